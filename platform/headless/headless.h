@@ -1,0 +1,153 @@
+// The scripted back end used by the tests.
+//
+// A Session installs itself as the back end for its lifetime. Its program
+// folder is a fresh temporary folder (removed at the end), its clock is
+// virtual (it advances only when told, or by the time a poll would wait), and
+// every question the program asks is answered from the script, in order.
+// An OK-only box is acknowledged without a script entry. A question with no
+// script entry left, or whose entry is of another kind, throws
+// UnansweredQuestion naming the question and listing the transcript.
+//
+// Everything shown is recorded in the transcript: boxes (text, caption,
+// buttons, icon, answer), prompts, beeps, text windows, file dialogs, dialogs
+// (record before and after), programs started, files opened, clipboard,
+// printing and sounds.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::headless {
+
+struct UnansweredQuestion : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Event {
+    enum class Kind {
+        Box,
+        Prompt,
+        Beep,
+        TextWindow,
+        OpenDialog,
+        SaveDialog,
+        Dialog,
+        StartProgram,
+        RunProgram,
+        OpenTextFile,
+        OpenUrl,
+        ClipboardText,
+        ClipboardPicture,
+        ClipboardBitmap,
+        Print,
+        Sound,
+    };
+    Kind kind = Kind::Box;
+    std::string text;     // box text, prompt line, initial entry, file or program path...
+    std::string caption;  // box, prompt, dialog or file-dialog title
+    std::string detail;   // the answer or entry given, the chosen paths, arguments
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    int answer = 0;                         // Answer of boxes, prompts and dialogs
+    Transfer before, after;                 // dialogs
+    std::shared_ptr<const Metafile> picture;  // clipboard picture, printed page
+};
+
+// The live menu model and message queue of the headless main window.
+class HeadlessWindow;
+
+class Session : public Backend {
+public:
+    Session();
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // --- the script, consumed in order -------------------------------------
+    // Answers the next box that asks a question (OK/Cancel or Yes/No). When
+    // textContains is given the box text must contain it, else the question is
+    // unanswered.
+    Session& answer(Answer button, std::string_view textContains = {});
+    // Answers the next prompt with OK and this entry.
+    Session& enter(std::string entry);
+    // Cancels the next prompt, file dialog or template dialog.
+    Session& cancel();
+    // Answers the next file dialog with these paths.
+    Session& choose(std::vector<std::string> paths);
+    // Answers the next template dialog: edit changes the record, then the
+    // button is pressed (IdOk runs the dialog's canClose).
+    Session& dialog(std::function<void(Transfer&)> edit, Answer button = IdOk);
+    // Answers the next text window with this text.
+    Session& text(std::string reply);
+    // Number of script entries not yet used.
+    std::size_t pendingAnswers() const;
+
+    // --- the transcript ---------------------------------------------------
+    std::vector<Event> transcript() const;
+    std::vector<Event> events(Event::Kind kind) const;
+    // True when a box whose text contains the fragment was shown.
+    bool shownBox(std::string_view textContains) const;
+    // The transcript as readable lines, for failure messages.
+    std::string transcriptText() const;
+    void clearTranscript();
+
+    // --- the queue and the window -------------------------------------------
+    HeadlessWindow& window();
+    // Appends a message to the window thread's queue.
+    void post(const Message& message);
+    // Appends the message once the queue has been polled n more times
+    // (takeMessage calls), so that a computation is stopped part-way.
+    void postAfterPolls(int polls, const Message& message);
+    // Dispatches every queued message to the handler, as the message loop would.
+    void dispatchPending(WindowHandler& handler);
+    int pollCount() const;
+
+    // --- the clock and folders ------------------------------------------------
+    void advanceClock(std::uint32_t ms);
+    std::string programFolder() override;
+    std::string tempFolder() override;
+
+    // --- Backend ---------------------------------------------------------------
+    Answer messageBox(std::string_view text, std::string_view caption, BoxStyle style) override;
+    void beep(Icon icon) override;
+    std::optional<std::string> promptLine(std::string_view caption, std::string_view prompt,
+                                          std::string_view initial, int maxChars,
+                                          Owner owner) override;
+    std::string editText(std::string_view caption, std::string_view initial,
+                         std::size_t maxChars) override;
+    FileDialogResult openFileDialog(const FileDialogSpec& spec) override;
+    FileDialogResult saveFileDialog(const FileDialogSpec& spec) override;
+    Answer runDialog(const DialogTemplate& dialog, Transfer& record,
+                     const std::function<bool(const Transfer&)>& canClose) override;
+    Window& mainWindow() override;
+    int runMessageLoop(WindowHandler& handler) override;
+    void postQuit(int exitCode) override;
+    std::optional<Message> takeMessage(Take take, int waitMs) override;
+    bool clipboardText(std::string_view text) override;
+    bool clipboardPicture(const Metafile& picture) override;
+    bool clipboardBitmap(const Bitmap& bitmap) override;
+    bool printPage(std::string_view jobName,
+                   const std::function<void(Canvas&, Size)>& draw) override;
+    bool startProgram(const std::vector<std::string>& argv, std::string_view workDir) override;
+    int runProgramAndWait(const std::vector<std::string>& argv,
+                          std::string_view workDir) override;
+    bool openTextFile(std::string_view path) override;
+    bool openUrl(std::string_view url) override;
+    void playWave(std::string_view path, bool waitToEnd) override;
+    std::uint32_t tickCountMs() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::headless

@@ -1,0 +1,69 @@
+// Services outside the windows: clipboard, printing, other programs, files and
+// their times, the program's folders, sound, clocks and the end of the program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+// Clipboard (write only). Each returns whether the clipboard took the data.
+bool clipboardText(std::string_view text);
+bool clipboardPicture(const Metafile& picture);
+bool clipboardBitmap(const Bitmap& bitmap);
+
+// Asks for a printer (the print dialog), then draws one page. Returns false
+// when the user cancelled or printing failed.
+bool printPage(std::string_view jobName, const std::function<void(Canvas&, Size)>& draw);
+
+// Starts a program without waiting; argv[0] is the program. No shell is used.
+bool startProgram(const std::vector<std::string>& argv, std::string_view workDir = {});
+// Starts a program in workDir and waits for it; returns its exit status, or
+// -1 when it could not be started.
+int runProgramAndWait(const std::vector<std::string>& argv, std::string_view workDir);
+// Opens a text file in the user's viewer, a web address in the browser.
+bool openTextFile(std::string_view path);
+bool openUrl(std::string_view url);
+
+// Creation (birth where the file system keeps one), last access and last
+// write, in 100 ns units since 1601-01-01 as the scan files' records keep them.
+struct FileTimes {
+    std::uint64_t creation = 0, access = 0, write = 0;
+    friend bool operator==(const FileTimes&, const FileTimes&) = default;
+};
+bool getFileTimes(std::string_view path, FileTimes& times);
+// Sets access and write times (creation cannot be set on most file systems
+// here and is left as it is). Returns whether the times were set.
+bool setFileTimes(std::string_view path, const FileTimes& times);
+std::uint64_t fileTimeFromUnixSeconds(double seconds);
+double unixSecondsFromFileTime(std::uint64_t fileTime);
+
+bool fileExists(std::string_view path);
+bool copyFile(std::string_view from, std::string_view to);
+bool moveFile(std::string_view from, std::string_view to);
+bool createFolder(std::string_view path);
+// Names (not paths) of the files in a folder matching a pattern like "*.ra1"
+// (case-insensitive), sorted by name.
+std::vector<std::string> listFolder(std::string_view folder, std::string_view pattern = "*");
+
+// Absolute folder of the running program, and the system's folder for
+// temporary files; both end without a separator.
+std::string programFolder();
+std::string tempFolder();
+
+// Plays a wave file, returning at once or when it has ended. Silent when
+// there is no player or device, or the file does not exist.
+void playWave(std::string_view path, bool waitToEnd);
+
+// Milliseconds of a steady clock (not processor time).
+std::uint32_t tickCountMs();
+
+// Ends the program with the exit code; never returns.
+[[noreturn]] void endProgram(int exitCode);
+
+}  // namespace platform

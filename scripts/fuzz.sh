@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number
+# of seconds (default 30) on the seed corpus in tests/fuzz/corpus/<target>.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-30}"
+build="$root/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF
+cmake --build "$build" -j "$(nproc)"
+for fuzzer in "$build"/tests/fuzz/*_fuzz; do
+    name="$(basename "$fuzzer")"
+    seeds="$root/tests/fuzz/corpus/$name"
+    work="$build/corpus/$name"
+    mkdir -p "$work"
+    echo "fuzzing $name for $seconds s"
+    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 "$work" "$seeds" 2>&1 \
+        | tail -n 12
+done

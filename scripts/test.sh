@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test; ends with
+# the CTest summary. With VELMOR_FUZZ_SECONDS > 0 the fuzz targets also run
+# for that many seconds each on a seed corpus the tests write.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+jobs="$(nproc)"
+
+cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build/test" -j "$jobs"
+
+if [ "${VELMOR_FUZZ_SECONDS:-0}" -gt 0 ]; then
+    "$root/scripts/fuzz.sh" "${VELMOR_FUZZ_SECONDS}"
+fi
+
+cd "$root/build/test"
+ctest --output-on-failure -j "$jobs"
