@@ -6,4 +6,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF
 cmake --build "$root/build/release" --target velmor
-exec "$root/build/release/app/velmor" "$@"
+exec "$root/build/release/bin/velmor" "$@"
