@@ -1,8 +1,8 @@
-// The program's error box, number prompts, key polling and small waits.
+// The program's one error box, which can end the program.
 #pragma once
 
-#include <cstdint>
-
-// Plays the error cue and shows the text in a box captioned "Error". With
-// quit nonzero the bye cue follows and the program ends with a failure status.
+// Plays the error cue and shows the text in a box captioned "Error" with the
+// information icon, owned by no window. With quit nonzero the bye cue is
+// played to its end and the program ends with exit status 1; the call then
+// does not return.
 void ErrorBox(const char* text, int quit);

@@ -1,0 +1,128 @@
+#include "numerics/key_polling.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/canvas.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+std::uint8_t bKeyInterrupt = 0;
+
+namespace {
+
+using platform::Msg;
+
+// The next message, waiting for one; nothing when none can come (a worker
+// thread, or a queue nothing more will be posted to).
+std::optional<platform::Message> NextMessage() {
+    return platform::takeMessage(platform::Take::Any, -1);
+}
+
+// Removes messages up to and including the key-up.
+void DrainToKeyUp() {
+    for (auto message = NextMessage(); message && message->kind != Msg::KeyUp;
+         message = NextMessage()) {
+    }
+}
+
+// After a key-down has been taken: the character it typed, taking the
+// messages up to it. A key that types nothing (Shift, an arrow) is released
+// before any character arrives; it gives nothing, with its key-up taken.
+std::optional<int> TypedCharacter() {
+    for (auto message = NextMessage(); message; message = NextMessage()) {
+        if (message->kind == Msg::Char) {
+            return static_cast<signed char>(message->code);
+        }
+        if (message->kind == Msg::KeyUp) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool TookKeyDown() {
+    const auto message = platform::takeMessage(platform::Take::Any, 0);
+    return message && message->kind == Msg::KeyDown;
+}
+
+}  // namespace
+
+bool KeyPressed() {
+    if (!TookKeyDown()) {
+        return false;
+    }
+    DrainToKeyUp();
+    return true;
+}
+
+bool MainWindowKeyPressed(platform::Window* mainWindow) {
+    if (!mainWindow) {
+        return false;
+    }
+    const bool tookKey = platform::takeMessage(platform::Take::Keyboard, 0).has_value();
+    const bool pressed = tookKey || bKeyInterrupt;
+    bKeyInterrupt = 0;
+    return pressed;
+}
+
+bool GetTypedChar(int* out) {
+    if (!TookKeyDown()) {
+        return false;
+    }
+    const std::optional<int> typed = TypedCharacter();
+    if (!typed) {
+        return false;
+    }
+    if (out) {
+        *out = *typed;
+    }
+    DrainToKeyUp();
+    return true;
+}
+
+int ReadKeyEcho(platform::Window* mainWindow) {
+    if (!mainWindow || !TookKeyDown()) {
+        return -1;
+    }
+    const std::optional<int> typed = TypedCharacter();
+    if (!typed) {
+        return -1;
+    }
+    const std::unique_ptr<platform::Canvas> canvas = mainWindow->clientCanvas();
+    canvas->textOut({5, 5}, std::to_string(*typed));
+    return *typed;
+}
+
+void WaitSeconds(double seconds) {
+    if (!(seconds > 0)) {
+        return;
+    }
+    const double waitMs = seconds * 1000.0;
+    // Elapsed time summed from unsigned differences, so that the wrap of the
+    // 32-bit clock does not matter.
+    std::uint64_t elapsedMs = 0;
+    std::uint32_t last = platform::tickCountMs();
+    while (static_cast<double>(elapsedMs) < waitMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::uint32_t now = platform::tickCountMs();
+        elapsedMs += static_cast<std::uint32_t>(now - last);
+        last = now;
+    }
+}
+
+bool FileExists(const char* path) {
+    if (!path) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}

@@ -1,0 +1,34 @@
+// One-line prompts that ask for a single number, and the tests that decide
+// whether a typed text is a number.
+#pragma once
+
+namespace platform {
+class Window;
+}
+
+// Characters the entry field of a number prompt holds.
+inline constexpr int kNumberEntryChars = 14;
+
+// Ask for a number until the entry is one or the user cancels. On OK the
+// number is stored in *result and the result is true; on Cancel *result is
+// left as it was and the result is false. With showDefault the entry starts
+// with the default ("%f" above 0.01, else "%e"), otherwise empty. A null
+// prompt shows no prompt line; a null caption shows "enter float" or "enter
+// positive float". The plain variants have no owner window; the InWindow
+// variants are owned by the main window (none when it is null). The Positive
+// variants accept only numbers >= 0.
+bool EnterFloat(float* result, float def, bool showDefault, const char* prompt,
+                const char* caption);
+bool EnterPositiveFloat(float* result, float def, bool showDefault, const char* prompt,
+                        const char* caption);
+bool EnterFloatInWindow(platform::Window* mainWindow, float* result, float def, bool showDefault,
+                        const char* prompt, const char* caption);
+bool EnterPositiveFloatInWindow(platform::Window* mainWindow, float* result, float def,
+                                bool showDefault, const char* prompt, const char* caption);
+
+// The text read as a decimal number (leading white space skipped, trailing
+// characters ignored) and narrowed to float counts as a number unless it is 0
+// while the text does not begin with the digit '0', or it is not finite.
+bool IsNumber(const char* text);
+// As IsNumber, and the value is not negative.
+bool IsNonNegativeNumber(const char* text);
