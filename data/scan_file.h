@@ -1,0 +1,64 @@
+// Instrument scan files: one radial (or wavelength) scan of one cell per text
+// file. A description line, a header line "type cell temperature rpm time w2t
+// wavelength replicates", then one row per point: radius (the wavelength in W
+// and V scans), signal and a third column (standard deviation, or the second
+// intensity of intensity scans). A line that begins with 0 ends the rows.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "data/scan_header.h"
+
+// Reader options.
+extern std::uint8_t bExcludeSpikes;  // drop isolated spikes of absorbance and fluorescence scans
+extern float fSpikeThreshold;        // spike level of R and W scans (absorbance)
+extern float fFluoSpikeThreshold;    // spike level of F scans
+extern std::uint8_t bNColumns;       // n-column layout: nDataColumns values per row,
+extern int nDataColumns;             // the first the radius, the second the signal
+
+// The kind of the last scan file read. F scans set absorbance as well.
+extern std::uint8_t bAbsorbanceData;    // R, W (and F)
+extern std::uint8_t bInterferenceData;  // P
+extern std::uint8_t bIntensityData;     // I, V
+extern std::uint8_t bFluorescenceData;  // F
+
+// Whether a description carries "[TIMESTAMP CORRECTED" or "[T OK]": the
+// scan's time stamps have been checked.
+bool HasTimeCheckMark(std::string_view description);
+
+// Reads one scan file into the header and new 1-based arrays [1..*nPoints]
+// of radius, signal and (when third is given) third column, which the caller
+// frees with free_vector(array, 1, *nPoints). timeChecked, when given,
+// receives the header's bTimeChecked. With binWidth > 0 neighbouring rows
+// closer than binWidth are averaged into one point. Returns 1 on success; 0
+// when an argument is missing, the file cannot be read, its header line does
+// not start with a known type letter or no point remains, and then the
+// outputs are untouched (the header may be partly filled). Sets the
+// data-kind flags.
+int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** radius, float** signal,
+                 float** third, std::uint8_t* timeChecked, float binWidth);
+
+// Writes points 1..n of the arrays with the header's values. comment replaces
+// the header's description when given; timeChecked (or a mark in either
+// text) makes the description start with "[T OK]". Radius and signal values
+// of magnitude below 1e-30 are set to 0 in the caller's arrays and written as
+// 0. The written file keeps the header's file times when bFileTimesValid.
+// W and V scans go to WriteWavelengthScan, the others to WriteRadialScan.
+// Returns whether the file was written; a file that cannot be written is
+// also reported on the standard output.
+bool WriteScanFile(const char* path, int n, float* radius, float* signal, const float* third,
+                   const char* comment, std::uint8_t timeChecked, const ScanHeader* header);
+
+// The writers behind WriteScanFile, for callers that hold no header. third
+// may be null: P scans then get two columns, the others a third column of 0.
+bool WriteRadialScan(const char* path, int n, float* radius, float* signal, const float* third,
+                     const char* description, std::uint8_t timeChecked, FileTime creation,
+                     FileTime lastAccess, FileTime lastWrite, int fileTimesValid, char type,
+                     int cell, float temperature, long rpm, long time, float w2t, int wavelength,
+                     int replicates);
+bool WriteWavelengthScan(const char* path, int n, float* radius, float* signal, const float* third,
+                         const char* description, std::uint8_t timeChecked, FileTime creation,
+                         FileTime lastAccess, FileTime lastWrite, int fileTimesValid, char type,
+                         int cell, float temperature, long rpm, long time, float w2t,
+                         float wavelength, int replicates);

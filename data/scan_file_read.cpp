@@ -1,0 +1,389 @@
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/scan_file.h"
+#include "data/scan_text.h"
+#include "numerics/arrays.h"
+#include "platform/system.h"
+
+std::uint8_t bExcludeSpikes = 1;
+float fSpikeThreshold = 0.4f;
+float fFluoSpikeThreshold = 100.0f;
+std::uint8_t bNColumns = 0;
+int nDataColumns = 2;
+
+std::uint8_t bAbsorbanceData = 0;
+std::uint8_t bInterferenceData = 0;
+std::uint8_t bIntensityData = 0;
+std::uint8_t bFluorescenceData = 0;
+
+bool HasTimeCheckMark(std::string_view description) {
+    return description.find("[TIMESTAMP CORRECTED") != std::string_view::npos ||
+           description.find("[T OK]") != std::string_view::npos;
+}
+
+namespace {
+
+using scan_text::toFloat;
+
+// Scan files are a few hundred kilobytes; anything far larger is not one, and
+// reading it (or an endless device) must not exhaust the memory.
+constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+
+// (30/pi)^2: turns rpm^2 into (rad/s)^2.
+constexpr double kRpmSquaredPerRadSquared = 91.189065278104;
+
+// Acceleration reported when the header shows no acceleration phase, rpm/s.
+constexpr double kNoAccelerationPhase = 1000000.0;
+
+// The whole file, cut at its first NUL: the text of a scan file ends there.
+bool readText(const char* path, std::string& text) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        return false;
+    }
+    bool ok = true;
+    try {
+        char chunk[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            if (text.size() + got > kMaxFileBytes) {
+                ok = false;
+                break;
+            }
+            text.append(chunk, got);
+        }
+        ok = ok && !std::ferror(file);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    std::fclose(file);
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        text.resize(nul);
+    }
+    return ok;
+}
+
+bool isTypeLetter(char c) {
+    return c == 'R' || c == 'W' || c == 'I' || c == 'P' || c == 'F' || c == 'V';
+}
+
+// Line ends in the data region. The region starts at a line (not the first)
+// that begins with a type letter, the header line; a line that begins with 0
+// ends it, after the line end of the row before it. The header line's own
+// line end is counted too, so the rows are one fewer; a last row without a
+// line end is not among them.
+int countDataLineEnds(std::string_view text) {
+    int count = 0;
+    bool inData = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && text[i - 1] == '\n' && isTypeLetter(text[i])) {
+            inData = true;
+        }
+        if (text[i] == '\n' && inData) {
+            ++count;
+            if (i + 1 < text.size() && text[i + 1] == '0') {
+                inData = false;
+            }
+        }
+    }
+    return count;
+}
+
+bool isAsciiAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDescriptionChar(char c) {
+    return isAsciiAlnum(c) || std::strchr("[] _-#/\\:,.", c) != nullptr;
+}
+
+// The leading run of permitted characters of the first line (at most 99).
+void keepDescription(std::string_view text, char (&description)[100]) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    std::size_t n = 0;
+    while (n < line.size() && n < sizeof description - 1 && isDescriptionChar(line[n])) {
+        description[n] = line[n];
+        ++n;
+    }
+    description[n] = '\0';
+}
+
+// The number that stands before " - meniscus", read from six characters
+// before the text (or from the start of the file when it begins closer).
+float meniscusFromText(std::string_view text) {
+    const std::size_t at = text.find(" - meniscus");
+    if (at == std::string_view::npos) {
+        return 0;
+    }
+    return toFloat(scan_text::leadingNumber(text.substr(at >= 6 ? at - 6 : 0)));
+}
+
+void readFluorescenceSettings(ScanHeader& header) {
+    const std::string_view description(header.szDescription);
+    auto after = [&](std::string_view label) -> std::string_view {
+        const std::size_t at = description.find(label);
+        return at == std::string_view::npos ? std::string_view{}
+                                            : description.substr(at + label.size());
+    };
+    header.bFluoSettings = 1;
+    header.fVoltage = toFloat(scan_text::leadingNumber(after("Voltage: ")));
+    header.iGain = scan_text::leadingInteger(after("Gain: "));
+    header.iRange = scan_text::leadingInteger(after("Range: "));
+}
+
+// The type letter starts the token stream after the first line; returns
+// false when the letter is missing or unknown.
+bool readHeaderLine(scan_text::TokenStream& tokens, ScanHeader& header) {
+    char type = 0;
+    if (!tokens.nextChar(type) || !isTypeLetter(type)) {
+        return false;
+    }
+    bAbsorbanceData = bInterferenceData = bIntensityData = bFluorescenceData = 0;
+    switch (type) {
+        case 'I':
+        case 'V':
+            bIntensityData = 1;
+            break;
+        case 'R':
+        case 'W':
+            bAbsorbanceData = 1;
+            break;
+        case 'P':
+            bInterferenceData = 1;
+            break;
+        default:
+            bFluorescenceData = 1;
+            break;
+    }
+    header.cType = type;
+    header.iCell = scan_text::truncateToInt(tokens.nextNumber());
+    header.fTemperature = toFloat(tokens.nextNumber());
+    header.fRpm = toFloat(tokens.nextNumber());
+    header.dTime = tokens.nextNumber();
+    header.dW2t = tokens.nextNumber();
+    header.fWavelength = toFloat(tokens.nextNumber());
+    header.iReplicates = scan_text::truncateToInt(tokens.nextNumber());
+    header.dRecordedTime = header.dReferenceTime = header.dTime;
+    return true;
+}
+
+// The acceleration phase from the deficit of w^2t against a run at constant
+// speed: during a linear ramp of length T the deficit is rpm^2 T / 3, so
+// T = 1.5 (rpm^2 t - w^2t (30/pi)^2) / rpm^2. A rotor at rest has none.
+void estimateAcceleration(ScanHeader& header) {
+    const double rpm = header.fRpm;
+    const double rpmSquared = rpm * rpm;
+    header.dEstAccelDuration =
+        rpmSquared > 0
+            ? 1.5 * (rpmSquared * header.dTime - header.dW2t * kRpmSquaredPerRadSquared) /
+                  rpmSquared
+            : 0;
+    header.dEstAcceleration =
+        header.dEstAccelDuration > 0 ? rpm / header.dEstAccelDuration : kNoAccelerationPhase;
+}
+
+enum class Layout {
+    NColumns,      // nDataColumns values: radius, signal, the rest ignored
+    ThreeColumns,  // radius, signal, third column
+    Interference,  // radius, signal
+    Plain,         // radius, signal and a third value that is ignored
+};
+
+Layout chooseLayout(const ScanHeader& header, bool thirdWanted) {
+    const char type = header.cType;
+    if (bNColumns) {
+        return Layout::NColumns;
+    }
+    if ((header.iReplicates >= 2 && thirdWanted && type != 'P') || type == 'I' || type == 'V' ||
+        type == 'F') {
+        return Layout::ThreeColumns;
+    }
+    return type == 'P' ? Layout::Interference : Layout::Plain;
+}
+
+// The points kept so far, with the state of the current radial bin.
+class PointRows {
+  public:
+    PointRows(float binWidth, bool removeSpikes, float spikeLevel, std::size_t expected)
+        : binWidth_(binWidth), removeSpikes_(removeSpikes), spikeLevel_(spikeLevel) {
+        radius_.reserve(expected);
+        signal_.reserve(expected);
+        third_.reserve(expected);
+    }
+
+    void add(float r, float y, float t) {
+        if (binWidth_ > 0 && !radius_.empty() &&
+            static_cast<double>(r) < static_cast<double>(binStart_) + binWidth_) {
+            mergeIntoLast(r, y, t);
+            return;
+        }
+        radius_.push_back(r);
+        signal_.push_back(y);
+        third_.push_back(t);
+        binStart_ = r;
+        inBin_ = 1;
+        dropSpikeBeforeLast();
+    }
+
+    // Trailing points at radius 0 are padding rows, not data.
+    void dropTrailingZeroRadii() {
+        while (!radius_.empty() && radius_.back() == 0) {
+            radius_.pop_back();
+            signal_.pop_back();
+            third_.pop_back();
+        }
+    }
+
+    std::size_t size() const { return radius_.size(); }
+    const std::vector<float>& radius() const { return radius_; }
+    const std::vector<float>& signal() const { return signal_; }
+    const std::vector<float>& third() const { return third_; }
+
+  private:
+    void mergeIntoLast(float r, float y, float t) {
+        const float k = static_cast<float>(inBin_);
+        radius_.back() = (k * radius_.back() + r) / (k + 1);
+        signal_.back() = (k * signal_.back() + y) / (k + 1);
+        third_.back() = (k * third_.back() + t) / (k + 1);
+        ++inBin_;
+    }
+
+    // A point that stands out from both neighbours by more than the spike
+    // level is dropped; the newest point takes its place.
+    void dropSpikeBeforeLast() {
+        const std::size_t n = signal_.size();
+        if (!removeSpikes_ || n < 4) {
+            return;
+        }
+        const float before = signal_[n - 3], suspect = signal_[n - 2], after = signal_[n - 1];
+        if (std::fabs(suspect - before) > spikeLevel_ && std::fabs(after - suspect) > spikeLevel_) {
+            radius_[n - 2] = radius_[n - 1];
+            signal_[n - 2] = signal_[n - 1];
+            third_[n - 2] = third_[n - 1];
+            radius_.pop_back();
+            signal_.pop_back();
+            third_.pop_back();
+        }
+    }
+
+    float binWidth_;
+    bool removeSpikes_;
+    float spikeLevel_;
+    float binStart_ = 0;
+    int inBin_ = 0;
+    std::vector<float> radius_, signal_, third_;
+};
+
+// Reads up to maxRows rows from the token stream; a row cut short by the end
+// of the text is not kept.
+void readRows(scan_text::TokenStream& tokens, Layout layout, int maxRows, PointRows& rows) {
+    const int perRow = layout == Layout::NColumns       ? (nDataColumns > 2 ? nDataColumns : 2)
+                       : layout == Layout::Interference ? 2
+                                                        : 3;
+    std::string_view token;
+    for (int row = 0; row < maxRows; ++row) {
+        float values[3] = {0, 0, 0};
+        for (int column = 0; column < perRow; ++column) {
+            if (!tokens.next(token)) {
+                return;
+            }
+            if (column < 3) {
+                values[column] = toFloat(scan_text::leadingNumber(token));
+            }
+        }
+        const float third = layout == Layout::ThreeColumns ? values[2] : 0;
+        rows.add(values[0], values[1], third);
+    }
+}
+
+float* copyToVector(const std::vector<float>& values) {
+    const long n = static_cast<long>(values.size());
+    float* v = vector(1, n);
+    for (long i = 0; i < n; ++i) {
+        v[i + 1] = values[i];
+    }
+    return v;
+}
+
+}  // namespace
+
+int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** radius, float** signal,
+                 float** third, std::uint8_t* timeChecked, float binWidth) {
+    if (!path || !header || !nPoints || !radius || !signal) {
+        return 0;
+    }
+    std::string content;
+    if (!readText(path, content)) {
+        return 0;
+    }
+    const std::string_view text(content);
+
+    platform::FileTimes times;
+    header->bFileTimesValid = platform::getFileTimes(path, times) ? 1 : 0;
+    header->ftCreation = header->bFileTimesValid ? times.creation : 0;
+    header->ftLastAccess = header->bFileTimesValid ? times.access : 0;
+    header->ftLastWrite = header->bFileTimesValid ? times.write : 0;
+
+    if (text.empty()) {
+        return 0;
+    }
+    const int maxRows = countDataLineEnds(text) - 1;
+
+    keepDescription(text, header->szDescription);
+    header->bTimeChecked = HasTimeCheckMark(header->szDescription) ? 1 : 0;
+    header->fMeniscus = meniscusFromText(text);
+
+    const std::size_t firstLineEnd = text.find('\n');
+    if (firstLineEnd == std::string_view::npos) {
+        return 0;
+    }
+    scan_text::TokenStream tokens(text, firstLineEnd + 1);
+    if (!readHeaderLine(tokens, *header)) {
+        return 0;
+    }
+    estimateAcceleration(*header);
+
+    header->bFluoSettings = 0;
+    header->fVoltage = 0;
+    header->iGain = header->iRange = 0;
+    const bool fluorescence = header->cType == 'F';
+    if (fluorescence) {
+        header->bTimeChecked = 1;
+        readFluorescenceSettings(*header);
+    }
+
+    const Layout layout = chooseLayout(*header, third != nullptr);
+    const bool removeSpikes =
+        bExcludeSpikes && (bAbsorbanceData || bFluorescenceData) && layout != Layout::Interference;
+    const float spikeLevel = fluorescence ? fFluoSpikeThreshold : fSpikeThreshold;
+    PointRows rows(binWidth, removeSpikes, spikeLevel, maxRows > 0 ? maxRows : 0);
+    readRows(tokens, layout, maxRows, rows);
+    if (layout == Layout::Interference || layout == Layout::Plain) {
+        rows.dropTrailingZeroRadii();
+    }
+    if (fluorescence) {
+        bAbsorbanceData = 1;
+    }
+    if (rows.size() == 0) {
+        return 0;
+    }
+
+    header->nPoints = static_cast<std::int32_t>(rows.size());
+    *nPoints = header->nPoints;
+    *radius = copyToVector(rows.radius());
+    *signal = copyToVector(rows.signal());
+    if (third) {
+        *third = copyToVector(rows.third());
+    }
+    if (timeChecked) {
+        *timeChecked = header->bTimeChecked;
+    }
+    return 1;
+}
