@@ -1,0 +1,25 @@
+// Matrix text files: one line per matrix row, every value written as "\t%f"
+// and a line end after the last column. Read back with any white space
+// between the numbers; whatever follows the expected numbers on a line is
+// ignored, and every line of the file is one row.
+//
+// Failures are shown in the error box without ending the program.
+#pragma once
+
+// Write rows firstRow..lastRow, each with columns firstColumn..lastColumn, of
+// a float or double matrix to the file (created or truncated). A file that
+// cannot be opened is reported and gives false.
+bool WriteMatrixFile(float** m, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                     const char* path);
+bool WriteDMatrixFile(double** m, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                      const char* path);
+
+// Reads a file of `columns` numbers per line into a new float matrix indexed
+// [column][row] (columns 1..columns, rows 1..*rowCount), so that m[1] is the
+// first column over all rows. The caller releases it with free_matrix over
+// the same ranges. A file that cannot be opened or whose numbers run short is
+// reported; the result is then null and *rowCount 0.
+float** ReadMatrixFileColumns(const char* path, int columns, int* rowCount);
+
+// As ReadMatrixFileColumns, but indexed [row][column].
+float** ReadMatrixFile(const char* path, int columns, int* rowCount);
