@@ -1,0 +1,3 @@
+#include "data/data_set.h"
+
+int nScans = 0;

@@ -1,0 +1,231 @@
+#include "numerics/statistics.h"
+
+#include <cmath>
+
+#include "data/data_set.h"
+#include "numerics/arrays.h"
+#include "numerics/error_box.h"
+
+namespace {
+
+constexpr int kMaxContinuedFractionTerms = 10000;
+constexpr double kContinuedFractionPrecision = 3.0e-7;
+constexpr double kTiny = 1.0e-30;
+
+constexpr int kMaxRootIterations = 100;
+constexpr double kMachineAccuracy = 3.0e-8;
+
+constexpr double kCriticalRatioTolerance = 1.0e-7;
+// The critical ratio is searched first in [1, 2]; the interval is widened by
+// halving its lower or doubling its upper end until it brackets the ratio,
+// within these limits.
+constexpr double kSmallestRatio = 1.0e-12;
+constexpr double kLargestRatio = 1.0e12;
+
+}  // namespace
+
+float RunsTest(float** data, float** fit, int first, int last, const int* order,
+               const int* fitFirst, const int* fitLast) {
+    if (nScans == 0) {
+        return 0.0f;
+    }
+    long positive = 0;
+    long negative = 0;
+    long runs = 0;
+    for (int k = first; k <= last; ++k) {
+        const int s = order[k];
+        float sign = 0.0f;
+        for (int i = fitFirst[s]; i <= fitLast[s]; ++i) {
+            const float residual = data[s][i] - fit[s][i];
+            if (residual > 0) {
+                ++positive;
+            } else {
+                ++negative;
+            }
+            if (i == fitFirst[s]) {
+                ++runs;
+                sign = residual > 0 ? 1.0f : -1.0f;
+            } else if (residual * sign < 0) {
+                ++runs;
+                sign = -sign;
+            }
+        }
+    }
+    const double n = static_cast<double>(positive + negative);
+    if (n < 2) {
+        return 0.0f;
+    }
+    const double twoPlusMinus = 2.0 * static_cast<double>(positive) * negative;
+    const double expected = twoPlusMinus / n + 1.0;
+    const double sigma = std::sqrt(twoPlusMinus * (twoPlusMinus - n) / (n * n * (n - 1.0)));
+    if (sigma == 0) {
+        return 0.0f;
+    }
+    return static_cast<float>(std::fabs((runs - expected + 0.5) / sigma));
+}
+
+double CriticalFRatio(double P, double nu1, double nu2) {
+    if (!(P > 0 && P < 1 && nu1 > 0 && nu2 > 0)) {
+        ErrorBox(
+            "CriticalFRatio needs a confidence P between 0 and 1 and positive degrees of "
+            "freedom",
+            0);
+        return 1.0;
+    }
+    const double tail = 1.0 - P;
+    const auto excess = [&](double F) { return FTailProbability(F, nu1, nu2) - tail; };
+    // The tail probability falls from 1 at F = 0 towards 0, so the root lies
+    // below 1 when the tail at 1 is already too small, above 2 when the tail
+    // at 2 is still too large.
+    double low = 1.0;
+    double high = 2.0;
+    while (excess(low) < 0 && low > kSmallestRatio) {
+        high = low;
+        low /= 2;
+    }
+    while (excess(high) > 0 && high < kLargestRatio) {
+        low = high;
+        high *= 2;
+    }
+    return statzbrent(excess, low, high, kCriticalRatioTolerance);
+}
+
+double FTailProbability(double F, double nu1, double nu2) {
+    if (nu1 == 0 && nu2 == 0) {
+        return 0.0;
+    }
+    if (F <= 0) {
+        return 1.0;
+    }
+    return betai(nu2 / 2, nu1 / 2, nu2 / (nu1 * F + nu2));
+}
+
+double betai(double a, double b, double x) {
+    if (x < 0.0 || x > 1.0) {
+        nrerror("Bad x in routine betai");
+    }
+    const double prefactor = x == 0.0 || x == 1.0
+                                 ? 0.0
+                                 : std::exp(gammln(a + b) - gammln(a) - gammln(b) +
+                                            a * std::log(x) + b * std::log(1.0 - x));
+    // The continued fraction converges fast below the mean of the
+    // distribution; above it the symmetry I_x(a, b) = 1 - I_(1-x)(b, a) is used.
+    if (x < (a + 1.0) / (a + b + 2.0)) {
+        return prefactor * betacf(a, b, x) / a;
+    }
+    return 1.0 - prefactor * betacf(b, a, 1.0 - x) / b;
+}
+
+double betacf(double a, double b, double x) {
+    const auto guarded = [](double v) { return std::fabs(v) < kTiny ? kTiny : v; };
+    const double qab = a + b;
+    const double qap = a + 1.0;
+    const double qam = a - 1.0;
+    double c = 1.0;
+    double d = 1.0 / guarded(1.0 - qab * x / qap);
+    double h = d;
+    for (int m = 1; m <= kMaxContinuedFractionTerms; ++m) {
+        const int m2 = 2 * m;
+        // Even step of the recurrence.
+        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+        d = 1.0 / guarded(1.0 + aa * d);
+        c = guarded(1.0 + aa / c);
+        h *= d * c;
+        // Odd step.
+        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+        d = 1.0 / guarded(1.0 + aa * d);
+        c = guarded(1.0 + aa / c);
+        const double change = d * c;
+        h *= change;
+        if (std::fabs(change - 1.0) < kContinuedFractionPrecision) {
+            return h;
+        }
+    }
+    nrerror("a or b too big, or MAXIT too small in betacf");
+}
+
+double gammln(double x) {
+    static constexpr double kCoefficients[6] = {76.18009172947146,     -86.50532032941677,
+                                                24.01409824083091,     -1.231739572450155,
+                                                0.1208650973866179e-2, -0.5395239384953e-5};
+    double tmp = x + 5.5;
+    tmp -= (x + 0.5) * std::log(tmp);
+    double series = 1.000000000190015;
+    double y = x;
+    for (const double coefficient : kCoefficients) {
+        series += coefficient / ++y;
+    }
+    return -tmp + std::log(2.5066282746310005 * series / x);
+}
+
+double statzbrent(const std::function<double(double)>& f, double x1, double x2, double tolerance) {
+    double a = x1;
+    double b = x2;
+    double c = x2;
+    double d = 0.0;
+    double e = 0.0;
+    double fa = f(a);
+    double fb = f(b);
+    if ((fa > 0.0 && fb > 0.0) || (fa < 0.0 && fb < 0.0)) {
+        ErrorBox("Root must be bracketed in statzbrent", 0);
+    }
+    double fc = fb;
+    for (int iteration = 1; iteration <= kMaxRootIterations; ++iteration) {
+        if ((fb > 0.0 && fc > 0.0) || (fb < 0.0 && fc < 0.0)) {
+            c = a;
+            fc = fa;
+            e = d = b - a;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tolerance1 = 2.0 * kMachineAccuracy * std::fabs(b) + 0.5 * tolerance;
+        const double halfInterval = 0.5 * (c - b);
+        if (std::fabs(halfInterval) <= tolerance1 || fb == 0.0) {
+            return b;
+        }
+        if (std::fabs(e) >= tolerance1 && std::fabs(fa) > std::fabs(fb)) {
+            // Inverse quadratic interpolation, or the secant when only two
+            // points are distinct.
+            const double s = fb / fa;
+            double p;
+            double q;
+            if (a == c) {
+                p = 2.0 * halfInterval * s;
+                q = 1.0 - s;
+            } else {
+                const double qa = fa / fc;
+                const double r = fb / fc;
+                p = s * (2.0 * halfInterval * qa * (qa - r) - (b - a) * (r - 1.0));
+                q = (qa - 1.0) * (r - 1.0) * (s - 1.0);
+            }
+            if (p > 0.0) {
+                q = -q;
+            }
+            p = std::fabs(p);
+            const double min1 = 3.0 * halfInterval * q - std::fabs(tolerance1 * q);
+            const double min2 = std::fabs(e * q);
+            if (2.0 * p < (min1 < min2 ? min1 : min2)) {
+                e = d;
+                d = p / q;
+            } else {
+                d = halfInterval;
+                e = d;
+            }
+        } else {
+            d = halfInterval;
+            e = d;
+        }
+        a = b;
+        fa = fb;
+        b += std::fabs(d) > tolerance1 ? d : std::copysign(tolerance1, halfInterval);
+        fb = f(b);
+    }
+    ErrorBox("Maximum number of iterations exceeded in statzbrent", 0);
+    return 0.0;
+}
