@@ -21,13 +21,12 @@
 namespace platform {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual Answer messageBox(std::string_view text, std::string_view caption, BoxStyle style) = 0;
     virtual void beep(Icon icon) = 0;
-    virtual std::optional<std::string> promptLine(std::string_view caption,
-                                                  std::string_view prompt,
+    virtual std::optional<std::string> promptLine(std::string_view caption, std::string_view prompt,
                                                   std::string_view initial, int maxChars,
                                                   Owner owner) = 0;
     virtual std::string editText(std::string_view caption, std::string_view initial,
@@ -65,6 +64,9 @@ public:
 // Installs the back end (not owned) and makes the calling thread the window
 // thread. Installing nullptr removes it; any platform call then fails loudly.
 void installBackend(Backend* backend);
+// The installed back end; throws std::logic_error when there is none.
 Backend& backend();
+// The installed back end, or nullptr.
+Backend* installedBackend();
 
 }  // namespace platform

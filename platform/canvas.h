@@ -35,9 +35,9 @@ struct Brush {
 
 struct Font {
     std::string face = "Times New Roman";
-    int height = 16;      // logical units
-    int weight = 400;     // 400 normal, 700 bold, 900 black
-    int escapement = 0;   // tenths of a degree, counter-clockwise (900: rotated 90 degrees)
+    int height = 16;     // logical units
+    int weight = 400;    // 400 normal, 700 bold, 900 black
+    int escapement = 0;  // tenths of a degree, counter-clockwise (900: rotated 90 degrees)
     bool italic = false;
     friend bool operator==(const Font&, const Font&) = default;
 };
@@ -65,6 +65,17 @@ struct Mapping {
     friend bool operator==(const Mapping&, const Mapping&) = default;
 };
 
+// The affine map a Mapping makes of logical coordinates, per axis:
+// device = logical * scale + offset.
+struct DeviceTransform {
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+    Point apply(Point p) const;
+    Rect apply(Rect r) const;
+    // A length along both axes (pen widths): scaled by the mean of |sx| and |sy|.
+    int length(int logical) const;
+};
+DeviceTransform deviceTransform(const Mapping& mapping);
+
 struct Bitmap {
     int width = 0, height = 0;
     std::vector<Rgb> pixels;  // row by row, top row first
@@ -78,7 +89,7 @@ struct Bitmap {
 class Metafile;
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     virtual void setMapping(const Mapping& mapping) = 0;
@@ -122,52 +133,98 @@ public:
 
 // One recorded drawing operation.
 namespace op {
-struct SetPen { Pen pen; };
-struct SetBrush { Brush brush; };
-struct SetFont { Font font; };
-struct SetTextAlign { unsigned align; };
-struct SetTextColor { Rgb color; };
-struct SetBackgroundColor { Rgb color; };
-struct SetTransparentBackground { bool transparent; };
-struct SetRasterOp { RasterOp op; };
-struct SetClip { std::optional<Rect> rect; };
+struct SetPen {
+    Pen pen;
+};
+struct SetBrush {
+    Brush brush;
+};
+struct SetFont {
+    Font font;
+};
+struct SetTextAlign {
+    unsigned align;
+};
+struct SetTextColor {
+    Rgb color;
+};
+struct SetBackgroundColor {
+    Rgb color;
+};
+struct SetTransparentBackground {
+    bool transparent;
+};
+struct SetRasterOp {
+    RasterOp op;
+};
+struct SetClip {
+    std::optional<Rect> rect;
+};
 struct Save {};
 struct Restore {};
-struct MoveTo { Point p; };
-struct LineTo { Point p; };
-struct Polyline { std::vector<Point> points; };
-struct Rectangle { Rect r; };
-struct FillRect { Rect r; Rgb color; };
-struct Ellipse { Rect r; };
-struct Polygon { std::vector<Point> points; };
-struct TextOut { Point p; std::string text; std::optional<Rect> clip; };
-struct SetPixel { Point p; Rgb color; };
-struct DrawBitmap { Bitmap bitmap; Rect dest; };
+struct MoveTo {
+    Point p;
+};
+struct LineTo {
+    Point p;
+};
+struct Polyline {
+    std::vector<Point> points;
+};
+struct Rectangle {
+    Rect r;
+};
+struct FillRect {
+    Rect r;
+    Rgb color;
+};
+struct Ellipse {
+    Rect r;
+};
+struct Polygon {
+    std::vector<Point> points;
+};
+struct TextOut {
+    Point p;
+    std::string text;
+    std::optional<Rect> clip;
+};
+struct SetPixel {
+    Point p;
+    Rgb color;
+};
+struct DrawBitmap {
+    Bitmap bitmap;
+    Rect dest;
+};
 }  // namespace op
 
-using DrawOp = std::variant<op::SetPen, op::SetBrush, op::SetFont, op::SetTextAlign,
-                            op::SetTextColor, op::SetBackgroundColor,
-                            op::SetTransparentBackground, op::SetRasterOp, op::SetClip, op::Save,
-                            op::Restore, op::MoveTo, op::LineTo, op::Polyline, op::Rectangle,
-                            op::FillRect, op::Ellipse, op::Polygon, op::TextOut, op::SetPixel,
-                            op::DrawBitmap>;
+using DrawOp =
+    std::variant<op::SetPen, op::SetBrush, op::SetFont, op::SetTextAlign, op::SetTextColor,
+                 op::SetBackgroundColor, op::SetTransparentBackground, op::SetRasterOp, op::SetClip,
+                 op::Save, op::Restore, op::MoveTo, op::LineTo, op::Polyline, op::Rectangle,
+                 op::FillRect, op::Ellipse, op::Polygon, op::TextOut, op::SetPixel, op::DrawBitmap>;
 
 // An immutable recorded display list in logical coordinates with its extent.
 class Metafile {
-public:
+  public:
     Metafile(std::vector<DrawOp> ops, Rect extent) : ops_(std::move(ops)), extent_(extent) {}
     const std::vector<DrawOp>& ops() const { return ops_; }
     Rect extent() const { return extent_; }
 
-private:
+  private:
     std::vector<DrawOp> ops_;
     Rect extent_;
 };
 
-// A canvas that records what is drawn on it. Its logical space is the extent
-// given at construction (for the program's plots 0..1400 x 0..1000).
+// A canvas that records what is drawn on it. Its device space is the extent
+// given at construction (for the program's plots 0..1400 x 0..1000); with a
+// mapping set, coordinates are recorded as mapped into it. close() hands over
+// what was recorded so far and starts an empty recording. A recorder has no
+// pixels: textExtent estimates from the font height (half the height per
+// character) and grab gives a white bitmap.
 class MetafileRecorder : public Canvas {
-public:
+  public:
     explicit MetafileRecorder(Rect extent);
     ~MetafileRecorder() override;
 
@@ -200,10 +257,23 @@ public:
     void drawBitmap(const Bitmap& bitmap, Rect dest) override;
     Bitmap grab(Rect source) override;
 
-private:
+  private:
+    // Records the operation with its coordinates mapped into the extent.
+    void record(DrawOp op);
+
+    struct State {
+        Mapping mapping;
+        Font font;
+    };
     std::vector<DrawOp> ops_;
     Rect extent_;
     Mapping mapping_;
+    Font font_;
+    std::vector<State> saved_;
 };
+
+// The operation with its coordinates, font height and pen width carried
+// through the transform.
+DrawOp transformed(const DrawOp& op, const DeviceTransform& transform);
 
 }  // namespace platform

@@ -43,13 +43,22 @@ bool setFileTimes(std::string_view path, const FileTimes& times);
 std::uint64_t fileTimeFromUnixSeconds(double seconds);
 double unixSecondsFromFileTime(std::uint64_t fileTime);
 
+// True when the path names something other than a folder that can be opened
+// for reading.
 bool fileExists(std::string_view path);
+// Copies a file, replacing an earlier copy at the target.
 bool copyFile(std::string_view from, std::string_view to);
+// Moves (renames) a file; fails when the target exists.
 bool moveFile(std::string_view from, std::string_view to);
+// Creates the folder and any missing parents; true when the folder exists
+// afterwards.
 bool createFolder(std::string_view path);
 // Names (not paths) of the files in a folder matching a pattern like "*.ra1"
-// (case-insensitive), sorted by name.
+// (case-insensitive), sorted by name (ignoring case, ties in byte order).
 std::vector<std::string> listFolder(std::string_view folder, std::string_view pattern = "*");
+// Whether a file name matches one of the ';'-separated patterns ("*.ra1;*.ra2"):
+// '*' and '?' wildcards, case-insensitive; "*.*" also matches names without a dot.
+bool matchesPattern(std::string_view name, std::string_view patterns);
 
 // Absolute folder of the running program, and the system's folder for
 // temporary files; both end without a separator.

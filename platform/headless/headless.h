@@ -19,12 +19,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/headless_window.h"
 
 namespace platform::headless {
 
@@ -55,18 +57,20 @@ struct Event {
     std::string text;     // box text, prompt line, initial entry, file or program path...
     std::string caption;  // box, prompt, dialog or file-dialog title
     std::string detail;   // the answer or entry given, the chosen paths, arguments
+    std::string initial;  // prompts and text windows: the entry shown at first
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
-    int answer = 0;                         // Answer of boxes, prompts and dialogs
-    Transfer before, after;                 // dialogs
+    int answer = 0;                           // Answer of boxes, prompts and dialogs
+    Transfer before, after;                   // dialogs
     std::shared_ptr<const Metafile> picture;  // clipboard picture, printed page
+    Bitmap bitmap;                            // clipboard bitmap
+    std::vector<std::string> argv;            // programs started
+    std::string workDir;                      // programs started
+    bool waitToEnd = false;                   // programs run, sounds played to their end
 };
 
-// The live menu model and message queue of the headless main window.
-class HeadlessWindow;
-
 class Session : public Backend {
-public:
+  public:
     Session();
     ~Session() override;
     Session(const Session&) = delete;
@@ -107,12 +111,22 @@ public:
     // Appends the message once the queue has been polled n more times
     // (takeMessage calls), so that a computation is stopped part-way.
     void postAfterPolls(int polls, const Message& message);
-    // Dispatches every queued message to the handler, as the message loop would.
+    // Dispatches every queued message to the handler, as the message loop
+    // would, and serves the requests workers handed to the window thread. Stops
+    // early when the program asks to quit.
     void dispatchPending(WindowHandler& handler);
+    // Number of takeMessage calls so far.
     int pollCount() const;
+    // Messages waiting in the queue (not those still scheduled by postAfterPolls).
+    std::size_t queuedMessages() const;
+    // The exit code given to postQuit, until a message loop returns it.
+    std::optional<int> quitCode() const;
 
     // --- the clock and folders ------------------------------------------------
+    // The virtual clock starts at 0 and does not move by itself.
     void advanceClock(std::uint32_t ms);
+    // programFolder: a fresh folder removed with the session; tempFolder: a
+    // folder of its own inside it.
     std::string programFolder() override;
     std::string tempFolder() override;
 
@@ -129,24 +143,33 @@ public:
     Answer runDialog(const DialogTemplate& dialog, Transfer& record,
                      const std::function<bool(const Transfer&)>& canClose) override;
     Window& mainWindow() override;
+    // Dispatches until postQuit or until the queue is empty (it never blocks);
+    // returns the quit code, or 0 when the queue ran empty.
     int runMessageLoop(WindowHandler& handler) override;
     void postQuit(int exitCode) override;
+    // Counts a poll and serves the workers' requests. A wait that finds nothing
+    // advances the clock by the wait; a negative wait takes the next scheduled
+    // message, and throws UnansweredQuestion when none is queued or scheduled
+    // (the program would wait for ever).
     std::optional<Message> takeMessage(Take take, int waitMs) override;
     bool clipboardText(std::string_view text) override;
     bool clipboardPicture(const Metafile& picture) override;
     bool clipboardBitmap(const Bitmap& bitmap) override;
     bool printPage(std::string_view jobName,
                    const std::function<void(Canvas&, Size)>& draw) override;
+    // Programs, viewers and sounds are recorded, nothing is run; a program run
+    // and waited for "exits" with 0.
     bool startProgram(const std::vector<std::string>& argv, std::string_view workDir) override;
-    int runProgramAndWait(const std::vector<std::string>& argv,
-                          std::string_view workDir) override;
+    int runProgramAndWait(const std::vector<std::string>& argv, std::string_view workDir) override;
     bool openTextFile(std::string_view path) override;
     bool openUrl(std::string_view url) override;
     void playWave(std::string_view path, bool waitToEnd) override;
     std::uint32_t tickCountMs() override;
 
-private:
+    // The session's state, known to its own source files only.
     struct Impl;
+
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,114 @@
+// The headless session's recorded services: clipboard, printing, programs,
+// viewers, sounds and folders. Nothing is run or played.
+#include "platform/headless/session_impl.h"
+
+namespace platform::headless {
+
+namespace {
+
+void record(Session::Impl& impl, Event e) {
+    std::lock_guard lock(impl.mutex);
+    impl.transcript.push_back(std::move(e));
+}
+
+Event programEvent(Event::Kind kind, const std::vector<std::string>& argv,
+                   std::string_view workDir) {
+    Event e;
+    e.kind = kind;
+    e.text = argv.front();
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        e.detail += (i > 1 ? " " : "") + argv[i];
+    }
+    e.argv = argv;
+    e.workDir = workDir;
+    e.waitToEnd = kind == Event::Kind::RunProgram;
+    return e;
+}
+
+}  // namespace
+
+bool Session::clipboardText(std::string_view text) {
+    Event e;
+    e.kind = Event::Kind::ClipboardText;
+    e.text = text;
+    record(*impl_, std::move(e));
+    return true;
+}
+
+bool Session::clipboardPicture(const Metafile& picture) {
+    Event e;
+    e.kind = Event::Kind::ClipboardPicture;
+    e.picture = std::make_shared<const Metafile>(picture);
+    record(*impl_, std::move(e));
+    return true;
+}
+
+bool Session::clipboardBitmap(const Bitmap& bitmap) {
+    Event e;
+    e.kind = Event::Kind::ClipboardBitmap;
+    e.bitmap = bitmap;
+    record(*impl_, std::move(e));
+    return true;
+}
+
+bool Session::printPage(std::string_view jobName, const std::function<void(Canvas&, Size)>& draw) {
+    const Size page{1400, 1000};
+    MetafileRecorder recorder({0, 0, page.cx, page.cy});
+    draw(recorder, page);
+    Event e;
+    e.kind = Event::Kind::Print;
+    e.caption = jobName;
+    e.picture = recorder.close();
+    record(*impl_, std::move(e));
+    return true;
+}
+
+bool Session::startProgram(const std::vector<std::string>& argv, std::string_view workDir) {
+    if (argv.empty()) {
+        return false;
+    }
+    record(*impl_, programEvent(Event::Kind::StartProgram, argv, workDir));
+    return true;
+}
+
+int Session::runProgramAndWait(const std::vector<std::string>& argv, std::string_view workDir) {
+    if (argv.empty()) {
+        return -1;
+    }
+    record(*impl_, programEvent(Event::Kind::RunProgram, argv, workDir));
+    return 0;
+}
+
+bool Session::openTextFile(std::string_view path) {
+    Event e;
+    e.kind = Event::Kind::OpenTextFile;
+    e.text = path;
+    record(*impl_, std::move(e));
+    return true;
+}
+
+bool Session::openUrl(std::string_view url) {
+    Event e;
+    e.kind = Event::Kind::OpenUrl;
+    e.text = url;
+    record(*impl_, std::move(e));
+    return true;
+}
+
+void Session::playWave(std::string_view path, bool waitToEnd) {
+    Event e;
+    e.kind = Event::Kind::Sound;
+    e.text = path;
+    e.waitToEnd = waitToEnd;
+    record(*impl_, std::move(e));
+}
+
+std::string Session::programFolder() {
+    return impl_->folder;
+}
+
+std::string Session::tempFolder() {
+    return impl_->temp;
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,57 @@
+// The default folders and clock of a back end, and the end of the program.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "platform/backend.h"
+#include "platform/system.h"
+
+namespace platform {
+
+namespace {
+
+std::string withoutTrailingSeparator(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+}  // namespace
+
+std::string Backend::programFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        return withoutTrailingSeparator(exe.parent_path().string());
+    }
+    return withoutTrailingSeparator(std::filesystem::current_path().string());
+}
+
+std::string Backend::tempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return withoutTrailingSeparator(error ? folder : absolute.string());
+}
+
+std::uint32_t Backend::tickCountMs() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void endProgram(int exitCode) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::exit(exitCode);
+}
+
+}  // namespace platform
