@@ -175,8 +175,9 @@ bool readHeaderLine(scan_text::TokenStream& tokens, ScanHeader& header) {
 }
 
 // The acceleration phase from the deficit of w^2t against a run at constant
-// speed: during a linear ramp of length T the deficit is rpm^2 T / 3, so
-// T = 1.5 (rpm^2 t - w^2t (30/pi)^2) / rpm^2. A rotor at rest has none.
+// speed: a linear ramp of length T to the final speed falls short by 2T/3 s
+// at that speed, so T = 1.5 (rpm^2 t - w^2t (30/pi)^2) / rpm^2. A rotor at
+// rest has none.
 void estimateAcceleration(ScanHeader& header) {
     const double rpm = header.fRpm;
     const double rpmSquared = rpm * rpm;

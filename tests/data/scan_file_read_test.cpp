@@ -1,0 +1,394 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "tests/data/scan_file_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::FloatNear;
+using ::testing::Pointwise;
+
+const std::string kRowsR2 =
+    "   6.0000  5.00000e-01   1.00000e-02 \n"
+    "   6.0100  5.10000e-01   2.00000e-02 \n"
+    "   6.0200  5.20000e-01   3.00000e-02 \n";
+
+TEST_F(ScanFileTest, RowsEndedByALineEndAreRead) {
+    struct Case {
+        const char* name;
+        std::string content;
+        int points;
+    };
+    const std::vector<Case> cases = {
+        {"three rows with line ends", "desc\nR 1 20.0 3000 100 1e7 280 2\n" + kRowsR2, 3},
+        {"last row without line end",
+         "desc\nR 1 20.0 3000 100 1e7 280 2\n" + kRowsR2.substr(0, kRowsR2.size() - 1), 2},
+        {"CR LF line ends",
+         "desc\r\nR 1 20.0 3000 100 1e7 280 2\r\n 6.00 0.50 0.01\r\n 6.01 0.51 0.02\r\n"
+         " 6.02 0.52 0.03\r\n",
+         3},
+        {"a line of 0 ends the rows",
+         "desc\nR 1 20.0 3000 100 1e7 280 2\n" + kRowsR2 + "0\n 7.0 9.0 9.0\n 7.1 9.0 9.0\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult scan = readContent(c.content);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_EQ(scan.n, c.points);
+        EXPECT_EQ(scan.header.nPoints, c.points);
+        const std::vector<float> radius = {6.00f, 6.01f, 6.02f};
+        const std::vector<float> third = {0.01f, 0.02f, 0.03f};
+        EXPECT_THAT(scan.radius,
+                    Pointwise(FloatNear(1e-6f),
+                              std::vector<float>(radius.begin(), radius.begin() + c.points)));
+        EXPECT_THAT(scan.third,
+                    Pointwise(FloatNear(1e-6f),
+                              std::vector<float>(third.begin(), third.begin() + c.points)));
+    }
+}
+
+TEST_F(ScanFileTest, HeaderLineFillsTheHeader) {
+    const ReadResult scan = readContent("run 7\nR 3 20.5 45000 3600 2.5e10 280 2\n" + kRowsR2);
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_EQ(scan.header.cType, 'R');
+    EXPECT_EQ(scan.header.iCell, 3);
+    EXPECT_FLOAT_EQ(scan.header.fTemperature, 20.5f);
+    EXPECT_FLOAT_EQ(scan.header.fRpm, 45000.0f);
+    EXPECT_DOUBLE_EQ(scan.header.dTime, 3600.0);
+    EXPECT_DOUBLE_EQ(scan.header.dRecordedTime, 3600.0);
+    EXPECT_DOUBLE_EQ(scan.header.dReferenceTime, 3600.0);
+    EXPECT_DOUBLE_EQ(scan.header.dW2t, 2.5e10);
+    EXPECT_FLOAT_EQ(scan.header.fWavelength, 280.0f);
+    EXPECT_EQ(scan.header.iReplicates, 2);
+    EXPECT_FLOAT_EQ(scan.header.fMeniscus, 0.0f);
+    EXPECT_STREQ(scan.header.szDescription, "run 7");
+    EXPECT_EQ(scan.header.bFluoSettings, 0);
+}
+
+TEST_F(ScanFileTest, FractionalCellAndReplicatesAreTruncated) {
+    const ReadResult scan = readContent("d\nR 2.9 20 3000 100 1e7 280 2.7\n" + kRowsR2);
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_EQ(scan.header.iCell, 2);
+    EXPECT_EQ(scan.header.iReplicates, 2);
+}
+
+TEST_F(ScanFileTest, DescriptionKeepsItsLeadingRunOfPermittedCharacters) {
+    struct Case {
+        std::string line;
+        std::string kept;
+        std::uint8_t checked;
+    };
+    const std::vector<Case> cases = {
+        {"[T OK] words (rest", "[T OK] words ", 1},
+        {"[TIMESTAMP CORRECTED x1.0002] cell_2", "[TIMESTAMP CORRECTED x1.0002] cell_2", 1},
+        {"a-b #3 c/d\\e: f, g.", "a-b #3 c/d\\e: f, g.", 0},
+        {"plain; after", "plain", 0},
+        {"T OK without brackets", "T OK without brackets", 0},
+        {std::string(150, 'x'), std::string(99, 'x'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ReadResult scan = readContent(c.line + "\nR 1 20 3000 100 1e7 280 2\n" + kRowsR2);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_EQ(std::string(scan.header.szDescription), c.kept);
+        EXPECT_EQ(scan.header.bTimeChecked, c.checked);
+        EXPECT_EQ(scan.timeChecked, c.checked);
+    }
+}
+
+TEST_F(ScanFileTest, MeniscusIsTheNumberBeforeTheMeniscusText) {
+    struct Case {
+        std::string description;
+        float meniscus;
+    };
+    const std::vector<Case> cases = {
+        {"cell 2  6.1234 - meniscus", 6.1234f},
+        {"6.12 - meniscus", 6.12f},  // closer to the start than six characters
+        {" - meniscus", 0.0f},
+        {"no meniscus here", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const ReadResult scan =
+            readContent(c.description + "\nR 1 20 3000 100 1e7 280 2\n" + kRowsR2);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_FLOAT_EQ(scan.header.fMeniscus, c.meniscus);
+    }
+}
+
+TEST_F(ScanFileTest, MeniscusTextAfterTheRowsCounts) {
+    const ReadResult scan =
+        readContent("d\nR 1 20 3000 100 1e7 280 2\n" + kRowsR2 + "0\n 5.987 - meniscus\n");
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_EQ(scan.n, 3);
+    EXPECT_FLOAT_EQ(scan.header.fMeniscus, 5.987f);
+}
+
+// A linear ramp over T seconds to the final angular velocity w, then constant
+// speed: w^2t = w^2 (t - 2T/3). The reader recovers T and rpm / T.
+TEST_F(ScanFileTest, AccelerationIsEstimatedFromTheDeficitOfW2t) {
+    struct Case {
+        double rpm, time, ramp;
+        double duration, acceleration;
+    };
+    const std::vector<Case> cases = {
+        {30000, 1000, 60, 60, 500},
+        {50000, 3600, 250, 250, 200},
+        {30000, 1000, 0, 0, 1000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ramp);
+        const double omega = c.rpm * std::numbers::pi / 30;
+        const double w2t = omega * omega * (c.time - 2 * c.ramp / 3);
+        char header[200];
+        std::snprintf(header, sizeof header, "d\nR 1 20 %.0f %.0f %.15e 280 2\n", c.rpm, c.time,
+                      w2t);
+        const ReadResult scan = readContent(header + kRowsR2);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_NEAR(scan.header.dEstAccelDuration, c.duration, 1e-6);
+        EXPECT_NEAR(scan.header.dEstAcceleration, c.acceleration, 1e-6);
+    }
+}
+
+TEST_F(ScanFileTest, RotorAtRestHasNoAccelerationPhase) {
+    const ReadResult scan = readContent("d\nR 1 20 0 100 0 280 2\n" + kRowsR2);
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_EQ(scan.header.dEstAccelDuration, 0.0);
+    EXPECT_EQ(scan.header.dEstAcceleration, 1000000.0);
+}
+
+TEST_F(ScanFileTest, TypeLetterSetsTheDataKind) {
+    struct Case {
+        char type;
+        std::uint8_t absorbance, interference, intensity, fluorescence;
+    };
+    const std::vector<Case> cases = {
+        {'R', 1, 0, 0, 0}, {'W', 1, 0, 0, 0}, {'I', 0, 0, 1, 0},
+        {'V', 0, 0, 1, 0}, {'P', 0, 1, 0, 0}, {'F', 1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        bAbsorbanceData = bInterferenceData = bIntensityData = bFluorescenceData = 1;
+        const ReadResult scan =
+            readContent(std::string("d\n") + c.type + " 1 20 3000 100 1e7 280 2\n" + kRowsR2);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_EQ(scan.header.cType, c.type);
+        EXPECT_EQ(bAbsorbanceData, c.absorbance);
+        EXPECT_EQ(bInterferenceData, c.interference);
+        EXPECT_EQ(bIntensityData, c.intensity);
+        EXPECT_EQ(bFluorescenceData, c.fluorescence);
+    }
+}
+
+TEST_F(ScanFileTest, FluorescenceScanIsTimeCheckedAndCarriesDetectorSettings) {
+    const ReadResult scan = readContent(
+        "F scan Voltage: 650.5 Gain: 3 Range: 10\nF 1 20 3000 100 1e7 488 1\n" + kRowsR2);
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_EQ(scan.header.bTimeChecked, 1);
+    EXPECT_EQ(scan.timeChecked, 1);
+    EXPECT_EQ(scan.header.bFluoSettings, 1);
+    EXPECT_FLOAT_EQ(scan.header.fVoltage, 650.5f);
+    EXPECT_EQ(scan.header.iGain, 3);
+    EXPECT_EQ(scan.header.iRange, 10);
+    EXPECT_THAT(scan.third, Pointwise(FloatNear(1e-6f), {0.01f, 0.02f, 0.03f}));
+}
+
+TEST_F(ScanFileTest, FluorescenceSettingsMissingFromTheDescriptionReadAsZero) {
+    const ReadResult scan = readContent("fluorescence\nF 1 20 3000 100 1e7 488 1\n" + kRowsR2);
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_EQ(scan.header.bFluoSettings, 1);
+    EXPECT_EQ(scan.header.fVoltage, 0.0f);
+    EXPECT_EQ(scan.header.iGain, 0);
+    EXPECT_EQ(scan.header.iRange, 0);
+}
+
+TEST_F(ScanFileTest, BinningAveragesRowsWithinTheBinWidth) {
+    const ReadResult scan = readContent(
+        "d\nR 1 20 3000 100 1e7 280 2\n"
+        " 6.000 1.0 0.1\n 6.004 2.0 0.2\n 6.008 3.0 0.3\n 6.012 2.5 0.4\n",
+        true, 0.01f);
+    ASSERT_EQ(scan.ok, 1);
+    ASSERT_EQ(scan.n, 2);
+    EXPECT_THAT(scan.radius, ElementsAre(FloatNear(6.004f, 1e-5f), FloatNear(6.012f, 1e-6f)));
+    EXPECT_THAT(scan.signal, ElementsAre(FloatNear(2.0f, 1e-6f), FloatNear(2.5f, 1e-6f)));
+    EXPECT_THAT(scan.third, ElementsAre(FloatNear(0.2f, 1e-6f), FloatNear(0.4f, 1e-6f)));
+}
+
+TEST_F(ScanFileTest, IsolatedSpikesAreDroppedFromAbsorbanceScansOnly) {
+    struct Case {
+        char type;
+        std::uint8_t exclude;
+        std::vector<float> signal;
+    };
+    const std::vector<Case> cases = {
+        {'R', 1, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {'W', 1, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {'R', 0, {0.5f, 0.5f, 0.5f, 1.2f, 0.5f}},
+        {'P', 1, {0.5f, 0.5f, 0.5f, 1.2f, 0.5f}},
+        {'I', 1, {0.5f, 0.5f, 0.5f, 1.2f, 0.5f}},
+        {'F', 1, {0.5f, 0.5f, 0.5f, 1.2f, 0.5f}},  // below the fluorescence level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.type) + (c.exclude ? " excluding" : " keeping"));
+        bExcludeSpikes = c.exclude;
+        const std::string rows = c.type == 'P'
+                                     ? " 6.0 0.5\n 6.1 0.5\n 6.2 0.5\n 6.3 1.2\n 6.4 0.5\n"
+                                     : " 6.0 0.5 0\n 6.1 0.5 0\n 6.2 0.5 0\n"
+                                       " 6.3 1.2 0\n 6.4 0.5 0\n";
+        const ReadResult scan =
+            readContent(std::string("d\n") + c.type + " 1 20 3000 100 1e7 280 1\n" + rows);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_THAT(scan.signal, Pointwise(FloatNear(1e-6f), c.signal));
+        if (c.signal.size() == 4) {
+            EXPECT_THAT(scan.radius, Pointwise(FloatNear(1e-6f), {6.0f, 6.1f, 6.2f, 6.4f}));
+        }
+    }
+}
+
+TEST_F(ScanFileTest, FluorescenceSpikesUseTheFluorescenceLevel) {
+    fFluoSpikeThreshold = 0.4f;
+    const ReadResult scan = readContent(
+        "d\nF 1 20 3000 100 1e7 488 1\n"
+        " 6.0 0.5 0\n 6.1 0.5 0\n 6.2 0.5 0\n 6.3 1.2 0\n 6.4 0.5 0\n");
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_EQ(scan.n, 4);
+}
+
+TEST_F(ScanFileTest, LayoutDecidesWhatTheRowsHold) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool wantThird;
+        std::vector<float> radius, signal, third;
+    };
+    const std::vector<Case> cases = {
+        {"P rows have two columns",
+         "d\nP 1 20 3000 100 1e7 660 1\n 6.0 1.5\n 6.1 1.6\n",
+         true,
+         {6.0f, 6.1f},
+         {1.5f, 1.6f},
+         {0, 0}},
+        {"single R scan ignores its third column",
+         "d\nR 1 20 3000 100 1e7 280 1\n 6.0 0.5 9\n",
+         true,
+         {6.0f},
+         {0.5f},
+         {0}},
+        {"R replicates without a third output skip it",
+         "d\nR 1 20 3000 100 1e7 280 2\n"
+         " 6.0 0.5 9\n 6.1 0.6 9\n",
+         false,
+         {6.0f, 6.1f},
+         {0.5f, 0.6f},
+         {}},
+        {"I scans always read the third column",
+         "d\nI 1 20 3000 100 1e7 280 1\n 6.0 0.5 0.7\n",
+         true,
+         {6.0f},
+         {0.5f},
+         {0.7f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult scan = readContent(c.content, c.wantThird);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_THAT(scan.radius, Pointwise(FloatNear(1e-6f), c.radius));
+        EXPECT_THAT(scan.signal, Pointwise(FloatNear(1e-6f), c.signal));
+        EXPECT_THAT(scan.third, Pointwise(FloatNear(1e-6f), c.third));
+    }
+}
+
+TEST_F(ScanFileTest, NColumnLayoutTakesRadiusAndSignalFromEachRow) {
+    bNColumns = 1;
+    nDataColumns = 4;
+    const ReadResult scan =
+        readContent("d\nR 1 20 3000 100 1e7 280 2\n 6.0 0.5 8 9\n 6.1 0.6 8 9\n 6.2 0.7 8 9\n");
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_THAT(scan.radius, Pointwise(FloatNear(1e-6f), {6.0f, 6.1f, 6.2f}));
+    EXPECT_THAT(scan.signal, Pointwise(FloatNear(1e-6f), {0.5f, 0.6f, 0.7f}));
+    EXPECT_THAT(scan.third, ElementsAre(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(ScanFileTest, TrailingRowsAtRadiusZeroAreDroppedFromPlainLayouts) {
+    const std::string rows = " 6.0 0.5 0.1\n 6.1 0.5 0.1\n 0 0 0\n 0 0 0\n";
+    const ReadResult plain = readContent("d\nR 1 20 3000 100 1e7 280 1\n" + rows);
+    ASSERT_EQ(plain.ok, 1);
+    EXPECT_EQ(plain.n, 2);
+    const ReadResult intensity = readContent("d\nI 1 20 3000 100 1e7 280 1\n" + rows);
+    ASSERT_EQ(intensity.ok, 1);
+    EXPECT_EQ(intensity.n, 4);
+}
+
+TEST_F(ScanFileTest, NumbersThatDoNotParseReadAsZero) {
+    const ReadResult scan =
+        readContent("d\nR 1 20 3000 100 1e7 280 1\n 6.0 abc 0\n 6.1 1e999 0\n 6.2 nan 0\n");
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_THAT(scan.signal, ElementsAre(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(ScanFileTest, FailureLeavesTheOutputsUntouched) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", ""},
+        {"unknown type letter", "d\nX 1 20 3000 100 1e7 280 1\n 6.0 0.5 0\n"},
+        {"description only", "just a line\n"},
+        {"header without rows", "d\nR 1 20 3000 100 1e7 280 1\n"},
+        {"all radii zero", "d\nR 1 20 3000 100 1e7 280 1\n 0 0.5 0\n 0 0.6 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText("bad.ra1", c.content);
+        ScanHeader header;
+        int n = 77;
+        float sentinel[1] = {0};
+        float *r = sentinel, *y = sentinel, *t = sentinel;
+        std::uint8_t checked = 9;
+        EXPECT_EQ(ReadScanFile(path("bad.ra1").c_str(), &header, &n, &r, &y, &t, &checked, 0), 0);
+        EXPECT_EQ(n, 77);
+        EXPECT_EQ(r, sentinel);
+        EXPECT_EQ(y, sentinel);
+        EXPECT_EQ(t, sentinel);
+        EXPECT_EQ(checked, 9);
+    }
+}
+
+TEST_F(ScanFileTest, MissingArgumentsOrFileFail) {
+    writeText("ok.ra1", "d\nR 1 20 3000 100 1e7 280 2\n" + kRowsR2);
+    const std::string file = path("ok.ra1");
+    ScanHeader header;
+    int n = 0;
+    float *r = nullptr, *y = nullptr;
+    EXPECT_EQ(ReadScanFile(nullptr, &header, &n, &r, &y, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(ReadScanFile(file.c_str(), nullptr, &n, &r, &y, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(ReadScanFile(file.c_str(), &header, nullptr, &r, &y, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(ReadScanFile(file.c_str(), &header, &n, nullptr, &y, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(ReadScanFile(file.c_str(), &header, &n, &r, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(ReadScanFile(path("missing.ra1").c_str(), &header, &n, &r, &y, nullptr, nullptr, 0),
+              0);
+    ASSERT_EQ(ReadScanFile(file.c_str(), &header, &n, &r, &y, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(n, 3);
+    free_vector(r, 1, n);
+    free_vector(y, 1, n);
+}
+
+TEST_F(ScanFileTest, ReaderRecordsTheFileTimes) {
+    writeText("times.ra1", "d\nR 1 20 3000 100 1e7 280 2\n" + kRowsR2);
+    const platform::FileTimes known{0, platform::fileTimeFromUnixSeconds(1500000000.5),
+                                    platform::fileTimeFromUnixSeconds(1600000000.25)};
+    ASSERT_TRUE(platform::setFileTimes(path("times.ra1"), known));
+    const ReadResult scan = read("times.ra1");
+    ASSERT_EQ(scan.ok, 1);
+    EXPECT_EQ(scan.header.bFileTimesValid, 1);
+    EXPECT_EQ(scan.header.ftLastWrite, known.write);
+}
+
+}  // namespace
