@@ -53,6 +53,10 @@ bool getFileTimes(std::string_view path, FileTimes& times) {
 // A time of 0 is left as the file has it.
 bool setFileTimes(std::string_view path, const FileTimes& times) {
     const std::string p(path);
+    struct stat info {};
+    if (stat(p.c_str(), &info) != 0) {
+        return false;  // also when both times are left alone
+    }
     const timespec both[2] = {timespecFrom(times.access), timespecFrom(times.write)};
     return utimensat(AT_FDCWD, p.c_str(), both, 0) == 0;
 }

@@ -12,9 +12,15 @@
 namespace platform::headless {
 namespace {
 
-Message key(Msg kind, int code) { return {.kind = kind, .code = code}; }
-Message command(int id) { return {.kind = Msg::Command, .code = id}; }
-Message mouseMove(int x, int y) { return {.kind = Msg::MouseMove, .pt = {x, y}}; }
+Message key(Msg kind, int code) {
+    return {.kind = kind, .code = code};
+}
+Message command(int id) {
+    return {.kind = Msg::Command, .code = id};
+}
+Message mouseMove(int x, int y) {
+    return {.kind = Msg::MouseMove, .pt = {x, y}};
+}
 
 struct Recorder : WindowHandler {
     std::vector<Message> seen;
