@@ -41,6 +41,9 @@ T** allocateMatrix(long nrl, long nrh, long ncl, long nch) {
         nrerror("allocation failure 2 in matrix()");
     }
     table -= nrl;
+    // An empty matrix still keeps its block in the first row handle, where the
+    // release function finds it.
+    table[nrl] = block - ncl;
     for (long i = 0; i < rows; ++i) {
         table[nrl + i] = block + i * cols - ncl;
     }
