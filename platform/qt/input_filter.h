@@ -1,0 +1,46 @@
+// The application event filter of the main window. It turns accelerator keys
+// into commands ahead of the menus' mnemonics, sends every key of the main
+// window to the client area (so the keys reach the program's messages, Tab
+// included), keeps the menu bar shut while a command runs, and turns F1 over
+// a highlighted menu item into the help request.
+#pragma once
+
+#include <QKeyEvent>
+#include <QObject>
+#include <functional>
+#include <vector>
+
+#include "platform/window.h"
+
+class QMainWindow;
+
+namespace platform::qt {
+
+class ClientWidget;
+
+class InputFilter : public QObject {
+    Q_OBJECT
+  public:
+    struct Host {
+        QMainWindow* frame;
+        ClientWidget* client;
+        std::function<void(const Message&)> post;
+        std::function<bool()> busy;  // a command runs on the window thread
+    };
+
+    explicit InputFilter(Host host);
+    void setAccelerators(std::vector<Accel> accelerators);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    const Accel* acceleratorFor(const QKeyEvent& event) const;
+    bool inFrame(QObject* watched) const;
+    bool helpOverMenu(QObject* watched, const QKeyEvent& event);
+
+    Host host_;
+    std::vector<Accel> accelerators_;
+};
+
+}  // namespace platform::qt

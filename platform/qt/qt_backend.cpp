@@ -1,0 +1,277 @@
+#include "platform/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/qt/bitmap_image.h"
+#include "platform/qt/file_dialogs.h"
+#include "platform/qt/gui_thread.h"
+#include "platform/qt/painter_canvas.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/threads.h"
+
+namespace platform::qt {
+
+namespace {
+
+// How often a polling computation lets Qt process its events at most.
+constexpr auto kPumpInterval = std::chrono::milliseconds(25);
+// The longest a waiting poll sleeps before it looks at the queue again.
+constexpr int kWaitSliceMs = 50;
+// Width in pixels of the image a clipboard picture is rendered to.
+constexpr int kClipboardPictureWidth = 1300;
+
+QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QtBackend::QtBackend() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    window_ = std::make_unique<QtWindow>(QtWindow::Host{
+        .posted = [this] { scheduleDispatch(); },
+        .handler = [this] { return handler_; },
+        .busy = [this] { return busy(); },
+        .closing =
+            [this] {
+                if (closeCommand_ != 0) {
+                    window_->postMessage(makeMessage(Msg::Command, closeCommand_));
+                } else {
+                    postQuit(0);
+                }
+            },
+    });
+}
+
+QtBackend::~QtBackend() = default;
+
+template <class Work>
+auto QtBackend::modal(Work&& work) {
+    using Result = decltype(work());
+    Result result{};
+    platform::runOnWindowThread([&] {
+        ++busy_;
+        struct Leave {
+            QtBackend& backend;
+            ~Leave() {
+                if (--backend.busy_ == 0 && !backend.window_->queue().empty()) {
+                    backend.scheduleDispatch();
+                }
+            }
+        } leave{*this};
+        result = work();
+    });
+    return result;
+}
+
+Answer QtBackend::messageBox(std::string_view text, std::string_view caption, BoxStyle style) {
+    return modal([&] {
+        return showMessageBox(text, caption, style, ownerWidget(style.owner, &window_->frame()));
+    });
+}
+
+void QtBackend::beep(Icon) {
+    onGuiThread([] { QApplication::beep(); });
+}
+
+std::optional<std::string> QtBackend::promptLine(std::string_view caption, std::string_view prompt,
+                                                 std::string_view initial, int maxChars,
+                                                 Owner owner) {
+    return modal([&] {
+        return askLine(caption, prompt, initial, maxChars, ownerWidget(owner, &window_->frame()));
+    });
+}
+
+std::string QtBackend::editText(std::string_view caption, std::string_view initial,
+                                std::size_t maxChars) {
+    return modal([&] { return editTextWindow(caption, initial, maxChars, &window_->frame()); });
+}
+
+FileDialogResult QtBackend::openFileDialog(const FileDialogSpec& spec) {
+    return modal([&] { return runFileDialog(spec, false, &window_->frame()); });
+}
+
+FileDialogResult QtBackend::saveFileDialog(const FileDialogSpec& spec) {
+    return modal([&] { return runFileDialog(spec, true, &window_->frame()); });
+}
+
+Answer QtBackend::runDialog(const DialogTemplate& dialog, Transfer&,
+                            const std::function<bool(const Transfer&)>&) {
+    messageBox("The dialog \"" + dialog.title + "\" is not available in this version.",
+               "Sedimentation Analysis", BoxStyle{.icon = Icon::Exclamation});
+    return IdCancel;
+}
+
+Window& QtBackend::mainWindow() {
+    return *window_;
+}
+
+int QtBackend::runMessageLoop(WindowHandler& handler) {
+    handler_ = &handler;
+    if (!quitRequested_) {
+        window_->frame().show();
+        window_->client().setFocus();
+        window_->invalidate(true);
+        scheduleDispatch();
+        QApplication::exec();
+    }
+    handler_ = nullptr;
+    quitRequested_ = false;
+    return quitCode_;
+}
+
+void QtBackend::postQuit(int exitCode) {
+    quitCode_ = exitCode;
+    quitRequested_ = true;
+    QMetaObject::invokeMethod(
+        &relay_, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+}
+
+void QtBackend::scheduleDispatch() {
+    if (!dispatchScheduled_.exchange(true)) {
+        QMetaObject::invokeMethod(
+            &relay_, [this] { dispatchOne(); }, Qt::QueuedConnection);
+    }
+}
+
+// One message per turn of the event loop, so that painting and the other
+// events of Qt keep their place between the program's messages.
+void QtBackend::dispatchOne() {
+    dispatchScheduled_ = false;
+    if (!handler_ || busy() || quitRequested_) {
+        return;
+    }
+    std::optional<Message> message = window_->queue().take(Take::Any);
+    if (!message) {
+        return;
+    }
+    ++busy_;
+    struct Leave {
+        QtBackend& backend;
+        ~Leave() {
+            --backend.busy_;
+            if (!backend.window_->queue().empty()) {
+                backend.scheduleDispatch();
+            }
+        }
+    } leave{*this};
+    handler_->onMessage(*message);
+}
+
+void QtBackend::pumpEvents() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ >= kPumpInterval) {
+        lastPump_ = now;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+std::optional<Message> QtBackend::takeMessage(Take take, int waitMs) {
+    if (!isGuiThread()) {
+        return std::nullopt;
+    }
+    ++busy_;
+    struct Leave {
+        int& busy;
+        ~Leave() { --busy; }
+    } leave{busy_};
+    pumpEvents();
+    if (std::optional<Message> message = window_->queue().take(take)) {
+        return message;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (waitMs != 0) {
+        int slice = kWaitSliceMs;
+        if (waitMs > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                break;
+            }
+            slice = std::min<int>(slice, static_cast<int>(left.count()));
+        }
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(slice);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        lastPump_ = std::chrono::steady_clock::now();
+        if (std::optional<Message> message = window_->queue().take(take)) {
+            return message;
+        }
+    }
+    return std::nullopt;
+}
+
+void QtBackend::wakeWindowThread() {
+    QMetaObject::invokeMethod(
+        &relay_, [] { platform::serveWindowThreadRequests(); }, Qt::QueuedConnection);
+}
+
+bool QtBackend::clipboardText(std::string_view text) {
+    const QString string = qtText(text);
+    return onGuiThread([&] {
+        QApplication::clipboard()->setText(string);
+        return true;
+    });
+}
+
+// The picture goes to the clipboard as an image of the metafile drawn on
+// white, with the metafile's proportions.
+bool QtBackend::clipboardPicture(const Metafile& picture) {
+    const Rect extent = picture.extent();
+    if (extent.width() == 0 || extent.height() == 0) {
+        return false;
+    }
+    const int width = kClipboardPictureWidth;
+    const int height = std::max(1, std::abs(width * extent.height() / extent.width()));
+    auto image = std::make_shared<GuardedImage>();
+    image->image = QImage(width, height, QImage::Format_RGB32);
+    image->image.fill(Qt::white);
+    PainterCanvas canvas(std::make_shared<ImageSurface>(image));
+    canvas.play(picture, Rect{0, 0, width, height});
+    return onGuiThread([&] {
+        QApplication::clipboard()->setImage(image->image);
+        return true;
+    });
+}
+
+bool QtBackend::clipboardBitmap(const Bitmap& bitmap) {
+    const QImage image = imageOf(bitmap);
+    return onGuiThread([&] {
+        QApplication::clipboard()->setImage(image);
+        return true;
+    });
+}
+
+// The print dialog chooses the printer (or a PDF file where there is none);
+// the page is then drawn in the printer's device pixels.
+bool QtBackend::printPage(std::string_view jobName,
+                          const std::function<void(Canvas&, Size)>& draw) {
+    return modal([&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(qtText(jobName));
+        QPrintDialog dialog(&printer, &window_->frame());
+        dialog.setWindowModality(Qt::ApplicationModal);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            return false;
+        }
+        const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+        PainterCanvas canvas(std::make_shared<PainterSurface>(painter, page));
+        draw(canvas, Size{page.width(), page.height()});
+        return painter.end();
+    });
+}
+
+}  // namespace platform::qt
