@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the scan file reader as the content of a file.
+// The first byte chooses the reader's options; the whole input is the file.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "data/scan_file.h"
+#include "numerics/arrays.h"
+#include "platform/headless/headless.h"
+#include "platform/system.h"
+
+namespace {
+
+const std::string& scratchPath() {
+    static const std::string path =
+        platform::tempFolder() + "/scan_file_fuzz_" + std::to_string(::getpid()) + ".ra1";
+    return path;
+}
+
+void readOnce(bool withThird, bool withChecked, float binWidth) {
+    ScanHeader header;
+    int n = 0;
+    float *radius = nullptr, *signal = nullptr, *third = nullptr;
+    std::uint8_t checked = 0;
+    if (ReadScanFile(scratchPath().c_str(), &header, &n, &radius, &signal,
+                     withThird ? &third : nullptr, withChecked ? &checked : nullptr, binWidth)) {
+        free_vector(radius, 1, n);
+        free_vector(signal, 1, n);
+        free_vector(third, 1, n);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static platform::headless::Session session;
+    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
+    if (!file) {
+        return 0;
+    }
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    const std::uint8_t options = size > 0 ? data[0] : 0;
+    bNColumns = options & 1;
+    nDataColumns = 2 + (options >> 1 & 3);
+    bExcludeSpikes = (options >> 3 & 1) == 0;
+    readOnce(true, true, 0);
+    readOnce(false, false, 0);
+    readOnce(true, false, 0.01f);
+    readOnce(false, true, 0.05f);
+    return 0;
+}
