@@ -1,0 +1,3 @@
+#include "app/solution_params.h"
+
+SolutionParamsRecord SolutionParams;
