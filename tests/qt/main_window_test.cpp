@@ -1,0 +1,216 @@
+// The main window: title, menu bar, commands from the menu and from
+// accelerators, and the changes the program makes to menu items.
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/main/startup_window.h"
+#include "platform/qt/menu_model.h"
+#include "tests/qt/qt_test_support.h"
+
+namespace {
+
+using namespace velmor_qt_test;
+using platform::Accel;
+using platform::MenuItem;
+
+class MainWindowTest : public QtFixture {
+  protected:
+    // File: Open (101), a separator, Show grid (102, checked), Export (103,
+    // grayed); View: Zoom (104) and a sub-popup that has Show grid again.
+    void setTestMenu(std::vector<Accel> accelerators = {}) {
+        MenuItem grid = menuItem("Show &grid", 102);
+        grid.checked = true;
+        MenuItem exportItem = menuItem("&Export", 103);
+        exportItem.grayed = true;
+        window().setMenu(
+            {menuItem("&File", 0, {menuItem("&Open\tCtrl+O", 101), MenuItem{}, grid, exportItem}),
+             menuItem(
+                 "&View", 0,
+                 {menuItem("&Zoom", 104), menuItem("&More", 0, {menuItem("Show &grid", 102)})})},
+            std::move(accelerators));
+    }
+    std::vector<QAction*> actions(int id) { return window().menu().actions(id); }
+};
+
+TEST_F(MainWindowTest, StartupWindowShowsTitleMenuAndPaintedName) {
+    velmor::StartupWindow startup;
+    ASSERT_TRUE(runUntil(startup, [&] { return window().frame().isVisible(); }));
+    EXPECT_EQ(window().title(), "Sedimentation Analysis");
+    EXPECT_EQ(window().frame().windowTitle(), "Sedimentation Analysis");
+
+    QMenuBar* bar = window().frame().menuBar();
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions().front()->text(), "&File");
+    ASSERT_EQ(actions(velmor::kCmExit).size(), 1u);
+    EXPECT_EQ(actions(velmor::kCmExit).front()->text(), "E&xit");
+    EXPECT_EQ(actions(velmor::kCmAbout).size(), 1u);
+
+    const QImage shot = window().frame().grab().toImage();
+    if (const QByteArray folder = qgetenv("VELMOR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(folder));
+        shot.save(QString::fromLocal8Bit(folder) + "/main_window.png");
+    }
+    // The menu bar is part of the picture, above the client area.
+    const int barBottom = bar->geometry().bottom();
+    ASSERT_GT(barBottom, 0);
+    EXPECT_LT(window().client().geometry().top(), shot.height());
+    // The program's name is drawn in black in the middle of the client area.
+    const QRect clientArea = window().client().geometry();
+    int dark = 0;
+    for (int x = clientArea.left(); x <= clientArea.right(); ++x) {
+        const int y = clientArea.center().y() - 5;
+        if (qGray(shot.pixel(x, y)) < 100) {
+            ++dark;
+        }
+    }
+    EXPECT_GT(dark, 10);
+}
+
+TEST_F(MainWindowTest, ExitCommandOfTheStartupWindowEndsTheLoop) {
+    velmor::StartupWindow startup;
+    QTimer::singleShot(0, [&] { actions(velmor::kCmExit).front()->trigger(); });
+    EXPECT_EQ(platform::runMessageLoop(startup), 0);
+}
+
+TEST_F(MainWindowTest, TriggeringAMenuItemDeliversItsCommand) {
+    setTestMenu();
+    Recorder recorder;
+    QTimer::singleShot(0, [&] { actions(104).front()->trigger(); });
+    ASSERT_TRUE(runUntil(recorder, [&] { return !recorder.commands().empty(); }));
+    EXPECT_EQ(recorder.commands(), std::vector<int>{104});
+}
+
+TEST_F(MainWindowTest, ChoosingACheckedItemLeavesTheCheckMarkToTheProgram) {
+    setTestMenu();
+    Recorder recorder;
+    QTimer::singleShot(0, [&] { actions(102).front()->trigger(); });
+    ASSERT_TRUE(runUntil(recorder, [&] { return !recorder.commands().empty(); }));
+    EXPECT_TRUE(actions(102).front()->isChecked());
+}
+
+TEST_F(MainWindowTest, MenuDescriptionSetsCheckMarksGrayingAndSeparators) {
+    setTestMenu();
+    EXPECT_TRUE(actions(102).front()->isChecked());
+    EXPECT_FALSE(actions(102).back()->isChecked());
+    EXPECT_FALSE(actions(103).front()->isEnabled());
+    QMenu* file = window().frame().menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->actions().size(), 4);
+    EXPECT_TRUE(file->actions()[1]->isSeparator());
+}
+
+TEST_F(MainWindowTest, CheckAndEnableApplyToEveryItemWithTheId) {
+    setTestMenu();
+    ASSERT_EQ(actions(102).size(), 2u);
+    EXPECT_TRUE(window().checkItem(102, true));
+    for (QAction* action : actions(102)) {
+        EXPECT_TRUE(action->isChecked());
+    }
+    EXPECT_TRUE(window().checkItem(102, false));
+    for (QAction* action : actions(102)) {
+        EXPECT_FALSE(action->isChecked());
+    }
+    EXPECT_TRUE(window().enableItem(102, false));
+    for (QAction* action : actions(102)) {
+        EXPECT_FALSE(action->isEnabled());
+    }
+    EXPECT_TRUE(window().enableItem(103, true));
+    EXPECT_TRUE(actions(103).front()->isEnabled());
+    EXPECT_FALSE(window().checkItem(999, true));
+    EXPECT_FALSE(window().enableItem(999, true));
+}
+
+TEST_F(MainWindowTest, InsertAndDeleteApplyToEveryItemWithTheId) {
+    setTestMenu();
+    EXPECT_TRUE(window().insertItemBefore(102, menuItem("Recent", 110)));
+    ASSERT_EQ(actions(110).size(), 2u);
+    for (QAction* inserted : actions(110)) {
+        auto* container = qobject_cast<QWidget*>(inserted->parent());
+        ASSERT_NE(container, nullptr);
+        const QList<QAction*> siblings = container->actions();
+        const qsizetype at = siblings.indexOf(inserted);
+        ASSERT_GE(at, 0);
+        ASSERT_LT(at + 1, siblings.size());
+        EXPECT_EQ(platform::qt::MenuModel::commandOf(siblings[at + 1]), 102);
+    }
+    EXPECT_TRUE(window().deleteItem(102));
+    EXPECT_TRUE(actions(102).empty());
+    EXPECT_FALSE(window().deleteItem(102));
+    EXPECT_FALSE(window().insertItemBefore(102, menuItem("Lost", 111)));
+    EXPECT_TRUE(actions(111).empty());
+}
+
+TEST_F(MainWindowTest, InsertedItemsSendTheirCommands) {
+    setTestMenu();
+    window().insertItemBefore(104, menuItem("Pan", 120));
+    Recorder recorder;
+    QTimer::singleShot(0, [&] { actions(120).front()->trigger(); });
+    ASSERT_TRUE(runUntil(recorder, [&] { return !recorder.commands().empty(); }));
+    EXPECT_EQ(recorder.commands(), std::vector<int>{120});
+}
+
+TEST_F(MainWindowTest, AcceleratorDeliversItsCommand) {
+    setTestMenu({Accel{.key = 'N', .ctrl = true, .command = 105}});
+    showWindow();
+    Recorder recorder;
+    QTimer::singleShot(0, [&] { QTest::keyClick(&client(), Qt::Key_N, Qt::ControlModifier); });
+    ASSERT_TRUE(runUntil(recorder, [&] { return !recorder.commands().empty(); }));
+    EXPECT_EQ(recorder.commands(), std::vector<int>{105});
+    // The key press became the command, not a key message.
+    for (const platform::Message& m : recorder.messages) {
+        EXPECT_FALSE(m.kind == platform::Msg::KeyDown && m.code == 'N');
+    }
+}
+
+TEST_F(MainWindowTest, AcceleratorNeedsItsExactModifiers) {
+    setTestMenu({Accel{.key = 'N', .ctrl = true, .command = 105}});
+    showWindow();
+    QTest::keyClick(&client(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&client(), Qt::Key_N);
+    std::vector<platform::Message> taken;
+    while (auto m = backend->takeMessage(platform::Take::Any, 0)) {
+        taken.push_back(*m);
+    }
+    for (const platform::Message& m : taken) {
+        EXPECT_NE(m.kind, platform::Msg::Command);
+    }
+    EXPECT_FALSE(taken.empty());
+}
+
+// Alt+F opens the File menu by its mnemonic, unless an accelerator claims it.
+TEST_F(MainWindowTest, AltLetterAcceleratorWinsOverTheMenuMnemonic) {
+    setTestMenu();
+    showWindow();
+    QTest::keyClick(&client(), Qt::Key_F, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    const bool mnemonicOpensMenu = QApplication::activePopupWidget() != nullptr;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+
+    setTestMenu({Accel{.key = 'F', .alt = true, .command = 106}});
+    Recorder recorder;
+    QTimer::singleShot(0, [&] { QTest::keyClick(&client(), Qt::Key_F, Qt::AltModifier); });
+    ASSERT_TRUE(runUntil(recorder, [&] { return !recorder.commands().empty(); }));
+    EXPECT_EQ(recorder.commands(), std::vector<int>{106});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (!mnemonicOpensMenu) {
+        GTEST_SKIP() << "this platform opens no menu by mnemonic; only the command was checked";
+    }
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowPostsTheCloseCommand) {
+    backend->setCloseCommand(24310);
+    showWindow();
+    Recorder recorder;
+    QTimer::singleShot(0, [&] { window().frame().close(); });
+    ASSERT_TRUE(runUntil(recorder, [&] { return !recorder.commands().empty(); }));
+    EXPECT_EQ(recorder.commands(), std::vector<int>{24310});
+    EXPECT_TRUE(window().frame().isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Helpers of the Qt tests: a fixture that installs a fresh Qt back end, a
+// window handler that records what it is given, running the message loop
+// until a condition holds, and a script for the modal windows that open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/canvas.h"
+#include "platform/qt/qt_backend.h"
+
+namespace velmor_qt_test {
+
+class Recorder : public platform::WindowHandler {
+  public:
+    std::vector<platform::Message> messages;
+    int paints = 0;
+    std::function<void(const platform::Message&)> react;
+    std::function<bool(platform::Canvas&)> paint;
+
+    void onMessage(const platform::Message& message) override {
+        messages.push_back(message);
+        if (react) {
+            react(message);
+        }
+    }
+    bool onPaint(platform::Canvas& canvas, bool, platform::Rect) override {
+        ++paints;
+        return paint ? paint(canvas) : true;
+    }
+    std::vector<int> commands() const {
+        std::vector<int> ids;
+        for (const platform::Message& m : messages) {
+            if (m.kind == platform::Msg::Command) {
+                ids.push_back(m.code);
+            }
+        }
+        return ids;
+    }
+};
+
+class QtFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        backend = std::make_unique<platform::qt::QtBackend>();
+        platform::installBackend(backend.get());
+    }
+    void TearDown() override {
+        platform::installBackend(nullptr);
+        backend.reset();
+        QCoreApplication::processEvents();
+    }
+
+    platform::qt::QtWindow& window() { return backend->window(); }
+    QWidget& client() { return backend->window().client(); }
+
+    // Shows the main window and waits until it is on screen and active.
+    void showWindow() {
+        window().frame().show();
+        window().frame().activateWindow();
+        window().client().setFocus();
+        for (int i = 0; i < 100 && !window().frame().isActiveWindow(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+
+    // Runs the message loop with the handler until done holds; false when it
+    // did not within the time.
+    bool runUntil(platform::WindowHandler& handler, const std::function<bool()>& done,
+                  int timeoutMs = 5000) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (done()) {
+                platform::postQuit(0);
+            }
+        });
+        poll.start(5);
+        QTimer::singleShot(timeoutMs, &poll, [] { platform::postQuit(1); });
+        return platform::runMessageLoop(handler) == 0;
+    }
+
+    std::unique_ptr<platform::qt::QtBackend> backend;
+};
+
+// Acts on the modal windows as they open, one action each, in order. A modal
+// window with no action left is rejected and counted as unexpected.
+class ModalScript {
+  public:
+    using Action = std::function<void(QWidget*)>;
+    explicit ModalScript(std::vector<Action> actions) : actions_(actions.begin(), actions.end()) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
+        timer_.start(20);
+    }
+    int unexpected() const { return unexpected_; }
+    bool finished() const { return actions_.empty(); }
+
+  private:
+    void step() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last_) {
+            return;
+        }
+        last_ = modal;
+        if (actions_.empty()) {
+            ++unexpected_;
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return;
+        }
+        Action action = std::move(actions_.front());
+        actions_.pop_front();
+        action(modal);
+    }
+
+    std::deque<Action> actions_;
+    QPointer<QWidget> last_;
+    int unexpected_ = 0;
+    QTimer timer_;
+};
+
+inline platform::MenuItem menuItem(std::string text, int id,
+                                   std::vector<platform::MenuItem> popup = {}) {
+    platform::MenuItem item;
+    item.text = std::move(text);
+    item.id = id;
+    item.popup = std::move(popup);
+    return item;
+}
+
+inline platform::Message message(platform::Msg kind, int code = 0) {
+    platform::Message m;
+    m.kind = kind;
+    m.code = code;
+    return m;
+}
+
+}  // namespace velmor_qt_test
