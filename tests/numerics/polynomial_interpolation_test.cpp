@@ -1,0 +1,70 @@
+#include "numerics/polynomial_interpolation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+namespace {
+
+// 1-based view of a std::vector for the routine's index convention.
+const float* oneBased(const std::vector<float>& v) {
+    return v.data() - 1;
+}
+
+struct PolintCase {
+    const char* name;
+    std::vector<float> xa, ya;
+    float x, y, dy;
+};
+
+TEST(Polint, InterpolatesPolynomialsExactly) {
+    const std::vector<PolintCase> cases = {
+        // y = x^2 extrapolated from 0, 1, 2 to 3: the line through the two
+        // nearest points gives 7, the quadratic term adds the last correction 2.
+        {"parabola extrapolated", {0, 1, 2}, {0, 1, 4}, 3, 9, 2},
+        // The same parabola inside its points: 1.5 is equally near 1 and 2,
+        // the first of them counts; the line through (0, 0) and (1, 1) gives
+        // 1.5, the quadratic term adds 0.75.
+        {"parabola interpolated", {0, 1, 2}, {0, 1, 4}, 1.5f, 2.25f, 0.75f},
+        // Unordered abscissae of y = x^3 - 2x: the cubic through 4 points; the
+        // last correction is the cubic minus the quadratic x^2 through the
+        // first three points, x (x - 2) (x + 1) = 12 at 3.
+        {"cubic, unordered", {2, -1, 0, 1}, {4, 1, 0, -1}, 3, 21, 12},
+        {"at a node", {0, 1, 2}, {0, 1, 4}, 2, 4, 0},
+        {"single point", {5}, {7}, 100, 7, 0},
+        // Midway: the first point is taken, the line adds 2.
+        {"line", {1, 3}, {2, 6}, 2, 4, 2},
+    };
+    for (const PolintCase& c : cases) {
+        float y = -999, dy = -999;
+        ASSERT_TRUE(
+            polint(oneBased(c.xa), oneBased(c.ya), static_cast<int>(c.xa.size()), c.x, &y, &dy))
+            << c.name;
+        EXPECT_NEAR(y, c.y, 1e-5f) << c.name;
+        EXPECT_NEAR(dy, c.dy, 1e-5f) << c.name;
+    }
+}
+
+TEST(Polint, CoincidingAbscissaeAreReportedNotFatal) {
+    platform::headless::Session session;
+    const std::vector<float> xa = {1, 1, 2};
+    const std::vector<float> ya = {1, 2, 3};
+    float y = -999, dy = -999;
+    EXPECT_FALSE(polint(oneBased(xa), oneBased(ya), 3, 1.5f, &y, &dy));
+    EXPECT_TRUE(session.shownBox("Error in routine polint")) << session.transcriptText();
+    EXPECT_EQ(y, -999);
+    EXPECT_EQ(dy, -999);
+}
+
+TEST(Polint, NoPointsAreReported) {
+    platform::headless::Session session;
+    float y = -999, dy = -999;
+    const std::vector<float> none(1);
+    EXPECT_FALSE(polint(none.data(), none.data(), 0, 1, &y, &dy));
+    EXPECT_TRUE(session.shownBox("polint")) << session.transcriptText();
+    EXPECT_EQ(y, -999);
+}
+
+}  // namespace
