@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,7 +117,9 @@ void WaitSeconds(double seconds) {
 }
 
 bool FileExists(const char* path) {
-    if (!path) {
+    // A folder opens for reading here, but it is not a file.
+    std::error_code error;
+    if (!path || std::filesystem::is_directory(path, error)) {
         return false;
     }
     std::FILE* file = std::fopen(path, "rb");

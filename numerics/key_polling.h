@@ -38,5 +38,5 @@ int ReadKeyEcho(platform::Window* mainWindow);
 // passed on the steady clock; returns at once for seconds <= 0.
 void WaitSeconds(double seconds);
 
-// True when the file can be opened for reading.
+// True when the file can be opened for reading (a folder is not a file).
 bool FileExists(const char* path);

@@ -1,0 +1,267 @@
+#include "numerics/number_prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "numerics/sound_cues.h"
+#include "platform/headless/headless.h"
+#include "sound_globals_guard.h"
+
+namespace {
+
+using platform::headless::Event;
+using platform::headless::Session;
+
+struct NumberCase {
+    const char* text;
+    bool isNumber;
+    bool isNonNegative;
+};
+
+// Leading white space is skipped and trailing text ignored; a value of 0
+// counts only when the text begins with the digit '0'; a value that is not a
+// finite float is no number.
+const NumberCase kNumberCases[] = {
+    {"0", true, true},     {"0.0", true, true},     {"00", true, true},     {"-3", true, false},
+    {"1e5", true, true},   {"2abc", true, true},    {" 7", true, true},     {"\t8.5", true, true},
+    {"+4", true, true},    {"-0.5", true, false},   {"0abc", true, true},   {"", false, false},
+    {"abc", false, false}, {"-0", false, false},    {".0", false, false},   {"+0", false, false},
+    {" 0", false, false},  {"1e-60", false, false}, {"1e60", false, false}, {"-1e60", false, false},
+    {"inf", false, false}, {"nan", false, false},   {"3.4e38", true, true}, {"1e-40", true, true},
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class NumberTexts : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberTexts, AreJudgedAsNumbers) {
+    const NumberCase c = GetParam();
+    EXPECT_EQ(IsNumber(c.text), c.isNumber) << '"' << c.text << '"';
+    EXPECT_EQ(IsNonNegativeNumber(c.text), c.isNonNegative) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, NumberTexts, ::testing::ValuesIn(kNumberCases));
+
+TEST(NumberTextsNull, AreNoNumbers) {
+    EXPECT_FALSE(IsNumber(nullptr));
+    EXPECT_FALSE(IsNonNegativeNumber(nullptr));
+}
+
+// A session that keeps the owner and the field width of every prompt.
+class OwnerRecordingSession : public Session {
+  public:
+    std::optional<std::string> promptLine(std::string_view caption, std::string_view prompt,
+                                          std::string_view initial, int maxChars,
+                                          platform::Owner owner) override {
+        owners.push_back(owner);
+        fieldWidths.push_back(maxChars);
+        return Session::promptLine(caption, prompt, initial, maxChars, owner);
+    }
+    std::vector<platform::Owner> owners;
+    std::vector<int> fieldWidths;
+};
+
+class NumberPrompt : public ::testing::Test {
+  protected:
+    std::vector<Event> prompts() const { return session.events(Event::Kind::Prompt); }
+    std::vector<Event> beeps() const { return session.events(Event::Kind::Beep); }
+
+    SoundGlobalsGuard soundGlobals;
+    OwnerRecordingSession session;
+};
+
+struct DefaultCase {
+    float def;
+    const char* shown;
+};
+
+// "%f" above 0.01, "%e" otherwise; a "%f" text too long for the 14-character
+// field gives up decimals, then goes over to "%e".
+const DefaultCase kDefaultCases[] = {
+    {0.01f, "1.000000e-02"},
+    {0.02f, "0.020000"},
+    {-5.0f, "-5.000000e+00"},
+    {0.0f, "0.000000e+00"},
+    {50000.0f, "50000.000000"},
+    {6.2f, "6.200000"},
+    {1e-7f, "1.000000e-07"},
+    {1234567.0f, "1234567.000000"},
+    {1e7f, "10000000.00000"},
+    {1e12f, "999999995904.0"},
+    {8796093022208.0f, "8796093022208"},
+    {1e14f, "1.000000e+14"},
+};
+
+void PrintTo(const DefaultCase& c, std::ostream* os) {
+    *os << c.def << " -> " << c.shown;
+}
+
+class PromptDefaults : public NumberPrompt, public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(PromptDefaults, AreShownInTheEntry) {
+    const DefaultCase c = GetParam();
+    session.enter("1");
+    float result = 0;
+    ASSERT_TRUE(EnterFloat(&result, c.def, true, "value", "CAPTION"));
+    ASSERT_EQ(prompts().size(), 1u);
+    EXPECT_EQ(prompts()[0].initial, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, PromptDefaults, ::testing::ValuesIn(kDefaultCases));
+
+TEST_F(NumberPrompt, ShownDefaultIsReadBackAsTheSameFloat) {
+    for (float def : {0.02f, 6.2f, 1234567.0f, 3.3333333f, 1e12f, 8796093022208.0f}) {
+        session.clearTranscript();
+        session.enter("");  // rejected: the entry is then shown again as typed
+        session.cancel();
+        float unused = 0;
+        EXPECT_FALSE(EnterFloat(&unused, def, true, nullptr, nullptr));
+        const std::string shown = prompts()[0].initial;
+        ASSERT_LE(shown.size(), 14u);
+        EXPECT_NEAR(std::stof(shown), def, def * 1e-6) << shown;
+    }
+}
+
+TEST_F(NumberPrompt, WithoutDefaultTheEntryStartsEmpty) {
+    session.enter("2.5");
+    float result = 0;
+    EXPECT_TRUE(EnterFloat(&result, 3.0f, false, "value", nullptr));
+    EXPECT_EQ(prompts()[0].initial, "");
+    EXPECT_EQ(result, 2.5f);
+}
+
+TEST_F(NumberPrompt, CaptionsAndPromptLines) {
+    float result = 0;
+    session.enter("1").enter("1").enter("1").enter("1").enter("1");
+    EnterFloat(&result, 0, false, "rotor speed (rpm)", nullptr);
+    EnterPositiveFloat(&result, 0, false, nullptr, nullptr);
+    EnterFloat(&result, 0, false, "p", "");
+    EnterFloatInWindow(nullptr, &result, 0, false, "p", nullptr);
+    EnterPositiveFloatInWindow(nullptr, &result, 0, false, "p", "SET PREFERENCE");
+    const std::vector<Event> shown = prompts();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].caption, "enter float");
+    EXPECT_EQ(shown[0].text, "rotor speed (rpm)");
+    EXPECT_EQ(shown[1].caption, "enter positive float");
+    EXPECT_EQ(shown[1].text, "");
+    EXPECT_EQ(shown[2].caption, "");
+    EXPECT_EQ(shown[3].caption, "enter float");
+    EXPECT_EQ(shown[4].caption, "SET PREFERENCE");
+    for (int width : session.fieldWidths) {
+        EXPECT_EQ(width, 14);
+    }
+}
+
+TEST_F(NumberPrompt, OwnerIsTheMainWindowOnlyForTheInWindowVariantsWithAWindow) {
+    float result = 0;
+    for (int i = 0; i < 6; ++i) {
+        session.enter("1");
+    }
+    platform::Window* window = &session.window();
+    EnterFloat(&result, 0, false, nullptr, nullptr);
+    EnterPositiveFloat(&result, 0, false, nullptr, nullptr);
+    EnterFloatInWindow(window, &result, 0, false, nullptr, nullptr);
+    EnterPositiveFloatInWindow(window, &result, 0, false, nullptr, nullptr);
+    EnterFloatInWindow(nullptr, &result, 0, false, nullptr, nullptr);
+    EnterPositiveFloatInWindow(nullptr, &result, 0, false, nullptr, nullptr);
+    using platform::Owner;
+    EXPECT_EQ(session.owners, (std::vector<Owner>{Owner::None, Owner::None, Owner::MainWindow,
+                                                  Owner::MainWindow, Owner::None, Owner::None}));
+}
+
+TEST_F(NumberPrompt, RejectedEntryBeepsAndIsShownAgain) {
+    session.enter("").enter("abc").enter("-2.5");
+    float result = 0;
+    EXPECT_TRUE(EnterFloat(&result, 1.0f, false, "value", nullptr));
+    EXPECT_EQ(result, -2.5f);
+    const std::vector<Event> shown = prompts();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].initial, "");
+    EXPECT_EQ(shown[1].initial, "");
+    EXPECT_EQ(shown[2].initial, "abc");
+    for (const Event& e : shown) {
+        EXPECT_EQ(e.caption, "enter float");
+        EXPECT_EQ(e.text, "value");
+    }
+    const std::vector<Event> beeped = beeps();
+    ASSERT_EQ(beeped.size(), 2u);
+    for (const Event& e : beeped) {
+        EXPECT_EQ(e.icon, platform::Icon::Information);
+    }
+    EXPECT_EQ(session.events(Event::Kind::Box).size(), 0u);  // a beep, never a message
+}
+
+TEST_F(NumberPrompt, PositiveVariantsAskAgainForNegativeNumbers) {
+    session.enter("-1").enter("0");
+    float result = 5;
+    EXPECT_TRUE(EnterPositiveFloat(&result, 5.0f, true, nullptr, nullptr));
+    EXPECT_EQ(result, 0.0f);
+    EXPECT_EQ(prompts()[1].initial, "-1");
+    EXPECT_EQ(beeps().size(), 1u);
+
+    session.enter("-0.5").enter("7e-3");
+    EXPECT_TRUE(EnterPositiveFloatInWindow(&session.window(), &result, 1, true, nullptr, nullptr));
+    EXPECT_FLOAT_EQ(result, 0.007f);
+}
+
+TEST_F(NumberPrompt, AcceptedTextIsNarrowedToFloat) {
+    session.enter("0.1").enter("  12abc");
+    float result = 0;
+    EXPECT_TRUE(EnterFloat(&result, 0, false, nullptr, nullptr));
+    EXPECT_EQ(result, 0.1f);
+    EXPECT_TRUE(EnterFloat(&result, 0, false, nullptr, nullptr));
+    EXPECT_EQ(result, 12.0f);
+}
+
+TEST_F(NumberPrompt, CancelLeavesTheResultUntouched) {
+    float result = 7.0f;
+    session.cancel();
+    EXPECT_FALSE(EnterFloat(&result, 3.0f, true, nullptr, nullptr));
+    EXPECT_EQ(result, 7.0f);
+
+    session.enter("x").cancel();
+    EXPECT_FALSE(
+        EnterPositiveFloatInWindow(&session.window(), &result, 3.0f, true, nullptr, nullptr));
+    EXPECT_EQ(result, 7.0f);
+}
+
+TEST_F(NumberPrompt, NumbersAreReadWithAPointWhateverTheLocale) {
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE")) {
+        GTEST_SKIP() << "no German locale installed";
+    }
+    session.enter("0.5");
+    float result = 0;
+    const bool accepted = EnterFloat(&result, 0.25f, true, nullptr, nullptr);
+    const std::string shown = prompts()[0].initial;
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(result, 0.5f);
+    EXPECT_EQ(shown, "0.250000");
+}
+
+TEST_F(NumberPrompt, PlaysTheQuestionCueOnceBeforeAsking) {
+    const std::string sounds = session.programFolder() + "/sounds";
+    std::filesystem::create_directories(sounds);
+    std::ofstream(sounds + "/question.wav") << "RIFF";
+    SetSoundFolder(session.programFolder());
+    CountSoundVariants();
+    bPlaySounds = 1;
+    session.enter("").enter("4");
+    float result = 0;
+    EXPECT_TRUE(EnterFloat(&result, 0, false, nullptr, nullptr));
+    const std::vector<Event> all = session.transcript();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[0].kind, Event::Kind::Sound);
+    EXPECT_EQ(all[0].text, sounds + "/question.wav");
+    EXPECT_FALSE(all[0].waitToEnd);
+    EXPECT_EQ(session.events(Event::Kind::Sound).size(), 1u);
+}
+
+}  // namespace
