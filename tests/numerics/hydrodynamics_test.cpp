@@ -104,6 +104,16 @@ TEST_F(HydrodynamicsTest, SphereMassesMatchHandComputedValues) {
     EXPECT_NEAR(S20ToStokesRadius(4.3f, 0.73f), 3.0025419e-9, 1e-15);
 }
 
+TEST_F(HydrodynamicsTest, FloatingSphereHasPositiveMass) {
+    // Negative s with a negative buoyancy term (vbar 0.9, density 1.3).
+    SetSolvent(0.9f, 1.3f, 1.0f);
+    EXPECT_NEAR(CalculateM(-4.3f), 121166.41, 0.1);
+    // No sphere sediments against its buoyancy: the sphere of the same |s|
+    // keeps the mass (and so D) of flotation grids defined.
+    EXPECT_EQ(CalculateM(4.3f), CalculateM(-4.3f));
+    EXPECT_EQ(CalculateMff02(4.3f, 1.0f), CalculateMff02(-4.3f, 1.0f));
+}
+
 TEST_F(HydrodynamicsTest, MassAndRadiusRoundTrip) {
     for (float mass : {1000.0f, 66500.0f, 1e7f}) {
         const float radius = CalculateRadius(mass, 0.73f);
