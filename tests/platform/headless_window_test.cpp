@@ -9,17 +9,25 @@
 namespace platform::headless {
 namespace {
 
+MenuItem item(std::string text, int id) {
+    MenuItem m;
+    m.text = std::move(text);
+    m.id = id;
+    return m;
+}
+
+MenuItem popup(std::string text, std::vector<MenuItem> items) {
+    MenuItem m;
+    m.text = std::move(text);
+    m.popup = std::move(items);
+    return m;
+}
+
 std::vector<MenuItem> sampleMenu() {
     return {
-        {.text = "&File",
-         .popup = {{.text = "&Load", .id = 101},
-                   {.text = "&Save", .id = 102},
-                   {},
-                   {.text = "E&xit", .id = 109}}},
-        {.text = "&Fit",
-         .popup = {{.text = "&Run", .id = 201},
-                   {.text = "&Options",
-                    .popup = {{.text = "&Load", .id = 101}, {.text = "&Weights", .id = 202}}}}},
+        popup("&File", {item("&Load", 101), item("&Save", 102), MenuItem{}, item("E&xit", 109)}),
+        popup("&Fit",
+              {item("&Run", 201), popup("&Options", {item("&Load", 101), item("&Weights", 202)})}),
     };
 }
 
@@ -36,7 +44,7 @@ TEST(HeadlessMenu, OperationsApplyToEveryItemWithTheId) {
     EXPECT_FALSE(w.isEnabled(202));
     EXPECT_TRUE(w.isEnabled(201));
 
-    EXPECT_TRUE(mainWindow().insertItemBefore(109, {.text = "&Print", .id = 108}));
+    EXPECT_TRUE(mainWindow().insertItemBefore(109, item("&Print", 108)));
     EXPECT_EQ(w.menu()[0].popup[3].id, 108);
     EXPECT_EQ(w.menu()[0].popup[4].id, 109);
 
@@ -49,7 +57,7 @@ TEST(HeadlessMenu, OperationsApplyToEveryItemWithTheId) {
         EXPECT_FALSE(mainWindow().checkItem(missing, true)) << missing;
         EXPECT_FALSE(mainWindow().enableItem(missing, true)) << missing;
         EXPECT_FALSE(mainWindow().deleteItem(missing)) << missing;
-        EXPECT_FALSE(mainWindow().insertItemBefore(missing, {.text = "x", .id = 5})) << missing;
+        EXPECT_FALSE(mainWindow().insertItemBefore(missing, item("x", 5))) << missing;
     }
     EXPECT_FALSE(w.isChecked(999));
     EXPECT_FALSE(w.isEnabled(999));
@@ -134,12 +142,22 @@ TEST(HeadlessWindow, PrintingAndClipboardKeepThePicture) {
     EXPECT_EQ(session.events(Event::Kind::ClipboardBitmap).at(0).bitmap.width, 3);
 }
 
+DialogTemplate speedForm() {
+    ControlTemplate edit;
+    edit.id = 10;
+    edit.kind = Ctl::Edit;
+    DialogTemplate form;
+    form.id = 1;
+    form.title = "Rotor speed";
+    form.controls = {edit};
+    return form;
+}
+
 // A dialog with one edit field whose value must be a positive number.
 class DialogTest : public ::testing::Test {
   protected:
     Session session;
-    DialogTemplate form{
-        .id = 1, .title = "Rotor speed", .controls = {{.id = 10, .kind = Ctl::Edit}}};
+    DialogTemplate form = speedForm();
     Transfer record{{{.text = "40000"}}};
     int refusals = 0;
     std::function<bool(const Transfer&)> positive = [this](const Transfer& t) {

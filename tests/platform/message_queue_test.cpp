@@ -12,14 +12,21 @@
 namespace platform::headless {
 namespace {
 
+Message message(Msg kind, int code, Point pt = {}) {
+    Message m;
+    m.kind = kind;
+    m.code = code;
+    m.pt = pt;
+    return m;
+}
 Message key(Msg kind, int code) {
-    return {.kind = kind, .code = code};
+    return message(kind, code);
 }
 Message command(int id) {
-    return {.kind = Msg::Command, .code = id};
+    return message(Msg::Command, id);
 }
 Message mouseMove(int x, int y) {
-    return {.kind = Msg::MouseMove, .pt = {x, y}};
+    return message(Msg::MouseMove, 0, {x, y});
 }
 
 struct Recorder : WindowHandler {

@@ -105,7 +105,7 @@ TEST(Mapping, IsotropicKeepsTheAspectAndCentres) {
         Point device;
     };
     const Case cases[] = {
-        {{MapMode::Pixels}, {7, 9}, {7, 9}},
+        {{MapMode::Pixels, {0, 0}, {1, 1}, {0, 0}, {1, 1}}, {7, 9}, {7, 9}},
         {{MapMode::Anisotropic, {0, 0}, {1400, 1000}, {0, 0}, {700, 1000}},
          {1400, 500},
          {700, 500}},

@@ -127,12 +127,18 @@ TEST(HeadlessSession, FileDialogsGiveAbsolutePathsAndTheDefaultExtension) {
     const std::string folder = session.programFolder();
     session.choose({"a.ra1", "b.RA1"}).choose({"result"}).choose({"keep.txt"}).cancel();
 
-    FileDialogSpec open{.title = "Load scans", .initialFolder = folder, .multiSelect = true};
+    FileDialogSpec open;
+    open.title = "Load scans";
+    open.initialFolder = folder;
+    open.multiSelect = true;
     const FileDialogResult loaded = openFileDialog(open);
     EXPECT_EQ(loaded.status, FileDialogResult::Ok);
     EXPECT_EQ(loaded.paths, (std::vector<std::string>{folder + "/a.ra1", folder + "/b.RA1"}));
 
-    FileDialogSpec save{.title = "Save", .initialFolder = folder, .defaultExt = "dat"};
+    FileDialogSpec save;
+    save.title = "Save";
+    save.initialFolder = folder;
+    save.defaultExt = "dat";
     EXPECT_EQ(saveFileDialog(save).paths, std::vector<std::string>{folder + "/result.dat"});
     EXPECT_EQ(saveFileDialog(save).paths, std::vector<std::string>{folder + "/keep.txt"});
     EXPECT_EQ(saveFileDialog(save).status, FileDialogResult::Cancelled);
