@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "data/scan_file.h"
@@ -49,6 +53,11 @@ bool readText(const char* path, std::string& text) {
     }
     bool ok = true;
     try {
+        std::error_code unknownSize;
+        const auto size = std::filesystem::file_size(path, unknownSize);
+        if (!unknownSize && size <= kMaxFileBytes) {
+            text.reserve(size);
+        }
         char chunk[65536];
         std::size_t got = 0;
         while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -118,10 +127,15 @@ void keepDescription(std::string_view text, char (&description)[100]) {
 // The number that stands before " - meniscus", read from six characters
 // before the text (or from the start of the file when it begins closer).
 float meniscusFromText(std::string_view text) {
-    const std::size_t at = text.find(" - meniscus");
-    if (at == std::string_view::npos) {
+    // The text starts with a blank and the rows are full of blanks, so a
+    // skip-table search is much faster here than a search for the first character.
+    constexpr std::string_view mark = " - meniscus";
+    const auto found = std::search(text.begin(), text.end(),
+                                   std::boyer_moore_horspool_searcher(mark.begin(), mark.end()));
+    if (found == text.end()) {
         return 0;
     }
+    const std::size_t at = static_cast<std::size_t>(found - text.begin());
     return toFloat(scan_text::leadingNumber(text.substr(at >= 6 ? at - 6 : 0)));
 }
 
