@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <numbers>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -209,6 +211,36 @@ TEST(Betai, BinomialTails) {
     EXPECT_NEAR(betai(2, 3, 0.4), 1 - 0.1296 - 0.3456, 1e-6);
     // n = 6, p = 0.8, k = 5: 6 (0.8^5) 0.2 + 0.8^6.
     EXPECT_NEAR(betai(5, 2, 0.8), 0.393216 + 0.262144, 1e-6);
+}
+
+// A session that also writes every box to standard error, so that a death
+// test can see the box of the process that ended.
+class EchoingSession : public platform::headless::Session {
+  public:
+    platform::Answer messageBox(std::string_view text, std::string_view caption,
+                                platform::BoxStyle style) override {
+        std::cerr << "box [" << caption << "] " << text << std::endl;
+        return Session::messageBox(text, caption, style);
+    }
+};
+
+TEST(BetaiDeathTest, ArgumentsOutsideItsDomainEndTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EchoingSession session;
+            betai(2, 3, 1.5);
+        },
+        ::testing::ExitedWithCode(1), "box \\[Error\\] Bad x in routine betai");
+    // At the mean of a huge a = b the continued fraction needs far more
+    // than 10000 terms.
+    EXPECT_EXIT(
+        {
+            EchoingSession session;
+            betai(1e12, 1e12, 0.5);
+        },
+        ::testing::ExitedWithCode(1),
+        "box \\[Error\\] a or b too big, or MAXIT too small in betacf");
 }
 
 TEST(Gammln, FactorialsAndHalfIntegers) {
