@@ -31,9 +31,10 @@ std::vector<double> WindowWeights(int nl, int nr, int m) {
     return weights;
 }
 
-void ReportSmoothing(const char* format, int a, int b, int c, int d) {
+template <class... Numbers>
+void ReportSmoothing(const char* format, Numbers... numbers) {
     char text[200];
-    std::snprintf(text, sizeof text, format, a, b, c, d);
+    std::snprintf(text, sizeof text, format, numbers...);
     ErrorBox(text, 0);
 }
 
@@ -45,12 +46,12 @@ bool CVector::Smooth(int nl, int nr, int m) {
         return false;
     }
     if (nl < 0 || nr < 0 || m < 0) {
-        ReportSmoothing("bad smoothing window or order!\n%d+%d+1, order %d", nl, nr, m, 0);
+        ReportSmoothing("bad smoothing window or order!\n%d+%d+1, order %d", nl, nr, m);
         return false;
     }
     if (static_cast<long>(count_) < np) {
         ReportSmoothing("window for smoothing too big!\n%d+%d+1<%d", nl, nr,
-                        static_cast<int>(count_), 0);
+                        static_cast<int>(count_));
         return false;
     }
     // The windows at the ends have no points on one side, so a polynomial of
