@@ -1,5 +1,6 @@
 // The default process services: other programs started without a shell,
 // with an argument vector and a working folder of their own.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,12 +18,7 @@ extern char** environ;
 
 namespace platform {
 
-namespace {
-
-// Starts argv[0] (searched on PATH when it names no folder) in workDir, or in
-// the program's current folder when workDir is empty. The program's own
-// current folder is never changed. Returns the child's id, or -1.
-pid_t spawn(const std::vector<std::string>& argv, std::string_view workDir) {
+pid_t spawnProgram(const std::vector<std::string>& argv, std::string_view workDir, bool quiet) {
     if (argv.empty() || argv.front().empty()) {
         return -1;
     }
@@ -39,13 +35,17 @@ pid_t spawn(const std::vector<std::string>& argv, std::string_view workDir) {
     if (!folder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = -1;
     const int error = posix_spawnp(&pid, args.front(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
 }
 
-int waitForChild(pid_t pid) {
+int waitForProgram(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
@@ -58,7 +58,9 @@ int waitForChild(pid_t pid) {
     return -1;  // killed by a signal
 }
 
-}  // namespace
+void reapWhenDone(pid_t pid) {
+    std::thread([pid] { waitForProgram(pid); }).detach();
+}
 
 std::string findOnPath(std::string_view name) {
     if (name.empty()) {
@@ -86,18 +88,17 @@ std::string findOnPath(std::string_view name) {
 }
 
 bool Backend::startProgram(const std::vector<std::string>& argv, std::string_view workDir) {
-    const pid_t pid = spawn(argv, workDir);
+    const pid_t pid = spawnProgram(argv, workDir, false);
     if (pid < 0) {
         return false;
     }
-    // Reap the child when it ends, so that no finished program lingers.
-    std::thread([pid] { waitForChild(pid); }).detach();
+    reapWhenDone(pid);
     return true;
 }
 
 int Backend::runProgramAndWait(const std::vector<std::string>& argv, std::string_view workDir) {
-    const pid_t pid = spawn(argv, workDir);
-    return pid < 0 ? -1 : waitForChild(pid);
+    const pid_t pid = spawnProgram(argv, workDir, false);
+    return pid < 0 ? -1 : waitForProgram(pid);
 }
 
 bool Backend::openTextFile(std::string_view path) {

@@ -21,10 +21,14 @@ void Backend::playWave(std::string_view path, bool waitToEnd) {
             argv.push_back("-q");
         }
         argv.emplace_back(path);
+        const pid_t pid = spawnProgram(argv, {}, true);
+        if (pid < 0) {
+            return;
+        }
         if (waitToEnd) {
-            runProgramAndWait(argv, {});
+            waitForProgram(pid);
         } else {
-            startProgram(argv, {});
+            reapWhenDone(pid);
         }
         return;
     }

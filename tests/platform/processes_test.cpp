@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +85,30 @@ TEST_F(DefaultProcesses, SoundOfAMissingFileIsSilent) {
     const std::uint32_t a = defaults.Backend::tickCountMs();
     usleep(20000);
     EXPECT_GE(defaults.Backend::tickCountMs() - a, 15u);
+}
+
+// A stand-in player on PATH shows how the sound service calls it.
+TEST_F(DefaultProcesses, SoundToItsEndWaitsForThePlayer) {
+    const std::string bin = folder + "/bin";
+    ASSERT_TRUE(createFolder(bin));
+    {
+        std::ofstream player(bin + "/aplay");
+        player << "#!/bin/sh\n/bin/sleep 0.2\necho \"$@\" > " << folder << "/played.txt\n";
+    }
+    fs::permissions(bin + "/aplay", fs::perms::owner_all);
+    const std::string wave = folder + "/bye.wav";
+    std::ofstream(wave) << "RIFF";
+
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", bin.c_str(), 1);  // no other player can be found
+    defaults.Backend::playWave(wave, true);
+    setenv("PATH", saved.c_str(), 1);
+
+    std::ifstream played(folder + "/played.txt");
+    std::string arguments;
+    std::getline(played, arguments);
+    EXPECT_EQ(arguments, "-q " + wave);
 }
 
 }  // namespace
