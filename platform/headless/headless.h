@@ -60,6 +60,9 @@ struct Event {
     std::string initial;  // prompts and text windows: the entry shown at first
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    bool defaultIsSecond = false;             // boxes
+    Owner owner = Owner::MainWindow;          // boxes and prompts
+    int maxChars = 0;                         // prompts and text windows: the entry's limit
     int answer = 0;                           // Answer of boxes, prompts and dialogs
     Transfer before, after;                   // dialogs
     std::shared_ptr<const Metafile> picture;  // clipboard picture, printed page

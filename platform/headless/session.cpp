@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -306,6 +307,8 @@ Answer Session::messageBox(std::string_view text, std::string_view caption, BoxS
     e.caption = caption;
     e.buttons = style.buttons;
     e.icon = style.icon;
+    e.defaultIsSecond = style.defaultIsSecond;
+    e.owner = style.owner;
     if (style.buttons == Buttons::Ok) {
         e.answer = IdOk;
         impl_->transcript.push_back(std::move(e));
@@ -340,13 +343,16 @@ void Session::beep(Icon icon) {
 }
 
 std::optional<std::string> Session::promptLine(std::string_view caption, std::string_view prompt,
-                                               std::string_view initial, int maxChars, Owner) {
+                                               std::string_view initial, int maxChars,
+                                               Owner owner) {
     std::lock_guard lock(impl_->mutex);
     Event e;
     e.kind = Event::Kind::Prompt;
     e.caption = caption;
     e.text = prompt;
     e.initial = initial;
+    e.owner = owner;
+    e.maxChars = maxChars;
     const ScriptEntry entry = takeEntry(*impl_, e, {Kind::Enter, Kind::Cancel});
     std::optional<std::string> result;
     if (entry.kind == Kind::Enter) {
@@ -366,6 +372,7 @@ std::string Session::editText(std::string_view caption, std::string_view initial
     e.kind = Event::Kind::TextWindow;
     e.caption = caption;
     e.initial = initial;
+    e.maxChars = static_cast<int>(std::min<std::size_t>(maxChars, INT_MAX));
     const ScriptEntry entry = takeEntry(*impl_, e, {Kind::Text});
     e.detail = cut(entry.text, maxChars);
     e.answer = IdOk;

@@ -92,11 +92,13 @@ TEST(HeadlessSession, AnswersQuestionsInOrderAndRecordsEveryBox) {
     EXPECT_EQ(shown[0].text, "Overwrite scan.ra1?");
     EXPECT_EQ(shown[0].caption, "Saving");
     EXPECT_EQ(shown[0].icon, Icon::Exclamation);
+    EXPECT_EQ(shown[0].owner, Owner::MainWindow);
     EXPECT_EQ(shown[0].answer, IdNo);
     EXPECT_EQ(shown[1].text, "Fit finished");
     EXPECT_EQ(shown[1].caption, "Info");
     EXPECT_EQ(shown[2].kind, Event::Kind::Prompt);
     EXPECT_EQ(shown[2].initial, "1.000000");
+    EXPECT_EQ(shown[2].maxChars, 14);
     EXPECT_EQ(shown[2].detail, "3.5");
     EXPECT_EQ(shown[3].kind, Event::Kind::Beep);
     EXPECT_EQ(shown[4].answer, IdCancel);
