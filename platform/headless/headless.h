@@ -5,13 +5,20 @@
 // virtual (it advances only when told, or by the time a poll would wait), and
 // every question the program asks is answered from the script, in order.
 // An OK-only box is acknowledged without a script entry. A question with no
-// script entry left, or whose entry is of another kind, throws
-// UnansweredQuestion naming the question and listing the transcript.
+// script entry left, or whose entry is of another kind, or a box answer the
+// box does not offer, throws UnansweredQuestion naming the question and
+// listing the transcript. Answers left over when the session ends are
+// reported on stderr; tests check pendingAnswers().
+//
+// Questions may come from any thread: the script and the transcript are
+// shared under a lock and a worker's question is answered on its own thread.
+// File dialogs resolve relative script paths against the dialog's initial
+// folder, and a save dialog adds the default extension to a name without one.
 //
 // Everything shown is recorded in the transcript: boxes (text, caption,
 // buttons, icon, answer), prompts, beeps, text windows, file dialogs, dialogs
-// (record before and after), programs started, files opened, clipboard,
-// printing and sounds.
+// (record before and after, recorded when they close), programs started,
+// files opened, clipboard, printing and sounds.
 #pragma once
 
 #include <cstdint>
