@@ -186,14 +186,27 @@ TEST(InterpolateOntoGrid, TableOfEndRulesHoldsForEveryRoutine) {
     }
 }
 
+// A point on an old abscissa gets that ordinate bit for bit, the last one
+// too, where the slope of the last segment would not give it back exactly
+// (y_(m-1) + d (y_m - y_(m-1)) / d differs from y_m in its last bit here).
 TEST(InterpolateOntoGrid, TheSameGridCopiesBitForBit) {
-    std::vector<double> x = Grid(1, 10, 1);
-    std::vector<double> y = Apply(x, [](double v) { return 1.0 / (3.0 + v); });
+    const std::vector<double> x = {
+        0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 1.3436424411240122, 2.1926018406918724};
+    const std::vector<double> y = {
+        0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 2.6377461897661405, -2.449309742605783};
     std::vector<double> Y(x.size(), 0.0);
-    InterpolateOntoGridDouble(10, x.data(), Y.data(), 10, x.data(), y.data());
-    for (int k = 1; k <= 10; ++k) {
-        EXPECT_EQ(Y[k], y[k]) << k;
-    }
+    InterpolateOntoGridDouble(9, x.data(), Y.data(), 9, x.data(), y.data());
+    EXPECT_EQ(Y, y);
+}
+
+// With a repeated first abscissa the point on it still gets y_1.
+TEST(InterpolateOntoGrid, APointOnARepeatedFirstAbscissaGetsTheFirstOrdinate) {
+    const std::vector<double> x = {0.0, 1.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0};
+    const std::vector<double> y = {0.0, 10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0, 90.0};
+    const std::vector<double> X = {0.0, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0};
+    std::vector<double> Y(X.size(), 0.0);
+    InterpolateOntoGridDouble(9, X.data(), Y.data(), 9, x.data(), y.data());
+    EXPECT_EQ(Y, (std::vector<double>{0.0, 10.0, 25.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0, 90.0}));
 }
 
 // Grids that do not overlap over five points leave the new ordinates as they
