@@ -1,0 +1,296 @@
+#include "app/command_table.h"
+
+#include <algorithm>
+
+#include "app/txla_window.h"
+
+namespace {
+
+constexpr bool kHelpTest = true;
+constexpr bool kNoHelpTest = false;
+
+// Each pending entry names, in its comment, the handler it will call.
+constexpr CommandEntry kCommands[] = {
+    {940, kHelpTest, nullptr},  // CmLoadToseParams
+    {941, kHelpTest, nullptr},  // CmSaveToseParams
+    {929, kHelpTest, nullptr},  // CmLoadRotorSpeedProfile
+    {936, kHelpTest, nullptr},  // CmSaveToseResults
+    {933, kHelpTest, nullptr},  // CmToseParameters
+    {934, kHelpTest, nullptr},  // CmRunSpeedProfile
+    {938, kHelpTest, nullptr},  // CmRunConstantSpeed
+    {932, kHelpTest, nullptr},  // CmOptimizeSpeedProfile
+    {935, kHelpTest, nullptr},  // CmPlotToseScans
+    {877, kNoHelpTest, &TXLAWindow::CmToggleExportMatrices},
+    {200, kHelpTest, nullptr},    // CmLoadNewFiles
+    {949, kNoHelpTest, nullptr},  // CmLoadRawMultiSpeedData
+    {226, kHelpTest, nullptr},    // CmAddMoreFiles
+    {577, kNoHelpTest, nullptr},  // CmExportDataToCorvane
+    {540, kHelpTest, nullptr},    // CmRealtimeUpdate
+    {645, kHelpTest, nullptr},    // CmTestApproachToEquilibrium
+    {541, kHelpTest, nullptr},    // CmStopRealtimeUpdate
+    {542, kHelpTest, nullptr},    // CmInhomogeneousSolvent
+    {552, kHelpTest, nullptr},    // CmBufferSedCorrections
+    {201, kHelpTest, nullptr},    // CmEditDataFiles
+    {203, kHelpTest, nullptr},    // CmSaveFitData
+    {827, kNoHelpTest, nullptr},  // CmUpdateSavedFitParameters
+    {263, kHelpTest, nullptr},    // CmSaveRawDataSet
+    {927, kHelpTest, nullptr},    // CmUndoRotorStretch
+    {928, kHelpTest, nullptr},    // CmConvertSpeedStepsEqu
+    {535, kHelpTest, nullptr},    // CmInvertRawData
+    {896, kNoHelpTest, nullptr},  // CmTransformEquilibriumMStar
+    {579, kHelpTest, nullptr},    // CmSortEqData
+    {915, kHelpTest, nullptr},    // CmFloTools
+    {903, kHelpTest, nullptr},    // CmSortFluorescenceData
+    {905, kHelpTest, nullptr},    // CmSignalMagnificationGradient
+    {907, kHelpTest, nullptr},    // CmSignalMagnificationGradient
+    {906, kHelpTest, nullptr},    // CmNonlinearDetection
+    {908, kHelpTest, nullptr},    // CmNonlinearDetection
+    {909, kHelpTest, nullptr},    // CmSignalMagnificationDrift
+    {910, kHelpTest, nullptr},    // CmSignalMagnificationDrift
+    {911, kHelpTest, nullptr},    // CmSignalRadialConvolution
+    {912, kHelpTest, nullptr},    // CmSignalRadialConvolution
+    {913, kHelpTest, nullptr},    // CmExcitationShadow
+    {914, kHelpTest, nullptr},    // CmExcitationShadow
+    {925, kHelpTest, nullptr},    // CmJohnstonOgstonSignalDepletion
+    {611, kHelpTest, nullptr},    // CmLammEquationParameters
+    {225, kHelpTest, nullptr},    // CmSaveEquilibriumData
+    {252, kHelpTest, nullptr},    // CmSaveNoise
+    {253, kHelpTest, nullptr},    // CmSubtractNoiseFromEqData
+    {634, kHelpTest, nullptr},    // CmSubtractConstant
+    {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
+    {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
+    {234, kHelpTest, nullptr},    // CmPrint
+    {233, kHelpTest, nullptr},    // CmPrinterSetup
+    {230, kHelpTest, nullptr},    // CmExit
+    {231, kHelpTest, nullptr},    // CmSaveIntensityAsAbsorbance
+    {289, kHelpTest, nullptr},    // CmSaveIntensityAsPseudoAbsorbance
+    {204, kHelpTest, nullptr},    // CmCopyFitParameters
+    {205, kHelpTest, nullptr},    // CmCopyDataPlot
+    {206, kHelpTest, nullptr},    // CmCopyResidualsPlot
+    {273, kHelpTest, nullptr},    // CmCopyDistributionPlot
+    {258, kHelpTest, nullptr},    // CmCopyDataTable
+    {259, kHelpTest, nullptr},    // CmCopyFitDataTable
+    {260, kHelpTest, nullptr},    // CmCopyResidualsTable
+    {274, kHelpTest, nullptr},    // CmCopyDistribution
+    {632, kNoHelpTest, nullptr},  // CmCopyPriorKnowledgeTable
+    {261, kHelpTest, nullptr},    // CmCopyRiNoiseTable
+    {262, kHelpTest, nullptr},    // CmCopyTiNoiseTable
+    {918, kHelpTest, nullptr},    // CmCopyLncData
+    {919, kHelpTest, nullptr},    // CmCopyMstarData
+    {920, kHelpTest, nullptr},    // CmCopyMavgData
+    {504, kHelpTest, nullptr},    // CmShowResidualsBitmap
+    {943, kNoHelpTest, nullptr},  // CmShowResidualsHistogram
+    {537, kNoHelpTest, nullptr},  // CmShowTemperaturePlot
+    {946, kNoHelpTest, nullptr},  // CmShowRotorSpeedPlot
+    {592, kNoHelpTest, nullptr},  // CmFitUpdatingPreferences
+    {505, kHelpTest, nullptr},    // CmBitmapBlackWhite
+    {506, kHelpTest, nullptr},    // CmBitmapContinuousShading
+    {507, kHelpTest, nullptr},    // CmCopyResidualsBitmap
+    {945, kNoHelpTest, nullptr},  // CmCopyResidualsHistogram
+    {517, kHelpTest, nullptr},    // CmShowLastFitInfo
+    {518, kHelpTest, nullptr},    // CmDataRange
+    {609, kNoHelpTest, nullptr},  // CmScanColorFromTime
+    {644, kNoHelpTest, nullptr},  // CmUseIntegrationRangesFile
+    {952, kNoHelpTest, &TXLAWindow::CmErrorPropagationToSw},
+    {456, kNoHelpTest, nullptr},  // CmIntegrateDistribution
+    {457, kNoHelpTest, nullptr},  // CmRescaleDistributionPlot
+    {458, kNoHelpTest, nullptr},  // CmFullscaleDistributionPlot
+    {460, kNoHelpTest, nullptr},  // CmDifferentialToIntegral
+    {208, kHelpTest, nullptr},    // CmFullRange
+    {257, kHelpTest, nullptr},    // CmUpdateDisplay
+    {209, kHelpTest, nullptr},    // CmShowResiduals
+    {211, kNoHelpTest, nullptr},  // CmDataMarkSize
+    {210, kHelpTest, nullptr},    // CmToggleMouseReadout
+    {232, kHelpTest, nullptr},    // CmShowData
+    {207, kHelpTest, nullptr},    // CmSetRange
+    {608, kNoHelpTest, nullptr},  // CmShowPeakMw
+    {199, kNoHelpTest, nullptr},  // CmConvertSpeedStepsAlias
+    {202, kHelpTest, nullptr},    // CmSetInitialData
+    {212, kHelpTest, nullptr},    // CmParameters
+    {198, kHelpTest, nullptr},    // CmModelDiscreteSpecies
+    {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
+    {227, kHelpTest, nullptr},    // CmModelNonidealSingle
+    {197, kHelpTest, nullptr},    // CmModelMonomerDimer
+    {229, kHelpTest, nullptr},    // CmModelMonomerTrimer
+    {520, kHelpTest, nullptr},    // CmModelSelfAssociation148
+    {228, kHelpTest, nullptr},    // CmModelSelfAssociation124
+    {246, kHelpTest, nullptr},    // CmModelZoneDiscreteSpecies
+    {511, kHelpTest, nullptr},    // CmModelZoneContiS
+    {510, kHelpTest, nullptr},    // CmModelZoneLsgStar
+    {513, kHelpTest, nullptr},    // CmModelElectrophoresisCv
+    {514, kHelpTest, nullptr},    // CmModelContiSConformationalChange
+    {548, kNoHelpTest, nullptr},  // CmModelContiSBimodalFf0
+    {870, kNoHelpTest, nullptr},  // CmModelContiSBimodalFf0PlusDiscrete
+    {531, kNoHelpTest, nullptr},  // CmModelContiSPlusDiscrete
+    {602, kNoHelpTest, nullptr},  // CmModelContiSFixFf0FloatVbar
+    {872, kNoHelpTest, nullptr},  // CmModelContiSScalingLaw
+    {887, kNoHelpTest, nullptr},  // CmModelFMScalingLaw
+    {603, kNoHelpTest, nullptr},  // CmModelContiSWormlikeChain
+    {595, kNoHelpTest, nullptr},  // CmModelContiSff0
+    {598, kNoHelpTest, nullptr},  // CmModelContiSff0PlusDiscrete
+    {585, kNoHelpTest, nullptr},  // CmModelContiSDiscreteFromEstimates
+    {521, kHelpTest, nullptr},    // CmModelContiSLinearRods
+    {587, kNoHelpTest, nullptr},  // CmModelContiSWithMsTable
+    {526, kHelpTest, nullptr},    // CmModelContiSInvariantD
+    {267, kHelpTest, nullptr},    // CmModelHeteroAssociation
+    {292, kHelpTest, nullptr},    // CmVanHoldeWeischet
+    {293, kHelpTest, nullptr},    // CmExtrapolateLsgAreas
+    {235, kHelpTest, nullptr},    // CmModelContiM
+    {275, kHelpTest, nullptr},    // CmModelContiS
+    {277, kHelpTest, nullptr},    // CmModelCMInvariantD
+    {278, kHelpTest, nullptr},    // CmModelPowerLawSM
+    {279, kHelpTest, nullptr},    // CmModelCMVbarPrior
+    {288, kHelpTest, nullptr},    // CmModelLsgStar
+    {539, kNoHelpTest, nullptr},  // CmModelLsgStarPlusDiscrete
+    {950, kNoHelpTest, nullptr},  // CmModelHybridCsLsg
+    {503, kHelpTest, nullptr},    // CmModelDlsRh
+    {522, kHelpTest, nullptr},    // CmModelDlsRhTimeCourse
+    {502, kHelpTest, nullptr},    // CmModelDlsD
+    {536, kNoHelpTest, nullptr},  // CmModelDlsStokesRadii
+    {890, kNoHelpTest, nullptr},  // CmModelDlsCumulants
+    {894, kNoHelpTest, &TXLAWindow::CmAlwaysLoadG2},
+    {589, kNoHelpTest, nullptr},  // CmTransformCsToCM
+    {280, kHelpTest, nullptr},    // CmModelLinearLamm
+    {281, kHelpTest, nullptr},    // CmModelExternalLoadingCell
+    {291, kHelpTest, nullptr},    // CmModelElectrophoresisLamm
+    {501, kHelpTest, nullptr},    // CmModelElectrophoresisLsg
+    {282, kNoHelpTest, nullptr},  // CmModelGeometry282
+    {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
+    {284, kNoHelpTest, nullptr},  // CmModelSedEqBuoyantMass
+    {523, kNoHelpTest, nullptr},  // CmModelSedEqFromSandD
+    {213, kNoHelpTest, nullptr},  // CmRun
+    {214, kHelpTest, nullptr},    // CmGenerateSingle
+    {647, kNoHelpTest, nullptr},  // CmGenerateSeries
+    {223, kNoHelpTest, nullptr},  // CmToggleSimulateEquilibrium
+    {215, kNoHelpTest, nullptr},  // CmFit
+    {216, kHelpTest, nullptr},    // CmOpenNotepad
+    {217, kHelpTest, nullptr},    // CmFitMandS
+    {290, kHelpTest, nullptr},    // CmLoadElectrophoresisData
+    {298, kHelpTest, nullptr},    // CmLoadDlsData
+    {515, kHelpTest, nullptr},    // CmLoadEquilibriumData
+    {299, kHelpTest, nullptr},    // CmMakeDlsPS99v52005
+    {527, kHelpTest, nullptr},    // CmMakeDlsBIC9kdlsw
+    {544, kHelpTest, nullptr},    // CmMakeDlsOldDosBIC
+    {543, kHelpTest, nullptr},    // CmMakeDlsPS99v52638
+    {583, kHelpTest, nullptr},    // CmMakeDlsPhotoCor
+    {584, kHelpTest, nullptr},    // CmMakeDlsDynamics6
+    {897, kHelpTest, nullptr},    // CmMakeDlsDynamics7
+    {601, kHelpTest, nullptr},    // CmMakeDlsDynamics4
+    {898, kNoHelpTest, nullptr},  // CmToggleG1G2
+    {534, kHelpTest, nullptr},    // CmMakeDlsALV
+    {532, kHelpTest, nullptr},    // CmMakeDlsAsciiG2
+    {600, kHelpTest, nullptr},    // CmMakeDlsAsciiG2Minus1
+    {528, kHelpTest, nullptr},    // CmFormatCdData
+    {828, kNoHelpTest, nullptr},  // CmChangeCell
+    {500, kHelpTest, nullptr},    // CmSaveMeanDlsData
+    {247, kHelpTest, nullptr},    // CmDontLoadSpikes
+    {868, kNoHelpTest, nullptr},  // CmFlagStrongGradients
+    {524, kHelpTest, nullptr},    // CmSave6ChannelSubsets
+    {581, kHelpTest, nullptr},    // CmExcludeRegion
+    {287, kHelpTest, nullptr},    // CmRemoveFringeJumps
+    {265, kHelpTest, nullptr},    // CmSetNColumns
+    {283, kHelpTest, nullptr},    // CmSubtractBlankScan
+    {459, kHelpTest, nullptr},    // CmAddSubtractSimulatedData
+    {551, kHelpTest, nullptr},    // CmAddNoise
+    {240, kHelpTest, nullptr},    // CmSetMeniscusBottomFitLimits
+    {218, kNoHelpTest, nullptr},  // CmSetVRho
+    {219, kHelpTest, nullptr},    // CmSetPolynomOrder
+    {220, kHelpTest, nullptr},    // CmEliminateInterferenceOffset
+    {508, kHelpTest, nullptr},    // CmSubtractTiNoise
+    {509, kHelpTest, nullptr},    // CmSubtractRiNoise
+    {519, kHelpTest, nullptr},    // CmSubtractAllNoise
+    {607, kHelpTest, nullptr},    // CmRestoreTiNoise
+    {264, kHelpTest, nullptr},    // CmEliminateJitter
+    {826, kNoHelpTest, nullptr},  // CmSimplexAlgorithm
+    {825, kNoHelpTest, nullptr},  // CmSimulatedAnnealing
+    {824, kNoHelpTest, nullptr},  // CmMarquardtLevenberg
+    {255, kHelpTest, nullptr},    // CmFitT0
+    {266, kHelpTest, nullptr},    // CmFitTimeDependentSM
+    {256, kHelpTest, nullptr},    // CmSedimentationTimeOffset
+    {224, kNoHelpTest, nullptr},  // CmSimplexRandomization
+    {285, kHelpTest, nullptr},    // CmCalculateErrorInS
+    {286, kHelpTest, nullptr},    // CmCalculateErrorInM
+    {241, kHelpTest, nullptr},    // CmContourSM
+    {244, kHelpTest, nullptr},    // CmContourS1S2
+    {245, kHelpTest, nullptr},    // CmContourK
+    {296, kHelpTest, nullptr},    // CmMonteCarloForDistributions
+    {546, kHelpTest, nullptr},    // CmMonteCarloIntegratedSw
+    {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
+    {922, kHelpTest, nullptr},  // CmRestoreTimeAndW2t
+    {947, kHelpTest, nullptr},  // CmCreateSpeedsteps
+    {294, kHelpTest, &TXLAWindow::CmRegularizationSecondDerivative},
+    {295, kHelpTest, &TXLAWindow::CmRegularizationMaxEnt},
+    {642, kNoHelpTest, &TXLAWindow::CmShowBothRegularizations},
+    {533, kNoHelpTest, nullptr},  // CmGsStarToBoundaryModel
+    {529, kHelpTest, nullptr},    // CmUsePriorProbabilities
+    {633, kHelpTest, nullptr},    // CmPriorKnowledgeDiscreteSpecies
+    {525, kHelpTest, nullptr},    // CmTransformSToRDistribution
+    {836, kHelpTest, nullptr},    // CmTransformSToS20wDistribution
+    {270, kHelpTest, nullptr},    // CmCalcAxialFrictionalRatios
+    {876, kNoHelpTest, nullptr},  // CmStartHydroPro
+    {885, kHelpTest, nullptr},    // CmExtractSValueFromBemine
+    {578, kNoHelpTest, nullptr},  // CmCalcFrictionForce
+    {889, kNoHelpTest, nullptr},  // CmCalcDiffusionalSpreadRatio
+    {547, kNoHelpTest, nullptr},  // CmCalcShapesFromFf0
+    {582, kNoHelpTest, nullptr},  // CmCalcS20w
+    {874, kHelpTest, nullptr},    // CmMinimizeTimeToEq
+    {461, kNoHelpTest, nullptr},  // CmCalcRadialDilution
+    {463, kNoHelpTest, nullptr},  // CmCalcPressure
+    {606, kHelpTest, nullptr},    // CmCalcMofS
+    {462, kNoHelpTest, nullptr},  // CmCalcSwSecondMoment
+    {545, kNoHelpTest, nullptr},  // CmCalcSwDifferentialSecondMoment
+    {272, kHelpTest, nullptr},    // CmCalcVarianceRatio
+    {276, kHelpTest, nullptr},    // CmCalcSofMSphere
+    {895, kNoHelpTest, nullptr},  // CmCalcVbarFromSequence
+    {831, kNoHelpTest, nullptr},  // CmCalcRhOfSSphere
+    {830, kNoHelpTest, nullptr},  // CmCalcSofRhSphere
+    {875, kHelpTest, nullptr},    // CmEstimateEqRotorSpeeds
+    {886, kHelpTest, nullptr},    // CmMirrorImage
+    {549, kHelpTest, nullptr},    // CmCorrectRadialCalibration
+    {550, kHelpTest, nullptr},    // CmAddTimeOffset
+    {917, kHelpTest, nullptr},    // CmAverageScans
+    {590, kNoHelpTest, nullptr},  // CmSetRadialResolution
+    {591, kNoHelpTest, nullptr},  // CmExcludeWorstScan
+    {593, kHelpTest, nullptr},    // CmSerializeFitByCell
+    {923, kHelpTest, nullptr},    // CmSerializeFitWithPylixMonitoring
+    {904, kHelpTest, nullptr},    // CmSerializeFitByListFile
+    {594, kNoHelpTest, &TXLAWindow::CmSound},
+    {597, kNoHelpTest, nullptr},  // CmPlaySound
+    {648, kNoHelpTest, &TXLAWindow::CmMultipleThreads},
+    {829, kNoHelpTest, &TXLAWindow::CmSuppressBaselineCorrelation},
+    {646, kNoHelpTest, &TXLAWindow::CmCopyScreenshot},
+    {837, kNoHelpTest, nullptr},  // CmMouseSliding
+    {249, kNoHelpTest, &TXLAWindow::CmShowHelp},
+    {867, kNoHelpTest, &TXLAWindow::CmDiagnosticsOutput},
+    {268, kHelpTest, &TXLAWindow::ShowHelpPrompt},
+    {221, kNoHelpTest, &TXLAWindow::CmAbout},
+    {610, kNoHelpTest, &TXLAWindow::CmWizardMessages},
+    {869, kNoHelpTest, &TXLAWindow::CmKeyboardShortcuts},
+    {902, kNoHelpTest, nullptr},  // CmCheckTimestamps
+    {878, kHelpTest, nullptr},    // CmPlotDataAs3d
+    {879, kHelpTest, nullptr},    // CmMakeSedimentationMovie
+    {880, kHelpTest, nullptr},    // CmPlotDataFitRes
+    {881, kHelpTest, nullptr},    // CmPlotDataFitResDist
+    {882, kHelpTest, nullptr},    // CmPlotSizeShapeDistribution
+    {883, kHelpTest, nullptr},    // CmPlotTriangulatedStructure
+    {899, kHelpTest, nullptr},    // CmPylixDistributionPlot
+    {900, kHelpTest, nullptr},    // CmPylixDataFitResidualsPlot
+    {901, kHelpTest, nullptr},    // CmPylixPlot
+};
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable() {
+    return kCommands;
+}
+
+const CommandEntry* FindCommand(int id) {
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [id](const CommandEntry& entry) { return entry.id == id; });
+    return found == std::end(kCommands) ? nullptr : &*found;
+}
+
+bool IsCommandBuilt(int id) {
+    const CommandEntry* entry = FindCommand(id);
+    return entry && entry->handler;
+}

@@ -1,0 +1,34 @@
+// The preference file "velmorparams.ini" (19 entries, entry k on line k) and
+// the last-folder file "velmor.ini" (the folder of the last loaded data, one
+// line without line end).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Number of entries of the preference file.
+inline constexpr int kPreferenceEntries = 19;
+
+// Reads the preference file into the settings. Entries the file lacks take
+// their defaults (entries 2 and 3 are asked in Yes/No boxes captioned
+// "SET PREFERENCE"), and the file is then written anew. Values that the
+// settings cannot take leave them as they were. False, changing nothing, when
+// the file cannot be read or holds no number.
+bool ReadProgramPreferences();
+
+// Writes all 19 entries from the settings. On failure reports it (caption
+// "ERROR") and returns false.
+bool SaveProgramPreferences();
+
+// Replaces entry k (1-based) of an existing file by value and writes the file
+// back with every entry as "%f". False, writing nothing, when the file does
+// not exist or has fewer than k entries.
+bool SetProgramPreference(int k, int value);
+
+// Stores the folder and name of the path without its extension in the
+// last-folder file; a failure to write it changes nothing.
+void SaveLastDataDirectory(std::string_view path);
+
+// The folder part of the path stored in the last-folder file (its last
+// component dropped), ending in '/'; nothing when the file cannot be read.
+bool ReadLastDataDirectory(std::string& folder);

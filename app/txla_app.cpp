@@ -1,0 +1,26 @@
+#include "app/txla_app.h"
+
+#include "app/program_paths.h"
+#include "app/txla_window.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+TXLAApp::TXLAApp() = default;
+TXLAApp::~TXLAApp() = default;
+
+void TXLAApp::InitMainWindow() {
+    InitProgramPaths();
+    window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
+}
+
+int TXLAApp::Run() {
+    InitMainWindow();
+    window_->SetupWindow();
+    return platform::runMessageLoop(*window_);
+}
+
+int RunApplication() {
+    SetProgramFolder(platform::programFolder());
+    TXLAApp application;
+    return application.Run();
+}

@@ -1,0 +1,31 @@
+// The application object and the program's entry: the program folder and the
+// paths beside it, the main window, and the main window's message loop.
+#pragma once
+
+#include <memory>
+
+class TXLAWindow;
+
+class TXLAApp {
+  public:
+    TXLAApp();
+    ~TXLAApp();
+    TXLAApp(const TXLAApp&) = delete;
+    TXLAApp& operator=(const TXLAApp&) = delete;
+
+    // Builds the program paths and the main window "Sedimentation Analysis",
+    // which reads the preference files, so the paths come first.
+    void InitMainWindow();
+    // Creates the main window, sets it up and runs the message loop; returns
+    // the loop's exit code.
+    int Run();
+    TXLAWindow* MainWindow() { return window_.get(); }
+
+  private:
+    std::unique_ptr<TXLAWindow> window_;
+};
+
+// The program's entry once a platform back end is installed: takes the
+// program folder from the platform (resolved to an absolute path once), runs
+// the application and returns its exit code.
+int RunApplication();

@@ -1,0 +1,103 @@
+// The program's main window: it owns the state the commands share, turns the
+// window's messages and menu commands into calls of their handlers (through
+// the command table) and offers the services the commands use. It is driven
+// through the platform layer only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+// Folder the open dialogs start in, filled from the last-folder file.
+extern std::string szInitialDataFolder;
+
+class TXLAWindow : public platform::WindowHandler {
+  public:
+    // Sets the title, the menu "MENU_1" with its accelerators and the file
+    // dialog records, and reads the preference file (writing it from the
+    // built-in defaults when it does not exist yet).
+    explicit TXLAWindow(std::string_view title);
+    ~TXLAWindow() override = default;
+    TXLAWindow(const TXLAWindow&) = delete;
+    TXLAWindow& operator=(const TXLAWindow&) = delete;
+
+    // Sets the menu's check marks from the settings, counts the sound
+    // variants, greets the user and accepts dropped files.
+    void SetupWindow();
+
+    void onMessage(const platform::Message& message) override;
+    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override;
+
+    // Runs the handler of the command, preceded by the help test for the
+    // commands that take it. Unknown commands and commands whose handler is
+    // not built do nothing (apart from the help test).
+    void DispatchCommand(int id);
+
+    // --- window messages ----------------------------------------------------
+    void EvSize(const platform::Message& message);
+    // F1 held over a highlighted menu item: the item's command follows in help
+    // mode, so that it shows its help instead of acting.
+    void EvEnterIdle(const platform::Message& message);
+
+    // --- services -------------------------------------------------------------
+    // Repaints the whole client area, except while a series runs.
+    void RequestRedraw();
+    // Appends the text to the diagnostics log while diagnostics are on; a
+    // null text only prepares the log.
+    void WriteDebugLog(const char* text);
+    // The save dialog, starting at the proposed path; on a choice the path
+    // receives it. A null default extension adds none.
+    bool SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt);
+    // The open dialog for one existing file, starting in the last data
+    // folder; on a choice name receives its path. The shared record keeps its
+    // own settings afterwards.
+    bool OpenFileDialog(std::string& name, std::string_view title);
+    // Offers to open the help page in the browser (Yes/No, caption "HELP").
+    void ShowHelpPrompt();
+
+    // --- commands -----------------------------------------------------------------
+    void CmShowHelp();
+    void CmAbout();
+    void CmWizardMessages();
+    void CmKeyboardShortcuts();
+    void CmDiagnosticsOutput();
+    void CmToggleExportMatrices();
+    void CmErrorPropagationToSw();
+    void CmSuppressBaselineCorrelation();
+    void CmMultipleThreads();
+    void CmAlwaysLoadG2();
+    void CmSound();
+    void CmShowBothRegularizations();
+    void CmRegularizationSecondDerivative();
+    void CmRegularizationMaxEnt();
+    void CmOldFilenameConvention();
+    void CmCopyScreenshot();
+
+    // --- shared state ---------------------------------------------------------------
+    // The next command that takes the help test shows its help instead.
+    std::uint8_t bHelpMode = 0;
+    // Client width and height in pixels at the last paint.
+    float fPlotScale = 0.0f;
+    float fPlotScaleY = 0.0f;
+    // Diagnostics log: its first text and file name, once prepared, and
+    // whether the file was written in this run.
+    std::optional<std::string> szLogBuffer;
+    std::optional<std::string> szLogFileName;
+    bool bLogOpened = false;
+    // The shared "select files" dialog records of the load, save and import
+    // commands. A command sets its own title and selection mode and gives the
+    // record back as it found it.
+    platform::FileDialogSpec ofnSelectFiles;
+    platform::FileDialogSpec ofnSelectFiles2;
+
+  private:
+    void InitFileDialogRecords();
+    void SetCheckMarksFromSettings();
+    void SelectRegularization(std::uint8_t& chosen, int preferenceValue);
+};

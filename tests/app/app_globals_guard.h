@@ -1,0 +1,113 @@
+// Keeps the program's settings, paths and menu flags as a test found them
+// and gives them back at its end, so that tests which read preference files
+// or run commands leave no trace for the next test.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "app/menu_changes.h"
+#include "app/preference_settings.h"
+#include "app/program_paths.h"
+#include "app/txla_window.h"
+#include "data/data_set.h"
+#include "data/scan_file.h"
+#include "numerics/sound_cues.h"
+
+class AppGlobalsGuard {
+  public:
+    AppGlobalsGuard() = default;
+    ~AppGlobalsGuard() {
+        fRadialResolution = radialResolution_;
+        bUpdateBitmapDuringFit = updateBitmap_;
+        bUpdateResidPlotDuringFit = updateResid_;
+        bUpdateDataPlotDuringFit = updateData_;
+        bUpdateDistPlotDuringFit = updateDist_;
+        bPlaySounds = playSounds_;
+        bScanColorFromTime = scanColor_;
+        bWizardMessages = wizard_;
+        bRegMaxEnt = regMaxEnt_;
+        bRegTikhonov = regTikhonov_;
+        bRegShowBoth = regBoth_;
+        bIntegrRangesFromFile = integrRanges_;
+        bUseMultipleThreads = multipleThreads_;
+        nNEQThreads = neqThreads_;
+        FitControl = fitControl_;
+        bSuppressBaselineCorrMaxEnt = suppressBaseline_;
+        nLammThreads = lammThreads_;
+        fMaxUpdateInterval = updateInterval_;
+        bAlwaysLoadG2 = loadG2_;
+        bCheckTimeStamps = checkTimeStamps_;
+        dTimestampThreshold = threshold_;
+        bErrorPropagationSw = errorPropagation_;
+        bOldFilenameConvention = oldFilenames_;
+        bDiagnosticsOutput = diagnostics_;
+        bLammDiagnostics = lammDiagnostics_;
+        bThreadDiagnostics = threadDiagnostics_;
+        bExportMatrices = exportMatrices_;
+        szProgramFolder = programFolder_;
+        szPrefsFile = prefsFile_;
+        szLastFolderFile = lastFolderFile_;
+        szTempFolder = tempFolder_;
+        szInitialDataFolder = initialDataFolder_;
+        bEqCopyItemsInserted = eqCopyItems_;
+        bFloToolsItemInserted = floTools_;
+        nScans = scans_;
+        bFluorescenceData = fluorescence_;
+        bIntensityData = intensity_;
+        bAbsorbanceData = absorbance_;
+        bInterferenceData = interference_;
+        szSoundVariantPath = soundVariantPath_;
+        std::copy(std::begin(soundFiles_), std::end(soundFiles_), szSoundFiles);
+    }
+    AppGlobalsGuard(const AppGlobalsGuard&) = delete;
+    AppGlobalsGuard& operator=(const AppGlobalsGuard&) = delete;
+
+  private:
+    float radialResolution_ = fRadialResolution;
+    std::uint8_t updateBitmap_ = bUpdateBitmapDuringFit;
+    std::uint8_t updateResid_ = bUpdateResidPlotDuringFit;
+    std::uint8_t updateData_ = bUpdateDataPlotDuringFit;
+    std::uint8_t updateDist_ = bUpdateDistPlotDuringFit;
+    std::uint8_t playSounds_ = bPlaySounds;
+    std::uint8_t scanColor_ = bScanColorFromTime;
+    std::uint8_t wizard_ = bWizardMessages;
+    std::uint8_t regMaxEnt_ = bRegMaxEnt;
+    std::uint8_t regTikhonov_ = bRegTikhonov;
+    std::uint8_t regBoth_ = bRegShowBoth;
+    std::uint8_t integrRanges_ = bIntegrRangesFromFile;
+    std::uint8_t multipleThreads_ = bUseMultipleThreads;
+    int neqThreads_ = nNEQThreads;
+    FitControlRecord fitControl_ = FitControl;
+    std::uint8_t suppressBaseline_ = bSuppressBaselineCorrMaxEnt;
+    int lammThreads_ = nLammThreads;
+    float updateInterval_ = fMaxUpdateInterval;
+    std::uint8_t loadG2_ = bAlwaysLoadG2;
+    std::uint8_t checkTimeStamps_ = bCheckTimeStamps;
+    double threshold_ = dTimestampThreshold;
+    std::uint8_t errorPropagation_ = bErrorPropagationSw;
+    std::uint8_t oldFilenames_ = bOldFilenameConvention;
+    std::uint8_t diagnostics_ = bDiagnosticsOutput;
+    std::uint8_t lammDiagnostics_ = bLammDiagnostics;
+    std::uint8_t threadDiagnostics_ = bThreadDiagnostics;
+    std::uint8_t exportMatrices_ = bExportMatrices;
+    std::string programFolder_ = szProgramFolder;
+    std::string prefsFile_ = szPrefsFile;
+    std::string lastFolderFile_ = szLastFolderFile;
+    std::string tempFolder_ = szTempFolder;
+    std::string initialDataFolder_ = szInitialDataFolder;
+    bool eqCopyItems_ = bEqCopyItemsInserted;
+    bool floTools_ = bFloToolsItemInserted;
+    int scans_ = nScans;
+    std::uint8_t fluorescence_ = bFluorescenceData;
+    std::uint8_t intensity_ = bIntensityData;
+    std::uint8_t absorbance_ = bAbsorbanceData;
+    std::uint8_t interference_ = bInterferenceData;
+    std::optional<std::string> soundVariantPath_ = szSoundVariantPath;
+    std::string soundFiles_[kSoundCueCount] = {szSoundFiles[0], szSoundFiles[1], szSoundFiles[2],
+                                               szSoundFiles[3], szSoundFiles[4], szSoundFiles[5],
+                                               szSoundFiles[6], szSoundFiles[7]};
+};

@@ -1,0 +1,62 @@
+// A headless session with the program folder of the session, the program
+// paths built in it and the settings given back at the end; the main window
+// is made on demand, after the test has put files beside the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/program_paths.h"
+#include "app/txla_window.h"
+#include "app_globals_guard.h"
+#include "platform/headless/headless.h"
+
+class ShellFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetProgramFolder(session.programFolder());
+        InitProgramPaths();
+        session.clearTranscript();
+    }
+
+    TXLAWindow& MakeWindow() {
+        window = std::make_unique<TXLAWindow>("Sedimentation Analysis");
+        return *window;
+    }
+    TXLAWindow& MakeSetUpWindow() {
+        MakeWindow().SetupWindow();
+        return *window;
+    }
+
+    platform::headless::HeadlessWindow& menu() { return session.window(); }
+
+    void Command(int id) {
+        platform::Message message;
+        message.kind = platform::Msg::Command;
+        message.code = id;
+        session.post(message);
+        session.dispatchPending(*window);
+    }
+
+    static void WriteFile(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    AppGlobalsGuard guard;
+    platform::headless::Session session;
+    std::unique_ptr<TXLAWindow> window;
+};
+
+// The preference file as the program writes it from the built-in defaults.
+inline constexpr const char* kDefaultPreferenceFile =
+    "0.0010\n0\n0\n0\n0\n0\n1\n1\n1\n0\n2\n1\n1\n2\n1.0\n0\n99\n99\n0\n";
