@@ -7,7 +7,9 @@ seconds="${1:-30}"
 build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF
-cmake --build "$build" -j "$(nproc)"
+targets=()
+for src in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 for fuzzer in "$build"/tests/fuzz/*_fuzz; do
     name="$(basename "$fuzzer")"
     seeds="$root/tests/fuzz/corpus/$name"
