@@ -1,0 +1,148 @@
+// The program's main window under the Qt back end: its menu bar, an
+// accelerator that shares its letter with a menu mnemonic, and a picture of
+// the window with a menu open.
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "app/program_paths.h"
+#include "app/txla_window.h"
+#include "tests/qt/qt_test_support.h"
+
+namespace {
+
+using namespace velmor_qt_test;
+
+// Passes every message on to the main window and keeps the commands.
+class ObservedWindow : public platform::WindowHandler {
+  public:
+    explicit ObservedWindow(TXLAWindow& window) : window_(window) {}
+    void onMessage(const platform::Message& message) override {
+        if (message.kind == platform::Msg::Command) {
+            commands.push_back(message.code);
+        }
+        window_.onMessage(message);
+    }
+    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override {
+        return window_.onPaint(canvas, erase, update);
+    }
+    std::vector<int> commands;
+
+  private:
+    TXLAWindow& window_;
+};
+
+class AppMenuTest : public QtFixture {
+  protected:
+    void SetUp() override {
+        QtFixture::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+        const std::string programFolder = folder_.path().toStdString();
+        // The sibling program is there, so that start-up shows no box.
+        std::ofstream(programFolder + "/corvane") << "sibling";
+        SetProgramFolder(programFolder);
+        InitProgramPaths();
+        main_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
+        main_->SetupWindow();
+        observed_ = std::make_unique<ObservedWindow>(*main_);
+    }
+    void TearDown() override {
+        observed_.reset();
+        main_.reset();
+        QtFixture::TearDown();
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TXLAWindow> main_;
+    std::unique_ptr<ObservedWindow> observed_;
+};
+
+TEST_F(AppMenuTest, WindowOpensWithTheTwelveEntriesOfTheMainMenu) {
+    ASSERT_TRUE(runUntil(*observed_, [&] { return window().frame().isVisible(); }));
+    EXPECT_EQ(window().frame().windowTitle(), "Sedimentation Analysis");
+    QStringList entries;
+    for (QAction* action : window().frame().menuBar()->actions()) {
+        entries << action->text();
+    }
+    EXPECT_EQ(entries,
+              (QStringList{"&Data", "&Copy", "D&isplay", "M&odel", "&Parameters", "&Run", "&Fit",
+                           "&Generate", "Statistics", "&Options", "Plot", "&Help"}));
+}
+
+// Alt+F is the fluorescence tools' accelerator; the "&Fit" entry of the menu
+// bar has the same mnemonic. The accelerator wins.
+TEST_F(AppMenuTest, AltFReachesItsCommandNotTheMnemonic) {
+    showWindow();
+    QTimer::singleShot(0, [&] { QTest::keyClick(&client(), Qt::Key_F, Qt::AltModifier); });
+    ASSERT_TRUE(runUntil(*observed_, [&] { return !observed_->commands.empty(); }));
+    EXPECT_EQ(observed_->commands, std::vector<int>{915});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(AppMenuTest, ScreenshotWithAMenuOpen) {
+    window().frame().resize(1100, 760);
+    showWindow();
+    ASSERT_TRUE(runUntil(*observed_, [&] { return window().frame().isVisible(); }));
+    QMenuBar* bar = window().frame().menuBar();
+    QAction* options = bar->actions()[9];
+    ASSERT_EQ(options->text(), "&Options");
+    bar->setActiveAction(options);
+    QMenu* popup = options->menu();
+    for (int i = 0; i < 100 && !popup->isVisible(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(popup->isVisible());
+    QAction* sizeDistribution = popup->actions()[1];
+    ASSERT_EQ(sizeDistribution->text(), "Size-Distribution Options");
+    popup->setActiveAction(sizeDistribution);
+    QMenu* submenu = sizeDistribution->menu();
+    submenu->popup(popup->mapToGlobal(popup->actionGeometry(sizeDistribution).topRight()));
+    for (int i = 0; i < 100 && !submenu->isVisible(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(submenu->isVisible());
+
+    // The open menus are windows of their own: draw them onto the frame's
+    // picture where they stand.
+    const QPoint origin = window().frame().mapToGlobal(QPoint(0, 0));
+    QImage shot = window().frame().grab().toImage();
+    const int right = submenu->geometry().right() - origin.x() + 10;
+    const int bottom =
+        std::max(popup->geometry().bottom(), submenu->geometry().bottom()) - origin.y() + 10;
+    QImage picture(std::max(shot.width(), right), std::max(shot.height(), bottom),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, shot);
+        painter.drawImage(popup->geometry().topLeft() - origin, popup->grab().toImage());
+        painter.drawImage(submenu->geometry().topLeft() - origin, submenu->grab().toImage());
+    }
+    QString target = "/work/screens";
+    if (const QByteArray folder = qgetenv("VELMOR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        target = QString::fromLocal8Bit(folder);
+    }
+    QDir().mkpath(target);
+    ASSERT_TRUE(picture.save(target + "/menu_open.png"));
+
+    // The menu's texts are drawn: dark pixels inside the open popup.
+    const QRect area(popup->geometry().topLeft() - origin, popup->size());
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            dark += qGray(picture.pixel(x, y)) < 100;
+        }
+    }
+    EXPECT_GT(dark, 200);
+    while (QWidget* open = QApplication::activePopupWidget()) {
+        open->close();
+    }
+}
+
+}  // namespace
