@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/scan_header.h"
 
@@ -82,7 +83,8 @@ class CRotorSpeedProfile {
     // Duration of the ramp into step k (1-based), s.
     float RampSeconds(int k) const;
     bool RampsOverlap(bool fix);
-    void ShowMessage();
+    // Keeps the text (cut to fit) in szMessage and shows all of it with ErrorBox.
+    void Report(const std::string& text);
 };
 
 // True as soon as a scan 2..nScans differs from scan 1 by 10 rpm or more.

@@ -1,0 +1,79 @@
+// The speed-step file: one step per line, start time (s), rotor speed (rpm)
+// and acceleration (rpm/s), separated by white space; no header.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/rotor_speed_profile.h"
+#include "numerics/arrays.h"
+
+namespace {
+
+// Lines are counted in pieces of this many characters (with the NUL), so a
+// longer line counts as more than one.
+constexpr int kLineBufferSize = 100;
+
+int CountLines(std::FILE* file) {
+    char line[kLineBufferSize];
+    int lines = 0;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        ++lines;
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool CRotorSpeedProfile::Load(const char* path) {
+    Clear();
+    std::FILE* file = SetFileName(path) ? std::fopen(path, "r") : nullptr;
+    if (file == nullptr) {
+        Report(std::string("\n\aAttention: could not open ") + path);
+        return false;
+    }
+    const int n = std::max(CountLines(file), 1);
+    AllocateSteps(n);
+    std::rewind(file);
+    for (int k = 1; k <= n; ++k) {
+        float start = 0, rpm = 0, accel = 0;
+        if (std::fscanf(file, "%f %f %f", &start, &rpm, &accel) != 3) {
+            break;
+        }
+        pStepStart[k] = start;
+        pStepRpm[k] = rpm;
+        pStepAccel[k] = accel;
+    }
+    std::fclose(file);
+    for (int k = 1; k <= n; ++k) {
+        if (!std::isfinite(pStepStart[k]) || !std::isfinite(pStepRpm[k]) ||
+            !std::isfinite(pStepAccel[k]) || pStepAccel[k] == 0.0f) {
+            Clear();
+            Report(std::string("\n\aAttention: bad speedstep data in ") + path);
+            return false;
+        }
+    }
+    CheckAndFixRamps(true);
+    bHasSteps = nSteps > 1;
+    return bHasSteps;
+}
+
+bool CRotorSpeedProfile::Reload() {
+    return Load(szFileName);
+}
+
+bool CRotorSpeedProfile::Save(const char* path) {
+    std::FILE* file = SetFileName(path) ? std::fopen(path, "w") : nullptr;
+    if (file == nullptr) {
+        Report(std::string("\n\aAttention: could not open ") + path);
+        return false;
+    }
+    for (int k = 1; k <= nSteps; ++k) {
+        std::fprintf(file, "%f\t%f\t%f\n", pStepStart[k], pStepRpm[k], pStepAccel[k]);
+    }
+    const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+    if (std::fclose(file) != 0 || !written) {
+        Report(std::string("\n\aAttention: could not write ") + path);
+        return false;
+    }
+    return true;
+}
