@@ -1,0 +1,264 @@
+// CLammIdeal: the Lamm equation of one sedimenting species in a sector-shaped
+// cell, solved for the concentration profile at the time of every requested
+// scan and sampled at the radii of those scans.
+//
+// A caller constructs a solver, calls the settings operations (ideal model,
+// geometry and species, optionally the acceleration check, output, numerical
+// control, then the optional ones), calls Solve and reads its output rows.
+// For a list of species one template is prepared so, and every worker copies
+// it with CopySettings and sets its own species with SetSpecies.
+//
+// Output: with the common radii, Solve overwrites the caller's row of every
+// scan it produces. With per-scan radii, each scan is sampled into the
+// solver's own work row at that scan's radii, the signal factors are applied
+// there, and the row is added into the caller's row, so that several species
+// sum up in one output.
+//
+// The settings are the public record LammSettings; the members below are the
+// run state and the arrays the solver owns.
+#pragma once
+
+#include <cstdint>
+
+#include "lamm/lamm_settings.h"
+
+class CRotorSpeedProfile;
+
+// Result codes of CLammIdeal::Solve.
+enum LammResult : int {
+    kLammSolved = 0,
+    kLammGridAllocationFailed = 1,
+    kLammDiscretizationError = 2,
+    kLammSingularMatrix = 3,
+    kLammInvalidSettings = 4,  // explained by the solver's own error boxes
+    kLammSlowAcceleration = 5,
+    kLammNonidealRefused = 6,
+    kLammSchemeUnavailable = 7,  // the selected time-stepping scheme is not in this build
+};
+
+class CLammIdeal : public LammSettings {
+  public:
+    CLammIdeal();
+    ~CLammIdeal();
+    CLammIdeal(const CLammIdeal&) = delete;
+    CLammIdeal& operator=(const CLammIdeal&) = delete;
+
+    // --- settings (lamm_ideal.cpp) ----------------------------------------------
+    void SetIdealModel();
+    void SetGeometryAndSpecies(double s, double D, double meniscus, double bottom, double c0,
+                               float fitLimitA, float fitLimitB);
+    void SetOutput(TXLAWindow* window, CWINPlot* plot, ScanHeader* headers, float** out,
+                   float* radii, int nPoints, float** scanRadii, int* scanPoints, bool showProgress,
+                   int* order, int nScans, int solutionIndex, bool noText, bool noText2,
+                   bool scanningDelay, float scanRate, bool finiteAperture, float apertureWidth,
+                   bool signalOptions);
+    void SetSpecies(double s, double D, float** out, float* radii, int nPoints, float** scanRadii,
+                    int* scanPoints);
+    void SetNumericalControl(int minPoints, int maxPoints, float gridFactor, bool forceSteep,
+                             double steepThreshold, bool steepTest, bool spreadingGrid,
+                             bool autoGrid, float frictionalRatio, bool rotorAcceleration,
+                             bool fixedStep, int showMass, double steadyTolerance, double frameS,
+                             bool frameFollowsSpecies, bool runPastLastScan, bool autoScheme,
+                             double tolerance, double low, double high, double toleranceSetting,
+                             int fixedPoints, int spare, bool altScheme, bool mainScheme,
+                             float stopLevel, double rangeThreshold, bool movingRange,
+                             double stepRelaxation, double stepFactor, double switchS,
+                             double switchSSpread);
+    void SetSolvent(double temperature, double vbar, double density, double viscosity);
+    void SetStartTime(double t);
+    void SetMaxTimeStep(double dt);
+    void DisableAccelerationCheck();
+    void SetTimeOffset(float firstRadius);
+    void SetRadialMagnificationGradient(bool on, float value);
+    void SetSignalTimeDrift(bool on, bool linear, float linearRatePerHour, bool exponential,
+                            float ratePerHour, float level);
+    void SetRadialConvolution(bool on, float width, float range);
+    void SetExcitationShadow(bool on, float coneRadius);
+    void SetInhomogeneousSolvent(bool on, bool spare, bool compressible, bool linearGradient,
+                                 double compressibility, float vbarSolvated, float viscosity,
+                                 float density, float vbar, float vbarRho, float bufferDensity,
+                                 float second, float bufferViscosity, float fourth,
+                                 double densityMeniscus, double densityBottom,
+                                 double viscosityMeniscus, double viscosityBottom);
+    // Copies every setting of a template into this freshly constructed solver;
+    // the copy borrows the template's output description and scan order.
+    void CopySettings(const CLammIdeal& tmpl);
+
+    // --- loading (lamm_loading.cpp) -------------------------------------------------
+    void SetZoneLoading(bool on, float lamellaWidth, bool inverted);
+    // False (nothing stored) in component mode, without arrays, or when the
+    // profile does not cover meniscus..bottom.
+    bool SetInitialProfile(int n, const float* radii, const float* conc);
+    // Fills pConc on the grid with the loading state of the cell.
+    void SetInitialConcentration();
+
+    // --- rotor speed and scheme choice (lamm_rotor_speed.cpp) ---------------------
+    void SetRotorSpeedProfile(CRotorSpeedProfile* profile, int, int);
+    // Loads a schedule of n steps (1-based arrays). A schedule with a step whose
+    // acceleration is 0 or not finite, or without steps, is refused: it is not
+    // loaded, a box says why, and Solve refuses until a valid one is loaded.
+    bool SetSpeedSchedule(int n, const float* start, const float* rpm, const float* accel,
+                          int checkMode);
+    void InitRotorSpeed();
+    double ScheduledRotorSpeed(double t) const;
+    double RotorSpeedForStep(double t, double dt);
+    void AdvanceSpeedStep(double t);
+    bool SpeedNeverDrops(double t) const;
+    void ChooseScheme();
+    void ChooseFirstAccelStep();
+    // Sets fMaxDt, the bound on the step length of a run.
+    void SetStepLengthBound();
+
+    // --- radial grid (lamm_grid.cpp) ------------------------------------------------
+    void ChooseGridSize();
+    bool AllocateGrid();
+    void FreeGrid();
+    bool ResizeGrid(int n);
+    int BuildSpreadingGrid(float rL);
+    void LayOutGrid();
+    bool SteepEquilibriumGradient(double s, double D) const;
+    bool SteepGradientAtFinalSpeed(double t, double rpm, double s, double D) const;
+    bool NeglectSmallDiffusion();
+
+    // --- solve (lamm_solve.cpp) ---------------------------------------------------
+    int Solve();
+    int SolveWithDiffusion();
+    void SolveWithoutDiffusion();
+    void SolveStatic();
+
+    // --- output and signal factors (lamm_output.cpp, lamm_convolution.cpp) --------
+    // Samples the grid profile for the scan at position iNextScan at time t;
+    // true when the scan is complete and its row written.
+    bool SampleScan(double t);
+    // While a scan is assembled in pieces: the time at which its next piece is due.
+    double NextPieceTime() const;
+    // The row of scan i that the solver writes: the caller's row with common
+    // radii, the solver's work row with per-scan radii.
+    float* ScanRow(int scan) const;
+    float* ScanRadii(int scan) const;
+    int ScanPoints(int scan) const;
+    // Applies the signal factors to every scan row (when any is on) and, with
+    // per-scan radii, adds the work rows into the caller's rows.
+    void FinishOutput();
+    void AverageOverAperture(int n, float width, const double* r, double* values) const;
+    void AverageOverApertureFloat(int n, float width, const float* r, float* values) const;
+    bool SignalTimeFactors(double t, int n, const float* radii, double rpm, double s);
+    void ApplyExcitationShadow(float* row, const float* radii, int n, float bottom,
+                               float coneRadius) const;
+    void CheckUniformRadii();
+    void BuildConvolutionKernel();
+    void ConvolveRadially(float* row, const float* radii, int n, float width, float range,
+                          float meniscus, float bottom) const;
+
+    // --- local solvent factors (lamm_solvent_factors.cpp) ---------------------------
+    void InitSolventFactors(const double* radii);
+    double MeanSolventFactor(double s) const;
+    void CompressedDensity(double* out, const double* radii, double rho0, double kappa) const;
+    double CosoluteViscosity(double c) const;
+    double CosoluteDensity(double c) const;
+
+    // --- run state ----------------------------------------------------------------------
+    double* pOutputConc = nullptr;  // [1..nGrid] profile assembled for output
+    double* pConc = nullptr;        // [1..nGrid] the profile being advanced
+    double* pRadius = nullptr;      // [1..nGrid] the radial grid
+    int nGrid = 0;
+    int bGridAllocated = 0;
+    int nAllocatedGrid = 0;  // the size the grid arrays were allocated for
+    std::uint8_t bOwnScanOrder = 0;
+    std::uint8_t bOutputSet = 0;
+
+    double fTime = 0;
+    double fStepStartTime = 0;
+    int iNextScan = 1;
+    double fNextScanTime = 0;
+    int bRunning = 0;
+    std::uint8_t bInterrupted = 0;
+    std::uint8_t bInWorkerThread = 0;
+    int nIterations = 0;
+    double fStepDt = 0;
+    double fDt = 1.0;
+    double fMaxDt = 1000;
+    int bHitOutputTime = 0;
+    double fNextOutputTime = 0;
+    int bSingularMatrix = 0;
+    int bDiscretizationError = 0;
+    std::uint8_t bSteadyStop = 0;
+
+    // Rotor state of a run.
+    double fRpm = 0;
+    double fAccelRate = 0;
+    double fAccelDuration = 0;
+    double fFirstAccelStep = 10;
+    std::uint8_t bAccelerating = 0;
+    double fOmega2S = 0;
+    int iSpeedStep = 1;
+    std::uint8_t bAtPlateau = 0;
+    std::uint8_t bFinalPlateau = 0;
+    double* pStepStart = nullptr;  // [1..nSpeedSteps], owned
+    double* pStepRampEnd = nullptr;
+    double* pStepRpm = nullptr;
+    double* pStepAccel = nullptr;
+
+    // Grid choice.
+    std::uint8_t CLbShutOffBackDiffusion = 0;
+    std::uint8_t bNonUniformGrid = 0;
+    std::uint8_t bSpreadingGridOn = 0;
+    double fSpreadFrom = 0;
+    double fSpreadSpacing = 0;
+    float fGridPointsGeometric = 0;
+    float fGridPointsUniform = 0;
+    float fSpreadRadius = 0;
+    std::uint8_t bLastFixed = 1;
+    std::uint8_t bHoldFullRange = 0;
+
+    // Measured initial profile, owned.
+    std::uint8_t bInitialProfile = 0;
+    double* pInitialProfileConc = nullptr;
+    double* pInitialProfileRadius = nullptr;
+    int nInitialProfile = 0;
+
+    // Scanning-delay assembly of the scan being sampled.
+    std::uint8_t bScanPending = 0;
+    double fScanDuration = 0;
+    int nScanPiecesDone = 0;
+    int iLastCopied = 0;
+    double fScanElapsed = 0;
+
+    // Signal factors and the convolution kernel (for the common radii), owned.
+    double* pSignalFactors = nullptr;  // [1..nSignalFactors]
+    int nSignalFactors = 0;
+    std::uint8_t bSignalFactorsValid = 0;
+    float* pConvolutionKernel = nullptr;  // [1..nConvolutionKernel]
+    int nConvolutionKernel = 0;
+
+    // Work rows for per-scan radii, owned: [1..nScanWorkRows][1..nScanWorkPoints].
+    float** ppScanWork = nullptr;
+    int nScanWorkRows = 0;
+    int nScanWorkPoints = 0;
+
+    // Local solvent factors, owned [1..nLocalFactors].
+    double* pViscosityFactor = nullptr;
+    double* pBuoyancyFactor = nullptr;
+    double* pSolventDensity = nullptr;
+    double* pCosoluteGridConc = nullptr;
+    int nLocalFactors = 0;
+    // Polynomials of the co-solute solution's viscosity and density, owned.
+    double* pViscosityCoeffs = nullptr;
+    int nViscosityCoeffs = 0;
+    double* pDensityCoeffs = nullptr;
+    int nDensityCoeffs = 0;
+
+  private:
+    void FreeSchedule();
+    void FreeInitialProfile();
+    void FreeScanWork();
+    void FreeSolventFactors();
+    void AllocateScanWork();
+    void ApplySignalFactorsToScan(int scan);
+    int FailureCode() const;
+};
+
+// The sharp-boundary profile of a species without diffusion at radii[1..n]
+// into out[1..n], for a scan at time t with rotor speed rpm and integral w2t.
+void CLLammNoDiffvec(CLammIdeal* lamm, float c0, double t, double rpm, double w2t,
+                     const float* radii, float* out, int n);

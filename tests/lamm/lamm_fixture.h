@@ -1,0 +1,117 @@
+// A small data set for the per-species solver: scan headers at given times
+// and one rotor speed, common output radii, and output rows the solver fills.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "data/scan_header.h"
+#include "lamm/lamm_ideal.h"
+#include "numerics/arrays.h"
+
+namespace lammtest {
+
+inline double Omega(double rpm) {
+    return rpm * 2 * M_PI / 60;
+}
+
+class ScanSet {
+  public:
+    // Scans at the given times (s) at one rotor speed, with w2t of a rotor at
+    // that speed from time 0; output radii from r1 to r2 in steps of dr.
+    ScanSet(std::vector<double> times, double rpm, double r1, double r2, double dr)
+        : nScans(static_cast<int>(times.size())),
+          nPoints(static_cast<int>(std::lround((r2 - r1) / dr)) + 1),
+          headers(nScans + 1) {
+        for (int i = 1; i <= nScans; ++i) {
+            ScanHeader& h = headers[i];
+            h.fRpm = static_cast<float>(rpm);
+            h.dTime = times[i - 1];
+            h.dRecordedTime = times[i - 1];
+            h.dW2t = Omega(rpm) * Omega(rpm) * times[i - 1];
+            h.fTemperature = 20;
+            h.dEstAcceleration = 400;
+            h.dEstAccelDuration = 0;
+        }
+        radii = vector(1, nPoints);
+        for (int j = 1; j <= nPoints; ++j) {
+            radii[j] = static_cast<float>(r1 + (j - 1) * dr);
+        }
+        out = matrix(1, nScans, 1, nPoints);
+        Fill(0);
+    }
+    ~ScanSet() {
+        free_vector(radii, 1, nPoints);
+        free_matrix(out, 1, nScans, 1, nPoints);
+    }
+    ScanSet(const ScanSet&) = delete;
+    ScanSet& operator=(const ScanSet&) = delete;
+
+    void Fill(float value) {
+        for (int i = 1; i <= nScans; ++i) {
+            for (int j = 1; j <= nPoints; ++j) {
+                out[i][j] = value;
+            }
+        }
+    }
+
+    int nScans;
+    int nPoints;
+    std::vector<ScanHeader> headers;  // [1..nScans]
+    float* radii;
+    float** out;
+};
+
+// The numerical controls in the order SetNumericalControl takes them.
+struct NumericalControl {
+    int minPoints = 100;
+    int maxPoints = 2000;
+    float gridFactor = 5;
+    bool forceSteep = false;
+    double steepThreshold = 1e-4;
+    bool steepTest = true;
+    bool spreadingGrid = true;
+    bool autoGrid = true;
+    float frictionalRatio = 1;
+    bool rotorAcceleration = false;
+    bool fixedStep = false;
+    int showMass = 0;
+    double steadyTolerance = 1e-6;
+    double frameS = 1;
+    bool frameFollowsSpecies = true;
+    bool runPastLastScan = false;
+    bool autoScheme = true;
+    int fixedPoints = 1000;
+    bool altScheme = false;
+    bool mainScheme = true;
+
+    void ApplyTo(CLammIdeal& lamm) const {
+        lamm.SetNumericalControl(
+            minPoints, maxPoints, gridFactor, forceSteep, steepThreshold, steepTest, spreadingGrid,
+            autoGrid, frictionalRatio, rotorAcceleration, fixedStep, showMass, steadyTolerance,
+            frameS, frameFollowsSpecies, runPastLastScan, autoScheme, 1.0, 0.1, 0.3, 1.0,
+            fixedPoints, 0, altScheme, mainScheme, 1e-4f, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
+    }
+};
+
+struct Species {
+    double s = 4;
+    double D = 0;
+    double meniscus = 6.0;
+    double bottom = 7.2;
+    double c0 = 1;
+    float fitLeft = 6.1f;
+    float fitRight = 7.1f;
+};
+
+// The calling order of every caller: model, geometry, output, numerical control.
+inline void Prepare(CLammIdeal& lamm, ScanSet& set, const Species& sp,
+                    const NumericalControl& control = {}) {
+    lamm.SetIdealModel();
+    lamm.SetGeometryAndSpecies(sp.s, sp.D, sp.meniscus, sp.bottom, sp.c0, sp.fitLeft, sp.fitRight);
+    lamm.SetOutput(nullptr, nullptr, set.headers.data(), set.out, set.radii, set.nPoints, nullptr,
+                   nullptr, false, nullptr, set.nScans, 1, true, true, false, 0, false, 0, false);
+    control.ApplyTo(lamm);
+}
+
+}  // namespace lammtest
