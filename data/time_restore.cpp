@@ -1,0 +1,83 @@
+// Rebuilding the scans' times and w^2t from their file time stamps.
+#include <cmath>
+#include <string>
+
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/speed_steps.h"
+#include "data/time_stamp_files.h"
+#include "data/time_stamps.h"
+#include "numerics/error_box.h"
+#include "numerics/number_prompts.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr double kRadiansPerSecondPerRpm = 0.10471975511965977;
+constexpr const char* kCaption = "FIX TIME AND W2T";
+
+// Asks whether list position a is the reference, and for another position
+// until one is accepted. 0 when the user picks none.
+int PickReference() {
+    int a = 1;
+    for (;;) {
+        const std::string question =
+            FormatText("using #%d (%s) as reference for t (%f), w^2t", a, ppListFiles[a].c_str(),
+                       pScanHeaders[piScanOrder[a]].dRecordedTime);
+        platform::BoxStyle style;
+        style.buttons = platform::Buttons::YesNo;
+        if (platform::messageBox(question, kCaption, style) == platform::IdYes) {
+            return a;
+        }
+        float entry = static_cast<float>(a);
+        EnterFloat(&entry, static_cast<float>(a), true, "pick file #", kCaption);
+        const double picked = std::floor(std::fabs(static_cast<double>(entry)));
+        a = picked >= nScans ? nScans : static_cast<int>(picked);
+        if (a == 0) {
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool RestoreTimeAndW2t() {
+    if (nScans < 2) {
+        return false;
+    }
+    if (bUseSpeedSteps) {
+        ErrorBox("sorry - this function is not for variable rotor speeed data", 0);
+        return false;
+    }
+    RebuildFileListFromDataSet(0);
+    const int a = PickReference();
+    if (a == 0) {
+        return false;
+    }
+    double referenceSeconds = 0;
+    if (!ScanFileWriteSeconds(ppListFiles[a], &referenceSeconds)) {
+        return false;
+    }
+    const ScanHeader reference = pScanHeaders[piScanOrder[a]];
+    const auto omega = static_cast<float>(reference.fRpm * kRadiansPerSecondPerRpm);
+    const float omegaSquared = omega * omega;
+    for (int i = 1; i <= nScans; ++i) {
+        if (i == a) {
+            continue;
+        }
+        double seconds = 0;
+        if (!ScanFileWriteSeconds(ppListFiles[i], &seconds)) {
+            return false;  // the scans before this one keep their new times
+        }
+        const double delta = seconds - referenceSeconds;
+        ScanHeader& header = pScanHeaders[piScanOrder[i]];
+        header.dTime = reference.dTime + delta;
+        header.dRecordedTime = reference.dRecordedTime + delta;
+        header.dReferenceTime = reference.dReferenceTime + delta;
+        header.dW2t = reference.dW2t + omegaSquared * delta;
+        bDataChanged = 1;
+    }
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    return platform::messageBox("save new data?", "", style) == platform::IdYes;
+}
