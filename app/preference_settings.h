@@ -32,6 +32,7 @@ struct FitControlRecord {
     std::uint8_t bAlgSimplex = 1;
     std::uint8_t bAlgAnnealing = 0;
     std::uint8_t bAlgML = 0;
+    std::uint8_t bFitTINoise = 0;  // time-invariant noise is solved for in the fits
 };
 extern FitControlRecord FitControl;
 // Suppress the baseline correlation in maximum-entropy regularization (entry 13).

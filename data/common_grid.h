@@ -1,0 +1,52 @@
+// The common radial grid of the loaded data set, with every scan on it and
+// the grid averages and noise vectors the noise fits use, and the fitting
+// window FitLeftLim..FitRightLim translated into point indexes per scan and
+// on the grid.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The grid step is the radial resolution of the preferences (fRadialResolution).
+extern float* pGridRadius;              // [1..nGridPoints]
+extern int nGridPoints;                 // 0 = no grid
+extern float* pGridMean;                // [1..nGridPoints] mean over the scans
+extern float* pScanMean;                // [1..nScans] mean of each row over the grid fit range
+extern std::vector<float*> ppGridData;  // rows [1..nScans], each [1..nGridPoints]
+extern float* pTINoise;                 // [1..nGridPoints] time-invariant noise
+extern float* pTINoiseRemoved;          // [1..nGridPoints] part already subtracted from the data
+extern float* pRINoise;                 // [1..nScans] radial-invariant noise
+extern float fGridMeanSum;              // nScans x sum of pGridMean over the grid fit range
+extern float fGridMeanCount;            // nScans x number of points of the grid fit range
+extern int iGridFitFirst;
+extern int iGridFitLast;
+extern float fRT;  // gas constant x temperature of the last scan loaded, erg/mol
+// The scans were interpolated onto a grid of their own, which then owns the
+// radii and the rows; otherwise the radii are the earliest scan's and the
+// rows are the scans' data arrays.
+extern std::uint8_t bNeedsCommonGrid;
+
+// Per species 1..4 present in the discrete model: the species' signal of
+// every scan on the grid [1..nScans][1..nGridPoints], its grid-point and its
+// per-scan means; null for absent species.
+extern float** ppSpeciesGridSignal[5];
+extern float* pComponentPointMeans[5];
+extern float* pComponentScanMeans[5];
+
+// The fitting window, cm; 0 = not set (the loaders put their defaults).
+extern float FitLeftLim;
+extern float FitRightLim;
+
+// Frees the old grid, builds the grid for the loaded scans, applies the
+// limits that are set and allocates the per-species arrays.
+void BuildCommonRadialGrid();
+// Frees what the grid owns, the noise vectors and the per-species arrays;
+// scanCount is the number of scans the grid was built for.
+void FreeCommonGrid(int scanCount);
+// Clamp the limit to the data (and to meniscus and bottom, except for
+// light-scattering data), extend a measured initial profile, set the fit
+// indexes of every scan and of the grid and the fit-range means.
+void ApplyLeftFitLimit();
+void ApplyRightFitLimit();
+void AllocComponentGridArrays();
+void FreeComponentGridArrays();

@@ -1,0 +1,231 @@
+#include "data/file_list.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "data/data_set.h"
+#include "data/load_steps.h"
+#include "numerics/error_box.h"
+#include "platform/system.h"
+
+int nListFiles = 0;
+std::vector<std::string> ppListFiles;
+
+namespace {
+
+constexpr std::string_view kNewFormat = "newformat n=";
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+std::size_t LastSeparator(const std::string& path) {
+    return path.find_last_of("/\\");
+}
+
+bool StartsWithNewFormat(std::string_view text) {
+    if (text.size() < kNewFormat.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kNewFormat.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != kNewFormat[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Trimmed(std::string_view line) {
+    std::size_t begin = 0, end = line.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(line[begin]))) {
+        ++begin;
+    }
+    while (end > begin && std::isspace(static_cast<unsigned char>(line[end - 1]))) {
+        --end;
+    }
+    return std::string(line.substr(begin, end - begin));
+}
+
+// The non-empty lines of the text, each cut at its first '%'.
+std::vector<std::string> ContentLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        line = line.substr(0, line.find('%'));
+        std::string kept = Trimmed(line);
+        if (!kept.empty()) {
+            lines.push_back(std::move(kept));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string FolderOfPath(const std::string& path) {
+    const std::size_t separator = LastSeparator(path);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+std::string NameOfPath(const std::string& path) {
+    const std::size_t separator = LastSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string WithTrailingSeparator(const std::string& folder) {
+    if (folder.empty() || IsSeparator(folder.back())) {
+        return folder;
+    }
+    return folder + '/';
+}
+
+ListFileContents ParseListFile(std::string_view text) {
+    ListFileContents contents;
+    const bool newFormat = StartsWithNewFormat(text);
+    if (newFormat) {
+        // The step: at most four characters after the header, up to the line end.
+        std::string_view rest = text.substr(kNewFormat.size(), 4);
+        rest = rest.substr(0, rest.find_first_of("\r\n"));
+        const int step = std::atoi(std::string(rest).c_str());
+        contents.nEveryNth = step > 0 ? step : 1;
+        const std::size_t lineEnd = text.find('\n');
+        text = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
+    }
+    std::vector<std::string> lines = ContentLines(text);
+    if (lines.empty()) {
+        return contents;
+    }
+    contents.folder = lines.front();
+    for (std::size_t k = 1; k < lines.size(); k += static_cast<std::size_t>(contents.nEveryNth)) {
+        std::string name = NameOfPath(lines[k]);
+        if (!newFormat) {
+            for (char& c : name) {
+                if (c == '_') {
+                    c = '.';
+                }
+            }
+        }
+        contents.names.push_back(std::move(name));
+    }
+    return contents;
+}
+
+void FreeFileList() {
+    ppListFiles.clear();
+    nListFiles = 0;
+}
+
+void RebuildFileListFromDataSet(int leaveOut) {
+    FreeFileList();
+    const std::string folder = WithTrailingSeparator(szDataFolder);
+    ppListFiles.emplace_back();
+    for (int k = 1; k <= nScans; ++k) {
+        const int scan = piScanOrder[k];
+        if (scan != leaveOut) {
+            ppListFiles.push_back(folder + ppFileNames[scan]);
+        }
+    }
+    nListFiles = static_cast<int>(ppListFiles.size()) - 1;
+}
+
+void WriteCorrectedFileList() {
+    if (nListFiles != nScans || nListFiles < 1) {
+        return;
+    }
+    const std::string& first = ppListFiles[1];
+    std::string folder = FolderOfPath(first);
+    const std::string name = NameOfPath(first);
+    const std::size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    const std::string path = folder + "list_corr" + extension;
+    if (!folder.empty()) {
+        folder.pop_back();
+    }
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        ErrorBox(("\n\aAttention: could not open " + path).c_str(), 0);
+        return;
+    }
+    std::fprintf(file, "newformat n=1\n%s\n", folder.c_str());
+    for (int k = 1; k <= nListFiles; ++k) {
+        std::fprintf(file, "%s\n", NameOfPath(ppListFiles[k]).c_str());
+    }
+    std::fclose(file);
+}
+
+bool LoadListFile(TXLAWindow*, const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const ListFileContents contents = ParseListFile(text);
+    nLoadEveryNth = contents.nEveryNth;
+    const std::string folder = WithTrailingSeparator(contents.folder);
+    szDataFolder = folder;
+    if (nScans > 0) {
+        FreeDataSet();
+    }
+    if (static_cast<int>(contents.names.size()) > kMaxScansPerLoad) {
+        ShowTooManyScans();
+        return false;
+    }
+    FreeFileList();
+    ppListFiles.emplace_back();
+    for (const std::string& name : contents.names) {
+        ppListFiles.push_back(folder + name);
+    }
+    nListFiles = static_cast<int>(ppListFiles.size()) - 1;
+    return true;
+}
+
+void SetFileListCell(int cell) {
+    if (cell < 0 || cell > 8) {
+        return;
+    }
+    for (int k = 1; k <= nListFiles; ++k) {
+        std::string& path = ppListFiles[k];
+        const std::size_t dot = NameOfPath(path).rfind('.');
+        if (dot != std::string::npos && dot + 1 < NameOfPath(path).size()) {
+            path.back() = static_cast<char>('0' + cell);
+        }
+    }
+}
+
+void SetFileListFolderNumber(int number) {
+    for (int k = 1; k <= nListFiles; ++k) {
+        std::string folder = FolderOfPath(ppListFiles[k]);
+        const std::string name = NameOfPath(ppListFiles[k]);
+        if (!folder.empty()) {
+            folder.pop_back();
+        }
+        const std::size_t separator = LastSeparator(folder);
+        folder.erase(separator == std::string::npos ? 0 : separator + 1);
+        ppListFiles[k] = folder + std::to_string(number) + '/' + name;
+    }
+}
+
+void SetFileListFolder(const std::string& folder) {
+    const std::string prefix = WithTrailingSeparator(folder);
+    for (int k = 1; k <= nListFiles; ++k) {
+        ppListFiles[k] = prefix + NameOfPath(ppListFiles[k]);
+    }
+}
+
+bool AllFileListFilesExist() {
+    for (int k = 1; k <= nListFiles; ++k) {
+        if (!platform::fileExists(ppListFiles[k])) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+// The current file list: full paths of scan files that a data set is loaded
+// from, rebuilt from the loaded set by the tools that rewrite files; and list
+// files, which store such a list as text ("newformat n=k", the folder line,
+// one name per line; text from a '%' to the end of its line is a comment).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TXLAWindow;
+
+extern int nListFiles;                        // 0 = no list
+extern std::vector<std::string> ppListFiles;  // [1..nListFiles] full paths
+
+void FreeFileList();
+// The loaded scans in time order, each as data folder + file name; the scan
+// with index leaveOut (0 for none) is left out.
+void RebuildFileListFromDataSet(int leaveOut);
+// Writes the list as "list_corr" with the extension of its first name in
+// that name's folder, only when it names exactly the loaded scans.
+void WriteCorrectedFileList();
+// Reads a list file into the file list (and nLoadEveryNth, szDataFolder),
+// freeing the loaded data set; the caller loads the list. False when the
+// file cannot be read or names more than kMaxScansPerLoad scans (refused with
+// "too many scans selected"; the list then stays as it was).
+bool LoadListFile(TXLAWindow* window, const char* path);
+// Replaces the last character of every name's extension by the cell digit
+// 0..8; other values change nothing.
+void SetFileListCell(int cell);
+// Replaces the last folder of every name by the decimal number.
+void SetFileListFolderNumber(int number);
+// Replaces the folder of every name by the given one.
+void SetFileListFolder(const std::string& folder);
+// True when every name of the list can be opened for reading.
+bool AllFileListFilesExist();
+
+// What a list file says: the step of its header (1 for the old form without
+// one), its folder line and the names it takes (the first of every step
+// names, without any folder part). The old form reads '_' in a name as '.'.
+struct ListFileContents {
+    int nEveryNth = 1;
+    std::string folder;
+    std::vector<std::string> names;
+};
+ListFileContents ParseListFile(std::string_view text);
+
+// Path helpers shared by the loaders: the folder part of a path (ending in
+// '/', empty when there is none), the name after it, and a folder with one
+// '/' appended when it has none.
+std::string FolderOfPath(const std::string& path);
+std::string NameOfPath(const std::string& path);
+std::string WithTrailingSeparator(const std::string& folder);

@@ -1,0 +1,351 @@
+#include "data/load_data.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/model_flags.h"
+#include "app/preference_settings.h"
+#include "app/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/load_hooks.h"
+#include "data/load_steps.h"
+#include "data/scan_file.h"
+#include "data/speed_steps.h"
+#include "data/time_stamps.h"
+#include "equilibrium/realtime_update.h"
+#include "fitting/lamm_option_settings.h"
+#include "fitting/model_params.h"
+#include "fitting/serial_fit.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+std::uint8_t bLoadingMultiSpeed = 0;
+
+namespace {
+
+void WriteLog(TXLAWindow* window, const std::string& text) {
+    if (window) {
+        window->WriteDebugLog(text.c_str());
+    }
+}
+
+void Redraw(TXLAWindow* window) {
+    if (window) {
+        window->RequestRedraw();
+    }
+}
+
+void StopRealtimeUpdate() {
+    if (bRealtimeUpdate) {
+        bRealtimeStop = 1;
+    }
+}
+
+void AbandonLoad() {
+    FreeDataSet();
+    StopRealtimeUpdate();
+    CallHook(LoadHooks.endProgress);
+}
+
+// Frees the loaded set before a new load; light-scattering data leave no
+// meniscus and bottom behind.
+void EmptyDataSet() {
+    if (nScans > 0) {
+        const bool wasDls = bDlsData;
+        FreeDataSet();
+        if (wasDls) {
+            Meniscus.fValue = 0;
+            Bottom.fValue = 0;
+        }
+    }
+}
+
+// Steps common to every load once the scans are read: rotor-speed profile,
+// mixed types, companion paths, temperature, time order, grid and limits, and
+// for a new set the defaults of meniscus, bottom, limits and of the kind of
+// data. False when the set was refused (and freed).
+bool FinishScanSet(TXLAWindow* window, bool newSet) {
+    LoadSpeedstepsForDataSet(szDataFolder);
+    if (RefuseMixedTypes()) {
+        CallHook(LoadHooks.endProgress);
+        return false;
+    }
+    bDlsData = 0;
+    CallHook(LoadHooks.clearFitCurves);
+    SetCompanionPaths();
+    SetTemperatureFromScans();
+    if (newSet) {
+        SetMeniscusBottomDefaults();
+    }
+    SortScansByTime();
+    if ((bModelSedEq[0] || bModelSedEq[1]) && bInterferenceData) {
+        // The exponential model reads interference data as absorbance data.
+        bInterferenceData = 0;
+        bAbsorbanceData = 1;
+    }
+    BuildCommonRadialGrid();
+    if (newSet) {
+        SetDataKindDefaults(window);
+    }
+    return true;
+}
+
+// Reloads from the file list when the time-stamp check wrote corrected copies.
+void CheckTimeStampsAfterLoad(TXLAWindow* window) {
+    if (bCheckTimeStamps && CheckTimeStamps()) {
+        LoadDataSetFromFileList(window);
+    }
+}
+
+void SetListCaption() {
+    if (nListFiles > 0) {
+        platform::mainWindow().setTitle("SEDIMENTATION ANALYSIS -> " + ppListFiles[1] + "...");
+    }
+}
+
+void RebuildPlots() {
+    CallHook(LoadHooks.buildDataPlots);
+    CallHook(LoadHooks.redrawDataPlot);
+}
+
+// Loads every name of the file list; reload keeps the data folder and the
+// meniscus and bottom confirmation and runs the model afterwards.
+void LoadFileList(TXLAWindow* window, bool reload) {
+    CallHook(LoadHooks.startProgress, window);
+    bDataChanged = 1;
+    if (!reload) {
+        CallHook(LoadHooks.forgetMeniscusBottomLimits);
+    }
+    const float binWidth = LoaderBinWidth();
+    EmptyDataSet();
+    if (nListFiles > kMaxScansPerLoad) {
+        ShowTooManyScans();
+        AbandonLoad();
+        return;
+    }
+    if (nListFiles < 1) {
+        CallHook(LoadHooks.endProgress);
+        return;
+    }
+    if (!reload) {
+        szDataFolder = FolderOfPath(ppListFiles[1]);
+    }
+    AllocateScanArrays(nListFiles);
+    nScans = nListFiles;
+    for (int i = 1; i <= nScans; ++i) {
+        CallHook(LoadHooks.advanceProgress, static_cast<float>(i) / static_cast<float>(nScans));
+        piScanOrder[i] = i;
+        if (!ReadScanIntoSet(i, ppListFiles[i], binWidth)) {
+            if (!(reload && bBatchMode)) {
+                ShowUnreadableFile(ppListFiles[i]);
+            }
+            AbandonLoad();
+            return;
+        }
+    }
+    if (!FinishScanSet(window, true)) {
+        return;
+    }
+    if (!reload) {
+        RebuildPlots();
+        Redraw(window);
+        SetListCaption();
+    } else if (bLoadingMultiSpeed) {
+        RebuildPlots();
+        SetListCaption();
+    } else {
+        CallHook(LoadHooks.buildDataPlots);
+        AllocComponentGridArrays();
+        CallHook(LoadHooks.runAfterLoad, window);
+    }
+    CallHook(LoadHooks.endProgress);
+    CheckTimeStampsAfterLoad(window);
+}
+
+}  // namespace
+
+FileSelection SelectionFromPaths(const std::vector<std::string>& paths) {
+    FileSelection selection;
+    if (paths.size() == 1) {
+        selection.first = paths.front();
+    } else if (!paths.empty()) {
+        selection.first = FolderOfPath(paths.front());
+        for (const std::string& path : paths) {
+            selection.names.push_back(NameOfPath(path));
+        }
+    }
+    return selection;
+}
+
+void LoadAllData(TXLAWindow* window, const FileSelection& selection) {
+    CallHook(LoadHooks.startProgress, window);
+    WriteLog(window, "\nEnter LoadAllData");
+    bDataChanged = 1;
+    CallHook(LoadHooks.forgetMeniscusBottomLimits);
+    float binWidth = LoaderBinWidth();
+    const bool singleFile = selection.names.empty();
+    if (!bEquilibriumData && singleFile) {
+        PlayErrorSound();
+        platform::messageBox("only one file selected", "ERROR");
+        const platform::Answer answer = platform::messageBox(
+            "switch to Equilibrium Data Mode?", "LOAD ERROR", {platform::Buttons::YesNo});
+        EndSound();
+        if (answer != platform::IdYes) {
+            CallHook(LoadHooks.endProgress);
+            return;
+        }
+        bEquilibriumData = 1;
+        binWidth = 0;
+    }
+    EmptyDataSet();
+
+    std::vector<std::string> names;
+    std::string folder;
+    if (singleFile) {
+        names.push_back(NameOfPath(selection.first));
+        folder = FolderOfPath(selection.first);
+    } else {
+        const std::size_t step = static_cast<std::size_t>(std::max(nLoadEveryNth, 1));
+        for (std::size_t k = 0; k < selection.names.size(); k += step) {
+            names.push_back(selection.names[k]);
+        }
+        folder = selection.first;
+    }
+    if (static_cast<long>(names.size()) > kMaxScansPerLoad) {
+        ShowTooManyScans();
+        AbandonLoad();
+        return;
+    }
+    if (!selection.listFolder.empty()) {
+        folder = selection.listFolder;
+    }
+    szDataFolder = WithTrailingSeparator(folder);
+
+    const int count = static_cast<int>(names.size());
+    AllocateScanArrays(count);
+    nScans = count;
+    for (int i = 1; i <= count; ++i) {
+        CallHook(LoadHooks.advanceProgress, static_cast<float>(i) / static_cast<float>(count));
+        piScanOrder[i] = i;
+        const std::string path = szDataFolder + names[i - 1];
+        if (!ReadScanIntoSet(i, path, binWidth)) {
+            ShowUnreadableFile(path);
+            AbandonLoad();
+            return;
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, " (%d data points)", pnPoints[i]);
+        WriteLog(window, "\n --> " + path + line);
+    }
+    if (!FinishScanSet(window, true)) {
+        return;
+    }
+
+    bool restored = false;
+    if (!bRealtimeUpdate && LoadHooks.restorePreviousAnalysis) {
+        restored = LoadHooks.restorePreviousAnalysis(window);
+    }
+    if (restored) {
+        CallHook(LoadHooks.buildDataPlots);
+        AllocComponentGridArrays();
+        CallHook(LoadHooks.simulateRestoredAnalysis, window);
+        CallHook(LoadHooks.redrawDataPlot);
+        Redraw(window);
+    } else if (!(bRealtimeUpdate && bEqTestMode)) {
+        RebuildPlots();
+        Redraw(window);
+    }
+    if (!bRealtimeUpdate && !bBatchMode && !bEqTestMode) {
+        CallHook(LoadHooks.checkTemperatureFluctuations, window, 1.0f);
+    }
+    CallHook(LoadHooks.endProgress);
+    CheckTimeStampsAfterLoad(window);
+    if (bSimulateTimeResolution && bFluorescenceData) {
+        bSimulateTimeResolution = 0;
+        platform::messageBox(
+            "scan time correction for fluorescence data not yet implemented, switching off", "");
+    }
+}
+
+void LoadDataSetFromFileList(TXLAWindow* window) {
+    LoadFileList(window, false);
+}
+
+void ReloadDataSet(TXLAWindow* window) {
+    LoadFileList(window, true);
+}
+
+void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
+    bDataChanged = 1;
+    if (nScans == 0) {
+        LoadAllData(window, selection);
+        return;
+    }
+    const float binWidth = LoaderBinWidth();
+    std::vector<std::string> paths;
+    if (selection.names.empty()) {
+        paths.push_back(selection.first);
+    } else {
+        const std::string folder = WithTrailingSeparator(selection.first);
+        for (const std::string& name : selection.names) {
+            paths.push_back(folder + name);
+        }
+    }
+    const int oldCount = nScans;
+    const int newCount = oldCount + static_cast<int>(paths.size());
+    if (newCount > kMaxScansPerLoad) {
+        ShowTooManyScans();
+        return;
+    }
+    FreeCommonGrid(oldCount);
+    CallHook(LoadHooks.releaseContinuousAnalysis);
+    for (auto* array : {&pnPoints, &piScanOrder, &piFitFirst, &piFitLast}) {
+        array->resize(newCount + 1);
+    }
+    for (auto* array :
+         {&ppRadius, &ppData, &ppThirdColumn, &ppFit, &ppComponentSignal, &ppResiduals}) {
+        array->resize(newCount + 1);
+    }
+    for (auto* array :
+         {&ppRadiusVectors, &ppDataVectors, &ppThirdVectors, &ppFitVectors, &ppResidualVectors}) {
+        array->resize(newCount + 1);
+    }
+    for (auto* array : {&ppDataCurves, &ppThirdCurves, &ppFitCurves, &ppResidualCurves}) {
+        array->resize(newCount + 1);
+    }
+    pScanHeaders.resize(newCount + 1);
+    ppFileNames.resize(newCount + 1);
+    nScans = newCount;
+
+    bool failed = false;
+    bool warned = false;
+    for (int i = oldCount + 1; i <= newCount; ++i) {
+        piScanOrder[i] = i;
+        const std::string& path = paths[i - oldCount - 1];
+        if (!ReadScanIntoSet(i, path, binWidth)) {
+            ShowUnreadableFile(path);
+            failed = true;
+            continue;
+        }
+        if (bCheckTimeStamps && !bEquilibriumData && !warned &&
+            pScanHeaders[i].bTimeChecked != pScanHeaders[1].bTimeChecked) {
+            warned = true;
+            PlayErrorSound();
+            platform::messageBox(path + "\n time stamp correction discrepancy with previous data!",
+                                 "LOAD ERROR");
+            EndSound();
+        }
+    }
+    if (failed) {
+        FreeDataSet();
+        return;
+    }
+    if (!FinishScanSet(window, false)) {
+        return;
+    }
+    RebuildPlots();
+    Redraw(window);
+}

@@ -1,0 +1,48 @@
+// Loading scan files into the data set: from a selection of the open dialog,
+// from the current file list, and adding to the loaded set. Every load
+// builds the common grid and the fitting limits, sets the companion paths,
+// the temperature and the defaults that depend on the kind of data, attaches
+// the rotor-speed profile and rebuilds the plots. A load that fails leaves no
+// data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TXLAWindow;
+
+// A selection of scan files as the multi-select open dialog gives it.
+struct FileSelection {
+    // The folder of the names, or the full path of a single chosen file.
+    std::string first;
+    // The chosen names in that folder; empty when a single file was chosen.
+    std::vector<std::string> names;
+    // When set, the names are read from this folder instead (a list file's
+    // own folder).
+    std::string listFolder;
+};
+
+// The selection of these absolute paths: one path as a single file, several
+// as their folder (that of the first path) and their names.
+FileSelection SelectionFromPaths(const std::vector<std::string>& paths);
+
+// Frees the loaded set and loads the first of every nLoadEveryNth names of
+// the selection (at most kMaxScansPerLoad scans). A single file outside
+// equilibrium mode asks whether to switch to that mode first.
+void LoadAllData(TXLAWindow* window, const FileSelection& selection);
+// Frees the loaded set and loads every name of the file list (full paths);
+// the data folder becomes the folder of the first name.
+void LoadDataSetFromFileList(TXLAWindow* window);
+// The same, keeping the data folder; quiet about unreadable files in batch
+// mode; runs the current model afterwards unless a multi-speed load is under
+// way.
+void ReloadDataSet(TXLAWindow* window);
+// Appends the selected scans to the loaded set (with no data loaded it is
+// LoadAllData). A file that cannot be read, interference files mixed with
+// others, or more than kMaxScansPerLoad scans in all leave no data.
+void AddMoreFiles(TXLAWindow* window, const FileSelection& selection);
+
+// Set while "Load Raw Multi-Speed Data and Autocorrect" loads: the speed-step
+// logic leaves the profile alone and ReloadDataSet does not run the model.
+extern std::uint8_t bLoadingMultiSpeed;

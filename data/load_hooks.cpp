@@ -1,0 +1,3 @@
+#include "data/load_hooks.h"
+
+DataSetHooks LoadHooks;

@@ -1,0 +1,66 @@
+// Calls of the loaders into subsystems that build on the data set: the model
+// fits, the plots, the continuous analysis, the nonlinear-detection transform
+// and the main window's buttons and checks. Each owner installs its hooks at
+// start-up; a hook left empty is skipped, so loading does the rest of its work.
+#pragma once
+
+#include <functional>
+
+class TXLAWindow;
+
+struct DataSetHooks {
+    // Model fits: forget that the meniscus and bottom variation ranges were
+    // confirmed for the data.
+    std::function<void()> forgetMeniscusBottomLimits;
+    // Model fits: the variation ranges back to their defaults around the
+    // current meniscus and bottom, no longer set by hand.
+    std::function<void()> resetMeniscusBottomRanges;
+    // Model fits: offers the previous analysis of the data folder; true when
+    // it was restored.
+    std::function<bool(TXLAWindow*)> restorePreviousAnalysis;
+    // Model fits: simulates the restored model and shows its rmsd.
+    std::function<void(TXLAWindow*)> simulateRestoredAnalysis;
+    // Main window: runs the current model (after a reload).
+    std::function<void(TXLAWindow*)> runAfterLoad;
+    // Main window: temperature check of the scans; false when they fluctuate
+    // by more than the threshold (degrees).
+    std::function<bool(TXLAWindow*, float)> checkTemperatureFluctuations;
+    // Main window: shows (true) or removes the noise buttons.
+    std::function<void(TXLAWindow*, bool)> showNoiseButtons;
+
+    // Plots: the progress line of a load at (10, 10) in the window, its
+    // advance to a fraction 0..1, and its removal.
+    std::function<void(TXLAWindow*)> startProgress;
+    std::function<void(float)> advanceProgress;
+    std::function<void()> endProgress;
+    // Plots: the fit curves no longer belong to the data.
+    std::function<void()> clearFitCurves;
+    // Plots: new data, residual and histogram plots for the loaded set (this
+    // also ends an interactive run).
+    std::function<void()> buildDataPlots;
+    // Plots: rescales and draws the data plot again.
+    std::function<void()> redrawDataPlot;
+    // Plots: the residual histogram's curves for the new set.
+    std::function<void()> buildHistogramCurves;
+    // Plots: deletes the main window's three plots.
+    std::function<void()> deletePlots;
+
+    // Continuous analysis: deletes its per-scan signal tables and forgets its
+    // set-up for the old data.
+    std::function<void()> releaseContinuousAnalysis;
+
+    // Nonlinear detection: frees its per-scan copies, and transforms the data
+    // again before the common grid is built.
+    std::function<void()> freeNonlinearDetectionCopies;
+    std::function<void()> refreshNonlinearDetection;
+};
+
+extern DataSetHooks LoadHooks;
+
+// Calls the hook when it is installed.
+template <typename Hook, typename... Args>
+void CallHook(const Hook& hook, Args&&... args) {
+    if (hook) {
+        hook(std::forward<Args>(args)...);
+    }
+}

@@ -1,0 +1,191 @@
+#include "data/load_steps.h"
+
+#include <cctype>
+#include <utility>
+
+#include "app/model_flags.h"
+#include "app/preference_settings.h"
+#include "app/solution_params.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/load_hooks.h"
+#include "data/scan_file.h"
+#include "equilibrium/realtime_update.h"
+#include "fitting/lamm_option_settings.h"
+#include "fitting/model_params.h"
+#include "numerics/arrays.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr double kRadPerSecPerRpm = 0.10471975511965977;  // 2 pi / 60
+constexpr float kGasConstant = 8.31451e7f;                // erg/(mol K)
+
+std::unique_ptr<CVector> ViewOf(float* array, int n) {
+    auto view = std::make_unique<CVector>();
+    view->Attach(array, n, 1);
+    return view;
+}
+
+// The extension of a file name with its dot; empty without one.
+std::string ExtensionOf(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string BaseOf(const std::string& name) {
+    return name.substr(0, name.rfind('.'));
+}
+
+// The first letter of the extension, upper case; 0 without one.
+char TypeLetterOf(const std::string& name) {
+    const std::string extension = ExtensionOf(name);
+    return extension.size() > 1
+               ? static_cast<char>(std::toupper(static_cast<unsigned char>(extension[1])))
+               : '\0';
+}
+
+}  // namespace
+
+bool ReadScanIntoSet(int i, const std::string& path, float binWidth) {
+    ScanHeader& header = pScanHeaders[i];
+    int n = 0;
+    float *radius = nullptr, *signal = nullptr, *third = nullptr;
+    if (!ReadScanFile(path.c_str(), &header, &n, &radius, &signal, &third, nullptr, binWidth)) {
+        header = ScanHeader{};
+        return false;
+    }
+    ppFileNames[i] = NameOfPath(path);
+    if (bIntensityData) {
+        // The simulations cannot start from a measured intensity profile, and
+        // the analyses read the sample intensity as the data.
+        bConstantInitialDist = 1;
+        bExpInitialDist = 0;
+        std::swap(signal, third);
+    }
+    if (bTimesFromW2t) {
+        // A scan at rest has no w^2t time base: it keeps its recorded time.
+        const double omega = header.fRpm * kRadPerSecPerRpm;
+        if (omega > 0) {
+            header.dTime = header.dW2t / (omega * omega);
+        }
+    }
+    pnPoints[i] = n;
+    ppRadius[i] = radius;
+    ppData[i] = signal;
+    ppThirdColumn[i] = third;
+    ppFit[i] = vector(1, n);
+    ppComponentSignal[i] = vector(1, n);
+    ppResiduals[i] = vector(1, n);
+    for (int k = 1; k <= n; ++k) {
+        ppResiduals[i][k] = signal[k];
+    }
+    ppRadiusVectors[i] = ViewOf(radius, n);
+    ppDataVectors[i] = ViewOf(signal, n);
+    ppFitVectors[i] = ViewOf(ppFit[i], n);
+    ppResidualVectors[i] = ViewOf(ppResiduals[i], n);
+    ppDataCurves[i] = std::make_unique<CCurve>(ppRadiusVectors[i].get(), ppDataVectors[i].get());
+    ppFitCurves[i] = std::make_unique<CCurve>(ppRadiusVectors[i].get(), ppFitVectors[i].get());
+    ppResidualCurves[i] =
+        std::make_unique<CCurve>(ppRadiusVectors[i].get(), ppResidualVectors[i].get());
+    if (bIntensityData) {
+        ppThirdVectors[i] = ViewOf(third, n);
+        ppThirdCurves[i] =
+            std::make_unique<CCurve>(ppRadiusVectors[i].get(), ppThirdVectors[i].get());
+    }
+    return true;
+}
+
+void ShowUnreadableFile(const std::string& path) {
+    PlayErrorSound();
+    platform::messageBox(path, "LOAD ERROR");
+    EndSound();
+}
+
+void ShowTooManyScans() {
+    PlayErrorSound();
+    platform::messageBox("too many scans selected", "LOAD ERROR");
+    EndSound();
+}
+
+bool RefuseMixedTypes() {
+    const char first = TypeLetterOf(ppFileNames[1]);
+    for (int i = 2; i <= nScans; ++i) {
+        const char type = TypeLetterOf(ppFileNames[i]);
+        if ((type == 'I') != (first == 'I')) {
+            bMixedTypes = 1;
+            PlayErrorSound();
+            platform::messageBox("mixed data types", "ERROR");
+            EndSound();
+            FreeDataSet();
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetCompanionPaths() {
+    const std::string folder = WithTrailingSeparator(szDataFolder);
+    const std::string extension = ExtensionOf(ppFileNames[nScans]);
+    const std::string firstBase = BaseOf(ppFileNames[1]);
+    if (bOldFilenameConvention) {
+        szTmpParamsPath = folder + firstBase + ".~p";
+    } else {
+        szTmpParamsPath = folder + "~tmppars" + extension;
+    }
+    szSdistPath = folder + "sdist" + extension;
+    szNotesPath = bOldFilenameConvention ? folder + firstBase + ".not"
+                                         : folder + "notes" + ExtensionOf(ppFileNames[1]);
+}
+
+void SetTemperatureFromScans() {
+    SolutionParams.fTemperature = pScanHeaders[nScans].fTemperature + 273.15f;
+    fRT = SolutionParams.fTemperature * kGasConstant;
+}
+
+void SetMeniscusBottomDefaults() {
+    if (Meniscus.fValue == 0) {
+        Meniscus.fValue = ppRadius[1][1];
+        ModelParams.pValue[13] = Meniscus.fValue;
+    }
+    if (Bottom.fValue == 0) {
+        Bottom.fValue = ppRadius[1][pnPoints[1]];
+        ModelParams.pValue[14] = Bottom.fValue;
+    }
+    if (FitLeftLim == 0) {
+        FitLeftLim = Meniscus.fValue + 0.005f;
+    }
+    if (FitRightLim == 0) {
+        FitRightLim = Bottom.fValue - 0.15f;
+    }
+    CallHook(LoadHooks.resetMeniscusBottomRanges);
+}
+
+void SortScansByTime() {
+    int k = 1;
+    while (k < nScans) {
+        if (pScanHeaders[piScanOrder[k]].dTime > pScanHeaders[piScanOrder[k + 1]].dTime) {
+            std::swap(piScanOrder[k], piScanOrder[k + 1]);
+            if (k > 1) {
+                --k;
+            }
+        } else {
+            ++k;
+        }
+    }
+}
+
+void SetDataKindDefaults(TXLAWindow* window) {
+    if (!bRealtimeUpdate) {
+        if (bInterferenceData || bModelSedEq[0] || bModelSedEq[1]) {
+            FitControl.bFitTINoise = 1;
+            bFitRINoise = 1;
+        }
+        Baseline.bFloated = 1;
+        CallHook(LoadHooks.showNoiseButtons, window, FitControl.bFitTINoise || bFitRINoise);
+    }
+    dSignalPerConc = bInterferenceData ? 3.3 : 1.0;
+    CallHook(LoadHooks.buildHistogramCurves);
+}

@@ -1,0 +1,36 @@
+// The steps the scan loaders share.
+#pragma once
+
+#include <string>
+
+class TXLAWindow;
+
+// Reads the scan file at path into slot i of the allocated data set (name
+// taken from the path), with its fit, component and residual arrays and plot
+// objects. False when the file cannot be read; the slot is then left empty.
+bool ReadScanIntoSet(int i, const std::string& path, float binWidth);
+
+// Reports a file that cannot be read: its path in a box captioned
+// "LOAD ERROR".
+void ShowUnreadableFile(const std::string& path);
+// Reports a selection of more than kMaxScansPerLoad scans.
+void ShowTooManyScans();
+
+// True when interference files (extension beginning with 'I') are mixed with
+// others in the loaded set; then bMixedTypes is set, "mixed data types" shown
+// and the set freed.
+bool RefuseMixedTypes();
+
+// The temporary parameter and sdist paths from the data folder and the last
+// scan's extension, the notes path from the first scan's.
+void SetCompanionPaths();
+// The solution temperature and RT from the last scan loaded.
+void SetTemperatureFromScans();
+// Meniscus, bottom and fitting limits that are 0 get their defaults from
+// scan 1; the variation ranges of meniscus and bottom are reset.
+void SetMeniscusBottomDefaults();
+// piScanOrder sorted by dTime, equal times keeping their order.
+void SortScansByTime();
+// Defaults that depend on the kind of data: noise fits, baseline, noise
+// buttons, signal per concentration, histogram curves.
+void SetDataKindDefaults(TXLAWindow* window);

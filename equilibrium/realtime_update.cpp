@@ -1,0 +1,5 @@
+#include "equilibrium/realtime_update.h"
+
+std::uint8_t bRealtimeUpdate = 0;
+std::uint8_t bRealtimeStop = 0;
+std::uint8_t bEqTestMode = 0;
