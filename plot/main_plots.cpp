@@ -1,0 +1,281 @@
+// Building, laying out and redrawing the main window's data and residual
+// plots, the residuals and the per-scan rms file.
+#include "plot/main_plots.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/scan_file.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "plot/residual_histogram.h"
+#include "plot/scan_colors.h"
+
+CurrentPlotsRecord CurrentPlots;
+std::uint8_t bShowResidualsBitmap = 0;
+std::uint8_t bShowResidualsHistogram = 0;
+std::uint8_t bWriteScanRms = 1;
+int iWorstRmsScan = 0;
+
+namespace {
+
+// More interference scans than this are drawn as lines.
+constexpr int kMaxInterferenceScansAsSymbols = 50;
+
+const char* DataAxisText() {
+    if (bAbsorbanceData && !bFluorescenceData) {
+        return "absorbance [OD]";
+    }
+    if (bIntensityData) {
+        return "intensity";
+    }
+    if (bFluorescenceData) {
+        return "fluorescence counts";
+    }
+    if (bInterferenceData) {
+        return "fringes";
+    }
+    if (bDlsData) {
+        return "g(2)-1 intensity autocorrelation ";
+    }
+    return nullptr;
+}
+
+// First and last point of scan s inside its fit window (1-based); an unset
+// index means the scan's end.
+void FitWindow(int s, int* first, int* last) {
+    *first = piFitFirst[s] != 0 ? piFitFirst[s] : 1;
+    *last = piFitLast[s] != 0 ? piFitLast[s] : pnPoints[s];
+}
+
+void AddHistogramCurves(CWINPlot& plot) {
+    if (!ResidualHistogramState.pBarsCurve) {
+        return;
+    }
+    plot.AddCurve(ResidualHistogramState.pBarsCurve.get());
+    plot.SetCurveStyle(0, 21);
+    plot.SetCurveBarEdges(0, ResidualHistogramState.LeftEdges1Based(),
+                          ResidualHistogramState.RightEdges1Based(), ResidualHistogramState.nBins);
+    plot.SetCurveColor(0, platform::rgb(100, 100, 100));
+    plot.AddCurve(ResidualHistogramState.pGaussCurve.get());
+    plot.SetCurveStyle(1, 12);
+    plot.SetCurveColor(1, platform::rgb(255, 0, 0));
+}
+
+}  // namespace
+
+void DeleteDataPlots() {
+    CurrentPlots.pDataPlot.reset();
+    CurrentPlots.pResidualPlot.reset();
+    CurrentPlots.pHistogramPlot.reset();
+}
+
+void LayoutDataPlots() {
+    CurrentPlotsRecord& c = CurrentPlots;
+    if (c.pDataPlot) {
+        c.pDataPlot->Place(c.iPlotTop, c.iPlotLeft, c.iDataPlotBottom, c.iPlotRight);
+    }
+    const int top = c.iResidualPlotTop + (bShowResidualsBitmap ? nScans : 0);
+    const bool histogram = bShowResidualsHistogram && !bDlsData;
+    if (c.pResidualPlot) {
+        c.pResidualPlot->Place(top, c.iPlotLeft, c.iPlotBottom,
+                               histogram ? c.iPlotRight - c.iHistogramWidth : c.iPlotRight);
+    }
+    if (histogram && c.pHistogramPlot) {
+        c.pHistogramPlot->bNoYTicks = 1;
+        c.pHistogramPlot->Place(c.iResidualPlotTop, c.iPlotRight - c.iHistogramWidth + 10,
+                                c.iPlotBottom, c.iPlotRight);
+    }
+}
+
+void LayoutAndDrawDataPlots() {
+    LayoutDataPlots();
+    for (CWINPlot* plot : {CurrentPlots.pDataPlot.get(), CurrentPlots.pResidualPlot.get(),
+                           CurrentPlots.pHistogramPlot.get()}) {
+        if (plot) {
+            plot->Draw();
+        }
+    }
+}
+
+void PlaceDataPlotFullHeight() {
+    const CurrentPlotsRecord& c = CurrentPlots;
+    if (c.pDataPlot) {
+        c.pDataPlot->Place(c.iPlotTop, c.iPlotLeft, c.iPlotBottom, c.iPlotRight);
+        c.pDataPlot->Draw();
+    }
+}
+
+void PlaceResidualPlotFullHeight() {
+    const CurrentPlotsRecord& c = CurrentPlots;
+    if (c.pResidualPlot) {
+        c.pResidualPlot->Place(c.iPlotTop, c.iPlotLeft, c.iPlotBottom, c.iPlotRight);
+        c.pResidualPlot->Draw();
+    }
+}
+
+void BuildDataPlots() {
+    if (nScans < 1 || static_cast<int>(ppDataCurves.size()) <= 1 || !ppDataCurves[1]) {
+        return;
+    }
+    DeleteDataPlots();
+    CurrentPlotsRecord& c = CurrentPlots;
+    c.pDataPlot = std::make_unique<CWINPlot>();
+    c.pResidualPlot = std::make_unique<CWINPlot>();
+    if (!bDlsData) {
+        c.pHistogramPlot = std::make_unique<CWINPlot>();
+    }
+    LayoutDataPlots();
+    CWINPlot& data = *c.pDataPlot;
+    CWINPlot& residuals = *c.pResidualPlot;
+    const int dataStyle = bFluorescenceData ? -1 : 6;
+    for (int i = 1; i <= nScans; ++i) {
+        const int s = piScanOrder[i];
+        data.AddCurve(ppDataCurves[s].get());
+        data.SetCurveStyle(i - 1, dataStyle);
+        data.SetCurveColor(i - 1, ScanColor(i));
+        residuals.AddCurve(ppResidualCurves[s].get());
+        residuals.SetCurveStyle(i - 1, -1);
+        residuals.SetCurveColor(i - 1, ScanColor(i));
+    }
+    if (bIntensityData) {
+        for (int i = 1; i <= nScans && i < static_cast<int>(ppThirdCurves.size()); ++i) {
+            if (!ppThirdCurves[piScanOrder[i]]) {
+                continue;
+            }
+            const int k = data.nCurves;
+            data.AddCurve(ppThirdCurves[piScanOrder[i]].get());
+            data.SetCurveStyle(k, 7);
+            data.SetCurveColor(k, ScanColor(i));
+        }
+    }
+    if (bInterferenceData) {
+        data.nSymbolSize = 0;
+        if (nScans > kMaxInterferenceScansAsSymbols) {
+            for (int k = 0; k < data.nCurves; ++k) {
+                data.SetCurveStyle(k, -1);
+            }
+        }
+    } else {
+        data.nSymbolSize = 2;
+    }
+    data.ShowRightAxisLabels();
+    if (c.pHistogramPlot) {
+        AddHistogramCurves(*c.pHistogramPlot);
+    }
+    if (const char* text = DataAxisText()) {
+        data.SetYLabel(text);
+        residuals.SetYLabel(bAbsorbanceData && !bFluorescenceData ? "residuals [OD]" : text);
+    }
+}
+
+void BuildHistogramPlot() {
+    if (bDlsData) {
+        return;
+    }
+    BuildHistogramCurves();
+    CurrentPlots.pHistogramPlot = std::make_unique<CWINPlot>();
+    LayoutDataPlots();
+    AddHistogramCurves(*CurrentPlots.pHistogramPlot);
+}
+
+void UpdateResidualHistogram() {
+    if (bDlsData || !bShowResidualsHistogram || !CurrentPlots.pHistogramPlot || nScans < 1) {
+        return;
+    }
+    BuildHistogramPlot();
+    CurrentPlots.pHistogramPlot->Rescale();
+    CurrentPlots.pHistogramPlot->Draw();
+}
+
+void RedrawDataPlot(bool rescale) {
+    if (!CurrentPlots.pDataPlot) {
+        return;
+    }
+    if (rescale) {
+        CurrentPlots.pDataPlot->Rescale();
+    }
+    CurrentPlots.pDataPlot->Draw();
+}
+
+PlotMetafile DataPlotMetafile() {
+    return CurrentPlots.pDataPlot ? CurrentPlots.pDataPlot->hMetafile : nullptr;
+}
+
+PlotMetafile ResidualPlotMetafile() {
+    return CurrentPlots.pResidualPlot ? CurrentPlots.pResidualPlot->hMetafile : nullptr;
+}
+
+PlotMetafile HistogramPlotMetafile() {
+    return CurrentPlots.pHistogramPlot ? CurrentPlots.pHistogramPlot->hMetafile : nullptr;
+}
+
+void UpdateResiduals(bool rescale) {
+    CWINPlot* plot = CurrentPlots.pResidualPlot.get();
+    if (!plot || nScans < 1) {
+        return;
+    }
+    const bool windowed = FitLeftLim != 0 && FitRightLim != 0;
+    for (int s = 1; s <= nScans; ++s) {
+        float* r = ppResiduals[s];
+        const float* data = ppData[s];
+        const float* fit = ppFit[s];
+        if (!r || !data || !fit) {
+            continue;
+        }
+        int first = 1, last = pnPoints[s];
+        if (windowed) {
+            FitWindow(s, &first, &last);
+        }
+        for (int k = 1; k <= pnPoints[s]; ++k) {
+            r[k] = k >= first && k <= last ? data[k] - fit[k] : 0.0f;
+        }
+    }
+    if (rescale) {
+        if (windowed) {
+            plot->SetXRangeAutoY(FitLeftLim, FitRightLim);
+        } else {
+            plot->Rescale();
+        }
+    }
+    if (windowed && rescale && bWriteScanRms) {
+        WriteScanRms();
+    }
+    plot->Draw();
+}
+
+void WriteScanRms() {
+    std::FILE* file = std::fopen("ScanRms.dat", "w");
+    if (!file) {
+        PlayInfoSound();
+        platform::messageBox("could not open ScanRms file", "ERROR");
+        bWriteScanRms = 0;
+        return;
+    }
+    iWorstRmsScan = 0;
+    float worst = 0;
+    for (int p = 1; p <= nScans; ++p) {
+        const int s = piScanOrder[p];
+        int first, last;
+        FitWindow(s, &first, &last);
+        float sum = 0, count = 0;
+        for (int k = first; k <= last && ppResiduals[s]; ++k) {
+            sum += ppResiduals[s][k] * ppResiduals[s][k];
+            count += 1;
+        }
+        if (count == 0) {
+            PlayInfoSound();
+            break;
+        }
+        const float rms = std::sqrt(sum / count);
+        std::fprintf(file, "%s \t%e\n", (szDataFolder + ppFileNames[s]).c_str(), rms);
+        if (rms > worst) {
+            worst = rms;
+            iWorstRmsScan = s;
+        }
+    }
+    std::fflush(file);
+    std::fclose(file);
+}

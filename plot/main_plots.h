@@ -1,0 +1,65 @@
+// The main window's plots of the loaded scans: the data plot (one curve per
+// scan, the model fit drawn over it), the residual plot below it and the
+// residual histogram at the right end of the residual area, with their
+// layout in the window's 1000 x 1000 layout space, the residuals, the
+// per-scan rms file and the metafiles the window replays when it paints.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "plot/winplot.h"
+
+struct CurrentPlotsRecord {
+    std::unique_ptr<CWINPlot> pDataPlot;
+    std::unique_ptr<CWINPlot> pResidualPlot;
+    // Never created for light-scattering data.
+    std::unique_ptr<CWINPlot> pHistogramPlot;
+    std::uint8_t bShowResiduals = 1;
+    std::uint8_t bShowData = 1;
+    // A model has been computed for the loaded data: painting overlays the
+    // fit curves on the data plot. Every model run sets it, every load clears it.
+    std::uint8_t bFitCurvesValid = 0;
+    int iPlotRight = 975;
+    int iPlotLeft = 75;
+    int iPlotTop = 50;
+    int iDataPlotBottom = 475;
+    int iResidualPlotTop = 550;
+    int iPlotBottom = 950;
+    int iHistogramWidth = 200;
+};
+extern CurrentPlotsRecord CurrentPlots;
+
+// Display switches of the residual views.
+extern std::uint8_t bShowResidualsBitmap;
+extern std::uint8_t bShowResidualsHistogram;
+// UpdateResiduals writes "ScanRms.dat"; cleared for the rest of the run when
+// the file cannot be opened.
+extern std::uint8_t bWriteScanRms;
+// Scan with the largest rms in the last "ScanRms.dat", 0 when none.
+extern int iWorstRmsScan;
+
+// Deletes and rebuilds the three plots for the loaded data set.
+void BuildDataPlots();
+// Deletes the three plots (the data set is being freed).
+void DeleteDataPlots();
+// Places the existing plots for the current display switches.
+void LayoutDataPlots();
+void LayoutAndDrawDataPlots();
+void PlaceDataPlotFullHeight();
+void PlaceResidualPlotFullHeight();
+void RedrawDataPlot(bool rescale);
+// The plots' current pictures, null when the plot does not exist.
+PlotMetafile DataPlotMetafile();
+PlotMetafile ResidualPlotMetafile();
+PlotMetafile HistogramPlotMetafile();
+// Recomputes every residual (data minus fit, inside the fitting limits when
+// both are set) and redraws the residual plot.
+void UpdateResiduals(bool rescale);
+// New histogram plot with fresh curves (none for light-scattering data).
+void BuildHistogramPlot();
+// Rebuilds, rescales and draws the histogram plot when it is shown.
+void UpdateResidualHistogram();
+// Writes "ScanRms.dat" in the current folder: per scan in time order its
+// file name and the rms of its residuals inside the fit window.
+void WriteScanRms();
