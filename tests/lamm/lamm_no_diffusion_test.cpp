@@ -278,3 +278,45 @@ TEST(CommonOutput, RowsAreOverwritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScanningDelay, ScanIsAssembledPieceByPieceOutward) {
+    ScanSet set({3600}, 50000, 6.0, 7.2, 0.01);
+    CLammIdeal lamm;
+    NumericalControl control;
+    control.fixedPoints = 121;
+    Prepare(lamm, set, {.s = 4, .D = 0}, control);
+    lamm.SetOutput(nullptr, nullptr, set.headers.data(), set.out, set.radii, set.nPoints, nullptr,
+                   nullptr, false, nullptr, set.nScans, 1, true, true, true, 2.43f, false, 0, true);
+    lamm.ChooseGridSize();
+    lamm.iNextScan = 1;
+    lamm.fNextScanTime = 3600;
+    for (int i = 1; i <= lamm.nGrid; ++i) {
+        lamm.pConc[i] = 1;
+    }
+    ASSERT_FALSE(lamm.SampleScan(3600));
+    // 1.2 cm at 2.43 cm/min take 29.63 s, in pieces of 0.2963 s.
+    EXPECT_NEAR(lamm.NextPieceTime(), 3600 + 2 * 1.2 / (2.43 / 60) / 100, 1e-6);
+    for (int i = 1; i <= lamm.nGrid; ++i) {
+        lamm.pConc[i] = 2;
+    }
+    EXPECT_FALSE(lamm.SampleScan(lamm.NextPieceTime() - 0.01));  // not yet due
+    int calls = 0;
+    bool complete = false;
+    while (!complete && calls < 200) {
+        complete = lamm.SampleScan(lamm.NextPieceTime());
+        ++calls;
+    }
+    EXPECT_EQ(calls, 99);
+    // The first piece reached 6.012 cm: the points at 6.00 and 6.01 were
+    // recorded before the profile changed.
+    // (Output radii in single precision lie within 1e-6 cm of the grid's.)
+    EXPECT_NEAR(set.out[1][1], 1.0f, 0.01);
+    EXPECT_NEAR(set.out[1][2], 1.0f, 0.01);
+    for (int j = 3; j <= set.nPoints; ++j) {
+        EXPECT_NEAR(set.out[1][j], 2.0f, 0.01) << set.radii[j];
+    }
+}
+
+}  // namespace
