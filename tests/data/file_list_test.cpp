@@ -1,0 +1,179 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data_set_fixture.h"
+#include "platform/system.h"
+
+namespace {
+
+std::vector<std::string> ListNames() {
+    return {ppListFiles.begin() + 1, ppListFiles.begin() + 1 + nListFiles};
+}
+
+}  // namespace
+
+class FileListTest : public DataSetTest {
+  protected:
+    std::string WriteList(const std::string& text) const {
+        const std::string path = Path("list.ra1");
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+TEST(ListFileParsing, FormsHeadersAndComments) {
+    struct Case {
+        const char* text;
+        int step;
+        const char* folder;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"newformat n=2\n/data/run\na\nb\nc\nd\ne\n", 2, "/data/run", {"a", "c", "e"}},
+        {"NEWFORMAT N=1\r\n/data\r\nx.ra1\r\ny.ra1\r\n", 1, "/data", {"x.ra1", "y.ra1"}},
+        {"/data/old_run\nscan_ra1\n00012_RA1\n", 1, "/data/old_run", {"scan.ra1", "00012.RA1"}},
+        {"newformat n=1\n/data\n% a comment line\nx.ra1\n", 1, "/data", {"x.ra1"}},
+        {"newformat n=1\n/data % the folder\nx.ra1 % first\ny.ra1\n",
+         1,
+         "/data",
+         {"x.ra1", "y.ra1"}},
+        {"newformat n=1\n/data\n/elsewhere/x.ra1\nC:\\win\\y.ra1\n",
+         1,
+         "/data",
+         {"x.ra1", "y.ra1"}},
+        {"newformat n=0\n/data\nx\ny\n", 1, "/data", {"x", "y"}},
+        {"newformat n=-3\n/data\nx\ny\n", 1, "/data", {"x", "y"}},
+        {"newformat n=", 1, "", {}},
+        {"", 1, "", {}},
+        {"%%%\n\n   \n", 1, "", {}},
+        {"newformat n=1\n/data\n\n\nx\n\n", 1, "/data", {"x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ListFileContents contents = ParseListFile(c.text);
+        EXPECT_EQ(contents.nEveryNth, c.step);
+        EXPECT_EQ(contents.folder, c.folder);
+        EXPECT_EQ(contents.names, c.names);
+    }
+}
+
+TEST_F(FileListTest, EveryOtherNameInTheListFolder) {
+    LoadListFile(nullptr, WriteList("newformat n=2\n/data/run\na\nb\nc\nd\ne\n").c_str());
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/data/run/a", "/data/run/c", "/data/run/e"}));
+    EXPECT_EQ(nLoadEveryNth, 2);
+    EXPECT_EQ(szDataFolder, "/data/run/");
+}
+
+TEST_F(FileListTest, ASingleNameIsFoundInTheFolder) {
+    LoadListFile(nullptr, WriteList("newformat n=1\n/data/run\nonly.ra1\n").c_str());
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/data/run/only.ra1"}));
+}
+
+TEST_F(FileListTest, AMissingListFileChangesNothing) {
+    ppListFiles = {"", "/keep/a.ra1"};
+    nListFiles = 1;
+    EXPECT_FALSE(LoadListFile(nullptr, Path("nothing.ra1").c_str()));
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/keep/a.ra1"}));
+}
+
+TEST_F(FileListTest, MoreThanAThousandNamesAreRefused) {
+    ppListFiles = {"", "/keep/a.ra1"};
+    nListFiles = 1;
+    std::string text = "newformat n=1\n/data\n";
+    for (int k = 1; k <= 1001; ++k) {
+        text += std::to_string(k) + ".ra1\n";
+    }
+    EXPECT_FALSE(LoadListFile(nullptr, WriteList(text).c_str()));
+    EXPECT_EQ(CaptionOf("too many scans selected"), "LOAD ERROR");
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/keep/a.ra1"}));
+    text = "newformat n=2\n/data\n";
+    for (int k = 1; k <= 2001; ++k) {
+        text += std::to_string(k) + ".ra1\n";
+    }
+    EXPECT_FALSE(LoadListFile(nullptr, WriteList(text).c_str()));
+    text = "newformat n=2\n/data\n";
+    for (int k = 1; k <= 2000; ++k) {
+        text += std::to_string(k) + ".ra1\n";
+    }
+    EXPECT_TRUE(LoadListFile(nullptr, WriteList(text).c_str()));
+    EXPECT_EQ(nListFiles, 1000);
+}
+
+TEST_F(FileListTest, LongNamesAndLinesAreKeptWhole) {
+    const std::string name(5000, 'n');
+    LoadListFile(nullptr, WriteList("newformat n=1\n/data\n" + name + ".ra1\n").c_str());
+    ASSERT_EQ(nListFiles, 1);
+    EXPECT_EQ(ppListFiles[1], "/data/" + name + ".ra1");
+}
+
+TEST_F(FileListTest, ReadingAListFreesTheLoadedSet) {
+    LoadScans({"a.ra1", "b.ra1"}, {TestScan{}, TestScan{}});
+    ASSERT_EQ(nScans, 2);
+    LoadListFile(nullptr, WriteList("newformat n=1\n" + folder_ + "\na.ra1\nb.ra1\n").c_str());
+    EXPECT_EQ(nScans, 0);
+    LoadDataSetFromFileList(nullptr);
+    EXPECT_EQ(nScans, 2);
+}
+
+TEST_F(FileListTest, CellDigitReplacesTheLastCharacterOfTheExtension) {
+    ppListFiles = {"", "/d/00001.RA1", "/d/00002.RA1"};
+    nListFiles = 2;
+    SetFileListCell(9);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/d/00001.RA1", "/d/00002.RA1"}));
+    SetFileListCell(4);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/d/00001.RA4", "/d/00002.RA4"}));
+}
+
+TEST_F(FileListTest, FolderNumberReplacesTheLastFolder) {
+    ppListFiles = {"", "/data/3/a.ra1"};
+    nListFiles = 1;
+    SetFileListFolderNumber(5);
+    EXPECT_EQ(ppListFiles[1], "/data/5/a.ra1");
+    SetFileListFolder("/other");
+    EXPECT_EQ(ppListFiles[1], "/other/a.ra1");
+}
+
+TEST_F(FileListTest, RebuildFollowsTheTimeOrderAndLeavesOneOut) {
+    TestScan a, b, c;
+    a.time = 200;
+    b.time = 300;
+    c.time = 100;
+    LoadScans({"a.ra1", "b.ra1", "c.ra1"}, {a, b, c});
+    ASSERT_EQ((std::vector<int>{piScanOrder.begin() + 1, piScanOrder.end()}),
+              (std::vector<int>{3, 1, 2}));
+    RebuildFileListFromDataSet(1);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{Path("c.ra1"), Path("b.ra1")}));
+    RebuildFileListFromDataSet(0);
+    EXPECT_EQ(nListFiles, 3);
+    EXPECT_TRUE(AllFileListFilesExist());
+    ppListFiles[2] = Path("gone.ra1");
+    EXPECT_FALSE(AllFileListFilesExist());
+}
+
+TEST_F(FileListTest, CorrectedListIsWrittenOnlyForTheWholeSet) {
+    LoadScans({"a.ra1", "b.ra1"}, {TestScan{}, TestScan{}});
+    RebuildFileListFromDataSet(1);
+    WriteCorrectedFileList();
+    EXPECT_FALSE(platform::fileExists(Path("list_corr.ra1")));
+    RebuildFileListFromDataSet(0);
+    WriteCorrectedFileList();
+    std::ifstream file(Path("list_corr.ra1"));
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    std::string folder = folder_;
+    folder.pop_back();
+    EXPECT_EQ(text, "newformat n=1\n" + folder + "\na.ra1\nb.ra1\n");
+    // The list it wrote reads back as the same names.
+    FreeFileList();
+    LoadListFile(nullptr, Path("list_corr.ra1").c_str());
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{Path("a.ra1"), Path("b.ra1")}));
+}
+
+TEST_F(FileListTest, AnUncreatableCorrectedListIsReported) {
+    ppListFiles = {"", "/no/such/folder/a.ra1"};
+    nListFiles = 1;
+    nScans = 1;
+    WriteCorrectedFileList();
+    nScans = 0;
+    EXPECT_TRUE(session_.shownBox("Attention: could not open /no/such/folder/list_corr.ra1"));
+}
