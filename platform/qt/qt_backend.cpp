@@ -131,8 +131,16 @@ int QtBackend::runMessageLoop(WindowHandler& handler) {
 void QtBackend::postQuit(int exitCode) {
     quitCode_ = exitCode;
     quitRequested_ = true;
+    // A loop that ended on the flag alone leaves this call behind; it must not
+    // end the next loop.
     QMetaObject::invokeMethod(
-        &relay_, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+        &relay_,
+        [this, exitCode] {
+            if (quitRequested_) {
+                QCoreApplication::exit(exitCode);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void QtBackend::scheduleDispatch() {
