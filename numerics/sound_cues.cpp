@@ -128,6 +128,9 @@ void PlayByeSound() {
 void PlayOkSound() {
     PlayCue(SoundOk);
 }
+void PlayBeerSound() {
+    PlayCue(SoundBeer);
+}
 
 void MaybePlayInfoSound() {
     const int r = std::rand() % 100 + 1;

@@ -59,7 +59,8 @@ void PlayHiSound();
 // ends.
 void PlayByeSound();
 void PlayOkSound();
-// beer.wav is counted with the others; no cue plays it.
+// The cue of the hidden sound command.
+void PlayBeerSound();
 // Plays the info cue with the chance fInfoSoundChance.
 void MaybePlayInfoSound();
 

@@ -138,8 +138,10 @@ TEST_F(SoundCues, EachPlayerPlaysItsOwnSound) {
     PlayHiSound();
     PlayByeSound();
     PlayOkSound();
-    EXPECT_EQ(played(), (std::vector<std::string>{"error.wav", "info.wav", "question.wav",
-                                                  "fitdone.wav", "hi.wav", "bye.wav", "ok.wav"}));
+    PlayBeerSound();
+    EXPECT_EQ(played(),
+              (std::vector<std::string>{"error.wav", "info.wav", "question.wav", "fitdone.wav",
+                                        "hi.wav", "bye.wav", "ok.wav", "beer.wav"}));
 }
 
 TEST_F(SoundCues, OnlyTheByeCuePlaysToItsEnd) {
