@@ -214,3 +214,30 @@ TEST_F(MainWindowTest, ClosingTheWindowPostsTheCloseCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace velmor_qt_test;
+
+class MenuHelpTest : public QtFixture {};
+
+TEST_F(MenuHelpTest, F1OverAHighlightedItemAsksForItsHelp) {
+    window().setMenu({menuItem("&File", 0, {menuItem("&Open", 101), menuItem("&Save", 107)})}, {});
+    showWindow();
+    QMenu* file = window().frame().menuBar()->actions().front()->menu();
+    file->popup(QPoint(0, 0));
+    file->setActiveAction(window().menu().actions(107).front());
+    QTest::keyClick(file, Qt::Key_F1);
+    std::vector<platform::Message> help;
+    while (auto m = platform::takeMessage(platform::Take::Any, 0)) {
+        if (m->kind == platform::Msg::EnterIdle) {
+            help.push_back(*m);
+        }
+    }
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].code, 107);
+    EXPECT_TRUE(help[0].flags & platform::ModF1Held);
+    EXPECT_FALSE(file->isVisible()) << "the menu closes for the help";
+}
+
+}  // namespace
