@@ -255,7 +255,7 @@ constexpr CommandEntry kCommands[] = {
     {923, kHelpTest, nullptr},    // CmSerializeFitWithPylixMonitoring
     {904, kHelpTest, nullptr},    // CmSerializeFitByListFile
     {594, kNoHelpTest, &TXLAWindow::CmSound},
-    {597, kNoHelpTest, nullptr},  // CmPlaySound
+    {597, kNoHelpTest, &TXLAWindow::CmPlaySound},
     {648, kNoHelpTest, &TXLAWindow::CmMultipleThreads},
     {829, kNoHelpTest, &TXLAWindow::CmSuppressBaselineCorrelation},
     {646, kNoHelpTest, &TXLAWindow::CmCopyScreenshot},

@@ -98,6 +98,10 @@ void TXLAWindow::CmSound() {
     PlayOkSound();
 }
 
+void TXLAWindow::CmPlaySound() {
+    PlayBeerSound();
+}
+
 void TXLAWindow::SelectRegularization(std::uint8_t& chosen, int preferenceValue) {
     if (chosen) {
         return;

@@ -73,6 +73,7 @@ class TXLAWindow : public platform::WindowHandler {
     void CmMultipleThreads();
     void CmAlwaysLoadG2();
     void CmSound();
+    void CmPlaySound();
     void CmShowBothRegularizations();
     void CmRegularizationSecondDerivative();
     void CmRegularizationMaxEnt();

@@ -349,3 +349,14 @@ TEST_F(CommandDispatch, MissingHelpPageIsReported) {
 }
 
 }  // namespace
+
+TEST_F(CommandDispatch, TheHiddenSoundCommandPlaysTheBeerCue) {
+    MakeSetUpWindow();
+    bPlaySounds = 1;
+    session.clearTranscript();
+    Command(597);
+    const auto sounds = session.events(platform::headless::Event::Kind::Sound);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_TRUE(sounds[0].text.ends_with("/sounds/beer.wav")) << sounds[0].text;
+    bPlaySounds = 0;
+}
