@@ -2,6 +2,7 @@
 // box), the rotor-speed model, scheme, grid and loading are prepared, and one
 // of three cases runs: diffusion present (a time-stepping scheme), diffusion
 // absent (closed form), or neither sedimentation nor diffusion.
+#include "app/model_flags.h"
 #include "app/run_state.h"
 #include "data/scan_header.h"
 #include "lamm/lamm_ideal.h"
@@ -28,6 +29,11 @@ int CLammIdeal::FailureCode() const {
 }
 
 int CLammIdeal::Solve() {
+    if (bModelLinearGeometry || bModelExternalLoading || bModelGeometry282 ||
+        bModelElectrophoresis) {
+        ErrorBox("can't do special geometries in CLammIdeal", 0);
+        return kLammInvalidSettings;
+    }
     if (!bGeometryValid) {
         ErrorBox(bFitLimitsInside ? "invalid geometry or s, D parameters loaded in CLammIdeal"
                                   : "meniscus or bottom parameters in conflict with fitting "

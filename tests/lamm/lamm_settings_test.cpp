@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/model_flags.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"
@@ -65,6 +66,21 @@ TEST(LammGeometry, NegativeDiffusionIsRefusedBySolve) {
     Prepare(lamm, set, {.D = -1e-7});
     EXPECT_EQ(lamm.Solve(), kLammInvalidSettings);
     EXPECT_TRUE(session.shownBox("diffcoeff < 0 loaded in CLammIdeal"));
+}
+
+TEST(LammGeometry, SpecialGeometriesAreRefusedBySolve) {
+    for (std::uint8_t* flag : {&bModelLinearGeometry, &bModelExternalLoading, &bModelGeometry282,
+                               &bModelElectrophoresis}) {
+        platform::headless::Session session;
+        ScanSet set({3600}, 50000, 6.0, 7.2, 0.01);
+        CLammIdeal lamm;
+        Prepare(lamm, set, {.D = 0});
+        *flag = 1;
+        const int code = lamm.Solve();
+        *flag = 0;
+        EXPECT_EQ(code, kLammInvalidSettings);
+        EXPECT_TRUE(session.shownBox("can't do special geometries in CLammIdeal"));
+    }
 }
 
 TEST(LammNumericalControl, FrictionalRatioZeroNeedsNoDiffusion) {
