@@ -61,7 +61,7 @@ constexpr CommandEntry kCommands[] = {
     {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
     {234, kHelpTest, nullptr},    // CmPrint
     {233, kHelpTest, nullptr},    // CmPrinterSetup
-    {230, kHelpTest, nullptr},    // CmExit
+    {230, kHelpTest, &TXLAWindow::CmExit},
     {231, kHelpTest, nullptr},    // CmSaveIntensityAsAbsorbance
     {289, kHelpTest, nullptr},    // CmSaveIntensityAsPseudoAbsorbance
     {204, kHelpTest, nullptr},    // CmCopyFitParameters

@@ -74,6 +74,7 @@ class TXLAWindow : public platform::WindowHandler {
     void CmAlwaysLoadG2();
     void CmSound();
     void CmPlaySound();
+    void CmExit();
     void CmShowBothRegularizations();
     void CmRegularizationSecondDerivative();
     void CmRegularizationMaxEnt();

@@ -1,22 +1,27 @@
-// Program start-up: the Qt application, the Qt back end and the main window's
-// message loop.
+// Program start-up: the Qt application and back end, then the application's
+// own start-up and message loop.
 #include <QApplication>
+#include <clocale>
 
-#include "app/main/startup_window.h"
+#include "app/txla_app.h"
 #include "platform/backend.h"
 #include "platform/qt/qt_backend.h"
 
+namespace {
+constexpr int kCmExit = 230;
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(velmor::kProgramName);
+    QApplication::setApplicationName("Sedimentation Analysis");
+    // Qt adopts the user's locale; the program's files and prompts read and
+    // write numbers with a decimal point whatever the locale.
+    std::setlocale(LC_NUMERIC, "C");
     platform::qt::QtBackend backend;
     platform::installBackend(&backend);
-    backend.setCloseCommand(velmor::kCmExit);
-    int exitCode = 0;
-    {
-        velmor::StartupWindow window;
-        exitCode = platform::runMessageLoop(window);
-    }
+    // Closing the window is the Exit command.
+    backend.setCloseCommand(kCmExit);
+    const int exitCode = RunApplication();
     platform::installBackend(nullptr);
     return exitCode;
 }

@@ -54,12 +54,14 @@ struct BuiltCommand {
 };
 const BuiltCommand kBuilt[] = {
     {221, &TXLAWindow::CmAbout},
+    {230, &TXLAWindow::CmExit},
     {243, &TXLAWindow::CmOldFilenameConvention},
     {249, &TXLAWindow::CmShowHelp},
     {268, &TXLAWindow::ShowHelpPrompt},
     {294, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, &TXLAWindow::CmRegularizationMaxEnt},
     {594, &TXLAWindow::CmSound},
+    {597, &TXLAWindow::CmPlaySound},
     {610, &TXLAWindow::CmWizardMessages},
     {642, &TXLAWindow::CmShowBothRegularizations},
     {646, &TXLAWindow::CmCopyScreenshot},

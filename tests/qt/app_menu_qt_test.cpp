@@ -145,4 +145,13 @@ TEST_F(AppMenuTest, ScreenshotWithAMenuOpen) {
     }
 }
 
+TEST_F(AppMenuTest, ExitFromTheDataMenuEndsTheMessageLoop) {
+    std::vector<QAction*> exitItems = window().menu().actions(230);
+    ASSERT_EQ(exitItems.size(), 1u);
+    EXPECT_TRUE(exitItems.front()->isEnabled());
+    QTimer::singleShot(0, [&] { exitItems.front()->trigger(); });
+    EXPECT_EQ(platform::runMessageLoop(*observed_), 0);
+    EXPECT_EQ(observed_->commands, std::vector<int>{230});
+}
+
 }  // namespace

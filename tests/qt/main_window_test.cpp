@@ -1,13 +1,10 @@
 // The main window: title, menu bar, commands from the menu and from
 // accelerators, and the changes the program makes to menu items.
 #include <QAction>
-#include <QDir>
-#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
-#include "app/main/startup_window.h"
 #include "platform/qt/menu_model.h"
 #include "tests/qt/qt_test_support.h"
 
@@ -35,46 +32,6 @@ class MainWindowTest : public QtFixture {
     }
     std::vector<QAction*> actions(int id) { return window().menu().actions(id); }
 };
-
-TEST_F(MainWindowTest, StartupWindowShowsTitleMenuAndPaintedName) {
-    velmor::StartupWindow startup;
-    ASSERT_TRUE(runUntil(startup, [&] { return window().frame().isVisible(); }));
-    EXPECT_EQ(window().title(), "Sedimentation Analysis");
-    EXPECT_EQ(window().frame().windowTitle(), "Sedimentation Analysis");
-
-    QMenuBar* bar = window().frame().menuBar();
-    ASSERT_EQ(bar->actions().size(), 1);
-    EXPECT_EQ(bar->actions().front()->text(), "&File");
-    ASSERT_EQ(actions(velmor::kCmExit).size(), 1u);
-    EXPECT_EQ(actions(velmor::kCmExit).front()->text(), "E&xit");
-    EXPECT_EQ(actions(velmor::kCmAbout).size(), 1u);
-
-    const QImage shot = window().frame().grab().toImage();
-    if (const QByteArray folder = qgetenv("VELMOR_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(folder));
-        shot.save(QString::fromLocal8Bit(folder) + "/main_window.png");
-    }
-    // The menu bar is part of the picture, above the client area.
-    const int barBottom = bar->geometry().bottom();
-    ASSERT_GT(barBottom, 0);
-    EXPECT_LT(window().client().geometry().top(), shot.height());
-    // The program's name is drawn in black in the middle of the client area.
-    const QRect clientArea = window().client().geometry();
-    int dark = 0;
-    for (int x = clientArea.left(); x <= clientArea.right(); ++x) {
-        const int y = clientArea.center().y() - 5;
-        if (qGray(shot.pixel(x, y)) < 100) {
-            ++dark;
-        }
-    }
-    EXPECT_GT(dark, 10);
-}
-
-TEST_F(MainWindowTest, ExitCommandOfTheStartupWindowEndsTheLoop) {
-    velmor::StartupWindow startup;
-    QTimer::singleShot(0, [&] { actions(velmor::kCmExit).front()->trigger(); });
-    EXPECT_EQ(platform::runMessageLoop(startup), 0);
-}
 
 TEST_F(MainWindowTest, TriggeringAMenuItemDeliversItsCommand) {
     setTestMenu();
