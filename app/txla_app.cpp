@@ -1,5 +1,6 @@
 #include "app/txla_app.h"
 
+#include "app/plot_hooks.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "platform/system.h"
@@ -10,6 +11,7 @@ TXLAApp::~TXLAApp() = default;
 
 void TXLAApp::InitMainWindow() {
     InitProgramPaths();
+    InstallPlotLoadHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
 }
 

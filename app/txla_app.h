@@ -13,8 +13,9 @@ class TXLAApp {
     TXLAApp(const TXLAApp&) = delete;
     TXLAApp& operator=(const TXLAApp&) = delete;
 
-    // Builds the program paths and the main window "Sedimentation Analysis",
-    // which reads the preference files, so the paths come first.
+    // Builds the program paths, installs the plot hooks of the data loaders
+    // and makes the main window "Sedimentation Analysis", which reads the
+    // preference files, so the paths come first.
     void InitMainWindow();
     // Creates the main window, sets it up and runs the message loop; returns
     // the loop's exit code.

@@ -131,12 +131,8 @@ void TXLAWindow::DispatchCommand(int id) {
     }
 }
 
-bool TXLAWindow::onPaint(platform::Canvas& canvas, bool, platform::Rect) {
-    const platform::Size size = canvas.deviceSize();
-    fPlotScale = static_cast<float>(size.cx);
-    fPlotScaleY = static_cast<float>(size.cy);
-    canvas.fillRect({0, 0, size.cx, size.cy}, platform::rgb(255, 255, 255));
-    return true;
+bool TXLAWindow::onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) {
+    return Paint(canvas, erase, update);
 }
 
 void TXLAWindow::EvSize(const platform::Message&) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,24 @@ class TXLAWindow : public platform::WindowHandler {
 
     void onMessage(const platform::Message& message) override;
     bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override;
+
+    // --- painting, and drawing into the window outside painting -------------
+    // Redraws the client area from the stored plot pictures. Returns false
+    // when it declines (a run, fit or command box is under way, the paint
+    // is turned into an erasing one, or a paint is already running): the
+    // window then keeps its picture.
+    bool Paint(platform::Canvas& dc, bool erase, platform::Rect update);
+    // Marker lines at window pixel x across the data plot's band (see
+    // app/marker_lines.h): solid, dashed, and the inverting cursor line.
+    void DrawVerticalMarker(int x, platform::Rgb color);
+    void DrawMarkerLines(int x, platform::Rgb color, int nDashes);
+    void DrawCursorMarker(int x, bool erasePrevious);
+    // Replays the data plot with its markers and fit overlays, or the residual
+    // plot and histogram, straight into the window (during fits, after a
+    // marker moved); DrawFitLimitMarkers draws only the data plot's markers.
+    void ReplayDataPlot();
+    void ReplayDataAndResidualPlots();
+    void DrawFitLimitMarkers();
 
     // Runs the handler of the command, preceded by the help test for the
     // commands that take it. Unknown commands and commands whose handler is
@@ -87,6 +106,14 @@ class TXLAWindow : public platform::WindowHandler {
     // Client width and height in pixels at the last paint.
     float fPlotScale = 0.0f;
     float fPlotScaleY = 0.0f;
+    // A Run or a Fit is being computed, or a command's box is open: painting
+    // waits, so that a half-built plot is never shown.
+    std::uint8_t bRunInProgress = 0;
+    std::uint8_t bFitInProgress = 0;
+    std::uint8_t bModalMessageUp = 0;
+    // A rubber band is being drawn, on this canvas of the window.
+    std::uint8_t bXorActive = 0;
+    std::unique_ptr<platform::Canvas> hXorDC;
     // Diagnostics log: its first text and file name, once prepared, and
     // whether the file was written in this run.
     std::optional<std::string> szLogBuffer;

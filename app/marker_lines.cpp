@@ -1,0 +1,135 @@
+#include "app/marker_lines.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "fitting/model_params.h"
+#include "plot/main_plots.h"
+#include "plot/winplot.h"
+
+MarkerLinesRecord MarkerLines;
+int iLastCursorX = 0;
+
+namespace {
+
+int PixelsOfLayoutY(double y, float clientHeight) {
+    return static_cast<int>(std::floor(y * clientHeight / PlotLogicalHeight));
+}
+
+// Draws in device pixels with the given pen and raster operation, leaving the
+// canvas's mapping, pen and raster operation as they were.
+template <typename Draw>
+void DrawInPixels(platform::Canvas& dc, const platform::Pen& pen, platform::RasterOp rop,
+                  Draw&& draw) {
+    dc.save();
+    dc.setMapping(platform::Mapping{});
+    dc.setClip(std::nullopt);
+    dc.setPen(pen);
+    dc.setRasterOp(rop);
+    draw();
+    dc.restore();
+}
+
+void BandLine(platform::Canvas& dc, int x, float clientHeight) {
+    dc.moveTo({x, PixelsOfLayoutY(CurrentPlots.iPlotTop, clientHeight)});
+    dc.lineTo({x, PixelsOfLayoutY(CurrentPlots.iDataPlotBottom, clientHeight)});
+}
+
+platform::Pen SolidPen(platform::Rgb color) {
+    return platform::Pen{.color = color, .width = 0};
+}
+
+}  // namespace
+
+int ScreenXOfPlotValue(const CWINPlot& plot, float value, float clientWidth) {
+    const int logical = plot.PixelX(value);
+    return static_cast<int>(std::floor(logical * static_cast<double>(clientWidth) /
+                                       (PlotAspectFactor * PlotLogicalHeight)));
+}
+
+void DrawVerticalMarker(platform::Canvas& dc, int x, platform::Rgb color, float clientHeight) {
+    DrawInPixels(dc, SolidPen(color), platform::RasterOp::Copy,
+                 [&] { BandLine(dc, x, clientHeight); });
+}
+
+void DrawMarkerLines(platform::Canvas& dc, int x, platform::Rgb color, int nDashes,
+                     float clientHeight) {
+    if (nDashes <= 0) {
+        return;
+    }
+    if (nDashes == 1) {
+        DrawVerticalMarker(dc, x, color, clientHeight);
+        return;
+    }
+    const double top = CurrentPlots.iPlotTop;
+    const double step = (CurrentPlots.iDataPlotBottom - top) / (2.0 * nDashes + 1.0);
+    DrawInPixels(dc, SolidPen(color), platform::RasterOp::Copy, [&] {
+        for (int i = 1; i <= nDashes; ++i) {
+            dc.moveTo({x, PixelsOfLayoutY(top + (2 * i - 2) * step, clientHeight)});
+            dc.lineTo({x, PixelsOfLayoutY(top + (2 * i - 1) * step, clientHeight)});
+        }
+    });
+}
+
+void DrawCursorMarker(platform::Canvas& dc, int x, bool erasePrevious, float clientHeight) {
+    DrawInPixels(dc, SolidPen(0), platform::RasterOp::Invert, [&] {
+        if (iLastCursorX != 0 && erasePrevious) {
+            BandLine(dc, iLastCursorX, clientHeight);
+        }
+        iLastCursorX = x;
+        if (x != 0) {
+            BandLine(dc, x, clientHeight);
+        }
+    });
+}
+
+void DrawDataPlotMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::Size client,
+                         bool dlsRules) {
+    const float width = static_cast<float>(client.cx);
+    const float height = static_cast<float>(client.cy);
+    const auto marker = [&](float value, std::uint8_t hidden, platform::Rgb color) {
+        if (value != 0 && !hidden) {
+            DrawVerticalMarker(dc, ScreenXOfPlotValue(plot, value, width), color, height);
+        }
+    };
+    const bool radialMarkers = !(dlsRules && bDlsData);
+    if (radialMarkers) {
+        marker(Meniscus.fValue, MarkerLines.bHideMeniscus, MarkerLines.crMeniscus);
+        marker(Bottom.fValue, MarkerLines.bHideBottom, MarkerLines.crBottom);
+    }
+    marker(FitLeftLim, MarkerLines.bHideLeftLimit, MarkerLines.crFitLimit);
+    marker(FitRightLim, MarkerLines.bHideRightLimit, MarkerLines.crFitLimit);
+    if (MarkerLines.bCursorMarkerOn) {
+        DrawCursorMarker(dc, ScreenXOfPlotValue(plot, MarkerLines.fCursorMarkerPos, width), false,
+                         height);
+    }
+}
+
+void TXLAWindow::DrawVerticalMarker(int x, platform::Rgb color) {
+    const std::unique_ptr<platform::Canvas> dc = platform::mainWindow().clientCanvas();
+    ::DrawVerticalMarker(*dc, x, color, fPlotScaleY);
+}
+
+void TXLAWindow::DrawMarkerLines(int x, platform::Rgb color, int nDashes) {
+    const std::unique_ptr<platform::Canvas> dc = platform::mainWindow().clientCanvas();
+    ::DrawMarkerLines(*dc, x, color, nDashes, fPlotScaleY);
+}
+
+void TXLAWindow::DrawCursorMarker(int x, bool erasePrevious) {
+    const std::unique_ptr<platform::Canvas> dc = platform::mainWindow().clientCanvas();
+    ::DrawCursorMarker(*dc, x, erasePrevious, fPlotScaleY);
+}
+
+void DrawXorRectangle(TXLAWindow& window, int x1, int y1, int x2, int y2) {
+    if (!window.bXorActive || (x1 == x2 && y1 == y2) || !window.hXorDC) {
+        return;
+    }
+    platform::Canvas& dc = *window.hXorDC;
+    DrawInPixels(dc, SolidPen(0), platform::RasterOp::Invert, [&] {
+        const platform::Point outline[] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}};
+        dc.polyline(outline);
+    });
+}

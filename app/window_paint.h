@@ -1,0 +1,46 @@
+// Painting the main window: the stored plot pictures replayed into the client
+// area, the logical space of 1400 x 1000 units stretched onto it in x and y
+// independently, with the marker lines and the fit overlays of the data plot.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/canvas.h"
+
+class CWINPlot;
+
+// A paint without erasure was answered by invalidating the whole window with
+// erasure; the erasing paint clears it.
+extern bool bFullRepaintPending;
+// Client size in pixels at the last paint.
+extern int nClientWidth;
+extern int nClientHeight;
+
+// The mapping of the plots' logical space onto a client area of this size.
+platform::Mapping PlotWindowMapping(platform::Size client);
+
+// Replays a plot picture over the plots' logical space; nothing for none.
+void PlayPlotPicture(platform::Canvas& dc,
+                     const std::shared_ptr<const platform::Metafile>& picture);
+
+// Set while the window paints itself onto a printer page (by the print
+// command, which maps the page onto the logical space first).
+extern bool bPrinting;
+
+// Overlays of the data plot, played on a canvas mapped onto the plots'
+// logical space: the scans' fit curves while they are valid (in the scans'
+// colours, or all in the colour given), the time-invariant noise while the
+// fits solve for it, and the measured initial profile while the simulations
+// start from it.
+void PlayFitCurveOverlays(platform::Canvas& dc, const CWINPlot& plot,
+                          std::optional<platform::Rgb> color = std::nullopt);
+void PlayNoiseOverlay(platform::Canvas& dc, const CWINPlot& plot);
+void PlayInitialProfileOverlay(platform::Canvas& dc, const CWINPlot& plot);
+// All three in their own colours.
+void PlayDataPlotOverlays(platform::Canvas& dc, const CWINPlot& plot);
+
+// The printing branch of the paint: the plots and marker lines drawn onto a
+// page whose mapping the caller set, the plots' curves rendered in black for
+// it and in their own colours again afterwards. It asks nothing.
+void PaintPrinterPage(platform::Canvas& dc);

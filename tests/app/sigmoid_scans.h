@@ -1,0 +1,52 @@
+// Synthetic sedimentation-velocity scans for the painting tests: a sigmoid
+// boundary that moves outwards from scan to scan, written as scan files with
+// WriteScanFile and loaded as one selection.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/load_data.h"
+#include "data/scan_file.h"
+#include "data/scan_header.h"
+
+class TXLAWindow;
+
+// Writes n scans "scan<k>.ra1" into the folder (ending in '/'): radii 6.0 to
+// 7.2 cm, absorbance 0.05 + 0.9 / (1 + exp(-(r - rb) / 0.04)) with the
+// boundary rb moving from 6.25 cm by 0.6 / n per scan, ten minutes apart.
+// Returns the names.
+inline std::vector<std::string> WriteSigmoidScans(const std::string& folder, int n) {
+    constexpr int kPoints = 121;
+    std::vector<std::string> names;
+    for (int s = 1; s <= n; ++s) {
+        std::vector<float> radius(kPoints + 1), signal(kPoints + 1), third(kPoints + 1);
+        const float boundary = 6.25f + 0.6f * static_cast<float>(s - 1) / static_cast<float>(n);
+        for (int k = 1; k <= kPoints; ++k) {
+            radius[k] = 6.0f + 0.01f * static_cast<float>(k - 1);
+            signal[k] = 0.05f + 0.9f / (1.0f + std::exp(-(radius[k] - boundary) / 0.04f));
+            third[k] = 0.01f;
+        }
+        ScanHeader header;
+        header.cType = 'R';
+        header.iCell = 1;
+        header.fTemperature = 20;
+        header.fRpm = 50000;
+        header.dRecordedTime = 600.0 * s;
+        header.fWavelength = 280;
+        header.iReplicates = 1;
+        const std::string name = "scan" + std::to_string(s) + ".ra1";
+        EXPECT_TRUE(WriteScanFile((folder + name).c_str(), kPoints, radius.data(), signal.data(),
+                                  third.data(), "sigmoid boundary", 0, &header));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Writes n sigmoid scans into the folder and loads them.
+inline void LoadSigmoidScans(TXLAWindow* window, const std::string& folder, int n) {
+    LoadAllData(window, FileSelection{folder, WriteSigmoidScans(folder, n), {}});
+}
