@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/preference_settings.h"
 #include "numerics/arrays.h"
 
 namespace {
@@ -16,7 +17,9 @@ double* CopyDoubles(const double* from, int n) {
 
 }  // namespace
 
-CLammIdeal::CLammIdeal() = default;
+CLammIdeal::CLammIdeal() {
+    bDebugLog = bLammDiagnostics;
+}
 
 CLammIdeal::~CLammIdeal() {
     FreeGrid();

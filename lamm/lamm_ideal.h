@@ -19,7 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "lamm/lamm_main_scheme_state.h"
 #include "lamm/lamm_settings.h"
 
 class CRotorSpeedProfile;
@@ -36,7 +38,7 @@ enum LammResult : int {
     kLammSchemeUnavailable = 7,  // the selected time-stepping scheme is not in this build
 };
 
-class CLammIdeal : public LammSettings {
+class CLammIdeal : public LammSettings, public LammMainSchemeState {
   public:
     CLammIdeal();
     ~CLammIdeal();
@@ -150,6 +152,66 @@ class CLammIdeal : public LammSettings {
     void ConvolveRadially(float* row, const float* radii, int n, float width, float range,
                           float meniscus, float bottom) const;
 
+    // --- finite-element integrals (lamm_fe_integrals.cpp) -------------------------
+    // Closed forms over the grid ending at node L (capped at nGrid); indices
+    // outside 1..L give 0. B and B_VQ take the differentiated hat first.
+    double NodeWeight(int i, int L) const;                    // int phi_i r dr
+    double MassIntegral(int i, int j, int L) const;           // int phi_i phi_j r dr
+    double DiffusionIntegral(int i, int j, int L) const;      // int phi_i' phi_j' r dr
+    double SedimentationIntegral(int i, int j, int L) const;  // int phi_i' phi_j r^2 dr
+    // The same with the local viscosity factor V and buoyancy factor Q,
+    // linear inside every element, on the given radii.
+    double SolventDiffusionIntegral(int i, int j, const double* radii, int L) const;
+    double SolventSedimentationIntegral(int i, int j, const double* radii, int L) const;
+    // Outflow terms of the last node: r_L V_L / (r_L - r_{L-1}) and V_L Q_L r_L^2.
+    double SolventOutflowDiffusion(const double* radii, int L) const;
+    double SolventOutflowSedimentation(const double* radii, int L) const;
+    // On the uniform grid (spacing from meniscus and bottom), not truncated.
+    double UniformSpacing() const;
+    double UniformMassIntegral(int i, int j) const;
+    double UniformDiffusionIntegral3(int i, int j, int k) const;      // phi_i' phi_j' phi_k r
+    double UniformSedimentationIntegral3(int i, int j, int k) const;  // phi_i' phi_j phi_k r^2
+
+    // --- matrices and Crank-Nicolson step (lamm_cn_matrices.cpp) -------------------
+    void AllocateSchemeArrays();
+    double CurrentOmega2S() const;
+    void AssembleMatrices(int last);
+    void MoveMatrixEnd(int last);
+    void BuildStepMatrices(double dt, int last);
+    void MultiplyTridiagonal(const double* lower, const double* diag, const double* upper,
+                             const double* x, double* out, int n) const;
+    // Factors and solves over the active range, keeping the factors; a zero
+    // pivot is reported in a box and sets bSingularMatrix.
+    void Tridag(const double* lower, const double* diag, const double* upper, const double* rhs,
+                double* out, int n);
+    void SolveStepMatrix(const double* lower, const double* rhs, double* out, int n) const;
+    void CrankNicolsonStep(double dt);
+
+    // --- default scheme (lamm_main_scheme.cpp) -------------------------------------
+    void RunMainScheme();
+    double MainStep();
+    void AdvanceTime();
+    double StepChange();
+    // The step length after a step of this change: shorter when it is
+    // repeated, longer when the change was small.
+    void ReduceStepLength(double change);
+    void GrowStepLength(double change);
+    void RepairMeniscus();
+    int UpdateActiveFirst();
+    int UpdateActiveLast(double t);
+    void SetFitEdgeLevel();
+    bool FitRangeDepleted();
+    // The amount of material in the cell (the 2 degree sector of 1.2 cm path).
+    double TotalAmount() const;
+
+    // --- time-loop hand-over, progress, diagnostics ---------------------------------
+    bool PollInterrupt() const;
+    double ScanElapsedTime(int position) const;
+    void ShowProgressText(int x, int y) const;
+    void ShowIterationText(double progress) const;
+    void DrawLiveScan(int scan) const;
+    void DebugLog(const char* text);
+
     // --- local solvent factors (lamm_solvent_factors.cpp) ---------------------------
     void InitSolventFactors(const double* radii);
     double MeanSolventFactor(double s) const;
@@ -248,6 +310,11 @@ class CLammIdeal : public LammSettings {
     double* pDensityCoeffs = nullptr;
     int nDensityCoeffs = 0;
 
+    // Diagnostics log of this solver.
+    std::string szDebugPath;
+    std::string szDebugHeader;
+    std::uint8_t bDebugFileCreated = 0;
+
   private:
     void FreeSchedule();
     void FreeInitialProfile();
@@ -256,7 +323,30 @@ class CLammIdeal : public LammSettings {
     void AllocateScanWork();
     void ApplySignalFactorsToScan(int scan);
     int FailureCode() const;
+    int SolveWithRetries();
+    bool RunFailed() const;
+    void RetryWithDiffusion();
+    void FillUnproducedScans();
+    void SetMatrixRow(int i, int L, double omega2s);
+    void AddBottomOutflow(int L, double omega2s);
+    void RepairLowerEnd();
+    bool ProfileEmpty() const;
+    void StartActiveRange();
+    void ClipStepToSpeedEvents(bool& clipped);
+    void ClipStepToOutputTime();
+    bool LandsOn(double t, double eventTime) const;
+    void BoundStepLength(bool countShortest);
+    void SpreadToNeighbours(int j);
+    void UpdateRotorSpeedAfterStep();
+    bool ProgressShown() const;
+    void WriteDebugText(const char* text);
 };
+
+// Called by a scheme after every step: shows the progress, produces the scan
+// whose time is reached and decides when the run ends.
+void CLEachIterationOutput(CLammIdeal* lamm, double progress);
+// The default scheme as an entry of the scheme table.
+void LammRunMainScheme(CLammIdeal& lamm);
 
 // The sharp-boundary profile of a species without diffusion at radii[1..n]
 // into out[1..n], for a scan at time t with rotor speed rpm and integral w2t.

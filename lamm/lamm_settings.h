@@ -145,6 +145,7 @@ struct LammSettings {
     double fStepFactor = 2.0;
     double fSchemeSwitchS = 5.0;
     double fSchemeSwitchSSpread = 60.0;
+    std::uint8_t bDebugLog = 0;  // write the diagnostics log; starts as bLammDiagnostics
 
     // --- radial convolution kernel state (for the common radii) ------------------
     int iRadiiUniformity = -1;  // -1 not yet determined, 1 uniform, 2 not uniform

@@ -29,6 +29,9 @@ int CLammIdeal::FailureCode() const {
 }
 
 int CLammIdeal::Solve() {
+    if (bDebugLog) {
+        DebugLog(nullptr);
+    }
     if (bModelLinearGeometry || bModelExternalLoading || bModelGeometry282 ||
         bModelElectrophoresis) {
         ErrorBox("can't do special geometries in CLammIdeal", 0);
@@ -89,7 +92,7 @@ int CLammIdeal::Solve() {
     }
     SetInitialConcentration();
     if (fD != 0) {
-        return SolveWithDiffusion();
+        return SolveWithRetries();
     }
     // Refusals below leave the output untouched, so they must not read as
     // success.
@@ -124,18 +127,19 @@ int CLammIdeal::SolveWithDiffusion() {
         ErrorBox("no finite-element scheme selected in CLammIdeal", 0);
         return kLammInvalidSettings;
     }
-    if (run == nullptr) {
+    // The co-solute profile is not in this build either.
+    if (run == nullptr || bCoComponent || bSedimentingCosolute) {
         return kLammSchemeUnavailable;
     }
     bRunning = 1;
     nIterations = 0;
     fTime = fStartTime;
     iNextScan = 1;
-    const ScanHeader& first = pScanHeaders[piScanOrder[1]];
-    fNextScanTime =
-        fTimeOffset + (bRotorAcceleration || bSpeedSchedule ? first.dRecordedTime : first.dTime);
+    fNextScanTime = ScanElapsedTime(1);
     bInterrupted = 0;
     bScanPending = 0;
+    bScansComplete = 0;
+    bSteadyStop = 0;
     bHitOutputTime = 1;
     fNextOutputTime = fNextScanTime;
     fDt = fInitialDt;
@@ -146,6 +150,8 @@ int CLammIdeal::SolveWithDiffusion() {
     if (bInterrupted) {
         bAbortComputation = 1;
     }
-    FinishOutput();
+    if (bSteadyStop) {
+        FillUnproducedScans();
+    }
     return FailureCode();
 }

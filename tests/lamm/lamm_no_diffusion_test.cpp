@@ -212,7 +212,11 @@ TEST(SchemeDispatch, ASchemeThisBuildLacksIsAFailure) {
     ScanSet set({3600}, 50000, 6.0, 7.2, 0.01);
     set.Fill(-1);
     CLammIdeal lamm;
-    Prepare(lamm, set, {.s = 4, .D = 6e-7});
+    NumericalControl control;
+    control.autoScheme = false;
+    control.mainScheme = false;
+    control.altScheme = true;
+    Prepare(lamm, set, {.s = 4, .D = 6e-7}, control);
     EXPECT_EQ(lamm.Solve(), kLammSchemeUnavailable);
     EXPECT_EQ(set.out[1][1], -1);
 }

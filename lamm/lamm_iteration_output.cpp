@@ -1,0 +1,87 @@
+// The hand-over from a scheme to the output: after every step the progress
+// is shown; once the time of the next scan is reached the scan is produced
+// from the grid profile, the cursor moves to the next scan and the step
+// control is told where to end its steps. After the last scan the run ends,
+// or, when it runs on towards equilibrium, no scan is produced again.
+#include "data/scan_header.h"
+#include "lamm/lamm_ideal.h"
+#include "numerics/grid_interpolation.h"
+#include "numerics/key_polling.h"
+
+namespace {
+
+// The run past the last scan ends at this time at the latest.
+constexpr double kEndOfRunPastLastScan = 1e8;  // s
+
+}  // namespace
+
+bool CLammIdeal::PollInterrupt() const {
+    return !bInWorkerThread && KeyPressed();
+}
+
+double CLammIdeal::ScanElapsedTime(int position) const {
+    const ScanHeader& header = pScanHeaders[piScanOrder[position]];
+    return fTimeOffset +
+           (bRotorAcceleration || bSpeedSchedule ? header.dRecordedTime : header.dTime);
+}
+
+void CLEachIterationOutput(CLammIdeal* lamm, double progress) {
+    lamm->ShowIterationText(progress);
+    if (lamm->fTime < lamm->fNextScanTime) {
+        return;
+    }
+    if (lamm->bScansComplete) {
+        lamm->bRunning = 0;
+        return;
+    }
+    if (lamm->PollInterrupt()) {
+        lamm->bRunning = 0;
+        lamm->bInterrupted = 1;
+    }
+    if (!lamm->SampleScan(lamm->fTime)) {
+        // The scanner is still on its way: the next piece is due later.
+        lamm->bHitOutputTime = 1;
+        lamm->fNextOutputTime = lamm->NextPieceTime();
+        return;
+    }
+    lamm->DrawLiveScan(lamm->piScanOrder[lamm->iNextScan]);
+    if (lamm->iNextScan < lamm->nScans) {
+        ++lamm->iNextScan;
+        lamm->fNextScanTime = lamm->ScanElapsedTime(lamm->iNextScan);
+        lamm->bHitOutputTime = 1;
+        lamm->fNextOutputTime = lamm->fNextScanTime;
+        return;
+    }
+    lamm->bScansComplete = 1;
+    if (lamm->bRunPastLastScan) {
+        lamm->fNextScanTime = kEndOfRunPastLastScan;
+        lamm->bHitOutputTime = 0;
+    } else {
+        lamm->bRunning = 0;
+    }
+}
+
+void CLammIdeal::FillUnproducedScans() {
+    if (bScansComplete) {
+        return;
+    }
+    const int last = iNextScan > 1 ? piScanOrder[iNextScan - 1] : 0;  // last scan produced
+    for (int k = iNextScan; k <= nScans; ++k) {
+        const int scan = piScanOrder[k];
+        float* row = ScanRow(scan);
+        const float* radii = ScanRadii(scan);
+        const int n = ScanPoints(scan);
+        if (last == 0) {
+            for (int j = 1; j <= n; ++j) {
+                row[j] = 0;
+            }
+        } else if (radii == ScanRadii(last) && n == ScanPoints(last)) {
+            const float* from = ScanRow(last);
+            for (int j = 1; j <= n; ++j) {
+                row[j] = from[j];
+            }
+        } else {
+            InterpolateOntoGrid(n, radii, row, ScanPoints(last), ScanRadii(last), ScanRow(last));
+        }
+    }
+}

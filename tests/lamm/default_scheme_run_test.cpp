@@ -1,0 +1,212 @@
+// How a run of the default scheme proceeds: step lengths, landing on scan
+// times, the early stops and the scans they fill, the run past the last scan,
+// a key press, and the loading's units.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/run_state.h"
+#include "lamm/lamm_ideal.h"
+#include "lamm_fixture.h"
+#include "platform/headless/headless.h"
+#include "platform/window.h"
+
+namespace {
+
+using lammtest::NumericalControl;
+using lammtest::Omega;
+using lammtest::Prepare;
+using lammtest::ScanSet;
+using lammtest::Species;
+
+constexpr double kRpm = 50000;
+
+double Omega2S(double s) {
+    return Omega(kRpm) * Omega(kRpm) * s * 1e-13;
+}
+
+std::vector<float> Row(const ScanSet& set, int scan) {
+    return std::vector<float>(set.out[scan] + 1, set.out[scan] + set.nPoints + 1);
+}
+
+// The step control with the default tolerance setting 1.0: largest accepted
+// change 1.0, growth below 0.05, target 0.2.
+class StepLength : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lamm.fStepControl = 1.0;
+        lamm.fStepControlLow = 0.05;
+        lamm.fStepControlHigh = 0.2;
+        lamm.fMaxDt = 1000;
+    }
+    CLammIdeal lamm;
+};
+
+TEST_F(StepLength, AChangeOfTwoRetriesWithATenth) {
+    lamm.fDt = 100;
+    lamm.ReduceStepLength(2.0);
+    EXPECT_DOUBLE_EQ(lamm.fDt, 10);
+}
+
+TEST_F(StepLength, AChangeOfTwoHundredthsMakesTheNextStepTenTimesLonger) {
+    const struct { double dt, maxDt, next; } cases[] = {{10, 1000, 100}, {10, 50, 50}};
+    for (const auto& c : cases) {
+        lamm.fDt = c.dt;
+        lamm.fMaxDt = c.maxDt;
+        lamm.GrowStepLength(0.02);
+        EXPECT_DOUBLE_EQ(lamm.fDt, c.next) << c.maxDt;
+    }
+}
+
+TEST_F(StepLength, NoChangeGrowsTenfoldAndAChangeInTheBandKeepsTheLength) {
+    lamm.fDt = 100;
+    lamm.fMaxDt = 50;
+    lamm.GrowStepLength(0);
+    EXPECT_DOUBLE_EQ(lamm.fDt, 1000);
+    lamm.GrowStepLength(0.5);
+    EXPECT_DOUBLE_EQ(lamm.fDt, 1000);
+}
+
+class DefaultSchemeRun : public ::testing::Test {
+  protected:
+    platform::headless::Session session;
+};
+
+TEST_F(DefaultSchemeRun, StepsLandOnScanTimes) {
+    const std::vector<double> times = {333.3, 1000.7, 2222.2};
+    ScanSet set(times, kRpm, 6.0, 7.2, 0.002);
+    CLammIdeal lamm;
+    Prepare(lamm, set, {.s = 4.4, .D = 6e-7});
+    ASSERT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_EQ(lamm.fTime, times.back());
+    // The plateau dilutes by 2.4e-5 per second: its value dates each scan.
+    for (int i = 1; i <= set.nScans; ++i) {
+        const int j = set.nPoints - 100;  // 7.0 cm
+        EXPECT_NEAR(set.out[i][j], std::exp(-2 * Omega2S(4.4) * times[i - 1]), 2e-7) << i;
+    }
+}
+
+TEST_F(DefaultSchemeRun, DepletionBeyondTheRightLimitStopsAndFillsTheLaterScans) {
+    std::vector<double> times;
+    for (int k = 1; k <= 12; ++k) {
+        times.push_back(1000.0 * k);
+    }
+    ScanSet set(times, kRpm, 6.0, 7.2, 0.004);
+    set.Fill(-1);
+    CLammIdeal lamm;
+    Prepare(lamm, set, {.s = 10, .D = 3e-7, .fitLeft = 6.1f, .fitRight = 6.9f});
+    ASSERT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_EQ(lamm.bSteadyStop, 1);
+    EXPECT_LT(lamm.fTime, 12000);
+    const int produced = lamm.iNextScan - 1;
+    ASSERT_GE(produced, 1);
+    ASSERT_LT(produced, 12);
+    for (int i = produced + 1; i <= 12; ++i) {
+        EXPECT_EQ(Row(set, i), Row(set, produced)) << i;
+    }
+    // The point just beyond the right limit holds less than 1e-4 of the loading.
+    EXPECT_GT(lamm.pRadius[lamm.iFitEdge], 6.9);
+    EXPECT_LT(lamm.pRadius[lamm.iFitEdge - 1], 6.9 + 1e-6);
+    EXPECT_LT(lamm.pConc[lamm.iFitEdge], 1e-4);
+}
+
+TEST_F(DefaultSchemeRun, ElevenSteadyStepsStopAndFillTheLaterScans) {
+    // Equilibrium in a short column is reached within about 1e5 s; steps of at
+    // least 30 s (the bound here is 750 s) then change the profile by less
+    // than 1e-6 per second.
+    ScanSet set({5e4, 1.5e5, 8e5, 1.6e6}, kRpm, 7.0, 7.2, 0.002);
+    set.Fill(-1);
+    CLammIdeal lamm;
+    Prepare(
+        lamm, set,
+        {.s = 0.5, .D = 6e-7, .meniscus = 7.0, .bottom = 7.2, .fitLeft = 7.02f, .fitRight = 7.18f});
+    ASSERT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_EQ(lamm.bSteadyStop, 1);
+    EXPECT_LT(lamm.fTime, 8e5);
+    EXPECT_EQ(Row(set, 3), Row(set, 2));
+    EXPECT_EQ(Row(set, 4), Row(set, 2));
+}
+
+// A cell without material is not stepped; the run past the last scan ends
+// with the last scan instead of running on to its far end.
+TEST_F(DefaultSchemeRun, AnEmptyProfileEndsAfterTheLastScan) {
+    ScanSet set({600, 1200}, kRpm, 6.0, 7.2, 0.01);
+    set.Fill(-1);
+    CLammIdeal lamm;
+    NumericalControl control;
+    control.runPastLastScan = true;
+    Prepare(lamm, set, {.s = 4.4, .D = 6e-7, .c0 = 0}, control);
+    ASSERT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_GE(lamm.fTime, 1200);
+    EXPECT_LT(lamm.fTime, 1210);
+    for (int i = 1; i <= 2; ++i) {
+        for (int j = 1; j <= set.nPoints; ++j) {
+            EXPECT_EQ(set.out[i][j], 0) << i << " " << j;
+        }
+    }
+}
+
+// Running on towards equilibrium leaves every scan as it was at its time.
+TEST_F(DefaultSchemeRun, RunningPastTheLastScanNeverProducesAScanAgain) {
+    const std::vector<double> times = {600, 1800};
+    ScanSet past(times, kRpm, 6.0, 7.2, 0.004);
+    ScanSet normal(times, kRpm, 6.0, 7.2, 0.004);
+    CLammIdeal lamm;
+    NumericalControl control;
+    control.runPastLastScan = true;
+    Prepare(lamm, past, {.s = 4.4, .D = 6e-7}, control);
+    ASSERT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_GT(lamm.fTime, 1800);
+    CLammIdeal reference;
+    Prepare(reference, normal, {.s = 4.4, .D = 6e-7});
+    ASSERT_EQ(reference.Solve(), kLammSolved);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(Row(past, i), Row(normal, i)) << i;
+    }
+}
+
+// The profile is linear in the loading, whatever its units: a loading of
+// 1e7 (counts, say) gives 1e7 times the profile of a loading of 1.
+TEST_F(DefaultSchemeRun, TheProfileScalesWithTheLoading) {
+    ScanSet one({900, 1800, 3600}, kRpm, 6.0, 7.2, 0.004);
+    ScanSet many({900, 1800, 3600}, kRpm, 6.0, 7.2, 0.004);
+    CLammIdeal a;
+    Prepare(a, one, {.s = 4.4, .D = 6e-7, .c0 = 1});
+    ASSERT_EQ(a.Solve(), kLammSolved);
+    ASSERT_EQ(a.CLbShutOffBackDiffusion, 1);  // the upper end follows the boundary
+    CLammIdeal b;
+    Prepare(b, many, {.s = 4.4, .D = 6e-7, .c0 = 1e7});
+    ASSERT_EQ(b.Solve(), kLammSolved);
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= one.nPoints; ++j) {
+            EXPECT_NEAR(many.out[i][j] / 1e7, one.out[i][j], 1e-6) << i << " " << j;
+        }
+    }
+}
+
+TEST_F(DefaultSchemeRun, AKeyPressStopsTheRun) {
+    bAbortComputation = 0;
+    ScanSet set({600, 1200, 1800, 2400, 3000}, kRpm, 6.0, 7.2, 0.01);
+    set.Fill(-1);
+    CLammIdeal lamm;
+    Prepare(lamm, set, {.s = 4.4, .D = 6e-7});
+    platform::Message down;
+    down.kind = platform::Msg::KeyDown;
+    down.code = platform::KeyEscape;
+    platform::Message up = down;
+    up.kind = platform::Msg::KeyUp;
+    session.postAfterPolls(1, down);
+    session.postAfterPolls(1, up);
+    EXPECT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_EQ(bAbortComputation, 1);
+    EXPECT_EQ(lamm.bInterrupted, 1);
+    EXPECT_EQ(lamm.fTime, 1200);
+    EXPECT_GT(set.out[2][set.nPoints], 0);  // the scan whose time was reached
+    for (int i = 3; i <= 5; ++i) {
+        EXPECT_EQ(set.out[i][1], -1) << i;
+    }
+    bAbortComputation = 0;
+}
+
+}  // namespace
