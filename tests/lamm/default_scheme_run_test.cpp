@@ -185,6 +185,25 @@ TEST_F(DefaultSchemeRun, TheProfileScalesWithTheLoading) {
     }
 }
 
+// A sharp boundary drives the meniscus point negative in the first seconds,
+// which fails the first runs; the last retry succeeds. The signal factors
+// are applied once, to the result of that retry.
+TEST_F(DefaultSchemeRun, AFailedRunIsRepeatedAndItsResultScaledOnce) {
+    const std::vector<double> times = {600, 1200};
+    ScanSet set(times, kRpm, 6.0, 7.2, 0.01);
+    CLammIdeal lamm;
+    Prepare(lamm, set, {.s = 20, .D = 1e-7});
+    lamm.SetRadialMagnificationGradient(true, 1.1f);
+    ASSERT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_EQ(lamm.bRetrying, 0);
+    EXPECT_EQ(lamm.bMovingRange, 1);
+    const int j = static_cast<int>(std::lround((6.9 - 6.0) / 0.01)) + 1;
+    for (int i = 1; i <= 2; ++i) {
+        const double plateau = std::exp(-2 * Omega2S(20) * times[i - 1]);
+        EXPECT_NEAR(set.out[i][j], plateau * (1 + 0.1 * 0.9), 1e-5) << i;
+    }
+}
+
 TEST_F(DefaultSchemeRun, AKeyPressStopsTheRun) {
     bAbortComputation = 0;
     ScanSet set({600, 1200, 1800, 2400, 3000}, kRpm, 6.0, 7.2, 0.01);
