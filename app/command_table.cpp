@@ -21,9 +21,9 @@ constexpr CommandEntry kCommands[] = {
     {932, kHelpTest, nullptr},  // CmOptimizeSpeedProfile
     {935, kHelpTest, nullptr},  // CmPlotToseScans
     {877, kNoHelpTest, &TXLAWindow::CmToggleExportMatrices},
-    {200, kHelpTest, nullptr},    // CmLoadNewFiles
-    {949, kNoHelpTest, nullptr},  // CmLoadRawMultiSpeedData
-    {226, kHelpTest, nullptr},    // CmAddMoreFiles
+    {200, kHelpTest, &TXLAWindow::CmLoadNewFiles},
+    {949, kNoHelpTest, &TXLAWindow::CmLoadRawMultiSpeedData},
+    {226, kHelpTest, &TXLAWindow::CmAddMoreFiles},
     {577, kNoHelpTest, nullptr},  // CmExportDataToCorvane
     {540, kHelpTest, nullptr},    // CmRealtimeUpdate
     {645, kHelpTest, nullptr},    // CmTestApproachToEquilibrium
@@ -167,7 +167,7 @@ constexpr CommandEntry kCommands[] = {
     {217, kHelpTest, nullptr},    // CmFitMandS
     {290, kHelpTest, nullptr},    // CmLoadElectrophoresisData
     {298, kHelpTest, nullptr},    // CmLoadDlsData
-    {515, kHelpTest, nullptr},    // CmLoadEquilibriumData
+    {515, kHelpTest, &TXLAWindow::CmLoadEquilibriumData},
     {299, kHelpTest, nullptr},    // CmMakeDlsPS99v52005
     {527, kHelpTest, nullptr},    // CmMakeDlsBIC9kdlsw
     {544, kHelpTest, nullptr},    // CmMakeDlsOldDosBIC
@@ -266,7 +266,7 @@ constexpr CommandEntry kCommands[] = {
     {221, kNoHelpTest, &TXLAWindow::CmAbout},
     {610, kNoHelpTest, &TXLAWindow::CmWizardMessages},
     {869, kNoHelpTest, &TXLAWindow::CmKeyboardShortcuts},
-    {902, kNoHelpTest, nullptr},  // CmCheckTimestamps
+    {902, kNoHelpTest, &TXLAWindow::CmCheckTimestamps},
     {878, kHelpTest, nullptr},    // CmPlotDataAs3d
     {879, kHelpTest, nullptr},    // CmMakeSedimentationMovie
     {880, kHelpTest, nullptr},    // CmPlotDataFitRes

@@ -33,6 +33,11 @@ struct FitControlRecord {
     std::uint8_t bAlgAnnealing = 0;
     std::uint8_t bAlgML = 0;
     std::uint8_t bFitTINoise = 0;  // time-invariant noise is solved for in the fits
+    // The ranges within which the fits may vary the meniscus and the bottom (cm).
+    float fMeniscusMin = 5.8f;
+    float fMeniscusMax = 6.6f;
+    float fBottomMin = 7.1f;
+    float fBottomMax = 7.3f;
 };
 extern FitControlRecord FitControl;
 // Suppress the baseline correlation in maximum-entropy regularization (entry 13).

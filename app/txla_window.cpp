@@ -34,7 +34,7 @@ constexpr MessageEntry kWindowMessages[] = {
     {platform::Msg::LButtonDblClk, nullptr},  // EvLButtonDblClk
     {platform::Msg::Size, &TXLAWindow::EvSize},
     {platform::Msg::EnterIdle, &TXLAWindow::EvEnterIdle},
-    {platform::Msg::DropFiles, nullptr},  // EvDropFiles
+    {platform::Msg::DropFiles, &TXLAWindow::EvDropFiles},
     {platform::Msg::Timer, nullptr},      // EvTimer
 };
 

@@ -99,6 +99,17 @@ class TXLAWindow : public platform::WindowHandler {
     void CmRegularizationMaxEnt();
     void CmOldFilenameConvention();
     void CmCopyScreenshot();
+    // Load commands and dropped files (app/load_commands.cpp,
+    // app/dropped_files.cpp).
+    void CmLoadNewFiles();
+    void CmAddMoreFiles();
+    void CmLoadEquilibriumData();
+    void CmLoadRawMultiSpeedData();
+    void CmCheckTimestamps();
+    void EvDropFiles(const platform::Message& message);
+    // Loads the scans of the experiment file at path and applies its
+    // parameters (app/experiment_file_load.cpp).
+    void LoadFileSet(const std::string& path);
 
     // --- shared state ---------------------------------------------------------------
     // The next command that takes the help test shows its help instead.

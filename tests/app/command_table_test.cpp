@@ -53,13 +53,16 @@ struct BuiltCommand {
     void (TXLAWindow::*handler)();
 };
 const BuiltCommand kBuilt[] = {
+    {200, &TXLAWindow::CmLoadNewFiles},
     {221, &TXLAWindow::CmAbout},
+    {226, &TXLAWindow::CmAddMoreFiles},
     {230, &TXLAWindow::CmExit},
     {243, &TXLAWindow::CmOldFilenameConvention},
     {249, &TXLAWindow::CmShowHelp},
     {268, &TXLAWindow::ShowHelpPrompt},
     {294, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, &TXLAWindow::CmRegularizationMaxEnt},
+    {515, &TXLAWindow::CmLoadEquilibriumData},
     {594, &TXLAWindow::CmSound},
     {597, &TXLAWindow::CmPlaySound},
     {610, &TXLAWindow::CmWizardMessages},
@@ -71,6 +74,8 @@ const BuiltCommand kBuilt[] = {
     {869, &TXLAWindow::CmKeyboardShortcuts},
     {877, &TXLAWindow::CmToggleExportMatrices},
     {894, &TXLAWindow::CmAlwaysLoadG2},
+    {902, &TXLAWindow::CmCheckTimestamps},
+    {949, &TXLAWindow::CmLoadRawMultiSpeedData},
     {952, &TXLAWindow::CmErrorPropagationToSw},
 };
 
@@ -314,11 +319,11 @@ TEST_F(CommandDispatch, CommandsNotBuiltYetStillTakeTheHelpTest) {
     TXLAWindow& w = MakeSetUpWindow();
     session.clearTranscript();
     w.bHelpMode = 1;
-    Command(949);  // no help test: nothing, the mode stays
+    Command(577);  // no help test: nothing, the mode stays
     EXPECT_TRUE(session.transcript().empty());
     EXPECT_EQ(w.bHelpMode, 1);
     session.answer(platform::IdNo, "On-line help");
-    Command(200);
+    Command(201);
     EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u);
     EXPECT_EQ(w.bHelpMode, 0);
 }

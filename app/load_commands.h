@@ -1,0 +1,13 @@
+// State the load commands share with painting and the other commands.
+#pragma once
+
+#include <cstdint>
+
+// Set while a load command's dialog, prompt or load is under way: painting
+// then draws nothing, so that a half-built data set is never shown.
+extern std::uint8_t bLoadingData;
+
+// Asks "load every n'th file:" (caption "LOAD FILES") with the default shown;
+// the step is the largest integer not above the answer, at least 1 (the
+// default after Cancel).
+int AskLoadStep(int defaultStep);
