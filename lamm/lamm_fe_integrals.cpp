@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "lamm/lamm_ideal.h"
+#include "lamm/uniform_fe_integrals.h"
 
 namespace {
 
@@ -221,77 +222,13 @@ double CLammIdeal::UniformSpacing() const {
 }
 
 double CLammIdeal::UniformMassIntegral(int i, int j) const {
-    const int N = nGrid;
-    if (Outside(i, j, N)) {
-        return 0;
-    }
-    const double h = UniformSpacing();
-    const double ri = pRadius[i];
-    if (j == i - 1) {
-        return (h / 6) * (ri - h / 2);
-    }
-    if (j == i + 1) {
-        return (h / 6) * (ri + h / 2);
-    }
-    if (i == 1) {
-        return (h / 3) * (ri + h / 4);
-    }
-    if (i == N) {
-        return (h / 3) * (ri - h / 4);
-    }
-    return (2.0 / 3.0) * h * ri;
+    return UniformGridMass(pRadius, nGrid, UniformSpacing(), i, j);
 }
 
 double CLammIdeal::UniformDiffusionIntegral3(int i, int j, int k) const {
-    const int N = nGrid;
-    if (Outside(i, j, N) || Outside(i, k, N) || Outside(j, k, N)) {
-        return 0;
-    }
-    const double h = UniformSpacing();
-    const double ri = pRadius[i];
-    if (j == i && k == i) {
-        if (i == 1) {
-            return (3 * ri + h) / (6 * h);
-        }
-        if (i == N) {
-            return (3 * ri - h) / (6 * h);
-        }
-        return ri / h;
-    }
-    if (j == i) {
-        return k == i - 1 ? (3 * ri - 2 * h) / (6 * h) : (3 * ri + 2 * h) / (6 * h);
-    }
-    if (j == i - 1) {
-        return k == i - 1 ? -(3 * ri - 2 * h) / (6 * h) : -(3 * ri - h) / (6 * h);
-    }
-    return k == i + 1 ? -(3 * ri + 2 * h) / (6 * h) : -(3 * ri + h) / (6 * h);
+    return UniformGridDiffusion3(pRadius, nGrid, UniformSpacing(), i, j, k);
 }
 
 double CLammIdeal::UniformSedimentationIntegral3(int i, int j, int k) const {
-    const int N = nGrid;
-    if (Outside(i, j, N) || Outside(i, k, N) || Outside(j, k, N)) {
-        return 0;
-    }
-    const double h = UniformSpacing();
-    const double ri = pRadius[i];
-    const double r2 = ri * ri;
-    if (j == i && k == i) {
-        if (i == 1) {
-            return -(10 * r2 + 5 * h * ri + h * h) / 30;
-        }
-        if (i == N) {
-            return (10 * r2 - 5 * h * ri + h * h) / 30;
-        }
-        return -h * ri / 3;
-    }
-    if (j == i - 1 && k == i - 1) {
-        return (10 * r2 - 15 * h * ri + 6 * h * h) / 30;
-    }
-    if (j == i + 1 && k == i + 1) {
-        return -(10 * r2 + 15 * h * ri + 6 * h * h) / 30;
-    }
-    if (j == i - 1 || k == i - 1) {
-        return (10 * r2 - 10 * h * ri + 3 * h * h) / 60;
-    }
-    return -(10 * r2 + 10 * h * ri + 3 * h * h) / 60;
+    return UniformGridSedimentation3(pRadius, nGrid, UniformSpacing(), i, j, k);
 }

@@ -313,6 +313,8 @@ void CLammIdeal::SetInhomogeneousSolvent(bool on, bool /*spare*/, bool compressi
 
 void CLammIdeal::CopySettings(const CLammIdeal& tmpl) {
     static_cast<LammSettings&>(*this) = tmpl;
+    static_cast<LammCosoluteSettings&>(*this) = tmpl;
+    static_cast<LammNonidealSettings&>(*this) = tmpl;
     bOwnScanOrder = 0;
     bOutputSet = 0;
     if (tmpl.bInitialProfile) {

@@ -21,24 +21,29 @@
 #include <cstdint>
 #include <string>
 
+#include "lamm/cosolute_profile.h"
+#include "lamm/cosolute_settings.h"
 #include "lamm/lamm_main_scheme_state.h"
 #include "lamm/lamm_settings.h"
+#include "lamm/nonideal_settings.h"
 
 class CRotorSpeedProfile;
 
 // Result codes of CLammIdeal::Solve.
 enum LammResult : int {
     kLammSolved = 0,
-    kLammGridAllocationFailed = 1,
+    kLammGridAllocationFailed = 1,  // also the co-solute's own grid
     kLammDiscretizationError = 2,
     kLammSingularMatrix = 3,
     kLammInvalidSettings = 4,  // explained by the solver's own error boxes
     kLammSlowAcceleration = 5,
     kLammNonidealRefused = 6,
-    kLammSchemeUnavailable = 7,  // the selected time-stepping scheme is not in this build
 };
 
-class CLammIdeal : public LammSettings, public LammMainSchemeState {
+class CLammIdeal : public LammSettings,
+                   public LammCosoluteSettings,
+                   public LammNonidealSettings,
+                   public LammMainSchemeState {
   public:
     CLammIdeal();
     ~CLammIdeal();
@@ -82,6 +87,24 @@ class CLammIdeal : public LammSettings, public LammMainSchemeState {
                                  float second, float bufferViscosity, float fourth,
                                  double densityMeniscus, double densityBottom,
                                  double viscosityMeniscus, double viscosityBottom);
+    // The concentration-dependent model (nonideal_model.cpp): one species with
+    // s0 (1 - ks c), D0 (1 + kD c), or n components (1-based tables) sharing
+    // that dependence on their total; ks = +-10^p1 / p3, kD = +-10^p2 / p3.
+    void SetNonidealModel(bool ideal, bool optionA, bool nonidealScheme, bool optionB,
+                          bool componentMode, int n, const double* c, const double* sTable,
+                          const double* dTable, const double* weights, float p1, float p2, bool f1,
+                          bool f2, double p3, double s, double D, double c0);
+    // The sedimenting co-solute (cosolute_run.cpp); the coefficient tables
+    // are 1-based. With the concentration-dependent co-solute model its two
+    // coefficient files are read at once.
+    void SetSedimentingCosolute(bool inhomogeneous, bool sedimentingCosolute,
+                                bool addWaterCompressibility, double cosoluteS, double cosoluteD,
+                                bool coComponent, int gridPoints, bool layerRepair,
+                                bool cosoluteNonideal, double cosoluteLoading, bool writeFiles,
+                                bool showProfile, double compressibility, const char* comp2Path,
+                                bool cosoluteCsCl, const char* sFile, const char* dFile,
+                                const double* viscosityCoeffs, int nViscosity,
+                                const double* densityCoeffs, int nDensity);
     // Copies every setting of a template into this freshly constructed solver;
     // the copy borrows the template's output description and scan order.
     void CopySettings(const CLammIdeal& tmpl);
@@ -93,6 +116,9 @@ class CLammIdeal : public LammSettings, public LammMainSchemeState {
     bool SetInitialProfile(int n, const float* radii, const float* conc);
     // Fills pConc on the grid with the loading state of the cell.
     void SetInitialConcentration();
+    // 1 where the layering puts solution at grid point i, 0 where it puts
+    // none (always 1 without layers).
+    double LoadingFraction(int i) const;
 
     // --- rotor speed and scheme choice (lamm_rotor_speed.cpp) ---------------------
     void SetRotorSpeedProfile(CRotorSpeedProfile* profile, int, int);
@@ -212,8 +238,21 @@ class CLammIdeal : public LammSettings, public LammMainSchemeState {
     void DrawLiveScan(int scan) const;
     void DebugLog(const char* text);
 
+    // --- co-solute profile (cosolute_run.cpp) ---------------------------------------
+    void LoadCosoluteCoefficients();
+    // Starts the profile for a run; false when its grid cannot be made.
+    bool InitCosolute();
+    // Advances it from fStepStartTime to fTime; a zero pivot sets bSingularMatrix.
+    void AdvanceCosolute();
+    // The effective rotor speed of the interval t0..t1 (changes no state).
+    double CosoluteIntervalRpm(double t0, double t1) const;
+    // Draws and writes the co-solute profile after scan `scan` is produced.
+    void CosoluteScanOutput(int scan);
+
     // --- local solvent factors (lamm_solvent_factors.cpp) ---------------------------
     void InitSolventFactors(const double* radii);
+    // From the co-solute profile at the given radii of the grid.
+    void UpdateSolventFactors(const double* radii);
     double MeanSolventFactor(double s) const;
     void CompressedDensity(double* out, const double* radii, double rho0, double kappa) const;
     double CosoluteViscosity(double c) const;
@@ -310,6 +349,10 @@ class CLammIdeal : public LammSettings, public LammMainSchemeState {
     double* pDensityCoeffs = nullptr;
     int nDensityCoeffs = 0;
 
+    // The co-solute profile of the run, and whether it could not be made.
+    CosoluteProfile cosolute;
+    std::uint8_t bCosoluteFailed = 0;
+
     // Diagnostics log of this solver.
     std::string szDebugPath;
     std::string szDebugHeader;
@@ -345,8 +388,10 @@ class CLammIdeal : public LammSettings, public LammMainSchemeState {
 // Called by a scheme after every step: shows the progress, produces the scan
 // whose time is reached and decides when the run ends.
 void CLEachIterationOutput(CLammIdeal* lamm, double progress);
-// The default scheme as an entry of the scheme table.
+// The schemes as entries of the scheme table.
 void LammRunMainScheme(CLammIdeal& lamm);
+void LammRunAltScheme(CLammIdeal& lamm);
+void LammRunNonidealScheme(CLammIdeal& lamm);
 
 // The sharp-boundary profile of a species without diffusion at radii[1..n]
 // into out[1..n], for a scan at time t with rotor speed rpm and integral w2t.

@@ -45,6 +45,7 @@ void CLEachIterationOutput(CLammIdeal* lamm, double progress) {
         return;
     }
     lamm->DrawLiveScan(lamm->piScanOrder[lamm->iNextScan]);
+    lamm->CosoluteScanOutput(lamm->piScanOrder[lamm->iNextScan]);
     if (lamm->iNextScan < lamm->nScans) {
         ++lamm->iNextScan;
         lamm->fNextScanTime = lamm->ScanElapsedTime(lamm->iNextScan);

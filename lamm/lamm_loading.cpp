@@ -30,20 +30,24 @@ bool CLammIdeal::SetInitialProfile(int n, const float* radii, const float* conc)
     return true;
 }
 
-void CLammIdeal::SetInitialConcentration() {
+double CLammIdeal::LoadingFraction(int i) const {
     // The lamella's edge is compared within the precision of the grid radii
     // and of the single-precision width, so a grid point on the edge carries
     // the loading in both layerings.
     constexpr double kEdgeTolerance = 1e-6;  // cm
     const double edge = pRadius[1] + fLamellaWidth;
+    if (bZoneLoading && bInvertedLoading) {
+        return pRadius[i] < edge - kEdgeTolerance ? 0.0 : 1.0;
+    }
+    if (bZoneLoading) {
+        return pRadius[i] <= edge + kEdgeTolerance ? 1.0 : 0.0;
+    }
+    return 1.0;
+}
+
+void CLammIdeal::SetInitialConcentration() {
     for (int i = 1; i <= nGrid; ++i) {
-        if (bZoneLoading && bInvertedLoading) {
-            pConc[i] = pRadius[i] < edge - kEdgeTolerance ? 0.0 : fC0;
-        } else if (bZoneLoading) {
-            pConc[i] = pRadius[i] <= edge + kEdgeTolerance ? fC0 : 0.0;
-        } else {
-            pConc[i] = fC0;
-        }
+        pConc[i] = fC0 * LoadingFraction(i);
     }
     if (!bZoneLoading && bInitialProfile && nInitialProfile > 0) {
         InterpolateOntoGridDouble(nGrid, pRadius, pConc, nInitialProfile, pInitialProfileRadius,

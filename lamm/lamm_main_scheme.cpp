@@ -71,6 +71,10 @@ void CLammIdeal::RunMainScheme() {
     if (bInhomogeneousSolvent) {
         InitSolventFactors(pRadius);
     }
+    if (bCoComponent && !InitCosolute()) {
+        bCosoluteFailed = 1;
+        return;
+    }
     iActiveFirst = 1;
     iActiveLast = nGrid;
     AssembleMatrices(nGrid);
@@ -86,7 +90,17 @@ void CLammIdeal::RunMainScheme() {
     int tinySteps = 0;
     while (bRunning && !bSingularMatrix && !bDiscretizationError) {
         fStepDt = fDt == 0 ? 1.0 : fDt;
+        fStepStartTime = fTime;
         progress = MainStep();
+        if (bCoComponent) {
+            AdvanceCosolute();
+        }
+        if (bSedimentingCosolute) {
+            // The solvent follows the co-solute.
+            UpdateSolventFactors(pRadius);
+            AssembleMatrices(iActiveLast);
+            bRebuildStepMatrices = 1;
+        }
         if (bRangeActive) {
             UpdateActiveFirst();
             UpdateActiveLast(fTime);

@@ -38,7 +38,9 @@ struct LammMainSchemeState {
     std::uint8_t bFirstFixed = 1;
     int iActiveFirstCap = 0;     // the largest lower end
     int nActiveLastStep = 0;     // growth step of the upper end
-    double fDepletionLevel = 0;  // concentration below which a region counts as depleted
+    // Concentration below which a region counts as depleted; the default
+    // scheme sets it at its start, the concentration-dependent scheme reads it.
+    double fDepletionLevel = 1e-6;
     double fInitialMeniscusConc = 0;
     double fPlateau = 0;  // plateau concentration at fPlateauTime
     double fPlateauTime = 0;

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "lamm/lamm_ideal.h"
-#include "lamm/lamm_schemes.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ void CLammIdeal::RetryWithDiffusion() {
 
 int CLammIdeal::SolveWithRetries() {
     const int code = SolveWithDiffusion();
-    if (code == kLammSchemeUnavailable || code == kLammInvalidSettings) {
+    if (code == kLammGridAllocationFailed || code == kLammInvalidSettings) {
         return code;
     }
     if (RunFailed() && bNonidealModel) {
@@ -46,7 +45,7 @@ int CLammIdeal::SolveWithRetries() {
         const std::uint8_t movingRange = bMovingRange;
         bMovingRange = 0;
         RetryWithDiffusion();
-        if (RunFailed() && bMainScheme && LammSchemes().runAlt != nullptr) {
+        if (RunFailed() && bMainScheme) {
             bMainScheme = 0;
             bAltScheme = 1;
             ResizeGrid(Clamped(*this, fGridPointsGeometric));

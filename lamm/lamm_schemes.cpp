@@ -3,7 +3,7 @@
 #include "lamm/lamm_ideal.h"
 
 const LammSchemeTable& LammSchemes() {
-    // The schemes join this table as they are built.
-    static const LammSchemeTable table{nullptr, LammRunMainScheme, nullptr};
+    static const LammSchemeTable table{LammRunNonidealScheme, LammRunMainScheme,
+                                       LammRunAltScheme};
     return table;
 }

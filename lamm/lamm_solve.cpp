@@ -127,10 +127,6 @@ int CLammIdeal::SolveWithDiffusion() {
         ErrorBox("no finite-element scheme selected in CLammIdeal", 0);
         return kLammInvalidSettings;
     }
-    // The co-solute profile is not in this build either.
-    if (run == nullptr || bCoComponent || bSedimentingCosolute) {
-        return kLammSchemeUnavailable;
-    }
     bRunning = 1;
     nIterations = 0;
     fTime = fStartTime;
@@ -140,6 +136,7 @@ int CLammIdeal::SolveWithDiffusion() {
     bScanPending = 0;
     bScansComplete = 0;
     bSteadyStop = 0;
+    bCosoluteFailed = 0;
     bHitOutputTime = 1;
     fNextOutputTime = fNextScanTime;
     fDt = fInitialDt;
@@ -147,6 +144,10 @@ int CLammIdeal::SolveWithDiffusion() {
     fStepControlLow = 0.05 * fStepControl;
     fStepControlHigh = 0.2 * fStepControl;
     run(*this);
+    if (bCosoluteFailed) {
+        // Nothing was computed: the co-solute's grid could not be made.
+        return kLammGridAllocationFailed;
+    }
     if (bInterrupted) {
         bAbortComputation = 1;
     }

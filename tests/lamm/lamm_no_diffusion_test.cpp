@@ -207,20 +207,6 @@ TEST(StaticSolution, EveryScanShowsTheLoading) {
     }
 }
 
-TEST(SchemeDispatch, ASchemeThisBuildLacksIsAFailure) {
-    platform::headless::Session session;
-    ScanSet set({3600}, 50000, 6.0, 7.2, 0.01);
-    set.Fill(-1);
-    CLammIdeal lamm;
-    NumericalControl control;
-    control.autoScheme = false;
-    control.mainScheme = false;
-    control.altScheme = true;
-    Prepare(lamm, set, {.s = 4, .D = 6e-7}, control);
-    EXPECT_EQ(lamm.Solve(), kLammSchemeUnavailable);
-    EXPECT_EQ(set.out[1][1], -1);
-}
-
 // Per-scan radii: each scan's own radii, rows added into the caller's output.
 TEST(PerScanOutput, RowsAreAddedAtEachScansRadii) {
     platform::headless::Session session;

@@ -93,22 +93,6 @@ TEST_F(SolveCodes, RefusedCasesLeaveTheOutputUntouched) {
     } cases[] = {
         {"nonideal without diffusion", 0, [](CLammIdeal& l) { l.bNonidealModel = 1; },
          kLammInvalidSettings},
-        {"moving-frame scheme", 6e-7,
-         [](CLammIdeal& l) {
-             l.bAutoScheme = 0;
-             l.bMainScheme = 0;
-             l.bAltScheme = 1;
-         },
-         kLammSchemeUnavailable},
-        {"concentration-dependent scheme", 6e-7, [](CLammIdeal& l) { l.bNonidealScheme = 1; },
-         kLammSchemeUnavailable},
-        {"co-solute", 6e-7, [](CLammIdeal& l) { l.bCoComponent = 1; }, kLammSchemeUnavailable},
-        {"sedimenting co-solute", 6e-7,
-         [](CLammIdeal& l) {
-             l.bInhomogeneousSolvent = 1;
-             l.bSedimentingCosolute = 1;
-         },
-         kLammSchemeUnavailable},
     };
     for (const auto& c : cases) {
         ScanSet set({1800, 3600}, kRpm, 6.0, 7.2, 0.01);
