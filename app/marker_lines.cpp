@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/preference_settings.h"
 #include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -87,7 +88,7 @@ void DrawCursorMarker(platform::Canvas& dc, int x, bool erasePrevious, float cli
 }
 
 void DrawDataPlotMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::Size client,
-                         bool dlsRules) {
+                         MarkerSet set) {
     const float width = static_cast<float>(client.cx);
     const float height = static_cast<float>(client.cy);
     const auto marker = [&](float value, std::uint8_t hidden, platform::Rgb color) {
@@ -95,9 +96,23 @@ void DrawDataPlotMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::S
             DrawVerticalMarker(dc, ScreenXOfPlotValue(plot, value, width), color, height);
         }
     };
-    const bool radialMarkers = !(dlsRules && bDlsData);
+    const auto range = [&](float value) {
+        if (value != 0) {
+            DrawMarkerLines(dc, ScreenXOfPlotValue(plot, value, width), MarkerLines.crRangeLine,
+                            kRangeLineDashes, height);
+        }
+    };
+    const bool radialMarkers = set == MarkerSet::Replay || !bDlsData;
     if (radialMarkers) {
         marker(Meniscus.fValue, MarkerLines.bHideMeniscus, MarkerLines.crMeniscus);
+    }
+    if (set == MarkerSet::Paint && radialMarkers) {
+        range(FitControl.fMeniscusMax);
+        range(FitControl.fMeniscusMin);
+        range(FitControl.fBottomMax);
+        range(FitControl.fBottomMin);
+    }
+    if (radialMarkers) {
         marker(Bottom.fValue, MarkerLines.bHideBottom, MarkerLines.crBottom);
     }
     marker(FitLeftLim, MarkerLines.bHideLeftLimit, MarkerLines.crFitLimit);

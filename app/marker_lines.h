@@ -52,11 +52,19 @@ void DrawMarkerLines(platform::Canvas& dc, int x, platform::Rgb color, int nDash
 // previous one when erasePrevious is set; remembers x in iLastCursorX.
 void DrawCursorMarker(platform::Canvas& dc, int x, bool erasePrevious, float clientHeight);
 
+// Number of dashes of a variation-range line.
+inline constexpr int kRangeLineDashes = 30;
+
+// Which marker lines of the data plot are drawn: a paint draws the dashed
+// variation ranges of meniscus and bottom too and leaves the radial markers
+// out for light-scattering data; a replay outside painting does neither.
+enum class MarkerSet { Paint, Replay };
+
 // The marker lines of the data plot that are set (non-zero) and not hidden:
-// meniscus and bottom (not for light-scattering data when dlsRules is set),
-// the two fitting limits and, when it is on, the cursor line.
+// meniscus, the variation ranges (paint), bottom, the two fitting limits and,
+// when it is on, the cursor line.
 void DrawDataPlotMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::Size client,
-                         bool dlsRules);
+                         MarkerSet set);
 
 // The inverting outline of the rubber band with corners (x1, y1) and (x2, y2)
 // on the window's rubber-band canvas; nothing while no rubber band is held

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/marker_lines.h"
+#include "app/preference_settings.h"
 #include "app/txla_window.h"
 #include "app/window_paint.h"
 #include "data/common_grid.h"
@@ -32,7 +33,7 @@ void TXLAWindow::ReplayDataPlot() {
     const std::unique_ptr<platform::Canvas> dc = MappedWindowCanvas();
     PlayPlotPicture(*dc, DataPlotMetafile());
     const platform::Size painted{static_cast<int>(fPlotScale), static_cast<int>(fPlotScaleY)};
-    DrawDataPlotMarkers(*dc, *c.pDataPlot, painted, false);
+    DrawDataPlotMarkers(*dc, *c.pDataPlot, painted, MarkerSet::Replay);
     PlayDataPlotOverlays(*dc, *c.pDataPlot);
 }
 
@@ -61,4 +62,11 @@ void TXLAWindow::DrawFitLimitMarkers() {
     marker(FitLeftLim, MarkerLines.crFitLimit);
     marker(Meniscus.fValue, MarkerLines.crMeniscus);
     marker(Bottom.fValue, MarkerLines.crBottom);
+    for (const float bound : {FitControl.fMeniscusMin, FitControl.fMeniscusMax,
+                              FitControl.fBottomMin, FitControl.fBottomMax}) {
+        if (bound != 0) {
+            DrawMarkerLines(ScreenXOfPlotValue(*plot, bound, fPlotScale), MarkerLines.crRangeLine,
+                            kRangeLineDashes);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "app/window_paint.h"
 
+#include "app/load_commands.h"
 #include "app/marker_lines.h"
 #include "app/preference_settings.h"
 #include "app/txla_window.h"
@@ -29,7 +30,7 @@ void PaintDataDisplay(platform::Canvas& dc, platform::Size client) {
     if (c.bShowData) {
         PlayPlotPicture(dc, DataPlotMetafile());
         if (c.pDataPlot) {
-            DrawDataPlotMarkers(dc, *c.pDataPlot, client, true);
+            DrawDataPlotMarkers(dc, *c.pDataPlot, client, MarkerSet::Paint);
             PlayDataPlotOverlays(dc, *c.pDataPlot);
         }
     }
@@ -101,7 +102,7 @@ void PlayDataPlotOverlays(platform::Canvas& dc, const CWINPlot& plot) {
 }
 
 bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
-    if (bPaintRunning || bRunInProgress || bFitInProgress || bModalMessageUp) {
+    if (bPaintRunning || bRunInProgress || bFitInProgress || bModalMessageUp || bLoadingData) {
         return false;
     }
     if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot) {

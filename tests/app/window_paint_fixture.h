@@ -13,8 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include "app/load_commands.h"
 #include "app/marker_lines.h"
 #include "app/plot_hooks.h"
+#include "app/preference_settings.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "app/window_paint.h"
@@ -155,6 +157,9 @@ class WindowPaintTest : public ::testing::Test {
         iLastCursorX = 0;
         bFullRepaintPending = false;
         bPrinting = false;
+        bLoadingData = 0;
+        FitControl.fMeniscusMin = FitControl.fMeniscusMax = 0;
+        FitControl.fBottomMin = FitControl.fBottomMax = 0;
         Meniscus = FitParam{};
         Bottom = FitParam{};
         FitLeftLim = FitRightLim = 0;

@@ -111,6 +111,10 @@ TEST_F(WindowPaintTest, PaintDeclinesDuringRunFitAndBoxesAndKeepsThePicture) {
         EXPECT_EQ(Painted(), before);
         (*window).*busy = 0;
     }
+    bLoadingData = 1;
+    EXPECT_FALSE(Paint()) << "a load is under way";
+    EXPECT_EQ(Painted(), before);
+    bLoadingData = 0;
     ASSERT_TRUE(Paint());
     EXPECT_NE(Painted(), before) << "the changed plot shows once the window is free";
 }
@@ -198,6 +202,50 @@ TEST_F(WindowPaintTest, MarkerLinesAreDrawnWhenSetAndNotHidden) {
         EXPECT_EQ(CountRuns(Painted(), BandLine(ScreenX(0.0f, client), c.color, client)), 0)
             << "a marker at 0 is not drawn";
     }
+}
+
+// The first dash of a variation-range line at pixel x of a 1400 x 1000
+// client area (the band 50..475 in 61 equal steps), and the number of dashes
+// drawn at x.
+std::vector<std::string> FirstDash(int x) {
+    return {"pen " + std::to_string(platform::rgb(200, 200, 200)) + " 0", "copy",
+            "move " + Pt({x, 50}), "line " + Pt({x, 56})};
+}
+// Dashes at x: a move to x followed by a line to x, 6 or 7 pixels long (the
+// step of 425 / 61 layout units at this height).
+long DashesAt(const std::vector<std::string>& ops, int x) {
+    const std::string move = "move " + std::to_string(x) + ",";
+    const std::string line = "line " + std::to_string(x) + ",";
+    long n = 0;
+    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
+        if (ops[i].rfind(move, 0) == 0 && ops[i + 1].rfind(line, 0) == 0) {
+            const int length =
+                std::stoi(ops[i + 1].substr(line.size())) - std::stoi(ops[i].substr(move.size()));
+            n += length == 6 || length == 7 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(WindowPaintTest, VariationRangesArePaintedAsDashedLinesExceptForLightScattering) {
+    LoadThreeScans();
+    Meniscus.fValue = Bottom.fValue = FitLeftLim = FitRightLim = 0;
+    FitControl.fMeniscusMin = 6.05f;
+    FitControl.fMeniscusMax = 6.15f;
+    FitControl.fBottomMin = 7.1f;
+    const Size client{1400, 1000};
+    ASSERT_TRUE(Paint());
+    const std::vector<std::string> painted = Painted();
+    for (const float bound : {6.05f, 6.15f, 7.1f}) {
+        const int x = ScreenX(bound, client);
+        EXPECT_EQ(CountRuns(painted, FirstDash(x)), 1) << bound;
+        EXPECT_EQ(DashesAt(painted, x), 30) << bound;
+    }
+    EXPECT_EQ(CountRuns(painted, FirstDash(ScreenX(0.0f, client))), 0) << "a bound at 0";
+
+    bDlsData = 1;
+    ASSERT_TRUE(Paint());
+    EXPECT_EQ(CountRuns(Painted(), FirstDash(ScreenX(6.05f, client))), 0);
 }
 
 TEST_F(WindowPaintTest, CursorLineIsPaintedInvertedAndRemembered) {
@@ -345,6 +393,7 @@ TEST_F(WindowPaintTest, FitLimitMarkersAreDrawnAtTheirPlacesEvenWhenHidden) {
     Meniscus.fValue = 6.05f;
     Bottom.fValue = 7.15f;
     MarkerLines.bHideMeniscus = MarkerLines.bHideRightLimit = 1;
+    FitControl.fBottomMax = 7.2f;
     shown().clearDirectDrawing();
     window->DrawFitLimitMarkers();
     std::vector<std::string> expected;
@@ -356,6 +405,8 @@ TEST_F(WindowPaintTest, FitLimitMarkersAreDrawnAtTheirPlacesEvenWhenHidden) {
         const std::vector<std::string> line = BandLine(ScreenX(value, client), color, client);
         expected.insert(expected.end(), line.begin(), line.end());
     }
+    const std::vector<std::string> dash = FirstDash(ScreenX(7.2f, client));
+    expected.insert(expected.end(), dash.begin(), dash.end());
     std::vector<std::string> lines;
     for (const std::string& op : Describe(shown().directDrawing())) {
         if (op.rfind("pen", 0) == 0 || op == "copy" || op.rfind("move", 0) == 0 ||
@@ -363,7 +414,10 @@ TEST_F(WindowPaintTest, FitLimitMarkersAreDrawnAtTheirPlacesEvenWhenHidden) {
             lines.push_back(op);
         }
     }
-    EXPECT_EQ(lines, expected);
+    ASSERT_GE(lines.size(), expected.size());
+    lines.resize(expected.size());
+    EXPECT_EQ(lines, expected) << "right and left limit, meniscus, bottom, then the ranges";
+    EXPECT_EQ(DashesAt(Describe(shown().directDrawing()), ScreenX(7.2f, client)), 30);
 }
 
 }  // namespace
