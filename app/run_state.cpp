@@ -1,3 +1,3 @@
 #include "app/run_state.h"
 
-std::uint8_t bAbortComputation = 0;
+StopFlag bAbortComputation;

@@ -1,0 +1,283 @@
+// The species-list solver and its workers.
+#include "lamm/lamm_threads.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "app/preference_settings.h"
+#include "app/run_state.h"
+#include "lamm/lamm_ideal.h"
+#include "numerics/error_box.h"
+#include "platform/canvas.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+namespace {
+
+// What the list solver does, written to the template's diagnostics log while
+// the solver's diagnostics are on.
+void ListLog(CLammIdeal& tmpl, const char* text) {
+    if (bLammDiagnostics) {
+        tmpl.DebugLog(text);
+    }
+}
+
+// One keyboard poll of the window thread; a key press stops the computation.
+void PollKeyboard(const CLammIdeal& tmpl) {
+    if (!bAbortComputation && tmpl.PollInterrupt()) {
+        bAbortComputation = 1;
+    }
+}
+
+struct InitialProfiles {
+    int n = 0;
+    const float* radii = nullptr;
+    float** conc = nullptr;
+};
+
+int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, const double* vbar,
+                   float*** out, float* radii, int nPoints, float** scanRadii, int* scanPoints,
+                   const InitialProfiles* profiles) {
+    // Without a worker no species would be solved, and the call would read as
+    // a success.
+    const int workers = nLammThreads >= 1 ? nLammThreads : 1;
+    std::vector<int> errors(workers + 1, 0);
+    std::vector<int> species(workers + 1, 0);
+    ListLog(*tmpl, nullptr);
+    ListLog(*tmpl, "\nStarting CLRunMTList");
+    if (tmpl->pWindow != nullptr && !tmpl->bNoProgressText && !tmpl->bNoProgressText2) {
+        platform::mainWindow().clientCanvas()->textOut({10, 30},
+                                                       "solving Lamm equations...       ");
+    }
+    std::vector<std::unique_ptr<MultiThreadCLammIdeal>> pLammThreads;
+    for (int k = 1; k <= workers; ++k) {
+        pLammThreads.push_back(std::make_unique<MultiThreadCLammIdeal>());
+    }
+    ListLog(*tmpl, " ... pLammThreads allocated");
+    for (int k = 1; k <= workers; ++k) {
+        MultiThreadCLammIdeal& worker = *pLammThreads[k - 1];
+        worker.SetThreadNumber(k, workers);
+        worker.SetJob(tmpl, n, s, D, vbar, out, radii, nPoints, scanRadii, scanPoints);
+        if (profiles != nullptr) {
+            worker.SetInitialProfile(profiles->n, profiles->radii, profiles->conc);
+        }
+        worker.SetErrorSlots(errors.data(), species.data());
+    }
+    ListLog(*tmpl, ", loaded");
+    for (const auto& worker : pLammThreads) {
+        worker->Start();
+        PollKeyboard(*tmpl);
+    }
+    ListLog(*tmpl, ", started ");
+    // Every worker is waited for even when one of them threw, so that none
+    // outlives the lists it borrows; the others are asked to stop.
+    std::exception_ptr thrown;
+    for (const auto& worker : pLammThreads) {
+        try {
+            worker->WaitForExit();
+        } catch (...) {
+            bAbortComputation = 1;
+            if (!thrown) {
+                thrown = std::current_exception();
+            }
+        }
+        PollKeyboard(*tmpl);
+    }
+    ListLog(*tmpl, ", exited ");
+    if (thrown) {
+        std::rethrow_exception(thrown);
+    }
+    int result = 0;
+    for (int k = 1; k <= workers; ++k) {
+        if (errors[k] > 0) {
+            result = errors[k];
+            char text[80];
+            std::snprintf(text, sizeof text, "error #%d in simulation #%d", errors[k], species[k]);
+            ErrorBox(text, 0);
+        }
+    }
+    ListLog(*tmpl, ", checked ");
+    bool allDone = true;
+    for (const auto& worker : pLammThreads) {
+        allDone = allDone && worker->Finished();
+    }
+    ListLog(*tmpl, allDone ? ", all done " : ", not all done yet ");
+    ListLog(*tmpl, ", and deleted. ");
+    return result;
+}
+
+// A vbar list holding one value for every species.
+std::vector<double> ConstantVbar(int n, float vbar) {
+    return std::vector<double>(n > 0 ? n + 1 : 1, vbar);
+}
+
+}  // namespace
+
+int CLRunMTList(CLammIdeal* tmpl, int n, const double* s, const double* D, const double* vbar,
+                float*** out, float* radii, int nPoints, float** scanRadii, int* scanPoints) {
+    return RunSpeciesList(tmpl, n, s, D, vbar, out, radii, nPoints, scanRadii, scanPoints, nullptr);
+}
+
+int CLRunMTListWithProfile(CLammIdeal* tmpl, int n, const double* s, const double* D,
+                           const double* vbar, float*** out, float* radii, int nPoints,
+                           float** scanRadii, int* scanPoints, int nProfile,
+                           const float* profileRadii, float** profileConc) {
+    const InitialProfiles profiles{nProfile, profileRadii, profileConc};
+    return RunSpeciesList(tmpl, n, s, D, vbar, out, radii, nPoints, scanRadii, scanPoints,
+                          &profiles);
+}
+
+int CLRunMTListConstVbar(CLammIdeal* tmpl, int n, const double* s, const double* D, float vbar,
+                         float*** out, float* radii, int nPoints, float** scanRadii,
+                         int* scanPoints) {
+    const std::vector<double> vbars = ConstantVbar(n, vbar);
+    return CLRunMTList(tmpl, n, s, D, vbars.data(), out, radii, nPoints, scanRadii, scanPoints);
+}
+
+int CLRunMTListWithProfileConstVbar(CLammIdeal* tmpl, int n, const double* s, const double* D,
+                                    float vbar, float*** out, float* radii, int nPoints,
+                                    float** scanRadii, int* scanPoints, int nProfile,
+                                    const float* profileRadii, float** profileConc) {
+    const std::vector<double> vbars = ConstantVbar(n, vbar);
+    return CLRunMTListWithProfile(tmpl, n, s, D, vbars.data(), out, radii, nPoints, scanRadii,
+                                  scanPoints, nProfile, profileRadii, profileConc);
+}
+
+MultiThreadCLammIdeal::MultiThreadCLammIdeal() : thread([this] { Run(); }) {}
+
+MultiThreadCLammIdeal::~MultiThreadCLammIdeal() {
+    Log("\ndeleting MultiThreadCLammIdeal");
+}
+
+void MultiThreadCLammIdeal::SetThreadNumber(int k, int workerCount) {
+    iThread = k;
+    nWorkers = workerCount;
+    Log(nullptr);
+}
+
+void MultiThreadCLammIdeal::SetJob(const CLammIdeal* tmpl, int n, const double* s, const double* D,
+                                   const double* vbar, float*** out, float* radii, int nPoints,
+                                   float** scanRadii, int* scanPoints) {
+    pTemplate = tmpl;
+    nSpecies = n;
+    pS = s;
+    pD = D;
+    pVbar = vbar;
+    pppOutput = out;
+    pOutputRadius = radii;
+    nOutputPoints = nPoints;
+    ppScanRadius = scanRadii;
+    pnScanPoints = scanPoints;
+}
+
+void MultiThreadCLammIdeal::SetInitialProfile(int nProfile, const float* profileRadii,
+                                              float** profileConc) {
+    nProfilePoints = nProfile;
+    pProfileRadius = profileRadii;
+    ppProfileConc = profileConc;
+}
+
+void MultiThreadCLammIdeal::SetErrorSlots(int* errors, int* species) {
+    piErrorSlot = errors;
+    piSpeciesSlot = species;
+}
+
+void MultiThreadCLammIdeal::Start() {
+    thread.start();
+}
+
+void MultiThreadCLammIdeal::WaitForExit() {
+    thread.waitForExit();
+}
+
+bool MultiThreadCLammIdeal::Finished() const {
+    return thread.finished();
+}
+
+int MultiThreadCLammIdeal::Run() {
+    Log("\nstart MultiThreadCLammIdeal::Run()");
+    if (piErrorSlot != nullptr && piSpeciesSlot != nullptr) {
+        piErrorSlot[iThread] = 0;
+        piSpeciesSlot[iThread] = 0;
+    }
+    bFailed = false;
+    if (pTemplate != nullptr && pS != nullptr && pD != nullptr && pppOutput != nullptr) {
+        platform::Thread::raiseCurrentPriority();
+        for (int i = 1; i <= nSpecies; ++i) {
+            if (i % nWorkers + 1 == iThread && !bFailed && !bAbortComputation) {
+                SolveSpecies(i);
+            }
+        }
+    }
+    Log("\nexit from MultiThreadCLammIdeal::Run()");
+    return 0;
+}
+
+void MultiThreadCLammIdeal::SolveSpecies(int i) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "\nstarting new debugging session for Lamm equation #%d (s = %.4f S, D = %.3f F)",
+                  i, pS[i], pD[i] * 1e7);
+    Log(text);
+    CLammIdeal lamm;
+    lamm.CopySettings(*pTemplate);
+    lamm.bInWorkerThread = 1;
+    lamm.iSolutionIndex = i;
+    lamm.iThreadNumber = iThread;
+    lamm.SetSpecies(pS[i], pD[i], pppOutput[i], pOutputRadius, nOutputPoints, ppScanRadius,
+                    pnScanPoints);
+    lamm.SetSolvent(pTemplate->fTemperature, pVbar != nullptr ? pVbar[i] : pTemplate->fVbar,
+                    pTemplate->fDensity, pTemplate->fViscosity);
+    if (nProfilePoints > 0 && pProfileRadius != nullptr && ppProfileConc != nullptr) {
+        lamm.SetInitialProfile(nProfilePoints, pProfileRadius, ppProfileConc[i]);
+    }
+    const int code = lamm.Solve();
+    if (code > 0) {
+        if (piErrorSlot != nullptr && piSpeciesSlot != nullptr) {
+            piErrorSlot[iThread] = code;
+            piSpeciesSlot[iThread] = i;
+        }
+        bFailed = true;
+        bAbortComputation = 1;
+    }
+    if (lamm.bInterrupted) {
+        bAbortComputation = 1;
+    }
+    Log(" -> OK");
+}
+
+void MultiThreadCLammIdeal::Log(const char* text) {
+    if (!bThreadDiagnostics) {
+        return;
+    }
+    if (szLogFile.empty()) {
+        char name[40];
+        std::snprintf(name, sizeof name, "/MTdebug_t%d.txt", iThread);
+        szLogFile = platform::tempFolder() + name;
+        char line[80];
+        std::snprintf(line, sizeof line, "\nstarting new debugging session for thread #%d",
+                      iThread);
+        szLogLine = line;
+    }
+    if (text != nullptr) {
+        WriteLog(text);
+    } else if (!szLogLine.empty()) {
+        WriteLog(szLogLine);
+        szLogLine.clear();
+    }
+}
+
+void MultiThreadCLammIdeal::WriteLog(const std::string& text) {
+    std::FILE* file = std::fopen(szLogFile.c_str(), bLogStarted ? "a" : "w");
+    if (file == nullptr) {
+        const std::string message =
+            "\n\aAttention: could not open " + szLogFile + " to write debugging info";
+        ErrorBox(message.c_str(), 0);
+        return;
+    }
+    bLogStarted = true;
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+}

@@ -1,0 +1,110 @@
+// Lists of species solved on worker threads.
+//
+// The distribution kernels and the run planner need the solutions of many
+// species that differ only in s, D and partial-specific volume. They prepare
+// one template solver with every setting and hand it, with the species lists
+// and the output rows, to CLRunMTList. It starts nLammThreads workers; worker
+// k solves the species i with (i mod nLammThreads) + 1 = k, each with a fresh
+// solver copied from the template, and writes that species' scan profiles
+// into out[i]. The calling thread (the window thread) starts the workers,
+// waits for each in turn and polls the keyboard after each start and each
+// wait; a key press sets bAbortComputation, and the workers then skip the
+// species they have not begun. A failed species makes its worker stop and sets
+// bAbortComputation too. After the waits every failure is shown as
+// "error #%d in simulation #%d", in worker order, and the code of the last one
+// is returned (0 when none failed).
+//
+// The workers share only read-only inputs (the template, the lists, the radii)
+// and the stop flag; each writes its own species' rows, its own result slots
+// and its own log. Boxes that a solve raises on a worker are shown by the
+// window thread while it waits.
+//
+// All lists are 1-based: s[1..n], D[1..n], vbar[1..n] (or null for the
+// template's value), out[1..n] each the output rows of one species in the
+// layout the template's output describes, profileConc[1..n].
+#pragma once
+
+#include <string>
+
+#include "platform/threads.h"
+
+class CLammIdeal;
+
+int CLRunMTList(CLammIdeal* tmpl, int n, const double* s, const double* D, const double* vbar,
+                float*** out, float* radii, int nPoints, float** scanRadii, int* scanPoints);
+// The same with a measured initial profile for every species, on the common
+// radii profileRadii[1..nProfile].
+int CLRunMTListWithProfile(CLammIdeal* tmpl, int n, const double* s, const double* D,
+                           const double* vbar, float*** out, float* radii, int nPoints,
+                           float** scanRadii, int* scanPoints, int nProfile,
+                           const float* profileRadii, float** profileConc);
+// The same with one partial-specific volume for every species.
+int CLRunMTListConstVbar(CLammIdeal* tmpl, int n, const double* s, const double* D, float vbar,
+                         float*** out, float* radii, int nPoints, float** scanRadii,
+                         int* scanPoints);
+int CLRunMTListWithProfileConstVbar(CLammIdeal* tmpl, int n, const double* s, const double* D,
+                                    float vbar, float*** out, float* radii, int nPoints,
+                                    float** scanRadii, int* scanPoints, int nProfile,
+                                    const float* profileRadii, float** profileConc);
+
+// One worker of a species list. It is numbered, given its job and its result
+// slots, started, waited for and destroyed by CLRunMTList. While thread
+// diagnostics are on it writes what it does to "MTdebug_t<k>.txt" in the
+// temporary folder.
+class MultiThreadCLammIdeal {
+  public:
+    MultiThreadCLammIdeal();
+    ~MultiThreadCLammIdeal();
+    MultiThreadCLammIdeal(const MultiThreadCLammIdeal&) = delete;
+    MultiThreadCLammIdeal& operator=(const MultiThreadCLammIdeal&) = delete;
+
+    // Worker k of workerCount; starts the log.
+    void SetThreadNumber(int k, int workerCount);
+    void SetJob(const CLammIdeal* tmpl, int n, const double* s, const double* D, const double* vbar,
+                float*** out, float* radii, int nPoints, float** scanRadii, int* scanPoints);
+    void SetInitialProfile(int nProfile, const float* profileRadii, float** profileConc);
+    // errors[k] receives the code of the failed species (0 when none failed)
+    // and species[k] its index.
+    void SetErrorSlots(int* errors, int* species);
+
+    void Start();
+    // Waits without a time limit, serving the boxes workers raise meanwhile;
+    // rethrows what the body threw.
+    void WaitForExit();
+    bool Finished() const;
+
+    // Appends the text to the log; without a text, writes the pending opening
+    // line. Only while thread diagnostics are on.
+    void Log(const char* text);
+
+  private:
+    // The thread body: solves this worker's species in list order.
+    int Run();
+    void SolveSpecies(int i);
+    void WriteLog(const std::string& text);
+
+    int iThread = 0;
+    int nWorkers = 1;
+    int* piErrorSlot = nullptr;
+    int* piSpeciesSlot = nullptr;
+    const CLammIdeal* pTemplate = nullptr;
+    int nSpecies = 0;
+    const double* pS = nullptr;
+    const double* pD = nullptr;
+    const double* pVbar = nullptr;
+    float*** pppOutput = nullptr;
+    float* pOutputRadius = nullptr;
+    int nOutputPoints = 0;
+    float** ppScanRadius = nullptr;
+    int* pnScanPoints = nullptr;
+    std::string szLogLine;
+    std::string szLogFile;
+    bool bLogStarted = false;
+    int nProfilePoints = 0;
+    const float* pProfileRadius = nullptr;
+    float** ppProfileConc = nullptr;
+    bool bFailed = false;
+    // Declared last: destroyed first, so the thread has ended before the
+    // fields it uses go.
+    platform::Thread thread;
+};

@@ -1,0 +1,511 @@
+// The species-list solver: equality with solving the species one after another
+// on the calling thread, the split of species over workers, failures and their
+// boxes, a key press while the workers run, the vbar lists and the measured
+// profiles, and the workers' logs.
+#include "lamm/lamm_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/preference_settings.h"
+#include "app/run_state.h"
+#include "lamm/lamm_ideal.h"
+#include "lamm_fixture.h"
+#include "numerics/arrays.h"
+#include "platform/headless/headless.h"
+#include "platform/threads.h"
+#include "platform/window.h"
+
+namespace {
+
+using lammtest::NumericalControl;
+using lammtest::Prepare;
+using lammtest::ScanSet;
+using lammtest::Species;
+using platform::headless::Event;
+
+constexpr double kRpm = 50000;
+constexpr float kUntouched = -1;
+const std::vector<double> kTimes = {600, 1200, 1800};
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The scripted back end, showing every box on the window thread as the
+// desktop back end does: a worker's box is handed to the window thread, which
+// shows it while it waits for the workers. Worker boxes can be held until a
+// number of them have arrived, so that several workers are known to be inside
+// a solve at the same time.
+class WindowThreadSession : public platform::headless::Session {
+  public:
+    platform::Answer messageBox(std::string_view text, std::string_view caption,
+                                platform::BoxStyle style) override {
+        if (!platform::onWindowThread()) {
+            std::unique_lock lock(mutex_);
+            ++workerBoxes_;
+            arrived_.notify_all();
+            arrived_.wait_for(lock, std::chrono::seconds(30),
+                              [&] { return workerBoxes_ >= holdUntil_; });
+        }
+        platform::Answer answer = platform::IdOk;
+        platform::runOnWindowThread([&] {
+            answer = Session::messageBox(text, caption, style);
+            shownOnWindowThread_.push_back(platform::onWindowThread());
+        });
+        return answer;
+    }
+    void HoldWorkerBoxesUntil(int count) {
+        std::lock_guard lock(mutex_);
+        holdUntil_ = count;
+    }
+    // Whether each box, in the order shown, was shown on the window thread.
+    const std::vector<bool>& ShownOnWindowThread() const { return shownOnWindowThread_; }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    int workerBoxes_ = 0;
+    int holdUntil_ = 0;
+    std::vector<bool> shownOnWindowThread_;  // written on the window thread only
+};
+
+// The output rows of a list of species: per species a matrix of the scans by
+// the common radii, all filled with kUntouched.
+class SpeciesRows {
+  public:
+    SpeciesRows(int n, int nScans, int nPoints) : n_(n), nScans_(nScans), nPoints_(nPoints) {
+        rows_.resize(n + 1, nullptr);
+        for (int i = 1; i <= n; ++i) {
+            rows_[i] = matrix(1, nScans, 1, nPoints);
+            for (int scan = 1; scan <= nScans; ++scan) {
+                for (int j = 1; j <= nPoints; ++j) {
+                    rows_[i][scan][j] = kUntouched;
+                }
+            }
+        }
+    }
+    ~SpeciesRows() {
+        for (int i = 1; i <= n_; ++i) {
+            free_matrix(rows_[i], 1, nScans_, 1, nPoints_);
+        }
+    }
+    SpeciesRows(const SpeciesRows&) = delete;
+    SpeciesRows& operator=(const SpeciesRows&) = delete;
+
+    float*** out() { return rows_.data(); }
+    bool Untouched(int i) const {
+        for (int scan = 1; scan <= nScans_; ++scan) {
+            for (int j = 1; j <= nPoints_; ++j) {
+                if (rows_[i][scan][j] != kUntouched) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    // True when species i's rows hold exactly the bits of the reference rows.
+    bool SameBits(int i, float** reference) const {
+        for (int scan = 1; scan <= nScans_; ++scan) {
+            for (int j = 1; j <= nPoints_; ++j) {
+                if (std::bit_cast<std::uint32_t>(rows_[i][scan][j]) !=
+                    std::bit_cast<std::uint32_t>(reference[scan][j])) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+  private:
+    int n_, nScans_, nPoints_;
+    std::vector<float**> rows_;  // [1..n]
+};
+
+// The species of the lists: s from 1 to 15 S, D of a globular protein of
+// that size, 1-based.
+struct SpeciesList {
+    explicit SpeciesList(int n) : s(n + 1, 0), D(n + 1, 0) {
+        for (int i = 1; i <= n; ++i) {
+            s[i] = 1 + 14.0 * (i - 1) / (n > 1 ? n - 1 : 1);
+            D[i] = 6e-7 * std::sqrt(4.4 / s[i]);
+        }
+    }
+    std::vector<double> s, D;
+};
+
+// A measured initial profile, the same radii for every species and values
+// that differ between species.
+struct MeasuredProfiles {
+    static constexpr int kPoints = 29;
+    explicit MeasuredProfiles(int n) : radii(kPoints + 1), conc(n + 1), rows(n + 1) {
+        for (int j = 1; j <= kPoints; ++j) {
+            radii[j] = static_cast<float>(5.9 + 0.05 * (j - 1));
+        }
+        for (int i = 1; i <= n; ++i) {
+            rows[i].resize(kPoints + 1);
+            for (int j = 1; j <= kPoints; ++j) {
+                rows[i][j] = static_cast<float>(1 + 0.2 * i * (radii[j] - 5.9));
+            }
+            conc[i] = rows[i].data();
+        }
+    }
+    std::vector<float> radii;
+    std::vector<float*> conc;
+    std::vector<std::vector<float>> rows;
+};
+
+class SpeciesListSolver : public ::testing::Test {
+  protected:
+    SpeciesListSolver() : set(kTimes, kRpm, 6.0, 7.2, 0.02) {
+        savedThreads = nLammThreads;
+        savedThreadDiagnostics = bThreadDiagnostics;
+        savedLammDiagnostics = bLammDiagnostics;
+        bAbortComputation = 0;
+    }
+    ~SpeciesListSolver() override {
+        nLammThreads = savedThreads;
+        bThreadDiagnostics = savedThreadDiagnostics;
+        bLammDiagnostics = savedLammDiagnostics;
+        bAbortComputation = 0;
+    }
+
+    // The template every list copies: its own species does not matter.
+    void PrepareTemplate(CLammIdeal& tmpl, const NumericalControl& control = {}) {
+        Prepare(tmpl, set, {.s = 4.4, .D = 6e-7}, control);
+    }
+
+    // Species i solved alone on this thread with the public settings
+    // operations, into its own scan set.
+    void SolveAlone(ScanSet& alone, double s, double D, double vbar,
+                    const float* profileRadii = nullptr, const float* profile = nullptr) {
+        CLammIdeal lamm;
+        Prepare(lamm, alone, {.s = s, .D = D});
+        lamm.SetSolvent(20, vbar, 1, 1);
+        if (profile != nullptr) {
+            ASSERT_TRUE(lamm.SetInitialProfile(MeasuredProfiles::kPoints, profileRadii, profile));
+        }
+        ASSERT_EQ(lamm.Solve(), kLammSolved);
+    }
+
+    std::vector<Event> ListErrorBoxes() const {
+        std::vector<Event> boxes;
+        for (const Event& e : session.events(Event::Kind::Box)) {
+            if (e.text.rfind("error #", 0) == 0) {
+                boxes.push_back(e);
+            }
+        }
+        return boxes;
+    }
+
+    WindowThreadSession session;
+    ScanSet set;
+    int savedThreads;
+    std::uint8_t savedThreadDiagnostics;
+    std::uint8_t savedLammDiagnostics;
+};
+
+TEST_F(SpeciesListSolver, AnyWorkerCountGivesTheResultOfSolvingAloneBitForBit) {
+    const struct { int workers, species; } cases[] = {{1, 8}, {2, 8}, {4, 8}, {4, 3}};
+    for (const auto& c : cases) {
+        nLammThreads = c.workers;
+        const SpeciesList list(c.species);
+        SpeciesRows rows(c.species, set.nScans, set.nPoints);
+        CLammIdeal tmpl;
+        PrepareTemplate(tmpl);
+        EXPECT_EQ(CLRunMTList(&tmpl, c.species, list.s.data(), list.D.data(), nullptr, rows.out(),
+                              set.radii, set.nPoints, nullptr, nullptr),
+                  0);
+        EXPECT_EQ(bAbortComputation, 0);
+        for (int i = 1; i <= c.species; ++i) {
+            ScanSet alone(kTimes, kRpm, 6.0, 7.2, 0.02);
+            SolveAlone(alone, list.s[i], list.D[i], tmpl.fVbar);
+            EXPECT_TRUE(rows.SameBits(i, alone.out))
+                << c.workers << " workers, species " << i << " of " << c.species;
+        }
+    }
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+}
+
+// The vbar list, one vbar for all, and the measured profiles reach every
+// species. A vbar of 0.99 gives a frictional ratio below 0.5 and so another
+// grid, which shows in the result.
+TEST_F(SpeciesListSolver, EveryVariantSolvesEachSpeciesWithItsOwnVbarAndProfile) {
+    constexpr int n = 4;
+    const SpeciesList list(n);
+    const std::vector<double> vbars = {0, 0.73, 0.99, 0.73, 0.99};
+    const MeasuredProfiles profiles(n);
+    enum class Variant { List, NoVbar, ConstVbar, ListWithProfile, ConstVbarWithProfile };
+    const struct {
+        Variant variant;
+        double constVbar;  // 0: the list's
+        bool profile;
+    } cases[] = {{Variant::List, 0, false},
+                 {Variant::NoVbar, 0.73, false},
+                 {Variant::ConstVbar, 0.99, false},
+                 {Variant::ListWithProfile, 0, true},
+                 {Variant::ConstVbarWithProfile, 0.99, true}};
+    nLammThreads = 2;
+    for (const auto& c : cases) {
+        SpeciesRows rows(n, set.nScans, set.nPoints);
+        CLammIdeal tmpl;
+        PrepareTemplate(tmpl);
+        int code = -1;
+        switch (c.variant) {
+            case Variant::List:
+                code = CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), vbars.data(), rows.out(),
+                                   set.radii, set.nPoints, nullptr, nullptr);
+                break;
+            case Variant::NoVbar:
+                code = CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(),
+                                   set.radii, set.nPoints, nullptr, nullptr);
+                break;
+            case Variant::ConstVbar:
+                code = CLRunMTListConstVbar(&tmpl, n, list.s.data(), list.D.data(), 0.99f,
+                                            rows.out(), set.radii, set.nPoints, nullptr, nullptr);
+                break;
+            case Variant::ListWithProfile:
+                code = CLRunMTListWithProfile(&tmpl, n, list.s.data(), list.D.data(), vbars.data(),
+                                              rows.out(), set.radii, set.nPoints, nullptr, nullptr,
+                                              MeasuredProfiles::kPoints, profiles.radii.data(),
+                                              const_cast<float**>(profiles.conc.data()));
+                break;
+            case Variant::ConstVbarWithProfile:
+                code = CLRunMTListWithProfileConstVbar(
+                    &tmpl, n, list.s.data(), list.D.data(), 0.99f, rows.out(), set.radii,
+                    set.nPoints, nullptr, nullptr, MeasuredProfiles::kPoints, profiles.radii.data(),
+                    const_cast<float**>(profiles.conc.data()));
+                break;
+        }
+        EXPECT_EQ(code, 0);
+        for (int i = 1; i <= n; ++i) {
+            const double vbar = c.constVbar != 0 ? static_cast<float>(c.constVbar) : vbars[i];
+            ScanSet alone(kTimes, kRpm, 6.0, 7.2, 0.02);
+            SolveAlone(alone, list.s[i], list.D[i], vbar,
+                       c.profile ? profiles.radii.data() : nullptr,
+                       c.profile ? profiles.conc[i] : nullptr);
+            EXPECT_TRUE(rows.SameBits(i, alone.out))
+                << static_cast<int>(c.variant) << ", species " << i;
+            ScanSet otherVbar(kTimes, kRpm, 6.0, 7.2, 0.02);
+            SolveAlone(otherVbar, list.s[i], list.D[i], vbar < 0.8 ? 0.99 : 0.73,
+                       c.profile ? profiles.radii.data() : nullptr,
+                       c.profile ? profiles.conc[i] : nullptr);
+            EXPECT_FALSE(rows.SameBits(i, otherVbar.out))
+                << "the vbar makes no difference: " << static_cast<int>(c.variant);
+        }
+    }
+}
+
+// Worker k writes the species it solves into its log, so the log shows the
+// split: with 3 workers, worker 1 takes 3, 6, 9; worker 2 takes 1, 4, 7, 10;
+// worker 3 takes 2, 5, 8.
+TEST_F(SpeciesListSolver, SpeciesIGoesToWorkerIModNPlusOne) {
+    constexpr int n = 10;
+    constexpr int workers = 3;
+    nLammThreads = workers;
+    bThreadDiagnostics = 1;
+    const SpeciesList list(n);
+    SpeciesRows rows(n, set.nScans, set.nPoints);
+    CLammIdeal tmpl;
+    PrepareTemplate(tmpl);
+    ASSERT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
+                          set.nPoints, nullptr, nullptr),
+              0);
+    const std::regex species(R"(Lamm equation #(\d+) \(s = )");
+    for (int k = 1; k <= workers; ++k) {
+        std::ifstream file(session.tempFolder() + "/MTdebug_t" + std::to_string(k) + ".txt");
+        ASSERT_TRUE(file) << k;
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string log = text.str();
+        EXPECT_EQ(log.rfind("\nstarting new debugging session for thread #" + std::to_string(k) +
+                                "\nstart MultiThreadCLammIdeal::Run()",
+                            0),
+                  0u)
+            << log;
+        EXPECT_NE(log.find("\nexit from MultiThreadCLammIdeal::Run()\ndeleting "
+                           "MultiThreadCLammIdeal"),
+                  std::string::npos)
+            << log;
+        std::vector<int> solved;
+        for (std::sregex_iterator m(log.begin(), log.end(), species), end; m != end; ++m) {
+            solved.push_back(std::stoi((*m)[1]));
+        }
+        std::vector<int> expected;
+        for (int i = 1; i <= n; ++i) {
+            if (i % workers + 1 == k) {
+                expected.push_back(i);
+            }
+        }
+        EXPECT_EQ(solved, expected) << "worker " << k;
+    }
+}
+
+// With 2 workers species 3 belongs to worker 2, after species 1. A species
+// whose s is not a number fails in the scheme's overflow and NaN guard.
+TEST_F(SpeciesListSolver, AFailureInSpeciesThreeOfTenGivesOneBoxAndItsCode) {
+    constexpr int n = 10;
+    nLammThreads = 2;
+    SpeciesList list(n);
+    list.s[3] = kNaN;
+    SpeciesRows rows(n, set.nScans, set.nPoints);
+    CLammIdeal tmpl;
+    PrepareTemplate(tmpl);
+    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
+                          set.nPoints, nullptr, nullptr),
+              kLammDiscretizationError);
+    EXPECT_EQ(bAbortComputation, 1);
+    const std::vector<Event> boxes = ListErrorBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "error #2 in simulation #3");
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_FALSE(rows.Untouched(1));
+    for (int i : {5, 7, 9}) {
+        EXPECT_TRUE(rows.Untouched(i)) << "worker 2 went on after its failure: species " << i;
+    }
+}
+
+// Every solve fails at once on a rotor that accelerates too slowly, with a box
+// of its own from the worker's thread. Holding those boxes until both have
+// arrived makes both workers fail their first species (worker 1: species 2,
+// worker 2: species 1) before either sees the stop flag. The window thread
+// shows the workers' boxes while it waits, then the list's boxes in worker
+// order.
+TEST_F(SpeciesListSolver, TwoFailuresGiveTwoBoxesInWorkerOrder) {
+    constexpr int n = 6;
+    nLammThreads = 2;
+    for (int i = 1; i <= set.nScans; ++i) {
+        set.headers[i].dEstAcceleration = 100;  // rpm/s
+    }
+    const SpeciesList list(n);
+    SpeciesRows rows(n, set.nScans, set.nPoints);
+    CLammIdeal tmpl;
+    PrepareTemplate(tmpl, {.rotorAcceleration = true});
+    session.HoldWorkerBoxesUntil(2);
+    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
+                          set.nPoints, nullptr, nullptr),
+              kLammSlowAcceleration);
+    std::vector<std::string> texts;
+    for (const Event& e : session.events(Event::Kind::Box)) {
+        texts.push_back(e.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "too slow rotor acceleration", "too slow rotor acceleration",
+                         "error #5 in simulation #2", "error #5 in simulation #1"}));
+    EXPECT_EQ(session.ShownOnWindowThread(), std::vector<bool>(texts.size(), true));
+    for (int i = 3; i <= n; ++i) {
+        EXPECT_TRUE(rows.Untouched(i)) << i;
+    }
+}
+
+// The key arrives at the poll after worker 2 is started: workers 3 and 4 are
+// started with the flag already set and solve nothing; workers 1 and 2 finish
+// the species they are solving and skip the rest. Each species takes some
+// milliseconds here (20 scans on a grid of at least 2000 points), so workers
+// 1 and 2 cannot have finished their shares by then.
+TEST_F(SpeciesListSolver, AKeyPressWhileTheWorkersRunStopsThem) {
+    constexpr int n = 40;
+    constexpr int workers = 4;
+    nLammThreads = workers;
+    std::vector<double> times;
+    for (int t = 1; t <= 20; ++t) {
+        times.push_back(300.0 * t);
+    }
+    ScanSet slow(times, kRpm, 6.0, 7.2, 0.02);
+    const SpeciesList list(n);
+    SpeciesRows rows(n, slow.nScans, slow.nPoints);
+    CLammIdeal tmpl;
+    Prepare(tmpl, slow, {.s = 4.4, .D = 6e-7}, {.minPoints = 2000, .maxPoints = 4000});
+    platform::Message down;
+    down.kind = platform::Msg::KeyDown;
+    down.code = platform::KeyEscape;
+    platform::Message up = down;
+    up.kind = platform::Msg::KeyUp;
+    session.postAfterPolls(1, down);
+    session.postAfterPolls(1, up);
+    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), slow.radii,
+                          slow.nPoints, nullptr, nullptr),
+              0);
+    EXPECT_EQ(bAbortComputation, 1);
+    EXPECT_TRUE(ListErrorBoxes().empty()) << session.transcriptText();
+    int solvedByFirstTwo = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int worker = i % workers + 1;
+        if (worker >= 3) {
+            EXPECT_TRUE(rows.Untouched(i)) << "species " << i << " of worker " << worker;
+        } else if (!rows.Untouched(i)) {
+            ++solvedByFirstTwo;
+        }
+    }
+    EXPECT_LT(solvedByFirstTwo, n / 2);
+}
+
+TEST_F(SpeciesListSolver, ANonPositiveWorkerCountSolvesOnOneWorker) {
+    constexpr int n = 3;
+    nLammThreads = 0;
+    const SpeciesList list(n);
+    SpeciesRows rows(n, set.nScans, set.nPoints);
+    CLammIdeal tmpl;
+    PrepareTemplate(tmpl);
+    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
+                          set.nPoints, nullptr, nullptr),
+              0);
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_FALSE(rows.Untouched(i)) << i;
+    }
+}
+
+TEST_F(SpeciesListSolver, WithoutTheSpeciesListsNothingIsSolved) {
+    constexpr int n = 3;
+    nLammThreads = 2;
+    const SpeciesList list(n);
+    SpeciesRows rows(n, set.nScans, set.nPoints);
+    CLammIdeal tmpl;
+    PrepareTemplate(tmpl);
+    EXPECT_EQ(CLRunMTList(&tmpl, n, nullptr, list.D.data(), nullptr, rows.out(), set.radii,
+                          set.nPoints, nullptr, nullptr),
+              0);
+    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, nullptr, set.radii,
+                          set.nPoints, nullptr, nullptr),
+              0);
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_TRUE(rows.Untouched(i)) << i;
+    }
+}
+
+// A log that cannot be written is reported for every attempt (here a folder
+// stands where worker 1's log would go); the species are solved all the same.
+TEST_F(SpeciesListSolver, AnUnwritableWorkerLogIsReportedAndTheSolveGoesOn) {
+    constexpr int n = 2;
+    nLammThreads = 1;
+    bThreadDiagnostics = 1;
+    const std::string log = session.tempFolder() + "/MTdebug_t1.txt";
+    std::filesystem::create_directory(log);
+    const SpeciesList list(n);
+    SpeciesRows rows(n, set.nScans, set.nPoints);
+    CLammIdeal tmpl;
+    PrepareTemplate(tmpl);
+    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
+                          set.nPoints, nullptr, nullptr),
+              0);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_FALSE(boxes.empty());
+    for (const Event& e : boxes) {
+        EXPECT_EQ(e.text, "\n\aAttention: could not open " + log + " to write debugging info");
+    }
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_FALSE(rows.Untouched(i)) << i;
+    }
+}
+
+}  // namespace
