@@ -1,13 +1,23 @@
 // The sedimenting co-solute profile on its own grid: the built-in CsCl
 // functions and the polynomials, conservation of the amount, the approach to
 // sedimentation equilibrium, the layered start, and the models agreeing when
-// their coefficients agree.
+// their coefficients agree. Alongside a species: its scan files, a profile
+// that cannot be made, and the rotor speed of its own steps.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "lamm/cosolute_coefficients.h"
 #include "lamm/cosolute_profile.h"
+#include "lamm/lamm_ideal.h"
+#include "lamm_fixture.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -133,6 +143,140 @@ TEST(CosoluteProfile, ConstantPolynomialsMatchTheConstantModel) {
     for (int i = 1; i <= 200; ++i) {
         EXPECT_NEAR(a.Conc()[i], b.Conc()[i], 1e-12) << "node " << i;
     }
+}
+
+using lammtest::NumericalControl;
+using lammtest::Prepare;
+using lammtest::ScanSet;
+
+// A species with the constant co-solute model alongside, its scan files going
+// to a temporary folder.
+class CosoluteAlongside : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("velmor_cosolute_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // Scans every 600 s for an hour; the moving-frame scheme when asked.
+    void Set(CLammIdeal& lamm, ScanSet& set, int solutionIndex, int nodes, bool movingFrame) {
+        NumericalControl control;
+        control.autoScheme = false;
+        control.mainScheme = !movingFrame;
+        control.altScheme = movingFrame;
+        Prepare(lamm, set, {.s = 4.4, .D = 6e-7}, control);
+        // Progress on, so that the files are written.
+        lamm.SetOutput(nullptr, nullptr, set.headers.data(), set.out, set.radii, set.nPoints,
+                       nullptr, nullptr, false, nullptr, set.nScans, solutionIndex, false, false,
+                       false, 0, false, 0, false);
+        const std::string path = (folder_ / "").string();
+        lamm.SetSedimentingCosolute(false, false, false, 0.5327, 2.03e-5, true, nodes, false, false,
+                                    1.0, true, true, 0, path.c_str(), false, nullptr, nullptr,
+                                    nullptr, 0, nullptr, 0);
+    }
+
+    std::filesystem::path folder_;
+    platform::headless::Session session;
+};
+
+TEST_F(CosoluteAlongside, ScanFilesAreWrittenForTheFirstSolution) {
+    for (const bool movingFrame : {false, true}) {
+        ScanSet set(std::vector<double>{600, 1200, 1800, 2400, 3000, 3600}, kRpm, 6.0, 7.2, 0.01);
+        CLammIdeal lamm;
+        Set(lamm, set, 1, 100, movingFrame);
+        ASSERT_EQ(lamm.Solve(), kLammSolved) << movingFrame;
+        for (int k = 1; k <= 6; ++k) {
+            const std::filesystem::path file = folder_ / ("comp2_" + std::to_string(k) + ".r00");
+            ASSERT_TRUE(std::filesystem::exists(file)) << file;
+            std::ifstream in(file);
+            std::string description;
+            std::getline(in, description);
+            EXPECT_NE(description.find("component 2"), std::string::npos);
+        }
+        // The amount of the co-solute is what was loaded.
+        EXPECT_NEAR(lamm.cosolute.Amount() / ((7.2 * 7.2 - 6.0 * 6.0) / 2), 1.0, 1e-12);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+}
+
+TEST_F(CosoluteAlongside, OtherSolutionsWriteNoFiles) {
+    ScanSet set(std::vector<double>{600, 1200}, kRpm, 6.0, 7.2, 0.01);
+    CLammIdeal lamm;
+    Set(lamm, set, 2, 100, false);
+    ASSERT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// A co-solute grid that cannot be made ends the solve before any step, as a
+// failed allocation, for both schemes that carry it.
+TEST_F(CosoluteAlongside, AProfileThatCannotBeMadeIsCodeOne) {
+    for (const bool movingFrame : {false, true}) {
+        ScanSet set(std::vector<double>{600, 1200}, kRpm, 6.0, 7.2, 0.01);
+        set.Fill(-1);
+        CLammIdeal lamm;
+        Set(lamm, set, 1, 2, movingFrame);
+        EXPECT_EQ(lamm.Solve(), kLammGridAllocationFailed) << movingFrame;
+        EXPECT_EQ(set.out[1][1], -1);
+        EXPECT_EQ(lamm.nIterations, 0);
+    }
+}
+
+// A co-solute solution with the density and viscosity of water leaves the
+// species as in water, while the solvent factors follow the profile at every
+// step.
+TEST_F(CosoluteAlongside, AWaterLikeSolventLeavesTheSpeciesAsInWater) {
+    for (const bool movingFrame : {false, true}) {
+        ScanSet plain(std::vector<double>{1200, 2400, 3600}, kRpm, 6.0, 7.2, 0.01);
+        ScanSet solvent(std::vector<double>{1200, 2400, 3600}, kRpm, 6.0, 7.2, 0.01);
+        CLammIdeal a;
+        Set(a, plain, 2, 100, movingFrame);
+        a.bCoComponent = 0;
+        CLammIdeal b;
+        Set(b, solvent, 2, 100, movingFrame);
+        b.bInhomogeneousSolvent = 1;
+        b.bSedimentingCosolute = 1;
+        ASSERT_EQ(a.Solve(), kLammSolved);
+        ASSERT_EQ(b.Solve(), kLammSolved);
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= plain.nPoints; ++j) {
+                ASSERT_NEAR(plain.out[i][j], solvent.out[i][j], 1e-5)
+                    << movingFrame << " scan " << i << " point " << j;
+            }
+        }
+    }
+}
+
+// The co-solute's step takes the effective speed of its own interval and
+// leaves the species' speed alone.
+TEST(CosoluteRotorSpeed, IsThatOfItsOwnInterval) {
+    CLammIdeal lamm;
+    lamm.bRotorAcceleration = 1;
+    lamm.fAccelRate = 400;
+    lamm.fAccelDuration = 125;
+    lamm.fFinalRpm = 50000;
+    lamm.fRpm = 1234;
+    EXPECT_DOUBLE_EQ(lamm.CosoluteIntervalRpm(10, 20),
+                     std::sqrt((4000.0 * 4000 + 8000.0 * 8000) / 2));
+    EXPECT_DOUBLE_EQ(lamm.CosoluteIntervalRpm(125, 135), 50000);
+    EXPECT_EQ(lamm.fRpm, 1234);
+    EXPECT_EQ(lamm.bAccelerating, 0);
+    const float start[] = {0, 0, 600};
+    const float rpm[] = {0, 3000, 50000};
+    const float accel[] = {0, 200, 400};
+    ASSERT_TRUE(lamm.SetSpeedSchedule(2, start, rpm, accel, 0));
+    // 600 + 100 s into the second ramp: 43000 rpm; 20 s before, 35000 rpm.
+    EXPECT_DOUBLE_EQ(lamm.CosoluteIntervalRpm(680, 700),
+                     std::sqrt((35000.0 * 35000 + 43000.0 * 43000) / 2));
+    EXPECT_DOUBLE_EQ(lamm.CosoluteIntervalRpm(300, 400), 3000);
+    EXPECT_EQ(lamm.fRpm, 1234);
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+// The concentration-dependent scheme: the ideal limit against a fine default
+// solution, conservation of the amount with strong concentration
+// dependence, one component equal to one species, the permanent tolerance
+// halvings ending the run, and the refusals without diffusion.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lamm/lamm_ideal.h"
+#include "lamm_fixture.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+using lammtest::NumericalControl;
+using lammtest::ScanSet;
+using lammtest::Species;
+
+constexpr double kRpm = 50000;
+constexpr double kCellFactor = 1.2 * M_PI / 90;
+
+std::vector<double> Times(double every, int n) {
+    std::vector<double> t;
+    for (int k = 1; k <= n; ++k) {
+        t.push_back(every * k);
+    }
+    return t;
+}
+
+std::string Figure(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3e", x);
+    return text;
+}
+
+struct Dependence {
+    float logKs = -10;  // log10 |ks| (per signal unit)
+    float logKd = -10;
+    bool ksPositive = true;
+    bool kdPositive = true;
+    bool oneComponent = false;  // the same species as a table of one component
+};
+
+void PrepareNonideal(CLammIdeal& lamm, ScanSet& set, const Species& sp, const Dependence& dep,
+                     const NumericalControl& control = {}) {
+    const double c[] = {0, sp.c0};
+    const double s[] = {0, sp.s};
+    const double D[] = {0, sp.D};
+    if (dep.oneComponent) {
+        lamm.SetNonidealModel(false, false, true, false, true, 1, c, s, D, nullptr, dep.logKs,
+                              dep.logKd, dep.ksPositive, dep.kdPositive, 1.0, sp.s, sp.D, sp.c0);
+    } else {
+        lamm.SetNonidealModel(false, true, true, false, false, 0, nullptr, nullptr, nullptr,
+                              nullptr, dep.logKs, dep.logKd, dep.ksPositive, dep.kdPositive, 1.0,
+                              sp.s, sp.D, sp.c0);
+    }
+    lamm.SetGeometryAndSpecies(sp.s, sp.D, sp.meniscus, sp.bottom, sp.c0, sp.fitLeft, sp.fitRight);
+    lamm.SetOutput(nullptr, nullptr, set.headers.data(), set.out, set.radii, set.nPoints, nullptr,
+                   nullptr, false, nullptr, set.nScans, 1, true, true, false, 0, false, 0, false);
+    control.ApplyTo(lamm);
+}
+
+class NonidealScheme_ : public ::testing::Test {
+  protected:
+    platform::headless::Session session;
+};
+
+// With ks and kD of 1e-10 the scheme tends to the Crank-Nicolson solution
+// with constant s and D: the default scheme on the same uniform grid, with
+// a tight step tolerance for both.
+TEST_F(NonidealScheme_, TinyDependenceReproducesTheIdealSolution) {
+    const Species species{.s = 4.4, .D = 6e-7};
+    ScanSet set(Times(600, 18), kRpm, 6.0, 7.2, 0.002);
+    ScanSet ideal(Times(600, 18), kRpm, 6.0, 7.2, 0.002);
+    CLammIdeal lamm;
+    PrepareNonideal(lamm, set, species, {});
+    lamm.fStepControlSetting = 0.02;
+    ASSERT_EQ(lamm.Solve(), kLammSolved);
+    ASSERT_EQ(lamm.bNonidealModel, 1);
+    CLammIdeal reference;
+    NumericalControl control;
+    control.autoScheme = false;
+    control.autoGrid = false;
+    control.steepTest = false;
+    lammtest::Prepare(reference, ideal, species, control);
+    reference.bMovingRange = 0;
+    reference.fStepControlSetting = 0.02;
+    ASSERT_EQ(reference.Solve(), kLammSolved);
+    ASSERT_EQ(reference.nGrid, lamm.nGrid);
+    double worst = 0;
+    for (int i = 1; i <= set.nScans; ++i) {
+        for (int j = 1; j <= set.nPoints; ++j) {
+            worst = std::fmax(worst, std::fabs(set.out[i][j] - ideal.out[i][j]));
+        }
+    }
+    EXPECT_LE(worst, 1e-4);
+    RecordProperty("ideal_limit_worst_difference", Figure(worst));
+    RecordProperty(
+        "steps", std::to_string(lamm.nIterations) + " / " + std::to_string(reference.nIterations));
+}
+
+// No flux crosses meniscus or bottom, so the amount stays what was loaded,
+// however strongly s and D depend on the concentration.
+TEST_F(NonidealScheme_, ConservesTheAmount) {
+    const Dependence cases[] = {
+        {.logKs = -1, .logKd = -1.3f},
+        {.logKs = -1, .logKd = -1, .kdPositive = false},
+        {.logKs = -1, .logKd = -1.3f, .oneComponent = true},
+    };
+    for (const Dependence& dep : cases) {
+        ScanSet set(Times(1200, 6), kRpm, 6.0, 7.2, 0.01);
+        CLammIdeal lamm;
+        NumericalControl control;
+        control.showMass = 1;
+        control.fixedPoints = 400;
+        PrepareNonideal(lamm, set, {.s = 4.4, .D = 6e-7, .c0 = 2}, dep, control);
+        ASSERT_EQ(lamm.Solve(), kLammSolved);
+        const double loaded = 2 * (7.2 * 7.2 - 6.0 * 6.0) / 2 * kCellFactor;
+        EXPECT_NEAR(lamm.fMass / loaded, 1.0, 1e-10) << dep.logKd << " " << dep.oneComponent;
+    }
+}
+
+// A table of one component with weight 1 is the one-species model (the
+// clamping of the factors at 0 never acts here).
+TEST_F(NonidealScheme_, OneComponentEqualsOneSpecies) {
+    ScanSet one(Times(900, 8), kRpm, 6.0, 7.2, 0.005);
+    ScanSet table(Times(900, 8), kRpm, 6.0, 7.2, 0.005);
+    const Species species{.s = 4.4, .D = 6e-7, .c0 = 1.5};
+    NumericalControl control;
+    control.fixedPoints = 300;
+    CLammIdeal a;
+    PrepareNonideal(a, one, species, {.logKs = -1.5f, .logKd = -2}, control);
+    CLammIdeal b;
+    PrepareNonideal(b, table, species, {.logKs = -1.5f, .logKd = -2, .oneComponent = true},
+                    control);
+    ASSERT_EQ(a.Solve(), kLammSolved);
+    ASSERT_EQ(b.Solve(), kLammSolved);
+    EXPECT_EQ(a.nIterations, b.nIterations);
+    for (int i = 1; i <= one.nScans; ++i) {
+        for (int j = 1; j <= one.nPoints; ++j) {
+            ASSERT_EQ(one.out[i][j], table.out[i][j]) << "scan " << i << " point " << j;
+        }
+    }
+}
+
+// A loading with a negative dip: every predicted profile goes below the
+// depletion level, so every step halves the tolerance for good; the
+// eleventh halving ends the run with a discretization error (and so does the
+// retry on the uniform grid).
+TEST_F(NonidealScheme_, TheEleventhHalvingIsADiscretizationError) {
+    ScanSet set(Times(600, 3), kRpm, 6.0, 7.2, 0.01);
+    CLammIdeal lamm;
+    PrepareNonideal(lamm, set, {.s = 4.4, .D = 6e-7}, {});
+    float radii[16];
+    float conc[16];
+    for (int k = 1; k <= 15; ++k) {
+        radii[k] = 5.9f + 0.1f * (k - 1);
+        conc[k] = radii[k] > 6.35f && radii[k] < 6.85f ? -1.0f : 1.0f;
+    }
+    ASSERT_TRUE(lamm.SetInitialProfile(15, radii, conc));
+    EXPECT_EQ(lamm.Solve(), kLammDiscretizationError);
+    EXPECT_DOUBLE_EQ(lamm.fStepControl, lamm.fStepControlSetting / 2048);
+}
+
+// Without diffusion the model is refused with its message, never solved.
+TEST_F(NonidealScheme_, NoDiffusionIsRefused) {
+    const double c[] = {0, 1, 0.5};
+    const double s[] = {0, 4, 8};
+    const double zeroD[] = {0, 6e-7, 0};
+    {
+        ScanSet set(Times(600, 2), kRpm, 6.0, 7.2, 0.01);
+        set.Fill(-1);
+        CLammIdeal lamm;
+        PrepareNonideal(lamm, set, {.s = 4.4, .D = 0}, {});
+        EXPECT_EQ(lamm.Solve(), kLammNonidealRefused);
+        EXPECT_EQ(set.out[1][1], -1);
+    }
+    {
+        ScanSet set(Times(600, 2), kRpm, 6.0, 7.2, 0.01);
+        set.Fill(-1);
+        CLammIdeal lamm;
+        PrepareNonideal(lamm, set, {.s = 4.4, .D = 6e-7}, {});
+        lamm.SetNonidealModel(false, false, true, false, true, 2, c, s, zeroD, nullptr, -2, -2,
+                              true, true, 1.0, 4.4, 6e-7, 1);
+        EXPECT_EQ(lamm.Solve(), kLammNonidealRefused);
+        EXPECT_EQ(set.out[1][1], -1);
+    }
+    EXPECT_TRUE(session.shownBox("non-ideality parameters not loaded properly in CLammIdeal"));
+    {
+        // Accepted, but the species set afterwards has no diffusion.
+        ScanSet set(Times(600, 2), kRpm, 6.0, 7.2, 0.01);
+        set.Fill(-1);
+        CLammIdeal lamm;
+        PrepareNonideal(lamm, set, {.s = 4.4, .D = 6e-7}, {});
+        lamm.SetGeometryAndSpecies(4.4, 0, 6.0, 7.2, 1, 6.1f, 7.1f);
+        EXPECT_NE(lamm.Solve(), kLammSolved);
+        EXPECT_EQ(set.out[1][1], -1);
+        EXPECT_TRUE(
+            session.shownBox("D = 0 or s = 0 models are not implemented yet for "
+                             "concentration dependent sedimentation models"));
+    }
+}
+
+}  // namespace
