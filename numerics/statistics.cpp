@@ -4,6 +4,7 @@
 
 #include "data/data_set.h"
 #include "numerics/arrays.h"
+#include "numerics/brent_iteration.h"
 #include "numerics/error_box.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr double kContinuedFractionPrecision = 3.0e-7;
 constexpr double kTiny = 1.0e-30;
 
 constexpr int kMaxRootIterations = 100;
-constexpr double kMachineAccuracy = 3.0e-8;
 
 constexpr double kCriticalRatioTolerance = 1.0e-7;
 // The critical ratio is searched first in [1, 2]; the interval is widened by
@@ -159,73 +159,15 @@ double gammln(double x) {
 }
 
 double statzbrent(const std::function<double(double)>& f, double x1, double x2, double tolerance) {
-    double a = x1;
-    double b = x2;
-    double c = x2;
-    double d = 0.0;
-    double e = 0.0;
-    double fa = f(a);
-    double fb = f(b);
+    const double fa = f(x1);
+    const double fb = f(x2);
     if ((fa > 0.0 && fb > 0.0) || (fa < 0.0 && fb < 0.0)) {
         ErrorBox("Root must be bracketed in statzbrent", 0);
     }
-    double fc = fb;
-    for (int iteration = 1; iteration <= kMaxRootIterations; ++iteration) {
-        if ((fb > 0.0 && fc > 0.0) || (fb < 0.0 && fc < 0.0)) {
-            c = a;
-            fc = fa;
-            e = d = b - a;
-        }
-        if (std::fabs(fc) < std::fabs(fb)) {
-            a = b;
-            b = c;
-            c = a;
-            fa = fb;
-            fb = fc;
-            fc = fa;
-        }
-        const double tolerance1 = 2.0 * kMachineAccuracy * std::fabs(b) + 0.5 * tolerance;
-        const double halfInterval = 0.5 * (c - b);
-        if (std::fabs(halfInterval) <= tolerance1 || fb == 0.0) {
-            return b;
-        }
-        if (std::fabs(e) >= tolerance1 && std::fabs(fa) > std::fabs(fb)) {
-            // Inverse quadratic interpolation, or the secant when only two
-            // points are distinct.
-            const double s = fb / fa;
-            double p;
-            double q;
-            if (a == c) {
-                p = 2.0 * halfInterval * s;
-                q = 1.0 - s;
-            } else {
-                const double qa = fa / fc;
-                const double r = fb / fc;
-                p = s * (2.0 * halfInterval * qa * (qa - r) - (b - a) * (r - 1.0));
-                q = (qa - 1.0) * (r - 1.0) * (s - 1.0);
-            }
-            if (p > 0.0) {
-                q = -q;
-            }
-            p = std::fabs(p);
-            const double min1 = 3.0 * halfInterval * q - std::fabs(tolerance1 * q);
-            const double min2 = std::fabs(e * q);
-            if (2.0 * p < (min1 < min2 ? min1 : min2)) {
-                e = d;
-                d = p / q;
-            } else {
-                d = halfInterval;
-                e = d;
-            }
-        } else {
-            d = halfInterval;
-            e = d;
-        }
-        a = b;
-        fa = fb;
-        b += std::fabs(d) > tolerance1 ? d : std::copysign(tolerance1, halfInterval);
-        fb = f(b);
+    double root = 0.0;
+    if (!BrentIterate(f, x1, x2, fa, fb, tolerance, kMaxRootIterations, root)) {
+        ErrorBox("Maximum number of iterations exceeded in statzbrent", 0);
+        return 0.0;
     }
-    ErrorBox("Maximum number of iterations exceeded in statzbrent", 0);
-    return 0.0;
+    return root;
 }
