@@ -254,6 +254,36 @@ TEST_F(CosoluteAlongside, AWaterLikeSolventLeavesTheSpeciesAsInWater) {
     }
 }
 
+// The concentration-dependent co-solute model reads its two coefficient
+// files once, constant term first; a file that cannot be opened is reported
+// and leaves its polynomial empty (evaluating to 0).
+TEST_F(CosoluteAlongside, CoefficientFilesAreReadOnce) {
+    const std::string sFile = (folder_ / "s.txt").string();
+    const std::string dFile = (folder_ / "d.txt").string();
+    std::ofstream(sFile) << "0.5327\n-0.05\n";
+    std::ofstream(dFile) << "2.03e-5\n";
+    CLammIdeal lamm;
+    lamm.SetSedimentingCosolute(false, false, false, 0, 0, true, 100, false, true, 1.0, false,
+                                false, 0, nullptr, false, sFile.c_str(), dFile.c_str(), nullptr, 0,
+                                nullptr, 0);
+    ASSERT_EQ(lamm.pCosoluteSCoeffs.size(), 2u);
+    EXPECT_FLOAT_EQ(lamm.pCosoluteSCoeffs[0], 0.5327f);
+    EXPECT_FLOAT_EQ(lamm.pCosoluteSCoeffs[1], -0.05f);
+    ASSERT_EQ(lamm.pCosoluteDCoeffs.size(), 1u);
+    // Already loaded: not read again.
+    std::filesystem::remove(sFile);
+    lamm.LoadCosoluteCoefficients();
+    EXPECT_EQ(lamm.pCosoluteSCoeffs.size(), 2u);
+    EXPECT_FALSE(session.shownBox("could not open"));
+
+    CLammIdeal missing;
+    missing.SetSedimentingCosolute(false, false, false, 0, 0, true, 100, false, true, 1.0, false,
+                                   false, 0, nullptr, false, sFile.c_str(), dFile.c_str(), nullptr,
+                                   0, nullptr, 0);
+    EXPECT_TRUE(missing.pCosoluteSCoeffs.empty());
+    EXPECT_TRUE(session.shownBox("could not open"));
+}
+
 // The co-solute's step takes the effective speed of its own interval and
 // leaves the species' speed alone.
 TEST(CosoluteRotorSpeed, IsThatOfItsOwnInterval) {
