@@ -50,6 +50,12 @@ int CLammIdeal::Solve() {
         }
         return kLammInvalidSettings;
     }
+    // A species given after the geometry (the list solvers set each copy's
+    // own s and D) is checked here too.
+    if (fD < 0) {
+        ErrorBox("diffcoeff < 0 loaded in CLammIdeal", 0);
+        return kLammInvalidSettings;
+    }
     if (!bOutputSet) {
         ErrorBox("invalid output parameters loaded in CLammIdeal", 0);
         return kLammInvalidSettings;

@@ -68,6 +68,18 @@ TEST(LammGeometry, NegativeDiffusionIsRefusedBySolve) {
     EXPECT_TRUE(session.shownBox("diffcoeff < 0 loaded in CLammIdeal"));
 }
 
+TEST(LammGeometry, NegativeDiffusionOfALaterSpeciesIsRefusedBySolve) {
+    platform::headless::Session session;
+    ScanSet set({3600}, 50000, 6.0, 7.2, 0.01);
+    CLammIdeal lamm;
+    Prepare(lamm, set, {.D = 6e-7});
+    set.Fill(-7);
+    lamm.SetSpecies(4, -1e-7, set.out, set.radii, set.nPoints, nullptr, nullptr);
+    EXPECT_EQ(lamm.Solve(), kLammInvalidSettings);
+    EXPECT_TRUE(session.shownBox("diffcoeff < 0 loaded in CLammIdeal"));
+    EXPECT_EQ(set.out[1][1], -7);
+}
+
 TEST(LammGeometry, SpecialGeometriesAreRefusedBySolve) {
     for (std::uint8_t* flag : {&bModelLinearGeometry, &bModelExternalLoading, &bModelGeometry282,
                                &bModelElectrophoresis}) {
