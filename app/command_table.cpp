@@ -267,15 +267,15 @@ constexpr CommandEntry kCommands[] = {
     {610, kNoHelpTest, &TXLAWindow::CmWizardMessages},
     {869, kNoHelpTest, &TXLAWindow::CmKeyboardShortcuts},
     {902, kNoHelpTest, &TXLAWindow::CmCheckTimestamps},
-    {878, kHelpTest, nullptr},    // CmPlotDataAs3d
-    {879, kHelpTest, nullptr},    // CmMakeSedimentationMovie
-    {880, kHelpTest, nullptr},    // CmPlotDataFitRes
-    {881, kHelpTest, nullptr},    // CmPlotDataFitResDist
-    {882, kHelpTest, nullptr},    // CmPlotSizeShapeDistribution
-    {883, kHelpTest, nullptr},    // CmPlotTriangulatedStructure
-    {899, kHelpTest, nullptr},    // CmPylixDistributionPlot
-    {900, kHelpTest, nullptr},    // CmPylixDataFitResidualsPlot
-    {901, kHelpTest, nullptr},    // CmPylixPlot
+    {878, kHelpTest, nullptr},  // CmPlotDataAs3d
+    {879, kHelpTest, nullptr},  // CmMakeSedimentationMovie
+    {880, kHelpTest, nullptr},  // CmPlotDataFitRes
+    {881, kHelpTest, nullptr},  // CmPlotDataFitResDist
+    {882, kHelpTest, nullptr},  // CmPlotSizeShapeDistribution
+    {883, kHelpTest, nullptr},  // CmPlotTriangulatedStructure
+    {899, kHelpTest, nullptr},  // CmPylixDistributionPlot
+    {900, kHelpTest, nullptr},  // CmPylixDataFitResidualsPlot
+    {901, kHelpTest, nullptr},  // CmPylixPlot
 };
 
 }  // namespace

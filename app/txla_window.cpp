@@ -35,7 +35,7 @@ constexpr MessageEntry kWindowMessages[] = {
     {platform::Msg::Size, &TXLAWindow::EvSize},
     {platform::Msg::EnterIdle, &TXLAWindow::EvEnterIdle},
     {platform::Msg::DropFiles, &TXLAWindow::EvDropFiles},
-    {platform::Msg::Timer, nullptr},      // EvTimer
+    {platform::Msg::Timer, nullptr},  // EvTimer
 };
 
 // Commands whose handler is not built yet cannot be chosen.

@@ -36,8 +36,8 @@ struct LammMainSchemeState {
     int iActiveLast = 0;
     std::uint8_t bRangeActive = 0;
     std::uint8_t bFirstFixed = 1;
-    int iActiveFirstCap = 0;     // the largest lower end
-    int nActiveLastStep = 0;     // growth step of the upper end
+    int iActiveFirstCap = 0;  // the largest lower end
+    int nActiveLastStep = 0;  // growth step of the upper end
     // Concentration below which a region counts as depleted; the default
     // scheme sets it at its start, the concentration-dependent scheme reads it.
     double fDepletionLevel = 1e-6;

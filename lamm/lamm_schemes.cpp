@@ -3,7 +3,6 @@
 #include "lamm/lamm_ideal.h"
 
 const LammSchemeTable& LammSchemes() {
-    static const LammSchemeTable table{LammRunNonidealScheme, LammRunMainScheme,
-                                       LammRunAltScheme};
+    static const LammSchemeTable table{LammRunNonidealScheme, LammRunMainScheme, LammRunAltScheme};
     return table;
 }

@@ -79,12 +79,24 @@ int** imatrix(long nrl, long nrh, long ncl, long nch) {
     return allocateMatrix<int>(nrl, nrh, ncl, nch);
 }
 
-void free_vector(float* v, long nl, long) { freeVector(v, nl); }
-void free_ivector(int* v, long nl, long) { freeVector(v, nl); }
-void free_dvector(double* v, long nl, long) { freeVector(v, nl); }
-void free_matrix(float** m, long nrl, long, long ncl, long) { freeMatrix(m, nrl, ncl); }
-void free_dmatrix(double** m, long nrl, long, long ncl, long) { freeMatrix(m, nrl, ncl); }
-void free_imatrix(int** m, long nrl, long, long ncl, long) { freeMatrix(m, nrl, ncl); }
+void free_vector(float* v, long nl, long) {
+    freeVector(v, nl);
+}
+void free_ivector(int* v, long nl, long) {
+    freeVector(v, nl);
+}
+void free_dvector(double* v, long nl, long) {
+    freeVector(v, nl);
+}
+void free_matrix(float** m, long nrl, long, long ncl, long) {
+    freeMatrix(m, nrl, ncl);
+}
+void free_dmatrix(double** m, long nrl, long, long ncl, long) {
+    freeMatrix(m, nrl, ncl);
+}
+void free_imatrix(int** m, long nrl, long, long ncl, long) {
+    freeMatrix(m, nrl, ncl);
+}
 
 void nrerror(const char* text) {
     ErrorBox(text, 1);

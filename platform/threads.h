@@ -28,7 +28,7 @@ void runOnWindowThread(const std::function<void()>& request);
 int serveWindowThreadRequests();
 
 class Thread {
-public:
+  public:
     explicit Thread(std::function<void()> body);
     ~Thread();  // waits for the thread when it was started and not yet waited for
     Thread(const Thread&) = delete;
@@ -44,7 +44,7 @@ public:
     // refusal is ignored.
     static void raiseCurrentPriority();
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
     std::function<void()> body_;

@@ -27,8 +27,14 @@ using Rgb = std::uint32_t;
 constexpr Rgb rgb(int r, int g, int b) {
     return static_cast<Rgb>((r & 0xff) | ((g & 0xff) << 8) | ((b & 0xff) << 16));
 }
-constexpr int redOf(Rgb c) { return c & 0xff; }
-constexpr int greenOf(Rgb c) { return (c >> 8) & 0xff; }
-constexpr int blueOf(Rgb c) { return (c >> 16) & 0xff; }
+constexpr int redOf(Rgb c) {
+    return c & 0xff;
+}
+constexpr int greenOf(Rgb c) {
+    return (c >> 8) & 0xff;
+}
+constexpr int blueOf(Rgb c) {
+    return (c >> 16) & 0xff;
+}
 
 }  // namespace platform

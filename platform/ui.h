@@ -42,7 +42,8 @@ std::string editText(std::string_view caption, std::string_view initial, std::si
 
 struct FileFilter {
     std::string description;
-    std::string patterns;  // "*.ra1;*.ra2": case-insensitive; "*.*" also matches names without a dot
+    std::string
+        patterns;  // "*.ra1;*.ra2": case-insensitive; "*.*" also matches names without a dot
 };
 
 struct FileDialogSpec {
@@ -77,7 +78,7 @@ struct ControlTemplate {
     int limit = 15;           // characters an edit field takes
     bool groupStart = false;  // a radio button that starts a new group
     bool hidden = false, disabled = false, readOnly = false, pushLike = false;
-    bool bound = true;  // takes part in the transfer record
+    bool bound = true;       // takes part in the transfer record
     int row = -1, col = -1;  // layout hints; -1 lets the back end place the control
 };
 

@@ -62,21 +62,21 @@ struct Accel {
 };
 
 enum class Msg {
-    Command,       // code: command id
-    KeyDown,       // code: virtual key
-    KeyUp,         // code: virtual key
-    Char,          // code: character
-    MouseMove,     // pt: client coordinates
+    Command,    // code: command id
+    KeyDown,    // code: virtual key
+    KeyUp,      // code: virtual key
+    Char,       // code: character
+    MouseMove,  // pt: client coordinates
     LButtonDown,
     LButtonUp,
     LButtonDblClk,
     RButtonDown,
     RButtonUp,
     RButtonDblClk,
-    Size,          // size: new client size
-    EnterIdle,     // code: highlighted menu item id (0 when none); flags: ModF1Held
-    DropFiles,     // files: absolute paths
-    Timer,         // code: timer id
+    Size,       // size: new client size
+    EnterIdle,  // code: highlighted menu item id (0 when none); flags: ModF1Held
+    DropFiles,  // files: absolute paths
+    Timer,      // code: timer id
 };
 
 // Flags of a message: modifier keys and mouse buttons held.
@@ -102,7 +102,7 @@ bool isKeyboardMessage(Msg kind);
 
 // Receives the dispatched messages and paints the window.
 class WindowHandler {
-public:
+  public:
     virtual ~WindowHandler() = default;
     virtual void onMessage(const Message& message) = 0;
     // Paint into the canvas (client coordinates). Returning false declines the
@@ -113,7 +113,7 @@ public:
 enum class Cursor { Arrow, Wait, Cross, SizeWE };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     virtual void setTitle(std::string_view title) = 0;
     virtual std::string title() const = 0;
