@@ -131,6 +131,8 @@ class CLammIdeal : public LammSettings,
     double ScheduledRotorSpeed(double t) const;
     double RotorSpeedForStep(double t, double dt);
     void AdvanceSpeedStep(double t);
+    // True when time t lies within rounding of an event time.
+    bool LandsOn(double t, double eventTime) const;
     bool SpeedNeverDrops(double t) const;
     void ChooseScheme();
     void ChooseFirstAccelStep();
@@ -377,10 +379,10 @@ class CLammIdeal : public LammSettings,
     void StartActiveRange();
     void ClipStepToSpeedEvents(bool& clipped);
     void ClipStepToOutputTime();
-    bool LandsOn(double t, double eventTime) const;
     void BoundStepLength(bool countShortest);
     void SpreadToNeighbours(int j);
-    void UpdateRotorSpeedAfterStep();
+    // The matrices of the active range at a new rotor speed.
+    void RebuildMatricesForSpeed();
     bool ProgressShown() const;
     void WriteDebugText(const char* text);
 };

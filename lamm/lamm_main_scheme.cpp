@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "lamm/lamm_ideal.h"
+#include "lamm/scheme_step_control.h"
 
 namespace {
 
@@ -20,14 +21,9 @@ constexpr double kTinyStep = 1e-12;
 constexpr int kMostTinySteps = 100;
 constexpr double kShortestStep = 1e-15;
 constexpr int kMostRetries = 10;
-// Steps of at least this length that change the profile less than the steady
-// tolerance per second, this many in a row, end the run.
-constexpr double kSteadyStepLength = 30;
-constexpr int kMostSteadySteps = 10;
 // Before this time a normally loaded cell must not go negative beyond the
 // depletion level; after a layered loading small values are moved outward.
 constexpr double kStartPhase = 10;
-constexpr double kOverflow = 1e100;
 // A step whose end lies this close (relative) to an event time ends on it.
 constexpr double kLandingTolerance = 1e-12;
 
@@ -86,7 +82,7 @@ void CLammIdeal::RunMainScheme() {
         fDt = 0.1;
     }
     fStepDt = 0;
-    int steadySteps = 0;
+    SteadyStepCount steady;
     int tinySteps = 0;
     while (bRunning && !bSingularMatrix && !bDiscretizationError) {
         fStepDt = fDt == 0 ? 1.0 : fDt;
@@ -117,12 +113,7 @@ void CLammIdeal::RunMainScheme() {
         if (FitRangeDepleted()) {
             bRunning = 0;
         }
-        if (fStepDt >= kSteadyStepLength && progress < fSteadyTolerance) {
-            ++steadySteps;
-        } else {
-            steadySteps = 0;
-        }
-        if (steadySteps > kMostSteadySteps) {
+        if (steady.Count(fStepDt, progress, fSteadyTolerance)) {
             bSteadyStop = 1;
             bRunning = 0;
         }
@@ -216,11 +207,9 @@ double CLammIdeal::MainStep() {
         return 1.0;
     }
     CrankNicolsonStep(fDt);
-    for (int j = 1; j <= nGrid; ++j) {
-        if (pConc[j] > kOverflow || !(pConc[j] >= -kOverflow)) {
-            bDiscretizationError = 1;
-            return 0.0;
-        }
+    if (ProfileOverflows(pConc, nGrid)) {
+        bDiscretizationError = 1;
+        return 0.0;
     }
     if ((bZoneLoading || bInitialProfile) && fTime < kStartPhase) {
         for (int j = 2; j < nGrid; ++j) {
@@ -359,32 +348,7 @@ double CLammIdeal::StepChange() {
 }
 
 void CLammIdeal::AdvanceTime() {
-    ++nIterations;
-    fTime += fDt;
-    // A step cut to end on an event ends on it exactly.
-    for (const double event : {fNextOutputTime, fAccelDuration}) {
-        if (LandsOn(fTime, event)) {
-            fTime = event;
-        }
-    }
-    if (bSpeedSchedule) {
-        for (const double event :
-             {pStepRampEnd[iSpeedStep], pStepStart[std::min(iSpeedStep + 1, nSpeedSteps)]}) {
-            if (LandsOn(fTime, event)) {
-                fTime = event;
-            }
-        }
-    }
-    if (fTime >= fAccelDuration && bAccelerating) {
-        UpdateRotorSpeedAfterStep();
-        bAccelerating = 0;
-    }
-    if (bSpeedSchedule && !bFinalPlateau) {
-        if (bAccelerating) {
-            UpdateRotorSpeedAfterStep();
-        }
-        AdvanceSpeedStep(fTime);
-    }
+    AdvanceSchemeClock(*this, fDt, true, [this] { RebuildMatricesForSpeed(); });
     if (-fDepletionLevel < pConc[1] && pConc[1] < 0) {
         RepairMeniscus();
     }
@@ -393,8 +357,7 @@ void CLammIdeal::AdvanceTime() {
     }
 }
 
-void CLammIdeal::UpdateRotorSpeedAfterStep() {
-    fRpm = RotorSpeedForStep(fTime, fDt);
+void CLammIdeal::RebuildMatricesForSpeed() {
     AssembleMatrices(bSedimentingCosolute ? iActiveLast : nGrid);
     MoveMatrixEnd(iActiveLast);
 }

@@ -11,6 +11,7 @@
 #include "lamm/lamm_ideal.h"
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_frame_scheme.h"
+#include "lamm/scheme_step_control.h"
 #include "lamm/tridiagonal_product.h"
 #include "numerics/error_box.h"
 
@@ -18,21 +19,10 @@ namespace {
 
 // A time this close (s) to the end of the frame interval is its end.
 constexpr double kIntervalEnd = 1e-10;
-// A step whose end lies this close (relative) to an event time ends on it.
-constexpr double kLandingTolerance = 1e-12;
 // The depleting end may not fall below this value; steps are halved down to
 // kShortestRepairStep to avoid it, and then the deficit is moved inward.
 constexpr double kNegativeLimit = -0.001;
 constexpr double kShortestRepairStep = 0.1;  // s
-constexpr double kOverflow = 1e100;
-// Steps of at least this length that change the profile less than the steady
-// tolerance per second, this many in a row, end the run.
-constexpr double kSteadyStepLength = 30;
-constexpr int kMostSteadySteps = 10;
-
-bool LandsOn(double t, double event) {
-    return std::fabs(t - event) <= kLandingTolerance * std::max(1.0, std::fabs(event));
-}
 
 }  // namespace
 
@@ -96,7 +86,7 @@ void MovingFrameScheme::Run() {
     if (!Start()) {
         return;
     }
-    int steadySteps = 0;
+    SteadyStepCount steady;
     while (l.bRunning && !l.bSingularMatrix && !l.bDiscretizationError) {
         const double dtPrev = l.fDt;
         l.fStepStartTime = l.fTime;
@@ -117,12 +107,7 @@ void MovingFrameScheme::Run() {
         if (l.FitRangeDepleted()) {
             l.bRunning = 0;
         }
-        if (dtPrev >= kSteadyStepLength && progress < l.fSteadyTolerance) {
-            ++steadySteps;
-        } else {
-            steadySteps = 0;
-        }
-        if (steadySteps > kMostSteadySteps) {
+        if (steady.Count(dtPrev, progress, l.fSteadyTolerance)) {
             // The later scans are filled from the last one produced.
             l.bSteadyStop = 1;
             l.bRunning = 0;
@@ -138,30 +123,8 @@ double MovingFrameScheme::TimeStep() {
 }
 
 bool MovingFrameScheme::ApplySpeedLimits(double& dt) const {
-    const CLammIdeal& l = lamm_;
-    const double t = l.fTime;
-    const double before = dt;
-    bool atAccelEnd = false;
-    if (l.bRotorAcceleration && !l.bSpeedSchedule && l.bAccelerating) {
-        dt = std::min(dt, l.fFirstAccelStep);
-        if (t + dt > l.fAccelDuration && l.fAccelDuration > t) {
-            dt = l.fAccelDuration - t;
-            atAccelEnd = true;
-        }
-    }
-    if (l.bSpeedSchedule && !l.bFinalPlateau) {
-        const int e = l.iSpeedStep;
-        if (l.bAccelerating) {
-            dt = std::min(dt, l.fFirstAccelStep);
-            if (!atAccelEnd && t + dt > l.pStepRampEnd[e] && l.pStepRampEnd[e] > t) {
-                dt = l.pStepRampEnd[e] - t;
-            }
-        } else if (!atAccelEnd && e < l.nSpeedSteps && t + dt > l.pStepStart[e + 1] &&
-                   l.pStepStart[e + 1] > t) {
-            dt = l.pStepStart[e + 1] - t;
-        }
-    }
-    return dt != before;
+    bool cut = false;
+    return CutStepAtSpeedEvents(lamm_, dt, cut, false);
 }
 
 bool MovingFrameScheme::CutToOutputTime(double& dt) const {
@@ -340,45 +303,14 @@ void MovingFrameScheme::SolveFrameStep() {
 }
 
 void MovingFrameScheme::GuardOverflow() {
-    CLammIdeal& l = lamm_;
-    for (int i = 1; i <= n_; ++i) {
-        if (!(std::fabs(l.pConc[i]) <= kOverflow)) {
-            l.bDiscretizationError = 1;
-            return;
-        }
+    if (ProfileOverflows(lamm_.pConc, n_)) {
+        lamm_.bDiscretizationError = 1;
     }
 }
 
 void MovingFrameScheme::AdvanceTime(double dt) {
     CLammIdeal& l = lamm_;
-    ++l.nIterations;
-    l.fTime += dt;
-    for (const double event : {l.fNextOutputTime, l.fAccelDuration}) {
-        if (LandsOn(l.fTime, event)) {
-            l.fTime = event;
-        }
-    }
-    if (l.bSpeedSchedule) {
-        const int e = l.iSpeedStep;
-        for (const double event :
-             {l.pStepRampEnd[e], l.pStepStart[std::min(e + 1, l.nSpeedSteps)]}) {
-            if (LandsOn(l.fTime, event)) {
-                l.fTime = event;
-            }
-        }
-    }
-    if (l.fTime >= l.fAccelDuration && l.bAccelerating) {
-        l.fRpm = l.RotorSpeedForStep(l.fTime, dt);
-        UpdateSpeedMatrices();
-        l.bAccelerating = 0;
-    }
-    if (l.bSpeedSchedule && !l.bFinalPlateau) {
-        if (l.bAccelerating) {
-            l.fRpm = l.RotorSpeedForStep(l.fTime, dt);
-            UpdateSpeedMatrices();
-        }
-        l.AdvanceSpeedStep(l.fTime);
-    }
+    AdvanceSchemeClock(l, dt, true, [this] { UpdateSpeedMatrices(); });
     if (l.bShowMass) {
         l.fMass = TotalAmount();
     }

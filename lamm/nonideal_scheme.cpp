@@ -5,6 +5,7 @@
 
 #include "lamm/lamm_ideal.h"
 #include "lamm/lamm_tridiag.h"
+#include "lamm/scheme_step_control.h"
 #include "lamm/tridiagonal_product.h"
 
 namespace {
@@ -12,18 +13,10 @@ namespace {
 constexpr double kLongestStep = 1000;  // s
 constexpr double kShortestStep = 1e-15;
 constexpr int kMostHalvings = 10;
-constexpr double kOverflow = 1e100;
 // Relative level below which a node does not count in the error estimate.
 constexpr double kErrorFloor = 1e-4;
-constexpr double kSteadyStepLength = 30;
-constexpr int kMostSteadySteps = 10;
-constexpr double kLandingTolerance = 1e-12;
 // 1.2 cm column of the cell and its 2 degree sector.
 constexpr double kCellFactor = 1.2 * 0.03490658503988659;
-
-bool LandsOn(double t, double event) {
-    return std::fabs(t - event) <= kLandingTolerance * std::max(1.0, std::fabs(event));
-}
 
 double SignedPower(float logMagnitude, bool positive, double scale) {
     const float value = static_cast<float>(std::pow(10.0, logMagnitude) / scale);
@@ -86,18 +79,13 @@ void NonidealScheme::Run() {
     if (!Start()) {
         return;
     }
-    int steadySteps = 0;
+    SteadyStepCount steady;
     while (l.bRunning && !l.bSingularMatrix && !l.bDiscretizationError) {
         const double dtPrev = l.fDt;
         double progress = static_cast<float>(TimeStep());
         CLEachIterationOutput(&l, progress);
         progress /= dtPrev;
-        if (dtPrev >= kSteadyStepLength && progress < l.fSteadyTolerance) {
-            ++steadySteps;
-        } else {
-            steadySteps = 0;
-        }
-        if (steadySteps > kMostSteadySteps ||
+        if (steady.Count(dtPrev, progress, l.fSteadyTolerance) ||
             (!l.bZoneLoading && l.pConc[l.iFitEdge] < l.fFitEdgeLevel)) {
             l.bSteadyStop = 1;
             l.bRunning = 0;
@@ -116,35 +104,6 @@ void NonidealScheme::UpdateRotorSpeed(double dt) {
         l.fRpm = l.RotorSpeedForStep(l.fTime, dt);
         ElementIntegrals();
     }
-}
-
-bool NonidealScheme::ApplySpeedLimits(double& dt, bool& marked, bool needFirstStep) const {
-    const CLammIdeal& l = lamm_;
-    const double t = l.fTime;
-    const double before = dt;
-    if (l.bRotorAcceleration && !l.bSpeedSchedule && l.bAccelerating) {
-        dt = std::min(dt, l.fFirstAccelStep);
-        if (!marked && t + dt > l.fAccelDuration && l.fAccelDuration > t &&
-            (!needFirstStep || l.fFirstAccelStep > 0)) {
-            dt = l.fAccelDuration - t;
-            marked = true;
-        }
-    }
-    if (l.bSpeedSchedule && !l.bFinalPlateau) {
-        const int e = l.iSpeedStep;
-        if (l.bAccelerating) {
-            dt = std::min(dt, l.fFirstAccelStep);
-            if (!marked && t + dt > l.pStepRampEnd[e] && l.pStepRampEnd[e] > t) {
-                dt = l.pStepRampEnd[e] - t;
-                marked = true;
-            }
-        } else if (!marked && e < l.nSpeedSteps && t + dt > l.pStepStart[e + 1] &&
-                   l.pStepStart[e + 1] > t) {
-            dt = l.pStepStart[e + 1] - t;
-            marked = true;
-        }
-    }
-    return dt != before;
 }
 
 void NonidealScheme::SetSpeciesCoefficients(const std::vector<double>& c, bool averaged) {
@@ -313,15 +272,6 @@ void NonidealScheme::NextStepLength(double& dt, double err, bool growing) {
     dt = std::max(dt, 0.1 * prevDt_);
 }
 
-bool NonidealScheme::Overflowing() const {
-    for (int i = 1; i <= n_; ++i) {
-        if (!(std::fabs(lamm_.pConc[i]) <= kOverflow)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 double NonidealScheme::TimeStep() {
     CLammIdeal& l = lamm_;
     const double t = l.fTime;
@@ -332,7 +282,7 @@ double NonidealScheme::TimeStep() {
     std::copy(l.pConc + 1, l.pConc + n_ + 1, old_.begin() + 1);
     double dt = l.fDt;
     bool marked = false;
-    ApplySpeedLimits(dt, marked, true);
+    CutStepAtSpeedEvents(l, dt, marked, true);
     if (l.bHitOutputTime && t + dt > l.fNextOutputTime) {
         l.bHitOutputTime = 0;
         dt = l.fNextOutputTime - t;
@@ -342,11 +292,11 @@ double NonidealScheme::TimeStep() {
         return 1.0;
     }
     Predictor(dt);
-    if (Overflowing()) {
+    if (ProfileOverflows(l.pConc, n_)) {
         l.bDiscretizationError = 1;
         return 0.0;
     }
-    if (LandsOn(t + dt, l.fNextOutputTime) && l.nIterations > 0) {
+    if (l.LandsOn(t + dt, l.fNextOutputTime) && l.nIterations > 0) {
         Corrector();
         AdvanceTime(dt);
         return 1.0;
@@ -367,7 +317,7 @@ double NonidealScheme::TimeStep() {
             break;
         }
         NextStepLength(dt, err, false);
-        ApplySpeedLimits(dt, marked, false);
+        CutStepAtSpeedEvents(l, dt, marked, false);
         Predictor(dt);
         err = StepError();
     }
@@ -386,32 +336,14 @@ double NonidealScheme::TimeStep() {
         dt = l.fNextOutputTime - l.fTime;
     }
     bool markedOnce = marked;
-    ApplySpeedLimits(dt, markedOnce, false);
+    CutStepAtSpeedEvents(l, dt, markedOnce, false);
     l.fDt = dt;
     return err;
 }
 
 void NonidealScheme::AdvanceTime(double dt) {
     CLammIdeal& l = lamm_;
-    ++l.nIterations;
-    l.fTime += dt;
-    for (const double event : {l.fNextOutputTime, l.fAccelDuration}) {
-        if (LandsOn(l.fTime, event)) {
-            l.fTime = event;
-        }
-    }
-    if (l.fTime >= l.fAccelDuration && l.bAccelerating) {
-        l.fRpm = l.RotorSpeedForStep(l.fTime, dt);
-        ElementIntegrals();
-        l.bAccelerating = 0;
-    }
-    if (l.bSpeedSchedule && !l.bFinalPlateau) {
-        if (l.bAccelerating) {
-            l.fRpm = l.RotorSpeedForStep(l.fTime, dt);
-            ElementIntegrals();
-        }
-        l.AdvanceSpeedStep(l.fTime);
-    }
+    AdvanceSchemeClock(l, dt, false, [this] { ElementIntegrals(); });
     if (components_ == 0 && -l.fDepletionLevel < l.pConc[1] && l.pConc[1] < 0) {
         ReflectMeniscusValue();
     }

@@ -37,7 +37,6 @@ class NonidealScheme {
   private:
     void ElementIntegrals();
     void UpdateRotorSpeed(double dt);
-    bool ApplySpeedLimits(double& dt, bool& marked, bool needFirstStep) const;
     void SetSpeciesCoefficients(const std::vector<double>& c, bool averaged);
     void SetComponentCoefficients(const std::vector<std::vector<double>>& profiles, bool averaged);
     void SolveStep(double dt, const double* s, const double* D, const std::vector<double>& start,
@@ -51,7 +50,6 @@ class NonidealScheme {
     void NextStepLength(double& dt, double err, bool growing);
     void AdvanceTime(double dt);
     void ReflectMeniscusValue();
-    bool Overflowing() const;
 
     CLammIdeal& lamm_;
     int n_ = 0;
