@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
+using lammtest::kRpm;
 
 CosoluteModel ConstantModel(int nodes = 200) {
     CosoluteModel model;

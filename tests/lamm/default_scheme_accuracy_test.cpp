@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,26 +16,17 @@
 
 namespace {
 
+using lammtest::Figure;
+using lammtest::kCellFactor;
+using lammtest::kRpm;
 using lammtest::NumericalControl;
 using lammtest::Omega;
+using lammtest::Omega2S;
 using lammtest::Prepare;
+using lammtest::RmsDifference;
 using lammtest::ScanSet;
 using lammtest::Species;
-
-constexpr double kRpm = 50000;
-constexpr double kCellFactor = 1.2 * M_PI / 90;
-
-double Omega2S(double s, double rpm = kRpm) {
-    return Omega(rpm) * Omega(rpm) * s * 1e-13;
-}
-
-std::vector<double> Times(double every, int n) {
-    std::vector<double> t;
-    for (int k = 1; k <= n; ++k) {
-        t.push_back(every * k);
-    }
-    return t;
-}
+using lammtest::Times;
 
 // The output value at the output radius nearest to r.
 double ValueAt(const ScanSet& set, int scan, double r) {
@@ -61,21 +51,6 @@ double SecondMomentRadius(const ScanSet& set, int scan, double rp) {
     }
     const double r = set.radii[j];
     return std::sqrt(r * r - 2 * integral / set.out[scan][j]);
-}
-
-std::string Figure(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3e", x);
-    return text;
-}
-
-double RmsDifference(const ScanSet& a, const ScanSet& b, int scan) {
-    double sum = 0;
-    for (int j = 1; j <= a.nPoints; ++j) {
-        const double d = a.out[scan][j] - b.out[scan][j];
-        sum += d * d;
-    }
-    return std::sqrt(sum / a.nPoints);
 }
 
 class DefaultScheme : public ::testing::Test {

@@ -10,21 +10,16 @@
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
 
 namespace {
 
+using lammtest::kRpm;
 using lammtest::NumericalControl;
-using lammtest::Omega;
+using lammtest::Omega2S;
 using lammtest::Prepare;
+using lammtest::PressEscapeAtFirstPoll;
 using lammtest::ScanSet;
 using lammtest::Species;
-
-constexpr double kRpm = 50000;
-
-double Omega2S(double s) {
-    return Omega(kRpm) * Omega(kRpm) * s * 1e-13;
-}
 
 std::vector<float> Row(const ScanSet& set, int scan) {
     return std::vector<float>(set.out[scan] + 1, set.out[scan] + set.nPoints + 1);
@@ -210,13 +205,7 @@ TEST_F(DefaultSchemeRun, AKeyPressStopsTheRun) {
     set.Fill(-1);
     CLammIdeal lamm;
     Prepare(lamm, set, {.s = 4.4, .D = 6e-7});
-    platform::Message down;
-    down.kind = platform::Msg::KeyDown;
-    down.code = platform::KeyEscape;
-    platform::Message up = down;
-    up.kind = platform::Msg::KeyUp;
-    session.postAfterPolls(1, down);
-    session.postAfterPolls(1, up);
+    PressEscapeAtFirstPoll(session);
     EXPECT_EQ(lamm.Solve(), kLammSolved);
     EXPECT_EQ(bAbortComputation, 1);
     EXPECT_EQ(lamm.bInterrupted, 1);

@@ -3,16 +3,58 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "data/scan_header.h"
 #include "lamm/lamm_ideal.h"
 #include "numerics/arrays.h"
+#include "platform/headless/headless.h"
+#include "platform/window.h"
 
 namespace lammtest {
 
+// The rotor speed of most runs (rpm).
+constexpr double kRpm = 50000;
+// The 1.2 cm column of the cell and its 2 degree sector.
+constexpr double kCellFactor = 1.2 * M_PI / 90;
+
 inline double Omega(double rpm) {
     return rpm * 2 * M_PI / 60;
+}
+
+// w^2 s (1/s) of a species of s Svedberg.
+inline double Omega2S(double s, double rpm = kRpm) {
+    return Omega(rpm) * Omega(rpm) * s * 1e-13;
+}
+
+// n scan times, one every `every` seconds.
+inline std::vector<double> Times(double every, int n) {
+    std::vector<double> t;
+    for (int k = 1; k <= n; ++k) {
+        t.push_back(every * k);
+    }
+    return t;
+}
+
+// A value as a recorded test property.
+inline std::string Figure(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3e", x);
+    return text;
+}
+
+// The Escape key pressed and released at the session's first poll.
+inline void PressEscapeAtFirstPoll(platform::headless::Session& session) {
+    platform::Message down;
+    down.kind = platform::Msg::KeyDown;
+    down.code = platform::KeyEscape;
+    platform::Message up = down;
+    up.kind = platform::Msg::KeyUp;
+    session.postAfterPolls(1, down);
+    session.postAfterPolls(1, up);
 }
 
 class ScanSet {
@@ -61,6 +103,20 @@ class ScanSet {
     float* radii;
     float** out;
 };
+
+// The root-mean-square difference of two sets' output in one scan, over the
+// output radii up to rMax.
+inline double RmsDifference(const ScanSet& a, const ScanSet& b, int scan,
+                            double rMax = std::numeric_limits<double>::infinity()) {
+    double sum = 0;
+    int n = 0;
+    for (int j = 1; j <= a.nPoints && a.radii[j] <= rMax; ++j) {
+        const double d = a.out[scan][j] - b.out[scan][j];
+        sum += d * d;
+        ++n;
+    }
+    return std::sqrt(sum / n);
+}
 
 // The numerical controls in the order SetNumericalControl takes them.
 struct NumericalControl {

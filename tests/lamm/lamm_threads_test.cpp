@@ -31,13 +31,14 @@
 
 namespace {
 
+using lammtest::kRpm;
 using lammtest::NumericalControl;
 using lammtest::Prepare;
+using lammtest::PressEscapeAtFirstPoll;
 using lammtest::ScanSet;
 using lammtest::Species;
 using platform::headless::Event;
 
-constexpr double kRpm = 50000;
 constexpr float kUntouched = -1;
 const std::vector<double> kTimes = {600, 1200, 1800};
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -426,13 +427,7 @@ TEST_F(SpeciesListSolver, AKeyPressWhileTheWorkersRunStopsThem) {
     SpeciesRows rows(n, slow.nScans, slow.nPoints);
     CLammIdeal tmpl;
     Prepare(tmpl, slow, {.s = 4.4, .D = 6e-7}, {.minPoints = 2000, .maxPoints = 4000});
-    platform::Message down;
-    down.kind = platform::Msg::KeyDown;
-    down.code = platform::KeyEscape;
-    platform::Message up = down;
-    up.kind = platform::Msg::KeyUp;
-    session.postAfterPolls(1, down);
-    session.postAfterPolls(1, up);
+    PressEscapeAtFirstPoll(session);
     EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), slow.radii,
                           slow.nPoints, nullptr, nullptr),
               0);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,39 +17,15 @@
 
 namespace {
 
+using lammtest::Figure;
+using lammtest::kRpm;
 using lammtest::NumericalControl;
 using lammtest::Omega;
 using lammtest::Prepare;
+using lammtest::RmsDifference;
 using lammtest::ScanSet;
 using lammtest::Species;
-
-constexpr double kRpm = 50000;
-
-std::vector<double> Times(double every, int n) {
-    std::vector<double> t;
-    for (int k = 1; k <= n; ++k) {
-        t.push_back(every * k);
-    }
-    return t;
-}
-
-std::string Figure(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3e", x);
-    return text;
-}
-
-// Over the output radii up to rMax.
-double RmsDifference(const ScanSet& a, const ScanSet& b, int scan, double rMax = 10) {
-    double sum = 0;
-    int n = 0;
-    for (int j = 1; j <= a.nPoints && a.radii[j] <= rMax; ++j) {
-        const double d = a.out[scan][j] - b.out[scan][j];
-        sum += d * d;
-        ++n;
-    }
-    return std::sqrt(sum / n);
-}
+using lammtest::Times;
 
 NumericalControl MovingFrame() {
     NumericalControl control;

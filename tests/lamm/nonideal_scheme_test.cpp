@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,26 +14,13 @@
 
 namespace {
 
+using lammtest::Figure;
+using lammtest::kCellFactor;
+using lammtest::kRpm;
 using lammtest::NumericalControl;
 using lammtest::ScanSet;
 using lammtest::Species;
-
-constexpr double kRpm = 50000;
-constexpr double kCellFactor = 1.2 * M_PI / 90;
-
-std::vector<double> Times(double every, int n) {
-    std::vector<double> t;
-    for (int k = 1; k <= n; ++k) {
-        t.push_back(every * k);
-    }
-    return t;
-}
-
-std::string Figure(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3e", x);
-    return text;
-}
+using lammtest::Times;
 
 struct Dependence {
     float logKs = -10;  // log10 |ks| (per signal unit)

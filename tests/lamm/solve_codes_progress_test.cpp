@@ -20,13 +20,12 @@
 
 namespace {
 
+using lammtest::kRpm;
 using lammtest::NumericalControl;
 using lammtest::Omega;
 using lammtest::Prepare;
 using lammtest::ScanSet;
 using lammtest::Species;
-
-constexpr double kRpm = 50000;
 
 class SolveCodes : public ::testing::Test {
   protected:
