@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_box_fixture.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
 using platform::headless::Event;
-using platform::headless::Session;
 
 std::vector<float> Elements(const CVector* v) {
     return std::vector<float>(v->Data(), v->Data() + v->Count());
@@ -22,7 +20,7 @@ std::vector<float> Elements(const CVector* v) {
 
 // Curves over owned vectors held by the fixture; the boxes they show are
 // recorded by the scripted back end.
-class CCurveTest : public ::testing::Test {
+class CCurveTest : public FileBoxTest {
   protected:
     CCurve& Make(const std::vector<float>& xs, const std::vector<float>& ys) {
         for (float v : xs) {
@@ -35,22 +33,6 @@ class CCurveTest : public ::testing::Test {
         return *curve;
     }
 
-    std::string Path(const std::string& name) { return session.programFolder() + "/" + name; }
-
-    void WriteText(const std::string& name, const std::string& text) {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-
-    std::string ReadText(const std::string& name) {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
-
-    Session session;
     CVector x, y;
     std::unique_ptr<CCurve> curve;
 };

@@ -4,19 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_box_fixture.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
 
 namespace {
-
-using platform::headless::Event;
-using platform::headless::Session;
 
 // An owned vector holding the values.
 void Fill(CVector& v, std::initializer_list<float> values) {
@@ -29,27 +25,7 @@ std::vector<float> Elements(const CVector& v) {
     return std::vector<float>(v.Data(), v.Data() + v.Count());
 }
 
-// Every test runs against the scripted back end, so that the boxes the
-// vector shows are recorded instead of blocking.
-class CVectorTest : public ::testing::Test {
-  protected:
-    std::string Path(const std::string& name) { return session.programFolder() + "/" + name; }
-
-    void WriteText(const std::string& name, const std::string& text) {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-
-    std::string ReadText(const std::string& name) {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
-
-    Session session;
-};
+using CVectorTest = FileBoxTest;
 
 // ---- owning and viewing -----------------------------------------------------
 
