@@ -9,6 +9,7 @@
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
+#include "tests/support/absorbance_scan_header.h"
 
 namespace {
 
@@ -22,15 +23,8 @@ std::string writeScan(platform::headless::Session& session) {
         signal[i] = 0.5f + 0.0001f * static_cast<float>(i % 97);
         third[i] = 0.01f;
     }
-    ScanHeader header;
-    header.cType = 'R';
-    header.iCell = 1;
-    header.fTemperature = 20;
-    header.fRpm = 50000;
-    header.dRecordedTime = 3600;
+    ScanHeader header = AbsorbanceScanHeader(3600, 2);
     header.dW2t = 9.8e10;
-    header.fWavelength = 280;
-    header.iReplicates = 2;
     const std::string path =
         (std::filesystem::path(session.programFolder()) / "bench.ra1").string();
     WriteScanFile(path.c_str(), kPoints, radius.data(), signal.data(), third.data(),

@@ -5,54 +5,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <string>
-#include <vector>
 
 #include "app/plot_hooks.h"
 #include "app/preference_settings.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
+#include "bench/scan_series.h"
 #include "data/data_set.h"
 #include "data/load_data.h"
-#include "data/scan_file.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
 
 namespace {
 
-constexpr int kScans = 100;
-constexpr int kPoints = 1000;
-
 // Writes sigmoid boundaries moving outwards into the session's folder and
 // loads them.
 void LoadScans(platform::headless::Session& session, TXLAWindow& window) {
-    FileSelection selection;
-    selection.first = session.programFolder() + "/";
-    std::vector<float> radius(kPoints + 1), signal(kPoints + 1), third(kPoints + 1);
-    for (int s = 1; s <= kScans; ++s) {
+    const auto sigmoid = [](int s, float r, int) {
         const float boundary = 6.0f + 0.008f * static_cast<float>(s);
-        for (int i = 1; i <= kPoints; ++i) {
-            radius[i] = 5.9f + 0.0012f * static_cast<float>(i);
-            signal[i] = 0.05f + 0.9f / (1.0f + std::exp(-(radius[i] - boundary) / 0.03f));
-            third[i] = 0.01f;
-        }
-        ScanHeader header;
-        header.cType = 'R';
-        header.iCell = 1;
-        header.fTemperature = 20;
-        header.fRpm = 50000;
-        header.dRecordedTime = 300.0 * s;
-        header.fWavelength = 280;
-        header.iReplicates = 1;
-        char name[32];
-        std::snprintf(name, sizeof name, "%05d.ra1", s);
-        const std::string path = selection.first + name;
-        WriteScanFile(path.c_str(), kPoints, radius.data(), signal.data(), third.data(),
-                      "benchmark scan", 0, &header);
-        selection.names.push_back(name);
-    }
-    LoadAllData(&window, selection);
+        return 0.05f + 0.9f / (1.0f + std::exp(-(r - boundary) / 0.03f));
+    };
+    LoadAllData(&window, WriteScanSeries(session, sigmoid, 0, 1));
 }
 
 struct PaintSetup {
@@ -73,7 +46,7 @@ struct PaintSetup {
 
 void BM_DrawDataPlot(benchmark::State& state) {
     PaintSetup setup;
-    if (nScans != kScans || !CurrentPlots.pDataPlot) {
+    if (nScans != kSeriesScans || !CurrentPlots.pDataPlot) {
         state.SkipWithError("the scans were not loaded");
         return;
     }
@@ -86,7 +59,7 @@ BENCHMARK(BM_DrawDataPlot)->Unit(benchmark::kMillisecond);
 
 void BM_PaintMainWindow(benchmark::State& state) {
     PaintSetup setup;
-    if (nScans != kScans || !CurrentPlots.pDataPlot) {
+    if (nScans != kSeriesScans || !CurrentPlots.pDataPlot) {
         state.SkipWithError("the scans were not loaded");
         return;
     }

@@ -12,6 +12,7 @@
 #include "data/load_data.h"
 #include "data/scan_file.h"
 #include "data/scan_header.h"
+#include "tests/support/absorbance_scan_header.h"
 
 class TXLAWindow;
 
@@ -30,14 +31,7 @@ inline std::vector<std::string> WriteSigmoidScans(const std::string& folder, int
             signal[k] = 0.05f + 0.9f / (1.0f + std::exp(-(radius[k] - boundary) / 0.04f));
             third[k] = 0.01f;
         }
-        ScanHeader header;
-        header.cType = 'R';
-        header.iCell = 1;
-        header.fTemperature = 20;
-        header.fRpm = 50000;
-        header.dRecordedTime = 600.0 * s;
-        header.fWavelength = 280;
-        header.iReplicates = 1;
+        ScanHeader header = AbsorbanceScanHeader(600.0 * s, 1);
         const std::string name = "scan" + std::to_string(s) + ".ra1";
         EXPECT_TRUE(WriteScanFile((folder + name).c_str(), kPoints, radius.data(), signal.data(),
                                   third.data(), "sigmoid boundary", 0, &header));
