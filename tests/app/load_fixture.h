@@ -22,6 +22,7 @@
 #include "fitting/model_params.h"
 #include "plot/main_plots.h"
 #include "shell_fixture.h"
+#include "tests/support/absorbance_scan_header.h"
 
 class LoadFixture : public ShellFixture {
   protected:
@@ -75,13 +76,7 @@ class LoadFixture : public ShellFixture {
             signal[k] = 1.0f;
             third[k] = 0.01f;
         }
-        ScanHeader header;
-        header.cType = 'R';
-        header.iCell = 1;
-        header.fTemperature = 20;
-        header.fRpm = 50000;
-        header.dRecordedTime = time;
-        header.fWavelength = 280;
+        ScanHeader header = AbsorbanceScanHeader(time, 0);
         const std::string path = (in.empty() ? folder : in) + name;
         EXPECT_TRUE(WriteScanFile(path.c_str(), n, radius.data(), signal.data(), third.data(),
                                   "test scan", marked ? 1 : 0, &header));
