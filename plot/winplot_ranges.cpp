@@ -10,6 +10,24 @@ namespace {
 // Spans below this are too small for a fixed range.
 constexpr float kMinFixedSpan = 1e-10f;
 
+// The pixel mapping of one axis: pixel = offset + value * scale, with the
+// data range min..max on the pixels from..to. Returns whether a mapping that
+// was set before has changed.
+bool UpdateAxisMapping(int from, int to, float min, float max, float& scale, float& offset) {
+    bool changed = false;
+    const float newScale = (to - from) / (max - min);
+    if (newScale != scale && scale != 0) {
+        changed = true;
+    }
+    scale = newScale;
+    const float newOffset = from - min * scale;
+    if (newOffset != offset && offset != 0) {
+        changed = true;
+    }
+    offset = newOffset;
+    return changed;
+}
+
 // trunc(v) as a pixel; values that are not numbers or lie far outside any
 // drawing land on the far edge instead of overflowing.
 int TruncatedPixel(long double v) {
@@ -93,29 +111,11 @@ void CWINPlot::SetEmptyScales() {
 }
 
 void CWINPlot::ComputeXScale() {
-    const float scale = (nRight - nLeft) / (fXMax - fXMin);
-    if (scale != fXScale && fXScale != 0) {
-        bScalesChanged = 1;
-    }
-    fXScale = scale;
-    const float offset = nLeft - fXMin * fXScale;
-    if (offset != fXOffset && fXOffset != 0) {
-        bScalesChanged = 1;
-    }
-    fXOffset = offset;
+    bScalesChanged |= UpdateAxisMapping(nLeft, nRight, fXMin, fXMax, fXScale, fXOffset);
 }
 
 void CWINPlot::ComputeYScale() {
-    const float scale = (nTop - nBottom) / (fYMax - fYMin);
-    if (scale != fYScale && fYScale != 0) {
-        bScalesChanged = 1;
-    }
-    fYScale = scale;
-    const float offset = nBottom - fYMin * fYScale;
-    if (offset != fYOffset && fYOffset != 0) {
-        bScalesChanged = 1;
-    }
-    fYOffset = offset;
+    bScalesChanged |= UpdateAxisMapping(nBottom, nTop, fYMin, fYMax, fYScale, fYOffset);
 }
 
 void CWINPlot::ComputePixelScales() {
