@@ -15,6 +15,7 @@
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/painter_canvas.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/template_dialog.h"
 #include "platform/threads.h"
 
 namespace platform::qt {
@@ -103,11 +104,9 @@ FileDialogResult QtBackend::saveFileDialog(const FileDialogSpec& spec) {
     return modal([&] { return runFileDialog(spec, true, &window_->frame()); });
 }
 
-Answer QtBackend::runDialog(const DialogTemplate& dialog, Transfer&,
-                            const std::function<bool(const Transfer&)>&) {
-    messageBox("The dialog \"" + dialog.title + "\" is not available in this version.",
-               "Sedimentation Analysis", BoxStyle{.icon = Icon::Exclamation});
-    return IdCancel;
+Answer QtBackend::runDialog(const DialogTemplate& dialog, Transfer& record,
+                            const std::function<bool(const Transfer&)>& canClose) {
+    return modal([&] { return runTemplateDialog(dialog, record, canClose, &window_->frame()); });
 }
 
 Window& QtBackend::mainWindow() {

@@ -1,0 +1,367 @@
+// Dialogs built from templates: the transfer record in and out, OK refused by
+// the validation, edit limits, radio groups, hidden and disabled controls,
+// records of the wrong length, the layout, and the modal path of the loop.
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <stdexcept>
+
+#include "platform/qt/template_dialog.h"
+#include "tests/qt/qt_test_support.h"
+
+namespace {
+
+using namespace velmor_qt_test;
+using platform::ControlTemplate;
+using platform::Ctl;
+using platform::DialogTemplate;
+using platform::Transfer;
+using platform::TransferField;
+
+template <class Widget>
+Widget* control(QWidget* dialog, int id) {
+    return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
+}
+
+void press(QWidget* dialog, int id) {
+    QPushButton* button = control<QPushButton>(dialog, id);
+    ASSERT_NE(button, nullptr) << "button " << id;
+    button->click();
+}
+
+ControlTemplate okButton() {
+    return {.id = platform::IdOk, .kind = Ctl::Ok, .text = "OK", .bound = false};
+}
+ControlTemplate cancelButton() {
+    return {.id = platform::IdCancel, .kind = Ctl::Cancel, .text = "Cancel", .bound = false};
+}
+
+TransferField text(std::string value) {
+    return {.text = std::move(value)};
+}
+TransferField state(bool on) {
+    return {.text = {}, .checked = on};
+}
+
+// A bound label, an edit, a check box and a radio pair; the title line is
+// not bound.
+DialogTemplate speciesDialog() {
+    return {
+        .id = 400,
+        .title = "Species",
+        .controls =
+            {
+                {.kind = Ctl::Static, .text = "one species", .bound = false},
+                {.id = 9, .kind = Ctl::Static, .text = "label"},
+                {.id = 10, .kind = Ctl::Edit, .text = "s (S)"},
+                {.id = 11, .kind = Ctl::Check, .text = "fit s"},
+                {.id = 12, .kind = Ctl::Radio, .text = "use ff0", .groupStart = true},
+                {.id = 13, .kind = Ctl::Radio, .text = "use M"},
+                okButton(),
+                cancelButton(),
+            },
+    };
+}
+
+Transfer speciesRecord() {
+    return {{text("4.4 S"), text("1.5"), state(false), state(true), state(false)}};
+}
+
+class TemplateDialogTest : public QtFixture {};
+
+TEST_F(TemplateDialogTest, OkReturnsTheEditedValuesInCreationOrder) {
+    QString title, shownEdit;
+    bool shownRadio = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    ModalScript script({[&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        modality = dialog->windowModality();
+        auto* edit = control<QLineEdit>(dialog, 10);
+        ASSERT_NE(edit, nullptr);
+        shownEdit = edit->text();
+        shownRadio = control<QRadioButton>(dialog, 12)->isChecked();
+        edit->selectAll();
+        QTest::keyClicks(edit, "2.25");
+        control<QAbstractButton>(dialog, 11)->click();
+        control<QAbstractButton>(dialog, 13)->click();
+        press(dialog, platform::IdOk);
+    }});
+    Transfer record = speciesRecord();
+    EXPECT_EQ(platform::runDialog(speciesDialog(), record), platform::IdOk);
+    EXPECT_EQ(record,
+              (Transfer{{text("4.4 S"), text("2.25"), state(true), state(false), state(true)}}));
+    EXPECT_EQ(title, "Species");
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(shownEdit, "1.5");
+    EXPECT_TRUE(shownRadio);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(TemplateDialogTest, EnterInAnEditPressesOk) {
+    ModalScript script({[](QWidget* dialog) {
+        auto* edit = control<QLineEdit>(dialog, 10);
+        edit->setFocus();
+        edit->setText("7");
+        QTest::keyClick(edit, Qt::Key_Return);
+    }});
+    Transfer record = speciesRecord();
+    EXPECT_EQ(platform::runDialog(speciesDialog(), record), platform::IdOk);
+    EXPECT_EQ(record.fields[1], text("7"));
+}
+
+TEST_F(TemplateDialogTest, CancelEscapeAndClosingLeaveTheRecordUntouched) {
+    using Close = std::function<void(QWidget*)>;
+    const std::pair<const char*, Close> ways[] = {
+        {"Cancel", [](QWidget* dialog) { press(dialog, platform::IdCancel); }},
+        {"Escape", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        {"close", [](QWidget* dialog) { dialog->close(); }},
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        const Close& close = way;
+        bool validated = false;
+        ModalScript script({[&](QWidget* dialog) {
+            control<QLineEdit>(dialog, 10)->setText("99");
+            control<QAbstractButton>(dialog, 11)->click();
+            close(dialog);
+        }});
+        Transfer record = speciesRecord();
+        EXPECT_EQ(platform::runDialog(speciesDialog(), record,
+                                      [&](const Transfer&) { return validated = true; }),
+                  platform::IdCancel);
+        EXPECT_EQ(record, speciesRecord());
+        EXPECT_FALSE(validated);
+        EXPECT_TRUE(script.finished());
+    }
+}
+
+// The validation refuses the first OK with a box over the dialog; the dialog
+// stays open with what the user typed, and the second OK closes it.
+TEST_F(TemplateDialogTest, RefusedOkKeepsTheDialogOpenUntilTheValuesPass) {
+    QWidget* firstDialog = nullptr;
+    QWidget* boxParent = nullptr;
+    QString kept;
+    ModalScript script({
+        [&](QWidget* dialog) {
+            firstDialog = dialog;
+            control<QLineEdit>(dialog, 10)->setText("-1");
+            // Pressed after this action returns: the box it brings up is the
+            // script's next window.
+            QTimer::singleShot(0, dialog, [dialog] { press(dialog, platform::IdOk); });
+        },
+        [&](QWidget* box) {
+            boxParent = box->parentWidget();
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        [&](QWidget* dialog) {
+            EXPECT_EQ(dialog, firstDialog);
+            kept = control<QLineEdit>(dialog, 10)->text();
+            control<QLineEdit>(dialog, 10)->setText("3");
+            press(dialog, platform::IdOk);
+        },
+    });
+    std::vector<std::string> candidates;
+    Transfer record = speciesRecord();
+    const auto positive = [&](const Transfer& candidate) {
+        candidates.push_back(candidate.fields[1].text);
+        if (std::stod(candidate.fields[1].text) > 0) {
+            return true;
+        }
+        platform::messageBox(
+            "s must be positive", "Species",
+            {.icon = platform::Icon::Exclamation, .owner = platform::Owner::TopDialog});
+        EXPECT_EQ(record, speciesRecord()) << "the record changes only when the dialog closes";
+        return false;
+    };
+    EXPECT_EQ(platform::runDialog(speciesDialog(), record, positive), platform::IdOk);
+    EXPECT_EQ(candidates, (std::vector<std::string>{"-1", "3"}));
+    EXPECT_EQ(record.fields[1], text("3"));
+    EXPECT_EQ(kept, "-1");
+    EXPECT_EQ(boxParent, firstDialog);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+}
+
+TEST_F(TemplateDialogTest, FailingValidationClosesTheDialogAndReachesTheCaller) {
+    ModalScript script({[](QWidget* dialog) {
+        control<QLineEdit>(dialog, 10)->setText("2");
+        press(dialog, platform::IdOk);
+    }});
+    Transfer record = speciesRecord();
+    EXPECT_THROW(
+        platform::runDialog(speciesDialog(), record,
+                            [](const Transfer&) -> bool { throw std::runtime_error("no model"); }),
+        std::runtime_error);
+    EXPECT_EQ(record, speciesRecord());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(TemplateDialogTest, EditsTakeNoMoreThanTheirLimit) {
+    const DialogTemplate dialog{
+        .title = "Limits",
+        .controls =
+            {
+                {.id = 20, .kind = Ctl::Edit, .text = "", .limit = 15},
+                {.id = 21, .kind = Ctl::Edit, .text = "", .limit = 1000},
+                {.id = 22, .kind = Ctl::Edit, .text = "", .limit = 15, .readOnly = true},
+                okButton(),
+            },
+    };
+    int shortLimit = 0, longLimit = 0;
+    bool readOnly = false;
+    ModalScript script({[&](QWidget* window) {
+        auto* shortEdit = control<QLineEdit>(window, 20);
+        shortLimit = shortEdit->maxLength();
+        longLimit = control<QLineEdit>(window, 21)->maxLength();
+        shortEdit->setFocus();
+        shortEdit->end(false);
+        QTest::keyClicks(shortEdit, "6789");
+        auto* fixed = control<QLineEdit>(window, 22);
+        readOnly = fixed->isReadOnly();
+        fixed->setFocus();
+        QTest::keyClicks(fixed, "x");
+        press(window, platform::IdOk);
+    }});
+    const std::string path(400, 'p');
+    Transfer record{{text("0123456789abcdefghij"), text(path), text("fixed")}};
+    EXPECT_EQ(platform::runDialog(dialog, record), platform::IdOk);
+    EXPECT_EQ(shortLimit, 15);
+    EXPECT_EQ(longLimit, 1000);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(record, (Transfer{{text("0123456789abcde"), text(path), text("fixed")}}));
+}
+
+// Two radio groups with edits between the radios of the first: a click
+// clears the other radios of its own group only.
+TEST_F(TemplateDialogTest, RadioGroupsAreExclusiveAndIndependent) {
+    const DialogTemplate dialog{
+        .title = "Gradient",
+        .controls =
+            {
+                {.id = 30, .kind = Ctl::Radio, .text = "compressible solvent", .groupStart = true},
+                {.id = 31, .kind = Ctl::Edit, .text = "compressibility"},
+                {.id = 32, .kind = Ctl::Radio, .text = "sedimenting cosolute"},
+                {.id = 33, .kind = Ctl::Edit, .text = "loading"},
+                {.id = 34, .kind = Ctl::Radio, .text = "CsCl"},
+                {.id = 40, .kind = Ctl::Radio, .text = "ideal", .groupStart = true},
+                {.id = 41, .kind = Ctl::Radio, .text = "nonideal"},
+                {.id = 42, .kind = Ctl::Check, .text = "plot", .pushLike = true},
+                okButton(),
+            },
+    };
+    bool pushLikeCheckable = false;
+    ModalScript script({[&](QWidget* window) {
+        control<QAbstractButton>(window, 32)->click();
+        control<QAbstractButton>(window, 41)->click();
+        control<QAbstractButton>(window, 34)->click();
+        auto* push = control<QPushButton>(window, 42);
+        ASSERT_NE(push, nullptr);
+        pushLikeCheckable = push->isCheckable();
+        push->click();
+        press(window, platform::IdOk);
+    }});
+    Transfer record{{state(true), text("4.5"), state(false), text("1"), state(false), state(true),
+                     state(false), state(false)}};
+    EXPECT_EQ(platform::runDialog(dialog, record), platform::IdOk);
+    EXPECT_EQ(record, (Transfer{{state(false), text("4.5"), state(false), text("1"), state(true),
+                                 state(false), state(true), state(true)}}));
+    EXPECT_TRUE(pushLikeCheckable);
+}
+
+TEST_F(TemplateDialogTest, HiddenAndDisabledControlsKeepTheirValues) {
+    const DialogTemplate dialog{
+        .title = "Options",
+        .controls =
+            {
+                {.id = 50, .kind = Ctl::Edit, .text = "", .hidden = true},
+                {.id = 51, .kind = Ctl::Check, .text = "automatic", .disabled = true},
+                {.id = 52, .kind = Ctl::Edit, .text = ""},
+                {.id = 53, .kind = Ctl::Check, .text = "unused", .hidden = true, .bound = false},
+                okButton(),
+            },
+    };
+    bool hiddenShown = true, disabledEnabled = true, unboundShown = true, otherShown = false;
+    ModalScript script({[&](QWidget* window) {
+        hiddenShown = control<QLineEdit>(window, 50)->isVisible();
+        auto* automatic = control<QAbstractButton>(window, 51);
+        disabledEnabled = automatic->isEnabled();
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        unboundShown = control<QAbstractButton>(window, 53)->isVisible();
+        otherShown = control<QLineEdit>(window, 52)->isVisible();
+        press(window, platform::IdOk);
+    }});
+    Transfer record{{text("hidden value"), state(true), text("2")}};
+    EXPECT_EQ(platform::runDialog(dialog, record), platform::IdOk);
+    EXPECT_EQ(record, (Transfer{{text("hidden value"), state(true), text("2")}}));
+    EXPECT_FALSE(hiddenShown);
+    EXPECT_FALSE(disabledEnabled);
+    EXPECT_FALSE(unboundShown);
+    EXPECT_TRUE(otherShown);
+}
+
+// A record of the wrong length: missing fields start empty or cleared, extra
+// ones are ignored, and OK gives one field per bound control.
+TEST_F(TemplateDialogTest, RecordOfTheWrongLengthIsFittedToTheControls) {
+    struct Case {
+        const char* name;
+        Transfer given;
+        QString shownEdit;
+        bool shownCheck;
+    };
+    const Case cases[] = {
+        {"empty", {}, "", false},
+        {"short", {{text("label"), text("8")}}, "8", false},
+        {"long",
+         {{text("label"), text("8"), state(true), state(false), state(true), text("extra"),
+           state(true)}},
+         "8",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString edit;
+        bool check = true;
+        ModalScript script({[&](QWidget* dialog) {
+            edit = control<QLineEdit>(dialog, 10)->text();
+            check = control<QAbstractButton>(dialog, 11)->isChecked();
+            press(dialog, platform::IdOk);
+        }});
+        Transfer record = c.given;
+        EXPECT_EQ(platform::runDialog(speciesDialog(), record), platform::IdOk);
+        EXPECT_EQ(record.fields.size(), 5u);
+        EXPECT_EQ(edit, c.shownEdit);
+        EXPECT_EQ(check, c.shownCheck);
+    }
+}
+
+// A command that opens a dialog holds back the next message until the
+// dialog is closed.
+TEST_F(TemplateDialogTest, NothingIsDispatchedWhileTheDialogIsOpen) {
+    Recorder recorder;
+    bool dialogOpen = false;
+    std::vector<int> dispatchedWhileOpen;
+    recorder.react = [&](const platform::Message& m) {
+        if (dialogOpen) {
+            dispatchedWhileOpen.push_back(m.code);
+        }
+        if (m.kind == platform::Msg::Command && m.code == 1) {
+            Transfer record = speciesRecord();
+            dialogOpen = true;
+            platform::runDialog(speciesDialog(), record);
+            dialogOpen = false;
+        }
+    };
+    ModalScript script({[&](QWidget* dialog) {
+        window().postMessage(message(platform::Msg::Command, 2));
+        QTimer::singleShot(100, dialog, [dialog] { press(dialog, platform::IdOk); });
+    }});
+    window().postMessage(message(platform::Msg::Command, 1));
+    ASSERT_TRUE(runUntil(recorder, [&] { return recorder.commands().size() == 2; }));
+    EXPECT_EQ(recorder.commands(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(dispatchedWhileOpen.empty());
+}
+
+}  // namespace
