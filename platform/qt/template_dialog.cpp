@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,39 +24,71 @@ namespace {
 // The widest an edit field is made, in characters; longer texts scroll.
 constexpr int kWidestEditChars = 48;
 constexpr int kNarrowestEditChars = 4;
+// Room beside the text of an edit field for its margins and the cursor.
+constexpr int kEditPadding = 8;
 
 QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Places widgets in a grid by the controls' row and column hints, never two
-// in one cell.
+// Places controls in a grid by their row and column hints, never two in one
+// cell. Hinted column c is grid columns 2c (labels) and 2c + 1 (fields);
+// controls without a label take both.
 class GridPlacer {
   public:
     explicit GridPlacer(QGridLayout* grid) : grid_(grid) {}
 
-    void place(QWidget* widget, int row, int col) {
-        if (row < 0) {
-            row = nextRow_;
-            col = std::max(col, 0);
-        } else if (col < 0) {
-            col = rowEnd_[row];
-        }
-        if (taken_.contains({row, col})) {
-            row = nextRow_;
-        }
-        grid_->addWidget(widget, row, col);
-        taken_.insert({row, col});
-        nextRow_ = std::max(nextRow_, row + 1);
-        rowEnd_[row] = std::max(rowEnd_[row], col + 1);
-    }
+    void place(const ControlCell& cell, int row, int col);
 
   private:
     QGridLayout* grid_;
     int nextRow_ = 0;
     std::map<int, int> rowEnd_;
     std::set<std::pair<int, int>> taken_;
+    std::set<int> wholeRows_;
 };
+
+}  // namespace
+
+// The widgets of one control: its field (the control itself, or its box) and
+// the label of a labelled edit.
+struct ControlCell {
+    QWidget* field = nullptr;
+    QLabel* label = nullptr;
+    Qt::Alignment alignment;
+};
+
+namespace {
+
+void GridPlacer::place(const ControlCell& cell, int row, int col) {
+    if (row < 0 && col < 0) {
+        wholeRows_.insert(nextRow_);
+        if (cell.label) {
+            grid_->addWidget(cell.label, nextRow_, 0);
+            grid_->addWidget(cell.field, nextRow_++, 1, 1, -1, cell.alignment);
+        } else {
+            grid_->addWidget(cell.field, nextRow_++, 0, 1, -1, cell.alignment);
+        }
+        return;
+    }
+    if (row < 0) {
+        row = nextRow_;
+    } else if (col < 0) {
+        col = rowEnd_[row];
+    }
+    if (taken_.contains({row, col}) || wholeRows_.contains(row)) {
+        row = nextRow_;
+    }
+    if (cell.label) {
+        grid_->addWidget(cell.label, row, 2 * col);
+        grid_->addWidget(cell.field, row, 2 * col + 1, cell.alignment);
+    } else {
+        grid_->addWidget(cell.field, row, 2 * col, 1, 2, cell.alignment);
+    }
+    taken_.insert({row, col});
+    nextRow_ = std::max(nextRow_, row + 1);
+    rowEnd_[row] = std::max(rowEnd_[row], col + 1);
+}
 
 QGridLayout* newGrid(QWidget* owner) {
     auto* grid = new QGridLayout(owner);
@@ -102,14 +133,18 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const Transfer& ini
             }
             continue;
         }
-        QWidget* widget = makeControl(control);
-        widget->setHidden(control.hidden);
-        widget->setEnabled(!control.disabled);
+        const ControlCell cell = makeControl(control);
+        for (QWidget* widget : {cell.field, static_cast<QWidget*>(cell.label)}) {
+            if (widget) {
+                widget->setHidden(control.hidden);
+                widget->setEnabled(!control.disabled);
+            }
+        }
         if (control.kind == Ctl::Group) {
-            top.place(widget, control.row, control.col);
-            inGroup.emplace(newGrid(widget));
+            top.place(cell, control.row, control.col);
+            inGroup.emplace(newGrid(cell.field));
         } else {
-            (inGroup ? *inGroup : top).place(widget, control.row, control.col);
+            (inGroup ? *inGroup : top).place(cell, control.row, control.col);
         }
     }
     for (QAbstractButton* button : buttons->buttons()) {
@@ -134,23 +169,23 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const Transfer& ini
     }
 }
 
-QWidget* TemplateDialog::makeControl(const ControlTemplate& control) {
+ControlCell TemplateDialog::makeControl(const ControlTemplate& control) {
     Bound bound;
-    QWidget* widget = nullptr;
+    ControlCell cell;
     switch (control.kind) {
         case Ctl::Static: {
             auto* label = new QLabel(qtText(control.text));
             label->setTextFormat(Qt::PlainText);
             label->setObjectName(controlObjectName(control.id));
             bound.label = label;
-            widget = label;
+            cell.field = label;
             break;
         }
         case Ctl::Group: {
             auto* group = new QGroupBox(qtText(control.text));
             group->setObjectName(controlObjectName(control.id));
             bound.group = group;
-            widget = group;
+            cell.field = group;
             break;
         }
         case Ctl::Edit: {
@@ -164,26 +199,23 @@ QWidget* TemplateDialog::makeControl(const ControlTemplate& control) {
                                          kNarrowestEditChars, kWidestEditChars);
             edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) +
                                   2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
-                                  edit->textMargins().left() + edit->textMargins().right() + 8);
+                                  kEditPadding);
             bound.edit = edit;
-            widget = edit;
+            cell.field = edit;
             if (!control.text.empty()) {
-                auto* cell = new QWidget;
-                auto* row = new QHBoxLayout(cell);
-                row->setContentsMargins(0, 0, 0, 0);
-                auto* label = new QLabel(qtText(control.text));
-                label->setTextFormat(Qt::PlainText);
-                label->setBuddy(edit);
-                row->addWidget(label);
-                row->addWidget(edit, 1);
-                widget = cell;
+                cell.label = new QLabel(qtText(control.text));
+                cell.label->setTextFormat(Qt::PlainText);
+                cell.label->setBuddy(edit);
             }
             break;
         }
         case Ctl::Check:
         case Ctl::Radio:
             bound.button = makeButton(control);
-            widget = bound.button;
+            cell.field = bound.button;
+            if (control.pushLike) {
+                cell.alignment = Qt::AlignLeft;
+            }
             break;
         case Ctl::Ok:
         case Ctl::Cancel:
@@ -192,7 +224,7 @@ QWidget* TemplateDialog::makeControl(const ControlTemplate& control) {
     if (control.bound) {
         bound_.push_back(bound);
     }
-    return widget;
+    return cell;
 }
 
 // Check boxes, radio buttons and their push-like forms. Radios are grouped by

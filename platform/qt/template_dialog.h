@@ -1,11 +1,12 @@
 // Modal dialogs built from a DialogTemplate, with their transfer record.
 //
 // Layout: every control takes the grid cell of its row and column hints; a
-// control without a row goes to the next row (column 0, or its column hint),
-// one with a row but no column to the next free column of that row, and one
-// whose cell is taken to the next row. A group box frames the controls that
-// follow it in the list up to the next group box; their hints are cells of the
-// box's own grid. OK and Cancel stand in the button row at the bottom.
+// control with neither hint takes the whole next row, one with only a column
+// hint that column of the next row, one with only a row hint the next free
+// column of that row, and one whose cell is taken the next row. Edit labels
+// line up: a cell is a label column and a field column. A group box frames the controls
+// that follow it in the list up to the next group box; their hints are cells of the box's own grid.
+// OK and Cancel stand in the button row at the bottom.
 //
 // Radio buttons form exclusive groups: a radio with groupStart (or the first
 // radio of the dialog) starts a group, and every later radio joins the group
@@ -29,6 +30,8 @@ class QLabel;
 class QLineEdit;
 
 namespace platform::qt {
+
+struct ControlCell;
 
 // The object name of the widget made for the control with this id; controls
 // with a negative id get none.
@@ -62,7 +65,7 @@ class TemplateDialog : public QDialog {
         QAbstractButton* button = nullptr;
     };
 
-    QWidget* makeControl(const ControlTemplate& control);
+    ControlCell makeControl(const ControlTemplate& control);
     QAbstractButton* makeButton(const ControlTemplate& control);
 
     CanClose canClose_;

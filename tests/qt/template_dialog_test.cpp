@@ -3,6 +3,8 @@
 // records of the wrong length, the layout, and the modal path of the loop.
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -276,7 +278,7 @@ TEST_F(TemplateDialogTest, HiddenAndDisabledControlsKeepTheirValues) {
         .title = "Options",
         .controls =
             {
-                {.id = 50, .kind = Ctl::Edit, .text = "", .hidden = true},
+                {.id = 50, .kind = Ctl::Edit, .text = "hidden label", .hidden = true},
                 {.id = 51, .kind = Ctl::Check, .text = "automatic", .disabled = true},
                 {.id = 52, .kind = Ctl::Edit, .text = ""},
                 {.id = 53, .kind = Ctl::Check, .text = "unused", .hidden = true, .bound = false},
@@ -286,6 +288,9 @@ TEST_F(TemplateDialogTest, HiddenAndDisabledControlsKeepTheirValues) {
     bool hiddenShown = true, disabledEnabled = true, unboundShown = true, otherShown = false;
     ModalScript script({[&](QWidget* window) {
         hiddenShown = control<QLineEdit>(window, 50)->isVisible();
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            hiddenShown = hiddenShown || (label->text() == "hidden label" && label->isVisible());
+        }
         auto* automatic = control<QAbstractButton>(window, 51);
         disabledEnabled = automatic->isEnabled();
         QTest::mouseClick(automatic, Qt::LeftButton);
@@ -335,6 +340,125 @@ TEST_F(TemplateDialogTest, RecordOfTheWrongLengthIsFittedToTheControls) {
         EXPECT_EQ(edit, c.shownEdit);
         EXPECT_EQ(check, c.shownCheck);
     }
+}
+
+// A parameter dialog of the usual shape: a title line, three group boxes,
+// labelled edits, check boxes, two radio groups, a read-only path and a
+// push-like button.
+DialogTemplate sampleDialog() {
+    const auto edit = [](int id, std::string label, int row, int col, int limit = 15) {
+        return ControlTemplate{.id = id,
+                               .kind = Ctl::Edit,
+                               .text = std::move(label),
+                               .limit = limit,
+                               .row = row,
+                               .col = col};
+    };
+    const auto button = [](int id, Ctl kind, std::string label, int row, int col) {
+        return ControlTemplate{
+            .id = id, .kind = kind, .text = std::move(label), .row = row, .col = col};
+    };
+    DialogTemplate dialog{.id = 866, .title = "Sedimentation Parameters", .controls = {}};
+    ControlTemplate heading{
+        .kind = Ctl::Static, .text = "Parameters of the simulated sedimentation", .bound = false};
+    ControlTemplate solution{
+        .kind = Ctl::Group, .text = "Solution", .bound = false, .row = 1, .col = 0};
+    ControlTemplate sedimentation = solution;
+    sedimentation.text = "Sedimentation";
+    sedimentation.col = 1;
+    ControlTemplate files{.kind = Ctl::Group, .text = "Cosolute Files", .bound = false};
+    ControlTemplate useS = button(110, Ctl::Radio, "use s (S)", 0, 0);
+    useS.groupStart = true;
+    ControlTemplate compressible = button(114, Ctl::Radio, "compressible solvent", 2, 0);
+    compressible.groupStart = true;
+    ControlTemplate path = edit(120, "density(c) file", -1, 0, 1000);
+    path.readOnly = true;
+    ControlTemplate load = button(121, Ctl::Check, "Load New File", -1, 0);
+    load.pushLike = true;
+    ControlTemplate save = button(122, Ctl::Check, "save cosolute data", -1, 0);
+    save.disabled = true;
+    dialog.controls = {
+        heading,
+        solution,
+        edit(101, "density [g/ml]", 0, 0),
+        edit(102, "viscosity [cP]", 1, 0),
+        edit(103, "vbar [ml/g]", 2, 0),
+        button(104, Ctl::Check, "fit vbar", 3, 0),
+        sedimentation,
+        useS,
+        edit(111, "", 0, 1),
+        button(112, Ctl::Radio, "use ff0", 1, 0),
+        edit(113, "", 1, 1),
+        compressible,
+        button(115, Ctl::Radio, "sedimenting cosolute", 3, 0),
+        files,
+        path,
+        load,
+        save,
+        okButton(),
+        cancelButton(),
+    };
+    return dialog;
+}
+
+Transfer sampleRecord() {
+    return {{text("0.99823"), text("1.002"), text("0.73"), state(true), state(true), text("4.4"),
+             state(false), text("1.2"), state(false), state(true),
+             text("/data/cosolute/density.txt"), state(false), state(false)}};
+}
+
+// The controls the dialog made for the template, with their places in it.
+std::vector<QWidget*> controlsOf(QWidget* dialog) {
+    std::vector<QWidget*> found;
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (widget->objectName().startsWith("control") && widget->isVisible()) {
+            found.push_back(widget);
+        }
+    }
+    return found;
+}
+
+QRect placeIn(QWidget* dialog, QWidget* widget) {
+    return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+}
+
+void saveScreenshot(const QImage& shot) {
+    QString target = "/work/screens";
+    if (const QByteArray folder = qgetenv("VELMOR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        target = QString::fromLocal8Bit(folder);
+    }
+    QDir().mkpath(target);
+    ASSERT_TRUE(shot.save(target + "/template_dialog.png"));
+}
+
+// Every control is shown at least at its minimum size, inside the dialog,
+// and no two overlap (a group box holds its own controls).
+TEST_F(TemplateDialogTest, LayoutGivesEveryControlItsOwnRoom) {
+    std::vector<QWidget*> controls;
+    QImage shot;
+    QRect bounds;
+    ModalScript script({[&](QWidget* dialog) {
+        controls = controlsOf(dialog);
+        bounds = dialog->rect();
+        shot = dialog->grab().toImage();
+        for (QWidget* a : controls) {
+            SCOPED_TRACE(a->objectName().toStdString());
+            EXPECT_GE(a->width(), a->minimumSizeHint().width());
+            EXPECT_GE(a->height(), a->minimumSizeHint().height());
+            EXPECT_TRUE(bounds.contains(placeIn(dialog, a)));
+            for (QWidget* b : controls) {
+                if (a != b && !a->isAncestorOf(b) && !b->isAncestorOf(a)) {
+                    EXPECT_FALSE(placeIn(dialog, a).intersects(placeIn(dialog, b)))
+                        << b->objectName().toStdString();
+                }
+            }
+        }
+        press(dialog, platform::IdCancel);
+    }});
+    Transfer record = sampleRecord();
+    EXPECT_EQ(platform::runDialog(sampleDialog(), record), platform::IdCancel);
+    EXPECT_EQ(controls.size(), 15u) << "13 bound controls, OK and Cancel";
+    saveScreenshot(shot);
 }
 
 // A command that opens a dialog holds back the next message until the
