@@ -2,7 +2,6 @@
 // accelerator that shares its letter with a menu mnemonic, and a picture of
 // the window with a menu open.
 #include <QAction>
-#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,12 +123,7 @@ TEST_F(AppMenuTest, ScreenshotWithAMenuOpen) {
         painter.drawImage(popup->geometry().topLeft() - origin, popup->grab().toImage());
         painter.drawImage(submenu->geometry().topLeft() - origin, submenu->grab().toImage());
     }
-    QString target = "/work/screens";
-    if (const QByteArray folder = qgetenv("VELMOR_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        target = QString::fromLocal8Bit(folder);
-    }
-    QDir().mkpath(target);
-    ASSERT_TRUE(picture.save(target + "/menu_open.png"));
+    ASSERT_TRUE(saveScreenshot(picture, "menu_open.png"));
 
     // The menu's texts are drawn: dark pixels inside the open popup.
     const QRect area(popup->geometry().topLeft() - origin, popup->size());

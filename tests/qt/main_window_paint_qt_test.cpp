@@ -3,8 +3,7 @@
 // scans builds the plots, and the window shows the scans, axes and marker
 // lines; the cursor line drawn twice restores the picture, and a paint that
 // declines during a fit keeps it. The picture is saved as main_window_data.png
-// in the working folder (and in VELMOR_SCREENSHOT_DIR when that is set).
-#include <QDir>
+// (see saveScreenshot).
 #include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
@@ -98,14 +97,6 @@ class MainWindowPaintQtTest : public QtFixture {
         return n;
     }
 
-    void saveScreenshot(const QImage& shot) {
-        shot.save("main_window_data.png");
-        if (const QByteArray folder = qgetenv("VELMOR_SCREENSHOT_DIR"); !folder.isEmpty()) {
-            QDir().mkpath(QString::fromLocal8Bit(folder));
-            shot.save(QString::fromLocal8Bit(folder) + "/main_window_data.png");
-        }
-    }
-
     QTemporaryDir folder_;
     TXLAApp app_;
     std::unique_ptr<CountedWindow> counted_;
@@ -122,7 +113,7 @@ TEST_F(MainWindowPaintQtTest, LoadedScansAreShownWithAxesAndMarkers) {
     ASSERT_TRUE(repaint());
 
     const QImage shot = window().frame().grab().toImage();
-    saveScreenshot(shot);
+    EXPECT_TRUE(saveScreenshot(shot, "main_window_data.png"));
 
     const QImage image = shownClient();
     const int w = image.width(), h = image.height();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -133,6 +135,18 @@ inline platform::MenuItem menuItem(std::string text, int id,
     item.id = id;
     item.popup = std::move(popup);
     return item;
+}
+
+// Saves a picture a test took, for a person to look at: into
+// VELMOR_SCREENSHOT_DIR when it is set, else into "velmor-screens" in the
+// system's temporary folder. Returns whether it was written.
+inline bool saveScreenshot(const QImage& picture, const QString& name) {
+    QString folder = QDir::temp().filePath("velmor-screens");
+    if (const QByteArray chosen = qgetenv("VELMOR_SCREENSHOT_DIR"); !chosen.isEmpty()) {
+        folder = QString::fromLocal8Bit(chosen);
+    }
+    QDir().mkpath(folder);
+    return picture.save(folder + "/" + name);
 }
 
 inline platform::Message message(platform::Msg kind, int code = 0) {

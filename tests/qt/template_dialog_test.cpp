@@ -1,7 +1,6 @@
 // Dialogs built from templates: the transfer record in and out, OK refused by
 // the validation, edit limits, radio groups, hidden and disabled controls,
 // records of the wrong length, the layout, and the modal path of the loop.
-#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -422,15 +421,6 @@ QRect placeIn(QWidget* dialog, QWidget* widget) {
     return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
 }
 
-void saveScreenshot(const QImage& shot) {
-    QString target = "/work/screens";
-    if (const QByteArray folder = qgetenv("VELMOR_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        target = QString::fromLocal8Bit(folder);
-    }
-    QDir().mkpath(target);
-    ASSERT_TRUE(shot.save(target + "/template_dialog.png"));
-}
-
 // Every control is shown at least at its minimum size, inside the dialog,
 // and no two overlap (a group box holds its own controls).
 TEST_F(TemplateDialogTest, LayoutGivesEveryControlItsOwnRoom) {
@@ -458,7 +448,7 @@ TEST_F(TemplateDialogTest, LayoutGivesEveryControlItsOwnRoom) {
     Transfer record = sampleRecord();
     EXPECT_EQ(platform::runDialog(sampleDialog(), record), platform::IdCancel);
     EXPECT_EQ(controls.size(), 15u) << "13 bound controls, OK and Cancel";
-    saveScreenshot(shot);
+    ASSERT_TRUE(saveScreenshot(shot, "template_dialog.png"));
 }
 
 // A command that opens a dialog holds back the next message until the
