@@ -1,12 +1,10 @@
 #include "numerics/key_polling.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/canvas.h"
 #include "platform/system.h"
@@ -109,7 +107,7 @@ void WaitSeconds(double seconds) {
     std::uint64_t elapsedMs = 0;
     std::uint32_t last = platform::tickCountMs();
     while (static_cast<double>(elapsedMs) < waitMs) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        platform::sleepMs(1);
         const std::uint32_t now = platform::tickCountMs();
         elapsedMs += static_cast<std::uint32_t>(now - last);
         last = now;

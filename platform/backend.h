@@ -59,6 +59,7 @@ class Backend {
     virtual std::string tempFolder();
     virtual void playWave(std::string_view path, bool waitToEnd);
     virtual std::uint32_t tickCountMs();
+    virtual void sleepMs(std::uint32_t ms);
 };
 
 // Installs the back end (not owned) and makes the calling thread the window

@@ -108,4 +108,8 @@ std::uint32_t tickCountMs() {
     return backend().tickCountMs();
 }
 
+void sleepMs(std::uint32_t ms) {
+    backend().sleepMs(ms);
+}
+
 }  // namespace platform

@@ -71,6 +71,9 @@ void playWave(std::string_view path, bool waitToEnd);
 
 // Milliseconds of a steady clock (not processor time).
 std::uint32_t tickCountMs();
+// Pauses the calling thread; under the scripted back end the virtual clock
+// advances by the pause instead, so waits on the clock end there too.
+void sleepMs(std::uint32_t ms);
 
 // Ends the program with the exit code; never returns.
 [[noreturn]] void endProgram(int exitCode);

@@ -175,6 +175,8 @@ class Session : public Backend {
     bool openUrl(std::string_view url) override;
     void playWave(std::string_view path, bool waitToEnd) override;
     std::uint32_t tickCountMs() override;
+    // Advances the virtual clock by the pause; nothing sleeps.
+    void sleepMs(std::uint32_t ms) override;
 
     // The session's state, known to its own source files only.
     struct Impl;

@@ -140,6 +140,10 @@ void Session::advanceClock(std::uint32_t ms) {
     impl_->clock += ms;
 }
 
+void Session::sleepMs(std::uint32_t ms) {
+    advanceClock(ms);
+}
+
 std::uint32_t Session::tickCountMs() {
     std::lock_guard lock(impl_->mutex);
     return impl_->clock;

@@ -230,9 +230,19 @@ INSTANTIATE_TEST_SUITE_P(KeyPolling, WaitSecondsOnTheClock,
                                            WaitCase{0xFFFFFF00u, 100, 1.0},  // clock wraps
                                            WaitCase{5, 1, 0.0015}));
 
+TEST(WaitSeconds, EndsOnTheVirtualClockOfAPlainSession) {
+    Session session;
+    const std::uint32_t start = session.tickCountMs();
+    WaitSeconds(2.5);
+    const std::uint32_t waited = session.tickCountMs() - start;
+    EXPECT_GE(waited, 2500u);
+    EXPECT_LE(waited, 2501u);
+}
+
 TEST(WaitSeconds, WaitsOnTheRealClock) {
     struct RealClockSession : Session {
         std::uint32_t tickCountMs() override { return platform::Backend::tickCountMs(); }
+        void sleepMs(std::uint32_t ms) override { platform::Backend::sleepMs(ms); }
     } session;
     const auto start = std::chrono::steady_clock::now();
     WaitSeconds(0.05);
