@@ -1,10 +1,10 @@
 // The diagnostics log of the main window and the two diagnostics switches.
 #include <cstdio>
 
-#include "app/preference_settings.h"
 #include "app/txla_window.h"
 #include "numerics/error_box.h"
 #include "platform/system.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 
 #include "app/experiment_file.h"
 #include "app/load_command_hooks.h"
-#include "app/preference_settings.h"
-#include "app/solution_params.h"
 #include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
-#include "fitting/model_params.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/solution_params.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "app/load_command_hooks.h"
 #include "app/menu_changes.h"
 #include "app/preference_file.h"
-#include "app/preference_settings.h"
 #include "app/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -30,6 +29,7 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/main_plots.h"
+#include "state/preference_settings.h"
 
 std::uint8_t bLoadingData = 0;
 

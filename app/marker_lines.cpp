@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include "app/preference_settings.h"
 #include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
-#include "fitting/model_params.h"
 #include "plot/main_plots.h"
 #include "plot/winplot.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 
 MarkerLinesRecord MarkerLines;
 int iLastCursorX = 0;

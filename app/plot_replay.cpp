@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/marker_lines.h"
-#include "app/preference_settings.h"
 #include "app/txla_window.h"
 #include "app/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
-#include "fitting/model_params.h"
 #include "plot/main_plots.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "app/preference_file.h"
-#include "app/preference_settings.h"
 #include "app/txla_window.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
+#include "state/preference_settings.h"
 
 namespace {
 

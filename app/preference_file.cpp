@@ -8,11 +8,11 @@
 #include <iterator>
 #include <vector>
 
-#include "app/preference_settings.h"
 #include "app/program_paths.h"
 #include "numerics/cvector.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
+#include "state/preference_settings.h"
 
 namespace {
 

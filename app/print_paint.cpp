@@ -8,8 +8,8 @@
 #include "app/marker_lines.h"
 #include "app/window_paint.h"
 #include "data/common_grid.h"
-#include "fitting/model_params.h"
 #include "plot/main_plots.h"
+#include "state/model_params.h"
 
 bool bPrinting = false;
 

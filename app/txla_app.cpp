@@ -1,6 +1,6 @@
 #include "app/txla_app.h"
 
-#include "app/plot_hooks.h"
+#include "app/loader_hooks.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "platform/system.h"
@@ -12,6 +12,7 @@ TXLAApp::~TXLAApp() = default;
 void TXLAApp::InitMainWindow() {
     InitProgramPaths();
     InstallPlotLoadHooks();
+    InstallWindowLoadHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
 }
 

@@ -7,11 +7,11 @@
 #include "app/command_table.h"
 #include "app/menu_resource.h"
 #include "app/preference_file.h"
-#include "app/preference_settings.h"
 #include "app/program_paths.h"
-#include "fitting/serial_fit.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
+#include "state/preference_settings.h"
+#include "state/serial_fit.h"
 
 namespace {
 

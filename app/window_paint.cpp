@@ -2,16 +2,16 @@
 
 #include "app/load_commands.h"
 #include "app/marker_lines.h"
-#include "app/preference_settings.h"
 #include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
-#include "equilibrium/realtime_update.h"
-#include "fitting/model_params.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "plot/scan_colors.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
 
 bool bFullRepaintPending = false;
 int nClientWidth = 0;

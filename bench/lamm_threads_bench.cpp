@@ -6,14 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "app/preference_settings.h"
-#include "app/run_state.h"
 #include "data/scan_header.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/lamm_threads.h"
 #include "numerics/arrays.h"
 #include "numerics/hydrodynamics.h"
 #include "platform/headless/headless.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
 
 namespace {
 

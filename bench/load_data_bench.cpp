@@ -2,11 +2,11 @@
 // the files, the common radial grid and the fitting limits.
 #include <benchmark/benchmark.h>
 
-#include "app/preference_settings.h"
 #include "bench/scan_series.h"
 #include "data/data_set.h"
 #include "data/load_data.h"
 #include "platform/headless/headless.h"
+#include "state/preference_settings.h"
 
 namespace {
 

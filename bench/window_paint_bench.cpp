@@ -6,8 +6,7 @@
 
 #include <cmath>
 
-#include "app/plot_hooks.h"
-#include "app/preference_settings.h"
+#include "app/loader_hooks.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "bench/scan_series.h"
@@ -15,6 +14,7 @@
 #include "data/load_data.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/preference_settings.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
-#include "fitting/model_params.h"
 #include "numerics/arrays.h"
 #include "numerics/grid_interpolation.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 
 float* pGridRadius = nullptr;
 int nGridPoints = 0;

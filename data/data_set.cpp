@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/preference_settings.h"
 #include "data/common_grid.h"
 #include "data/load_hooks.h"
 #include "numerics/arrays.h"
+#include "state/preference_settings.h"
 
 int nScans = 0;
 std::vector<ScanHeader> pScanHeaders;

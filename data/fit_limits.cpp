@@ -3,9 +3,9 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
-#include "fitting/model_params.h"
-#include "fitting/serial_fit.h"
 #include "numerics/error_box.h"
+#include "state/model_params.h"
+#include "state/serial_fit.h"
 
 namespace {
 

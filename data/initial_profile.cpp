@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/preference_settings.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
-#include "fitting/lamm_option_settings.h"
-#include "fitting/model_params.h"
 #include "numerics/arrays.h"
 #include "numerics/polynomial_interpolation.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 
 int nInitialPoints = 0;
 float* pInitialRadius = nullptr;

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/model_flags.h"
-#include "app/preference_settings.h"
-#include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -14,13 +11,15 @@
 #include "data/scan_file.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
-#include "equilibrium/realtime_update.h"
-#include "fitting/lamm_option_settings.h"
-#include "fitting/model_params.h"
-#include "fitting/serial_fit.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/serial_fit.h"
 
 std::uint8_t bLoadingMultiSpeed = 0;
 
@@ -28,13 +27,13 @@ namespace {
 
 void WriteLog(TXLAWindow* window, const std::string& text) {
     if (window) {
-        window->WriteDebugLog(text.c_str());
+        CallHook(LoadHooks.writeDebugLog, window, text);
     }
 }
 
 void Redraw(TXLAWindow* window) {
     if (window) {
-        window->RequestRedraw();
+        CallHook(LoadHooks.requestRedraw, window);
     }
 }
 

@@ -5,10 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class TXLAWindow;
 
 struct DataSetHooks {
+    // Main window: appends a text to its diagnostics log, and asks for the
+    // window to be painted again. Both are called only with a window.
+    std::function<void(TXLAWindow*, const std::string&)> writeDebugLog;
+    std::function<void(TXLAWindow*)> requestRedraw;
+
     // Model fits: forget that the meniscus and bottom variation ranges were
     // confirmed for the data.
     std::function<void()> forgetMeniscusBottomLimits;

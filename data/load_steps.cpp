@@ -3,20 +3,20 @@
 #include <cctype>
 #include <utility>
 
-#include "app/model_flags.h"
-#include "app/preference_settings.h"
-#include "app/solution_params.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
-#include "equilibrium/realtime_update.h"
-#include "fitting/lamm_option_settings.h"
-#include "fitting/model_params.h"
 #include "numerics/arrays.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/solution_params.h"
 
 namespace {
 

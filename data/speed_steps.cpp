@@ -8,9 +8,9 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
-#include "fitting/lamm_option_settings.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "state/lamm_option_settings.h"
 
 CRotorSpeedProfile* pSpeedProfile = nullptr;
 std::uint8_t bUseSpeedSteps = 0;

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/preference_settings.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/scan_file.h"
@@ -15,6 +14,7 @@
 #include "data/time_stamps.h"
 #include "numerics/error_box.h"
 #include "platform/system.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/preference_settings.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
@@ -16,6 +15,7 @@
 #include "numerics/error_box.h"
 #include "numerics/number_prompts.h"
 #include "platform/ui.h"
+#include "state/preference_settings.h"
 
 namespace {
 

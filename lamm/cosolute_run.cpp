@@ -11,13 +11,13 @@
 #include "data/scan_file.h"
 #include "data/scan_header.h"
 #include "lamm/lamm_ideal.h"
+#include "lamm/live_plot.h"
 #include "numerics/arrays.h"
 #include "numerics/cvector.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/hydrodynamics.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
-#include "plot/winplot.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ void CLammIdeal::CosoluteScanOutput(int scan) {
     }
     const int n = cosolute.Count();
     if (bShowComp2 && pLivePlot != nullptr && pWindow != nullptr) {
-        const PlotMetafile picture = pLivePlot->MakeDoubleArraysMetafile(
+        const auto picture = pLivePlot->MakeDoubleArraysMetafile(
             cosolute.Radius(), cosolute.Conc(), n, platform::rgb(0, 0, 255), -1, 0);
         if (picture) {
             platform::Window& window = platform::mainWindow();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/preference_settings.h"
 #include "numerics/arrays.h"
+#include "state/preference_settings.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void CLammIdeal::SetGeometryAndSpecies(double s, double D, double meniscus, doub
     }
 }
 
-void CLammIdeal::SetOutput(TXLAWindow* window, CWINPlot* plot, ScanHeader* headers, float** out,
+void CLammIdeal::SetOutput(TXLAWindow* window, LivePlot* plot, ScanHeader* headers, float** out,
                            float* radii, int nPoints, float** scanRadii, int* scanPoints,
                            bool showProgress, int* order, int nScansIn, int solutionIndex,
                            bool noText, bool noText2, bool scanningDelay, float scanRate,

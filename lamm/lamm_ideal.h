@@ -54,7 +54,7 @@ class CLammIdeal : public LammSettings,
     void SetIdealModel();
     void SetGeometryAndSpecies(double s, double D, double meniscus, double bottom, double c0,
                                float fitLimitA, float fitLimitB);
-    void SetOutput(TXLAWindow* window, CWINPlot* plot, ScanHeader* headers, float** out,
+    void SetOutput(TXLAWindow* window, LivePlot* plot, ScanHeader* headers, float** out,
                    float* radii, int nPoints, float** scanRadii, int* scanPoints, bool showProgress,
                    int* order, int nScans, int solutionIndex, bool noText, bool noText2,
                    bool scanningDelay, float scanRate, bool finiteAperture, float apertureWidth,

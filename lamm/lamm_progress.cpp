@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "lamm/lamm_ideal.h"
+#include "lamm/live_plot.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
-#include "plot/winplot.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void CLammIdeal::DrawLiveScan(int scan) const {
     if (!bShowProgress || !ProgressShown() || pLivePlot == nullptr) {
         return;
     }
-    const PlotMetafile picture = pLivePlot->MakeArraysMetafile(
+    const auto picture = pLivePlot->MakeArraysMetafile(
         ScanRadii(scan), ScanRow(scan), ScanPoints(scan), LivePlotColor(iSolutionIndex), -1, 0);
     if (!picture) {
         return;

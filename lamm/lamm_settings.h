@@ -11,7 +11,7 @@
 #include <cstdint>
 
 class TXLAWindow;
-class CWINPlot;
+class LivePlot;
 struct ScanHeader;
 
 struct LammSettings {
@@ -38,7 +38,7 @@ struct LammSettings {
 
     // --- output description (borrowed from the caller) ------------------------
     TXLAWindow* pWindow = nullptr;
-    CWINPlot* pLivePlot = nullptr;
+    LivePlot* pLivePlot = nullptr;
     ScanHeader* pScanHeaders = nullptr;  // [1..nScans]
     int nScans = 0;
     int* piScanOrder = nullptr;  // [1..nScans], scan indexes by increasing time

@@ -2,12 +2,12 @@
 // box), the rotor-speed model, scheme, grid and loading are prepared, and one
 // of three cases runs: diffusion present (a time-stepping scheme), diffusion
 // absent (closed form), or neither sedimentation nor diffusion.
-#include "app/model_flags.h"
-#include "app/run_state.h"
 #include "data/scan_header.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/lamm_schemes.h"
 #include "numerics/error_box.h"
+#include "state/model_flags.h"
+#include "state/run_state.h"
 
 namespace {
 

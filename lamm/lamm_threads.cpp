@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/preference_settings.h"
-#include "app/run_state.h"
 #include "lamm/lamm_ideal.h"
 #include "numerics/error_box.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
 
 namespace {
 

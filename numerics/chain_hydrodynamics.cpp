@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/continuous_model_settings.h"
-#include "app/solution_params.h"
-#include "distributions/root_finders.h"
 #include "numerics/error_box.h"
 #include "numerics/hydrodynamics.h"
+#include "numerics/root_finders.h"
+#include "state/continuous_model_settings.h"
+#include "state/solution_params.h"
 
 double dRodMassPerLength = 0;
 double dRodTargetS = 0;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/continuous_model_settings.h"
-#include "app/solution_params.h"
 #include "numerics/error_box.h"
+#include "state/continuous_model_settings.h"
+#include "state/solution_params.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "data/data_set.h"
 #include "numerics/arrays.h"
 #include "numerics/brent_iteration.h"
 #include "numerics/error_box.h"
@@ -26,7 +25,7 @@ constexpr double kLargestRatio = 1.0e12;
 
 float RunsTest(float** data, float** fit, int first, int last, const int* order,
                const int* fitFirst, const int* fitLast) {
-    if (nScans == 0) {
+    if (!data || !fit || !order || !fitFirst || !fitLast || last < first) {
         return 0.0f;
     }
     long positive = 0;

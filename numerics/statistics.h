@@ -9,8 +9,9 @@
 // fitFirst[s]..fitLast[s]. Every scan starts a new run; a zero residual counts
 // as negative but never starts a run. Returns |Z|, the number of standard
 // deviations by which the number of runs differs from its expectation, with a
-// continuity correction of +0.5; 0 when no scans are loaded, with fewer than
-// two residuals, or when the runs have no spread.
+// continuity correction of +0.5; 0 when an array is missing (no scans are
+// loaded), the range of scans is empty, with fewer than two residuals, or when
+// the runs have no spread.
 float RunsTest(float** data, float** fit, int first, int last, const int* order,
                const int* fitFirst, const int* fitLast);
 

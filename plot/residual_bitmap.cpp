@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/preference_settings.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
@@ -12,6 +11,7 @@
 #include "platform/system.h"
 #include "plot/main_plots.h"
 #include "plot/residual_histogram.h"
+#include "state/preference_settings.h"
 
 float BitmapFullScale = 0.05f;
 std::uint8_t bBitmapBlackWhite = 1;

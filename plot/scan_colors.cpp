@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/preference_settings.h"
 #include "data/data_set.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lamm/live_plot.h"
 #include "numerics/ccurve.h"
 #include "numerics/cvector.h"
 #include "platform/canvas.h"
@@ -62,10 +63,10 @@ struct BackgroundRect {
 
 using PlotMetafile = std::shared_ptr<const platform::Metafile>;
 
-class CWINPlot {
+class CWINPlot : public LivePlot {
   public:
     CWINPlot();
-    ~CWINPlot();
+    ~CWINPlot() override;
     CWINPlot(const CWINPlot&) = delete;
     CWINPlot& operator=(const CWINPlot&) = delete;
 
@@ -143,9 +144,9 @@ class CWINPlot {
     // From the 1-based arrays x[1..n], y[1..n]; values of magnitude below
     // 1e-30 in them are set to 0.
     PlotMetafile MakeArraysMetafile(float* x, float* y, int n, platform::Rgb color, int style,
-                                    int size) const;
+                                    int size) const override;
     PlotMetafile MakeDoubleArraysMetafile(const double* x, const double* y, int n,
-                                          platform::Rgb color, int style, int size) const;
+                                          platform::Rgb color, int style, int size) const override;
     // Every point in its own colour: colors[k] belongs to point k (0-based);
     // indices past the table take its last entry. Null when last < first or
     // the table is empty.

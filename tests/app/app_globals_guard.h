@@ -10,12 +10,12 @@
 #include <string>
 
 #include "app/menu_changes.h"
-#include "app/preference_settings.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"
+#include "state/preference_settings.h"
 
 class AppGlobalsGuard {
   public:

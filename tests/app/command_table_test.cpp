@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/menu_resource.h"
-#include "app/preference_settings.h"
 #include "shell_fixture.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/experiment_file.h"
-#include "app/preference_settings.h"
 #include "load_fixture.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 
 #include "app/load_command_hooks.h"
 #include "app/load_commands.h"
-#include "app/solution_params.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
-#include "fitting/model_params.h"
 #include "plot/main_plots.h"
 #include "shell_fixture.h"
+#include "state/model_params.h"
+#include "state/solution_params.h"
 #include "tests/support/absorbance_scan_header.h"
 
 class LoadFixture : public ShellFixture {

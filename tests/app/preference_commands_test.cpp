@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/preference_file.h"
-#include "app/preference_settings.h"
 #include "platform/system.h"
 #include "shell_fixture.h"
+#include "state/preference_settings.h"
 
 namespace {
 

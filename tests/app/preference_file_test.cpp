@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/preference_settings.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "shell_fixture.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/loader_hooks.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "app_globals_guard.h"
@@ -24,6 +25,7 @@ class ShellFixture : public ::testing::Test {
     }
 
     TXLAWindow& MakeWindow() {
+        InstallWindowLoadHooks();
         window = std::make_unique<TXLAWindow>("Sedimentation Analysis");
         return *window;
     }

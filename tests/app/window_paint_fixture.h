@@ -14,9 +14,8 @@
 #include <vector>
 
 #include "app/load_commands.h"
+#include "app/loader_hooks.h"
 #include "app/marker_lines.h"
-#include "app/plot_hooks.h"
-#include "app/preference_settings.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "app/window_paint.h"
@@ -24,10 +23,11 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
-#include "fitting/model_params.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
 #include "plot/scan_colors.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
 
 namespace window_paint_test {
@@ -141,6 +141,7 @@ class WindowPaintTest : public ::testing::Test {
         InitProgramPaths();
         ResetPaintState();
         InstallPlotLoadHooks();
+        InstallWindowLoadHooks();
         window = std::make_unique<TXLAWindow>("Sedimentation Analysis");
         // The synthetic scans carry no time stamps to check.
         bCheckTimeStamps = 0;

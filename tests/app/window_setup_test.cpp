@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/preference_file.h"
-#include "app/preference_settings.h"
 #include "shell_fixture.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/model_flags.h"
-#include "app/preference_settings.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -18,11 +16,13 @@
 #include "data/load_data.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
-#include "equilibrium/realtime_update.h"
-#include "fitting/lamm_option_settings.h"
-#include "fitting/model_params.h"
-#include "fitting/serial_fit.h"
 #include "platform/headless/headless.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/serial_fit.h"
 
 // What a test scan file holds: type letter, radii first + k step for
 // k = 0..n-1, a signal per radius, and the header values.

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "app/solution_params.h"
 #include "data_set_fixture.h"
 #include "numerics/arrays.h"
+#include "state/solution_params.h"
 
 namespace {
 

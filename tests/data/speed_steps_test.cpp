@@ -16,8 +16,8 @@
 
 #include "data/data_set.h"
 #include "data/load_data.h"
-#include "fitting/lamm_option_settings.h"
 #include "platform/headless/headless.h"
+#include "state/lamm_option_settings.h"
 
 namespace {
 

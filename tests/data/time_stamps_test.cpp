@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/preference_settings.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
@@ -25,6 +24,7 @@
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "state/preference_settings.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/run_state.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/model_flags.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"
+#include "state/model_flags.h"
 
 namespace {
 

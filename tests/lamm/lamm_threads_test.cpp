@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "app/preference_settings.h"
-#include "app/run_state.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
 #include "platform/threads.h"
 #include "platform/window.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/preference_settings.h"
 #include "app/program_paths.h"
-#include "app/run_state.h"
 #include "app/txla_window.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <cmath>
 
-#include "app/continuous_model_settings.h"
-#include "app/model_flags.h"
-#include "app/solution_params.h"
-#include "distributions/root_finders.h"
 #include "numerics/hydrodynamics.h"
+#include "numerics/root_finders.h"
 #include "platform/headless/headless.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "state/solution_params.h"
 
 namespace {
 

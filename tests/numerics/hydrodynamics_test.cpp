@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "app/continuous_model_settings.h"
-#include "app/solution_params.h"
 #include "numerics/particle_shapes.h"
 #include "platform/headless/headless.h"
+#include "state/continuous_model_settings.h"
+#include "state/solution_params.h"
 
 namespace {
 

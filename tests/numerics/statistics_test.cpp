@@ -9,20 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "data/data_set.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
 // Scans given by their residuals (data = residual, fit = 0), with 1-based
 // matrices, time order and fitting windows as the data set keeps them.
-// nScans follows the scans added and is 0 again afterwards.
 class ResidualScans {
   public:
     ResidualScans() = default;
     ResidualScans(const ResidualScans&) = delete;
     ResidualScans& operator=(const ResidualScans&) = delete;
-    ~ResidualScans() { nScans = 0; }
 
     // Adds a scan whose points hold the residuals; the window covers the
     // points from..to (all of them when to is 0).
@@ -33,7 +30,6 @@ class ResidualScans {
         fitFirst_.push_back(from);
         fitLast_.push_back(to == 0 ? static_cast<int>(residuals.size()) - 1 : to);
         order_.push_back(static_cast<int>(data_.size()));
-        nScans = static_cast<int>(data_.size());
     }
 
     void setOrder(std::vector<int> order) { order_ = std::move(order); }
@@ -110,8 +106,8 @@ TEST(RunsTest, NothingToTestGivesZero) {
     ResidualScans scans;
     scans.addScan({1, -1, 1, -1, 1});
     ASSERT_GT(scans.runsTest(1, 1), 0.0f);
-    nScans = 0;
-    EXPECT_EQ(scans.runsTest(1, 1), 0.0f) << "no scans loaded";
+    EXPECT_EQ(RunsTest(nullptr, nullptr, 1, 1, nullptr, nullptr, nullptr), 0.0f)
+        << "no scans loaded";
     scans.addScan({1}, 1, 1);
     EXPECT_EQ(scans.runsTest(2, 2), 0.0f) << "a single residual";
     EXPECT_EQ(scans.runsTest(2, 1), 0.0f) << "an empty range of scans";

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "app/preference_settings.h"
 #include "data/data_set.h"
 #include "plot/scan_colors.h"
 #include "plot/winplot.h"
 #include "plot_test_support.h"
+#include "state/preference_settings.h"
 
 using platform::rgb;
 

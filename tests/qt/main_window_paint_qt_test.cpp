@@ -10,16 +10,16 @@
 #include <fstream>
 
 #include "app/marker_lines.h"
-#include "app/preference_settings.h"
 #include "app/program_paths.h"
 #include "app/txla_app.h"
 #include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
-#include "fitting/model_params.h"
 #include "plot/main_plots.h"
 #include "plot/scan_colors.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
 #include "tests/qt/qt_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/preference_settings.h"
+#include "state/preference_settings.h"
 
 float fRadialResolution = 0.001f;
 std::uint8_t bUpdateBitmapDuringFit = 0;

@@ -1,9 +1,9 @@
-#include "distributions/root_finders.h"
+#include "numerics/root_finders.h"
 
-#include "app/model_flags.h"
-#include "fitting/serial_fit.h"
 #include "numerics/brent_iteration.h"
 #include "numerics/error_box.h"
+#include "state/model_flags.h"
+#include "state/serial_fit.h"
 
 std::uint8_t bWormChainSearch = 0;
 

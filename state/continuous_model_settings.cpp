@@ -1,4 +1,4 @@
-#include "app/continuous_model_settings.h"
+#include "state/continuous_model_settings.h"
 
 float fContiFf0 = 1.2f;
 

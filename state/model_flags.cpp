@@ -1,4 +1,4 @@
-#include "app/model_flags.h"
+#include "state/model_flags.h"
 
 std::uint8_t bModelWormlike = 0;
 std::uint8_t bModelSedEq[2] = {0, 0};

@@ -1,4 +1,4 @@
-#include "fitting/model_params.h"
+#include "state/model_params.h"
 
 FitParam Meniscus;
 FitParam Bottom;

@@ -1,3 +1,3 @@
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 StopFlag bAbortComputation;

@@ -1,4 +1,4 @@
-#include "equilibrium/realtime_update.h"
+#include "state/realtime_update.h"
 
 std::uint8_t bRealtimeUpdate = 0;
 std::uint8_t bRealtimeStop = 0;

@@ -1,16 +1,16 @@
 // Brent's root search: roots against known values, the widening of the
 // single-precision bracket, and every failure report in interactive and
 // batch mode.
-#include "distributions/root_finders.h"
+#include "numerics/root_finders.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "app/model_flags.h"
-#include "fitting/serial_fit.h"
 #include "platform/headless/headless.h"
+#include "state/model_flags.h"
+#include "state/serial_fit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fitting/serial_fit.h"
+#include "state/serial_fit.h"
 
 std::uint8_t bBatchMode = 0;
 int iFitErrorCode = 0;

@@ -1,3 +1,3 @@
-#include "app/solution_params.h"
+#include "state/solution_params.h"
 
 SolutionParamsRecord SolutionParams;

@@ -1,0 +1,11 @@
+// The calls of the data loaders into the main window and its plots.
+#pragma once
+
+// Installs the plot hooks of the loaders: a load deletes and builds the data,
+// residual and histogram plots and draws the data plot, and forgets the fit
+// curves of the previous data.
+void InstallPlotLoadHooks();
+
+// Installs the window hooks of the loaders: their diagnostics go to the
+// window's debug log, and a load asks the window to be painted again.
+void InstallWindowLoadHooks();
