@@ -43,8 +43,9 @@ void dcholsl(double** a, int n, const double* p, const double* b, double* x);
 
 // x = solution of A x = b by Cholesky decomposition of a copy of a, with p as
 // the diagonal work vector; true. When a is not positive definite the system
-// is solved by LU decomposition instead and the result is false. a and b are
-// unchanged.
+// is solved without the unknowns whose row is zero (they get x = 0) by LU
+// decomposition instead, and the result is false. a and b are unchanged; the
+// program is never ended.
 bool SolveCholeskyDouble(double** a, const double* b, int n, double* x, double* p);
 
 // Solves the normal equations A x = b after dropping every variable without
@@ -58,12 +59,12 @@ bool SolveCholeskyReduced(double** a, const double* b, int n, double* x, double*
 // Non-negative least squares on normal equations: minimizes
 // 1/2 x'Ax - b'x subject to x >= 0 by the active-set method of Lawson and
 // Hanson; b is replaced by the solution. a is only read (copy is accepted for
-// the callers that pass it: the passive-set systems are always solved in work
-// arrays). Variables whose row of a is entirely zero stay at 0. When a
-// passive-set system is not positive definite it is solved without its
-// variables that carry no information (LU when Cholesky still fails), so the
-// result always satisfies x >= 0. At most 3n passes of adding a variable are
-// made; the solution reached by then is returned. Nothing is shown.
+// the callers that pass it). The float system is solved in double precision
+// by the solver of numerics/active_set_nnls.h. Variables whose row of a is
+// entirely zero stay at 0; a variable whose column depends on the free ones
+// is set aside, so the result always satisfies x >= 0 and its objective is
+// never above that of x = 0. At most 3n passes of adding a variable are made;
+// the solution reached by then is returned. Nothing is shown.
 void NNLSFloat(float** a, float* b, int n, bool copy);
 
 // Eigenvalues and eigenvectors of the symmetric matrix a by cyclic Jacobi

@@ -49,9 +49,6 @@ void solveFactored(T** a, int n, const T* p, const T* b, T* x) {
     }
 }
 
-void solveByLU(float** a, float* b, int n) {
-    SolveLU(a, b, n, false);
-}
 void solveByLU(double** a, double* b, int n) {
     SolveLUDouble(a, b, n, false);
 }
@@ -158,14 +155,20 @@ void dcholsl(double** a, int n, const double* p, const double* b, double* x) {
 }
 
 bool SolveCholeskyDouble(double** a, const double* b, int n, double* x, double* p) {
-    return solveByCholeskyOrLU(a, b, n, x, p);
+    if (n < 1) {
+        return true;
+    }
+    ScratchMatrix<double> work(a, n);
+    if (decompose(work.get(), n, p)) {
+        solveFactored(work.get(), n, p, b, x);
+        return true;
+    }
+    // LU decomposition ends the program on a row that is entirely zero; such
+    // unknowns carry no information and are left at 0 instead.
+    solveReduced(a, b, n, x, p);
+    return false;
 }
 
 bool SolveCholeskyReduced(double** a, const double* b, int n, double* x, double* p) {
-    return solveReduced(a, b, n, x, p);
-}
-
-bool linear_algebra::SolveCholeskyReducedFloat(float** a, const float* b, int n, float* x,
-                                               float* p) {
     return solveReduced(a, b, n, x, p);
 }

@@ -85,8 +85,4 @@ class ScratchMatrix {
     T** rows_ = nullptr;
 };
 
-// The float twin of SolveCholeskyReduced, with which NNLSFloat solves its
-// passive-set systems.
-bool SolveCholeskyReducedFloat(float** a, const float* b, int n, float* x, float* p);
-
 }  // namespace linear_algebra

@@ -247,6 +247,212 @@ TEST(NNLSFloat, RankDeficientProblemsStayFeasibleAndOptimal) {
     }
 }
 
+// An independent active-set solution of min 1/2 x'Ax - b'x, x >= 0, in long
+// double: the free systems are solved by Gaussian elimination with partial
+// pivoting, a variable enters only with a gradient above a tolerance relative
+// to the problem's size, and a variable whose free system is singular is set
+// aside for the pass. Used as the reference on problems too large for the
+// exhaustive search.
+std::vector<double> referenceActiveSet(const OneBasedMatrix<double>& a,
+                                       const std::vector<double>& b) {
+    using Real = long double;
+    const int n = a.size();
+    Real size = 0;
+    for (int i = 1; i <= n; ++i) {
+        size = std::max(size, std::abs(Real(b[i])));
+    }
+    std::vector<Real> x(n + 1, 0);
+    std::vector<bool> free(n + 1, false);
+    auto solveFree = [&](std::vector<Real>& z) {
+        std::vector<int> vars;
+        for (int i = 1; i <= n; ++i) {
+            if (free[i]) {
+                vars.push_back(i);
+            }
+        }
+        const int m = int(vars.size());
+        std::vector<std::vector<Real>> s(m, std::vector<Real>(m + 1));
+        Real largest = 0;
+        for (int r = 0; r < m; ++r) {
+            for (int c = 0; c < m; ++c) {
+                s[r][c] = a(vars[r], vars[c]);
+                largest = std::max(largest, std::abs(s[r][c]));
+            }
+            s[r][m] = b[vars[r]];
+        }
+        for (int col = 0; col < m; ++col) {
+            int pivot = col;
+            for (int r = col + 1; r < m; ++r) {
+                if (std::abs(s[r][col]) > std::abs(s[pivot][col])) {
+                    pivot = r;
+                }
+            }
+            std::swap(s[col], s[pivot]);
+            if (std::abs(s[col][col]) <= 1e-15L * largest) {
+                return false;
+            }
+            for (int r = col + 1; r < m; ++r) {
+                const Real f = s[r][col] / s[col][col];
+                for (int c = col; c <= m; ++c) {
+                    s[r][c] -= f * s[col][c];
+                }
+            }
+        }
+        std::fill(z.begin(), z.end(), 0);
+        for (int r = m - 1; r >= 0; --r) {
+            Real sum = s[r][m];
+            for (int c = r + 1; c < m; ++c) {
+                sum -= s[r][c] * z[vars[c]];
+            }
+            z[vars[r]] = sum / s[r][r];
+        }
+        return true;
+    };
+    std::vector<Real> z(n + 1);
+    for (int pass = 0; pass < 50 * n; ++pass) {
+        std::vector<Real> w(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            w[i] = b[i];
+            for (int j = 1; j <= n; ++j) {
+                w[i] -= a(i, j) * x[j];
+            }
+        }
+        std::vector<bool> setAside(n + 1, false);
+        int t = 0;
+        for (;;) {
+            t = 0;
+            for (int i = 1; i <= n; ++i) {
+                if (!free[i] && !setAside[i] && w[i] > 1e-13L * size && (t == 0 || w[i] > w[t])) {
+                    t = i;
+                }
+            }
+            if (t == 0) {
+                break;
+            }
+            free[t] = true;
+            if (solveFree(z) && z[t] > 0) {
+                break;
+            }
+            free[t] = false;
+            setAside[t] = true;
+        }
+        if (t == 0) {
+            break;
+        }
+        for (;;) {
+            bool feasible = true;
+            for (int i = 1; i <= n; ++i) {
+                feasible = feasible && (!free[i] || z[i] > 0);
+            }
+            if (feasible) {
+                x = z;
+                break;
+            }
+            Real step = 1;
+            for (int i = 1; i <= n; ++i) {
+                if (free[i] && z[i] <= 0) {
+                    step = std::min(step, x[i] / (x[i] - z[i]));
+                }
+            }
+            for (int i = 1; i <= n; ++i) {
+                x[i] += step * (z[i] - x[i]);
+                if (free[i] && x[i] <= 1e-30L) {
+                    free[i] = false;
+                    x[i] = 0;
+                }
+            }
+            solveFree(z);
+        }
+    }
+    return {x.begin(), x.end()};
+}
+
+// A least-squares problem whose design columns are scaled over four decades
+// (1e-2 to 1e2 for four), so that the normal matrix has a condition of about 1e8 or
+// more. rows < n or repeated columns make it rank-deficient.
+struct ScaledProblem {
+    OneBasedMatrix<float> matrix;
+    std::vector<float> rhs;
+};
+
+ScaledProblem scaledProblem(std::mt19937& random, int rows, int n, double decades,
+                            bool repeatColumns) {
+    auto design = gaussianMatrix(random, rows, n);
+    // Scales evenly spread over the decades, in random order.
+    std::vector<double> scale(n);
+    for (int j = 0; j < n; ++j) {
+        scale[j] = std::pow(10.0, decades * (double(j) / (n - 1) - 0.5));
+    }
+    std::shuffle(scale.begin(), scale.end(), random);
+    for (auto& row : design) {
+        for (int j = 0; j < n; ++j) {
+            row[j] *= scale[j];
+        }
+        if (repeatColumns) {
+            row[3] = row[1];
+            row[5] = -3 * row[0] + row[2];
+        }
+    }
+    // Data from a non-negative mixture of half the columns plus noise, so
+    // that some constraints are active and some are not.
+    std::vector<double> data(rows);
+    std::normal_distribution<double> noise(0, 0.05);
+    for (int r = 0; r < rows; ++r) {
+        for (int j = 0; j < n; j += 2) {
+            data[r] += design[r][j] / scale[j];
+        }
+        data[r] += noise(random);
+    }
+    const NormalEquations problem = normalEquations(design, data);
+    return {problem.matrix.as<float>(), toFloat(problem.rhs)};
+}
+
+double objectiveOf(const OneBasedMatrix<double>& a, const std::vector<double>& b,
+                   const std::vector<float>& x) {
+    return objective(a, b, std::vector<double>(x.begin(), x.end()));
+}
+
+std::vector<double> toDouble(const std::vector<float>& v) {
+    return {v.begin(), v.end()};
+}
+
+// The float system is solved in double: on problems with column scales four
+// decades apart the result is as good as an independent long-double solution
+// of the same (float-valued) system, never worse than x = 0, and optimal.
+TEST(NNLSFloat, IllConditionedProblemsMatchIndependentSolution) {
+    struct Shape {
+        const char* name;
+        int rows, n;
+        double decades;
+        bool repeatColumns;
+    };
+    const Shape shapes[] = {{"well-conditioned", 40, 8, 0, false},
+                            {"scaled", 60, 12, 4, false},
+                            {"scaled, larger", 120, 30, 4, false},
+                            {"fewer rows than unknowns", 8, 14, 4, false},
+                            {"repeated columns", 50, 12, 4, true}};
+    for (const Shape& shape : shapes) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            std::mt19937 random(seed * 31 + shape.n);
+            ScaledProblem problem =
+                scaledProblem(random, shape.rows, shape.n, shape.decades, shape.repeatColumns);
+            const OneBasedMatrix<float> original = problem.matrix;
+            const OneBasedMatrix<double> a = problem.matrix.as<double>();
+            const std::vector<double> b = toDouble(problem.rhs);
+            const auto x = solveNonNegative(problem.matrix, problem.rhs, seed % 2 == 0);
+            const auto reference = referenceActiveSet(a, b);
+            const double best = objective(a, b, reference);
+            const double reached = objectiveOf(a, b, x);
+            SCOPED_TRACE(testing::Message() << shape.name << " seed " << seed << " objective "
+                                            << reached << " reference " << best);
+            EXPECT_TRUE(problem.matrix == original);
+            EXPECT_LE(reached, 0.0);
+            EXPECT_LE(std::abs(reached - best), 1e-6 * std::abs(best));
+            expectOptimal(problem.matrix, problem.rhs, x);
+        }
+    }
+}
+
 TEST(NNLSFloat, EmptyProblemChangesNothing) {
     std::vector<float> b{7};
     NNLSFloat(nullptr, b.data(), 0, true);

@@ -259,6 +259,18 @@ TEST(SolveCholeskyDouble, IndefiniteFallsBackToLU) {
     EXPECT_TRUE(a == original);
 }
 
+// The LU step would end the program on a row that is entirely zero; the
+// unknown of that row carries no information and is left at 0.
+TEST(SolveCholeskyDouble, ZeroRowIsLeftAtZeroWithoutEndingTheProgram) {
+    OneBasedMatrix<double> a({{2, 0, 1}, {0, 0, 0}, {1, 0, 2}});
+    const auto b = oneBased<double>({3, 1e-6, 3});
+    std::vector<double> x(4, -1), p(4);
+    EXPECT_FALSE(SolveCholeskyDouble(a.get(), b.data(), 3, x.data(), p.data()));
+    EXPECT_NEAR(x[1], 1, 1e-14);
+    EXPECT_EQ(x[2], 0);
+    EXPECT_NEAR(x[3], 1, 1e-14);
+}
+
 struct ReducedCase {
     const char* name;
     std::vector<std::vector<double>> a;
