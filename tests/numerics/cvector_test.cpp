@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,23 @@ TEST_F(CVectorTest, SmoothingKeepsPolynomialsOfItsOrder) {
     for (int i = 0; i < 12; ++i) {
         EXPECT_NEAR(v.At(i), 0.5 * i * i - 3 * i + 2, 1e-4) << i;
     }
+}
+
+// A sine sampled finely is a polynomial of order 6 to well below 1e-5 over
+// 25 points, so smoothing must return it to that accuracy everywhere: at the
+// ends too, where the windows become one-sided.
+TEST_F(CVectorTest, SmoothingOfOrderSixKeepsASineAtTheEnds) {
+    constexpr int kPoints = 400;
+    const double step = 2 * std::numbers::pi / (kPoints - 1);
+    CVector v;
+    for (int i = 0; i < kPoints; ++i) {
+        v.Append(static_cast<float>(std::sin(step * i)));
+    }
+    ASSERT_TRUE(v.Smooth(12, 12, 6));
+    for (int i = 0; i < kPoints; ++i) {
+        EXPECT_NEAR(v.At(i), std::sin(step * i), 1e-5) << i;
+    }
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(CVectorTest, AWindowOfOnePointChangesNothingSilently) {

@@ -1,7 +1,10 @@
-// Savitzky-Golay coefficients: the classic five-point weights, and the
-// defining property that they reproduce polynomials up to the fitted order.
+// Savitzky-Golay coefficients: the classic five-point weights, the defining
+// property that they reproduce polynomials up to the fitted order, and every
+// window the smoothing uses, one-sided ones of high order included, against
+// an independent least-squares construction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -78,6 +81,118 @@ INSTANTIATE_TEST_SUITE_P(Windows, PolynomialReproduction,
                                            Window{3, 1, 0, 3}, Window{3, 1, 1, 3},
                                            Window{3, 1, 2, 3}, Window{4, 4, 0, 4},
                                            Window{0, 3, 0, 3}, Window{5, 2, 2, 2}));
+
+// The weights of the coefficient of k^ld of the least-squares polynomial of
+// order m over the offsets -nl..nr, by a Householder QR decomposition of the
+// Vandermonde matrix V[k][q] = k^q in long double: with V = QR the
+// coefficients are R^-1 Q'y, so the weights are Q z with R'z = e_ld. Indexed
+// 0..nl+nr from the leftmost offset.
+std::vector<long double> LeastSquaresWeights(int nl, int nr, int ld, int m) {
+    const int rows = nl + nr + 1;
+    const int cols = m + 1;
+    std::vector<std::vector<long double>> a(rows, std::vector<long double>(cols));
+    for (int r = 0; r < rows; ++r) {
+        long double power = 1;
+        for (int q = 0; q < cols; ++q) {
+            a[r][q] = power;
+            power *= r - nl;
+        }
+    }
+    // Householder reflections H_j = I - 2 v_j v_j' / v_j'v_j, stored apart;
+    // a becomes R in its upper triangle.
+    std::vector<std::vector<long double>> reflections;
+    for (int j = 0; j < cols; ++j) {
+        long double norm = 0;
+        for (int r = j; r < rows; ++r) {
+            norm += a[r][j] * a[r][j];
+        }
+        norm = std::sqrt(norm);
+        std::vector<long double> v(rows, 0);
+        for (int r = j; r < rows; ++r) {
+            v[r] = a[r][j];
+        }
+        v[j] += a[j][j] < 0 ? -norm : norm;
+        long double vv = 0;
+        for (int r = j; r < rows; ++r) {
+            vv += v[r] * v[r];
+        }
+        for (int q = j; q < cols; ++q) {
+            long double dot = 0;
+            for (int r = j; r < rows; ++r) {
+                dot += v[r] * a[r][q];
+            }
+            for (int r = j; r < rows; ++r) {
+                a[r][q] -= 2 * dot / vv * v[r];
+            }
+        }
+        reflections.push_back(v);
+    }
+    // R'z = e_ld by forward substitution.
+    std::vector<long double> z(rows, 0);
+    for (int q = 0; q < cols; ++q) {
+        long double sum = q == ld ? 1 : 0;
+        for (int p = 0; p < q; ++p) {
+            sum -= a[p][q] * z[p];
+        }
+        z[q] = sum / a[q][q];
+    }
+    // w = Q z = H_0 H_1 ... H_m z.
+    for (int j = cols - 1; j >= 0; --j) {
+        const std::vector<long double>& v = reflections[j];
+        long double dot = 0;
+        long double vv = 0;
+        for (int r = j; r < rows; ++r) {
+            dot += v[r] * z[r];
+            vv += v[r] * v[r];
+        }
+        for (int r = j; r < rows; ++r) {
+            z[r] -= 2 * dot / vv * v[r];
+        }
+    }
+    return z;
+}
+
+// Every window that smoothing with 12 points on either side uses (the full
+// window and the windows shortened at either end down to one-sided ones),
+// for polynomial orders 2 to 6 and every derivative order.
+TEST(Savgol, EveryWindowOfTheSmoothingEqualsTheLeastSquaresWeights) {
+    constexpr int kSide = 12;
+    for (int m = 2; m <= 6; ++m) {
+        for (int shortened = 0; shortened <= kSide; ++shortened) {
+            for (const bool leftShort : {true, false}) {
+                const int nl = leftShort ? shortened : kSide;
+                const int nr = leftShort ? kSide : shortened;
+                const int np = nl + nr + 1;
+                for (int ld = 0; ld <= m; ++ld) {
+                    const auto c = coefficients(np, nl, nr, ld, m);
+                    const std::vector<long double> reference = LeastSquaresWeights(nl, nr, ld, m);
+                    long double largest = 0;
+                    for (const long double w : reference) {
+                        largest = std::max(largest, std::fabs(w));
+                    }
+                    for (int k = -nl; k <= nr; ++k) {
+                        const double expected = double(reference[k + nl]);
+                        EXPECT_NEAR(weight(c, np, k), expected,
+                                    1e-6 * std::fabs(expected) + 1e-9 * double(largest))
+                            << nl << "+" << nr << " order " << m << " ld " << ld << " k " << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The one-sided window of 13 points and order 6: the point itself weighs
+// 0.9843 and its right neighbour 0.0642 (a float solution of the raw moments
+// gave 0.534 and 1.0026).
+TEST(Savgol, OneSidedWindowOfOrderSix) {
+    const auto c = coefficients(13, 0, 12, 0, 6);
+    const std::vector<long double> reference = LeastSquaresWeights(0, 12, 0, 6);
+    EXPECT_NEAR(c[1], 0.9843, 1e-4);
+    EXPECT_NEAR(c[1], double(reference[0]), 1e-6);
+    EXPECT_NEAR(c[13], 0.0642, 1e-4);
+    EXPECT_NEAR(c[13], double(reference[1]), 1e-6);
+}
 
 class BadArguments : public ::testing::TestWithParam<std::vector<int>> {
   protected:
