@@ -64,7 +64,7 @@ float RunsTest(float** data, float** fit, int first, int last, const int* order,
 }
 
 double CriticalFRatio(double P, double nu1, double nu2) {
-    if (!(P > 0 && P < 1 && nu1 > 0 && nu2 > 0)) {
+    if (!(P > 0 && P < 1 && nu1 > 0 && nu2 > 0 && std::isfinite(nu1) && std::isfinite(nu2))) {
         ErrorBox(
             "CriticalFRatio needs a confidence P between 0 and 1 and positive degrees of "
             "freedom",
@@ -90,17 +90,22 @@ double CriticalFRatio(double P, double nu1, double nu2) {
 }
 
 double FTailProbability(double F, double nu1, double nu2) {
-    if (nu1 == 0 && nu2 == 0) {
+    // Degrees of freedom that are not positive numbers leave the distribution
+    // undefined; they get the answer of two zero degrees of freedom instead
+    // of a NaN, or of a continued fraction that never converges.
+    if (!(nu1 > 0 && nu2 > 0 && std::isfinite(nu1) && std::isfinite(nu2))) {
         return 0.0;
     }
-    if (F <= 0) {
+    // A ratio that is not a number says nothing against the hypothesis: it
+    // is treated as the ratio 0.
+    if (!(F > 0)) {
         return 1.0;
     }
     return betai(nu2 / 2, nu1 / 2, nu2 / (nu1 * F + nu2));
 }
 
 double betai(double a, double b, double x) {
-    if (x < 0.0 || x > 1.0) {
+    if (!(x >= 0.0 && x <= 1.0)) {
         nrerror("Bad x in routine betai");
     }
     const double prefactor = x == 0.0 || x == 1.0

@@ -17,16 +17,18 @@ float RunsTest(float** data, float** fit, int first, int last, const int* order,
 
 // The F ratio that an F-distributed variable with nu1 (numerator) and nu2
 // (denominator) degrees of freedom exceeds with probability 1 - P. Needs
-// 0 < P < 1 and positive degrees of freedom; otherwise the error box says so
-// and the result is 1.
+// 0 < P < 1 and positive finite degrees of freedom; otherwise (NaN included)
+// the error box says so and the result is 1.
 double CriticalFRatio(double P, double nu1, double nu2);
 
 // The probability that an F-distributed ratio with nu1 and nu2 degrees of
-// freedom exceeds F; 1 for F <= 0, and 0 when nu1 and nu2 are both 0.
+// freedom exceeds F; 1 for F <= 0 and for an F that is not a number; 0 when
+// a degree of freedom is not a positive finite number (as when nu1 and nu2
+// are both 0). Never ends the program.
 double FTailProbability(double F, double nu1, double nu2);
 
-// The regularized incomplete beta function I_x(a, b); x outside [0, 1] ends
-// the program.
+// The regularized incomplete beta function I_x(a, b); x outside [0, 1] (or
+// not a number) ends the program.
 double betai(double a, double b, double x);
 // The continued fraction of the incomplete beta function (modified Lentz);
 // ends the program when it does not converge in 10000 iterations.

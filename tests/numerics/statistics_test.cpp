@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <numbers>
 #include <string_view>
 #include <utility>
@@ -140,6 +141,31 @@ TEST(FTailProbability, Limits) {
     EXPECT_LT(FTailProbability(1e6, 3, 4), 1e-6);
 }
 
+// Bad numbers get a defined answer and the program goes on: a ratio that is
+// not a number counts as the ratio 0 (tail 1), infinite ratios give the
+// limits, and degrees of freedom that are zero, negative, infinite or not a
+// number get the answer of two zero degrees of freedom.
+TEST(FTailProbability, BadNumbersGetADefinedAnswer) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double F, nu1, nu2, tail;
+    };
+    const std::vector<Case> cases = {
+        {nan, 3, 4, 1.0},   {-nan, 3, 4, 1.0},    {inf, 3, 4, 0.0},   {-inf, 3, 4, 1.0},
+        {1.0, 0, 4, 0.0},   {1.0, 3, 0, 0.0},     {1.0, -1, 4, 0.0},  {1.0, 3, -4, 0.0},
+        {1.0, nan, 4, 0.0}, {1.0, 3, nan, 0.0},   {1.0, inf, 4, 0.0}, {1.0, 3, inf, 0.0},
+        {nan, 0, 0, 0.0},   {nan, nan, nan, 0.0}, {0.0, 0, 4, 0.0},
+    };
+    platform::headless::Session session;
+    for (const Case& c : cases) {
+        EXPECT_EQ(FTailProbability(c.F, c.nu1, c.nu2), c.tail)
+            << "F " << c.F << " nu1 " << c.nu1 << " nu2 " << c.nu2;
+    }
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
+}
+
 // Critical values from printed tables of the F distribution, three decimals.
 TEST(CriticalFRatio, MatchesTabulatedValues) {
     platform::headless::Session session;
@@ -178,8 +204,18 @@ TEST(CriticalFRatio, InvalidArgumentsAreReported) {
     struct Case {
         double P, nu1, nu2;
     };
-    for (const Case& c :
-         std::vector<Case>{{0, 3, 4}, {1, 3, 4}, {1.5, 3, 4}, {0.9, 0, 4}, {0.9, 3, -1}}) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : std::vector<Case>{{0, 3, 4},
+                                           {1, 3, 4},
+                                           {1.5, 3, 4},
+                                           {0.9, 0, 4},
+                                           {0.9, 3, -1},
+                                           {nan, 3, 4},
+                                           {0.9, nan, 4},
+                                           {0.9, 3, nan},
+                                           {0.9, inf, 4},
+                                           {0.9, 3, inf}}) {
         platform::headless::Session session;
         EXPECT_EQ(CriticalFRatio(c.P, c.nu1, c.nu2), 1.0);
         EXPECT_TRUE(session.shownBox("CriticalFRatio")) << session.transcriptText();
@@ -226,6 +262,14 @@ TEST(BetaiDeathTest, ArgumentsOutsideItsDomainEndTheProgram) {
         {
             EchoingSession session;
             betai(2, 3, 1.5);
+        },
+        ::testing::ExitedWithCode(1), "box \\[Error\\] Bad x in routine betai");
+    // An x that is not a number is outside the domain too, instead of
+    // running the continued fraction to its limit.
+    EXPECT_EXIT(
+        {
+            EchoingSession session;
+            betai(2, 3, std::numeric_limits<double>::quiet_NaN());
         },
         ::testing::ExitedWithCode(1), "box \\[Error\\] Bad x in routine betai");
     // At the mean of a huge a = b the continued fraction needs far more
