@@ -22,8 +22,13 @@ double Buoyancy() {
 // Mass of a sphere with frictional ratio ff0 that sediments with s in a
 // solvent of viscosity eta (Pa s) with buoyancy term 1 - v*rho. Where s and
 // the buoyancy term differ in sign no sphere fits; the mass of the sphere
-// with the same |s| keeps the grids of flotation models defined.
+// with the same |s| keeps the grids of flotation models defined. Without
+// buoyancy no mass sediments at all: 0, the answer to a bad input, rather
+// than an infinite mass.
 double SphereMass(double s, double ff0, double vbar, double eta, double buoyancy) {
+    if (buoyancy == 0) {
+        return 0;
+    }
     const double k = std::cbrt(3.0 * vbar * 1e-6 / (4.0 * kPi));
     const double g = ff0 * k * 6.0 * kPi * eta * 1000.0 / (buoyancy / (s * 1e-13));
     if (g == 0) {
@@ -128,7 +133,8 @@ float SFromMandD(float mass, float d, float temperature) {
 }
 
 float MFromSandD(float s, float d, float temperature) {
-    if (d <= 0) {
+    // Without buoyancy s and D determine no mass.
+    if (d <= 0 || Buoyancy() == 0) {
         return 0;
     }
     return float(1e-13 * s * (temperature + kKelvinOffset) * GASCONSTANT / (d * Buoyancy()));
@@ -140,6 +146,11 @@ float DFromSandM(float mass, float s, float temperature) {
     }
     const float x =
         float(1e13 * Buoyancy() * mass / (s * (temperature + kKelvinOffset) * GASCONSTANT));
+    // Without buoyancy (or with a ratio too small for a float) no finite D
+    // gives this s.
+    if (x == 0) {
+        return 0;
+    }
     return 1.0f / std::fabs(x);
 }
 

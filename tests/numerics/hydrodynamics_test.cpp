@@ -231,6 +231,13 @@ void NoVbar() {
     SolutionParams.fVbar = 0;
 }
 
+// v rho = 1: the solvent is as dense as the particle, nothing sediments.
+void NoBuoyancy() {
+    SolutionParams.fVbar = 1;
+    SolutionParams.fBufferDensity = 1;
+    SolutionParams.fVRho = 1;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formulas, ImpossibleInputTest,
     ::testing::Values(
@@ -262,6 +269,16 @@ INSTANTIATE_TEST_SUITE_P(
                         [] { return CalculateMassFromRadius(1e-9f, 0); }, nullptr},
         ImpossibleInput{"MassFromNegativeD", nullptr, [] { return MFromSandD(4, -1, 20); },
                         nullptr},
+        ImpossibleInput{"CalculateMWithoutBuoyancy", NoBuoyancy, [] { return CalculateM(4); },
+                        nullptr},
+        ImpossibleInput{"CalculateMff02WithoutBuoyancy", NoBuoyancy,
+                        [] { return CalculateMff02(4, 1.2f); }, nullptr},
+        ImpossibleInput{"SphereMassWithoutBuoyancy", nullptr,
+                        [] { return CalculateMassFromSedcoeffSphere(4, 1, 1, 1); }, nullptr},
+        ImpossibleInput{"MassFromSandDWithoutBuoyancy", NoBuoyancy,
+                        [] { return MFromSandD(4, 6e-7f, 20); }, nullptr},
+        ImpossibleInput{"DFromSandMWithoutBuoyancy", NoBuoyancy,
+                        [] { return DFromSandM(5e4f, 4, 20); }, nullptr},
         ImpossibleInput{"DOfZeroRadius", nullptr, [] { return DFromStokesRadius(0, 20); }, nullptr},
         ImpossibleInput{"RadiusOfNegativeD", nullptr, [] { return StokesRadiusFromD(-1, 20); },
                         nullptr},
