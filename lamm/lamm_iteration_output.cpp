@@ -62,27 +62,26 @@ void CLEachIterationOutput(CLammIdeal* lamm, double progress) {
     }
 }
 
+// The scans after an early stop are sampled from the profile at the moment
+// of the stop. A copy of the last scan produced would be wrong after a
+// depleted fitting window: that scan was taken before the stop and may
+// still show the boundary inside the window, long gone by the later scans.
+// After a steady stop the profile no longer changes, so both agree.
 void CLammIdeal::FillUnproducedScans() {
     if (bScansComplete) {
         return;
     }
-    const int last = iNextScan > 1 ? piScanOrder[iNextScan - 1] : 0;  // last scan produced
+    for (int i = 1; i <= nGrid; ++i) {
+        pOutputConc[i] = pConc[i];
+    }
+    if (bFiniteAperture) {
+        AverageOverAperture(nGrid, fApertureWidth, pRadius, pOutputConc);
+    }
+    // A scan that was being assembled in pieces is taken whole.
+    bScanPending = 0;
     for (int k = iNextScan; k <= nScans; ++k) {
         const int scan = piScanOrder[k];
-        float* row = ScanRow(scan);
-        const float* radii = ScanRadii(scan);
-        const int n = ScanPoints(scan);
-        if (last == 0) {
-            for (int j = 1; j <= n; ++j) {
-                row[j] = 0;
-            }
-        } else if (radii == ScanRadii(last) && n == ScanPoints(last)) {
-            const float* from = ScanRow(last);
-            for (int j = 1; j <= n; ++j) {
-                row[j] = from[j];
-            }
-        } else {
-            InterpolateOntoGrid(n, radii, row, ScanPoints(last), ScanRadii(last), ScanRow(last));
-        }
+        InterpolateOntoGridFromDouble(ScanPoints(scan), ScanRadii(scan), ScanRow(scan), nGrid,
+                                      pRadius, pOutputConc);
     }
 }

@@ -108,7 +108,7 @@ void MovingFrameScheme::Run() {
             l.bRunning = 0;
         }
         if (steady.Count(dtPrev, progress, l.fSteadyTolerance)) {
-            // The later scans are filled from the last one produced.
+            // The later scans are filled from the profile as it stands.
             l.bSteadyStop = 1;
             l.bRunning = 0;
         }

@@ -82,45 +82,108 @@ TEST_F(DefaultSchemeRun, StepsLandOnScanTimes) {
     }
 }
 
-TEST_F(DefaultSchemeRun, DepletionBeyondTheRightLimitStopsAndFillsTheLaterScans) {
-    std::vector<double> times;
-    for (int k = 1; k <= 12; ++k) {
-        times.push_back(1000.0 * k);
+// A fast species empties the fitting window long before the last scan: 50 S,
+// D 2e-7 cm^2/s, 50,000 rpm, meniscus 6.0, bottom 7.2, limits 6.1 and 7.1,
+// scans every 300 s. The run stops when the point just beyond the right limit
+// holds less than 1e-4 of the loading; every later scan must show the empty
+// window, as a run with neither stop shows it (a copy of the last scan
+// produced, taken before the stop, still held the boundary at 7.05 and 7.10
+// cm). Both schemes with error control stop so and share the filling.
+TEST_F(DefaultSchemeRun, ScansAfterADepletedWindowShowTheEmptyWindow) {
+    const std::vector<double> times = lammtest::Times(300, 20);
+    const Species fast{.s = 50, .D = 2e-7, .fitLeft = 6.1f, .fitRight = 7.1f};
+    const struct {
+        const char* name;
+        bool mainScheme;
+    } schemes[] = {{"default", true}, {"moving frame", false}};
+    for (const auto& scheme : schemes) {
+        const NumericalControl control{.altScheme = !scheme.mainScheme,
+                                       .mainScheme = scheme.mainScheme};
+        ScanSet set(times, kRpm, 6.0, 7.2, 0.005);
+        set.Fill(-1);
+        CLammIdeal lamm;
+        Prepare(lamm, set, fast, control);
+        ASSERT_EQ(lamm.Solve(), kLammSolved) << scheme.name;
+        ASSERT_EQ(lamm.bSteadyStop, 1) << scheme.name;
+        const double stopTime = lamm.fTime;
+        const double depletionLevel = lamm.fFitEdgeLevel;
+        EXPECT_LT(stopTime, times.back()) << scheme.name;
+        EXPECT_NEAR(depletionLevel, 1e-4, 1e-6) << scheme.name;
+        if (scheme.mainScheme) {
+            // The edge is the grid point just beyond the right limit.
+            EXPECT_GT(lamm.pRadius[lamm.iFitEdge], 7.1);
+            EXPECT_LT(lamm.pRadius[lamm.iFitEdge - 1], 7.1 + 1e-6);
+            EXPECT_LT(lamm.pConc[lamm.iFitEdge], depletionLevel);
+        }
+
+        // The same run without the early stops: no stop level, no steady
+        // test, and the edge tested for depletion moved next to the bottom,
+        // where the material gathers (the lower end of the active range
+        // never passes it there).
+        NumericalControl uninterrupted = control;
+        uninterrupted.stopLevel = 0;
+        uninterrupted.steadyTolerance = 0;
+        Species nearBottom = fast;
+        nearBottom.fitRight = 7.2f;
+        ScanSet reference(times, kRpm, 6.0, 7.2, 0.005);
+        CLammIdeal full;
+        Prepare(full, reference, nearBottom, uninterrupted);
+        ASSERT_EQ(full.Solve(), kLammSolved) << scheme.name;
+        ASSERT_EQ(full.bSteadyStop, 0) << scheme.name;
+        EXPECT_EQ(full.fTime, times.back()) << scheme.name;
+
+        int later = 0;
+        for (int i = 1; i <= set.nScans; ++i) {
+            if (times[i - 1] <= stopTime) {
+                continue;
+            }
+            ++later;
+            for (int j = 1; j <= set.nPoints; ++j) {
+                if (set.radii[j] < fast.fitLeft || set.radii[j] > fast.fitRight) {
+                    continue;
+                }
+                EXPECT_LT(set.out[i][j], depletionLevel)
+                    << scheme.name << ", scan " << i << " at " << set.radii[j];
+                EXPECT_NEAR(set.out[i][j], reference.out[i][j], depletionLevel)
+                    << scheme.name << ", scan " << i << " at " << set.radii[j];
+            }
+        }
+        EXPECT_GE(later, 10) << scheme.name;
     }
-    ScanSet set(times, kRpm, 6.0, 7.2, 0.004);
-    set.Fill(-1);
-    CLammIdeal lamm;
-    Prepare(lamm, set, {.s = 10, .D = 3e-7, .fitLeft = 6.1f, .fitRight = 6.9f});
-    ASSERT_EQ(lamm.Solve(), kLammSolved);
-    EXPECT_EQ(lamm.bSteadyStop, 1);
-    EXPECT_LT(lamm.fTime, 12000);
-    const int produced = lamm.iNextScan - 1;
-    ASSERT_GE(produced, 1);
-    ASSERT_LT(produced, 12);
-    for (int i = produced + 1; i <= 12; ++i) {
-        EXPECT_EQ(Row(set, i), Row(set, produced)) << i;
-    }
-    // The point just beyond the right limit holds less than 1e-4 of the loading.
-    EXPECT_GT(lamm.pRadius[lamm.iFitEdge], 6.9);
-    EXPECT_LT(lamm.pRadius[lamm.iFitEdge - 1], 6.9 + 1e-6);
-    EXPECT_LT(lamm.pConc[lamm.iFitEdge], 1e-4);
 }
 
 TEST_F(DefaultSchemeRun, ElevenSteadyStepsStopAndFillTheLaterScans) {
     // Equilibrium in a short column is reached within about 1e5 s; steps of at
     // least 30 s (the bound here is 750 s) then change the profile by less
     // than 1e-6 per second.
-    ScanSet set({5e4, 1.5e5, 8e5, 1.6e6}, kRpm, 7.0, 7.2, 0.002);
+    const std::vector<double> times = {5e4, 1.5e5, 8e5, 1.6e6};
+    const Species column{
+        .s = 0.5, .D = 6e-7, .meniscus = 7.0, .bottom = 7.2, .fitLeft = 7.02f, .fitRight = 7.18f};
+    ScanSet set(times, kRpm, 7.0, 7.2, 0.002);
     set.Fill(-1);
     CLammIdeal lamm;
-    Prepare(
-        lamm, set,
-        {.s = 0.5, .D = 6e-7, .meniscus = 7.0, .bottom = 7.2, .fitLeft = 7.02f, .fitRight = 7.18f});
+    Prepare(lamm, set, column);
     ASSERT_EQ(lamm.Solve(), kLammSolved);
     EXPECT_EQ(lamm.bSteadyStop, 1);
-    EXPECT_LT(lamm.fTime, 8e5);
-    EXPECT_EQ(Row(set, 3), Row(set, 2));
-    EXPECT_EQ(Row(set, 4), Row(set, 2));
+    EXPECT_GT(lamm.fTime, times[1]);
+    EXPECT_LT(lamm.fTime, times[2]);
+    // Both later scans hold the steady profile, which is what a run without
+    // the steady test shows at their times (within 1e-4, where a copy of the
+    // scan at 1.5e5 s, before the stop, was off by 3e-4).
+    EXPECT_EQ(Row(set, 4), Row(set, 3));
+    ScanSet reference(times, kRpm, 7.0, 7.2, 0.002);
+    CLammIdeal full;
+    Prepare(full, reference, column, {.steadyTolerance = 0});
+    ASSERT_EQ(full.Solve(), kLammSolved);
+    ASSERT_EQ(full.bSteadyStop, 0);
+    double worst = 0;
+    for (int i = 3; i <= 4; ++i) {
+        for (int j = 1; j <= set.nPoints; ++j) {
+            worst = std::fmax(worst, std::fabs(set.out[i][j] - reference.out[i][j]));
+        }
+    }
+    EXPECT_LT(worst, 1e-4);
+    RecordProperty("steady_fill_worst_difference", lammtest::Figure(worst));
 }
 
 // A cell without material is not stepped; the run past the last scan ends

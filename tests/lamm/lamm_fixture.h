@@ -140,13 +140,14 @@ struct NumericalControl {
     int fixedPoints = 1000;
     bool altScheme = false;
     bool mainScheme = true;
+    float stopLevel = 1e-4f;
 
     void ApplyTo(CLammIdeal& lamm) const {
         lamm.SetNumericalControl(
             minPoints, maxPoints, gridFactor, forceSteep, steepThreshold, steepTest, spreadingGrid,
             autoGrid, frictionalRatio, rotorAcceleration, fixedStep, showMass, steadyTolerance,
             frameS, frameFollowsSpecies, runPastLastScan, autoScheme, 1.0, 0.1, 0.3, 1.0,
-            fixedPoints, 0, altScheme, mainScheme, 1e-4f, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
+            fixedPoints, 0, altScheme, mainScheme, stopLevel, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
     }
 };
 
