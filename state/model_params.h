@@ -40,7 +40,10 @@ struct DiscreteSpeciesRecord {
 };
 extern DiscreteSpeciesRecord DiscreteSpecies;
 
-extern std::uint8_t bFitRINoise;           // radial-invariant noise is solved for
+extern std::uint8_t bFitRINoise;  // radial-invariant noise is solved for
+// Without systematic noise, a common baseline is solved for with the
+// distributions (eliminated from their normal equations).
+extern std::uint8_t bLinearBaseline;
 extern std::uint8_t bConstantInitialDist;  // the simulations start from a constant loading
 extern std::uint8_t bExpInitialDist;       // ... or from the measured initial profile
 // The measured initial profile is the earliest scan: the rmsd leaves it out.

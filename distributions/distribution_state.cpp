@@ -1,0 +1,20 @@
+#include "distributions/distribution_state.h"
+
+float*** ContiKernel = nullptr;
+int nKernelComponents = 0;
+int n2DComponents = 0;
+int nFf0Points = 0;
+double* pMaxEntPrior = nullptr;
+float* p2DFf0Prior = nullptr;
+std::uint8_t bPriorEnabled = 0;
+std::uint8_t bPriorFf0Enabled = 0;
+float fRegWeight2D = 1;
+
+int nRegComponents = 0;
+std::uint8_t bFixedBufferComponent = 0;
+float fConfidenceLevel = 0.95f;
+std::uint8_t bContiInnerRun = 0;
+std::uint8_t bFinalFitRun = 0;
+std::uint8_t bMonteCarloRunning = 0;
+int iWindowFirst = 0;
+int iWindowLast = 0;

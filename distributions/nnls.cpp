@@ -1,0 +1,90 @@
+// The distributions' non-negative least squares: the program's active-set
+// solver run in the arrays of the normal-equations block, with the messages,
+// batch codes and unconstrained fallback of the distribution fits.
+#include "distributions/nnls.h"
+
+#include <cmath>
+
+#include "distributions/distribution_state.h"
+#include "distributions/work_blocks.h"
+#include "numerics/active_set_nnls.h"
+#include "numerics/error_box.h"
+#include "numerics/linear_algebra.h"
+#include "state/model_flags.h"
+#include "state/serial_fit.h"
+
+namespace {
+
+// A gradient at or below this does not let an unknown enter (a
+// single-precision constant).
+constexpr float kEnterThreshold = 1e-10f;
+
+void reportFailure(const char* text, int batchCode) {
+    if (bBatchMode) {
+        iFitErrorCode = batchCode;
+    } else {
+        ErrorBox(text, 0);
+    }
+}
+
+// The whole system solved without the constraint. Its solution is used only
+// when Cholesky factorized the system and it is finite and non-negative; a
+// negative value would be a wrong distribution (and the logarithm of maximum
+// entropy NaN).
+bool solveUnconstrained(int n) {
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            ppNNLSWork[i][j] = ppNormalMatrixCopy[i][j];
+        }
+        pNNLSWorkRhs[i] = pNormalRhs[i];
+    }
+    bool usable = SolveCholeskyDouble(ppNNLSWork, pNNLSWorkRhs, n, pContiSolution, pNNLSDiag);
+    for (int i = 1; i <= n; ++i) {
+        usable = usable && std::isfinite(pContiSolution[i]) && pContiSolution[i] >= 0;
+    }
+    return usable;
+}
+
+}  // namespace
+
+int NNLSUnknownCount() {
+    return bModelCsFf0 || bModelCsFf0Discrete ? n2DComponents : nKernelComponents;
+}
+
+bool NNLS() {
+    const int n = NNLSUnknownCount();
+    if (n < 1) {
+        return true;
+    }
+    const active_set_nnls::Workspace work{pContiSolution, pNNLSGradient,    pNNLSTrial,
+                                          piNNLSPassive,  ppNNLSWork,       pNNLSWorkRhs,
+                                          pNNLSDiag,      pNNLSWorkSolution};
+    const float passLimit = float(n) * float(n);
+    const active_set_nnls::Settings settings{kEnterThreshold, static_cast<long>(passLimit),
+                                             active_set_nnls::OnIndefiniteSystem::Stop};
+    switch (active_set_nnls::Solve(ppNormalMatrixCopy, pNormalRhs, n, settings, work)) {
+        case active_set_nnls::Outcome::Solved:
+            return true;
+        case active_set_nnls::Outcome::PassLimit:
+            reportFailure("max #iteration exceeded in NNLS", 1);
+            break;
+        case active_set_nnls::Outcome::IndefiniteSystem:
+            reportFailure("matrix not positive definite in NNLS", 2);
+            break;
+    }
+    return solveUnconstrained(n);
+}
+
+double ChiSquareFromNormalEquations() {
+    const int m = bFixedBufferComponent ? nKernelComponents - 1 : NNLSUnknownCount();
+    double chiSquare = dDataSumOfSquares;
+    for (int i = 1; i <= m; ++i) {
+        chiSquare -= 2 * pContiSolution[i] * pNormalRhs[i];
+    }
+    for (int i = 1; i <= m; ++i) {
+        for (int k = 1; k <= m; ++k) {
+            chiSquare += pContiSolution[i] * pContiSolution[k] * ppNormalMatrix[i][k];
+        }
+    }
+    return chiSquare;
+}

@@ -1,0 +1,23 @@
+// Non-negative least squares on the normal equations of a distribution, and
+// the chi-square of a solution computed from the normal equations alone.
+#pragma once
+
+// The unknowns NNLS works on: n2DComponents for the two-dimensional models,
+// otherwise nKernelComponents.
+int NNLSUnknownCount();
+
+// Solves ppNormalMatrixCopy x = pNormalRhs for x >= 0 into pContiSolution by
+// the active-set method (numerics/active_set_nnls.h), with its work arrays in
+// the normal-equations block; allocates nothing. More than n x n passes show
+// "max #iteration exceeded in NNLS", a passive system that is not positive
+// definite "matrix not positive definite in NNLS" (in batch mode
+// iFitErrorCode 1 or 2 instead of the box); either then solves the whole
+// system without the constraint, and returns true only when that solution
+// came from a Cholesky factorization and is finite and non-negative. n = 0
+// returns true at once.
+bool NNLS();
+
+// dDataSumOfSquares - 2 x'b + x'Ax with A = ppNormalMatrix (no regularization
+// term), b = pNormalRhs, x = pContiSolution, over NNLSUnknownCount()
+// unknowns (nKernelComponents - 1 with a fixed buffer component).
+double ChiSquareFromNormalEquations();

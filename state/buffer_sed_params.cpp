@@ -1,0 +1,3 @@
+#include "state/buffer_sed_params.h"
+
+BufferSedParamsRecord BufferSedParams;
