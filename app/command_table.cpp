@@ -37,7 +37,7 @@ constexpr CommandEntry kCommands[] = {
     {927, kHelpTest, nullptr},    // CmUndoRotorStretch
     {928, kHelpTest, nullptr},    // CmConvertSpeedStepsEqu
     {535, kHelpTest, nullptr},    // CmInvertRawData
-    {896, kNoHelpTest, nullptr},  // CmTransformEquilibriumMStar
+    {896, kNoHelpTest, &TXLAWindow::CmTransformEquilibriumMStar},
     {579, kHelpTest, nullptr},    // CmSortEqData
     {915, kHelpTest, nullptr},    // CmFloTools
     {903, kHelpTest, nullptr},    // CmSortFluorescenceData
@@ -75,9 +75,9 @@ constexpr CommandEntry kCommands[] = {
     {632, kNoHelpTest, nullptr},  // CmCopyPriorKnowledgeTable
     {261, kHelpTest, nullptr},    // CmCopyRiNoiseTable
     {262, kHelpTest, nullptr},    // CmCopyTiNoiseTable
-    {918, kHelpTest, nullptr},    // CmCopyLncData
-    {919, kHelpTest, nullptr},    // CmCopyMstarData
-    {920, kHelpTest, nullptr},    // CmCopyMavgData
+    {918, kHelpTest, &TXLAWindow::CmCopyLncData},
+    {919, kHelpTest, &TXLAWindow::CmCopyMstarData},
+    {920, kHelpTest, &TXLAWindow::CmCopyMavgData},
     {504, kHelpTest, nullptr},    // CmShowResidualsBitmap
     {943, kNoHelpTest, nullptr},  // CmShowResidualsHistogram
     {537, kNoHelpTest, nullptr},  // CmShowTemperaturePlot

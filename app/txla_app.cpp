@@ -1,6 +1,7 @@
 #include "app/txla_app.h"
 
 #include "app/loader_hooks.h"
+#include "app/mstar_window.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "platform/system.h"
@@ -13,6 +14,7 @@ void TXLAApp::InitMainWindow() {
     InitProgramPaths();
     InstallPlotLoadHooks();
     InstallWindowLoadHooks();
+    InstallEquilibriumHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
 }
 

@@ -23,8 +23,8 @@ struct MessageEntry {
 };
 
 constexpr MessageEntry kWindowMessages[] = {
-    {platform::Msg::KeyDown, nullptr},        // EvKeyDown
-    {platform::Msg::Char, nullptr},           // EvChar
+    {platform::Msg::KeyDown, nullptr},  // EvKeyDown
+    {platform::Msg::Char, &TXLAWindow::EvChar},
     {platform::Msg::LButtonDown, nullptr},    // EvLButtonDown
     {platform::Msg::LButtonUp, nullptr},      // EvLButtonUp
     {platform::Msg::RButtonDown, nullptr},    // EvRButtonDown

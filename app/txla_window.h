@@ -107,6 +107,13 @@ class TXLAWindow : public platform::WindowHandler {
     void CmLoadRawMultiSpeedData();
     void CmCheckTimestamps();
     void EvDropFiles(const platform::Message& message);
+    // The M* display of equilibrium data: entering it, the copies of one
+    // scan's columns, and Esc, which leaves it (app/mstar_commands.cpp).
+    void CmTransformEquilibriumMStar();
+    void CmCopyMstarData();
+    void CmCopyLncData();
+    void CmCopyMavgData();
+    void EvChar(const platform::Message& message);
     // Loads the scans of the experiment file at path and applies its
     // parameters (app/experiment_file_load.cpp).
     void LoadFileSet(const std::string& path);

@@ -2,10 +2,12 @@
 
 #include "app/load_commands.h"
 #include "app/marker_lines.h"
+#include "app/mstar_window.h"
 #include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
+#include "equilibrium/mstar_state.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "plot/scan_colors.h"
@@ -130,7 +132,11 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     nClientHeight = client.cy;
     dc.save();
     dc.setMapping(PlotWindowMapping(client));
-    PaintDataDisplay(dc, client);
+    if (bEqDisplayActive) {
+        PaintMstarDisplay(dc, client);
+    } else {
+        PaintDataDisplay(dc, client);
+    }
     dc.restore();
     return true;
 }

@@ -74,7 +74,11 @@ const BuiltCommand kBuilt[] = {
     {869, &TXLAWindow::CmKeyboardShortcuts},
     {877, &TXLAWindow::CmToggleExportMatrices},
     {894, &TXLAWindow::CmAlwaysLoadG2},
+    {896, &TXLAWindow::CmTransformEquilibriumMStar},
     {902, &TXLAWindow::CmCheckTimestamps},
+    {918, &TXLAWindow::CmCopyLncData},
+    {919, &TXLAWindow::CmCopyMstarData},
+    {920, &TXLAWindow::CmCopyMavgData},
     {949, &TXLAWindow::CmLoadRawMultiSpeedData},
     {952, &TXLAWindow::CmErrorPropagationToSw},
 };

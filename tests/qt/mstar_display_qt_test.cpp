@@ -1,0 +1,160 @@
+// The M* display of a two-species equilibrium data set painted by the Qt
+// back end: four plots in place of the data, the marker lines over the
+// signal plot and the result texts. The picture is saved as mstar_display.png
+// (see saveScreenshot).
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/mstar_window.h"
+#include "app/program_paths.h"
+#include "app/txla_app.h"
+#include "app/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/load_data.h"
+#include "data/load_hooks.h"
+#include "data/scan_file.h"
+#include "equilibrium/mstar_hooks.h"
+#include "equilibrium/mstar_state.h"
+#include "plot/main_plots.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "tests/qt/qt_test_support.h"
+#include "tests/support/absorbance_scan_header.h"
+
+namespace {
+
+using namespace velmor_qt_test;
+
+// Counts the main window's drawn paints.
+class CountedWindow : public platform::WindowHandler {
+  public:
+    explicit CountedWindow(TXLAWindow& window) : window_(window) {}
+    void onMessage(const platform::Message& message) override { window_.onMessage(message); }
+    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override {
+        const bool painted = window_.onPaint(canvas, erase, update);
+        drawn += painted ? 1 : 0;
+        return painted;
+    }
+    int drawn = 0;
+
+  private:
+    TXLAWindow& window_;
+};
+
+// Two ideal species (30 and 120 kDa) at 12000 rpm and 20 C, meniscus 6.90,
+// loaded at the given fraction of the first cell's concentrations.
+std::string WriteTwoSpeciesScan(const std::string& path, double time, double loading) {
+    const double rpm = 12000.0;
+    const double omega = rpm * 2.0 * std::numbers::pi / 60.0;
+    const double k = 0.27 * omega * omega / (2.0 * 8.31451e7 * 293.15);
+    std::vector<float> radius{0}, signal{0}, third{0};
+    for (int j = 0; j <= 290; ++j) {
+        const double r = 6.905 + 0.001 * j;
+        const double x = r * r - 6.90 * 6.90;
+        radius.push_back(static_cast<float>(r));
+        signal.push_back(static_cast<float>(
+            0.01 + loading * (0.2 * std::exp(k * 30000.0 * x) + 0.1 * std::exp(k * 120000.0 * x))));
+        third.push_back(0.0f);
+    }
+    ScanHeader header = AbsorbanceScanHeader(time, 0);
+    header.fRpm = static_cast<float>(rpm);
+    WriteScanFile(path.c_str(), static_cast<int>(radius.size()) - 1, radius.data(), signal.data(),
+                  third.data(), "two species", 1, &header);
+    return path;
+}
+
+class MstarDisplayQtTest : public QtFixture {
+  protected:
+    void SetUp() override {
+        QtFixture::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+        const std::string programFolder = folder_.path().toStdString();
+        std::ofstream(programFolder + "/corvane") << "sibling";
+        SetProgramFolder(programFolder);
+        writeScanRms_ = bWriteScanRms;
+        bWriteScanRms = 0;
+        app_.InitMainWindow();
+        app_.MainWindow()->SetupWindow();
+        checkTimeStamps_ = bCheckTimeStamps;
+        bCheckTimeStamps = 0;
+        counted_ = std::make_unique<CountedWindow>(*app_.MainWindow());
+    }
+    void TearDown() override {
+        LeaveMstarDisplay();
+        FreeDataSet();
+        FreeFileList();
+        LoadHooks = DataSetHooks{};
+        MstarHooks = MstarHookTable{};
+        Meniscus = FitParam{};
+        Bottom = FitParam{};
+        FitLeftLim = FitRightLim = 0.0f;
+        bEquilibriumData = 0;
+        bWriteScanRms = writeScanRms_;
+        bCheckTimeStamps = checkTimeStamps_;
+        counted_.reset();
+        QtFixture::TearDown();
+    }
+    bool repaint() {
+        const int before = counted_->drawn;
+        window().invalidate(true);
+        return runUntil(*counted_, [&] { return counted_->drawn > before; });
+    }
+    static int countPixels(const QImage& image, QRgb color, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                n += image.pixel(x, y) == color ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    QTemporaryDir folder_;
+    TXLAApp app_;
+    std::unique_ptr<CountedWindow> counted_;
+    std::uint8_t writeScanRms_ = 1;
+    std::uint8_t checkTimeStamps_ = 0;
+};
+
+TEST_F(MstarDisplayQtTest, TwoSpeciesSetShowsTheFourPlots) {
+    showWindow();
+    window().frame().resize(1200, 860);
+    const std::string folder = folder_.path().toStdString() + "/";
+    const std::vector<std::string> paths{WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0),
+                                         WriteTwoSpeciesScan(folder + "eq2.ra1", 2000, 0.5)};
+    Meniscus.fValue = 6.90f;
+    Bottom.fValue = 7.20f;
+    FitLeftLim = 6.92f;
+    FitRightLim = 7.18f;
+    bEquilibriumData = 1;
+    LoadAllData(app_.MainWindow(), SelectionFromPaths(paths));
+    ASSERT_EQ(nScans, 2);
+    app_.MainWindow()->DispatchCommand(896);
+    ASSERT_TRUE(bMstarView);
+    ASSERT_TRUE(repaint());
+
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "mstar_display.png"));
+    const QImage image = client().grab().toImage();
+    const int w = image.width(), h = image.height();
+    // The four plots: their curves in their colours, each in its quarter.
+    const QRect upperLeft(0, 0, w / 2, h / 2), lowerLeft(0, h / 2, w / 2, h / 2);
+    const QRect upperRight(w / 2, 0, w / 2, h / 2), lowerRight(w / 2, h / 2, w / 2, h / 2);
+    EXPECT_GT(countPixels(image, qRgb(100, 0, 0), lowerLeft), 50) << "M*(r)";
+    EXPECT_GT(countPixels(image, qRgb(0, 200, 0), upperRight), 50) << "smoothed ln c";
+    EXPECT_GT(countPixels(image, qRgb(0, 100, 0), lowerRight), 50) << "Mwapp";
+    EXPECT_GT(countPixels(image, qRgb(255, 0, 0), upperLeft), 50) << "meniscus line and curve";
+    // The weight average of a mixture lies between its two masses.
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_GT(pMstarMwavg[i], 30.0f);
+        EXPECT_LT(pMstarMwavg[i], 120.0f);
+    }
+}
+
+}  // namespace
