@@ -1,0 +1,3 @@
+#include "distributions/distribution_hooks.h"
+
+DistributionHooksRecord DistributionHooks;

@@ -1,0 +1,133 @@
+// Means and centred copies of the data and kernel for the noise variants of
+// the normal equations.
+#include "distributions/neq_centring.h"
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/distribution_state.h"
+#include "distributions/work_blocks.h"
+#include "state/model_params.h"
+
+double dDataGrandMean = 0;
+
+namespace {
+
+// Mean of f(s, k) over the scans and the fit range, summed in double.
+template <class Value>
+double grandMean(int scans, int first, int last, Value value) {
+    double sum = 0;
+    for (int s = 1; s <= scans; ++s) {
+        for (int k = first; k <= last; ++k) {
+            sum += value(s, k);
+        }
+    }
+    const double count = double(scans) * (last - first + 1);
+    return count > 0 ? sum / count : 0;
+}
+
+// Means over the fit range of each scan into scanMeans[1..scans].
+template <class Value>
+void scanMeans(int scans, int first, int last, Value value, double* means) {
+    for (int s = 1; s <= scans; ++s) {
+        double sum = 0;
+        for (int k = first; k <= last; ++k) {
+            sum += value(s, k);
+        }
+        means[s] = last >= first ? sum / (last - first + 1) : 0;
+    }
+}
+
+// Means over the scans at every grid point into pointMeans[1..points].
+template <class Value>
+void pointMeans(int scans, int points, Value value, double* means) {
+    for (int k = 1; k <= points; ++k) {
+        double sum = 0;
+        for (int s = 1; s <= scans; ++s) {
+            sum += value(s, k);
+        }
+        means[k] = scans > 0 ? sum / scans : 0;
+    }
+}
+
+}  // namespace
+
+CentredProblem::CentredProblem(NEQVariant variant, int n) : scans_(nScans), first_(iGridFitFirst) {
+    const int last = iGridFitLast;
+    points_ = last >= first_ && first_ >= 1 ? last - first_ + 1 : 0;
+    computeMeans(variant, n);
+    data_.resize(std::size_t(scans_) * points_);
+    for (int s = 1; s <= scans_; ++s) {
+        for (int p = 0; p < points_; ++p) {
+            const int k = first_ + p;
+            data_[std::size_t(s - 1) * points_ + p] = centre(
+                variant, ppGridData[s][k], dDataGrandMean, pDataPointMeans[k], pDataScanMeans[s]);
+        }
+    }
+    kernelRows_.resize(std::size_t(n) * scans_);
+    if (variant == NEQVariant::Plain) {
+        for (int c = 1; c <= n; ++c) {
+            for (int s = 1; s <= scans_; ++s) {
+                kernelRows_[std::size_t(c - 1) * scans_ + (s - 1)] = ContiKernel[c][s] + first_;
+            }
+        }
+        return;
+    }
+    kernelCopy_.resize(std::size_t(n) * scans_ * points_);
+    for (int c = 1; c <= n; ++c) {
+        for (int s = 1; s <= scans_; ++s) {
+            float* row = kernelCopy_.data() + (std::size_t(c - 1) * scans_ + (s - 1)) * points_;
+            kernelRows_[std::size_t(c - 1) * scans_ + (s - 1)] = row;
+            for (int p = 0; p < points_; ++p) {
+                const int k = first_ + p;
+                row[p] = centre(variant, ContiKernel[c][s][k], pKernelGrandMeans[c],
+                                ppKernelPointMeans[c][k], ppKernelScanMeans[c][s]);
+            }
+        }
+    }
+}
+
+void CentredProblem::computeMeans(NEQVariant variant, int n) {
+    const int last = first_ + points_ - 1;
+    const bool grand = variant == NEQVariant::Baseline || variant == NEQVariant::BothNoises;
+    const bool byScan = variant == NEQVariant::RadialInvariant || variant == NEQVariant::BothNoises;
+    const bool byPoint = variant == NEQVariant::TimeInvariant || variant == NEQVariant::BothNoises;
+    auto data = [](int s, int k) { return double(ppGridData[s][k]); };
+    if (grand) {
+        dDataGrandMean = grandMean(scans_, first_, last, data);
+    }
+    if (byScan) {
+        scanMeans(scans_, first_, last, data, pDataScanMeans);
+    }
+    if (byPoint) {
+        pointMeans(scans_, nGridPoints, data, pDataPointMeans);
+    }
+    for (int c = 1; c <= n; ++c) {
+        auto kernel = [c](int s, int k) { return double(ContiKernel[c][s][k]); };
+        if (grand) {
+            pKernelGrandMeans[c] = grandMean(scans_, first_, last, kernel);
+        }
+        if (byScan) {
+            scanMeans(scans_, first_, last, kernel, ppKernelScanMeans[c]);
+        }
+        if (byPoint) {
+            pointMeans(scans_, nGridPoints, kernel, ppKernelPointMeans[c]);
+        }
+    }
+}
+
+float CentredProblem::centre(NEQVariant variant, float x, double grand, double pointMean,
+                             double scanMean) const {
+    switch (variant) {
+        case NEQVariant::Plain:
+            return x - Baseline.fValue;
+        case NEQVariant::Baseline:
+            return float(x - grand);
+        case NEQVariant::TimeInvariant:
+            return float(x - pointMean);
+        case NEQVariant::RadialInvariant:
+            return float(x - scanMean);
+        case NEQVariant::BothNoises:
+            return float(x + (grand - pointMean - scanMean));
+    }
+    return x;
+}

@@ -1,0 +1,40 @@
+// The data and kernel of the normal equations with the systematic noise of
+// the variant projected out: the means each variant needs (left in the
+// normal-equations block for the fit with its noise) and centred copies of
+// the data and kernel over the grid fit range. The originals are never
+// changed, so they come back bit for bit after every build.
+#pragma once
+
+#include <vector>
+
+#include "distributions/normal_equations.h"
+
+class CentredProblem {
+  public:
+    // Computes the means of the variant into the block (and dDataGrandMean)
+    // and the centred values over the grid fit range, for n unknowns. The
+    // plain variant subtracts the fixed Baseline from the data and uses the
+    // kernel as it is.
+    CentredProblem(NEQVariant variant, int n);
+
+    int points() const { return points_; }  // points of the fit range
+    int scans() const { return scans_; }
+    // The values of unknown c (1..n) or of the data in scan s (1..nScans) over
+    // the fit range, 0-based.
+    const float* kernel(int c, int s) const { return kernelRows_[(c - 1) * scans_ + (s - 1)]; }
+    const float* data(int s) const { return data_.data() + std::size_t(s - 1) * points_; }
+
+  private:
+    void computeMeans(NEQVariant variant, int n);
+    // The centred value of x at scan s, point k (grid index) for means of
+    // the given kind.
+    float centre(NEQVariant variant, float x, double grand, double pointMean,
+                 double scanMean) const;
+
+    int scans_ = 0;
+    int first_ = 1;
+    int points_ = 0;
+    std::vector<float> kernelCopy_;
+    std::vector<const float*> kernelRows_;
+    std::vector<float> data_;
+};

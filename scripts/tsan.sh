@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the test programs that run worker threads under ThreadSanitizer and
+# runs them; any report fails the run. The programs to run can be named
+# (default: the distribution tests, whose normal equations run on 1, 3, 8 and
+# 16 workers and are stopped by a key press).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+build="$root/build/tsan"
+programs=("$@")
+if ((${#programs[@]} == 0)); then
+    programs=(velmor_distributions_tests)
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_TSAN=ON \
+    -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF
+cmake --build "$build" -j "$(nproc)" --target "${programs[@]}"
+export TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}"
+for program in "${programs[@]}"; do
+    echo "running $program under ThreadSanitizer"
+    "$build/tests/$program"
+done
