@@ -1,8 +1,19 @@
-// A list of 40 species solved on 1, 2, 4 and 8 workers: the kernel of a c(s)
+// Lists of species solved on worker threads: the kernel of a c(s)
 // distribution (s from 0.5 to 15 S, f/f0 1.2, D from s and f/f0), 40 scans at
 // 50,000 rpm every 5 minutes, on 241 common radii from 6.0 to 7.2 cm.
+//
+// SolveSpeciesList times one list of 40 or 100 species on 1, 2, 4 and 8
+// workers; its CPU column is the CPU time of the whole process per list.
+// SpeedUpOnEightWorkers solves the same list on 1 and on 8 workers in turn
+// within every iteration, so that both see the same load on the machine, and
+// reports the ratio of their wall times (speedup_8) with the CPU time per
+// list of each (cpu_ms_1, cpu_ms_8) and their wall times (wall_ms_1,
+// wall_ms_8).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -17,68 +28,156 @@
 
 namespace {
 
-constexpr int kSpecies = 40;
 constexpr int kScans = 40;
 constexpr int kPoints = 241;
 constexpr double kRpm = 50000;
 
+// The scans, radii, species and output rows of one list, and the template
+// every species copies.
+class SpeciesListJob {
+  public:
+    explicit SpeciesListJob(int species)
+        : n_(species),
+          headers_(kScans + 1),
+          radii_(kPoints + 1),
+          s_(species + 1),
+          D_(species + 1),
+          out_(species + 1) {
+        const double omega = kRpm * 2 * M_PI / 60;
+        for (int i = 1; i <= kScans; ++i) {
+            headers_[i].fRpm = static_cast<float>(kRpm);
+            headers_[i].dTime = 300.0 * i;
+            headers_[i].dRecordedTime = headers_[i].dTime;
+            headers_[i].dW2t = omega * omega * headers_[i].dTime;
+            headers_[i].fTemperature = 20;
+            headers_[i].dEstAcceleration = 400;
+        }
+        for (int j = 1; j <= kPoints; ++j) {
+            radii_[j] = static_cast<float>(6.0 + 0.005 * (j - 1));
+        }
+        for (int i = 1; i <= n_; ++i) {
+            s_[i] = 0.5 + 14.5 * (i - 1) / (n_ - 1);
+            const float sf = static_cast<float>(s_[i]);
+            D_[i] = DFromSandM(CalculateMff02(sf, 1.2f), sf, 20);
+            out_[i] = matrix(1, kScans, 1, kPoints);
+        }
+        tmpl_.SetIdealModel();
+        tmpl_.SetGeometryAndSpecies(4.4, 6e-7, 6.0, 7.2, 1, 6.1f, 7.1f);
+        tmpl_.SetOutput(nullptr, nullptr, headers_.data(), out_[1], radii_.data(), kPoints, nullptr,
+                        nullptr, false, nullptr, kScans, 1, true, true, false, 0, false, 0, false);
+        tmpl_.SetNumericalControl(100, 2000, 5, false, 1e-4, true, true, true, 1.2f, false, false,
+                                  0, 1e-6, 1, true, false, true, 1.0, 0.1, 0.3, 1.0, 1000, 0, false,
+                                  true, 1e-4f, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
+    }
+    ~SpeciesListJob() {
+        for (int i = 1; i <= n_; ++i) {
+            free_matrix(out_[i], 1, kScans, 1, kPoints);
+        }
+    }
+    SpeciesListJob(const SpeciesListJob&) = delete;
+    SpeciesListJob& operator=(const SpeciesListJob&) = delete;
+
+    // Solves the list on the given number of workers; false when a species failed.
+    bool Solve(int workers) {
+        nLammThreads = workers;
+        bAbortComputation = 0;
+        const int code = CLRunMTList(&tmpl_, n_, s_.data(), D_.data(), nullptr, out_.data(),
+                                     radii_.data(), kPoints, nullptr, nullptr);
+        benchmark::DoNotOptimize(out_[n_][kScans][kPoints]);
+        return code == 0;
+    }
+
+  private:
+    int n_;
+    std::vector<ScanHeader> headers_;
+    std::vector<float> radii_;
+    std::vector<double> s_, D_;
+    std::vector<float**> out_;
+    CLammIdeal tmpl_;
+};
+
+// The CPU time of the whole process (all threads), in seconds.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Keeps nLammThreads as it was.
+class WorkerCountGuard {
+  public:
+    WorkerCountGuard() : saved_(nLammThreads) {}
+    ~WorkerCountGuard() { nLammThreads = saved_; }
+    WorkerCountGuard(const WorkerCountGuard&) = delete;
+    WorkerCountGuard& operator=(const WorkerCountGuard&) = delete;
+
+  private:
+    int saved_;
+};
+
+// range(0): species, range(1): workers.
 void SolveSpeciesList(benchmark::State& state) {
     platform::headless::Session session;
-    const double omega = kRpm * 2 * M_PI / 60;
-    std::vector<ScanHeader> headers(kScans + 1);
-    for (int i = 1; i <= kScans; ++i) {
-        headers[i].fRpm = static_cast<float>(kRpm);
-        headers[i].dTime = 300.0 * i;
-        headers[i].dRecordedTime = headers[i].dTime;
-        headers[i].dW2t = omega * omega * headers[i].dTime;
-        headers[i].fTemperature = 20;
-        headers[i].dEstAcceleration = 400;
+    const WorkerCountGuard guard;
+    SpeciesListJob job(static_cast<int>(state.range(0)));
+    const int workers = static_cast<int>(state.range(1));
+    // The first list starts the workers that the later ones reuse.
+    if (!job.Solve(workers)) {
+        state.SkipWithError("a species failed");
+        return;
     }
-    std::vector<float> radii(kPoints + 1);
-    for (int j = 1; j <= kPoints; ++j) {
-        radii[j] = static_cast<float>(6.0 + 0.005 * (j - 1));
-    }
-    std::vector<double> s(kSpecies + 1), D(kSpecies + 1);
-    std::vector<float**> out(kSpecies + 1);
-    for (int i = 1; i <= kSpecies; ++i) {
-        s[i] = 0.5 + 14.5 * (i - 1) / (kSpecies - 1);
-        const float sf = static_cast<float>(s[i]);
-        D[i] = DFromSandM(CalculateMff02(sf, 1.2f), sf, 20);
-        out[i] = matrix(1, kScans, 1, kPoints);
-    }
-    CLammIdeal tmpl;
-    tmpl.SetIdealModel();
-    tmpl.SetGeometryAndSpecies(4.4, 6e-7, 6.0, 7.2, 1, 6.1f, 7.1f);
-    tmpl.SetOutput(nullptr, nullptr, headers.data(), out[1], radii.data(), kPoints, nullptr,
-                   nullptr, false, nullptr, kScans, 1, true, true, false, 0, false, 0, false);
-    tmpl.SetNumericalControl(100, 2000, 5, false, 1e-4, true, true, true, 1.2f, false, false, 0,
-                             1e-6, 1, true, false, true, 1.0, 0.1, 0.3, 1.0, 1000, 0, false, true,
-                             1e-4f, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
-    const int savedThreads = nLammThreads;
-    nLammThreads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        bAbortComputation = 0;
-        const int code = CLRunMTList(&tmpl, kSpecies, s.data(), D.data(), nullptr, out.data(),
-                                     radii.data(), kPoints, nullptr, nullptr);
-        if (code != 0) {
+        if (!job.Solve(workers)) {
             state.SkipWithError("a species failed");
             break;
         }
-        benchmark::DoNotOptimize(out[kSpecies][kScans][kPoints]);
     }
-    nLammThreads = savedThreads;
-    state.SetItemsProcessed(state.iterations() * kSpecies);
-    for (int i = 1; i <= kSpecies; ++i) {
-        free_matrix(out[i], 1, kScans, 1, kPoints);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// range(0): species.
+void SpeedUpOnEightWorkers(benchmark::State& state) {
+    platform::headless::Session session;
+    const WorkerCountGuard guard;
+    SpeciesListJob job(static_cast<int>(state.range(0)));
+    if (!job.Solve(8)) {
+        state.SkipWithError("a species failed");
+        return;
     }
+    double wall[2] = {0, 0};
+    double cpu[2] = {0, 0};
+    const int workers[2] = {1, 8};
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const double wall0 = WallSeconds();
+            const double cpu0 = ProcessCpuSeconds();
+            if (!job.Solve(workers[k])) {
+                state.SkipWithError("a species failed");
+                return;
+            }
+            cpu[k] += ProcessCpuSeconds() - cpu0;
+            wall[k] += WallSeconds() - wall0;
+        }
+    }
+    const double lists = static_cast<double>(state.iterations());
+    state.counters["speedup_8"] = wall[0] / wall[1];
+    state.counters["wall_ms_1"] = 1e3 * wall[0] / lists;
+    state.counters["wall_ms_8"] = 1e3 * wall[1] / lists;
+    state.counters["cpu_ms_1"] = 1e3 * cpu[0] / lists;
+    state.counters["cpu_ms_8"] = 1e3 * cpu[1] / lists;
 }
 
 }  // namespace
 
 BENCHMARK(SolveSpeciesList)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->ArgsProduct({{40, 100}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+BENCHMARK(SpeedUpOnEightWorkers)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -31,6 +31,19 @@ void PollKeyboard(const CLammIdeal& tmpl) {
     }
 }
 
+// The workers, kept from one list to the next: a fit asks for hundreds of
+// lists, and starting threads for every one of them cost more than the
+// shorter lists themselves. A list with more workers than any before adds
+// the missing ones, a list with fewer uses the first ones; they end with the
+// program. Lists are solved by one thread at a time (the window thread).
+std::vector<std::unique_ptr<MultiThreadCLammIdeal>>& KeptWorkers(int count) {
+    static std::vector<std::unique_ptr<MultiThreadCLammIdeal>> workers;
+    while (static_cast<int>(workers.size()) < count) {
+        workers.push_back(std::make_unique<MultiThreadCLammIdeal>());
+    }
+    return workers;
+}
+
 struct InitialProfiles {
     int n = 0;
     const float* radii = nullptr;
@@ -51,9 +64,9 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
         platform::mainWindow().clientCanvas()->textOut({10, 30},
                                                        "solving Lamm equations...       ");
     }
-    std::vector<std::unique_ptr<MultiThreadCLammIdeal>> pLammThreads;
+    std::vector<MultiThreadCLammIdeal*> pLammThreads;
     for (int k = 1; k <= workers; ++k) {
-        pLammThreads.push_back(std::make_unique<MultiThreadCLammIdeal>());
+        pLammThreads.push_back(KeptWorkers(workers)[k - 1].get());
     }
     ListLog(*tmpl, " ... pLammThreads allocated");
     for (int k = 1; k <= workers; ++k) {
@@ -66,7 +79,7 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
         worker.SetErrorSlots(errors.data(), species.data());
     }
     ListLog(*tmpl, ", loaded");
-    for (const auto& worker : pLammThreads) {
+    for (MultiThreadCLammIdeal* worker : pLammThreads) {
         worker->Start();
         PollKeyboard(*tmpl);
     }
@@ -74,7 +87,7 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
     // Every worker is waited for even when one of them threw, so that none
     // outlives the lists it borrows; the others are asked to stop.
     std::exception_ptr thrown;
-    for (const auto& worker : pLammThreads) {
+    for (MultiThreadCLammIdeal* worker : pLammThreads) {
         try {
             worker->WaitForExit();
         } catch (...) {
@@ -100,11 +113,11 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
     }
     ListLog(*tmpl, ", checked ");
     bool allDone = true;
-    for (const auto& worker : pLammThreads) {
+    for (MultiThreadCLammIdeal* worker : pLammThreads) {
         allDone = allDone && worker->Finished();
     }
     ListLog(*tmpl, allDone ? ", all done " : ", not all done yet ");
-    ListLog(*tmpl, ", and deleted. ");
+    ListLog(*tmpl, ", and kept. ");
     return result;
 }
 
@@ -145,15 +158,17 @@ int CLRunMTListWithProfileConstVbar(CLammIdeal* tmpl, int n, const double* s, co
                                   scanPoints, nProfile, profileRadii, profileConc);
 }
 
-MultiThreadCLammIdeal::MultiThreadCLammIdeal() : thread([this] { Run(); }) {}
+MultiThreadCLammIdeal::MultiThreadCLammIdeal() = default;
 
-MultiThreadCLammIdeal::~MultiThreadCLammIdeal() {
-    Log("\ndeleting MultiThreadCLammIdeal");
-}
+MultiThreadCLammIdeal::~MultiThreadCLammIdeal() = default;
 
 void MultiThreadCLammIdeal::SetThreadNumber(int k, int workerCount) {
     iThread = k;
     nWorkers = workerCount;
+    // Every list starts a new log of its own.
+    szLogFile.clear();
+    szLogLine.clear();
+    bLogStarted = false;
     Log(nullptr);
 }
 
@@ -170,6 +185,8 @@ void MultiThreadCLammIdeal::SetJob(const CLammIdeal* tmpl, int n, const double* 
     nOutputPoints = nPoints;
     ppScanRadius = scanRadii;
     pnScanPoints = scanPoints;
+    // A measured profile belongs to the list that gave it.
+    SetInitialProfile(0, nullptr, nullptr);
 }
 
 void MultiThreadCLammIdeal::SetInitialProfile(int nProfile, const float* profileRadii,
@@ -185,11 +202,11 @@ void MultiThreadCLammIdeal::SetErrorSlots(int* errors, int* species) {
 }
 
 void MultiThreadCLammIdeal::Start() {
-    thread.start();
+    thread.run([this] { Run(); });
 }
 
 void MultiThreadCLammIdeal::WaitForExit() {
-    thread.waitForExit();
+    thread.waitForJob();
 }
 
 bool MultiThreadCLammIdeal::Finished() const {
@@ -204,7 +221,11 @@ int MultiThreadCLammIdeal::Run() {
     }
     bFailed = false;
     if (pTemplate != nullptr && pS != nullptr && pD != nullptr && pppOutput != nullptr) {
-        platform::Thread::raiseCurrentPriority();
+        // Once per thread: the thread stays for later lists.
+        if (!bPriorityRaised) {
+            platform::Thread::raiseCurrentPriority();
+            bPriorityRaised = true;
+        }
         for (int i = 1; i <= nSpecies; ++i) {
             if (i % nWorkers + 1 == iThread && !bFailed && !bAbortComputation) {
                 SolveSpecies(i);

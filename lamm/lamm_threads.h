@@ -3,13 +3,15 @@
 // The distribution kernels and the run planner need the solutions of many
 // species that differ only in s, D and partial-specific volume. They prepare
 // one template solver with every setting and hand it, with the species lists
-// and the output rows, to CLRunMTList. It starts nLammThreads workers; worker
-// k solves the species i with (i mod nLammThreads) + 1 = k, each with a fresh
-// solver copied from the template, and writes that species' scan profiles
-// into out[i]. The calling thread (the window thread) starts the workers,
-// waits for each in turn and polls the keyboard after each start and each
-// wait; a key press sets bAbortComputation, and the workers then skip the
-// species they have not begun. A failed species makes its worker stop and sets
+// and the output rows, to CLRunMTList. It runs the list on nLammThreads
+// workers; worker k solves the species i with (i mod nLammThreads) + 1 = k,
+// each with a fresh solver copied from the template, and writes that
+// species' scan profiles into out[i]. The workers' threads are kept from one
+// list to the next (a fit solves hundreds of lists). The calling thread (the
+// window thread, one list at a time) hands each worker its share, waits for
+// each in turn and polls the keyboard after each start and each wait; a key
+// press sets bAbortComputation, and the workers then skip the species they
+// have not begun. A failed species makes its worker stop and sets
 // bAbortComputation too. After the waits every failure is shown as
 // "error #%d in simulation #%d", in worker order, and the code of the last one
 // is returned (0 when none failed).
@@ -47,10 +49,11 @@ int CLRunMTListWithProfileConstVbar(CLammIdeal* tmpl, int n, const double* s, co
                                     float** scanRadii, int* scanPoints, int nProfile,
                                     const float* profileRadii, float** profileConc);
 
-// One worker of a species list. It is numbered, given its job and its result
-// slots, started, waited for and destroyed by CLRunMTList. While thread
-// diagnostics are on it writes what it does to "MTdebug_t<k>.txt" in the
-// temporary folder.
+// One worker of the species lists, with a thread of its own that it keeps
+// between lists. For every list CLRunMTList numbers it, gives it its job and
+// its result slots, starts it and waits for it. While thread diagnostics are
+// on it writes what it does in a list to "MTdebug_t<k>.txt" in the temporary
+// folder, a new log for every list.
 class MultiThreadCLammIdeal {
   public:
     MultiThreadCLammIdeal();
@@ -58,8 +61,9 @@ class MultiThreadCLammIdeal {
     MultiThreadCLammIdeal(const MultiThreadCLammIdeal&) = delete;
     MultiThreadCLammIdeal& operator=(const MultiThreadCLammIdeal&) = delete;
 
-    // Worker k of workerCount; starts the log.
+    // Worker k of workerCount for the next list; starts its log.
     void SetThreadNumber(int k, int workerCount);
+    // The list's job; it comes without a measured initial profile.
     void SetJob(const CLammIdeal* tmpl, int n, const double* s, const double* D, const double* vbar,
                 float*** out, float* radii, int nPoints, float** scanRadii, int* scanPoints);
     void SetInitialProfile(int nProfile, const float* profileRadii, float** profileConc);
@@ -67,9 +71,10 @@ class MultiThreadCLammIdeal {
     // and species[k] its index.
     void SetErrorSlots(int* errors, int* species);
 
+    // Starts the list's share on the worker's thread.
     void Start();
-    // Waits without a time limit, serving the boxes workers raise meanwhile;
-    // rethrows what the body threw.
+    // Waits without a time limit for the share to end, serving the boxes
+    // workers raise meanwhile; rethrows what the body threw.
     void WaitForExit();
     bool Finished() const;
 
@@ -104,7 +109,8 @@ class MultiThreadCLammIdeal {
     const float* pProfileRadius = nullptr;
     float** ppProfileConc = nullptr;
     bool bFailed = false;
+    bool bPriorityRaised = false;  // touched by the worker's thread only
     // Declared last: destroyed first, so the thread has ended before the
     // fields it uses go.
-    platform::Thread thread;
+    platform::JobThread thread;
 };

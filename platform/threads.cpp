@@ -36,9 +36,28 @@ struct Exchange {
     std::deque<std::shared_ptr<Request>> requests;
 };
 
+// Never destroyed: threads kept in objects of static lifetime (the kept
+// workers of the species lists) still use it when they end at exit.
 Exchange& exchange() {
-    static Exchange instance;
-    return instance;
+    static Exchange* const instance = new Exchange;
+    return *instance;
+}
+
+// Waits until done() holds, with the exchange's mutex held by lock. On the
+// window thread the workers' requests are served meanwhile.
+template <class Done>
+void waitServing(std::unique_lock<std::mutex>& lock, Done done) {
+    Exchange& ex = exchange();
+    const bool serve = onWindowThread();
+    while (!done()) {
+        if (serve && !ex.requests.empty()) {
+            lock.unlock();
+            serveWindowThreadRequests();
+            lock.lock();
+            continue;
+        }
+        ex.changed.wait(lock);
+    }
 }
 
 }  // namespace
@@ -157,17 +176,8 @@ void Thread::waitForExit() {
         return;
     }
     if (onWindowThread()) {
-        Exchange& ex = exchange();
-        std::unique_lock lock(ex.mutex);
-        while (!state_->finished) {
-            if (!ex.requests.empty()) {
-                lock.unlock();
-                serveWindowThreadRequests();
-                lock.lock();
-                continue;
-            }
-            ex.changed.wait(lock);
-        }
+        std::unique_lock lock(exchange().mutex);
+        waitServing(lock, [&] { return state_->finished; });
     }
     thread_.join();
     std::exception_ptr error;
@@ -181,6 +191,98 @@ void Thread::waitForExit() {
 }
 
 bool Thread::finished() const {
+    std::lock_guard lock(exchange().mutex);
+    return state_->finished;
+}
+
+// The job hand-over of a JobThread, guarded by the exchange's mutex: the
+// thread sleeps on `arrived` until a job or the end comes; the end of a job
+// is announced on the exchange's condition, where the waiting thread also
+// learns of requests.
+struct JobThread::State {
+    std::condition_variable arrived;
+    std::function<void()> job;
+    bool busy = false;      // a job was handed over and not yet waited for
+    bool finished = false;  // the job handed over last has ended
+    bool quit = false;
+    std::exception_ptr error;
+};
+
+JobThread::JobThread() : state_(std::make_shared<State>()) {
+    thread_ = std::thread([state = state_] {
+        Exchange& ex = exchange();
+        std::unique_lock lock(ex.mutex);
+        for (;;) {
+            state->arrived.wait(lock, [&] { return state->quit || (state->job != nullptr); });
+            if (state->job == nullptr) {
+                return;
+            }
+            std::function<void()> job = std::exchange(state->job, nullptr);
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                job();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            // The job's captures go before the end is announced.
+            job = nullptr;
+            lock.lock();
+            state->error = error;
+            state->finished = true;
+            ex.changed.notify_all();
+        }
+    });
+}
+
+JobThread::~JobThread() {
+    try {
+        waitForJob();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmor: a job of a worker thread ended with an error: %s\n",
+                     e.what());
+    } catch (...) {
+        std::fprintf(stderr, "velmor: a job of a worker thread ended with an unknown error\n");
+    }
+    {
+        std::lock_guard lock(exchange().mutex);
+        state_->quit = true;
+    }
+    state_->arrived.notify_all();
+    thread_.join();
+}
+
+void JobThread::run(std::function<void()> job) {
+    {
+        std::lock_guard lock(exchange().mutex);
+        if (state_->busy) {
+            throw std::logic_error("platform::JobThread::run: the last job was not waited for");
+        }
+        state_->busy = true;
+        state_->finished = false;
+        state_->error = nullptr;
+        state_->job = std::move(job);
+    }
+    state_->arrived.notify_all();
+}
+
+void JobThread::waitForJob() {
+    std::exception_ptr error;
+    {
+        std::unique_lock lock(exchange().mutex);
+        if (!state_->busy) {
+            return;
+        }
+        waitServing(lock, [&] { return state_->finished; });
+        state_->busy = false;
+        error = std::exchange(state_->error, nullptr);
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+bool JobThread::finished() const {
     std::lock_guard lock(exchange().mutex);
     return state_->finished;
 }

@@ -51,4 +51,32 @@ class Thread {
     std::thread thread_;
 };
 
+// A thread that stays for many jobs, for work that is handed out again and
+// again (the species lists of a fit): starting a thread for every job would
+// cost more than a short job. The thread starts with the object, sleeps
+// between jobs and ends when the object goes (after the job under way).
+class JobThread {
+  public:
+    JobThread();
+    ~JobThread();
+    JobThread(const JobThread&) = delete;
+    JobThread& operator=(const JobThread&) = delete;
+
+    // Hands the job to the thread, which runs it at once. The previous job
+    // must have been waited for; otherwise this throws std::logic_error.
+    void run(std::function<void()> job);
+    // Waits without a time limit for the job handed over last; on the window
+    // thread it serves the workers' requests while it waits, as
+    // Thread::waitForExit does. Rethrows what the job threw. Returns at once
+    // when no job is under way.
+    void waitForJob();
+    // True when the job handed over last has ended.
+    bool finished() const;
+
+  private:
+    struct State;
+    std::shared_ptr<State> state_;
+    std::thread thread_;
+};
+
 }  // namespace platform

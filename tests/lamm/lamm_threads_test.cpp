@@ -334,9 +334,12 @@ TEST_F(SpeciesListSolver, SpeciesIGoesToWorkerIModNPlusOne) {
                             0),
                   0u)
             << log;
-        EXPECT_NE(log.find("\nexit from MultiThreadCLammIdeal::Run()\ndeleting "
-                           "MultiThreadCLammIdeal"),
-                  std::string::npos)
+        // A new log for every list, ending with the worker's share.
+        const std::string exit = "\nexit from MultiThreadCLammIdeal::Run()";
+        ASSERT_GE(log.size(), exit.size());
+        EXPECT_EQ(log.substr(log.size() - exit.size()), exit) << log;
+        EXPECT_EQ(log.find("starting new debugging session for thread"),
+                  log.rfind("starting new debugging session for thread"))
             << log;
         std::vector<int> solved;
         for (std::sregex_iterator m(log.begin(), log.end(), species), end; m != end; ++m) {
@@ -443,6 +446,55 @@ TEST_F(SpeciesListSolver, AKeyPressWhileTheWorkersRunStopsThem) {
         }
     }
     EXPECT_LT(solvedByFirstTwo, n / 2);
+}
+
+// The threads of the process, from the system's list of them.
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// The workers' threads stay from one list to the next: later lists, with as
+// many workers or fewer, start no thread, and every list gives the result of
+// the first; a measured profile of one list does not stay with the workers.
+TEST_F(SpeciesListSolver, WorkersAreKeptBetweenLists) {
+    constexpr int n = 8;
+    const SpeciesList list(n);
+    CLammIdeal tmpl;
+    PrepareTemplate(tmpl);
+    nLammThreads = 4;
+    SpeciesRows first(n, set.nScans, set.nPoints);
+    ASSERT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, first.out(), set.radii,
+                          set.nPoints, nullptr, nullptr),
+              0);
+    const int threads = ThreadCount();
+    const MeasuredProfiles profiles(n);
+    SpeciesRows withProfile(n, set.nScans, set.nPoints);
+    ASSERT_EQ(
+        CLRunMTListWithProfile(&tmpl, n, list.s.data(), list.D.data(), nullptr, withProfile.out(),
+                               set.radii, set.nPoints, nullptr, nullptr, MeasuredProfiles::kPoints,
+                               profiles.radii.data(), const_cast<float**>(profiles.conc.data())),
+        0);
+    for (const int workers : {4, 2, 1, 4}) {
+        nLammThreads = workers;
+        SpeciesRows later(n, set.nScans, set.nPoints);
+        ASSERT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, later.out(),
+                              set.radii, set.nPoints, nullptr, nullptr),
+                  0);
+        EXPECT_EQ(ThreadCount(), threads) << workers << " workers";
+        for (int i = 1; i <= n; ++i) {
+            std::vector<float*> rows(set.nScans + 1);
+            for (int scan = 1; scan <= set.nScans; ++scan) {
+                rows[scan] = first.out()[i][scan];
+            }
+            EXPECT_TRUE(later.SameBits(i, rows.data())) << workers << " workers, species " << i;
+        }
+    }
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
 }
 
 TEST_F(SpeciesListSolver, ANonPositiveWorkerCountSolvesOnOneWorker) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -136,6 +137,91 @@ TEST(WindowThread, StartingTwiceIsRefused) {
     EXPECT_THROW(worker.start(), std::logic_error);
     worker.waitForExit();
     EXPECT_TRUE(worker.finished());
+}
+
+// ---- threads kept for many jobs ------------------------------------------------
+
+TEST(JobThread, JobsRunOneAfterAnotherOnTheSameThread) {
+    Session session;
+    JobThread worker;
+    std::vector<std::thread::id> ids;
+    for (int k = 0; k < 3; ++k) {
+        worker.run([&] { ids.push_back(std::this_thread::get_id()); });
+        worker.waitForJob();
+        EXPECT_TRUE(worker.finished());
+    }
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[1], ids[0]);
+    EXPECT_EQ(ids[2], ids[0]);
+    EXPECT_NE(ids[0], std::this_thread::get_id());
+}
+
+// While the window thread waits for a job it shows the job's box, and the
+// job gets the answer.
+TEST(JobThread, BoxesOfAJobAreServedWhileTheWindowThreadWaits) {
+    Session session;
+    session.answer(IdNo);
+    JobThread worker;
+    Answer answer = IdOk;
+    bool onWindow = false;
+    worker.run([&] {
+        runOnWindowThread([&] {
+            onWindow = onWindowThread();
+            answer = messageBox("go on?", "Error", {Buttons::YesNo, Icon::Stop});
+        });
+    });
+    worker.waitForJob();
+    EXPECT_TRUE(onWindow);
+    EXPECT_EQ(answer, IdNo);
+    EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u);
+}
+
+TEST(JobThread, AFailedJobIsRethrownAndTheThreadTakesTheNext) {
+    Session session;
+    JobThread worker;
+    worker.run([] { throw std::runtime_error("bad scan"); });
+    EXPECT_THROW(worker.waitForJob(), std::runtime_error);
+    bool ran = false;
+    worker.run([&] { ran = true; });
+    worker.waitForJob();
+    EXPECT_TRUE(ran);
+}
+
+TEST(JobThread, AJobBeforeTheLastWasWaitedForIsRefused) {
+    Session session;
+    JobThread worker;
+    std::atomic<bool> release{false};
+    worker.run([&] {
+        while (!release) {
+            std::this_thread::yield();
+        }
+    });
+    EXPECT_THROW(worker.run([] {}), std::logic_error);
+    EXPECT_FALSE(worker.finished());
+    release = true;
+    worker.waitForJob();
+    EXPECT_TRUE(worker.finished());
+}
+
+TEST(JobThread, WaitingWithoutAJobReturnsAtOnce) {
+    Session session;
+    JobThread worker;
+    worker.waitForJob();
+    EXPECT_FALSE(worker.finished());
+}
+
+// The object waits for the job under way before its thread ends.
+TEST(JobThread, DestructionWaitsForTheJob) {
+    Session session;
+    std::atomic<bool> done{false};
+    {
+        JobThread worker;
+        worker.run([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            done = true;
+        });
+    }
+    EXPECT_TRUE(done);
 }
 
 }  // namespace
