@@ -70,6 +70,14 @@ void CLammIdeal::ChooseGridSize() {
     if (bNonidealModel) {
         bHoldFullRange = 1;
         nGrid = nGridFixed;
+        // The size of the retry (the first run takes the fixed size): short
+        // enough elements that sedimentation does not outrun diffusion across
+        // one of them at the bottom (element Peclet number |s| w^2 b h / D of
+        // 1); coarser ones make the scheme oscillate into negative values.
+        fGridPointsUniform =
+            fD > 0 ? static_cast<float>(
+                         std::floor((fBottom - fMeniscus) * std::fabs(fOmega2S) * fBottom / fD + 1))
+                   : static_cast<float>(nGridFixed);
         AllocateGrid();
         if (bForceSteep) {
             CLbShutOffBackDiffusion = 1;

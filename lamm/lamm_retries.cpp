@@ -3,8 +3,10 @@
 // fixed order, until one succeeds: without the moving range; with the
 // moving-frame scheme on its geometric grid; with the default scheme on the
 // uniform grid size (or the spreading grid when the bottom is steep), with
-// the small repairs of the last retry. A run the user stopped is not
-// repeated. The signal factors are applied once, after the last attempt.
+// the small repairs of the last retry. The concentration-dependent scheme
+// has one retry, on a grid at least as fine as its first. A run the user
+// stopped is not repeated. The signal factors are applied once, after the
+// last attempt.
 #include <algorithm>
 #include <cmath>
 
@@ -13,9 +15,12 @@
 namespace {
 
 int Clamped(const CLammIdeal& lamm, float points) {
-    int n = static_cast<int>(std::floor(points));
-    n = std::min(n, lamm.nGridMax);
-    return std::max(n, lamm.nGridMin);
+    // Clamped before the conversion, which a huge size would overflow.
+    const double n = std::floor(points);
+    if (!(n < lamm.nGridMax)) {
+        return std::max(lamm.nGridMax, lamm.nGridMin);
+    }
+    return std::max(static_cast<int>(n), lamm.nGridMin);
 }
 
 }  // namespace
@@ -37,8 +42,9 @@ int CLammIdeal::SolveWithRetries() {
         return code;
     }
     if (RunFailed() && bNonidealModel) {
+        // Never on a grid coarser than the one that failed.
         bRetrying = 1;
-        ResizeGrid(Clamped(*this, fGridPointsUniform));
+        ResizeGrid(std::max(nGrid, Clamped(*this, fGridPointsUniform)));
         RetryWithDiffusion();
         bRetrying = 0;
     } else if (RunFailed()) {

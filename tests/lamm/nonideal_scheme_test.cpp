@@ -89,11 +89,14 @@ TEST_F(NonidealScheme_, TinyDependenceReproducesTheIdealSolution) {
 }
 
 // No flux crosses meniscus or bottom, so the amount stays what was loaded,
-// however strongly s and D depend on the concentration.
+// however strongly s and D depend on the concentration. The falling D stays
+// positive where the material piles up at the bottom: with kD = -0.1 it turned
+// negative there, which no grid solves (only the coarse retry it once got
+// smeared the pile enough).
 TEST_F(NonidealScheme_, ConservesTheAmount) {
     const Dependence cases[] = {
         {.logKs = -1, .logKd = -1.3f},
-        {.logKs = -1, .logKd = -1, .kdPositive = false},
+        {.logKs = -1, .logKd = -2, .kdPositive = false},
         {.logKs = -1, .logKd = -1.3f, .oneComponent = true},
     };
     for (const Dependence& dep : cases) {
@@ -149,6 +152,41 @@ TEST_F(NonidealScheme_, TheEleventhHalvingIsADiscretizationError) {
     ASSERT_TRUE(lamm.SetInitialProfile(15, radii, conc));
     EXPECT_EQ(lamm.Solve(), kLammDiscretizationError);
     EXPECT_DOUBLE_EQ(lamm.fStepControl, lamm.fStepControlSetting / 2048);
+    // The retry kept the grid of the first run: its own estimate (about 170
+    // points for this slow species) would have been coarser.
+    EXPECT_EQ(lamm.nGrid, 1000);
+}
+
+// A fast species with strong concentration dependence: 30 S with the D of a
+// globular particle (f/f0 1.2), ks 0.1 and kD 0.05, at 50,000 rpm, scans
+// every 300 s. On the fixed 1000 points the run fails once the material
+// piles up at the bottom; the retry takes a grid fine enough for the sharp
+// boundary (never coarser than the first) and solves it. Ahead of the
+// boundary the plateau thins by dc/dt = -2 w^2 s0 (1 - ks c) c, so
+// c(t) = 1 / (ks + (1/c0 - ks) e^(2 w^2 s0 t)) at 7.05 cm until the boundary
+// passes it (after 1800 s); the amount loaded stays in the cell.
+TEST_F(NonidealScheme_, AFastSpeciesIsRetriedOnAFinerGridAndSolved) {
+    constexpr double s0 = 30;
+    constexpr double ks = 0.1;
+    const std::vector<double> times = Times(300, 20);
+    ScanSet set(times, kRpm, 6.0, 7.2, 0.005);
+    CLammIdeal lamm;
+    NumericalControl control;
+    control.showMass = 1;
+    PrepareNonideal(lamm, set, {.s = s0, .D = 2.3e-7},
+                    {.logKs = -1, .logKd = static_cast<float>(std::log10(0.05))}, control);
+    ASSERT_EQ(lamm.nGridFixed, 1000);
+    EXPECT_EQ(lamm.Solve(), kLammSolved);
+    EXPECT_GT(lamm.nGrid, 1000) << "solved without a retry";
+    EXPECT_LE(lamm.nGrid, lamm.nGridMax);
+    RecordProperty("retry_grid", std::to_string(lamm.nGrid));
+    const double loaded = (7.2 * 7.2 - 6.0 * 6.0) / 2 * kCellFactor;
+    EXPECT_NEAR(lamm.fMass / loaded, 1.0, 1e-8);
+    const int plateau = static_cast<int>(std::lround((7.05 - 6.0) / 0.005)) + 1;
+    for (int i = 1; i <= set.nScans && times[i - 1] <= 1800; ++i) {
+        const double growth = std::exp(2 * lammtest::Omega2S(s0) * times[i - 1]);
+        EXPECT_NEAR(set.out[i][plateau], 1 / (ks + (1 - ks) * growth), 1e-4) << "scan " << i;
+    }
 }
 
 // Without diffusion the model is refused with its message, never solved.
