@@ -14,6 +14,8 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
+#include "distributions/maxent_regularization.h"
+#include "distributions/maxent_solver.h"
 #include "distributions/work_blocks.h"
 #include "platform/headless/headless.h"
 #include "state/buffer_sed_params.h"
@@ -52,6 +54,7 @@ inline void ResetDistributionSettings() {
     bRegMaxEnt = 1;
     bRegTikhonov = bRegShowBoth = 0;
     bSuppressBaselineCorrMaxEnt = 0;
+    bMaxEntAtBound = 0;
     bDiagnosticsOutput = 0;
     FitControl.bFitTINoise = 0;
     bFitRINoise = 0;
@@ -67,6 +70,7 @@ class DistributionTest : public ::testing::Test {
     ~DistributionTest() override {
         FreeNormalEquations(0);
         FreeKernelArrays(0);
+        MaxEntReleaseWork();
         ResetDistributionSettings();
     }
 

@@ -1,0 +1,313 @@
+// The maximum-entropy regularization: best non-negative fit, degrees of
+// freedom and target ratio, and the search for alpha with its failure
+// reports.
+#include "distributions/maxent_regularization.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/distribution_state.h"
+#include "distributions/maxent_solver.h"
+#include "distributions/nnls.h"
+#include "distributions/prior_weights.h"
+#include "distributions/regularization_term.h"
+#include "distributions/work_blocks.h"
+#include "numerics/error_box.h"
+#include "numerics/key_polling.h"
+#include "numerics/statistics.h"
+#include "platform/canvas.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+
+double dChiSquareMin = 0;
+double dContiChiSquare = 0;
+double dAlphaScale = 0;
+float fRegDoF1 = 0;
+float fRegDoF2 = 0;
+double dTargetChiSquareRatio = 0;
+float fTargetChiSquareRatio = 0;
+float fRegLogAlpha = 0;
+
+namespace {
+
+constexpr int kMaxSearchIterations = 1000;
+constexpr int kStallRetries = 102;
+constexpr double kMaxStep = 0.25;
+
+// The saved best solution of the current regularization.
+std::vector<double> bestSolution;
+
+int regularizedCount() {
+    return nRegComponents;
+}
+
+// Unknown 1 is a discrete species that carries no entropy term.
+bool firstUnknownIsDiscrete() {
+    return bModelLsgStarPlusDiscrete || (bModelHybrid && bHybridDiscreteComponent) ||
+           bModelContiSMsTable || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
+           bModelContiSDiscreteFromEst;
+}
+
+void restoreBestSolution() {
+    for (int i = 1; i <= regularizedCount(); ++i) {
+        pContiSolution[i] = bestSolution[i];
+    }
+}
+
+// The confidence level that the ratio target + f corresponds to.
+double confidenceReached(double f) {
+    return 1 - FTailProbability(f + dTargetChiSquareRatio, fRegDoF1, fRegDoF2);
+}
+
+void showProgress(const char* text) {
+    if (!bMonteCarloRunning) {
+        platform::mainWindow().clientCanvas()->textOut({10, 70}, text);
+    }
+}
+
+void showSearchProgress(double f) {
+    char text[200];
+    const double P = fConfidenceLevel;
+    if (P < 1) {
+        std::snprintf(text, sizeof text,
+                      "Regularization:  entropy = %f, alpha=%e, P = %f (please wait...)",
+                      dMaxEntEntropy, dMaxEntAlpha, confidenceReached(f));
+    } else {
+        std::snprintf(text, sizeof text,
+                      "Regularization:  entropy = %f, alpha=%e, P = %f, F = %f (please wait...)",
+                      dMaxEntEntropy, dMaxEntAlpha, confidenceReached(f), P + f);
+    }
+    showProgress(text);
+}
+
+// A failure of the search: the box (or the batch code) and the best solution.
+void giveUp(const char* format, double f, bool attentionBox) {
+    if (bBatchMode) {
+        iFitErrorCode = 6;
+    } else {
+        char text[200];
+        std::snprintf(text, sizeof text, format, confidenceReached(f));
+        if (attentionBox) {
+            platform::messageBox(text, "ATTENTION");
+        } else {
+            ErrorBox(text, 0);
+        }
+    }
+    restoreBestSolution();
+}
+
+// Data points of the fit: the fit range of the common grid over the scans (or
+// the data sets of the current time window of the I(Rh,t) model).
+double dataPointCount() {
+    const int sets = bModelDlsRhTime ? iWindowLast - iWindowFirst + 1 : nScans;
+    return double(iGridFitLast - iGridFitFirst + 1) * sets;
+}
+
+}  // namespace
+
+void MaxEntSaveBestSolution() {
+    bestSolution.assign(pContiSolution, pContiSolution + regularizedCount() + 1);
+}
+
+double MaxEntChiSquareRatioOffset(double u) {
+    dMaxEntAlpha = std::exp(std::fmin(u, 100.0)) * dAlphaScale;
+    restoreBestSolution();
+    MaxEntSolve();
+    return ChiSquareFromNormalEquations() / dChiSquareMin - dTargetChiSquareRatio;
+}
+
+double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double tol, double ptol) {
+    const double P = fConfidenceLevel;
+    int iteration = 1;
+    double u = u0;
+    double step = step0;
+    double f = func(u);
+    {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Regularization:  entropy = %f, alpha=%f, P = %f (please wait...)",
+                      dMaxEntEntropy, dMaxEntAlpha, confidenceReached(f));
+        showProgress(text);
+    }
+    if (std::fabs(f) <= tol) {
+        return u;
+    }
+    bool above = f > tol;
+    double fBest = f;
+    double uBest = u;
+    MaxEntSaveBestSolution();
+    MaxEntContext.tolerance = std::fmin(0.01 * tol, 1e-6);
+    step = above ? -std::fabs(step) : std::fabs(step);
+    bool bracketed = false;
+    auto accept = [&] {
+        fBest = f;
+        uBest = u;
+        MaxEntSaveBestSolution();
+    };
+    while (std::fabs(f) >= tol) {
+        ++iteration;
+        if (std::fabs(f) <= tol) {
+            return u;
+        }
+        above = f > tol;
+        const double fPrevious = f;
+        u += step;
+        f = func(u);
+        if (std::fabs(f) < tol) {
+            return u;
+        }
+        // The ratio does not move: widen the step (up to its maximum) until it
+        // does, or give up.
+        for (int retry = 1; f == fPrevious; ++retry) {
+            if (std::fabs(step) < kMaxStep) {
+                step *= 2;
+            }
+            u += step;
+            f = func(u);
+            showSearchProgress(f);
+            if (retry == kStallRetries) {
+                giveUp("problem with regularization, caught at P = %f", f, false);
+                return uBest;
+            }
+        }
+        if (std::fabs(f) <= std::fabs(fBest) + tol && std::fabs(f) > 0.02 && !bracketed) {
+            // Far from the target: full steps towards it, halved once the
+            // target is crossed.
+            step = f < 0 ? kMaxStep : -kMaxStep;
+            if (f * fBest < 0) {
+                step /= 2;
+                bracketed = true;
+            }
+            if (fBest != 0) {
+                accept();
+            }
+        } else if (std::fabs(f) > std::fabs(fBest) + tol || fBest == 0) {
+            // Worse than the best point: go back there with half the step.
+            u = uBest;
+            f = fBest;
+            if (fBest != 0) {
+                bracketed = false;
+            }
+            step /= 2;
+            if (std::fabs(step) <= 1e-10 || KeyPressed() || bAbortComputation) {
+                giveUp("caught in local minimum or user interrupt at P = %f", f, true);
+                return uBest;
+            }
+        } else {
+            if (std::fabs(f) <= 0.001 && f * fBest < 0) {
+                step = uBest - (u - uBest) * fBest / (f - fBest) - u;
+            } else if (std::fabs(f) > 0.001) {
+                if (f < 0 && above) {
+                    step = std::fabs(step) / 2;
+                    bracketed = true;
+                } else if (f < 0) {
+                    step = std::fmin(2 * std::fabs(step), kMaxStep);
+                } else if (!above) {
+                    step = -0.3 * std::fabs(step);
+                    bracketed = true;
+                } else {
+                    step = -1.7 * std::fabs(step);
+                    if (std::fabs(step) > 0.1) {
+                        step = -kMaxStep;
+                    }
+                }
+            }
+            accept();
+        }
+        showSearchProgress(f);
+        // A key pressed during the solves stops the search as well.
+        if (bAbortComputation) {
+            giveUp("caught in local minimum or user interrupt at P = %f", f, true);
+            return uBest;
+        }
+        if (P < 1 && std::fabs(confidenceReached(f) - P) < ptol) {
+            return u;
+        }
+        if (iteration > kMaxSearchIterations) {
+            if (bBatchMode) {
+                iFitErrorCode = 8;
+            } else if (!bMonteCarloRunning) {
+                ErrorBox("too many iterations finding root", 0);
+            }
+            return u;
+        }
+    }
+    return u;
+}
+
+void MaxEntRegularization() {
+    const int n = regularizedCount();
+    AddRegularizationTerm(0);
+    if (!NNLS()) {
+        for (int i = 1; i <= n; ++i) {
+            pContiSolution[i] = 0;
+        }
+        return;
+    }
+    dChiSquareMin = dContiChiSquare = ChiSquareFromNormalEquations();
+    // A fit without residual has no chi-square ratio to aim at.
+    if (!(dChiSquareMin > 0)) {
+        return;
+    }
+    float trace = 0;
+    for (int i = 1; i <= n; ++i) {
+        trace += float(ppNormalMatrix[i][i]);
+    }
+    dAlphaScale = trace / double(6 * n - 12);
+    const int first = firstUnknownIsDiscrete() ? 2 : 1;
+    double total = 0;
+    for (int i = first; i <= n; ++i) {
+        total += pContiSolution[i];
+    }
+    if (total == 0) {
+        return;
+    }
+    const double P = fConfidenceLevel;
+    const double points = dataPointCount();
+    const double dof = bDlsData ? points : points - n;
+    // Fewer data points than unknowns leave no degrees of freedom for the F
+    // statistics: treated as a fit without regularization.
+    if (P <= 0.5 || P == 1 || n < 4 || !(dof >= 1)) {
+        if (!bContiInnerRun && !bBatchMode && !bMonteCarloRunning && bWizardMessages) {
+            platform::messageBox("no regularization:  either P < 0.5, P = 1, or to low resolution",
+                                 "");
+        }
+        return;
+    }
+    if (bContiInnerRun && !bFinalFitRun && !bMonteCarloRunning) {
+        return;
+    }
+    fRegDoF1 = fRegDoF2 = float(dof);
+    if (P > 1) {
+        if (!bBatchMode) {
+            platform::messageBox("P > 1 => interpreting P value as chi-square ratio", "");
+        }
+        dTargetChiSquareRatio = P;
+    } else {
+        dTargetChiSquareRatio = CriticalFRatio(P, fRegDoF1, fRegDoF2) * fRegDoF2 / fRegDoF1;
+    }
+    fTargetChiSquareRatio = float(dTargetChiSquareRatio);
+
+    MaxEntSaveBestSolution();
+    bAbortComputation = 0;
+    const PriorWeights<double> prior(pMaxEntPrior, n);
+    MaxEntContext.firstRegularized = first;
+    MaxEntContext.referenceTotal = total;
+    MaxEntContext.meanValue = total / n;
+    MaxEntContext.usePrior = bPriorEnabled && prior.usable();
+    MaxEntPrepareWork(n);
+    fRegLogAlpha = float(MaxEntFindAlpha(MaxEntChiSquareRatioOffset, std::log(1e-4), 0.01,
+                                         (dTargetChiSquareRatio - 1) * 0.001, 0.005));
+    dContiChiSquare = ChiSquareFromNormalEquations();
+    bAbortComputation = 0;
+    MaxEntReleaseWork();
+    bestSolution = {};
+}

@@ -1,0 +1,34 @@
+// Maximum-entropy regularization of a one-dimensional distribution: among the
+// non-negative distributions whose chi-square exceeds the best one by no more
+// than the ratio that the F statistics give at the confidence level
+// fConfidenceLevel, the one of maximum entropy (relative to a flat reference
+// or to the prior). The search runs on u = ln(alpha / dAlphaScale).
+#pragma once
+
+// The results, left for the callers (shared with the second-derivative
+// regularization).
+extern double dChiSquareMin;    // chi-square of the best non-negative solution
+extern double dContiChiSquare;  // chi-square of the final solution
+extern double dAlphaScale;      // trace of A over 6n - 12
+extern float fRegDoF1;          // degrees of freedom of the F statistics
+extern float fRegDoF2;
+extern double dTargetChiSquareRatio;  // the target chi-square ratio
+extern float fTargetChiSquareRatio;
+extern float fRegLogAlpha;  // u found by the search
+
+// Regularizes the normal equations of the block into pContiSolution over
+// nRegComponents unknowns: the non-negative solution (zero when NNLS fails),
+// then the search for the alpha whose solution meets the target ratio.
+void MaxEntRegularization();
+
+// The search for the root of func in u from u0 with the first step step0, to
+// within tol, or until the confidence level reached is within ptol of P.
+double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double tol, double ptol);
+
+// Chi-square ratio of the maximum-entropy solution for
+// alpha = exp(min(u, 100)) x dAlphaScale, started from the best solution so
+// far, less the target.
+double MaxEntChiSquareRatioOffset(double u);
+
+// The best solution so far of the search (warm start and fallback).
+void MaxEntSaveBestSolution();

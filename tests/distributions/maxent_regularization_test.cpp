@@ -1,0 +1,269 @@
+// The maximum-entropy regularization and its search for alpha: no
+// regularization where P, the resolution or the degrees of freedom forbid it
+// (and the box only where it belongs), a chi-square ratio P above 1 with its
+// progress text, the F target of P = 0.95, the search's start, stall, key
+// press and iteration limit with their boxes and batch codes, and bad input.
+#include "distributions/maxent_regularization.h"
+
+#include <string>
+
+#include "distribution_fixture.h"
+#include "distributions/nnls.h"
+#include "numerics/statistics.h"
+#include "platform/canvas.h"
+
+namespace {
+
+using distribution_test::BoundaryDesign;
+using distribution_test::Dense;
+using distribution_test::DistributionTest;
+using distribution_test::NormalEquationsOf;
+using distribution_test::Problem;
+using platform::headless::Event;
+
+class MaxEntRegularizationTest : public DistributionTest {
+  protected:
+    ~MaxEntRegularizationTest() override {
+        nScans = savedScans_;
+        iGridFitFirst = savedFirst_;
+        iGridFitLast = savedLast_;
+    }
+    // A distribution problem of n unknowns from `scans` scans of `points`
+    // fit points: boundary columns, a mixture of two of them and noise.
+    Problem Prepare(int n, int scans, int points, double noiseLevel = 0.01) {
+        nScans = scans;
+        iGridFitFirst = 1;
+        iGridFitLast = points;
+        std::mt19937 random(17);
+        const int rows = scans * points;
+        const Dense design = BoundaryDesign(random, rows, n);
+        std::vector<double> y(rows);
+        std::normal_distribution<double> noise(0, noiseLevel);
+        for (int r = 0; r < rows; ++r) {
+            y[r] = 0.8 * design[r][n / 4] + 0.5 * design[r][3 * n / 4] + noise(random);
+        }
+        const Problem p = NormalEquationsOf(design, y);
+        Load(p.a, p.b, p.yy);
+        return p;
+    }
+    double Ratio() const { return ChiSquareFromNormalEquations() / dChiSquareMin; }
+    std::vector<std::string> ProgressTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& picture :
+             const_cast<platform::headless::Session&>(session).window().directDrawing()) {
+            for (const auto& op : picture->ops()) {
+                if (const auto* text = std::get_if<platform::op::TextOut>(&op)) {
+                    EXPECT_EQ(text->p.x, 10);
+                    EXPECT_EQ(text->p.y, 70);
+                    texts.push_back(text->text);
+                }
+            }
+        }
+        return texts;
+    }
+
+  private:
+    int savedScans_ = nScans;
+    int savedFirst_ = iGridFitFirst;
+    int savedLast_ = iGridFitLast;
+};
+
+// P = 1, P <= 0.5, fewer than four unknowns or fewer data points than
+// unknowns: the non-negative solution, and the box only with wizard messages
+// outside inner runs, Monte Carlo and batch mode.
+TEST_F(MaxEntRegularizationTest, NoRegularizationKeepsTheNonNegativeSolution) {
+    const char* box = "no regularization:  either P < 0.5, P = 1, or to low resolution";
+    const struct {
+        const char* name;
+        float P;
+        int n, scans, points;
+        std::uint8_t wizard, inner, monteCarlo, batch;
+        bool shown;
+    } cases[] = {
+        {"P = 1", 1, 8, 2, 20, 1, 0, 0, 0, true},
+        {"P = 0.5", 0.5f, 8, 2, 20, 1, 0, 0, 0, true},
+        {"three unknowns", 0.95f, 3, 2, 20, 1, 0, 0, 0, true},
+        {"fewer points than unknowns", 0.95f, 8, 1, 6, 1, 0, 0, 0, true},
+        {"no wizard messages", 1, 8, 2, 20, 0, 0, 0, 0, false},
+        {"inner run", 1, 8, 2, 20, 1, 1, 0, 0, false},
+        {"Monte Carlo", 1, 8, 2, 20, 1, 0, 1, 0, false},
+        {"batch", 1, 8, 2, 20, 1, 0, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        distribution_test::ResetDistributionSettings();
+        session.clearTranscript();
+        fConfidenceLevel = c.P;
+        bWizardMessages = c.wizard;
+        bContiInnerRun = c.inner;
+        bMonteCarloRunning = c.monteCarlo;
+        bBatchMode = c.batch;
+        Prepare(c.n, c.scans, c.points);
+        ASSERT_TRUE(NNLS());
+        const std::vector<double> nonNegative = Solution(c.n);
+        MaxEntRegularization();
+        EXPECT_EQ(Solution(c.n), nonNegative) << c.name;
+        EXPECT_EQ(session.shownBox(box), c.shown) << c.name;
+        EXPECT_EQ(dContiChiSquare, dChiSquareMin) << c.name;
+    }
+}
+
+TEST_F(MaxEntRegularizationTest, RatioAboveOneIsTheTarget) {
+    fConfidenceLevel = 2;
+    Prepare(12, 3, 40);
+    MaxEntRegularization();
+    EXPECT_TRUE(session.shownBox("P > 1 => interpreting P value as chi-square ratio"));
+    EXPECT_NEAR(Ratio(), 2, 0.001);
+    EXPECT_NEAR(dContiChiSquare / dChiSquareMin, 2, 0.001);
+    EXPECT_EQ(dTargetChiSquareRatio, 2);
+    const auto texts = ProgressTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("Regularization:  entropy = ", 0), 0u);
+    EXPECT_NE(texts.back().find(", F = "), std::string::npos) << texts.back();
+    EXPECT_NE(texts.back().find("(please wait...)"), std::string::npos);
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_GT(pContiSolution[i], 0);
+    }
+}
+
+TEST_F(MaxEntRegularizationTest, ConfidenceLevelMeetsItsFTarget) {
+    fConfidenceLevel = 0.95f;
+    Prepare(12, 3, 40);
+    MaxEntRegularization();
+    const double dof = 3 * 40 - 12;
+    EXPECT_EQ(fRegDoF1, dof);
+    EXPECT_EQ(fRegDoF2, dof);
+    EXPECT_NEAR(dTargetChiSquareRatio, CriticalFRatio(double(0.95f), dof, dof), 1e-12);
+    const double reached = 1 - FTailProbability(Ratio(), dof, dof);
+    const double tol = (dTargetChiSquareRatio - 1) * 0.001;
+    EXPECT_TRUE(std::fabs(reached - 0.95) < 0.005 ||
+                std::fabs(Ratio() - dTargetChiSquareRatio) <= tol)
+        << "P reached " << reached << " ratio " << Ratio();
+    EXPECT_FALSE(session.shownBox("P > 1"));
+}
+
+// The search on stand-in functions over a small block.
+class AlphaSearch : public MaxEntRegularizationTest {
+  protected:
+    AlphaSearch() {
+        Load({{1, 0}, {0, 1}}, {1, 1}, 1);
+        calls = 0;
+        fConfidenceLevel = 2;
+        dTargetChiSquareRatio = 2;
+        fRegDoF1 = fRegDoF2 = 100;
+        pContiSolution[1] = 0;
+        MaxEntSaveBestSolution();
+    }
+    static inline int calls = 0;
+};
+
+TEST_F(AlphaSearch, StartWithinToleranceReturnsAfterOneEvaluation) {
+    const double u = MaxEntFindAlpha(
+        [](double) {
+            ++calls;
+            return 0.0005;
+        },
+        std::log(1e-4), 0.01, 0.001, 0.005);
+    EXPECT_EQ(u, std::log(1e-4));
+    EXPECT_EQ(calls, 1);
+}
+
+// A ratio that does not move stalls the search: the error box (code 6 in
+// batch mode) and the best solution back.
+TEST_F(AlphaSearch, StallIsReported) {
+    for (std::uint8_t batch : {0, 1}) {
+        bBatchMode = batch;
+        iFitErrorCode = 0;
+        session.clearTranscript();
+        calls = 0;
+        MaxEntFindAlpha(
+            [](double) {
+                pContiSolution[1] = ++calls;
+                return 0.5;
+            },
+            0, 0.01, 0.001, 0.005);
+        EXPECT_EQ(pContiSolution[1], 1) << "the solution of the first evaluation";
+        if (batch) {
+            EXPECT_EQ(iFitErrorCode, 6);
+            EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+        } else {
+            const auto boxes = session.events(Event::Kind::Box);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text.rfind("problem with regularization, caught at P = ", 0), 0u);
+            EXPECT_EQ(boxes[0].caption, "Error");
+        }
+    }
+}
+
+// A key pressed while the solver runs (it sets the stop flag) ends the
+// search with the box captioned "ATTENTION" and the best solution back.
+TEST_F(AlphaSearch, KeyPressEndsTheSearch) {
+    MaxEntFindAlpha(
+        [](double) {
+            pContiSolution[1] = ++calls;
+            if (calls == 2) {
+                bAbortComputation = 1;
+            }
+            return 0.5 - 0.1 * calls;
+        },
+        0, 0.01, 0.001, 0.005);
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("caught in local minimum or user interrupt at P = ", 0), 0u);
+    EXPECT_EQ(boxes[0].caption, "ATTENTION");
+    EXPECT_EQ(pContiSolution[1], 2) << "the best solution so far";
+}
+
+// A ratio that keeps moving without reaching the target ends after 1000
+// iterations: "too many iterations finding root" (code 8 in batch mode).
+TEST_F(AlphaSearch, IterationLimit) {
+    for (std::uint8_t batch : {0, 1}) {
+        bBatchMode = batch;
+        iFitErrorCode = 0;
+        session.clearTranscript();
+        calls = 0;
+        MaxEntFindAlpha(
+            [](double) {
+                ++calls;
+                return 0.01 + 1e-7 * calls;
+            },
+            0, 0.01, 0.001, 0.005);
+        EXPECT_GT(calls, 1000);
+        if (batch) {
+            EXPECT_EQ(iFitErrorCode, 8);
+        } else {
+            EXPECT_TRUE(session.shownBox("too many iterations finding root"));
+        }
+    }
+}
+
+// All-zero data, and a prior without a positive value: no NaN, no end of the
+// program.
+TEST_F(MaxEntRegularizationTest, BadInputGivesFiniteResults) {
+    Problem p = Prepare(8, 2, 20);
+    for (double& v : p.b) {
+        v = 0;
+    }
+    Load(p.a, p.b, 0);
+    MaxEntRegularization();
+    for (double v : Solution(8)) {
+        EXPECT_EQ(v, 0);
+    }
+    Prepare(8, 2, 20);
+    std::vector<double> prior(9, 0);
+    pMaxEntPrior = prior.data();
+    bPriorEnabled = 1;
+    MaxEntRegularization();
+    for (double v : Solution(8)) {
+        EXPECT_TRUE(std::isfinite(v));
+        EXPECT_GE(v, 0);
+    }
+    prior.assign(9, 0.1);
+    prior[3] = 0;
+    MaxEntRegularization();
+    for (double v : Solution(8)) {
+        EXPECT_TRUE(std::isfinite(v));
+        EXPECT_GE(v, 0);
+    }
+}
+
+}  // namespace
