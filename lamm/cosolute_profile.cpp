@@ -70,9 +70,10 @@ void CosoluteProfile::SetNodeCoefficients(const std::vector<double>& c, bool ave
     if (!model_.cscl && !polynomials) {
         return;
     }
-    // The polynomials are 1-based for EvaluatePolynomial.
-    const double* sPoly = model_.sCoeffs.data() - 1;
-    const double* dPoly = model_.dCoeffs.data() - 1;
+    // The polynomials are 1-based for EvaluatePolynomial; the built-in CsCl
+    // functions leave them empty, and an empty vector has nothing to offset.
+    const double* sPoly = polynomials ? model_.sCoeffs.data() - 1 : nullptr;
+    const double* dPoly = polynomials ? model_.dCoeffs.data() - 1 : nullptr;
     const int nS = static_cast<int>(model_.sCoeffs.size());
     const int nD = static_cast<int>(model_.dCoeffs.size());
     for (int i = 1; i <= n_; ++i) {

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for the given number
-# of seconds (default 30) on the seed corpus in tests/fuzz/corpus/<target>.
+# Builds the libFuzzer targets in the sanitizer tree (scripts/sanitizer_tree.sh)
+# and runs each for the given number of seconds (default 30) on the seed
+# corpus in tests/fuzz/corpus/<target>.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
-build="$root/build/fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF
+build="$("$root/scripts/sanitizer_tree.sh")"
 targets=()
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

@@ -134,8 +134,9 @@ class SpeedStepsTest : public ::testing::Test {
         }
         return texts;
     }
-    // A profile left over from an earlier data set.
+    // A profile left over from an earlier data set, in place of any profile.
     static void keepEarlierProfile() {
+        delete pSpeedProfile;
         pSpeedProfile = new CRotorSpeedProfile;
         const float start[] = {0, 0, 600}, rpm[] = {0, 3000, 40000}, accel[] = {0, 300, 300};
         pSpeedProfile->SetSteps(2, start, rpm, accel);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "platform/headless/headless.h"
@@ -129,8 +131,37 @@ class EchoingSession : public platform::headless::Session {
 
 constexpr long kUnobtainable = 1L << 60;
 
+// Under AddressSanitizer a request this large ends the program inside the
+// sanitizer unless its allocator may return null. The threadsafe death-test
+// style runs each child as a new program, which reads the option at start.
+class AllocatorMayReturnNull {
+  public:
+    AllocatorMayReturnNull() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        hadOptions_ = options != nullptr;
+        if (hadOptions_) {
+            saved_ = options;
+        }
+        const std::string extended =
+            saved_ + (saved_.empty() ? "" : ":") + "allocator_may_return_null=1";
+        setenv("ASAN_OPTIONS", extended.c_str(), 1);
+    }
+    ~AllocatorMayReturnNull() {
+        if (hadOptions_) {
+            setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+        } else {
+            unsetenv("ASAN_OPTIONS");
+        }
+    }
+
+  private:
+    bool hadOptions_ = false;
+    std::string saved_;
+};
+
 TEST(ArraysDeathTest, AllocationFailureShowsTheErrorBoxAndEndsWithFailure) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const AllocatorMayReturnNull mayReturnNull;
     EXPECT_EXIT(
         {
             EchoingSession session;

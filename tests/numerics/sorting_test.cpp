@@ -10,12 +10,13 @@
 
 namespace {
 
-// 1-based view of a std::vector for the routines' index convention.
+// 1-based view of a std::vector for the routines' index convention. An empty
+// vector has no storage to offset from; the routines read nothing of it.
 float* oneBased(std::vector<float>& v) {
-    return v.data() - 1;
+    return v.empty() ? nullptr : v.data() - 1;
 }
 const float* oneBased(const std::vector<float>& v) {
-    return v.data() - 1;
+    return v.empty() ? nullptr : v.data() - 1;
 }
 
 TEST(Sort2, SortsAndCarriesTheCompanion) {

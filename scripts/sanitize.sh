@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the engine and headless test suites with AddressSanitizer and UBSan
+# (scripts/sanitizer_tree.sh) and runs them: a memory error, a leak or
+# undefined behaviour ends the test that met it, so any finding fails the run.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+build="$("$root/scripts/sanitizer_tree.sh")"
+jobs="$(nproc)"
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$build"
+ctest --output-on-failure -j "$jobs"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configures the sanitizer tree build/sanitize: clang with AddressSanitizer and
+# UBSan, the test suites and the fuzz targets, without benchmarks and Qt.
+# scripts/sanitize.sh builds and runs its tests and scripts/fuzz.sh its fuzz
+# targets, so the libraries are compiled once for both.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/sanitize" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=ON \
+    -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF >/dev/null
+echo "$root/build/sanitize"
