@@ -69,6 +69,9 @@ void CLammIdeal::RunMainScheme() {
     }
     if (bCoComponent && !InitCosolute()) {
         bCosoluteFailed = 1;
+        // The whole-grid hold serves one run of this scheme, also one that
+        // could not start.
+        bHoldFullRange = 0;
         return;
     }
     iActiveFirst = 1;

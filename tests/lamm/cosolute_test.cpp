@@ -166,8 +166,10 @@ class CosoluteAlongside : public ::testing::Test {
     }
 
     // Scans every 600 s for an hour; the moving-frame scheme when asked.
-    void Set(CLammIdeal& lamm, ScanSet& set, int solutionIndex, int nodes, bool movingFrame) {
+    void Set(CLammIdeal& lamm, ScanSet& set, int solutionIndex, int nodes, bool movingFrame,
+             float frictionalRatio = 1) {
         NumericalControl control;
+        control.frictionalRatio = frictionalRatio;
         control.autoScheme = false;
         control.mainScheme = !movingFrame;
         control.altScheme = movingFrame;
@@ -227,6 +229,17 @@ TEST_F(CosoluteAlongside, AProfileThatCannotBeMadeIsCodeOne) {
         EXPECT_EQ(set.out[1][1], -1);
         EXPECT_EQ(lamm.nIterations, 0);
     }
+}
+
+// A frictional ratio below 0.5 makes the grid choice hold the whole grid for
+// the next run of the default scheme; a run that could not start because of
+// the co-solute still uses up that hold.
+TEST_F(CosoluteAlongside, AProfileThatCannotBeMadeClearsTheWholeGridHold) {
+    ScanSet set(std::vector<double>{600, 1200}, kRpm, 6.0, 7.2, 0.01);
+    CLammIdeal lamm;
+    Set(lamm, set, 1, 2, false, 0.4f);
+    EXPECT_EQ(lamm.Solve(), kLammGridAllocationFailed);
+    EXPECT_EQ(lamm.bHoldFullRange, 0);
 }
 
 // A co-solute solution with the density and viscosity of water leaves the
