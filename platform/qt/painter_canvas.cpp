@@ -41,6 +41,15 @@ QFont::StyleHint styleHintFor(const QString& face) {
     return QFont::Serif;
 }
 
+// The em height of text is never below this many pixels, however small the
+// window scales the drawing: smaller text can no longer be read.
+constexpr int kSmallestTextPixels = 8;
+
+// The plots allot a digit about 0.44 of the character cell, the proportion of
+// a Times-like face; a wider face is narrowed to it, so that numbers keep
+// clear of the texts placed beside them.
+constexpr double kDigitWidthPerCell = 0.44;
+
 int rounded(double value) {
     return static_cast<int>(std::lround(value));
 }
@@ -135,8 +144,9 @@ std::vector<QPoint> PainterCanvas::devicePoints(std::span<const Point> points) c
 }
 
 // Font heights are logical units mapped through the vertical scale to device
-// pixels, so the glyphs keep their shape under anisotropic mapping. A
-// positive height is the character cell, a negative one the em height.
+// pixels, so the glyphs keep their shape under anisotropic mapping, with an em
+// of at least kSmallestTextPixels. A positive height is the character cell, a
+// negative one the em height.
 QFont PainterCanvas::qtFont() {
     if (fontValid_) {
         return font_;
@@ -154,6 +164,12 @@ QFont PainterCanvas::qtFont() {
         if (cell > 0 && cell != height) {
             qfont.setPixelSize(std::max(1, rounded(double(height) * height / cell)));
         }
+    }
+    qfont.setPixelSize(std::max(kSmallestTextPixels, qfont.pixelSize()));
+    const double digit = QFontMetricsF(qfont).horizontalAdvance(QLatin1Char('0'));
+    const double allotted = kDigitWidthPerCell * QFontMetricsF(qfont).height();
+    if (digit > allotted) {
+        qfont.setStretch(std::max(50, static_cast<int>(100 * allotted / digit)));
     }
     font_ = qfont;
     fontValid_ = true;

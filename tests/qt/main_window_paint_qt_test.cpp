@@ -6,8 +6,11 @@
 // (see saveScreenshot).
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "app/marker_lines.h"
 #include "app/program_paths.h"
@@ -18,6 +21,7 @@
 #include "data/load_hooks.h"
 #include "plot/main_plots.h"
 #include "plot/scan_colors.h"
+#include "plot/winplot.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
@@ -131,6 +135,64 @@ TEST_F(MainWindowPaintQtTest, LoadedScansAreShownWithAxesAndMarkers) {
     const int x = ScreenXOfPlotValue(*CurrentPlots.pDataPlot, Meniscus.fValue, w);
     EXPECT_GT(countPixels(image, qRgb(255, 0, 0), QRect(x, h * 50 / 1000, 1, h * 425 / 1000)),
               h * 425 / 1000 - 3);
+}
+
+// Runs of columns with dark pixels in the rectangle, left to right: separate
+// texts side by side are separate runs.
+std::vector<std::pair<int, int>> InkColumnRuns(const QImage& image, QRect area) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool ink = false;
+        for (int y = area.top(); y <= area.bottom() && !ink; ++y) {
+            ink = qGray(image.pixel(x, y)) < 160;
+        }
+        if (ink && (runs.empty() || runs.back().second != x - 1)) {
+            runs.emplace_back(x, x);
+        } else if (ink) {
+            runs.back().second = x;
+        }
+    }
+    return runs;
+}
+
+// The residual plot of a fit has long tick numbers ("-0.004"); its rotated
+// axis text stays clear of them at a large and at a small window size, and
+// the small window still has text of a readable height. The two pictures are
+// saved as plot_text_1210x870.png and plot_text_640x420.png.
+TEST_F(MainWindowPaintQtTest, AxisTextsStayClearOfTheTickNumbers) {
+    showWindow();
+    LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
+    for (int s = 1; s <= nScans; ++s) {
+        for (int k = 1; k <= pnPoints[s]; ++k) {
+            ppFit[s][k] = ppData[s][k] - 0.0043f * std::sin(0.3f * k + s);
+        }
+    }
+    UpdateResiduals(true);
+    for (const QSize size : {QSize(1210, 870), QSize(640, 420)}) {
+        client().setFixedSize(size);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(repaint());
+        const QImage image = shownClient();
+        ASSERT_EQ(image.size(), size);
+        EXPECT_TRUE(saveScreenshot(
+            image, QString("plot_text_%1x%2.png").arg(size.width()).arg(size.height())));
+
+        // Left of the residual plot's ticks: the axis text, then the numbers.
+        const CWINPlot& plot = *CurrentPlots.pResidualPlot;
+        const double sx = size.width() / 1400.0, sy = size.height() / 1000.0;
+        const QRect margin(QPoint(0, static_cast<int>(plot.nTop * sy) + 2),
+                           QPoint(static_cast<int>((plot.nLeft - nTickLength) * sx) - 2,
+                                  static_cast<int>(plot.nBottom * sy) - 2));
+        const auto runs = InkColumnRuns(image, margin);
+        ASSERT_GE(runs.size(), 2u) << size.width();
+        // The leftmost run is the rotated axis text alone, one line high
+        // (font of 18 units, at least 8 pixels to the em), not merged with
+        // the numbers, and at least one blank column divides it from them.
+        const int textWidth = runs[0].second - runs[0].first + 1;
+        EXPECT_GE(textWidth, 7) << "readable axis text at " << size.width();
+        EXPECT_LE(textWidth, std::max(18 * sy, 10.0) * 1.3) << size.width();
+        EXPECT_GE(runs[1].first - runs[0].second, 2) << size.width();
+    }
 }
 
 TEST_F(MainWindowPaintQtTest, CursorLineDrawnTwiceRestoresThePicture) {

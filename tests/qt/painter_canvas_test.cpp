@@ -133,6 +133,30 @@ TEST_F(PainterCanvasTest, FontHeightFollowsTheVerticalScaleOnly) {
     EXPECT_NEAR(plain.cy, 20, 1) << "a positive height is the character cell";
 }
 
+// A window shrunk far below the drawing's 1400 x 1000 units still gets text
+// of at least 8 pixels to the em, so the cell is taller than that.
+TEST_F(PainterCanvasTest, TextKeepsAReadableSizeInASmallWindow) {
+    reset(640, 420);
+    canvas->setMapping(mapping(MapMode::Anisotropic, {1400, 1000}, {640, 200}));
+    canvas->setFont(Font{.height = 16});
+    const Size extent = canvas->textExtent("0.004");
+    EXPECT_GT(extent.cy * 200 / 1000, 8) << "16 units would be 3 pixels";
+    canvas->setMapping(mapping(MapMode::Anisotropic, {1400, 1000}, {1400, 1000}));
+    EXPECT_NEAR(canvas->textExtent("0.004").cy, 16, 1) << "larger text keeps its scale";
+}
+
+// The plots allot a tick number half the font height per character and place
+// the axis texts by that; a digit of any face fits in it.
+TEST_F(PainterCanvasTest, DigitsFitInHalfTheirCellHeight) {
+    reset(400, 100);
+    for (const char* face : {"Times New Roman", "DejaVu Serif", "DejaVu Sans"}) {
+        canvas->setFont(Font{.face = face, .height = 16});
+        const Size extent = canvas->textExtent("0000000000");
+        EXPECT_LE(extent.cx, 10 * extent.cy / 2) << face;
+        EXPECT_GT(extent.cx, 10 * extent.cy / 3) << face << " is still a normal face";
+    }
+}
+
 TEST_F(PainterCanvasTest, TextAlignmentPlacesTheTextAroundTheReferencePoint) {
     reset(300, 80);
     canvas->setFont(Font{.face = "DejaVu Sans", .height = 20});
