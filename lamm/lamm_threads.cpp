@@ -34,14 +34,17 @@ void PollKeyboard(const CLammIdeal& tmpl) {
 // The workers, kept from one list to the next: a fit asks for hundreds of
 // lists, and starting threads for every one of them cost more than the
 // shorter lists themselves. A list with more workers than any before adds
-// the missing ones, a list with fewer uses the first ones; they end with the
-// program. Lists are solved by one thread at a time (the window thread).
+// the missing ones, a list with fewer uses the first ones. Lists are solved
+// by one thread at a time (the window thread). The workers are never
+// destroyed: a fatal error inside a solve ends the program from a worker's
+// thread, and destroying the workers at that exit would wait for that very
+// worker's job; idle workers simply end with the process.
 std::vector<std::unique_ptr<MultiThreadCLammIdeal>>& KeptWorkers(int count) {
-    static std::vector<std::unique_ptr<MultiThreadCLammIdeal>> workers;
-    while (static_cast<int>(workers.size()) < count) {
-        workers.push_back(std::make_unique<MultiThreadCLammIdeal>());
+    static auto* const workers = new std::vector<std::unique_ptr<MultiThreadCLammIdeal>>;
+    while (static_cast<int>(workers->size()) < count) {
+        workers->push_back(std::make_unique<MultiThreadCLammIdeal>());
     }
-    return workers;
+    return *workers;
 }
 
 struct InitialProfiles {
