@@ -31,39 +31,39 @@ constexpr CommandEntry kCommands[] = {
     {542, kHelpTest, nullptr},    // CmInhomogeneousSolvent
     {552, kHelpTest, nullptr},    // CmBufferSedCorrections
     {201, kHelpTest, nullptr},    // CmEditDataFiles
-    {203, kHelpTest, nullptr},    // CmSaveFitData
+    {203, kHelpTest, &TXLAWindow::CmSaveFitData},
     {827, kNoHelpTest, nullptr},  // CmUpdateSavedFitParameters
-    {263, kHelpTest, nullptr},    // CmSaveRawDataSet
-    {927, kHelpTest, nullptr},    // CmUndoRotorStretch
-    {928, kHelpTest, nullptr},    // CmConvertSpeedStepsEqu
-    {535, kHelpTest, nullptr},    // CmInvertRawData
+    {263, kHelpTest, &TXLAWindow::CmSaveRawDataSet},
+    {927, kHelpTest, &TXLAWindow::CmUndoRotorStretch},
+    {928, kHelpTest, nullptr},  // CmConvertSpeedStepsEqu
+    {535, kHelpTest, &TXLAWindow::CmInvertRawData},
     {896, kNoHelpTest, &TXLAWindow::CmTransformEquilibriumMStar},
-    {579, kHelpTest, nullptr},    // CmSortEqData
-    {915, kHelpTest, nullptr},    // CmFloTools
-    {903, kHelpTest, nullptr},    // CmSortFluorescenceData
-    {905, kHelpTest, nullptr},    // CmSignalMagnificationGradient
-    {907, kHelpTest, nullptr},    // CmSignalMagnificationGradient
-    {906, kHelpTest, nullptr},    // CmNonlinearDetection
-    {908, kHelpTest, nullptr},    // CmNonlinearDetection
-    {909, kHelpTest, nullptr},    // CmSignalMagnificationDrift
-    {910, kHelpTest, nullptr},    // CmSignalMagnificationDrift
-    {911, kHelpTest, nullptr},    // CmSignalRadialConvolution
-    {912, kHelpTest, nullptr},    // CmSignalRadialConvolution
-    {913, kHelpTest, nullptr},    // CmExcitationShadow
-    {914, kHelpTest, nullptr},    // CmExcitationShadow
-    {925, kHelpTest, nullptr},    // CmJohnstonOgstonSignalDepletion
-    {611, kHelpTest, nullptr},    // CmLammEquationParameters
-    {225, kHelpTest, nullptr},    // CmSaveEquilibriumData
-    {252, kHelpTest, nullptr},    // CmSaveNoise
-    {253, kHelpTest, nullptr},    // CmSubtractNoiseFromEqData
+    {579, kHelpTest, nullptr},  // CmSortEqData
+    {915, kHelpTest, nullptr},  // CmFloTools
+    {903, kHelpTest, nullptr},  // CmSortFluorescenceData
+    {905, kHelpTest, nullptr},  // CmSignalMagnificationGradient
+    {907, kHelpTest, nullptr},  // CmSignalMagnificationGradient
+    {906, kHelpTest, nullptr},  // CmNonlinearDetection
+    {908, kHelpTest, nullptr},  // CmNonlinearDetection
+    {909, kHelpTest, nullptr},  // CmSignalMagnificationDrift
+    {910, kHelpTest, nullptr},  // CmSignalMagnificationDrift
+    {911, kHelpTest, nullptr},  // CmSignalRadialConvolution
+    {912, kHelpTest, nullptr},  // CmSignalRadialConvolution
+    {913, kHelpTest, nullptr},  // CmExcitationShadow
+    {914, kHelpTest, nullptr},  // CmExcitationShadow
+    {925, kHelpTest, nullptr},  // CmJohnstonOgstonSignalDepletion
+    {611, kHelpTest, nullptr},  // CmLammEquationParameters
+    {225, kHelpTest, nullptr},  // CmSaveEquilibriumData
+    {252, kHelpTest, &TXLAWindow::CmSaveNoise},
+    {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
     {634, kHelpTest, nullptr},    // CmSubtractConstant
     {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
     {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
     {234, kHelpTest, nullptr},    // CmPrint
     {233, kHelpTest, nullptr},    // CmPrinterSetup
     {230, kHelpTest, &TXLAWindow::CmExit},
-    {231, kHelpTest, nullptr},    // CmSaveIntensityAsAbsorbance
-    {289, kHelpTest, nullptr},    // CmSaveIntensityAsPseudoAbsorbance
+    {231, kHelpTest, &TXLAWindow::CmSaveIntensityAsAbsorbance},
+    {289, kHelpTest, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
     {204, kHelpTest, nullptr},    // CmCopyFitParameters
     {205, kHelpTest, nullptr},    // CmCopyDataPlot
     {206, kHelpTest, nullptr},    // CmCopyResidualsPlot
@@ -88,7 +88,7 @@ constexpr CommandEntry kCommands[] = {
     {507, kHelpTest, nullptr},    // CmCopyResidualsBitmap
     {945, kNoHelpTest, nullptr},  // CmCopyResidualsHistogram
     {517, kHelpTest, nullptr},    // CmShowLastFitInfo
-    {518, kHelpTest, nullptr},    // CmDataRange
+    {518, kHelpTest, &TXLAWindow::CmDataRange},
     {609, kNoHelpTest, nullptr},  // CmScanColorFromTime
     {644, kNoHelpTest, nullptr},  // CmUseIntegrationRangesFile
     {952, kNoHelpTest, &TXLAWindow::CmErrorPropagationToSw},
@@ -185,13 +185,13 @@ constexpr CommandEntry kCommands[] = {
     {500, kHelpTest, nullptr},    // CmSaveMeanDlsData
     {247, kHelpTest, nullptr},    // CmDontLoadSpikes
     {868, kNoHelpTest, nullptr},  // CmFlagStrongGradients
-    {524, kHelpTest, nullptr},    // CmSave6ChannelSubsets
-    {581, kHelpTest, nullptr},    // CmExcludeRegion
-    {287, kHelpTest, nullptr},    // CmRemoveFringeJumps
-    {265, kHelpTest, nullptr},    // CmSetNColumns
-    {283, kHelpTest, nullptr},    // CmSubtractBlankScan
-    {459, kHelpTest, nullptr},    // CmAddSubtractSimulatedData
-    {551, kHelpTest, nullptr},    // CmAddNoise
+    {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets},
+    {581, kHelpTest, &TXLAWindow::CmExcludeRegion},
+    {287, kHelpTest, nullptr},  // CmRemoveFringeJumps
+    {265, kHelpTest, nullptr},  // CmSetNColumns
+    {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan},
+    {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData},
+    {551, kHelpTest, &TXLAWindow::CmAddNoise},
     {240, kHelpTest, nullptr},    // CmSetMeniscusBottomFitLimits
     {218, kNoHelpTest, nullptr},  // CmSetVRho
     {219, kHelpTest, nullptr},    // CmSetPolynomOrder
@@ -200,7 +200,7 @@ constexpr CommandEntry kCommands[] = {
     {509, kHelpTest, nullptr},    // CmSubtractRiNoise
     {519, kHelpTest, nullptr},    // CmSubtractAllNoise
     {607, kHelpTest, nullptr},    // CmRestoreTiNoise
-    {264, kHelpTest, nullptr},    // CmEliminateJitter
+    {264, kHelpTest, &TXLAWindow::CmEliminateJitter},
     {826, kNoHelpTest, nullptr},  // CmSimplexAlgorithm
     {825, kNoHelpTest, nullptr},  // CmSimulatedAnnealing
     {824, kNoHelpTest, nullptr},  // CmMarquardtLevenberg
@@ -245,10 +245,10 @@ constexpr CommandEntry kCommands[] = {
     {831, kNoHelpTest, nullptr},  // CmCalcRhOfSSphere
     {830, kNoHelpTest, nullptr},  // CmCalcSofRhSphere
     {875, kHelpTest, nullptr},    // CmEstimateEqRotorSpeeds
-    {886, kHelpTest, nullptr},    // CmMirrorImage
-    {549, kHelpTest, nullptr},    // CmCorrectRadialCalibration
-    {550, kHelpTest, nullptr},    // CmAddTimeOffset
-    {917, kHelpTest, nullptr},    // CmAverageScans
+    {886, kHelpTest, &TXLAWindow::CmMirrorImage},
+    {549, kHelpTest, &TXLAWindow::CmCorrectRadialCalibration},
+    {550, kHelpTest, &TXLAWindow::CmAddTimeOffset},
+    {917, kHelpTest, &TXLAWindow::CmAverageScans},
     {590, kNoHelpTest, nullptr},  // CmSetRadialResolution
     {591, kNoHelpTest, nullptr},  // CmExcludeWorstScan
     {593, kHelpTest, nullptr},    // CmSerializeFitByCell

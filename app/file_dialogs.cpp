@@ -2,6 +2,7 @@
 
 #include "app/preference_file.h"
 #include "app/txla_window.h"
+#include "data/file_list.h"
 
 std::string szInitialDataFolder;
 
@@ -44,7 +45,8 @@ void TXLAWindow::InitFileDialogRecords() {
     ofnSelectFiles2 = record;
 }
 
-bool TXLAWindow::SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt) {
+bool TXLAWindow::SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt,
+                                bool overwritePrompt) {
     const std::filesystem::path proposed(path);
     platform::FileDialogSpec spec;
     spec.title = std::string(title);
@@ -52,11 +54,13 @@ bool TXLAWindow::SaveFileDialog(std::string& path, std::string_view title, const
     spec.initialFolder = proposed.parent_path().string();
     spec.initialName = proposed.filename().string();
     spec.defaultExt = defaultExt ? defaultExt : "";
+    spec.overwritePrompt = overwritePrompt;
     const platform::FileDialogResult result = platform::saveFileDialog(spec);
     if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
         return false;
     }
     path = result.paths.front();
+    szLastDialogFolder = FolderOfPath(path);
     return true;
 }
 
@@ -75,5 +79,6 @@ bool TXLAWindow::OpenFileDialog(std::string& name, std::string_view title) {
         return false;
     }
     name = result.paths.front();
+    szLastDialogFolder = FolderOfPath(name);
     return true;
 }

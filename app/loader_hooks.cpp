@@ -1,7 +1,10 @@
 #include "app/loader_hooks.h"
 
+#include "app/load_command_hooks.h"
 #include "app/txla_window.h"
+#include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
+#include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
 #include "plot/residual_histogram.h"
 
@@ -11,6 +14,7 @@ void InstallPlotLoadHooks() {
     LoadHooks.buildHistogramCurves = [] { BuildHistogramCurves(); };
     LoadHooks.redrawDataPlot = [] { RedrawDataPlot(true); };
     LoadHooks.clearFitCurves = [] { CurrentPlots.bFitCurvesValid = 0; };
+    DataToolHooks.showDataRange = ShowDataRange;
 }
 
 void InstallWindowLoadHooks() {
@@ -18,4 +22,5 @@ void InstallWindowLoadHooks() {
         window->WriteDebugLog(text.c_str());
     };
     LoadHooks.requestRedraw = [](TXLAWindow* window) { window->RequestRedraw(); };
+    LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
 }

@@ -3,9 +3,11 @@
 
 // Installs the plot hooks of the loaders: a load deletes and builds the data,
 // residual and histogram plots and draws the data plot, and forgets the fit
-// curves of the previous data.
+// curves of the previous data; the data tools show their results in the
+// data plot.
 void InstallPlotLoadHooks();
 
 // Installs the window hooks of the loaders: their diagnostics go to the
-// window's debug log, and a load asks the window to be painted again.
+// window's debug log, a load asks the window to be painted again, and the
+// multi-speed load undoes the rotor stretch with the window's command.
 void InstallWindowLoadHooks();

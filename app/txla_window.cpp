@@ -10,6 +10,7 @@
 #include "app/program_paths.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
+#include "plot/data_plot_zoom.h"
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
 
@@ -57,6 +58,7 @@ TXLAWindow::TXLAWindow(std::string_view title) {
     GrayPendingCommands(menu);
     window.setMenu(std::move(menu), MainAccelerators());
     InitFileDialogRecords();
+    EmptyZoomStack();
     const bool preferencesExist = platform::fileExists(szPrefsFile);
     ReadProgramPreferences();
     if (!preferencesExist) {

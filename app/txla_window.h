@@ -71,8 +71,10 @@ class TXLAWindow : public platform::WindowHandler {
     // null text only prepares the log.
     void WriteDebugLog(const char* text);
     // The save dialog, starting at the proposed path; on a choice the path
-    // receives it. A null default extension adds none.
-    bool SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt);
+    // receives it. A null default extension adds none; with overwritePrompt
+    // the dialog asks before an existing file is chosen.
+    bool SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt,
+                        bool overwritePrompt = false);
     // The open dialog for one existing file, starting in the last data
     // folder; on a choice name receives its path. The shared record keeps its
     // own settings afterwards.
@@ -117,6 +119,37 @@ class TXLAWindow : public platform::WindowHandler {
     // Loads the scans of the experiment file at path and applies its
     // parameters (app/experiment_file_load.cpp).
     void LoadFileSet(const std::string& path);
+    // Noise subtraction and the data range (app/noise_commands.cpp).
+    void CmSubtractTiNoise();
+    void CmRestoreTiNoise();
+    void CmSubtractRiNoise();
+    void CmSubtractAllNoise();
+    void CmDataRange();
+    // Scan repair and editing tools (app/data_tool_commands.cpp); each
+    // offers to save the changed scans with the question given.
+    void OfferToSaveData(const char* question);
+    void CmInvertRawData();
+    void CmCorrectRadialCalibration();
+    void CmAddTimeOffset();
+    void CmAddSubtractSimulatedData();
+    void CmMirrorImage();
+    void CmAddNoise();
+    void CmSubtractConstant();
+    void CmSubtractBlankScan();
+    void CmExcludeRegion();
+    void CmEliminateJitter();
+    void CmRemoveFringeJumps();
+    void CmEliminateInterferenceOffset();
+    // Saving scans, fits and noise (app/save_commands.cpp).
+    void CmSaveRawDataSet();
+    void CmSave6ChannelSubsets();
+    void CmSaveIntensityAsAbsorbance();
+    void CmSaveIntensityAsPseudoAbsorbance();
+    void CmAverageScans();
+    void CmUndoRotorStretch();
+    void CmSaveNoise();
+    void CmSubtractNoiseFromEqData();
+    void CmSaveFitData();
 
     // --- shared state ---------------------------------------------------------------
     // The next command that takes the help test shows its help instead.

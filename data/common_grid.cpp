@@ -53,6 +53,24 @@ bool ScansNeedGridOfTheirOwn() {
     return false;
 }
 
+// Row i of a grid of its own from scan i's data.
+void InterpolateScanOntoGrid(int i) {
+    const int n = nGridPoints;
+    const int m = pnPoints[i];
+    if (bIntensityData) {
+        // Intensity scans are compared as log10(sample / reference).
+        float* ratio = vector(1, m);
+        for (int k = 1; k <= m; ++k) {
+            const float s = ppData[i][k], r = ppThirdColumn[i][k];
+            ratio[k] = s > 0 && r > 0 ? std::log10(s / r) : 0.0f;
+        }
+        InterpolateOntoGrid(n, pGridRadius, ppGridData[i], m, ppRadius[i], ratio);
+        free_vector(ratio, 1, m);
+    } else {
+        InterpolateOntoGrid(n, pGridRadius, ppGridData[i], m, ppRadius[i], ppData[i]);
+    }
+}
+
 // The grid points one step above the mean first radius, a + j h, up to one
 // to two steps above the mean last radius.
 void BuildOwnGrid() {
@@ -79,19 +97,7 @@ void BuildOwnGrid() {
     ppGridData.assign(nScans + 1, nullptr);
     for (int i = 1; i <= nScans; ++i) {
         ppGridData[i] = vector(1, n);
-        const int m = pnPoints[i];
-        if (bIntensityData) {
-            // Intensity scans are compared as log10(sample / reference).
-            float* ratio = vector(1, m);
-            for (int k = 1; k <= m; ++k) {
-                const float s = ppData[i][k], r = ppThirdColumn[i][k];
-                ratio[k] = s > 0 && r > 0 ? std::log10(s / r) : 0.0f;
-            }
-            InterpolateOntoGrid(n, pGridRadius, ppGridData[i], m, ppRadius[i], ratio);
-            free_vector(ratio, 1, m);
-        } else {
-            InterpolateOntoGrid(n, pGridRadius, ppGridData[i], m, ppRadius[i], ppData[i]);
-        }
+        InterpolateScanOntoGrid(i);
     }
     bNeedsCommonGrid = 1;
 }
@@ -153,6 +159,15 @@ void BuildCommonRadialGrid() {
         ApplyRightFitLimit();
     }
     AllocComponentGridArrays();
+}
+
+void RefreshGridRows() {
+    if (!bNeedsCommonGrid || nGridPoints < 1) {
+        return;
+    }
+    for (int i = 1; i <= nScans && i < static_cast<int>(ppGridData.size()); ++i) {
+        InterpolateScanOntoGrid(i);
+    }
 }
 
 void FreeCommonGrid(int scanCount) {

@@ -40,6 +40,10 @@ extern float FitRightLim;
 // Frees the old grid, builds the grid for the loaded scans, applies the
 // limits that are set and allocates the per-species arrays.
 void BuildCommonRadialGrid();
+// After the scans' values (not their radii) changed in place: the rows of a
+// grid of its own are interpolated again from the data; rows that are the
+// data arrays need nothing. Noise vectors and means are left as they are.
+void RefreshGridRows();
 // Frees what the grid owns, the noise vectors and the per-species arrays;
 // scanCount is the number of scans the grid was built for.
 void FreeCommonGrid(int scanCount);

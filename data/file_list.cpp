@@ -13,6 +13,7 @@
 
 int nListFiles = 0;
 std::vector<std::string> ppListFiles;
+std::string szLastDialogFolder;
 
 namespace {
 
@@ -86,6 +87,19 @@ std::string WithTrailingSeparator(const std::string& folder) {
         return folder;
     }
     return folder + '/';
+}
+
+std::string CurrentFolder() {
+    return WithTrailingSeparator(szLastDialogFolder.empty() ? szDataFolder : szLastDialogFolder);
+}
+
+std::string ExtensionOfName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string BaseOfName(const std::string& name) {
+    return name.substr(0, name.rfind('.'));
 }
 
 ListFileContents ParseListFile(std::string_view text) {

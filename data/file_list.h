@@ -45,9 +45,18 @@ struct ListFileContents {
 };
 ListFileContents ParseListFile(std::string_view text);
 
+// The folder the last file dialog ended in (the main window's dialogs set
+// it); the current folder is that one, else the data folder.
+extern std::string szLastDialogFolder;
+std::string CurrentFolder();
+
 // Path helpers shared by the loaders: the folder part of a path (ending in
 // '/', empty when there is none), the name after it, and a folder with one
 // '/' appended when it has none.
 std::string FolderOfPath(const std::string& path);
 std::string NameOfPath(const std::string& path);
 std::string WithTrailingSeparator(const std::string& folder);
+// The extension of a file name with its dot (empty without one), and the
+// name without it.
+std::string ExtensionOfName(const std::string& name);
+std::string BaseOfName(const std::string& name);

@@ -29,19 +29,9 @@ std::unique_ptr<CVector> ViewOf(float* array, int n) {
     return view;
 }
 
-// The extension of a file name with its dot; empty without one.
-std::string ExtensionOf(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-std::string BaseOf(const std::string& name) {
-    return name.substr(0, name.rfind('.'));
-}
-
 // The first letter of the extension, upper case; 0 without one.
 char TypeLetterOf(const std::string& name) {
-    const std::string extension = ExtensionOf(name);
+    const std::string extension = ExtensionOfName(name);
     return extension.size() > 1
                ? static_cast<char>(std::toupper(static_cast<unsigned char>(extension[1])))
                : '\0';
@@ -128,8 +118,8 @@ bool RefuseMixedTypes() {
 
 void SetCompanionPaths() {
     const std::string folder = WithTrailingSeparator(szDataFolder);
-    const std::string extension = ExtensionOf(ppFileNames[nScans]);
-    const std::string firstBase = BaseOf(ppFileNames[1]);
+    const std::string extension = ExtensionOfName(ppFileNames[nScans]);
+    const std::string firstBase = BaseOfName(ppFileNames[1]);
     if (bOldFilenameConvention) {
         szTmpParamsPath = folder + firstBase + ".~p";
     } else {
@@ -137,7 +127,7 @@ void SetCompanionPaths() {
     }
     szSdistPath = folder + "sdist" + extension;
     szNotesPath = bOldFilenameConvention ? folder + firstBase + ".not"
-                                         : folder + "notes" + ExtensionOf(ppFileNames[1]);
+                                         : folder + "notes" + ExtensionOfName(ppFileNames[1]);
 }
 
 void SetTemperatureFromScans() {

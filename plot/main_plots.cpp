@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"
+#include "plot/data_plot_zoom.h"
 #include "platform/ui.h"
 #include "plot/residual_histogram.h"
 #include "plot/scan_colors.h"
@@ -70,6 +71,8 @@ void DeleteDataPlots() {
     CurrentPlots.pDataPlot.reset();
     CurrentPlots.pResidualPlot.reset();
     CurrentPlots.pHistogramPlot.reset();
+    // The zoom levels belong to the plot of the old data.
+    EmptyZoomStack();
 }
 
 void LayoutDataPlots() {

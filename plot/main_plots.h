@@ -41,7 +41,8 @@ extern int iWorstRmsScan;
 
 // Deletes and rebuilds the three plots for the loaded data set.
 void BuildDataPlots();
-// Deletes the three plots (the data set is being freed).
+// Deletes the three plots (the data set is being freed) and empties the
+// data plot's zoom stack.
 void DeleteDataPlots();
 // Places the existing plots for the current display switches.
 void LayoutDataPlots();

@@ -54,15 +54,31 @@ struct BuiltCommand {
 };
 const BuiltCommand kBuilt[] = {
     {200, &TXLAWindow::CmLoadNewFiles},
+    {203, &TXLAWindow::CmSaveFitData},
     {221, &TXLAWindow::CmAbout},
     {226, &TXLAWindow::CmAddMoreFiles},
     {230, &TXLAWindow::CmExit},
+    {231, &TXLAWindow::CmSaveIntensityAsAbsorbance},
     {243, &TXLAWindow::CmOldFilenameConvention},
     {249, &TXLAWindow::CmShowHelp},
+    {252, &TXLAWindow::CmSaveNoise},
+    {253, &TXLAWindow::CmSubtractNoiseFromEqData},
+    {263, &TXLAWindow::CmSaveRawDataSet},
+    {264, &TXLAWindow::CmEliminateJitter},
     {268, &TXLAWindow::ShowHelpPrompt},
+    {283, &TXLAWindow::CmSubtractBlankScan},
+    {289, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
     {294, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, &TXLAWindow::CmRegularizationMaxEnt},
+    {459, &TXLAWindow::CmAddSubtractSimulatedData},
     {515, &TXLAWindow::CmLoadEquilibriumData},
+    {518, &TXLAWindow::CmDataRange},
+    {524, &TXLAWindow::CmSave6ChannelSubsets},
+    {535, &TXLAWindow::CmInvertRawData},
+    {549, &TXLAWindow::CmCorrectRadialCalibration},
+    {550, &TXLAWindow::CmAddTimeOffset},
+    {551, &TXLAWindow::CmAddNoise},
+    {581, &TXLAWindow::CmExcludeRegion},
     {594, &TXLAWindow::CmSound},
     {597, &TXLAWindow::CmPlaySound},
     {610, &TXLAWindow::CmWizardMessages},
@@ -73,12 +89,15 @@ const BuiltCommand kBuilt[] = {
     {867, &TXLAWindow::CmDiagnosticsOutput},
     {869, &TXLAWindow::CmKeyboardShortcuts},
     {877, &TXLAWindow::CmToggleExportMatrices},
+    {886, &TXLAWindow::CmMirrorImage},
     {894, &TXLAWindow::CmAlwaysLoadG2},
     {896, &TXLAWindow::CmTransformEquilibriumMStar},
     {902, &TXLAWindow::CmCheckTimestamps},
+    {917, &TXLAWindow::CmAverageScans},
     {918, &TXLAWindow::CmCopyLncData},
     {919, &TXLAWindow::CmCopyMstarData},
     {920, &TXLAWindow::CmCopyMavgData},
+    {927, &TXLAWindow::CmUndoRotorStretch},
     {949, &TXLAWindow::CmLoadRawMultiSpeedData},
     {952, &TXLAWindow::CmErrorPropagationToSw},
 };
@@ -210,11 +229,15 @@ using CommandDispatch = ShellFixture;
 
 TEST_F(CommandDispatch, TheWindowGraysTheItemsOfCommandsNotBuiltYet) {
     MakeWindow();
+    // Save Intensity Data as Absorbance Data (231) starts grayed until
+    // intensity data are loaded.
+    constexpr int kGrayedUntilIntensityData = 231;
     ForEachItem(menu().menu(), [&](const MenuItem& item) {
-        if (item.id != 0) {
+        if (item.id != 0 && item.id != kGrayedUntilIntensityData) {
             EXPECT_EQ(!item.grayed, IsBuilt(item.id)) << item.id << " " << item.text;
         }
     });
+    EXPECT_FALSE(menu().isEnabled(kGrayedUntilIntensityData));
     EXPECT_EQ(menu().accelerators().size(), 22u);
 }
 

@@ -1,0 +1,3 @@
+#include "data/data_tool_hooks.h"
+
+DataToolHookTable DataToolHooks;

@@ -1,0 +1,164 @@
+#include "data/fit_writers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/dls_refusal.h"
+#include "data/file_list.h"
+#include "data/scan_file.h"
+#include "numerics/ccurve.h"
+#include "numerics/sound_cues.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+// Written for a fitted intensity that has no absorbance.
+constexpr float kNoAbsorbance = 10.0f;
+
+platform::BoxStyle Question() {
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    style.owner = platform::Owner::None;
+    return style;
+}
+
+void ShowError(const char* text) {
+    platform::BoxStyle style;
+    style.owner = platform::Owner::None;
+    platform::messageBox(text, "ERROR", style);
+}
+
+// Asks before an existing file is overwritten; false after No, which has then
+// been answered with the refusal text.
+bool MayOverwrite(const std::string& path, const char* question, const char* refusal) {
+    if (!platform::fileExists(path)) {
+        return true;
+    }
+    PlayInfoSound();
+    char text[600];
+    std::snprintf(text, sizeof text, question, path.c_str());
+    const bool yes = platform::messageBox(text, "ERROR", Question()) == platform::IdYes;
+    EndSound();
+    if (!yes) {
+        ShowError(refusal);
+    }
+    return yes;
+}
+
+// The file of scan i in the chosen folder: its name with the first character
+// replaced by the letter, or the chosen name in the old convention.
+std::string PerScanPath(const std::string& chosen, int i, char letter) {
+    const std::string& name = ppFileNames[i];
+    std::string base = BaseOfName(name);
+    if (bOldFilenameConvention) {
+        base = BaseOfName(NameOfPath(chosen));
+    } else if (!base.empty()) {
+        base[0] = letter;
+    }
+    return FolderOfPath(chosen) + base + ExtensionOfName(name);
+}
+
+// Writes one file per scan from the values over its fitting range; stops
+// when the user refuses to overwrite.
+void SavePerScan(const char* path, char letter, const char* descriptionStart, const char* refusal,
+                 const std::vector<float*>& values, bool withThird, bool convert) {
+    platform::mainWindow().setCursor(platform::Cursor::Wait);
+    bool overwriteAll = false;
+    for (int i = 1; i <= nScans; ++i) {
+        const std::string file = PerScanPath(path, i, letter);
+        const int first = piFitFirst[i] > 0 ? piFitFirst[i] : 1;
+        const int last = piFitLast[i] > 0 ? std::min(piFitLast[i], pnPoints[i]) : pnPoints[i];
+        std::vector<float> radius{0.0f}, value{0.0f}, third{0.0f};
+        for (int k = first; k <= last; ++k) {
+            radius.push_back(ppRadius[i][k]);
+            float v = values[i][k];
+            if (withThird) {
+                const float t = ppThirdColumn[i][k];
+                third.push_back(t);
+                if (convert) {
+                    v = t > 0 && v > 0 ? std::log10(t / v) : kNoAbsorbance;
+                }
+            }
+            value.push_back(v);
+        }
+        if (!overwriteAll) {
+            if (!MayOverwrite(file, "file %s already exists!\nOverwrite all?", refusal)) {
+                break;
+            }
+            overwriteAll = platform::fileExists(file);
+        }
+        const std::string description = descriptionStart + ppFileNames[i];
+        WriteScanFile(file.c_str(), static_cast<int>(radius.size()) - 1, radius.data(),
+                      value.data(), withThird ? third.data() : nullptr, description.c_str(),
+                      pScanHeaders[i].bTimeChecked, &pScanHeaders[i]);
+    }
+    platform::mainWindow().setCursor(platform::Cursor::Arrow);
+}
+
+}  // namespace
+
+void SaveFittedCurves(const char* path, bool convertToAbsorbance) {
+    if (!path || nScans < 1 || RefuseDlsData()) {
+        return;
+    }
+    const bool intensity = bIntensityData != 0;
+    SavePerScan(path, 'f', "fitted to ", "fit not saved", ppFit, intensity,
+                intensity && convertToAbsorbance);
+}
+
+void SaveResiduals(const char* path) {
+    if (RefuseDlsData() || !path || nScans < 1) {
+        return;
+    }
+    SavePerScan(path, 'r', "residuals to ", "residuals not saved", ppResiduals, false, false);
+}
+
+void SaveNoiseTable(const char* path) {
+    if (RefuseDlsData() || !path || !bFitRINoise || nScans < 1 || !pRINoise) {
+        return;
+    }
+    const std::string file =
+        FolderOfPath(path) + BaseOfName(NameOfPath(path)) + ExtensionOfName(ppFileNames[1]);
+    if (!MayOverwrite(file, "file %s already exists!\nOverwrite?", "file not saved")) {
+        return;
+    }
+    std::vector<float> time(nScans + 1), noise(nScans + 1);
+    for (int p = 1; p <= nScans; ++p) {
+        const int i = piScanOrder[p];
+        time[p] = static_cast<float>(pScanHeaders[i].dRecordedTime);
+        noise[p] = pRINoise[i];
+    }
+    WriteCurveFile(file.c_str(), nScans, time.data(), noise.data());
+}
+
+void SaveTINoiseScan(const char* path) {
+    if (RefuseDlsData() || !path || !FitControl.bFitTINoise || nScans < 1 || nGridPoints < 1) {
+        return;
+    }
+    const std::string chosen = path;
+    const std::string file =
+        bOldFilenameConvention
+            ? CurrentFolder() + BaseOfName(ppFileNames[1]) + ExtensionOfName(NameOfPath(chosen))
+            : FolderOfPath(chosen) + BaseOfName(NameOfPath(chosen)) +
+                  ExtensionOfName(ppFileNames[1]);
+    if (!MayOverwrite(file, "file %s already exists!\nOverwrite?", "file not saved")) {
+        return;
+    }
+    std::vector<float> radius{0.0f}, noise{0.0f};
+    for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
+        radius.push_back(pGridRadius[k]);
+        noise.push_back(pTINoise[k] + pTINoiseRemoved[k]);
+    }
+    WriteScanFile(file.c_str(), static_cast<int>(radius.size()) - 1, radius.data(), noise.data(),
+                  nullptr, "time-independent noise ", pScanHeaders[1].bTimeChecked,
+                  &pScanHeaders[1]);
+}

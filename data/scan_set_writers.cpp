@@ -1,0 +1,376 @@
+#include "data/scan_set_writers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/dls_refusal.h"
+#include "data/file_list.h"
+#include "data/scan_file.h"
+#include "data/scan_repair.h"
+#include "data/speed_steps.h"
+#include "numerics/arrays.h"
+#include "numerics/grid_interpolation.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+// Value written for an absorbance that has no logarithm.
+constexpr float kNoAbsorbance = 10.0f;
+// Reference intensity of the pseudo-absorbance sets.
+constexpr float kPseudoReference = 1000.0f;
+// Radii of the cell's ends that bound the inner and outer sectors, cm.
+constexpr float kCellInside = 5.8f;
+constexpr float kCellOutside = 7.2f;
+
+// Points of one file to be written, 1-based (element 0 unused).
+struct Points {
+    std::vector<float> radius{0.0f}, signal{0.0f}, third{0.0f};
+    bool withThird = false;
+    int Count() const { return static_cast<int>(radius.size()) - 1; }
+};
+
+// Points first..last of scan i in the column order of its file: intensity
+// scans hold the file's third column as data. Interference scans have no
+// third column.
+Points ScanPoints(int i, int first, int last) {
+    Points p;
+    const bool intensity = bIntensityData != 0;
+    const float* signal = intensity ? ppThirdColumn[i] : ppData[i];
+    const float* third = intensity ? ppData[i] : ppThirdColumn[i];
+    p.withThird = third && pScanHeaders[i].cType != 'P';
+    for (int k = first; k <= last; ++k) {
+        p.radius.push_back(ppRadius[i][k]);
+        p.signal.push_back(signal ? signal[k] : 0.0f);
+        p.third.push_back(p.withThird ? third[k] : 0.0f);
+    }
+    return p;
+}
+
+bool WritePoints(const std::string& path, Points& p, const char* description,
+                 const ScanHeader& header) {
+    return WriteScanFile(path.c_str(), p.Count(), p.radius.data(), p.signal.data(),
+                         p.withThird ? p.third.data() : nullptr, description, header.bTimeChecked,
+                         &header);
+}
+
+bool WriteWholeScan(const std::string& path, int i, const char* description) {
+    Points p = ScanPoints(i, 1, pnPoints[i]);
+    return WritePoints(path, p, description, pScanHeaders[i]);
+}
+
+// The temporary parameter file of the data set in the target folder.
+void PointTmpParamsInto(const std::string& folder) {
+    if (nScans < 1) {
+        return;
+    }
+    const std::string& earliest = ppFileNames[piScanOrder[1]];
+    szTmpParamsPath = bOldFilenameConvention ? folder + BaseOfName(earliest) + ".~p"
+                                             : folder + "~tmppars" + ExtensionOfName(earliest);
+}
+
+// Characters first..first+count-1 (0-based) of text, as far as it has them.
+std::string Part(const std::string& text, std::size_t first, std::size_t count) {
+    return first < text.size() ? text.substr(first, count) : std::string();
+}
+
+std::string WithFirstCharacter(const std::string& name, char c) {
+    std::string changed = name;
+    if (!changed.empty()) {
+        changed[0] = c;
+    }
+    return changed;
+}
+
+// Third character of an extension that starts with its dot is 'i' or 'I'.
+bool IsIntensityExtension(const std::string& extension) {
+    return extension.size() >= 3 && (extension[2] == 'i' || extension[2] == 'I');
+}
+
+float LogRatio(float numerator, float denominator) {
+    return numerator > 0 && denominator > 0 ? std::log10(numerator / denominator) : kNoAbsorbance;
+}
+
+void SetWaitCursor(bool on) {
+    platform::mainWindow().setCursor(on ? platform::Cursor::Wait : platform::Cursor::Arrow);
+}
+
+}  // namespace
+
+std::string RenamedScanFileName(const std::string& name, float rpm, float wavelength,
+                                bool wavelengthScan) {
+    const int k = static_cast<int>(std::floor(rpm * 0.001f));
+    const int w = static_cast<int>(std::floor(wavelengthScan ? wavelength * 1000.0f : wavelength));
+    const char first = name.empty() ? '_' : name[0];
+    // The number is taken from the name without its extension, so that a
+    // short name gives what it has rather than part of its extension.
+    const std::string base = BaseOfName(name);
+    char text[512];
+    if (Part(base, 1, 3) == "cor") {
+        const std::string id = Part(base, 8, 3);
+        std::snprintf(text, sizeof text, wavelengthScan ? "%ccorr_%dk%04d_%s" : "%ccorr_%dk%03d_%s",
+                      first, k, w, id.c_str());
+    } else {
+        const std::string id = Part(base, 2, 3);
+        std::snprintf(text, sizeof text, wavelengthScan ? "%dk%04d_%c%s" : "%dk%03d_%c%s", k, w,
+                      first, id.c_str());
+    }
+    return text + ExtensionOfName(name);
+}
+
+void SaveRawDataSet(const char* path) {
+    if (RefuseDlsData() || !path || nScans < 1) {
+        return;
+    }
+    SetWaitCursor(true);
+    const std::string folder = FolderOfPath(path);
+    const std::string prefix = BaseOfName(NameOfPath(path));
+    PointTmpParamsInto(folder);
+    for (int i = 1; i <= nScans; ++i) {
+        WriteWholeScan(folder + prefix + ppFileNames[i], i, nullptr);
+    }
+    SetWaitCursor(false);
+}
+
+void SaveRawDataSetRenamed(const char* path) {
+    if (RefuseDlsData() || !path || nScans < 1) {
+        return;
+    }
+    SetWaitCursor(true);
+    const std::string folder = FolderOfPath(path);
+    PointTmpParamsInto(folder);
+    for (int i = 1; i <= nScans; ++i) {
+        const ScanHeader& h = pScanHeaders[i];
+        WriteWholeScan(
+            folder + RenamedScanFileName(ppFileNames[i], h.fRpm, h.fWavelength, h.cType == 'W'), i,
+            nullptr);
+    }
+    SetWaitCursor(false);
+}
+
+void SaveAlignedScans(const char* path) {
+    if (!path || nScans < 1) {
+        return;
+    }
+    SetWaitCursor(true);
+    const std::string folder = FolderOfPath(path);
+    for (int i = 1; i <= nScans; ++i) {
+        const std::string& name = ppFileNames[i];
+        const std::string base = bOldFilenameConvention ? BaseOfName(NameOfPath(path))
+                                                        : WithFirstCharacter(BaseOfName(name), 'a');
+        Points p = ScanPoints(i, 1, pnPoints[i]);
+        p.withThird = false;
+        WritePoints(folder + base + ExtensionOfName(name), p, ("aligned " + name).c_str(),
+                    pScanHeaders[i]);
+    }
+    SetWaitCursor(false);
+}
+
+void SaveIntensityAsAbsorbance() {
+    if (!bIntensityData) {
+        return;
+    }
+    const std::string folder = WithTrailingSeparator(szDataFolder);
+    for (int i = 1; i <= nScans; ++i) {
+        std::string extension = ExtensionOfName(ppFileNames[i]);
+        if (!IsIntensityExtension(extension)) {
+            break;
+        }
+        extension[2] = 'a';
+        Points p;
+        p.withThird = true;
+        for (int k = 1; k <= pnPoints[i]; ++k) {
+            p.radius.push_back(ppRadius[i][k]);
+            p.signal.push_back(LogRatio(ppThirdColumn[i][k], ppData[i][k]));
+            p.third.push_back(ppThirdColumn[i][k]);
+        }
+        ScanHeader header = pScanHeaders[i];
+        header.cType = header.cType == 'V' ? 'W' : 'R';
+        WritePoints(folder + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
+    }
+    PlayOkSound();
+}
+
+void SaveIntensityAsPseudoAbsorbance() {
+    if (!bIntensityData) {
+        return;
+    }
+    const std::string folder = WithTrailingSeparator(szDataFolder);
+    for (const char set : {'S', 'R'}) {
+        for (int i = 1; i <= nScans; ++i) {
+            std::string extension = ExtensionOfName(ppFileNames[i]);
+            if (!IsIntensityExtension(extension)) {
+                break;
+            }
+            extension[2] = 'a';
+            const float* intensity = set == 'S' ? ppData[i] : ppThirdColumn[i];
+            Points p;
+            for (int k = 1; k <= pnPoints[i]; ++k) {
+                p.radius.push_back(ppRadius[i][k]);
+                p.signal.push_back(LogRatio(kPseudoReference, intensity[k]));
+            }
+            ScanHeader header = pScanHeaders[i];
+            header.cType = 'R';
+            WritePoints(folder + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension, p,
+                        nullptr, header);
+        }
+    }
+    PlayOkSound();
+}
+
+void Save6ChannelSubsets(float from, float to) {
+    if (nScans < 1 || to < from || from < ppRadius[1][1] || to > ppRadius[1][pnPoints[1]]) {
+        return;
+    }
+    SetWaitCursor(true);
+    const std::string folder = WithTrailingSeparator(szDataFolder);
+    for (int i = 1; i <= nScans; ++i) {
+        const int n = pnPoints[i];
+        const float* r = ppRadius[i];
+        // Both cuts need a point beyond them; a scan without one ends the cutting.
+        if (from < r[1] || to >= r[n]) {
+            break;
+        }
+        int ja = 1;
+        while (r[ja] <= from) {
+            ++ja;
+        }
+        int jb = ja;
+        while (r[jb] <= to) {
+            ++jb;
+        }
+        const std::string& name = ppFileNames[i];
+        std::string description;
+        const auto write = [&](char prefix, int first, int last, float alignAt) {
+            if (bInterferenceData) {
+                AlignInterferenceOffsets(0, alignAt);
+            }
+            Points p = ScanPoints(i, first, last);
+            WritePoints(folder + prefix + name, p, description.c_str(), pScanHeaders[i]);
+        };
+        if (ja >= 2) {
+            description = "inner section of " + name;
+            write('i', 1, ja, 0.5f * (kCellInside + from));
+        }
+        if (ja + (jb - ja + 1) < n) {
+            write('m', ja, jb, 0.5f * (from + to));
+        }
+        if (jb < n) {
+            write('o', jb, n, 0.5f * (to + kCellOutside));
+        }
+    }
+    SetWaitCursor(false);
+}
+
+void UndoRotorStretch(float k, const char* path, bool maintainField, bool rename) {
+    if (RefuseDlsData() || nScans < 1) {
+        return;
+    }
+    SetWaitCursor(true);
+    const std::string target = path ? path : "";
+    const std::string folder = target.empty() ? CurrentFolder() : FolderOfPath(target);
+    const float r0 = 0.5f * (ppRadius[1][1] + ppRadius[1][pnPoints[1]]);
+    PointTmpParamsInto(folder);
+    for (int i = 1; i <= nScans; ++i) {
+        const ScanHeader& source = pScanHeaders[i];
+        const float rpmThousands = source.fRpm / 1000.0f;
+        const float shift = -k * rpmThousands * rpmThousands;
+        char number[32];
+        std::snprintf(number, sizeof number, "%d",
+                      static_cast<int>(std::floor(source.dRecordedTime)));
+        const std::string name = number + ExtensionOfName(ppFileNames[i]);
+        std::string description = source.szDescription;
+        if (description.size() < 80) {
+            char text[32];
+            std::snprintf(text, sizeof text, ", shift %1.3f", static_cast<double>(shift));
+            description += text;
+        }
+        ScanHeader header = source;
+        if (maintainField) {
+            header.fRpm = std::floor(source.fRpm * std::sqrt(r0 / (r0 + shift)));
+        }
+        Points p = ScanPoints(i, 1, pnPoints[i]);
+        for (int j = 1; j <= p.Count(); ++j) {
+            p.radius[j] += shift;
+        }
+        if (bInterferenceData && nGridPoints > 0) {
+            Points gridded;
+            for (int j = 1; j <= nGridPoints; ++j) {
+                gridded.radius.push_back(pGridRadius[j]);
+            }
+            gridded.signal.resize(nGridPoints + 1, 0.0f);
+            InterpolateOntoGrid(nGridPoints, gridded.radius.data(), gridded.signal.data(),
+                                p.Count(), p.radius.data(), p.signal.data());
+            WritePoints(folder + name, gridded, description.c_str(), header);
+        } else {
+            WritePoints(folder + name, p, description.c_str(), header);
+        }
+        if (rename) {
+            ppFileNames[i] = name;
+        }
+    }
+    if (maintainField && pSpeedProfile) {
+        pSpeedProfile->CorrectRotorStretch(r0, k, (folder + "speedsteps.txt").c_str());
+    }
+    SetWaitCursor(false);
+}
+
+void SubtractNoiseFileFromEqData(const char* input, const char* output) {
+    if (!FitControl.bFitTINoise || RefuseDlsData() || !input || !output || nGridPoints < 1) {
+        return;
+    }
+    const std::uint8_t intensity = bIntensityData, absorbance = bAbsorbanceData,
+                       interference = bInterferenceData;
+    ScanHeader header;
+    int n = 0;
+    float *radius = nullptr, *signal = nullptr, *third = nullptr;
+    const int read = ReadScanFile(input, &header, &n, &radius, &signal, &third, nullptr, 0);
+    bIntensityData = intensity;
+    bAbsorbanceData = absorbance;
+    bInterferenceData = interference;
+    if (!read) {
+        PlayInfoSound();
+        platform::messageBox(input, "LOAD ERROR");
+        EndSound();
+        return;
+    }
+    if (bIntensityData) {
+        for (int k = 1; k <= n; ++k) {
+            if (signal[k] > 0 && third[k] > 0) {
+                signal[k] = std::log10(third[k] / signal[k]);
+            }
+        }
+    }
+    std::vector<float> noise(nGridPoints + 1), interpolated(n + 1);
+    for (int j = 1; j <= nGridPoints; ++j) {
+        noise[j] = pTINoise[j] + pTINoiseRemoved[j];
+    }
+    InterpolateOntoGrid(n, radius, interpolated.data(), nGridPoints, pGridRadius, noise.data());
+    const float left = pGridRadius[iGridFitFirst], right = pGridRadius[iGridFitLast];
+    Points kept;
+    for (int k = 1; k <= n; ++k) {
+        if (radius[k] >= left && radius[k] <= right) {
+            kept.radius.push_back(radius[k]);
+            kept.signal.push_back(signal[k] - interpolated[k]);
+        }
+    }
+    free_vector(radius, 1, n);
+    free_vector(signal, 1, n);
+    free_vector(third, 1, n);
+    // A scan without a point inside the fit range gives no file.
+    if (kept.Count() < 1) {
+        PlayInfoSound();
+        platform::messageBox(std::string("no point of ") + input +
+                                 " lies inside the fitting limits - nothing written",
+                             "ERROR");
+        EndSound();
+        return;
+    }
+    WriteScanFile(output, kept.Count(), kept.radius.data(), kept.signal.data(), nullptr,
+                  "time-independent noise corrected file ", 1, &header);
+}

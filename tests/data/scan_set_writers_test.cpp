@@ -1,0 +1,158 @@
+// Writers of the loaded scans: names, folders, the temporary parameter path,
+// six-channel sectors, rotor-stretch shifts, intensity conversions, and
+// files that load back with their header, times, mark and values.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "data/file_list.h"
+#include "data/scan_set_writers.h"
+#include "data_tools_fixture.h"
+#include "platform/system.h"
+
+TEST_F(DataToolsTest, RawSetGoesToTheNewFolderUnderThePrefixAndReloadsAsItWas) {
+    LoadScans({"00001.RA1", "00002.RA1"},
+              {Scan('R', 100, [](float r) { return 0.123456f * r; }), Scan('R', 200, Constant(2))});
+    std::strcpy(pScanHeaders[1].szDescription, "Cell 1, user text");
+    pScanHeaders[1].bTimeChecked = 1;
+    std::filesystem::create_directories(Path("new"));
+    SaveRawDataSet(Path("new/run_.ra1").c_str());
+    EXPECT_EQ(szTmpParamsPath, Path("new/~tmppars.RA1"));
+    const ScanFileContents c = ReadBack(Path("new/run_00001.RA1"));
+    ASSERT_TRUE(c.read);
+    const ScanHeader& h = pScanHeaders[1];
+    EXPECT_STREQ(c.header.szDescription, "[T OK]Cell 1, user text");
+    EXPECT_EQ(c.timeChecked, 1);
+    EXPECT_EQ(c.header.cType, 'R');
+    EXPECT_EQ(c.header.iCell, h.iCell);
+    EXPECT_EQ(c.header.fRpm, h.fRpm);
+    EXPECT_EQ(c.header.dRecordedTime, h.dRecordedTime);
+    EXPECT_EQ(c.header.fWavelength, h.fWavelength);
+    ASSERT_EQ(c.radius.size(), 101u);
+    for (int k = 1; k <= 101; ++k) {
+        ASSERT_NEAR(c.radius[k - 1], ppRadius[1][k], 5e-5);
+        ASSERT_NEAR(c.signal[k - 1], ppData[1][k], 5e-6 * std::fabs(ppData[1][k]));
+        ASSERT_NEAR(c.third[k - 1], ppThirdColumn[1][k], 5e-6 * std::fabs(ppThirdColumn[1][k]));
+    }
+    platform::FileTimes times;
+    ASSERT_TRUE(platform::getFileTimes(Path("new/run_00001.RA1"), times));
+    EXPECT_EQ(times.write / 10000000, h.ftLastWrite / 10000000);
+    EXPECT_TRUE(ReadBack(Path("new/run_00002.RA1")).read);
+}
+
+TEST_F(DataToolsTest, OldConventionPointsTheParameterFileAtTheEarliestScansName) {
+    LoadScans({"b.RA2", "a.RA2"}, {Scan('R', 200, Constant(1)), Scan('R', 100, Constant(1))});
+    bOldFilenameConvention = 1;
+    SaveRawDataSet(Path("x.rxx").c_str());
+    EXPECT_EQ(szTmpParamsPath, Path("a.~p"));
+}
+
+TEST_F(DataToolsTest, LightScatteringDataAreNotSavedAsScans) {
+    LoadScans({"00001.RA1"}, {Scan('R', 100, Constant(1))});
+    bDlsData = 1;
+    SaveRawDataSet(Path("z_.ra1").c_str());
+    UndoRotorStretch(9.59e-6f, Path("u/x").c_str(), true, false);
+    bDlsData = 0;
+    EXPECT_FALSE(std::filesystem::exists(Path("z_00001.RA1")));
+    EXPECT_EQ(CaptionOf("not implemented for DLS data"), "ERROR");
+}
+
+namespace {
+
+struct RenameCase {
+    std::string name;
+    float wavelength;
+    bool wavelengthScan;
+    std::string expected;
+};
+
+class RenameTest : public ::testing::TestWithParam<RenameCase> {};
+
+}  // namespace
+
+TEST_P(RenameTest, NamesCarrySpeedWavelengthAndNumber) {
+    const RenameCase c = GetParam();
+    EXPECT_EQ(RenamedScanFileName(c.name, 20000, c.wavelength, c.wavelengthScan), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenameTest,
+    ::testing::Values(RenameCase{"00012.RA1", 280, false, "20k280_0012.RA1"},
+                      RenameCase{"tcorr_00012.RA1", 280, false, "tcorr_20k280_012.RA1"},
+                      RenameCase{"00012.WA1", 0.28f, true, "20k0280_0012.WA1"},
+                      // Names under five characters give what they have.
+                      RenameCase{"ab.RA1", 280, false, "20k280_a.RA1"},
+                      RenameCase{"a", 280, false, "20k280_a"},
+                      RenameCase{"tcor.RA1", 280, false, "tcorr_20k280_.RA1"}));
+
+TEST_F(DataToolsTest, SixChannelScansAreCutIntoThreeSectorsSharingTheirEnds) {
+    LoadScans({"00001.RA1"}, {Scan(
+                                 'R', 100, [](float r) { return r; }, 5.9f, 0.01f, 131)});
+    Save6ChannelSubsets(6.4f, 6.8f);
+    const auto inner = ReadBack(Path("i00001.RA1"));
+    const auto middle = ReadBack(Path("m00001.RA1"));
+    const auto outer = ReadBack(Path("o00001.RA1"));
+    ASSERT_TRUE(inner.read && middle.read && outer.read);
+    EXPECT_NEAR(inner.radius.front(), 5.9f, 1e-4);
+    EXPECT_NEAR(inner.radius.back(), 6.41f, 1e-4);
+    EXPECT_NEAR(middle.radius.front(), 6.41f, 1e-4);
+    EXPECT_NEAR(middle.radius.back(), 6.81f, 1e-4);
+    EXPECT_NEAR(outer.radius.front(), 6.81f, 1e-4);
+    EXPECT_NEAR(outer.radius.back(), 7.2f, 1e-4);
+    EXPECT_NE(std::string(middle.header.szDescription).find("inner section of 00001.RA1"),
+              std::string::npos);
+}
+
+TEST_F(DataToolsTest, ACutAtTheLastRadiusWritesNothing) {
+    LoadScans({"00001.RA1"}, {Scan('R', 100, Constant(1), 5.9f, 0.01f, 131)});
+    Save6ChannelSubsets(6.4f, ppRadius[1][131]);
+    Save6ChannelSubsets(6.8f, 6.4f);
+    EXPECT_FALSE(std::filesystem::exists(Path("i00001.RA1")));
+}
+
+TEST_F(DataToolsTest, RotorStretchShiftsByTheModulusAndKeepsTheField) {
+    TestScan scan = Scan(
+        'R', 1234.7, [](float r) { return r; }, 6.0f, 0.01f, 101);
+    scan.rpm = 50000;
+    LoadScans({"00001.RA1"}, {scan});
+    std::filesystem::create_directories(Path("unstretch"));
+    UndoRotorStretch(9.59e-6f, Path("unstretch/newscandata").c_str(), true, true);
+    EXPECT_EQ(ppFileNames[1], "1234.RA1");
+    EXPECT_EQ(szTmpParamsPath, Path("unstretch/~tmppars.RA1"));
+    const auto c = ReadBack(Path("unstretch/1234.RA1"));
+    ASSERT_TRUE(c.read);
+    // 9.59e-6 x 50^2 = 0.023975 cm inward; the field at r0 = 6.5 cm needs 50092 rpm.
+    EXPECT_NEAR(c.radius.front(), 6.0f - 0.023975f, 1e-4);
+    EXPECT_NEAR(c.signal.front(), 6.0f, 1e-4);
+    EXPECT_EQ(c.header.fRpm, 50092);
+    EXPECT_NE(std::string(c.header.szDescription).find("test scan, shift -0.024"),
+              std::string::npos);
+    EXPECT_EQ(pScanHeaders[1].fRpm, 50000);
+}
+
+TEST_F(DataToolsTest, IntensityScansGiveAbsorbanceOrTenWhereThereIsNoLogarithm) {
+    LoadScans({"00001.RI1"}, {Scan('I', 100, [](float r) { return r < 6.005f ? 0.0f : 4.0f; })});
+    ASSERT_EQ(bIntensityData, 1);
+    SaveIntensityAsAbsorbance();
+    const auto c = ReadBack(Path("00001.Ra1"));
+    ASSERT_TRUE(c.read);
+    EXPECT_EQ(c.header.cType, 'R');
+    EXPECT_FLOAT_EQ(c.signal[0], 10.0f);
+    // The file's intensities are 4 and 0.5 x 4: log10 2.
+    EXPECT_NEAR(c.signal[50], std::log10(2.0f), 1e-5);
+    EXPECT_EQ(pScanHeaders[1].cType, 'I');
+    SaveIntensityAsPseudoAbsorbance();
+    EXPECT_NEAR(ReadBack(Path("S0001.Ra1")).signal[50], std::log10(1000.0f / 2.0f), 1e-5);
+    EXPECT_NEAR(ReadBack(Path("R0001.Ra1")).signal[50], std::log10(1000.0f / 4.0f), 1e-5);
+}
+
+TEST_F(DataToolsTest, IntensityRawSetsKeepTheFilesColumnOrder) {
+    LoadScans({"00001.RI1"}, {Scan('I', 100, [](float r) { return r; })});
+    const float data = ppData[1][30], third = ppThirdColumn[1][30];
+    SaveRawDataSet(Path("c_.ri1").c_str());
+    FreeDataSet();
+    LoadAllData(nullptr, FileSelection{folder_, {"c_00001.RI1"}, {}});
+    ASSERT_EQ(nScans, 1);
+    EXPECT_NEAR(ppData[1][30], data, 1e-5);
+    EXPECT_NEAR(ppThirdColumn[1][30], third, 1e-5);
+}
