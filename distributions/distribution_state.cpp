@@ -2,8 +2,6 @@
 
 float*** ContiKernel = nullptr;
 int nKernelComponents = 0;
-int n2DComponents = 0;
-int nFf0Points = 0;
 double* pMaxEntPrior = nullptr;
 float* p2DFf0Prior = nullptr;
 std::uint8_t bPriorEnabled = 0;
@@ -12,7 +10,6 @@ float fRegWeight2D = 1;
 
 int nRegComponents = 0;
 std::uint8_t bFixedBufferComponent = 0;
-float fConfidenceLevel = 0.95f;
 std::uint8_t bContiInnerRun = 0;
 std::uint8_t bFinalFitRun = 0;
 std::uint8_t bMonteCarloRunning = 0;

@@ -6,12 +6,16 @@
 
 #include <cstdint>
 
+#include "state/continuous_model_settings.h"
+
 // Grid set-up: the kernel table of the run, [component 1..n][scan
 // 1..nScans][grid point 1..nGridPoints], carved by AllocKernelArrays.
 extern float*** ContiKernel;
 extern int nKernelComponents;  // grid values of a one-dimensional distribution
-extern int n2DComponents;      // unknowns of the two-dimensional models (s values x f/f0 values)
-extern int nFf0Points;         // number of f/f0 values of the two-dimensional models
+// n2DComponents (unknowns of the two-dimensional models, s values x f/f0
+// values), nFf0Points (f/f0 values) and fConfidenceLevel (P of the
+// regularization) are settings the parameter vector fills:
+// state/continuous_model_settings.h.
 // Prior of the regularized axis, one value per grid value (double), and of the
 // f/f0 axis, one per f/f0 value (float); read only while enabled.
 extern double* pMaxEntPrior;
@@ -24,11 +28,9 @@ extern float fRegWeight2D;  // weight of the second-derivative penalty along f/f
 // less with a fixed buffer component).
 extern int nRegComponents;
 extern std::uint8_t bFixedBufferComponent;  // the buffer component has a fixed amplitude
-extern float
-    fConfidenceLevel;  // P of the regularization (default 0.95; above 1 a chi-square ratio)
-extern std::uint8_t bContiInnerRun;      // the run is an evaluation inside a fit
-extern std::uint8_t bFinalFitRun;        // the final evaluation of a fit
-extern std::uint8_t bMonteCarloRunning;  // the Monte-Carlo statistics are running
+extern std::uint8_t bContiInnerRun;         // the run is an evaluation inside a fit
+extern std::uint8_t bFinalFitRun;           // the final evaluation of a fit
+extern std::uint8_t bMonteCarloRunning;     // the Monte-Carlo statistics are running
 // The current time window of data sets of the I(Rh,t) model.
 extern int iWindowFirst;
 extern int iWindowLast;

@@ -2,10 +2,31 @@
 // points read; the model commands and the fits set them.
 #pragma once
 
+#include <cstdint>
+
+// The distribution grid: its range in the model's unit (M in g/mol for c(M),
+// s in S for c(s)) and its number of points; loaded from the sdist file, or
+// spaced in ln s.
+extern float fContiMin;
+extern float fContiMax;
+extern float fContiResolution;
+extern std::uint8_t bGridFromFile;
+extern std::uint8_t bLogGrid;
+// Confidence level (F-ratio) kept in slot 2 for the parameter dialog, and the
+// confidence level P of the next regularization (above 1 a chi-square ratio).
+extern float fContiConfidenceLevel;
+extern float fConfidenceLevel;
+
 extern float fContiFf0;  // frictional ratio f/f0 of the c(s) models and the sphere formulas
+extern int bContiFf0Floated;
+// Partial specific volume (slot 3) and hydration (slot 4) floated.
+extern std::uint8_t bContiFloatVbar;
+extern std::uint8_t bContiFloatHydration;
 
 extern float fScalingKs;  // Ks of the scaling law s = Ks M^bs
 extern float fScalingBs;  // bs of the scaling law s = Ks M^bs
+extern std::uint8_t bScalingKsFloated;
+extern std::uint8_t bScalingSecondFloated;  // the f(M) variant's second floated parameter
 
 extern double dPowerLawA;  // a of the power law s = a M^b
 extern double dPowerLawB;  // b of the power law s = a M^b
@@ -18,3 +39,36 @@ extern float fWormCrossSection;       // dehydrated cross-section of the worm-li
 extern float fWormPersistenceLength;  // persistence length of the worm-like chain (nm)
 extern float fWormMonomerMass;        // molar mass of one chain monomer (Da)
 extern float fWormHydration;          // hydration of the chain (g/g)
+extern std::uint8_t bWormPersistenceFloated;
+
+// The variants' own values: the one discrete component (D in 1e-7 cm^2/s),
+// the conformational change, the bimodal f/f0, the size-and-shape grid
+// (fFf0Count whole, nFf0Points its integer copy once the parameter vector
+// has set it, n2DComponents the two-dimensional unknowns, s values x f/f0
+// values), the invariant D (1e-7 cm^2/s), the linear
+// rods' mass per length, the constant D of c(v) and the interval of the
+// I(Rh,t) time course (min).
+extern float fDiscreteM;
+extern float fDiscreteD;
+extern float fDiscreteS;
+extern float fConformationalM;
+extern float fConformationalSMin;
+extern float fConformationalSMax;
+extern float fBimodalFf0;
+extern float fBimodalSMin;
+extern float fBimodalSMax;
+extern float fFf0Min;
+extern float fFf0Max;
+extern float fFf0Count;
+extern int nFf0Points;
+extern int n2DComponents;
+extern float fInvariantD;
+extern std::uint8_t bInvariantDFloated;
+extern float fLinearRodParam;
+extern float fCvD;
+extern std::uint8_t bCvDFloated;
+extern float fRhTimeInterval;
+// The ls-g*(s) area extrapolation: van Holde-Weischet resolution and scans
+// per g*(s).
+extern int nVhwResolution;
+extern int nScansPerGs;

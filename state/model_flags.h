@@ -1,12 +1,24 @@
-// The model flags: one byte per model, set by the model commands.
+// The model flags: one byte per model, set by the model commands after the
+// common reset and read by every simulator, fit and plot.
 #pragma once
 
 #include <cstdint>
 
-extern std::uint8_t bModelWormlike;  // "Continuous c(s) for wormlike chain" is selected
-// The equilibrium exponential model: buoyant mass given (first byte) or
-// computed from s and D (second byte); either byte selects it.
-extern std::uint8_t bModelSedEq[2];
+// Discrete species and the other Lamm-equation models.
+extern std::uint8_t bModelDiscreteSpecies;   // independent discrete species
+extern std::uint8_t bModelMonomerDimer;      // rapid monomer-dimer self-association
+extern std::uint8_t bModelMonomerTrimer;     // rapid monomer-trimer self-association
+extern std::uint8_t bModelSelfAssoc148;      // monomer-tetramer-octamer series
+extern std::uint8_t bModelSelfAssoc124;      // monomer-dimer-tetramer series
+extern std::uint8_t bModelHeteroAB;          // the reacting system A + B = AB
+extern std::uint8_t bModelNonidealSingle;    // one species with s(c) and D(c)
+extern std::uint8_t bModelNonidealMultiple;  // several species with s(c) and D(c)
+extern std::uint8_t bModelZone;              // layered (zone) loading
+extern std::uint8_t bInvertedZoneLoading;    // ... with the solvent layer on top
+extern std::uint8_t bModelDlsStokesRadii;    // discrete Stokes radii of light-scattering data
+extern std::uint8_t bModelDlsCumulants;      // cumulant analysis of light-scattering data
+// The first discrete species interacts (concentration-dependent s and D).
+extern std::uint8_t bNonidealComponent1;
 // The special cell geometries and electrophoresis; the per-species solver
 // refuses to run while any of them is selected.
 extern std::uint8_t bModelLinearGeometry;
@@ -14,18 +26,36 @@ extern std::uint8_t bModelExternalLoading;
 extern std::uint8_t bModelGeometry282;
 extern std::uint8_t bModelElectrophoresis;
 
-// Continuous distributions read by the distribution core (regularization
-// and normal equations).
-extern std::uint8_t bModelCsFf0;                  // "Continuous c(s,ff0)"
-extern std::uint8_t bModelCsFf0Discrete;          // "Continuous c(s,ff0) with 1 discrete component"
-extern std::uint8_t bModelLsgStarPlusDiscrete;    // "ls-g*(s) with 1 discrete Lamm Eq. component"
-extern std::uint8_t bModelHybrid;                 // "hybrid c(s)/ls-g*(s)"
-extern std::uint8_t bHybridDiscreteComponent;     // in the hybrid model grid point 1 is discrete
-extern std::uint8_t bModelContiSDiscreteFromEst;  // c(s) + 1 discrete component from estimates
-extern std::uint8_t bModelContiSMsTable;          // "Continuous c(s) with M(s) table"
+// Continuous distributions; bModelContinuous selects the family, the others
+// its variants.
+extern std::uint8_t bModelContinuous;
+extern std::uint8_t bModelWormlike;  // "Continuous c(s) for wormlike chain" is selected
+extern std::uint8_t bModelFixFf0FloatVbar;
+extern std::uint8_t bModelScalingLaw;
+extern std::uint8_t bModelFMScaling;
+extern std::uint8_t bModelContiSInvariantD;
+extern std::uint8_t bModelLinearRods;
+extern std::uint8_t bModelConformational;
+extern std::uint8_t bModelCsFf0;          // "Continuous c(s,ff0)"
+extern std::uint8_t bModelCsFf0Discrete;  // "Continuous c(s,ff0) with 1 discrete component"
+extern std::uint8_t bModelBimodal;
+extern std::uint8_t bModelBimodalPlusDiscrete;  // bimodal f/f0 and 1 discrete component
 // "Continuous c(s) with 1 discrete component", given by D or by its molar
 // mass; either flag selects the model.
 extern std::uint8_t bModelContiSPlusDiscrete;
 extern std::uint8_t bDiscreteComponentByMass;
-extern std::uint8_t bModelBimodalPlusDiscrete;  // bimodal f/f0 and 1 discrete component
-extern std::uint8_t bModelDlsRhTime;            // "Continuous I(Rh,t)-Time-Course"
+extern std::uint8_t bModelContiSMsTable;          // "Continuous c(s) with M(s) table"
+extern std::uint8_t bModelHybrid;                 // "hybrid c(s)/ls-g*(s)"
+extern std::uint8_t bHybridDiscreteComponent;     // in the hybrid model grid point 1 is discrete
+extern std::uint8_t bModelLsgStarPlusDiscrete;    // "ls-g*(s) with 1 discrete Lamm Eq. component"
+extern std::uint8_t bModelContiSDiscreteFromEst;  // c(s) + 1 discrete component from estimates
+extern std::uint8_t bModelContiV;
+extern std::uint8_t bModelDlsRhTime;        // "Continuous I(Rh,t)-Time-Course"
+extern std::uint8_t bLsgAreaExtrapolation;  // Run extrapolates ls-g*(s) area fractions
+
+// The equilibrium exponential model: buoyant mass given (first byte) or
+// computed from s and D (second byte); either byte selects it.
+extern std::uint8_t bModelSedEq[2];
+
+// The discrete-species simulation goes on to equilibrium after the last scan.
+extern std::uint8_t bSimulateToEquilibrium;

@@ -27,17 +27,48 @@ extern std::uint8_t bIntegrRangesFromFile;
 // Normal equations on several threads, and how many (entry 11).
 extern std::uint8_t bUseMultipleThreads;
 extern int nNEQThreads;
-// The optimizer of the fits: exactly one is selected (entry 12).
+// The fit settings and results that the simulators, optimizers, parameter
+// dialogs and displays share; the optimizer choice is entry 12 (exactly one
+// of bAlgSimplex, bAlgAnnealing, bAlgML is set). Never reset: the counters
+// and rmsd fields are cleared by each optimizer at its start.
 struct FitControlRecord {
+    double dMLLambda = 0;       // Marquardt-Levenberg damping of the current step
+    double dMLChisq = 0;        // sum of squared residuals of the accepted ML parameters
+    double dMLTestRmsd = 0;     // rmsd of the latest ML trial simulation
+    double dMLPoints = 0;       // data points of that trial
+    std::uint8_t bFitVbar = 0;  // float vbar (only with the inhomogeneous solvent)
+    // The ranges within which the fits may vary the bottom and the meniscus (cm).
+    float fBottomMax = 7.3f;
+    float fBottomMin = 7.1f;
+    float fMeniscusMax = 6.6f;
+    float fMeniscusMin = 5.8f;
+    std::uint8_t bParamsAsM = 1;          // species by molar mass; 0 = by diffusion coefficient
+    std::uint8_t bFitTINoise = 0;         // time-invariant noise is solved with every simulation
+    std::uint8_t bSaveTmpParams = 1;      // the optimizers write the temporary parameter file
+    std::uint8_t bFitRunning = 0;         // an optimizer is iterating: simulations stay quiet
+    float fSimplexRandomization = 0.01f;  // relative spread of the start simplex
+    float fRestartTolerance = 0.01f;      // relative change that ends the simplex restarts
+    std::uint8_t bStopFit = 0;            // the user asked the running fit to stop
+    float fRmsd = 0;                      // rmsd of the last CalculateRmsd
+    float fRmsdStart = 0;                 // rmsd when the fit started
+    float fRmsdBest = 0;                  // lowest rmsd shown during the fit
+    int nFitSteps = 0;                    // simulations in the current optimizer pass
+    int nFitSims = 0;                     // simulations since the fit started
+    int nFitRounds = 0;                   // optimizer passes
     std::uint8_t bAlgSimplex = 1;
     std::uint8_t bAlgAnnealing = 0;
     std::uint8_t bAlgML = 0;
-    std::uint8_t bFitTINoise = 0;  // time-invariant noise is solved for in the fits
-    // The ranges within which the fits may vary the meniscus and the bottom (cm).
-    float fMeniscusMin = 5.8f;
-    float fMeniscusMax = 6.6f;
-    float fBottomMin = 7.1f;
-    float fBottomMax = 7.3f;
+    int nAnnealItersPerT = 500;            // simplex iterations per annealing temperature
+    float fAnnealTmax = 2.0f;              // starting annealing temperature
+    std::uint8_t bAnnealFinalSimplex = 0;  // finish an annealing run with a simplex fit
+    std::uint8_t bAnnealFinalML = 1;       // ... or with a Marquardt-Levenberg fit
+    int nAnnealTemperatures = 10;
+    float fAnnealT = 2.0f;               // current annealing temperature; 0 after a run
+    float fRmsdPoints = 0;               // data points behind fRmsd
+    float fGridMeniscus = 0;             // meniscus at the first grid build of a fit (cm)
+    float fGridBottom = 0;               // bottom at that build (cm)
+    std::uint8_t bSimplexCollapsed = 0;  // the last simplex run ended collapsed
+    int iAnnealSeed = -3;                // state of the annealing random generator
 };
 extern FitControlRecord FitControl;
 // Suppress the baseline correlation in maximum-entropy regularization (entry 13).

@@ -1,3 +1,4 @@
 #include "state/run_state.h"
 
 StopFlag bAbortComputation;
+std::uint8_t bInteractiveRun = 0;

@@ -29,3 +29,8 @@ class StopFlag {
 // that starts a computation clears it, and callers stop their loops when it is
 // set. Worker threads of a computation read and set it too.
 extern StopFlag bAbortComputation;
+
+// A single Run or Generate is under way: the simulations draw their progress
+// and ask for redraws. The fits clear it while they iterate; the loaders
+// clear it after building the plots.
+extern std::uint8_t bInteractiveRun;

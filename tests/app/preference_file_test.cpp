@@ -81,7 +81,10 @@ void StartFromDefaultsWithTikhonovAndAnnealing() {
     bIntegrRangesFromFile = 0;
     bUseMultipleThreads = 1;
     nNEQThreads = 2;
-    FitControl = {0, 1, 0};
+    FitControl = FitControlRecord{};
+    FitControl.bAlgSimplex = 0;
+    FitControl.bAlgAnnealing = 1;
+    FitControl.bAlgML = 0;
     bSuppressBaselineCorrMaxEnt = 1;
     nLammThreads = 2;
     fMaxUpdateInterval = 1.0f;

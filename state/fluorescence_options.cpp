@@ -1,0 +1,3 @@
+#include "state/fluorescence_options.h"
+
+FluorescenceSignalOptionsRecord FluorescenceSignalOptions;
