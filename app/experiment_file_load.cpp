@@ -12,6 +12,7 @@
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
+#include "fitting/model_params_transfer.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -52,8 +53,7 @@ void ApplyExperimentValue(int index, float value) {
             break;
         case 4:
             Bottom.fValue = value;
-            ModelParams.pValue[13] = Meniscus.fValue;
-            ModelParams.pValue[14] = Bottom.fValue;
+            CollectModelParams();
             break;
         case 5:
             FitControl.fMeniscusMax = value;

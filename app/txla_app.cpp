@@ -4,6 +4,7 @@
 #include "app/mstar_window.h"
 #include "app/program_paths.h"
 #include "app/txla_window.h"
+#include "fitting/model_params_transfer.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -11,6 +12,7 @@ TXLAApp::TXLAApp() = default;
 TXLAApp::~TXLAApp() = default;
 
 void TXLAApp::InitMainWindow() {
+    AllocModelParams();
     InitProgramPaths();
     InstallPlotLoadHooks();
     InstallWindowLoadHooks();

@@ -1,0 +1,184 @@
+// The continuous models' reading of the parameter vector: slot 1 grid
+// minimum, 5 maximum, 9 resolution, 2 confidence level, 3 vbar, 7 buffer
+// density, 12 viscosity in poise, 4 hydration, 11 the frictional ratio or the
+// variant's own quantity, 10, 6 and 8 the variants' extra values, 16 and 17
+// a discrete component. Vector and settings agree after every transfer, so
+// the same routine serves both directions.
+#include "fitting/continuous_slot_transfer.h"
+
+#include <cmath>
+
+#include "platform/ui.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/solution_params.h"
+
+namespace {
+
+// Relative viscosity per poise: water at 20 C has 0.01002 poise.
+constexpr float kRelViscosityPerPoise = 99.8004f;
+// The invariant D that replaces 0 (in 1e-7 cm^2/s).
+constexpr float kSmallestInvariantD = 0.001f;
+
+float Slot(int k) {
+    return ModelParams.pValue[k];
+}
+
+std::uint8_t Floated(int k) {
+    return ModelParams.pFloated[k] != 0 ? 1 : 0;
+}
+
+void TransferAreaExtrapolation() {
+    fContiResolution = std::floor(Slot(9));
+    fContiConfidenceLevel = Slot(2);
+    fConfidenceLevel = Slot(2);
+    fContiMin = Slot(1);
+    fContiMax = Slot(5);
+    nVhwResolution = static_cast<int>(std::floor(Slot(11)));
+    if (fContiResolution < static_cast<float>(nVhwResolution)) {
+        nVhwResolution = static_cast<int>(fContiResolution);
+        ModelParams.pValue[11] = fContiResolution;
+    }
+    nScansPerGs = static_cast<int>(std::floor(Slot(3)));
+}
+
+// Variants whose slot 11 holds a quantity of their own instead of f/f0.
+bool Slot11IsOwnQuantity() {
+    return bModelContiSInvariantD || bModelLinearRods || bModelDlsRhTime;
+}
+
+void TransferShapeAndVbar() {
+    if (bModelFixFf0FloatVbar) {
+        bContiFf0Floated = 0;
+        bContiFloatVbar = Floated(11);
+        fContiFf0 = Slot(3);
+        SolutionParams.fVbar = Slot(11);
+    } else if (bModelScalingLaw || bModelFMScaling) {
+        bContiFf0Floated = 0;
+        bScalingKsFloated = Floated(11);
+        fScalingKs = Slot(11);
+        fScalingBs = Slot(18);
+        ModelParams.pFloated[18] = 0;
+        if (bModelFMScaling) {
+            bScalingSecondFloated = Floated(10);
+        }
+    } else if (bModelWormlike) {
+        bContiFf0Floated = 0;
+        bWormPersistenceFloated = Floated(11);
+        fWormPersistenceLength = Slot(11);
+        SolutionParams.fVbar = Slot(3);
+    } else {
+        SolutionParams.fVbar = Slot(3);
+        // Slot 11 of the invariant-D, linear-rod and I(Rh,t) models is not a
+        // frictional ratio: copying it would leave that value as f/f0 for
+        // the next c(s) model.
+        if (!Slot11IsOwnQuantity()) {
+            bContiFf0Floated = ModelParams.pFloated[11];
+            fContiFf0 = Slot(11);
+        }
+    }
+}
+
+void TransferSolutionConstants() {
+    SolutionParams.fBufferDensity = Slot(7);
+    SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
+    SolutionParams.fRelViscosity = Slot(12) * kRelViscosityPerPoise;
+    SolutionParams.fHydration = Slot(4);
+    bGridFromFile = Floated(3);
+    bLogGrid = Floated(4);
+}
+
+// The discrete component's M (with the M parameterization) or D.
+void SetDiscreteMOrD(float value, bool byMass) {
+    if (byMass) {
+        fDiscreteM = value;
+    } else {
+        fDiscreteD = value;
+    }
+}
+
+void TransferSecondDiscrete() {
+    SetDiscreteMOrD(Slot(16), FitControl.bParamsAsM != 0);
+    fDiscreteS = Slot(17);
+}
+
+bool HasDiscreteComponentInSlot10() {
+    return bModelContiSPlusDiscrete || bDiscreteComponentByMass || bModelContiSMsTable ||
+           (bModelHybrid && bHybridDiscreteComponent) || bModelLsgStarPlusDiscrete ||
+           bModelContiSDiscreteFromEst;
+}
+
+void TransferVariant() {
+    if (bModelContiSInvariantD) {
+        if (Slot(11) == 0) {
+            platform::messageBox(
+                "diffusion coefficient must be positive, current entry could cause crash\n"
+                "has been changed to 1e-10!",
+                "Warning", {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
+            ModelParams.pValue[11] = kSmallestInvariantD;
+        }
+        fInvariantD = Slot(11);
+        bInvariantDFloated = Floated(11);
+    }
+    if (bModelLinearRods) {
+        fLinearRodParam = Slot(11);
+    }
+    if (bModelWormlike) {
+        fWormCrossSection = Slot(10);
+        fWormMonomerMass = Slot(6);
+        fWormHydration = Slot(8);
+    }
+    if (bModelConformational) {
+        fConformationalM = Slot(10);
+        fConformationalSMin = Slot(6);
+        fConformationalSMax = Slot(8);
+    }
+    if (bModelCsFf0 || bModelCsFf0Discrete) {
+        fFf0Min = Slot(10);
+        fFf0Max = Slot(6);
+        fFf0Count = std::floor(Slot(8));
+        nFf0Points = static_cast<int>(fFf0Count);
+        n2DComponents = static_cast<int>(fFf0Count * fContiResolution);
+        if (bModelCsFf0Discrete) {
+            TransferSecondDiscrete();
+        }
+    }
+    if (bModelBimodal || bModelBimodalPlusDiscrete) {
+        fBimodalFf0 = Slot(10);
+        fBimodalSMin = Slot(6);
+        fBimodalSMax = Slot(8);
+        if (bModelBimodalPlusDiscrete) {
+            TransferSecondDiscrete();
+        }
+    }
+    if (HasDiscreteComponentInSlot10()) {
+        SetDiscreteMOrD(Slot(10), bDiscreteComponentByMass || FitControl.bParamsAsM);
+        fDiscreteS = Slot(6);
+    }
+    if (bModelContiV) {
+        fCvD = Slot(3);
+        bCvDFloated = Floated(3);
+    }
+    if (bModelDlsRhTime) {
+        fRhTimeInterval = Slot(11);
+    }
+}
+
+}  // namespace
+
+void TransferContinuousSlots() {
+    if (bLsgAreaExtrapolation) {
+        TransferAreaExtrapolation();
+        return;
+    }
+    fContiResolution = std::floor(Slot(9));
+    fContiConfidenceLevel = Slot(2);
+    fConfidenceLevel = Slot(2);
+    fContiMin = Slot(1);
+    fContiMax = Slot(5);
+    TransferShapeAndVbar();
+    TransferSolutionConstants();
+    TransferVariant();
+}

@@ -1,0 +1,315 @@
+// The parameter vector and the model globals: the generic slot map shared by
+// every model, the oligomer derivations of the self-associating models and
+// the decisions about the linear part of a fit.
+#include "fitting/model_params_transfer.h"
+
+#include "data/data_set.h"
+#include "fitting/continuous_slot_transfer.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
+constexpr int kMeniscusSlot = 13;
+constexpr int kBottomSlot = 14;
+constexpr int kBaselineSlot = 15;
+constexpr int kExtraValueSlot = 16;  // 16-19
+constexpr int kLamellaSlot = 23;
+constexpr int kStartTimeSlot = 24;
+constexpr int kExtraParamsSlot = 25;  // 25-34
+constexpr int kExtraParamCount = 10;
+
+std::int32_t FlagOf(std::int32_t value) {
+    return value != 0 ? 1 : 0;
+}
+
+// Slots 25, 26, 27, 30, 31 and 34: a position, overlay fractions and loading
+// weights, which cannot be negative.
+bool IsNonNegativeExtra(int pair) {
+    return pair == 1 || pair == 2 || pair == 3 || pair == 6 || pair == 7 || pair == 10;
+}
+
+void CopyPairToSlot(const FitParam& pair, int slot) {
+    ModelParams.pValue[slot] = pair.fValue;
+    ModelParams.pFloated[slot] = pair.bFloated;
+}
+
+void CopySlotToPair(int slot, FitParam& pair) {
+    pair.fValue = ModelParams.pValue[slot];
+    pair.bFloated = ModelParams.pFloated[slot];
+}
+
+void CopyExtraToSlot(const ExtraPair& pair, int slot) {
+    ModelParams.pValue[slot] = pair.fValue;
+    ModelParams.pFloated[slot] = pair.bFloated;
+}
+
+void CopySlotToExtra(int slot, ExtraPair& pair) {
+    pair.fValue = ModelParams.pValue[slot];
+    pair.bFloated = ModelParams.pFloated[slot];
+}
+
+ExtraPair* const kExtraSlots[] = {&ExtraSlot20, &ExtraSlot21, &ExtraSlot22};
+
+// While the electrophoresis model is selected the bottom follows the meniscus.
+void ApplyElectrophoresisBottom() {
+    if (bModelElectrophoresis) {
+        Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
+        ModelParams.pValue[kBottomSlot] = Bottom.fValue;
+    }
+}
+
+// The oligomer's M or D from the monomer's: n x M1, or D1 s_n / (n s1).
+// Without an s1 the D cannot be derived and slot 2 keeps its value.
+void DeriveOligomerSlot(int n) {
+    const float monomer = ModelParams.pValue[1];
+    if (FitControl.bParamsAsM) {
+        ModelParams.pValue[2] = static_cast<float>(n) * monomer;
+    } else if (ModelParams.pValue[5] != 0) {
+        ModelParams.pValue[2] =
+            monomer * ModelParams.pValue[6] / ModelParams.pValue[5] / static_cast<float>(n);
+    }
+}
+
+int OligomerOrder() {
+    return bModelMonomerDimer ? 2 : 3;
+}
+
+// The derivations that both directions share after the generic slots.
+void DeriveModelSlots(bool apply) {
+    if (bModelMonomerDimer || bModelMonomerTrimer) {
+        ModelParams.pFloated[2] = 0;
+        if (apply) {
+            DeriveOligomerSlot(OligomerOrder());
+        }
+    }
+    if (bModelSelfAssoc124 || bModelSelfAssoc148) {
+        ModelParams.pFloated[2] = 0;
+        ModelParams.pFloated[12] = 0;
+    }
+    if (bModelContinuous) {
+        TransferContinuousSlots();
+    }
+}
+
+}  // namespace
+
+void AllocModelParams() {
+    DiscreteSpecies = DiscreteSpeciesRecord{};
+    for (int i = 1; i <= 4; ++i) {
+        pExtraValue[i] = 0;
+        pExtraFloated[i] = 0;
+    }
+    DiscreteSpecies.pPresent[1] = 1;
+    DiscreteSpecies.pSpeciesConc[1] = 0.5f;
+    DiscreteSpecies.pConcFloated[1] = 1;
+    DiscreteSpecies.pMOrD[1] = FitControl.bParamsAsM ? 50000.0f : 5.0f;
+    DiscreteSpecies.pMOrDFloated[1] = 1;
+    DiscreteSpecies.pS[1] = 4.0f;
+    DiscreteSpecies.pSFloated[1] = 1;
+    fStartTime = 0;
+    Baseline = FitParam{};
+    ExtraSlot22 = ExtraPair{};
+    LamellaWidth.bFloated = 0;
+    CollectModelParams();
+}
+
+void CollectModelParams() {
+    for (int k = 1; k <= kExtraParamCount; ++k) {
+        const int slot = kExtraParamsSlot + k - 1;
+        ModelParams.pFloated[slot] = FlagOf(ExtraParams[k].bFloated);
+        ModelParams.pValue[slot] = ExtraParams[k].fValue;
+    }
+    ModelParams.pValue[kStartTimeSlot] = fStartTime;
+    ModelParams.pFloated[kStartTimeSlot] = bFitStartTime ? 1 : 0;
+    for (int i = 1; i <= kSpecies; ++i) {
+        ModelParams.pValue[i] = DiscreteSpecies.pMOrD[i];
+        ModelParams.pFloated[i] = DiscreteSpecies.pMOrDFloated[i];
+        ModelParams.pValue[4 + i] = DiscreteSpecies.pS[i];
+        ModelParams.pFloated[4 + i] = DiscreteSpecies.pSFloated[i];
+        ModelParams.pValue[8 + i] = DiscreteSpecies.pSpeciesConc[i];
+        ModelParams.pFloated[8 + i] = DiscreteSpecies.pConcFloated[i];
+    }
+    CopyPairToSlot(Meniscus, kMeniscusSlot);
+    CopyPairToSlot(Bottom, kBottomSlot);
+    ApplyElectrophoresisBottom();
+    CopyPairToSlot(Baseline, kBaselineSlot);
+    for (int k = 1; k <= 4; ++k) {
+        ModelParams.pValue[kExtraValueSlot + k - 1] = pExtraValue[k];
+        ModelParams.pFloated[kExtraValueSlot + k - 1] = pExtraFloated[k];
+    }
+    for (int k = 0; k < 3; ++k) {
+        CopyExtraToSlot(*kExtraSlots[k], 20 + k);
+    }
+    if (bModelZone) {
+        CopyExtraToSlot(LamellaWidth, kLamellaSlot);
+    }
+    DeriveModelSlots(false);
+}
+
+void ApplyModelParams() {
+    for (int k = 1; k <= kExtraParamCount; ++k) {
+        const float value = ModelParams.pValue[kExtraParamsSlot + k - 1];
+        ExtraParams[k].fValue = IsNonNegativeExtra(k) && value < 0 ? 0.0f : value;
+    }
+    fStartTime = ModelParams.pValue[kStartTimeSlot];
+    for (int i = 1; i <= kSpecies; ++i) {
+        DiscreteSpecies.pMOrD[i] = ModelParams.pValue[i];
+        DiscreteSpecies.pMOrDFloated[i] = ModelParams.pFloated[i];
+        DiscreteSpecies.pS[i] = ModelParams.pValue[4 + i];
+        DiscreteSpecies.pSFloated[i] = ModelParams.pFloated[4 + i];
+        DiscreteSpecies.pSpeciesConc[i] = ModelParams.pValue[8 + i];
+        DiscreteSpecies.pConcFloated[i] = ModelParams.pFloated[8 + i];
+    }
+    CopySlotToPair(kMeniscusSlot, Meniscus);
+    CopySlotToPair(kBottomSlot, Bottom);
+    CopySlotToPair(kBaselineSlot, Baseline);
+    for (int k = 1; k <= 4; ++k) {
+        pExtraValue[k] = ModelParams.pValue[kExtraValueSlot + k - 1];
+        pExtraFloated[k] = ModelParams.pFloated[kExtraValueSlot + k - 1];
+    }
+    for (int k = 0; k < 3; ++k) {
+        CopySlotToExtra(20 + k, *kExtraSlots[k]);
+    }
+    if (bModelZone) {
+        CopySlotToExtra(kLamellaSlot, LamellaWidth);
+    }
+    ApplyElectrophoresisBottom();
+    DeriveModelSlots(true);
+}
+
+void FixAllParams() {
+    CollectModelParams();
+    for (int k = 1; k <= ModelParams.nParams; ++k) {
+        ModelParams.pFloated[k] = 0;
+    }
+    ApplyModelParams();
+}
+
+namespace {
+
+bool AnySelfAssociation() {
+    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
+}
+
+// The M of the dependent species of the self-associating models, in the
+// species arrays.
+void RewriteDependentMasses() {
+    DiscreteSpeciesRecord& sp = DiscreteSpecies;
+    const float m1 = sp.pMOrD[1];
+    if (bModelMonomerDimer || bModelMonomerTrimer) {
+        const float n = bModelMonomerDimer ? 2.0f : 3.0f;
+        if (FitControl.bParamsAsM) {
+            sp.pMOrD[2] = n * m1;
+        } else if (sp.pS[1] != 0) {
+            sp.pMOrD[2] = m1 * sp.pS[2] / sp.pS[1] / n;
+        }
+    } else if (bModelSelfAssoc148) {
+        sp.pMOrD[2] = 4 * m1;
+        sp.pSpeciesConc[4] = 8 * m1;
+    } else if (bModelSelfAssoc124) {
+        sp.pMOrD[2] = 2 * m1;
+        sp.pSpeciesConc[4] = 4 * m1;
+    }
+}
+
+// Whether the discrete species' loadings leave the non-linear vector.
+void DecideLinearAmplitudes() {
+    DiscreteSpeciesRecord& sp = DiscreteSpecies;
+    if (!bModelDlsCumulants) {
+        for (int i = 1; i <= 3; ++i) {
+            if (!sp.pPresent[i]) {
+                sp.pConcFloated[i] = 0;
+                sp.pMOrDFloated[i] = 0;
+                sp.pSFloated[i] = 0;
+            }
+        }
+    }
+    if (bExpInitialDist) {
+        bLinearAmplitudes = 0;
+    }
+    int present = 0;
+    for (int i = 1; i <= kSpecies; ++i) {
+        if (sp.pConcFloated[i]) {
+            bLinearAmplitudes = 1;
+        }
+    }
+    for (int i = 1; i <= kSpecies; ++i) {
+        if (sp.pPresent[i]) {
+            ++present;
+            if (!sp.pConcFloated[i]) {
+                bLinearAmplitudes = 0;
+            }
+        }
+    }
+    // Light-scattering amplitudes of several species are not separable in
+    // the intensity autocorrelation the loaders keep.
+    if (bDlsData && present > 1) {
+        bLinearAmplitudes = 0;
+    }
+    if (bNonidealComponent1) {
+        bLinearAmplitudes = 0;
+    }
+    if (bLinearAmplitudes) {
+        for (int i = 1; i <= kSpecies; ++i) {
+            if (sp.pPresent[i]) {
+                sp.pConcFloated[i] = 0;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void CheckFloatingParams() {
+    DiscreteSpeciesRecord& sp = DiscreteSpecies;
+    if (bModelSedEq[0] && sp.pS[1] == 0) {
+        sp.pS[1] = 1;
+    }
+    if (bModelSedEq[1]) {
+        for (int i = 1; i <= 3; ++i) {
+            if (sp.pS[i] == 0) {
+                sp.pS[i] = 1;
+            }
+        }
+    }
+    if (Baseline.bFloated && !bExpInitialDist) {
+        Baseline.bFloated = 0;
+        bLinearBaseline = 1;
+    } else {
+        bLinearBaseline = 0;
+    }
+    if (FitControl.bFitTINoise) {
+        Baseline.bFloated = 0;
+        ExtraSlot22.bFloated = 0;
+        bLinearBaseline = 1;
+    }
+    if (bFitRINoise) {
+        bLinearBaseline = 1;
+    }
+    if (bExpInitialDist) {
+        sp.pSpeciesConc[1] = 1.0f;
+        sp.pConcFloated[1] = 0;
+        bLocalConc = 1;
+        FitControl.bFitTINoise = 0;
+    }
+    if (bModelDiscreteSpecies) {
+        DecideLinearAmplitudes();
+    }
+    if (bModelNonidealSingle || bModelNonidealMultiple) {
+        bLinearAmplitudes = 0;
+    }
+    if (AnySelfAssociation()) {
+        bLinearAmplitudes = 0;
+        if (bExpInitialDist) {
+            sp.pSpeciesConc[3] = 1.0f;
+            sp.pConcFloated[3] = 0;
+        }
+        RewriteDependentMasses();
+    }
+    if (bModelHeteroAB || bModelContinuous) {
+        bLinearAmplitudes = 0;
+    }
+}

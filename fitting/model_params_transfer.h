@@ -1,0 +1,27 @@
+// The five routines that keep the generic parameter vector ModelParams and
+// the model globals it mirrors in step (state/model_params.h): start values,
+// globals to vector, vector to globals, "fix everything", and the consistency
+// of the floated flags with the linear parts of a fit.
+#pragma once
+
+// Start values, before the main window is built: species 1 present with
+// c 0.5, M 50000 (or D 5.0 without the M parameterization) and s 4.0, all
+// three floated; every other species entry zero; baseline 0 and fixed. Then
+// CollectModelParams.
+void AllocModelParams();
+
+// Globals to vector, then the derivations of the selected model.
+void CollectModelParams();
+
+// Vector to globals with the same derivations. The flags of slots 25-34 stay
+// as they are; negative positions, overlay fractions and loading weights
+// (slots 25, 26, 27, 30, 31, 34) reach the globals as 0.
+void ApplyModelParams();
+
+// Collect, clear every floated flag, Apply: a newly selected model starts
+// with nothing floated.
+void FixAllParams();
+
+// Makes the floated flags consistent and decides which parts of the model
+// the linear part of a fit solves (bLinearBaseline, bLinearAmplitudes).
+void CheckFloatingParams();
