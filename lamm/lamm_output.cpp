@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/scan_header.h"
+#include "lamm/detection_models.h"
 #include "lamm/lamm_ideal.h"
 #include "numerics/arrays.h"
 #include "numerics/grid_interpolation.h"
@@ -181,23 +182,7 @@ bool CLammIdeal::SignalTimeFactors(double t, int n, const float* radii, double /
 
 void CLammIdeal::ApplyExcitationShadow(float* row, const float* radii, int n, float bottom,
                                        float coneRadius) const {
-    const double c = coneRadius;
-    if (c <= 0) {
-        return;
-    }
-    constexpr double kPi = 3.1415927;
-    for (int j = 1; j <= n; ++j) {
-        const double d = double(bottom) - radii[j];
-        if (d > c) {
-            continue;
-        }
-        double factor = 0;
-        if (d > -c) {
-            const double theta = std::acos(d / c);
-            factor = 1 - (2 * c * c * theta - c * d * std::sin(theta)) / (2 * kPi * c * c);
-        }
-        row[j] = static_cast<float>(row[j] * factor);
-    }
+    ShadeNearBottom(row, radii, n, bottom, coneRadius);
 }
 
 void CLammIdeal::ApplySignalFactorsToScan(int scan) {
