@@ -3,6 +3,7 @@
 #include "app/loader_hooks.h"
 #include "app/mstar_window.h"
 #include "app/program_paths.h"
+#include "app/simulation_hook_install.h"
 #include "app/txla_window.h"
 #include "fitting/model_params_transfer.h"
 #include "platform/system.h"
@@ -17,6 +18,7 @@ void TXLAApp::InitMainWindow() {
     InstallPlotLoadHooks();
     InstallWindowLoadHooks();
     InstallEquilibriumHooks();
+    InstallSimulationHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
 }
 

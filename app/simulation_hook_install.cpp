@@ -1,0 +1,12 @@
+#include "app/simulation_hook_install.h"
+
+#include "app/txla_window.h"
+#include "fitting/simulation_hooks.h"
+
+void InstallSimulationHooks() {
+    SimulationHooks.requestRedraw = [](TXLAWindow* window) {
+        if (window != nullptr) {
+            window->RequestRedraw();
+        }
+    };
+}

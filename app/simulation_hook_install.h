@@ -1,0 +1,6 @@
+// The calls of the model simulations into the main window.
+#pragma once
+
+// Installs the window hooks of the simulations: a run asks the window to be
+// painted again.
+void InstallSimulationHooks();

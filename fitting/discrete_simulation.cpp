@@ -1,0 +1,377 @@
+// The discrete-species simulation driver. The non-interacting species are
+// solved one after another, each by its own per-species solver, which adds
+// the species' signal of every scan into the fits (or writes it into the
+// species' grid signal when the linear part needs those). Then the linear
+// part, the nonlinear-detection epilogue and the intensity conversion run
+// once each, and the fits are marked current.
+#include "fitting/discrete_simulation.h"
+
+#include <cmath>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "data/scan_file.h"
+#include "data/speed_steps.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/simulation_hooks.h"
+#include "fitting/simulation_progress.h"
+#include "lamm/lamm_ideal.h"
+#include "platform/ui.h"
+#include "plot/main_plots.h"
+#include "state/fluorescence_options.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/solution_params.h"
+
+SimulationHooksRecord SimulationHooks;
+
+namespace {
+
+constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
+// ln 10: intensity I = I0 10^-A.
+constexpr double kLn10 = 2.30258509;
+
+int FirstPresentSpecies() {
+    for (int i = 1; i <= kSpecies; ++i) {
+        if (DiscreteSpecies.pPresent[i]) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void RequestRedraw(TXLAWindow* window) {
+    CallHook(SimulationHooks.requestRedraw, window);
+}
+
+// The nonlinear-detection transform of the fits, and of the data again as
+// the user chose to show them.
+void DetectionEpilogue() {
+    CallHook(SimulationHooks.transformFitForNonlinearDetection);
+    CallHook(SimulationHooks.reapplyNonlinearDetection, false);
+}
+
+void RefuseWithoutMeniscusAndBottom() {
+    platform::messageBox("set Meniscus and Bottom first", "");
+}
+
+bool MeniscusAndBottomSet() {
+    return Meniscus.fValue != 0 && Bottom.fValue != 0;
+}
+
+// The linear part needs each species' signal on the common grid.
+bool NeedsGridSignals() {
+    return bLinearAmplitudes || FitControl.bFitTINoise || bFitRINoise;
+}
+
+void ReplaceUnsetFitLimits() {
+    if (FitLeftLim == 0) {
+        FitLeftLim = Meniscus.fValue;
+        ApplyLeftFitLimit();
+    }
+    if (FitRightLim == 0) {
+        FitRightLim = Bottom.fValue;
+        ApplyRightFitLimit();
+    }
+}
+
+void ClearFits() {
+    for (int k = 1; k <= nScans; ++k) {
+        for (int j = 1; j <= pnPoints[k]; ++j) {
+            ppFit[k][j] = 0;
+        }
+    }
+}
+
+// Every present species gets its grid signal arrays before the first
+// species is solved (allocating them frees those of all species).
+void EnsureSpeciesGridArrays() {
+    for (int i = 1; i <= kSpecies; ++i) {
+        if (DiscreteSpecies.pPresent[i] && ppSpeciesGridSignal[i] == nullptr) {
+            AllocComponentGridArrays();
+            return;
+        }
+    }
+}
+
+void SetFluorescenceModels(CLammIdeal& lamm) {
+    const FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    if (f.bMagnificationGradient) {
+        lamm.SetRadialMagnificationGradient(true, f.fMagnificationFactor);
+    }
+    if (f.bSignalDrift) {
+        lamm.SetSignalTimeDrift(true, f.bLinearDrift, f.fLinearDriftPerHour, f.bExpDrift,
+                                f.fExpRatePerHour, f.fExpLevel);
+    }
+    if (f.bExcitationShadow) {
+        lamm.SetExcitationShadow(true, f.fShadowConeRadius);
+    }
+    if (f.bRadialConvolution) {
+        lamm.SetRadialConvolution(true, f.fConvolutionWidth, f.fConvolutionRange);
+    }
+}
+
+}  // namespace
+
+void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals) {
+    LammSolverStateRecord& state = LammSolverState;
+    state.pProgressWindow = window;
+    state.bDiscretizationError = 0;
+    state.bSolverFailed = 0;
+
+    CLammIdeal lamm;
+    lamm.SetIdealModel();
+    lamm.SetGeometryAndSpecies(state.dSedimentation, state.dDiffusion, Meniscus.fValue,
+                               Bottom.fValue, loading, FitLeftLim, FitRightLim);
+    if (!bCheckRotorAcceleration) {
+        lamm.DisableAccelerationCheck();
+    }
+    LivePlot* livePlot = CurrentPlots.pDataPlot.get();
+    if (gridSignals) {
+        lamm.SetOutput(state.pProgressWindow, livePlot, pScanHeaders.data(), ppSpeciesGridSignal[i],
+                       pGridRadius, nGridPoints, nullptr, nullptr, bInteractiveRun,
+                       piScanOrder.data(), nScans, i, FitControl.bFitRunning, false,
+                       bSimulateTimeResolution, fScanVelocity, bSimulateRadialResolution,
+                       fConvolutionRange, bAbsorbanceData);
+    } else {
+        // Each scan's own radii: the solver adds the species into the fits.
+        lamm.SetOutput(window, livePlot, pScanHeaders.data(), ppFit.data(), nullptr, 0,
+                       ppRadius.data(), pnPoints.data(), bInteractiveRun, piScanOrder.data(),
+                       nScans, i, FitControl.bFitRunning, false, bSimulateTimeResolution,
+                       fScanVelocity, bSimulateRadialResolution, fConvolutionRange,
+                       bAbsorbanceData);
+    }
+    lamm.SetNumericalControl(
+        nGridLowerLimit, nGridUpperLimit, fPointsPerSigma, false, dBackDiffusionLevel,
+        bShutOffBackDiffusion, bOptimizeGridSpacing, bAutoDynamicGridSize, 1.0f, bRampRotorSpeed,
+        bFixedTimeStep, bTrackTotalAmount, state.dStationaryChange, dSGrid, bAutoSGrid,
+        bSimulateToEquilibrium, bAutoFEAlgorithm, state.dStepTolerance, state.dStepGrowBelow,
+        state.dStepTarget, state.dMaxDcOverC, state.nGridSize, state.nAllocatedPoints, bMovingHat,
+        bClaverie, fDepletionFraction, dTruncateThreshold, bTruncateGrid, state.dStepBlend,
+        state.dStepFactor, fAutoAlgorithmS, fAutoAlgorithmSOptimized);
+    if (bModelZone) {
+        lamm.SetZoneLoading(true, LamellaWidth.fValue, bInvertedZoneLoading);
+    }
+    // The solution constants keep the temperature in kelvin; the solver
+    // takes degrees Celsius.
+    lamm.SetSolvent(SolutionParams.fTemperature - 273.15, SolutionParams.fVbar,
+                    SolutionParams.fBufferDensity, SolutionParams.fRelViscosity);
+    if (bStartTimeOffset) {
+        lamm.SetStartTime(fStartTime);
+    }
+    if (bUseSpeedSteps && pSpeedProfile != nullptr) {
+        lamm.SetRotorSpeedProfile(pSpeedProfile, 0, 0);
+    }
+    if (bAbsorbanceData && bSimulateTimeResolution && fScanVelocity > 0) {
+        lamm.SetTimeOffset(ppRadius[1][1]);
+    }
+    SetFluorescenceModels(lamm);
+    ReportSimulationError(window, lamm.Solve());
+}
+
+namespace {
+
+// I = I0 10^-A with I0 the scan's reference intensity.
+void ConvertFitsToIntensity() {
+    if (!bIntensityData) {
+        return;
+    }
+    for (int k = iFirstSimulatedScan; k <= nScans; ++k) {
+        if (ppThirdColumn[k] == nullptr) {
+            continue;
+        }
+        for (int j = 1; j <= pnPoints[k]; ++j) {
+            ppFit[k][j] = static_cast<float>(std::exp(-kLn10 * ppFit[k][j]) * ppThirdColumn[k][j]);
+        }
+    }
+}
+
+// The linear part, the epilogue, the intensity conversion, and the fits
+// marked current. A linear part this build cannot solve leaves the fits
+// unfinished and not current.
+void FinishRun(TXLAWindow* window) {
+    const bool onlyBaseline =
+        !FitControl.bFitTINoise && !bLinearBaseline && !bLinearAmplitudes && !bFitRINoise;
+    if (onlyBaseline) {
+        AddBaseline();
+    } else if (SimulationHooks.fitLinearPart) {
+        SimulationHooks.fitLinearPart(window);
+    } else {
+        DetectionEpilogue();
+        return;
+    }
+    DetectionEpilogue();
+    ConvertFitsToIntensity();
+    CurrentPlots.bFitCurvesValid = 1;
+    if (bInteractiveRun) {
+        RequestRedraw(window);
+    }
+}
+
+}  // namespace
+
+double SpeciesDiffusion(int i) {
+    const double s = DiscreteSpecies.pS[i];
+    double D = DiscreteSpecies.pMOrD[i] * 1e-7;
+    if (FitControl.bParamsAsM) {
+        const double M = DiscreteSpecies.pMOrD[i] > 0 ? DiscreteSpecies.pMOrD[i] : 1e-10;
+        D = s * 1e-13 * fRT / ((1 - SolutionParams.fVRho) * M);
+    }
+    return std::fabs(D);
+}
+
+void SpeciesLoadings(float loadings[5], float fractions[5]) {
+    for (int i = 0; i <= kSpecies; ++i) {
+        loadings[i] = 0;
+        fractions[i] = 0;
+    }
+    const int k0 = FirstPresentSpecies();
+    if (k0 == 0) {
+        return;
+    }
+    const float total = DiscreteSpecies.pSpeciesConc[k0];
+    float others = 0;
+    for (int i = k0 + 1; i <= kSpecies; ++i) {
+        if (DiscreteSpecies.pPresent[i]) {
+            others += DiscreteSpecies.pSpeciesConc[i];
+            fractions[i] = DiscreteSpecies.pSpeciesConc[i];
+        }
+    }
+    fractions[k0] = 1 - others;
+    for (int i = k0; i <= kSpecies; ++i) {
+        if (!DiscreteSpecies.pPresent[i]) {
+            continue;
+        }
+        loadings[i] = fractions[i] * total;
+        if (loadings[i] < 0) {
+            loadings[i] = 0;
+        }
+        if (bLinearAmplitudes && loadings[i] == 0) {
+            loadings[i] = 1;
+        }
+    }
+}
+
+void NormalizeSpeciesKernels(int n, const int* species) {
+    if (!bModelDiscreteSpecies) {
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        const int s = species[k];
+        float** grid = ppSpeciesGridSignal[s];
+        if (grid == nullptr) {
+            continue;
+        }
+        const float loading = fSpeciesLoading[s];
+        for (int scan = 1; scan <= nScans; ++scan) {
+            for (int j = 1; j <= nGridPoints; ++j) {
+                grid[scan][j] = loading == 0 ? 0.0f : grid[scan][j] / loading;
+            }
+        }
+    }
+}
+
+void AmplitudesToFractions() {
+    if (!bModelDiscreteSpecies) {
+        return;
+    }
+    const int k0 = FirstPresentSpecies();
+    if (k0 == 0) {
+        return;
+    }
+    float total = 0;
+    for (int i = k0; i <= kSpecies; ++i) {
+        if (DiscreteSpecies.pPresent[i]) {
+            total += DiscreteSpecies.pSpeciesConc[i];
+        }
+    }
+    DiscreteSpecies.pSpeciesConc[k0] = total;
+    ModelParams.pValue[8 + k0] = total;
+    for (int i = k0 + 1; i <= kSpecies; ++i) {
+        if (!DiscreteSpecies.pPresent[i]) {
+            continue;
+        }
+        float& c = DiscreteSpecies.pSpeciesConc[i];
+        c = total == 0 ? 0.0f : c / total;
+        ModelParams.pValue[8 + i] = c;
+    }
+}
+
+void AddBaseline() {
+    for (int position = iFirstSimulatedScan; position <= nScans; ++position) {
+        const int k = piScanOrder[position];
+        for (int j = 1; j <= pnPoints[k]; ++j) {
+            ppFit[k][j] += Baseline.fValue;
+        }
+    }
+}
+
+bool RunLammIdealSim(TXLAWindow* window) {
+    if (nScans < 1) {
+        return false;
+    }
+    if (!MeniscusAndBottomSet()) {
+        RefuseWithoutMeniscusAndBottom();
+        return false;
+    }
+    CallHook(SimulationHooks.reapplyNonlinearDetection, true);
+    ReplaceUnsetFitLimits();
+    ApplyModelParams();
+    iFirstSimulatedScan = 1;
+    ClearFits();
+    if (bInteractiveRun) {
+        RequestRedraw(window);
+    }
+    const bool gridSignals = NeedsGridSignals();
+    if (gridSignals) {
+        EnsureSpeciesGridArrays();
+    }
+    float loadings[kSpecies + 1];
+    float fractions[kSpecies + 1];
+    SpeciesLoadings(loadings, fractions);
+    LammSolverStateRecord& state = LammSolverState;
+    state.fLoadFraction = 1;
+    bAbortComputation = 0;
+    for (int i = 1; i <= kSpecies && !bAbortComputation; ++i) {
+        state.iSpecies = i;
+        if (!DiscreteSpecies.pPresent[i]) {
+            fSpeciesLoading[i] = 0;
+            continue;
+        }
+        state.dSedimentation = DiscreteSpecies.pS[i];
+        state.dDiffusion = SpeciesDiffusion(i);
+        state.fLoadFraction = fractions[i];
+        fSpeciesLoading[i] = loadings[i];
+        SolveDiscreteSpecies(window, i, loadings[i], gridSignals);
+    }
+    FinishRun(window);
+    return true;
+}
+
+void RunDiscreteSed(TXLAWindow* window) {
+    if (nScans < 1) {
+        return;
+    }
+    CallHook(SimulationHooks.reapplyNonlinearDetection, true);
+    const bool nonInteractingSpecies = bModelDiscreteSpecies && !bNonidealComponent1 && !bDlsData &&
+                                       !bEquilibriumData && !bExpInitialDist;
+    if (nonInteractingSpecies) {
+        // The per-species run finishes the fits itself; after a refusal only
+        // the epilogue runs, so that nothing unsimulated is marked current.
+        if (!RunLammIdealSim(window)) {
+            DetectionEpilogue();
+        }
+        return;
+    }
+    if (!bDlsData && !MeniscusAndBottomSet()) {
+        RefuseWithoutMeniscusAndBottom();
+    }
+    // The global solvers and the extended models are not part of this build:
+    // the fits stay as they are and are not marked current.
+    DetectionEpilogue();
+}

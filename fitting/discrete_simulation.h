@@ -1,0 +1,49 @@
+// The simulation of the discrete-species models: every loaded scan's model
+// signal, computed per species by the Lamm solver and stored as the scan's
+// fit, and the conversions between the concentration parameters and the
+// loadings that the linear amplitude fits use.
+//
+// Concentration parameters: the first present species slot holds the total
+// loading, every later present slot the fraction of the total it carries.
+#pragma once
+
+class TXLAWindow;
+
+// Simulates every loaded scan for the selected discrete model, solves the
+// linear part, converts intensity data and marks the fits current. The
+// window owns the boxes and receives the progress. Models whose solvers are
+// not in this build leave the fits alone and not current.
+void RunDiscreteSed(TXLAWindow* window);
+
+// The non-interacting species, one per-species solver each, their signals
+// summed into the fits (or into the species' grid signals when the linear
+// part fits amplitudes or noise), then the baseline and the conversions.
+// False when nothing was simulated (meniscus or bottom not set).
+bool RunLammIdealSim(TXLAWindow* window);
+
+// Species i (s and D in LammSolverState) at the loading by its own
+// per-species solver, in the calling order of the solver's settings: into
+// the fits on each scan's radii, or into the species' grid signal.
+void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals);
+
+// The loading each present species is simulated with, from the
+// concentration parameters; with linear amplitudes a loading of 0 is 1, so
+// that the species keeps a shape for the linear fit. fractions[i] receives
+// the share of the total that species i carries.
+void SpeciesLoadings(float loadings[5], float fractions[5]);
+
+// Before the linear amplitude fits: each listed species' grid signals
+// divided by its loading (zeroed for a loading of 0), so that the fits solve
+// for loadings.
+void NormalizeSpeciesKernels(int n, const int* species);
+// After them: the fitted loadings in the species' concentrations turned back
+// into the total and fractions, also in the parameter vector.
+void AmplitudesToFractions();
+
+// The linear part without amplitudes or noise: the baseline added to the fit
+// of every simulated scan.
+void AddBaseline();
+
+// D (cm^2/s) of species i from its s and its M (with the M
+// parameterization) or its D in 1e-7 cm^2/s; never negative.
+double SpeciesDiffusion(int i);

@@ -1,0 +1,30 @@
+// Calls of the discrete-species simulation into the main window and into
+// subsystems built above it or on their own: redraws, the Lamm-options
+// dialog, the nonlinear-detection transform and the linear part of a fit
+// beyond the baseline. Each owner installs its hook at start-up; a hook left
+// empty is skipped (see the comment of each for what the simulation does then).
+#pragma once
+
+#include <functional>
+
+class TXLAWindow;
+
+struct SimulationHooksRecord {
+    // Main window: paints the window again.
+    std::function<void(TXLAWindow*)> requestRedraw;
+    // Main window: the Lamm-equation options dialog, offered after a run whose
+    // rotor was too slow; without it the advice box is all the user gets.
+    std::function<void(TXLAWindow*)> openLammOptions;
+    // Nonlinear detection: transforms the data again with the stored power
+    // and baseline, showing them transformed when asked to (or as the user
+    // chose); and transforms the fits. Without them the data and fits stay
+    // as they are.
+    std::function<void(bool forceShowTransformed)> reapplyNonlinearDetection;
+    std::function<void()> transformFitForNonlinearDetection;
+    // Linear part: solves the amplitudes, the linear baseline and the
+    // systematic noise that the flags ask for and writes the fits. Without it
+    // such a run leaves the fits unfinished and not marked current.
+    std::function<void(TXLAWindow*)> fitLinearPart;
+};
+
+extern SimulationHooksRecord SimulationHooks;

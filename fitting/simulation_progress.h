@@ -1,0 +1,27 @@
+// The hook the global time-stepping solvers call after every accepted step,
+// and the report of a per-species solver's result code.
+#pragma once
+
+class TXLAWindow;
+
+// Draws the progress lines of an interactive run and, once the solution has
+// reached the next scan's time, turns the profile into that scan's species
+// signal (assembled from 100 segments while the scanner's time resolution is
+// simulated), adds it to the fit or the species' grid signal and moves the
+// solver on to the next scan; after the last scan it ends the solution, or
+// lets it run on to equilibrium. A key press stops the solution.
+void ShowSimulationProgress(double ri);
+
+// The progress lines at x = 10: "#it" at y 90, "dt" at 70, "t" at 110, "ri"
+// at 130; drawn only while a progress window is set.
+void DrawStepCountText();
+void DrawStepSizeText();
+void DrawTimeText();
+void DrawRadiusText(float ri);
+
+// The message for a result code of CLammIdeal::Solve (lamm/lamm_ideal.h):
+// nothing for success and invalid settings (the solver explained those); a
+// failure sets bDiscretizationError or bSolverFailed. While a fit runs each
+// message is shown at most once per fit. A too slow rotor acceleration leads
+// through the questions that can mend the run's timing.
+void ReportSimulationError(TXLAWindow* window, int status);
