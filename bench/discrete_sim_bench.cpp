@@ -1,0 +1,129 @@
+// The discrete-species simulation of a 3 h run at 50000 rpm (meniscus 6.0 cm,
+// bottom 7.2 cm, 40 scans of 600 points): one species (4.4 S, 6e-7 cm^2/s)
+// and two (adding 20 S, 1e-7 cm^2/s), with the signals summed into the fits
+// and with linear amplitudes (the signals go to the grid). Each whole run is
+// set beside the per-species solves alone (SolveDiscreteSpecies); the
+// counter "driver_share" is the part of a run that is the driver's own work.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/scan_file.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/model_params_transfer.h"
+#include "numerics/arrays.h"
+#include "platform/headless/headless.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+constexpr double kRpm = 50000;
+constexpr int kScans = 40;
+constexpr int kRadii = 600;
+
+// The loaded data set of the run, made in memory.
+struct LoadedRun {
+    LoadedRun() {
+        const double omega = kRpm * 2 * M_PI / 60;
+        AllocateScanArrays(kScans);
+        nScans = kScans;
+        for (int i = 1; i <= kScans; ++i) {
+            ScanHeader& h = pScanHeaders[i];
+            h.cType = 'R';
+            h.fRpm = static_cast<float>(kRpm);
+            h.dTime = h.dRecordedTime = 10800.0 * i / kScans;
+            h.dW2t = omega * omega * h.dTime;
+            h.fTemperature = 20;
+            pnPoints[i] = kRadii;
+            for (auto* rows :
+                 {&ppRadius, &ppData, &ppFit, &ppComponentSignal, &ppResiduals, &ppThirdColumn}) {
+                (*rows)[i] = vector(1, kRadii);
+            }
+            for (int j = 1; j <= kRadii; ++j) {
+                ppRadius[i][j] = static_cast<float>(6.0 + 1.2 * (j - 1) / (kRadii - 1));
+                ppData[i][j] = ppFit[i][j] = ppResiduals[i][j] = 0;
+                ppThirdColumn[i][j] = 1;
+            }
+            piScanOrder[i] = i;
+        }
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+        FitLeftLim = 6.1f;
+        FitRightLim = 7.1f;
+        BuildCommonRadialGrid();
+        fRT = 8.31451e7f * 293.15f;
+        bAbsorbanceData = 1;
+        bModelDiscreteSpecies = 1;
+        bRampRotorSpeed = 0;
+        FitControl.bParamsAsM = 0;
+    }
+    ~LoadedRun() { FreeDataSet(); }
+    LoadedRun(const LoadedRun&) = delete;
+    LoadedRun& operator=(const LoadedRun&) = delete;
+};
+
+void SetSpecies(int count, bool linearAmplitudes) {
+    DiscreteSpecies = DiscreteSpeciesRecord{};
+    const float s[] = {0, 4.4f, 20.0f};
+    const float d[] = {0, 6.0f, 1.0f};
+    for (int i = 1; i <= count; ++i) {
+        DiscreteSpecies.pPresent[i] = 1;
+        DiscreteSpecies.pSpeciesConc[i] = i == 1 ? 0.8f : 0.3f;
+        DiscreteSpecies.pS[i] = s[i];
+        DiscreteSpecies.pMOrD[i] = d[i];
+    }
+    bLinearAmplitudes = linearAmplitudes;
+    CollectModelParams();
+    if (linearAmplitudes) {
+        AllocComponentGridArrays();
+    }
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void RunSimulation(benchmark::State& state) {
+    platform::headless::Session session;
+    LoadedRun run;
+    const int species = static_cast<int>(state.range(0));
+    const bool linear = state.range(1) != 0;
+    SetSpecies(species, linear);
+    double solverSeconds = 0;
+    double runSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RunDiscreteSed(nullptr);
+        const auto ran = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ppFit[kScans][kRadii]);
+        // The same species through the per-species solves alone.
+        state.PauseTiming();
+        const auto solvesStart = std::chrono::steady_clock::now();
+        for (int i = 1; i <= species; ++i) {
+            LammSolverState.dSedimentation = DiscreteSpecies.pS[i];
+            LammSolverState.dDiffusion = SpeciesDiffusion(i);
+            SolveDiscreteSpecies(nullptr, i, fSpeciesLoading[i], linear);
+        }
+        solverSeconds += Seconds(std::chrono::steady_clock::now() - solvesStart);
+        runSeconds += Seconds(ran - start);
+        state.ResumeTiming();
+    }
+    state.counters["driver_share"] = runSeconds > 0 ? 1 - solverSeconds / runSeconds : 0;
+    state.counters["species"] = species;
+}
+BENCHMARK(RunSimulation)
+    ->ArgNames({"species", "linear_amplitudes"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
