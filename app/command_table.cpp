@@ -107,7 +107,7 @@ constexpr CommandEntry kCommands[] = {
     {199, kNoHelpTest, nullptr},  // CmConvertSpeedStepsAlias
     {202, kHelpTest, nullptr},    // CmSetInitialData
     {212, kHelpTest, nullptr},    // CmParameters
-    {198, kHelpTest, nullptr},    // CmModelDiscreteSpecies
+    {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
     {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
     {227, kHelpTest, nullptr},    // CmModelNonidealSingle
     {197, kHelpTest, nullptr},    // CmModelMonomerDimer
@@ -135,8 +135,8 @@ constexpr CommandEntry kCommands[] = {
     {267, kHelpTest, nullptr},    // CmModelHeteroAssociation
     {292, kHelpTest, nullptr},    // CmVanHoldeWeischet
     {293, kHelpTest, nullptr},    // CmExtrapolateLsgAreas
-    {235, kHelpTest, nullptr},    // CmModelContiM
-    {275, kHelpTest, nullptr},    // CmModelContiS
+    {235, kHelpTest, &TXLAWindow::CmModelContiM},
+    {275, kHelpTest, &TXLAWindow::CmModelContiS},
     {277, kHelpTest, nullptr},    // CmModelCMInvariantD
     {278, kHelpTest, nullptr},    // CmModelPowerLawSM
     {279, kHelpTest, nullptr},    // CmModelCMVbarPrior
@@ -158,15 +158,15 @@ constexpr CommandEntry kCommands[] = {
     {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
     {284, kNoHelpTest, nullptr},  // CmModelSedEqBuoyantMass
     {523, kNoHelpTest, nullptr},  // CmModelSedEqFromSandD
-    {213, kNoHelpTest, nullptr},  // CmRun
+    {213, kNoHelpTest, &TXLAWindow::CmRun},
     {214, kHelpTest, nullptr},    // CmGenerateSingle
     {647, kNoHelpTest, nullptr},  // CmGenerateSeries
-    {223, kNoHelpTest, nullptr},  // CmToggleSimulateEquilibrium
-    {215, kNoHelpTest, nullptr},  // CmFit
-    {216, kHelpTest, nullptr},    // CmOpenNotepad
-    {217, kHelpTest, nullptr},    // CmFitMandS
-    {290, kHelpTest, nullptr},    // CmLoadElectrophoresisData
-    {298, kHelpTest, nullptr},    // CmLoadDlsData
+    {223, kNoHelpTest, &TXLAWindow::CmToggleSimulateEquilibrium},
+    {215, kNoHelpTest, &TXLAWindow::CmFit},
+    {216, kHelpTest, nullptr},  // CmOpenNotepad
+    {217, kHelpTest, nullptr},  // CmFitMandS
+    {290, kHelpTest, nullptr},  // CmLoadElectrophoresisData
+    {298, kHelpTest, nullptr},  // CmLoadDlsData
     {515, kHelpTest, &TXLAWindow::CmLoadEquilibriumData},
     {299, kHelpTest, nullptr},    // CmMakeDlsPS99v52005
     {527, kHelpTest, nullptr},    // CmMakeDlsBIC9kdlsw

@@ -23,4 +23,5 @@ void InstallWindowLoadHooks() {
     };
     LoadHooks.requestRedraw = [](TXLAWindow* window) { window->RequestRedraw(); };
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
+    LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
 }

@@ -8,6 +8,7 @@
 void InstallPlotLoadHooks();
 
 // Installs the window hooks of the loaders: their diagnostics go to the
-// window's debug log, a load asks the window to be painted again, and the
-// multi-speed load undoes the rotor stretch with the window's command.
+// window's debug log, a load asks the window to be painted again, the
+// multi-speed load undoes the rotor stretch with the window's command, and a
+// reload runs the current model.
 void InstallWindowLoadHooks();

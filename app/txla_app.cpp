@@ -1,8 +1,10 @@
 #include "app/txla_app.h"
 
 #include "app/loader_hooks.h"
+#include "app/model_selection.h"
 #include "app/mstar_window.h"
 #include "app/program_paths.h"
+#include "app/run_engines.h"
 #include "app/simulation_hook_install.h"
 #include "app/txla_window.h"
 #include "fitting/model_params_transfer.h"
@@ -19,6 +21,8 @@ void TXLAApp::InitMainWindow() {
     InstallWindowLoadHooks();
     InstallEquilibriumHooks();
     InstallSimulationHooks();
+    InstallModelSelectionHooks();
+    InstallRunEngines();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
 }
 

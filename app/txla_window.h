@@ -150,6 +150,23 @@ class TXLAWindow : public platform::WindowHandler {
     void CmSaveNoise();
     void CmSubtractNoiseFromEqData();
     void CmSaveFitData();
+    // Clears the whole model selection and its check marks before a model
+    // command selects its own model; the Lamm-solver and regularization
+    // choices and the distribution's s axis stay (app/model_reset.cpp).
+    void ResetModelFlags();
+    // The model commands: non-interacting discrete species (198), c(M) (235)
+    // and c(s) (275) (app/model_commands.cpp).
+    void CmModelDiscreteSpecies();
+    void CmModelContiM();
+    void CmModelContiS();
+    // Run (213), Fit (215), the switch of the discrete simulation to
+    // equilibrium (223) and the run after a reload; the help wizard's advice
+    // after a Run or Fit (app/run_fit_commands.cpp, app/help_wizard.cpp).
+    void CmRun();
+    void CmFit();
+    void CmToggleSimulateEquilibrium();
+    void RunAfterLoad();
+    void HelpWizard();
 
     // --- shared state ---------------------------------------------------------------
     // The next command that takes the help test shows its help instead.
@@ -177,6 +194,12 @@ class TXLAWindow : public platform::WindowHandler {
     platform::FileDialogSpec ofnSelectFiles2;
 
   private:
+    // The base step of every continuous model command: false when it refused
+    // or showed the help instead.
+    bool ContinuousBaseStep();
+    // Switches the ls-g*(s) command's automatic time base back, once.
+    void SwitchOffAutoTimesFromW2t();
+    bool RepairVariationLimit(float& limit, float newLimit, const char* question);
     void InitFileDialogRecords();
     void SetCheckMarksFromSettings();
     void SelectRegularization(std::uint8_t& chosen, int preferenceValue);

@@ -5,6 +5,8 @@ int nKernelComponents = 0;
 double* pMaxEntPrior = nullptr;
 float* p2DFf0Prior = nullptr;
 std::uint8_t bPriorEnabled = 0;
+std::uint8_t bPriorFromPeaks = 0;
+std::uint8_t bPeakPriorOneRun = 0;
 std::uint8_t bPriorFf0Enabled = 0;
 float fRegWeight2D = 1;
 

@@ -22,7 +22,11 @@ extern double* pMaxEntPrior;
 extern float* p2DFf0Prior;
 extern std::uint8_t bPriorEnabled;
 extern std::uint8_t bPriorFf0Enabled;
-extern float fRegWeight2D;  // weight of the second-derivative penalty along f/f0
+extern float fRegWeight2D;
+// The prior built from the peaks of the last distribution, and its mark that
+// it serves one run only (Run clears both before it computes).
+extern std::uint8_t bPriorFromPeaks;
+extern std::uint8_t bPeakPriorOneRun;  // weight of the second-derivative penalty along f/f0
 
 // The run: unknowns that the regularizations work on (nKernelComponents, one
 // less with a fixed buffer component).

@@ -42,3 +42,22 @@ std::uint8_t bLsgAreaExtrapolation = 0;
 std::uint8_t bSimulateToEquilibrium = 0;
 
 std::uint8_t bModelSedEq[2] = {0, 0};
+
+std::uint8_t bModelContinuousInS = 0;
+std::uint8_t bModelZoneContiS = 0;
+std::uint8_t bModelZoneLsgStar = 0;
+std::uint8_t bModelLsGStar = 0;
+std::uint8_t bModelElectroLsgV = 0;
+std::uint8_t bModelCMInvariantD = 0;
+std::uint8_t bModelPowerLaw = 0;
+std::uint8_t bModelVbarM = 0;
+std::uint8_t bModelDlsRh = 0;
+std::uint8_t bModelDlsD = 0;
+std::uint8_t bSuppressDistributionPlot = 0;
+std::uint8_t bModelVanHoldeWeischet = 0;
+std::uint8_t bVhwFlotation = 0;
+std::uint8_t bShowLsgExtrapolationPlot = 0;
+std::uint8_t bExtrapolationPlotShown = 0;
+std::uint8_t bAutoTimesFromW2t = 0;
+std::uint8_t bContiGridSizeOverride = 0;
+std::uint8_t bNonidealKsFromEntry = 0;

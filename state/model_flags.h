@@ -59,3 +59,34 @@ extern std::uint8_t bModelSedEq[2];
 
 // The discrete-species simulation goes on to equilibrium after the last scan.
 extern std::uint8_t bSimulateToEquilibrium;
+
+// The rest of the model family, set by the Model menu's commands and cleared
+// by the common reset (which leaves bModelContinuousInS,
+// bSuppressDistributionPlot and bShowLsgExtrapolationPlot alone).
+extern std::uint8_t bModelContinuousInS;  // the distribution is over s (c(s), zone c(s), ls-g*(s))
+extern std::uint8_t bModelZoneContiS;     // c(s) of a zone-loaded sample
+extern std::uint8_t bModelZoneLsgStar;    // ls-g*(s) of a zone-loaded sample
+extern std::uint8_t bModelLsGStar;        // ls-g*(s), the distribution of non-diffusing species
+extern std::uint8_t bModelElectroLsgV;    // ls-g*(v) of electrophoresis data
+extern std::uint8_t bModelCMInvariantD;   // c(M) (buoyant mass) with one D
+extern std::uint8_t bModelPowerLaw;       // c(M) with the power law s = a M^b
+extern std::uint8_t bModelVbarM;          // c(M) with a molar-mass dependent vbar
+extern std::uint8_t bModelDlsRh;          // intensity distribution of Stokes radii
+extern std::uint8_t bModelDlsD;           // intensity distribution of diffusion coefficients
+// The distribution plot is not drawn (f(M) with its scaling law) until the
+// next Run or Fit.
+extern std::uint8_t bSuppressDistributionPlot;
+// The transform analyses: van Holde-Weischet (of a floating boundary), with
+// its extrapolation plot shown afterwards, and that plot on screen.
+extern std::uint8_t bModelVanHoldeWeischet;
+extern std::uint8_t bVhwFlotation;
+extern std::uint8_t bShowLsgExtrapolationPlot;
+extern std::uint8_t bExtrapolationPlotShown;
+// The ls-g*(s) command switched the time base to times from w^2t; the reset
+// switches it back.
+extern std::uint8_t bAutoTimesFromW2t;
+// The continuous base step replaced the Lamm grid size by 500 points; the
+// reset restores the grid-size option.
+extern std::uint8_t bContiGridSizeOverride;
+// The nonideal first component takes ks from the parameter dialog's entry.
+extern std::uint8_t bNonidealKsFromEntry;

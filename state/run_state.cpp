@@ -2,3 +2,4 @@
 
 StopFlag bAbortComputation;
 std::uint8_t bInteractiveRun = 0;
+std::uint8_t bFitInfoPending = 0;

@@ -34,3 +34,6 @@ extern StopFlag bAbortComputation;
 // and ask for redraws. The fits clear it while they iterate; the loaders
 // clear it after building the plots.
 extern std::uint8_t bInteractiveRun;
+
+// A Run or Fit has finished: the next paint writes the fit information once.
+extern std::uint8_t bFitInfoPending;

@@ -53,12 +53,17 @@ struct BuiltCommand {
     void (TXLAWindow::*handler)();
 };
 const BuiltCommand kBuilt[] = {
+    {198, &TXLAWindow::CmModelDiscreteSpecies},
     {200, &TXLAWindow::CmLoadNewFiles},
     {203, &TXLAWindow::CmSaveFitData},
+    {213, &TXLAWindow::CmRun},
+    {215, &TXLAWindow::CmFit},
     {221, &TXLAWindow::CmAbout},
+    {223, &TXLAWindow::CmToggleSimulateEquilibrium},
     {226, &TXLAWindow::CmAddMoreFiles},
     {230, &TXLAWindow::CmExit},
     {231, &TXLAWindow::CmSaveIntensityAsAbsorbance},
+    {235, &TXLAWindow::CmModelContiM},
     {243, &TXLAWindow::CmOldFilenameConvention},
     {249, &TXLAWindow::CmShowHelp},
     {252, &TXLAWindow::CmSaveNoise},
@@ -68,6 +73,7 @@ const BuiltCommand kBuilt[] = {
     {268, &TXLAWindow::ShowHelpPrompt},
     {283, &TXLAWindow::CmSubtractBlankScan},
     {289, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
+    {275, &TXLAWindow::CmModelContiS},
     {294, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, &TXLAWindow::CmRegularizationMaxEnt},
     {459, &TXLAWindow::CmAddSubtractSimulatedData},

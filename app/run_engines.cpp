@@ -1,0 +1,42 @@
+// The dispatch of Run and Fit to the engine the model flags select.
+#include "app/run_engines.h"
+
+#include "fitting/discrete_simulation.h"
+#include "state/model_flags.h"
+#include "state/realtime_update.h"
+
+RunEngineTable RunEngines;
+
+const RunEngineTable::Engine& SelectedRunEngine() {
+    if (bEqTestMode) {
+        return RunEngines.runEqTest;
+    }
+    if (bModelContinuous && !bModelVanHoldeWeischet) {
+        return bModelDlsRhTime ? RunEngines.runTimeResolvedDls : RunEngines.runContiSed;
+    }
+    if (bModelSedEq[0] || bModelSedEq[1]) {
+        return RunEngines.runSedEqSingle;
+    }
+    if (bModelVanHoldeWeischet) {
+        return bLsgAreaExtrapolation ? RunEngines.runGsExtrapolation
+                                     : RunEngines.runVanHoldeWeischet;
+    }
+    return RunEngines.runDiscreteSed;
+}
+
+const RunEngineTable::Engine& SelectedFitEngine() {
+    if (bEqTestMode) {
+        return RunEngines.runEqTest;
+    }
+    if (bModelContinuous) {
+        return RunEngines.fitContiModel;
+    }
+    if (bModelSedEq[0] || bModelSedEq[1]) {
+        return RunEngines.fitSedEqSingle;
+    }
+    return RunEngines.fitDiscreteModel;
+}
+
+void InstallRunEngines() {
+    RunEngines.runDiscreteSed = [](TXLAWindow* window) { RunDiscreteSed(window); };
+}

@@ -1,0 +1,32 @@
+// The rmsd of data minus fit over the fitting windows of the loaded scans.
+#include "fitting/rmsd.h"
+
+#include <cmath>
+
+#include "data/data_set.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+float CalculateRmsd() {
+    if (nScans < 1 || static_cast<int>(pnPoints.size()) <= nScans) {
+        return 0.0f;
+    }
+    const bool ordered = static_cast<int>(piScanOrder.size()) > nScans;
+    double sum = 0.0;
+    long count = 0;
+    for (int k = bFirstScanIsInitialProfile ? 2 : 1; k <= nScans; ++k) {
+        const int i = ordered ? piScanOrder[k] : k;
+        if (i < 1 || i > nScans || !ppData[i] || !ppFit[i]) {
+            continue;
+        }
+        for (int j = piFitFirst[i]; j <= piFitLast[i]; ++j) {
+            const float d = ppData[i][j] - ppFit[i][j];
+            sum += static_cast<double>(d) * d;
+            ++count;
+        }
+    }
+    const float rmsd = count > 0 ? static_cast<float>(std::sqrt(sum / count)) : 0.0f;
+    FitControl.fRmsd = rmsd;
+    FitControl.fRmsdPoints = static_cast<float>(count);
+    return rmsd;
+}
