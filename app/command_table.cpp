@@ -24,23 +24,23 @@ constexpr CommandEntry kCommands[] = {
     {200, kHelpTest, &TXLAWindow::CmLoadNewFiles},
     {949, kNoHelpTest, &TXLAWindow::CmLoadRawMultiSpeedData},
     {226, kHelpTest, &TXLAWindow::CmAddMoreFiles},
-    {577, kNoHelpTest, nullptr},  // CmExportDataToCorvane
-    {540, kHelpTest, nullptr},    // CmRealtimeUpdate
-    {645, kHelpTest, nullptr},    // CmTestApproachToEquilibrium
-    {541, kHelpTest, nullptr},    // CmStopRealtimeUpdate
-    {542, kHelpTest, nullptr},    // CmInhomogeneousSolvent
-    {552, kHelpTest, nullptr},    // CmBufferSedCorrections
-    {201, kHelpTest, nullptr},    // CmEditDataFiles
+    {577, kNoHelpTest, &TXLAWindow::CmExportDataToCorvane},
+    {540, kHelpTest, nullptr},  // CmRealtimeUpdate
+    {645, kHelpTest, nullptr},  // CmTestApproachToEquilibrium
+    {541, kHelpTest, nullptr},  // CmStopRealtimeUpdate
+    {542, kHelpTest, nullptr},  // CmInhomogeneousSolvent
+    {552, kHelpTest, nullptr},  // CmBufferSedCorrections
+    {201, kHelpTest, nullptr},  // CmEditDataFiles
     {203, kHelpTest, &TXLAWindow::CmSaveFitData},
     {827, kNoHelpTest, nullptr},  // CmUpdateSavedFitParameters
     {263, kHelpTest, &TXLAWindow::CmSaveRawDataSet},
     {927, kHelpTest, &TXLAWindow::CmUndoRotorStretch},
-    {928, kHelpTest, nullptr},  // CmConvertSpeedStepsEqu
+    {928, kHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
     {535, kHelpTest, &TXLAWindow::CmInvertRawData},
     {896, kNoHelpTest, &TXLAWindow::CmTransformEquilibriumMStar},
     {579, kHelpTest, nullptr},  // CmSortEqData
     {915, kHelpTest, nullptr},  // CmFloTools
-    {903, kHelpTest, nullptr},  // CmSortFluorescenceData
+    {903, kHelpTest, &TXLAWindow::CmSortFluorescenceData},
     {905, kHelpTest, nullptr},  // CmSignalMagnificationGradient
     {907, kHelpTest, nullptr},  // CmSignalMagnificationGradient
     {906, kHelpTest, nullptr},  // CmNonlinearDetection
@@ -104,7 +104,7 @@ constexpr CommandEntry kCommands[] = {
     {232, kHelpTest, nullptr},    // CmShowData
     {207, kHelpTest, nullptr},    // CmSetRange
     {608, kNoHelpTest, nullptr},  // CmShowPeakMw
-    {199, kNoHelpTest, nullptr},  // CmConvertSpeedStepsAlias
+    {199, kNoHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
     {202, kHelpTest, nullptr},    // CmSetInitialData
     {212, kHelpTest, nullptr},    // CmParameters
     {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},

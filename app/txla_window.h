@@ -167,6 +167,12 @@ class TXLAWindow : public platform::WindowHandler {
     void CmToggleSimulateEquilibrium();
     void RunAfterLoad();
     void HelpWizard();
+    // Speed steps and method files (app/method_file_command.cpp), the
+    // fluorescence sort (app/fluorescence_sort_command.cpp) and the export to
+    // the sibling program (app/export_command.cpp).
+    void CmConvertSpeedStepsEqu();
+    void CmSortFluorescenceData();
+    void CmExportDataToCorvane();
 
     // --- shared state ---------------------------------------------------------------
     // The next command that takes the help test shows its help instead.

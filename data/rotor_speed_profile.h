@@ -58,6 +58,22 @@ class CRotorSpeedProfile {
     // (1000 rpm)^2, and saves the profile to path.
     bool CorrectRotorStretch(float refRadius, float stretchModulus, const char* path);
 
+    // Writes the profile as an instrument equilibrium method file (100 rows
+    // of six lines: speed, acceleration, h:mm or "hold", temperature, scans,
+    // "NO") with the table of its rows "<base>.MethodRows.txt" beside it; each
+    // step becomes a ramp row that takes the scans and a hold row. With
+    // convertBack the method is read again into "speedsteps.txt" in its
+    // folder. False (nothing written) for 50 or more steps or no steps, or
+    // when a file cannot be opened.
+    bool WriteEquMethodFile(const char* path, float scanCycleSeconds, int temperature,
+                            int finalScans, int maxScansPerStep, bool convertBack);
+    // Reads a method file into the steps: rows at one speed make one step,
+    // whose start is the sum of the durations before it (less the scanning
+    // time of method rows made at the instrument, after asking the scan cycle
+    // time). True when at least one step was read; false without a message
+    // when the file cannot be read or the cycle-time question is cancelled.
+    bool ReadEquMethodFile(const char* path);
+
     // (Re)builds the 2n + 1 knots of the rpm(t) course from the steps.
     void BuildRpmTimeCourse();
     // The knots, 1-based; each builds the course first when it is not there.
@@ -86,6 +102,14 @@ class CRotorSpeedProfile {
     // Keeps the text (cut to fit) in szMessage and shows all of it with ErrorBox.
     void Report(const std::string& text);
 };
+
+// Reads the method file and saves its steps as a speed-step file; nothing is
+// written when it cannot be read. Returns whether it was read.
+bool ConvertEquToSpeedsteps(const char* equPath, const char* speedStepsPath);
+// Loads the speed-step file and writes its steps as a method file; returns
+// whether the method file was written.
+bool ConvertSpeedstepsToEqu(const char* speedStepsPath, const char* equPath, float scanCycleSeconds,
+                            int temperature, int finalScans, int maxScansPerStep);
 
 // True as soon as a scan 2..nScans differs from scan 1 by 10 rpm or more.
 bool IsVariableRotorSpeed(int nScans, const ScanHeader* headers);

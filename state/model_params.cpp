@@ -23,6 +23,7 @@ float fExtinctionSpecies[4] = {0, 1, 1, 1};
 std::uint8_t bLinearAmplitudes = 0;
 std::uint8_t bFitRINoise = 0;
 std::uint8_t bLinearBaseline = 0;
+std::uint8_t bMeniscusBottomLimitsKnown = 0;
 std::uint8_t bConstantInitialDist = 1;
 std::uint8_t bExpInitialDist = 0;
 std::uint8_t bFirstScanIsInitialProfile = 0;

@@ -80,6 +80,9 @@ extern float fExtinctionSpecies[4];  // [1..3] of the same model
 extern std::uint8_t bLinearBaseline;
 extern std::uint8_t bLinearAmplitudes;     // the present species' loadings are solved linearly
 extern std::uint8_t bFitRINoise;           // radial-invariant noise is solved for
+// The meniscus and bottom variation ranges are known for the loaded data
+// (the experiment files' "blocalVaryMeniscusWarned").
+extern std::uint8_t bMeniscusBottomLimitsKnown;
 extern std::uint8_t bConstantInitialDist;  // the simulations start from a constant loading
 extern std::uint8_t bExpInitialDist;       // ... or from the measured initial profile
 // The measured initial profile is the earliest scan: the rmsd leaves it out.

@@ -54,6 +54,7 @@ struct BuiltCommand {
 };
 const BuiltCommand kBuilt[] = {
     {198, &TXLAWindow::CmModelDiscreteSpecies},
+    {199, &TXLAWindow::CmConvertSpeedStepsEqu},
     {200, &TXLAWindow::CmLoadNewFiles},
     {203, &TXLAWindow::CmSaveFitData},
     {213, &TXLAWindow::CmRun},
@@ -84,6 +85,7 @@ const BuiltCommand kBuilt[] = {
     {549, &TXLAWindow::CmCorrectRadialCalibration},
     {550, &TXLAWindow::CmAddTimeOffset},
     {551, &TXLAWindow::CmAddNoise},
+    {577, &TXLAWindow::CmExportDataToCorvane},
     {581, &TXLAWindow::CmExcludeRegion},
     {594, &TXLAWindow::CmSound},
     {597, &TXLAWindow::CmPlaySound},
@@ -99,11 +101,13 @@ const BuiltCommand kBuilt[] = {
     {894, &TXLAWindow::CmAlwaysLoadG2},
     {896, &TXLAWindow::CmTransformEquilibriumMStar},
     {902, &TXLAWindow::CmCheckTimestamps},
+    {903, &TXLAWindow::CmSortFluorescenceData},
     {917, &TXLAWindow::CmAverageScans},
     {918, &TXLAWindow::CmCopyLncData},
     {919, &TXLAWindow::CmCopyMstarData},
     {920, &TXLAWindow::CmCopyMavgData},
     {927, &TXLAWindow::CmUndoRotorStretch},
+    {928, &TXLAWindow::CmConvertSpeedStepsEqu},
     {949, &TXLAWindow::CmLoadRawMultiSpeedData},
     {952, &TXLAWindow::CmErrorPropagationToSw},
 };
@@ -352,7 +356,7 @@ TEST_F(CommandDispatch, CommandsNotBuiltYetStillTakeTheHelpTest) {
     TXLAWindow& w = MakeSetUpWindow();
     session.clearTranscript();
     w.bHelpMode = 1;
-    Command(577);  // no help test: nothing, the mode stays
+    Command(827);  // no help test: nothing, the mode stays
     EXPECT_TRUE(session.transcript().empty());
     EXPECT_EQ(w.bHelpMode, 1);
     session.answer(platform::IdNo, "On-line help");

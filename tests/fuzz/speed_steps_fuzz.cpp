@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the speed-step file reader as the content of a
 // file, then runs what the loaders and the rotor-speed plot run on a profile
-// that was read: the scan check, the ramp check and the rpm(t) course.
+// that was read: the scan check, the ramp check, the rpm(t) course and the
+// method file written from it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profile.CheckAgainstScans(3, scans);
     profile.CheckAndFixRamps(false);
     profile.BuildRpmTimeCourse();
+    profile.WriteEquMethodFile((scratchPath() + ".EQU").c_str(), 90, 20, 3, 2, false);
     std::remove((scratchPath() + "_fixed").c_str());
     return 0;
 }

@@ -1,0 +1,290 @@
+// Instrument equilibrium method files: the writer of a rotor-speed profile as
+// 100 method rows with their table, the reader back into speed steps, and the
+// conversions between speed-step files and method files.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/file_list.h"
+#include "data/rotor_speed_profile.h"
+#include "numerics/error_box.h"
+#include "numerics/number_prompts.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int kMethodRows = 100;
+// A step needs two rows: 49 steps fill at most 98.
+constexpr int kMaxMethodSteps = 49;
+// Margin on the ramp time, and the share of a scan cycle a scan needs.
+constexpr double kRampMargin = 1.5;
+constexpr double kScanCycleShare = 1.3;
+
+// The whole number below a value, held in an int: a value beyond the range
+// of int (or not a number) is written as the nearest one that fits (or 0).
+int WholeBelow(double value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    const double limit = 2147483647.0;
+    return static_cast<int>(std::clamp(std::floor(value), -limit, limit));
+}
+
+struct HoursMinutes {
+    int hours = 0, minutes = 0;
+    double Seconds() const { return 3600.0 * hours + 60.0 * minutes; }
+};
+
+// Whole hours and minutes of a duration; a negative duration is 0:00.
+HoursMinutes Split(double seconds) {
+    HoursMinutes t;
+    if (!(seconds > 0)) {
+        return t;
+    }
+    t.hours = seconds >= 3600 ? WholeBelow(seconds / 3600) : 0;
+    t.minutes = WholeBelow((seconds - 3600.0 * t.hours) / 60);
+    if (t.minutes == 60) {
+        t.minutes = 0;
+        ++t.hours;
+    }
+    return t;
+}
+
+// Everything the rows are made of, formatted once for both files.
+class MethodWriter {
+  public:
+    MethodWriter(std::FILE* method, std::FILE* table, int temperature)
+        : method_(method), table_(table), temperature_(temperature) {}
+
+    void Row(int rpm, int accel, HoursMinutes t, int scans) {
+        std::fprintf(method_, "%d\n%d\n%d:%02d\n%d\n%d\n", rpm, accel, t.hours, t.minutes,
+                     temperature_, scans);
+        std::fprintf(table_, "%d\t%d\t%d:%02d\t%d\t%d\n", rpm, accel, t.hours, t.minutes,
+                     temperature_, scans);
+    }
+    void FinalHold(int rpm, int accel) {
+        std::fprintf(method_, "%d\n%d\nhold\n%d\n0\n", rpm, accel, temperature_);
+        std::fprintf(table_, "%d\t%d\thold\t%d\t0\n", rpm, accel, temperature_);
+    }
+    void Filler() { std::fprintf(method_, "0\n400\n0:00\n%d\n0\n", temperature_); }
+    void Close(int row) { std::fputs(row < kMethodRows ? "NO\n" : "NO", method_); }
+
+  private:
+    std::FILE* method_;
+    std::FILE* table_;
+    int temperature_;
+};
+
+// One row of a method file as read: speed, acceleration, duration (s, -1 for
+// "hold") and scans.
+struct MethodRow {
+    double rpm = 0, accel = 0, duration = 0, scans = 0;
+};
+
+double ReadDuration(const std::string& line) {
+    if (line.find("hold") != std::string::npos) {
+        return -1;
+    }
+    const std::size_t colon = line.find(':');
+    const double hours = std::strtod(line.substr(0, colon).c_str(), nullptr);
+    double minutes = 0;
+    if (colon != std::string::npos) {
+        const std::string rest = line.substr(colon + 1);
+        minutes = std::strtod(rest.substr(0, rest.find(':')).c_str(), nullptr);
+    }
+    return 3600.0 * hours + 60.0 * minutes;
+}
+
+// The rows of the text: six lines each, at most 100, the first five needed;
+// a "hold" row is the last one read.
+std::vector<MethodRow> ParseMethodRows(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    std::vector<MethodRow> rows;
+    for (std::size_t first = 0; first + 5 <= lines.size() && rows.size() < kMethodRows;
+         first += 6) {
+        MethodRow row;
+        row.rpm = std::strtod(lines[first].c_str(), nullptr);
+        row.accel = std::strtod(lines[first + 1].c_str(), nullptr);
+        row.duration = ReadDuration(lines[first + 2]);
+        row.scans = std::strtod(lines[first + 4].c_str(), nullptr);
+        rows.push_back(row);
+        if (row.duration < 0) {
+            break;
+        }
+    }
+    return rows;
+}
+
+std::string MethodRowsPath(const char* path) {
+    const std::string p = path;
+    return FolderOfPath(p) + BaseOfName(NameOfPath(p)) + ".MethodRows.txt";
+}
+
+}  // namespace
+
+bool CRotorSpeedProfile::WriteEquMethodFile(const char* path, float scanCycleSeconds,
+                                            int temperature, int finalScans, int maxScansPerStep,
+                                            bool convertBack) {
+    const std::string tablePath = MethodRowsPath(path);
+    if (nSteps > kMaxMethodSteps) {
+        platform::messageBox("too many speed steps", "CALCULATE MINIMUM TIME TO EQ");
+        return false;
+    }
+    if (nSteps < 1) {
+        return false;
+    }
+    std::FILE* method = std::fopen(path, "w");
+    std::FILE* table = method ? std::fopen(tablePath.c_str(), "w") : nullptr;
+    if (!table) {
+        std::snprintf(szMessage, sizeof szMessage, "\n\aAttention: could not open %s",
+                      method ? tablePath.c_str() : path);
+        if (method) {
+            std::fclose(method);
+        }
+        ErrorBox(szMessage, 0);
+        return false;
+    }
+    const float* start = pStepStart;
+    const float* rpm = pStepRpm;
+    const float* accel = pStepAccel;
+    const double cycleMinutes = std::ceil(scanCycleSeconds / 60.0);
+    int last = nSteps;
+    while (last > 1 && rpm[last] == rpm[last - 1]) {
+        --last;
+    }
+    MethodWriter writer(method, table, temperature);
+    int i = 0;
+    bool inHold = false;
+    double ramp = 0;
+    for (int row = 1; row <= kMethodRows; ++row) {
+        if (i > 0 && i < last && !inHold) {
+            if (start[i + 1] <= start[i]) {
+                ++i;
+            }
+            if (i < last && rpm[i + 1] == rpm[i]) {
+                ++i;
+            }
+        }
+        if (i < last) {
+            const int k = i + 1;
+            const int speed = WholeBelow(rpm[k]);
+            const int acceleration = WholeBelow(accel[k]);
+            if (!inHold) {
+                const double previous = k == 1 ? 0.0 : rpm[k - 1];
+                const HoursMinutes t = Split(std::fabs(rpm[k] - previous) * kRampMargin / accel[k]);
+                ramp = t.Seconds();
+                int scans = finalScans;
+                if (k < last) {
+                    // The scans that fit into the step after its ramp, at most
+                    // the maximum per step, none when the hold is too short.
+                    const double available = start[k + 1] - start[k] - ramp;
+                    const double perScan = kScanCycleShare * 60.0 * cycleMinutes;
+                    const double fitting = perScan > 0 ? std::floor(available / perScan)
+                                                       : (available > 0 ? maxScansPerStep : 0);
+                    scans = WholeBelow(std::clamp(
+                        fitting, 0.0, static_cast<double>(std::max(maxScansPerStep, 0))));
+                }
+                writer.Row(speed, acceleration, t, scans);
+                inHold = true;
+            } else if (k < last) {
+                writer.Row(speed, acceleration, Split(start[k + 1] - start[k] - ramp), 0);
+                inHold = false;
+                i = k;
+            } else {
+                writer.FinalHold(speed, acceleration);
+                inHold = false;
+                i = k;
+            }
+        } else {
+            writer.Filler();
+        }
+        writer.Close(row);
+    }
+    const bool written = std::fflush(method) == 0 && std::fflush(table) == 0;
+    std::fclose(method);
+    std::fclose(table);
+    if (convertBack) {
+        ConvertEquToSpeedsteps(path, (FolderOfPath(path) + "speedsteps.txt").c_str());
+    }
+    return written;
+}
+
+bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const std::vector<MethodRow> rows = ParseMethodRows(text);
+    if (rows.empty()) {
+        return false;
+    }
+    const int n = static_cast<int>(rows.size());
+    const auto R = [&](int j) { return rows[j - 1].rpm; };
+    const auto S = [&](int j) { return rows[j - 1].scans; };
+    const auto D = [&](int j) { return rows[j - 1].duration; };
+    double cycle = 0;
+    // Rows made at the instrument take their scans at the new speed: the
+    // scanning time counts against the start of the next speed.
+    if (n >= 2 && R(2) != R(1) && S(1) > 0) {
+        float answer = 0;
+        if (!EnterFloat(&answer, 0, true, "scan cycle time (sec)", "CREATE SPEEDSTEPS from EQU")) {
+            return false;
+        }
+        cycle = answer;
+    }
+    std::vector<float> start{0.0f, 0.0f}, speed{0.0f, static_cast<float>(R(1))},
+        acceleration{0.0f, static_cast<float>(rows[0].accel)};
+    double t = D(1) + S(1) * cycle;
+    for (int j = 2; j <= n; ++j) {
+        if (R(j) == R(j - 1)) {
+            t += D(j);
+            continue;
+        }
+        start.push_back(static_cast<float>(t));
+        speed.push_back(static_cast<float>(R(j)));
+        acceleration.push_back(static_cast<float>(rows[j - 1].accel));
+        t += D(j) - S(j - 1) * cycle;
+        if (j < n && R(j + 1) != R(j)) {
+            t += S(j) * cycle;
+        }
+    }
+    const int steps = static_cast<int>(start.size()) - 1;
+    SetSteps(steps, start.data(), speed.data(), acceleration.data());
+    return nSteps > 0;
+}
+
+bool ConvertEquToSpeedsteps(const char* equPath, const char* speedStepsPath) {
+    CRotorSpeedProfile profile;
+    if (!profile.ReadEquMethodFile(equPath)) {
+        return false;
+    }
+    return profile.Save(speedStepsPath);
+}
+
+bool ConvertSpeedstepsToEqu(const char* speedStepsPath, const char* equPath, float scanCycleSeconds,
+                            int temperature, int finalScans, int maxScansPerStep) {
+    CRotorSpeedProfile profile;
+    profile.Load(speedStepsPath);
+    return profile.WriteEquMethodFile(equPath, scanCycleSeconds, temperature, finalScans,
+                                      maxScansPerStep, false);
+}

@@ -1,0 +1,293 @@
+#include "data/fluorescence_sort.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/scan_file.h"
+#include "numerics/arrays.h"
+#include "numerics/error_box.h"
+#include "numerics/sound_cues.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+std::vector<std::string> ppFileNameTableKeys;
+int nFileNameTableKeys = 0;
+std::vector<std::vector<std::string>> pppFileNameTables;
+int nFileNameTables = 0;
+std::vector<int> piFileNameTableCount;
+std::vector<float> pfFileNameTableLastTime;
+
+namespace {
+
+// Progress texts go into the window at x 50, y 50 + line.
+void DrawLine(TXLAWindow* window, int line, const std::string& text) {
+    if (!window) {
+        return;
+    }
+    if (auto canvas = platform::mainWindow().clientCanvas()) {
+        canvas->textOut({50, 50 + line}, text);
+    }
+}
+
+bool FileTimesOf(const ScanHeader& header, platform::FileTimes& times) {
+    times = {header.ftCreation, header.ftLastAccess, header.ftLastWrite};
+    return header.bFileTimesValid != 0;
+}
+
+// Copies the scan file to its sorted name and gives the copy the source's
+// times; false (said so) when the copy fails.
+bool CopyToSorted(const std::string& source, const std::string& target, const ScanHeader& header) {
+    if (!platform::copyFile(source, target)) {
+        platform::messageBox("could not copy file to new destination " + target, "");
+        return false;
+    }
+    platform::FileTimes times;
+    if (FileTimesOf(header, times)) {
+        platform::setFileTimes(target, times);
+    }
+    return true;
+}
+
+bool IsSortableName(const std::string& name) {
+    const std::string extension = ExtensionOfName(name);
+    return name.size() >= 2 && (name[0] == 'A' || name[0] == 'B') && name[1] == '0' &&
+           extension.size() >= 2 && extension[1] == 'F';
+}
+
+// Every point from the first at or beyond rMin while within rMax (the last
+// point not examined) is strong enough and quiet enough.
+bool PassesSignalWindow(int n, const float* radius, const float* signal, const float* noise,
+                        float rMin, float rMax, float minSignal, float maxNoise) {
+    int k = 1;
+    while (k <= n && radius[k] < rMin) {
+        ++k;
+    }
+    for (; k < n && radius[k] <= rMax; ++k) {
+        if (signal[k] < minSignal || noise[k] > maxNoise) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uintmax_t SizeOf(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+}  // namespace
+
+void InitFileNameTableKeys() {
+    ppFileNameTableKeys.assign(1, std::string());
+    nFileNameTableKeys = 0;
+}
+
+void FreeFileNameTableKeys() {
+    ppFileNameTableKeys.clear();
+    nFileNameTableKeys = 0;
+}
+
+int FindOrAddFileNameTableKey(const std::string& key) {
+    if (ppFileNameTableKeys.empty()) {
+        InitFileNameTableKeys();
+    }
+    for (int k = 1; k <= nFileNameTableKeys; ++k) {
+        if (ppFileNameTableKeys[k] == key) {
+            return k;
+        }
+    }
+    if (nFileNameTableKeys >= nMaxFileNameTableKeys) {
+        return 0;
+    }
+    ppFileNameTableKeys.push_back(key);
+    return ++nFileNameTableKeys;
+}
+
+void InitFileNameTables() {
+    pppFileNameTables.assign(nMaxFileNameTables + 1, {});
+    piFileNameTableCount.assign(nMaxFileNameTables + 1, 0);
+    pfFileNameTableLastTime.assign(nMaxFileNameTables + 1, 0.0f);
+    nFileNameTables = 0;
+}
+
+void FreeFileNameTables() {
+    pppFileNameTables.clear();
+    piFileNameTableCount.clear();
+    pfFileNameTableLastTime.clear();
+    nFileNameTables = 0;
+}
+
+void AddToFileNameTable(const std::string& path, const std::string& key, float t, float tMin,
+                        float spacing, float tMax) {
+    if (!(t > tMin)) {
+        return;
+    }
+    if (pppFileNameTables.empty()) {
+        InitFileNameTables();
+    }
+    const int k = FindOrAddFileNameTableKey(key);
+    if (k == 0) {
+        ErrorBox("\n\aAttention: too many file name table keys", 0);
+        return;
+    }
+    if (piFileNameTableCount[k] > 0) {
+        if (t <= pfFileNameTableLastTime[k] + spacing || t >= tMax) {
+            return;
+        }
+    } else {
+        ++nFileNameTables;
+    }
+    if (nFileNameTables == nMaxFileNameTables) {
+        ErrorBox("\n\aAttention: too many iFileNameTalbes", 0);
+        return;
+    }
+    if (piFileNameTableCount[k] >= iMaxFileNameTableSize) {
+        ErrorBox("\n\aAttention: too many in iMaxFileNameTableSize", 0);
+        return;
+    }
+    pppFileNameTables[k].push_back(path);
+    ++piFileNameTableCount[k];
+    pfFileNameTableLastTime[k] = t;
+}
+
+void WriteFileNameTableLists(TXLAWindow* window, std::string* pathOut) {
+    const int tables = std::min(nFileNameTables, static_cast<int>(pppFileNameTables.size()) - 1);
+    for (int k = 1; k <= tables; ++k) {
+        if (pppFileNameTables[k].empty()) {
+            continue;
+        }
+        const std::string& first = pppFileNameTables[k].front();
+        const std::string folder = FolderOfPath(first);
+        const std::string path = folder + "list" + ExtensionOfName(NameOfPath(first));
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        if (!file) {
+            ErrorBox(("\n\aAttention: could not open " + path).c_str(), 0);
+            return;
+        }
+        const std::string folderLine =
+            folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+        std::fprintf(file, "newformat n=1\n%s\n", folderLine.c_str());
+        for (const std::string& member : pppFileNameTables[k]) {
+            std::fprintf(file, "%s\n", NameOfPath(member).c_str());
+        }
+        std::fclose(file);
+        DrawLine(window, k, path);
+        if (pathOut) {
+            *pathOut = path;
+        }
+    }
+}
+
+std::string SortedFluorescenceName(const std::string& name, const ScanHeader& header) {
+    const std::string base = BaseOfName(name);
+    char extension[256];
+    std::snprintf(extension, sizeof extension, "%s_%c_PMV%d_r%d_g%d", ExtensionOfName(name).c_str(),
+                  name.empty() ? '_' : name[0], static_cast<int>(std::floor(header.fVoltage)),
+                  header.iRange, header.iGain);
+    return (base.size() > 1 ? base.substr(1) : std::string()) + extension;
+}
+
+bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tMin, float tMax,
+                                    int target, int excludedCell, bool excludeWeak, float rMin,
+                                    float rMax, float minSignal, float maxNoise) {
+    if (!bFluorescenceData || nScans < 1) {
+        return false;
+    }
+    RebuildFileListFromDataSet(0);
+    const std::string dataFolder = FolderOfPath(ppListFiles[1]);
+    const bool lists = makeLists && target > 0;
+    float spacing = 0;
+    if (lists) {
+        FreeFileNameTableKeys();
+        FreeFileNameTables();
+        spacing = (tMax - tMin) / static_cast<float>(target);
+    }
+    const std::string sorted = dataFolder + "sorted/";
+    platform::createFolder(sorted);
+    const std::uint8_t absorbance = bAbsorbanceData, interference = bInterferenceData,
+                       intensity = bIntensityData, fluorescence = bFluorescenceData;
+    bool readAll = true;
+    std::uintmax_t reference = 0;
+    bool first = true;
+    for (const std::string& name : platform::listFolder(dataFolder, "*.*")) {
+        const std::string path = dataFolder + name;
+        if (std::filesystem::is_directory(path)) {
+            continue;
+        }
+        const std::uintmax_t size = SizeOf(path);
+        if (first) {
+            reference = size;
+            first = false;
+        }
+        if (2 * size <= reference || !IsSortableName(name)) {
+            continue;
+        }
+        ScanHeader header;
+        int n = 0;
+        float *radius = nullptr, *signal = nullptr, *third = nullptr;
+        if (!ReadScanFile(path.c_str(), &header, &n, &radius, &signal, &third, nullptr, 0)) {
+            // An unreadable scan ends the walk, and says which one it was.
+            PlayInfoSound();
+            platform::messageBox(path, "LOAD ERROR");
+            EndSound();
+            readAll = false;
+            break;
+        }
+        const bool weak = excludeWeak && !PassesSignalWindow(n, radius, signal, third, rMin, rMax,
+                                                             minSignal, maxNoise);
+        free_vector(radius, 1, n);
+        free_vector(signal, 1, n);
+        free_vector(third, 1, n);
+        if (header.iCell == excludedCell || weak) {
+            continue;
+        }
+        const std::string newName = SortedFluorescenceName(name, header);
+        const std::string newPath = sorted + newName;
+        DrawLine(window, header.iCell, newPath);
+        if (!CopyToSorted(path, newPath, header)) {
+            break;
+        }
+        if (lists) {
+            AddToFileNameTable(newPath, ExtensionOfName(newName), static_cast<float>(header.dTime),
+                               tMin, spacing, tMax);
+        }
+    }
+    bAbsorbanceData = absorbance;
+    bInterferenceData = interference;
+    bIntensityData = intensity;
+    bFluorescenceData = fluorescence;
+    if (lists && readAll) {
+        WriteFileNameTableLists(window, nullptr);
+        DrawLine(window, nFileNameTables, "all done          ");
+    }
+    if (lists) {
+        FreeFileNameTableKeys();
+        FreeFileNameTables();
+    }
+    return readAll;
+}
+
+void SortFluorescenceFiles(TXLAWindow* window) {
+    if (!bFluorescenceData || nScans < 1) {
+        return;
+    }
+    RebuildFileListFromDataSet(0);
+    const std::string sorted = FolderOfPath(ppListFiles[1]) + "sorted/";
+    platform::createFolder(sorted);
+    for (int p = 1; p <= nScans; ++p) {
+        const int i = piScanOrder[p];
+        const std::string newPath =
+            sorted + SortedFluorescenceName(ppFileNames[i], pScanHeaders[i]);
+        DrawLine(window, pScanHeaders[i].iCell, newPath);
+        if (!CopyToSorted(WithTrailingSeparator(szDataFolder) + ppFileNames[i], newPath,
+                          pScanHeaders[i])) {
+            return;
+        }
+    }
+}
