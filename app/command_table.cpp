@@ -89,7 +89,7 @@ constexpr CommandEntry kCommands[] = {
     {945, kNoHelpTest, nullptr},  // CmCopyResidualsHistogram
     {517, kHelpTest, nullptr},    // CmShowLastFitInfo
     {518, kHelpTest, &TXLAWindow::CmDataRange},
-    {609, kNoHelpTest, nullptr},  // CmScanColorFromTime
+    {609, kNoHelpTest, &TXLAWindow::CmScanColorFromTime},
     {644, kNoHelpTest, nullptr},  // CmUseIntegrationRangesFile
     {952, kNoHelpTest, &TXLAWindow::CmErrorPropagationToSw},
     {456, kNoHelpTest, nullptr},  // CmIntegrateDistribution
@@ -188,7 +188,7 @@ constexpr CommandEntry kCommands[] = {
     {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets},
     {581, kHelpTest, &TXLAWindow::CmExcludeRegion},
     {287, kHelpTest, nullptr},  // CmRemoveFringeJumps
-    {265, kHelpTest, nullptr},  // CmSetNColumns
+    {265, kHelpTest, &TXLAWindow::CmSetNColumns},
     {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan},
     {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData},
     {551, kHelpTest, &TXLAWindow::CmAddNoise},

@@ -83,7 +83,10 @@ void TXLAWindow::ShowHelpPrompt() {
         platform::messageBox("could not find " + page, "ERROR");
         return;
     }
-    platform::openUrl(address);
+    if (!platform::openUrl(address)) {
+        platform::messageBox("could not open the help page in a browser; it is at\n" + page,
+                             "HELP");
+    }
 }
 
 void TXLAWindow::CmShowHelp() {

@@ -115,6 +115,7 @@ bool ReadListFile(const std::string& path, ListFileContents& contents) {
         return false;
     }
     contents = ParseListFile(text);
+    ResolveSingleName(contents);
     if (contents.names.empty()) {
         platform::messageBox("no scan files listed in " + path, "LOAD ERROR");
         return false;
@@ -151,9 +152,9 @@ void WriteSelectionList(const std::vector<std::string>& paths, int step) {
     std::fclose(file);
 }
 
-void LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selection) {
+LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selection) {
     platform::mainWindow().setCursor(platform::Cursor::Wait);
-    LoadAllData(window, selection);
+    return LoadAllData(window, selection);
 }
 
 // The closing steps of every load command, on every path.
@@ -234,11 +235,19 @@ void TXLAWindow::CmLoadNewFiles() {
         FinishLoadCommand();
         return;
     }
+    const int previousStep = nLoadEveryNth;
     nLoadEveryNth = AskLoadStep(nLoadEveryNth);
+    const LoadResult result = LoadUnderWaitCursor(this, SelectionFromPaths(paths));
+    if (result == LoadResult::Refused) {
+        // A refused load changes nothing: no step, folder, caption or list.
+        nLoadEveryNth = previousStep;
+        FinishLoadCommand();
+        return;
+    }
     SaveLastDataDirectory(first);
-    const FileSelection selection = SelectionFromPaths(paths);
-    SetCaption("SEDIMENTATION ANALYSIS -> ", FolderOfPath(first), NameOfPath(first));
-    LoadUnderWaitCursor(this, selection);
+    if (result == LoadResult::Loaded) {
+        SetCaption("SEDIMENTATION ANALYSIS -> ", FolderOfPath(first), NameOfPath(first));
+    }
     WriteSelectionList(paths, nLoadEveryNth);
     FinishLoadCommand();
 }
@@ -248,6 +257,12 @@ void TXLAWindow::CmAddMoreFiles() {
         return;
     }
     CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    // The dialog opens in the folder of the loaded data, else the last one.
+    if (nScans > 0) {
+        szInitialDataFolder = szDataFolder;
+    } else {
+        ReadLastDataDirectory(szInitialDataFolder);
+    }
     std::vector<std::string> paths;
     if (ChooseFiles(*this, "select files to add to set 1", paths)) {
         platform::mainWindow().setCursor(platform::Cursor::Wait);
@@ -275,8 +290,9 @@ void TXLAWindow::CmLoadEquilibriumData() {
         } else {
             nLoadEveryNth = 1;
             SaveLastDataDirectory(first);
-            SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
-            LoadUnderWaitCursor(this, SelectionFromPaths(paths));
+            if (LoadUnderWaitCursor(this, SelectionFromPaths(paths)) == LoadResult::Loaded) {
+                SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
+            }
             WriteSelectionList(paths, nLoadEveryNth);
         }
     }

@@ -1,14 +1,40 @@
 #include "app/loader_hooks.h"
 
+#include <memory>
+
 #include "app/load_command_hooks.h"
 #include "app/txla_window.h"
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
+#include "platform/window.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
+#include "plot/progress_line.h"
 #include "plot/residual_histogram.h"
 
+namespace {
+
+// The progress line of the load under way, at (10, 10) in the main window.
+std::unique_ptr<CProgressLine> LoadProgress;
+
+}  // namespace
+
 void InstallPlotLoadHooks() {
+    LoadHooks.startProgress = [](TXLAWindow*) {
+        LoadProgress = std::make_unique<CProgressLine>();
+        LoadProgress->Place(platform::mainWindow(), 10, 10);
+    };
+    LoadHooks.advanceProgress = [](float fraction) {
+        if (LoadProgress) {
+            LoadProgress->Advance(fraction, platform::mainWindow());
+        }
+    };
+    LoadHooks.endProgress = [] {
+        if (LoadProgress) {
+            LoadProgress->Hide(platform::mainWindow());
+            LoadProgress.reset();
+        }
+    };
     LoadHooks.buildDataPlots = [] { BuildDataPlots(); };
     LoadHooks.deletePlots = [] { DeleteDataPlots(); };
     LoadHooks.buildHistogramCurves = [] { BuildHistogramCurves(); };
@@ -22,6 +48,7 @@ void InstallWindowLoadHooks() {
         window->WriteDebugLog(text.c_str());
     };
     LoadHooks.requestRedraw = [](TXLAWindow* window) { window->RequestRedraw(); };
+    LoadHooks.showNoData = [](TXLAWindow* window) { window->ShowNoData(); };
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
 }

@@ -1,14 +1,14 @@
 // The calls of the data loaders into the main window and its plots.
 #pragma once
 
-// Installs the plot hooks of the loaders: a load deletes and builds the data,
-// residual and histogram plots and draws the data plot, and forgets the fit
-// curves of the previous data; the data tools show their results in the
-// data plot.
+// Installs the plot hooks of the loaders: a load shows its progress line at
+// (10, 10) in the window, deletes and builds the data, residual and histogram
+// plots and draws the data plot, and forgets the fit curves of the previous
+// data; the data tools show their results in the data plot.
 void InstallPlotLoadHooks();
 
 // Installs the window hooks of the loaders: their diagnostics go to the
-// window's debug log, a load asks the window to be painted again, the
-// multi-speed load undoes the rotor stretch with the window's command, and a
-// reload runs the current model.
+// window's debug log, a load asks the window to be painted again, a load that
+// failed shows the start-up title, the multi-speed load undoes the rotor
+// stretch with the window's command, and a reload runs the current model.
 void InstallWindowLoadHooks();

@@ -7,6 +7,7 @@
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
+#include "plot/main_plots.h"
 #include "state/preference_settings.h"
 
 namespace {
@@ -141,4 +142,13 @@ void TXLAWindow::CmCopyScreenshot() {
     const platform::Size size = window.clientSize();
     const platform::Bitmap picture = window.clientCanvas()->grab({0, 0, size.cx, size.cy});
     platform::clipboardBitmap(picture);
+}
+
+void TXLAWindow::CmScanColorFromTime() {
+    bScanColorFromTime = !bScanColorFromTime;
+    platform::mainWindow().checkItem(609, bScanColorFromTime);
+    AskToSave(7, bScanColorFromTime);
+    PlayOkSound();
+    BuildDataPlots();
+    RequestRedraw();
 }

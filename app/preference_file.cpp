@@ -105,7 +105,9 @@ bool ReadProgramPreferences() {
     bool rewrite = !has(kPreferenceEntries);
 
     if (has(1)) {
-        if (entry(1) >= 0.001f) {
+        // Only a resolution that is no length is refused; finer ones than
+        // 0.001 cm are taken (the loaders then bin nothing).
+        if (entry(1) > 0 && std::isfinite(entry(1))) {
             fRadialResolution = entry(1);
         }
     } else {
@@ -143,6 +145,7 @@ bool ReadProgramPreferences() {
         dTimestampThreshold = entry(18) * 0.00001 + 1.0;
     }
     bErrorPropagationSw = has(19) && entry(19) > 0;
+    bSiblingMissingNoted = has(kSiblingNoteEntry) && entry(kSiblingNoteEntry) > 0;
 
     if (rewrite) {
         PlayOkSound();
@@ -182,6 +185,9 @@ bool SaveProgramPreferences() {
     std::fprintf(file, "%d\n", TimestampCheckEntry());
     std::fprintf(file, "%d\n", TimestampThresholdEntry());
     flag(bErrorPropagationSw);
+    if (bSiblingMissingNoted) {
+        flag(bSiblingMissingNoted);
+    }
     const bool written = std::fflush(file) == 0;
     return std::fclose(file) == 0 && written;
 }

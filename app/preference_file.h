@@ -8,6 +8,9 @@
 
 // Number of entries of the preference file.
 inline constexpr int kPreferenceEntries = 19;
+// An entry after them, present only once the user was told that the sibling
+// program is missing (bSiblingMissingNoted); a file without it is complete.
+inline constexpr int kSiblingNoteEntry = 20;
 
 // Reads the preference file into the settings. Entries the file lacks take
 // their defaults (entries 2 and 3 are asked in Yes/No boxes captioned
@@ -16,8 +19,8 @@ inline constexpr int kPreferenceEntries = 19;
 // the file cannot be read or holds no number.
 bool ReadProgramPreferences();
 
-// Writes all 19 entries from the settings. On failure reports it (caption
-// "ERROR") and returns false.
+// Writes all 19 entries from the settings, and entry 20 once it is set. On failure reports it
+// (caption "ERROR") and returns false.
 bool SaveProgramPreferences();
 
 // Replaces entry k (1-based) of an existing file by value and writes the file

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/preference_file.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -26,6 +27,7 @@ std::string szBoundaryFractsScratch;
 std::string szNonIdCtotScratch;
 std::string szIntegrRangeFile;
 std::string szIntegrRangeFile2;
+std::uint8_t bSiblingMissingNoted = 0;
 
 namespace {
 
@@ -70,9 +72,6 @@ void SetProgramFolder(std::string_view folder) {
 
 void InitProgramPaths() {
     szCorvaneExe = szProgramFolder + "corvane";
-    if (!platform::fileExists(szCorvaneExe)) {
-        ShowStartupError("could not find %s", szCorvaneExe);
-    }
 
     szTempFolder = szProgramFolder + "temp";
     std::error_code error;
@@ -96,4 +95,13 @@ void InitProgramPaths() {
     szNonIdCtotScratch = szTempFolder + "ppNonIdCtotTable.dat";
     szIntegrRangeFile = szProgramFolder + "integratrangefile.txt";
     szIntegrRangeFile2 = szIntegrRangeFile;
+}
+
+void NoteMissingSibling() {
+    if (bSiblingMissingNoted || platform::fileExists(szCorvaneExe)) {
+        return;
+    }
+    ShowStartupError("could not find %s", szCorvaneExe);
+    bSiblingMissingNoted = 1;
+    SaveProgramPreferences();
 }

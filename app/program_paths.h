@@ -2,6 +2,7 @@
 // and read by every part of the program that uses one of them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,17 @@ void SetProgramFolder(std::string_view folder);
 
 // Builds the remaining paths (the sound files among them) from
 // szProgramFolder and creates what is missing: the "temp" folder and
-// "velmor.ini", which receives the program folder. A missing sibling program
-// or a folder that cannot be created is reported in a box captioned "ERROR"
-// and start-up goes on. An existing "velmor.ini" is left as it is; when it
-// cannot be written, every path is built all the same.
+// "velmor.ini", which receives the program folder. A folder that cannot be
+// created is reported in a box captioned "ERROR" and start-up goes on. An
+// existing "velmor.ini" is left as it is; when it cannot be written, every
+// path is built all the same.
 void InitProgramPaths();
+
+// Set once the user was told that the sibling program is missing; stored in
+// the preference file (entry 20, written only once set), so that the note is
+// not repeated at every start.
+extern std::uint8_t bSiblingMissingNoted;
+// Tells the user, once, that the sibling program is missing: "could not find"
+// with its path (caption "ERROR"), then stores that it was said. Called when
+// the preferences have been read.
+void NoteMissingSibling();

@@ -51,7 +51,7 @@ void GrayPendingCommands(std::vector<platform::MenuItem>& items) {
 
 }  // namespace
 
-TXLAWindow::TXLAWindow(std::string_view title) {
+TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     platform::Window& window = platform::mainWindow();
     window.setTitle(title);
     std::vector<platform::MenuItem> menu = MainMenu();
@@ -64,6 +64,7 @@ TXLAWindow::TXLAWindow(std::string_view title) {
     if (!preferencesExist) {
         SaveProgramPreferences();
     }
+    NoteMissingSibling();
     WriteDebugLog(nullptr);
 }
 
@@ -86,6 +87,8 @@ void TXLAWindow::SetCheckMarksFromSettings() {
     window.checkItem(594, bPlaySounds);
     window.checkItem(648, bUseMultipleThreads);
     window.checkItem(610, bWizardMessages);
+    // The menu starts with the scan-colour mark; the setting may be off.
+    window.checkItem(609, bScanColorFromTime);
     window.checkItem(294, false);
     window.checkItem(295, false);
     window.checkItem(642, false);
@@ -156,4 +159,9 @@ void TXLAWindow::RequestRedraw() {
     if (!bBatchMode) {
         platform::mainWindow().invalidate(true);
     }
+}
+
+void TXLAWindow::ShowNoData() {
+    platform::mainWindow().setTitle(szStartTitle);
+    RequestRedraw();
 }

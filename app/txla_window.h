@@ -67,6 +67,8 @@ class TXLAWindow : public platform::WindowHandler {
     // --- services -------------------------------------------------------------
     // Repaints the whole client area, except while a series runs.
     void RequestRedraw();
+    // Shows that no data are loaded: the start-up title and a repaint.
+    void ShowNoData();
     // Appends the text to the diagnostics log while diagnostics are on; a
     // null text only prepares the log.
     void WriteDebugLog(const char* text);
@@ -101,6 +103,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmRegularizationMaxEnt();
     void CmOldFilenameConvention();
     void CmCopyScreenshot();
+    void CmScanColorFromTime();
+    // The n-column layout of scan files (app/scan_reader_options.cpp).
+    void CmSetNColumns();
     // Load commands and dropped files (app/load_commands.cpp,
     // app/dropped_files.cpp).
     void CmLoadNewFiles();
@@ -175,6 +180,8 @@ class TXLAWindow : public platform::WindowHandler {
     void CmExportDataToCorvane();
 
     // --- shared state ---------------------------------------------------------------
+    // The title the window starts with, shown again when no data are loaded.
+    std::string szStartTitle;
     // The next command that takes the help test shows its help instead.
     std::uint8_t bHelpMode = 0;
     // Client width and height in pixels at the last paint.

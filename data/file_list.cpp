@@ -133,6 +133,26 @@ ListFileContents ParseListFile(std::string_view text) {
     return contents;
 }
 
+bool IsListFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char start[kNewFormat.size()];
+    file.read(start, static_cast<std::streamsize>(sizeof start));
+    return StartsWithNewFormat(std::string_view(start, static_cast<std::size_t>(file.gcount())));
+}
+
+void ResolveSingleName(ListFileContents& contents) {
+    if (contents.names.size() != 1 || !platform::fileExists(contents.folder)) {
+        return;
+    }
+    const std::string path = contents.folder;
+    std::string folder = FolderOfPath(path);
+    if (folder.size() > 1) {
+        folder.pop_back();
+    }
+    contents.folder = folder;
+    contents.names.front() = NameOfPath(path);
+}
+
 void FreeFileList() {
     ppListFiles.clear();
     nListFiles = 0;
@@ -182,7 +202,8 @@ bool LoadListFile(TXLAWindow*, const char* path) {
         return false;
     }
     const std::string text{std::istreambuf_iterator<char>(file), {}};
-    const ListFileContents contents = ParseListFile(text);
+    ListFileContents contents = ParseListFile(text);
+    ResolveSingleName(contents);
     nLoadEveryNth = contents.nEveryNth;
     const std::string folder = WithTrailingSeparator(contents.folder);
     szDataFolder = folder;

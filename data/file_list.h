@@ -44,6 +44,14 @@ struct ListFileContents {
     std::vector<std::string> names;
 };
 ListFileContents ParseListFile(std::string_view text);
+// A list of a single name whose folder line names an existing file (as
+// stored lists put the full path there) takes that path; otherwise the name
+// stays in the folder. Reading the name beside the folder is the sound rule:
+// it is what the program writes.
+void ResolveSingleName(ListFileContents& contents);
+// True when the file begins with the header of a list file ("newformat n=",
+// in any case), as every list file the program writes does.
+bool IsListFile(const std::string& path);
 
 // The folder the last file dialog ended in (the main window's dialogs set
 // it); the current folder is that one, else the data folder.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -43,10 +45,33 @@ void StopRealtimeUpdate() {
     }
 }
 
-void AbandonLoad() {
+// The window shows what the program holds after a load that left no data.
+void ShowNoData(TXLAWindow* window) {
+    if (window) {
+        CallHook(LoadHooks.showNoData, window);
+    }
+}
+
+void AbandonLoad(TXLAWindow* window) {
     FreeDataSet();
     StopRealtimeUpdate();
     CallHook(LoadHooks.endProgress);
+    ShowNoData(window);
+}
+
+// The names in the folder that are not list files. The program's own list
+// files share the scans' folder and extension, so a selection of every file
+// holds them; they are told by their content.
+std::vector<std::string> WithoutListFiles(const std::string& folder,
+                                          const std::vector<std::string>& names) {
+    const std::string prefix = WithTrailingSeparator(folder);
+    std::vector<std::string> scans;
+    for (const std::string& name : names) {
+        if (!IsListFile(prefix + name)) {
+            scans.push_back(name);
+        }
+    }
+    return scans;
 }
 
 // Frees the loaded set before a new load; light-scattering data leave no
@@ -70,6 +95,7 @@ bool FinishScanSet(TXLAWindow* window, bool newSet) {
     LoadSpeedstepsForDataSet(szDataFolder);
     if (RefuseMixedTypes()) {
         CallHook(LoadHooks.endProgress);
+        ShowNoData(window);
         return false;
     }
     bDlsData = 0;
@@ -122,11 +148,12 @@ void LoadFileList(TXLAWindow* window, bool reload) {
     EmptyDataSet();
     if (nListFiles > kMaxScansPerLoad) {
         ShowTooManyScans();
-        AbandonLoad();
+        AbandonLoad(window);
         return;
     }
     if (nListFiles < 1) {
         CallHook(LoadHooks.endProgress);
+        ShowNoData(window);
         return;
     }
     if (!reload) {
@@ -141,7 +168,7 @@ void LoadFileList(TXLAWindow* window, bool reload) {
             if (!(reload && bBatchMode)) {
                 ShowUnreadableFile(ppListFiles[i]);
             }
-            AbandonLoad();
+            AbandonLoad(window);
             return;
         }
     }
@@ -179,13 +206,11 @@ FileSelection SelectionFromPaths(const std::vector<std::string>& paths) {
     return selection;
 }
 
-void LoadAllData(TXLAWindow* window, const FileSelection& selection) {
-    CallHook(LoadHooks.startProgress, window);
-    WriteLog(window, "\nEnter LoadAllData");
-    bDataChanged = 1;
-    CallHook(LoadHooks.forgetMeniscusBottomLimits);
-    float binWidth = LoaderBinWidth();
+LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     const bool singleFile = selection.names.empty();
+    // The question comes before anything changes, so that No leaves the
+    // loaded data, the progress line and the state of the analysis alone.
+    bool switchedToEquilibrium = false;
     if (!bEquilibriumData && singleFile) {
         PlayErrorSound();
         platform::messageBox("only one file selected", "ERROR");
@@ -193,12 +218,16 @@ void LoadAllData(TXLAWindow* window, const FileSelection& selection) {
             "switch to Equilibrium Data Mode?", "LOAD ERROR", {platform::Buttons::YesNo});
         EndSound();
         if (answer != platform::IdYes) {
-            CallHook(LoadHooks.endProgress);
-            return;
+            return LoadResult::Refused;
         }
         bEquilibriumData = 1;
-        binWidth = 0;
+        switchedToEquilibrium = true;
     }
+    CallHook(LoadHooks.startProgress, window);
+    WriteLog(window, "\nEnter LoadAllData");
+    bDataChanged = 1;
+    CallHook(LoadHooks.forgetMeniscusBottomLimits);
+    const float binWidth = switchedToEquilibrium ? 0.0f : LoaderBinWidth();
     EmptyDataSet();
 
     std::vector<std::string> names;
@@ -207,19 +236,22 @@ void LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         names.push_back(NameOfPath(selection.first));
         folder = FolderOfPath(selection.first);
     } else {
+        folder = selection.listFolder.empty() ? selection.first : selection.listFolder;
+        const std::vector<std::string> scans = WithoutListFiles(folder, selection.names);
         const std::size_t step = static_cast<std::size_t>(std::max(nLoadEveryNth, 1));
-        for (std::size_t k = 0; k < selection.names.size(); k += step) {
-            names.push_back(selection.names[k]);
+        for (std::size_t k = 0; k < scans.size(); k += step) {
+            names.push_back(scans[k]);
         }
-        folder = selection.first;
+    }
+    if (names.empty()) {
+        ShowNoScanFiles();
+        AbandonLoad(window);
+        return LoadResult::Failed;
     }
     if (static_cast<long>(names.size()) > kMaxScansPerLoad) {
         ShowTooManyScans();
-        AbandonLoad();
-        return;
-    }
-    if (!selection.listFolder.empty()) {
-        folder = selection.listFolder;
+        AbandonLoad(window);
+        return LoadResult::Failed;
     }
     szDataFolder = WithTrailingSeparator(folder);
 
@@ -232,15 +264,15 @@ void LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         const std::string path = szDataFolder + names[i - 1];
         if (!ReadScanIntoSet(i, path, binWidth)) {
             ShowUnreadableFile(path);
-            AbandonLoad();
-            return;
+            AbandonLoad(window);
+            return LoadResult::Failed;
         }
         char line[64];
         std::snprintf(line, sizeof line, " (%d data points)", pnPoints[i]);
         WriteLog(window, "\n --> " + path + line);
     }
     if (!FinishScanSet(window, true)) {
-        return;
+        return LoadResult::Failed;
     }
 
     bool restored = false;
@@ -267,6 +299,7 @@ void LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         platform::messageBox(
             "scan time correction for fluorescence data not yet implemented, switching off", "");
     }
+    return LoadResult::Loaded;
 }
 
 void LoadDataSetFromFileList(TXLAWindow* window) {
@@ -289,9 +322,13 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
         paths.push_back(selection.first);
     } else {
         const std::string folder = WithTrailingSeparator(selection.first);
-        for (const std::string& name : selection.names) {
+        for (const std::string& name : WithoutListFiles(folder, selection.names)) {
             paths.push_back(folder + name);
         }
+    }
+    if (paths.empty()) {
+        ShowNoScanFiles();
+        return;
     }
     const int oldCount = nScans;
     const int newCount = oldCount + static_cast<int>(paths.size());
@@ -340,6 +377,7 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
     }
     if (failed) {
         FreeDataSet();
+        ShowNoData(window);
         return;
     }
     if (!FinishScanSet(window, false)) {

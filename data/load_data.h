@@ -3,7 +3,7 @@
 // builds the common grid and the fitting limits, sets the companion paths,
 // the temperature and the defaults that depend on the kind of data, attaches
 // the rotor-speed profile and rebuilds the plots. A load that fails leaves no
-// data.
+// data, and the window shows none.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +27,15 @@ struct FileSelection {
 // as their folder (that of the first path) and their names.
 FileSelection SelectionFromPaths(const std::vector<std::string>& paths);
 
+// How a load ended: the set was loaded; the user refused it before anything
+// changed; or it failed, leaving no data and a window that shows none.
+enum class LoadResult { Loaded, Refused, Failed };
+
 // Frees the loaded set and loads the first of every nLoadEveryNth names of
-// the selection (at most kMaxScansPerLoad scans). A single file outside
-// equilibrium mode asks whether to switch to that mode first.
-void LoadAllData(TXLAWindow* window, const FileSelection& selection);
+// the selection (at most kMaxScansPerLoad scans). List files among several
+// selected names are left out. A single file outside equilibrium mode asks
+// first whether to switch to that mode; No refuses the load.
+LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection);
 // Frees the loaded set and loads every name of the file list (full paths);
 // the data folder becomes the folder of the first name.
 void LoadDataSetFromFileList(TXLAWindow* window);

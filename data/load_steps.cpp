@@ -1,6 +1,9 @@
 #include "data/load_steps.h"
 
 #include <cctype>
+#include <fstream>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "data/common_grid.h"
@@ -10,6 +13,7 @@
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
 #include "numerics/sound_cues.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
@@ -35,6 +39,30 @@ char TypeLetterOf(const std::string& name) {
     return extension.size() > 1
                ? static_cast<char>(std::toupper(static_cast<unsigned char>(extension[1])))
                : '\0';
+}
+
+// Why the reader refused the file, from what the file holds.
+std::string WhyNotAScan(const std::string& path) {
+    if (!platform::fileExists(path)) {
+        return "could not be opened: it does not exist, is a folder or may not be read";
+    }
+    if (IsListFile(path)) {
+        return "is a list file (a list of scan file names), not a scan file";
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string description, header;
+    std::getline(file, description);
+    if (description.empty() && file.eof()) {
+        return "is empty";
+    }
+    std::getline(file, header);
+    const std::size_t first = header.find_first_not_of(" \t");
+    const char type = first == std::string::npos ? ' ' : header[first];
+    if (std::string_view("RIPFWV").find(type) == std::string_view::npos) {
+        return "is not a scan file: its second line does not begin with a type letter "
+               "(R, I, P, F, W or V)";
+    }
+    return "could not be read as a scan file";
 }
 
 }  // namespace
@@ -90,7 +118,14 @@ bool ReadScanIntoSet(int i, const std::string& path, float binWidth) {
 
 void ShowUnreadableFile(const std::string& path) {
     PlayErrorSound();
-    platform::messageBox(path, "LOAD ERROR");
+    platform::messageBox(path + "\n" + WhyNotAScan(path), "LOAD ERROR");
+    EndSound();
+}
+
+void ShowNoScanFiles() {
+    PlayErrorSound();
+    platform::messageBox("no scan files selected: the selection holds only list files",
+                         "LOAD ERROR");
     EndSound();
 }
 

@@ -10,9 +10,12 @@ class TXLAWindow;
 // objects. False when the file cannot be read; the slot is then left empty.
 bool ReadScanIntoSet(int i, const std::string& path, float binWidth);
 
-// Reports a file that cannot be read: its path in a box captioned
+// Reports a file that cannot be read: its path and why it could not be read
+// (missing, a list file, empty, no scan header) in a box captioned
 // "LOAD ERROR".
 void ShowUnreadableFile(const std::string& path);
+// Reports a selection of several files that were all list files.
+void ShowNoScanFiles();
 // Reports a selection of more than kMaxScansPerLoad scans.
 void ShowTooManyScans();
 

@@ -243,7 +243,9 @@ void UpdateResiduals(bool rescale) {
             plot->Rescale();
         }
     }
-    if (windowed && rescale && bWriteScanRms) {
+    // Written after every recomputation, so that the worst scan is never that
+    // of residuals gone by.
+    if (windowed && bWriteScanRms) {
         WriteScanRms();
     }
     plot->Draw();

@@ -266,6 +266,13 @@ void CWINPlot::SetXRangeAutoY(float xmin, float xmax) {
         fYMax += 1;
         fYMin -= 1;
     }
+    // A twentieth of the span above and below, so that the highest and the
+    // lowest points stand clear of the frame (a y range held at 0 stays).
+    const float margin = 0.05f * (fYMax - fYMin);
+    fYMax += margin;
+    if (!(bYFromZero && fYMin == 0)) {
+        fYMin -= margin;
+    }
     ComputePixelScales();
 }
 

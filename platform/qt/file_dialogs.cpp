@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace platform::qt {
 
@@ -26,6 +27,15 @@ QString caseInsensitive(const QString& pattern) {
         }
     }
     return result;
+}
+
+// The preferred size, kept inside the screen's free area.
+QSize detailDialogSize(const QScreen* screen) {
+    const QSize preferred(900, 560);
+    if (!screen) {
+        return preferred;
+    }
+    return preferred.boundedTo(screen->availableGeometry().size() * 0.9);
 }
 
 }  // namespace
@@ -55,6 +65,10 @@ FileDialogResult runFileDialog(const FileDialogSpec& spec, bool save, QWidget* p
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // Scan files are told apart by size and date too: the detail view at a
+    // size that shows name, size, type and date in full.
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(detailDialogSize(dialog.screen()));
     QStringList filters;
     for (const FileFilter& filter : spec.filters) {
         filters << nameFilterOf(filter);

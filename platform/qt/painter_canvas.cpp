@@ -252,8 +252,14 @@ void PainterCanvas::fillRect(Rect r, Rgb color) {
     drawPlain([&](QPainter& painter) { painter.fillRect(box, QColor(qtColor(color))); });
 }
 
+// The box keeps the scaled size of the logical one wherever it lies, so that
+// equal symbols come out equal; rounding both corners on their own would
+// make them a pixel wider or narrower by position.
 void PainterCanvas::ellipse(Rect r) {
-    const QRect box = deviceRect(r);
+    const QRect corners = deviceRect(r);
+    const QSize size(rounded(std::abs((r.right - r.left) * transform_.sx)),
+                     rounded(std::abs((r.bottom - r.top) * transform_.sy)));
+    const QRect box(corners.topLeft(), size);
     if (box.width() < 1 || box.height() < 1) {
         return;
     }

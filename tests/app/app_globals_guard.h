@@ -41,6 +41,7 @@ class AppGlobalsGuard {
         fMaxUpdateInterval = updateInterval_;
         bAlwaysLoadG2 = loadG2_;
         bCheckTimeStamps = checkTimeStamps_;
+        bSiblingMissingNoted = siblingNoted_;
         dTimestampThreshold = threshold_;
         bErrorPropagationSw = errorPropagation_;
         bOldFilenameConvention = oldFilenames_;
@@ -87,6 +88,7 @@ class AppGlobalsGuard {
     float updateInterval_ = fMaxUpdateInterval;
     std::uint8_t loadG2_ = bAlwaysLoadG2;
     std::uint8_t checkTimeStamps_ = bCheckTimeStamps;
+    std::uint8_t siblingNoted_ = bSiblingMissingNoted;
     double threshold_ = dTimestampThreshold;
     std::uint8_t errorPropagation_ = bErrorPropagationSw;
     std::uint8_t oldFilenames_ = bOldFilenameConvention;

@@ -4,10 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "app/loader_hooks.h"
 #include "app/preference_file.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
 #include "platform/system.h"
+#include "plot/main_plots.h"
+#include "plot/winplot.h"
 #include "shell_fixture.h"
 #include "state/preference_settings.h"
+#include "tests/app/sigmoid_scans.h"
 
 namespace {
 
@@ -188,6 +194,47 @@ TEST_F(PreferenceCommands, DiagnosticsLogKeepsEveryText) {
     EXPECT_FALSE(menu().isChecked(867));
     window->WriteDebugLog("ignored");
     EXPECT_EQ(ReadFile(log), "");
+}
+
+// The scan-colour switch flips the setting and its mark, offers to store it
+// as entry 7, and colours the loaded scans anew: from the colour cycle (red
+// first) when off, from the time ramp when on.
+TEST_F(PreferenceCommands, ScanColoursFromTimeToggleAndRecolourThePlots) {
+    InstallPlotLoadHooks();
+    // The synthetic scans carry no time stamps to check.
+    bCheckTimeStamps = 0;
+    LoadSigmoidScans(window.get(), session.programFolder() + "/", 3);
+    ASSERT_NE(CurrentPlots.pDataPlot, nullptr);
+    bScanColorFromTime = 1;
+    BuildDataPlots();
+    const platform::Rgb ramp = CurrentPlots.pDataPlot->GetCurveColor(0);
+    session.clearTranscript();
+
+    session.answer(IdYes, "save as default setting?");
+    Command(609);
+    EXPECT_EQ(bScanColorFromTime, 0);
+    EXPECT_FALSE(menu().isChecked(609));
+    EXPECT_EQ(Entry(7), "0.000000");
+    EXPECT_EQ(CurrentPlots.pDataPlot->GetCurveColor(0), platform::rgb(255, 0, 0));
+    EXPECT_EQ(CurrentPlots.pResidualPlot->GetCurveColor(0), platform::rgb(255, 0, 0));
+    EXPECT_GT(menu().invalidateCount(), 0);
+
+    session.answer(IdNo, "save as default setting?");
+    Command(609);
+    EXPECT_EQ(bScanColorFromTime, 1);
+    EXPECT_TRUE(menu().isChecked(609));
+    EXPECT_EQ(Entry(7), "0.000000") << "not stored on No";
+    EXPECT_EQ(CurrentPlots.pDataPlot->GetCurveColor(0), ramp);
+    FreeDataSet();
+    LoadHooks = DataSetHooks{};
+}
+
+// A stored setting that is off clears the mark the menu starts with.
+TEST_F(PreferenceCommands, TheScanColourMarkFollowsTheStoredSetting) {
+    ASSERT_TRUE(SetProgramPreference(7, 0));
+    MakeSetUpWindow();
+    ASSERT_EQ(bScanColorFromTime, 0);
+    EXPECT_FALSE(menu().isChecked(609));
 }
 
 }  // namespace

@@ -49,14 +49,34 @@ TEST_F(StartUp, FreshStartCreatesTempLastFolderFileAndDefaultPreferences) {
     const std::string programFolder = folder().string() + "/";
     EXPECT_TRUE(fs::is_directory(folder() / "temp"));
     EXPECT_EQ(ReadAll(folder() / "velmor.ini"), programFolder);
-    EXPECT_EQ(ReadAll(folder() / "velmorparams.ini"), kDefaultPreferenceFile);
+    // The defaults, and entry 20: the user was told about the sibling.
+    EXPECT_EQ(ReadAll(folder() / "velmorparams.ini"), std::string(kDefaultPreferenceFile) + "1\n");
 
     const std::vector<Event> errors = ErrorBoxes(session);
     ASSERT_EQ(errors.size(), 1u) << session.transcriptText();
     EXPECT_EQ(errors[0].text, "could not find " + programFolder + "corvane");
     EXPECT_EQ(errors[0].buttons, platform::Buttons::Ok);
+    EXPECT_EQ(errors[0].owner, platform::Owner::None);
     EXPECT_EQ(session.window().title(), "Sedimentation Analysis");
     EXPECT_EQ(session.window().menu().size(), 12u);
+}
+
+// The missing sibling program is told once, not at every start; a file of 19
+// entries (an earlier one, or one whose note was lost) tells it again once.
+TEST_F(StartUp, TheMissingSiblingIsToldOnce) {
+    EXPECT_EQ(RunApplication(), 0);
+    ASSERT_EQ(ErrorBoxes(session).size(), 1u);
+    session.clearTranscript();
+    bSiblingMissingNoted = 0;
+
+    EXPECT_EQ(RunApplication(), 0);
+    EXPECT_TRUE(ErrorBoxes(session).empty()) << session.transcriptText();
+
+    std::ofstream(folder() / "velmorparams.ini", std::ios::binary) << kDefaultPreferenceFile;
+    bSiblingMissingNoted = 0;
+    EXPECT_EQ(RunApplication(), 0);
+    EXPECT_EQ(ErrorBoxes(session).size(), 1u);
+    EXPECT_EQ(ReadAll(folder() / "velmorparams.ini"), std::string(kDefaultPreferenceFile) + "1\n");
 }
 
 TEST_F(StartUp, ExistingFilesBesideTheProgramAreKept) {

@@ -19,6 +19,8 @@
 class ShellFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The sibling program is there, so that making a window tells nothing.
+        std::ofstream(session.programFolder() + "/corvane") << "sibling";
         SetProgramFolder(session.programFolder());
         InitProgramPaths();
         session.clearTranscript();

@@ -124,9 +124,10 @@ class DataSetTest : public ::testing::Test {
         }
         return texts;
     }
+    // The caption of the first box whose text begins with the text.
     std::string CaptionOf(const std::string& text) const {
         for (const auto& event : session_.events(platform::headless::Event::Kind::Box)) {
-            if (event.text == text) {
+            if (event.text.rfind(text, 0) == 0) {
                 return event.caption;
             }
         }

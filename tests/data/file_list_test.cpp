@@ -65,9 +65,22 @@ TEST_F(FileListTest, EveryOtherNameInTheListFolder) {
     EXPECT_EQ(szDataFolder, "/data/run/");
 }
 
-TEST_F(FileListTest, ASingleNameIsFoundInTheFolder) {
+// A single name is read beside the folder line, as the program writes it;
+// this is the sound behaviour and stays. A stored list whose folder line is
+// the full path of an existing file loads that file.
+TEST_F(FileListTest, ASingleNameIsFoundInTheFolderSoundBehaviour) {
     LoadListFile(nullptr, WriteList("newformat n=1\n/data/run\nonly.ra1\n").c_str());
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"/data/run/only.ra1"}));
+}
+
+TEST_F(FileListTest, ASingleNameListWhoseFolderLineIsAnExistingFileLoadsThatFile) {
+    const std::string scan = Path("full.ra1");
+    std::ofstream(scan) << "scan";
+    LoadListFile(nullptr, WriteList("newformat n=1\n" + scan + "\nfull.ra1\n").c_str());
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{scan}));
+    // With two names the folder line is a folder, whatever it names.
+    LoadListFile(nullptr, WriteList("newformat n=1\n" + scan + "\na.ra1\nb.ra1\n").c_str());
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{scan + "/a.ra1", scan + "/b.ra1"}));
 }
 
 TEST_F(FileListTest, AMissingListFileChangesNothing) {

@@ -33,7 +33,9 @@ TEST_F(ScanFileTest, RowsEndedByALineEndAreRead) {
          "desc\r\nR 1 20.0 3000 100 1e7 280 2\r\n 6.00 0.50 0.01\r\n 6.01 0.51 0.02\r\n"
          " 6.02 0.52 0.03\r\n",
          3},
-        {"a line of 0 ends the rows",
+        // Keeping the row before the 0 line is the sound reading, not a slip:
+        // counting that line end away would lose a measured point.
+        {"a line of 0 ends the rows and the row before it is kept (sound behaviour)",
          "desc\nR 1 20.0 3000 100 1e7 280 2\n" + kRowsR2 + "0\n 7.0 9.0 9.0\n 7.1 9.0 9.0\n", 3},
     };
     for (const Case& c : cases) {

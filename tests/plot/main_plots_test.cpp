@@ -201,6 +201,33 @@ TEST_F(SyntheticScans, ScanRmsRowsAndTheWorstScan) {
     szDataFolder.clear();
 }
 
+// The rms file follows every recomputation of the residuals, with or without
+// a rescale, so "Exclude Worst Scan" never acts on a scan that was the worst
+// before the fit moved on.
+TEST_F(SyntheticScans, ScanRmsFollowsResidualsRecomputedWithoutRescale) {
+    Load(3, 4, [](int s, int k) { return (k % 2 ? 1.0f : -1.0f) * (s == 2 ? 3.0f : 1.0f); });
+    BuildDataPlots();
+    FitLeftLim = 6.0f;
+    FitRightLim = 6.1f;
+    const auto folder = std::filesystem::temp_directory_path() / "velmor_scanrms_test_norescale";
+    std::filesystem::create_directories(folder);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    bWriteScanRms = 1;
+    UpdateResiduals(true);
+    EXPECT_EQ(iWorstRmsScan, 2);
+    for (int k = 1; k <= pnPoints[3]; ++k) {
+        ppFit[3][k] = ppData[3][k] - 5.0f;
+    }
+    UpdateResiduals(false);
+    std::ifstream file("ScanRms.dat");
+    std::string rows((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(iWorstRmsScan, 3);
+    EXPECT_NE(rows.find("scan3.ra1 \t5.000000e+00"), std::string::npos) << rows;
+}
+
 struct BinCase {
     const char* name;
     bool absorbance;

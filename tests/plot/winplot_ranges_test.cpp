@@ -176,12 +176,14 @@ TEST(PlotFixedRanges, SetXRangeAutoYFitsYToThePointsInside) {
     plot.SetXRangeAutoY(0.5f, 3.5f);
     EXPECT_TRUE(plot.bXRangeFixed);
     EXPECT_FALSE(plot.bYRangeFixed);
-    EXPECT_EQ(plot.fYMin, 0);  // min(2, 0)
-    EXPECT_EQ(plot.fYMax, 5);
+    // min(2, 0) to 5, and a twentieth of the span beyond each end, so that
+    // the points stand clear of the frame.
+    EXPECT_FLOAT_EQ(plot.fYMin, -0.25f);
+    EXPECT_FLOAT_EQ(plot.fYMax, 5.25f);
     plot.RemoveLastCurve();
     plot.SetXRangeAutoY(2.5f, 3.5f);  // one point: 5..5 widened by one
-    EXPECT_EQ(plot.fYMin, 4);
-    EXPECT_EQ(plot.fYMax, 6);
+    EXPECT_FLOAT_EQ(plot.fYMin, 3.9f);
+    EXPECT_FLOAT_EQ(plot.fYMax, 6.1f);
 }
 
 TEST(PlotFixedRanges, FullScaleReleasesFixedRanges) {

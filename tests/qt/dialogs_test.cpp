@@ -4,12 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/qt_dialogs.h"
@@ -213,6 +218,54 @@ TEST_F(FileDialogsTest, SaveOverAnExistingFileAsksOnlyWhenToldTo) {
     }});
     platform::saveFileDialog(asking);
     EXPECT_TRUE(confirms);
+}
+
+// The open dialog shows its files in detail, wide enough for the name, size,
+// type and date columns; the picture is saved as file_dialog.png.
+TEST_F(FileDialogsTest, OpenDialogShowsNameSizeTypeAndDate) {
+    for (const char* name : {"00001.ra1", "00002.ra1", "list.ra1"}) {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("scan\n");
+    }
+    QSize size, room;
+    QStringList columns;
+    bool allVisible = false;
+    ModalScript script({[&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        size = dialog->size();
+        room = dialog->screen()->availableGeometry().size() * 0.9;
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        if (!view || !view->isVisible()) {
+            ADD_FAILURE() << "no detail view";
+            dialog->reject();
+            return;
+        }
+        const QHeaderView* header = view->header();
+        allVisible = true;
+        for (int section = 0; section < header->count(); ++section) {
+            columns << view->model()->headerData(section, Qt::Horizontal).toString();
+            allVisible = allVisible && !header->isSectionHidden(section) &&
+                         header->sectionViewportPosition(section) + header->sectionSize(section) <=
+                             view->viewport()->width();
+        }
+        EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "file_dialog.png"));
+        dialog->reject();
+    }});
+    platform::FileDialogSpec open = spec();
+    open.title = "select files to fit";
+    open.filters = {{"Data Files (*.r*)", "*.r*"}};
+    open.filterIndex = 1;
+    open.multiSelect = true;
+    platform::openFileDialog(open);
+    // 900 x 560 where the screen has room (the offscreen one is 800 x 600).
+    EXPECT_GE(size.width(), std::min(900, room.width()) - 1);
+    EXPECT_GE(size.height(), std::min(560, room.height()) - 1);
+    EXPECT_GE(size.width(), 700);
+    EXPECT_EQ(columns.size(), 4) << columns.join(", ").toStdString();
+    EXPECT_TRUE(allVisible) << "every column shows in the view";
 }
 
 TEST_F(FileDialogsTest, CancelledDialogReturnsNoPaths) {

@@ -195,6 +195,33 @@ TEST_F(MainWindowPaintQtTest, AxisTextsStayClearOfTheTickNumbers) {
     }
 }
 
+// The loaders' progress line, as start-up installs it: a 100-pixel track at
+// (10, 10), red up to the fraction read, and the picture beneath restored at
+// the end. The window with the line at 60 % is saved as load_progress.png.
+TEST_F(MainWindowPaintQtTest, LoadProgressLineIsDrawnAndRemoved) {
+    showWindow();
+    LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
+    ASSERT_TRUE(repaint());
+    const QImage before = shownClient();
+
+    ASSERT_TRUE(LoadHooks.startProgress && LoadHooks.advanceProgress && LoadHooks.endProgress);
+    LoadHooks.startProgress(&main());
+    LoadHooks.advanceProgress(0.6f);
+    QCoreApplication::processEvents();
+    const QImage during = shownClient();
+    EXPECT_TRUE(saveScreenshot(during, "load_progress.png"));
+    for (const int y : {9, 10, 11, 12}) {
+        EXPECT_EQ(during.pixel(10, y), qRgb(255, 0, 0)) << y;
+        EXPECT_EQ(during.pixel(69, y), qRgb(255, 0, 0)) << y;
+        EXPECT_EQ(during.pixel(71, y), qRgb(200, 200, 200)) << y;
+        EXPECT_EQ(during.pixel(109, y), qRgb(200, 200, 200)) << y;
+    }
+
+    LoadHooks.endProgress();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownClient(), before);
+}
+
 TEST_F(MainWindowPaintQtTest, CursorLineDrawnTwiceRestoresThePicture) {
     showWindow();
     LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);

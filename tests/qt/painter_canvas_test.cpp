@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <memory>
+#include <set>
 
 #include "platform/canvas.h"
 #include "platform/qt/bitmap_image.h"
@@ -155,6 +156,23 @@ TEST_F(PainterCanvasTest, DigitsFitInHalfTheirCellHeight) {
         EXPECT_LE(extent.cx, 10 * extent.cy / 2) << face;
         EXPECT_GT(extent.cx, 10 * extent.cy / 3) << face << " is still a normal face";
     }
+}
+
+// Filled circles of one logical size (the style-6 scan symbols) keep one
+// device size wherever the scaled drawing puts them.
+TEST_F(PainterCanvasTest, EqualCirclesStayEqualUnderScaling) {
+    std::set<int> widths, heights;
+    for (int x = 10; x < 440; x += 7) {
+        reset(400, 40);
+        canvas->setMapping(mapping(MapMode::Anisotropic, {1400, 1000}, {1210, 870}));
+        canvas->setPen(Pen{kBlack, 1});
+        canvas->setBrush(Brush{kBlack});
+        canvas->ellipse({x - 2, 20 - 2 + x % 5, x + 2, 20 + 2 + x % 5});
+        widths.insert(ink().width());
+        heights.insert(ink().height());
+    }
+    EXPECT_EQ(widths.size(), 1u);
+    EXPECT_EQ(heights.size(), 1u);
 }
 
 TEST_F(PainterCanvasTest, TextAlignmentPlacesTheTextAroundTheReferencePoint) {
