@@ -105,8 +105,8 @@ constexpr CommandEntry kCommands[] = {
     {207, kHelpTest, nullptr},    // CmSetRange
     {608, kNoHelpTest, nullptr},  // CmShowPeakMw
     {199, kNoHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
-    {202, kHelpTest, nullptr},    // CmSetInitialData
-    {212, kHelpTest, nullptr},    // CmParameters
+    {202, kHelpTest, nullptr},  // CmSetInitialData
+    {212, kHelpTest, nullptr},  // CmParameters
     {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
     {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
     {227, kHelpTest, nullptr},    // CmModelNonidealSingle
@@ -166,23 +166,23 @@ constexpr CommandEntry kCommands[] = {
     {216, kHelpTest, nullptr},  // CmOpenNotepad
     {217, kHelpTest, nullptr},  // CmFitMandS
     {290, kHelpTest, nullptr},  // CmLoadElectrophoresisData
-    {298, kHelpTest, nullptr},  // CmLoadDlsData
+    {298, kHelpTest, &TXLAWindow::CmLoadDlsData},
     {515, kHelpTest, &TXLAWindow::CmLoadEquilibriumData},
-    {299, kHelpTest, nullptr},    // CmMakeDlsPS99v52005
-    {527, kHelpTest, nullptr},    // CmMakeDlsBIC9kdlsw
-    {544, kHelpTest, nullptr},    // CmMakeDlsOldDosBIC
-    {543, kHelpTest, nullptr},    // CmMakeDlsPS99v52638
-    {583, kHelpTest, nullptr},    // CmMakeDlsPhotoCor
-    {584, kHelpTest, nullptr},    // CmMakeDlsDynamics6
-    {897, kHelpTest, nullptr},    // CmMakeDlsDynamics7
-    {601, kHelpTest, nullptr},    // CmMakeDlsDynamics4
-    {898, kNoHelpTest, nullptr},  // CmToggleG1G2
-    {534, kHelpTest, nullptr},    // CmMakeDlsALV
-    {532, kHelpTest, nullptr},    // CmMakeDlsAsciiG2
-    {600, kHelpTest, nullptr},    // CmMakeDlsAsciiG2Minus1
+    {299, kHelpTest, &TXLAWindow::CmMakeDlsPS99v52005},
+    {527, kHelpTest, &TXLAWindow::CmMakeDlsBIC9kdlsw},
+    {544, kHelpTest, &TXLAWindow::CmMakeDlsOldDosBIC},
+    {543, kHelpTest, &TXLAWindow::CmMakeDlsPS99v52638},
+    {583, kHelpTest, &TXLAWindow::CmMakeDlsPhotoCor},
+    {584, kHelpTest, &TXLAWindow::CmMakeDlsDynamics6},
+    {897, kHelpTest, &TXLAWindow::CmMakeDlsDynamics7},
+    {601, kHelpTest, &TXLAWindow::CmMakeDlsDynamics4},
+    {898, kNoHelpTest, &TXLAWindow::CmToggleG1G2},
+    {534, kHelpTest, &TXLAWindow::CmMakeDlsALV},
+    {532, kHelpTest, &TXLAWindow::CmMakeDlsAsciiG2},
+    {600, kHelpTest, &TXLAWindow::CmMakeDlsAsciiG2Minus1},
     {528, kHelpTest, nullptr},    // CmFormatCdData
     {828, kNoHelpTest, nullptr},  // CmChangeCell
-    {500, kHelpTest, nullptr},    // CmSaveMeanDlsData
+    {500, kHelpTest, &TXLAWindow::CmSaveMeanDlsData},
     {247, kHelpTest, nullptr},    // CmDontLoadSpikes
     {868, kNoHelpTest, nullptr},  // CmFlagStrongGradients
     {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets},

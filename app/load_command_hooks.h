@@ -21,6 +21,9 @@ struct LoadCommandHookTable {
     // Model fits: equilibrium data take the discrete species by M and s; does
     // nothing when they already are.
     std::function<void(TXLAWindow*)> parameterizeByMandS;
+    // Model fits: light-scattering data take the discrete species by s and D;
+    // does nothing when they already are.
+    std::function<void(TXLAWindow*)> parameterizeBySandD;
     // Rotor-speed tools: shows the rotor-speed plot of the loaded scans.
     std::function<void(TXLAWindow*)> showRotorSpeedPlot;
     // Rotor-speed tools: undoes the rotor stretch of the loaded scans.

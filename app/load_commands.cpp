@@ -19,6 +19,7 @@
 #include "app/preference_file.h"
 #include "app/txla_window.h"
 #include "data/data_set.h"
+#include "data/dls_data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
@@ -298,6 +299,48 @@ void TXLAWindow::CmLoadEquilibriumData() {
     }
     FinishLoadCommand();
     CallHook(LoadCommandHooks.parameterizeByMandS, this);
+}
+
+void TXLAWindow::CmLoadDlsData() {
+    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    ReadLastDataDirectory(szInitialDataFolder);
+    const std::vector<platform::FileFilter> standardFilters = ofnSelectFiles.filters;
+    const int standardIndex = ofnSelectFiles.filterIndex;
+    ofnSelectFiles.filters = {{"velmor DLS Files (*.dlsdat*)", "*.dlsdat*"},
+                              {"Previously Loaded Lists (list*.*)", "list*.*"},
+                              {"All Files (*.*)", "*.*"}};
+    ofnSelectFiles.filterIndex = 1;
+    std::vector<std::string> paths;
+    const bool chosen = ChooseFiles(*this, "select files in set 1 to fit", paths);
+    ofnSelectFiles.filters = standardFilters;
+    ofnSelectFiles.filterIndex = standardIndex;
+    if (!chosen) {
+        FinishLoadCommand();
+        return;
+    }
+    const char* prefix = "LIGHT SCATTERING ANALYSIS -> ";
+    const std::string& first = paths.front();
+    const bool listFile = paths.size() == 1 && EqualsIgnoringCase(BaseOf(first), "list");
+    if (listFile) {
+        ListFileContents contents;
+        if (ReadListFile(first, contents)) {
+            SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
+            SetCaption(prefix, contents.folder, contents.names.front());
+            platform::mainWindow().setCursor(platform::Cursor::Wait);
+            // A list loads every name it holds, whatever its step.
+            LoadDlsData(this, FileSelection{contents.folder, contents.allNames, {}});
+            CallHook(LoadCommandHooks.parameterizeBySandD, this);
+        }
+        FinishLoadCommand();
+        return;
+    }
+    SaveLastDataDirectory(first);
+    SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
+    platform::mainWindow().setCursor(platform::Cursor::Wait);
+    LoadDlsData(this, SelectionFromPaths(paths));
+    CallHook(LoadCommandHooks.parameterizeBySandD, this);
+    WriteSelectionList(paths, 1);
+    FinishLoadCommand();
 }
 
 void TXLAWindow::CmLoadRawMultiSpeedData() {

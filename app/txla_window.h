@@ -111,6 +111,7 @@ class TXLAWindow : public platform::WindowHandler {
     void CmLoadNewFiles();
     void CmAddMoreFiles();
     void CmLoadEquilibriumData();
+    void CmLoadDlsData();
     void CmLoadRawMultiSpeedData();
     void CmCheckTimestamps();
     void EvDropFiles(const platform::Message& message);
@@ -121,6 +122,21 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCopyLncData();
     void CmCopyMavgData();
     void EvChar(const platform::Message& message);
+    // Light-scattering tools (app/dls_commands.cpp).
+    void CmSaveMeanDlsData();
+    void CmToggleG1G2();
+    // Conversions of light-scattering exports (app/dls_convert_commands.cpp).
+    void CmMakeDlsDynamics7();
+    void CmMakeDlsDynamics6();
+    void CmMakeDlsPS99v52638();
+    void CmMakeDlsPS99v52005();
+    void CmMakeDlsDynamics4();
+    void CmMakeDlsALV();
+    void CmMakeDlsBIC9kdlsw();
+    void CmMakeDlsOldDosBIC();
+    void CmMakeDlsPhotoCor();
+    void CmMakeDlsAsciiG2();
+    void CmMakeDlsAsciiG2Minus1();
     // Loads the scans of the experiment file at path and applies its
     // parameters (app/experiment_file_load.cpp).
     void LoadFileSet(const std::string& path);

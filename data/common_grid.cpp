@@ -41,8 +41,11 @@ int nSpeciesArrayPoints = 0;
 // Smallest grid step: a smaller resolution is refused by its command.
 constexpr float kMinResolution = 0.001f;
 
+// Absorbance, fluorescence and intensity scans always get a grid of their
+// own; interference scans and light-scattering sets only when their radii
+// (lag times) differ, else their own arrays are the grid rows.
 bool ScansNeedGridOfTheirOwn() {
-    if (!bInterferenceData) {
+    if (!bInterferenceData && !bDlsData) {
         return true;
     }
     for (int i = 2; i <= nScans; ++i) {

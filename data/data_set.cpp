@@ -20,6 +20,7 @@ std::vector<int> piScanOrder;
 std::vector<int> piFitFirst;
 std::vector<int> piFitLast;
 std::vector<std::string> ppFileNames;
+std::vector<DlsHeader> pDlsHeaders;
 
 std::vector<std::unique_ptr<CVector>> ppRadiusVectors;
 std::vector<std::unique_ptr<CVector>> ppDataVectors;
@@ -101,6 +102,7 @@ void FreeDataSet() {
     CallHook(LoadHooks.releaseContinuousAnalysis);
     CallHook(LoadHooks.deletePlots);
     AllocateScanArrays(0);
+    pDlsHeaders.clear();
     nScans = 0;
     bDataChanged = 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/dls_header.h"
 #include "data/scan_header.h"
 #include "numerics/ccurve.h"
 #include "numerics/cvector.h"
@@ -32,6 +33,10 @@ extern std::vector<int> piScanOrder;           // element k: index of the k-th s
 extern std::vector<int> piFitFirst;            // first point inside the fitting limits
 extern std::vector<int> piFitLast;             // last point inside the fitting limits
 extern std::vector<std::string> ppFileNames;   // name and extension, without folder
+// Light-scattering sets: one header per measurement [1..nScans] in place of
+// pScanHeaders; ppRadius then holds log10 of the lag time (s) and ppData the
+// correlation values. Empty for scans.
+extern std::vector<DlsHeader> pDlsHeaders;
 
 // Plot views of the scan arrays and the curves the data plots draw; the
 // third-column objects exist only for intensity data.

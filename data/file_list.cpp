@@ -119,7 +119,7 @@ ListFileContents ParseListFile(std::string_view text) {
         return contents;
     }
     contents.folder = lines.front();
-    for (std::size_t k = 1; k < lines.size(); k += static_cast<std::size_t>(contents.nEveryNth)) {
+    for (std::size_t k = 1; k < lines.size(); ++k) {
         std::string name = NameOfPath(lines[k]);
         if (!newFormat) {
             for (char& c : name) {
@@ -128,7 +128,10 @@ ListFileContents ParseListFile(std::string_view text) {
                 }
             }
         }
-        contents.names.push_back(std::move(name));
+        if ((k - 1) % static_cast<std::size_t>(contents.nEveryNth) == 0) {
+            contents.names.push_back(name);
+        }
+        contents.allNames.push_back(std::move(name));
     }
     return contents;
 }

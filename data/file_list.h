@@ -42,6 +42,9 @@ struct ListFileContents {
     int nEveryNth = 1;
     std::string folder;
     std::vector<std::string> names;
+    // Every listed name, whatever the step (the light-scattering load takes
+    // them all).
+    std::vector<std::string> allNames;
 };
 ListFileContents ParseListFile(std::string_view text);
 // A list of a single name whose folder line names an existing file (as

@@ -100,20 +100,28 @@ bool ReadScanIntoSet(int i, const std::string& path, float binWidth) {
     for (int k = 1; k <= n; ++k) {
         ppResiduals[i][k] = signal[k];
     }
-    ppRadiusVectors[i] = ViewOf(radius, n);
-    ppDataVectors[i] = ViewOf(signal, n);
+    AttachScanViews(i, bIntensityData);
+    return true;
+}
+
+void AttachScanViews(int i, bool withThird) {
+    const int n = pnPoints[i];
+    ppRadiusVectors[i] = ViewOf(ppRadius[i], n);
+    ppDataVectors[i] = ViewOf(ppData[i], n);
     ppFitVectors[i] = ViewOf(ppFit[i], n);
     ppResidualVectors[i] = ViewOf(ppResiduals[i], n);
     ppDataCurves[i] = std::make_unique<CCurve>(ppRadiusVectors[i].get(), ppDataVectors[i].get());
     ppFitCurves[i] = std::make_unique<CCurve>(ppRadiusVectors[i].get(), ppFitVectors[i].get());
     ppResidualCurves[i] =
         std::make_unique<CCurve>(ppRadiusVectors[i].get(), ppResidualVectors[i].get());
-    if (bIntensityData) {
-        ppThirdVectors[i] = ViewOf(third, n);
+    if (withThird) {
+        ppThirdVectors[i] = ViewOf(ppThirdColumn[i], n);
         ppThirdCurves[i] =
             std::make_unique<CCurve>(ppRadiusVectors[i].get(), ppThirdVectors[i].get());
+    } else {
+        ppThirdVectors[i].reset();
+        ppThirdCurves[i].reset();
     }
-    return true;
 }
 
 void ShowUnreadableFile(const std::string& path) {
@@ -189,17 +197,7 @@ void SetMeniscusBottomDefaults() {
 }
 
 void SortScansByTime() {
-    int k = 1;
-    while (k < nScans) {
-        if (pScanHeaders[piScanOrder[k]].dTime > pScanHeaders[piScanOrder[k + 1]].dTime) {
-            std::swap(piScanOrder[k], piScanOrder[k + 1]);
-            if (k > 1) {
-                --k;
-            }
-        } else {
-            ++k;
-        }
-    }
+    SortOrderByTime(piScanOrder, nScans, [](int i) { return pScanHeaders[i].dTime; });
 }
 
 void SetDataKindDefaults(TXLAWindow* window) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class TXLAWindow;
 
@@ -9,6 +11,10 @@ class TXLAWindow;
 // taken from the path), with its fit, component and residual arrays and plot
 // objects. False when the file cannot be read; the slot is then left empty.
 bool ReadScanIntoSet(int i, const std::string& path, float binWidth);
+
+// Builds the plot views of slot i's arrays (radius, data, fit, residuals and,
+// with withThird, the third column) and the curves over them.
+void AttachScanViews(int i, bool withThird);
 
 // Reports a file that cannot be read: its path and why it could not be read
 // (missing, a list file, empty, no scan header) in a box captioned
@@ -34,6 +40,23 @@ void SetTemperatureFromScans();
 void SetMeniscusBottomDefaults();
 // piScanOrder sorted by dTime, equal times keeping their order.
 void SortScansByTime();
+// Sorts order[1..n] ascending by time(order[k]) with an exchange sort that
+// swaps an out-of-order neighbouring pair and then steps back one place, so
+// that equal times keep their order.
+template <typename Time>
+void SortOrderByTime(std::vector<int>& order, int n, Time time) {
+    int k = 1;
+    while (k < n) {
+        if (time(order[k]) > time(order[k + 1])) {
+            std::swap(order[k], order[k + 1]);
+            if (k > 1) {
+                --k;
+            }
+        } else {
+            ++k;
+        }
+    }
+}
 // Defaults that depend on the kind of data: noise fits, baseline, noise
 // buttons, signal per concentration, histogram curves.
 void SetDataKindDefaults(TXLAWindow* window);

@@ -7,6 +7,7 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/dls_data_set.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"
 #include "plot/data_plot_zoom.h"
@@ -19,6 +20,10 @@ std::uint8_t bShowResidualsBitmap = 0;
 std::uint8_t bShowResidualsHistogram = 0;
 std::uint8_t bWriteScanRms = 1;
 int iWorstRmsScan = 0;
+
+const char* DlsAxisText(bool fieldAcf) {
+    return fieldAcf ? "g(1) field autocorrelation " : "g(2)-1 intensity autocorrelation ";
+}
 
 namespace {
 
@@ -39,7 +44,7 @@ const char* DataAxisText() {
         return "fringes";
     }
     if (bDlsData) {
-        return "g(2)-1 intensity autocorrelation ";
+        return DlsAxisText(DlsDataAreFieldAcf());
     }
     return nullptr;
 }

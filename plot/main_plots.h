@@ -39,6 +39,9 @@ extern std::uint8_t bWriteScanRms;
 // Scan with the largest rms in the last "ScanRms.dat", 0 when none.
 extern int iWorstRmsScan;
 
+// The y-axis text of light-scattering data: g(1) or g(2)-1.
+const char* DlsAxisText(bool fieldAcf);
+
 // Deletes and rebuilds the three plots for the loaded data set.
 void BuildDataPlots();
 // Deletes the three plots (the data set is being freed) and empties the

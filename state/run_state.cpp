@@ -3,3 +3,4 @@
 StopFlag bAbortComputation;
 std::uint8_t bInteractiveRun = 0;
 std::uint8_t bFitInfoPending = 0;
+std::uint8_t bGeneratingSeries = 0;

@@ -37,3 +37,6 @@ extern std::uint8_t bInteractiveRun;
 
 // A Run or Fit has finished: the next paint writes the fit information once.
 extern std::uint8_t bFitInfoPending;
+// A Generate Series runs: the generator and the experiment export ask no
+// questions of their own.
+extern std::uint8_t bGeneratingSeries;

@@ -77,6 +77,7 @@ struct Event {
     std::vector<std::string> argv;            // programs started
     std::string workDir;                      // programs started
     bool waitToEnd = false;                   // programs run, sounds played to their end
+    std::vector<std::string> filters;         // file dialogs: descriptions of the filter list
 };
 
 class Session : public Backend {

@@ -389,6 +389,9 @@ FileDialogResult chooseFiles(Session::Impl& impl, const FileDialogSpec& spec, bo
     e.caption = spec.title;
     e.text = spec.initialFolder;
     e.initial = spec.initialName;
+    for (const FileFilter& filter : spec.filters) {
+        e.filters.push_back(filter.description);
+    }
     const ScriptEntry entry = takeEntry(impl, e, {Kind::Choose, Kind::Cancel});
     FileDialogResult result;
     result.filterIndex = spec.filterIndex;

@@ -55,7 +55,12 @@ TEST(ListFileParsing, FormsHeadersAndComments) {
         EXPECT_EQ(contents.nEveryNth, c.step);
         EXPECT_EQ(contents.folder, c.folder);
         EXPECT_EQ(contents.names, c.names);
+        if (c.step == 1) {
+            EXPECT_EQ(contents.allNames, c.names);
+        }
     }
+    EXPECT_EQ(ParseListFile("newformat n=2\n/data/run\na\nb\nc\n").allNames,
+              (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(FileListTest, EveryOtherNameInTheListFolder) {

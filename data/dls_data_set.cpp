@@ -1,0 +1,243 @@
+#include "data/dls_data_set.h"
+
+#include <cmath>
+#include <utility>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/dls_file.h"
+#include "data/file_list.h"
+#include "data/load_hooks.h"
+#include "data/load_steps.h"
+#include "data/scan_file.h"
+#include "numerics/arrays.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr float kGasConstant = 8.31451e7f;                   // erg/(mol K)
+constexpr float kPoisePerRelViscosity = 99.80039920159682f;  // 1 / 0.01002 poise
+
+std::string ExtensionOf(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+std::string BaseOf(const std::string& name) {
+    return name.substr(0, name.rfind('.'));
+}
+
+void ShowUnreadableDlsFile(const std::string& path) {
+    PlayInfoSound();
+    platform::messageBox(path, "LOAD ERROR");
+    EndSound();
+}
+
+// Reads the file into slot i with its fit, component and residual arrays
+// and plot objects; false when it cannot be read.
+bool ReadDlsIntoSet(int i, const std::string& path) {
+    int n = 0;
+    float *lags = nullptr, *values = nullptr;
+    if (!ReadDlsFile(path.c_str(), &pDlsHeaders[i], &n, &lags, &values, bAlwaysLoadG2)) {
+        return false;
+    }
+    pnPoints[i] = n;
+    ppRadius[i] = lags;
+    ppData[i] = values;
+    ppThirdColumn[i] = nullptr;
+    ppFit[i] = vector(1, n);
+    ppComponentSignal[i] = vector(1, n);
+    ppResiduals[i] = vector(1, n);
+    for (int k = 1; k <= n; ++k) {
+        ppResiduals[i][k] = values[k];
+    }
+    AttachScanViews(i, false);
+    return true;
+}
+
+void SetSolutionFromHeaders() {
+    float temperature = 0, viscosity = 0;
+    for (int i = 1; i <= nScans; ++i) {
+        temperature += pDlsHeaders[i].fTemperature + 273.15f;
+        viscosity += pDlsHeaders[i].fViscosity;
+    }
+    const float count = static_cast<float>(nScans);
+    SolutionParams.fTemperature = temperature / count;
+    SolutionParams.fRelViscosity = viscosity / count * kPoisePerRelViscosity;
+    fRT = SolutionParams.fTemperature * kGasConstant;
+}
+
+// Meniscus and bottom mark the first file's lag-time range; limits outside it
+// (or unset) are put on it.
+void SetLagTimeRange(int first) {
+    Meniscus.fValue = ppRadius[first][1];
+    Bottom.fValue = ppRadius[first][pnPoints[first]];
+    ModelParams.pValue[13] = Meniscus.fValue;
+    ModelParams.pValue[14] = Bottom.fValue;
+    if (FitLeftLim > Bottom.fValue || FitRightLim < Meniscus.fValue || FitLeftLim == 0 ||
+        FitRightLim == 0) {
+        FitLeftLim = Meniscus.fValue;
+        FitRightLim = Bottom.fValue;
+    }
+}
+
+void SetModelStateForDls() {
+    bIntensityData = 0;
+    bAbsorbanceData = 0;
+    bInterferenceData = 0;
+    // A fluorescence flag left from earlier scans would label the plots wrongly.
+    bFluorescenceData = 0;
+    bModelSedEq[0] = 0;
+    bConstantInitialDist = 1;
+    bExpInitialDist = 0;
+    FitControl.bFitTINoise = 0;
+    bFitRINoise = 0;
+    Meniscus.bFloated = 0;
+    Bottom.bFloated = 0;
+    ModelParams.pFloated[13] = 0;
+    ModelParams.pFloated[14] = 0;
+    Baseline.bFloated = 1;
+    ModelParams.pFloated[15] = 1;
+}
+
+void SetTmpParamsPath(const std::string& lastName) {
+    const std::string folder = WithTrailingSeparator(szDataFolder);
+    szTmpParamsPath = bOldFilenameConvention ? folder + BaseOf(lastName) + ".~p"
+                                             : folder + "~tmppars" + ExtensionOf(lastName);
+}
+
+// Moves the measurements into time order as whole sets; afterwards
+// piScanOrder[i] = i.
+void PutSetsInTimeOrder() {
+    SortOrderByTime(piScanOrder, nScans, [](int i) { return pDlsHeaders[i].dTime; });
+    const std::vector<int> order = piScanOrder;
+    auto permute = [&order](auto& array) {
+        auto sorted = array;
+        for (int i = 1; i <= nScans; ++i) {
+            sorted[i] = std::move(array[order[i]]);
+        }
+        array = std::move(sorted);
+    };
+    permute(ppFileNames);
+    permute(pDlsHeaders);
+    permute(pnPoints);
+    permute(ppRadius);
+    permute(ppData);
+    permute(ppFit);
+    permute(ppComponentSignal);
+    permute(ppResiduals);
+    for (int i = 1; i <= nScans; ++i) {
+        AttachScanViews(i, false);
+        piScanOrder[i] = i;
+    }
+}
+
+}  // namespace
+
+void LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
+    const bool singleFile = selection.names.empty();
+    const std::string folder =
+        WithTrailingSeparator(singleFile ? FolderOfPath(selection.first) : selection.first);
+    szDataFolder = folder;
+    if (nScans != 0) {
+        FreeDataSet();
+    }
+    std::vector<std::string> names;
+    if (singleFile) {
+        names.push_back(NameOfPath(selection.first));
+    } else {
+        names = selection.names;
+    }
+    if (static_cast<long>(names.size()) > kMaxScansPerLoad) {
+        ShowTooManyScans();
+        return;
+    }
+    const int count = static_cast<int>(names.size());
+    AllocateScanArrays(count);
+    pDlsHeaders.assign(count + 1, DlsHeader{});
+    nScans = count;
+    CallHook(LoadHooks.buildHistogramCurves);
+    for (int i = 1; i <= count; ++i) {
+        piScanOrder[i] = i;
+        ppFileNames[i] = names[i - 1];
+        if (i == 1) {
+            szNotesPath = bOldFilenameConvention ? folder + BaseOf(names[0]) + ".not"
+                                                 : folder + "notes" + ExtensionOf(names[0]);
+        }
+        const std::string path = folder + names[i - 1];
+        if (!ReadDlsIntoSet(i, path)) {
+            ShowUnreadableDlsFile(path);
+            FreeDataSet();
+            return;
+        }
+    }
+    SetSolutionFromHeaders();
+    SetLagTimeRange(1);
+    SetModelStateForDls();
+    SetTmpParamsPath(names.back());
+    PutSetsInTimeOrder();
+    BuildCommonRadialGrid();
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
+    CallHook(LoadHooks.clearFitCurves);
+    CallHook(LoadHooks.buildDataPlots);
+    bInteractiveRun = 0;
+    CallHook(LoadHooks.redrawDataPlot);
+    if (window) {
+        CallHook(LoadHooks.requestRedraw, window);
+    }
+}
+
+bool SaveMeanDlsData(const std::string& path) {
+    if (nScans < 1 || !bDlsData || static_cast<int>(pDlsHeaders.size()) <= nScans ||
+        nGridPoints < 1) {
+        return false;
+    }
+    DlsHeader& first = pDlsHeaders[1];
+    const float recordedTemperature = first.fTemperature;
+    first.fTemperature = SolutionParams.fTemperature - 273.15f;
+    float* mean = vector(1, nGridPoints);
+    for (int k = 1; k <= nGridPoints; ++k) {
+        float sum = 0;
+        for (int j = 1; j <= nScans; ++j) {
+            // The file holds g(2)-1: only g(1) values are squared.
+            sum += IntensityAcfValue(ppGridData[j][k], pDlsHeaders[j]);
+        }
+        mean[k] = sum / static_cast<float>(nScans);
+    }
+    const std::uint8_t linear = bDlsLinearLagTimes;
+    bDlsLinearLagTimes = 0;
+    const bool written =
+        WriteDlsFileFromHeader(path.c_str(), nGridPoints, pGridRadius, mean, "averaged", first);
+    bDlsLinearLagTimes = linear;
+    free_vector(mean, 1, nGridPoints);
+    first.fTemperature = recordedTemperature;
+    return written;
+}
+
+bool DlsDataAreFieldAcf() {
+    return nScans > 0 && bDlsData && static_cast<int>(pDlsHeaders.size()) > 1 &&
+           pDlsHeaders[1].bFieldAcf;
+}
+
+bool ToggleDlsCorrelationForm() {
+    if (nScans < 1 || !bDlsData || static_cast<int>(pDlsHeaders.size()) <= nScans) {
+        return false;
+    }
+    const bool toIntensity = pDlsHeaders[1].bFieldAcf != 0;
+    for (int i = 1; i <= nScans; ++i) {
+        if (toIntensity) {
+            IntensityAcfFromFieldAcf(pnPoints[i], ppData[i], &pDlsHeaders[i]);
+        } else {
+            FieldAcfFromIntensityAcf(pnPoints[i], ppData[i], &pDlsHeaders[i]);
+        }
+    }
+    // Grid rows interpolated from the data would keep the old form.
+    BuildCommonRadialGrid();
+    return true;
+}

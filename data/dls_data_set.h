@@ -1,0 +1,31 @@
+// Light-scattering measurements as the loaded data set: each DLSDAT file
+// takes the place of one scan (log10 lag times as radii, correlation values
+// as data), stored in time order; the mean of the loaded measurements saved
+// as one file; and the switch of every measurement between g(1) and g(2)-1.
+#pragma once
+
+#include <string>
+
+#include "data/load_data.h"
+
+class TXLAWindow;
+
+// Frees the loaded set and loads every name of the selection (its step is
+// not applied). One unreadable file discards the whole selection after
+// "LOAD ERROR" with its path. Sets the solution temperature and viscosity
+// from the measurements, meniscus and bottom to the first file's lag-time
+// range (fixed), the baseline floated and the noise fits off.
+void LoadDlsData(TXLAWindow* window, const FileSelection& selection);
+
+// Writes the mean g(2)-1 over the loaded measurements on the common grid as
+// one DLSDAT file ("averaged", the mean temperature, the other constants of
+// measurement 1). Does nothing without light-scattering data. Returns
+// whether the file was written.
+bool SaveMeanDlsData(const std::string& path);
+
+// Converts every measurement to the other form: back to g(2)-1 when the
+// first says g(1), else to g(1); the grid rows follow. Returns false,
+// changing nothing, without light-scattering data.
+bool ToggleDlsCorrelationForm();
+// Whether the loaded light-scattering values are g(1).
+bool DlsDataAreFieldAcf();

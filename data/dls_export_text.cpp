@@ -1,0 +1,157 @@
+#include "data/dls_export_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/dls_file.h"
+
+namespace dls_export {
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool Fits(double value) {
+    return std::isfinite(value) && std::isfinite(static_cast<float>(value));
+}
+
+}  // namespace
+
+bool ReadExportText(const char* path, std::string& text) {
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        return false;
+    }
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+    return !text.empty();
+}
+
+double WordNumber(std::string_view word) {
+    const std::string text(word);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::optional<std::string_view> WordStream::Next() {
+    while (pos_ < text_.size() && IsSeparator(text_[pos_])) {
+        ++pos_;
+    }
+    if (pos_ >= text_.size()) {
+        return std::nullopt;
+    }
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !IsSeparator(text_[pos_])) {
+        ++pos_;
+    }
+    return text_.substr(start, pos_ - start);
+}
+
+std::optional<double> WordStream::NextNumber() {
+    const std::optional<std::string_view> word = Next();
+    if (!word) {
+        return std::nullopt;
+    }
+    return WordNumber(*word);
+}
+
+bool WordStream::Skip(long count) {
+    for (long k = 0; k < count; ++k) {
+        if (!Next()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<double> KeyedValue(std::string_view text, std::string_view key, char delimiter) {
+    const std::size_t found = text.find(key);
+    if (found == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t mark = text.find(delimiter, found + key.size());
+    if (mark == std::string_view::npos) {
+        return std::nullopt;
+    }
+    WordStream words(text, mark + 1);
+    return words.NextNumber();
+}
+
+std::optional<double> WordAfter(std::string_view text, std::string_view key) {
+    const std::size_t found = text.find(key);
+    if (found == std::string_view::npos) {
+        return std::nullopt;
+    }
+    WordStream words(text, found + key.size());
+    return words.NextNumber();
+}
+
+std::size_t After(std::string_view text, std::string_view marker, std::size_t from) {
+    if (from > text.size()) {
+        return std::string_view::npos;
+    }
+    const std::size_t found = text.find(marker, from);
+    return found == std::string_view::npos ? found : found + marker.size();
+}
+
+std::size_t NextLineStart(std::string_view text, std::size_t pos) {
+    const std::size_t end = text.find('\n', pos);
+    return end == std::string_view::npos || end + 1 >= text.size() ? std::string_view::npos
+                                                                   : end + 1;
+}
+
+std::string_view TakeLine(std::string_view text, std::size_t& pos) {
+    if (pos >= text.size()) {
+        pos = std::string_view::npos;
+        return {};
+    }
+    const std::size_t start = pos;
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+        end = text.size();
+        pos = std::string_view::npos;
+    } else {
+        pos = end + 1;
+    }
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool WriteMeasurement(const std::string& path, const Measurement& m) {
+    long time = 0;
+    const std::size_t n = m.lags.size();
+    if (n == 0 || m.values.size() != n || !TruncatedSeconds(m.time, &time) ||
+        !Fits(m.temperature) || !Fits(m.countRate) || !Fits(m.refractiveIndex) ||
+        !Fits(m.viscosity) || !Fits(m.angle) || !Fits(m.wavelength)) {
+        return false;
+    }
+    std::vector<float> x(n + 1), y(n + 1);
+    for (std::size_t k = 0; k < n; ++k) {
+        x[k + 1] = m.lags[k];
+        y[k + 1] = m.values[k];
+    }
+    bDlsLinearLagTimes = 1;
+    const bool written =
+        WriteDlsFile(path.c_str(), static_cast<int>(n), x.data(), y.data(), m.description.c_str(),
+                     static_cast<float>(m.temperature), time, static_cast<float>(m.countRate),
+                     static_cast<float>(m.refractiveIndex), static_cast<float>(m.viscosity),
+                     static_cast<float>(m.angle), static_cast<float>(m.wavelength), 0);
+    bDlsLinearLagTimes = 0;
+    return written;
+}
+
+}  // namespace dls_export

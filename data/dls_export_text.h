@@ -1,0 +1,82 @@
+// What the converters of light-scattering exports share: the export read
+// whole, its words (blank-, tab- or line-separated tokens read as decimal
+// numbers, a word that is not a number giving 0), keyed values and the
+// writing of one converted measurement. Every position stays inside the
+// text: a marker or offset beyond it ends a conversion instead of reading on.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dls_export {
+
+// The whole file; false when it cannot be opened or is empty.
+bool ReadExportText(const char* path, std::string& text);
+
+// The word as a decimal number; 0 when it does not begin with one.
+double WordNumber(std::string_view word);
+
+// The words of a text from a position on.
+class WordStream {
+  public:
+    WordStream(std::string_view text, std::size_t pos) : text_(text), pos_(pos) {}
+    // The next word; nothing at the end of the text.
+    std::optional<std::string_view> Next();
+    // The next word as a number; nothing at the end of the text.
+    std::optional<double> NextNumber();
+    // Skips count words; false when the text ends first.
+    bool Skip(long count);
+    std::size_t Position() const { return pos_; }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_;
+};
+
+// The first word after the first delimiter that follows the first
+// occurrence of key, as a number; nothing when the text lacks the key, the
+// delimiter after it or a word after that.
+std::optional<double> KeyedValue(std::string_view text, std::string_view key, char delimiter);
+
+// The first word after the first occurrence of key (a key that ends in its
+// own delimiter), as a number; nothing without the key or a word after it.
+std::optional<double> WordAfter(std::string_view text, std::string_view key);
+
+// Position after the first occurrence of the marker at or after from; npos
+// when there is none.
+std::size_t After(std::string_view text, std::string_view marker, std::size_t from = 0);
+
+// Position of the line that follows the line holding pos; npos when there is
+// none.
+std::size_t NextLineStart(std::string_view text, std::size_t pos);
+
+// The line at pos without its line end; pos moves to the next line (npos
+// after the last one).
+std::string_view TakeLine(std::string_view text, std::size_t& pos);
+
+// The folder of a path with its trailing separator ("" for a bare name).
+std::string FolderOf(const std::string& path);
+
+// One measurement as converted: lag times in seconds and g(2)-1.
+struct Measurement {
+    std::vector<float> lags;
+    std::vector<float> values;
+    std::string description;
+    double temperature = 0;  // degrees Celsius
+    double time = 0;         // s, written in whole seconds
+    double countRate = 0;
+    double refractiveIndex = 0;
+    double viscosity = 0;   // poise
+    double angle = 0;       // degrees
+    double wavelength = 0;  // m
+};
+
+// Writes the measurement as a DLSDAT file with its lag times as they are.
+// Writes nothing and returns false when a number is not finite, there are no
+// rows or the file cannot be opened.
+bool WriteMeasurement(const std::string& path, const Measurement& measurement);
+
+}  // namespace dls_export

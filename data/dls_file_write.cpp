@@ -1,0 +1,133 @@
+// Writing DLSDAT files, and the two conversions between the intensity
+// autocorrelation g(2)-1 and the field autocorrelation g(1).
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/dls_file.h"
+#include "numerics/cvector.h"
+#include "numerics/error_box.h"
+
+std::uint8_t bDlsLinearLagTimes = 0;
+
+namespace {
+
+// The description up to its first line break, so that the parameter line
+// stays the second line.
+std::string OneLine(const char* description) {
+    std::string line = description ? description : "";
+    const std::size_t end = line.find_first_of("\r\n");
+    if (end != std::string::npos) {
+        line.resize(end);
+    }
+    return line;
+}
+
+}  // namespace
+
+bool TruncatedSeconds(double seconds, long* whole) {
+    // Both limits are exact doubles; every double strictly between them
+    // truncates to a long.
+    constexpr double kLimit = 9.2e18;
+    if (!std::isfinite(seconds) || seconds <= -kLimit || seconds >= kLimit) {
+        return false;
+    }
+    *whole = static_cast<long>(seconds);
+    return true;
+}
+
+bool WriteDlsCurve(const char* path, const CCurve& curve, const char* description,
+                   float temperature, long time, float countRate, float refractiveIndex,
+                   float viscosity, float angle, float wavelength, int /*fieldFlag*/) {
+    const std::uint32_t n = curve.Count();
+    std::vector<double> lags(n);
+    std::vector<double> values(n);
+    bool finite = std::isfinite(temperature) && std::isfinite(countRate) &&
+                  std::isfinite(refractiveIndex) && std::isfinite(viscosity) &&
+                  std::isfinite(angle) && std::isfinite(wavelength);
+    for (std::uint32_t k = 0; k < n && finite; ++k) {
+        const double x = curve.X()->Data()[k];
+        lags[k] = bDlsLinearLagTimes ? x : std::pow(10.0, x);
+        values[k] = curve.Y()->Data()[k];
+        finite = std::isfinite(lags[k]) && std::isfinite(values[k]);
+    }
+    // A file with an infinite or undefined number could not be analysed.
+    if (!finite) {
+        return false;
+    }
+    std::FILE* file = path ? std::fopen(path, "w") : nullptr;
+    if (!file) {
+        ErrorBox((std::string("\n\aAttention: could not open ") + (path ? path : "")).c_str(), 0);
+        return false;
+    }
+    std::fprintf(file, "%s\n", OneLine(description).c_str());
+    std::fprintf(file, "A %f %ld %.2f %f %f %f %e\n", temperature, time, countRate, refractiveIndex,
+                 viscosity, angle, wavelength);
+    bool aboveOne = false;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        std::fprintf(file, "   %1.5e  %1.5e \n", lags[k], values[k]);
+        aboveOne = aboveOne || values[k] > 1.0;
+    }
+    std::fflush(file);
+    std::fclose(file);
+    if (aboveOne) {
+        ErrorBox("please check DLSDAT format - should be g(2)-1", 0);
+    }
+    return true;
+}
+
+bool WriteDlsFile(const char* path, int n, float* x, float* y, const char* description,
+                  float temperature, long time, float countRate, float refractiveIndex,
+                  float viscosity, float angle, float wavelength, int fieldFlag) {
+    CVector lagVector;
+    CVector valueVector;
+    if (n > 0) {
+        lagVector.Attach(x, n, 1);
+        valueVector.Attach(y, n, 1);
+    }
+    const CCurve curve(&lagVector, &valueVector);
+    return WriteDlsCurve(path, curve, description, temperature, time, countRate, refractiveIndex,
+                         viscosity, angle, wavelength, fieldFlag);
+}
+
+bool WriteDlsFileFromHeader(const char* path, int n, float* x, float* y, const char* description,
+                            const DlsHeader& header) {
+    long time = 0;
+    if (!TruncatedSeconds(header.dTime, &time)) {
+        return false;
+    }
+    return WriteDlsFile(path, n, x, y, description ? description : header.szDescription,
+                        header.fTemperature, time, header.fCountRate, header.fRefractiveIndex,
+                        header.fViscosity, header.fAngle, header.fWavelength, header.bFieldAcf);
+}
+
+bool FieldAcfFromIntensityAcf(int count, float* y, DlsHeader* header) {
+    if (header->bFieldAcf) {
+        return false;
+    }
+    for (int k = 1; k <= count; ++k) {
+        const float v = y[k];
+        y[k] = v > 0 ? std::sqrt(v) : (v < 0 ? -std::sqrt(-v) : 0.0f);
+    }
+    header->bFieldAcf = 1;
+    return true;
+}
+
+bool IntensityAcfFromFieldAcf(int count, float* y, DlsHeader* header) {
+    if (!header->bFieldAcf) {
+        return false;
+    }
+    for (int k = 1; k <= count; ++k) {
+        y[k] = IntensityAcfValue(y[k], *header);
+    }
+    header->bFieldAcf = 0;
+    return true;
+}
+
+float IntensityAcfValue(float value, const DlsHeader& header) {
+    if (!header.bFieldAcf) {
+        return value;
+    }
+    return value < 0 ? -value * value : value * value;
+}
