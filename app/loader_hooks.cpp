@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "app/load_command_hooks.h"
+#include "app/program_paths.h"
 #include "app/txla_window.h"
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
+#include "data/synthetic_data.h"
 #include "platform/window.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
@@ -51,4 +53,8 @@ void InstallWindowLoadHooks() {
     LoadHooks.showNoData = [](TXLAWindow* window) { window->ShowNoData(); };
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
+}
+
+void InstallGeneratorHooks() {
+    SyntheticDataHooks.distributionFilePath = [] { return szTempFolder + "/distrib.dat"; };
 }

@@ -12,3 +12,7 @@ void InstallPlotLoadHooks();
 // failed shows the start-up title, the multi-speed load undoes the rotor
 // stretch with the window's command, and a reload runs the current model.
 void InstallWindowLoadHooks();
+
+// Installs the generator's hooks that the main window owns: the path of the
+// synthetic distribution file in the temporary folder.
+void InstallGeneratorHooks();

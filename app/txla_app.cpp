@@ -23,6 +23,7 @@ void TXLAApp::InitMainWindow() {
     InstallSimulationHooks();
     InstallModelSelectionHooks();
     InstallRunEngines();
+    InstallGeneratorHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
 }
 

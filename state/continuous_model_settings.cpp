@@ -53,3 +53,6 @@ std::uint8_t bCvDFloated = 0;
 float fRhTimeInterval = 0;
 int nVhwResolution = 0;
 int nScansPerGs = 0;
+
+std::uint8_t bContiForwardSimulation = 0;
+std::uint8_t bNormalizeLoadedDistribution = 0;

@@ -72,3 +72,8 @@ extern float fRhTimeInterval;
 // per g*(s).
 extern int nVhwResolution;
 extern int nScansPerGs;
+// The distribution run simulates from a given distribution (generated data):
+// its kernel columns lie on the first scan's radii.
+extern std::uint8_t bContiForwardSimulation;
+// A loaded distribution is normalized before it is used.
+extern std::uint8_t bNormalizeLoadedDistribution;

@@ -1,0 +1,308 @@
+#include "data/synthetic_data.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/initial_profile.h"
+#include "data/load_hooks.h"
+#include "data/load_steps.h"
+#include "data/scan_file.h"
+#include "numerics/arrays.h"
+#include "numerics/random_numbers.h"
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/solution_params.h"
+
+SyntheticDataHookTable SyntheticDataHooks;
+
+namespace {
+
+constexpr double kFourPiSquared = 39.47841760435743;
+constexpr float kRadPerSecPerRpm = 0.10471975511965977f;
+constexpr float kGasConstant = 8.31451e7f;  // erg/(mol K)
+constexpr float kTemperature = 20.0f;       // C
+constexpr float kWavelength = 100.0f;
+constexpr float kLimitMargin = 0.01f;  // cm
+
+// The radii Meniscus, Meniscus + dr, ... up to Bottom, counted by summing in
+// single precision; empty when dr does not advance a radius.
+std::vector<float> SyntheticRadii(float dr) {
+    std::vector<float> radii;
+    const float meniscus = Meniscus.fValue;
+    int m = 0;
+    for (float r = meniscus; r <= Bottom.fValue; r += dr) {
+        // A step too small to move the radius would never reach the bottom.
+        if (r + dr == r) {
+            return {};
+        }
+        ++m;
+    }
+    radii.assign(m + 1, 0.0f);
+    for (int k = 1; k <= m; ++k) {
+        radii[k] = meniscus + static_cast<float>(k - 1) * dr;
+    }
+    return radii;
+}
+
+// The constant loading of the initial profile: the association models' total
+// loading signal, else the first present species' concentration, else 0.
+float LoadingSignal() {
+    if (SyntheticDataHooks.associationLoadingSignal) {
+        if (const std::optional<float> signal = SyntheticDataHooks.associationLoadingSignal()) {
+            return *signal;
+        }
+    }
+    for (int s = 1; s <= DiscreteSpeciesRecord::kSpecies; ++s) {
+        if (DiscreteSpecies.pPresent[s]) {
+            return DiscreteSpecies.pSpeciesConc[s];
+        }
+    }
+    return 0.0f;
+}
+
+bool AskYesNo(const char* text, const char* caption, platform::Owner owner) {
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    style.owner = owner;
+    return platform::messageBox(text, caption, style) == platform::IdYes;
+}
+
+void SetInitialProfile(const std::vector<float>& radii, float rpm) {
+    const int m = static_cast<int>(radii.size()) - 1;
+    const float c0 = LoadingSignal();
+    nInitialPoints = m;
+    pInitialRadius = vector(1, m);
+    pInitialData = vector(1, m);
+    pInitialMeasured = vector(1, m);
+    pInitialThird = vector(1, m);
+    for (int k = 1; k <= m; ++k) {
+        pInitialRadius[k] = radii[k];
+        pInitialData[k] = c0;
+        pInitialMeasured[k] = c0;
+    }
+    ScanHeader header;
+    std::strcpy(header.szDescription, "synthetic");
+    header.cType = 'R';
+    header.iCell = 1;
+    header.fTemperature = kTemperature;
+    header.fRpm = rpm;
+    header.fWavelength = kWavelength;
+    header.iReplicates = 1;
+    header.fMeniscus = Meniscus.fValue;
+    header.nPoints = m;
+    header.bTimeChecked = 1;
+    InitialProfileHeader = header;
+    if (bModelZone && !bGeneratingSeries) {
+        bInvertBand =
+            AskYesNo("invert band initial distribution?", "", platform::Owner::MainWindow);
+    } else if (!bModelZone) {
+        bInvertBand = 0;
+    }
+}
+
+// The header of generated scan i: times from the start and interval, grown
+// by the acceleration phase when there is one.
+ScanHeader SyntheticHeader(int i, int m, float rpm, float acceleration, float interval,
+                           float start) {
+    ScanHeader header;
+    std::strcpy(header.szDescription, "synthetic");
+    header.cType = 'R';
+    header.iCell = 1;
+    header.fTemperature = kTemperature;
+    header.fRpm = rpm;
+    header.fWavelength = kWavelength;
+    header.iReplicates = 1;
+    header.fMeniscus = Meniscus.fValue;
+    header.nPoints = m;
+    header.bTimeChecked = 1;
+    header.bFileTimesValid = 0;
+    double t = start != 0 ? start + static_cast<double>(i - 1) * interval
+                          : static_cast<double>(i) * interval;
+    const double rpm2 = static_cast<double>(rpm) * rpm;
+    double w2t = t * rpm2 * kFourPiSquared / 3600.0;
+    if (acceleration > 0) {
+        const double ramp = static_cast<double>(rpm) / acceleration;
+        header.dEstAcceleration = acceleration;
+        header.dEstAccelDuration = ramp;
+        t += ramp;
+        // The integral of the squared angular velocity over a linear ramp.
+        w2t += rpm2 * ramp / 3.0 * kFourPiSquared / 3600.0;
+    }
+    header.dTime = t;
+    header.dRecordedTime = t;
+    header.dReferenceTime = t;
+    header.dW2t = w2t;
+    return header;
+}
+
+void BuildScans(const std::vector<float>& radii, float rpm, float acceleration, float noise,
+                float interval, float start, int n) {
+    const int m = static_cast<int>(radii.size()) - 1;
+    for (int i = 1; i <= n; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%05d.ra0", i);
+        ppFileNames[i] = name;
+        pScanHeaders[i] = SyntheticHeader(i, m, rpm, acceleration, interval, start);
+        pnPoints[i] = m;
+        ppRadius[i] = vector(1, m);
+        ppData[i] = vector(1, m);
+        ppThirdColumn[i] = vector(1, m);
+        ppFit[i] = vector(1, m);
+        ppComponentSignal[i] = vector(1, m);
+        ppResiduals[i] = vector(1, m);
+        for (int k = 1; k <= m; ++k) {
+            ppRadius[i][k] = radii[k];
+            // The residual arrays hold the noise until the model is added.
+            ppResiduals[i][k] = noise != 0 ? GaussianDeviate(noise) : 0.0f;
+        }
+        AttachScanViews(i, true);
+        piScanOrder[i] = i;
+    }
+}
+
+void Simulate(TXLAWindow* window) {
+    if (!bModelContinuous) {
+        CallHook(SyntheticDataHooks.runDiscreteSed, window);
+        return;
+    }
+    bContiForwardSimulation = 1;
+    const std::string path = SyntheticDataHooks.distributionFilePath
+                                 ? SyntheticDataHooks.distributionFilePath()
+                                 : std::string();
+    if (!bGeneratingSeries) {
+        platform::BoxStyle style;
+        style.owner = platform::Owner::None;
+        platform::messageBox("put synthetic distribution in " + path, "ATTENTION", style);
+        bNormalizeLoadedDistribution =
+            AskYesNo("is synthetic distribution normalized?", "ATTENTION", platform::Owner::None);
+    }
+    if (SyntheticDataHooks.loadDistributionAsGrid &&
+        SyntheticDataHooks.loadDistributionAsGrid(path)) {
+        // The forward simulation takes the earliest scan's radii as its grid.
+        pGridRadius = ppRadius[piScanOrder[1]];
+        nGridPoints = pnPoints[piScanOrder[1]];
+        bAbsorbanceData = 0;
+        CallHook(SyntheticDataHooks.runContiSed, window);
+        pGridRadius = nullptr;
+        nGridPoints = 0;
+        bAbsorbanceData = 1;
+    }
+    bContiForwardSimulation = 0;
+}
+
+}  // namespace
+
+void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
+                           float interval, float start, int n, const std::string& path) {
+    if (n < 1) {
+        return;
+    }
+    bDataChanged = 1;
+    bExpInitialDist = 0;
+    bConstantInitialDist = 1;
+    bLinearAmplitudes = 0;
+    bLinearBaseline = 0;
+    FitControl.bFitTINoise = 0;
+    bFitRINoise = 0;
+    const std::string folder = FolderOfPath(path);
+    szDataFolder = folder;
+    // A negative or vanishing step, or one that does not move a radius, would
+    // never reach the bottom.
+    if (!(dr > 0) || Meniscus.fValue > Bottom.fValue) {
+        return;
+    }
+    const std::vector<float> radii = SyntheticRadii(dr);
+    if (radii.size() < 2) {
+        return;
+    }
+    const int m = static_cast<int>(radii.size()) - 1;
+    FreeInitialProfile();
+    if (nScans > 0) {
+        FreeDataSet();
+    }
+    SetInitialProfile(radii, rpm);
+
+    bInterferenceData = 0;
+    bIntensityData = 0;
+    bFluorescenceData = 0;
+    bAbsorbanceData = 1;
+    bDlsData = 0;
+    AllocateScanArrays(n);
+    nScans = n;
+    CallHook(LoadHooks.buildHistogramCurves);
+    BuildScans(radii, rpm, acceleration, noise, interval, start, n);
+
+    if (!bGeneratingSeries) {
+        FitLeftLim = Meniscus.fValue + kLimitMargin;
+        FitRightLim = Bottom.fValue - kLimitMargin;
+    }
+    for (int i = 1; i <= n; ++i) {
+        piFitFirst[i] = 1;
+        piFitLast[i] = m;
+    }
+    SolutionParams.fTemperature = pScanHeaders[n].fTemperature + 273.15f;
+    fRT = SolutionParams.fTemperature * kGasConstant;
+
+    bInteractiveRun = 1;
+    const std::uint8_t rampRotorSpeed = bRampRotorSpeed;
+    const std::uint8_t timesFromW2t = bTimesFromW2t;
+    if (acceleration >= 0) {
+        bRampRotorSpeed = 1;
+        bTimesFromW2t = 0;
+    } else {
+        bRampRotorSpeed = 0;
+    }
+    Simulate(window);
+    bRampRotorSpeed = rampRotorSpeed;
+    bTimesFromW2t = timesFromW2t;
+    if (bTimesFromW2t) {
+        const float omega = rpm * kRadPerSecPerRpm;
+        // At rest there is no w^2t time base: the recorded times stay.
+        if (omega > 0) {
+            for (int i = 1; i <= n; ++i) {
+                pScanHeaders[i].dTime = static_cast<float>(pScanHeaders[i].dW2t) / (omega * omega);
+            }
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        for (int k = 1; k <= m; ++k) {
+            ppData[i][k] = ppFit[i][k] + ppResiduals[i][k];
+        }
+    }
+    SortScansByTime();
+    BuildCommonRadialGrid();
+    for (int i = 1; i <= n; ++i) {
+        const std::string file = folder + ppFileNames[i];
+        WriteScanFile(file.c_str(), m, ppRadius[i], ppData[i], nullptr, nullptr, 1,
+                      &pScanHeaders[i]);
+    }
+    std::string meanDeviation;
+    if (noise > 0 && SyntheticDataHooks.calculateRmsd) {
+        char text[64];
+        std::snprintf(text, sizeof text, "mean dev = %f  ", SyntheticDataHooks.calculateRmsd());
+        meanDeviation = text;
+    }
+    CallHook(LoadHooks.clearFitCurves);
+    CallHook(LoadHooks.buildDataPlots);
+    CallHook(LoadHooks.redrawDataPlot);
+    if (!bGeneratingSeries) {
+        if (window) {
+            CallHook(LoadHooks.requestRedraw, window);
+        }
+        if (!meanDeviation.empty()) {
+            platform::mainWindow().clientCanvas()->textOut({10, 50}, meanDeviation);
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// Synthetic sedimentation data: a new data set of absorbance scans at chosen
+// times and rotor speed, the current model simulated for it, Gaussian noise
+// added, every scan written as a scan file "%05d.ra0" and left loaded like
+// measured data. The simulations belong to later subsystems and are reached
+// through hooks their owners install; without them the model signal stays 0
+// and the scans hold the noise alone.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class TXLAWindow;
+
+struct SyntheticDataHookTable {
+    // Model simulation: every loaded scan's model signal into ppFit.
+    std::function<void(TXLAWindow*)> runDiscreteSed;
+    // Continuous distributions: the path of the synthetic distribution file,
+    // reading it as the distribution grid (true on success), and the forward
+    // simulation of that distribution into ppFit.
+    std::function<std::string()> distributionFilePath;
+    std::function<bool(const std::string&)> loadDistributionAsGrid;
+    std::function<void(TXLAWindow*)> runContiSed;
+    // Model fits: the rmsd of the residuals.
+    std::function<float()> calculateRmsd;
+    // Extended models: the total loading signal of the selected
+    // self-association model (monomer-dimer, 1-2-4, 1-4-8); nothing for the
+    // other models.
+    std::function<std::optional<float>()> associationLoadingSignal;
+};
+
+extern SyntheticDataHookTable SyntheticDataHooks;
+
+// Generates n scans of points dr apart from meniscus to bottom at rpm (with
+// an acceleration phase when acceleration > 0), scan i at start + (i-1)
+// interval (i interval when start is 0), with noise of standard deviation
+// noise, written into the folder of path. Returns without changing the data
+// when n < 1, dr does not advance a radius, or the meniscus lies beyond the
+// bottom. Leaves bInteractiveRun set for the caller to clear.
+void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
+                           float interval, float start, int n, const std::string& path);
