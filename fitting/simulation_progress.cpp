@@ -12,6 +12,7 @@
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "lamm/detection_models.h"
+#include "lamm/live_plot.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/key_polling.h"
 #include "platform/canvas.h"
@@ -110,28 +111,13 @@ bool AssembleScanProfile(double scanTime) {
     return complete;
 }
 
-platform::Rgb SpeciesColor(int species) {
-    switch (species) {
-        case 1:
-            return platform::rgb(150, 0, 150);
-        case 2:
-            return platform::rgb(0, 255, 0);
-        case 3:
-            return platform::rgb(0, 0, 255);
-        case 4:
-            return platform::rgb(0, 150, 150);
-        default:
-            return platform::rgb(0, 0, 0);
-    }
-}
-
 void DrawSpeciesSignal(int scan) {
     if (LammSolverState.pProgressWindow == nullptr || !bInteractiveRun || !CurrentPlots.pDataPlot) {
         return;
     }
     const auto picture = CurrentPlots.pDataPlot->MakeArraysMetafile(
         ppRadius[scan], ppComponentSignal[scan], pnPoints[scan],
-        SpeciesColor(LammSolverState.iSpecies), -1, 0);
+        LivePlotColor(LammSolverState.iSpecies), -1, 0);
     if (!picture) {
         return;
     }

@@ -15,21 +15,6 @@ namespace {
 
 constexpr int kTextLeft = 10;
 
-platform::Rgb LivePlotColor(int solutionIndex) {
-    switch (solutionIndex) {
-        case 1:
-            return platform::rgb(150, 0, 150);
-        case 2:
-            return platform::rgb(0, 255, 0);
-        case 3:
-            return platform::rgb(0, 0, 255);
-        case 4:
-            return platform::rgb(0, 150, 150);
-        default:
-            return platform::rgb(0, 0, 0);
-    }
-}
-
 }  // namespace
 
 bool CLammIdeal::ProgressShown() const {

@@ -7,6 +7,23 @@
 
 #include "platform/canvas.h"
 
+// The colour in which the live plot draws the scans of solution 1 to 4 (of
+// species 1 to 4 in a discrete-species run); black for any other.
+inline platform::Rgb LivePlotColor(int solutionIndex) {
+    switch (solutionIndex) {
+        case 1:
+            return platform::rgb(150, 0, 150);
+        case 2:
+            return platform::rgb(0, 255, 0);
+        case 3:
+            return platform::rgb(0, 0, 255);
+        case 4:
+            return platform::rgb(0, 150, 150);
+        default:
+            return platform::rgb(0, 0, 0);
+    }
+}
+
 class LivePlot {
   public:
     virtual ~LivePlot() = default;
