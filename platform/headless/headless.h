@@ -94,6 +94,8 @@ class Session : public Backend {
     Session& answer(Answer button, std::string_view textContains = {});
     // Answers the next prompt with OK and this entry.
     Session& enter(std::string entry);
+    // Answers the next prompt with OK and the entry it shows (its default).
+    Session& enterShown();
     // Cancels the next prompt, file dialog or template dialog.
     Session& cancel();
     // Answers the next file dialog with these paths.
@@ -103,6 +105,16 @@ class Session : public Backend {
     Session& dialog(std::function<void(Transfer&)> edit, Answer button = IdOk);
     // Answers the next text window with this text.
     Session& text(std::string reply);
+    // Closes the next text window without editing it: it returns the text it
+    // was opened with (cut to its limit).
+    Session& keepText();
+    // Plays the programs the session is asked to run and wait for: the player
+    // gets the argument vector and the working folder, may write files there,
+    // and returns the exit status (-1: the program could not be started).
+    // Without a player a run only is recorded and "exits" with 0.
+    using ProgramPlayer =
+        std::function<int(const std::vector<std::string>& argv, const std::string& workDir)>;
+    void playPrograms(ProgramPlayer player);
     // Number of script entries not yet used.
     std::size_t pendingAnswers() const;
 
@@ -169,7 +181,8 @@ class Session : public Backend {
     bool printPage(std::string_view jobName,
                    const std::function<void(Canvas&, Size)>& draw) override;
     // Programs, viewers and sounds are recorded, nothing is run; a program run
-    // and waited for "exits" with 0.
+    // and waited for is played by the player (see playPrograms), else "exits"
+    // with 0.
     bool startProgram(const std::vector<std::string>& argv, std::string_view workDir) override;
     int runProgramAndWait(const std::vector<std::string>& argv, std::string_view workDir) override;
     bool openTextFile(std::string_view path) override;

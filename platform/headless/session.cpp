@@ -133,6 +133,8 @@ std::string describe(const ScriptEntry& entry) {
                    (entry.text.empty() ? "" : ", " + inQuotes(entry.text)) + ")";
         case Kind::Enter:
             return "enter(" + inQuotes(entry.text) + ")";
+        case Kind::EnterShown:
+            return "enterShown()";
         case Kind::Cancel:
             return "cancel()";
         case Kind::Choose:
@@ -141,6 +143,8 @@ std::string describe(const ScriptEntry& entry) {
             return "dialog(" + answerName(entry.button) + ")";
         case Kind::Text:
             return "text(" + inQuotes(entry.text) + ")";
+        case Kind::KeepText:
+            return "keepText()";
     }
     return "?";
 }
@@ -234,6 +238,12 @@ Session& Session::enter(std::string entry) {
     return *this;
 }
 
+Session& Session::enterShown() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->script.push_back({Kind::EnterShown, IdOk, {}, {}, {}});
+    return *this;
+}
+
 Session& Session::cancel() {
     std::lock_guard lock(impl_->mutex);
     impl_->script.push_back({Kind::Cancel, IdCancel, {}, {}, {}});
@@ -262,6 +272,17 @@ Session& Session::text(std::string reply) {
     std::lock_guard lock(impl_->mutex);
     impl_->script.push_back({Kind::Text, IdOk, std::move(reply), {}, {}});
     return *this;
+}
+
+Session& Session::keepText() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->script.push_back({Kind::KeepText, IdOk, {}, {}, {}});
+    return *this;
+}
+
+void Session::playPrograms(ProgramPlayer player) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->player = std::move(player);
 }
 
 std::size_t Session::pendingAnswers() const {
@@ -353,11 +374,12 @@ std::optional<std::string> Session::promptLine(std::string_view caption, std::st
     e.initial = initial;
     e.owner = owner;
     e.maxChars = maxChars;
-    const ScriptEntry entry = takeEntry(*impl_, e, {Kind::Enter, Kind::Cancel});
+    const ScriptEntry entry = takeEntry(*impl_, e, {Kind::Enter, Kind::EnterShown, Kind::Cancel});
     std::optional<std::string> result;
-    if (entry.kind == Kind::Enter) {
+    if (entry.kind != Kind::Cancel) {
+        const std::string& typed = entry.kind == Kind::EnterShown ? e.initial : entry.text;
         // The entry field takes no more than maxChars characters.
-        result = maxChars > 0 ? cut(entry.text, static_cast<std::size_t>(maxChars)) : entry.text;
+        result = maxChars > 0 ? cut(typed, static_cast<std::size_t>(maxChars)) : typed;
         e.detail = *result;
     }
     e.answer = entry.button;
@@ -373,8 +395,8 @@ std::string Session::editText(std::string_view caption, std::string_view initial
     e.caption = caption;
     e.initial = initial;
     e.maxChars = static_cast<int>(std::min<std::size_t>(maxChars, INT_MAX));
-    const ScriptEntry entry = takeEntry(*impl_, e, {Kind::Text});
-    e.detail = cut(entry.text, maxChars);
+    const ScriptEntry entry = takeEntry(*impl_, e, {Kind::Text, Kind::KeepText});
+    e.detail = cut(entry.kind == Kind::KeepText ? e.initial : entry.text, maxChars);
     e.answer = IdOk;
     impl_->transcript.push_back(e);
     return e.detail;

@@ -14,7 +14,7 @@
 namespace platform::headless {
 
 struct ScriptEntry {
-    enum class Kind { Answer, Enter, Cancel, Choose, Dialog, Text };
+    enum class Kind { Answer, Enter, EnterShown, Cancel, Choose, Dialog, Text, KeepText };
     Kind kind = Kind::Answer;
     Answer button = IdOk;
     std::string text;  // the box text fragment, the entry, the reply
@@ -40,6 +40,7 @@ struct Session::Impl {
     std::string temp;
     std::unique_ptr<HeadlessWindow> window;
     Backend* previous = nullptr;
+    Session::ProgramPlayer player;
 };
 
 // Describes a script entry for failure messages.

@@ -76,7 +76,12 @@ int Session::runProgramAndWait(const std::vector<std::string>& argv, std::string
         return -1;
     }
     record(*impl_, programEvent(Event::Kind::RunProgram, argv, workDir));
-    return 0;
+    ProgramPlayer player;
+    {
+        std::lock_guard lock(impl_->mutex);
+        player = impl_->player;
+    }
+    return player ? player(argv, std::string(workDir)) : 0;
 }
 
 bool Session::openTextFile(std::string_view path) {

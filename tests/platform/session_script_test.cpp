@@ -118,6 +118,30 @@ TEST(HeadlessSession, LeftoverAnswersStayVisible) {
     EXPECT_EQ(editText("Notes", "", 3), "not");  // cut to the size asked for
 }
 
+TEST(HeadlessSession, ShownEntriesAndUneditedTextWindowsGiveBackWhatTheyShowed) {
+    Session session;
+    session.enterShown().keepText().keepText();
+    EXPECT_EQ(promptLine("", "number", "2.500000", 14, Owner::None), "2.500000");
+    EXPECT_EQ(editText("Sequence", "initial text", 100), "initial text");
+    EXPECT_EQ(editText("Sequence", "initial text", 4), "init");
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+}
+
+TEST(HeadlessSession, ProgramsRunAndWaitedForArePlayed) {
+    Session session;
+    EXPECT_EQ(runProgramAndWait({"/bin/tool", "-x"}, "/work"), 0);  // no player: exits with 0
+    std::vector<std::string> seen;
+    session.playPrograms([&](const std::vector<std::string>& argv, const std::string& workDir) {
+        seen = argv;
+        seen.push_back(workDir);
+        return argv.size() > 1 ? 3 : -1;
+    });
+    EXPECT_EQ(runProgramAndWait({"/bin/tool", "-x"}, "/work"), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"/bin/tool", "-x", "/work"}));
+    EXPECT_EQ(runProgramAndWait({"/bin/tool"}, "/work"), -1);
+    EXPECT_EQ(session.events(Event::Kind::RunProgram).size(), 3u);
+}
+
 TEST(HeadlessSession, PromptEntryIsCutToTheFieldLength) {
     Session session;
     session.enter("123456789012345678");
