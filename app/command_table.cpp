@@ -163,7 +163,7 @@ constexpr CommandEntry kCommands[] = {
     {647, kNoHelpTest, nullptr},  // CmGenerateSeries
     {223, kNoHelpTest, &TXLAWindow::CmToggleSimulateEquilibrium},
     {215, kNoHelpTest, &TXLAWindow::CmFit},
-    {216, kHelpTest, nullptr},  // CmOpenNotepad
+    {216, kHelpTest, &TXLAWindow::CmOpenNotepad},
     {217, kHelpTest, nullptr},  // CmFitMandS
     {290, kHelpTest, nullptr},  // CmLoadElectrophoresisData
     {298, kHelpTest, &TXLAWindow::CmLoadDlsData},
@@ -180,11 +180,11 @@ constexpr CommandEntry kCommands[] = {
     {534, kHelpTest, &TXLAWindow::CmMakeDlsALV},
     {532, kHelpTest, &TXLAWindow::CmMakeDlsAsciiG2},
     {600, kHelpTest, &TXLAWindow::CmMakeDlsAsciiG2Minus1},
-    {528, kHelpTest, nullptr},    // CmFormatCdData
-    {828, kNoHelpTest, nullptr},  // CmChangeCell
+    {528, kHelpTest, nullptr},  // CmFormatCdData
+    {828, kNoHelpTest, &TXLAWindow::CmChangeCell},
     {500, kHelpTest, &TXLAWindow::CmSaveMeanDlsData},
-    {247, kHelpTest, nullptr},    // CmDontLoadSpikes
-    {868, kNoHelpTest, nullptr},  // CmFlagStrongGradients
+    {247, kHelpTest, &TXLAWindow::CmDontLoadSpikes},
+    {868, kNoHelpTest, &TXLAWindow::CmFlagStrongGradients},
     {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets},
     {581, kHelpTest, &TXLAWindow::CmExcludeRegion},
     {287, kHelpTest, nullptr},  // CmRemoveFringeJumps
@@ -192,21 +192,21 @@ constexpr CommandEntry kCommands[] = {
     {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan},
     {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData},
     {551, kHelpTest, &TXLAWindow::CmAddNoise},
-    {240, kHelpTest, nullptr},    // CmSetMeniscusBottomFitLimits
-    {218, kNoHelpTest, nullptr},  // CmSetVRho
-    {219, kHelpTest, nullptr},    // CmSetPolynomOrder
-    {220, kHelpTest, nullptr},    // CmEliminateInterferenceOffset
-    {508, kHelpTest, nullptr},    // CmSubtractTiNoise
-    {509, kHelpTest, nullptr},    // CmSubtractRiNoise
-    {519, kHelpTest, nullptr},    // CmSubtractAllNoise
-    {607, kHelpTest, nullptr},    // CmRestoreTiNoise
+    {240, kHelpTest, nullptr},  // CmSetMeniscusBottomFitLimits
+    {218, kNoHelpTest, &TXLAWindow::CmSetVRho},
+    {219, kHelpTest, &TXLAWindow::CmSetPolynomOrder},
+    {220, kHelpTest, nullptr},  // CmEliminateInterferenceOffset
+    {508, kHelpTest, nullptr},  // CmSubtractTiNoise
+    {509, kHelpTest, nullptr},  // CmSubtractRiNoise
+    {519, kHelpTest, nullptr},  // CmSubtractAllNoise
+    {607, kHelpTest, nullptr},  // CmRestoreTiNoise
     {264, kHelpTest, &TXLAWindow::CmEliminateJitter},
     {826, kNoHelpTest, nullptr},  // CmSimplexAlgorithm
     {825, kNoHelpTest, nullptr},  // CmSimulatedAnnealing
     {824, kNoHelpTest, nullptr},  // CmMarquardtLevenberg
-    {255, kHelpTest, nullptr},    // CmFitT0
-    {266, kHelpTest, nullptr},    // CmFitTimeDependentSM
-    {256, kHelpTest, nullptr},    // CmSedimentationTimeOffset
+    {255, kHelpTest, &TXLAWindow::CmFitT0},
+    {266, kHelpTest, nullptr},  // CmFitTimeDependentSM
+    {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},
     {224, kNoHelpTest, nullptr},  // CmSimplexRandomization
     {285, kHelpTest, nullptr},    // CmCalculateErrorInS
     {286, kHelpTest, nullptr},    // CmCalculateErrorInM
@@ -226,34 +226,34 @@ constexpr CommandEntry kCommands[] = {
     {633, kHelpTest, nullptr},    // CmPriorKnowledgeDiscreteSpecies
     {525, kHelpTest, nullptr},    // CmTransformSToRDistribution
     {836, kHelpTest, nullptr},    // CmTransformSToS20wDistribution
-    {270, kHelpTest, nullptr},    // CmCalcAxialFrictionalRatios
-    {876, kNoHelpTest, nullptr},  // CmStartHydroPro
-    {885, kHelpTest, nullptr},    // CmExtractSValueFromBemine
-    {578, kNoHelpTest, nullptr},  // CmCalcFrictionForce
-    {889, kNoHelpTest, nullptr},  // CmCalcDiffusionalSpreadRatio
-    {547, kNoHelpTest, nullptr},  // CmCalcShapesFromFf0
-    {582, kNoHelpTest, nullptr},  // CmCalcS20w
-    {874, kHelpTest, nullptr},    // CmMinimizeTimeToEq
-    {461, kNoHelpTest, nullptr},  // CmCalcRadialDilution
-    {463, kNoHelpTest, nullptr},  // CmCalcPressure
-    {606, kHelpTest, nullptr},    // CmCalcMofS
+    {270, kHelpTest, &TXLAWindow::CmCalcAxialFrictionalRatios},
+    {876, kNoHelpTest, &TXLAWindow::CmStartHydroPro},
+    {885, kHelpTest, nullptr},  // CmExtractSValueFromBemine
+    {578, kNoHelpTest, &TXLAWindow::CmCalcFrictionForce},
+    {889, kNoHelpTest, &TXLAWindow::CmCalcDiffusionalSpreadRatio},
+    {547, kNoHelpTest, &TXLAWindow::CmCalcShapesFromFf0},
+    {582, kNoHelpTest, &TXLAWindow::CmCalcS20w},
+    {874, kHelpTest, nullptr},  // CmMinimizeTimeToEq
+    {461, kNoHelpTest, &TXLAWindow::CmCalcRadialDilution},
+    {463, kNoHelpTest, &TXLAWindow::CmCalcPressure},
+    {606, kHelpTest, &TXLAWindow::CmCalcMofS},
     {462, kNoHelpTest, nullptr},  // CmCalcSwSecondMoment
     {545, kNoHelpTest, nullptr},  // CmCalcSwDifferentialSecondMoment
-    {272, kHelpTest, nullptr},    // CmCalcVarianceRatio
-    {276, kHelpTest, nullptr},    // CmCalcSofMSphere
-    {895, kNoHelpTest, nullptr},  // CmCalcVbarFromSequence
-    {831, kNoHelpTest, nullptr},  // CmCalcRhOfSSphere
-    {830, kNoHelpTest, nullptr},  // CmCalcSofRhSphere
-    {875, kHelpTest, nullptr},    // CmEstimateEqRotorSpeeds
+    {272, kHelpTest, &TXLAWindow::CmCalcVarianceRatio},
+    {276, kHelpTest, &TXLAWindow::CmCalcSofMSphere},
+    {895, kNoHelpTest, &TXLAWindow::CmCalcVbarFromSequence},
+    {831, kNoHelpTest, &TXLAWindow::CmCalcRhOfSSphere},
+    {830, kNoHelpTest, &TXLAWindow::CmCalcSofRhSphere},
+    {875, kHelpTest, &TXLAWindow::CmEstimateEqRotorSpeeds},
     {886, kHelpTest, &TXLAWindow::CmMirrorImage},
     {549, kHelpTest, &TXLAWindow::CmCorrectRadialCalibration},
     {550, kHelpTest, &TXLAWindow::CmAddTimeOffset},
     {917, kHelpTest, &TXLAWindow::CmAverageScans},
-    {590, kNoHelpTest, nullptr},  // CmSetRadialResolution
-    {591, kNoHelpTest, nullptr},  // CmExcludeWorstScan
-    {593, kHelpTest, nullptr},    // CmSerializeFitByCell
-    {923, kHelpTest, nullptr},    // CmSerializeFitWithPylixMonitoring
-    {904, kHelpTest, nullptr},    // CmSerializeFitByListFile
+    {590, kNoHelpTest, &TXLAWindow::CmSetRadialResolution},
+    {591, kNoHelpTest, &TXLAWindow::CmExcludeWorstScan},
+    {593, kHelpTest, nullptr},  // CmSerializeFitByCell
+    {923, kHelpTest, nullptr},  // CmSerializeFitWithPylixMonitoring
+    {904, kHelpTest, nullptr},  // CmSerializeFitByListFile
     {594, kNoHelpTest, &TXLAWindow::CmSound},
     {597, kNoHelpTest, &TXLAWindow::CmPlaySound},
     {648, kNoHelpTest, &TXLAWindow::CmMultipleThreads},

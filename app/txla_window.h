@@ -52,6 +52,9 @@ class TXLAWindow : public platform::WindowHandler {
     void ReplayDataPlot();
     void ReplayDataAndResidualPlots();
     void DrawFitLimitMarkers();
+    // Frees the one-shot auxiliary display (plots, curves and arrays); the
+    // paint that showed it calls it.
+    void FreeAuxiliaryPlots();
 
     // Runs the handler of the command, preceded by the help test for the
     // commands that take it. Unknown commands and commands whose handler is
@@ -194,6 +197,40 @@ class TXLAWindow : public platform::WindowHandler {
     void CmConvertSpeedStepsEqu();
     void CmSortFluorescenceData();
     void CmExportDataToCorvane();
+
+    // Calculators (app/hydrodynamic_calculators.cpp, app/sequence_calculator.cpp).
+    void CmCalcShapesFromFf0();
+    void CmCalcFrictionForce();
+    void CmCalcAxialFrictionalRatios();
+    void CmCalcDiffusionalSpreadRatio();
+    void CmCalcSofMSphere();
+    void CmCalcSofRhSphere();
+    void CmCalcRhOfSSphere();
+    void CmCalcMofS();
+    void CmCalcS20w();
+    void CmCalcVbarFromSequence();
+    void CmEstimateEqRotorSpeeds();
+    void CmCalcRadialDilution();
+    void CmCalcPressure();
+    void CmCalcVarianceRatio();
+    // The HydroPro launcher (app/hydropro_launcher.cpp).
+    void CmStartHydroPro();
+
+    // Solution constants and data utility commands (app/solution_commands.cpp).
+    void CmOpenNotepad();
+    void CmSetVRho();
+    void CmSetRadialResolution();
+    void CmChangeCell();
+    void CmExcludeWorstScan();
+    void CmFlagStrongGradients();
+    void CmDontLoadSpikes();
+    void CmSetPolynomOrder();
+    void CmFitT0();
+    void CmSedimentationTimeOffset();
+    // The gradient guard of Run and Fit: false, after saying where, when a
+    // scan rises more steeply than fMaxGradient over four successive slopes
+    // inside the fitting limits.
+    bool CheckMaxGradient();
 
     // --- shared state ---------------------------------------------------------------
     // The title the window starts with, shown again when no data are loaded.

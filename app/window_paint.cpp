@@ -7,7 +7,9 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
+#include "data/speed_steps.h"
 #include "equilibrium/mstar_state.h"
+#include "plot/auxiliary_plots.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "plot/scan_colors.h"
@@ -16,6 +18,7 @@
 #include "state/realtime_update.h"
 
 bool bFullRepaintPending = false;
+bool bAuxiliaryPlotShown = false;
 int nClientWidth = 0;
 int nClientHeight = 0;
 
@@ -53,7 +56,33 @@ void PaintDataDisplay(platform::Canvas& dc, platform::Size client) {
     }
 }
 
+// The one-shot auxiliary display in place of the data display: the plot,
+// the rpm(t) course of the rotor-speed profile over the rotor-speed plot, and
+// the second plot.
+void PaintAuxiliaryDisplay(platform::Canvas& dc) {
+    if (!bAuxiliaryFixedScale) {
+        pAuxiliaryPlot->Rescale();
+    }
+    pAuxiliaryPlot->Draw();
+    PlayPlotPicture(dc, pAuxiliaryPlot->hMetafile);
+    if (bRpmOverlay && pSpeedProfile) {
+        pSpeedProfile->BuildRpmTimeCourse();
+        PlayPlotPicture(dc, pAuxiliaryPlot->MakeArraysMetafile(
+                                pSpeedProfile->GetTimeKnots(), pSpeedProfile->GetRpmKnots(),
+                                pSpeedProfile->GetKnotCount(), platform::rgb(0, 0, 0), -1, 1));
+    }
+    if (pAuxiliaryPlot2) {
+        pAuxiliaryPlot2->Rescale();
+        pAuxiliaryPlot2->Draw();
+        PlayPlotPicture(dc, pAuxiliaryPlot2->hMetafile);
+    }
+}
+
 }  // namespace
+
+void TXLAWindow::FreeAuxiliaryPlots() {
+    FreeAuxiliaryDisplay();
+}
 
 void PlayPlotPicture(platform::Canvas& dc, const PlotMetafile& picture) {
     if (picture) {
@@ -107,7 +136,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     if (bPaintRunning || bRunInProgress || bFitInProgress || bModalMessageUp || bLoadingData) {
         return false;
     }
-    if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot) {
+    if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot && !pAuxiliaryPlot) {
         return true;
     }
     bPaintRunning = true;
@@ -130,10 +159,15 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     fPlotScaleY = static_cast<float>(client.cy);
     nClientWidth = client.cx;
     nClientHeight = client.cy;
+    bAuxiliaryPlotShown = false;
     dc.save();
     dc.setMapping(PlotWindowMapping(client));
     if (bEqDisplayActive) {
         PaintMstarDisplay(dc, client);
+    } else if (pAuxiliaryPlot) {
+        PaintAuxiliaryDisplay(dc);
+        FreeAuxiliaryPlots();
+        bAuxiliaryPlotShown = true;
     } else {
         PaintDataDisplay(dc, client);
     }

@@ -13,6 +13,9 @@ class CWINPlot;
 // A paint without erasure was answered by invalidating the whole window with
 // erasure; the erasing paint clears it.
 extern bool bFullRepaintPending;
+// The last screen paint showed the one-shot auxiliary display (and freed
+// it); the next key press or click brings the data display back.
+extern bool bAuxiliaryPlotShown;
 // Client size in pixels at the last paint.
 extern int nClientWidth;
 extern int nClientHeight;

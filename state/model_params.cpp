@@ -36,3 +36,6 @@ std::uint8_t bLocalConc = 1;
 float fSpeciesLoading[5] = {};
 int iFirstSimulatedScan = 1;
 std::uint8_t bConstantSignalSpecies = 0;
+std::uint8_t bTimeOffset = 0;
+std::uint8_t bFitT0 = 0;
+float fTimeOffset = 0;

@@ -104,3 +104,10 @@ extern float fSpeciesLoading[5];
 extern int iFirstSimulatedScan;
 // The species just simulated has a flat signal (the linear fits treat it so).
 extern std::uint8_t bConstantSignalSpecies;
+// The start of sedimentation: an offset (s) added to the scan times while
+// bTimeOffset is on, fitted while bFitT0 is on. Slot 24 of ModelParams holds
+// the offset and its floated flag.
+inline constexpr int kTimeOffsetSlot = 24;
+extern std::uint8_t bTimeOffset;
+extern std::uint8_t bFitT0;
+extern float fTimeOffset;
