@@ -118,23 +118,8 @@ void UseScansAsGrid() {
 
 }  // namespace
 
-void BuildCommonRadialGrid() {
-    CallHook(LoadHooks.refreshNonlinearDetection);
-    FreeCommonGrid(static_cast<int>(ppGridData.size()) - 1);
-    if (nScans < 1) {
-        return;
-    }
-    if (ScansNeedGridOfTheirOwn()) {
-        BuildOwnGrid();
-    } else {
-        UseScansAsGrid();
-    }
+void UpdateGridMeans() {
     const int n = nGridPoints;
-    pGridMean = vector(1, n);
-    pScanMean = vector(1, nScans);
-    pTINoise = vector(1, n);
-    pTINoiseRemoved = vector(1, n);
-    pRINoise = vector(1, nScans);
     float sum = 0;
     for (int k = 1; k <= n; ++k) {
         float pointSum = 0;
@@ -153,6 +138,26 @@ void BuildCommonRadialGrid() {
     }
     fGridMeanSum = static_cast<float>(nScans) * sum;
     fGridMeanCount = static_cast<float>(nScans) * static_cast<float>(n);
+}
+
+void BuildCommonRadialGrid() {
+    CallHook(LoadHooks.refreshNonlinearDetection);
+    FreeCommonGrid(static_cast<int>(ppGridData.size()) - 1);
+    if (nScans < 1) {
+        return;
+    }
+    if (ScansNeedGridOfTheirOwn()) {
+        BuildOwnGrid();
+    } else {
+        UseScansAsGrid();
+    }
+    const int n = nGridPoints;
+    pGridMean = vector(1, n);
+    pScanMean = vector(1, nScans);
+    pTINoise = vector(1, n);
+    pTINoiseRemoved = vector(1, n);
+    pRINoise = vector(1, nScans);
+    UpdateGridMeans();
     iGridFitFirst = 1;
     iGridFitLast = n;
     if (FitLeftLim != 0) {

@@ -44,6 +44,11 @@ void BuildCommonRadialGrid();
 // grid of its own are interpolated again from the data; rows that are the
 // data arrays need nothing. Noise vectors and means are left as they are.
 void RefreshGridRows();
+
+// The grid means: pGridMean over the scans at every grid point, pScanMean
+// over the points of every scan, and their totals fGridMeanSum and
+// fGridMeanCount.
+void UpdateGridMeans();
 // Frees what the grid owns, the noise vectors and the per-species arrays;
 // scanCount is the number of scans the grid was built for.
 void FreeCommonGrid(int scanCount);

@@ -74,27 +74,9 @@ void SubtractRIPart() {
     }
 }
 
-// The grid means over all points, then their fit-range sums.
+// The grid means, then the time-invariant noise that rests on them.
 void UpdateGridStatistics() {
-    const int n = nGridPoints;
-    float sum = 0;
-    for (int k = 1; k <= n; ++k) {
-        float pointSum = 0;
-        for (int i = 1; i <= nScans; ++i) {
-            pointSum += ppGridData[i][k];
-        }
-        pGridMean[k] = pointSum / static_cast<float>(nScans);
-        sum += pGridMean[k];
-    }
-    for (int i = 1; i <= nScans; ++i) {
-        float rowSum = 0;
-        for (int k = 1; k <= n; ++k) {
-            rowSum += ppGridData[i][k];
-        }
-        pScanMean[i] = rowSum / static_cast<float>(n);
-    }
-    fGridMeanSum = static_cast<float>(nScans) * sum;
-    fGridMeanCount = static_cast<float>(nScans) * static_cast<float>(n);
+    UpdateGridMeans();
     CallHook(DataToolHooks.calculateTINoise);
 }
 

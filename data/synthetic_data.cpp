@@ -79,6 +79,23 @@ bool AskYesNo(const char* text, const char* caption, platform::Owner owner) {
     return platform::messageBox(text, caption, style) == platform::IdYes;
 }
 
+// What every generated scan and the initial profile have in common: an
+// absorbance scan of m points at the rotor speed, times checked.
+ScanHeader SyntheticBaseHeader(int m, float rpm) {
+    ScanHeader header;
+    std::strcpy(header.szDescription, "synthetic");
+    header.cType = 'R';
+    header.iCell = 1;
+    header.fTemperature = kTemperature;
+    header.fRpm = rpm;
+    header.fWavelength = kWavelength;
+    header.iReplicates = 1;
+    header.fMeniscus = Meniscus.fValue;
+    header.nPoints = m;
+    header.bTimeChecked = 1;
+    return header;
+}
+
 void SetInitialProfile(const std::vector<float>& radii, float rpm) {
     const int m = static_cast<int>(radii.size()) - 1;
     const float c0 = LoadingSignal();
@@ -92,18 +109,7 @@ void SetInitialProfile(const std::vector<float>& radii, float rpm) {
         pInitialData[k] = c0;
         pInitialMeasured[k] = c0;
     }
-    ScanHeader header;
-    std::strcpy(header.szDescription, "synthetic");
-    header.cType = 'R';
-    header.iCell = 1;
-    header.fTemperature = kTemperature;
-    header.fRpm = rpm;
-    header.fWavelength = kWavelength;
-    header.iReplicates = 1;
-    header.fMeniscus = Meniscus.fValue;
-    header.nPoints = m;
-    header.bTimeChecked = 1;
-    InitialProfileHeader = header;
+    InitialProfileHeader = SyntheticBaseHeader(m, rpm);
     if (bModelZone && !bGeneratingSeries) {
         bInvertBand =
             AskYesNo("invert band initial distribution?", "", platform::Owner::MainWindow);
@@ -116,17 +122,7 @@ void SetInitialProfile(const std::vector<float>& radii, float rpm) {
 // by the acceleration phase when there is one.
 ScanHeader SyntheticHeader(int i, int m, float rpm, float acceleration, float interval,
                            float start) {
-    ScanHeader header;
-    std::strcpy(header.szDescription, "synthetic");
-    header.cType = 'R';
-    header.iCell = 1;
-    header.fTemperature = kTemperature;
-    header.fRpm = rpm;
-    header.fWavelength = kWavelength;
-    header.iReplicates = 1;
-    header.fMeniscus = Meniscus.fValue;
-    header.nPoints = m;
-    header.bTimeChecked = 1;
+    ScanHeader header = SyntheticBaseHeader(m, rpm);
     header.bFileTimesValid = 0;
     double t = start != 0 ? start + static_cast<double>(i - 1) * interval
                           : static_cast<double>(i) * interval;

@@ -20,28 +20,12 @@
 #include "data/load_hooks.h"
 #include "plot/auxiliary_plots.h"
 #include "state/preference_settings.h"
-#include "tests/qt/qt_test_support.h"
+#include "tests/qt/app_window_fixture.h"
 
 namespace {
 
 using namespace velmor_qt_test;
 using Action = ModalScript::Action;
-
-// Passes everything on to the main window and counts the paints it drew.
-class CountedWindow : public platform::WindowHandler {
-  public:
-    explicit CountedWindow(TXLAWindow& window) : window_(window) {}
-    void onMessage(const platform::Message& message) override { window_.onMessage(message); }
-    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override {
-        const bool painted = window_.onPaint(canvas, erase, update);
-        drawn += painted ? 1 : 0;
-        return painted;
-    }
-    int drawn = 0;
-
-  private:
-    TXLAWindow& window_;
-};
 
 // Presses a button of a message box, or accepts a dialog.
 void Press(QWidget* modal, QMessageBox::StandardButton which = QMessageBox::Ok) {
@@ -85,25 +69,16 @@ Action Shot(QString name, Action then, QString* text = nullptr) {
     };
 }
 
-class CalculatorsQtTest : public QtFixture {
+class CalculatorsQtTest : public AppWindowFixture {
   protected:
     void SetUp() override {
-        QtFixture::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-        programFolder_ = folder_.path().toStdString();
-        std::ofstream(programFolder_ + "/corvane") << "sibling";
-        SetProgramFolder(programFolder_);
-        app_.InitMainWindow();
-        app_.MainWindow()->SetupWindow();
-        counted_ = std::make_unique<CountedWindow>(*app_.MainWindow());
+        AppWindowFixture::SetUp();
         showWindow();
         window().frame().resize(1100, 800);
     }
     void TearDown() override {
         FreeAuxiliaryDisplay();
-        LoadHooks = DataSetHooks{};
-        counted_.reset();
-        QtFixture::TearDown();
+        AppWindowFixture::TearDown();
     }
     // Runs the command with the script acting on its windows.
     void Run(int id, std::vector<Action> actions) {
@@ -112,11 +87,6 @@ class CalculatorsQtTest : public QtFixture {
         EXPECT_TRUE(script.finished()) << id;
         EXPECT_EQ(script.unexpected(), 0) << id;
     }
-
-    QTemporaryDir folder_;
-    std::string programFolder_;
-    TXLAApp app_;
-    std::unique_ptr<CountedWindow> counted_;
 };
 
 TEST_F(CalculatorsQtTest, SequenceTextWindowPromptAndResult) {

@@ -25,87 +25,23 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
-#include "tests/qt/qt_test_support.h"
+#include "tests/qt/app_window_fixture.h"
 
 namespace {
 
 using namespace velmor_qt_test;
 
-// Passes everything on to the main window and counts its paints.
-class CountedWindow : public platform::WindowHandler {
-  public:
-    explicit CountedWindow(TXLAWindow& window) : window_(window) {}
-    void onMessage(const platform::Message& message) override { window_.onMessage(message); }
-    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override {
-        ++paints;
-        const bool painted = window_.onPaint(canvas, erase, update);
-        painted ? ++drawn : ++declined;
-        return painted;
-    }
-    int paints = 0, drawn = 0, declined = 0;
-
-  private:
-    TXLAWindow& window_;
-};
-
 QRgb ToQRgb(platform::Rgb color) {
     return qRgb(platform::redOf(color), platform::greenOf(color), platform::blueOf(color));
 }
 
-class MainWindowPaintQtTest : public QtFixture {
+class MainWindowPaintQtTest : public AppWindowFixture {
   protected:
-    void SetUp() override {
-        QtFixture::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-        const std::string programFolder = folder_.path().toStdString();
-        // The sibling program is there, so that start-up shows no box.
-        std::ofstream(programFolder + "/corvane") << "sibling";
-        SetProgramFolder(programFolder);
-        writeScanRms_ = bWriteScanRms;
-        bWriteScanRms = 0;
-        app_.InitMainWindow();
-        app_.MainWindow()->SetupWindow();
-        // The synthetic scans carry no time stamps to check.
-        checkTimeStamps_ = bCheckTimeStamps;
-        bCheckTimeStamps = 0;
-        counted_ = std::make_unique<CountedWindow>(*app_.MainWindow());
-    }
     void TearDown() override {
-        FreeDataSet();
-        LoadHooks = DataSetHooks{};
         MarkerLines = MarkerLinesRecord{};
         iLastCursorX = 0;
-        bWriteScanRms = writeScanRms_;
-        bCheckTimeStamps = checkTimeStamps_;
-        counted_.reset();
-        QtFixture::TearDown();
+        AppWindowFixture::TearDown();
     }
-
-    TXLAWindow& main() { return *app_.MainWindow(); }
-    QImage shownClient() { return client().grab().toImage(); }
-
-    // Repaints the window and runs the loop until the paint was drawn.
-    bool repaint() {
-        const int before = counted_->drawn;
-        window().invalidate(true);
-        return runUntil(*counted_, [&] { return counted_->drawn > before; });
-    }
-
-    int countPixels(const QImage& image, QRgb color, QRect area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                n += image.pixel(x, y) == color ? 1 : 0;
-            }
-        }
-        return n;
-    }
-
-    QTemporaryDir folder_;
-    TXLAApp app_;
-    std::unique_ptr<CountedWindow> counted_;
-    std::uint8_t writeScanRms_ = 1;
-    std::uint8_t checkTimeStamps_ = 0;
 };
 
 TEST_F(MainWindowPaintQtTest, LoadedScansAreShownWithAxesAndMarkers) {

@@ -25,28 +25,12 @@
 #include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/qt/qt_test_support.h"
+#include "tests/qt/app_window_fixture.h"
 #include "tests/support/absorbance_scan_header.h"
 
 namespace {
 
 using namespace velmor_qt_test;
-
-// Counts the main window's drawn paints.
-class CountedWindow : public platform::WindowHandler {
-  public:
-    explicit CountedWindow(TXLAWindow& window) : window_(window) {}
-    void onMessage(const platform::Message& message) override { window_.onMessage(message); }
-    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override {
-        const bool painted = window_.onPaint(canvas, erase, update);
-        drawn += painted ? 1 : 0;
-        return painted;
-    }
-    int drawn = 0;
-
-  private:
-    TXLAWindow& window_;
-};
 
 // Two ideal species (30 and 120 kDa) at 12000 rpm and 20 C, meniscus 6.90,
 // loaded at the given fraction of the first cell's concentrations.
@@ -70,57 +54,18 @@ std::string WriteTwoSpeciesScan(const std::string& path, double time, double loa
     return path;
 }
 
-class MstarDisplayQtTest : public QtFixture {
+class MstarDisplayQtTest : public AppWindowFixture {
   protected:
-    void SetUp() override {
-        QtFixture::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-        const std::string programFolder = folder_.path().toStdString();
-        std::ofstream(programFolder + "/corvane") << "sibling";
-        SetProgramFolder(programFolder);
-        writeScanRms_ = bWriteScanRms;
-        bWriteScanRms = 0;
-        app_.InitMainWindow();
-        app_.MainWindow()->SetupWindow();
-        checkTimeStamps_ = bCheckTimeStamps;
-        bCheckTimeStamps = 0;
-        counted_ = std::make_unique<CountedWindow>(*app_.MainWindow());
-    }
     void TearDown() override {
         LeaveMstarDisplay();
-        FreeDataSet();
         FreeFileList();
-        LoadHooks = DataSetHooks{};
         MstarHooks = MstarHookTable{};
         Meniscus = FitParam{};
         Bottom = FitParam{};
         FitLeftLim = FitRightLim = 0.0f;
         bEquilibriumData = 0;
-        bWriteScanRms = writeScanRms_;
-        bCheckTimeStamps = checkTimeStamps_;
-        counted_.reset();
-        QtFixture::TearDown();
+        AppWindowFixture::TearDown();
     }
-    bool repaint() {
-        const int before = counted_->drawn;
-        window().invalidate(true);
-        return runUntil(*counted_, [&] { return counted_->drawn > before; });
-    }
-    static int countPixels(const QImage& image, QRgb color, QRect area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                n += image.pixel(x, y) == color ? 1 : 0;
-            }
-        }
-        return n;
-    }
-
-    QTemporaryDir folder_;
-    TXLAApp app_;
-    std::unique_ptr<CountedWindow> counted_;
-    std::uint8_t writeScanRms_ = 1;
-    std::uint8_t checkTimeStamps_ = 0;
 };
 
 TEST_F(MstarDisplayQtTest, TwoSpeciesSetShowsTheFourPlots) {

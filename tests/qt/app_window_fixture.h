@@ -1,0 +1,99 @@
+// The program's main window under the Qt back end, made as the program makes
+// it: the application object in a temporary program folder (with the sibling
+// program beside it, so that start-up shows no box), its window set up and
+// every paint counted. Scans the tests write carry no time stamps to check,
+// and no ScanRms.dat is written; both settings come back afterwards.
+#pragma once
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/program_paths.h"
+#include "app/txla_app.h"
+#include "app/txla_window.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "plot/main_plots.h"
+#include "state/preference_settings.h"
+#include "tests/qt/qt_test_support.h"
+
+namespace velmor_qt_test {
+
+// Passes everything on to the main window and counts its paints: all of
+// them, those it drew and those it declined.
+class CountedWindow : public platform::WindowHandler {
+  public:
+    explicit CountedWindow(TXLAWindow& window) : window_(window) {}
+    void onMessage(const platform::Message& message) override { window_.onMessage(message); }
+    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override {
+        ++paints;
+        const bool painted = window_.onPaint(canvas, erase, update);
+        painted ? ++drawn : ++declined;
+        return painted;
+    }
+    int paints = 0, drawn = 0, declined = 0;
+
+  private:
+    TXLAWindow& window_;
+};
+
+class AppWindowFixture : public QtFixture {
+  protected:
+    void SetUp() override {
+        QtFixture::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+        programFolder_ = folder_.path().toStdString();
+        std::ofstream(programFolder_ + "/corvane") << "sibling";
+        SetProgramFolder(programFolder_);
+        writeScanRms_ = bWriteScanRms;
+        bWriteScanRms = 0;
+        app_.InitMainWindow();
+        app_.MainWindow()->SetupWindow();
+        checkTimeStamps_ = bCheckTimeStamps;
+        bCheckTimeStamps = 0;
+        counted_ = std::make_unique<CountedWindow>(*app_.MainWindow());
+    }
+    void TearDown() override {
+        FreeDataSet();
+        LoadHooks = DataSetHooks{};
+        bWriteScanRms = writeScanRms_;
+        bCheckTimeStamps = checkTimeStamps_;
+        counted_.reset();
+        QtFixture::TearDown();
+    }
+
+    TXLAWindow& main() { return *app_.MainWindow(); }
+    QImage shownClient() { return client().grab().toImage(); }
+
+    // Repaints the window and runs the loop until the paint was drawn.
+    bool repaint() {
+        const int before = counted_->drawn;
+        window().invalidate(true);
+        return runUntil(*counted_, [&] { return counted_->drawn > before; });
+    }
+
+    static int countPixels(const QImage& image, QRgb color, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                n += image.pixel(x, y) == color ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    QTemporaryDir folder_;
+    std::string programFolder_;
+    TXLAApp app_;
+    std::unique_ptr<CountedWindow> counted_;
+
+  private:
+    std::uint8_t writeScanRms_ = 1;
+    std::uint8_t checkTimeStamps_ = 0;
+};
+
+}  // namespace velmor_qt_test
