@@ -8,7 +8,7 @@ seconds="${1:-30}"
 build="$("$root/scripts/sanitizer_tree.sh")"
 targets=()
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${VELMOR_JOBS:-$(nproc)}" --target "${targets[@]}"
 for fuzzer in "$build"/tests/fuzz/*_fuzz; do
     name="$(basename "$fuzzer")"
     seeds="$root/tests/fuzz/corpus/$name"

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 build="$("$root/scripts/sanitizer_tree.sh")"
-jobs="$(nproc)"
+jobs="${VELMOR_JOBS:-$(nproc)}"
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"

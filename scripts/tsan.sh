@@ -15,7 +15,7 @@ if ((${#programs[@]} == 0)); then
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_TSAN=ON \
     -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF
-cmake --build "$build" -j "$(nproc)" --target "${programs[@]}"
+cmake --build "$build" -j "${VELMOR_JOBS:-$(nproc)}" --target "${programs[@]}"
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}"
 for program in "${programs[@]}"; do
     echo "running $program under ThreadSanitizer"

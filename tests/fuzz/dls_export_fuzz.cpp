@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the converters of light-scattering exports: the
 // first byte picks one of the eleven converters, the rest is the export.
 // Every file a conversion writes is read back, and none may hold a number
-// that is not finite.
+// that is not finite below its description line.
 #include <unistd.h>
 
 #include <cmath>
@@ -79,7 +79,11 @@ void CheckWritten() {
         }
         std::ifstream file(path, std::ios::binary);
         const std::string text(std::istreambuf_iterator<char>(file), {});
-        if (text.find("nan") != std::string::npos || text.find("inf") != std::string::npos) {
+        // The first line is the description, copied from the export's words.
+        const std::size_t firstBreak = text.find('\n');
+        const std::string numbers =
+            firstBreak == std::string::npos ? std::string() : text.substr(firstBreak + 1);
+        if (numbers.find("nan") != std::string::npos || numbers.find("inf") != std::string::npos) {
             std::abort();
         }
         DlsHeader header;
