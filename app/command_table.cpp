@@ -237,8 +237,8 @@ constexpr CommandEntry kCommands[] = {
     {461, kNoHelpTest, &TXLAWindow::CmCalcRadialDilution},
     {463, kNoHelpTest, &TXLAWindow::CmCalcPressure},
     {606, kHelpTest, &TXLAWindow::CmCalcMofS},
-    {462, kNoHelpTest, nullptr},  // CmCalcSwSecondMoment
-    {545, kNoHelpTest, nullptr},  // CmCalcSwDifferentialSecondMoment
+    {462, kNoHelpTest, &TXLAWindow::CmCalcSwSecondMoment},
+    {545, kNoHelpTest, &TXLAWindow::CmCalcSwDifferentialSecondMoment},
     {272, kHelpTest, &TXLAWindow::CmCalcVarianceRatio},
     {276, kHelpTest, &TXLAWindow::CmCalcSofMSphere},
     {895, kNoHelpTest, &TXLAWindow::CmCalcVbarFromSequence},

@@ -2,6 +2,8 @@
 // particle properties: the radial dilution of a non-diffusing particle, the
 // hydrostatic pressure in the cell and the critical variance ratio of the
 // F statistics for comparing fits.
+#include "app/run_calculators.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -19,13 +21,11 @@ namespace {
 
 constexpr const char* kDilutionCaption = "CALCULATE RADIAL DILUTION";
 
-// Plateau fraction averaged from the start to a time at which a particle has
-// travelled x = s w^2t: (1 - exp(-2x)) / (2x), with its limit 1 at x = 0.
+}  // namespace
+
 double MeanPlateauFraction(double x) {
     return x == 0 ? 1.0 : -std::expm1(-2.0 * x) / (2.0 * x);
 }
-
-}  // namespace
 
 void TXLAWindow::CmCalcRadialDilution() {
     if (nScans <= 0 || !FittingLimitsSet()) {

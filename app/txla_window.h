@@ -213,6 +213,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCalcRadialDilution();
     void CmCalcPressure();
     void CmCalcVarianceRatio();
+    // The second-moment calculators (app/second_moment_calculators.cpp).
+    void CmCalcSwSecondMoment();
+    void CmCalcSwDifferentialSecondMoment();
     // The HydroPro launcher (app/hydropro_launcher.cpp).
     void CmStartHydroPro();
 
