@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -274,7 +275,8 @@ TEST_F(DlsFileTest, WrittenFileReadsBackWithEveryRow) {
     const std::string path = Path("again.dlsdat");
     // Save and load three times: nothing shrinks.
     for (int round = 0; round < 3; ++round) {
-        std::vector<float> g2(values, values + n + 1);
+        std::vector<float> g2(n + 1);
+        std::copy(values + 1, values + n + 1, g2.begin() + 1);
         IntensityAcfFromFieldAcf(n, g2.data(), &header);
         ASSERT_TRUE(WriteDlsFileFromHeader(path.c_str(), n, lags, g2.data(), nullptr, header));
         ASSERT_EQ(Read(ReadText(path)), 1);

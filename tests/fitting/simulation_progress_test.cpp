@@ -10,6 +10,7 @@
 
 #include "app/program_paths.h"
 #include "app/txla_window.h"
+#include "data/speed_steps.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_progress.h"
@@ -269,6 +270,9 @@ TEST_F(SimulationErrors, SlowAccelerationWritesTheTwoStepProfileAndEndsTheRun) {
     EXPECT_EQ(bAbortComputation, 1);
     bAbortComputation = 0;
     szDataFolder.clear();
+    delete pSpeedProfile;
+    pSpeedProfile = nullptr;
+    bUseSpeedSteps = 0;
 }
 
 TEST_F(SimulationErrors, NotEquilibratedAdvisesTimesFromW2t) {
