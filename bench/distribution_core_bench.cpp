@@ -1,8 +1,9 @@
 // The distribution core at the size of a c(s) fit: the normal equations of
 // 100 components x 40 scans x 600 grid points with both noises on 1, 2, 4 and
-// 8 workers; for 100 unknowns the second-derivative term with NNLS, one
-// maximum-entropy solve, and one whole maximum-entropy regularization with
-// the number of its solves.
+// 8 workers, and each noise treatment on the window's thread; for 100
+// unknowns the second-derivative term with NNLS, one maximum-entropy solve,
+// one whole maximum-entropy regularization with the number of its solves and
+// one whole second-derivative regularization to P = 0.95.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,9 +16,11 @@
 #include "distributions/distribution_state.h"
 #include "distributions/maxent_regularization.h"
 #include "distributions/maxent_solver.h"
+#include "distributions/neq_single_thread.h"
 #include "distributions/nnls.h"
 #include "distributions/normal_equations.h"
 #include "distributions/regularization_term.h"
+#include "distributions/tikhonov_regularization.h"
 #include "distributions/work_blocks.h"
 #include "platform/headless/headless.h"
 #include "state/model_params.h"
@@ -93,6 +96,26 @@ BENCHMARK(NormalEquationsBothNoises)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// One treatment of the noise on the window's thread: 0 none, 1 baseline,
+// 2 time-invariant, 3 radial-invariant, 4 both, 5 both with component 1 of
+// fixed amplitude.
+void NormalEquationsOnWindowThread(benchmark::State& state) {
+    fixture();
+    void (*const builds[])() = {CalcNormalEquations,     CalcNormalEquationsBaseline,
+                                CalcNormalEquationsTI,   CalcNormalEquationsRI,
+                                CalcNormalEquationsTIRI, [] { CalcNormalEquationsFixedBuffer(1); }};
+    const auto build = builds[state.range(0)];
+    for (auto _ : state) {
+        build();
+    }
+    bFixedBufferComponent = 0;
+    CalcNormalEquationsTIRI();
+}
+BENCHMARK(NormalEquationsOnWindowThread)
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 double alphaScale() {
     double trace = 0;
     for (int i = 1; i <= kComponents; ++i) {
@@ -164,5 +187,19 @@ void WholeMaxEntRegularization(benchmark::State& state) {
     state.counters["target"] = dTargetChiSquareRatio;
 }
 BENCHMARK(WholeMaxEntRegularization)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One whole second-derivative regularization at P = 0.95; "ratio" and
+// "target" show the chi-square ratio reached.
+void WholeTikhonovRegularization(benchmark::State& state) {
+    fixture();
+    bWizardMessages = 0;
+    fConfidenceLevel = 0.95f;
+    for (auto _ : state) {
+        TikhonovRegularization();
+    }
+    state.counters["ratio"] = ChiSquareFromNormalEquations() / dChiSquareMin;
+    state.counters["target"] = dTargetChiSquareRatio;
+}
+BENCHMARK(WholeTikhonovRegularization)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -104,14 +104,12 @@ void giveUp(const char* format, double f, bool attentionBox) {
     restoreBestSolution();
 }
 
-// Data points of the fit: the fit range of the common grid over the scans (or
-// the data sets of the current time window of the I(Rh,t) model).
-double dataPointCount() {
+}  // namespace
+
+double RegularizationDataPoints() {
     const int sets = bModelDlsRhTime ? iWindowLast - iWindowFirst + 1 : nScans;
     return double(iGridFitLast - iGridFitFirst + 1) * sets;
 }
-
-}  // namespace
 
 void MaxEntSaveBestSolution() {
     bestSolution.assign(pContiSolution, pContiSolution + regularizedCount() + 1);
@@ -271,7 +269,7 @@ void MaxEntRegularization() {
         return;
     }
     const double P = fConfidenceLevel;
-    const double points = dataPointCount();
+    const double points = RegularizationDataPoints();
     const double dof = bDlsData ? points : points - n;
     // Fewer data points than unknowns leave no degrees of freedom for the F
     // statistics: treated as a fit without regularization.

@@ -16,6 +16,10 @@ extern double dTargetChiSquareRatio;  // the target chi-square ratio
 extern float fTargetChiSquareRatio;
 extern float fRegLogAlpha;  // u found by the search
 
+// Data points of the fit: the fit range of the common grid over the scans (or
+// the data sets of the current time window of the I(Rh,t) model).
+double RegularizationDataPoints();
+
 // Regularizes the normal equations of the block into pContiSolution over
 // nRegComponents unknowns: the non-negative solution (zero when NNLS fails),
 // then the search for the alpha whose solution meets the target ratio.

@@ -51,7 +51,8 @@ void pointMeans(int scans, int points, Value value, double* means) {
 
 }  // namespace
 
-CentredProblem::CentredProblem(NEQVariant variant, int n) : scans_(nScans), first_(iGridFitFirst) {
+CentredProblem::CentredProblem(NEQVariant variant, int n, bool subtractFirstComponent)
+    : reduced_(subtractFirstComponent && n >= 1), scans_(nScans), first_(iGridFitFirst) {
     const int last = iGridFitLast;
     points_ = last >= first_ && first_ >= 1 ? last - first_ + 1 : 0;
     computeMeans(variant, n);
@@ -60,7 +61,7 @@ CentredProblem::CentredProblem(NEQVariant variant, int n) : scans_(nScans), firs
         for (int p = 0; p < points_; ++p) {
             const int k = first_ + p;
             data_[std::size_t(s - 1) * points_ + p] = centre(
-                variant, ppGridData[s][k], dDataGrandMean, pDataPointMeans[k], pDataScanMeans[s]);
+                variant, dataValue(s, k), dDataGrandMean, pDataPointMeans[k], pDataScanMeans[s]);
         }
     }
     kernelRows_.resize(std::size_t(n) * scans_);
@@ -91,7 +92,7 @@ void CentredProblem::computeMeans(NEQVariant variant, int n) {
     const bool grand = variant == NEQVariant::Baseline || variant == NEQVariant::BothNoises;
     const bool byScan = variant == NEQVariant::RadialInvariant || variant == NEQVariant::BothNoises;
     const bool byPoint = variant == NEQVariant::TimeInvariant || variant == NEQVariant::BothNoises;
-    auto data = [](int s, int k) { return double(ppGridData[s][k]); };
+    auto data = [this](int s, int k) { return double(dataValue(s, k)); };
     if (grand) {
         dDataGrandMean = grandMean(scans_, first_, last, data);
     }

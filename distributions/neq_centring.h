@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include "data/common_grid.h"
+#include "distributions/distribution_state.h"
+
 #include "distributions/normal_equations.h"
 
 class CentredProblem {
@@ -14,8 +17,9 @@ class CentredProblem {
     // Computes the means of the variant into the block (and dDataGrandMean)
     // and the centred values over the grid fit range, for n unknowns. The
     // plain variant subtracts the fixed Baseline from the data and uses the
-    // kernel as it is.
-    CentredProblem(NEQVariant variant, int n);
+    // kernel as it is. With subtractFirstComponent the data are first reduced
+    // by component 1 with unit weight (a component of fixed amplitude).
+    CentredProblem(NEQVariant variant, int n, bool subtractFirstComponent = false);
 
     int points() const { return points_; }  // points of the fit range
     int scans() const { return scans_; }
@@ -26,11 +30,16 @@ class CentredProblem {
 
   private:
     void computeMeans(NEQVariant variant, int n);
+    // The data value at scan s, grid point k, reduced when asked.
+    float dataValue(int s, int k) const {
+        return reduced_ ? ppGridData[s][k] - ContiKernel[1][s][k] : ppGridData[s][k];
+    }
     // The centred value of x at scan s, point k (grid index) for means of
     // the given kind.
     float centre(NEQVariant variant, float x, double grand, double pointMean,
                  double scanMean) const;
 
+    bool reduced_ = false;
     int scans_ = 0;
     int first_ = 1;
     int points_ = 0;

@@ -14,6 +14,7 @@
 #include "data/load_hooks.h"
 #include "distributions/distribution_hooks.h"
 #include "distributions/neq_centring.h"
+#include "distributions/neq_rows.h"
 #include "distributions/nnls.h"
 #include "distributions/work_blocks.h"
 #include "numerics/error_box.h"
@@ -26,23 +27,6 @@
 std::vector<double> pWorkerSumOfSquares;
 
 namespace {
-
-// Sum of a[k] b[k] over k = 0..count-1 in double (each product of two floats
-// is exact in double); four partial sums keep the additions independent.
-double dot(const float* a, const float* b, int count) {
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    int k = 0;
-    for (; k + 4 <= count; k += 4) {
-        s0 += double(a[k]) * b[k];
-        s1 += double(a[k + 1]) * b[k + 1];
-        s2 += double(a[k + 2]) * b[k + 2];
-        s3 += double(a[k + 3]) * b[k + 3];
-    }
-    for (; k < count; ++k) {
-        s0 += double(a[k]) * b[k];
-    }
-    return (s0 + s1) + (s2 + s3);
-}
 
 void writeLog(TXLAWindow* window, const char* text) {
     if (bDiagnosticsOutput && window != nullptr) {
@@ -92,26 +76,8 @@ class MultiContiNEQThread {
     // has, and later rows stay zero.
     void accumulateRow(int i) {
         progress_.store(float(double(i) * i / (double(n_) * n_)), std::memory_order_relaxed);
-        double* row = ppNormalMatrix[i];
-        for (int l = 1; l <= n_; ++l) {
-            row[l] = 0;
-        }
-        pNormalRhs[i] = 0;
-        const int count = problem_.points();
-        for (int s = 1; s <= problem_.scans(); ++s) {
-            if (bAbortComputation) {
-                return;
-            }
-            const float* a = problem_.kernel(i, s);
-            const float* y = problem_.data(s);
-            for (int l = 1; l <= i; ++l) {
-                row[l] += dot(a, problem_.kernel(l, s), count);
-            }
-            pNormalRhs[i] += dot(a, y, count);
-            if (i == 1 && sumOfSquares_) {
-                pWorkerSumOfSquares[index_] += dot(y, y, count);
-            }
-        }
+        double* sum = i == 1 && sumOfSquares_ ? &pWorkerSumOfSquares[index_] : nullptr;
+        AccumulateNEQRow(problem_, i, 0, n_, sum, [] { return bAbortComputation != 0; });
     }
 
     const CentredProblem& problem_;
@@ -225,7 +191,7 @@ void CalcNormalEquationsMT(TXLAWindow* window) {
         }
     } else {
         for (int s = 1; s <= problem.scans(); ++s) {
-            dDataSumOfSquares += dot(problem.data(s), problem.data(s), problem.points());
+            dDataSumOfSquares += NEQDot(problem.data(s), problem.data(s), problem.points());
         }
     }
     if (variant == NEQVariant::BothNoises) {

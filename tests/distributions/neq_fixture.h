@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "distribution_fixture.h"
+#include "distributions/normal_equations.h"
 #include "distributions/work_blocks.h"
 
 namespace distribution_test {
@@ -103,6 +104,59 @@ class NEQTest : public DistributionTest {
     int savedPoints_ = nGridPoints;
     int savedFirst_ = iGridFitFirst;
     int savedLast_ = iGridFitLast;
+};
+
+// The centred value of x at (s, k) for the variant, in long double, from the
+// original arrays.
+class Projection {
+  public:
+    Projection(NEQVariant variant, int n) : variant_(variant) {
+        const int first = iGridFitFirst, last = iGridFitLast;
+        const int points = last - first + 1;
+        means_.resize(n + 1);
+        for (int c = 0; c <= n; ++c) {
+            auto value = [c](int s, int k) -> long double {
+                return c == 0 ? ppGridData[s][k] : ContiKernel[c][s][k];
+            };
+            Means& m = means_[c];
+            m.point.assign(nGridPoints + 1, 0);
+            m.scan.assign(nScans + 1, 0);
+            for (int s = 1; s <= nScans; ++s) {
+                for (int k = 1; k <= nGridPoints; ++k) {
+                    m.point[k] += value(s, k) / nScans;
+                    if (k >= first && k <= last) {
+                        m.scan[s] += value(s, k) / points;
+                        m.grand += value(s, k) / (points * nScans);
+                    }
+                }
+            }
+        }
+    }
+    long double operator()(int c, int s, int k) const {
+        const long double x = c == 0 ? ppGridData[s][k] : ContiKernel[c][s][k];
+        const Means& m = means_[c];
+        switch (variant_) {
+            case NEQVariant::Plain:
+                return c == 0 ? x - Baseline.fValue : x;
+            case NEQVariant::Baseline:
+                return x - m.grand;
+            case NEQVariant::TimeInvariant:
+                return x - m.point[k];
+            case NEQVariant::RadialInvariant:
+                return x - m.scan[s];
+            case NEQVariant::BothNoises:
+                return x - m.point[k] - m.scan[s] + m.grand;
+        }
+        return x;
+    }
+
+  private:
+    struct Means {
+        std::vector<long double> point, scan;
+        long double grand = 0;
+    };
+    NEQVariant variant_;
+    std::vector<Means> means_;
 };
 
 }  // namespace distribution_test

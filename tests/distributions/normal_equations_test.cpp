@@ -1,7 +1,8 @@
-// The normal equations on worker threads: the variant table, equality to the
-// last bit for any number of workers, the sum-of-squares slot, each noise
-// variant against the explicitly projected problem and against a fit with
-// explicit noise unknowns, the degenerate one-scan and one-point cases, data
+// The normal equations on worker threads and on the window's thread: the
+// variant table, equality to the last bit for any number of workers, the
+// sum-of-squares slot, each noise variant (on either thread) against the
+// explicitly projected problem and against a fit with explicit noise
+// unknowns, the degenerate one-scan and one-point cases, data
 // and kernel unchanged bit for bit (also after a key press), the rows a key
 // press leaves empty, the progress and the diagnostics log.
 #include "distributions/normal_equations.h"
@@ -11,6 +12,7 @@
 
 #include "data/load_hooks.h"
 #include "distributions/distribution_hooks.h"
+#include "distributions/neq_single_thread.h"
 #include "neq_fixture.h"
 
 namespace {
@@ -19,6 +21,7 @@ using distribution_test::Dense;
 using distribution_test::DirectSolve;
 using distribution_test::MaxRelativeDifference;
 using distribution_test::NEQTest;
+using distribution_test::Projection;
 
 struct VariantCase {
     std::uint8_t ti, ri, baseline;
@@ -42,6 +45,31 @@ void Select(const VariantCase& v) {
 
 using NormalEquations = NEQTest;
 
+// The build on the window's thread for the selected variant.
+void BuildOnWindowThread() {
+    switch (SelectNEQVariant()) {
+        case NEQVariant::Plain:
+            return CalcNormalEquations();
+        case NEQVariant::Baseline:
+            return CalcNormalEquationsBaseline();
+        case NEQVariant::TimeInvariant:
+            return CalcNormalEquationsTI();
+        case NEQVariant::RadialInvariant:
+            return CalcNormalEquationsRI();
+        case NEQVariant::BothNoises:
+            return CalcNormalEquationsTIRI();
+    }
+}
+
+// The two builds that must give the same equations: on worker threads and on
+// the window's thread.
+struct Builder {
+    void (*build)();
+    const char* name;
+};
+const Builder kBuilders[] = {{[] { CalcNormalEquationsMT(nullptr); }, "worker threads"},
+                             {BuildOnWindowThread, "window thread"}};
+
 TEST_F(NormalEquations, VariantFollowsTheNoiseSwitches) {
     for (const VariantCase& v : kVariants) {
         Select(v);
@@ -49,87 +77,36 @@ TEST_F(NormalEquations, VariantFollowsTheNoiseSwitches) {
     }
 }
 
-// The centred value of x at (s, k) for the variant, in long double, from the
-// original arrays.
-class Projection {
-  public:
-    Projection(NEQVariant variant, int n) : variant_(variant) {
-        const int first = iGridFitFirst, last = iGridFitLast;
-        const int points = last - first + 1;
-        means_.resize(n + 1);
-        for (int c = 0; c <= n; ++c) {
-            auto value = [c](int s, int k) -> long double {
-                return c == 0 ? ppGridData[s][k] : ContiKernel[c][s][k];
-            };
-            Means& m = means_[c];
-            m.point.assign(nGridPoints + 1, 0);
-            m.scan.assign(nScans + 1, 0);
-            for (int s = 1; s <= nScans; ++s) {
-                for (int k = 1; k <= nGridPoints; ++k) {
-                    m.point[k] += value(s, k) / nScans;
-                    if (k >= first && k <= last) {
-                        m.scan[s] += value(s, k) / points;
-                        m.grand += value(s, k) / (points * nScans);
-                    }
-                }
-            }
-        }
-    }
-    long double operator()(int c, int s, int k) const {
-        const long double x = c == 0 ? ppGridData[s][k] : ContiKernel[c][s][k];
-        const Means& m = means_[c];
-        switch (variant_) {
-            case NEQVariant::Plain:
-                return c == 0 ? x - Baseline.fValue : x;
-            case NEQVariant::Baseline:
-                return x - m.grand;
-            case NEQVariant::TimeInvariant:
-                return x - m.point[k];
-            case NEQVariant::RadialInvariant:
-                return x - m.scan[s];
-            case NEQVariant::BothNoises:
-                return x - m.point[k] - m.scan[s] + m.grand;
-        }
-        return x;
-    }
-
-  private:
-    struct Means {
-        std::vector<long double> point, scan;
-        long double grand = 0;
-    };
-    NEQVariant variant_;
-    std::vector<Means> means_;
-};
-
 TEST_F(NormalEquations, EachVariantEqualsTheProjectedProblem) {
     Baseline.fValue = 0.3f;
-    for (const VariantCase& v : kVariants) {
-        Build(6, 7, 50, 5, 44);
-        Select(v);
-        CalcNormalEquationsMT(nullptr);
-        const Projection projected(v.variant, 6);
-        Dense m(6, std::vector<double>(6));
-        std::vector<double> r(6);
-        long double q = 0;
-        for (int s = 1; s <= nScans; ++s) {
-            for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
-                for (int i = 1; i <= 6; ++i) {
-                    for (int j = 1; j <= 6; ++j) {
-                        m[i - 1][j - 1] += double(projected(i, s, k) * projected(j, s, k));
+    for (const Builder& builder : kBuilders) {
+        for (const VariantCase& v : kVariants) {
+            Build(6, 7, 50, 5, 44);
+            Select(v);
+            builder.build();
+            const Projection projected(v.variant, 6);
+            Dense m(6, std::vector<double>(6));
+            std::vector<double> r(6);
+            long double q = 0;
+            for (int s = 1; s <= nScans; ++s) {
+                for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
+                    for (int i = 1; i <= 6; ++i) {
+                        for (int j = 1; j <= 6; ++j) {
+                            m[i - 1][j - 1] += double(projected(i, s, k) * projected(j, s, k));
+                        }
+                        r[i - 1] += double(projected(i, s, k) * projected(0, s, k));
                     }
-                    r[i - 1] += double(projected(i, s, k) * projected(0, s, k));
+                    q += projected(0, s, k) * projected(0, s, k);
                 }
-                q += projected(0, s, k) * projected(0, s, k);
             }
+            const auto built = Current();
+            SCOPED_TRACE(testing::Message() << v.name << ", " << builder.name);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_LT(MaxRelativeDifference(built.m[i], m[i]), 1e-6) << "row " << i + 1;
+            }
+            EXPECT_LT(MaxRelativeDifference(built.r, r), 1e-6);
+            EXPECT_NEAR(built.q, double(q), 1e-6 * double(q));
         }
-        const auto built = Current();
-        SCOPED_TRACE(v.name);
-        for (int i = 0; i < 6; ++i) {
-            EXPECT_LT(MaxRelativeDifference(built.m[i], m[i]), 1e-6) << "row " << i + 1;
-        }
-        EXPECT_LT(MaxRelativeDifference(built.r, r), 1e-6);
-        EXPECT_NEAR(built.q, double(q), 1e-6 * double(q));
     }
 }
 
@@ -137,76 +114,85 @@ TEST_F(NormalEquations, EachVariantEqualsTheProjectedProblem) {
 // that solves for the noise explicitly (one unknown per grid point of the fit
 // range, per scan, or a constant).
 TEST_F(NormalEquations, ReducedSystemGivesTheFitWithExplicitNoise) {
-    for (const VariantCase& v : kVariants) {
-        const int n = 5;
-        Build(n, 6, 30, 3, 26);
-        Select(v);
-        CalcNormalEquationsMT(nullptr);
-        const auto built = Current();
-        const std::vector<double> reduced = DirectSolve(built.m, built.r);
+    for (const Builder& builder : kBuilders) {
+        for (const VariantCase& v : kVariants) {
+            const int n = 5;
+            Build(n, 6, 30, 3, 26);
+            Select(v);
+            builder.build();
+            const auto built = Current();
+            const std::vector<double> reduced = DirectSolve(built.m, built.r);
 
-        const int points = iGridFitLast - iGridFitFirst + 1;
-        const bool ti =
-            v.variant == NEQVariant::TimeInvariant || v.variant == NEQVariant::BothNoises;
-        const bool ri =
-            v.variant == NEQVariant::RadialInvariant || v.variant == NEQVariant::BothNoises;
-        const bool constant = v.variant == NEQVariant::Baseline;
-        // Both noises: the last scan's column lies in the span of the others.
-        const int noise = (ti ? points : 0) + (ri ? nScans - (ti ? 1 : 0) : 0) + (constant ? 1 : 0);
-        const int unknowns = n + noise;
-        Dense a(unknowns, std::vector<double>(unknowns));
-        std::vector<double> b(unknowns);
-        std::vector<double> column(unknowns);
-        for (int s = 1; s <= nScans; ++s) {
-            for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
-                std::fill(column.begin(), column.end(), 0);
-                for (int c = 1; c <= n; ++c) {
-                    column[c - 1] = ContiKernel[c][s][k];
-                }
-                int next = n;
-                if (ti) {
-                    column[next + k - iGridFitFirst] = 1;
-                    next += points;
-                }
-                if (ri && s <= nScans - (ti ? 1 : 0)) {
-                    column[next + s - 1] = 1;
-                }
-                if (constant) {
-                    column[unknowns - 1] = 1;
-                }
-                const double y = ppGridData[s][k] - (v.variant == NEQVariant::Plain ? 0 : 0);
-                for (int i = 0; i < unknowns; ++i) {
-                    for (int j = 0; j < unknowns; ++j) {
-                        a[i][j] += column[i] * column[j];
+            const int points = iGridFitLast - iGridFitFirst + 1;
+            const bool ti =
+                v.variant == NEQVariant::TimeInvariant || v.variant == NEQVariant::BothNoises;
+            const bool ri =
+                v.variant == NEQVariant::RadialInvariant || v.variant == NEQVariant::BothNoises;
+            const bool constant = v.variant == NEQVariant::Baseline;
+            // Both noises: the last scan's column lies in the span of the others.
+            const int noise =
+                (ti ? points : 0) + (ri ? nScans - (ti ? 1 : 0) : 0) + (constant ? 1 : 0);
+            const int unknowns = n + noise;
+            Dense a(unknowns, std::vector<double>(unknowns));
+            std::vector<double> b(unknowns);
+            std::vector<double> column(unknowns);
+            for (int s = 1; s <= nScans; ++s) {
+                for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
+                    std::fill(column.begin(), column.end(), 0);
+                    for (int c = 1; c <= n; ++c) {
+                        column[c - 1] = ContiKernel[c][s][k];
                     }
-                    b[i] += column[i] * y;
+                    int next = n;
+                    if (ti) {
+                        column[next + k - iGridFitFirst] = 1;
+                        next += points;
+                    }
+                    if (ri && s <= nScans - (ti ? 1 : 0)) {
+                        column[next + s - 1] = 1;
+                    }
+                    if (constant) {
+                        column[unknowns - 1] = 1;
+                    }
+                    const double y = ppGridData[s][k] - (v.variant == NEQVariant::Plain ? 0 : 0);
+                    for (int i = 0; i < unknowns; ++i) {
+                        for (int j = 0; j < unknowns; ++j) {
+                            a[i][j] += column[i] * column[j];
+                        }
+                        b[i] += column[i] * y;
+                    }
                 }
             }
+            const std::vector<double> full = DirectSolve(a, b);
+            const std::vector<double> distribution(full.begin(), full.begin() + n);
+            EXPECT_LT(MaxRelativeDifference(reduced, distribution), 1e-4)
+                << v.name << ", " << builder.name;
         }
-        const std::vector<double> full = DirectSolve(a, b);
-        const std::vector<double> distribution(full.begin(), full.begin() + n);
-        EXPECT_LT(MaxRelativeDifference(reduced, distribution), 1e-4) << v.name;
     }
 }
 
 // The plain variant with a fixed baseline b: r and Q are those of the data
 // less b.
 TEST_F(NormalEquations, PlainVariantSubtractsTheFixedBaseline) {
-    Build(4, 5, 20, 1, 20);
-    Baseline.fValue = 0.3f;
-    CalcNormalEquationsMT(nullptr);
-    const auto withBaseline = Current();
-    for (int s = 1; s <= nScans; ++s) {
-        for (int k = 1; k <= nGridPoints; ++k) {
-            rows[s][k] -= 0.3f;
+    for (const Builder& builder : kBuilders) {
+        for (const float baseline : {0.3f, 0.05f}) {
+            Build(4, 5, 20, 1, 20);
+            Baseline.fValue = baseline;
+            builder.build();
+            const auto withBaseline = Current();
+            for (int s = 1; s <= nScans; ++s) {
+                for (int k = 1; k <= nGridPoints; ++k) {
+                    rows[s][k] -= baseline;
+                }
+            }
+            Baseline.fValue = 0;
+            builder.build();
+            const auto shifted = Current();
+            SCOPED_TRACE(testing::Message() << baseline << ", " << builder.name);
+            EXPECT_LT(MaxRelativeDifference(withBaseline.r, shifted.r), 1e-6);
+            EXPECT_NEAR(withBaseline.q, shifted.q, 1e-6 * shifted.q);
+            EXPECT_EQ(withBaseline.m, shifted.m);
         }
     }
-    Baseline.fValue = 0;
-    CalcNormalEquationsMT(nullptr);
-    const auto shifted = Current();
-    EXPECT_LT(MaxRelativeDifference(withBaseline.r, shifted.r), 1e-6);
-    EXPECT_NEAR(withBaseline.q, shifted.q, 1e-6 * shifted.q);
-    EXPECT_EQ(withBaseline.m, shifted.m);
 }
 
 // Rows interleaved over 1, 3, 8 or 16 workers (more workers than rows, too)
@@ -281,22 +267,24 @@ TEST_F(NormalEquations, DegenerateNoiseProblemsAreZero) {
         int scans, first, last;
         std::uint8_t ti, ri;
     } cases[] = {{1, 2, 18, 1, 0}, {5, 7, 7, 0, 1}, {1, 7, 7, 1, 1}};
-    for (const auto& c : cases) {
-        Build(4, c.scans, 20, c.first, c.last);
-        FitControl.bFitTINoise = c.ti;
-        bFitRINoise = c.ri;
-        nNEQThreads = 3;
-        CalcNormalEquationsMT(nullptr);
-        const auto built = Current();
-        for (const auto& row : built.m) {
-            for (double value : row) {
+    for (const Builder& builder : kBuilders) {
+        for (const auto& c : cases) {
+            Build(4, c.scans, 20, c.first, c.last);
+            FitControl.bFitTINoise = c.ti;
+            bFitRINoise = c.ri;
+            nNEQThreads = 3;
+            builder.build();
+            const auto built = Current();
+            for (const auto& row : built.m) {
+                for (double value : row) {
+                    EXPECT_EQ(value, 0);
+                }
+            }
+            for (double value : built.r) {
                 EXPECT_EQ(value, 0);
             }
+            EXPECT_EQ(built.q, 0);
         }
-        for (double value : built.r) {
-            EXPECT_EQ(value, 0);
-        }
-        EXPECT_EQ(built.q, 0);
     }
 }
 

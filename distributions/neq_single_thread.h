@@ -1,0 +1,29 @@
+// The normal equations of a distribution fit on the window's thread, one
+// function per treatment of the systematic noise. Each builds ppNormalMatrix
+// (both triangles), pNormalRhs and dDataSumOfSquares from ContiKernel and
+// ppGridData over the grid fit range and leaves the means of its treatment
+// in the normal-equations block. The data and kernel are centred in copies
+// and so come back bit for bit. Before every scan of a row the keyboard is
+// polled; a key (or bAbortComputation already set) sets bAbortComputation,
+// the row keeps what it has and later rows stay zero. Every row shows its
+// progress i^2 / n^2.
+#pragma once
+
+// No noise: the data less the fixed Baseline.
+void CalcNormalEquations();
+// A constant baseline eliminated (grand means subtracted).
+void CalcNormalEquationsBaseline();
+// Time-invariant noise eliminated (per grid point means over the scans).
+void CalcNormalEquationsTI();
+// Radial-invariant noise eliminated (per scan means over the fit range).
+void CalcNormalEquationsRI();
+// Both noises eliminated.
+void CalcNormalEquationsTIRI();
+// Component 1 has the fixed amplitude that its kernel already holds: the data
+// are reduced by it with unit weight, both noises are eliminated, and the
+// nKernelComponents - 1 rows and columns belong to components 2..n. Sets
+// bFixedBufferComponent and dFixedBufferAmplitude.
+void CalcNormalEquationsFixedBuffer(double amplitude);
+
+// The amplitude recorded by the fixed-buffer build.
+extern double dFixedBufferAmplitude;

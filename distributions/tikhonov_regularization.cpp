@@ -1,0 +1,169 @@
+// The second-derivative regularization: the best non-negative fit, the target
+// ratio, a bracket of the ratio's crossing in ln alpha walked in unit steps,
+// and Brent's search inside it.
+#include "distributions/tikhonov_regularization.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "data/data_set.h"
+
+#include "distributions/distribution_state.h"
+#include "distributions/maxent_regularization.h"
+#include "distributions/nnls.h"
+#include "distributions/regularization_term.h"
+#include "distributions/work_blocks.h"
+#include "numerics/key_polling.h"
+#include "numerics/root_finders.h"
+#include "numerics/statistics.h"
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+
+float fRegAlphaAbs = 0;
+float fRatioGap = 0;
+
+namespace {
+
+constexpr double kStartLnAlpha = -16.11809565095832;  // ln(1e-7)
+constexpr int kMaxEqualSteps = 10;
+// The bracketing walk ends after this many steps: enough to walk from the
+// start past dLnAlphaMax, and a bound on a walk that turns back and forth
+// around a maximum of the gap below zero (a target out of reach).
+constexpr int kMaxBracketSteps = 250;
+constexpr float kFailedValue = 1e10f;
+
+int regularizedCount() {
+    return bModelCsFf0 || bModelCsFf0Discrete ? n2DComponents : nRegComponents;
+}
+
+void zeroSolution(int n) {
+    for (int i = 1; i <= n; ++i) {
+        pContiSolution[i] = 0;
+    }
+}
+
+}  // namespace
+
+float TikhonovRatioGap(float x) {
+    const int n = regularizedCount();
+    const double alpha = std::exp(std::fmin(double(x), dLnAlphaMax)) * dAlphaScale;
+    fRegAlphaAbs = float(alpha);
+    AddRegularizationTerm(alpha);
+    if (!NNLS()) {
+        zeroSolution(n);
+        return kFailedValue;
+    }
+    const float chiSquare = float(ChiSquareFromNormalEquations());
+    const float ratio = float(chiSquare / dChiSquareMin);
+    fRatioGap = ratio - fTargetChiSquareRatio;
+    if (!bMonteCarloRunning) {
+        char text[160];
+        if (fConfidenceLevel < 1) {
+            std::snprintf(text, sizeof text,
+                          "Scaling regularization alpha=%f, P = %f (please wait...)", alpha,
+                          1 - FTailProbability(ratio, fRegDoF1, fRegDoF2));
+        } else {
+            std::snprintf(text, sizeof text,
+                          "Scaling regularization alpha=%f, ratio = %f (please wait...)", alpha,
+                          double(ratio));
+        }
+        platform::mainWindow().clientCanvas()->textOut({10, 70}, text);
+    }
+    return fRatioGap;
+}
+
+void TikhonovRegularization() {
+    const int n = regularizedCount();
+    AddRegularizationTerm(0);
+    if (!NNLS()) {
+        zeroSolution(n);
+        return;
+    }
+    dChiSquareMin = dContiChiSquare = ChiSquareFromNormalEquations();
+    const double P = fConfidenceLevel;
+    const double points = RegularizationDataPoints();
+    const double dof = bDlsData ? points : points - n;
+    if (P <= 0.5 || P == 1 || n < 4 || !(dof >= 1)) {
+        if (!bContiInnerRun && !bBatchMode && !bMonteCarloRunning && bWizardMessages) {
+            platform::messageBox("no regularization:  either P < 0.5, P = 1, or to low resolution",
+                                 "");
+        }
+        return;
+    }
+    if (bContiInnerRun && !bFinalFitRun && !bMonteCarloRunning) {
+        return;
+    }
+    // A fit without residual has no ratio to aim at.
+    if (!(dChiSquareMin > 0)) {
+        return;
+    }
+    fRegDoF1 = fRegDoF2 = float(dof);
+    if (P > 1) {
+        if (!bBatchMode) {
+            platform::messageBox("P > 1 => interpreting P value as chi-square ratio", "");
+        }
+        dTargetChiSquareRatio = P;
+    } else {
+        dTargetChiSquareRatio = CriticalFRatio(P, dof, dof);
+    }
+    fTargetChiSquareRatio = float(dTargetChiSquareRatio);
+    float trace = 0;
+    for (int i = 1; i <= n; ++i) {
+        trace += float(ppNormalMatrix[i][i]);
+    }
+    dAlphaScale = trace / double(6 * n - 12);
+    if (dAlphaScale == 0) {
+        return;
+    }
+    const float tolerance = float((dTargetChiSquareRatio - 1) * 0.001);
+
+    float x1 = float(kStartLnAlpha);
+    float f1 = TikhonovRatioGap(x1);
+    float x2 = x1 + 1;
+    float f2 = TikhonovRatioGap(x2);
+    float last = x2;  // the x whose solution pContiSolution holds
+    float step = 1;
+    int equal = 0;
+    // The walk ends without a root: the solution last evaluated stays.
+    auto endWithoutRoot = [&] {
+        fRegLogAlpha = float(std::fmin(double(last), dLnAlphaMax));
+        dContiChiSquare = ChiSquareFromNormalEquations();
+    };
+    for (int steps = 0; f1 * f2 > 0; ++steps) {
+        if (steps == kMaxBracketSteps || x2 > dLnAlphaMax) {
+            endWithoutRoot();
+            return;
+        }
+        if (bAbortComputation || KeyPressed()) {
+            bAbortComputation = 1;
+            endWithoutRoot();
+            return;
+        }
+        x1 = x2;
+        f1 = f2;
+        x2 = x1 + step;
+        f2 = TikhonovRatioGap(x2);
+        last = x2;
+        equal = f1 == f2 ? equal + 1 : 0;
+        if (equal == kMaxEqualSteps) {
+            endWithoutRoot();
+            return;
+        }
+        if ((f1 > 0 && f2 > f1) || (f1 < 0 && f2 < f1)) {
+            std::swap(x1, x2);
+            std::swap(f1, f2);
+            step = -step;
+        }
+    }
+    const float root = zbrent(TikhonovRatioGap, x1, x2, tolerance);
+    TikhonovRatioGap(root);
+    fRegLogAlpha = float(std::fmin(double(root), dLnAlphaMax));
+    dContiChiSquare = ChiSquareFromNormalEquations();
+}

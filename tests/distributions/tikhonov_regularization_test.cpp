@@ -1,0 +1,183 @@
+// The second-derivative regularization to a confidence level: the chi-square
+// ratio reached against the critical F ratio, the cases that leave the best
+// non-negative solution and their box, the ratio given directly, the inner
+// runs of a fit, the progress text, and the ends of a search whose target is
+// out of reach or that a key stops.
+#include "distributions/tikhonov_regularization.h"
+
+#include <cmath>
+#include <string>
+
+#include "distributions/neq_single_thread.h"
+#include "distributions/nnls.h"
+#include "distributions/regularization_term.h"
+#include "neq_fixture.h"
+#include "numerics/statistics.h"
+
+namespace {
+
+using distribution_test::NEQTest;
+
+class Tikhonov : public NEQTest {
+  protected:
+    // n unknowns over 6 scans of 60 points, both noises eliminated.
+    void Equations(int n) {
+        Build(n, 6, 60, 1, 60);
+        CalcNormalEquationsTIRI();
+        session.clearTranscript();
+    }
+    double DegreesOfFreedom() const { return 60.0 * 6 - nRegComponents; }
+    double Ratio() const { return ChiSquareFromNormalEquations() / dChiSquareMin; }
+    // The chi-square of the best non-negative solution, found independently
+    // of the regularization.
+    double BestChiSquare() {
+        AddRegularizationTerm(0);
+        EXPECT_TRUE(NNLS());
+        return ChiSquareFromNormalEquations();
+    }
+    std::vector<std::string> ProgressTexts() {
+        std::vector<std::string> texts;
+        for (const auto& picture : session.window().directDrawing()) {
+            for (const auto& op : picture->ops()) {
+                if (const auto* text = std::get_if<platform::op::TextOut>(&op)) {
+                    if (text->p.y == 70) {
+                        EXPECT_EQ(text->p.x, 10);
+                        texts.push_back(text->text);
+                    }
+                }
+            }
+        }
+        return texts;
+    }
+};
+
+// The regularized solution's chi-square exceeds the best one by the critical
+// F ratio of P with N = points x scans - n degrees of freedom.
+TEST_F(Tikhonov, RatioMeetsTheCriticalFRatio) {
+    for (const float P : {0.7f, 0.9f, 0.95f, 0.99f}) {
+        for (const int n : {8, 20}) {
+            Equations(n);
+            const double best = BestChiSquare();
+            fConfidenceLevel = P;
+            TikhonovRegularization();
+            SCOPED_TRACE(testing::Message() << "P = " << P << ", n = " << n);
+            const double N = DegreesOfFreedom();
+            EXPECT_EQ(fRegDoF1, float(N));
+            EXPECT_EQ(fRegDoF2, float(N));
+            EXPECT_NEAR(dChiSquareMin, best, 1e-9 * best);
+            EXPECT_NEAR(Ratio(), CriticalFRatio(P, N, N), 1e-4);
+            EXPECT_EQ(dContiChiSquare, ChiSquareFromNormalEquations());
+            for (int i = 1; i <= n; ++i) {
+                EXPECT_GE(pContiSolution[i], 0);
+            }
+            EXPECT_NEAR(fRegAlphaAbs, std::exp(fRegLogAlpha) * dAlphaScale, 1e-4 * fRegAlphaAbs);
+            const std::vector<std::string> texts = ProgressTexts();
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.front().rfind("Scaling regularization alpha=", 0), 0u);
+            EXPECT_NE(texts.front().find(", P = "), std::string::npos);
+            EXPECT_NE(texts.front().find(" (please wait...)"), std::string::npos);
+        }
+    }
+}
+
+// Cases that leave the best non-negative solution: P at 0.5 or below, P = 1,
+// fewer than 4 unknowns. The box appears only to an interactive run with
+// wizard messages.
+TEST_F(Tikhonov, NoRegularizationLeavesTheBestSolution) {
+    const struct {
+        float P;
+        int n;
+        std::uint8_t wizard, batch, inner, monteCarlo;
+        bool box;
+    } cases[] = {
+        {0.5f, 8, 1, 0, 0, 0, true},  {1.0f, 8, 1, 0, 0, 0, true},  {0.95f, 3, 1, 0, 0, 0, true},
+        {0.3f, 8, 0, 0, 0, 0, false}, {0.5f, 8, 1, 1, 0, 0, false}, {0.5f, 8, 1, 0, 1, 0, false},
+        {0.5f, 8, 1, 0, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        Equations(c.n);
+        const double best = BestChiSquare();
+        fConfidenceLevel = c.P;
+        bWizardMessages = c.wizard;
+        bBatchMode = c.batch;
+        bContiInnerRun = c.inner;
+        bMonteCarloRunning = c.monteCarlo;
+        TikhonovRegularization();
+        SCOPED_TRACE(testing::Message() << "P = " << c.P << ", n = " << c.n);
+        EXPECT_NEAR(dContiChiSquare, best, 1e-9 * best);
+        EXPECT_NEAR(ChiSquareFromNormalEquations(), best, 1e-9 * best);
+        EXPECT_EQ(
+            session.shownBox("no regularization:  either P < 0.5, P = 1, or to low resolution"),
+            c.box);
+        EXPECT_TRUE(ProgressTexts().empty());
+        bBatchMode = bContiInnerRun = bMonteCarloRunning = 0;
+        session.clearTranscript();
+    }
+}
+
+// P above 1 is the ratio itself: told once (not in batch mode), reached to
+// the tolerance of the search.
+TEST_F(Tikhonov, PAboveOneIsTheRatio) {
+    for (const std::uint8_t batch : {0, 1}) {
+        Equations(10);
+        bBatchMode = batch;
+        fConfidenceLevel = 1.0001f;
+        TikhonovRegularization();
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), batch ? 0u : 1u);
+        if (!batch) {
+            EXPECT_EQ(boxes[0].text, "P > 1 => interpreting P value as chi-square ratio");
+        }
+        EXPECT_NEAR(Ratio(), 1.0001, 1e-6);
+        EXPECT_NEAR(fTargetChiSquareRatio, 1.0001f, 1e-7);
+        const std::vector<std::string> texts = ProgressTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_NE(texts.back().find(", ratio = "), std::string::npos);
+    }
+}
+
+// An inner run of a fit keeps the best solution; its final run regularizes.
+TEST_F(Tikhonov, InnerRunsRegularizeOnlyTheFinalRun) {
+    Equations(10);
+    const double best = BestChiSquare();
+    bContiInnerRun = 1;
+    TikhonovRegularization();
+    EXPECT_NEAR(dContiChiSquare, best, 1e-9 * best);
+    EXPECT_TRUE(ProgressTexts().empty());
+    bFinalFitRun = 1;
+    TikhonovRegularization();
+    const double N = DegreesOfFreedom();
+    EXPECT_NEAR(Ratio(), CriticalFRatio(0.95, N, N), 1e-4);
+}
+
+// A ratio no alpha reaches ends the walk at the top of ln alpha with the
+// solution last evaluated and its own chi-square.
+TEST_F(Tikhonov, UnreachableTargetEnds) {
+    Equations(10);
+    fConfidenceLevel = 1e6f;
+    TikhonovRegularization();
+    EXPECT_LT(Ratio(), 1e6);
+    EXPECT_EQ(dContiChiSquare, ChiSquareFromNormalEquations());
+    EXPECT_GT(dContiChiSquare, dChiSquareMin);
+    EXPECT_GT(fRegLogAlpha, 0);
+    EXPECT_LE(fRegLogAlpha, dLnAlphaMax);
+}
+
+// A key pressed during the walk stops it: the stop flag is set and the
+// chi-square is that of the solution left.
+TEST_F(Tikhonov, KeyStopsTheSearch) {
+    Equations(10);
+    platform::Message key;
+    key.kind = platform::Msg::KeyDown;
+    key.code = platform::KeyEscape;
+    session.post(key);
+    key.kind = platform::Msg::KeyUp;
+    session.post(key);
+    TikhonovRegularization();
+    EXPECT_EQ(bAbortComputation, 1);
+    EXPECT_EQ(dContiChiSquare, ChiSquareFromNormalEquations());
+    EXPECT_LT(fRegLogAlpha, -10);
+    EXPECT_EQ(ProgressTexts().size(), 2u);
+}
+
+}  // namespace
