@@ -8,6 +8,7 @@
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
 #include "data/synthetic_data.h"
+#include "distributions/contin_nonid.h"
 #include "platform/window.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
@@ -53,6 +54,7 @@ void InstallWindowLoadHooks() {
     LoadHooks.showNoData = [](TXLAWindow* window) { window->ShowNoData(); };
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
+    LoadHooks.releaseContinuousAnalysis = ReleaseContinuousAnalysis;
 }
 
 void InstallGeneratorHooks() {

@@ -23,8 +23,6 @@ std::string szDensityFile;
 std::string szSNonidFile;
 std::string szDNonidFile;
 std::string szDistribScratch;
-std::string szBoundaryFractsScratch;
-std::string szNonIdCtotScratch;
 std::string szIntegrRangeFile;
 std::string szIntegrRangeFile2;
 std::uint8_t bSiblingMissingNoted = 0;

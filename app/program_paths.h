@@ -6,27 +6,27 @@
 #include <string>
 #include <string_view>
 
+#include "state/scratch_paths.h"
+
 // The program's folder as an absolute path ending in '/'.
 extern std::string szProgramFolder;
 // szProgramFolder + "temp/".
 extern std::string szTempFolder;
 
-extern std::string szPrefsFile;              // "velmorparams.ini": the program's preferences
-extern std::string szLammPrefsFile;          // "velmorlammparams.ini": Lamm-equation options
-extern std::string szPlannerPrefsFile;       // "velmorsimappeqparams.ini": the speed planner
-extern std::string szCorvaneExe;             // the sibling program "corvane"
-extern std::string szLastFolderFile;         // "velmor.ini": folder of the last loaded data
-extern std::string szMofsFile;               // "mofs.dat": the M(s) table
-extern std::string szWormChainMofsFile;      // "~WormChain_mofs.dat"
-extern std::string szViscosityFile;          // "viscosity.dat"
-extern std::string szDensityFile;            // "density.dat"
-extern std::string szSNonidFile;             // "snonid.dat"
-extern std::string szDNonidFile;             // "dnonid.dat"
-extern std::string szDistribScratch;         // temp "distrib.dat"
-extern std::string szBoundaryFractsScratch;  // temp "ppBoundaryFracts.dat"
-extern std::string szNonIdCtotScratch;       // temp "ppNonIdCtotTable.dat"
-extern std::string szIntegrRangeFile;        // "integratrangefile.txt"
-extern std::string szIntegrRangeFile2;       // the same path, for the fit drivers
+extern std::string szPrefsFile;          // "velmorparams.ini": the program's preferences
+extern std::string szLammPrefsFile;      // "velmorlammparams.ini": Lamm-equation options
+extern std::string szPlannerPrefsFile;   // "velmorsimappeqparams.ini": the speed planner
+extern std::string szCorvaneExe;         // the sibling program "corvane"
+extern std::string szLastFolderFile;     // "velmor.ini": folder of the last loaded data
+extern std::string szMofsFile;           // "mofs.dat": the M(s) table
+extern std::string szWormChainMofsFile;  // "~WormChain_mofs.dat"
+extern std::string szViscosityFile;      // "viscosity.dat"
+extern std::string szDensityFile;        // "density.dat"
+extern std::string szSNonidFile;         // "snonid.dat"
+extern std::string szDNonidFile;         // "dnonid.dat"
+extern std::string szDistribScratch;     // temp "distrib.dat"
+extern std::string szIntegrRangeFile;    // "integratrangefile.txt"
+extern std::string szIntegrRangeFile2;   // the same path, for the fit drivers
 
 // Makes the folder absolute once, stores it in szProgramFolder and builds the
 // three preference-file paths from it.

@@ -65,6 +65,10 @@ extern int n2DComponents;
 extern float fInvariantD;
 extern std::uint8_t bInvariantDFloated;
 extern float fLinearRodParam;
+// The f(M) scaling-law model simulates without diffusion.
+extern std::uint8_t bFMNoDiffusion;
+// The hybrid model: grid points with s above this (S) do not diffuse.
+extern double dHybridLsgThreshold;
 extern float fCvD;
 extern std::uint8_t bCvDFloated;
 extern float fRhTimeInterval;

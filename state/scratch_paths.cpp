@@ -1,0 +1,4 @@
+#include "state/scratch_paths.h"
+
+std::string szBoundaryFractsScratch;
+std::string szNonIdCtotScratch;

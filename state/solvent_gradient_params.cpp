@@ -1,0 +1,3 @@
+#include "state/solvent_gradient_params.h"
+
+SolventGradientParamsRecord SolventGradientParams;
