@@ -18,14 +18,17 @@ void CProgressLine::SetBluePen() {
 }
 
 void CProgressLine::Advance(float value, platform::Window& window) {
+    const std::lock_guard lock(mutex_);
     if (!(value > fValue)) {
         return;
     }
+    fValue = value;
     const std::unique_ptr<platform::Canvas> dc = window.clientCanvas();
-    AdvanceOnDC(value, *dc);
+    Draw(*dc);
 }
 
 void CProgressLine::AdvanceOnDC(float value, platform::Canvas& dc) {
+    const std::lock_guard lock(mutex_);
     if (!(value > fValue)) {
         return;
     }
@@ -48,6 +51,12 @@ void CProgressLine::Draw(platform::Canvas& dc) {
 
 void CProgressLine::Hide(platform::Window& window) {
     RestoreBackground(window);
+}
+
+void CProgressLine::Restart(platform::Window& window) {
+    const std::lock_guard lock(mutex_);
+    RestoreBackground(window);
+    fValue = 0.0f;
 }
 
 // From x = iLeft - 1 to iRight + 1 and from y = iTop - iThickness to iBottom,

@@ -1,7 +1,14 @@
 // The progress bar of long computations: a thin grey track with a coloured
 // part that only grows, drawn straight into the main window in client pixels
 // over a saved copy of the area beneath, which Hide puts back.
+//
+// Worker threads may advance one line at once (each with AdvanceOnDC on a
+// canvas obtained beforehand): the comparison with the largest value and the
+// drawing happen under the line's own lock, so the line only grows and is
+// drawn whole.
 #pragma once
+
+#include <mutex>
 
 #include "platform/canvas.h"
 #include "platform/types.h"
@@ -21,11 +28,15 @@ class CProgressLine {
     void AdvanceOnDC(float value, platform::Canvas& dc);
     // Puts the saved area back.
     void Hide(platform::Window& window);
+    // Puts the saved area back and starts again from 0, for a computation
+    // that shows each of its passes on one line.
+    void Restart(platform::Window& window);
     void SaveBackground(platform::Window& window);
     void RestoreBackground(platform::Window& window);
 
     float fFullScale = 1.0f;
-    // The largest value drawn so far; starts at 0.
+    // The largest value drawn so far; starts at 0. Written under the lock
+    // only; read it once the threads advancing the line have ended.
     float fValue = 0.0f;
     int iLength = 100;
     int iThickness = 3;
@@ -37,5 +48,6 @@ class CProgressLine {
 
   private:
     void Draw(platform::Canvas& dc);
+    std::mutex mutex_;
     platform::Rect BackgroundRect() const;
 };

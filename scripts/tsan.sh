@@ -4,14 +4,15 @@
 # (default: the distribution tests, whose normal equations run on 1, 3, 8 and
 # 16 workers and are stopped by a key press; the Lamm tests, whose species
 # lists run on workers kept from one list to the next; the platform tests of
-# the threads themselves).
+# the threads themselves; the plot tests, whose progress line is advanced by
+# eight threads at once).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 build="$root/build/tsan"
 programs=("$@")
 if ((${#programs[@]} == 0)); then
-    programs=(velmor_distributions_tests velmor_lamm_tests velmor_platform_tests)
+    programs=(velmor_distributions_tests velmor_lamm_tests velmor_platform_tests velmor_plot_tests)
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_TSAN=ON \
     -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF
