@@ -82,7 +82,7 @@ constexpr CommandEntry kCommands[] = {
     {943, kNoHelpTest, nullptr},  // CmShowResidualsHistogram
     {537, kNoHelpTest, nullptr},  // CmShowTemperaturePlot
     {946, kNoHelpTest, nullptr},  // CmShowRotorSpeedPlot
-    {592, kNoHelpTest, nullptr},  // CmFitUpdatingPreferences
+    {592, kNoHelpTest, &TXLAWindow::CmFitUpdatingPreferences},
     {505, kHelpTest, nullptr},    // CmBitmapBlackWhite
     {506, kHelpTest, nullptr},    // CmBitmapContinuousShading
     {507, kHelpTest, nullptr},    // CmCopyResidualsBitmap
@@ -201,9 +201,9 @@ constexpr CommandEntry kCommands[] = {
     {519, kHelpTest, nullptr},  // CmSubtractAllNoise
     {607, kHelpTest, nullptr},  // CmRestoreTiNoise
     {264, kHelpTest, &TXLAWindow::CmEliminateJitter},
-    {826, kNoHelpTest, nullptr},  // CmSimplexAlgorithm
-    {825, kNoHelpTest, nullptr},  // CmSimulatedAnnealing
-    {824, kNoHelpTest, nullptr},  // CmMarquardtLevenberg
+    {826, kNoHelpTest, &TXLAWindow::CmSimplexAlgorithm},
+    {825, kNoHelpTest, &TXLAWindow::CmSimulatedAnnealing},
+    {824, kNoHelpTest, &TXLAWindow::CmMarquardtLevenberg},
     {255, kHelpTest, &TXLAWindow::CmFitT0},
     {266, kHelpTest, nullptr},  // CmFitTimeDependentSM
     {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},

@@ -107,6 +107,12 @@ class TXLAWindow : public platform::WindowHandler {
     void CmOldFilenameConvention();
     void CmCopyScreenshot();
     void CmScanColorFromTime();
+    // The optimizer of the Fit command and the plot refreshes during a fit
+    // (app/fit_algorithm_commands.cpp).
+    void CmSimplexAlgorithm();
+    void CmSimulatedAnnealing();
+    void CmMarquardtLevenberg();
+    void CmFitUpdatingPreferences();
     // The n-column layout of scan files (app/scan_reader_options.cpp).
     void CmSetNColumns();
     // Load commands and dropped files (app/load_commands.cpp,
