@@ -4,11 +4,13 @@
 
 #include "app/load_command_hooks.h"
 #include "app/program_paths.h"
+#include "app/run_engines.h"
 #include "app/txla_window.h"
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
 #include "data/synthetic_data.h"
 #include "distributions/contin_nonid.h"
+#include "fitting/rmsd.h"
 #include "platform/window.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
@@ -59,4 +61,10 @@ void InstallWindowLoadHooks() {
 
 void InstallGeneratorHooks() {
     SyntheticDataHooks.distributionFilePath = [] { return szTempFolder + "/distrib.dat"; };
+    // The discrete-species models run through Run's engine table, so the
+    // generated scans are simulated by the engine Run uses.
+    SyntheticDataHooks.runDiscreteSed = [](TXLAWindow* window) {
+        CallHook(RunEngines.runDiscreteSed, window);
+    };
+    SyntheticDataHooks.calculateRmsd = CalculateRmsd;
 }

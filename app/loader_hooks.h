@@ -13,6 +13,7 @@ void InstallPlotLoadHooks();
 // stretch with the window's command, and a reload runs the current model.
 void InstallWindowLoadHooks();
 
-// Installs the generator's hooks that the main window owns: the path of the
-// synthetic distribution file in the temporary folder.
+// Installs the generator's hooks: the path of the synthetic distribution file
+// in the temporary folder, the discrete-species simulation of Run's engine
+// table and the rmsd of the generated noise.
 void InstallGeneratorHooks();

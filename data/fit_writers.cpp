@@ -8,10 +8,13 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/dls_file.h"
 #include "data/dls_refusal.h"
 #include "data/file_list.h"
 #include "data/scan_file.h"
 #include "numerics/ccurve.h"
+#include "numerics/number_prompts.h"
+#include "numerics/random_numbers.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -67,39 +70,96 @@ std::string PerScanPath(const std::string& chosen, int i, char letter) {
     return FolderOfPath(chosen) + base + ExtensionOfName(name);
 }
 
-// Writes one file per scan from the values over its fitting range; stops
-// when the user refuses to overwrite.
+// Writes the points first..last of scan i to file as a scan file with its
+// header, file times and time-check mark: the values, for intensity data the
+// third column along, converted to absorbance when asked.
+void WriteScanRange(const std::string& file, int i, int first, int last,
+                    const std::string& description, float* const* values, bool withThird,
+                    bool convert) {
+    std::vector<float> radius{0.0f}, value{0.0f}, third{0.0f};
+    for (int k = first; k <= last; ++k) {
+        radius.push_back(ppRadius[i][k]);
+        float v = values[i][k];
+        if (withThird) {
+            const float t = ppThirdColumn[i][k];
+            third.push_back(t);
+            if (convert) {
+                v = t > 0 && v > 0 ? std::log10(t / v) : kNoAbsorbance;
+            }
+        }
+        value.push_back(v);
+    }
+    WriteScanFile(file.c_str(), static_cast<int>(radius.size()) - 1, radius.data(), value.data(),
+                  withThird ? third.data() : nullptr, description.c_str(),
+                  pScanHeaders[i].bTimeChecked, &pScanHeaders[i]);
+}
+
+// The simulated measurement noise a light-scattering fit is saved with: the
+// standard deviation added to the field autocorrelation before it is squared,
+// or to the intensity autocorrelation after.
+struct DlsFitNoise {
+    float field = 0;
+    float intensity = 0;
+};
+
+DlsFitNoise AskDlsFitNoise() {
+    const char* caption = "SAVE DLS DATA";
+    DlsFitNoise noise;
+    if (platform::messageBox("add noise?", caption, Question()) != platform::IdYes) {
+        return noise;
+    }
+    const bool field = platform::messageBox("add noise to field autocorrelation?", caption,
+                                            Question()) == platform::IdYes;
+    float level = 0;
+    EnterFloat(&level, 0, true,
+               field ? "level of noise in field autocorrelation:"
+                     : "level of noise in intensity autocorrelation:",
+               caption);
+    (field ? noise.field : noise.intensity) = level;
+    return noise;
+}
+
+// Writes the fitted points first..last of measurement i as a DLSDAT file with
+// its constants. The file holds g(2)-1: a fit of g(1) is squared keeping its
+// sign, a fit of g(2)-1 is written as it is.
+void WriteDlsFitRange(const std::string& file, int i, int first, int last,
+                      const std::string& description) {
+    const DlsFitNoise noise = AskDlsFitNoise();
+    std::vector<float> lag{0.0f}, value{0.0f};
+    for (int k = first; k <= last; ++k) {
+        lag.push_back(ppRadius[i][k]);
+        float v = ppFit[i][k];
+        if (noise.field != 0) {
+            v += GaussianDeviate(noise.field);
+        }
+        v = IntensityAcfValue(v, pDlsHeaders[i]);
+        if (noise.intensity != 0) {
+            v += GaussianDeviate(noise.intensity);
+        }
+        value.push_back(v);
+    }
+    WriteDlsFileFromHeader(file.c_str(), static_cast<int>(lag.size()) - 1, lag.data(), value.data(),
+                           description.c_str(), pDlsHeaders[i]);
+}
+
+// Writes one file per scan over its fitting range with write(file, scan,
+// first, last, description); stops when the user refuses to overwrite.
+template <class Write>
 void SavePerScan(const char* path, char letter, const char* descriptionStart, const char* refusal,
-                 const std::vector<float*>& values, bool withThird, bool convert) {
+                 Write write) {
     platform::mainWindow().setCursor(platform::Cursor::Wait);
     bool overwriteAll = false;
     for (int i = 1; i <= nScans; ++i) {
         const std::string file = PerScanPath(path, i, letter);
         const int first = piFitFirst[i] > 0 ? piFitFirst[i] : 1;
         const int last = piFitLast[i] > 0 ? std::min(piFitLast[i], pnPoints[i]) : pnPoints[i];
-        std::vector<float> radius{0.0f}, value{0.0f}, third{0.0f};
-        for (int k = first; k <= last; ++k) {
-            radius.push_back(ppRadius[i][k]);
-            float v = values[i][k];
-            if (withThird) {
-                const float t = ppThirdColumn[i][k];
-                third.push_back(t);
-                if (convert) {
-                    v = t > 0 && v > 0 ? std::log10(t / v) : kNoAbsorbance;
-                }
-            }
-            value.push_back(v);
-        }
         if (!overwriteAll) {
             if (!MayOverwrite(file, "file %s already exists!\nOverwrite all?", refusal)) {
                 break;
             }
             overwriteAll = platform::fileExists(file);
         }
-        const std::string description = descriptionStart + ppFileNames[i];
-        WriteScanFile(file.c_str(), static_cast<int>(radius.size()) - 1, radius.data(),
-                      value.data(), withThird ? third.data() : nullptr, description.c_str(),
-                      pScanHeaders[i].bTimeChecked, &pScanHeaders[i]);
+        write(file, i, first, last, descriptionStart + ppFileNames[i]);
     }
     platform::mainWindow().setCursor(platform::Cursor::Arrow);
 }
@@ -107,19 +167,34 @@ void SavePerScan(const char* path, char letter, const char* descriptionStart, co
 }  // namespace
 
 void SaveFittedCurves(const char* path, bool convertToAbsorbance) {
-    if (!path || nScans < 1 || RefuseDlsData()) {
+    if (!path || nScans < 1) {
+        return;
+    }
+    if (bDlsData) {
+        if (static_cast<int>(pDlsHeaders.size()) > nScans) {
+            SavePerScan(path, 'f', "fitted to ", "fit not saved", WriteDlsFitRange);
+        }
         return;
     }
     const bool intensity = bIntensityData != 0;
-    SavePerScan(path, 'f', "fitted to ", "fit not saved", ppFit, intensity,
-                intensity && convertToAbsorbance);
+    const bool convert = intensity && convertToAbsorbance;
+    SavePerScan(path, 'f', "fitted to ", "fit not saved",
+                [intensity, convert](const std::string& file, int i, int first, int last,
+                                     const std::string& description) {
+                    WriteScanRange(file, i, first, last, description, ppFit.data(), intensity,
+                                   convert);
+                });
 }
 
 void SaveResiduals(const char* path) {
     if (RefuseDlsData() || !path || nScans < 1) {
         return;
     }
-    SavePerScan(path, 'r', "residuals to ", "residuals not saved", ppResiduals, false, false);
+    SavePerScan(
+        path, 'r', "residuals to ", "residuals not saved",
+        [](const std::string& file, int i, int first, int last, const std::string& description) {
+            WriteScanRange(file, i, first, last, description, ppResiduals.data(), false, false);
+        });
 }
 
 void SaveNoiseTable(const char* path) {

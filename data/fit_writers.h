@@ -10,6 +10,9 @@
 // the scan's extension, described "fitted to " and the scan's file name. For
 // intensity data the third column goes along, and with convert each fitted
 // value f becomes log10(third / f) (10.0 where that has no logarithm).
+// Light-scattering fits are written as DLSDAT files with each measurement's
+// constants, in g(2)-1 (a g(1) fit squared keeping its sign), after the
+// questions whether and where to add noise of which level.
 void SaveFittedCurves(const char* path, bool convertToAbsorbance);
 // As SaveFittedCurves with the residuals, the letter 'r' and "residuals to ",
 // no third column. Refuses light-scattering data.

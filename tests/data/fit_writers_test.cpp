@@ -1,13 +1,17 @@
 // Saving fits, residuals and noise: names and folders, the fit range, the
 // description behind the time-check mark, the overwrite question, and tables
 // and noise scans that read back.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "data/common_grid.h"
+#include "data/dls_data_set.h"
+#include "data/dls_file.h"
 #include "data/fit_writers.h"
 #include "data_tools_fixture.h"
+#include "tests/support/dls_text.h"
 
 namespace {
 
@@ -26,6 +30,81 @@ class FitWritersTest : public DataToolsTest {
         }
         pScanHeaders[1].bTimeChecked = 1;
         std::filesystem::create_directories(Path("fits"));
+    }
+};
+
+// Light-scattering measurements loaded with fitted values, saved as DLSDAT
+// files and read back as they were written.
+class DlsFitWritersTest : public FitWritersTest {
+  protected:
+    void SetUp() override {
+        FitWritersTest::SetUp();
+        bAlwaysLoadG2 = 0;
+    }
+    void TearDown() override {
+        bAlwaysLoadG2 = 0;
+        FitWritersTest::TearDown();
+    }
+
+    // Loads m0001.dlsdat (and m0002.dlsdat) of rows lag times 1e-6 * 1.1^k
+    // and fits every point with fit(k), k = 1..rows.
+    void LoadWithFit(int files, int rows, const std::function<float(int)>& fit) {
+        std::vector<std::string> names;
+        for (int f = 1; f <= files; ++f) {
+            DlsTestFile file;
+            file.time = 100.0 * f;
+            file.temperature = 21 + f;
+            file.angle = 90 + f;
+            file.rows.clear();
+            for (int k = 0; k < rows; ++k) {
+                file.rows.push_back({1e-6 * std::pow(1.1, k), 0.5 * std::exp(-0.05 * k)});
+            }
+            names.push_back("m000" + std::to_string(f) + ".dlsdat");
+            file.Write(Path(names.back()));
+        }
+        LoadDlsData(nullptr, FileSelection{folder_, names, {}});
+        ASSERT_EQ(nScans, files);
+        for (int i = 1; i <= nScans; ++i) {
+            piFitFirst[i] = 1;
+            piFitLast[i] = pnPoints[i];
+            for (int k = 1; k <= pnPoints[i]; ++k) {
+                ppFit[i][k] = fit(k);
+            }
+        }
+        std::filesystem::create_directories(Path("fits"));
+    }
+
+    struct DlsContents {
+        bool read = false;
+        DlsHeader header;
+        std::vector<float> lag, value;  // 0-based, lag as log10 s
+    };
+    static DlsContents ReadDls(const std::string& path) {
+        DlsContents c;
+        int n = 0;
+        float *lags = nullptr, *values = nullptr;
+        c.read = ReadDlsFile(path.c_str(), &c.header, &n, &lags, &values, 1) == 1;
+        if (c.read) {
+            c.lag.assign(lags + 1, lags + n + 1);
+            c.value.assign(values + 1, values + n + 1);
+            free_vector(lags, 1, n);
+            free_vector(values, 1, n);
+        }
+        return c;
+    }
+
+    static double SquareRoot(double v) { return std::sqrt(v); }
+    static double Same(double v) { return v; }
+
+    // The standard deviation of the differences.
+    static double Spread(const std::vector<double>& d) {
+        double sum = 0, sumSq = 0;
+        for (const double x : d) {
+            sum += x;
+            sumSq += x * x;
+        }
+        const double mean = sum / static_cast<double>(d.size());
+        return std::sqrt(sumSq / static_cast<double>(d.size()) - mean * mean);
     }
 };
 
@@ -116,4 +195,84 @@ TEST_F(FitWritersTest, TheNoiseTableAndTheNoiseScanReadBack) {
     bFitRINoise = 0;
     SaveNoiseTable(Path("fits/none.rxx").c_str());
     EXPECT_FALSE(std::filesystem::exists(Path("fits/none.RA1")));
+}
+
+TEST_F(DlsFitWritersTest, FitsAreWrittenAsIntensityCorrelationsWithTheirConstants) {
+    // The file holds g(2)-1: a g(1) fit is squared keeping its sign, a fit of
+    // g(2)-1 (loaded as it is) is written unchanged.
+    const struct {
+        const char* name;
+        std::uint8_t keepG2;
+        float fit[4];
+        float written[4];
+    } cases[] = {
+        {"g(1)", 0, {-0.1f, 0.5f, 0.3f, 0.0f}, {-0.01f, 0.25f, 0.09f, 0.0f}},
+        {"g(2)-1", 1, {-0.1f, 0.5f, 0.3f, 0.0f}, {-0.1f, 0.5f, 0.3f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        bAlwaysLoadG2 = c.keepG2;
+        LoadWithFit(2, 6, [&c](int k) { return k <= 4 ? c.fit[k - 1] : 0.0f; });
+        piFitLast[1] = 4;  // the fit range only
+        const std::vector<float> lags(ppRadius[1] + 1, ppRadius[1] + 5);
+        session_.answer(platform::IdNo, "add noise?");
+        session_.answer(platform::IdNo, "add noise?");
+        SaveFittedCurves(Path("fits/fit.rxx").c_str(), true);
+        const DlsContents first = ReadDls(Path("fits/f0001.dlsdat"));
+        ASSERT_TRUE(first.read) << c.name;
+        ASSERT_EQ(first.value.size(), 4u) << c.name;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(first.value[k], c.written[k], 1e-6) << c.name << " row " << k;
+            EXPECT_NEAR(first.lag[k], lags[k], 1e-5) << c.name << " row " << k;
+        }
+        EXPECT_STREQ(first.header.szDescription, "fitted to m0001.dlsdat") << c.name;
+        EXPECT_EQ(first.header.fTemperature, 22.0f) << c.name;
+        EXPECT_EQ(first.header.fAngle, 91.0f) << c.name;
+        EXPECT_EQ(first.header.dTime, 100.0) << c.name;
+        const DlsContents second = ReadDls(Path("fits/f0002.dlsdat"));
+        ASSERT_TRUE(second.read) << c.name;
+        EXPECT_EQ(second.value.size(), 6u) << c.name;
+        EXPECT_EQ(second.header.fAngle, 92.0f) << c.name;
+        EXPECT_EQ(CaptionOf("add noise?"), "SAVE DLS DATA");
+        EXPECT_FALSE(session_.shownBox("not implemented")) << c.name;
+        std::filesystem::remove_all(Path("fits"));
+        session_.clearTranscript();
+    }
+}
+
+TEST_F(DlsFitWritersTest, NoiseGoesIntoTheFieldOrTheIntensityCorrelation) {
+    // A g(1) fit of 0.5 everywhere: noise in g(1) is added before squaring,
+    // so the square roots spread by the level; noise in g(2)-1 after it, so
+    // the written values spread by the level around 0.25.
+    const struct {
+        const char* name;
+        platform::Answer field;
+        const char* prompt;
+        double (*unsquared)(double);
+        double centre;
+    } cases[] = {
+        {"field", platform::IdYes, "level of noise in field autocorrelation:", SquareRoot, 0.5},
+        {"intensity", platform::IdNo, "level of noise in intensity autocorrelation:", Same, 0.25},
+    };
+    for (const auto& c : cases) {
+        LoadWithFit(1, 400, [](int) { return 0.5f; });
+        session_.answer(platform::IdYes, "add noise?");
+        session_.answer(c.field, "add noise to field autocorrelation?");
+        session_.enter("0.01");
+        SaveFittedCurves(Path("fits/fit.rxx").c_str(), false);
+        const DlsContents written = ReadDls(Path("fits/f0001.dlsdat"));
+        ASSERT_TRUE(written.read) << c.name;
+        ASSERT_EQ(written.value.size(), 400u) << c.name;
+        std::vector<double> deviations;
+        for (const float v : written.value) {
+            deviations.push_back(c.unsquared(v) - c.centre);
+        }
+        EXPECT_NEAR(Spread(deviations), 0.01, 0.0015) << c.name;
+        bool prompted = false;
+        for (const auto& event : session_.events(platform::headless::Event::Kind::Prompt)) {
+            prompted = prompted || event.text.find(c.prompt) != std::string::npos;
+        }
+        EXPECT_TRUE(prompted) << c.name;
+        std::filesystem::remove_all(Path("fits"));
+        session_.clearTranscript();
+    }
 }
