@@ -156,3 +156,67 @@ TEST_F(DataToolsTest, IntensityRawSetsKeepTheFilesColumnOrder) {
     EXPECT_NEAR(ppData[1][30], data, 1e-5);
     EXPECT_NEAR(ppThirdColumn[1][30], third, 1e-5);
 }
+
+TEST_F(DataToolsTest, EquilibriumScansLoseTheWholeTimeInvariantNoiseInsideTheFitRange) {
+    LoadScans({"00001.RA1"}, {Scan('R', 100, Constant(1))});
+    FitControl.bFitTINoise = 1;
+    // The grid fit range 6.20 to 6.80 cm.
+    auto gridIndex = [](float r) {
+        int k = 1;
+        while (k < nGridPoints && pGridRadius[k] < r - 1e-4f) {
+            ++k;
+        }
+        return k;
+    };
+    iGridFitFirst = gridIndex(6.2f);
+    iGridFitLast = gridIndex(6.8f);
+    ASSERT_NEAR(pGridRadius[iGridFitFirst], 6.2f, 1e-4);
+    ASSERT_NEAR(pGridRadius[iGridFitLast], 6.8f, 1e-4);
+    for (int k = 1; k <= nGridPoints; ++k) {
+        pTINoise[k] = 0.1f;
+        pTINoiseRemoved[k] = 0.05f;
+    }
+    struct Case {
+        const char* name;
+        std::string input;
+        bool written;
+        const char* message;  // fragment of the box shown, or null
+    };
+    WriteScan("eq.RA1", Scan(
+                            'R', 5000, [](float r) { return r; }, 6.0f, 0.02f, 51));
+    WriteScan("beyond.RA1", Scan('R', 5000, Constant(2), 7.0f, 0.02f, 11));
+    const Case cases[] = {
+        {"a scan across the fit range", Path("eq.RA1"), true, nullptr},
+        {"a scan beyond the fit range", Path("beyond.RA1"), false, "inside the fitting limits"},
+        {"no file", Path("missing.RA1"), false, "missing.RA1"},
+    };
+    for (const Case& c : cases) {
+        session_.clearTranscript();
+        const std::string output = Path("RTI.RA1");
+        std::filesystem::remove(output);
+        SubtractNoiseFileFromEqData(c.input.c_str(), output.c_str());
+        EXPECT_EQ(std::filesystem::exists(output), c.written) << c.name;
+        if (c.message) {
+            EXPECT_TRUE(session_.shownBox(c.message)) << c.name;
+        }
+        if (!c.written) {
+            continue;
+        }
+        const auto written = ReadBack(output);
+        ASSERT_TRUE(written.read) << c.name;
+        // 6.20, 6.22 ... 6.80: the input's points inside the grid fit range.
+        ASSERT_EQ(written.radius.size(), 31u) << c.name;
+        EXPECT_NEAR(written.radius.front(), 6.2f, 1e-4) << c.name;
+        EXPECT_NEAR(written.radius.back(), 6.8f, 1e-4) << c.name;
+        for (std::size_t k = 0; k < written.radius.size(); ++k) {
+            EXPECT_NEAR(written.signal[k], written.radius[k] - 0.15f, 1e-4) << c.name << " " << k;
+        }
+        EXPECT_STREQ(written.header.szDescription, "[T OK]time-independent noise corrected file ");
+        EXPECT_EQ(written.header.dRecordedTime, 5000) << c.name;
+    }
+    EXPECT_EQ(CaptionOf(Path("missing.RA1")), "LOAD ERROR");
+    // Without the noise fitted nothing is written.
+    FitControl.bFitTINoise = 0;
+    SubtractNoiseFileFromEqData(Path("eq.RA1").c_str(), Path("RTI.RA1").c_str());
+    EXPECT_FALSE(std::filesystem::exists(Path("RTI.RA1")));
+}
