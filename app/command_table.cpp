@@ -164,7 +164,7 @@ constexpr CommandEntry kCommands[] = {
     {223, kNoHelpTest, &TXLAWindow::CmToggleSimulateEquilibrium},
     {215, kNoHelpTest, &TXLAWindow::CmFit},
     {216, kHelpTest, &TXLAWindow::CmOpenNotepad},
-    {217, kHelpTest, nullptr},  // CmFitMandS
+    {217, kHelpTest, &TXLAWindow::CmFitMandS},
     {290, kHelpTest, nullptr},  // CmLoadElectrophoresisData
     {298, kHelpTest, &TXLAWindow::CmLoadDlsData},
     {515, kHelpTest, &TXLAWindow::CmLoadEquilibriumData},
@@ -207,14 +207,14 @@ constexpr CommandEntry kCommands[] = {
     {255, kHelpTest, &TXLAWindow::CmFitT0},
     {266, kHelpTest, nullptr},  // CmFitTimeDependentSM
     {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},
-    {224, kNoHelpTest, nullptr},  // CmSimplexRandomization
-    {285, kHelpTest, nullptr},    // CmCalculateErrorInS
-    {286, kHelpTest, nullptr},    // CmCalculateErrorInM
-    {241, kHelpTest, nullptr},    // CmContourSM
-    {244, kHelpTest, nullptr},    // CmContourS1S2
-    {245, kHelpTest, nullptr},    // CmContourK
-    {296, kHelpTest, nullptr},    // CmMonteCarloForDistributions
-    {546, kHelpTest, nullptr},    // CmMonteCarloIntegratedSw
+    {224, kNoHelpTest, &TXLAWindow::CmSimplexRandomization},
+    {285, kHelpTest, nullptr},  // CmCalculateErrorInS
+    {286, kHelpTest, nullptr},  // CmCalculateErrorInM
+    {241, kHelpTest, nullptr},  // CmContourSM
+    {244, kHelpTest, nullptr},  // CmContourS1S2
+    {245, kHelpTest, nullptr},  // CmContourK
+    {296, kHelpTest, nullptr},  // CmMonteCarloForDistributions
+    {546, kHelpTest, nullptr},  // CmMonteCarloIntegratedSw
     {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
     {922, kHelpTest, nullptr},  // CmRestoreTimeAndW2t
     {947, kHelpTest, nullptr},  // CmCreateSpeedsteps

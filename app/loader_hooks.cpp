@@ -16,6 +16,7 @@
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
 #include "plot/residual_histogram.h"
+#include "state/preference_settings.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ void InstallWindowLoadHooks() {
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
     LoadHooks.releaseContinuousAnalysis = ReleaseContinuousAnalysis;
+    LoadCommandHooks.parameterizeByMandS = [](TXLAWindow* window) {
+        if (!FitControl.bParamsAsM) {
+            window->CmFitMandS();
+        }
+    };
+    LoadCommandHooks.parameterizeBySandD = [](TXLAWindow* window) {
+        if (FitControl.bParamsAsM) {
+            window->CmFitMandS();
+        }
+    };
 }
 
 void InstallGeneratorHooks() {

@@ -1,5 +1,7 @@
-// The solution constants command and the small commands that adjust how
-// data are loaded and prepared: notes file, radial resolution, cell change,
+// The solution constants command, the parameterization of the discrete
+// species (M and s or D and s), the simplex and convergence settings, and
+// the small commands that adjust how data are loaded and prepared: notes
+// file, radial resolution, cell change,
 // exclusion of the worst scan, the gradient guard, spikes, the polynomial of
 // the initial data and the start-time offset of the simulations.
 #include "app/solution_commands.h"
@@ -17,11 +19,13 @@
 #include "data/load_data.h"
 #include "data/scan_file.h"
 #include "data/time_stamp_files.h"
+#include "fitting/model_params_transfer.h"
 #include "numerics/number_prompts.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/main_plots.h"
+#include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -33,6 +37,8 @@ float fMaxGradient = 500.0f;
 namespace {
 
 constexpr float kFinestResolution = 0.001f;
+// RT (erg/mol) assumed without loaded scans: 8.314e7 erg/(mol K) x 293 K.
+constexpr float kRTAt20C = 24360019968.0f;
 // The guard looks for this many successive steep slopes.
 constexpr int kSteepSlopes = 4;
 
@@ -75,6 +81,45 @@ void TXLAWindow::CmSetVRho() {
     }
     // Only the inhomogeneous solvent lets the fits float vbar.
     FitControl.bFitVbar = 0;
+}
+
+void TXLAWindow::CmFitMandS() {
+    const double buoyancy = 1.0 - SolutionParams.fVRho;
+    if (buoyancy == 0) {
+        // The Svedberg relation cannot turn D into M, nor M into D.
+        ShowError("with v*rho = 1 molar masses and diffusion coefficients cannot be converted",
+                  "ERROR");
+        return;
+    }
+    if (nScans <= 0) {
+        fRT = kRTAt20C;
+        ShowResult("assuming t = 20 'C", "");
+    }
+    FitControl.bParamsAsM = FitControl.bParamsAsM ? 0 : 1;
+    platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);
+    ApplyModelParams();
+    // M = s RT / ((1 - v*rho) D) and D = s RT / ((1 - v*rho) M): the same
+    // formula either way, with s in S, D in 1e-7 cm^2/s and M in g/mol.
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        float& value = DiscreteSpecies.pMOrD[i];
+        value = value > 0 ? static_cast<float>(std::fabs(DiscreteSpecies.pS[i]) * 1e-6 * fRT /
+                                               (buoyancy * value))
+                          : 0.0f;
+    }
+    CollectModelParams();
+}
+
+void TXLAWindow::CmSimplexRandomization() {
+    float value = 0;
+    if (!EnterFloat(&value, static_cast<float>(LammSolverState.dStationaryChange), true,
+                    "maximum relativ change < ", "")) {
+        return;
+    }
+    LammSolverState.dStationaryChange = value;
+    if (EnterFloat(&value, FitControl.fSimplexRandomization, true,
+                   "%initial randomization in simplex", "")) {
+        FitControl.fSimplexRandomization = value;
+    }
 }
 
 void TXLAWindow::CmSetRadialResolution() {

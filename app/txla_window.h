@@ -228,6 +228,8 @@ class TXLAWindow : public platform::WindowHandler {
     // Solution constants and data utility commands (app/solution_commands.cpp).
     void CmOpenNotepad();
     void CmSetVRho();
+    void CmFitMandS();
+    void CmSimplexRandomization();
     void CmSetRadialResolution();
     void CmChangeCell();
     void CmExcludeWorstScan();

@@ -82,11 +82,6 @@ void Solve(lammtest::ScanSet& set) {
 
 class SecondMoments : public LoadFixture {
   protected:
-    void TearDown() override {
-        bPlaySounds = 0;
-        LoadFixture::TearDown();
-    }
-
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
     std::string Clipboard() const {
         const auto copies = session.events(Event::Kind::ClipboardText);

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/load_command_hooks.h"
 #include "app/solution_commands.h"
 #include "data/initial_profile.h"
+#include "fitting/model_params_transfer.h"
 #include "load_fixture.h"
+#include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -248,6 +252,129 @@ TEST_F(SolutionCommands, TimeOffsetAndItsFitUseSlot24) {
     EXPECT_FALSE(menu().isChecked(256));
     EXPECT_EQ(Prompts().size(), 1u);
     EXPECT_FLOAT_EQ(ModelParams.pValue[24], 12);
+}
+
+// The discrete species of the tests below, by D and s: D (1e-7 cm^2/s) and s
+// (S) of species 1..4; a D of 0 stays 0 either way.
+class Parameterization : public SolutionCommands {
+  protected:
+    void SetUp() override {
+        SolutionCommands::SetUp();
+        FitControl.bParamsAsM = 0;
+        menu().checkItem(217, false);
+        SolutionParams.fVRho = 0.73f;
+        DiscreteSpecies = DiscreteSpeciesRecord{};
+        const float d[] = {0, 6.0f, 3.0f, 0.0f, 2.5f};
+        const float s[] = {0, 4.4f, -2.0f, 7.0f, 0.0f};
+        for (int i = 1; i <= 4; ++i) {
+            DiscreteSpecies.pPresent[i] = 1;
+            DiscreteSpecies.pMOrD[i] = d[i];
+            DiscreteSpecies.pS[i] = s[i];
+        }
+        CollectModelParams();
+    }
+
+    // M (g/mol) from s (S) and D (1e-7 cm^2/s) by the Svedberg relation in
+    // cgs units, M = s RT / ((1 - v*rho) D).
+    static double Svedberg(double s, double d, double rt) {
+        return std::fabs(s) * 1e-13 * rt / ((1 - 0.73) * d * 1e-7);
+    }
+
+    modeltest::ModelGlobalsGuard model;
+    modeltest::Keep<float> rt{fRT};
+};
+
+TEST_F(Parameterization, FitMandSConvertsBySvedbergAndBack) {
+    // Without scans RT is that of 20 C (8.314e7 x 293 erg/mol), with a note.
+    Command(217);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "assuming t = 20 'C");
+    EXPECT_EQ(Boxes()[0].caption, "");
+    EXPECT_FLOAT_EQ(fRT, 8.314e7f * 293.0f);
+    EXPECT_EQ(FitControl.bParamsAsM, 1);
+    EXPECT_TRUE(menu().isChecked(217));
+    const double rt = 8.314e7 * 293;
+    const struct {
+        int species;
+        double mass;
+    } masses[] = {{1, Svedberg(4.4, 6.0, rt)}, {2, Svedberg(-2.0, 3.0, rt)}, {3, 0}, {4, 0}};
+    for (const auto& m : masses) {
+        EXPECT_NEAR(DiscreteSpecies.pMOrD[m.species], m.mass, 1e-5 * m.mass) << m.species;
+        EXPECT_FLOAT_EQ(ModelParams.pValue[m.species], DiscreteSpecies.pMOrD[m.species]);
+    }
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], 66164, 1);  // 4.4 S, 6e-7 cm^2/s, v*rho 0.73
+
+    // Twice gives back the diffusion coefficients.
+    Command(217);
+    EXPECT_EQ(FitControl.bParamsAsM, 0);
+    EXPECT_FALSE(menu().isChecked(217));
+    const float d[] = {0, 6.0f, 3.0f, 0.0f, 0.0f};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(DiscreteSpecies.pMOrD[i], d[i], 1e-5) << i;
+    }
+}
+
+TEST_F(Parameterization, WithScansTheirRTIsUsedWithoutANote) {
+    LoadDirectly({WriteScan("a.ra1", 1000), WriteScan("b.ra1", 2000)});
+    fRT = 8.31451e7f * 298.15f;
+    Command(217);
+    EXPECT_TRUE(Boxes().empty()) << session.transcriptText();
+    EXPECT_FLOAT_EQ(fRT, 8.31451e7f * 298.15f);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], Svedberg(4.4, 6.0, 8.31451e7 * 298.15), 1);
+}
+
+TEST_F(Parameterization, AVRhoOfOneConvertsNothing) {
+    SolutionParams.fVRho = 1.0f;
+    Command(217);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "ERROR");
+    EXPECT_EQ(FitControl.bParamsAsM, 0);
+    EXPECT_FALSE(menu().isChecked(217));
+    EXPECT_FLOAT_EQ(DiscreteSpecies.pMOrD[1], 6.0f);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 6.0f);
+}
+
+TEST_F(Parameterization, LoadCommandsBringAboutTheParameterizationTheyNeed) {
+    // Equilibrium data want M and s, light scattering s and D; each switch
+    // happens once.
+    LoadCommandHooks.parameterizeByMandS(window.get());
+    LoadCommandHooks.parameterizeByMandS(window.get());
+    EXPECT_EQ(FitControl.bParamsAsM, 1);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], Svedberg(4.4, 6.0, fRT), 1);
+    LoadCommandHooks.parameterizeBySandD(window.get());
+    LoadCommandHooks.parameterizeBySandD(window.get());
+    EXPECT_EQ(FitControl.bParamsAsM, 0);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], 6.0f, 1e-5);
+}
+
+TEST_F(SolutionCommands, SimplexRandomizationSetsTheStopAndTheSpread) {
+    modeltest::ModelGlobalsGuard model;
+    LammSolverState.dStationaryChange = 1e-6;
+    FitControl.fSimplexRandomization = 0.01f;
+    session.enter("2e-5").enter("0.05");
+    Command(224);
+    const auto prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0].text, "maximum relativ change < ");
+    EXPECT_EQ(prompts[0].initial, "1.000000e-06");
+    EXPECT_EQ(prompts[1].text, "%initial randomization in simplex");
+    EXPECT_EQ(prompts[1].initial, "1.000000e-02");
+    EXPECT_EQ(prompts[0].caption, "");
+    EXPECT_EQ(prompts[1].caption, "");
+    EXPECT_NEAR(LammSolverState.dStationaryChange, 2e-5, 1e-11);
+    EXPECT_FLOAT_EQ(FitControl.fSimplexRandomization, 0.05f);
+
+    // Cancel at the first prompt changes nothing and asks no more; at the
+    // second it keeps the first answer.
+    session.clearTranscript();
+    session.cancel();
+    Command(224);
+    EXPECT_EQ(Prompts().size(), 1u);
+    EXPECT_NEAR(LammSolverState.dStationaryChange, 2e-5, 1e-11);
+    session.enter("1e-4").cancel();
+    Command(224);
+    EXPECT_NEAR(LammSolverState.dStationaryChange, 1e-4, 1e-10);
+    EXPECT_FLOAT_EQ(FitControl.fSimplexRandomization, 0.05f);
 }
 
 TEST_F(SolutionCommands, NotesFileOpensInTheViewer) {
