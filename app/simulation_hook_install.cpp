@@ -2,6 +2,8 @@
 
 #include "app/txla_window.h"
 #include "fitting/simulation_hooks.h"
+#include "fitting/simulation_progress.h"
+#include "lamm/global_solver_hooks.h"
 
 void InstallSimulationHooks() {
     SimulationHooks.requestRedraw = [](TXLAWindow* window) {
@@ -9,4 +11,5 @@ void InstallSimulationHooks() {
             window->RequestRedraw();
         }
     };
+    GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
 }

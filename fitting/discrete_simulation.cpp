@@ -16,6 +16,7 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
+#include "fitting/species_loop.h"
 #include "lamm/lamm_ideal.h"
 #include "platform/ui.h"
 #include "plot/main_plots.h"
@@ -64,37 +65,10 @@ bool MeniscusAndBottomSet() {
     return Meniscus.fValue != 0 && Bottom.fValue != 0;
 }
 
-// The linear part needs each species' signal on the common grid.
-bool NeedsGridSignals() {
-    return bLinearAmplitudes || FitControl.bFitTINoise || bFitRINoise;
-}
-
-void ReplaceUnsetFitLimits() {
-    if (FitLeftLim == 0) {
-        FitLeftLim = Meniscus.fValue;
-        ApplyLeftFitLimit();
-    }
-    if (FitRightLim == 0) {
-        FitRightLim = Bottom.fValue;
-        ApplyRightFitLimit();
-    }
-}
-
 void ClearFits() {
     for (int k = 1; k <= nScans; ++k) {
         for (int j = 1; j <= pnPoints[k]; ++j) {
             ppFit[k][j] = 0;
-        }
-    }
-}
-
-// Every present species gets its grid signal arrays before the first
-// species is solved (allocating them frees those of all species).
-void EnsureSpeciesGridArrays() {
-    for (int i = 1; i <= kSpecies; ++i) {
-        if (DiscreteSpecies.pPresent[i] && ppSpeciesGridSignal[i] == nullptr) {
-            AllocComponentGridArrays();
-            return;
         }
     }
 }
@@ -117,6 +91,30 @@ void SetFluorescenceModels(CLammIdeal& lamm) {
 }
 
 }  // namespace
+
+bool NeedsSpeciesGridSignals() {
+    return bLinearAmplitudes || FitControl.bFitTINoise || bFitRINoise;
+}
+
+void ReplaceUnsetFitLimits() {
+    if (FitLeftLim == 0) {
+        FitLeftLim = Meniscus.fValue;
+        ApplyLeftFitLimit();
+    }
+    if (FitRightLim == 0) {
+        FitRightLim = Bottom.fValue;
+        ApplyRightFitLimit();
+    }
+}
+
+void EnsureSpeciesGridArrays() {
+    for (int i = 1; i <= kSpecies; ++i) {
+        if (DiscreteSpecies.pPresent[i] && ppSpeciesGridSignal[i] == nullptr) {
+            AllocComponentGridArrays();
+            return;
+        }
+    }
+}
 
 void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals) {
     LammSolverStateRecord& state = LammSolverState;
@@ -327,7 +325,7 @@ bool RunLammIdealSim(TXLAWindow* window) {
     if (bInteractiveRun) {
         RequestRedraw(window);
     }
-    const bool gridSignals = NeedsGridSignals();
+    const bool gridSignals = NeedsSpeciesGridSignals();
     if (gridSignals) {
         EnsureSpeciesGridArrays();
     }
@@ -370,8 +368,20 @@ void RunDiscreteSed(TXLAWindow* window) {
     }
     if (!bDlsData && !MeniscusAndBottomSet()) {
         RefuseWithoutMeniscusAndBottom();
+        DetectionEpilogue();
+        return;
     }
-    // The global solvers and the extended models are not part of this build:
-    // the fits stay as they are and are not marked current.
+    // Equilibrium data and a measured initial profile: the global solvers.
+    if (bModelDiscreteSpecies && !bNonidealComponent1 && !bDlsData) {
+        if (SimulateSpeciesGlobally(window)) {
+            FinishRun(window);
+        } else {
+            DetectionEpilogue();
+        }
+        return;
+    }
+    // The interacting first component, light-scattering data and the
+    // extended models are not part of this build: the fits stay as they are
+    // and are not marked current.
     DetectionEpilogue();
 }

@@ -47,3 +47,12 @@ void AddBaseline();
 // D (cm^2/s) of species i from its s and its M (with the M
 // parameterization) or its D in 1e-7 cm^2/s; never negative.
 double SpeciesDiffusion(int i);
+
+// The linear part needs each species' signal on the common grid (amplitudes
+// or systematic noise are solved linearly).
+bool NeedsSpeciesGridSignals();
+// Fitting limits of 0 become the meniscus and the bottom.
+void ReplaceUnsetFitLimits();
+// Every present species gets its grid signal arrays (allocating them frees
+// those of all species).
+void EnsureSpeciesGridArrays();

@@ -13,6 +13,7 @@
 #include "data/scan_file.h"
 #include "lamm/detection_models.h"
 #include "lamm/live_plot.h"
+#include "lamm/moving_hat_solver.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/key_polling.h"
 #include "platform/canvas.h"
@@ -174,6 +175,9 @@ void MoveToNextScan() {
     } else if (!bSimulateToEquilibrium) {
         state.bContinue = 0;
     } else {
+        // Every scan has its profile: the solution runs on toward equilibrium
+        // and ends at the end of the run-on at the latest.
+        state.iNextScan = nScans + 1;
         state.dNextScanTime = kEquilibriumTime;
         state.bStopAtTime = 0;
     }
@@ -226,8 +230,15 @@ void ShowSimulationProgress(double ri) {
         state.bContinue = 0;
         bAbortComputation = 1;
     }
-    if (state.iNextScan < 1 || state.iNextScan > nScans || !LammSolverArrays.bArraysAllocated) {
+    if (state.iNextScan > nScans) {
+        state.bContinue = 0;
         return;
+    }
+    if (state.iNextScan < 1 || !LammSolverArrays.bArraysAllocated) {
+        return;
+    }
+    if (bMovingHat) {
+        UpdateMovingHatGrid();
     }
     const int k = piScanOrder[state.iNextScan];
     if (!AssembleScanProfile(state.dNextScanTime)) {

@@ -128,3 +128,11 @@ extern std::uint8_t bBackDiffusionOff;
 // Relative level below which the fixed-grid solver counts the fitting edge
 // as depleted.
 extern float fDepletionFraction;
+// The simulation driver asks the fixed-grid solver to compute the whole grid
+// for one species (a frictional ratio below 0.5); the solver clears it when
+// its solution ends.
+extern std::uint8_t bFullComputationalRange;
+// A small negative meniscus value is mirrored into the next point, keeping
+// the amount; set by the simulation driver for its last retry of a failed
+// solution.
+extern std::uint8_t bFixNegativeMeniscusConc;

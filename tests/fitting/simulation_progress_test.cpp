@@ -127,6 +127,20 @@ TEST_F(SimulationProgress, WithTheEquilibriumToggleTheSolutionRunsOn) {
     EXPECT_GE(LammSolverState.dTime, 5000);
 }
 
+TEST_F(SimulationProgress, TheRunOnEndsAtItsEndAndNeverAddsAScanTwice) {
+    bSimulateToEquilibrium = 1;
+    StepUntil(3600, 100);
+    const auto fits = Fits();
+    StepUntil(1e8 + 1e6, 1e6);
+    EXPECT_EQ(LammSolverState.bContinue, 0);
+    EXPECT_LE(LammSolverState.dTime, 1e8 + 1e6);
+    EXPECT_GE(LammSolverState.dTime, 1e8);
+    EXPECT_EQ(Fits(), fits);
+    // A further call after the end adds nothing either.
+    ShowSimulationProgress(0);
+    EXPECT_EQ(Fits(), fits);
+}
+
 TEST_F(SimulationProgress, GridSignalsWhenTheLinearPartNeedsThem) {
     DiscreteSpecies.pPresent[2] = 1;
     AllocComponentGridArrays();

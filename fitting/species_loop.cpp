@@ -1,0 +1,577 @@
+// The species loop of the global solvers and the preparation before it.
+#include "fitting/species_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/initial_profile.h"
+#include "data/load_hooks.h"
+#include "data/speed_steps.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/equilibrium_kernels.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/simulation_hooks.h"
+#include "fitting/simulation_progress.h"
+#include "lamm/detection_models.h"
+#include "lamm/fixed_grid_solver.h"
+#include "lamm/global_solver_arrays.h"
+#include "lamm/global_solver_support.h"
+#include "lamm/lamm_ideal.h"
+#include "lamm/moving_hat_solver.h"
+#include "lamm/step_function_kernel.h"
+#include "numerics/arrays.h"
+#include "numerics/grid_interpolation.h"
+#include "numerics/hydrodynamics.h"
+#include "platform/ui.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/solution_params.h"
+
+RetryGridsRecord RetryGrids;
+
+namespace {
+
+constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
+// Acceleration phases shorter than this (s) are not simulated.
+constexpr double kShortestRamp = 10;
+// The reference rotor speed of the automatic algorithm's threshold.
+constexpr double kReferenceRpm = 30000;
+// 2R in erg/(mol K), as in the reduced buoyant molar mass of the grid.
+constexpr double kTwoRGrid = 1.6628944e8;
+constexpr double kGasConstant = 8.31451e7;
+
+LammSolverStateRecord& St() {
+    return LammSolverState;
+}
+
+const ScanHeader& FirstScan() {
+    return pScanHeaders[piScanOrder[1]];
+}
+const ScanHeader& LastScan() {
+    return pScanHeaders[piScanOrder[nScans]];
+}
+
+double ScanTime(int k) {
+    const ScanHeader& h = pScanHeaders[k];
+    return bRampRotorSpeed && !bDlsData ? h.dRecordedTime : h.dTime;
+}
+
+bool ArraysReady() {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    if (!a.bArraysAllocated) {
+        AllocLammArrays();
+    } else {
+        if (St().nGridPoints != St().nAllocatedPoints) {
+            ResizeLammGrid(St().nGridPoints);
+        }
+        if (bMovingHat && a.pHatBlock[1] == nullptr) {
+            ResizeLammGrid(St().nGridPoints);
+        }
+        if (a.bArraysAllocated && std::fabs(a.pRadius[1] - Meniscus.fValue) > 1e-5) {
+            MakeLammRadialGrid();
+        }
+    }
+    return a.bArraysAllocated != 0;
+}
+
+// The earliest scan becomes the measured initial profile when none is
+// stored; iFirstSimulatedScan then skips it, its fit being its data.
+void PrepareInitialProfile() {
+    if (!bExpInitialDist) {
+        bFirstScanIsInitialProfile = 0;
+    } else if (nInitialPoints == 0) {
+        const int k = piScanOrder[1];
+        FreeInitialProfile();
+        nInitialPoints = pnPoints[k];
+        pInitialRadius = vector(1, nInitialPoints);
+        pInitialData = vector(1, nInitialPoints);
+        pInitialMeasured = vector(1, nInitialPoints);
+        pInitialThird = vector(1, nInitialPoints);
+        for (int j = 1; j <= nInitialPoints; ++j) {
+            pInitialRadius[j] = ppRadius[k][j];
+            pInitialData[j] = pInitialMeasured[j] = ppData[k][j];
+            pInitialThird[j] = ppThirdColumn[k] ? ppThirdColumn[k][j] : 0;
+        }
+        InitialProfileHeader = pScanHeaders[k];
+        bFirstScanIsInitialProfile = 1;
+    }
+    iFirstSimulatedScan = bExpInitialDist && bFirstScanIsInitialProfile ? 2 : 1;
+    if (iFirstSimulatedScan == 2) {
+        const int k = piScanOrder[1];
+        for (int j = 1; j <= pnPoints[k]; ++j) {
+            ppFit[k][j] = ppData[k][j];
+        }
+    }
+}
+
+void ClearSimulatedFits() {
+    for (int p = iFirstSimulatedScan; p <= nScans; ++p) {
+        const int k = piScanOrder[p];
+        std::fill(ppFit[k] + 1, ppFit[k] + pnPoints[k] + 1, 0.0f);
+    }
+}
+
+void PrepareRamp() {
+    LammSolverStateRecord& s = St();
+    if (!bRampRotorSpeed || bDlsData) {
+        return;
+    }
+    s.bAccelerating = 1;
+    s.dAccelEndTime = FirstScan().dEstAccelDuration;
+    s.dAccelRate = FirstScan().dEstAcceleration;
+    s.dRpmFinal = LastScan().fRpm;
+    s.dMaxDtAccel = 10;
+    if (s.dAccelEndTime < kShortestRamp) {
+        s.dAccelEndTime = 0;
+        s.bAccelerating = 0;
+        s.dRpm = s.dRpmFinal;
+    }
+}
+
+double AlgorithmThreshold(bool zoneCounts) {
+    const bool optimized =
+        bOptimizeGridSpacing && bAutoDynamicGridSize && (!zoneCounts || !bModelZone);
+    const double base = optimized ? fAutoAlgorithmSOptimized : fAutoAlgorithmS;
+    const double ratio = LastScan().fRpm / kReferenceRpm;
+    return base / (ratio * ratio);
+}
+
+void UseFixedGrid() {
+    bClaverie = 1;
+    bFixedTimeStep = 0;
+    bMovingHat = 0;
+}
+
+void UseMovingHat() {
+    bMovingHat = 1;
+    bClaverie = 0;
+}
+
+void ChooseAlgorithm(double s) {
+    if (!bAutoFEAlgorithm || bDlsData || bEquilibriumData) {
+        return;
+    }
+    const double threshold = AlgorithmThreshold(true);
+    if (std::fabs(s) < threshold && !bClaverie) {
+        UseFixedGrid();
+        ResizeLammGrid(St().nGridPoints);
+    } else if (std::fabs(s) > threshold && !bMovingHat) {
+        UseMovingHat();
+        bAutoSGrid = 1;
+        ResizeLammGrid(St().nGridPoints);
+    }
+}
+
+int LimitGridSize(double n) {
+    const double limited = std::max<double>(std::min<double>(n, nGridUpperLimit), nGridLowerLimit);
+    return static_cast<int>(std::floor(limited));
+}
+
+// The smallest geometric grid, at most `from` points, whose first spacing
+// stays within the target (or the lower limit).
+int GeometricGridSize(int from, double target) {
+    const double m = Meniscus.fValue;
+    const double q = double(Bottom.fValue) / m;
+    int n = from;
+    while (n > nGridLowerLimit) {
+        if (target < m * (std::pow(q, 1.5 / (n - 1)) - std::pow(q, 0.5 / (n - 1)))) {
+            return n + 1;
+        }
+        n -= 1;
+    }
+    return n;
+}
+
+// The grid of species i from the width of its diffusing boundary when it
+// reaches the fitting window.
+void ChooseGridSize(int i, double s, double D) {
+    LammSolverStateRecord& st = St();
+    RetryGrids = RetryGridsRecord{st.nGridPoints, st.nGridPoints, 0};
+    if (!bAutoDynamicGridSize || bDlsData || bEquilibriumData || bModelZone ||
+        DiscreteSpecies.pMOrD[i] <= 0) {
+        ResizeLammGrid(st.nGridSize);
+        RetryGrids.nUniform = RetryGrids.nGeometric = st.nGridSize;
+        return;
+    }
+    const SolutionParamsRecord& sol = SolutionParams;
+    const float M =
+        MFromSandD(static_cast<float>(s), static_cast<float>(D), LastScan().fTemperature);
+    const float sphere = SphereFrictionCoefficient(M, sol.fVbar);
+    st.fFrictionalRatio = sphere > 0 ? FrictionCoefficientFromMandS(M, static_cast<float>(s),
+                                                                    sol.fVbar, sol.fBufferDensity) /
+                                           sphere
+                                     : 0.0f;
+    if (st.fFrictionalRatio < 0.5f) {
+        bBackDiffusionOff = 0;
+        bFullComputationalRange = 1;
+        st.nGridPoints = st.nGridSize;
+        ResizeLammGrid(st.nGridSize);
+        RetryGrids.nUniform = RetryGrids.nGeometric = st.nGridSize;
+        return;
+    }
+    bFullComputationalRange = 0;
+    bBackDiffusionOff = IsBackDiffusionNegligible(s, D);
+    st.dRpm = LastScan().fRpm;
+    const double omega = st.dRpm * 2 * M_PI / 60;
+    const double w = omega * omega * std::fabs(s) * 1e-13;
+    dStepRate = w;
+    const double m = Meniscus.fValue, b = Bottom.fValue;
+    const int first = piScanOrder[1];
+    float rL = ppRadius[first][std::clamp(piFitFirst[first], 1, pnPoints[first])];
+    rL = std::max(rL, static_cast<float>(m + 0.001));
+    const double alpha = FirstScan().dEstAcceleration * 2 * M_PI / 60;
+    const double ta = FirstScan().dEstAccelDuration;
+    const double xa = std::fabs(s) * 1e-13 * alpha * alpha * m * ta * ta * ta / 3;
+    double tb = 0;
+    if (rL - m <= xa) {
+        tb = (rL - m) / (w * rL);
+    } else {
+        tb = (rL - xa - m) / (w * rL) + ta;
+    }
+    const double sigma = std::max(std::sqrt(D * tb), 0.001);
+    st.fBoundaryWidth = static_cast<float>(sigma);
+    // Without sedimentation the boundary never arrives: the coarsest grid.
+    const double uniform =
+        std::isfinite(sigma) ? std::floor((b - m) * fPointsPerSigma / sigma) : 0.0;
+    const int nUniform = static_cast<int>(std::min(uniform, 1e7));
+    const int nGeometric =
+        GeometricGridSize(std::min(nUniform, nGridUpperLimit), sigma / fPointsPerSigma);
+    st.nGridPoints = LimitGridSize(bMovingHat ? nGeometric : nUniform);
+    if (bClaverie && bOptimizeGridSpacing && bBackDiffusionOff && !bModelZone) {
+        RegridLammTowardBottom(rL);
+    } else {
+        ResizeLammGrid(st.nGridPoints);
+    }
+    RetryGrids = RetryGridsRecord{nUniform, nGeometric, rL};
+}
+
+void LimitAccelerationStep(double s) {
+    if (bRampRotorSpeed && bClaverie && !bAutoFEAlgorithm && !bDlsData && !bEquilibriumData &&
+        std::fabs(s) > AlgorithmThreshold(false)) {
+        St().dMaxDtAccel = 1;
+    }
+}
+
+// The constant loading on the solver grid; a zone holds it from the first
+// grid radius over the lamella width (inverted: beyond it).
+void LoadConstantProfile(float loading) {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    const int N = St().nAllocatedPoints;
+    const double edge = a.pRadius[1] + LamellaWidth.fValue;
+    for (int i = 1; i <= N; ++i) {
+        double c = loading;
+        if (bModelZone) {
+            const bool inZone = a.pRadius[i] <= edge;
+            c = (inZone != (bInvertedZoneLoading != 0)) ? loading : 0.0;
+        }
+        a.pConc[i] = c;
+    }
+}
+
+void LoadInitialProfile(float fraction) {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    const int N = St().nAllocatedPoints;
+    InterpolateOntoGridToDouble(N, a.pRadius, a.pConc, nInitialPoints, pInitialRadius,
+                                pInitialData);
+    for (int i = 1; i <= N; ++i) {
+        const double c = a.pConc[i] - Baseline.fValue;
+        a.pConc[i] = c < 0 ? 0 : c * fraction;
+    }
+}
+
+void SetUpProfile(float loading, float fraction) {
+    if (bExpInitialDist) {
+        LoadInitialProfile(fraction);
+    } else if (bConstantInitialDist && !bDlsData && !bEquilibriumData) {
+        LoadConstantProfile(loading);
+    }
+}
+
+// Adds a species signal on the radii of scan k into its fit.
+void AddToFit(int k) {
+    for (int j = 1; j <= pnPoints[k]; ++j) {
+        ppFit[k][j] += ppComponentSignal[k][j];
+    }
+}
+
+void ConstantSpecies(int i, float loading) {
+    bConstantSignalSpecies = 1;
+    const bool grid = NeedsSpeciesGridSignals();
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    for (int k = 1; k <= nScans; ++k) {
+        std::fill(ppComponentSignal[k] + 1, ppComponentSignal[k] + pnPoints[k] + 1, loading);
+        AddToFit(k);
+        if (grid && ppSpeciesGridSignal[i] != nullptr) {
+            InterpolateOntoGridFromDouble(nGridPoints, pGridRadius, ppSpeciesGridSignal[i][k],
+                                          St().nAllocatedPoints, a.pRadius, a.pConc);
+        }
+    }
+}
+
+void SetStepRate(double s) {
+    St().dRpm = LastScan().fRpm;
+    const double omega = St().dRpm * 2 * M_PI / 60;
+    dStepRate = omega * omega * s * 1e-13;
+}
+
+// A closed-form signal for every scan: on the common grid when the linear
+// part needs it, else on the scan's radii added into its fit.
+template <typename Profile>
+void ClosedFormSpecies(int i, Profile profile) {
+    const bool grid = NeedsSpeciesGridSignals();
+    for (int k = 1; k <= nScans; ++k) {
+        if (grid) {
+            if (ppSpeciesGridSignal[i] != nullptr) {
+                profile(ScanTime(k), pGridRadius, ppSpeciesGridSignal[i][k], nGridPoints);
+            }
+        } else {
+            profile(ScanTime(k), ppRadius[k], ppComponentSignal[k], pnPoints[k]);
+            AddToFit(k);
+        }
+    }
+}
+
+double StartTime() {
+    double start = 0;
+    if (bExpInitialDist) {
+        start = InitialProfileHeader.dTime;
+    }
+    if (bStartTimeOffset) {
+        start = fStartTime;
+    }
+    return start;
+}
+
+void StartAcceleration() {
+    LammSolverStateRecord& s = St();
+    if (bRampRotorSpeed && !bDlsData) {
+        s.bAccelerating = 1;
+        if (s.dAccelEndTime < kShortestRamp) {
+            s.bAccelerating = 0;
+        }
+    }
+}
+
+bool Failed() {
+    return St().bSolverFailed || St().bDiscretizationError;
+}
+
+void SolveOnce() {
+    if (bUseSpeedSteps) {
+        platform::messageBox("Cannot account for variable rotor speed in this model!",
+                             "ERROR in simulation");
+        return;
+    }
+    if (bMovingHat) {
+        RunLammMovingHat();
+        UpdateMovingHatGrid();
+    } else if (bClaverie) {
+        RunLammFE();
+    }
+}
+
+// The failed attempt's signals come out of the fits again: only the scans
+// it reached.
+void RemoveFailedAttempt(int reachedUpTo) {
+    if (bModelContinuous || NeedsSpeciesGridSignals()) {
+        return;
+    }
+    for (int p = iFirstSimulatedScan; p <= std::min(reachedUpTo, nScans); ++p) {
+        const int k = piScanOrder[p];
+        for (int j = 1; j <= pnPoints[k]; ++j) {
+            ppFit[k][j] -= ppComponentSignal[k][j];
+        }
+    }
+}
+
+// The position of the last scan the solution stored.
+int LastScanReached() {
+    return St().iNextScan - 1;
+}
+
+void Retry(TXLAWindow* window, float loading, double start) {
+    RemoveFailedAttempt(LastScanReached());
+    LoadConstantProfile(loading);
+    LammSolverStateRecord& s = St();
+    if (bRampRotorSpeed) {
+        if (s.dAccelEndTime < kShortestRamp) {
+            s.dAccelEndTime = 0;
+            s.bAccelerating = 0;
+        } else {
+            s.bAccelerating = 1;
+        }
+    }
+    StartGlobalSolution(window, start);
+    SolveOnce();
+}
+
+void RetryFailedSolution(TXLAWindow* window, double s, double D, float loading, double start) {
+    const std::uint8_t truncate = bTruncateGrid;
+    bTruncateGrid = 0;
+    Retry(window, loading, start);
+    if (Failed() && bClaverie) {
+        UseMovingHat();
+        St().nGridPoints = LimitGridSize(RetryGrids.nGeometric);
+        ResizeLammGrid(St().nGridPoints);
+        Retry(window, loading, start);
+        UseFixedGrid();
+        St().nGridPoints = RetryGrids.nUniform;
+        if (bOptimizeGridSpacing && IsBackDiffusionNegligible(s, D) && !bModelZone &&
+            RetryGrids.fRefineRadius > 0) {
+            RegridLammTowardBottom(RetryGrids.fRefineRadius);
+        } else {
+            St().nGridPoints = LimitGridSize(St().nGridPoints);
+            ResizeLammGrid(St().nGridPoints);
+        }
+    }
+    if (Failed()) {
+        bFixNegativeMeniscusConc = 1;
+        Retry(window, loading, start);
+        bFixNegativeMeniscusConc = 0;
+    }
+    bTruncateGrid = truncate;
+}
+
+void ReportFailure(TXLAWindow* window) {
+    if (St().bSolverFailed) {
+        ReportSimulationError(window, kLammSingularMatrix);
+    }
+    if (St().bDiscretizationError) {
+        ReportSimulationError(window, kLammDiscretizationError);
+    }
+}
+
+void LammSpecies(TXLAWindow* window, double s, double D, float loading) {
+    LammSolverStateRecord& st = St();
+    bBackDiffusionOff = IsBackDiffusionNegligible(s, D);
+    if (!bBackDiffusionOff && bConstantInitialDist && !bModelZone && s > 0 && D > 0) {
+        const double T = LastScan().fTemperature + 273.15;
+        const double omega = LastScan().fRpm * 2 * M_PI / 60;
+        CompressLammGridNearBottom(omega * omega / (T * kTwoRGrid) *
+                                   (T * 1e-13 * s * kGasConstant / D));
+    }
+    st.dRpm = LastScan().fRpm;
+    const double start = StartTime();
+    StartGlobalSolution(window, start);
+    StartAcceleration();
+    SolveOnce();
+    if (!bExpInitialDist && bConstantInitialDist && !bDlsData && !bEquilibriumData && Failed()) {
+        RetryFailedSolution(window, s, D, loading, start);
+    }
+    if (bMovingHat) {
+        UpdateMovingHatGrid();
+    }
+    ReportFailure(window);
+}
+
+void EquilibriumSpecies(int i, double s, float loading) {
+    const double mOrD = DiscreteSpecies.pMOrD[i];
+    double Mb = 0;
+    if (FitControl.bParamsAsM) {
+        Mb = (1 - SolutionParams.fVRho) * mOrD;
+    } else if (mOrD != 0) {
+        Mb = std::fabs(s) * 1e-6 * fRT / mOrD;
+    }
+    CalculateEqKernels(Mb, loading);
+}
+
+void SolveSlot(TXLAWindow* window, int i, float loading, float fraction) {
+    LammSolverStateRecord& st = St();
+    const double s = DiscreteSpecies.pS[i];
+    const double D = SpeciesDiffusion(i);
+    const double mOrD = DiscreteSpecies.pMOrD[i];
+    ChooseGridSize(i, s, D);
+    LimitAccelerationStep(s);
+    st.fLoadFraction = fraction;
+    fSpeciesLoading[i] = loading;
+    SetUpProfile(loading, fraction);
+    if (s == 0 && mOrD == 0) {
+        ConstantSpecies(i, loading);
+        return;
+    }
+    if (mOrD == 0 && bConstantInitialDist && !bEquilibriumData) {
+        SetStepRate(s);
+        ClosedFormSpecies(i, [loading](double t, float* r, float* out, int n) {
+            StepFunctionKernel(loading, t, r, out, n);
+        });
+        return;
+    }
+    bConstantSignalSpecies = 0;
+    st.dDiffusion = D;
+    st.dSedimentation = s;
+    if (st.bFaxenApproximation) {
+        SetStepRate(s);
+        const float w2s = static_cast<float>(dStepRate);
+        ClosedFormSpecies(i, [loading, w2s, D](double t, float* r, float* out, int n) {
+            FaxenBoundaryProfile(loading, t, r, out, n, w2s, static_cast<float>(D),
+                                 Meniscus.fValue);
+        });
+    } else if (bEquilibriumData) {
+        EquilibriumSpecies(i, s, loading);
+    } else {
+        LammSpecies(window, s, D, loading);
+    }
+}
+
+void RunSpeciesLoop(TXLAWindow* window) {
+    float loadings[kSpecies + 1];
+    float fractions[kSpecies + 1];
+    SpeciesLoadings(loadings, fractions);
+    St().fLoadFraction = 1;
+    bAbortComputation = 0;
+    for (int i = 1; i <= kSpecies && !bAbortComputation; ++i) {
+        St().iSpecies = i;
+        ChooseAlgorithm(DiscreteSpecies.pS[i]);
+        if (!DiscreteSpecies.pPresent[i]) {
+            fSpeciesLoading[i] = 0;
+            continue;
+        }
+        SolveSlot(window, i, loadings[i], fractions[i]);
+        St().pProgressWindow = nullptr;
+    }
+}
+
+}  // namespace
+
+void StartGlobalSolution(TXLAWindow* window, double start) {
+    LammSolverStateRecord& s = St();
+    s.bContinue = 1;
+    s.nSteps = 0;
+    s.dTime = start;
+    s.iNextScan = iFirstSimulatedScan;
+    s.dNextScanTime = ScanTime(piScanOrder[s.iNextScan]);
+    bAbortComputation = 0;
+    s.bStopAtTime = 1;
+    s.dStopTime = s.dNextScanTime;
+    s.dDt = s.dInitialDt;
+    s.dStepTolerance = s.dMaxDcOverC;
+    s.dStepGrowBelow = 0.05 * s.dMaxDcOverC;
+    s.dStepTarget = 0.2 * s.dMaxDcOverC;
+    s.pProgressWindow = window;
+}
+
+bool SimulateSpeciesGlobally(TXLAWindow* window) {
+    if (!ArraysReady()) {
+        return false;
+    }
+    ReplaceUnsetFitLimits();
+    ApplyModelParams();
+    PrepareInitialProfile();
+    ClearSimulatedFits();
+    if (bInteractiveRun) {
+        CallHook(SimulationHooks.requestRedraw, window);
+    }
+    if (NeedsSpeciesGridSignals()) {
+        EnsureSpeciesGridArrays();
+    }
+    PrepareRamp();
+    bBackDiffusionOff = 0;
+    RunSpeciesLoop(window);
+    return true;
+}

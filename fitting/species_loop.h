@@ -1,0 +1,29 @@
+// The discrete species solved one slot after another with the global
+// solvers, for the data and starting conditions the per-species solver does
+// not take: each slot's grid and algorithm chosen from its s and D, its
+// starting profile, and its signal in every scan by the cheapest sufficient
+// means (a constant, a step boundary, the approximate boundary, an
+// equilibrium exponential or a Lamm solution with retries on failure).
+#pragma once
+
+class TXLAWindow;
+
+// What the retries of a failed Lamm solution fall back on: the uniform and
+// the geometric grid counts of the automatic grid size and the radius from
+// which the fixed grid may be coarsened.
+struct RetryGridsRecord {
+    int nUniform = 0;
+    int nGeometric = 0;
+    float fRefineRadius = 0;
+};
+extern RetryGridsRecord RetryGrids;
+
+// The preparation of the work arrays, fitting limits, model, initial
+// profile, fits and rotor ramp, then every species slot into the fits (or
+// the species' grid signals). False, with nothing simulated, when the work
+// arrays cannot be had; the caller then runs only the detection epilogue.
+bool SimulateSpeciesGlobally(TXLAWindow* window);
+
+// The solver start of every global solution: time `start`, the first scan
+// to simulate next, the first step, the step tolerances from "max dc/c".
+void StartGlobalSolution(TXLAWindow* window, double start);

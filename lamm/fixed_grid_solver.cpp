@@ -1,0 +1,687 @@
+// The fixed-grid solver: assembly of the mass and transport matrices on the
+// computational range, Crank-Nicolson steps with the change-controlled step
+// length, the range that follows the solution, and the depletion and
+// stationarity ends.
+#include "lamm/fixed_grid_solver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/common_grid.h"
+#include "data/speed_steps.h"
+#include "lamm/global_fe_integrals.h"
+#include "lamm/global_solver_hooks.h"
+#include "lamm/global_solver_support.h"
+#include "lamm/lamm_tridiag.h"
+#include "lamm/moving_hat_state.h"
+#include "lamm/tridiagonal_product.h"
+#include "numerics/error_box.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+
+FixedGridRangeRecord FixedGridRange;
+
+namespace {
+
+// The amount in a sector of 2 degrees and 1.2 cm height.
+constexpr double kSectorFactor = 1.2 * M_PI / 90;
+// The smallest grid the matrices of the solver are defined on.
+constexpr int kMinGridPoints = 4;
+// The upper end of the range is tracked only while it lies at least this many
+// rows inside the grid; the lower end stays this many rows below it.
+constexpr int kRangeRows = 10;
+// Overflow of a step: a value beyond this (or not a number).
+constexpr double kOverflow = 1e100;
+// Steps of at least this length (s) count toward the stationarity end.
+constexpr double kStationaryStep = 30;
+constexpr int kStationarySteps = 10;
+// The zone models' ripples are smoothed during the first seconds.
+constexpr double kZoneRippleTime = 10;
+
+LammSolverStateRecord& St() {
+    return LammSolverState;
+}
+FixedGridRangeRecord& Rg() {
+    return FixedGridRange;
+}
+int GridN() {
+    return LammSolverState.nAllocatedPoints;
+}
+
+double Omega2() {
+    const double w = St().dRpm * 2 * M_PI / 60;
+    return w * w;
+}
+
+double SedRate() {
+    return St().dSedimentation * 1e-13 * Omega2();
+}
+
+bool AnyGeometry() {
+    return bModelLinearGeometry || bModelExternalLoading || bModelGeometry282 ||
+           bModelElectrophoresis;
+}
+
+// Rows from..to of M and K = a S - D T on the grid cut at row n, with the
+// outflow terms in row n when back-diffusion is shut off.
+void AssembleRows(int from, int to, int n) {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const int N = GridN();
+    const double* r = A.pRadius;
+    const double a = SedRate();
+    const double D = St().dDiffusion;
+    from = std::max(from, 1);
+    to = std::min(to, n);
+    for (int i = from; i <= to; ++i) {
+        A.pMassSub[i] = HatMassRange(r, N, i, i - 1, n);
+        A.pMassDiag[i] = HatMassRange(r, N, i, i, n);
+        A.pMassSup[i] = HatMassRange(r, N, i, i + 1, n);
+        A.pOpSub[i] = a * HatSedRange(r, N, i, i - 1, n) - D * HatDiffRange(r, N, i, i - 1, n);
+        A.pOpDiag[i] = a * HatSedRange(r, N, i, i, n) - D * HatDiffRange(r, N, i, i, n);
+        A.pOpSup[i] = a * HatSedRange(r, N, i, i + 1, n) - D * HatDiffRange(r, N, i, i + 1, n);
+    }
+    if (bBackDiffusionOff && from <= n && to >= n) {
+        const double w = r[n] / (r[n] - r[n - 1]);
+        const double g = r[n] * r[n];
+        A.pOpSub[n] += D * w;
+        A.pOpDiag[n] -= D * w + a * g;
+    }
+}
+
+void AssembleLammFE(int n) {
+    n = std::min(n, GridN());
+    if (bRampRotorSpeed) {
+        Rg().dSw2 = SedRate();
+    }
+    AssembleRows(1, n, n);
+    Rg().iAssembledLast = Rg().nAssembledRows = n;
+    Rg().bMatricesChanged = 1;
+}
+
+// Moves the end of the assembled rows to n: only the old and the new last
+// rows change, unless rows beyond the last full assembly are needed.
+void UpdateAssemblyEnd(int n) {
+    n = std::min(n, GridN());
+    FixedGridRangeRecord& g = Rg();
+    if (n == g.iAssembledLast) {
+        return;
+    }
+    if (n > g.nAssembledRows) {
+        AssembleLammFE(n);
+        return;
+    }
+    const int old = g.iAssembledLast;
+    if (old < n) {
+        AssembleRows(old, old, n);
+    }
+    AssembleRows(n, n, n);
+    g.iAssembledLast = n;
+    g.bMatricesChanged = 1;
+}
+
+void CombineCNMatrices(double dt, int n) {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    n = std::min(n, GridN());
+    for (int i = 1; i <= n; ++i) {
+        A.pSysSub[i] = A.pMassSub[i] - dt / 2 * A.pOpSub[i];
+        A.pSysDiag[i] = A.pMassDiag[i] - dt / 2 * A.pOpDiag[i];
+        A.pSysSup[i] = A.pMassSup[i] - dt / 2 * A.pOpSup[i];
+        A.pRhsSub[i] = A.pMassSub[i] + dt / 2 * A.pOpSub[i];
+        A.pRhsDiag[i] = A.pMassDiag[i] + dt / 2 * A.pOpDiag[i];
+        A.pRhsSup[i] = A.pMassSup[i] + dt / 2 * A.pOpSup[i];
+    }
+}
+
+// The right-hand side from the old profile over the range; below a cut
+// range the product starts at row first - 1, whose solution value the
+// elimination treats as the start of the range.
+void TridiagMultiplyRange() {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const int f = Rg().iRangeFirst;
+    const int n = Rg().iRangeLast;
+    const int off = f > 3 ? f - 2 : 0;
+    for (int i = 1; i <= off; ++i) {
+        A.pRhs[i] = 0;
+    }
+    MultiplyTridiagonalRows(A.pRhsSub + off, A.pRhsDiag + off, A.pRhsSup + off, A.pConcOld + off,
+                            A.pRhs + off, n - off);
+}
+
+void SolveTridiagRange() {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const TridiagonalResult result =
+        TridiagonalFactorSolve(A.pSysSub, A.pSysDiag, A.pSysSup, A.pRhs, A.pConc, A.pGamma,
+                               A.pPivot, Rg().iRangeLast, Rg().iRangeFirst);
+    if (result == kTridiagonalSolved) {
+        return;
+    }
+    ErrorBox(result == kTridiagonalFirstPivotZero ? "Error 1 in tridag" : "Error 2 in tridag", 0);
+    St().bSolverFailed = 1;
+}
+
+int SavedFrom() {
+    return Rg().iRangeFirst <= 3 ? 1 : Rg().iRangeFirst - 2;
+}
+
+void SaveOldProfile() {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    for (int i = SavedFrom(); i <= Rg().iRangeLast; ++i) {
+        A.pConcOld[i] = A.pConc[i];
+    }
+}
+
+void RestoreOldProfile() {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    for (int i = SavedFrom(); i <= Rg().iRangeLast; ++i) {
+        A.pConc[i] = A.pConcOld[i];
+    }
+}
+
+// The solution has risen where the range cut it off: a failure. A single
+// overshoot at the edge is replaced by a rising ramp of the same sum.
+void CheckLowerEdge() {
+    const int j = Rg().iRangeFirst;
+    if (j <= 3 || j + 3 > GridN()) {
+        return;
+    }
+    double* c = LammSolverArrays.pConc;
+    const double m = (c[j - 1] + c[j] + c[j + 1] + c[j + 2] + c[j + 3]) / 5;
+    if (m >= 10 * Rg().dLowerCutConc) {
+        St().bSolverFailed = 1;
+        return;
+    }
+    if ((c[j - 1] - m) * (c[j] - m) < 0 && (c[j] - m) * (c[j + 1] - m) != 0) {
+        const double ramp[5] = {5, 10, 20, 40, 60};
+        for (int k = 0; k < 5; ++k) {
+            c[j - 1 + k] = m * ramp[k] / 27;
+        }
+    }
+}
+
+void CrankNicolsonStep(double dt) {
+    LammSolverStateRecord& s = St();
+    FixedGridRangeRecord& g = Rg();
+    if (bRampRotorSpeed && s.bAccelerating) {
+        s.dRpm = GetRampRotorSpeed(s.dTime, dt);
+        AssembleLammFE(g.iRangeLast);
+    }
+    if (g.iRangeLast != g.iAssembledLast) {
+        UpdateAssemblyEnd(g.iRangeLast);
+    }
+    if (dt != MovingHatState.dFactoredDt || s.bReassemble || s.bAccelerating ||
+        g.bMatricesChanged) {
+        s.bReassemble = 0;
+        MovingHatState.dFactoredDt = dt;
+        CombineCNMatrices(dt, g.iRangeLast);
+        TridiagMultiplyRange();
+        SolveTridiagRange();
+        g.bMatricesChanged = 0;
+    } else {
+        const LammSolverArraysRecord& A = LammSolverArrays;
+        TridiagMultiplyRange();
+        TridiagonalResolve(A.pSysSub, A.pRhs, A.pConc, A.pGamma, A.pPivot, g.iRangeLast,
+                           g.iRangeFirst);
+    }
+    if (!s.bSolverFailed) {
+        CheckLowerEdge();
+    }
+    if (s.bSolverFailed) {
+        RestoreOldProfile();
+        // The failed factors must not be used again.
+        MovingHatState.dFactoredDt = 0;
+        return;
+    }
+    const int N = GridN();
+    if (g.iRangeLast < N) {
+        const double plateau = g.dPlateau * std::exp(-2 * g.dSw2 * dt);
+        for (int i = g.iRangeLast + 1; i <= N; ++i) {
+            LammSolverArrays.pConc[i] = plateau;
+        }
+    }
+}
+
+// A small negative meniscus value mirrored into the next point, keeping the
+// amount ∫ c r dr.
+void MeniscusCorrection() {
+    if (!bFixNegativeMeniscusConc) {
+        return;
+    }
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const int N = GridN();
+    const double w1 = HatIntegralRange(A.pRadius, N, 1, N);
+    const double w2 = HatIntegralRange(A.pRadius, N, 2, N);
+    const double c1 = A.pConc[1];
+    A.pConc[1] = -c1;
+    A.pConc[2] -= 2 * std::fabs(c1) * w1 / w2;
+}
+
+void AdvanceLammFE() {
+    LammSolverStateRecord& s = St();
+    s.nSteps += 1;
+    s.dTime += s.dDt;
+    if (s.dTime >= s.dAccelEndTime && s.bAccelerating) {
+        s.dRpm = GetRampRotorSpeed(s.dTime, s.dDt);
+        AssembleLammFE(GridN());
+        UpdateAssemblyEnd(Rg().iRangeLast);
+    }
+    if (s.dTime >= s.dAccelEndTime) {
+        s.bAccelerating = 0;
+    }
+    const double c1 = LammSolverArrays.pConc[1];
+    if (-Rg().dLowerCutConc < c1 && c1 < 0) {
+        MeniscusCorrection();
+    }
+    if (bTrackTotalAmount) {
+        s.dTotalAmount = TotalAmountSector();
+    }
+}
+
+// The largest relative change of the step over the range; a value below
+// the cut during the first seconds forces a rejection.
+double StepChangeMeasure() {
+    const LammSolverStateRecord& s = St();
+    FixedGridRangeRecord& g = Rg();
+    const double* c = LammSolverArrays.pConc;
+    const double* old = LammSolverArrays.pConcOld;
+    const int n = g.iRangeLast;
+    // The points the lower-edge repair may replace do not count: their
+    // change is the repair's, whatever the step, and would shrink the step
+    // without end.
+    const int f = g.iRangeFirst > 3 ? std::min(g.iRangeFirst + 4, n) : g.iRangeFirst;
+    double top = g.dPlateau0;
+    for (int i = f; i <= n; ++i) {
+        top = std::max(top, c[i]);
+    }
+    const double thr = 1e-4 * top;
+    double e = 0;
+    if (c[n] > thr && old[n] >= thr) {
+        e = std::fabs(c[n] - old[n]) / old[n];
+    }
+    for (int i = n - 1; i >= f; --i) {
+        if (c[i] < -g.dLowerCutConc && !bModelZone && s.dTime < kZoneRippleTime) {
+            g.nStepRetries += 1;
+            return 2 * s.dStepTolerance;
+        }
+        const double d = c[i] - old[i];
+        if (old[i] > thr) {
+            e = std::max(e, std::fabs(d / old[i]));
+        } else if (d > thr) {
+            if (old[i + 1] > thr) {
+                e = std::max(e, std::fabs(d / old[i + 1]));
+            } else if (i >= 2 && old[i - 1] > thr) {
+                e = std::max(e, std::fabs(d / old[i - 1]));
+            }
+        }
+    }
+    return e;
+}
+
+void LimitToAcceleration() {
+    LammSolverStateRecord& s = St();
+    if (bRampRotorSpeed && s.bAccelerating) {
+        s.dDt = std::min(s.dDt, s.dMaxDtAccel);
+        if (s.dTime + s.dDt > s.dAccelEndTime) {
+            s.dDt = s.dAccelEndTime - s.dTime;
+        }
+    }
+}
+
+bool Overflowed() {
+    const double* c = LammSolverArrays.pConc;
+    for (int i = 1; i <= GridN(); ++i) {
+        if (!(c[i] <= kOverflow && c[i] >= -kOverflow)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Negative ripples of an initial zone moved into their neighbours.
+void SmoothZoneRipples() {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    double* c = A.pConc;
+    const double* r = A.pRadius;
+    for (int j = 2; j < GridN(); ++j) {
+        if (c[j] < 1e-10) {
+            c[j - 1] += 0.5 * c[j] * r[j] / r[j - 1];
+            c[j + 1] += 0.5 * c[j] * r[j] / r[j + 1];
+            c[j] = 0;
+        }
+    }
+}
+
+// One accepted step; returns its change measure (1 for steps accepted
+// without the test, the step length for the first step).
+double StepLammFE() {
+    LammSolverStateRecord& s = St();
+    FixedGridRangeRecord& g = Rg();
+    if (bFixedTimeStep) {
+        s.dDt = s.dStepTolerance;
+    }
+    SaveOldProfile();
+    LimitToAcceleration();
+    // A step shortened to the stop time lands on it; should the step be cut
+    // further, the stop stays pending so that no later step passes it.
+    bool cutToStop = false;
+    if (s.bStopAtTime && s.dTime + s.dDt > s.dStopTime) {
+        s.bStopAtTime = 0;
+        s.dDt = s.dStopTime - s.dTime;
+        cutToStop = true;
+    }
+    if (s.dDt == 0) {
+        s.dDt = 1.0;
+        return 1.0;
+    }
+    CrankNicolsonStep(s.dDt);
+    if (Overflowed()) {
+        s.bDiscretizationError = 1;
+        return 0;
+    }
+    if (bModelZone && s.dTime < kZoneRippleTime) {
+        SmoothZoneRipples();
+    }
+    if (s.dTime + s.dDt == s.dStopTime && s.nSteps != 0) {
+        AdvanceLammFE();
+        return 1.0;
+    }
+    if (s.nSteps == 0 && LammSolverArrays.pConc[1] > 0) {
+        const double first = s.dDt;
+        AdvanceLammFE();
+        return first;
+    }
+    if (bFixedTimeStep) {
+        AdvanceLammFE();
+        return 1.0;
+    }
+    double e = StepChangeMeasure();
+    while (e > s.dStepTolerance) {
+        if (g.nStepRetries > 5) {
+            s.bDiscretizationError = 1;
+            RestoreOldProfile();
+            return e;
+        }
+        if (s.bSolverFailed) {
+            return e;
+        }
+        const double p = e == 0 ? 0 : s.dStepTarget / e * s.dDt;
+        const double q = s.dDt / s.dStepFactor;
+        g.dPrevDt = s.dDt;
+        s.dDt = q + (p - q) * s.dStepBlend;
+        if (s.dDt >= 0.8 * g.dPrevDt && s.dDt <= 1.2 * g.dPrevDt) {
+            s.dDt *= 0.5;
+        }
+        s.dDt = std::min({s.dDt, 10 * g.dPrevDt, s.dMaxDt});
+        if (s.dDt < 1e-15) {
+            s.dDt = 1e-15;
+            g.nStepRetries += 1;
+        }
+        s.dDt = std::max(s.dDt, 0.1 * g.dPrevDt);
+        LimitToAcceleration();
+        if (cutToStop) {
+            s.bStopAtTime = 1;
+        }
+        CrankNicolsonStep(s.dDt);
+        e = StepChangeMeasure();
+    }
+    g.nStepRetries = 1;
+    AdvanceLammFE();
+    if (e == 0) {
+        // Nothing changed: ten times the step (the proportional rule would
+        // take it back to where it was, and a steady solution would crawl).
+        s.dDt = std::min(10 * s.dDt, s.dMaxDt);
+    } else if (e < s.dStepGrowBelow) {
+        const double p = e == 0 ? 0 : s.dStepTarget / e * s.dDt;
+        const double q = s.dDt * s.dStepFactor;
+        g.dPrevDt = s.dDt;
+        s.dDt = q + (p - q) * s.dStepBlend;
+        if (s.dDt >= 0.9 * g.dPrevDt && s.dDt <= 1.1 * g.dPrevDt) {
+            s.dDt *= 2;
+        }
+        s.dDt = std::min({s.dDt, 10 * g.dPrevDt, s.dMaxDt});
+        s.dDt = std::max({s.dDt, 1e-15, 0.1 * g.dPrevDt});
+    }
+    if (s.bStopAtTime && s.dTime + s.dDt > s.dStopTime) {
+        s.dDt = s.dStopTime - s.dTime;
+    }
+    LimitToAcceleration();
+    return e;
+}
+
+// The lower end rises past every depleted index (three-point mean at or
+// below the cut), never down, at most to floor(0.95 N) and always kRangeRows
+// below the upper end.
+void UpdateRangeFirst() {
+    FixedGridRangeRecord& g = Rg();
+    if (g.bLowerFixed || bFullComputationalRange) {
+        g.iRangeFirst = 1;
+        return;
+    }
+    const double* c = LammSolverArrays.pConc;
+    for (int j = g.iRangeFirst; j <= g.iRangeLast - kRangeRows; ++j) {
+        if ((c[j] + c[j + 1] + c[j + 2]) / 3 > g.dLowerCutConc) {
+            break;
+        }
+        g.iRangeFirst = j;
+    }
+    g.iRangeFirst = std::min(g.iRangeFirst, g.iMaxRangeFirst);
+}
+
+// The plateau follows the radial dilution; once the boundary nears the upper
+// end the range grows by the margin, to the bottom within kRangeRows of it.
+void UpdateRangeLast(double t) {
+    FixedGridRangeRecord& g = Rg();
+    const int N = GridN();
+    if (g.bUpperFixed || bFullComputationalRange) {
+        g.iRangeLast = N;
+        return;
+    }
+    if (g.iRangeLast == N) {
+        return;
+    }
+    g.dPlateau *= std::exp(-2 * g.dSw2 * (t - g.dPlateauTime));
+    g.dPlateauTime = t;
+    // The cut is relative to the plateau, as the lower one is to the loading.
+    g.dUpperCutConc = (1 - dTruncateThreshold) * g.dPlateau;
+    const double* c = LammSolverArrays.pConc;
+    int grown = g.iRangeLast;
+    for (int j = g.iRangeLast; j >= std::max(3, g.iRangeLast - g.nRangeMargin); --j) {
+        if ((c[j] + c[j - 1] + c[j - 2]) / 3 < g.dUpperCutConc) {
+            grown = g.iRangeLast + g.nRangeMargin;
+            break;
+        }
+    }
+    if (grown > g.iRangeLast) {
+        if (grown > N - kRangeRows) {
+            grown = N;
+        }
+        g.iRangeLast = grown;
+        UpdateAssemblyEnd(g.iRangeLast);
+    }
+}
+
+void SetUpRange() {
+    LammSolverStateRecord& s = St();
+    FixedGridRangeRecord& g = Rg();
+    const int N = GridN();
+    const double c1 = LammSolverArrays.pConc[1];
+    g.iMaxRangeFirst = static_cast<int>(std::floor(0.95 * N));
+    g.dLowerCutConc = dTruncateThreshold * c1;
+    g.iRangeFirst = 1;
+    g.iRangeLast = N;
+    g.bLowerFixed = g.bUpperFixed = 1;
+    g.bTrackRange = 0;
+    g.dSw2 = SedRate();
+    g.dPlateau = c1;
+    g.dPlateauTime = s.dTime;
+    if (!(bTruncateGrid && s.dSedimentation > 0 && !bModelZone)) {
+        return;
+    }
+    g.bTrackRange = 1;
+    g.bLowerFixed = 0;
+    g.nRangeMargin = static_cast<int>(std::floor(0.1 * N));
+    if (bBackDiffusionOff && !AnyGeometry()) {
+        g.bUpperFixed = 0;
+        g.iRangeLast = g.nRangeMargin;
+        // Small grids are computed whole: the range needs room to move.
+        if (g.iRangeLast < kRangeRows || g.iRangeLast > N - kRangeRows) {
+            g.iRangeLast = N;
+        }
+        UpdateAssemblyEnd(g.iRangeLast);
+    }
+}
+
+void SetMaxDt() {
+    LammSolverStateRecord& s = St();
+    double dt = 1000;
+    if (s.dSedimentation != 0) {
+        dt = 0.5 * s.dRpm * s.dRpm * s.dDiffusion / s.dSedimentation;
+    }
+    s.dMaxDt = std::clamp(dt, 10.0, 1000.0);
+}
+
+bool ProfileIsZero() {
+    const double* c = LammSolverArrays.pConc;
+    for (int i = 1; i <= GridN(); ++i) {
+        if (c[i] > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every scan receives the zero profile: time advances in 10 s steps to the
+// last scan and then straight to the end of any run-on.
+void AdvanceZeroProfile() {
+    LammSolverStateRecord& s = St();
+    s.dDt = 10;
+    while (s.bContinue) {
+        // The step hook keeps a stop pending while scans are ahead.
+        s.dTime += s.bStopAtTime ? 10.0 : std::max(10.0, s.dNextScanTime - s.dTime);
+        ShowStepProgress(0);
+    }
+}
+
+void EndSolution() {
+    bFullComputationalRange = 0;
+    Rg().iRangeFirst = 1;
+    Rg().iRangeLast = GridN();
+}
+
+}  // namespace
+
+double TotalAmountSector() {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const int N = GridN();
+    double sum = 0;
+    for (int i = 1; i <= N; ++i) {
+        sum += HatIntegralRange(A.pRadius, N, i, N) * A.pConc[i];
+    }
+    return kSectorFactor * sum;
+}
+
+void SetDepletionThreshold() {
+    FixedGridRangeRecord& g = Rg();
+    const int N = GridN();
+    const double* r = LammSolverArrays.pRadius;
+    const double s = St().dSedimentation;
+    if (s > 0) {
+        g.iDepletionIndex = N;
+        for (int i = 1; i <= N; ++i) {
+            if (r[i] > FitRightLim) {
+                g.iDepletionIndex = i;
+                break;
+            }
+        }
+    } else if (s < 0) {
+        g.iDepletionIndex = 1;
+        for (int i = 1; i <= N && r[i] <= FitLeftLim; ++i) {
+            g.iDepletionIndex = i;
+        }
+    }
+    g.iDepletionIndex = std::clamp(g.iDepletionIndex, 1, N);
+    g.fDepletionThreshold =
+        static_cast<float>(fDepletionFraction * LammSolverArrays.pConc[g.iDepletionIndex]);
+}
+
+bool IsDepletedAtLimit() {
+    if (bModelZone) {
+        return false;
+    }
+    const FixedGridRangeRecord& g = Rg();
+    const int i = std::clamp(g.iDepletionIndex, 1, GridN());
+    return LammSolverArrays.pConc[i] < g.fDepletionThreshold || g.iRangeFirst > i;
+}
+
+void RunLammFE() {
+    LammSolverStateRecord& s = St();
+    if (bUseSpeedSteps || !LammSolverArrays.bArraysAllocated) {
+        return;
+    }
+    MovingHatState.fStepChange = 1;
+    MovingHatState.dFactoredDt = 0;
+    s.bSolverFailed = 0;
+    s.bDiscretizationError = 0;
+    Rg().nStepRetries = 0;
+    Rg().nStationarySteps = 0;
+    if (GridN() < kMinGridPoints) {
+        s.bDiscretizationError = 1;
+        EndSolution();
+        return;
+    }
+    // The special cell geometries have their own integrals, not part of this
+    // solver: nothing is computed for them.
+    if (AnyGeometry()) {
+        EndSolution();
+        return;
+    }
+    Rg().iRangeFirst = 1;
+    Rg().iRangeLast = GridN();
+    if (ProfileIsZero()) {
+        AdvanceZeroProfile();
+        EndSolution();
+        return;
+    }
+    Rg().dPlateau0 = LammSolverArrays.pConc[1];
+    AssembleLammFE(GridN());
+    SetUpRange();
+    SetMaxDt();
+    SetDepletionThreshold();
+    if (bModelZone) {
+        s.dDt = 0.1;
+    }
+    bool endedEarly = false;
+    while (s.bContinue) {
+        if (s.bSolverFailed || s.bDiscretizationError) {
+            break;
+        }
+        const double dt0 = s.dDt == 0 ? 1.0 : s.dDt;
+        MovingHatState.fStepChange = static_cast<float>(StepLammFE());
+        if (Rg().bTrackRange) {
+            UpdateRangeFirst();
+            UpdateRangeLast(s.dTime);
+        }
+        ShowStepProgress(MovingHatState.fStepChange);
+        MovingHatState.fStepChange = static_cast<float>(MovingHatState.fStepChange / dt0);
+        if (s.bContinue && IsDepletedAtLimit()) {
+            s.bContinue = 0;
+            endedEarly = true;
+        }
+        if (dt0 >= kStationaryStep && MovingHatState.fStepChange < s.dStationaryChange) {
+            Rg().nStationarySteps += 1;
+        } else {
+            Rg().nStationarySteps = 0;
+        }
+        if (s.bContinue && Rg().nStationarySteps > kStationarySteps) {
+            s.bContinue = 0;
+            endedEarly = true;
+        }
+    }
+    if (endedEarly) {
+        s.bContinue = 1;
+        HandLastProfileToRemainingScans();
+        s.bContinue = 0;
+    }
+    EndSolution();
+}

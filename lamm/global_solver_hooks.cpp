@@ -1,0 +1,33 @@
+// The step hook of the global solvers and the completion of an early end.
+#include "lamm/global_solver_hooks.h"
+
+#include <algorithm>
+
+#include "state/lamm_solver_state.h"
+#include "state/run_state.h"
+
+GlobalSolverHooksRecord GlobalSolverHooks;
+
+void ShowStepProgress(double ri) {
+    if (GlobalSolverHooks.showProgress) {
+        GlobalSolverHooks.showProgress(ri);
+    }
+}
+
+void HandLastProfileToRemainingScans() {
+    LammSolverStateRecord& state = LammSolverState;
+    if (state.bSolverFailed || state.bDiscretizationError || bAbortComputation ||
+        !GlobalSolverHooks.showProgress) {
+        return;
+    }
+    // The hook ends the solution after the last scan (or at the end of the
+    // run-on to equilibrium); every call moves time on to what the hook waits
+    // for next (a scan, or a segment of a scan's sweep). The bound only
+    // guards against a hook that never ends the solution.
+    constexpr long bound = 10000000L;
+    for (long calls = 0; state.bContinue && calls < bound; ++calls) {
+        const double next = state.bStopAtTime ? state.dStopTime : state.dNextScanTime;
+        state.dTime = std::max(state.dTime, next);
+        GlobalSolverHooks.showProgress(0);
+    }
+}
