@@ -4,14 +4,10 @@
 // ContiKernel[iCurrentKernelComponent][scan].
 #pragma once
 
+#include "lamm/step_function_kernel.h"
+
 // The component whose columns are written (set by the caller).
 extern int iCurrentKernelComponent;
-// Boundary rate of the step-function kernel: s omega^2 (1/s), or the
-// velocity (cm/s) for the electrophoresis ls-g*(v) model; and the species' s
-// (S, standard conditions) for the compressible solvent. Set by the caller
-// before each species.
-extern double dStepRate;
-extern double dStepSpeciesS;
 
 // Stores the profile c(r) of nOld points, interpolated onto the target radii,
 // as the column of the scan; for absorbance data (not intensity) with the
@@ -20,11 +16,3 @@ extern double dStepSpeciesS;
 void StoreKernelScan(int scan, const double* r, const double* c, int nOld);
 // Adds the interpolated profile to the column (no averaging).
 void AddToKernelScan(int scan, const double* r, const double* c, int nOld);
-
-// The signal out[1..n] at the radii r[1..n] of a sharp boundary of amplitude
-// a at elapsed time t (s) with radial dilution: sedimenting (dStepRate > 0)
-// from the meniscus, floating (dStepRate <= 0) from the bottom, a band of
-// the lamella width in zone models, moving linearly for ls-g*(v); optionally
-// taken at the moment the scanning optics pass each radius, and in a
-// compressible solvent (SolventGradientParams).
-void StepFunctionKernel(float a, double t, const float* r, float* out, int n);

@@ -318,6 +318,7 @@ void SetStepRate(double s) {
     St().dRpm = LastScan().fRpm;
     const double omega = St().dRpm * 2 * M_PI / 60;
     dStepRate = omega * omega * s * 1e-13;
+    dStepSpeciesS = s;
 }
 
 // A closed-form signal for every scan: on the common grid when the linear

@@ -143,3 +143,9 @@ void FaxenBoundaryProfile(float c0, double t, float* r, float* out, int n, float
         AverageAbsorbanceOverWindow(n, fConvolutionRange, r, out);
     }
 }
+
+void AverageAbsorbanceWhenSimulated(int n, const float* r, float* A) {
+    if (bAbsorbanceData && !bIntensityData && bSimulateRadialResolution) {
+        AverageAbsorbanceOverWindow(n, fConvolutionRange, const_cast<float*>(r), A);
+    }
+}

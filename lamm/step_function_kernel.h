@@ -1,15 +1,19 @@
-// The signal of a species that does not diffuse: a sharp boundary moving
-// with the sedimentation rate dStepRate and a plateau diluted radially, in
-// closed form. With the scanner's speed simulated, each radius is taken at
-// the moment the optics pass it.
+// The signal of a species that does not diffuse: a sharp boundary with
+// radial dilution in closed form, used by the discrete-species simulation
+// and by the kernels of the distributions.
 #pragma once
 
-// w^2 s (1/s) of the species whose step is computed; set by the caller
+// Boundary rate of the step-function kernel: s omega^2 (1/s), or the
+// velocity (cm/s) for the electrophoresis ls-g*(v) model; and the species' s
+// (S, standard conditions) for the compressible solvent. Set by the caller
 // before each species.
 extern double dStepRate;
+extern double dStepSpeciesS;
 
-// The step of amplitude a at time t (s) on the radii r[1..n] into out[1..n]:
-// a sedimenting boundary leaves the meniscus, a floating one (dStepRate <= 0)
-// the bottom; zone models carry a band of the lamella width. Absorbance (not
-// intensity) is averaged over the radial resolution when that is simulated.
-void StepFunctionKernel(float a, double t, float* r, float* out, int n);
+// The signal out[1..n] at the radii r[1..n] of a sharp boundary of amplitude
+// a at elapsed time t (s) with radial dilution: sedimenting (dStepRate > 0)
+// from the meniscus, floating (dStepRate <= 0) from the bottom, a band of
+// the lamella width in zone models, moving linearly for ls-g*(v); optionally
+// taken at the moment the scanning optics pass each radius, and in a
+// compressible solvent (SolventGradientParams).
+void StepFunctionKernel(float a, double t, const float* r, float* out, int n);
