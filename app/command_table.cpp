@@ -192,7 +192,7 @@ constexpr CommandEntry kCommands[] = {
     {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan},
     {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData},
     {551, kHelpTest, &TXLAWindow::CmAddNoise},
-    {240, kHelpTest, nullptr},  // CmSetMeniscusBottomFitLimits
+    {240, kHelpTest, &TXLAWindow::CmSetMeniscusBottomFitLimits},
     {218, kNoHelpTest, &TXLAWindow::CmSetVRho},
     {219, kHelpTest, &TXLAWindow::CmSetPolynomOrder},
     {220, kHelpTest, nullptr},  // CmEliminateInterferenceOffset

@@ -2,6 +2,8 @@
 #include "app/run_engines.h"
 
 #include "fitting/discrete_simulation.h"
+#include "fitting/fit_driver.h"
+#include "fitting/fit_info_text.h"
 #include "state/model_flags.h"
 #include "state/realtime_update.h"
 
@@ -39,4 +41,6 @@ const RunEngineTable::Engine& SelectedFitEngine() {
 
 void InstallRunEngines() {
     RunEngines.runDiscreteSed = [](TXLAWindow* window) { RunDiscreteSed(window); };
+    RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };
+    RunEngines.displayBestParams = [](TXLAWindow* window) { DisplayBestParams(window); };
 }

@@ -34,5 +34,6 @@ const RunEngineTable::Engine& SelectedRunEngine();
 // which have nothing to fit, are run by Run instead).
 const RunEngineTable::Engine& SelectedFitEngine();
 
-// Installs the engines of this build: the discrete-species simulation.
+// Installs the engines of this build: the discrete-species simulation and
+// fit, and the fit information shown after a fit.
 void InstallRunEngines();

@@ -1,5 +1,6 @@
 #include "app/txla_app.h"
 
+#include "app/discrete_fit_hooks.h"
 #include "app/loader_hooks.h"
 #include "app/model_selection.h"
 #include "app/mstar_window.h"
@@ -21,6 +22,7 @@ void TXLAApp::InitMainWindow() {
     InstallWindowLoadHooks();
     InstallEquilibriumHooks();
     InstallSimulationHooks();
+    InstallDiscreteFitHooks();
     InstallModelSelectionHooks();
     InstallRunEngines();
     InstallGeneratorHooks();

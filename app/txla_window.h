@@ -180,6 +180,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmSaveNoise();
     void CmSubtractNoiseFromEqData();
     void CmSaveFitData();
+    // The ranges of a floated meniscus and bottom (240,
+    // app/meniscus_bottom_command.cpp).
+    void CmSetMeniscusBottomFitLimits();
     // Clears the whole model selection and its check marks before a model
     // command selects its own model; the Lamm-solver and regularization
     // choices and the distribution's s axis stay (app/model_reset.cpp).

@@ -115,9 +115,21 @@ double UniformDeviate(float a, float b) {
     return a + generator.nextUniform() * (static_cast<double>(b) - a);
 }
 
-float GaussianDeviate(float s) {
+namespace {
+
+GaussianSource& GaussianDeviateSource() {
     static GaussianSource source(TimeSeed());
-    return source.next(s);
+    return source;
+}
+
+}  // namespace
+
+float GaussianDeviate(float s) {
+    return GaussianDeviateSource().next(s);
+}
+
+void SeedGaussianDeviate(std::uint32_t seed) {
+    GaussianDeviateSource() = GaussianSource(seed);
 }
 
 float ran1(int* seed) {

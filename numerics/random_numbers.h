@@ -49,6 +49,9 @@ double UniformDeviate(float a, float b);
 // Normally distributed with mean 0 and standard deviation s. Its own
 // generator is seeded from the clock at the first call.
 float GaussianDeviate(float s);
+// Restarts GaussianDeviate's generator from the seed, so that a sequence of
+// deviates can be repeated (the tests and the benchmarks use it).
+void SeedGaussianDeviate(std::uint32_t seed);
 
 // Uniformly distributed in (0, 1), at most 1 - 1.2e-7: the minimal-standard
 // generator (multiplier 16807, modulus 2^31 - 1) behind a shuffle table of 32

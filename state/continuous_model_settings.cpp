@@ -43,6 +43,7 @@ float fBimodalSMax = 20;
 float fFf0Min = 1;
 float fFf0Max = 2;
 float fFf0Count = 10;
+float f2DRegularization = 0;
 int nFf0Points = 0;
 int n2DComponents = 0;
 float fInvariantD = 5;  // 5e-7 cm^2/s

@@ -60,6 +60,8 @@ extern float fBimodalSMax;
 extern float fFf0Min;
 extern float fFf0Max;
 extern float fFf0Count;
+// Regularization weight of the c(s,ff0) models' two-dimensional grid ("2d reg").
+extern float f2DRegularization;
 extern int nFf0Points;
 extern int n2DComponents;
 extern float fInvariantD;

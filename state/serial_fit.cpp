@@ -2,3 +2,5 @@
 
 std::uint8_t bBatchMode = 0;
 int iFitErrorCode = 0;
+std::uint8_t bFitStoppedByUser = 0;
+std::uint8_t bSerialRestoreParams = 0;

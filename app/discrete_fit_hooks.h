@@ -1,0 +1,14 @@
+// The calls of the data tools, the loaders and the simulation into the
+// discrete-species fits: the grid statistics, the linear part of every
+// simulation, and (with the fit driver) the limits and the restore of the
+// previous analysis.
+#pragma once
+
+// Allocates the linear fits' work arrays and installs the hooks: the data
+// tools recompute the grid means with CalculateTINoise; every simulation
+// solves its linear part with FitLinearPart; a load forgets the meniscus and
+// bottom ranges, sets the automatic ones and offers the previous analysis
+// from the temporary parameter file, which a dropped parameter file is read
+// from too; the fits write to the window's log and reset its model
+// selection.
+void InstallDiscreteFitHooks();

@@ -1,0 +1,186 @@
+// One simplex fit of the discrete-species model to a velocity run made by the
+// simulation with seeded noise (one species, s 4.4 S, D 6.0e-7 cm^2/s,
+// loading 1, 50000 rpm, meniscus 6.0 and bottom 7.2 cm, 30 scans 300 s apart,
+// points every 0.003 cm, fitting limits 6.05 to 7.15 cm, noise 0.005), from
+// s 4.0 and D 5.0 with the loading solved linearly; and the same with both
+// systematic noises added to the data and fitted. Counters: the simulations
+// (nFitSims) and simplex runs (nFitRounds) of a fit, and "outside_sim", the
+// share of a fit's time spent outside RunDiscreteSed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/scan_file.h"
+#include "distributions/linear_fits.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/fit_driver.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/simulation_hooks.h"
+#include "numerics/arrays.h"
+#include "numerics/random_numbers.h"
+#include "platform/headless/headless.h"
+#include "plot/main_plots.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+constexpr double kRpm = 50000;
+constexpr int kScans = 30;
+constexpr double kStep = 0.003;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The run as loaded data, with the simulated truth, the patterns when asked
+// for, and the noise.
+struct SimulatedRun {
+    explicit SimulatedRun(bool systematic) {
+        const double omega = kRpm * 2 * M_PI / 60;
+        const int points = static_cast<int>(std::lround(1.2 / kStep)) + 1;
+        AllocateScanArrays(kScans);
+        nScans = kScans;
+        for (int i = 1; i <= kScans; ++i) {
+            ScanHeader& h = pScanHeaders[i];
+            h.cType = 'R';
+            h.fRpm = static_cast<float>(kRpm);
+            h.dTime = h.dRecordedTime = 300.0 * i;
+            h.dW2t = omega * omega * h.dTime;
+            h.fTemperature = 20;
+            h.dEstAcceleration = 400;
+            pnPoints[i] = points;
+            for (auto* rows :
+                 {&ppRadius, &ppData, &ppFit, &ppComponentSignal, &ppResiduals, &ppThirdColumn}) {
+                (*rows)[i] = vector(1, points);
+            }
+            for (int j = 1; j <= points; ++j) {
+                ppRadius[i][j] = static_cast<float>(6.0 + (j - 1) * kStep);
+                ppData[i][j] = ppFit[i][j] = ppResiduals[i][j] = ppComponentSignal[i][j] = 0;
+                ppThirdColumn[i][j] = 1;
+            }
+            piScanOrder[i] = i;
+        }
+        Meniscus = FitParam{0, 6.0f};
+        Bottom = FitParam{0, 7.2f};
+        FitLeftLim = 6.05f;
+        FitRightLim = 7.15f;
+        fRT = 8.31451e7f * 293.15f;
+        bAbsorbanceData = 1;
+        bModelDiscreteSpecies = 1;
+        bRampRotorSpeed = 0;
+        FitControl.bParamsAsM = 0;
+        FitControl.bSaveTmpParams = 0;
+        szTmpParamsPath.clear();
+        BuildCommonRadialGrid();
+        DiscreteSpecies = DiscreteSpeciesRecord{};
+        DiscreteSpecies.pPresent[1] = 1;
+        DiscreteSpecies.pSpeciesConc[1] = 1;
+        DiscreteSpecies.pS[1] = 4.4f;
+        DiscreteSpecies.pMOrD[1] = 6.0f;
+        bLinearAmplitudes = bLinearBaseline = bFitRINoise = 0;
+        FitControl.bFitTINoise = 0;
+        CollectModelParams();
+        RunDiscreteSed(nullptr);
+        SeedGaussianDeviate(2027);
+        for (int k = 1; k <= kScans; ++k) {
+            for (int j = 1; j <= points; ++j) {
+                const double r = ppRadius[k][j];
+                double y = ppFit[k][j] + 0.005 * GaussianDeviate(1.0f);
+                if (systematic) {
+                    y += 0.02 * std::sin(2 * M_PI * (r - 6) / 0.3) + 0.01 * (r - 6) +
+                         0.005 * (k % 5) - 0.01;
+                }
+                ppData[k][j] = static_cast<float>(y);
+            }
+        }
+        BuildCommonRadialGrid();
+        // The fit asks for a data plot; the curves of a load are not needed.
+        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        FitControl.fMeniscusMin = 5.98f;
+        FitControl.fMeniscusMax = 6.02f;
+        FitControl.fBottomMin = 7.16f;
+        FitControl.fBottomMax = 7.25f;
+        FitControl.bFitTINoise = systematic;
+        bFitRINoise = systematic;
+    }
+    ~SimulatedRun() {
+        DeleteDataPlots();
+        FreeDataSet();
+    }
+    SimulatedRun(const SimulatedRun&) = delete;
+    SimulatedRun& operator=(const SimulatedRun&) = delete;
+};
+
+// s and D from 4.0 and 5.0, the loading linear.
+void StartValues() {
+    DiscreteSpecies.pS[1] = 4.0f;
+    DiscreteSpecies.pMOrD[1] = 5.0f;
+    DiscreteSpecies.pSpeciesConc[1] = 1.0f;
+    DiscreteSpecies.pSFloated[1] = 1;
+    DiscreteSpecies.pMOrDFloated[1] = 1;
+    DiscreteSpecies.pConcFloated[1] = 1;
+    CheckFloatingParams();
+    CollectModelParams();
+}
+
+void FitDiscreteSpecies(benchmark::State& state) {
+    platform::headless::Session session;
+    InitLinearFitArrays();
+    SimulationHooks = SimulationHooksRecord{};
+    SimulationHooks.fitLinearPart = [](TXLAWindow*) { FitLinearPart(); };
+    // The time inside RunDiscreteSed: from its first call of the detection
+    // transform to the transform of the fits at its end.
+    bool inSimulation = false;
+    Clock::time_point simulationStart;
+    double simulationSeconds = 0;
+    SimulationHooks.reapplyNonlinearDetection = [&](bool atStart) {
+        if (atStart && !inSimulation) {
+            inSimulation = true;
+            simulationStart = Clock::now();
+        }
+    };
+    SimulationHooks.transformFitForNonlinearDetection = [&] {
+        if (inSimulation) {
+            simulationSeconds += Seconds(Clock::now() - simulationStart);
+            inSimulation = false;
+        }
+    };
+    SimulatedRun run(state.range(0) != 0);
+    double sims = 0, rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartValues();
+        SeedGaussianDeviate(5);
+        simulationSeconds = 0;
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(FitDiscreteModel(nullptr));
+        sims += FitControl.nFitSims;
+        rounds += FitControl.nFitRounds;
+        state.counters["outside_sim"] = 1 - simulationSeconds / Seconds(Clock::now() - start);
+    }
+    const double fits = static_cast<double>(state.iterations());
+    state.counters["nFitSims"] = sims / fits;
+    state.counters["nFitRounds"] = rounds / fits;
+    state.counters["s"] = DiscreteSpecies.pS[1];
+    state.counters["D"] = DiscreteSpecies.pMOrD[1];
+    state.counters["loading"] = fSpeciesLoading[1];
+    SimulationHooks = SimulationHooksRecord{};
+}
+BENCHMARK(FitDiscreteSpecies)
+    ->ArgNames({"both_noises"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,612 @@
+// The linear amplitude, baseline and systematic-noise fits of the discrete
+// species. Sums are accumulated in double and the non-negative amplitudes
+// solved by the active-set method on work arrays allocated once, so that a
+// fit inside an optimizer's evaluation allocates nothing.
+#include "distributions/linear_fits.h"
+
+#include <algorithm>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "fitting/discrete_simulation.h"
+#include "numerics/active_set_nnls.h"
+#include "numerics/arrays.h"
+#include "numerics/grid_interpolation.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+int piLinearFitSpecies[5] = {};
+int nLinearFitSpecies = 0;
+float** ppAmplitudeMatrix = nullptr;
+float* pAmplitudes = nullptr;
+float* pSpeciesFitMeans = nullptr;
+
+namespace {
+
+constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
+constexpr int kBaselineSlot = 15;
+
+// The double-precision system and the solver's work space, [1..4].
+double** NnlsMatrix = nullptr;
+double* NnlsRhs = nullptr;
+active_set_nnls::Workspace NnlsWork;
+
+int FitFirst() {
+    return std::max(iGridFitFirst, 1);
+}
+int FitLast() {
+    return std::min(iGridFitLast, nGridPoints);
+}
+int FitPoints() {
+    return std::max(FitLast() - FitFirst() + 1, 0);
+}
+
+bool GridReady() {
+    return nScans >= 1 && nGridPoints >= 1 && pGridMean != nullptr && pTINoise != nullptr &&
+           pRINoise != nullptr && static_cast<int>(ppGridData.size()) > nScans;
+}
+
+float** Signal(int i) {
+    return ppSpeciesGridSignal[piLinearFitSpecies[i]];
+}
+
+// A value with its centring taken off: x - row[s] - column[p] - constant,
+// a missing row or column counting as 0.
+struct Centring {
+    const float* row = nullptr;
+    const float* column = nullptr;
+    double constant = 0;
+
+    double Apply(float x, int s, int p) const {
+        double v = static_cast<double>(x) - constant;
+        if (row != nullptr) {
+            v -= row[s];
+        }
+        if (column != nullptr) {
+            v -= column[p];
+        }
+        return v;
+    }
+};
+
+// Mean over the scans of the rows' own means.
+double MeanOfScanMeans(const float* scanMeans) {
+    double sum = 0;
+    for (int s = 1; s <= nScans; ++s) {
+        sum += scanMeans[s];
+    }
+    return sum / nScans;
+}
+
+void ComputeComponentPointMeans() {
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        float** S = Signal(i);
+        float* means = pComponentPointMeans[piLinearFitSpecies[i]];
+        for (int p = 1; p <= nGridPoints; ++p) {
+            double sum = 0;
+            for (int s = 1; s <= nScans; ++s) {
+                sum += S[s][p];
+            }
+            means[p] = static_cast<float>(sum / nScans);
+        }
+    }
+}
+
+void ComputeSpeciesFitMeans() {
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        float** S = Signal(i);
+        double sum = 0;
+        for (int s = 1; s <= nScans; ++s) {
+            for (int p = FitFirst(); p <= FitLast(); ++p) {
+                sum += S[s][p];
+            }
+        }
+        pSpeciesFitMeans[piLinearFitSpecies[i]] =
+            fGridMeanCount > 0 ? static_cast<float>(sum / fGridMeanCount) : 0.0f;
+    }
+}
+
+// The scan means over F of the data (pScanMean) and of every listed species
+// (pComponentScanMeans), which the radial-invariant fits centre on.
+void ComputeScanMeans() {
+    const int n = FitPoints();
+    for (int s = 1; s <= nScans; ++s) {
+        double sum = 0;
+        for (int p = FitFirst(); p <= FitLast(); ++p) {
+            sum += ppGridData[s][p];
+        }
+        pScanMean[s] = n > 0 ? static_cast<float>(sum / n) : 0.0f;
+    }
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        float** S = Signal(i);
+        float* means = pComponentScanMeans[piLinearFitSpecies[i]];
+        for (int s = 1; s <= nScans; ++s) {
+            double sum = 0;
+            for (int p = FitFirst(); p <= FitLast(); ++p) {
+                sum += S[s][p];
+            }
+            means[s] = n > 0 ? static_cast<float>(sum / n) : 0.0f;
+        }
+    }
+}
+
+// rhs_i = sum over the data of y' S'_i, M_ij = sum of S'_i S'_j with the
+// centrings given; then the non-negative solution into pAmplitudes[1..m].
+void SolveAmplitudes(const Centring& data, const Centring* species, double dataShift) {
+    const int m = nLinearFitSpecies;
+    double rhs[kSpecies + 1] = {};
+    double matrix[kSpecies + 1][kSpecies + 1] = {};
+    double v[kSpecies + 1];
+    for (int s = 1; s <= nScans; ++s) {
+        for (int p = FitFirst(); p <= FitLast(); ++p) {
+            const double y = data.Apply(ppGridData[s][p], s, p) - dataShift;
+            for (int i = 1; i <= m; ++i) {
+                v[i] = species[i].Apply(Signal(i)[s][p], s, p);
+                rhs[i] += y * v[i];
+            }
+            for (int i = 1; i <= m; ++i) {
+                for (int j = 1; j <= i; ++j) {
+                    matrix[i][j] += v[i] * v[j];
+                }
+            }
+        }
+    }
+    for (int i = 1; i <= m; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            const double a = j <= i ? matrix[i][j] : matrix[j][i];
+            NnlsMatrix[i][j] = a;
+            ppAmplitudeMatrix[i][j] = static_cast<float>(a);
+        }
+        NnlsRhs[i] = rhs[i];
+    }
+    // The pass cap ends the rare problems that would cycle at rounding
+    // level; a column that depends on the others stays at 0, so two species
+    // with the same signal share the loading without going negative.
+    const active_set_nnls::Settings settings{0.0, 3L * m,
+                                             active_set_nnls::OnIndefiniteSystem::SetAside};
+    active_set_nnls::Solve(NnlsMatrix, NnlsRhs, m, settings, NnlsWork);
+    for (int i = 1; i <= m; ++i) {
+        pAmplitudes[i] = static_cast<float>(NnlsWork.x[i]);
+    }
+}
+
+void SetAmplitudes(float value) {
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        pAmplitudes[i] = value;
+    }
+}
+
+// The current loadings as the amplitudes of the fits that keep them.
+void KeepAmplitudes() {
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        pAmplitudes[i] = fSpeciesLoading[piLinearFitSpecies[i]];
+    }
+}
+
+void StoreAmplitudes() {
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        const int k = piLinearFitSpecies[i];
+        ModelParams.pValue[k + 8] = pAmplitudes[i];
+        DiscreteSpecies.pSpeciesConc[k] = pAmplitudes[i];
+    }
+}
+
+void ScaleSpeciesSignals() {
+    if (!bModelDiscreteSpecies) {
+        return;
+    }
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        const float a = pAmplitudes[i];
+        float** S = Signal(i);
+        for (int s = 1; s <= nScans; ++s) {
+            for (int p = 1; p <= nGridPoints; ++p) {
+                S[s][p] *= a;
+            }
+        }
+        fSpeciesLoading[piLinearFitSpecies[i]] = a;
+    }
+}
+
+// Every listed species' signal at amplitude 1.
+void PrepareSpecies() {
+    BuildLinearFitSpeciesList();
+    NormalizeSpeciesKernels(nLinearFitSpecies, &piLinearFitSpecies[1]);
+}
+
+void ClearTINoise() {
+    std::fill(pTINoise + 1, pTINoise + nGridPoints + 1, 0.0f);
+}
+
+// pTINoise[p] = the data's point mean less the amplitudes times the species'
+// point means, both with the centring given.
+void ComputeTINoiseFromAmplitudes(const Centring& data, const Centring* species) {
+    for (int p = 1; p <= nGridPoints; ++p) {
+        double noise = data.Apply(pGridMean[p], 0, 0);
+        for (int i = 1; i <= nLinearFitSpecies; ++i) {
+            noise -= pAmplitudes[i] *
+                     species[i].Apply(pComponentPointMeans[piLinearFitSpecies[i]][p], 0, 0);
+        }
+        pTINoise[p] = static_cast<float>(noise);
+    }
+}
+
+// pRINoise[s] = mean over F of the data less the (scaled) species.
+void ComputeRINoise() {
+    const int n = FitPoints();
+    for (int s = 1; s <= nScans; ++s) {
+        double sum = 0;
+        for (int p = FitFirst(); p <= FitLast(); ++p) {
+            double rest = ppGridData[s][p];
+            for (int i = 1; i <= nLinearFitSpecies; ++i) {
+                rest -= Signal(i)[s][p];
+            }
+            sum += rest;
+        }
+        pRINoise[s] = n > 0 ? static_cast<float>(sum / n) : 0.0f;
+    }
+}
+
+void SetBaseline(float b) {
+    ModelParams.pValue[kBaselineSlot] = b;
+    Baseline.fValue = b;
+}
+
+// Every scan's fit: the time-invariant noise and every listed species, from
+// the grid onto the scan's own radii.
+void RebuildFitFromGrid() {
+    for (int position = 1; position <= nScans; ++position) {
+        const int k = piScanOrder[position];
+        const int n = pnPoints[k];
+        InterpolateOntoGrid(n, ppRadius[k], ppFit[k], nGridPoints, pGridRadius, pTINoise);
+        float* component = ppComponentSignal[k];
+        if (component == nullptr) {
+            continue;
+        }
+        for (int i = 1; i <= nLinearFitSpecies; ++i) {
+            InterpolateOntoGrid(n, ppRadius[k], component, nGridPoints, pGridRadius, Signal(i)[k]);
+            for (int j = 1; j <= n; ++j) {
+                ppFit[k][j] += component[j];
+            }
+        }
+    }
+}
+
+void AddRINoiseToFits() {
+    for (int s = 1; s <= nScans; ++s) {
+        for (int j = 1; j <= pnPoints[s]; ++j) {
+            ppFit[s][j] += pRINoise[s];
+        }
+    }
+}
+
+// The centrings of the species: none, on their fit means, on their point
+// means, on their scan means, or on both (the double centring).
+enum class Kind { None, Grand, Point, Scan, ScanAndPoint };
+
+void SpeciesCentrings(Kind kind, Centring* out) {
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        const int k = piLinearFitSpecies[i];
+        Centring c;
+        switch (kind) {
+            case Kind::None:
+                break;
+            case Kind::Grand:
+                c.constant = pSpeciesFitMeans[k];
+                break;
+            case Kind::Point:
+                c.column = pComponentPointMeans[k];
+                break;
+            case Kind::Scan:
+                c.row = pComponentScanMeans[k];
+                break;
+            case Kind::ScanAndPoint:
+                // S - S_s - (P[p] - mean of S_s): the point means of the
+                // scan-centred signal.
+                c.row = pComponentScanMeans[k];
+                c.column = pComponentPointMeans[k];
+                c.constant = -MeanOfScanMeans(pComponentScanMeans[k]);
+                break;
+        }
+        out[i] = c;
+    }
+}
+
+Centring DataScanAndPoint() {
+    return Centring{pScanMean, pGridMean, -MeanOfScanMeans(pScanMean)};
+}
+
+// The point-mean part of a double centring: the point means of the
+// scan-centred values are P[p] - mean of the scan means.
+Centring PointPartOf(const Centring& c) {
+    return Centring{nullptr, nullptr, -c.constant};
+}
+
+}  // namespace
+
+void InitLinearFitArrays() {
+    if (ppAmplitudeMatrix != nullptr) {
+        return;
+    }
+    ppAmplitudeMatrix = matrix(1, kSpecies, 1, kSpecies);
+    pAmplitudes = vector(1, kSpecies);
+    pSpeciesFitMeans = vector(1, kSpecies);
+    NnlsMatrix = dmatrix(1, kSpecies, 1, kSpecies);
+    NnlsRhs = dvector(1, kSpecies);
+    NnlsWork.x = dvector(1, kSpecies);
+    NnlsWork.w = dvector(1, kSpecies);
+    NnlsWork.trial = dvector(1, kSpecies);
+    NnlsWork.free = ivector(1, kSpecies);
+    NnlsWork.system = dmatrix(1, kSpecies, 1, kSpecies);
+    NnlsWork.rhs = dvector(1, kSpecies);
+    NnlsWork.diagonal = dvector(1, kSpecies);
+    NnlsWork.solution = dvector(1, kSpecies);
+    for (int i = 1; i <= kSpecies; ++i) {
+        pAmplitudes[i] = pSpeciesFitMeans[i] = 0;
+    }
+}
+
+void CalculateTINoise() {
+    if (nScans < 1 || nGridPoints < 1 || pGridMean == nullptr) {
+        return;
+    }
+    double fitSum = 0;
+    for (int p = 1; p <= nGridPoints; ++p) {
+        double sum = 0;
+        for (int s = 1; s <= nScans; ++s) {
+            sum += ppGridData[s][p];
+        }
+        pGridMean[p] = static_cast<float>(sum / nScans);
+        if (p >= FitFirst() && p <= FitLast()) {
+            fitSum += pGridMean[p];
+        }
+    }
+    fGridMeanSum = static_cast<float>(fitSum * nScans);
+    fGridMeanCount = static_cast<float>(FitPoints()) * static_cast<float>(nScans);
+}
+
+void BuildLinearFitSpeciesList() {
+    if (bModelDiscreteSpecies) {
+        nLinearFitSpecies = 0;
+        for (int k = 1; k <= kSpecies; ++k) {
+            // A present species without grid arrays has nothing to fit.
+            if (DiscreteSpecies.pPresent[k] && ppSpeciesGridSignal[k] != nullptr) {
+                piLinearFitSpecies[++nLinearFitSpecies] = k;
+            }
+        }
+    } else if (bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc148 ||
+               bModelSelfAssoc124 || bModelNonidealSingle || bModelNonidealMultiple ||
+               bModelHeteroAB || bModelContinuous) {
+        nLinearFitSpecies = ppSpeciesGridSignal[1] != nullptr ? 1 : 0;
+        piLinearFitSpecies[1] = 1;
+    }
+}
+
+void FitAmplitudes() {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    PrepareSpecies();
+    ComputeComponentPointMeans();
+    ComputeSpeciesFitMeans();
+    Centring species[kSpecies + 1];
+    SpeciesCentrings(Kind::None, species);
+    SolveAmplitudes(Centring{}, species, Baseline.fValue);
+    ScaleSpeciesSignals();
+    StoreAmplitudes();
+    AmplitudesToFractions();
+    ClearTINoise();
+    RebuildFitFromGrid();
+    AddBaseline();
+}
+
+void FitAmplitudesBaseline() {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    PrepareSpecies();
+    ComputeComponentPointMeans();
+    CalculateTINoise();
+    ComputeSpeciesFitMeans();
+    const double mean = fGridMeanCount > 0 ? fGridMeanSum / fGridMeanCount : 0.0;
+    Centring species[kSpecies + 1];
+    SpeciesCentrings(Kind::Grand, species);
+    SolveAmplitudes(Centring{nullptr, nullptr, mean}, species, 0);
+    ScaleSpeciesSignals();
+    StoreAmplitudes();
+    AmplitudesToFractions();
+    ClearTINoise();
+    RebuildFitFromGrid();
+    SetBaseline(EstimateBaseline());
+    AddBaseline();
+}
+
+void FitAmplitudesTI() {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    PrepareSpecies();
+    ComputeComponentPointMeans();
+    CalculateTINoise();
+    Centring species[kSpecies + 1];
+    SpeciesCentrings(Kind::Point, species);
+    const Centring data{nullptr, pGridMean, 0};
+    if (bConstantSignalSpecies) {
+        SetAmplitudes(0);
+    } else {
+        SolveAmplitudes(data, species, 0);
+    }
+    StoreAmplitudes();
+    AmplitudesToFractions();
+    Centring none[kSpecies + 1];
+    SpeciesCentrings(Kind::None, none);
+    ComputeTINoiseFromAmplitudes(Centring{}, none);
+    ScaleSpeciesSignals();
+    SetBaseline(0);
+    RebuildFitFromGrid();
+}
+
+void FitAmplitudesTIRI() {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    PrepareSpecies();
+    CalculateTINoise();
+    ComputeScanMeans();
+    ComputeComponentPointMeans();
+    Centring species[kSpecies + 1];
+    SpeciesCentrings(Kind::ScanAndPoint, species);
+    const Centring data = DataScanAndPoint();
+    if (bConstantSignalSpecies) {
+        SetAmplitudes(1);
+    } else {
+        SolveAmplitudes(data, species, 0);
+    }
+    StoreAmplitudes();
+    // The noise of the scan-centred values has zero mean over F, so that
+    // each scan's mean of the data less the species is its offset.
+    Centring pointParts[kSpecies + 1];
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        pointParts[i] = PointPartOf(species[i]);
+    }
+    ComputeTINoiseFromAmplitudes(PointPartOf(data), pointParts);
+    ScaleSpeciesSignals();
+    ComputeRINoise();
+    AmplitudesToFractions();
+    SetBaseline(0);
+    RebuildFitFromGrid();
+    AddRINoiseToFits();
+}
+
+void FitAmplitudesBaselineRI() {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    PrepareSpecies();
+    CalculateTINoise();
+    ComputeScanMeans();
+    Centring species[kSpecies + 1];
+    SpeciesCentrings(Kind::Scan, species);
+    if (bConstantSignalSpecies) {
+        SetAmplitudes(0);
+    } else {
+        SolveAmplitudes(Centring{pScanMean, nullptr, 0}, species, 0);
+    }
+    StoreAmplitudes();
+    ClearTINoise();
+    ScaleSpeciesSignals();
+    ComputeRINoise();
+    AmplitudesToFractions();
+    SetBaseline(0);
+    RebuildFitFromGrid();
+    AddRINoiseToFits();
+}
+
+void FitTIRINoise() {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    PrepareSpecies();
+    CalculateTINoise();
+    ComputeScanMeans();
+    ComputeComponentPointMeans();
+    KeepAmplitudes();
+    Centring species[kSpecies + 1];
+    SpeciesCentrings(Kind::ScanAndPoint, species);
+    Centring pointParts[kSpecies + 1];
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        pointParts[i] = PointPartOf(species[i]);
+    }
+    ComputeTINoiseFromAmplitudes(PointPartOf(DataScanAndPoint()), pointParts);
+    ScaleSpeciesSignals();
+    ComputeRINoise();
+    SetBaseline(0);
+    RebuildFitFromGrid();
+    AddRINoiseToFits();
+}
+
+void FitBaselineRI() {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    PrepareSpecies();
+    CalculateTINoise();
+    ComputeScanMeans();
+    KeepAmplitudes();
+    ClearTINoise();
+    ScaleSpeciesSignals();
+    ComputeRINoise();
+    SetBaseline(0);
+    RebuildFitFromGrid();
+    AddRINoiseToFits();
+}
+
+void FitTINoise() {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    // No normalization: the species' signals stay as simulated.
+    BuildLinearFitSpeciesList();
+    CalculateTINoise();
+    ComputeComponentPointMeans();
+    SetAmplitudes(1);
+    Centring none[kSpecies + 1];
+    SpeciesCentrings(Kind::None, none);
+    ComputeTINoiseFromAmplitudes(Centring{}, none);
+    RebuildFitFromGrid();
+    SetBaseline(0);
+}
+
+void FitBaseline() {
+    if (nScans < 1) {
+        return;
+    }
+    if (pTINoise != nullptr) {
+        ClearTINoise();
+    }
+    SetBaseline(EstimateBaseline());
+    AddBaseline();
+}
+
+float EstimateBaseline() {
+    double sum = 0;
+    long count = 0;
+    for (int s = 1; s <= nScans; ++s) {
+        for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
+            sum += static_cast<double>(ppData[s][j]) - ppFit[s][j];
+            ++count;
+        }
+    }
+    return count > 0 ? static_cast<float>(sum / count) : 0.0f;
+}
+
+void FitLinearPart() {
+    const bool ti = FitControl.bFitTINoise;
+    const bool ri = bFitRINoise;
+    const bool amplitudes = bLinearAmplitudes;
+    if (ti) {
+        if (amplitudes) {
+            ri ? FitAmplitudesTIRI() : FitAmplitudesTI();
+        } else {
+            ri ? FitTIRINoise() : FitTINoise();
+        }
+    } else if (bLinearBaseline) {
+        if (amplitudes) {
+            ri ? FitAmplitudesBaselineRI() : FitAmplitudesBaseline();
+        } else {
+            ri ? FitBaselineRI() : FitBaseline();
+        }
+    } else if (amplitudes) {
+        FitAmplitudes();
+    } else {
+        AddBaseline();
+    }
+}

@@ -1,0 +1,335 @@
+// Composing and drawing the fit information. The lines are built as strings
+// of any length, so that long file names overrun nothing.
+#include "fitting/fit_info_text.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/scan_file.h"
+#include "data/speed_steps.h"
+#include "numerics/statistics.h"
+#include "platform/canvas.h"
+#include "platform/window.h"
+#include "plot/fit_refresh.h"
+#include "plot/main_plots.h"
+#include "plot/residual_histogram.h"
+#include "plot/scan_colors.h"
+#include "state/buffer_sed_params.h"
+#include "state/fluorescence_options.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/nonlinear_detection.h"
+#include "state/preference_settings.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr int kTextLeft = 10;
+constexpr float kDefaultResolution = 0.001f;
+
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    if (n > 0) {
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    }
+    va_end(args);
+    return text;
+}
+
+float Slot(int k) {
+    return ModelParams.pValue[k];
+}
+
+const std::string& FileNameAt(int position) {
+    static const std::string none;
+    const int k = piScanOrder[position];
+    return k >= 1 && k < static_cast<int>(ppFileNames.size()) ? ppFileNames[k] : none;
+}
+
+std::string FilesLine() {
+    std::string line;
+    if (bDlsData) {
+        return Format("fitting file %s", FileNameAt(1).c_str());
+    }
+    line =
+        std::fabs(fRadialResolution - kDefaultResolution) > 1e-7f
+            ? Format("fitting files %s to %s, radial resolution %.4f cm", FileNameAt(1).c_str(),
+                     FileNameAt(nScans).c_str(), fRadialResolution)
+            : Format("fitting files %s to %s", FileNameAt(1).c_str(), FileNameAt(nScans).c_str());
+    if (bUseSpeedSteps) {
+        line += " with speedsteps";
+    } else if (!bRampRotorSpeed) {
+        line += " with effective sedimentation time";
+    }
+    if (bAbsorbanceData && bSimulateTimeResolution && bSimulateRadialResolution) {
+        line += Format(", with scanner speed %.3f cm/min and radial res = %.4f cm", fScanVelocity,
+                       fConvolutionRange);
+    } else if (bAbsorbanceData && bSimulateTimeResolution) {
+        line += Format(", with scanner speed %.3f cm/min ", fScanVelocity);
+    } else if (bAbsorbanceData && bSimulateRadialResolution) {
+        line += Format(", with scanner radial res = %.4f cm", fConvolutionRange);
+    }
+    return line;
+}
+
+std::string ProgressLine() {
+    const FitControlRecord& f = FitControl;
+    if (f.bAlgML) {
+        return Format("sim #%d, ML step #%d, step #%d     ", f.nFitSims, f.nFitRounds, f.nFitSteps);
+    }
+    if (f.bAlgAnnealing) {
+        return Format("sim #%d, SA step #%d, step#%d, T=%.3f     ", f.nFitSims, f.nFitRounds,
+                      f.nFitSteps, f.fAnnealT);
+    }
+    return Format("s%d, step #%d     ", f.nFitRounds, f.nFitSteps);
+}
+
+bool Present(int i) {
+    return DiscreteSpecies.pPresent[i] != 0;
+}
+
+// The three lines of the discrete-species model.
+void DiscreteSpeciesLines(std::string lines[3]) {
+    const bool cumulants = bModelDlsCumulants != 0;
+    std::string& a = lines[0];
+    a = FitControl.bParamsAsM  ? "M = "
+        : bModelDlsStokesRadii ? "R(nm) = "
+        : cumulants            ? "D or mu = "
+                               : "D*10e7 = ";
+    for (int i = 1; i <= 4; ++i) {
+        if (!Present(i) && !cumulants) {
+            continue;
+        }
+        if (cumulants) {
+            a += Format("%.3e | ", Slot(i));
+        } else if (i == 1 && bNonidealComponent1) {
+            a += Format("%.3f (log10(kd) = %.3f)| ", Slot(1), ExtraSlot21.fValue);
+        } else {
+            a += Format("%.3f | ", Slot(i));
+        }
+    }
+    if (cumulants) {
+        lines[1] = Format("mu2/(mu1^2) (polydispersity) = %.3f", Slot(2) / (Slot(1) * Slot(1)));
+    } else {
+        lines[1] = "s = ";
+        for (int i = 1; i <= 4; ++i) {
+            if (!Present(i)) {
+                continue;
+            }
+            lines[1] += i == 1 && bNonidealComponent1
+                            ? Format("%.3f (log10(ks) = %.3f)| ", Slot(5), ExtraSlot20.fValue)
+                            : Format("%.3f | ", Slot(4 + i));
+        }
+    }
+    lines[2] = "c = ";
+    for (int i = 1; i <= 4; ++i) {
+        // The buffer model's species 4 carries the buffer signal.
+        if (!Present(i) || (i == 4 && BufferSedParams.bBufferMismatchOn)) {
+            continue;
+        }
+        lines[2] += Format("%.3f | ", Slot(8 + i));
+    }
+    lines[2] += "(first is total, next are fractions)";
+}
+
+// The model lines A, B and C of the selected model; the models whose
+// parameters are shown elsewhere leave them empty.
+void ModelLines(std::string lines[3]) {
+    const bool byM = FitControl.bParamsAsM != 0;
+    if (bModelContinuous || bModelNonidealMultiple) {
+        return;
+    }
+    if (bModelDiscreteSpecies) {
+        DiscreteSpeciesLines(lines);
+    } else if (bModelMonomerDimer || bModelMonomerTrimer) {
+        lines[0] = byM ? Format("M1 = %.3f, M2 = %.3f", Slot(1), Slot(2))
+                       : Format("D1 = %.3f, D2 = %.3f", Slot(1), Slot(2));
+        lines[1] = Format("s1 = %.3f, s2 = %.3f", Slot(5), Slot(6));
+        lines[2] = Format("c=%.3f,lgK=%.3f", Slot(11), Slot(3));
+    } else if (bModelSelfAssoc148) {
+        lines[0] = Format("M1 = %.0f, M4 = %.0f, M8 = %.0f", Slot(1), Slot(2), Slot(12));
+        lines[1] = Format("s1 = %.3f, s4 = %.3f, s8 = %.3f", Slot(5), Slot(6), Slot(8));
+        lines[2] = Format("c=%.3f,lgK14=%.3f, lgK18=%.3f", Slot(11), Slot(3), Slot(7));
+    } else if (bModelSelfAssoc124) {
+        lines[0] = Format("M1 = %.0f, M2 = %.0f, M4 = %.0f", Slot(1), Slot(2), Slot(12));
+        lines[1] = Format("s1 = %.3f, s2 = %.3f, s4 = %.3f", Slot(5), Slot(6), Slot(8));
+        lines[2] = Format("c=%.3f,lgK12=%.3f, lgK14=%.3f", Slot(11), Slot(3), Slot(7));
+    } else if (bModelNonidealSingle) {
+        lines[0] = Format("D = %.3f, log10 (kd) = %.3f", Slot(1), Slot(11));
+        lines[1] = Format("s = %.3f, log10 (ks) = %.3f", Slot(5), Slot(10));
+        lines[2] = Format("c=%.3f", Slot(9));
+    } else if (bModelSedEq[0]) {
+        lines[0] = std::string(byM ? "M = " : "D*10e7 = ") + Format("%.0f", Slot(1));
+        if (!byM) {
+            lines[1] = "s = " + Format("%.3f | ", Slot(5));
+        }
+    }
+}
+
+std::string RunsTestLine() {
+    const int first = bFirstScanIsInitialProfile ? 2 : 1;
+    const float z = RunsTest(ppData.data(), ppFit.data(), first, nScans, piScanOrder.data(),
+                             piFitFirst.data(), piFitLast.data());
+    const float h = bDlsData ? 0.0f : ResidualHistogram(ResidualRms()).deviation;
+    return Format("Runs test Z (#stddev) = %.2f, Residuals Histogram H = %.1f%%", z, h);
+}
+
+std::string Floating(bool floated) {
+    return floated ? " (floating)" : " (fix)";
+}
+
+std::string BufferAndFluorescenceLine() {
+    std::string line;
+    const BufferSedParamsRecord& b = BufferSedParams;
+    const bool byM = FitControl.bParamsAsM != 0;
+    auto fl = [](bool floated) { return std::string(floated ? "(fl)" : ""); };
+    if (b.bBufferMismatchOn) {
+        const double signal = b.bExcessInReference ? -b.dBufferSignal : b.dBufferSignal;
+        line += Format("buffer: %.3f", signal) + fl(b.bFloatBufferSignal);
+        line += Format(", D=%.2f", b.dBufferDiffSample) + fl(!byM && b.bFloatDorMbSample);
+        line += Format(", s=%.4f", b.dBufferSedSample) + fl(b.bFloatSedSample);
+        line += Format(", Mb=%.1f", b.dBufferMbSample) + fl(byM && b.bFloatDorMbSample);
+        if (b.bMeniscusMismatch || b.bOwnReferenceBuffer) {
+            line += Format(", meniscus diff (s-r)=%.4f", b.dMeniscusDifference) +
+                    fl(b.bFloatMeniscusDifference);
+            line += Format(", conc. ratio (s/r)=%.3f", b.dRelativeConc) + fl(b.bFloatRelativeConc);
+        }
+        if (b.bOwnReferenceBuffer) {
+            line +=
+                Format(", refD=%.2f", b.dBufferDiffReference) + fl(!byM && b.bFloatDorMbReference);
+            line += Format(", refs=%.4f", b.dBufferSedReference) + fl(b.bFloatSedReference);
+            line +=
+                Format(", refMb=%.2f", b.dBufferMbReference) + fl(byM && b.bFloatDorMbReference);
+        }
+    }
+    const FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    if (f.bExcitationShadow) {
+        line += Format(" - excit. cone = %.4f", f.fShadowConeRadius) + Floating(f.bFitConeRadius);
+    }
+    if (f.bSignalDrift && f.bExpDrift) {
+        line += Format(" - kbleach = %.4f 1/h", f.fExpRatePerHour) + Floating(f.bFitExpRate);
+        line += Format(" - Alim = %.4f %%", f.fExpLevel * 100) + Floating(f.bFitExpLevel);
+    }
+    if (f.bSignalDrift && f.bLinearDrift) {
+        line += Format(" - drift = %.3f %%/h", f.fLinearDriftPerHour * 100) +
+                Floating(f.bFitLinearDrift);
+    }
+    if (f.bRadialConvolution) {
+        line +=
+            Format(" - convolution %.4f", f.fConvolutionWidth) + Floating(f.bFitConvolutionWidth);
+    }
+    if (f.bMagnificationGradient) {
+        line += Format(" - radial mag factor = %.4f", f.fMagnificationFactor) +
+                Floating(f.bFitMagnification);
+    }
+    const NonlinearDetectionStateRecord& n = NonlinearDetectionState;
+    if (n.bNonlinearDetection) {
+        line += Format(" - nonlin coeff = %.4f", n.fNLDPower) + Floating(n.bFitNLDPower) +
+                Format(", nonlin baseline = %f", n.fNLDBaseline) +
+                (n.bShowTransformed ? " [showing transformed]" : " [showing non-transformed]");
+    }
+    if (f.bJODepletion) {
+        auto jo = [](bool floated) { return std::string(floated ? " (float)" : " (fix)"); };
+        line += Format(" - JO-s = %.4f", f.fJOS) + jo(f.bFitJOS);
+        line += Format(" - JO-D = %.4f", f.fJOD * 1e7f) + jo(f.bFitJOD);
+        line += Format(" - JO-amp = %.4f", f.fJOAmplitude) + jo(f.bFitJOAmplitude);
+        line += Format(" - JO-Ks = %.4f", std::pow(10.0f, f.fJOLog10Ks)) + jo(f.bFitJOKs);
+    }
+    return line;
+}
+
+}  // namespace
+
+std::vector<FitInfoLine> ComposeFitInfoLines() {
+    std::vector<FitInfoLine> lines;
+    if (nScans < 1) {
+        return lines;
+    }
+    const FitControlRecord& f = FitControl;
+    std::string model[3];
+    ModelLines(model);
+    lines.push_back({10, FilesLine()});
+    lines.push_back({30, ProgressLine()});
+    lines.push_back({50, Format("rmsd=%f (n=%.0f,SSR=%f)", f.fRmsd, f.fRmsdPoints,
+                                f.fRmsdPoints * f.fRmsd * f.fRmsd)});
+    lines.push_back({70, model[0]});
+    lines.push_back({90, model[1]});
+    lines.push_back({110, model[2]});
+    lines.push_back({130, Format("Meniscus = %f  ", Slot(13))});
+    lines.push_back({150, bModelZone ? Format("Lamella thickness = %f  ", Slot(23))
+                                     : Format("Bottom = %f  ", Slot(14))});
+    lines.push_back({170, Format("fitting %1.4f - %1.4f", FitLeftLim, FitRightLim)});
+    lines.push_back({190, Format("Baseline = %f  ", Slot(15))});
+    if (bFitStartTime) {
+        lines.push_back({210, Format("t0 for simulation is at %f sec", Slot(24))});
+    }
+    lines.push_back({230, RunsTestLine()});
+    lines.push_back({250, Format("vbar = %.4f (fix)", SolutionParams.fVbar)});
+    lines.push_back({270, BufferAndFluorescenceLine()});
+    std::erase_if(lines, [](const FitInfoLine& line) { return line.text.empty(); });
+    return lines;
+}
+
+void DisplayBestParams(TXLAWindow* window) {
+    FitControlRecord& f = FitControl;
+    if (f.fRmsd < f.fRmsdStart && f.fRmsd < f.fRmsdBest) {
+        f.fRmsdBest = f.fRmsd;
+        RefreshDuringFit(window);
+    }
+    const std::vector<FitInfoLine> lines = ComposeFitInfoLines();
+    if (lines.empty()) {
+        return;
+    }
+    std::unique_ptr<platform::Canvas> dc = platform::mainWindow().clientCanvas();
+    for (const FitInfoLine& line : lines) {
+        dc->textOut({kTextLeft, line.y}, line.text);
+    }
+}
+
+void DisplayFitProgress(TXLAWindow* window) {
+    DisplayBestParams(window);
+}
+
+void RedrawAfterFit(TXLAWindow* window) {
+    const CurrentPlotsRecord& plots = CurrentPlots;
+    if (!plots.pDataPlot) {
+        return;
+    }
+    DisplayBestParams(window);
+    platform::Window& w = platform::mainWindow();
+    std::unique_ptr<platform::Canvas> dc = w.clientCanvas();
+    platform::Mapping mapping;
+    mapping.mode = platform::MapMode::Anisotropic;
+    mapping.windowExt = {static_cast<int>(std::floor(PlotAspectFactor * 1000)), 1000};
+    mapping.viewportExt = w.clientSize();
+    dc->setMapping(mapping);
+    auto play = [&dc](const PlotMetafile& picture) {
+        if (picture) {
+            dc->play(*picture, PlotLogicalExtent());
+        }
+    };
+    for (int position = 1; position <= nScans; ++position) {
+        const int k = piScanOrder[position];
+        if (k < static_cast<int>(ppFitCurves.size()) && ppFitCurves[k]) {
+            play(plots.pDataPlot->MakeCurveMetafile(*ppFitCurves[k], ScanColor(position), -1, 1));
+        }
+    }
+    if (plots.bShowResiduals) {
+        UpdateResiduals(true);
+        play(ResidualPlotMetafile());
+        if (bShowResidualsHistogram) {
+            UpdateResidualHistogram();
+            play(HistogramPlotMetafile());
+        }
+    }
+}

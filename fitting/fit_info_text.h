@@ -1,0 +1,35 @@
+// The fit information drawn above the plots while a fit runs and after it
+// ends: the data files, the optimizer's progress, the rmsd, the model's
+// parameters, meniscus, bottom, fitting limits, baseline, start time, the
+// runs test and residual histogram figures, the partial specific volume and
+// the buffer and fluorescence settings, one line each at x = 10.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TXLAWindow;
+
+// One line of the text and its y position in the window.
+struct FitInfoLine {
+    int y;
+    std::string text;
+};
+
+// The lines as DisplayBestParams draws them (empty lines left out); none
+// while no scans are loaded.
+std::vector<FitInfoLine> ComposeFitInfoLines();
+
+// After an improvement below the start and the best rmsd shown so far: the
+// new best is recorded and the live displays refreshed (RefreshDuringFit).
+// Then the lines are drawn into the window; nothing while no scans are
+// loaded.
+void DisplayBestParams(TXLAWindow* window);
+
+// The entry of the optimizers' iterations.
+void DisplayFitProgress(TXLAWindow* window);
+
+// After a fit: nothing without a data plot; otherwise the text, every scan's
+// fit curve over the data plot in its scan colour, and, when shown, the
+// residual plot and the residual histogram brought up to date.
+void RedrawAfterFit(TXLAWindow* window);

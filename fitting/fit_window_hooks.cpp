@@ -1,0 +1,3 @@
+#include "fitting/fit_window_hooks.h"
+
+FitWindowHookTable FitWindowHooks;

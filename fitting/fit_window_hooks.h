@@ -1,0 +1,25 @@
+// Calls of the fits into the main window, which is built above them: its
+// diagnostics log, the common reset of the model selection and the model
+// commands that a restored analysis selects again. The main window installs
+// them at start-up; a hook left empty is skipped.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class TXLAWindow;
+
+struct FitWindowHookTable {
+    // Appends the text to the window's diagnostics log.
+    std::function<void(TXLAWindow*, const std::string&)> writeDebugLog;
+    // Clears the whole model selection and its check marks.
+    std::function<void(TXLAWindow*)> resetModelFlags;
+    // Selects the continuous model of a restored analysis by its code in the
+    // temporary parameter file (1 c(s), 2 c(s) with one discrete component,
+    // 3 c(s,ff0), 4 c(s,ff0) with one discrete component, 5 c(s) with a
+    // scaling law, 6 f(M) with a scaling law). A code whose model command is
+    // not there selects nothing.
+    std::function<void(TXLAWindow*, int code)> selectContinuousModel;
+};
+
+extern FitWindowHookTable FitWindowHooks;

@@ -1,0 +1,553 @@
+// The temporary best-parameter file. One table lists every line of the file
+// with how its value is written, read back and replaced when an older,
+// shorter file ends before it; the writer and the reader both walk it.
+#include "fitting/tmp_params_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/rmsd.h"
+#include "numerics/error_box.h"
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/buffer_sed_params.h"
+#include "state/continuous_model_settings.h"
+#include "state/fluorescence_options.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/nonlinear_detection.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr double kRadPerSecPerRpm = 0.10471975511965977;  // 2 pi / 60
+
+// How a value is read back: as it stands, truncated to an integer, or as a
+// switch that is on exactly when the value is 1.
+enum class Kind { Float, Int, Switch };
+// What the reader does when the file ends before the entry.
+enum class Missing { Required, Unchanged, Off, On };
+
+struct Entry {
+    Kind kind;
+    std::function<float()> get;
+    std::function<void(float)> set;
+    Missing missing = Missing::Required;
+};
+
+// A value truncated to an integer; values beyond the int range saturate.
+int Truncated(float x) {
+    constexpr float kLimit = 2.0e9f;
+    if (x >= kLimit) {
+        return static_cast<int>(kLimit);
+    }
+    if (x <= -kLimit) {
+        return -static_cast<int>(kLimit);
+    }
+    return static_cast<int>(x);
+}
+
+Entry F(float& v, Missing m = Missing::Required) {
+    return {Kind::Float, [&v] { return v; }, [&v](float x) { v = x; }, m};
+}
+Entry F(double& v, Missing m = Missing::Required) {
+    return {Kind::Float, [&v] { return static_cast<float>(v); }, [&v](float x) { v = x; }, m};
+}
+template <typename T>
+Entry I(T& v, Missing m = Missing::Required) {
+    return {Kind::Int, [&v] { return static_cast<float>(v); },
+            [&v](float x) { v = static_cast<T>(Truncated(x)); }, m};
+}
+template <typename T>
+Entry B(T& v, Missing m = Missing::Required) {
+    return {Kind::Switch, [&v] { return v ? 1.0f : 0.0f; },
+            [&v](float x) { v = x == 1.0f ? 1 : 0; }, m};
+}
+// A value the file carries as percent of a fraction kept in the program.
+Entry Percent(float& v, Missing m) {
+    return {Kind::Float, [&v] { return v * 100.0f; }, [&v](float x) { v = x * 0.01f; }, m};
+}
+
+// The continuous-model code of the file.
+int ContinuousModelCode() {
+    if (!bModelContinuous) {
+        return 0;
+    }
+    if (bModelContiSPlusDiscrete) {
+        return 2;
+    }
+    if (bModelCsFf0Discrete) {
+        return 4;
+    }
+    if (bModelCsFf0) {
+        return 3;
+    }
+    if (bModelScalingLaw) {
+        return 5;
+    }
+    if (bModelFMScaling) {
+        return 6;
+    }
+    return 1;
+}
+
+TXLAWindow* gWindow = nullptr;  // the window of the read under way
+
+// Applies a model code read from the file.
+void SelectContinuousModel(int code) {
+    if (code < 1) {
+        return;
+    }
+    CallHook(FitWindowHooks.resetModelFlags, gWindow);
+    if (code >= 2) {
+        FitControl.bParamsAsM = 1;
+    }
+    if (code == 5 || code == 6) {
+        fScalingKs = DiscreteSpecies.pSpeciesConc[3];
+        bScalingKsFloated = DiscreteSpecies.pConcFloated[3] != 0;
+        fScalingBs = pExtraValue[3];
+        if (code == 6) {
+            bScalingSecondFloated = DiscreteSpecies.pConcFloated[2] != 0;
+        }
+    }
+    CallHook(FitWindowHooks.selectContinuousModel, gWindow, code);
+}
+
+void ApplyFitLimitsToData() {
+    if (nScans > 0 && nGridPoints > 0) {
+        ApplyLeftFitLimit();
+        ApplyRightFitLimit();
+    }
+}
+
+std::vector<Entry> BuildTable() {
+    DiscreteSpeciesRecord& d = DiscreteSpecies;
+    FitControlRecord& f = FitControl;
+    LammSolverStateRecord& lamm = LammSolverState;
+    SolutionParamsRecord& solution = SolutionParams;
+    BufferSedParamsRecord& buffer = BufferSedParams;
+    FluorescenceSignalOptionsRecord& flu = FluorescenceSignalOptions;
+    NonlinearDetectionStateRecord& nld = NonlinearDetectionState;
+    constexpr Missing U = Missing::Unchanged, Off = Missing::Off;
+
+    std::vector<Entry> t;
+    t.reserve(kTmpParamsValues);
+    // 0: written by TmpSaveBestParams itself; it only decides the question.
+    t.push_back({Kind::Float, [] { return 1.0f; }, [](float) {}});
+    for (int j = 1; j <= 4; ++j) {
+        t.push_back(I(d.pPresent[j]));
+        t.push_back(F(d.pSpeciesConc[j]));
+        // With linear amplitudes every present species' loading is solved.
+        t.push_back({Kind::Int,
+                     [&d, j] {
+                         return static_cast<float>(bLinearAmplitudes ? d.pPresent[j]
+                                                                     : d.pConcFloated[j]);
+                     },
+                     [&d, j](float x) { d.pConcFloated[j] = Truncated(x); }});
+        t.push_back(F(d.pMOrD[j]));
+        t.push_back(I(d.pMOrDFloated[j]));
+        t.push_back(F(d.pS[j]));
+        t.push_back(I(d.pSFloated[j]));
+        t.push_back(F(pExtraValue[j]));
+        t.push_back(I(pExtraFloated[j]));
+    }
+    t.push_back(F(Baseline.fValue));  // 37
+    t.push_back({Kind::Int,
+                 [] { return bLinearBaseline ? 1.0f : static_cast<float>(Baseline.bFloated); },
+                 [](float x) { Baseline.bFloated = Truncated(x); }});
+    t.push_back(F(Meniscus.fValue));  // 39
+    t.push_back(F(Bottom.fValue));
+    t.push_back(F(FitLeftLim));
+    // 42: the limits are applied to the data set as soon as both are read.
+    t.push_back({Kind::Float, [] { return FitRightLim; },
+                 [](float x) {
+                     FitRightLim = x;
+                     ApplyFitLimitsToData();
+                 }});
+    t.push_back({Kind::Int, [&lamm] { return static_cast<float>(lamm.nGridSize); },
+                 [&lamm](float x) { lamm.nGridSize = lamm.nGridPoints = Truncated(x); }});
+    t.push_back(F(ExtraSlot20.fValue));  // 44
+    t.push_back(I(Meniscus.bFloated));
+    t.push_back(F(solution.fVbar20));
+    t.push_back(I(Bottom.bFloated));
+    t.push_back(F(f.fMeniscusMax));  // 48
+    t.push_back(F(f.fMeniscusMin));
+    t.push_back(F(f.fBottomMax));
+    t.push_back(F(f.fBottomMin));
+    t.push_back(F(solution.fVbar));  // 52
+    t.push_back({Kind::Float, [&solution] { return solution.fBufferDensity; },
+                 [&solution](float x) {
+                     solution.fBufferDensity = x;
+                     solution.fVRho = solution.fVbar * x;
+                 }});
+    t.push_back(B(bLocalBaseline));  // 54
+    t.push_back(B(bLocalBottom));
+    t.push_back(B(bLocalMeniscus));
+    t.push_back(B(bLocalConc));
+    t.push_back(B(bAutoFEAlgorithm));  // 58
+    t.push_back(B(f.bParamsAsM));
+    t.push_back(B(bMovingHat));
+    t.push_back(B(bClaverie));
+    t.push_back(F(lamm.dMaxDcOverC));  // 62
+    t.push_back(F(lamm.dStepGrowBelow));
+    t.push_back(F(lamm.dStepTarget));
+    t.push_back(F(f.fRestartTolerance));
+    t.push_back(B(bFixedTimeStep));
+    t.push_back(B(bModelDiscreteSpecies));  // 67
+    t.push_back(B(bModelMonomerDimer));
+    t.push_back(B(bModelMonomerTrimer));
+    t.push_back(B(bModelSelfAssoc124));
+    t.push_back(B(bModelNonidealSingle));
+    t.push_back({Kind::Int, [] { return static_cast<float>(ContinuousModelCode()); },
+                 [](float x) { SelectContinuousModel(Truncated(x)); }});  // 72
+    t.push_back(B(bConstantInitialDist));
+    t.push_back(B(bExpInitialDist));
+    t.push_back(B(f.bFitTINoise));  // 75
+    t.push_back(B(bAutoFEAlgorithm));
+    t.push_back(B(bAutoSGrid));
+    t.push_back({Kind::Switch, [] { return bFitStartTime ? 1.0f : 0.0f; },
+                 [](float x) { bFitStartTime = bStartTimeOffset = x == 1.0f ? 1 : 0; }});
+    t.push_back(F(fStartTime));  // 79
+    t.push_back(B(bFitRINoise));
+    t.push_back({Kind::Switch, [] { return bRampRotorSpeed ? 1.0f : 0.0f; },
+                 [](float x) {
+                     bRampRotorSpeed = x == 1.0f ? 1 : 0;
+                     bTimesFromW2t = bRampRotorSpeed ? 0 : 1;
+                 },
+                 U});  // 81
+    t.push_back(B(bModelSelfAssoc148, U));
+    t.push_back(B(bModelSedEq[0], U));
+    t.push_back({Kind::Int, [] { return bModelCsFf0Discrete ? 2.0f : (bModelCsFf0 ? 1.0f : 0.0f); },
+                 [](float) {}, U});  // 84, not read
+    t.push_back(F(fFf0Min, U));
+    t.push_back(F(fFf0Max, U));
+    t.push_back(F(fFf0Count, U));
+    t.push_back(F(f2DRegularization, U));
+    t.push_back({Kind::Float, [] { return pExtraValue[1]; },
+                 [](float x) { pExtraValue[1] = ModelParams.pValue[16] = fDiscreteM = x; },
+                 U});  // 89
+    t.push_back({Kind::Float, [] { return pExtraValue[2]; },
+                 [](float x) { pExtraValue[2] = ModelParams.pValue[17] = fDiscreteS = x; }, U});
+    t.push_back(B(bAutoDynamicGridSize, U));  // 91
+    t.push_back(F(fAutoAlgorithmS, U));
+    t.push_back(I(nGridUpperLimit, U));
+    t.push_back(I(nGridLowerLimit, U));
+    t.push_back(B(buffer.bBufferMismatchOn, Off));  // 95
+    t.push_back(B(buffer.bExcessInSample, Missing::On));
+    t.push_back(B(buffer.bExcessInReference, Off));
+    t.push_back({Kind::Float, [&buffer] { return static_cast<float>(buffer.dSignalSign); },
+                 [&buffer](float x) { buffer.dSignalSign = x == 1.0f ? 1.0 : -1.0; },
+                 Missing::On});  // 98: +1 when missing
+    t.push_back(B(buffer.bSubtractBufferFromData, Off));
+    t.push_back(F(buffer.dBufferDiffSample, U));  // 100
+    t.push_back(F(buffer.dBufferMbSample, U));
+    t.push_back(F(buffer.dBufferSedSample, U));
+    t.push_back(F(buffer.dBufferSignal, U));
+    t.push_back(B(buffer.bMeniscusMismatch, Off));  // 104
+    t.push_back(F(buffer.dMeniscusDifference, U));
+    t.push_back(F(buffer.dRelativeConc, U));
+    t.push_back(B(buffer.bOwnReferenceBuffer, Off));
+    t.push_back(F(buffer.dBufferDiffReference, U));  // 108
+    t.push_back(F(buffer.dBufferMbReference, U));
+    t.push_back(F(buffer.dBufferSedReference, U));
+    t.push_back(B(buffer.bFloatDorMbSample, Off));  // 111
+    t.push_back(B(buffer.bFloatSedSample, Off));
+    t.push_back(B(buffer.bFloatBufferSignal, Off));
+    t.push_back(B(buffer.bFloatMeniscusDifference, Off));
+    t.push_back(B(buffer.bFloatRelativeConc, Off));
+    t.push_back(B(buffer.bFloatDorMbReference, Off));
+    t.push_back(B(buffer.bFloatSedReference, Off));
+    t.push_back(F(fScanVelocity, U));  // 118
+    t.push_back(F(fConvolutionRange, U));
+    t.push_back(B(bSimulateTimeResolution, Off));
+    t.push_back(B(bSimulateRadialResolution, Off));
+    t.push_back(B(bModelZone, Off));  // 122
+    t.push_back(B(bModelZoneLsgStar, Off));
+    t.push_back(B(bModelZoneContiS, Off));
+    t.push_back(B(bInvertedZoneLoading, Off));
+    t.push_back(F(LamellaWidth.fValue, U));  // 126
+    t.push_back(B(LamellaWidth.bFloated, Off));
+    t.push_back(B(bModelNonidealMultiple, Off));
+    t.push_back(B(bSyntheticBoundary, Off));
+    for (int k = 1; k <= 10; ++k) {  // 130-149
+        t.push_back(B(ExtraParams[k].bFloated, Off));
+        t.push_back(F(ExtraParams[k].fValue, U));
+    }
+    for (int k = 1; k <= 3; ++k) {  // 150-152
+        t.push_back(F(fExtinctionSpecies[k], U));
+    }
+    t.push_back(B(flu.bFitMagnification, Off));  // 153
+    t.push_back(F(flu.fMagnificationFactor, U));
+    t.push_back(B(flu.bMagnificationGradient, Off));
+    t.push_back(B(nld.bNonlinearDetection, Off));  // 156
+    t.push_back(F(nld.fNLDPower, U));
+    t.push_back(F(nld.fNLDBaseline, U));
+    t.push_back(B(nld.bFitNLDPower, Off));
+    t.push_back(B(flu.bFitExpRate, Off));  // 160
+    t.push_back(F(flu.fExpRatePerHour, U));
+    t.push_back(B(flu.bSignalDrift, Off));
+    t.push_back(B(flu.bFitConvolutionWidth, Off));  // 163
+    t.push_back(F(flu.fConvolutionWidth, U));
+    t.push_back(B(flu.bRadialConvolution, Off));
+    t.push_back(B(flu.bFitConeRadius, Off));  // 166
+    t.push_back(F(flu.fShadowConeRadius, U));
+    t.push_back(B(flu.bExcitationShadow, Off));
+    t.push_back(B(nld.bShowTransformed, Off));  // 169
+    t.push_back(F(flu.fConvolutionRange, U));
+    t.push_back(B(flu.bExpDrift, Off));
+    t.push_back(B(bCheckRotorAcceleration, Off));  // 172
+    t.push_back(B(flu.bFitExpLevel, Off));
+    t.push_back(Percent(flu.fExpLevel, U));
+    t.push_back(B(flu.bLinearDrift, Off));  // 175
+    t.push_back(B(flu.bFitLinearDrift, Off));
+    t.push_back(Percent(flu.fLinearDriftPerHour, U));  // 177: its own rule below
+    t.push_back(B(flu.bJODepletion, Off));             // 178
+    t.push_back(B(flu.bFitJOS, Off));
+    t.push_back(B(flu.bFitJOD, Off));
+    t.push_back(B(flu.bFitJOAmplitude, Off));
+    t.push_back(B(flu.bFitJOKs, Off));
+    t.push_back(F(flu.fJOS, U));  // 183
+    t.push_back({Kind::Float, [&flu] { return flu.fJOD * 1e7f; },
+                 [&flu](float x) { flu.fJOD = x * 1e-7f; }, U});
+    t.push_back(F(flu.fJOAmplitude, U));
+    t.push_back(F(flu.fJOLog10Ks, U));
+    t.push_back({Kind::Float, [] { return 0.0f; }, [](float) {}, U});  // 187, not read
+    return t;
+}
+
+const std::vector<Entry>& Table() {
+    static const std::vector<Entry> table = BuildTable();
+    return table;
+}
+
+constexpr int kLinearDriftIndex = 177;
+constexpr int kFirstOptionalIndex = 81;
+
+void WriteLog(TXLAWindow* window, const std::string& text) {
+    CallHook(FitWindowHooks.writeDebugLog, window, text);
+}
+
+// Reads up to kTmpParamsValues numbers, one per line; a line that does not
+// start with a number, or a value that is not finite, ends the file there.
+// Empty when the file cannot be opened.
+std::vector<float> ReadValues(const std::string& path) {
+    std::vector<float> values;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return values;
+    }
+    float value = 0;
+    while (static_cast<int>(values.size()) < kTmpParamsValues &&
+           std::fscanf(file, "%f", &value) == 1 && std::isfinite(value)) {
+        values.push_back(value);
+        int c;
+        do {
+            c = std::fgetc(file);
+        } while (c != '\n' && c != EOF);
+    }
+    std::fclose(file);
+    return values;
+}
+
+void ApplyMissing(int index, const Entry& e) {
+    if (index == kLinearDriftIndex) {
+        // Older files kept the photophysics rate in percent.
+        FluorescenceSignalOptions.fLinearDriftPerHour = 0;
+        FluorescenceSignalOptions.fExpRatePerHour *= 0.01f;
+        return;
+    }
+    switch (e.missing) {
+        case Missing::Off:
+            e.set(0.0f);
+            break;
+        case Missing::On:
+            e.set(1.0f);
+            break;
+        case Missing::Required:
+        case Missing::Unchanged:
+            break;
+    }
+}
+
+void MakeDriftSwitchesConsistent() {
+    FluorescenceSignalOptionsRecord& flu = FluorescenceSignalOptions;
+    flu.bSignalDrift = flu.bExpDrift || flu.bLinearDrift;
+    if (!flu.bExpDrift) {
+        flu.bFitExpRate = 0;
+        flu.bFitExpLevel = 0;
+    }
+    if (!flu.bLinearDrift) {
+        flu.bFitLinearDrift = 0;
+    }
+}
+
+// The scans' times from their w^2t, or back to the recorded times while the
+// rotor speed is ramped. A scan at rest has no w^2t time base: it keeps its
+// recorded time, as the loaders do.
+void ApplyTimeBase() {
+    if (bDlsData) {
+        return;
+    }
+    if (bRampRotorSpeed) {
+        bTimesFromW2t = 0;
+        for (int i = 1; i <= nScans; ++i) {
+            pScanHeaders[i].dTime = pScanHeaders[i].dRecordedTime;
+        }
+        return;
+    }
+    if (!bTimesFromW2t) {
+        return;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        ScanHeader& h = pScanHeaders[i];
+        const double omega = h.fRpm * kRadPerSecPerRpm;
+        h.dTime = omega > 0 ? h.dW2t / (omega * omega) : h.dRecordedTime;
+    }
+}
+
+void AskVbar20() {
+    if (SolutionParams.fVbar20 != 0) {
+        return;
+    }
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    if (platform::messageBox("VBAR20 is 0.0 ... adjust to VBAR20=VBAR?", "reload parameters",
+                             style) == platform::IdYes) {
+        SolutionParams.fVbar20 = SolutionParams.fVbar;
+    }
+}
+
+void CheckMenuItem(int id, bool on) {
+    platform::mainWindow().checkItem(id, on);
+}
+
+void ShowRestoredMenus() {
+    if (!bBatchMode) {
+        CheckMenuItem(217, FitControl.bParamsAsM);
+        if (bFitStartTime) {
+            CheckMenuItem(255, true);
+            CheckMenuItem(256, true);
+        }
+        CheckMenuItem(552, BufferSedParams.bBufferMismatchOn);
+    }
+    const FluorescenceSignalOptionsRecord& flu = FluorescenceSignalOptions;
+    const struct {
+        int id;
+        bool on;
+    } items[] = {{905, flu.bMagnificationGradient != 0},
+                 {907, flu.bMagnificationGradient != 0},
+                 {906, NonlinearDetectionState.bNonlinearDetection != 0},
+                 {908, NonlinearDetectionState.bNonlinearDetection != 0},
+                 {909, flu.bSignalDrift != 0},
+                 {910, flu.bSignalDrift != 0},
+                 {911, flu.bRadialConvolution != 0},
+                 {912, flu.bRadialConvolution != 0},
+                 {913, flu.bExcitationShadow != 0},
+                 {914, flu.bExcitationShadow != 0},
+                 {925, flu.bJODepletion != 0}};
+    for (const auto& item : items) {
+        CheckMenuItem(item.id, item.on);
+    }
+}
+
+}  // namespace
+
+void TmpSaveBestParams(TXLAWindow* window, bool interim) {
+    if (szTmpParamsPath.empty()) {
+        return;
+    }
+    WriteLog(window, "\nEnter TmpSaveBestParams");
+    ApplyModelParams();
+    const std::vector<Entry>& table = Table();
+    // Written beside the file and renamed over it: a reader never meets a
+    // file cut off in the middle of a write.
+    const std::string partial = szTmpParamsPath + ".part";
+    std::FILE* file = std::fopen(partial.c_str(), "w");
+    if (file == nullptr) {
+        ErrorBox(("\n\aAttention: could not open " + szTmpParamsPath).c_str(), 0);
+        return;
+    }
+    for (int index = 0; index < kTmpParamsValues; ++index) {
+        const float value = index == 0 ? (interim ? 0.0f : 1.0f) : table[index].get();
+        std::fprintf(file, "%f\n", value);
+    }
+    const bool written = !std::ferror(file);
+    if (std::fclose(file) != 0 || !written ||
+        std::rename(partial.c_str(), szTmpParamsPath.c_str()) != 0) {
+        std::remove(partial.c_str());
+        ErrorBox(("\n\aAttention: could not write " + szTmpParamsPath).c_str(), 0);
+        return;
+    }
+    WriteLog(window, " --> done.");
+}
+
+int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
+    const std::vector<float> values = ReadValues(path);
+    const int count = static_cast<int>(values.size());
+    if (count < kTmpParamsMinValues) {
+        return 0;
+    }
+    gWindow = window;
+    CallHook(FitWindowHooks.resetModelFlags, window);
+    const std::vector<Entry>& table = Table();
+    for (int index = 1; index < kFirstOptionalIndex; ++index) {
+        table[index].set(values[index]);
+    }
+    for (int index = kFirstOptionalIndex; index < kTmpParamsValues - 1; ++index) {
+        if (index < count) {
+            table[index].set(values[index]);
+        } else {
+            ApplyMissing(index, table[index]);
+        }
+    }
+    gWindow = nullptr;
+    MakeDriftSwitchesConsistent();
+    CheckFloatingParams();
+    ApplyTimeBase();
+    AskVbar20();
+    CollectModelParams();
+    ShowRestoredMenus();
+    return 1;
+}
+
+int AskRestorePreviousAnalysis(TXLAWindow* window) {
+    const std::vector<float> values = ReadValues(szTmpParamsPath);
+    if (static_cast<int>(values.size()) < kTmpParamsMinValues) {
+        return 0;
+    }
+    if (!(bBatchMode && bSerialRestoreParams)) {
+        platform::BoxStyle style;
+        style.buttons = platform::Buttons::YesNo;
+        style.icon = platform::Icon::Exclamation;
+        const char* question =
+            values[0] == 0 ? "restore previous data?" : "load previous analysis?";
+        if (platform::messageBox(question, "", style) != platform::IdYes) {
+            return 0;
+        }
+    }
+    return TmpLoadBestParams(window, szTmpParamsPath);
+}
+
+void SimulateRestoredAnalysis(TXLAWindow* window) {
+    bInteractiveRun = 0;
+    RunDiscreteSed(window);
+    char text[64];
+    std::snprintf(text, sizeof text, "mean dev = %f  ", CalculateRmsd());
+    platform::mainWindow().clientCanvas()->textOut({10, 50}, text);
+}

@@ -1,0 +1,37 @@
+// The temporary best-parameter file beside the data (szTmpParamsPath): every
+// fit leaves its best parameters there together with the model choice and
+// the numerical and fitting options, and a later load of the same data may
+// continue from it. The file is 188 lines of "%f", one value per line, in
+// the order of one table that both the writer and the reader use; files of
+// 95 values or more are accepted, the entries past their end taking their
+// "missing" rule.
+#pragma once
+
+#include <string>
+
+class TXLAWindow;
+
+// Values of the file and the fewest an accepted file holds.
+inline constexpr int kTmpParamsValues = 188;
+inline constexpr int kTmpParamsMinValues = 95;
+
+// Writes the file (nothing without a path). Index 0 is 0 for an interim
+// write during a fit, else 1. The file is written beside its place and then
+// renamed over it, so that a fit writing it at every iteration never leaves
+// it cut off. A file that cannot be written is reported in the error box.
+void TmpSaveBestParams(TXLAWindow* window, bool interim);
+
+// Reads the file back into the model, options, menus and parameters: 1 when
+// it was applied, 0 (changing nothing) when it is missing or holds fewer
+// than 95 values. A value that is not a finite number ends the file there.
+int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
+
+// Offers the previous analysis of the loaded data: "restore previous data?"
+// for a file written during a fit, "load previous analysis?" otherwise; Yes
+// reads it back. A series with restoring on reads it without asking. Returns
+// what TmpLoadBestParams returned, or 0 (no file, a short one, or No).
+int AskRestorePreviousAnalysis(TXLAWindow* window);
+
+// After a restore: the restored model simulated, its rmsd shown as
+// "mean dev = %f  " at (10, 50) in the window.
+void SimulateRestoredAnalysis(TXLAWindow* window);

@@ -1,0 +1,396 @@
+// The one table of the trial vector's rows before the ModelParams slots, and
+// the rules per slot, used by the count, the packing, the unpacking, the
+// write-back, the start simplex and the restart comparison alike.
+#include "fitting/trial_vector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "data/data_set.h"
+#include "fitting/model_params_transfer.h"
+#include "numerics/random_numbers.h"
+#include "state/buffer_sed_params.h"
+#include "state/fluorescence_options.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/nonlinear_detection.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+// What a row does to a value on its way into the model.
+enum class Rule {
+    None,
+    NotNegative,  // photophysics rate and level: negative becomes 0
+    Convolution,  // held in [0.001, 1] before a simulation
+    Magnitude,    // buffer M or D
+};
+// The repair of PackFloatingParams.
+enum class Repair { None, SampleD, RelativeConc, ReferenceD };
+
+struct Row {
+    std::function<bool()> present;
+    std::function<bool()> familyOn;
+    std::function<float()> get;
+    std::function<void(float)> set;
+    Rule rule = Rule::None;
+    Repair repair = Repair::None;
+    float zeroToleranceShare = 1;
+};
+
+FluorescenceSignalOptionsRecord& Flu() {
+    return FluorescenceSignalOptions;
+}
+BufferSedParamsRecord& Buf() {
+    return BufferSedParams;
+}
+
+std::function<float()> Get(float& v) {
+    return [&v] { return v; };
+}
+std::function<void(float)> Set(float& v) {
+    return [&v](float x) { v = x; };
+}
+std::function<float()> Get(double& v) {
+    return [&v] { return static_cast<float>(v); };
+}
+std::function<void(float)> Set(double& v) {
+    return [&v](float x) { v = x; };
+}
+
+// M or D of a buffer component by the parameterization.
+double& BufferMOrD(bool sample) {
+    BufferSedParamsRecord& b = Buf();
+    if (FitControl.bParamsAsM) {
+        return sample ? b.dBufferMbSample : b.dBufferMbReference;
+    }
+    return sample ? b.dBufferDiffSample : b.dBufferDiffReference;
+}
+
+std::vector<Row> BuildRows() {
+    FluorescenceSignalOptionsRecord& f = Flu();
+    BufferSedParamsRecord& b = Buf();
+    NonlinearDetectionStateRecord& nld = NonlinearDetectionState;
+    auto drift = [&f] { return f.bSignalDrift != 0; };
+    auto buffer = [&b] { return b.bBufferMismatchOn != 0; };
+    auto mismatch = [&b] { return b.bBufferMismatchOn && b.bMeniscusMismatch; };
+    auto reference = [&b] { return b.bBufferMismatchOn && b.bOwnReferenceBuffer; };
+    std::vector<Row> rows;
+    rows.push_back({[&f] { return f.bExcitationShadow && f.bFitConeRadius; },
+                    [&f] { return f.bExcitationShadow != 0; }, Get(f.fShadowConeRadius),
+                    Set(f.fShadowConeRadius)});
+    rows.push_back({[&f] { return f.bSignalDrift && f.bExpDrift && f.bFitExpRate; }, drift,
+                    Get(f.fExpRatePerHour), Set(f.fExpRatePerHour), Rule::NotNegative});
+    rows.push_back({[&f] { return f.bSignalDrift && f.bExpDrift && f.bFitExpLevel; }, drift,
+                    Get(f.fExpLevel), Set(f.fExpLevel), Rule::NotNegative});
+    rows.push_back({[&f] { return f.bSignalDrift && f.bLinearDrift && f.bFitLinearDrift; }, drift,
+                    Get(f.fLinearDriftPerHour), Set(f.fLinearDriftPerHour)});
+    rows.push_back({[&f] { return f.bRadialConvolution && f.bFitConvolutionWidth; },
+                    [&f] { return f.bRadialConvolution != 0; }, Get(f.fConvolutionWidth),
+                    Set(f.fConvolutionWidth), Rule::Convolution});
+    rows.push_back({[&f] { return f.bMagnificationGradient && f.bFitMagnification; },
+                    [&f] { return f.bMagnificationGradient != 0; }, Get(f.fMagnificationFactor),
+                    Set(f.fMagnificationFactor)});
+    rows.push_back({[&nld] { return nld.bNonlinearDetection && nld.bFitNLDPower; },
+                    [&nld] { return nld.bNonlinearDetection != 0; }, Get(nld.fNLDPower),
+                    Set(nld.fNLDPower)});
+    auto jo = [&f] { return f.bJODepletion != 0; };
+    rows.push_back({[&f] { return f.bJODepletion && f.bFitJOS; }, jo, Get(f.fJOS), Set(f.fJOS)});
+    rows.push_back({[&f] { return f.bJODepletion && f.bFitJOD; }, jo, Get(f.fJOD), Set(f.fJOD)});
+    rows.push_back({[&f] { return f.bJODepletion && f.bFitJOAmplitude; }, jo, Get(f.fJOAmplitude),
+                    Set(f.fJOAmplitude)});
+    rows.push_back(
+        {[&f] { return f.bJODepletion && f.bFitJOKs; }, jo, Get(f.fJOLog10Ks), Set(f.fJOLog10Ks)});
+    // A linear amplitude fit solves the buffer signal itself.
+    rows.push_back(
+        {[&b] { return b.bBufferMismatchOn && b.bFloatBufferSignal && !bLinearAmplitudes; }, buffer,
+         Get(b.dBufferSignal), Set(b.dBufferSignal)});
+    rows.push_back({[&b] { return b.bBufferMismatchOn && b.bFloatDorMbSample; }, buffer,
+                    [] { return static_cast<float>(BufferMOrD(true)); },
+                    [](float x) { BufferMOrD(true) = x; }, Rule::Magnitude, Repair::SampleD});
+    rows.push_back({[&b] { return b.bBufferMismatchOn && b.bFloatSedSample; }, buffer,
+                    Get(b.dBufferSedSample), Set(b.dBufferSedSample), Rule::None, Repair::None,
+                    0.1f});
+    rows.push_back(
+        {[&b] { return b.bBufferMismatchOn && b.bMeniscusMismatch && b.bFloatMeniscusDifference; },
+         mismatch, Get(b.dMeniscusDifference), Set(b.dMeniscusDifference), Rule::None, Repair::None,
+         0.1f});
+    rows.push_back(
+        {[&b] { return b.bBufferMismatchOn && b.bMeniscusMismatch && b.bFloatRelativeConc; },
+         mismatch, Get(b.dRelativeConc), Set(b.dRelativeConc), Rule::None, Repair::RelativeConc});
+    rows.push_back(
+        {[&b] { return b.bBufferMismatchOn && b.bOwnReferenceBuffer && b.bFloatDorMbReference; },
+         reference, [] { return static_cast<float>(BufferMOrD(false)); },
+         [](float x) { BufferMOrD(false) = x; }, Rule::Magnitude, Repair::ReferenceD});
+    rows.push_back(
+        {[&b] { return b.bBufferMismatchOn && b.bOwnReferenceBuffer && b.bFloatSedReference; },
+         reference, Get(b.dBufferSedReference), Set(b.dBufferSedReference)});
+    return rows;
+}
+
+const std::vector<Row>& Rows() {
+    static const std::vector<Row> rows = BuildRows();
+    return rows;
+}
+
+bool SelfAssociationModel() {
+    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
+}
+
+// The value a row passes into the model before a simulation, and into the
+// vector where the rule says so.
+float RowValueForSimulation(const Row& row, float& x) {
+    switch (row.rule) {
+        case Rule::NotNegative:
+            x = std::max(x, 0.0f);
+            return x;
+        case Rule::Convolution:
+            return x > 1 ? 1.0f : (x <= 0.001f ? 0.001f : x);
+        case Rule::Magnitude:
+            return std::fabs(x);
+        case Rule::None:
+            break;
+    }
+    return x;
+}
+
+// Slot k's value before a simulation, by the selected model.
+float SlotValueForSimulation(int k, float x) {
+    const FitControlRecord& f = FitControl;
+    if (k >= 1 && k <= 4) {
+        if (bModelDiscreteSpecies) {
+            return x < 0 && !bEquilibriumData ? 0.0f : x;
+        }
+        if (SelfAssociationModel()) {
+            return x < 0 && k != 3 ? 0.0f : x;
+        }
+        return x;
+    }
+    if (k >= 9 && k <= 12) {
+        return x < 0 && !bModelNonidealSingle && !bModelNonidealMultiple ? 0.0f : x;
+    }
+    switch (k) {
+        case 13:
+            return std::clamp(x, f.fMeniscusMin, std::max(f.fMeniscusMin, f.fMeniscusMax));
+        case 14:
+            return std::clamp(x, f.fBottomMin, std::max(f.fBottomMin, f.fBottomMax));
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 23:
+        case 25:
+        case 27:
+        case 29:
+        case 31:
+        case 33:
+            return std::max(x, 0.0f);
+        case 26:
+        case 30:
+        case 34:
+            return std::clamp(x, 0.0f, 1.0f);
+        default:
+            return x;
+    }
+}
+
+// The coordinates of the floated slots, in slot order: slot k at
+// rowCount + (floated slots among 1..k).
+template <typename Visit>
+void ForEachFloatedSlot(int firstPosition, Visit visit) {
+    int position = firstPosition;
+    for (int k = 1; k <= ModelParams.nParams && k <= ModelParamsRecord::kSlots; ++k) {
+        if (ModelParams.pFloated[k]) {
+            visit(k, position++);
+        }
+    }
+}
+
+float Gauss(float s) {
+    return GaussianDeviate(s);
+}
+
+}  // namespace
+
+int PackFloatingParams(int limit, float* vector) {
+    const bool write = vector != nullptr && limit > 0;
+    int position = 0;
+    for (const Row& row : Rows()) {
+        if (!row.present()) {
+            continue;
+        }
+        ++position;
+        if (!write || position > limit) {
+            continue;
+        }
+        float x = row.get();
+        const bool byD = !FitControl.bParamsAsM;
+        switch (row.repair) {
+            case Repair::SampleD:
+                if (byD && x < 0.01f) {
+                    x = 0.01f;
+                }
+                break;
+            case Repair::ReferenceD:
+                if (byD && x < 0) {
+                    x = 0.01f;
+                }
+                break;
+            case Repair::RelativeConc:
+                x = std::max(x, 0.0001f);
+                break;
+            case Repair::None:
+                break;
+        }
+        if (x != row.get()) {
+            row.set(x);
+        }
+        vector[position] = x;
+    }
+    ForEachFloatedSlot(position + 1, [&](int k, int p) {
+        position = p;
+        if (write && p <= limit) {
+            vector[p] = ModelParams.pValue[k];
+        }
+    });
+    return position;
+}
+
+int CurrentTrialVector(float* vector) {
+    int position = 0;
+    for (const Row& row : Rows()) {
+        if (row.present()) {
+            vector[++position] = row.get();
+        }
+    }
+    ForEachFloatedSlot(position + 1, [&](int k, int p) {
+        position = p;
+        vector[p] = ModelParams.pValue[k];
+    });
+    return position;
+}
+
+void UnpackTrialVector(float* vector, int n) {
+    int position = 0;
+    for (const Row& row : Rows()) {
+        if (!row.present()) {
+            continue;
+        }
+        if (++position > n) {
+            return;
+        }
+        row.set(RowValueForSimulation(row, vector[position]));
+    }
+    float* v = ModelParams.pValue;
+    ForEachFloatedSlot(position + 1, [&](int k, int p) {
+        if (p > n) {
+            return;
+        }
+        v[k] = SlotValueForSimulation(k, vector[p]);
+        if (bModelElectrophoresis && k == 14) {
+            fElectrophoresisLength = v[14];
+        }
+    });
+    if (bModelElectrophoresis) {
+        // The linear cell's end follows its meniscus.
+        v[14] = v[13] + fElectrophoresisLength;
+    }
+    if (bModelSelfAssoc124) {
+        v[2] = 2 * v[1];
+        v[12] = 4 * v[1];
+    } else if (bModelSelfAssoc148) {
+        v[2] = 4 * v[1];
+        v[12] = 8 * v[1];
+    }
+    ApplyModelParams();
+}
+
+void WriteBackTrialVector(float* vertex, int n) {
+    int position = 0;
+    for (const Row& row : Rows()) {
+        if (!row.present()) {
+            continue;
+        }
+        if (++position > n) {
+            return;
+        }
+        float& x = vertex[position];
+        if (row.rule == Rule::NotNegative) {
+            x = std::max(x, 0.0f);
+        }
+        row.set(row.rule == Rule::Magnitude ? std::fabs(x) : x);
+    }
+    ForEachFloatedSlot(position + 1, [&](int k, int p) {
+        if (p <= n) {
+            ModelParams.pValue[k] = vertex[p];
+        }
+    });
+}
+
+void InitSimplex(int n, float** simplex) {
+    const float r = FitControl.fSimplexRandomization;
+    for (int i = 2; i <= n + 1; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            simplex[i][j] = simplex[1][j] + Gauss(r * simplex[1][j]);
+        }
+    }
+    int rowCount = 0;
+    for (const Row& row : Rows()) {
+        rowCount += row.present() ? 1 : 0;
+    }
+    const FitControlRecord& f = FitControl;
+    const bool selfAssociation = SelfAssociationModel();
+    const bool nonideal = bModelNonidealSingle || bModelNonidealMultiple;
+    ForEachFloatedSlot(rowCount + 1, [&](int k, int j) {
+        if (j > n) {
+            return;
+        }
+        for (int i = 2; i <= n + 1; ++i) {
+            const float x1 = simplex[1][j];
+            float& x = simplex[i][j];
+            const float wide = x1 + Gauss(r * x1) + Gauss(0.3f * r);
+            if (k >= 1 && k <= 4) {
+                const bool clampHere = selfAssociation ? k <= 2 : !bEquilibriumData;
+                if (clampHere) {
+                    x = std::max(x, 0.0f);
+                }
+                if (selfAssociation && k == 3 && (bModelSelfAssoc124 || bModelSelfAssoc148)) {
+                    x = wide;
+                }
+            } else if (k >= 9 && k <= 12) {
+                x = nonideal ? wide : std::max(x, 0.0f);
+            } else if (k == 7 && (bModelSelfAssoc124 || bModelSelfAssoc148)) {
+                x = wide;
+            } else if (k == 13) {
+                x = std::clamp(x1 + Gauss((f.fMeniscusMax - f.fMeniscusMin) / 3), f.fMeniscusMin,
+                               std::max(f.fMeniscusMin, f.fMeniscusMax));
+            } else if (k == 14) {
+                x = std::clamp(x1 + Gauss((f.fBottomMax - f.fBottomMin) / 3), f.fBottomMin,
+                               std::max(f.fBottomMin, f.fBottomMax));
+            } else if (k == 15 || k == 22) {
+                x = wide;
+            } else if ((k >= 16 && k <= 19) || k == 23 || k == 25 || k == 27 || k == 29 ||
+                       k == 31 || k == 33) {
+                x = std::max(x, 0.0f);
+            } else if (k == 24) {
+                x = x1 + Gauss(x1) + Gauss(100);
+            } else if (k == 26 || k == 30 || k == 34) {
+                x = std::clamp(x, 0.0f, 1.0f);
+            }
+        }
+    });
+}
+
+std::vector<RememberedParameter> RememberParameters() {
+    std::vector<RememberedParameter> remembered;
+    for (const Row& row : Rows()) {
+        if (row.familyOn()) {
+            remembered.push_back({row.get(), row.zeroToleranceShare});
+        }
+    }
+    for (int k = 1; k <= ModelParams.nParams && k <= ModelParamsRecord::kSlots; ++k) {
+        remembered.push_back({ModelParams.pValue[k], 1.0f});
+    }
+    return remembered;
+}

@@ -1,0 +1,60 @@
+// The trial vector of the discrete-model fits: the floated parameters of all
+// model families in one fixed order (a 1-based float vector). One table of
+// rows decides, for every optimizer, the count, the packing, the unpacking
+// before a simulation, the write-back of a best vertex, the spread of a start
+// simplex and the parameters whose change the simplex restarts compare.
+//
+// Rows, each present only while its condition holds: the excitation-shadow
+// cone radius, the photophysics rate and limiting level, the linear
+// magnification drift, the radial convolution width, the radial
+// magnification gradient, the nonlinear-detection power, the four
+// Johnston-Ogston values, the seven floated values of the buffer-mismatch
+// model; then every floated slot of ModelParams in slot order.
+#pragma once
+
+#include <vector>
+
+// The count of present entries; with a vector and a limit above 0 also
+// writes entries 1..min(count, limit) from the model, repairing four values
+// in the model and the vector as it goes: a sample-side buffer D below 0.01
+// and a negative reference buffer D become 0.01 (D parameterization only), a
+// relative concentration below 0.0001 becomes 0.0001.
+int PackFloatingParams(int limit, float* vector);
+
+// The first vertex of a simplex: the model's values in trial-vector order,
+// without the repairs. Returns the count.
+int CurrentTrialVector(float* vector);
+
+// Before a simulation: the vector (entries 1..n) into the model with the
+// rules of the objective: a negative photophysics rate or level becomes 0
+// (also in the vector), the convolution width is held in [0.001, 1], buffer
+// M or D values take their magnitude; species slots and the other slots are
+// held to their ranges (meniscus and bottom inside their variation ranges,
+// concentrations and fractions not negative where the model forbids it);
+// the self-association models derive their dependent slots. Ends with the
+// parameter vector applied to the model globals.
+void UnpackTrialVector(float* vector, int n);
+
+// A best vertex into the model (entries 1..n): the values unchanged, except
+// that buffer M or D values take their magnitude and a negative photophysics
+// rate or level becomes 0 (also in the vertex); slots go to ModelParams'
+// values only.
+void WriteBackTrialVector(float* vertex, int n);
+
+// Fills vertices 2..n+1 of the simplex [1..n+1][1..n] around vertex 1: each
+// coordinate x1 + G(r x1) with r = FitControl.fSimplexRandomization and G a
+// normal deviate, then the per-slot rules (meniscus and bottom spread over a
+// third of their range and held inside it, values that may not be negative
+// held at 0 or above, fractions held in [0, 1], the start time spread by
+// 100 s more).
+void InitSimplex(int n, float** simplex);
+
+// The values the restarts compare between two runs: every present row's
+// family switched on and every slot of ModelParams, with the share of the
+// tolerance a zero previous value may move by (a tenth for the sample-side
+// buffer s and the meniscus difference).
+struct RememberedParameter {
+    float value;
+    float zeroToleranceShare;
+};
+std::vector<RememberedParameter> RememberParameters();

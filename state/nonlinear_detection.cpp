@@ -1,0 +1,3 @@
+#include "state/nonlinear_detection.h"
+
+NonlinearDetectionStateRecord NonlinearDetectionState;

@@ -1,0 +1,206 @@
+// Accuracy of the discrete-species fit on a sedimentation velocity set made by
+// the simulation with seeded noise of known size: one species, s 4.4 S, D
+// 6.0e-7 cm^2/s, loading 1.0, 50000 rpm, meniscus 6.0 and bottom 7.2 cm, 30
+// scans 300 s apart, points every 0.003 cm, fitting limits 6.05 to 7.15 cm,
+// noise 0.005. The fits start from s 4.0 and D 5.0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "distributions/linear_fits.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/fit_driver.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/rmsd.h"
+#include "numerics/random_numbers.h"
+#include "tests/fitting/simulation_fixture.h"
+
+namespace {
+
+using simtest::SimulationTest;
+
+constexpr double kTrueS = 4.4;
+constexpr double kTrueD = 6.0;  // 1e-7 cm^2/s
+constexpr double kNoise = 0.005;
+constexpr int kScans = 30;
+
+double TIPattern(double r) {
+    return 0.02 * std::sin(2 * M_PI * (r - 6) / 0.3) + 0.01 * (r - 6);
+}
+double RIOffset(int k) {
+    return 0.005 * (k % 5) - 0.01;
+}
+
+class DiscreteFitAccuracyTest : public SimulationTest {
+  protected:
+    void SetUp() override {
+        SimulationTest::SetUp();
+        InitLinearFitArrays();
+        SimulationHooks.fitLinearPart = [](TXLAWindow*) { FitLinearPart(); };
+        FitControl.bSaveTmpParams = 0;
+        szTmpParamsPath.clear();
+    }
+    void TearDown() override {
+        CurrentPlots.pDataPlot.reset();
+        SimulationTest::TearDown();
+    }
+
+    // The data: the simulated truth, the systematic patterns when asked for,
+    // and seeded Gaussian noise.
+    void MakeData(bool systematic) {
+        std::vector<double> times;
+        for (int i = 1; i <= kScans; ++i) {
+            times.push_back(300.0 * i);
+        }
+        MakeScans(times, 6.0, 7.2, 0.003);
+        FitLeftLim = 6.05f;
+        FitRightLim = 7.15f;
+        ApplyLeftFitLimit();
+        ApplyRightFitLimit();
+        // The truth is simulated as it stands, without a linear part.
+        bLinearAmplitudes = bLinearBaseline = bFitRINoise = 0;
+        FitControl.bFitTINoise = 0;
+        DiscreteSpecies = DiscreteSpeciesRecord{};
+        SetSpecies(1, 1.0f, static_cast<float>(kTrueD), static_cast<float>(kTrueS));
+        CollectModelParams();
+        RunDiscreteSed(nullptr);
+        SeedGaussianDeviate(2027);
+        for (int k = 1; k <= nScans; ++k) {
+            for (int j = 1; j <= pnPoints[k]; ++j) {
+                double y = ppFit[k][j] + kNoise * GaussianDeviate(1.0f);
+                if (systematic) {
+                    y += TIPattern(ppRadius[k][j]) + RIOffset(k);
+                }
+                ppData[k][j] = static_cast<float>(y);
+            }
+        }
+        BuildCommonRadialGrid();
+        // The fit asks for a data plot; the curves of a load are not needed.
+        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        FitControl.fMeniscusMin = 5.98f;
+        FitControl.fMeniscusMax = 6.02f;
+        FitControl.fBottomMin = 7.16f;
+        FitControl.fBottomMax = 7.25f;
+        SeedGaussianDeviate(5);
+    }
+
+    // s and D floated from their start values, the loading linear or not.
+    static void FloatSpecies(bool linearLoading) {
+        DiscreteSpecies.pS[1] = 4.0f;
+        DiscreteSpecies.pMOrD[1] = 5.0f;
+        DiscreteSpecies.pSpeciesConc[1] = linearLoading ? 1.0f : 0.8f;
+        DiscreteSpecies.pSFloated[1] = 1;
+        DiscreteSpecies.pMOrDFloated[1] = 1;
+        DiscreteSpecies.pConcFloated[1] = 1;
+        CheckFloatingParams();
+        if (!linearLoading) {
+            bLinearAmplitudes = 0;
+            DiscreteSpecies.pConcFloated[1] = 1;
+        }
+        CollectModelParams();
+    }
+
+    static void ExpectTruthFound(double rmsd = kNoise) {
+        EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
+        EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
+        EXPECT_NEAR(fSpeciesLoading[1], 1.0, 0.01);
+        EXPECT_NEAR(CalculateRmsd(), rmsd, 0.03 * rmsd);
+    }
+};
+
+struct FitCase {
+    const char* name;
+    bool linearLoading;
+    bool floatMeniscus;
+    bool systematic;  // the patterns are added and both noises fitted
+};
+
+TEST_F(DiscreteFitAccuracyTest, TheFitFindsSDAndLoadingWithinTheirTolerances) {
+    const FitCase cases[] = {
+        {"loading linear", true, false, false},
+        {"loading non-linear", false, false, false},
+        {"meniscus floated from 6.01", true, true, false},
+        {"both noises on systematic patterns", true, false, true},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeData(c.systematic);
+        FitControl.bFitTINoise = c.systematic;
+        bFitRINoise = c.systematic;
+        Meniscus.fValue = c.floatMeniscus ? 6.01f : 6.0f;
+        Meniscus.bFloated = c.floatMeniscus;
+        FloatSpecies(c.linearLoading);
+        ASSERT_TRUE(FitDiscreteModel(nullptr));
+        // The rmsd of data with noise of sd 0.005; the noise fits take some
+        // of it away (one value per grid point and per scan).
+        ExpectTruthFound();
+        if (c.floatMeniscus) {
+            EXPECT_NEAR(Meniscus.fValue, 6.0, 0.002);
+        }
+        FreeDataSet();
+        CurrentPlots.pDataPlot.reset();
+    }
+}
+
+TEST_F(DiscreteFitAccuracyTest, OneRunAtTheTruthSeparatesTheSystematicNoise) {
+    MakeData(true);
+    DiscreteSpecies.pConcFloated[1] = 1;
+    FitControl.bFitTINoise = 1;
+    bFitRINoise = 1;
+    CheckFloatingParams();
+    CollectModelParams();
+    ASSERT_EQ(bLinearAmplitudes, 1);
+    RunDiscreteSed(nullptr);
+    EXPECT_NEAR(fSpeciesLoading[1], 1.0, 0.01);
+    // TI(r) + RI(k) against the added pattern, their shared constant aside.
+    std::vector<double> differences;
+    for (int k = 1; k <= nScans; ++k) {
+        for (int p = iGridFitFirst; p <= iGridFitLast; ++p) {
+            differences.push_back(pTINoise[p] + pRINoise[k] - TIPattern(pGridRadius[p]) -
+                                  RIOffset(k));
+        }
+    }
+    double mean = 0;
+    for (double d : differences) {
+        mean += d;
+    }
+    mean /= static_cast<double>(differences.size());
+    double sumSq = 0;
+    for (double d : differences) {
+        sumSq += (d - mean) * (d - mean);
+    }
+    EXPECT_LT(std::sqrt(sumSq / static_cast<double>(differences.size())),
+              2 * kNoise / std::sqrt(double(kScans)));
+}
+
+TEST_F(DiscreteFitAccuracyTest, RadialInvariantNoiseAloneRecoversTheScanOffsets) {
+    std::vector<double> times;
+    MakeData(false);
+    for (int k = 1; k <= nScans; ++k) {
+        for (int j = 1; j <= pnPoints[k]; ++j) {
+            ppData[k][j] += static_cast<float>(RIOffset(k));
+        }
+    }
+    BuildCommonRadialGrid();
+    DiscreteSpecies.pConcFloated[1] = 1;
+    bFitRINoise = 1;
+    CheckFloatingParams();
+    CollectModelParams();
+    RunDiscreteSed(nullptr);
+    double meanFound = 0, meanAdded = 0;
+    for (int k = 1; k <= nScans; ++k) {
+        meanFound += pRINoise[k];
+        meanAdded += RIOffset(k);
+    }
+    for (int k = 1; k <= nScans; ++k) {
+        EXPECT_NEAR(pRINoise[k] - meanFound / kScans, RIOffset(k) - meanAdded / kScans,
+                    3 * kNoise / std::sqrt(300.0))
+            << "scan " << k;
+    }
+    EXPECT_NEAR(fSpeciesLoading[1], 1.0, 0.01);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The trial vector and the discrete-model fit driver on small noise-free data
+// sets made by the simulation itself, whose truth the fits must find again.
+#include "fitting/fit_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "distributions/linear_fits.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/rmsd.h"
+#include "fitting/trial_vector.h"
+#include "numerics/arrays.h"
+#include "numerics/random_numbers.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "state/buffer_sed_params.h"
+#include "state/fluorescence_options.h"
+#include "state/realtime_update.h"
+#include "state/serial_fit.h"
+#include "tests/fitting/simulation_fixture.h"
+
+namespace {
+
+using simtest::SimulationTest;
+
+class FitDriverTest : public SimulationTest {
+  protected:
+    void SetUp() override {
+        SimulationTest::SetUp();
+        InitLinearFitArrays();
+        SimulationHooks.fitLinearPart = [](TXLAWindow*) { FitLinearPart(); };
+        FitControl.bSaveTmpParams = 0;
+        szTmpParamsPath.clear();
+        bFitStoppedByUser = 0;
+        bRealtimeStop = 0;
+        fluorescence_ = FluorescenceSignalOptions;
+        buffer_ = BufferSedParams;
+        SeedGaussianDeviate(11);
+    }
+    void TearDown() override {
+        FluorescenceSignalOptions = fluorescence_;
+        BufferSedParams = buffer_;
+        bFitStoppedByUser = 0;
+        bRealtimeStop = 0;
+        CurrentPlots.pDataPlot.reset();
+        SimulationTest::TearDown();
+    }
+
+    // Eight scans 600 s apart of one species (s 4.4 S, D 6.0e-7 cm^2/s,
+    // loading 1) as data, with the plots a fit needs.
+    void MakeTruth() {
+        std::vector<double> times;
+        for (int i = 1; i <= 8; ++i) {
+            times.push_back(600.0 * i);
+        }
+        MakeScans(times, 6.0, 7.2, 0.01);
+        SetSpecies(1, 1.0f, 6.0f, 4.4f);
+        CollectModelParams();
+        RunDiscreteSed(nullptr);
+        for (int i = 1; i <= nScans; ++i) {
+            std::copy(ppFit[i] + 1, ppFit[i] + pnPoints[i] + 1, ppData[i] + 1);
+        }
+        BuildCommonRadialGrid();
+        // The fit asks for a data plot; the curves of a load are not needed.
+        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        FitControl.fMeniscusMin = 5.98f;
+        FitControl.fMeniscusMax = 6.02f;
+        FitControl.fBottomMin = 7.15f;
+        FitControl.fBottomMax = 7.25f;
+    }
+
+    FluorescenceSignalOptionsRecord fluorescence_;
+    BufferSedParamsRecord buffer_;
+};
+
+// The trial vector of one configuration: its count and values in order.
+struct TrialCase {
+    const char* name;
+    void (*configure)();
+    std::vector<float> expected;
+};
+
+TEST_F(FitDriverTest, OneTableDecidesTheCountPackingAndUnpacking) {
+    const TrialCase cases[] = {
+        {"nothing floated", [] {}, {}},
+        {"species s and meniscus in slot order",
+         [] {
+             ModelParams.pFloated[13] = 1;
+             ModelParams.pFloated[5] = 1;
+         },
+         {4.4f, 6.0f}},
+        {"fluorescence rows before the slots",
+         [] {
+             FluorescenceSignalOptions.bJODepletion = 1;
+             FluorescenceSignalOptions.bFitJOD = 1;
+             FluorescenceSignalOptions.fJOD = 3e-7f;
+             FluorescenceSignalOptions.bExcitationShadow = 1;
+             FluorescenceSignalOptions.bFitConeRadius = 1;
+             FluorescenceSignalOptions.fShadowConeRadius = 0.2f;
+             ModelParams.pFloated[9] = 1;
+         },
+         {0.2f, 3e-7f, 1.0f}},
+        {"a floated value whose model is off is left out",
+         [] {
+             FluorescenceSignalOptions.bFitConeRadius = 1;
+             BufferSedParams.bFloatSedSample = 1;
+         },
+         {}},
+    };
+    for (const TrialCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
+        BufferSedParams = BufferSedParamsRecord{};
+        BufferSedParams.bFloatBufferSignal = 0;
+        SetSpecies(1, 1.0f, 6.0f, 4.4f);
+        Meniscus.fValue = 6.0f;
+        CollectModelParams();
+        std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+        c.configure();
+        const int n = PackFloatingParams(0, nullptr);
+        ASSERT_EQ(n, static_cast<int>(c.expected.size()));
+        std::vector<float> packed(n + 1), first(n + 1);
+        EXPECT_EQ(PackFloatingParams(n, packed.data()), n);
+        EXPECT_EQ(CurrentTrialVector(first.data()), n);
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_FLOAT_EQ(packed[i], c.expected[i - 1]) << "entry " << i;
+            EXPECT_FLOAT_EQ(first[i], c.expected[i - 1]) << "entry " << i;
+        }
+        // Unpacking moved values lands them where packing took them from.
+        for (int i = 1; i <= n; ++i) {
+            packed[i] *= 1.001f;
+        }
+        UnpackTrialVector(packed.data(), n);
+        std::vector<float> again(n + 1);
+        CurrentTrialVector(again.data());
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_FLOAT_EQ(again[i], c.expected[i - 1] * 1.001f) << "entry " << i;
+        }
+    }
+}
+
+TEST_F(FitDriverTest, UnpackingHoldsValuesTheModelForbids) {
+    SetSpecies(1, 1.0f, 6.0f, 4.4f);
+    CollectModelParams();
+    ModelParams.pFloated[9] = 1;
+    float x[2] = {0, -0.5f};
+    UnpackTrialVector(x, 1);
+    EXPECT_EQ(DiscreteSpecies.pSpeciesConc[1], 0.0f);
+    EXPECT_EQ(x[1], -0.5f);  // the vector keeps what the optimizer chose
+
+    bModelDiscreteSpecies = 0;
+    bModelNonidealSingle = 1;
+    ModelParams.pFloated[9] = 1;
+    UnpackTrialVector(x, 1);
+    EXPECT_EQ(ModelParams.pValue[9], -0.5f);
+    bModelNonidealSingle = 0;
+
+    bModelSelfAssoc124 = 1;
+    std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+    ModelParams.pFloated[1] = ModelParams.pFloated[2] = ModelParams.pFloated[12] = 1;
+    float y[4] = {0, 30000, 1, 1};
+    UnpackTrialVector(y, 3);
+    EXPECT_EQ(ModelParams.pValue[2], 60000.0f);
+    EXPECT_EQ(ModelParams.pValue[12], 120000.0f);
+    bModelSelfAssoc124 = 0;
+}
+
+TEST_F(FitDriverTest, AFloatedMeniscusStaysInsideItsRangeInTheStartSimplex) {
+    FitControl.fMeniscusMin = 5.98f;
+    FitControl.fMeniscusMax = 6.02f;
+    FitControl.fSimplexRandomization = 0.5f;
+    Meniscus.fValue = 6.0f;
+    Meniscus.bFloated = 1;
+    SetSpecies(1, 1.0f, 6.0f, 4.4f);
+    CollectModelParams();
+    std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+    ModelParams.pFloated[13] = 1;
+    float** simplex = matrix(1, 2, 1, 1);
+    simplex[1][1] = 6.0f;
+    for (int trial = 0; trial < 200; ++trial) {
+        InitSimplex(1, simplex);
+        EXPECT_GE(simplex[2][1], 5.98f);
+        EXPECT_LE(simplex[2][1], 6.02f);
+    }
+    free_matrix(simplex, 1, 2, 1, 1);
+}
+
+struct AgreementCase {
+    const char* name;
+    float rmsd, previousRmsd;
+    float value, previousValue, share;
+    bool agree;
+};
+
+TEST_F(FitDriverTest, TwoRunsAgreeWithinTheRestartTolerance) {
+    FitControl.fRestartTolerance = 0.01f;
+    const AgreementCase cases[] = {
+        {"within 1 %", 1.005f, 1.0f, 2.01f, 2.0f, 1, true},
+        {"rmsd moved 2 %", 1.02f, 1.0f, 2.0f, 2.0f, 1, false},
+        {"parameter moved 2 %", 1.0f, 1.0f, 2.04f, 2.0f, 1, false},
+        {"from 0 to 0.005", 1.0f, 1.0f, 0.005f, 0.0f, 1, true},
+        {"from 0 to 0.02", 1.0f, 1.0f, 0.02f, 0.0f, 1, false},
+        {"a tenth of the tolerance for the buffer s", 1.0f, 1.0f, 0.005f, 0.0f, 0.1f, false},
+        // A negative previous value is compared by its magnitude.
+        {"negative value moved by half", 1.0f, 1.0f, -1.5f, -1.0f, 1, false},
+        {"negative value moved 0.5 %", 1.0f, 1.0f, -1.005f, -1.0f, 1, true},
+        // Noise-free data at their truth: two runs ending at 0 agree.
+        {"two runs at rmsd 0", 0.0f, 0.0f, 4.4f, 4.4f, 1, true},
+    };
+    for (const AgreementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SimplexRunsAgree(c.rmsd, c.previousRmsd, {{c.value, c.share}},
+                                   {{c.previousValue, c.share}}),
+                  c.agree);
+    }
+}
+
+TEST_F(FitDriverTest, NothingFloatedReturnsAtOnceWithTheModelUnchanged) {
+    MakeTruth();
+    std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+    const ModelParamsRecord before = ModelParams;
+    EXPECT_TRUE(FitDiscreteModel(nullptr));
+    EXPECT_EQ(FitControl.nFitSims, 0);
+    EXPECT_EQ(FitControl.bFitRunning, 0);
+    for (int k = 1; k <= ModelParamsRecord::kSlots; ++k) {
+        EXPECT_EQ(ModelParams.pValue[k], before.pValue[k]) << "slot " << k;
+    }
+}
+
+TEST_F(FitDriverTest, TheSimplexFitFindsTheTruthAndKeepsTheMeniscusInItsRange) {
+    MakeTruth();
+    // The temporary parameter file is rewritten during the fit (index 0 is
+    // 0) and once more after it (index 1).
+    szTmpParamsPath = session.tempFolder() + "/~tmppars.RA1";
+    FitControl.bSaveTmpParams = 1;
+    bool interimSeen = false;
+    float lowest = 1e9f, highest = -1e9f;
+    SimulationHooks.reapplyNonlinearDetection = [&](bool) {
+        lowest = std::min(lowest, Meniscus.fValue);
+        highest = std::max(highest, Meniscus.fValue);
+        std::ifstream file(szTmpParamsPath);
+        std::string first;
+        interimSeen = interimSeen || (std::getline(file, first) && first == "0.000000");
+    };
+    DiscreteSpecies.pS[1] = 4.2f;
+    DiscreteSpecies.pSFloated[1] = 1;
+    Meniscus.fValue = 6.01f;
+    Meniscus.bFloated = 1;
+    CollectModelParams();
+    EXPECT_TRUE(FitDiscreteModel(nullptr));
+    EXPECT_NEAR(ModelParams.pValue[5], 4.4, 0.02);
+    EXPECT_NEAR(Meniscus.fValue, 6.0, 0.002);
+    EXPECT_GE(lowest, FitControl.fMeniscusMin);
+    EXPECT_LE(highest, FitControl.fMeniscusMax);
+    EXPECT_GE(FitControl.nFitRounds, 2);
+    EXPECT_EQ(FitControl.bFitRunning, 0);
+    EXPECT_EQ(bFitStoppedByUser, 0);
+    EXPECT_TRUE(interimSeen);
+    std::ifstream file(szTmpParamsPath);
+    std::string first;
+    ASSERT_TRUE(std::getline(file, first));
+    EXPECT_EQ(first, "1.000000");
+    szTmpParamsPath.clear();
+}
+
+TEST_F(FitDriverTest, AKeyPressEndsTheFitWithoutARestartAndKeepsTheBest) {
+    MakeTruth();
+    DiscreteSpecies.pS[1] = 4.0f;
+    DiscreteSpecies.pSFloated[1] = 1;
+    CollectModelParams();
+    platform::Message down;
+    down.kind = platform::Msg::KeyDown;
+    down.code = 'Q';
+    platform::Message up = down;
+    up.kind = platform::Msg::KeyUp;
+    session.post(down);
+    session.post(up);
+    EXPECT_TRUE(FitDiscreteModel(nullptr));
+    EXPECT_EQ(FitControl.nFitRounds, 1);
+    EXPECT_EQ(bFitStoppedByUser, 1);
+    EXPECT_EQ(bRealtimeStop, 1);
+    EXPECT_EQ(FitControl.bStopFit, 0);
+    // The best vertex was simulated once more: the fits belong to the model.
+    const float rmsd = FitControl.fRmsd;
+    RunDiscreteSed(nullptr);
+    EXPECT_NEAR(CalculateRmsd(), rmsd, 1e-6);
+}
+
+}  // namespace
