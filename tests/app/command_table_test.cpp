@@ -70,6 +70,7 @@ const BuiltCommand kBuilt[] = {
     {230, &TXLAWindow::CmExit},
     {231, &TXLAWindow::CmSaveIntensityAsAbsorbance},
     {235, &TXLAWindow::CmModelContiM},
+    {240, &TXLAWindow::CmSetMeniscusBottomFitLimits},
     {243, &TXLAWindow::CmOldFilenameConvention},
     {247, &TXLAWindow::CmDontLoadSpikes},
     {249, &TXLAWindow::CmShowHelp},
