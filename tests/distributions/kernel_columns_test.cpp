@@ -115,7 +115,7 @@ TEST_F(KernelColumns, StepFunctionTable) {
          0,
          0,
          0,
-         {6.2f, 7.2f * std::exp(-m * t) - 0.01f, 7.19f},
+         {6.2f, static_cast<float>(7.2 * std::exp(-m * t) - 0.01), 7.19f},
          {2 * std::exp(2 * m * t), 2 * std::exp(2 * m * t), 0}},
         {"zone band [r_b, r_e) at t = 0",
          m,
