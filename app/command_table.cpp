@@ -106,7 +106,7 @@ constexpr CommandEntry kCommands[] = {
     {608, kNoHelpTest, nullptr},  // CmShowPeakMw
     {199, kNoHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
     {202, kHelpTest, nullptr},  // CmSetInitialData
-    {212, kHelpTest, nullptr},  // CmParameters
+    {212, kHelpTest, &TXLAWindow::CmParameters},
     {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
     {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
     {227, kHelpTest, nullptr},    // CmModelNonidealSingle

@@ -6,6 +6,7 @@
 
 #include "app/command_table.h"
 #include "app/menu_resource.h"
+#include "app/params_dialog.h"
 #include "app/preference_file.h"
 #include "app/program_paths.h"
 #include "numerics/sound_cues.h"
@@ -58,6 +59,7 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     GrayPendingCommands(menu);
     window.setMenu(std::move(menu), MainAccelerators());
     InitFileDialogRecords();
+    InitParamsBoxTransfer(TParamsBoxTransfer);
     EmptyZoomStack();
     const bool preferencesExist = platform::fileExists(szPrefsFile);
     ReadProgramPreferences();

@@ -192,6 +192,8 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelDiscreteSpecies();
     void CmModelContiM();
     void CmModelContiS();
+    // The parameter dialog of the selected model (212, app/parameters_command.cpp).
+    void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to
     // equilibrium (223) and the run after a reload; the help wizard's advice
     // after a Run or Fit (app/run_fit_commands.cpp, app/help_wizard.cpp).
@@ -272,6 +274,9 @@ class TXLAWindow : public platform::WindowHandler {
     // record back as it found it.
     platform::FileDialogSpec ofnSelectFiles;
     platform::FileDialogSpec ofnSelectFiles2;
+    // The parameter dialog's record (app/params_dialog.h): filled before and
+    // read after every dialog, it keeps what the last dialog left in it.
+    platform::Transfer TParamsBoxTransfer;
 
   private:
     // The base step of every continuous model command: false when it refused

@@ -80,6 +80,9 @@ struct ControlTemplate {
     bool hidden = false, disabled = false, readOnly = false, pushLike = false;
     bool bound = true;       // takes part in the transfer record
     int row = -1, col = -1;  // layout hints; -1 lets the back end place the control
+    // The last control of the open group box: the controls after it stand
+    // outside the box.
+    bool endsGroup = false;
 };
 
 struct DialogTemplate {
@@ -87,6 +90,13 @@ struct DialogTemplate {
     std::string title;
     std::vector<ControlTemplate> controls;
 };
+
+// The group box that holds each control of the dialog, as its index in
+// dialog.controls, or -1. A group box holds the controls after it up to the
+// one marked endsGroup, the next group box or the end of the list; group
+// boxes, OK and Cancel stand in no box, and endsGroup outside a box means
+// nothing.
+std::vector<int> controlGroups(const DialogTemplate& dialog);
 
 // The transfer record: one field per bound control, in creation order. Edit
 // and static fields use text, check boxes and radio buttons use checked.

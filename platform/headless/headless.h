@@ -17,7 +17,8 @@
 //
 // Everything shown is recorded in the transcript: boxes (text, caption,
 // buttons, icon, answer), prompts, beeps, text windows, file dialogs, dialogs
-// (record before and after, recorded when they close), programs started,
+// (their template with the record before and after, recorded when they
+// close; platform::controlGroups tells which box holds which control), programs started,
 // files opened, clipboard, printing and sounds.
 #pragma once
 
@@ -78,6 +79,7 @@ struct Event {
     std::string workDir;                      // programs started
     bool waitToEnd = false;                   // programs run, sounds played to their end
     std::vector<std::string> filters;         // file dialogs: descriptions of the filter list
+    DialogTemplate dialog;                    // dialogs: the template shown
 };
 
 class Session : public Backend {

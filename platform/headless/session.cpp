@@ -462,6 +462,7 @@ Answer Session::runDialog(const DialogTemplate& dialog, Transfer& record,
     Event e;
     e.kind = Event::Kind::Dialog;
     e.caption = dialog.title;
+    e.dialog = dialog;
     e.before = record;
     Transfer shown = record;  // what the controls hold while the dialog is open
     for (bool refused = false;; refused = true) {

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <set>
 #include <utility>
 
@@ -117,9 +116,12 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const Transfer& ini
     connect(buttons, &QDialogButtonBox::rejected, this, &TemplateDialog::reject);
 
     GridPlacer top(newGrid(body));
-    std::optional<GridPlacer> inGroup;
+    // The grid of each group box, by the box's index in the template.
+    std::map<int, GridPlacer> groupGrids;
+    const std::vector<int> groups = controlGroups(dialog);
     QPushButton* ok = nullptr;
-    for (const ControlTemplate& control : dialog.controls) {
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+        const ControlTemplate& control = dialog.controls[i];
         if (control.kind == Ctl::Ok || control.kind == Ctl::Cancel) {
             const bool isOk = control.kind == Ctl::Ok;
             QPushButton* button =
@@ -142,9 +144,10 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const Transfer& ini
         }
         if (control.kind == Ctl::Group) {
             top.place(cell, control.row, control.col);
-            inGroup.emplace(newGrid(cell.field));
+            groupGrids.emplace(static_cast<int>(i), GridPlacer(newGrid(cell.field)));
         } else {
-            (inGroup ? *inGroup : top).place(cell, control.row, control.col);
+            const auto box = groupGrids.find(groups[i]);
+            (box != groupGrids.end() ? box->second : top).place(cell, control.row, control.col);
         }
     }
     for (QAbstractButton* button : buttons->buttons()) {

@@ -5,7 +5,9 @@
 // hint that column of the next row, one with only a row hint the next free
 // column of that row, and one whose cell is taken the next row. Edit labels
 // line up: a cell is a label column and a field column. A group box frames the controls
-// that follow it in the list up to the next group box; their hints are cells of the box's own grid.
+// that platform::controlGroups gives it (those after it up to the one that
+// ends the box); their hints are cells of the box's own grid, and the controls
+// after the box stand in the dialog's grid again.
 // OK and Cancel stand in the button row at the bottom.
 //
 // Radio buttons form exclusive groups: a radio with groupStart (or the first

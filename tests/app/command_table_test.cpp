@@ -57,6 +57,7 @@ const BuiltCommand kBuilt[] = {
     {199, &TXLAWindow::CmConvertSpeedStepsEqu},
     {200, &TXLAWindow::CmLoadNewFiles},
     {203, &TXLAWindow::CmSaveFitData},
+    {212, &TXLAWindow::CmParameters},
     {213, &TXLAWindow::CmRun},
     {215, &TXLAWindow::CmFit},
     {216, &TXLAWindow::CmOpenNotepad},

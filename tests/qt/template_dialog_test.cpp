@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <map>
 #include <stdexcept>
 
 #include "platform/qt/template_dialog.h"
@@ -449,6 +450,74 @@ TEST_F(TemplateDialogTest, LayoutGivesEveryControlItsOwnRoom) {
     EXPECT_EQ(platform::runDialog(sampleDialog(), record), platform::IdCancel);
     EXPECT_EQ(controls.size(), 15u) << "13 bound controls, OK and Cancel";
     ASSERT_TRUE(saveScreenshot(shot, "template_dialog.png"));
+}
+
+// A box that the template ends holds only its own controls: the controls
+// after it stand in the dialog below the box, outside its frame, and a
+// later box holds its controls again.
+TEST_F(TemplateDialogTest, ControlsAfterAnEndedBoxStandBelowIt) {
+    const auto edit = [](int id, std::string label, int row) {
+        return ControlTemplate{.id = id, .kind = Ctl::Edit, .text = std::move(label), .row = row};
+    };
+    ControlTemplate lastSpecies = edit(407, "s", 2);
+    lastSpecies.endsGroup = true;
+    ControlTemplate lastBoundary = edit(437, "bottom", 1);
+    lastBoundary.endsGroup = true;
+    const DialogTemplate dialog{
+        .id = 400,
+        .title = "noninteracting species model",
+        .controls = {
+            {.id = 90, .kind = Ctl::Group, .text = "Species 1", .bound = false},
+            edit(405, "conc", 0),
+            edit(406, "MW", 1),
+            lastSpecies,
+            {.id = 431, .kind = Ctl::Check, .text = "fit TI noise"},
+            {.id = 455, .kind = Ctl::Check, .text = "fit RI noise"},
+            {.id = 91, .kind = Ctl::Group, .text = "Boundaries", .bound = false},
+            edit(435, "meniscus", 0),
+            lastBoundary,
+            {.id = 438, .kind = Ctl::Edit, .text = "Tolerance"},
+            okButton(),
+            cancelButton(),
+        }};
+    QRect speciesBox, boundaryBox, tiNoise, riNoise, tolerance;
+    std::map<int, QWidget*> boxOf;
+    QImage shot;
+    ModalScript script({[&](QWidget* window) {
+        auto* species = control<QGroupBox>(window, 90);
+        auto* boundaries = control<QGroupBox>(window, 91);
+        for (int id : {405, 406, 407, 431, 455, 435, 437, 438}) {
+            QWidget* widget = control<QWidget>(window, id);
+            boxOf[id] = species->isAncestorOf(widget)      ? species
+                        : boundaries->isAncestorOf(widget) ? boundaries
+                                                           : nullptr;
+        }
+        speciesBox = placeIn(window, species);
+        boundaryBox = placeIn(window, boundaries);
+        tiNoise = placeIn(window, control<QWidget>(window, 431));
+        riNoise = placeIn(window, control<QWidget>(window, 455));
+        tolerance = placeIn(window, control<QWidget>(window, 438));
+        shot = window->grab().toImage();
+        press(window, platform::IdCancel);
+    }});
+    Transfer record{{text("0.5"), text("50000"), text("4.4"), state(true), state(false),
+                     text("6.0"), text("7.2"), text("0.010")}};
+    EXPECT_EQ(platform::runDialog(dialog, record), platform::IdCancel);
+    QWidget* const species = boxOf[405];
+    ASSERT_NE(species, nullptr);
+    EXPECT_EQ(boxOf[406], species);
+    EXPECT_EQ(boxOf[407], species);
+    EXPECT_EQ(boxOf[431], nullptr);
+    EXPECT_EQ(boxOf[455], nullptr);
+    ASSERT_NE(boxOf[435], nullptr);
+    EXPECT_NE(boxOf[435], species);
+    EXPECT_EQ(boxOf[437], boxOf[435]);
+    EXPECT_EQ(boxOf[438], nullptr);
+    EXPECT_GE(tiNoise.top(), speciesBox.bottom());
+    EXPECT_GT(riNoise.top(), tiNoise.top());
+    EXPECT_GE(boundaryBox.top(), riNoise.bottom());
+    EXPECT_GE(tolerance.top(), boundaryBox.bottom());
+    ASSERT_TRUE(saveScreenshot(shot, "template_dialog_ended_boxes.png"));
 }
 
 // A command that opens a dialog holds back the next message until the

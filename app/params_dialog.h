@@ -1,0 +1,46 @@
+// The parameter dialog of the models: its transfer record of 55 fields (the
+// controls 401-455 in creation order), the record's start values, the dialog
+// layouts of the models built so far and the check of the entries on OK.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/ui.h"
+
+// Fields of the record and the characters an edit field takes.
+inline constexpr int kParamsFields = 55;
+inline constexpr int kParamsEditChars = 15;
+
+// The Parameters command opened its dialog and the user did not cancel it;
+// commands that run the Parameters command go on only while it is set.
+extern std::uint8_t bParamsDialogAccepted;
+
+// Position (0-based) of a control's field in the record: 401-428 first, then
+// 429, 430, 431, 455 and 432-454.
+int ParamsField(int controlId);
+
+// The text of an edit field and the state of a button, by control id.
+std::string& ParamsText(platform::Transfer& record, int controlId);
+const std::string& ParamsText(const platform::Transfer& record, int controlId);
+bool& ParamsState(platform::Transfer& record, int controlId);
+bool ParamsState(const platform::Transfer& record, int controlId);
+
+// The start values: every edit empty; species 1-4 present with concentration
+// and s floated; the constant initial distribution, time-invariant noise and
+// the fixed-grid solver on.
+void InitParamsBoxTransfer(platform::Transfer& record);
+
+// The dialog for the selected model, with its resource id and title; nothing
+// for the models whose dialog is not built yet.
+std::optional<platform::DialogTemplate> ParamsDialogForModel();
+
+// The check on OK: false (the dialog stays open) after telling the user what
+// is wrong with the entries.
+bool ParamsBoxCanClose(const platform::Transfer& record);
+
+// The distribution grid settings are usable with the selected model; a
+// log-spaced grid that starts at 0 or below is switched off after saying so
+// (false: the Parameters command opens its dialog again).
+bool bCofSff0();
