@@ -1,16 +1,22 @@
-// The help wizard: after an interactive Run or Fit it inspects the residuals
-// and the meniscus and bottom estimates and explains, one message box each,
-// the usual causes of a poor fit. It changes nothing.
+// The help wizard: after an interactive Run or Fit it inspects the residuals,
+// the meniscus and bottom estimates and the ends of a c(s)-type distribution
+// and explains, one message box each, the usual causes of a poor fit. It
+// changes nothing.
 #include <cmath>
 #include <cstddef>
 #include <string>
 
 #include "app/txla_window.h"
 #include "data/data_set.h"
+#include "distributions/distribution_grid.h"
 #include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/linear_pieces_integral.h"
 #include "fitting/rmsd.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
+#include "state/buffer_sed_params.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
@@ -55,6 +61,17 @@ constexpr const char* kBottomAtLimit =
     "inspection of clearly identifiable solvent range [the maximum is usually not possible to "
     "visually discern]), \nthis suggests that there may be a problem with the model.";
 
+constexpr const char* kRisingAtMin =
+    "Distribution value at min value is going up.  Assuming default distribution settings, "
+    "this indicates that there's something smaller sedimenting that has not been captured in "
+    "this range of the distribution.\n To fix this, set smin to a lower value (mabye 0).";
+constexpr const char* kRisingAtMax =
+    "Distribution value at max value is going up.  This indicates that the distribution range "
+    "is too small.\n(When setting the max value higher, you may sometimes want to consider "
+    "increasing the resolution, as well, or changing the type of grid [linear/log])";
+// A share of the distribution in its end interval above this is worth a word.
+constexpr double kEndShare = 0.01;
+
 // The message with the footer in the wizard's one text buffer of 10,000
 // characters, where "%%" stands for "%", shown after the error sound.
 void ShowWizardMessage(const char* message) {
@@ -97,6 +114,56 @@ float EdgeRms(bool meniscusSide) {
     return static_cast<float>(std::sqrt(count > 0 ? sum / count : sum));
 }
 
+// A distribution over s of the plain c(s) kind, whose ends tell whether its
+// range was wide enough.
+bool IsPlainSDistribution() {
+    if (!bModelContinuous || bModelVanHoldeWeischet || bModelLsgStarPlusDiscrete ||
+        (bModelHybrid && bHybridDiscreteComponent) || bModelElectroLsgV || bModelZoneLsgStar ||
+        bModelCsFf0 || bModelCsFf0Discrete || bModelContiSPlusDiscrete ||
+        bDiscreteComponentByMass || bModelLsGStar || bModelContiSDiscreteFromEst) {
+        return false;
+    }
+    return bModelContinuousInS || bModelHybrid || bModelContiV || bModelConformational ||
+           bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike ||
+           bModelBimodalPlusDiscrete || bModelBimodal || BufferSedParams.bBufferMismatchOn ||
+           bModelContiSMsTable || bModelContiSInvariantD || bModelLinearRods;
+}
+
+// The area of the distribution between a and b with the total of the whole
+// grid (a discrete first point left out); both 0 when the area is.
+LinearPiecesIntegral DistributionBetween(float a, float b) {
+    const int first = FirstGridPointIsDiscrete() ? 2 : 1;
+    LinearPiecesIntegral r =
+        IntegrateLinearPieces(ContiArrays[0], ContiArrays[1], first, nKernelComponents, a, b);
+    if (r.area == 0) {
+        r.total = 0;
+    }
+    return r;
+}
+
+// A distribution still rising at either end of its grid.
+void CheckDistributionEnds() {
+    const int n = nKernelComponents;
+    if (!IsPlainSDistribution() || !ContiArrays[0] || !ContiArrays[1] || n <= 2) {
+        return;
+    }
+    const float* s = ContiArrays[0];
+    const float* c = ContiArrays[1];
+    if (c[2] < c[1]) {
+        const LinearPiecesIntegral end = DistributionBetween(s[1], s[2]);
+        if (end.area > kEndShare * end.total) {
+            ShowWizardMessage(kRisingAtMin);
+        }
+    }
+    if (c[n] > c[n - 1]) {
+        const double end = DistributionBetween(s[n - 1], s[n]).area;
+        const double rest = DistributionBetween(s[2], s[n]).area;
+        if (end > kEndShare * rest) {
+            ShowWizardMessage(kRisingAtMax);
+        }
+    }
+}
+
 }  // namespace
 
 void TXLAWindow::HelpWizard() {
@@ -121,4 +188,5 @@ void TXLAWindow::HelpWizard() {
         (Bottom.fValue == FitControl.fBottomMax || Bottom.fValue == FitControl.fBottomMin)) {
         ShowWizardMessage(kBottomAtLimit);
     }
+    CheckDistributionEnds();
 }

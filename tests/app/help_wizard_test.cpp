@@ -3,9 +3,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/run_engines.h"
 #include "data/data_set.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
 #include "model_flags_fixture.h"
 #include "numerics/arrays.h"
 #include "state/model_params.h"
@@ -160,6 +163,60 @@ TEST_F(HelpWizard, SilentForLightScatteringDataBatchModeAndWhenSwitchedOff) {
     session.clearTranscript();
     Command(213);
     EXPECT_FALSE(Messages().empty()) << "the same residuals with the wizard on";
+}
+
+// The ends of a c(s)-type distribution on the grid s = 1..5: a rise at the
+// top end, or a first interval that holds more than 1 % of the whole, is
+// told; a c(M) distribution never is.
+TEST_F(HelpWizard, DistributionEndsThatStillRise) {
+    struct Case {
+        const char* name;
+        std::uint8_t* sFlag;
+        std::vector<float> c;  // [1..5]
+        bool atMin, atMax;
+    } cases[] = {
+        {"c(s) rising at the top end", &bModelContinuousInS, {0, 1, 2, 1, 3}, false, true},
+        {"c(s) falling at both ends", &bModelContinuousInS, {0, 1, 2, 1, 0}, false, false},
+        {"c(s) high at the bottom end", &bModelContinuousInS, {5, 1, 1, 1, 0}, true, false},
+        {"c(s) with a bottom end of 0.05 % of the whole",
+         &bModelContinuousInS,
+         {0.01f, 0, 0, 10, 0},
+         false,
+         false},
+        {"c(s) with invariant D rising at both ends",
+         &bModelContiSInvariantD,
+         {5, 1, 1, 1, 3},
+         true,
+         true},
+        {"c(M) rising at the top end", nullptr, {0, 1, 2, 1, 3}, false, false},
+    };
+    std::vector<float> grid = {0, 1, 2, 3, 4, 5};
+    for (const Case& c : cases) {
+        bModelContinuous = 1;
+        if (c.sFlag) {
+            *c.sFlag = 1;
+        }
+        std::vector<float> values = {0};
+        values.insert(values.end(), c.c.begin(), c.c.end());
+        ContiArrays[0] = grid.data();
+        ContiArrays[1] = values.data();
+        nKernelComponents = 5;
+        session.clearTranscript();
+        Command(213);
+        EXPECT_EQ(session.shownBox("Distribution value at min value is going up."), c.atMin)
+            << c.name;
+        EXPECT_EQ(session.shownBox("Distribution value at max value is going up."), c.atMax)
+            << c.name;
+        if (c.sFlag) {
+            *c.sFlag = 0;
+        }
+    }
+    ContiArrays[0] = ContiArrays[1] = nullptr;
+    nKernelComponents = 0;
+    session.clearTranscript();
+    bModelContinuousInS = 1;
+    Command(213);
+    EXPECT_TRUE(Messages().empty()) << "no distribution yet";
 }
 
 }  // namespace
