@@ -1,0 +1,224 @@
+// One species solved by the global solvers over a 3 h run at 50000 rpm
+// (meniscus 6.0 cm, bottom 7.2 cm, 40 scans), beside the per-species solver
+// at its defaults: a moderate boundary (s = 4.4 S, D = 6e-7 cm^2/s) and a
+// slow, sharp one (s = 20 S, D = 1e-7 cm^2/s). The fixed grid has 1000
+// points and a 1 % change per step, the moving hat 600 points and ten steps
+// a period. Counters: the time steps of a solve, the grid size, and the heap
+// allocations through operator new per solve (none inside the time loops).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/scan_header.h"
+#include "lamm/fixed_grid_solver.h"
+#include "lamm/global_solver_arrays.h"
+#include "lamm/global_solver_hooks.h"
+#include "lamm/lamm_ideal.h"
+#include "lamm/moving_hat_solver.h"
+#include "numerics/arrays.h"
+#include "platform/headless/headless.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counts every allocation through operator new. The replacement pairs are
+// malloc and free, which the compiler cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr double kRpm = 50000;
+constexpr int kScans = 40;
+constexpr int kRadii = 600;
+
+double ScanTime(int k) {
+    return 10800.0 * k / kScans;
+}
+
+// The step hook of the benchmark: moves on from scan to scan and keeps the
+// profile's last value, so that nothing is optimized away.
+double gLastValue = 0;
+void StepHook(double) {
+    LammSolverStateRecord& s = LammSolverState;
+    if (s.dTime < s.dNextScanTime) {
+        return;
+    }
+    gLastValue = LammSolverArrays.pConc[s.nAllocatedPoints / 2];
+    if (s.iNextScan < kScans) {
+        s.iNextScan += 1;
+        s.dNextScanTime = s.dStopTime = ScanTime(s.iNextScan);
+        s.bStopAtTime = 1;
+    } else {
+        s.bContinue = 0;
+    }
+}
+
+void SetUpGlobals(bool movingHat, int n) {
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    FitLeftLim = 6.1f;
+    FitRightLim = 7.1f;
+    bClaverie = movingHat ? 0 : 1;
+    bMovingHat = movingHat ? 1 : 0;
+    bAutoSGrid = 1;
+    bTruncateGrid = 0;
+    bRampRotorSpeed = 0;
+    FreeLammArrays();
+    LammSolverState.nGridPoints = n;
+    AllocLammArrays();
+    GlobalSolverHooks.showProgress = StepHook;
+}
+
+// One solve from the loading; the step count.
+int SolveGlobal(bool movingHat, double s, double D) {
+    LammSolverStateRecord& st = LammSolverState;
+    for (int i = 1; i <= st.nAllocatedPoints; ++i) {
+        LammSolverArrays.pConc[i] = 1;
+    }
+    st.dSedimentation = s;
+    st.dDiffusion = D;
+    st.dRpm = st.dRpmFinal = kRpm;
+    st.bAccelerating = 0;
+    st.bContinue = 1;
+    st.nSteps = 0;
+    st.dTime = 0;
+    st.iNextScan = 1;
+    st.dNextScanTime = st.dStopTime = ScanTime(1);
+    st.bStopAtTime = 1;
+    st.dDt = 1;
+    const double tolerance = movingHat ? 0.1 : 0.01;
+    st.dStepTolerance = tolerance;
+    st.dStepGrowBelow = 0.05 * tolerance;
+    st.dStepTarget = 0.2 * tolerance;
+    bFixedTimeStep = 0;
+    if (movingHat) {
+        RunLammMovingHat();
+    } else {
+        RunLammFE();
+    }
+    return st.bSolverFailed || st.bDiscretizationError ? -1 : st.nSteps;
+}
+
+void GlobalSolver(benchmark::State& state, bool movingHat, double s, double D) {
+    platform::headless::Session session;
+    const int n = movingHat ? 600 : 1000;
+    SetUpGlobals(movingHat, n);
+    int steps = 0;
+    long solves = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        steps = SolveGlobal(movingHat, s, D);
+        benchmark::DoNotOptimize(gLastValue);
+        ++solves;
+    }
+    const long allocated = allocations.load() - before;
+    FreeLammArrays();
+    GlobalSolverHooks = GlobalSolverHooksRecord{};
+    if (steps < 0) {
+        state.SkipWithError("the solve failed");
+        return;
+    }
+    state.counters["steps"] = steps;
+    state.counters["grid"] = n;
+    state.counters["allocations"] = static_cast<double>(allocated) / static_cast<double>(solves);
+}
+
+void PerSpecies(benchmark::State& state, double s, double D) {
+    platform::headless::Session session;
+    std::vector<ScanHeader> headers(kScans + 1);
+    const double omega = kRpm * 2 * M_PI / 60;
+    for (int i = 1; i <= kScans; ++i) {
+        ScanHeader& h = headers[i];
+        h.fRpm = static_cast<float>(kRpm);
+        h.dTime = h.dRecordedTime = ScanTime(i);
+        h.dW2t = omega * omega * h.dTime;
+        h.fTemperature = 20;
+    }
+    float* radii = vector(1, kRadii);
+    for (int j = 1; j <= kRadii; ++j) {
+        radii[j] = static_cast<float>(6.0 + 1.2 * (j - 1) / (kRadii - 1));
+    }
+    float** out = matrix(1, kScans, 1, kRadii);
+    int steps = 0, grid = 0;
+    for (auto _ : state) {
+        CLammIdeal lamm;
+        lamm.SetIdealModel();
+        lamm.SetGeometryAndSpecies(s, D, 6.0, 7.2, 1.0, 6.1f, 7.1f);
+        lamm.SetOutput(nullptr, nullptr, headers.data(), out, radii, kRadii, nullptr, nullptr,
+                       false, nullptr, kScans, 1, true, true, false, 0, false, 0, false);
+        lamm.SetNumericalControl(100, 2000, 5, false, 1e-4, true, true, true, 1.0f, false, false, 0,
+                                 1e-6, 1.0, true, false, true, 1.0, 0.1, 0.3, 1.0, 1000, 0, false,
+                                 true, 1e-4f, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
+        steps = lamm.Solve() == kLammSolved ? lamm.nIterations : -1;
+        grid = lamm.nGrid;
+        benchmark::DoNotOptimize(out[kScans][kRadii]);
+    }
+    free_vector(radii, 1, kRadii);
+    free_matrix(out, 1, kScans, 1, kRadii);
+    if (steps < 0) {
+        state.SkipWithError("the solve failed");
+        return;
+    }
+    state.counters["steps"] = steps;
+    state.counters["grid"] = grid;
+}
+
+void BM_FixedGridModerate(benchmark::State& state) {
+    GlobalSolver(state, false, 4.4, 6e-7);
+}
+BENCHMARK(BM_FixedGridModerate)->Unit(benchmark::kMillisecond);
+
+void BM_MovingHatModerate(benchmark::State& state) {
+    GlobalSolver(state, true, 4.4, 6e-7);
+}
+BENCHMARK(BM_MovingHatModerate)->Unit(benchmark::kMillisecond);
+
+void BM_PerSpeciesModerate(benchmark::State& state) {
+    PerSpecies(state, 4.4, 6e-7);
+}
+BENCHMARK(BM_PerSpeciesModerate)->Unit(benchmark::kMillisecond);
+
+void BM_FixedGridSlowSharp(benchmark::State& state) {
+    GlobalSolver(state, false, 20, 1e-7);
+}
+BENCHMARK(BM_FixedGridSlowSharp)->Unit(benchmark::kMillisecond);
+
+void BM_MovingHatSlowSharp(benchmark::State& state) {
+    GlobalSolver(state, true, 20, 1e-7);
+}
+BENCHMARK(BM_MovingHatSlowSharp)->Unit(benchmark::kMillisecond);
+
+void BM_PerSpeciesSlowSharp(benchmark::State& state) {
+    PerSpecies(state, 20, 1e-7);
+}
+BENCHMARK(BM_PerSpeciesSlowSharp)->Unit(benchmark::kMillisecond);
+
+}  // namespace
