@@ -141,4 +141,34 @@ TEST_F(RunCalculators, VarianceRatioDefaultsAndEqualDegrees) {
               std::string::npos);
 }
 
+TEST_F(RunCalculators, CancelAtAnyPromptEndsSilently) {
+    LoadRun({1e11, 2e11});
+    const struct {
+        int id;
+        int prompts;
+    } commands[] = {{461, 1}, {272, 3}};
+    for (const auto& c : commands) {
+        for (int at = 0; at < c.prompts; ++at) {
+            session.clearTranscript();
+            for (int i = 0; i < at; ++i) {
+                session.enterShown();
+            }
+            session.cancel();
+            Command(c.id);
+            EXPECT_TRUE(Boxes().empty()) << c.id << " at " << at;
+            EXPECT_EQ(session.pendingAnswers(), 0u) << c.id << " at " << at;
+        }
+    }
+}
+
+TEST_F(RunCalculators, VarianceRatioWithoutDegreesOfFreedomShowsNoNumbers) {
+    for (const char* degrees : {"0", "-3"}) {
+        session.clearTranscript();
+        session.enterShown().enter(degrees).enterShown();
+        Command(272);
+        ASSERT_EQ(Boxes().size(), 1u) << degrees;
+        EXPECT_EQ(Boxes()[0].text, "the degrees of freedom must be above 0");
+    }
+}
+
 }  // namespace

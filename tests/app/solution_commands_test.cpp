@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,41 @@ TEST_F(SolutionCommands, SimplexRandomizationSetsTheStopAndTheSpread) {
     Command(224);
     EXPECT_NEAR(LammSolverState.dStationaryChange, 1e-4, 1e-10);
     EXPECT_FLOAT_EQ(FitControl.fSimplexRandomization, 0.05f);
+}
+
+TEST_F(SolutionCommands, CancelChangesNothing) {
+    LoadDirectly(NumberedScans(2, "ra1"));
+    const std::vector<std::string> loaded = LoadedNames();
+    const SolutionParamsRecord solution = SolutionParams;
+    const struct {
+        int id;
+        const char* what;
+        std::function<bool()> unchanged;
+    } commands[] = {
+        {218, "solution constants",
+         [&] {
+             return SolutionParams.fVbar == solution.fVbar &&
+                    SolutionParams.fVbar20 == solution.fVbar20 &&
+                    SolutionParams.fVRho == solution.fVRho;
+         }},
+        {590, "radial resolution", [] { return fRadialResolution == 0.001f; }},
+        {828, "cell", [&] { return LoadedNames() == loaded; }},
+        {219, "polynomial", [] { return nInitialPolyOrder == 1 && fInitialExtrapFactor == 1; }},
+    };
+    for (const auto& c : commands) {
+        session.clearTranscript();
+        // The solution constants go on asking after a Cancel, keeping each
+        // value; the others end at once.
+        const int prompts = c.id == 218 ? 3 : 1;
+        for (int i = 0; i < prompts; ++i) {
+            session.cancel();
+        }
+        Command(c.id);
+        EXPECT_TRUE(c.unchanged()) << c.what;
+        EXPECT_TRUE(Boxes().empty()) << c.what << session.transcriptText();
+        EXPECT_EQ(Prompts().size(), static_cast<std::size_t>(prompts)) << c.what;
+        EXPECT_EQ(session.pendingAnswers(), 0u) << c.what;
+    }
 }
 
 TEST_F(SolutionCommands, NotesFileOpensInTheViewer) {
