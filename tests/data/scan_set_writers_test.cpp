@@ -1,11 +1,14 @@
 // Writers of the loaded scans: names, folders, the temporary parameter path,
 // six-channel sectors, rotor-stretch shifts, intensity conversions, and
 // files that load back with their header, times, mark and values.
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "data/file_list.h"
+#include "data/fit_writers.h"
 #include "data/scan_set_writers.h"
 #include "data_tools_fixture.h"
 #include "platform/system.h"
@@ -219,4 +222,79 @@ TEST_F(DataToolsTest, EquilibriumScansLoseTheWholeTimeInvariantNoiseInsideTheFit
     FitControl.bFitTINoise = 0;
     SubtractNoiseFileFromEqData(Path("eq.RA1").c_str(), Path("RTI.RA1").c_str());
     EXPECT_FALSE(std::filesystem::exists(Path("RTI.RA1")));
+}
+
+namespace {
+
+// One writer of the loaded scans: what it is called, how it is run, the file
+// it writes for scan 1, and the value it writes for scan 1's first point.
+struct WriterCase {
+    const char* name;
+    std::function<void()> write;
+    std::string file;
+    std::function<float()> firstValue;
+    bool movesRadii;
+};
+
+}  // namespace
+
+TEST_F(DataToolsTest, EveryWritersFileReloadsWithItsHeaderFileTimesAndMark) {
+    LoadScans({"00001.RA1"}, {Scan('R', 1234, [](float r) { return 0.123456f * r; })});
+    ASSERT_EQ(nScans, 1);
+    // An old source file: its times must travel with every copy.
+    const auto old = std::filesystem::last_write_time(Path("00001.RA1")) - std::chrono::hours(72);
+    std::filesystem::last_write_time(Path("00001.RA1"), old);
+    FreeDataSet();
+    LoadAllData(nullptr, FileSelection{folder_, {"00001.RA1"}, {}});
+    ASSERT_EQ(nScans, 1);
+    ASSERT_EQ(pScanHeaders[1].bFileTimesValid, 1);
+    pScanHeaders[1].bTimeChecked = 1;
+    pScanHeaders[1].dW2t = 3.25e9;
+    for (int k = 1; k <= pnPoints[1]; ++k) {
+        ppFit[1][k] = 0.5f;
+    }
+    piFitFirst[1] = 1;
+    piFitLast[1] = pnPoints[1];
+    const ScanHeader source = pScanHeaders[1];
+    std::filesystem::create_directories(Path("rt"));
+    const std::string renamed =
+        RenamedScanFileName("00001.RA1", source.fRpm, source.fWavelength, false);
+    const float data = ppData[1][1];
+    const WriterCase cases[] = {
+        {"raw set", [this] { SaveRawDataSet(Path("rt/p_.ra1").c_str()); }, "rt/p_00001.RA1",
+         [data] { return data; }, false},
+        {"renamed set", [this] { SaveRawDataSetRenamed(Path("rt/x.ra1").c_str()); },
+         "rt/" + renamed, [data] { return data; }, false},
+        {"aligned scans", [this] { SaveAlignedScans(Path("rt/a0000x.rxx").c_str()); },
+         "rt/a0001.RA1", [data] { return data; }, false},
+        {"fitted curves", [this] { SaveFittedCurves(Path("rt/fit.rxx").c_str(), false); },
+         "rt/f0001.RA1", [] { return 0.5f; }, false},
+        {"inner sector", [] { Save6ChannelSubsets(6.4f, 6.8f); }, "i00001.RA1",
+         [data] { return data; }, false},
+        {"unstretched scans",
+         [this] { UndoRotorStretch(9.59e-6f, Path("rt/u/x").c_str(), false, false); },
+         "rt/u/1234.RA1", [data] { return data; }, true},
+    };
+    std::filesystem::create_directories(Path("rt/u"));
+    for (const WriterCase& c : cases) {
+        c.write();
+        const ScanFileContents written = ReadBack(Path(c.file));
+        ASSERT_TRUE(written.read) << c.name;
+        const ScanHeader& h = written.header;
+        EXPECT_EQ(written.timeChecked, 1) << c.name;
+        EXPECT_EQ(std::string(h.szDescription).rfind("[T OK]", 0), 0u) << c.name;
+        EXPECT_EQ(h.cType, source.cType) << c.name;
+        EXPECT_EQ(h.iCell, source.iCell) << c.name;
+        EXPECT_EQ(h.fTemperature, source.fTemperature) << c.name;
+        EXPECT_EQ(h.fRpm, source.fRpm) << c.name;
+        EXPECT_EQ(h.dRecordedTime, source.dRecordedTime) << c.name;
+        EXPECT_NEAR(h.dW2t / source.dW2t, 1.0, 1e-6) << c.name;
+        EXPECT_EQ(h.fWavelength, source.fWavelength) << c.name;
+        EXPECT_NEAR(written.signal.front(), c.firstValue(), 5e-6) << c.name;
+        const float shift = c.movesRadii ? -9.59e-6f * 2500 : 0.0f;
+        EXPECT_NEAR(written.radius.front(), ppRadius[1][1] + shift, 5e-5) << c.name;
+        platform::FileTimes times;
+        ASSERT_TRUE(platform::getFileTimes(Path(c.file), times)) << c.name;
+        EXPECT_EQ(times.write / 10000000, source.ftLastWrite / 10000000) << c.name;
+    }
 }
