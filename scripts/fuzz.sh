@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in the sanitizer tree (scripts/sanitizer_tree.sh)
 # and runs each for the given number of seconds (default 30) on the seed
-# corpus in tests/fuzz/corpus/<target>.
+# corpus in tests/fuzz/corpus/<target>, as many at once as there are jobs
+# (VELMOR_JOBS, else the number of cores). Each fuzzer's last lines are shown;
+# any crash fails the run, its input kept in build/sanitize/crashes/<target>.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
+jobs="${VELMOR_JOBS:-$(nproc)}"
 build="$("$root/scripts/sanitizer_tree.sh")"
 targets=()
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
-cmake --build "$build" -j "${VELMOR_JOBS:-$(nproc)}" --target "${targets[@]}"
-for fuzzer in "$build"/tests/fuzz/*_fuzz; do
-    name="$(basename "$fuzzer")"
-    seeds="$root/tests/fuzz/corpus/$name"
-    work="$build/corpus/$name"
-    mkdir -p "$work"
-    echo "fuzzing $name for $seconds s"
-    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 "$work" "$seeds" 2>&1 \
-        | tail -n 12
-done
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+run_one() {
+    local name="$1" seconds="$2" root="$3" build="$4"
+    local work="$build/corpus/$name" crashes="$build/crashes/$name"
+    mkdir -p "$work" "$crashes"
+    local status=0
+    "$build/tests/fuzz/$name" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+        -artifact_prefix="$crashes/" "$work" "$root/tests/fuzz/corpus/$name" \
+        > "$build/fuzz-$name.log" 2>&1 || status=$?
+    # One write, so that the reports of fuzzers running side by side do not mix.
+    printf 'fuzzed %s for %s s: exit %s\n%s\n' "$name" "$seconds" "$status" \
+        "$(tail -n 12 "$build/fuzz-$name.log")"
+    return "$status"
+}
+export -f run_one
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$root" "$build"

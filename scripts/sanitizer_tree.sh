@@ -2,10 +2,12 @@
 # Configures the sanitizer tree build/sanitize: clang with AddressSanitizer and
 # UBSan, the test suites and the fuzz targets, without benchmarks and Qt.
 # scripts/sanitize.sh builds and runs its tests and scripts/fuzz.sh its fuzz
-# targets, so the libraries are compiled once for both.
+# targets, so the libraries are compiled once for both. Line tables are all
+# the debug information the sanitizers' stack traces need.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/sanitize" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=ON \
-    -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF >/dev/null
+    -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
 echo "$root/build/sanitize"
