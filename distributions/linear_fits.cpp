@@ -346,6 +346,36 @@ void InitLinearFitArrays() {
     }
 }
 
+namespace {
+
+// Frees what InitLinearFitArrays allocated. The arrays live as long as the
+// program; they are freed at its end so that a leak check at exit finds
+// none of them (their 1-based pointers point outside their blocks).
+struct LinearFitArraysRelease {
+    ~LinearFitArraysRelease() {
+        if (ppAmplitudeMatrix == nullptr) {
+            return;
+        }
+        free_matrix(ppAmplitudeMatrix, 1, kSpecies, 1, kSpecies);
+        free_vector(pAmplitudes, 1, kSpecies);
+        free_vector(pSpeciesFitMeans, 1, kSpecies);
+        free_dmatrix(NnlsMatrix, 1, kSpecies, 1, kSpecies);
+        free_dvector(NnlsRhs, 1, kSpecies);
+        free_dvector(NnlsWork.x, 1, kSpecies);
+        free_dvector(NnlsWork.w, 1, kSpecies);
+        free_dvector(NnlsWork.trial, 1, kSpecies);
+        free_ivector(NnlsWork.free, 1, kSpecies);
+        free_dmatrix(NnlsWork.system, 1, kSpecies, 1, kSpecies);
+        free_dvector(NnlsWork.rhs, 1, kSpecies);
+        free_dvector(NnlsWork.diagonal, 1, kSpecies);
+        free_dvector(NnlsWork.solution, 1, kSpecies);
+        ppAmplitudeMatrix = nullptr;
+        pAmplitudes = pSpeciesFitMeans = nullptr;
+    }
+} linearFitArraysRelease;
+
+}  // namespace
+
 void CalculateTINoise() {
     if (nScans < 1 || nGridPoints < 1 || pGridMean == nullptr) {
         return;

@@ -34,7 +34,7 @@ class FunctionModel : public MLModel {
 
     void Simulate(const float* x) override {
         ++simulations;
-        last.assign(x, x + 8);
+        last.assign(x, x + parameters + 1);
         if (simulations == stopAt) {
             FitControl.bStopFit = 1;
         }
@@ -49,6 +49,8 @@ class FunctionModel : public MLModel {
 
     int simulations = 0;
     int stopAt = -1;
+    // The parameters x[1..parameters] of the last simulation (x[0] unused).
+    int parameters = 0;
     std::vector<float> last = std::vector<float>(8, 0.0f);
 
   private:
@@ -106,6 +108,9 @@ class MarquardtLevenberg : public ::testing::Test {
     // Allocates for the model and scales the start to 1.
     void Start(MLModel& model, const std::vector<float>& start) {
         n_ = static_cast<int>(start.size());
+        if (auto* function = dynamic_cast<FunctionModel*>(&model)) {
+            function->parameters = n_;
+        }
         ASSERT_TRUE(AllocMLArrays(ws_, n_, model.Points()));
         model_ = &model;
         x_.assign(start.size() + 1, 0.0f);
