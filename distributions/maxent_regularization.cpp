@@ -111,6 +111,25 @@ double RegularizationDataPoints() {
     return double(iGridFitLast - iGridFitFirst + 1) * sets;
 }
 
+double RegularizationDegreesOfFreedom(int n) {
+    const double P = fConfidenceLevel;
+    const double points = RegularizationDataPoints();
+    const double dof = bDlsData ? points : points - n;
+    // Fewer data points than unknowns leave no degrees of freedom for the F
+    // statistics: treated as a fit without regularization.
+    if (P <= 0.5 || P == 1 || n < 4 || !(dof >= 1)) {
+        if (!bContiInnerRun && !bBatchMode && !bMonteCarloRunning && bWizardMessages) {
+            platform::messageBox("no regularization:  either P < 0.5, P = 1, or to low resolution",
+                                 "");
+        }
+        return 0;
+    }
+    if (bContiInnerRun && !bFinalFitRun && !bMonteCarloRunning) {
+        return 0;
+    }
+    return dof;
+}
+
 void MaxEntSaveBestSolution() {
     bestSolution.assign(pContiSolution, pContiSolution + regularizedCount() + 1);
 }
@@ -269,18 +288,8 @@ void MaxEntRegularization() {
         return;
     }
     const double P = fConfidenceLevel;
-    const double points = RegularizationDataPoints();
-    const double dof = bDlsData ? points : points - n;
-    // Fewer data points than unknowns leave no degrees of freedom for the F
-    // statistics: treated as a fit without regularization.
-    if (P <= 0.5 || P == 1 || n < 4 || !(dof >= 1)) {
-        if (!bContiInnerRun && !bBatchMode && !bMonteCarloRunning && bWizardMessages) {
-            platform::messageBox("no regularization:  either P < 0.5, P = 1, or to low resolution",
-                                 "");
-        }
-        return;
-    }
-    if (bContiInnerRun && !bFinalFitRun && !bMonteCarloRunning) {
+    const double dof = RegularizationDegreesOfFreedom(n);
+    if (dof == 0) {
         return;
     }
     fRegDoF1 = fRegDoF2 = float(dof);

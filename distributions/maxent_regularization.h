@@ -19,6 +19,12 @@ extern float fRegLogAlpha;  // u found by the search
 // Data points of the fit: the fit range of the common grid over the scans (or
 // the data sets of the current time window of the I(Rh,t) model).
 double RegularizationDataPoints();
+// The degrees of freedom of the F statistics for n unknowns, or 0 when the
+// fit stays unregularized: P not above 0.5 or exactly 1, fewer than 4
+// unknowns or no degree of freedom (said in a box when wizard messages are on,
+// outside inner runs, batch mode and Monte Carlo), or an inner run that is not
+// the final fit.
+double RegularizationDegreesOfFreedom(int n);
 
 // Regularizes the normal equations of the block into pContiSolution over
 // nRegComponents unknowns: the non-negative solution (zero when NNLS fails),

@@ -88,16 +88,8 @@ void TikhonovRegularization() {
     }
     dChiSquareMin = dContiChiSquare = ChiSquareFromNormalEquations();
     const double P = fConfidenceLevel;
-    const double points = RegularizationDataPoints();
-    const double dof = bDlsData ? points : points - n;
-    if (P <= 0.5 || P == 1 || n < 4 || !(dof >= 1)) {
-        if (!bContiInnerRun && !bBatchMode && !bMonteCarloRunning && bWizardMessages) {
-            platform::messageBox("no regularization:  either P < 0.5, P = 1, or to low resolution",
-                                 "");
-        }
-        return;
-    }
-    if (bContiInnerRun && !bFinalFitRun && !bMonteCarloRunning) {
+    const double dof = RegularizationDegreesOfFreedom(n);
+    if (dof == 0) {
         return;
     }
     // A fit without residual has no ratio to aim at.
