@@ -3,7 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "data/file_list.h"
 #include "data/scan_file.h"
+#include "data/scan_set_writers.h"
 #include "load_fixture.h"
 #include "numerics/arrays.h"
 #include "plot/main_plots.h"
@@ -243,4 +245,29 @@ TEST_F(InterferenceOffsetCommandTest, NoToSavingKeepsTheAlignmentInMemoryOnly) {
 TEST_F(DataToolCommandsTest, InterferenceOffsetAsksNothingWithoutInterferenceData) {
     Command(220);
     EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+}
+
+TEST_F(DataToolCommandsTest, ReloadedUnstretchedScansAreWorkedOnInTheirNewFolder) {
+    const std::string target = folder + "unstretch/";
+    session.enter("8")
+        .answer(platform::IdYes, "save new data?")
+        .choose({target + "newscandata"})
+        .answer(platform::IdNo, "maintain field?")
+        .enterShown()
+        .answer(platform::IdYes, "reload stretched data?");
+    Command(927);
+    ASSERT_EQ(session.pendingAnswers(), 0u);
+    ASSERT_EQ(nScans, 2);
+    // Named by their recorded times (1000 s and 1100 s).
+    EXPECT_EQ(ppFileNames[1], "1000.RA1");
+    EXPECT_EQ(WithTrailingSeparator(szDataFolder), target);
+    EXPECT_EQ(szTmpParamsPath, target + "~tmppars.RA1");
+
+    // A tool that rebuilds the file list from the loaded scans finds them.
+    ASSERT_TRUE(SaveModifiedScans(1, 5, false));
+    EXPECT_TRUE(std::filesystem::exists(target + "1000_mod.RA1"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "1000_mod.RA1"));
+    ReloadDataSet(window.get());
+    ASSERT_EQ(nScans, 2);
+    EXPECT_EQ(pnPoints[1], 60);
 }
