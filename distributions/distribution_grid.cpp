@@ -272,15 +272,17 @@ bool FirstGridPointIsDiscrete() {
            bModelCsFf0Discrete;
 }
 
+bool IsSTypeGridModel() {
+    return bModelLsGStar || bModelLsgStarPlusDiscrete || bModelHybrid || bModelContiV ||
+           bModelContinuousInS || bModelConformational || bModelCsFf0 || bModelCsFf0Discrete ||
+           bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike || bModelBimodal ||
+           bModelBimodalPlusDiscrete || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
+           BufferSedParams.bBufferMismatchOn || bModelContiSMsTable || bModelContiSInvariantD ||
+           bModelLinearRods || bModelContiSDiscreteFromEst;
+}
+
 bool IsMolarMassGridModel() {
-    const bool sType = bModelLsGStar || bModelLsgStarPlusDiscrete || bModelHybrid || bModelContiV ||
-                       bModelContinuousInS || bModelConformational || bModelCsFf0 ||
-                       bModelCsFf0Discrete || bModelFixFf0FloatVbar || bModelScalingLaw ||
-                       bModelWormlike || bModelBimodal || bModelBimodalPlusDiscrete ||
-                       bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
-                       BufferSedParams.bBufferMismatchOn || bModelContiSMsTable ||
-                       bModelContiSInvariantD || bModelLinearRods || bModelContiSDiscreteFromEst;
-    return !sType && !bModelVanHoldeWeischet;
+    return !IsSTypeGridModel() && !bModelVanHoldeWeischet;
 }
 
 bool SetupContiGrid() {
