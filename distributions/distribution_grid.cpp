@@ -11,6 +11,7 @@
 #include "distributions/contin_nonid.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/maxent_prior.h"
 #include "distributions/work_blocks.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
@@ -306,6 +307,7 @@ bool SetupContiGrid() {
         lightScatteringGrid(n);
     } else if (IsMolarMassGridModel()) {
         molarMassGrid(n);
+        MakeMaxEntPrior();
     } else {
         if (fromFile) {
             if (!sGridFromFile(n)) {
@@ -322,6 +324,7 @@ bool SetupContiGrid() {
         if (twoDimensional()) {
             twoDimensionalGrid(n);
         }
+        MakeMaxEntPrior();
         if ((bModelLsGStar || bModelHybrid) && !fittingWindowWarnings(n)) {
             return false;
         }
