@@ -1,0 +1,199 @@
+// Accuracy of the c(s) run on two species made by the per-species solver (3.0
+// and 7.0 S, loadings 0.4 and 0.6, noise 0.005): each regularization finds
+// the weighted s and the area of both peaks, leaves little outside them and a
+// residual of the noise's size; with a time-invariant profile and scan offsets
+// added and both noises fitted, also the profile; the threaded and the
+// single-thread normal equations give the same distribution. The data set is
+// smaller than the benchmark's (fewer scans and radii, a coarser grid) so
+// that the runs stay fast; it still shows the accuracy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/work_blocks.h"
+#include "fitting/simulation_hooks.h"
+#include "platform/headless/headless.h"
+#include "plot/main_plots.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace {
+
+constexpr double kNoise = 0.005;
+
+class ContiRunAccuracy : public ::testing::Test {
+  protected:
+    ContiRunAccuracy() {
+        SimulationHooks = SimulationHooksRecord{};
+        bRegMaxEnt = bRegShowBoth = 0;
+        bUseMultipleThreads = 0;
+        nLammThreads = 2;
+        nNEQThreads = 2;
+        bWizardMessages = 0;
+        FitControl.bFitRunning = 0;
+        bContiInnerRun = bContiForwardSimulation = 0;
+        szSdistPath = session.tempFolder() + "/sdist.dat";
+    }
+    ~ContiRunAccuracy() override {
+        FreeKernelArrays(0);
+        FreeNormalEquations(0);
+        FreeGridArrays();
+        FreeDataSet();
+        CurrentPlots.bFitCurvesValid = 0;
+    }
+
+    static void MakeData(bool systematic) {
+        velocity_data::Shape shape;
+        shape.scans = 40;
+        shape.interval = 300;
+        shape.points = 600;
+        shape.spacing = 0.002;
+        shape.noise = kNoise;
+        shape.systematic = systematic;
+        velocity_data::Make(shape);
+        velocity_data::SelectCs(100);
+    }
+
+    // Area and weighted s of the amplitudes of grid points within [low, high).
+    struct Peak {
+        double area = 0, s = 0;
+    };
+    static Peak PeakOf(const float* c, double low, double high) {
+        Peak p;
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            const double s = ContiArrays[0][i];
+            if (s >= low && s < high) {
+                p.area += c[i];
+                p.s += c[i] * s;
+            }
+        }
+        p.s = p.area > 0 ? p.s / p.area : 0;
+        return p;
+    }
+    static double Total(const float* c) {
+        double total = 0;
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            total += c[i];
+        }
+        return total;
+    }
+
+    // rms of data less fit inside the fit limits of every scan.
+    static double Rmsd() {
+        double sum = 0;
+        long count = 0;
+        for (int s = 1; s <= nScans; ++s) {
+            for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
+                const double r = ppData[s][j] - ppFit[s][j];
+                sum += r * r;
+                ++count;
+            }
+        }
+        return std::sqrt(sum / count);
+    }
+
+    static void ExpectTwoPeaks(const float* c) {
+        const Peak first = PeakOf(c, 1.5, 5);
+        const Peak second = PeakOf(c, 5, 11);
+        EXPECT_NEAR(first.s, 3.0, 0.015 * 3.0);
+        EXPECT_NEAR(second.s, 7.0, 0.015 * 7.0);
+        EXPECT_NEAR(first.area, 0.4, 0.03 * 0.4);
+        EXPECT_NEAR(second.area, 0.6, 0.03 * 0.6);
+        const double total = Total(c);
+        EXPECT_LT(total - first.area - second.area, 0.02 * total);
+    }
+
+    platform::headless::Session session;
+    modeltest::ModelGlobalsGuard guard;
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
+                    std::uint8_t, std::string>
+        keep{bRegMaxEnt,  bRegShowBoth,  bUseMultipleThreads, bWizardMessages, nLammThreads,
+             nNEQThreads, bRealtimeStop, bRegTikhonov,        szSdistPath};
+};
+
+// Each regularization alone, and both shown (Tikhonov-Phillips in [2], maximum
+// entropy in [1]): the two peaks, the residual of the noise's size, the fits
+// marked current, and the solver choice left to the fixed-grid scheme.
+TEST_F(ContiRunAccuracy, EachRegularizationFindsBothSpecies) {
+    MakeData(false);
+    const struct {
+        const char* name;
+        bool maxEnt, both;
+    } cases[] = {{"Tikhonov-Phillips", false, false}, {"maximum entropy", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bRegMaxEnt = c.maxEnt;
+        bRegShowBoth = c.both;
+        bMovingHat = 0;
+        bClaverie = 1;
+        CurrentPlots.bFitCurvesValid = 0;
+        RunContiSed(nullptr);
+        ASSERT_EQ(nKernelComponents, 100);
+        ExpectTwoPeaks(ContiArrays[1]);
+        if (c.both) {
+            ExpectTwoPeaks(ContiArrays[2]);
+        }
+        const double rmsd = Rmsd();
+        EXPECT_GE(rmsd, 0.97 * kNoise);
+        EXPECT_LE(rmsd, 1.1 * kNoise);
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+        EXPECT_EQ(bClaverie, 1);
+        EXPECT_EQ(bAutoFEAlgorithm, 1);
+        EXPECT_EQ(bMovingHat, 0);
+        EXPECT_EQ(bFixedTimeStep, 0);
+        EXPECT_EQ(ContiKernel, nullptr);
+    }
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
+}
+
+// A time-invariant profile and scan offsets in the data, both noises fitted:
+// the peaks as before and the profile recovered on the grid's fit range
+// within 2e-3 rms once the means are removed.
+TEST_F(ContiRunAccuracy, BothNoisesRecoverTheProfile) {
+    MakeData(true);
+    FitControl.bFitTINoise = 1;
+    bFitRINoise = 1;
+    RunContiSed(nullptr);
+    ExpectTwoPeaks(ContiArrays[1]);
+    EXPECT_LE(Rmsd(), 1.1 * kNoise);
+    double found = 0, truth = 0;
+    const int count = iGridFitLast - iGridFitFirst + 1;
+    for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
+        found += pTINoise[k];
+        truth += velocity_data::TIProfile(pGridRadius[k]);
+    }
+    double sum = 0;
+    for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
+        const double d = (pTINoise[k] - found / count) -
+                         (velocity_data::TIProfile(pGridRadius[k]) - truth / count);
+        sum += d * d;
+    }
+    EXPECT_LT(std::sqrt(sum / count), 2e-3);
+}
+
+// The normal equations on two workers and on the window's thread give the
+// same distribution to 1e-4 of its largest value.
+TEST_F(ContiRunAccuracy, ThreadedNormalEquationsGiveTheSameDistribution) {
+    MakeData(false);
+    RunContiSed(nullptr);
+    const std::vector<float> single(ContiArrays[1], ContiArrays[1] + nKernelComponents + 1);
+    bUseMultipleThreads = 1;
+    RunContiSed(nullptr);
+    const float largest = *std::max_element(single.begin() + 1, single.end());
+    for (int i = 1; i <= nKernelComponents; ++i) {
+        EXPECT_NEAR(ContiArrays[1][i], single[i], 1e-4 * largest) << i;
+    }
+}
+
+}  // namespace
