@@ -11,6 +11,7 @@
 #include "distributions/contin_nonid.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/maxent_prior.h"
 #include "distributions/work_blocks.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
@@ -272,15 +273,17 @@ bool FirstGridPointIsDiscrete() {
            bModelCsFf0Discrete;
 }
 
+bool IsSTypeGridModel() {
+    return bModelLsGStar || bModelLsgStarPlusDiscrete || bModelHybrid || bModelContiV ||
+           bModelContinuousInS || bModelConformational || bModelCsFf0 || bModelCsFf0Discrete ||
+           bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike || bModelBimodal ||
+           bModelBimodalPlusDiscrete || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
+           BufferSedParams.bBufferMismatchOn || bModelContiSMsTable || bModelContiSInvariantD ||
+           bModelLinearRods || bModelContiSDiscreteFromEst;
+}
+
 bool IsMolarMassGridModel() {
-    const bool sType = bModelLsGStar || bModelLsgStarPlusDiscrete || bModelHybrid || bModelContiV ||
-                       bModelContinuousInS || bModelConformational || bModelCsFf0 ||
-                       bModelCsFf0Discrete || bModelFixFf0FloatVbar || bModelScalingLaw ||
-                       bModelWormlike || bModelBimodal || bModelBimodalPlusDiscrete ||
-                       bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
-                       BufferSedParams.bBufferMismatchOn || bModelContiSMsTable ||
-                       bModelContiSInvariantD || bModelLinearRods || bModelContiSDiscreteFromEst;
-    return !sType && !bModelVanHoldeWeischet;
+    return !IsSTypeGridModel() && !bModelVanHoldeWeischet;
 }
 
 bool SetupContiGrid() {
@@ -304,6 +307,7 @@ bool SetupContiGrid() {
         lightScatteringGrid(n);
     } else if (IsMolarMassGridModel()) {
         molarMassGrid(n);
+        MakeMaxEntPrior();
     } else {
         if (fromFile) {
             if (!sGridFromFile(n)) {
@@ -320,6 +324,7 @@ bool SetupContiGrid() {
         if (twoDimensional()) {
             twoDimensionalGrid(n);
         }
+        MakeMaxEntPrior();
         if ((bModelLsGStar || bModelHybrid) && !fittingWindowWarnings(n)) {
             return false;
         }
