@@ -14,10 +14,13 @@
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
 #include "distributions/conti_fit_values.h"
+#include "distributions/distribution_abscissa.h"
 #include "distributions/distribution_grid.h"
+#include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/grid_species.h"
+#include "distributions/maxent_prior.h"
 #include "distributions/maxent_regularization.h"
 #include "distributions/neq_export.h"
 #include "distributions/neq_progress.h"
@@ -51,7 +54,6 @@
 #include "state/run_state.h"
 
 std::uint8_t bContiKernelsStale = 1;
-float fMaxObservableS = 0;
 
 namespace {
 
@@ -92,19 +94,6 @@ const char* refusedModel() {
         return "no kernels can be computed for this model: no distribution";
     }
     return nullptr;
-}
-
-// The grid's radius at the right fit limit and w2t of the first scan in time.
-void computeMaxObservableS() {
-    fMaxObservableS = 0;
-    if (nScans < 1 || iGridFitLast < 1 || iGridFitLast > nGridPoints) {
-        return;
-    }
-    const double w2t = pScanHeaders[piScanOrder[1]].dW2t;
-    const double ratio = double(pGridRadius[iGridFitLast]) / Meniscus.fValue;
-    if (w2t > 0 && ratio > 0) {
-        fMaxObservableS = float(1e13 * std::log(ratio) / w2t);
-    }
 }
 
 bool observabilityChecked() {
@@ -256,6 +245,7 @@ void forwardSimulation() {
             ppFit[s][k] = float(fit);
         }
     }
+    SolutionToDistribution();
     FreeKernelArrays(n);
     FreeNormalEquations(n);
     CallHook(SimulationHooks.transformFitForNonlinearDetection);
@@ -340,6 +330,7 @@ void FinishContiRun(TXLAWindow* window) {
     if (bExportMatrices) {
         ExportContiSolution();
     }
+    SolutionToDistribution();
     if (twoDimensional()) {
         bContiKernelsStale = 0;
     } else {
@@ -381,11 +372,13 @@ void RunContiSed(TXLAWindow* window) {
         drawText(30, "allocating memory space...    ");
     }
     if (!bContiForwardSimulation) {
-        computeMaxObservableS();
+        ComputeMaxObservableS();
     }
     if (!bContiInnerRun && !bContiForwardSimulation) {
         if (twoDimensional() && !ContiKernelsNeedRebuild()) {
-            // The kernels and equations of the last run serve again.
+            // The kernels and equations of the last run serve again; only
+            // the prior may have changed.
+            MakeMaxEntPrior();
         } else if (!SetupContiGrid()) {
             endEarly();
             return;

@@ -12,9 +12,6 @@ class TXLAWindow;
 // one-dimensional models and inner runs; the two-dimensional models keep
 // theirs while settings and data stay as they were).
 extern std::uint8_t bContiKernelsStale;
-// The largest s (S) a boundary can have and still be seen in the first scan
-// inside the fit range: 1e13 ln(r_R / meniscus) / w2t of the first scan.
-extern float fMaxObservableS;
 
 // One regularized distribution for the loaded data under the selected
 // continuous model. Returns silently without scans; every refusal is told in

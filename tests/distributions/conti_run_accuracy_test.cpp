@@ -3,9 +3,8 @@
 // the weighted s and the area of both peaks, leaves little outside them and a
 // residual of the noise's size; with a time-invariant profile and scan offsets
 // added and both noises fitted, also the profile; the threaded and the
-// single-thread normal equations give the same distribution. The data set is
-// smaller than the benchmark's (fewer scans and radii, a coarser grid) so
-// that the runs stay fast; it still shows the accuracy.
+// single-thread normal equations give the same distribution. 40 scans of 600
+// radii, 100 grid points over 0-15 S: the whole file runs in about a second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/conti_run.h"
+#include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/work_blocks.h"
@@ -64,28 +64,15 @@ class ContiRunAccuracy : public ::testing::Test {
         velocity_data::SelectCs(100);
     }
 
-    // Area and weighted s of the amplitudes of grid points within [low, high).
+    // Area and weighted s of the shown distribution within [low, high], and
+    // its whole area, by the program's integration.
     struct Peak {
-        double area = 0, s = 0;
+        float area = 0, s = 0, total = 0;
     };
-    static Peak PeakOf(const float* c, double low, double high) {
+    static Peak PeakOf(float low, float high) {
         Peak p;
-        for (int i = 1; i <= nKernelComponents; ++i) {
-            const double s = ContiArrays[0][i];
-            if (s >= low && s < high) {
-                p.area += c[i];
-                p.s += c[i] * s;
-            }
-        }
-        p.s = p.area > 0 ? p.s / p.area : 0;
+        IntegrateDistribution(low, high, &p.area, &p.s, &p.total);
         return p;
-    }
-    static double Total(const float* c) {
-        double total = 0;
-        for (int i = 1; i <= nKernelComponents; ++i) {
-            total += c[i];
-        }
-        return total;
     }
 
     // rms of data less fit inside the fit limits of every scan.
@@ -102,15 +89,24 @@ class ContiRunAccuracy : public ::testing::Test {
         return std::sqrt(sum / count);
     }
 
-    static void ExpectTwoPeaks(const float* c) {
-        const Peak first = PeakOf(c, 1.5, 5);
-        const Peak second = PeakOf(c, 5, 11);
+    // The peaks of ContiArrays[1], or of [2] when asked.
+    static void ExpectTwoPeaks(bool second = false) {
+        if (second) {
+            std::swap(ContiArrays[1], ContiArrays[2]);
+        }
+        ExpectPeaksOfTheShownDistribution();
+        if (second) {
+            std::swap(ContiArrays[1], ContiArrays[2]);
+        }
+    }
+    static void ExpectPeaksOfTheShownDistribution() {
+        const Peak first = PeakOf(1.5f, 5);
+        const Peak second = PeakOf(5, 11);
         EXPECT_NEAR(first.s, 3.0, 0.015 * 3.0);
         EXPECT_NEAR(second.s, 7.0, 0.015 * 7.0);
         EXPECT_NEAR(first.area, 0.4, 0.03 * 0.4);
         EXPECT_NEAR(second.area, 0.6, 0.03 * 0.6);
-        const double total = Total(c);
-        EXPECT_LT(total - first.area - second.area, 0.02 * total);
+        EXPECT_LT(first.total - first.area - second.area, 0.02 * first.total);
     }
 
     platform::headless::Session session;
@@ -139,9 +135,9 @@ TEST_F(ContiRunAccuracy, EachRegularizationFindsBothSpecies) {
         CurrentPlots.bFitCurvesValid = 0;
         RunContiSed(nullptr);
         ASSERT_EQ(nKernelComponents, 100);
-        ExpectTwoPeaks(ContiArrays[1]);
+        ExpectTwoPeaks();
         if (c.both) {
-            ExpectTwoPeaks(ContiArrays[2]);
+            ExpectTwoPeaks(true);
         }
         const double rmsd = Rmsd();
         EXPECT_GE(rmsd, 0.97 * kNoise);
@@ -165,7 +161,7 @@ TEST_F(ContiRunAccuracy, BothNoisesRecoverTheProfile) {
     FitControl.bFitTINoise = 1;
     bFitRINoise = 1;
     RunContiSed(nullptr);
-    ExpectTwoPeaks(ContiArrays[1]);
+    ExpectTwoPeaks();
     EXPECT_LE(Rmsd(), 1.1 * kNoise);
     double found = 0, truth = 0;
     const int count = iGridFitLast - iGridFitFirst + 1;
