@@ -96,11 +96,11 @@ constexpr CommandEntry kCommands[] = {
     {457, kNoHelpTest, nullptr},  // CmRescaleDistributionPlot
     {458, kNoHelpTest, nullptr},  // CmFullscaleDistributionPlot
     {460, kNoHelpTest, nullptr},  // CmDifferentialToIntegral
-    {208, kHelpTest, nullptr},    // CmFullRange
+    {208, kHelpTest, &TXLAWindow::CmFullRange},
     {257, kHelpTest, nullptr},    // CmUpdateDisplay
     {209, kHelpTest, nullptr},    // CmShowResiduals
     {211, kNoHelpTest, nullptr},  // CmDataMarkSize
-    {210, kHelpTest, nullptr},    // CmToggleMouseReadout
+    {210, kHelpTest, &TXLAWindow::CmToggleMouseReadout},
     {232, kHelpTest, nullptr},    // CmShowData
     {207, kHelpTest, nullptr},    // CmSetRange
     {608, kNoHelpTest, nullptr},  // CmShowPeakMw
@@ -259,7 +259,7 @@ constexpr CommandEntry kCommands[] = {
     {648, kNoHelpTest, &TXLAWindow::CmMultipleThreads},
     {829, kNoHelpTest, &TXLAWindow::CmSuppressBaselineCorrelation},
     {646, kNoHelpTest, &TXLAWindow::CmCopyScreenshot},
-    {837, kNoHelpTest, nullptr},  // CmMouseSliding
+    {837, kNoHelpTest, &TXLAWindow::CmMouseSliding},
     {249, kNoHelpTest, &TXLAWindow::CmShowHelp},
     {867, kNoHelpTest, &TXLAWindow::CmDiagnosticsOutput},
     {268, kHelpTest, &TXLAWindow::ShowHelpPrompt},

@@ -4,6 +4,7 @@
 #include "app/marker_lines.h"
 #include "app/mstar_window.h"
 #include "app/txla_window.h"
+#include "app/window_buttons.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
@@ -170,6 +171,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         bAuxiliaryPlotShown = true;
     } else {
         PaintDataDisplay(dc, client);
+        PlayWindowButtons(dc);
     }
     dc.restore();
     return true;

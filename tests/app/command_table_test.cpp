@@ -57,6 +57,8 @@ const BuiltCommand kBuilt[] = {
     {199, &TXLAWindow::CmConvertSpeedStepsEqu},
     {200, &TXLAWindow::CmLoadNewFiles},
     {203, &TXLAWindow::CmSaveFitData},
+    {208, &TXLAWindow::CmFullRange},
+    {210, &TXLAWindow::CmToggleMouseReadout},
     {212, &TXLAWindow::CmParameters},
     {213, &TXLAWindow::CmRun},
     {215, &TXLAWindow::CmFit},
@@ -143,6 +145,7 @@ const BuiltCommand kBuilt[] = {
     {826, &TXLAWindow::CmSimplexAlgorithm},
     {828, &TXLAWindow::CmChangeCell},
     {829, &TXLAWindow::CmSuppressBaselineCorrelation},
+    {837, &TXLAWindow::CmMouseSliding},
     {830, &TXLAWindow::CmCalcSofRhSphere},
     {831, &TXLAWindow::CmCalcRhOfSSphere},
     {867, &TXLAWindow::CmDiagnosticsOutput},
@@ -334,7 +337,8 @@ TEST_F(CommandDispatch, WindowMessagesReachTheirHandlers) {
     session.dispatchPending(w);
     EXPECT_EQ(menu().invalidateCount(), invalidated + 1);
 
-    // The messages whose handlers come later pass without effect.
+    // Without data, the mouse and key messages and those whose handlers come
+    // later pass without effect.
     for (platform::Msg kind :
          {platform::Msg::KeyDown, platform::Msg::Char, platform::Msg::LButtonDown,
           platform::Msg::LButtonUp, platform::Msg::RButtonDown, platform::Msg::RButtonUp,
