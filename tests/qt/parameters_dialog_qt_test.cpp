@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <string>
 
 #include "app/txla_window.h"
 #include "fitting/model_params_transfer.h"
@@ -38,14 +39,17 @@ Widget* Control(QWidget* dialog, int id) {
     return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
 }
 
-// The group box that frames the control, or null.
-QGroupBox* BoxOf(QWidget* widget) {
+constexpr const char* kNoBox = "(no box)";
+
+// The title of the group box that frames the control, or kNoBox. Read while
+// the dialog is open: the command destroys the dialog when it closes.
+std::string BoxTitle(QWidget* widget) {
     for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
         if (auto* box = qobject_cast<QGroupBox*>(p)) {
-            return box;
+            return box->title().toStdString();
         }
     }
-    return nullptr;
+    return kNoBox;
 }
 
 TEST_F(ParametersDialogQtTest, DiscreteSpeciesDialog) {
@@ -59,14 +63,14 @@ TEST_F(ParametersDialogQtTest, DiscreteSpeciesDialog) {
     Bottom.fValue = 7.2f;
     CollectModelParams();
     QString title, s1;
-    QGroupBox *speciesBox = nullptr, *noiseBox = nullptr, *meniscusBox = nullptr;
+    std::string speciesBox, noiseBox, meniscusBox;
     bool initialShown = true;
     ModalScript script({[&](QWidget* dialog) {
         title = dialog->windowTitle();
         s1 = Control<QLineEdit>(dialog, 407)->text();
-        speciesBox = BoxOf(Control<QWidget>(dialog, 405));
-        noiseBox = BoxOf(Control<QWidget>(dialog, 431));
-        meniscusBox = BoxOf(Control<QWidget>(dialog, 435));
+        speciesBox = BoxTitle(Control<QWidget>(dialog, 405));
+        noiseBox = BoxTitle(Control<QWidget>(dialog, 431));
+        meniscusBox = BoxTitle(Control<QWidget>(dialog, 435));
         initialShown = Control<QWidget>(dialog, 429)->isVisible();
         EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_discrete.png"));
         qobject_cast<QDialog*>(dialog)->reject();
@@ -75,11 +79,9 @@ TEST_F(ParametersDialogQtTest, DiscreteSpeciesDialog) {
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title.toStdString(), "noninteracting species model");
     EXPECT_EQ(s1.toStdString(), "4.40000");
-    ASSERT_NE(speciesBox, nullptr);
-    EXPECT_EQ(speciesBox->title().toStdString(), "Species");
-    EXPECT_EQ(noiseBox, nullptr) << "the noise choices stand after the species box";
-    ASSERT_NE(meniscusBox, nullptr);
-    EXPECT_EQ(meniscusBox->title().toStdString(), "Boundaries");
+    EXPECT_EQ(speciesBox, "Species");
+    EXPECT_EQ(noiseBox, kNoBox) << "the noise choices stand after the species box";
+    EXPECT_EQ(meniscusBox, "Boundaries");
     EXPECT_FALSE(initialShown);
 }
 
