@@ -2,7 +2,7 @@
 // species (s 4.4 S, D 6.0e-7 cm^2/s, loading 1, 50000 rpm, meniscus 6.0 cm),
 // twelve scans 900 s apart over 3 h, points every 0.01 cm, Gaussian noise
 // 0.005 from a fixed seed. s, D, the loading and the meniscus are floated
-// from 5.0, 5.0, 1.15 and 5.98. The simulations run on a fixed grid of 200
+// from 5.0, 5.0, 1.15 and 5.98. The simulations run on a fixed grid of 100
 // points, so that the rmsd is a smooth function of the parameters, as the
 // forward differences of Marquardt-Levenberg need.
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ class FitOptimizers : public fittest::FitDriverFixture {
         FitDriverFixture::SetUp();
         autoGridSize_ = bAutoDynamicGridSize;
         bAutoDynamicGridSize = 0;
-        LammSolverState.nGridSize = 200;
+        LammSolverState.nGridSize = 100;
         szMLResultFile = session.programFolder() + "/mlfitresult.txt";
         // Every finished simulation is recorded; one may ask for a stop as
         // a key press would.
