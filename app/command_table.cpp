@@ -156,7 +156,7 @@ constexpr CommandEntry kCommands[] = {
     {501, kHelpTest, nullptr},    // CmModelElectrophoresisLsg
     {282, kNoHelpTest, nullptr},  // CmModelGeometry282
     {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
-    {284, kNoHelpTest, nullptr},  // CmModelSedEqBuoyantMass
+    {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
     {523, kNoHelpTest, nullptr},  // CmModelSedEqFromSandD
     {213, kNoHelpTest, &TXLAWindow::CmRun},
     {214, kHelpTest, nullptr},    // CmGenerateSingle

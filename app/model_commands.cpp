@@ -2,7 +2,9 @@
 // species (198), the continuous c(M) distribution with the base step that
 // every continuous command runs (235), and the continuous c(s) distribution
 // (275). Each changes only the model selection, the Lamm-solver choice, the
-// parameter vector and the check marks; Run and Fit then compute.
+// parameter vector and the check marks; Run and Fit then compute. The
+// equilibrium exponential model with the buoyant mass given (284) selects
+// itself and switches the noise fits on.
 #include "app/txla_window.h"
 #include "data/data_set.h"
 #include "fitting/model_params_transfer.h"
@@ -168,6 +170,18 @@ void TXLAWindow::CmModelDiscreteSpecies() {
         ModelParams.pValue[slot] = 0;
     }
     ReallocateLammArrays();
+}
+
+void TXLAWindow::CmModelSedEqBuoyantMass() {
+    if (bModelSedEq[0]) {
+        return;
+    }
+    ResetModelFlags();
+    bModelSedEq[0] = 1;
+    CheckItem(284, true);
+    // The model eliminates both kinds of systematic noise.
+    FitControl.bFitTINoise = 1;
+    bFitRINoise = 1;
 }
 
 bool TXLAWindow::ContinuousBaseStep() {

@@ -5,6 +5,7 @@
 #include "fitting/discrete_simulation.h"
 #include "fitting/fit_driver.h"
 #include "fitting/fit_info_text.h"
+#include "fitting/sed_eq_model.h"
 #include "state/model_flags.h"
 #include "state/realtime_update.h"
 
@@ -44,5 +45,7 @@ void InstallRunEngines() {
     RunEngines.runDiscreteSed = [](TXLAWindow* window) { RunDiscreteSed(window); };
     RunEngines.runContiSed = [](TXLAWindow* window) { RunContiSed(window); };
     RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };
+    RunEngines.runSedEqSingle = [](TXLAWindow* window) { RunSedEqSingle(window); };
+    RunEngines.fitSedEqSingle = [](TXLAWindow* window) { FitSedEqSingle(window); };
     RunEngines.displayBestParams = [](TXLAWindow* window) { DisplayBestParams(window); };
 }

@@ -247,6 +247,7 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelDiscreteSpecies();
     void CmModelContiM();
     void CmModelContiS();
+    void CmModelSedEqBuoyantMass();
     // The parameter dialog of the selected model (212, app/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to

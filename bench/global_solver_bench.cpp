@@ -1,9 +1,11 @@
 // One species solved by the global solvers over a 3 h run at 50000 rpm
 // (meniscus 6.0 cm, bottom 7.2 cm, 40 scans), beside the per-species solver
 // at its defaults: a moderate boundary (s = 4.4 S, D = 6e-7 cm^2/s) and a
-// slow, sharp one (s = 20 S, D = 1e-7 cm^2/s). The fixed grid has 1000
-// points and a 1 % change per step, the moving hat 600 points and ten steps
-// a period. Counters: the time steps of a solve, the grid size, and the heap
+// slow, sharp one (s = 20 S, D = 1e-7 cm^2/s); and a rapid monomer-dimer
+// system (monomer 4.4 S and 6e-7 cm^2/s, dimer 7 S and 4.8e-7 cm^2/s, K = 1
+// per unit of the loading) by the hat-grid solver. The fixed grid has 1000
+// points and a 1 % change per step, the moving hat and the hat grid 600
+// points and ten steps a period. Counters: the time steps of a solve, the grid size, and the heap
 // allocations through operator new per solve (none inside the time loops).
 #include <benchmark/benchmark.h>
 
@@ -18,10 +20,12 @@
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_hooks.h"
+#include "lamm/hat_grid_solver.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/moving_hat_solver.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
+#include "state/association_params.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
@@ -81,7 +85,10 @@ void StepHook(double) {
     }
 }
 
-void SetUpGlobals(bool movingHat, int n) {
+enum class Solver { FixedGrid, MovingHat, HatGrid };
+
+void SetUpGlobals(Solver solver, int n) {
+    const bool movingHat = solver != Solver::FixedGrid;
     Meniscus.fValue = 6.0f;
     Bottom.fValue = 7.2f;
     FitLeftLim = 6.1f;
@@ -91,6 +98,7 @@ void SetUpGlobals(bool movingHat, int n) {
     bAutoSGrid = 1;
     bTruncateGrid = 0;
     bRampRotorSpeed = 0;
+    bModelMonomerDimer = solver == Solver::HatGrid ? 1 : 0;
     FreeLammArrays();
     LammSolverState.nGridPoints = n;
     AllocLammArrays();
@@ -98,7 +106,8 @@ void SetUpGlobals(bool movingHat, int n) {
 }
 
 // One solve from the loading; the step count.
-int SolveGlobal(bool movingHat, double s, double D) {
+int SolveGlobal(Solver solver, double s, double D) {
+    const bool movingHat = solver != Solver::FixedGrid;
     LammSolverStateRecord& st = LammSolverState;
     for (int i = 1; i <= st.nAllocatedPoints; ++i) {
         LammSolverArrays.pConc[i] = 1;
@@ -119,28 +128,35 @@ int SolveGlobal(bool movingHat, double s, double D) {
     st.dStepGrowBelow = 0.05 * tolerance;
     st.dStepTarget = 0.2 * tolerance;
     bFixedTimeStep = 0;
-    if (movingHat) {
-        RunLammMovingHat();
-    } else {
-        RunLammFE();
+    switch (solver) {
+        case Solver::FixedGrid:
+            RunLammFE();
+            break;
+        case Solver::MovingHat:
+            RunLammMovingHat();
+            break;
+        case Solver::HatGrid:
+            RunLammAdaptive();
+            break;
     }
     return st.bSolverFailed || st.bDiscretizationError ? -1 : st.nSteps;
 }
 
-void GlobalSolver(benchmark::State& state, bool movingHat, double s, double D) {
+void GlobalSolver(benchmark::State& state, Solver solver, double s, double D) {
     platform::headless::Session session;
-    const int n = movingHat ? 600 : 1000;
-    SetUpGlobals(movingHat, n);
+    const int n = solver == Solver::FixedGrid ? 1000 : 600;
+    SetUpGlobals(solver, n);
     int steps = 0;
     long solves = 0;
     const long before = allocations.load();
     for (auto _ : state) {
-        steps = SolveGlobal(movingHat, s, D);
+        steps = SolveGlobal(solver, s, D);
         benchmark::DoNotOptimize(gLastValue);
         ++solves;
     }
     const long allocated = allocations.load() - before;
     FreeLammArrays();
+    bModelMonomerDimer = 0;
     GlobalSolverHooks = GlobalSolverHooksRecord{};
     if (steps < 0) {
         state.SkipWithError("the solve failed");
@@ -192,12 +208,12 @@ void PerSpecies(benchmark::State& state, double s, double D) {
 }
 
 void BM_FixedGridModerate(benchmark::State& state) {
-    GlobalSolver(state, false, 4.4, 6e-7);
+    GlobalSolver(state, Solver::FixedGrid, 4.4, 6e-7);
 }
 BENCHMARK(BM_FixedGridModerate)->Unit(benchmark::kMillisecond);
 
 void BM_MovingHatModerate(benchmark::State& state) {
-    GlobalSolver(state, true, 4.4, 6e-7);
+    GlobalSolver(state, Solver::MovingHat, 4.4, 6e-7);
 }
 BENCHMARK(BM_MovingHatModerate)->Unit(benchmark::kMillisecond);
 
@@ -207,12 +223,12 @@ void BM_PerSpeciesModerate(benchmark::State& state) {
 BENCHMARK(BM_PerSpeciesModerate)->Unit(benchmark::kMillisecond);
 
 void BM_FixedGridSlowSharp(benchmark::State& state) {
-    GlobalSolver(state, false, 20, 1e-7);
+    GlobalSolver(state, Solver::FixedGrid, 20, 1e-7);
 }
 BENCHMARK(BM_FixedGridSlowSharp)->Unit(benchmark::kMillisecond);
 
 void BM_MovingHatSlowSharp(benchmark::State& state) {
-    GlobalSolver(state, true, 20, 1e-7);
+    GlobalSolver(state, Solver::MovingHat, 20, 1e-7);
 }
 BENCHMARK(BM_MovingHatSlowSharp)->Unit(benchmark::kMillisecond);
 
@@ -220,5 +236,16 @@ void BM_PerSpeciesSlowSharp(benchmark::State& state) {
     PerSpecies(state, 20, 1e-7);
 }
 BENCHMARK(BM_PerSpeciesSlowSharp)->Unit(benchmark::kMillisecond);
+
+void BM_HatGridMonomerDimer(benchmark::State& state) {
+    AssociationParamsRecord& p = AssocParams;
+    p.fSed1 = 4.4f;
+    p.fDiff1 = 6e-7f;
+    p.fSed2 = 7.0f;
+    p.fDiff2 = 4.8e-7f;
+    p.fLogAssocK = 0;
+    GlobalSolver(state, Solver::HatGrid, 4.4, 6e-7);
+}
+BENCHMARK(BM_HatGridMonomerDimer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

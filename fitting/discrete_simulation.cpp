@@ -381,8 +381,9 @@ void RunDiscreteSed(TXLAWindow* window) {
         DetectionEpilogue();
         return;
     }
-    // Equilibrium data and a measured initial profile: the global solvers.
-    if (bModelDiscreteSpecies && !bNonidealComponent1 && !bDlsData) {
+    // Equilibrium data, a measured initial profile and an interacting first
+    // component: the global solvers.
+    if (bModelDiscreteSpecies && !bDlsData) {
         if (SimulateSpeciesGlobally(window)) {
             FinishRun(window);
         } else {
@@ -390,8 +391,7 @@ void RunDiscreteSed(TXLAWindow* window) {
         }
         return;
     }
-    // The interacting first component, light-scattering data and the
-    // extended models are not part of this build: the fits stay as they are
-    // and are not marked current.
+    // Light-scattering data and the extended models are not part of this
+    // build: the fits stay as they are and are not marked current.
     DetectionEpilogue();
 }

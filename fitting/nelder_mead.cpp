@@ -42,8 +42,9 @@ bool Collapsed(float** simplex, int n, int ilo) {
 }
 
 void ShowBestVertex(TXLAWindow* window, float* vertex, int n, float value) {
-    // The continuous models show their own progress.
-    if (bModelContinuous) {
+    // The continuous and the equilibrium exponential models show their own
+    // progress.
+    if (bModelContinuous || bModelSedEq[0] || bModelSedEq[1]) {
         return;
     }
     WriteBackTrialVector(vertex, n);

@@ -18,6 +18,7 @@
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_support.h"
+#include "lamm/hat_grid_solver.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/moving_hat_solver.h"
 #include "lamm/step_function_kernel.h"
@@ -25,6 +26,7 @@
 #include "numerics/grid_interpolation.h"
 #include "numerics/hydrodynamics.h"
 #include "platform/ui.h"
+#include "state/association_params.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
@@ -363,10 +365,36 @@ bool Failed() {
     return St().bSolverFailed || St().bDiscretizationError;
 }
 
+// Slot 1 of a model whose first component interacts: its s and D follow
+// its local concentration.
+bool InteractingSlot() {
+    return St().iSpecies == 1 && bNonidealComponent1;
+}
+
+// The interacting first component by the hat-grid solver, as a nonideal
+// species with the slot's s and D and the component's log ks and log kD;
+// afterwards the plain work arrays again.
+void SolveInteractingComponent() {
+    AssociationParamsRecord& p = AssocParams;
+    p.fSed1 = static_cast<float>(St().dSedimentation);
+    p.fDiff1 = static_cast<float>(St().dDiffusion);
+    p.fLogKs = ExtraSlot20.fValue;
+    p.fLogKd = ExtraSlot21.fValue;
+    bModelNonidealSingle = 1;
+    RunLammAdaptive();
+    UpdateMovingHatGrid();
+    bModelNonidealSingle = 0;
+    ResizeLammGrid(St().nGridPoints);
+}
+
 void SolveOnce() {
     if (bUseSpeedSteps) {
         platform::messageBox("Cannot account for variable rotor speed in this model!",
                              "ERROR in simulation");
+        return;
+    }
+    if (InteractingSlot()) {
+        SolveInteractingComponent();
         return;
     }
     if (bMovingHat) {
@@ -462,7 +490,10 @@ void LammSpecies(TXLAWindow* window, double s, double D, float loading) {
     StartGlobalSolution(window, start);
     StartAcceleration();
     SolveOnce();
-    if (!bExpInitialDist && bConstantInitialDist && !bDlsData && !bEquilibriumData && Failed()) {
+    // The interacting component's arrays are gone after its attempt: it is
+    // not retried.
+    if (!bExpInitialDist && bConstantInitialDist && !bDlsData && !bEquilibriumData && Failed() &&
+        !InteractingSlot()) {
         RetryFailedSolution(window, s, D, loading, start);
     }
     if (bMovingHat) {
@@ -491,6 +522,12 @@ void SolveSlot(TXLAWindow* window, int i, float loading, float fraction) {
     LimitAccelerationStep(s);
     st.fLoadFraction = fraction;
     fSpeciesLoading[i] = loading;
+    if (InteractingSlot()) {
+        // The arrays of the nonideal solver for this slot.
+        bModelNonidealSingle = 1;
+        ResizeLammGrid(st.nGridPoints);
+        bModelNonidealSingle = 0;
+    }
     SetUpProfile(loading, fraction);
     if (s == 0 && mOrD == 0) {
         ConstantSpecies(i, loading);
@@ -533,7 +570,19 @@ void RunSpeciesLoop(TXLAWindow* window) {
             fSpeciesLoading[i] = 0;
             continue;
         }
+        // The interacting first component steps on the moving frame, whatever
+        // solver the others take.
+        const bool fixedGrid = bClaverie != 0;
+        const bool switchFrame = i == 1 && bNonidealComponent1 && !bMovingHat;
+        if (switchFrame) {
+            UseMovingHat();
+        }
         SolveSlot(window, i, loadings[i], fractions[i]);
+        if (switchFrame && fixedGrid) {
+            UseFixedGrid();
+        } else if (switchFrame) {
+            bMovingHat = 0;
+        }
         St().pProgressWindow = nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "lamm/global_fe_integrals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -207,4 +208,56 @@ double MovingHatElementB(const double* x, int N, int i, int j, bool outflow) {
 
 double MovingHatElementVec(const double* x, int N, int i) {
     return HatIntegralRange(x, N, i, N);
+}
+
+namespace {
+
+// The value and slope of the local hat p of [a, b] at r.
+double HatValue(Local p, double a, double b, double r) {
+    return p == Local::L ? (b - r) / (b - a) : (r - a) / (b - a);
+}
+double HatSlope(Local p, double a, double b) {
+    return p == Local::L ? -1 / (b - a) : 1 / (b - a);
+}
+
+// Three-point Gauss-Legendre on [a, b]: exact for the polynomials of degree
+// up to five that the triple integrals are on one element.
+template <typename F>
+double Gauss3(double a, double b, F f) {
+    const double mid = (a + b) / 2, half = (b - a) / 2;
+    const double u = half * std::sqrt(0.6);
+    return half * (5 * f(mid - u) + 8 * f(mid) + 5 * f(mid + u)) / 9;
+}
+
+// The sum over the elements [x_e, x_e+1] that hold i, j and k of f on them.
+template <typename F>
+double SumOverTriple(const double* x, int N, int i, int j, int k, F f) {
+    const int lo = std::min(i, std::min(j, k));
+    const int hi = std::max(i, std::max(j, k));
+    if (lo < 1 || hi > N || hi - lo > 1) {
+        return 0;
+    }
+    double sum = 0;
+    for (int e = std::max(1, hi - 1); e <= lo && e + 1 <= N; ++e) {
+        sum += f(x[e], x[e + 1], LocalOf(i, e), LocalOf(j, e), LocalOf(k, e));
+    }
+    return sum;
+}
+
+}  // namespace
+
+double HatTripleSedR2(const double* x, int N, int i, int j, int k) {
+    return SumOverTriple(x, N, i, j, k, [](double a, double b, Local pi, Local pj, Local pk) {
+        const double slope = HatSlope(pi, a, b);
+        return Gauss3(a, b, [&](double r) {
+            return r * r * HatValue(pk, a, b, r) * slope * HatValue(pj, a, b, r);
+        });
+    });
+}
+
+double HatTripleDiffR(const double* x, int N, int i, int j, int k) {
+    return SumOverTriple(x, N, i, j, k, [](double a, double b, Local pi, Local pj, Local pk) {
+        const double slopes = HatSlope(pi, a, b) * HatSlope(pj, a, b);
+        return Gauss3(a, b, [&](double r) { return r * HatValue(pk, a, b, r) * slopes; });
+    });
 }

@@ -36,3 +36,9 @@ double MovingHatElementA(const double* x, int N, int i, int j);
 double MovingHatElementB(const double* x, int N, int i, int j, bool outflow);
 // ∫ x phi_i.
 double MovingHatElementVec(const double* x, int N, int i);
+
+// The triple integrals of the hat-grid solver, whose s and D vary linearly
+// between nodes: ∫ x^2 phi_k phi_i' phi_j and ∫ x phi_k phi_i' phi_j', over the
+// elements that hold all three nodes (0 where none does).
+double HatTripleSedR2(const double* x, int N, int i, int j, int k);
+double HatTripleDiffR(const double* x, int N, int i, int j, int k);

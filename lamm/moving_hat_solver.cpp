@@ -14,6 +14,7 @@
 #include "lamm/global_solver_hooks.h"
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_tridiag.h"
+#include "lamm/moving_hat_frame.h"
 #include "lamm/moving_hat_state.h"
 #include "lamm/tridiagonal_product.h"
 #include "numerics/error_box.h"
@@ -23,7 +24,7 @@
 
 MovingHatStateRecord MovingHatState;
 
-namespace {
+namespace moving_hat_frame {
 
 constexpr int kMinGridPoints = 4;
 constexpr double kNoPeriod = 1e10;
@@ -57,7 +58,7 @@ bool Outflow() {
     return bBackDiffusionOff != 0;
 }
 
-void BindBlock() {
+void BindMovingHatBlock() {
     LammSolverArraysRecord& a = LammSolverArrays;
     MovingHatStateRecord& h = Hs();
     double** b = a.pHatBlock;
@@ -162,7 +163,7 @@ void MakeMovingHatGrid() {
     }
 }
 
-void SetEndWeights() {
+void SetMovingHatEndWeights() {
     const double* x = X();
     const int N = GridN();
     const double m = Mn(), b = Bt();
@@ -191,7 +192,7 @@ void InitMovingHatMatrices() {
             At(Mass(), i, j) = MovingHatElementC(x, N, i, j);
         }
     }
-    SetEndWeights();
+    SetMovingHatEndWeights();
 }
 
 void SetHatEnds(double tau) {
@@ -666,7 +667,7 @@ double MovingHatStep() {
 
 // After an early end the profile no longer changes: the frame is frozen at
 // the present radii so that the scans still ahead see them.
-void FreezeFrame() {
+void FreezeMovingHatFrame() {
     UpdateMovingHatGrid();
     for (int i = 1; i <= GridN(); ++i) {
         X()[i] = LammSolverArrays.pRadius[i];
@@ -674,7 +675,9 @@ void FreezeFrame() {
     Hs().dHatRate = 0;
 }
 
-}  // namespace
+}  // namespace moving_hat_frame
+
+using namespace moving_hat_frame;
 
 void UpdateMovingHatGrid() {
     const MovingHatStateRecord& h = Hs();
@@ -725,7 +728,7 @@ void RunLammMovingHat() {
     h.fStepChange = 1;
     h.dFactoredDt = 0;
     h.nTolHalvings = 0;
-    BindBlock();
+    BindMovingHatBlock();
     InitMovingHatMatrices();
     s.dDt = 1;
     h.dHatDt = dSGrid == 0 ? s.dStepTolerance : s.dStepTolerance * h.dHatPeriod;
@@ -762,7 +765,7 @@ void RunLammMovingHat() {
         }
     }
     if (endedEarly && !s.bSolverFailed && !s.bDiscretizationError) {
-        FreezeFrame();
+        FreezeMovingHatFrame();
         s.bContinue = 1;
         HandLastProfileToRemainingScans();
         s.bContinue = 0;

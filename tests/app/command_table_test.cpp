@@ -91,6 +91,7 @@ const BuiltCommand kBuilt[] = {
     {275, &TXLAWindow::CmModelContiS},
     {276, &TXLAWindow::CmCalcSofMSphere},
     {283, &TXLAWindow::CmSubtractBlankScan},
+    {284, &TXLAWindow::CmModelSedEqBuoyantMass},
     {287, &TXLAWindow::CmRemoveFringeJumps},
     {289, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
     {294, &TXLAWindow::CmRegularizationSecondDerivative},

@@ -252,3 +252,23 @@ TEST_F(ModelCommands, OnlyTheBuiltModelItemsAreEnabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelCommands, TheEquilibriumExponentialModelSelectsItselfWithBothNoiseFits) {
+    bModelDiscreteSpecies = 1;
+    FitControl.bFitTINoise = 0;
+    bFitRINoise = 0;
+    Command(284);
+    EXPECT_EQ(bModelSedEq[0], 1);
+    EXPECT_EQ(bModelDiscreteSpecies, 0);
+    EXPECT_EQ(FitControl.bFitTINoise, 1);
+    EXPECT_EQ(bFitRINoise, 1);
+    // Chosen again it leaves the noise choice alone.
+    FitControl.bFitTINoise = 0;
+    Command(284);
+    EXPECT_EQ(FitControl.bFitTINoise, 0);
+    EXPECT_EQ(bModelSedEq[0], 1);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -391,6 +392,64 @@ TEST_F(SpeciesLoop, EquilibriumKernelsAreTheExponentialWithTheMeanLoading) {
     for (int j = 1; j <= pnPoints[2]; j += 23) {
         EXPECT_FLOAT_EQ(ppFit[2][j], 0.9f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The largest rms difference of two sets of fits over the fitting window of
+// the scans (the pile-up at the bottom lies beyond it).
+double WorstScanRms(const std::vector<std::vector<float>>& a,
+                    const std::vector<std::vector<float>>& b) {
+    double worst = 0;
+    for (int k = 1; k <= nScans; ++k) {
+        double sum = 0;
+        for (int j = piFitFirst[k]; j <= piFitLast[k]; ++j) {
+            sum += (a[k][j - 1] - b[k][j - 1]) * (a[k][j - 1] - b[k][j - 1]);
+        }
+        worst = std::max(worst, std::sqrt(sum / (piFitLast[k] - piFitFirst[k] + 1)));
+    }
+    return worst;
+}
+
+TEST_F(SpeciesLoop, AnInteractingFirstComponentStepsOnTheMovingFrameWithItsNonideality) {
+    SetSpecies(1, 1, 6, 4.4f);
+    ASSERT_TRUE(Simulate());
+    const auto plain = Fits();
+    const int points = LammSolverState.nGridPoints;
+
+    // Without nonideality the component is the species itself; the fixed
+    // grid stays the other species' solver.
+    bNonidealComponent1 = 1;
+    ExtraSlot20.fValue = -8;
+    ExtraSlot21.fValue = -8;
+    ClearFitsForTest();
+    ASSERT_TRUE(Simulate());
+    const auto ideal = Fits();
+    EXPECT_LT(WorstScanRms(ideal, plain), 2e-3);
+    RecordProperty("interacting_component_rms", std::to_string(WorstScanRms(ideal, plain)));
+    EXPECT_EQ(bClaverie, 1);
+    EXPECT_EQ(bMovingHat, 0);
+    EXPECT_EQ(bFixedTimeStep, 0);
+    EXPECT_EQ(bModelNonidealSingle, 0);
+    EXPECT_EQ(LammSolverArrays.pAssocBlock[1], nullptr);
+    EXPECT_EQ(LammSolverState.nAllocatedPoints, points);
+
+    // Repulsive nonideality (ks = 1 per unit of the loading) slows the
+    // boundary: behind its midpoint less has left.
+    ExtraSlot20.fValue = 0;
+    ClearFitsForTest();
+    ASSERT_TRUE(Simulate());
+    const auto slowed = Fits();
+    const std::vector<float>& last = plain[nScans];
+    std::size_t mid = 0;
+    while (mid < last.size() && last[mid] < 0.5f * last[last.size() / 2 + 100]) {
+        ++mid;
+    }
+    ASSERT_LT(mid, last.size());
+    EXPECT_GT(slowed[nScans][mid], plain[nScans][mid] + 0.05f);
+    bNonidealComponent1 = 0;
 }
 
 }  // namespace

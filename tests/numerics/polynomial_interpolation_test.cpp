@@ -67,4 +67,23 @@ TEST(Polint, NoPointsAreReported) {
     EXPECT_EQ(y, -999);
 }
 
+TEST(Polint, TheDoubleTwinExtrapolatesToDoublePrecision) {
+    // The quartic 1 + x - 2x^3 + x^4/3 through five points is reproduced at
+    // 0 beyond float precision.
+    std::vector<double> xa = {0.5, 0.25, 0.125, 1.0, 0.0625};
+    std::vector<double> ya;
+    const auto f = [](double x) { return 1 + x - 2 * x * x * x + x * x * x * x / 3; };
+    for (double x : xa) {
+        ya.push_back(f(x));
+    }
+    double y = 0, dy = 0;
+    ASSERT_TRUE(dpolint(xa.data() - 1, ya.data() - 1, 5, 0.0, &y, &dy));
+    EXPECT_NEAR(y, 1.0, 1e-14);
+    // Two equal abscissae are reported like the float routine's.
+    platform::headless::Session session;
+    xa[1] = xa[0];
+    EXPECT_FALSE(dpolint(xa.data() - 1, ya.data() - 1, 5, 0.0, &y, &dy));
+    EXPECT_TRUE(session.shownBox("Error in routine polint")) << session.transcriptText();
+}
+
 }  // namespace

@@ -1,0 +1,3 @@
+#include "state/association_params.h"
+
+AssociationParamsRecord AssocParams;
