@@ -56,7 +56,7 @@ constexpr CommandEntry kCommands[] = {
     {225, kHelpTest, nullptr},  // CmSaveEquilibriumData
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
-    {634, kHelpTest, nullptr},    // CmSubtractConstant
+    {634, kHelpTest, &TXLAWindow::CmSubtractConstant},
     {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
     {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
     {234, kHelpTest, nullptr},    // CmPrint
@@ -96,11 +96,11 @@ constexpr CommandEntry kCommands[] = {
     {457, kNoHelpTest, nullptr},  // CmRescaleDistributionPlot
     {458, kNoHelpTest, nullptr},  // CmFullscaleDistributionPlot
     {460, kNoHelpTest, nullptr},  // CmDifferentialToIntegral
-    {208, kHelpTest, nullptr},    // CmFullRange
+    {208, kHelpTest, &TXLAWindow::CmFullRange},
     {257, kHelpTest, nullptr},    // CmUpdateDisplay
     {209, kHelpTest, nullptr},    // CmShowResiduals
     {211, kNoHelpTest, nullptr},  // CmDataMarkSize
-    {210, kHelpTest, nullptr},    // CmToggleMouseReadout
+    {210, kHelpTest, &TXLAWindow::CmToggleMouseReadout},
     {232, kHelpTest, nullptr},    // CmShowData
     {207, kHelpTest, nullptr},    // CmSetRange
     {608, kNoHelpTest, nullptr},  // CmShowPeakMw
@@ -187,7 +187,7 @@ constexpr CommandEntry kCommands[] = {
     {868, kNoHelpTest, &TXLAWindow::CmFlagStrongGradients},
     {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets},
     {581, kHelpTest, &TXLAWindow::CmExcludeRegion},
-    {287, kHelpTest, nullptr},  // CmRemoveFringeJumps
+    {287, kHelpTest, &TXLAWindow::CmRemoveFringeJumps},
     {265, kHelpTest, &TXLAWindow::CmSetNColumns},
     {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan},
     {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData},
@@ -195,11 +195,11 @@ constexpr CommandEntry kCommands[] = {
     {240, kHelpTest, &TXLAWindow::CmSetMeniscusBottomFitLimits},
     {218, kNoHelpTest, &TXLAWindow::CmSetVRho},
     {219, kHelpTest, &TXLAWindow::CmSetPolynomOrder},
-    {220, kHelpTest, nullptr},  // CmEliminateInterferenceOffset
-    {508, kHelpTest, nullptr},  // CmSubtractTiNoise
-    {509, kHelpTest, nullptr},  // CmSubtractRiNoise
-    {519, kHelpTest, nullptr},  // CmSubtractAllNoise
-    {607, kHelpTest, nullptr},  // CmRestoreTiNoise
+    {220, kHelpTest, &TXLAWindow::CmEliminateInterferenceOffset},
+    {508, kHelpTest, &TXLAWindow::CmSubtractTiNoise},
+    {509, kHelpTest, &TXLAWindow::CmSubtractRiNoise},
+    {519, kHelpTest, &TXLAWindow::CmSubtractAllNoise},
+    {607, kHelpTest, &TXLAWindow::CmRestoreTiNoise},
     {264, kHelpTest, &TXLAWindow::CmEliminateJitter},
     {826, kNoHelpTest, &TXLAWindow::CmSimplexAlgorithm},
     {825, kNoHelpTest, &TXLAWindow::CmSimulatedAnnealing},
@@ -259,7 +259,7 @@ constexpr CommandEntry kCommands[] = {
     {648, kNoHelpTest, &TXLAWindow::CmMultipleThreads},
     {829, kNoHelpTest, &TXLAWindow::CmSuppressBaselineCorrelation},
     {646, kNoHelpTest, &TXLAWindow::CmCopyScreenshot},
-    {837, kNoHelpTest, nullptr},  // CmMouseSliding
+    {837, kNoHelpTest, &TXLAWindow::CmMouseSliding},
     {249, kNoHelpTest, &TXLAWindow::CmShowHelp},
     {867, kNoHelpTest, &TXLAWindow::CmDiagnosticsOutput},
     {268, kHelpTest, &TXLAWindow::ShowHelpPrompt},

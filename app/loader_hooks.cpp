@@ -56,6 +56,13 @@ void InstallWindowLoadHooks() {
     };
     LoadHooks.requestRedraw = [](TXLAWindow* window) { window->RequestRedraw(); };
     LoadHooks.showNoData = [](TXLAWindow* window) { window->ShowNoData(); };
+    LoadHooks.showNoiseButtons = [](TXLAWindow* window, bool show) {
+        if (show) {
+            window->CreateNoiseButtons();
+        } else {
+            window->DeleteNoiseButtons();
+        }
+    };
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
     LoadHooks.releaseContinuousAnalysis = ReleaseContinuousAnalysis;

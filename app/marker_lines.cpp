@@ -6,8 +6,10 @@
 #include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "equilibrium/mstar_state.h"
 #include "plot/main_plots.h"
 #include "plot/winplot.h"
+#include "state/buffer_sed_params.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
@@ -34,9 +36,15 @@ void DrawInPixels(platform::Canvas& dc, const platform::Pen& pen, platform::Rast
     dc.restore();
 }
 
+// The band's bottom: the data plot's, or the M* display's signal plot's.
+int BandBottom() {
+    constexpr int kMstarBandBottom = 450;
+    return bEqDisplayActive ? kMstarBandBottom : CurrentPlots.iDataPlotBottom;
+}
+
 void BandLine(platform::Canvas& dc, int x, float clientHeight) {
     dc.moveTo({x, PixelsOfLayoutY(CurrentPlots.iPlotTop, clientHeight)});
-    dc.lineTo({x, PixelsOfLayoutY(CurrentPlots.iDataPlotBottom, clientHeight)});
+    dc.lineTo({x, PixelsOfLayoutY(BandBottom(), clientHeight)});
 }
 
 platform::Pen SolidPen(platform::Rgb color) {
@@ -66,7 +74,7 @@ void DrawMarkerLines(platform::Canvas& dc, int x, platform::Rgb color, int nDash
         return;
     }
     const double top = CurrentPlots.iPlotTop;
-    const double step = (CurrentPlots.iDataPlotBottom - top) / (2.0 * nDashes + 1.0);
+    const double step = (BandBottom() - top) / (2.0 * nDashes + 1.0);
     DrawInPixels(dc, SolidPen(color), platform::RasterOp::Copy, [&] {
         for (int i = 1; i <= nDashes; ++i) {
             dc.moveTo({x, PixelsOfLayoutY(top + (2 * i - 2) * step, clientHeight)});
@@ -105,6 +113,11 @@ void DrawDataPlotMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::S
     const bool radialMarkers = set == MarkerSet::Replay || !bDlsData;
     if (radialMarkers) {
         marker(Meniscus.fValue, MarkerLines.bHideMeniscus, MarkerLines.crMeniscus);
+        if (BufferSedParams.bBufferMismatchOn && BufferSedParams.bMeniscusMismatch &&
+            Meniscus.fValue != 0) {
+            marker(static_cast<float>(Meniscus.fValue - BufferSedParams.dMeniscusDifference),
+                   MarkerLines.bHideReferenceMeniscus, MarkerLines.crReferenceMeniscus);
+        }
     }
     if (set == MarkerSet::Paint && radialMarkers) {
         range(FitControl.fMeniscusMax);

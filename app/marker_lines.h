@@ -3,7 +3,7 @@
 // the dashed lines of a variation range, the inverting cursor line of a radius
 // being picked and the inverting rubber-band rectangle. All take window pixel
 // coordinates; a line spans the data plot's band (layout units 50 to 475 of
-// 1000) converted with the client height.
+// 1000; 50 to 450 in the M* display) converted with the client height.
 #pragma once
 
 #include <cstdint>

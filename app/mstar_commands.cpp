@@ -1,5 +1,5 @@
 // The main window's commands of the M* display: entering it (896), the three
-// clipboard copies of one scan's columns (918-920), and leaving it with Esc.
+// clipboard copies of one scan's columns (918-920); Esc leaves it (app/plot_keyboard.cpp).
 #include <cmath>
 #include <vector>
 
@@ -13,7 +13,6 @@
 #include "numerics/number_prompts.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "state/run_state.h"
 
 namespace {
 
@@ -148,16 +147,5 @@ void TXLAWindow::CmCopyMavgData() {
         CopyPair(signal, ppMwappOfFit[i], piMstarMeniscus[i] + 1, piMstarBottom[i] - 1,
                  "c vs fit of Mapp(c) [c(M)-based] is in clipboard - paste before continuing",
                  kCaption);
-    }
-}
-
-void TXLAWindow::EvChar(const platform::Message& message) {
-    constexpr int kEsc = 27;
-    if (bRunInProgress || bFitInProgress) {
-        bAbortComputation = 1;
-        return;
-    }
-    if (message.code == kEsc && MstarDisplayShown()) {
-        LeaveMstarDisplay();
     }
 }

@@ -93,6 +93,7 @@ void InitProgramPaths() {
     szNonIdCtotScratch = szTempFolder + "ppNonIdCtotTable.dat";
     szIntegrRangeFile = szProgramFolder + "integratrangefile.txt";
     szIntegrRangeFile2 = szIntegrRangeFile;
+    szMLResultFile = szProgramFolder + "mlfitresult.txt";
 }
 
 void NoteMissingSibling() {

@@ -7,8 +7,10 @@
 #include "app/command_table.h"
 #include "app/menu_resource.h"
 #include "app/params_dialog.h"
+#include "app/plot_mouse_state.h"
 #include "app/preference_file.h"
 #include "app/program_paths.h"
+#include "app/window_buttons.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"
@@ -25,15 +27,15 @@ struct MessageEntry {
 };
 
 constexpr MessageEntry kWindowMessages[] = {
-    {platform::Msg::KeyDown, nullptr},  // EvKeyDown
+    {platform::Msg::KeyDown, &TXLAWindow::EvKeyDown},
     {platform::Msg::Char, &TXLAWindow::EvChar},
-    {platform::Msg::LButtonDown, nullptr},    // EvLButtonDown
-    {platform::Msg::LButtonUp, nullptr},      // EvLButtonUp
-    {platform::Msg::RButtonDown, nullptr},    // EvRButtonDown
-    {platform::Msg::RButtonUp, nullptr},      // EvRButtonUp
-    {platform::Msg::MouseMove, nullptr},      // EvMouseMove
-    {platform::Msg::RButtonDblClk, nullptr},  // EvRButtonDblClk
-    {platform::Msg::LButtonDblClk, nullptr},  // EvLButtonDblClk
+    {platform::Msg::LButtonDown, &TXLAWindow::EvLButtonDown},
+    {platform::Msg::LButtonUp, &TXLAWindow::EvLButtonUp},
+    {platform::Msg::RButtonDown, &TXLAWindow::EvRButtonDown},
+    {platform::Msg::RButtonUp, &TXLAWindow::EvRButtonUp},
+    {platform::Msg::MouseMove, &TXLAWindow::EvMouseMove},
+    {platform::Msg::RButtonDblClk, &TXLAWindow::EvRButtonDblClk},
+    {platform::Msg::LButtonDblClk, &TXLAWindow::EvLButtonDblClk},
     {platform::Msg::Size, &TXLAWindow::EvSize},
     {platform::Msg::EnterIdle, &TXLAWindow::EvEnterIdle},
     {platform::Msg::DropFiles, &TXLAWindow::EvDropFiles},
@@ -61,6 +63,8 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     InitFileDialogRecords();
     InitParamsBoxTransfer(TParamsBoxTransfer);
     EmptyZoomStack();
+    ResetPlotMouseState();
+    DeleteAllWindowButtons();
     const bool preferencesExist = platform::fileExists(szPrefsFile);
     ReadProgramPreferences();
     if (!preferencesExist) {

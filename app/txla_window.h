@@ -67,6 +67,62 @@ class TXLAWindow : public platform::WindowHandler {
     // mode, so that it shows its help instead of acting.
     void EvEnterIdle(const platform::Message& message);
 
+    // --- mouse and keys on the plots ---------------------------------------------
+    // Left button: buttons, picking and dragging marker lines, the scan-point
+    // read-out (app/marker_drag.cpp); the slide after a release.
+    void EvLButtonDown(const platform::Message& message);
+    void EvLButtonUp(const platform::Message& message);
+    void EndLineDrag();
+    // Applies (commit) or discards the position of the picked line
+    // (app/apply_dragged_line.cpp).
+    void ApplyDraggedLine(bool commit);
+    // Right button and pointer moves: the zoom rectangle, dragging, hover and
+    // the scan-name label (app/rubber_band.cpp).
+    void EvRButtonDown(const platform::Message& message);
+    void EvRButtonUp(const platform::Message& message);
+    void EvMouseMove(const platform::Message& message);
+    // Arrow keys move the picking cursor; Esc, Enter and Tab decide
+    // (app/plot_keyboard.cpp). EvChar is also called with 13 or 27 directly.
+    void EvKeyDown(const platform::Message& message);
+    void EvChar(const platform::Message& message);
+    void EvChar(int key);
+    // Keyboard placements and the zoom back (app/plot_double_clicks.cpp).
+    void EvLButtonDblClk(const platform::Message& message);
+    void EvRButtonDblClk(const platform::Message& message);
+    // Whether window y lies in the data plot's band (1) or not (0), and in
+    // the distribution plot's (never while there is none).
+    int IsInDataPlot(int x, int y) const;
+    bool IsInDistributionPlot(int x, int y) const;
+    // Replays the data plot with its markers into the window, except while a
+    // series runs.
+    void RedrawDataPlot();
+    // The data plot's own redraw (plot/main_plots.h), which the members reach
+    // by the same name.
+    void RedrawDataPlot(bool rescale);
+    // On-screen buttons (app/window_buttons.cpp).
+    void CreateNoiseButtons();
+    void DeleteNoiseButtons();
+    void OnRemoveNoiseButton();
+    void OnRestoreNoiseButton();
+    void ShowLineDecisionButtons(int x, int y);
+    void DeleteLineDecisionButtons();
+    void OnLineDecisionButton(int commit);
+    void ShowScanPointMenu(int x, int y, int position);
+    void CloseScanPointMenu();
+    void OnScanPointMenuButton(int which);
+    void ShowScanEditButtons(int x, int y, bool onRight);
+    void CloseScanEditButtons();
+    void OnScanEditButton(int which);
+    void ShowScanNameLabel(int position, int x, int y);
+    void HideScanNameLabel();
+    // Removes a scan (storage index) from the loaded set and reloads the set
+    // without it; its file stays (app/scan_deletion.cpp).
+    void DeleteScan(int s);
+    // Full Range (208), the scan-name labels (210) and mouse sliding (837).
+    void CmFullRange();
+    void CmToggleMouseReadout();
+    void CmMouseSliding();
+
     // --- services -------------------------------------------------------------
     // Repaints the whole client area, except while a series runs.
     void RequestRedraw();
@@ -130,7 +186,6 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCopyMstarData();
     void CmCopyLncData();
     void CmCopyMavgData();
-    void EvChar(const platform::Message& message);
     // Light-scattering tools (app/dls_commands.cpp).
     void CmSaveMeanDlsData();
     void CmToggleG1G2();

@@ -5,6 +5,7 @@
 #include "app/marker_lines.h"
 #include "app/mstar_window.h"
 #include "app/txla_window.h"
+#include "app/window_buttons.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
@@ -172,6 +173,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     } else {
         PaintDataDisplay(dc, client);
         PaintDistributionPlot(dc);
+        PlayWindowButtons(dc);
     }
     dc.restore();
     return true;

@@ -1,11 +1,14 @@
-// One simplex fit of the discrete-species model to a velocity run made by the
+// One fit of the discrete-species model to a velocity run made by the
 // simulation with seeded noise (one species, s 4.4 S, D 6.0e-7 cm^2/s,
 // loading 1, 50000 rpm, meniscus 6.0 and bottom 7.2 cm, 30 scans 300 s apart,
 // points every 0.003 cm, fitting limits 6.05 to 7.15 cm, noise 0.005), from
-// s 4.0 and D 5.0 with the loading solved linearly; and the same with both
-// systematic noises added to the data and fitted. Counters: the simulations
-// (nFitSims) and simplex runs (nFitRounds) of a fit, and "outside_sim", the
-// share of a fit's time spent outside RunDiscreteSed.
+// s 4.0 and D 5.0 with the loading solved linearly, by the simplex, by
+// Marquardt-Levenberg and by a short annealing schedule (3 temperatures of
+// 100 iterations) with its final Marquardt-Levenberg fit; and the simplex fit
+// with both systematic noises added to the data and fitted. Counters: the
+// simulations of a fit (all of them, the final fit of an annealing run
+// included), the rounds of its last optimizer (nFitRounds) and
+// "outside_sim", the share of a fit's time spent outside RunDiscreteSed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -132,6 +135,18 @@ void StartValues() {
     CollectModelParams();
 }
 
+enum Optimizer { kSimplex = 0, kMarquardtLevenberg = 1, kAnnealing = 2 };
+
+void ChooseOptimizer(int optimizer) {
+    FitControl.bAlgSimplex = optimizer == kSimplex;
+    FitControl.bAlgML = optimizer == kMarquardtLevenberg;
+    FitControl.bAlgAnnealing = optimizer == kAnnealing;
+    FitControl.nAnnealTemperatures = 3;
+    FitControl.nAnnealItersPerT = 100;
+    FitControl.bAnnealFinalML = 1;
+    FitControl.bAnnealFinalSimplex = 0;
+}
+
 void FitDiscreteSpecies(benchmark::State& state) {
     platform::headless::Session session;
     InitLinearFitArrays();
@@ -142,7 +157,9 @@ void FitDiscreteSpecies(benchmark::State& state) {
     bool inSimulation = false;
     Clock::time_point simulationStart;
     double simulationSeconds = 0;
+    int simulations = 0;
     SimulationHooks.reapplyNonlinearDetection = [&](bool atStart) {
+        simulations += atStart ? 0 : 1;
         if (atStart && !inSimulation) {
             inSimulation = true;
             simulationStart = Clock::now();
@@ -155,16 +172,19 @@ void FitDiscreteSpecies(benchmark::State& state) {
         }
     };
     SimulatedRun run(state.range(0) != 0);
+    const FitControlRecord settings = FitControl;
+    ChooseOptimizer(static_cast<int>(state.range(1)));
     double sims = 0, rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         StartValues();
         SeedGaussianDeviate(5);
         simulationSeconds = 0;
+        simulations = 0;
         state.ResumeTiming();
         const auto start = Clock::now();
         benchmark::DoNotOptimize(FitDiscreteModel(nullptr));
-        sims += FitControl.nFitSims;
+        sims += simulations;
         rounds += FitControl.nFitRounds;
         state.counters["outside_sim"] = 1 - simulationSeconds / Seconds(Clock::now() - start);
     }
@@ -175,11 +195,14 @@ void FitDiscreteSpecies(benchmark::State& state) {
     state.counters["D"] = DiscreteSpecies.pMOrD[1];
     state.counters["loading"] = fSpeciesLoading[1];
     SimulationHooks = SimulationHooksRecord{};
+    FitControl = settings;
 }
 BENCHMARK(FitDiscreteSpecies)
-    ->ArgNames({"both_noises"})
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"both_noises", "optimizer"})
+    ->Args({0, kSimplex})
+    ->Args({1, kSimplex})
+    ->Args({0, kMarquardtLevenberg})
+    ->Args({0, kAnnealing})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

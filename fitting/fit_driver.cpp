@@ -6,11 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "data/load_hooks.h"
+#include "fitting/annealing_fit.h"
 #include "fitting/discrete_simulation.h"
+#include "fitting/fit_driver_support.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/fit_prerequisites.h"
-#include "fitting/fit_window_hooks.h"
+#include "fitting/ml_fit.h"
 #include "fitting/nelder_mead.h"
 #include "fitting/rmsd.h"
 #include "fitting/simulation_hooks.h"
@@ -33,10 +34,6 @@ namespace {
 constexpr float kStoppedValue = 1e10f;
 constexpr float kSimplexTolerance = 0.0005f;
 
-void Log(TXLAWindow* window, const char* text) {
-    CallHook(FitWindowHooks.writeDebugLog, window, std::string(text));
-}
-
 void DrawProgress() {
     const FitControlRecord& f = FitControl;
     char text[96];
@@ -57,38 +54,6 @@ void DrawProgress() {
     }
     platform::mainWindow().clientCanvas()->textOut({10, 30}, text);
 }
-
-// The simplex and its values, freed on every return.
-struct Simplex {
-    explicit Simplex(int n) : n(n), rows(matrix(1, n + 1, 1, n)), values(vector(1, n + 1)) {}
-    ~Simplex() {
-        free_matrix(rows, 1, n + 1, 1, n);
-        free_vector(values, 1, n + 1);
-    }
-    Simplex(const Simplex&) = delete;
-    Simplex& operator=(const Simplex&) = delete;
-
-    void Evaluate(TXLAWindow* window) {
-        for (int i = 1; i <= n + 1; ++i) {
-            values[i] = SimplexSim(rows[i], window);
-        }
-    }
-    void Minimize(TXLAWindow* window, int* counter) {
-        NelderMeadMinimize(window, rows, values, n, kSimplexTolerance, SimplexSim, counter);
-    }
-    // Row and value of the best vertex moved to row 1.
-    void BestToFirstRow() {
-        const int best = BestVertex(values, n);
-        std::swap(values[1], values[best]);
-        for (int j = 1; j <= n; ++j) {
-            std::swap(rows[1][j], rows[best][j]);
-        }
-    }
-
-    int n;
-    float** rows;
-    float* values;
-};
 
 // A change small enough for two runs to agree: relative to the magnitude of
 // the previous value, or the value itself (times share) after a previous 0.
@@ -115,35 +80,9 @@ bool SimplexRunsAgree(float rmsd, float previousRmsd, const std::vector<Remember
     return true;
 }
 
-namespace {
-
-// Restores the window's run state when the driver returns.
-class FitRunScope {
-  public:
-    FitRunScope() : interactive_(bInteractiveRun) {
-        FitControl.bFitRunning = 1;
-        bInteractiveRun = 0;
-    }
-    ~FitRunScope() {
-        FitControl.bFitRunning = 0;
-        bInteractiveRun = interactive_;
-    }
-    FitRunScope(const FitRunScope&) = delete;
-    FitRunScope& operator=(const FitRunScope&) = delete;
-
-  private:
-    std::uint8_t interactive_;
-};
-
-void RequestRedraw(TXLAWindow* window) {
-    CallHook(SimulationHooks.requestRedraw, window);
-}
-
-}  // namespace
-
 float SimplexSim(float* vector, TXLAWindow* window) {
     FitControlRecord& f = FitControl;
-    Log(window, "\nEnter SimplexSim");
+    FitLog(window, "\nEnter SimplexSim");
     if (f.bStopFit) {
         return kStoppedValue;
     }
@@ -171,15 +110,19 @@ float SimplexSim(float* vector, TXLAWindow* window) {
         f.bStopFit = 1;
     }
     const float rmsd = CalculateRmsd();
-    Log(window, " --> SimplexSim DONE");
+    FitLog(window, " --> SimplexSim DONE");
     return rmsd;
 }
 
 bool FitDiscreteModel(TXLAWindow* window) {
-    // The one place where the optimizer is chosen (FitControl.bAlgAnnealing
-    // with fAnnealT > 0: annealing; bAlgML, or an annealing run ending with
-    // Marquardt-Levenberg: Marquardt-Levenberg). Neither is in this build:
-    // every choice falls through to the simplex.
+    const FitControlRecord& f = FitControl;
+    if (f.bAlgAnnealing && f.fAnnealT > 0) {
+        return SimulatedAnnealingFit(window);
+    }
+    // fAnnealT is 0 only while an annealing run hands over to its final fit.
+    if (f.bAlgML || (f.bAlgAnnealing && f.bAnnealFinalML && f.fAnnealT == 0)) {
+        return MLOptimize(window);
+    }
     return SimplexFitDiscreteModel(window);
 }
 
@@ -191,7 +134,7 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
     if (!CheckFitPrerequisites(window)) {
         return false;
     }
-    RequestRedraw(window);
+    RequestFitRedraw(window);
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = 0;
     int counter = 0;
@@ -201,11 +144,16 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
     if (n == 0) {
         return true;
     }
-    Simplex simplex(n);
+    DiscreteSimplex simplex(n);
+    const auto objective = [window](float* x) { return SimplexSim(x, window); };
+    const auto minimize = [&] {
+        NelderMeadMinimize(window, simplex.rows, simplex.values, n, kSimplexTolerance, SimplexSim,
+                           &counter);
+    };
     CurrentTrialVector(simplex.rows[1]);
     InitSimplex(n, simplex.rows);
-    simplex.Evaluate(window);
-    simplex.Minimize(window, &counter);
+    simplex.Evaluate(objective);
+    minimize();
     simplex.BestToFirstRow();
     WriteBackTrialVector(simplex.rows[1], n);
     float previousRmsd = simplex.values[1];
@@ -214,8 +162,8 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
         // Every run starts around the best vertex found so far, also after a
         // collapse or the evaluation limit, so that a restart never loses it.
         InitSimplex(n, simplex.rows);
-        simplex.Evaluate(window);
-        simplex.Minimize(window, &counter);
+        simplex.Evaluate(objective);
+        minimize();
         simplex.BestToFirstRow();
         WriteBackTrialVector(simplex.rows[1], n);
         const std::vector<RememberedParameter> now = RememberParameters();
@@ -236,7 +184,7 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
     if (f.bSaveTmpParams) {
         TmpSaveBestParams(window, false);
     }
-    RequestRedraw(window);
+    RequestFitRedraw(window);
     RedrawAfterFit(window);
     return true;
 }

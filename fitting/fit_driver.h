@@ -1,7 +1,8 @@
 // The fit of the discrete-species models to all loaded scans: the objective
 // SimplexSim (trial vector in, rmsd out) and the driver FitDiscreteModel,
-// which chooses the optimizer and, for the simplex, repeats Nelder-Mead runs
-// until two successive runs agree.
+// which chooses the optimizer (fitting/annealing_fit.h, fitting/ml_fit.h, or
+// the simplex fit here, which repeats Nelder-Mead runs until two successive
+// runs agree).
 #pragma once
 
 #include <vector>
@@ -19,9 +20,12 @@ float SimplexSim(float* vector, TXLAWindow* window);
 
 // The fit of the selected discrete model. False when the checks before a fit
 // refuse it, true otherwise (also when nothing is floated, which returns at
-// once with the model unchanged). The optimizer is chosen in one place:
-// simulated annealing and Marquardt-Levenberg are not part of this build
-// yet, so every choice runs the simplex fit.
+// once with the model unchanged). The optimizer is chosen here alone:
+// simulated annealing while FitControl.bAlgAnnealing and fAnnealT > 0;
+// Marquardt-Levenberg while bAlgML, or as the final fit of an annealing run
+// (fAnnealT 0) with bAnnealFinalML; the simplex fit otherwise, also as an
+// annealing run's final simplex fit. Marquardt-Levenberg also returns false
+// when it was stopped or its arrays could not be had.
 bool FitDiscreteModel(TXLAWindow* window);
 
 // Repeated Nelder-Mead runs (ftol 0.0005), each restarted around the best

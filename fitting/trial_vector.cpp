@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "data/data_set.h"
+#include "fitting/ml_workspace.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/random_numbers.h"
 #include "state/buffer_sed_params.h"
@@ -28,6 +29,26 @@ enum class Rule {
 };
 // The repair of PackFloatingParams.
 enum class Repair { None, SampleD, RelativeConc, ReferenceD };
+// The repair of UnpackFloatingParams, which writes a best point back.
+enum class BestRepair {
+    None,
+    NotNegativeInVector,    // negative becomes 0, also in the vector
+    ConeRadius,             // held in [0.01, 1]
+    ConvolutionWidth,       // negative becomes 0.01, above 1 becomes 1
+    MagnificationGradient,  // held in [0.5, 2]
+    NotNegative,            // negative becomes 0
+    SampleMOrD,             // magnitude; M at least 10, D in (0.01, 1000]
+    RelativeConc,           // at or below 0.0001 becomes 0.0001
+    ReferenceMOrD,          // magnitude; M at least 10, D in [0.01, 1000]
+};
+// The forward-difference step of the Marquardt-Levenberg fit: the moved value
+// is rel times the scaled value, or abs where that product is 0. A buffer M
+// or D takes its absolute step by the parameterization.
+struct DerivativeStep {
+    double rel = 1.001;
+    double abs = 0.001;
+    bool bufferMOrD = false;
+};
 
 struct Row {
     std::function<bool()> present;
@@ -37,7 +58,15 @@ struct Row {
     Rule rule = Rule::None;
     Repair repair = Repair::None;
     float zeroToleranceShare = 1;
+    BestRepair best = BestRepair::None;
+    DerivativeStep step{};
 };
+
+// Completes the row just added with its best-point repair and its step.
+void Finish(std::vector<Row>& rows, BestRepair best, DerivativeStep step) {
+    rows.back().best = best;
+    rows.back().step = step;
+}
 
 FluorescenceSignalOptionsRecord& Flu() {
     return FluorescenceSignalOptions;
@@ -80,52 +109,70 @@ std::vector<Row> BuildRows() {
     rows.push_back({[&f] { return f.bExcitationShadow && f.bFitConeRadius; },
                     [&f] { return f.bExcitationShadow != 0; }, Get(f.fShadowConeRadius),
                     Set(f.fShadowConeRadius)});
+    Finish(rows, BestRepair::ConeRadius, {1.001, 0.001});
     rows.push_back({[&f] { return f.bSignalDrift && f.bExpDrift && f.bFitExpRate; }, drift,
                     Get(f.fExpRatePerHour), Set(f.fExpRatePerHour), Rule::NotNegative});
+    Finish(rows, BestRepair::NotNegativeInVector, {1.001, 0.001});
     rows.push_back({[&f] { return f.bSignalDrift && f.bExpDrift && f.bFitExpLevel; }, drift,
                     Get(f.fExpLevel), Set(f.fExpLevel), Rule::NotNegative});
+    Finish(rows, BestRepair::NotNegativeInVector, {1.001, 0.001});
     rows.push_back({[&f] { return f.bSignalDrift && f.bLinearDrift && f.bFitLinearDrift; }, drift,
                     Get(f.fLinearDriftPerHour), Set(f.fLinearDriftPerHour)});
+    Finish(rows, BestRepair::None, {1.001, 0.001});
     rows.push_back({[&f] { return f.bRadialConvolution && f.bFitConvolutionWidth; },
                     [&f] { return f.bRadialConvolution != 0; }, Get(f.fConvolutionWidth),
                     Set(f.fConvolutionWidth), Rule::Convolution});
+    Finish(rows, BestRepair::ConvolutionWidth, {1.001, 0.001});
     rows.push_back({[&f] { return f.bMagnificationGradient && f.bFitMagnification; },
                     [&f] { return f.bMagnificationGradient != 0; }, Get(f.fMagnificationFactor),
                     Set(f.fMagnificationFactor)});
+    Finish(rows, BestRepair::MagnificationGradient, {1.0001, 0.0001});
     rows.push_back({[&nld] { return nld.bNonlinearDetection && nld.bFitNLDPower; },
                     [&nld] { return nld.bNonlinearDetection != 0; }, Get(nld.fNLDPower),
                     Set(nld.fNLDPower)});
+    Finish(rows, BestRepair::None, {1.0001, 0.0001});
     auto jo = [&f] { return f.bJODepletion != 0; };
     rows.push_back({[&f] { return f.bJODepletion && f.bFitJOS; }, jo, Get(f.fJOS), Set(f.fJOS)});
+    Finish(rows, BestRepair::None, {1.0001, 0.0001});
     rows.push_back({[&f] { return f.bJODepletion && f.bFitJOD; }, jo, Get(f.fJOD), Set(f.fJOD)});
+    Finish(rows, BestRepair::None, {1.0001, 0.0001});
     rows.push_back({[&f] { return f.bJODepletion && f.bFitJOAmplitude; }, jo, Get(f.fJOAmplitude),
                     Set(f.fJOAmplitude)});
+    Finish(rows, BestRepair::None, {1.0001, 0.0001});
     rows.push_back(
         {[&f] { return f.bJODepletion && f.bFitJOKs; }, jo, Get(f.fJOLog10Ks), Set(f.fJOLog10Ks)});
+    Finish(rows, BestRepair::None, {1.0001, 0.0001});
     // A linear amplitude fit solves the buffer signal itself.
     rows.push_back(
         {[&b] { return b.bBufferMismatchOn && b.bFloatBufferSignal && !bLinearAmplitudes; }, buffer,
          Get(b.dBufferSignal), Set(b.dBufferSignal)});
+    Finish(rows, BestRepair::NotNegative, {1.001, 0.001});
     rows.push_back({[&b] { return b.bBufferMismatchOn && b.bFloatDorMbSample; }, buffer,
                     [] { return static_cast<float>(BufferMOrD(true)); },
                     [](float x) { BufferMOrD(true) = x; }, Rule::Magnitude, Repair::SampleD});
+    Finish(rows, BestRepair::SampleMOrD, {1.01, 0.1, true});
     rows.push_back({[&b] { return b.bBufferMismatchOn && b.bFloatSedSample; }, buffer,
                     Get(b.dBufferSedSample), Set(b.dBufferSedSample), Rule::None, Repair::None,
                     0.1f});
+    Finish(rows, BestRepair::None, {1.001, 0.001});
     rows.push_back(
         {[&b] { return b.bBufferMismatchOn && b.bMeniscusMismatch && b.bFloatMeniscusDifference; },
          mismatch, Get(b.dMeniscusDifference), Set(b.dMeniscusDifference), Rule::None, Repair::None,
          0.1f});
+    Finish(rows, BestRepair::None, {1.0001, 0.001});
     rows.push_back(
         {[&b] { return b.bBufferMismatchOn && b.bMeniscusMismatch && b.bFloatRelativeConc; },
          mismatch, Get(b.dRelativeConc), Set(b.dRelativeConc), Rule::None, Repair::RelativeConc});
+    Finish(rows, BestRepair::RelativeConc, {1.01, 0.01});
     rows.push_back(
         {[&b] { return b.bBufferMismatchOn && b.bOwnReferenceBuffer && b.bFloatDorMbReference; },
          reference, [] { return static_cast<float>(BufferMOrD(false)); },
          [](float x) { BufferMOrD(false) = x; }, Rule::Magnitude, Repair::ReferenceD});
+    Finish(rows, BestRepair::ReferenceMOrD, {1.01, 0.1, true});
     rows.push_back(
         {[&b] { return b.bBufferMismatchOn && b.bOwnReferenceBuffer && b.bFloatSedReference; },
          reference, Get(b.dBufferSedReference), Set(b.dBufferSedReference)});
+    Finish(rows, BestRepair::None, {1.001, 0.001});
     return rows;
 }
 
@@ -326,6 +373,92 @@ void WriteBackTrialVector(float* vertex, int n) {
             ModelParams.pValue[k] = vertex[p];
         }
     });
+}
+
+namespace {
+
+// Holds a buffer component's M and D fields in their ranges after a best
+// point was written into one of them: M at least 10, D at most 1000 and
+// above the floor (at or below it becomes the floor).
+void HoldBufferMAndD(double& m, double& d, bool floorInclusive) {
+    if (m < 10) {
+        m = 10;
+    }
+    if (d > 1000) {
+        d = 1000;
+    }
+    if (floorInclusive ? d <= 0.01 : d < 0.01) {
+        d = 0.01;
+    }
+}
+
+// The value a best point's entry takes in the model, and in the vector where
+// the repair says so.
+float BestValue(const Row& row, float& x) {
+    switch (row.best) {
+        case BestRepair::NotNegativeInVector:
+            x = std::max(x, 0.0f);
+            return x;
+        case BestRepair::ConeRadius:
+            return std::clamp(x, 0.01f, 1.0f);
+        case BestRepair::ConvolutionWidth:
+            return x < 0 ? 0.01f : std::min(x, 1.0f);
+        case BestRepair::MagnificationGradient:
+            return std::clamp(x, 0.5f, 2.0f);
+        case BestRepair::NotNegative:
+            return std::max(x, 0.0f);
+        case BestRepair::SampleMOrD:
+        case BestRepair::ReferenceMOrD:
+            return std::fabs(x);
+        case BestRepair::RelativeConc:
+            return x <= 0.0001f ? 0.0001f : x;
+        case BestRepair::None:
+            break;
+    }
+    return x;
+}
+
+}  // namespace
+
+void UnpackFloatingParams(float* vector) {
+    if (vector == nullptr) {
+        return;
+    }
+    BufferSedParamsRecord& b = Buf();
+    int position = 0;
+    for (const Row& row : Rows()) {
+        if (!row.present()) {
+            continue;
+        }
+        float& x = vector[++position];
+        row.set(BestValue(row, x));
+        if (row.best == BestRepair::SampleMOrD) {
+            HoldBufferMAndD(b.dBufferMbSample, b.dBufferDiffSample, true);
+        } else if (row.best == BestRepair::ReferenceMOrD) {
+            HoldBufferMAndD(b.dBufferMbReference, b.dBufferDiffReference, false);
+        }
+    }
+    ForEachFloatedSlot(position + 1, [&](int k, int p) { ModelParams.pValue[k] = vector[p]; });
+}
+
+int InitDerivativeFactors(MLWorkspace& ws) {
+    int position = 0;
+    const auto store = [&](double rel, double abs) {
+        ++position;
+        if (position < static_cast<int>(ws.pDerivRel.size())) {
+            ws.pDerivRel[position] = rel;
+            ws.pDerivAbs[position] = abs;
+        }
+    };
+    for (const Row& row : Rows()) {
+        if (row.present()) {
+            const double abs =
+                row.step.bufferMOrD ? (FitControl.bParamsAsM ? 10.0 : 0.1) : row.step.abs;
+            store(row.step.rel, abs);
+        }
+    }
+    ForEachFloatedSlot(position + 1, [&](int, int) { store(ws.dDerivRelSlot, ws.dDerivAbsSlot); });
+    return position;
 }
 
 void InitSimplex(int n, float** simplex) {

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+struct MLWorkspace;
+
 // The count of present entries; with a vector and a limit above 0 also
 // writes entries 1..min(count, limit) from the model, repairing four values
 // in the model and the vector as it goes: a sample-side buffer D below 0.01
@@ -40,6 +42,23 @@ void UnpackTrialVector(float* vector, int n);
 // rate or level becomes 0 (also in the vertex); slots go to ModelParams'
 // values only.
 void WriteBackTrialVector(float* vertex, int n);
+
+// A best point of an optimizer into the model, with the repairs of a value
+// written back: a negative photophysics rate or level becomes 0 (also in the
+// vector); the cone radius is held in [0.01, 1], the magnification gradient
+// in [0.5, 2]; a negative convolution width becomes 0.01 and one above 1
+// becomes 1; a negative buffer signal becomes 0; buffer M or D values take
+// their magnitude, after which both fields of that component are held (M at
+// least 10, D at most 1000 and at least 0.01); a relative concentration at
+// or below 0.0001 becomes 0.0001. Slots go to ModelParams' values unchanged.
+// A null vector does nothing.
+void UnpackFloatingParams(float* vector);
+
+// The Marquardt-Levenberg derivative factors of every present entry into
+// ws.pDerivRel and ws.pDerivAbs (as far as the workspace reaches): the moved
+// value of entry i is pDerivRel[i] times its scaled value, or pDerivAbs[i]
+// where that is 0. Returns the count.
+int InitDerivativeFactors(MLWorkspace& ws);
 
 // Fills vertices 2..n+1 of the simplex [1..n+1][1..n] around vertex 1: each
 // coordinate x1 + G(r x1) with r = FitControl.fSimplexRandomization and G a

@@ -9,6 +9,7 @@
 
 #include "data/common_grid.h"
 #include "data/speed_steps.h"
+#include "lamm/geometry_fe_integrals.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
 #include "lamm/global_solver_support.h"
@@ -27,6 +28,8 @@ namespace {
 
 // The amount in a sector of 2 degrees and 1.2 cm height.
 constexpr double kSectorFactor = 1.2 * M_PI / 90;
+// The height (cm) of the cell's channel.
+constexpr double kChannelHeight = 1.2;
 // The smallest grid the matrices of the solver are defined on.
 constexpr int kMinGridPoints = 4;
 // The upper end of the range is tracked only while it lies at least this many
@@ -98,6 +101,38 @@ void AssembleLammFE(int n) {
     AssembleRows(1, n, n);
     Rg().iAssembledLast = Rg().nAssembledRows = n;
     Rg().bMatricesChanged = 1;
+}
+
+// All rows of M and K = a S - D T from the width-weighted integrals of the
+// selected cell geometry (electrophoresis: a drift of s 1e-4 cm/s per unit
+// field in place of the sedimentation rate).
+void AssembleLammGeometry() {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const int N = GridN();
+    const double* r = A.pRadius;
+    const double a = bModelElectrophoresis ? St().dSedimentation * 1e-4 : SedRate();
+    const double D = St().dDiffusion;
+    SelectGeometryFactor(r, N);
+    for (int j = 1; j <= N; ++j) {
+        A.pMassSub[j] = HatMassGeom(r, N, j - 1, j);
+        A.pMassDiag[j] = HatMassGeom(r, N, j, j);
+        A.pMassSup[j] = HatMassGeom(r, N, j + 1, j);
+        A.pOpSub[j] = a * HatSedGeom(r, N, j - 1, j) - D * HatDiffGeom(r, N, j - 1, j);
+        A.pOpDiag[j] = a * HatSedGeom(r, N, j, j) - D * HatDiffGeom(r, N, j, j);
+        A.pOpSup[j] = a * HatSedGeom(r, N, j + 1, j) - D * HatDiffGeom(r, N, j + 1, j);
+    }
+    Rg().dSw2 = SedRate();
+    Rg().iAssembledLast = Rg().nAssembledRows = N;
+    Rg().bMatricesChanged = 1;
+}
+
+// The matrices up to row n: every row for a cell that is not a sector.
+void AssembleMatrices(int n) {
+    if (AnyGeometry()) {
+        AssembleLammGeometry();
+    } else {
+        AssembleLammFE(n);
+    }
 }
 
 // Moves the end of the assembled rows to n: only the old and the new last
@@ -205,7 +240,7 @@ void CrankNicolsonStep(double dt) {
     FixedGridRangeRecord& g = Rg();
     if (bRampRotorSpeed && s.bAccelerating) {
         s.dRpm = GetRampRotorSpeed(s.dTime, dt);
-        AssembleLammFE(g.iRangeLast);
+        AssembleMatrices(g.iRangeLast);
     }
     if (g.iRangeLast != g.iAssembledLast) {
         UpdateAssemblyEnd(g.iRangeLast);
@@ -263,7 +298,7 @@ void AdvanceLammFE() {
     s.dTime += s.dDt;
     if (s.dTime >= s.dAccelEndTime && s.bAccelerating) {
         s.dRpm = GetRampRotorSpeed(s.dTime, s.dDt);
-        AssembleLammFE(GridN());
+        AssembleMatrices(GridN());
         UpdateAssemblyEnd(Rg().iRangeLast);
     }
     if (s.dTime >= s.dAccelEndTime) {
@@ -274,7 +309,7 @@ void AdvanceLammFE() {
         MeniscusCorrection();
     }
     if (bTrackTotalAmount) {
-        s.dTotalAmount = TotalAmountSector();
+        s.dTotalAmount = AnyGeometry() ? TotalAmountGeometry() : TotalAmountSector();
     }
 }
 
@@ -581,6 +616,17 @@ double TotalAmountSector() {
     return kSectorFactor * sum;
 }
 
+double TotalAmountGeometry() {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const int N = GridN();
+    SelectGeometryFactor(A.pRadius, N);
+    double sum = 0;
+    for (int i = 1; i <= N; ++i) {
+        sum += HatIntegralGeom(A.pRadius, N, i) * A.pConc[i];
+    }
+    return kChannelHeight * sum;
+}
+
 void SetDepletionThreshold() {
     FixedGridRangeRecord& g = Rg();
     const int N = GridN();
@@ -630,12 +676,6 @@ void RunLammFE() {
         EndSolution();
         return;
     }
-    // The special cell geometries have their own integrals, not part of this
-    // solver: nothing is computed for them.
-    if (AnyGeometry()) {
-        EndSolution();
-        return;
-    }
     Rg().iRangeFirst = 1;
     Rg().iRangeLast = GridN();
     if (ProfileIsZero()) {
@@ -644,7 +684,7 @@ void RunLammFE() {
         return;
     }
     Rg().dPlateau0 = LammSolverArrays.pConc[1];
-    AssembleLammFE(GridN());
+    AssembleMatrices(GridN());
     SetUpRange();
     SetMaxDt();
     SetDepletionThreshold();

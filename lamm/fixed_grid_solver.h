@@ -56,3 +56,6 @@ bool IsDepletedAtLimit();
 
 // The amount in a 1.2 cm high sector of 2 degrees, from the current profile.
 double TotalAmountSector();
+// The amount in a 1.2 cm high channel of the selected cell geometry, whose
+// relative width weights it.
+double TotalAmountGeometry();

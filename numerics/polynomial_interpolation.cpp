@@ -5,37 +5,40 @@
 
 #include "numerics/error_box.h"
 
-bool polint(const float* xa, const float* ya, int n, float x, float* y, float* dy) {
+namespace {
+
+template <typename Real>
+bool Neville(const Real* xa, const Real* ya, int n, Real x, Real* y, Real* dy) {
     if (n < 1) {
         ErrorBox("Error in routine polint: no points to interpolate", 0);
         return false;
     }
     // c and d are the corrections of the current column of Neville's table,
     // 1-based like the points.
-    std::vector<float> c(ya + 1, ya + n + 1);
-    c.insert(c.begin(), 0.0f);
-    std::vector<float> d = c;
+    std::vector<Real> c(ya + 1, ya + n + 1);
+    c.insert(c.begin(), Real(0));
+    std::vector<Real> d = c;
     int ns = 1;
-    float nearest = std::fabs(x - xa[1]);
+    Real nearest = std::fabs(x - xa[1]);
     for (int i = 2; i <= n; ++i) {
-        const float distance = std::fabs(x - xa[i]);
+        const Real distance = std::fabs(x - xa[i]);
         if (distance < nearest) {
             ns = i;
             nearest = distance;
         }
     }
-    float value = ya[ns--];
-    float correction = 0.0f;
+    Real value = ya[ns--];
+    Real correction = Real(0);
     for (int m = 1; m < n; ++m) {
         for (int i = 1; i <= n - m; ++i) {
-            const float ho = xa[i] - x;
-            const float hp = xa[i + m] - x;
-            const float denominator = ho - hp;
-            if (denominator == 0.0f) {
+            const Real ho = xa[i] - x;
+            const Real hp = xa[i + m] - x;
+            const Real denominator = ho - hp;
+            if (denominator == Real(0)) {
                 ErrorBox("Error in routine polint", 0);
                 return false;
             }
-            const float factor = (c[i + 1] - d[i]) / denominator;
+            const Real factor = (c[i + 1] - d[i]) / denominator;
             d[i] = hp * factor;
             c[i] = ho * factor;
         }
@@ -47,4 +50,14 @@ bool polint(const float* xa, const float* ya, int n, float x, float* y, float* d
     *y = value;
     *dy = correction;
     return true;
+}
+
+}  // namespace
+
+bool polint(const float* xa, const float* ya, int n, float x, float* y, float* dy) {
+    return Neville(xa, ya, n, x, y, dy);
+}
+
+bool dpolint(const double* xa, const double* ya, int n, double x, double* y, double* dy) {
+    return Neville(xa, ya, n, x, y, dy);
 }

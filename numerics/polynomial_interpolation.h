@@ -8,3 +8,5 @@
 // routine polint" and the result is false, y and dy unchanged; so is a call
 // without points. True otherwise.
 bool polint(const float* xa, const float* ya, int n, float x, float* y, float* dy);
+// The same in double precision.
+bool dpolint(const double* xa, const double* ya, int n, double x, double* y, double* dy);

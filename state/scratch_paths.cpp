@@ -2,3 +2,4 @@
 
 std::string szBoundaryFractsScratch;
 std::string szNonIdCtotScratch;
+std::string szMLResultFile;

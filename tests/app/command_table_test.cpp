@@ -57,6 +57,8 @@ const BuiltCommand kBuilt[] = {
     {199, &TXLAWindow::CmConvertSpeedStepsEqu},
     {200, &TXLAWindow::CmLoadNewFiles},
     {203, &TXLAWindow::CmSaveFitData},
+    {208, &TXLAWindow::CmFullRange},
+    {210, &TXLAWindow::CmToggleMouseReadout},
     {212, &TXLAWindow::CmParameters},
     {213, &TXLAWindow::CmRun},
     {215, &TXLAWindow::CmFit},
@@ -64,6 +66,7 @@ const BuiltCommand kBuilt[] = {
     {217, &TXLAWindow::CmFitMandS},
     {218, &TXLAWindow::CmSetVRho},
     {219, &TXLAWindow::CmSetPolynomOrder},
+    {220, &TXLAWindow::CmEliminateInterferenceOffset},
     {221, &TXLAWindow::CmAbout},
     {223, &TXLAWindow::CmToggleSimulateEquilibrium},
     {224, &TXLAWindow::CmSimplexRandomization},
@@ -88,6 +91,7 @@ const BuiltCommand kBuilt[] = {
     {275, &TXLAWindow::CmModelContiS},
     {276, &TXLAWindow::CmCalcSofMSphere},
     {283, &TXLAWindow::CmSubtractBlankScan},
+    {287, &TXLAWindow::CmRemoveFringeJumps},
     {289, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
     {294, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, &TXLAWindow::CmRegularizationMaxEnt},
@@ -98,8 +102,11 @@ const BuiltCommand kBuilt[] = {
     {462, &TXLAWindow::CmCalcSwSecondMoment},
     {463, &TXLAWindow::CmCalcPressure},
     {500, &TXLAWindow::CmSaveMeanDlsData},
+    {508, &TXLAWindow::CmSubtractTiNoise},
+    {509, &TXLAWindow::CmSubtractRiNoise},
     {515, &TXLAWindow::CmLoadEquilibriumData},
     {518, &TXLAWindow::CmDataRange},
+    {519, &TXLAWindow::CmSubtractAllNoise},
     {524, &TXLAWindow::CmSave6ChannelSubsets},
     {527, &TXLAWindow::CmMakeDlsBIC9kdlsw},
     {532, &TXLAWindow::CmMakeDlsAsciiG2},
@@ -126,8 +133,10 @@ const BuiltCommand kBuilt[] = {
     {600, &TXLAWindow::CmMakeDlsAsciiG2Minus1},
     {601, &TXLAWindow::CmMakeDlsDynamics4},
     {606, &TXLAWindow::CmCalcMofS},
+    {607, &TXLAWindow::CmRestoreTiNoise},
     {609, &TXLAWindow::CmScanColorFromTime},
     {610, &TXLAWindow::CmWizardMessages},
+    {634, &TXLAWindow::CmSubtractConstant},
     {642, &TXLAWindow::CmShowBothRegularizations},
     {646, &TXLAWindow::CmCopyScreenshot},
     {648, &TXLAWindow::CmMultipleThreads},
@@ -136,6 +145,7 @@ const BuiltCommand kBuilt[] = {
     {826, &TXLAWindow::CmSimplexAlgorithm},
     {828, &TXLAWindow::CmChangeCell},
     {829, &TXLAWindow::CmSuppressBaselineCorrelation},
+    {837, &TXLAWindow::CmMouseSliding},
     {830, &TXLAWindow::CmCalcSofRhSphere},
     {831, &TXLAWindow::CmCalcRhOfSSphere},
     {867, &TXLAWindow::CmDiagnosticsOutput},
@@ -327,7 +337,8 @@ TEST_F(CommandDispatch, WindowMessagesReachTheirHandlers) {
     session.dispatchPending(w);
     EXPECT_EQ(menu().invalidateCount(), invalidated + 1);
 
-    // The messages whose handlers come later pass without effect.
+    // Without data, the mouse and key messages and those whose handlers come
+    // later pass without effect.
     for (platform::Msg kind :
          {platform::Msg::KeyDown, platform::Msg::Char, platform::Msg::LButtonDown,
           platform::Msg::LButtonUp, platform::Msg::RButtonDown, platform::Msg::RButtonUp,

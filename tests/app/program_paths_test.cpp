@@ -129,6 +129,7 @@ TEST_F(StartUp, UnwritableProgramFolderStillBuildsEveryPath) {
         {&szNonIdCtotScratch, programFolder + "temp/ppNonIdCtotTable.dat"},
         {&szIntegrRangeFile, programFolder + "integratrangefile.txt"},
         {&szIntegrRangeFile2, programFolder + "integratrangefile.txt"},
+        {&szMLResultFile, programFolder + "mlfitresult.txt"},
         {&szSoundFiles[SoundError], programFolder + "sounds/error.wav"},
         {&szSoundFiles[SoundBeer], programFolder + "sounds/beer.wav"},
     };

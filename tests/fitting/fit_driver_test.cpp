@@ -12,6 +12,7 @@
 
 #include "distributions/linear_fits.h"
 #include "fitting/discrete_simulation.h"
+#include "fitting/ml_workspace.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "fitting/trial_vector.h"
@@ -23,61 +24,11 @@
 #include "state/fluorescence_options.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
-#include "tests/fitting/simulation_fixture.h"
+#include "tests/fitting/fit_driver_fixture.h"
 
 namespace {
 
-using simtest::SimulationTest;
-
-class FitDriverTest : public SimulationTest {
-  protected:
-    void SetUp() override {
-        SimulationTest::SetUp();
-        InitLinearFitArrays();
-        SimulationHooks.fitLinearPart = [](TXLAWindow*) { FitLinearPart(); };
-        FitControl.bSaveTmpParams = 0;
-        szTmpParamsPath.clear();
-        bFitStoppedByUser = 0;
-        bRealtimeStop = 0;
-        fluorescence_ = FluorescenceSignalOptions;
-        buffer_ = BufferSedParams;
-        SeedGaussianDeviate(11);
-    }
-    void TearDown() override {
-        FluorescenceSignalOptions = fluorescence_;
-        BufferSedParams = buffer_;
-        bFitStoppedByUser = 0;
-        bRealtimeStop = 0;
-        CurrentPlots.pDataPlot.reset();
-        SimulationTest::TearDown();
-    }
-
-    // Eight scans 600 s apart of one species (s 4.4 S, D 6.0e-7 cm^2/s,
-    // loading 1) as data, with the plots a fit needs.
-    void MakeTruth() {
-        std::vector<double> times;
-        for (int i = 1; i <= 8; ++i) {
-            times.push_back(600.0 * i);
-        }
-        MakeScans(times, 6.0, 7.2, 0.01);
-        SetSpecies(1, 1.0f, 6.0f, 4.4f);
-        CollectModelParams();
-        RunDiscreteSed(nullptr);
-        for (int i = 1; i <= nScans; ++i) {
-            std::copy(ppFit[i] + 1, ppFit[i] + pnPoints[i] + 1, ppData[i] + 1);
-        }
-        BuildCommonRadialGrid();
-        // The fit asks for a data plot; the curves of a load are not needed.
-        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
-        FitControl.fMeniscusMin = 5.98f;
-        FitControl.fMeniscusMax = 6.02f;
-        FitControl.fBottomMin = 7.15f;
-        FitControl.fBottomMax = 7.25f;
-    }
-
-    FluorescenceSignalOptionsRecord fluorescence_;
-    BufferSedParamsRecord buffer_;
-};
+using FitDriverTest = fittest::FitDriverFixture;
 
 // The trial vector of one configuration: its count and values in order.
 struct TrialCase {
@@ -169,6 +120,196 @@ TEST_F(FitDriverTest, UnpackingHoldsValuesTheModelForbids) {
     EXPECT_EQ(ModelParams.pValue[2], 60000.0f);
     EXPECT_EQ(ModelParams.pValue[12], 120000.0f);
     bModelSelfAssoc124 = 0;
+}
+
+// One row of the trial vector switched on alone, a value written back as a
+// best point, and where it lands.
+struct BestPointCase {
+    const char* name;
+    void (*configure)();
+    float entry;
+    float (*model)();  // the value in the model afterwards
+    float modelExpected;
+    float vectorExpected;        // the entry afterwards
+    float (*other)() = nullptr;  // the other field of a buffer component, or null
+    float otherExpected = 0;
+};
+
+float Sample(double BufferSedParamsRecord::*field) {
+    return static_cast<float>(BufferSedParams.*field);
+}
+
+TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
+    using B = BufferSedParamsRecord;
+    auto& f = FluorescenceSignalOptions;
+    const BestPointCase cases[] = {
+        {"cone radius below 0.01",
+         [] {
+             FluorescenceSignalOptions.bExcitationShadow = 1;
+             FluorescenceSignalOptions.bFitConeRadius = 1;
+         },
+         0.005f, [] { return FluorescenceSignalOptions.fShadowConeRadius; }, 0.01f, 0.005f},
+        {"cone radius above 1",
+         [] {
+             FluorescenceSignalOptions.bExcitationShadow = 1;
+             FluorescenceSignalOptions.bFitConeRadius = 1;
+         },
+         1.5f, [] { return FluorescenceSignalOptions.fShadowConeRadius; }, 1.0f, 1.5f},
+        {"negative photophysics rate, also in the vector",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bExpDrift = 1;
+             FluorescenceSignalOptions.bFitExpRate = 1;
+         },
+         -0.2f, [] { return FluorescenceSignalOptions.fExpRatePerHour; }, 0.0f, 0.0f},
+        {"negative limiting level, also in the vector",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bExpDrift = 1;
+             FluorescenceSignalOptions.bFitExpLevel = 1;
+         },
+         -0.1f, [] { return FluorescenceSignalOptions.fExpLevel; }, 0.0f, 0.0f},
+        {"negative convolution width",
+         [] {
+             FluorescenceSignalOptions.bRadialConvolution = 1;
+             FluorescenceSignalOptions.bFitConvolutionWidth = 1;
+         },
+         -0.3f, [] { return FluorescenceSignalOptions.fConvolutionWidth; }, 0.01f, -0.3f},
+        {"convolution width above 1",
+         [] {
+             FluorescenceSignalOptions.bRadialConvolution = 1;
+             FluorescenceSignalOptions.bFitConvolutionWidth = 1;
+         },
+         2.0f, [] { return FluorescenceSignalOptions.fConvolutionWidth; }, 1.0f, 2.0f},
+        {"magnification gradient below 0.5",
+         [] {
+             FluorescenceSignalOptions.bMagnificationGradient = 1;
+             FluorescenceSignalOptions.bFitMagnification = 1;
+         },
+         0.3f, [] { return FluorescenceSignalOptions.fMagnificationFactor; }, 0.5f, 0.3f},
+        {"magnification gradient above 2",
+         [] {
+             FluorescenceSignalOptions.bMagnificationGradient = 1;
+             FluorescenceSignalOptions.bFitMagnification = 1;
+         },
+         2.5f, [] { return FluorescenceSignalOptions.fMagnificationFactor; }, 2.0f, 2.5f},
+        {"negative buffer signal",
+         [] {
+             BufferSedParams.bBufferMismatchOn = 1;
+             BufferSedParams.bFloatBufferSignal = 1;
+         },
+         -0.4f, [] { return Sample(&B::dBufferSignal); }, 0.0f, -0.4f},
+        {"sample M: magnitude, at least 10; D held too",
+         [] {
+             FitControl.bParamsAsM = 1;
+             BufferSedParams.bBufferMismatchOn = 1;
+             BufferSedParams.bFloatDorMbSample = 1;
+             BufferSedParams.dBufferDiffSample = 0.01;
+         },
+         -5.0f, [] { return Sample(&B::dBufferMbSample); }, 10.0f, -5.0f,
+         [] { return Sample(&B::dBufferDiffSample); }, 0.01f},
+        {"sample D above 1000",
+         [] {
+             BufferSedParams.bBufferMismatchOn = 1;
+             BufferSedParams.bFloatDorMbSample = 1;
+         },
+         2000.0f, [] { return Sample(&B::dBufferDiffSample); }, 1000.0f, 2000.0f},
+        {"sample D at 0.01 and below",
+         [] {
+             BufferSedParams.bBufferMismatchOn = 1;
+             BufferSedParams.bFloatDorMbSample = 1;
+         },
+         -0.005f, [] { return Sample(&B::dBufferDiffSample); }, 0.01f, -0.005f},
+        {"relative concentration at its floor",
+         [] {
+             BufferSedParams.bBufferMismatchOn = 1;
+             BufferSedParams.bMeniscusMismatch = 1;
+             BufferSedParams.bFloatRelativeConc = 1;
+         },
+         -1.0f, [] { return Sample(&B::dRelativeConc); }, 0.0001f, -1.0f},
+        {"reference M: magnitude, at least 10",
+         [] {
+             FitControl.bParamsAsM = 1;
+             BufferSedParams.bBufferMismatchOn = 1;
+             BufferSedParams.bOwnReferenceBuffer = 1;
+             BufferSedParams.bFloatDorMbReference = 1;
+         },
+         -250.0f, [] { return Sample(&B::dBufferMbReference); }, 250.0f, -250.0f},
+        {"reference D below 0.01; 0.01 itself is kept",
+         [] {
+             BufferSedParams.bBufferMismatchOn = 1;
+             BufferSedParams.bOwnReferenceBuffer = 1;
+             BufferSedParams.bFloatDorMbReference = 1;
+             BufferSedParams.dBufferMbReference = 5;
+         },
+         0.01f, [] { return Sample(&B::dBufferDiffReference); }, 0.01f, 0.01f,
+         [] { return Sample(&B::dBufferMbReference); }, 10.0f},
+    };
+    for (const BestPointCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        f = FluorescenceSignalOptionsRecord{};
+        BufferSedParams = BufferSedParamsRecord{};
+        BufferSedParams.bFloatBufferSignal = 0;
+        FitControl.bParamsAsM = 0;
+        CollectModelParams();
+        std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+        c.configure();
+        ASSERT_EQ(PackFloatingParams(0, nullptr), 1);
+        float vector[2] = {0, c.entry};
+        UnpackFloatingParams(vector);
+        EXPECT_FLOAT_EQ(c.model(), c.modelExpected);
+        EXPECT_FLOAT_EQ(vector[1], c.vectorExpected);
+        if (c.other) {
+            EXPECT_FLOAT_EQ(c.other(), c.otherExpected);
+        }
+    }
+}
+
+TEST_F(FitDriverTest, ABestPointGoesIntoTheSlotsUnrepaired) {
+    SetSpecies(1, 1.0f, 6.0f, 4.4f);
+    CollectModelParams();
+    std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+    ModelParams.pFloated[5] = ModelParams.pFloated[9] = 1;
+    const ModelParamsRecord before = ModelParams;
+    UnpackFloatingParams(nullptr);
+    EXPECT_EQ(ModelParams.pValue[9], before.pValue[9]) << "a null vector changes nothing";
+    float x[3] = {0, 4.1f, -0.5f};
+    UnpackFloatingParams(x);
+    EXPECT_EQ(ModelParams.pValue[5], 4.1f);
+    EXPECT_EQ(ModelParams.pValue[9], -0.5f) << "a negative concentration is kept";
+    EXPECT_EQ(x[2], -0.5f);
+}
+
+// The forward-difference factors by kind of entry: relative factor and
+// absolute step.
+TEST_F(FitDriverTest, DerivativeStepsFollowTheKindOfEachEntry) {
+    FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
+    FluorescenceSignalOptions.bMagnificationGradient = 1;
+    FluorescenceSignalOptions.bFitMagnification = 1;
+    BufferSedParams = BufferSedParamsRecord{};
+    BufferSedParams.bBufferMismatchOn = 1;
+    BufferSedParams.bFloatBufferSignal = 0;
+    BufferSedParams.bFloatDorMbSample = 1;
+    BufferSedParams.bMeniscusMismatch = 1;
+    BufferSedParams.bFloatMeniscusDifference = 1;
+    BufferSedParams.bFloatRelativeConc = 1;
+    SetSpecies(1, 1.0f, 6.0f, 4.4f);
+    CollectModelParams();
+    std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+    ModelParams.pFloated[5] = 1;
+    MLWorkspace ws;
+    ASSERT_TRUE(AllocMLArrays(ws, 5, 1));
+    for (const bool asM : {false, true}) {
+        FitControl.bParamsAsM = asM;
+        ASSERT_EQ(InitDerivativeFactors(ws), 5);
+        const double rel[] = {1.0001, 1.01, 1.0001, 1.01, 1.0005};
+        const double abs[] = {0.0001, asM ? 10.0 : 0.1, 0.001, 0.01, 0.001};
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_EQ(ws.pDerivRel[i], rel[i - 1]) << "entry " << i;
+            EXPECT_EQ(ws.pDerivAbs[i], abs[i - 1]) << "entry " << i;
+        }
+    }
+    FreeMLArrays(ws);
 }
 
 TEST_F(FitDriverTest, AFloatedMeniscusStaysInsideItsRangeInTheStartSimplex) {

@@ -95,13 +95,15 @@ class ModelGlobalsGuard {
                bEquilibriumData,
                bAbsorbanceData,
                bIntensityData};
-    Keep<float, float, float, float, float, int, float, std::uint8_t, std::uint8_t, std::uint8_t,
-         std::uint8_t, std::uint8_t, double, std::uint8_t, std::uint8_t, std::uint8_t, int,
-         std::uint8_t, std::uint8_t, float, std::uint8_t, float, FluorescenceSignalOptionsRecord>
+    Keep<float, float, float, float, float, float, int, float, std::uint8_t, std::uint8_t,
+         std::uint8_t, std::uint8_t, std::uint8_t, double, std::uint8_t, std::uint8_t, std::uint8_t,
+         int, std::uint8_t, std::uint8_t, float, std::uint8_t, float,
+         FluorescenceSignalOptionsRecord>
         settings_{fContiMin,
                   fContiMax,
                   fContiResolution,
                   fConfidenceLevel,
+                  fContiConfidenceLevel,
                   fContiFf0,
                   bContiFf0Floated,
                   fInvariantD,

@@ -1,0 +1,78 @@
+// What the discrete-model fit drivers (simplex, annealing, Marquardt-Levenberg)
+// share: the run state they hold while they fit, the simplex matrix with its
+// values, and their diagnostics log lines and redraw requests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "data/load_hooks.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/nelder_mead.h"
+#include "fitting/simulation_hooks.h"
+#include "numerics/arrays.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+
+class TXLAWindow;
+
+// Marks a fit as running and takes the window out of its interactive mode;
+// both are restored on every return of the driver.
+class FitRunScope {
+  public:
+    FitRunScope() : interactive_(bInteractiveRun) {
+        FitControl.bFitRunning = 1;
+        bInteractiveRun = 0;
+    }
+    ~FitRunScope() {
+        FitControl.bFitRunning = 0;
+        bInteractiveRun = interactive_;
+    }
+    FitRunScope(const FitRunScope&) = delete;
+    FitRunScope& operator=(const FitRunScope&) = delete;
+
+  private:
+    std::uint8_t interactive_;
+};
+
+// A simplex of n + 1 vertices [1..n+1][1..n] and its values [1..n+1], freed
+// on every return.
+struct DiscreteSimplex {
+    explicit DiscreteSimplex(int n)
+        : n(n), rows(matrix(1, n + 1, 1, n)), values(vector(1, n + 1)) {}
+    ~DiscreteSimplex() {
+        free_matrix(rows, 1, n + 1, 1, n);
+        free_vector(values, 1, n + 1);
+    }
+    DiscreteSimplex(const DiscreteSimplex&) = delete;
+    DiscreteSimplex& operator=(const DiscreteSimplex&) = delete;
+
+    // Every vertex evaluated by the objective.
+    template <typename Objective>
+    void Evaluate(Objective objective) {
+        for (int i = 1; i <= n + 1; ++i) {
+            values[i] = objective(rows[i]);
+        }
+    }
+    // Row and value of the best vertex (the first of equal ones) moved to row 1.
+    void BestToFirstRow() {
+        const int best = BestVertex(values, n);
+        std::swap(values[1], values[best]);
+        for (int j = 1; j <= n; ++j) {
+            std::swap(rows[1][j], rows[best][j]);
+        }
+    }
+
+    int n;
+    float** rows;
+    float* values;
+};
+
+inline void FitLog(TXLAWindow* window, const char* text) {
+    CallHook(FitWindowHooks.writeDebugLog, window, std::string(text));
+}
+
+inline void RequestFitRedraw(TXLAWindow* window) {
+    CallHook(SimulationHooks.requestRedraw, window);
+}

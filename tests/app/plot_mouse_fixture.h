@@ -1,0 +1,105 @@
+// Mouse and keyboard tests of the main window's plots under the headless back
+// end: three loaded sigmoid scans painted into a 1400 x 1000 client area, the
+// marker lines set inside the plotted range, and helpers that post mouse and
+// key messages to the queue and dispatch them as the message loop would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/marker_drag.h"
+#include "app/marker_lines.h"
+#include "app/plot_mouse_state.h"
+#include "app/window_buttons.h"
+#include "numerics/mouse_sliding.h"
+#include "plot/data_plot_zoom.h"
+#include "state/buffer_sed_params.h"
+#include "state/run_state.h"
+#include "tests/app/window_paint_fixture.h"
+
+namespace plot_mouse_test {
+
+using platform::Message;
+using platform::Msg;
+
+class PlotMouseTest : public window_paint_test::WindowPaintTest {
+  protected:
+    void SetUp() override {
+        WindowPaintTest::SetUp();
+        bMouseSlidingOff = 1;
+        bMouseBouncing = 1;
+        BufferSedParams = BufferSedParamsRecord{};
+        bAbortComputation = 0;
+        LoadThreeScans();
+        // The lines well apart inside the plotted radii 6.0..7.2 cm.
+        Meniscus.fValue = 6.05f;
+        Bottom.fValue = 7.15f;
+        FitLeftLim = 6.10f;
+        FitRightLim = 7.00f;
+        FitControl.fMeniscusMin = 6.03f;
+        FitControl.fMeniscusMax = 6.07f;
+        FitControl.fBottomMin = 7.12f;
+        FitControl.fBottomMax = 7.18f;
+        ApplyLeftFitLimit();
+        ApplyRightFitLimit();
+        ASSERT_TRUE(Paint());
+        bDataChanged = 0;
+        session.clearTranscript();
+    }
+    void TearDown() override {
+        DeleteAllWindowButtons();
+        ResetPlotMouseState();
+        window->bRunInProgress = window->bFitInProgress = 0;
+        bAbortComputation = 0;
+        bMouseSlidingOff = 1;
+        bMouseBouncing = 1;
+        BufferSedParams = BufferSedParamsRecord{};
+        WindowPaintTest::TearDown();
+    }
+
+    void Post(Msg kind, int x, int y, unsigned flags = 0) {
+        Message m;
+        m.kind = kind;
+        m.pt = {x, y};
+        m.flags = flags;
+        session.post(m);
+        session.dispatchPending(*window);
+    }
+    void Press(int x, int y) { Post(Msg::LButtonDown, x, y, platform::ModLButton); }
+    void Release(int x, int y) { Post(Msg::LButtonUp, x, y); }
+    void Move(int x, int y, unsigned flags = 0) { Post(Msg::MouseMove, x, y, flags); }
+    void Drag(int from, int to, int y = 300) {
+        Press(from, y);
+        Move(to, y, platform::ModLButton);
+        Release(to, y);
+    }
+    void Key(int code) {
+        Message m;
+        m.kind = Msg::KeyDown;
+        m.code = code;
+        session.post(m);
+        session.dispatchPending(*window);
+    }
+    void Char(int code) {
+        Message m;
+        m.kind = Msg::Char;
+        m.code = code;
+        session.post(m);
+        session.dispatchPending(*window);
+    }
+    // Window pixel x of a radius in the data plot.
+    int X(float value) { return ScreenX(value, {1400, 1000}); }
+    float ValueAt(int x) { return WindowToPlotX(*CurrentPlots.pDataPlot, x, 1400.0f); }
+    // Presses the middle of an on-screen button (logical units are pixels in
+    // a client area of 1400 x 1000).
+    void PressButton(const CScreenButton& button) {
+        const int x = (button.iLeft + button.iRight) / 2;
+        const int y = (button.iTop + button.iBottom) / 2;
+        Press(x, y);
+    }
+};
+
+}  // namespace plot_mouse_test

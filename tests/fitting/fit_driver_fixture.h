@@ -1,0 +1,89 @@
+// The discrete-model fit drivers on data sets made by the simulation itself:
+// one species (s 4.4 S, D 6.0e-7 cm^2/s, loading 1, 50000 rpm, meniscus
+// 6.0 cm, bottom 7.2 cm) at given scan times, with seeded Gaussian noise when
+// asked for, the plots a fit needs and the linear fits in place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "distributions/linear_fits.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/model_params_transfer.h"
+#include "numerics/random_numbers.h"
+#include "state/buffer_sed_params.h"
+#include "state/fluorescence_options.h"
+#include "state/realtime_update.h"
+#include "state/serial_fit.h"
+#include "tests/fitting/simulation_fixture.h"
+
+namespace fittest {
+
+inline constexpr float kTrueS = 4.4f;
+inline constexpr float kTrueD = 6.0f;  // 1e-7 cm^2/s
+
+class FitDriverFixture : public simtest::SimulationTest {
+  protected:
+    void SetUp() override {
+        SimulationTest::SetUp();
+        InitLinearFitArrays();
+        SimulationHooks.fitLinearPart = [](TXLAWindow*) { FitLinearPart(); };
+        FitControl.bSaveTmpParams = 0;
+        szTmpParamsPath.clear();
+        bFitStoppedByUser = 0;
+        bRealtimeStop = 0;
+        fluorescence_ = FluorescenceSignalOptions;
+        buffer_ = BufferSedParams;
+        SeedGaussianDeviate(11);
+    }
+    void TearDown() override {
+        FluorescenceSignalOptions = fluorescence_;
+        BufferSedParams = buffer_;
+        bFitStoppedByUser = 0;
+        bRealtimeStop = 0;
+        CurrentPlots.pDataPlot.reset();
+        SimulationTest::TearDown();
+    }
+
+    // Scans at the times (s), points every dr cm: the simulated truth plus
+    // Gaussian noise of sd noise from seed 2027 (none at 0), the meniscus and
+    // bottom ranges set, and GaussianDeviate seeded again with 11 for the
+    // start simplex.
+    void MakeTruth(const std::vector<double>& times, double dr, float noise) {
+        MakeScans(times, 6.0, 7.2, dr);
+        SetSpecies(1, 1.0f, kTrueD, kTrueS);
+        CollectModelParams();
+        RunDiscreteSed(nullptr);
+        SeedGaussianDeviate(2027);
+        for (int i = 1; i <= nScans; ++i) {
+            for (int j = 1; j <= pnPoints[i]; ++j) {
+                ppData[i][j] = ppFit[i][j] + (noise > 0 ? GaussianDeviate(noise) : 0.0f);
+            }
+        }
+        BuildCommonRadialGrid();
+        // The fit asks for a data plot; the curves of a load are not needed.
+        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        FitControl.fMeniscusMin = 5.98f;
+        FitControl.fMeniscusMax = 6.02f;
+        FitControl.fBottomMin = 7.15f;
+        FitControl.fBottomMax = 7.25f;
+        SeedGaussianDeviate(11);
+    }
+    // Eight noise-free scans 600 s apart, points every 0.01 cm.
+    void MakeTruth() {
+        std::vector<double> times;
+        for (int i = 1; i <= 8; ++i) {
+            times.push_back(600.0 * i);
+        }
+        MakeTruth(times, 0.01, 0.0f);
+    }
+
+    FluorescenceSignalOptionsRecord fluorescence_;
+    BufferSedParamsRecord buffer_;
+};
+
+}  // namespace fittest
