@@ -1,13 +1,17 @@
 // The main window under the Qt back end with a c(s) distribution below the
 // data: three loaded scans with their fits and residuals squeezed into the
 // upper part, and the distribution plot of two peaks over 0-15 S with its
-// axis texts in the lower part. The picture is saved as
-// main_window_distribution.png (see saveScreenshot).
+// axis texts in the lower part (main_window_distribution.png); and the window
+// after a c(s) run on two simulated species (main_window_cs_run.png). See
+// saveScreenshot for where the pictures go.
 #include <QImage>
 #include <cmath>
 
 #include "data/data_set.h"
+#include "data/load_steps.h"
+#include "distributions/conti_run.h"
 #include "distributions/distribution_display.h"
+#include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "plot/distribution_plot.h"
@@ -16,6 +20,8 @@
 #include "state/model_flags.h"
 #include "tests/app/sigmoid_scans.h"
 #include "tests/qt/app_window_fixture.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/two_species_velocity_data.h"
 
 namespace {
 
@@ -83,6 +89,52 @@ TEST_F(DistributionPlotQtTest, DataFitResidualsAndDistributionAreShown) {
         const int x = int(plot.PixelX(peak) * sx);
         const QRect column(x - 2, int(plot.nTop * sy), 5, int((plot.nBottom - plot.nTop) * sy));
         EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 20) << peak;
+    }
+}
+
+TEST_F(DistributionPlotQtTest, AfterACsRunTheWindowShowsItsDistribution) {
+    modeltest::ModelGlobalsGuard guard;
+    modeltest::Keep<std::string, std::uint8_t, std::uint8_t, std::uint8_t, int> keep{
+        szSdistPath, bWizardMessages, bRegMaxEnt, bRegShowBoth, nLammThreads};
+    szSdistPath = programFolder_ + "/sdist.dat";
+    bWizardMessages = bRegMaxEnt = bRegShowBoth = 0;
+    nLammThreads = 2;
+    ModalScript modals({});
+    showWindow();
+    window().frame().resize(1100, 800);
+    velocity_data::Shape shape;
+    shape.scans = 10;
+    shape.interval = 1200;
+    shape.points = 300;
+    shape.spacing = 0.004;
+    velocity_data::Make(shape);
+    velocity_data::SelectCs(60);
+    for (int i = 1; i <= nScans; ++i) {
+        AttachScanViews(i, true);
+    }
+    BuildDataPlots();
+
+    RunContiSed(&main());
+    EXPECT_EQ(modals.unexpected(), 0);
+    ASSERT_TRUE(pContiDistPlot);
+    ASSERT_TRUE(repaint());
+    const QImage shot = window().frame().grab().toImage();
+    EXPECT_TRUE(saveScreenshot(shot, "main_window_cs_run.png"));
+
+    // The plot shows the run's two species where they are.
+    float area, mean, total;
+    IntegrateDistribution(1.5f, 5, &area, &mean, &total);
+    EXPECT_NEAR(mean, 3.0, 0.15);
+    IntegrateDistribution(5, 11, &area, &mean, &total);
+    EXPECT_NEAR(mean, 7.0, 0.3);
+    const QImage image = shownClient();
+    const CWINPlot& plot = *pContiDistPlot;
+    const double sx = image.width() / 1400.0, sy = image.height() / 1000.0;
+    for (const float peak : {3.0f, 7.0f}) {
+        const int x = int(plot.PixelX(peak) * sx);
+        // The peak's flanks lie within a few grid spacings (0.25 S) of it.
+        const QRect column(x - 15, int(plot.nTop * sy), 31, int((plot.nBottom - plot.nTop) * sy));
+        EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 100) << peak;
     }
 }
 
