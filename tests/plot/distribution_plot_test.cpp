@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "plot/main_plots.h"
 #include "plot_test_support.h"
 #include "state/continuous_model_settings.h"
 #include "state/distribution_plot_axes.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
 
 namespace {
@@ -41,7 +43,12 @@ class DistributionPlotTest : public ::testing::Test {
         for (std::uint8_t* flag : ModelFlags()) {
             *flag = 0;
         }
-        b2DPlotMvsS = 0;
+        b2DPlotMvsS = b2DPlotRhvsS = 0;
+        bCofMTransformed = bLastRunMsTable = bModelCommandReplot = 0;
+        fContiMin = savedMin_;
+        fContiMax = savedMax_;
+        ModelParams.pValue[1] = savedSlot1_;
+        ModelParams.pValue[5] = savedSlot5_;
     }
     DistributionPlotArrays Arrays() {
         DistributionPlotArrays a;
@@ -56,6 +63,11 @@ class DistributionPlotTest : public ::testing::Test {
     float aux[5]{};
     float values[5]{0, 0.5f, 2, 1, 0};
     float values2[5]{0, 1, 1, 1, 1};
+    platform::headless::Session session;
+
+  private:
+    float savedMin_ = fContiMin, savedMax_ = fContiMax;
+    float savedSlot1_ = ModelParams.pValue[1], savedSlot5_ = ModelParams.pValue[5];
 };
 
 bool HasText(const platform::Metafile& m, const std::string& text) {
@@ -184,6 +196,76 @@ TEST_F(DistributionPlotTest, TwoDimensionalCellMap) {
     EXPECT_EQ(p2DPlotY->Data(), mass + 2);
     EXPECT_EQ(pContiDistPlot->szYLabel, "molar mass [Da]");
     EXPECT_EQ(pContiDistPlot->nCurves, 1);
+
+    // The axis choice changed: the map is rebuilt over Stokes radii.
+    b2DPlotMvsS = 0;
+    b2DPlotRhvsS = 1;
+    ReplotDistribution2D(a);
+    EXPECT_EQ(p2DPlotY->Data(), rh + 2);
+    EXPECT_EQ(pContiDistPlot->szYLabel, "Stokes radius (nm)");
+    EXPECT_EQ(pContiDistPlot->nTop, 630);
+}
+
+TEST_F(DistributionPlotTest, ReplotAfterAModelSwitch) {
+    // Without a plot only the grid limits are reset.
+    bModelContinuousInS = 1;
+    PlotDistribution(Arrays());
+    EXPECT_EQ(fContiMin, 0.0f);
+    EXPECT_EQ(fContiMax, 20.0f);
+    bModelContinuousInS = 0;
+    bModelPowerLaw = 1;
+    PlotDistribution(Arrays());
+    EXPECT_EQ(fContiMin, 10000.0f);
+    EXPECT_EQ(ModelParams.pValue[5], 500000.0f);
+    EXPECT_EQ(pContiDistPlot, nullptr);
+
+    // With one: the abscissa of the new model, its limits, texts and a note.
+    bModelPowerLaw = 0;
+    bModelContinuousInS = 1;
+    BuildDistributionPlot(Arrays());
+    bModelContinuousInS = 0;
+    bModelPowerLaw = 1;
+    PlotDistribution(Arrays());
+    ASSERT_NE(pContiDistPlot, nullptr);
+    EXPECT_EQ(pDistX->Data(), aux + 1);
+    EXPECT_EQ(fContiMin, 1000.0f);
+    EXPECT_EQ(fContiMax, 4000.0f);
+    EXPECT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
+    EXPECT_EQ(pContiDistPlot->szYLabel, "c(M)");
+    EXPECT_TRUE(session.shownBox("may need to recalculate before integrating distribution data"));
+    EXPECT_EQ(CurrentPlots.iDataPlotBottom, 350);
+
+    // A model command's re-plot shows no note.
+    session.clearTranscript();
+    bModelCommandReplot = 1;
+    PlotDistribution(Arrays());
+    EXPECT_TRUE(session.transcript().empty());
+}
+
+TEST_F(DistributionPlotTest, CofMTurnsPerSIntoPerMOnce) {
+    bModelContinuousInS = bRegShowBoth = 1;
+    BuildDistributionPlot(Arrays());
+    PlotCofMDistribution(Arrays());
+    // s = 2, 4, 6, 8 and M = 1000 .. 4000: back to amplitudes with the s
+    // spacing (1, 2, 1 halves), then per M (500, 1000, 500); point 1 kept.
+    EXPECT_EQ(values[1], 0.5f);
+    EXPECT_FLOAT_EQ(values[2], 2 * 1.0f / 500);
+    EXPECT_FLOAT_EQ(values[3], 1 * 2.0f / 1000);
+    EXPECT_FLOAT_EQ(values[4], 0.0f);
+    EXPECT_FLOAT_EQ(values2[3], 1 * 2.0f / 1000);
+    EXPECT_EQ(pDistX->Data(), aux + 1);
+    EXPECT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
+    EXPECT_EQ(bCofMTransformed, 1);
+    PlotCofMDistribution(Arrays());
+    EXPECT_FLOAT_EQ(values[2], 2 * 1.0f / 500);
+
+    // Refused after an M(s)-table run.
+    bCofMTransformed = 0;
+    bLastRunMsTable = 1;
+    BuildDistributionPlot(Arrays());
+    PlotCofMDistribution(Arrays());
+    EXPECT_FLOAT_EQ(values[2], 2 * 1.0f / 500);
+    EXPECT_EQ(pDistX->Data(), grid + 1);
 }
 
 }  // namespace
