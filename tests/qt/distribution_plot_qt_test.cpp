@@ -32,6 +32,7 @@ class DistributionPlotQtTest : public AppWindowFixture {
     void TearDown() override {
         ClearDistribution(false);
         nKernelComponents = 0;
+        bPriorEnabled = 0;
         bModelContinuous = bModelContinuousInS = 0;
         CurrentPlots.bFitCurvesValid = 0;
         AppWindowFixture::TearDown();
@@ -64,6 +65,12 @@ TEST_F(DistributionPlotQtTest, DataFitResidualsAndDistributionAreShown) {
             float(0.4 / (0.25 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 3) / 0.25, 2)) +
                   0.6 / (0.35 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 7) / 0.35, 2)));
     }
+    // A prior of the maximum-entropy regularization in use, peaked at 7 S.
+    for (int i = 1; i <= n; ++i) {
+        pMaxEntPriorX[i] = ContiArrays[0][i];
+        pMaxEntPrior[i] = 0.01 + std::exp(-std::pow((pMaxEntPriorX[i] - 7) / 2, 2));
+    }
+    bPriorEnabled = 1;
     ShowDistributionPlot();
     ASSERT_TRUE(pContiDistPlot);
     ASSERT_TRUE(repaint());
@@ -87,9 +94,14 @@ TEST_F(DistributionPlotQtTest, DataFitResidualsAndDistributionAreShown) {
     const double sx = w / 1400.0, sy = h / 1000.0;
     for (const float peak : {3.0f, 7.0f}) {
         const int x = int(plot.PixelX(peak) * sx);
-        const QRect column(x - 2, int(plot.nTop * sy), 5, int((plot.nBottom - plot.nTop) * sy));
-        EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 20) << peak;
+        const QRect column(x - 10, int(plot.nTop * sy), 21, int((plot.nBottom - plot.nTop) * sy));
+        EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 100) << peak;
     }
+    // The prior in light red over the plot, scaled to its top.
+    const QRect plotArea(int(plot.nLeft * sx), int(plot.nTop * sy),
+                         int((plot.nRight - plot.nLeft) * sx),
+                         int((plot.nBottom - plot.nTop) * sy));
+    EXPECT_GT(countPixels(image, qRgb(255, 100, 100), plotArea), 30);
 }
 
 TEST_F(DistributionPlotQtTest, AfterACsRunTheWindowShowsItsDistribution) {
