@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ui.h"
 #include "plot/main_plots.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/distribution_plot_axes.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
 
 std::unique_ptr<CWINPlot> pContiDistPlot;
@@ -146,18 +148,90 @@ void addMap(CWINPlot& plot, const DistributionPlotArrays& a) {
     plot.SetColorScaleMaxLabel(text);
 }
 
-// The data plots move into the upper part of the window and are redrawn.
-void squeezeDataPlots() {
+// The map and, over the default f/f0-against-s map, the marginal c(s) in
+// black.
+void addMapWithMarginal(CWINPlot& plot, const DistributionPlotArrays& a) {
+    addMap(plot, a);
+    if (!(b2DPlotMvsS || b2DPlotRhvsS || b2DPlotDvsS || b2DPlotFf0vsM) && pContiDistCurve) {
+        plot.AddCurve(pContiDistCurve.get());
+        plot.SetCurveColor(plot.nCurves - 1, kFirstColor);
+    }
+}
+
+// The data plots move into the upper part of the window and are redrawn
+// (only laid out and drawn, when always and the f(M) model is switching in).
+void squeezeDataPlots(bool always = false) {
     CurrentPlotsRecord& c = CurrentPlots;
     c.iDataPlotBottom = 350;
     c.iResidualPlotTop = 405;
     c.iPlotBottom = 575;
-    if (c.pDataPlot || c.pResidualPlot) {
-        LayoutAndDrawDataPlots();
-        UpdateResiduals(true);
-        UpdateResidualHistogram();
-        RedrawDataPlot(true);
+    if (!always && !c.pDataPlot && !c.pResidualPlot) {
+        return;
     }
+    LayoutAndDrawDataPlots();
+    if (always && bSuppressDistributionPlot) {
+        return;
+    }
+    UpdateResiduals(true);
+    UpdateResidualHistogram();
+    RedrawDataPlot(true);
+}
+
+// The s models of the re-plot: their abscissa is the grid.
+bool replotOverS() {
+    return bModelContinuousInS || bModelConformational || bModelFixFf0FloatVbar ||
+           bModelScalingLaw || bModelWormlike || bModelBimodal || bModelBimodalPlusDiscrete ||
+           twoDimensional() || discreteComponent() || BufferSedParams.bBufferMismatchOn ||
+           bModelContiSMsTable || bModelContiSInvariantD || bModelContiSDiscreteFromEst ||
+           bModelLinearRods;
+}
+
+// Slots of the grid limits in the model parameter vector.
+constexpr int kLowerSlot = 1;
+constexpr int kUpperSlot = 5;
+
+void setGridLimits(float low, float high) {
+    fContiMin = ModelParams.pValue[kLowerSlot] = low;
+    fContiMax = ModelParams.pValue[kUpperSlot] = high;
+}
+
+// A new plot at its place with the distribution curve in black and, with
+// both regularizations shown, the second in blue.
+void placeCurves() {
+    pContiDistCurve = std::make_unique<CCurve>(pDistX.get(), pDistValues.get());
+    pContiDistCurve2 = std::make_unique<CCurve>(pDistX.get(), pDistValues2.get());
+    pContiDistPlot = std::make_unique<CWINPlot>();
+    CWINPlot& plot = *pContiDistPlot;
+    plot.Place(iDistPlotTop, CurrentPlots.iPlotLeft, iDistPlotBottom, CurrentPlots.iPlotRight);
+    plot.AddCurve(pContiDistCurve.get());
+    plot.SetCurveColor(0, kFirstColor);
+    if (bRegShowBoth && pDistValues2 && pDistValues2->Count() > 0) {
+        plot.AddCurve(pContiDistCurve2.get());
+        plot.SetCurveColor(1, kSecondColor);
+    }
+}
+
+// Per-s values v over s turned into per-M values over M in place (point 1
+// unchanged): first back to amplitudes, then divided by the M spacing.
+void perSToPerM(float* v, const float* s, const float* m, int n) {
+    if (v == nullptr || n < 3) {
+        return;
+    }
+    v[2] *= std::fabs(s[3] - s[2]) / 2;
+    for (int i = 3; i <= n - 1; ++i) {
+        v[i] *= 0.5f * std::fabs(s[i + 1] - s[i - 1]);
+    }
+    v[n] *= std::fabs(s[n] - s[n - 1]) / 2;
+    const auto divide = [&](int i, float width) {
+        if (width != 0) {
+            v[i] /= width;
+        }
+    };
+    divide(2, (m[2] - m[1]) / 2);
+    for (int i = 3; i <= n - 1; ++i) {
+        divide(i, 0.5f * (m[i + 1] - m[i - 1]));
+    }
+    divide(n, (m[n] - m[n - 1]) / 2);
 }
 
 void freePlot() {
@@ -214,13 +288,8 @@ void BuildDistributionPlot(const DistributionPlotArrays& a) {
         bDistribution2DShown = 0;
         oneDimensionalTexts(plot);
     } else {
-        addMap(plot, a);
+        addMapWithMarginal(plot, a);
         bDistribution2DShown = 1;
-        // The marginal c(s) over the map, in black.
-        if (!(b2DPlotMvsS || b2DPlotRhvsS || b2DPlotDvsS || b2DPlotFf0vsM)) {
-            plot.AddCurve(pContiDistCurve.get());
-            plot.SetCurveColor(plot.nCurves - 1, kFirstColor);
-        }
     }
     plot.ToggleYFromZero();
     plot.ToggleConnectPoints();
@@ -255,4 +324,89 @@ void SetDistributionPlotXLabel(const char* text) {
     if (pContiDistPlot) {
         pContiDistPlot->SetXLabel(text);
     }
+}
+
+void PlotDistribution(const DistributionPlotArrays& a) {
+    if (bDistribution2DShown) {
+        return;
+    }
+    const bool overS = replotOverS() || bModelHybrid;
+    if (!pContiDistPlot) {
+        if (overS) {
+            setGridLimits(0, 20);
+        } else {
+            setGridLimits(10000, 500000);
+        }
+        return;
+    }
+    pContiDistPlot.reset();
+    pContiDistCurve.reset();
+    pContiDistCurve2.reset();
+    const bool onGrid = overS || bModelDlsRh || bModelDlsRhTime;
+    pDistX = view(onGrid ? a.grid : a.aux, a.n);
+    if (pDistX->Count() > 0) {
+        setGridLimits(pDistX->Data()[0], pDistX->Data()[pDistX->Count() - 1]);
+    }
+    placeCurves();
+    CWINPlot& plot = *pContiDistPlot;
+    if (replotOverS()) {
+        plot.SetXLabel("sed coefficient [S]");
+        plot.SetYLabel("c(s)");
+    } else if (bModelHybrid) {
+        plot.SetXLabel("sed coefficient [S]");
+        plot.SetYLabel("c(s)/ls-g*(s)");
+    } else if (bModelDlsRh || bModelDlsRhTime) {
+        plot.SetXLabel("hydrodynamic radius (nm)");
+        plot.SetYLabel("Scattering Intensity");
+    } else if (bModelDlsD) {
+        plot.SetXLabel("diffusion coefficient (10^-7 cm^2/sec)");
+        plot.SetYLabel("Scattering Intensity");
+    } else {
+        plot.SetXLabel("molar mass [Da]");
+        plot.SetYLabel(bModelFMScaling ? "f(M)" : "c(M)");
+    }
+    plot.ToggleYFromZero();
+    plot.ToggleConnectPoints();
+    squeezeDataPlots(true);
+    if (!bLastRunMsTable && !bModelCommandReplot) {
+        platform::messageBox("may need to recalculate before integrating distribution data", "");
+    }
+}
+
+void PlotCofMDistribution(const DistributionPlotArrays& a) {
+    if (!pContiDistPlot || bDistribution2DShown || bLastRunMsTable || bCofMTransformed ||
+        a.grid == nullptr || a.aux == nullptr || a.values == nullptr) {
+        return;
+    }
+    pContiDistPlot.reset();
+    pContiDistCurve.reset();
+    pContiDistCurve2.reset();
+    perSToPerM(a.values, a.grid, a.aux, a.n);
+    if (bRegShowBoth) {
+        perSToPerM(a.values2, a.grid, a.aux, a.n);
+    }
+    pDistX = view(a.aux, a.n);
+    placeCurves();
+    CWINPlot& plot = *pContiDistPlot;
+    plot.SetXLabel("molar mass [Da]");
+    plot.SetYLabel(bModelFMScaling ? "f(M)" : "c(M)");
+    plot.ToggleYFromZero();
+    plot.ToggleConnectPoints();
+    squeezeDataPlots(true);
+    bCofMTransformed = 1;
+}
+
+void ReplotDistribution2D(const DistributionPlotArrays& a) {
+    if (!twoDimensional() || a.points2D < 1 || !bDistribution2DShown || !pContiDistPlot) {
+        return;
+    }
+    pContiDistPlot.reset();
+    p2DPlotCurve.reset();
+    p2DPlotY.reset();
+    pContiDistPlot = std::make_unique<CWINPlot>();
+    CWINPlot& plot = *pContiDistPlot;
+    plot.Place(iDistPlotTop, CurrentPlots.iPlotLeft, iDistPlotBottom, CurrentPlots.iPlotRight);
+    addMapWithMarginal(plot, a);
+    plot.ToggleYFromZero();
+    plot.ToggleConnectPoints();
 }

@@ -64,6 +64,21 @@ struct DistributionPlotArrays {
 // existing one without redrawing the data plots in between), with its texts,
 // then squeezes the data plots. Nothing without a distribution.
 void BuildDistributionPlot(const DistributionPlotArrays& arrays);
+// Re-plots after a model switch over the same values: the abscissa by the
+// new model, the grid limits from it, the texts, and the note "may need to
+// recalculate before integrating distribution data" unless the last run used
+// the M(s) table or a model command re-plots. Without a plot only the grid
+// limits are reset ((0, 20) for the s models, (10000, 500000) else); nothing
+// while the two-dimensional map is shown.
+void PlotDistribution(const DistributionPlotArrays& arrays);
+// Shows c(s) as c(M): the values (and the second values with both
+// regularizations shown) turned in place from per-s into per-M densities over
+// the companion M, point 1 unchanged. Nothing without a plot, over the map,
+// after an M(s)-table run or when already transformed.
+void PlotCofMDistribution(const DistributionPlotArrays& arrays);
+// Rebuilds the two-dimensional map with the current axis choice; the layout
+// is not touched and the caller redraws. Only while the map is shown.
+void ReplotDistribution2D(const DistributionPlotArrays& arrays);
 // Frees the plot, its views and curves, and restores the data plots' layout
 // (re-laid out and redrawn when bRelayoutOnClear is set and the data plot
 // exists).

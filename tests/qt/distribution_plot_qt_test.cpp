@@ -1,0 +1,153 @@
+// The main window under the Qt back end with a c(s) distribution below the
+// data: three loaded scans with their fits and residuals squeezed into the
+// upper part, and the distribution plot of two peaks over 0-15 S with its
+// axis texts in the lower part (main_window_distribution.png); and the window
+// after a c(s) run on two simulated species (main_window_cs_run.png). See
+// saveScreenshot for where the pictures go.
+#include <QImage>
+#include <cmath>
+
+#include "data/data_set.h"
+#include "data/load_steps.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_display.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
+#include "plot/scan_colors.h"
+#include "state/model_flags.h"
+#include "tests/app/sigmoid_scans.h"
+#include "tests/qt/app_window_fixture.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace {
+
+using namespace velmor_qt_test;
+
+class DistributionPlotQtTest : public AppWindowFixture {
+  protected:
+    void TearDown() override {
+        ClearDistribution(false);
+        nKernelComponents = 0;
+        bPriorEnabled = 0;
+        bModelContinuous = bModelContinuousInS = 0;
+        CurrentPlots.bFitCurvesValid = 0;
+        AppWindowFixture::TearDown();
+    }
+};
+
+TEST_F(DistributionPlotQtTest, DataFitResidualsAndDistributionAreShown) {
+    showWindow();
+    window().frame().resize(1100, 800);
+    LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
+    ASSERT_EQ(nScans, 3);
+    // Fits a little off the data, as a run leaves them.
+    for (int s = 1; s <= nScans; ++s) {
+        for (int k = 1; k <= pnPoints[s]; ++k) {
+            ppFit[s][k] = ppData[s][k] - 0.004f * std::sin(0.3f * float(k) + float(s));
+        }
+    }
+    CurrentPlots.bFitCurvesValid = 1;
+    UpdateResiduals(true);
+
+    // A c(s) run over 0-15 S, 100 points, leaves peaks at 3 and 7 S.
+    bModelContinuous = bModelContinuousInS = 1;
+    const int n = 100;
+    nKernelComponents = n;
+    AllocGridArrays(n);
+    for (int i = 1; i <= n; ++i) {
+        const double s = 15.0 * (i - 1) / (n - 1);
+        ContiArrays[0][i] = float(s);
+        ContiArrays[1][i] =
+            float(0.4 / (0.25 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 3) / 0.25, 2)) +
+                  0.6 / (0.35 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 7) / 0.35, 2)));
+    }
+    // A prior of the maximum-entropy regularization in use, peaked at 7 S.
+    for (int i = 1; i <= n; ++i) {
+        pMaxEntPriorX[i] = ContiArrays[0][i];
+        pMaxEntPrior[i] = 0.01 + std::exp(-std::pow((pMaxEntPriorX[i] - 7) / 2, 2));
+    }
+    bPriorEnabled = 1;
+    ShowDistributionPlot();
+    ASSERT_TRUE(pContiDistPlot);
+    ASSERT_TRUE(repaint());
+
+    const QImage shot = window().frame().grab().toImage();
+    EXPECT_TRUE(saveScreenshot(shot, "main_window_distribution.png"));
+    const QImage image = shownClient();
+    const int w = image.width(), h = image.height();
+    // The scans now lie above 350 of 1000, the distribution below 630.
+    const QRect dataBand(0, h * 50 / 1000, w, h * 300 / 1000);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_GT(countPixels(image,
+                              qRgb(platform::redOf(ScanColor(i)), platform::greenOf(ScanColor(i)),
+                                   platform::blueOf(ScanColor(i))),
+                              dataBand),
+                  50)
+            << "scan " << i;
+    }
+    // The distribution curve: black ink through the plot area at both peaks.
+    const CWINPlot& plot = *pContiDistPlot;
+    const double sx = w / 1400.0, sy = h / 1000.0;
+    for (const float peak : {3.0f, 7.0f}) {
+        const int x = int(plot.PixelX(peak) * sx);
+        const QRect column(x - 10, int(plot.nTop * sy), 21, int((plot.nBottom - plot.nTop) * sy));
+        EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 100) << peak;
+    }
+    // The prior in light red over the plot, scaled to its top.
+    const QRect plotArea(int(plot.nLeft * sx), int(plot.nTop * sy),
+                         int((plot.nRight - plot.nLeft) * sx),
+                         int((plot.nBottom - plot.nTop) * sy));
+    EXPECT_GT(countPixels(image, qRgb(255, 100, 100), plotArea), 30);
+}
+
+TEST_F(DistributionPlotQtTest, AfterACsRunTheWindowShowsItsDistribution) {
+    modeltest::ModelGlobalsGuard guard;
+    modeltest::Keep<std::string, std::uint8_t, std::uint8_t, std::uint8_t, int> keep{
+        szSdistPath, bWizardMessages, bRegMaxEnt, bRegShowBoth, nLammThreads};
+    szSdistPath = programFolder_ + "/sdist.dat";
+    bWizardMessages = bRegMaxEnt = bRegShowBoth = 0;
+    nLammThreads = 2;
+    ModalScript modals({});
+    showWindow();
+    window().frame().resize(1100, 800);
+    velocity_data::Shape shape;
+    shape.scans = 10;
+    shape.interval = 1200;
+    shape.points = 300;
+    shape.spacing = 0.004;
+    velocity_data::Make(shape);
+    velocity_data::SelectCs(60);
+    for (int i = 1; i <= nScans; ++i) {
+        AttachScanViews(i, true);
+    }
+    BuildDataPlots();
+
+    RunContiSed(&main());
+    EXPECT_EQ(modals.unexpected(), 0);
+    ASSERT_TRUE(pContiDistPlot);
+    ASSERT_TRUE(repaint());
+    const QImage shot = window().frame().grab().toImage();
+    EXPECT_TRUE(saveScreenshot(shot, "main_window_cs_run.png"));
+
+    // The plot shows the run's two species where they are.
+    float area, mean, total;
+    IntegrateDistribution(1.5f, 5, &area, &mean, &total);
+    EXPECT_NEAR(mean, 3.0, 0.15);
+    IntegrateDistribution(5, 11, &area, &mean, &total);
+    EXPECT_NEAR(mean, 7.0, 0.3);
+    const QImage image = shownClient();
+    const CWINPlot& plot = *pContiDistPlot;
+    const double sx = image.width() / 1400.0, sy = image.height() / 1000.0;
+    for (const float peak : {3.0f, 7.0f}) {
+        const int x = int(plot.PixelX(peak) * sx);
+        // The peak's flanks lie within a few grid spacings (0.25 S) of it.
+        const QRect column(x - 15, int(plot.nTop * sy), 31, int((plot.nBottom - plot.nTop) * sy));
+        EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 100) << peak;
+    }
+}
+
+}  // namespace
