@@ -144,10 +144,10 @@ inline void Make(const Shape& shape) {
     ApplyRightFitLimit();
 }
 
-// c(s) over 0..15 S at f/f0 1.25 and P 0.95 with the grid points asked for,
-// written into the parameter vector as the parameter dialog would, and
+// c(s) over 0..sMax S at f/f0 1.25 and P 0.95 with the grid points asked
+// for, written into the parameter vector as the parameter dialog would, and
 // applied.
-inline void SelectCs(int gridPoints) {
+inline void SelectCs(int gridPoints, float sMax = 15) {
     bModelDiscreteSpecies = 0;
     bModelContinuous = 1;
     bModelContinuousInS = 1;
@@ -155,7 +155,7 @@ inline void SelectCs(int gridPoints) {
     CollectModelParams();
     float* slot = ModelParams.pValue;
     slot[1] = 0;
-    slot[5] = 15;
+    slot[5] = sMax;
     slot[9] = float(gridPoints);
     slot[2] = 0.95f;
     slot[3] = float(kVbar);
