@@ -25,6 +25,7 @@
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
+#include "state/buffer_sed_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "tests/support/model_globals_guard.h"
@@ -58,6 +59,7 @@ class ContiRun : public ::testing::Test {
         bModelLsGStar = bModelCsFf0 = 0;
         szSdistPath = session.tempFolder() + "/sdist.dat";
         MakeData(600);
+        CurrentPlots.bFitCurvesValid = 0;
     }
     ~ContiRun() override {
         LoadHooks.writeDebugLog = nullptr;
@@ -68,6 +70,7 @@ class ContiRun : public ::testing::Test {
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
         bContiInnerRun = bModelLsGStar = bModelCsFf0 = 0;
+        BufferSedParams = BufferSedParamsRecord{};
     }
 
     // Eight scans `interval` s apart (the first at `interval`), 150 radii;
@@ -168,6 +171,33 @@ TEST_F(ContiRun, GuardsBeforeTheGrid) {
         EXPECT_EQ(nGridArrayPoints, 0);
         EXPECT_EQ(bMovingHat, 1);
         EXPECT_EQ(bClaverie, 0);
+    }
+}
+
+// Data and models whose kernels this program cannot compute are refused with
+// a box before any grid: no zero distribution is shown as a result.
+TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
+    const struct {
+        std::uint8_t* flag;
+        const char* box;
+    } cases[] = {
+        {&bModelContiV, "no kernels can be computed for this model: no distribution"},
+        {&bModelContiSDiscreteFromEst,
+         "no kernels can be computed for this model: no distribution"},
+        {&bEquilibriumData, "not implemented for sed eq data"},
+        {&BufferSedParams.bBufferMismatchOn, "not implemented for the buffer-mismatch model"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        session.clearTranscript();
+        *c.flag = 1;
+        RunContiSed(nullptr);
+        *c.flag = 0;
+        const auto boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.box);
+        EXPECT_EQ(nGridArrayPoints, 0);
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
     }
 }
 
