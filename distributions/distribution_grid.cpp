@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "data/rotor_speed_profile.h"
 #include "distributions/contin_nonid.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/maxent_prior.h"
@@ -287,6 +288,7 @@ bool IsMolarMassGridModel() {
 }
 
 bool SetupContiGrid() {
+    ClearDistribution(false);
     FreeNormalEquations(0);
     FreeKernelArrays(0);
     SavedGrid2DSettings = {fContiResolution, n2DComponents, fFf0Count, fContiMin,
@@ -329,6 +331,7 @@ bool SetupContiGrid() {
             return false;
         }
     }
+    ShowDistributionPlot();
     const int unknowns = twoDimensional() ? n2DComponents : n;
     if (!AllocKernelArrays(unknowns, nScans, nGridPoints)) {
         return false;

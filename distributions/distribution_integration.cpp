@@ -11,6 +11,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "numerics/hydrodynamics.h"
+#include "plot/distribution_plot.h"
 #include "state/distribution_plot_axes.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
@@ -209,6 +210,7 @@ void DifferentialToIntegralDistribution() {
         previous = value;
         c[j] = float(running);
     }
+    RedrawDistributionPlot();
 }
 
 void IntegrateDistribution(float a, float b, float* pArea, float* pMean, float* pTotal, float* pSd,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/data_set.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/work_blocks.h"
@@ -56,7 +57,7 @@ bool LoadDistributionAsGrid(const std::string& path) {
     if (bModelCsFf0 || bModelCsFf0Discrete) {
         return false;
     }
-    FreeGridArrays();
+    ClearDistribution();
     CCurve curve;
     if (!curve.Read(path.c_str(), 1, 2)) {
         return false;
@@ -81,6 +82,7 @@ bool LoadDistributionAsGrid(const std::string& path) {
     if (bNormalizeLoadedDistribution) {
         normalize(toGrid ? ContiArrays[0] : pContiGridAux, ContiArrays[1], n);
     }
+    ShowDistributionPlot();
     const int points = firstScanPoints();
     if (!AllocKernelArrays(n, nScans, points)) {
         return false;
