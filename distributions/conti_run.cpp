@@ -15,9 +15,11 @@
 #include "data/scan_file.h"
 #include "distributions/conti_fit_values.h"
 #include "distributions/distribution_abscissa.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
+#include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/grid_species.h"
 #include "distributions/maxent_prior.h"
@@ -41,6 +43,7 @@
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
 #include "state/buffer_sed_params.h"
@@ -248,6 +251,7 @@ void forwardSimulation() {
     SolutionToDistribution();
     FreeKernelArrays(n);
     FreeNormalEquations(n);
+    RedrawDistributionPlot();
     CallHook(SimulationHooks.transformFitForNonlinearDetection);
 }
 
@@ -338,6 +342,7 @@ void FinishContiRun(TXLAWindow* window) {
         FreeNormalEquations(nKernelComponents);
     }
     CurrentPlots.bFitCurvesValid = 1;
+    RedrawDistributionPlot();
     if (bInteractiveRun) {
         CallHook(SimulationHooks.requestRedraw, window);
     }
@@ -348,6 +353,11 @@ void FinishContiRun(TXLAWindow* window) {
 
 void RunContiSed(TXLAWindow* window) {
     writeLog(window, "\nEntering RunContiSed");
+    bLastRunMsTable = bModelContiSMsTable;
+    if (bModelContiSMsTable && bCofMTransformed) {
+        ShowDistributionPlot();
+        bCofMTransformed = 0;
+    }
     if (!bMovingHat) {
         bMovingHat = 1;
         bClaverie = 0;
@@ -391,6 +401,9 @@ void RunContiSed(TXLAWindow* window) {
         endEarly();
         return;
     }
+    // The new distribution is shown as computed, not transformed.
+    bDistributionTransformed = 0;
+    bDistributionInStokesRadii = 0;
     const int n = unknownCount();
     const bool computeKernels = !twoDimensional() || bContiKernelsStale;
     if (computeKernels) {

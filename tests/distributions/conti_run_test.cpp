@@ -18,11 +18,13 @@
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_hooks.h"
 #include "distributions/distribution_state.h"
+#include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/neq_progress.h"
 #include "distributions/work_blocks.h"
 #include "fitting/simulation_hooks.h"
 #include "platform/headless/headless.h"
+#include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
 #include "state/buffer_sed_params.h"
@@ -202,7 +204,8 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
 }
 
 // Fit limits of 0 become the meniscus and the bottom before the grid is laid
-// out; a completed run leaves the fixed-grid scheme chosen per species.
+// out; a completed run shows its distribution untransformed in the plot and
+// leaves the fixed-grid scheme chosen per species.
 TEST_F(ContiRun, UnsetFitLimitsBecomeMeniscusAndBottom) {
     FitLeftLim = Meniscus.fValue;
     FitRightLim = Bottom.fValue;
@@ -212,7 +215,11 @@ TEST_F(ContiRun, UnsetFitLimitsBecomeMeniscusAndBottom) {
     FitLeftLim = FitRightLim = 0;
     bMovingHat = 1;
     bClaverie = 0;
+    bDistributionTransformed = bDistributionInStokesRadii = 1;
     RunContiSed(nullptr);
+    EXPECT_EQ(bDistributionTransformed, 0);
+    EXPECT_EQ(bDistributionInStokesRadii, 0);
+    ASSERT_NE(pContiDistPlot, nullptr);
     EXPECT_EQ(FitLeftLim, left);
     EXPECT_EQ(FitRightLim, right);
     EXPECT_EQ(bClaverie, 1);
