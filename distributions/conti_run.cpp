@@ -3,6 +3,7 @@
 // regularization and the finishing step.
 #include "distributions/conti_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -238,9 +239,12 @@ void forwardSimulation() {
         ContiArrays[2][j] = 0;
         pContiSolution2[j] = 0;
     }
+    // The kernels hold the first scan's points; a scan with more keeps the
+    // rest of its fit.
+    const int kernelPoints = pnPoints[1];
     for (int p = 1; p <= nScans; ++p) {
         const int s = piScanOrder[p];
-        for (int k = 1; k <= pnPoints[s]; ++k) {
+        for (int k = 1; k <= std::min(pnPoints[s], kernelPoints); ++k) {
             double fit = 0;
             for (int j = 1; j <= n; ++j) {
                 fit += pContiSolution[j] * ContiKernel[j][s][k];
@@ -290,7 +294,7 @@ void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double*
     int points = nGridPoints;
     if (bContiForwardSimulation && nScans >= 1) {
         radii = ppRadius[1];
-        points = pScanHeaders[1].nPoints;
+        points = pnPoints[1];
     }
     CLammIdeal tmpl;
     PrepareLammSolver(tmpl, n >= 1 ? s[1] : 0, n >= 1 ? D[1] : 0, 1.0f, [&](CLammIdeal& solver) {

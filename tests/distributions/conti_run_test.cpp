@@ -20,6 +20,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/loaded_distribution.h"
 #include "distributions/neq_progress.h"
 #include "distributions/work_blocks.h"
 #include "fitting/simulation_hooks.h"
@@ -402,6 +403,33 @@ TEST_F(ContiRun, KeyDuringTheRegularization) {
     EXPECT_NE(log.find(" --> DONE"), std::string::npos);
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
     bAbortComputation = 0;
+}
+
+// A forward simulation from a loaded distribution of three points writes
+// the fits as the amplitudes times the kernels: the sum of the three species
+// simulated on their own with those loadings.
+TEST_F(ContiRun, ForwardSimulationOfALoadedDistribution) {
+    const std::string path = session.tempFolder() + "/three.dat";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("2.0 0.2\n3.0 0.5\n5.0 0.3\n", file);
+    std::fclose(file);
+    bNormalizeLoadedDistribution = 0;
+    ASSERT_TRUE(LoadDistributionAsGrid(path));
+    bContiForwardSimulation = 1;
+    RunContiSed(nullptr);
+    bContiForwardSimulation = 0;
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    std::vector<std::vector<float>> fits(nScans + 1);
+    for (int i = 1; i <= nScans; ++i) {
+        fits[i].assign(ppFit[i], ppFit[i] + pnPoints[i] + 1);
+    }
+    const auto expected = velocity_data::Simulated({{2.0, 0.2}, {3.0, 0.5}, {5.0, 0.3}});
+    for (int i = 1; i <= nScans; ++i) {
+        for (int j = 1; j <= pnPoints[i]; ++j) {
+            ASSERT_NEAR(fits[i][j], expected[i][j], 2e-3) << "scan " << i << " point " << j;
+        }
+    }
 }
 
 // c(s,ff0) run twice unchanged: the second run solves no kernels and forms no
