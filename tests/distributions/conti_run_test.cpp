@@ -422,12 +422,12 @@ TEST_F(ContiRun, ForwardSimulationOfALoadedDistribution) {
     EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
     std::vector<std::vector<float>> fits(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
-        fits[i].assign(ppFit[i], ppFit[i] + pnPoints[i] + 1);
+        fits[i].assign(ppFit[i] + 1, ppFit[i] + pnPoints[i] + 1);
     }
     const auto expected = velocity_data::Simulated({{2.0, 0.2}, {3.0, 0.5}, {5.0, 0.3}});
     for (int i = 1; i <= nScans; ++i) {
         for (int j = 1; j <= pnPoints[i]; ++j) {
-            ASSERT_NEAR(fits[i][j], expected[i][j], 2e-3) << "scan " << i << " point " << j;
+            ASSERT_NEAR(fits[i][j - 1], expected[i][j], 2e-3) << "scan " << i << " point " << j;
         }
     }
 }
