@@ -3,6 +3,7 @@
 // regularization and the finishing step.
 #include "distributions/conti_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -15,9 +16,11 @@
 #include "data/scan_file.h"
 #include "distributions/conti_fit_values.h"
 #include "distributions/distribution_abscissa.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
+#include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/grid_species.h"
 #include "distributions/maxent_prior.h"
@@ -41,6 +44,7 @@
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
 #include "state/buffer_sed_params.h"
@@ -235,9 +239,12 @@ void forwardSimulation() {
         ContiArrays[2][j] = 0;
         pContiSolution2[j] = 0;
     }
+    // The kernels hold the first scan's points; a scan with more keeps the
+    // rest of its fit.
+    const int kernelPoints = pnPoints[1];
     for (int p = 1; p <= nScans; ++p) {
         const int s = piScanOrder[p];
-        for (int k = 1; k <= pnPoints[s]; ++k) {
+        for (int k = 1; k <= std::min(pnPoints[s], kernelPoints); ++k) {
             double fit = 0;
             for (int j = 1; j <= n; ++j) {
                 fit += pContiSolution[j] * ContiKernel[j][s][k];
@@ -248,6 +255,7 @@ void forwardSimulation() {
     SolutionToDistribution();
     FreeKernelArrays(n);
     FreeNormalEquations(n);
+    RedrawDistributionPlot();
     CallHook(SimulationHooks.transformFitForNonlinearDetection);
 }
 
@@ -286,7 +294,7 @@ void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double*
     int points = nGridPoints;
     if (bContiForwardSimulation && nScans >= 1) {
         radii = ppRadius[1];
-        points = pScanHeaders[1].nPoints;
+        points = pnPoints[1];
     }
     CLammIdeal tmpl;
     PrepareLammSolver(tmpl, n >= 1 ? s[1] : 0, n >= 1 ? D[1] : 0, 1.0f, [&](CLammIdeal& solver) {
@@ -338,6 +346,7 @@ void FinishContiRun(TXLAWindow* window) {
         FreeNormalEquations(nKernelComponents);
     }
     CurrentPlots.bFitCurvesValid = 1;
+    RedrawDistributionPlot();
     if (bInteractiveRun) {
         CallHook(SimulationHooks.requestRedraw, window);
     }
@@ -348,6 +357,11 @@ void FinishContiRun(TXLAWindow* window) {
 
 void RunContiSed(TXLAWindow* window) {
     writeLog(window, "\nEntering RunContiSed");
+    bLastRunMsTable = bModelContiSMsTable;
+    if (bModelContiSMsTable && bCofMTransformed) {
+        ShowDistributionPlot();
+        bCofMTransformed = 0;
+    }
     if (!bMovingHat) {
         bMovingHat = 1;
         bClaverie = 0;
@@ -391,6 +405,9 @@ void RunContiSed(TXLAWindow* window) {
         endEarly();
         return;
     }
+    // The new distribution is shown as computed, not transformed.
+    bDistributionTransformed = 0;
+    bDistributionInStokesRadii = 0;
     const int n = unknownCount();
     const bool computeKernels = !twoDimensional() || bContiKernelsStale;
     if (computeKernels) {

@@ -183,12 +183,12 @@ TEST_F(ContiRunAccuracy, BothNoisesRecoverTheProfile) {
 TEST_F(ContiRunAccuracy, ThreadedNormalEquationsGiveTheSameDistribution) {
     MakeData(false);
     RunContiSed(nullptr);
-    const std::vector<float> single(ContiArrays[1], ContiArrays[1] + nKernelComponents + 1);
+    const std::vector<float> single(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1);
     bUseMultipleThreads = 1;
     RunContiSed(nullptr);
-    const float largest = *std::max_element(single.begin() + 1, single.end());
+    const float largest = *std::max_element(single.begin(), single.end());
     for (int i = 1; i <= nKernelComponents; ++i) {
-        EXPECT_NEAR(ContiArrays[1][i], single[i], 1e-4 * largest) << i;
+        EXPECT_NEAR(ContiArrays[1][i], single[i - 1], 1e-4 * largest) << i;
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -52,6 +53,37 @@ inline double TIProfile(double r) {
 }
 inline double RIOffset(int scan) {
     return 0.01 * std::sin(1.7 * scan);
+}
+
+// The signal of the species (s in S, loading) at f/f0 1.25 on every scan's
+// radii, [scan][point], each simulated on its own by the discrete-species
+// model and summed. The discrete model is off afterwards.
+inline std::vector<std::vector<double>> Simulated(
+    const std::vector<std::pair<double, double>>& species) {
+    bModelDiscreteSpecies = 1;
+    bModelContinuous = 0;
+    FitControl.bParamsAsM = 0;
+    FitControl.bFitTINoise = 0;
+    bFitRINoise = bLinearBaseline = bLinearAmplitudes = 0;
+    Baseline.fValue = 0;
+    std::vector<std::vector<double>> sum(nScans + 1, std::vector<double>(pnPoints[1] + 1));
+    for (const auto& [s, loading] : species) {
+        DiscreteSpecies = DiscreteSpeciesRecord{};
+        DiscreteSpecies.pPresent[1] = 1;
+        DiscreteSpecies.pSpeciesConc[1] = float(loading);
+        DiscreteSpecies.pS[1] = float(s);
+        DiscreteSpecies.pMOrD[1] = float(DiffusionOf(s) * 1e7);
+        CollectModelParams();
+        RunDiscreteSed(nullptr);
+        for (int i = 1; i <= nScans; ++i) {
+            for (int j = 1; j <= pnPoints[i]; ++j) {
+                sum[i][j] += ppFit[i][j];
+            }
+        }
+    }
+    bModelDiscreteSpecies = 0;
+    DiscreteSpecies = DiscreteSpeciesRecord{};
+    return sum;
 }
 
 struct Shape {
@@ -105,29 +137,7 @@ inline void Make(const Shape& shape) {
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
 
-    bModelDiscreteSpecies = 1;
-    bModelContinuous = 0;
-    FitControl.bParamsAsM = 0;
-    FitControl.bFitTINoise = 0;
-    bFitRINoise = bLinearBaseline = bLinearAmplitudes = 0;
-    Baseline.fValue = 0;
-    std::vector<std::vector<double>> sum(nScans + 1, std::vector<double>(shape.points + 1));
-    for (int species = 1; species <= 2; ++species) {
-        DiscreteSpecies = DiscreteSpeciesRecord{};
-        DiscreteSpecies.pPresent[1] = 1;
-        DiscreteSpecies.pSpeciesConc[1] = float(kLoading[species]);
-        DiscreteSpecies.pS[1] = float(kS[species]);
-        DiscreteSpecies.pMOrD[1] = float(DiffusionOf(kS[species]) * 1e7);
-        CollectModelParams();
-        RunDiscreteSed(nullptr);
-        for (int i = 1; i <= nScans; ++i) {
-            for (int j = 1; j <= shape.points; ++j) {
-                sum[i][j] += ppFit[i][j];
-            }
-        }
-    }
-    bModelDiscreteSpecies = 0;
-    DiscreteSpecies = DiscreteSpeciesRecord{};
+    const auto sum = Simulated({{kS[1], kLoading[1]}, {kS[2], kLoading[2]}});
     SeedGaussianDeviate(shape.seed);
     for (int i = 1; i <= nScans; ++i) {
         for (int j = 1; j <= shape.points; ++j) {
@@ -144,10 +154,10 @@ inline void Make(const Shape& shape) {
     ApplyRightFitLimit();
 }
 
-// c(s) over 0..15 S at f/f0 1.25 and P 0.95 with the grid points asked for,
-// written into the parameter vector as the parameter dialog would, and
+// c(s) over 0..sMax S at f/f0 1.25 and P 0.95 with the grid points asked
+// for, written into the parameter vector as the parameter dialog would, and
 // applied.
-inline void SelectCs(int gridPoints) {
+inline void SelectCs(int gridPoints, float sMax = 15) {
     bModelDiscreteSpecies = 0;
     bModelContinuous = 1;
     bModelContinuousInS = 1;
@@ -155,7 +165,7 @@ inline void SelectCs(int gridPoints) {
     CollectModelParams();
     float* slot = ModelParams.pValue;
     slot[1] = 0;
-    slot[5] = 15;
+    slot[5] = sMax;
     slot[9] = float(gridPoints);
     slot[2] = 0.95f;
     slot[3] = float(kVbar);
