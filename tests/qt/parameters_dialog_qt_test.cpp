@@ -58,15 +58,20 @@ TEST_F(ParametersDialogQtTest, DiscreteSpeciesDialog) {
     Meniscus.fValue = 6.05f;
     Bottom.fValue = 7.2f;
     CollectModelParams();
-    QString title, s1;
-    QGroupBox *speciesBox = nullptr, *noiseBox = nullptr, *meniscusBox = nullptr;
+    // The dialog is gone once it closed: its box titles are read while it is open.
+    QString title, s1, speciesTitle, meniscusTitle;
+    bool speciesBoxFound = false, noiseBoxFound = true, meniscusBoxFound = false;
     bool initialShown = true;
     ModalScript script({[&](QWidget* dialog) {
         title = dialog->windowTitle();
         s1 = Control<QLineEdit>(dialog, 407)->text();
-        speciesBox = BoxOf(Control<QWidget>(dialog, 405));
-        noiseBox = BoxOf(Control<QWidget>(dialog, 431));
-        meniscusBox = BoxOf(Control<QWidget>(dialog, 435));
+        const QGroupBox* speciesBox = BoxOf(Control<QWidget>(dialog, 405));
+        const QGroupBox* meniscusBox = BoxOf(Control<QWidget>(dialog, 435));
+        speciesBoxFound = speciesBox != nullptr;
+        noiseBoxFound = BoxOf(Control<QWidget>(dialog, 431)) != nullptr;
+        meniscusBoxFound = meniscusBox != nullptr;
+        speciesTitle = speciesBox ? speciesBox->title() : QString();
+        meniscusTitle = meniscusBox ? meniscusBox->title() : QString();
         initialShown = Control<QWidget>(dialog, 429)->isVisible();
         EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_discrete.png"));
         qobject_cast<QDialog*>(dialog)->reject();
@@ -75,11 +80,11 @@ TEST_F(ParametersDialogQtTest, DiscreteSpeciesDialog) {
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title.toStdString(), "noninteracting species model");
     EXPECT_EQ(s1.toStdString(), "4.40000");
-    ASSERT_NE(speciesBox, nullptr);
-    EXPECT_EQ(speciesBox->title().toStdString(), "Species");
-    EXPECT_EQ(noiseBox, nullptr) << "the noise choices stand after the species box";
-    ASSERT_NE(meniscusBox, nullptr);
-    EXPECT_EQ(meniscusBox->title().toStdString(), "Boundaries");
+    ASSERT_TRUE(speciesBoxFound);
+    EXPECT_EQ(speciesTitle.toStdString(), "Species");
+    EXPECT_FALSE(noiseBoxFound) << "the noise choices stand after the species box";
+    ASSERT_TRUE(meniscusBoxFound);
+    EXPECT_EQ(meniscusTitle.toStdString(), "Boundaries");
     EXPECT_FALSE(initialShown);
 }
 
