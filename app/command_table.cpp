@@ -56,7 +56,7 @@ constexpr CommandEntry kCommands[] = {
     {225, kHelpTest, nullptr},  // CmSaveEquilibriumData
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
-    {634, kHelpTest, nullptr},    // CmSubtractConstant
+    {634, kHelpTest, &TXLAWindow::CmSubtractConstant},
     {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
     {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
     {234, kHelpTest, nullptr},    // CmPrint
@@ -187,7 +187,7 @@ constexpr CommandEntry kCommands[] = {
     {868, kNoHelpTest, &TXLAWindow::CmFlagStrongGradients},
     {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets},
     {581, kHelpTest, &TXLAWindow::CmExcludeRegion},
-    {287, kHelpTest, nullptr},  // CmRemoveFringeJumps
+    {287, kHelpTest, &TXLAWindow::CmRemoveFringeJumps},
     {265, kHelpTest, &TXLAWindow::CmSetNColumns},
     {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan},
     {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData},
@@ -195,11 +195,11 @@ constexpr CommandEntry kCommands[] = {
     {240, kHelpTest, &TXLAWindow::CmSetMeniscusBottomFitLimits},
     {218, kNoHelpTest, &TXLAWindow::CmSetVRho},
     {219, kHelpTest, &TXLAWindow::CmSetPolynomOrder},
-    {220, kHelpTest, nullptr},  // CmEliminateInterferenceOffset
-    {508, kHelpTest, nullptr},  // CmSubtractTiNoise
-    {509, kHelpTest, nullptr},  // CmSubtractRiNoise
-    {519, kHelpTest, nullptr},  // CmSubtractAllNoise
-    {607, kHelpTest, nullptr},  // CmRestoreTiNoise
+    {220, kHelpTest, &TXLAWindow::CmEliminateInterferenceOffset},
+    {508, kHelpTest, &TXLAWindow::CmSubtractTiNoise},
+    {509, kHelpTest, &TXLAWindow::CmSubtractRiNoise},
+    {519, kHelpTest, &TXLAWindow::CmSubtractAllNoise},
+    {607, kHelpTest, &TXLAWindow::CmRestoreTiNoise},
     {264, kHelpTest, &TXLAWindow::CmEliminateJitter},
     {826, kNoHelpTest, &TXLAWindow::CmSimplexAlgorithm},
     {825, kNoHelpTest, &TXLAWindow::CmSimulatedAnnealing},

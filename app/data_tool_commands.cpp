@@ -165,7 +165,8 @@ void TXLAWindow::CmAddNoise() {
 
 void TXLAWindow::CmSubtractConstant() {
     float c = 0;
-    if (!EnterFloat(&c, 0, true, "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
+    if (nScans < 1 ||
+        !EnterFloat(&c, 0, true, "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
         return;
     }
     for (int i = 1; i <= nScans; ++i) {

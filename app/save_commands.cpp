@@ -173,6 +173,9 @@ void TXLAWindow::CmUndoRotorStretch() {
         RebuildFileListFromDataSet(0);
         SetFileListFolder(target.empty() ? CurrentFolder() : FolderOfPath(target));
         WriteCorrectedFileList();
+        // The reloaded scans live in the new folder: the companion files and
+        // the tools that rebuild the file list from the scans go there too.
+        szDataFolder = FolderOfPath(ppListFiles[1]);
         ReloadDataSet(this);
     } else {
         UndoRotorStretch(modulus, target.c_str(), maintainField, false);

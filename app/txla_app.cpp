@@ -6,6 +6,7 @@
 #include "app/mstar_window.h"
 #include "app/program_paths.h"
 #include "app/run_engines.h"
+#include "app/save_fit_hooks.h"
 #include "app/simulation_hook_install.h"
 #include "app/txla_window.h"
 #include "fitting/model_params_transfer.h"
@@ -26,6 +27,7 @@ void TXLAApp::InitMainWindow() {
     InstallModelSelectionHooks();
     InstallRunEngines();
     InstallGeneratorHooks();
+    InstallSaveCommandHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
 }
 

@@ -27,6 +27,8 @@ constexpr float kPseudoReference = 1000.0f;
 // Radii of the cell's ends that bound the inner and outer sectors, cm.
 constexpr float kCellInside = 5.8f;
 constexpr float kCellOutside = 7.2f;
+// The longest scan description kept in front of "_modified from ".
+constexpr std::size_t kLongestKeptDescription = 49;
 
 // Points of one file to be written, 1-based (element 0 unused).
 struct Points {
@@ -151,6 +153,33 @@ void SaveRawDataSetRenamed(const char* path) {
             nullptr);
     }
     SetWaitCursor(false);
+}
+
+bool SaveModifiedScans(int scan, int point, bool overwrite) {
+    if (scan < 1 || scan > nScans || point < 1 || point > pnPoints[scan] || RefuseDlsData()) {
+        return false;
+    }
+    // The list of a load need not be in time order, nor name the loaded
+    // scans at all after a load of selected files.
+    RebuildFileListFromDataSet(0);
+    int k = 1;
+    while (piScanOrder[k] != scan) {
+        ++k;
+    }
+    const std::string source = ppFileNames[scan];
+    const std::string description = pScanHeaders[scan].szDescription;
+    const std::string text = (description.size() > kLongestKeptDescription ? "" : description) +
+                             "_modified from " + source;
+    if (!overwrite) {
+        ppFileNames[scan] = BaseOfName(source) + "_mod" + ExtensionOfName(source);
+        ppListFiles[k] = FolderOfPath(ppListFiles[k]) + ppFileNames[scan];
+    }
+    Points p = ScanPoints(scan, 1, point - 1);
+    const Points after = ScanPoints(scan, point + 1, pnPoints[scan]);
+    p.radius.insert(p.radius.end(), after.radius.begin() + 1, after.radius.end());
+    p.signal.insert(p.signal.end(), after.signal.begin() + 1, after.signal.end());
+    p.third.insert(p.third.end(), after.third.begin() + 1, after.third.end());
+    return WritePoints(ppListFiles[k], p, text.c_str(), pScanHeaders[scan]);
 }
 
 void SaveAlignedScans(const char* path) {

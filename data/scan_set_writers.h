@@ -21,6 +21,16 @@ void SaveRawDataSetRenamed(const char* path);
 // The name SaveRawDataSetRenamed gives a scan file name (with extension).
 std::string RenamedScanFileName(const std::string& name, float rpm, float wavelength,
                                 bool wavelengthScan);
+// Writes scan (1..nScans) without its point (1..pnPoints[scan]) to the file
+// it was loaded from, or with overwrite false to that name with "_mod" after
+// its base name, which the scan and the file list then take. The file list is
+// first rebuilt from the loaded scans in time order, so that the entry
+// written is the scan's own and a reload gives the set with the change. The
+// description becomes the scan's own (left out when longer than 49
+// characters) followed by "_modified from " and the file name. The loaded
+// data are not changed. Refuses light-scattering data; returns whether the
+// file was written.
+bool SaveModifiedScans(int scan, int point, bool overwrite);
 // Per scan: folder of path, the scan's base name with its first character
 // replaced by 'a' (old file-name convention: the name of path), radius and
 // data only, described "aligned " and the scan's file name.

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "data/file_list.h"
 #include "data/scan_file.h"
+#include "data/scan_set_writers.h"
 #include "load_fixture.h"
 #include "numerics/arrays.h"
 #include "plot/main_plots.h"
@@ -96,4 +98,176 @@ TEST_F(DataToolCommandsTest, TheDisplayedRangeIsExcludedAndHelpModeChangesNothin
     // 6.50, 6.52 ... 6.60: six points of each scan.
     EXPECT_EQ(pnPoints[1], 55);
     EXPECT_EQ(pnPoints[2], 55);
+}
+
+TEST_F(DataToolCommandsTest, SubtractConstantLowersEveryPointAndItsGridRow) {
+    session.enter("0.25").answer(platform::IdNo, "save data?");
+    Command(634);
+    EXPECT_EQ(CaptionOf("save data?"), "");
+    for (int i = 1; i <= nScans; ++i) {
+        EXPECT_FLOAT_EQ(ppData[i][1], 0.75f);
+        EXPECT_FLOAT_EQ(ppData[i][pnPoints[i]], 0.75f);
+        EXPECT_FLOAT_EQ(ppGridData[i][nGridPoints / 2], 0.75f);
+    }
+    // Cancel at the prompt ends the command.
+    session.clearTranscript();
+    session.cancel();
+    Command(634);
+    EXPECT_FLOAT_EQ(ppData[1][1], 0.75f);
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
+}
+
+TEST_F(DataToolCommandsTest, SubtractConstantWithoutScansAsksNothing) {
+    FreeDataSet();
+    Command(634);
+    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+}
+
+TEST_F(DataToolCommandsTest, FringeJumpRemovalTakesItsThresholdAndSide) {
+    FitLeftLim = 6.1f;
+    FitRightLim = 7.1f;
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
+    for (int k = 30; k <= pnPoints[1]; ++k) {
+        ppData[1][k] += 1.0f;  // one fringe up from the 30th point (6.58 cm)
+    }
+    session.enter("0.8")
+        .answer(platform::IdNo, "judge from residuals?")
+        .answer(platform::IdNo, "save data?");
+    Command(287);
+    EXPECT_FLOAT_EQ(ppData[1][29], 1.0f);
+    EXPECT_FLOAT_EQ(ppData[1][30], 1.0f);
+    EXPECT_FLOAT_EQ(ppData[1][pnPoints[1]], 1.0f);
+    const auto prompts = session.events(platform::headless::Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].caption, "REMOVE INTEGRAL FRINGE JUMP WITHIN SCAN");
+    EXPECT_FLOAT_EQ(std::stof(prompts[0].initial), 0.8f);
+    EXPECT_FALSE(session.shownBox("threshold cannot be smaller than 0.5"));
+}
+
+TEST_F(DataToolCommandsTest, HelpModeShowsTheHelpOfEveryToolAndChangesNothing) {
+    bInterferenceData = 1;
+    bFitRINoise = 1;
+    FitControl.bFitTINoise = 1;
+    pRINoise[1] = 0.5f;
+    for (int k = 1; k <= nGridPoints; ++k) {
+        pTINoise[k] = 0.25f;
+    }
+    FitLeftLim = 6.1f;
+    FitRightLim = 7.1f;
+    for (int id : {508, 509, 519, 607, 634, 287, 220}) {
+        session.clearTranscript();
+        window->bHelpMode = 1;
+        session.answer(platform::IdNo, "On-line help");
+        Command(id);
+        EXPECT_EQ(window->bHelpMode, 0) << id;
+        EXPECT_FLOAT_EQ(ppData[1][10], 1.0f) << id;
+        EXPECT_EQ(pRINoise[1], 0.5f) << id;
+        EXPECT_EQ(pTINoise[1], 0.25f) << id;
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << id;
+        EXPECT_EQ(boxes[0].caption, "HELP") << id;
+        EXPECT_TRUE(session.events(platform::headless::Event::Kind::Prompt).empty()) << id;
+    }
+    bInterferenceData = 0;
+}
+
+namespace {
+
+// Two interference scans, the second 2.4 fringes above the first at 7.0 cm.
+class InterferenceOffsetCommandTest : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallPlotLoadHooks();
+        LoadDirectly({WriteInterferenceScan("00001.IP1", 1000, 1.0f),
+                      WriteInterferenceScan("00002.IP1", 1100, 3.4f)});
+        ASSERT_EQ(bInterferenceData, 1);
+    }
+    std::string WriteInterferenceScan(const std::string& name, double time, float value) const {
+        constexpr int n = 61;
+        std::vector<float> radius(n + 1), signal(n + 1);
+        for (int k = 1; k <= n; ++k) {
+            radius[k] = 6.0f + 0.02f * static_cast<float>(k - 1);
+            signal[k] = value;
+        }
+        ScanHeader header = AbsorbanceScanHeader(time, 0);
+        header.cType = 'P';
+        header.fWavelength = 660;
+        const std::string path = folder + name;
+        EXPECT_TRUE(WriteScanFile(path.c_str(), n, radius.data(), signal.data(), nullptr, "fringes",
+                                  1, &header));
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(InterferenceOffsetCommandTest, WholeFringesAreAlignedAndSavedUnderNamesStartingWithA) {
+    const std::string target = folder + "aligned/";
+    std::filesystem::create_directories(target);
+    session.enter("7")
+        .answer(platform::IdYes, "save new interference data?")
+        .choose({target + "a0000x.rxx"});
+    Command(220);
+    EXPECT_NEAR(ppData[2][10], 1.4f, 1e-5);
+    EXPECT_FLOAT_EQ(ppData[1][10], 1.0f);
+    EXPECT_EQ(CaptionOf("save new interference data?"), "SAVE DATA");
+    const auto dialogs = session.events(platform::headless::Event::Kind::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "save aligned interference data as");
+    ScanHeader header;
+    int n = 0;
+    float *radius = nullptr, *signal = nullptr;
+    ASSERT_EQ(ReadScanFile((target + "a0002.IP1").c_str(), &header, &n, &radius, &signal, nullptr,
+                           nullptr, 0),
+              1);
+    EXPECT_EQ(n, 61);
+    EXPECT_NEAR(signal[10], 1.4f, 1e-5);
+    EXPECT_EQ(header.cType, 'P');
+    free_vector(radius, 1, n);
+    free_vector(signal, 1, n);
+    EXPECT_TRUE(std::filesystem::exists(target + "a0001.IP1"));
+}
+
+TEST_F(InterferenceOffsetCommandTest, NoToSavingKeepsTheAlignmentInMemoryOnly) {
+    session.enter("7").answer(platform::IdNo, "save new interference data?");
+    Command(220);
+    EXPECT_NEAR(ppData[2][10], 1.4f, 1e-5);
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::SaveDialog).empty());
+    // Cancel at the radius changes nothing.
+    session.cancel();
+    ppData[2][10] = 5.0f;
+    Command(220);
+    EXPECT_FLOAT_EQ(ppData[2][10], 5.0f);
+}
+
+TEST_F(DataToolCommandsTest, InterferenceOffsetAsksNothingWithoutInterferenceData) {
+    Command(220);
+    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+}
+
+TEST_F(DataToolCommandsTest, ReloadedUnstretchedScansAreWorkedOnInTheirNewFolder) {
+    const std::string target = folder + "unstretch/";
+    session.enter("8")
+        .answer(platform::IdYes, "save new data?")
+        .choose({target + "newscandata"})
+        .answer(platform::IdNo, "maintain field?")
+        .enterShown()
+        .answer(platform::IdYes, "reload stretched data?");
+    Command(927);
+    ASSERT_EQ(session.pendingAnswers(), 0u);
+    ASSERT_EQ(nScans, 2);
+    // Named by their recorded times (1000 s and 1100 s).
+    EXPECT_EQ(ppFileNames[1], "1000.RA1");
+    EXPECT_EQ(WithTrailingSeparator(szDataFolder), target);
+    EXPECT_EQ(szTmpParamsPath, target + "~tmppars.RA1");
+
+    // A tool that rebuilds the file list from the loaded scans finds them.
+    ASSERT_TRUE(SaveModifiedScans(1, 5, false));
+    EXPECT_TRUE(std::filesystem::exists(target + "1000_mod.RA1"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "1000_mod.RA1"));
+    ReloadDataSet(window.get());
+    ASSERT_EQ(nScans, 2);
+    EXPECT_EQ(pnPoints[1], 60);
 }

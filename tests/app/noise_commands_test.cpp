@@ -35,41 +35,40 @@ class NoiseCommandsTest : public LoadFixture {
 }  // namespace
 
 TEST_F(NoiseCommandsTest, SubtractionsWithoutTheirNoiseFittedDoNothingAndSayNothing) {
-    window->CmSubtractTiNoise();
-    window->CmRestoreTiNoise();
-    window->CmSubtractRiNoise();
-    window->CmSubtractAllNoise();
+    for (int id : {508, 607, 509, 519}) {
+        Command(id);
+    }
     EXPECT_FLOAT_EQ(Value(), 1.0f);
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
     // TI noise alone does not make "subtract all" run.
     FitControl.bFitTINoise = 1;
-    window->CmSubtractAllNoise();
+    Command(519);
     EXPECT_FLOAT_EQ(Value(), 1.0f);
 }
 
 TEST_F(NoiseCommandsTest, TheNotesComeOnlyWithWizardMessagesOutsideTheRealtimeUpdate) {
     bFitRINoise = 1;
-    window->CmSubtractRiNoise();
+    Command(509);
     EXPECT_FLOAT_EQ(Value(), 0.5f);
     EXPECT_EQ(CaptionOf("subtracts the current calculated RI noise"), "ATTENTION");
 
     session.clearTranscript();
     bWizardMessages = 0;
     FitControl.bFitTINoise = 1;
-    window->CmSubtractTiNoise();
+    Command(508);
     EXPECT_FLOAT_EQ(Value(), 0.25f);
     bWizardMessages = 1;
     bRealtimeUpdate = 1;
-    window->CmRestoreTiNoise();  // restore has no note in any case
+    Command(607);  // restore has no note in any case
     EXPECT_FLOAT_EQ(Value(), 0.5f);
     pRINoise[2] = 0.5f;
-    window->CmSubtractAllNoise();
+    Command(519);
     EXPECT_FLOAT_EQ(Value(), -0.25f);
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
 
     bRealtimeUpdate = 0;
     pRINoise[2] = 0.1f;
-    window->CmSubtractAllNoise();
+    Command(519);
     EXPECT_EQ(CaptionOf("systematic (TI and RI) noise"), "ATTENTION");
 }
 

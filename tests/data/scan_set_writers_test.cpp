@@ -274,6 +274,9 @@ TEST_F(DataToolsTest, EveryWritersFileReloadsWithItsHeaderFileTimesAndMark) {
         {"unstretched scans",
          [this] { UndoRotorStretch(9.59e-6f, Path("rt/u/x").c_str(), false, false); },
          "rt/u/1234.RA1", [data] { return data; }, true},
+        // Last: the scan takes the new name.
+        {"scan without a point", [] { SaveModifiedScans(1, 2, false); }, "00001_mod.RA1",
+         [data] { return data; }, false},
     };
     std::filesystem::create_directories(Path("rt/u"));
     for (const WriterCase& c : cases) {
