@@ -190,3 +190,46 @@ TEST_F(ScanPointTest, APointIsNotDeletedWhenItsScanWouldKeepFewerThanTwo) {
 
 }  // namespace
 }  // namespace plot_mouse_test
+
+namespace plot_mouse_test {
+namespace {
+
+TEST_F(PlotMouseTest, TheNoiseButtonsStandAboveTheDataPlotAndAPressGoesOn) {
+    ASSERT_TRUE(LoadHooks.showNoiseButtons);
+    LoadHooks.showNoiseButtons(window.get(), true);
+    ASSERT_TRUE(pRemoveNoiseButton && pRestoreNoiseButton);
+    // 18 pixels high, 108 logical units wide, ending 10 units left of the
+    // plot's right edge (975 * 1.4).
+    EXPECT_EQ(pRemoveNoiseButton->iTop, 13);
+    EXPECT_EQ(pRemoveNoiseButton->iBottom, 30);
+    EXPECT_EQ(pRemoveNoiseButton->iLeft, 1247);
+    EXPECT_EQ(pRemoveNoiseButton->iRight, 1355);
+    EXPECT_EQ(pRestoreNoiseButton->iTop, 31);
+    EXPECT_EQ(pRestoreNoiseButton->iBottom, 48);
+    EXPECT_EQ(pRemoveNoiseButton->szText, "remove TI and RI");
+    EXPECT_EQ(pRestoreNoiseButton->szText, "restore TI noise");
+    // A second call keeps the buttons; the paint shows them.
+    CScreenButton* remove = pRemoveNoiseButton.get();
+    LoadHooks.showNoiseButtons(window.get(), true);
+    EXPECT_EQ(pRemoveNoiseButton.get(), remove);
+    ASSERT_TRUE(Paint());
+    bool shownText = false;
+    for (const std::string& line : Painted()) {
+        shownText |= line.find("remove TI and RI") != std::string::npos;
+    }
+    EXPECT_TRUE(shownText);
+
+    // Without fitted noise the press changes nothing but goes on to the
+    // scan-point step, which writes the blank read-out.
+    const float before = ppData[1][10];
+    Press(1300, 21);
+    EXPECT_FLOAT_EQ(ppData[1][10], before);
+    EXPECT_EQ(szReadoutLine1, std::string(14, ' '));
+    EXPECT_FALSE(pRemoveNoiseButton->bOn);
+
+    LoadHooks.showNoiseButtons(window.get(), false);
+    EXPECT_FALSE(pRemoveNoiseButton || pRestoreNoiseButton);
+}
+
+}  // namespace
+}  // namespace plot_mouse_test
