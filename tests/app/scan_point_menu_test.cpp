@@ -229,6 +229,11 @@ TEST_F(PlotMouseTest, TheNoiseButtonsStandAboveTheDataPlotAndAPressGoesOn) {
 
     LoadHooks.showNoiseButtons(window.get(), false);
     EXPECT_FALSE(pRemoveNoiseButton || pRestoreNoiseButton);
+    // A load without a window makes them all the same.
+    LoadHooks.showNoiseButtons(nullptr, true);
+    EXPECT_TRUE(pRemoveNoiseButton && pRestoreNoiseButton);
+    LoadHooks.showNoiseButtons(nullptr, false);
+    EXPECT_FALSE(pRemoveNoiseButton || pRestoreNoiseButton);
 }
 
 }  // namespace
