@@ -6,6 +6,7 @@
 #include "app/program_paths.h"
 #include "app/run_engines.h"
 #include "app/txla_window.h"
+#include "app/window_buttons.h"
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
 #include "data/synthetic_data.h"
@@ -56,11 +57,12 @@ void InstallWindowLoadHooks() {
     };
     LoadHooks.requestRedraw = [](TXLAWindow* window) { window->RequestRedraw(); };
     LoadHooks.showNoData = [](TXLAWindow* window) { window->ShowNoData(); };
+    // Without a window the buttons are made or removed without drawing.
     LoadHooks.showNoiseButtons = [](TXLAWindow* window, bool show) {
-        if (show) {
-            window->CreateNoiseButtons();
+        if (window) {
+            show ? window->CreateNoiseButtons() : window->DeleteNoiseButtons();
         } else {
-            window->DeleteNoiseButtons();
+            show ? MakeNoiseButtons() : FreeNoiseButtons();
         }
     };
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };

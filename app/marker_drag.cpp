@@ -115,6 +115,17 @@ bool MarkerLineShown(int kind) {
     }
 }
 
+void EndLineDecision() {
+    for (LinePick& pick : LinePicks) {
+        pick.bPicked = false;
+    }
+    bLineDragActive = bLineDecisionPending = false;
+    bMeniscusRangeShiftOffered = bBottomRangeShiftOffered = false;
+    xPendingLine = 0;
+    MarkerLines.bCursorMarkerOn = 0;
+    MarkerLines.fCursorMarkerPos = 0.0f;
+}
+
 int WindowXOfValue(float value) {
     const CWINPlot* plot = CurrentPlots.pDataPlot.get();
     return plot ? ScreenXOfPlotValue(*plot, value, platform::mainWindow().clientSize().cx) : 0;

@@ -45,3 +45,7 @@ struct MarkerValues {
 // Paints white every solid or dashed line whose value differs from before
 // (the replay that follows draws the lines at their values).
 void EraseMovedMarkers(TXLAWindow& window, const MarkerValues& before);
+
+// Ends any line decision without applying it: no pick, no pending decision
+// or offer, the cursor off (leaving the M* display does this).
+void EndLineDecision();

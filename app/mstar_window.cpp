@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/load_command_hooks.h"
+#include "app/marker_drag.h"
 #include "app/marker_lines.h"
 #include "app/menu_changes.h"
 #include "app/model_reset_hooks.h"
@@ -90,6 +91,8 @@ void LeaveMstarDisplay() {
         return;
     }
     EndMstarTransformation();
+    // A line decision of the display does not outlive it.
+    EndLineDecision();
     RemoveEqCopyMenuItems(platform::mainWindow());
 }
 

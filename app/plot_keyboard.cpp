@@ -217,13 +217,7 @@ void TXLAWindow::EvChar(int key) {
     }
     if (key == kEsc) {
         if (MstarDisplayShown()) {
-            // Leaving the display ends any decision pending in it.
             LeaveMstarDisplay();
-            bLineDecisionPending = false;
-            bMeniscusRangeShiftOffered = bBottomRangeShiftOffered = false;
-            for (LinePick& pick : LinePicks) {
-                pick.bPicked = false;
-            }
         }
         if (bLineDecisionPending && !PlacementHidden()) {
             ApplyDraggedLine(false);

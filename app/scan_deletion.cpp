@@ -1,6 +1,7 @@
 // What the scan-point menu does to the loaded data: removing a whole scan
-// from the set (its file stays), and opening a scan's file in the text viewer
-// with the offer to reload the set afterwards.
+// from the set (its file stays), deleting one point from a scan's file, and
+// opening a scan's file in the text viewer with the offer to reload the set
+// afterwards.
 #include "app/load_commands.h"
 #include "app/plot_mouse_state.h"
 #include "app/txla_window.h"
@@ -8,12 +9,26 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
+#include "data/scan_set_writers.h"
 #include "numerics/key_polling.h"
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
+#include "state/preference_settings.h"
 
 namespace {
+
+// A scan keeps at least this many points: with fewer the reload refuses the
+// scan and drops the whole set.
+constexpr int kFewestScanPoints = 2;
+
+bool AskYesNo(TXLAWindow& window, const char* question) {
+    window.bModalMessageUp = 1;
+    const bool yes = platform::messageBox(question, "", {.buttons = platform::Buttons::YesNo}) ==
+                     platform::IdYes;
+    window.bModalMessageUp = 0;
+    return yes;
+}
 
 // The data plot back on its zoom level after a reload (level 0 keeps the
 // reload's ranges), drawn.
@@ -37,30 +52,60 @@ void TXLAWindow::DeleteScan(int s) {
     bDataChanged = 1;
 }
 
+void TXLAWindow::DeleteScanPoint(int s, int p) {
+    if (s < 1 || s > nScans || p < 1 || p > pnPoints[s]) {
+        return;
+    }
+    if (pnPoints[s] - 1 < kFewestScanPoints) {
+        platform::messageBox("a scan needs at least two points - the point is not deleted",
+                             "DELETE POINT");
+        return;
+    }
+    if (fRadialResolution > 0.00101f &&
+        !AskYesNo(*this, "data are pre-averaged - continue anyway?")) {
+        return;
+    }
+    const bool overwrite = AskYesNo(*this, "overwrite original scan?");
+    platform::Window& frame = platform::mainWindow();
+    frame.setCursor(platform::Cursor::Wait);
+    if (!SaveModifiedScans(s, p, overwrite)) {
+        frame.setCursor(platform::Cursor::Arrow);
+        return;
+    }
+    bLoadingData = 1;
+    ReloadDataSet(this);
+    bLoadingData = 0;
+    RestoreZoomLevel();
+    frame.setCursor(platform::Cursor::Arrow);
+    RedrawDataPlot();
+}
+
 void TXLAWindow::OnScanEditButton(int which) {
     if (bDlsData) {
         return;
     }
     RebuildFileListFromDataSet(0);
-    if (which != 2) {
-        return;
-    }
-    if (pNotepadButton) {
-        pNotepadButton->Show(platform::mainWindow());
+    const std::unique_ptr<CScreenButton>& pressed =
+        which == 1 ? pDeletePointButton : pNotepadButton;
+    if (pressed) {
+        pressed->Show(platform::mainWindow());
     }
     WaitSeconds(0.1);
     const int position = iMenuScan;
+    const int point = iMenuPoint;
     CloseScanPointMenu();
-    if (position < 1 || position > nScans || position > nListFiles) {
+    if (position < 1 || position > nScans) {
+        return;
+    }
+    if (which == 1) {
+        DeleteScanPoint(piScanOrder[position], point);
+        return;
+    }
+    if (which != 2 || position > nListFiles) {
         return;
     }
     platform::openTextFile(ppListFiles[position]);
-    bModalMessageUp = 1;
-    const bool reload =
-        platform::messageBox("reload scans for changes to take effect?", "",
-                             {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
-    bModalMessageUp = 0;
-    if (!reload) {
+    if (!AskYesNo(*this, "reload scans for changes to take effect?")) {
         return;
     }
     platform::Window& frame = platform::mainWindow();

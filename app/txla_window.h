@@ -118,6 +118,9 @@ class TXLAWindow : public platform::WindowHandler {
     // Removes a scan (storage index) from the loaded set and reloads the set
     // without it; its file stays (app/scan_deletion.cpp).
     void DeleteScan(int s);
+    // Writes scan s (storage index) again without point p, over its file or
+    // under a "_mod" name, after the questions, and reloads the set.
+    void DeleteScanPoint(int s, int p);
     // Full Range (208), the scan-name labels (210) and mouse sliding (837).
     void CmFullRange();
     void CmToggleMouseReadout();

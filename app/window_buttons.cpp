@@ -142,7 +142,7 @@ void DeleteAllWindowButtons() {
 
 // --- noise buttons -------------------------------------------------------------
 
-void TXLAWindow::CreateNoiseButtons() {
+void MakeNoiseButtons() {
     const float h = ButtonHeight();
     const float w = 3.0f * 16.0f * static_cast<float>(nClientWidth) / 1400.0f + 60.0f;
     const float r = static_cast<float>(CurrentPlots.iPlotRight) * PlotAspectFactor - 10.0f;
@@ -162,12 +162,20 @@ void TXLAWindow::CreateNoiseButtons() {
     if (!pRestoreNoiseButton) {
         pRestoreNoiseButton = make(t - 1 - h, t - 2, "restore TI noise");
     }
+}
+
+void FreeNoiseButtons() {
+    pRemoveNoiseButton.reset();
+    pRestoreNoiseButton.reset();
+}
+
+void TXLAWindow::CreateNoiseButtons() {
+    MakeNoiseButtons();
     RedrawDataPlot();
 }
 
 void TXLAWindow::DeleteNoiseButtons() {
-    pRemoveNoiseButton.reset();
-    pRestoreNoiseButton.reset();
+    FreeNoiseButtons();
     RedrawDataPlot();
 }
 

@@ -44,6 +44,12 @@ void PlayWindowButtons(platform::Canvas& dc);
 // Deletes every button without drawing; for a new window.
 void DeleteAllWindowButtons();
 
+// The two noise buttons above the right end of the data plot, made when
+// missing, and their removal; neither draws (the window's members that
+// create and delete them redraw the data plot).
+void MakeNoiseButtons();
+void FreeNoiseButtons();
+
 // Logical x and y of the 1400 x 1000 space for window pixels, as the buttons
 // placed beside a pointer position take them (0 while no size is known).
 float ButtonLogicalX(float px);

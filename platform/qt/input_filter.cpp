@@ -41,6 +41,18 @@ bool InputFilter::inFrame(QObject* watched) const {
     return widget && widget->window() == host_.frame;
 }
 
+bool InputFilter::keysBelongToQt(QObject* watched) const {
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+        return true;
+    }
+    for (auto* widget = qobject_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
+        if (widget == host_.frame->menuBar()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool InputFilter::helpOverMenu(QObject* watched, const QKeyEvent& event) {
     auto* menu = qobject_cast<QMenu*>(watched);
     if (!menu || event.key() != Qt::Key_F1) {
@@ -64,7 +76,7 @@ bool InputFilter::helpOverMenu(QObject* watched, const QKeyEvent& event) {
 bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ShortcutOverride: {
-            if (!inFrame(watched)) {
+            if (!inFrame(watched) || keysBelongToQt(watched)) {
                 return false;
             }
             // Accepting the override keeps the key from the menus' mnemonics;
@@ -81,7 +93,7 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
             if (helpOverMenu(watched, key)) {
                 return true;
             }
-            if (!inFrame(watched)) {
+            if (!inFrame(watched) || keysBelongToQt(watched)) {
                 return false;
             }
             // While a command runs the keys are its input, as they come.
@@ -94,7 +106,7 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::KeyRelease:
-            if (!inFrame(watched)) {
+            if (!inFrame(watched) || keysBelongToQt(watched)) {
                 return false;
             }
             host_.client->keyReleased(static_cast<const QKeyEvent&>(*event));

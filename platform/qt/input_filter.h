@@ -2,7 +2,9 @@
 // into commands ahead of the menus' mnemonics, sends every key of the main
 // window to the client area (so the keys reach the program's messages, Tab
 // included), keeps the menu bar shut while a command runs, and turns F1 over
-// a highlighted menu item into the help request.
+// a highlighted menu item into the help request. While a menu or a dialog is
+// open, and for the keys an open menu passes to the menu bar, the keys are
+// Qt's: they move through the menus and no accelerator fires.
 #pragma once
 
 #include <QKeyEvent>
@@ -37,6 +39,8 @@ class InputFilter : public QObject {
   private:
     const Accel* acceleratorFor(const QKeyEvent& event) const;
     bool inFrame(QObject* watched) const;
+    // A popup or modal dialog is open, or the key goes to the menu bar.
+    bool keysBelongToQt(QObject* watched) const;
     bool helpOverMenu(QObject* watched, const QKeyEvent& event);
 
     Host host_;

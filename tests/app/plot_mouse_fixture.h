@@ -83,6 +83,13 @@ class PlotMouseTest : public window_paint_test::WindowPaintTest {
         session.post(m);
         session.dispatchPending(*window);
     }
+    void Command(int id) {
+        Message m;
+        m.kind = Msg::Command;
+        m.code = id;
+        session.post(m);
+        session.dispatchPending(*window);
+    }
     void Char(int code) {
         Message m;
         m.kind = Msg::Char;
