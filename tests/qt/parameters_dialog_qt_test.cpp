@@ -58,15 +58,19 @@ TEST_F(ParametersDialogQtTest, DiscreteSpeciesDialog) {
     Meniscus.fValue = 6.05f;
     Bottom.fValue = 7.2f;
     CollectModelParams();
-    QString title, s1;
-    QGroupBox *speciesBox = nullptr, *noiseBox = nullptr, *meniscusBox = nullptr;
+    // The dialog is gone once the command returns: what it showed is read
+    // while it is open.
+    QString title, s1, speciesBox, meniscusBox;
+    bool noiseBoxed = true;
     bool initialShown = true;
     ModalScript script({[&](QWidget* dialog) {
         title = dialog->windowTitle();
         s1 = Control<QLineEdit>(dialog, 407)->text();
-        speciesBox = BoxOf(Control<QWidget>(dialog, 405));
-        noiseBox = BoxOf(Control<QWidget>(dialog, 431));
-        meniscusBox = BoxOf(Control<QWidget>(dialog, 435));
+        const QGroupBox* species = BoxOf(Control<QWidget>(dialog, 405));
+        const QGroupBox* meniscus = BoxOf(Control<QWidget>(dialog, 435));
+        speciesBox = species ? species->title() : "<none>";
+        meniscusBox = meniscus ? meniscus->title() : "<none>";
+        noiseBoxed = BoxOf(Control<QWidget>(dialog, 431)) != nullptr;
         initialShown = Control<QWidget>(dialog, 429)->isVisible();
         EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_discrete.png"));
         qobject_cast<QDialog*>(dialog)->reject();
@@ -75,11 +79,9 @@ TEST_F(ParametersDialogQtTest, DiscreteSpeciesDialog) {
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(title.toStdString(), "noninteracting species model");
     EXPECT_EQ(s1.toStdString(), "4.40000");
-    ASSERT_NE(speciesBox, nullptr);
-    EXPECT_EQ(speciesBox->title().toStdString(), "Species");
-    EXPECT_EQ(noiseBox, nullptr) << "the noise choices stand after the species box";
-    ASSERT_NE(meniscusBox, nullptr);
-    EXPECT_EQ(meniscusBox->title().toStdString(), "Boundaries");
+    EXPECT_EQ(speciesBox.toStdString(), "Species");
+    EXPECT_FALSE(noiseBoxed) << "the noise choices stand after the species box";
+    EXPECT_EQ(meniscusBox.toStdString(), "Boundaries");
     EXPECT_FALSE(initialShown);
 }
 
