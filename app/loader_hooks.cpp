@@ -10,6 +10,7 @@
 #include "data/load_hooks.h"
 #include "data/synthetic_data.h"
 #include "distributions/contin_nonid.h"
+#include "distributions/loaded_distribution.h"
 #include "fitting/rmsd.h"
 #include "platform/window.h"
 #include "plot/data_plot_zoom.h"
@@ -72,6 +73,7 @@ void InstallWindowLoadHooks() {
 
 void InstallGeneratorHooks() {
     SyntheticDataHooks.distributionFilePath = [] { return szTempFolder + "/distrib.dat"; };
+    SyntheticDataHooks.loadDistributionAsGrid = LoadDistributionAsGrid;
     // The discrete-species models run through Run's engine table, so the
     // generated scans are simulated by the engine Run uses.
     SyntheticDataHooks.runDiscreteSed = [](TXLAWindow* window) {

@@ -1,6 +1,7 @@
 // The dispatch of Run and Fit to the engine the model flags select.
 #include "app/run_engines.h"
 
+#include "distributions/conti_run.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/fit_driver.h"
 #include "fitting/fit_info_text.h"
@@ -41,6 +42,7 @@ const RunEngineTable::Engine& SelectedFitEngine() {
 
 void InstallRunEngines() {
     RunEngines.runDiscreteSed = [](TXLAWindow* window) { RunDiscreteSed(window); };
+    RunEngines.runContiSed = [](TXLAWindow* window) { RunContiSed(window); };
     RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };
     RunEngines.displayBestParams = [](TXLAWindow* window) { DisplayBestParams(window); };
 }

@@ -35,5 +35,6 @@ const RunEngineTable::Engine& SelectedRunEngine();
 const RunEngineTable::Engine& SelectedFitEngine();
 
 // Installs the engines of this build: the discrete-species simulation and
-// fit, and the fit information shown after a fit.
+// fit, the continuous-distribution run, and the fit information shown after
+// a fit.
 void InstallRunEngines();

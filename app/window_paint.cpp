@@ -1,5 +1,6 @@
 #include "app/window_paint.h"
 
+#include "app/distribution_paint.h"
 #include "app/load_commands.h"
 #include "app/marker_lines.h"
 #include "app/mstar_window.h"
@@ -170,6 +171,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         bAuxiliaryPlotShown = true;
     } else {
         PaintDataDisplay(dc, client);
+        PaintDistributionPlot(dc);
     }
     dc.restore();
     return true;

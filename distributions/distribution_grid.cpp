@@ -9,8 +9,10 @@
 #include "data/data_set.h"
 #include "data/rotor_speed_profile.h"
 #include "distributions/contin_nonid.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/maxent_prior.h"
 #include "distributions/work_blocks.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
@@ -272,18 +274,21 @@ bool FirstGridPointIsDiscrete() {
            bModelCsFf0Discrete;
 }
 
+bool IsSTypeGridModel() {
+    return bModelLsGStar || bModelLsgStarPlusDiscrete || bModelHybrid || bModelContiV ||
+           bModelContinuousInS || bModelConformational || bModelCsFf0 || bModelCsFf0Discrete ||
+           bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike || bModelBimodal ||
+           bModelBimodalPlusDiscrete || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
+           BufferSedParams.bBufferMismatchOn || bModelContiSMsTable || bModelContiSInvariantD ||
+           bModelLinearRods || bModelContiSDiscreteFromEst;
+}
+
 bool IsMolarMassGridModel() {
-    const bool sType = bModelLsGStar || bModelLsgStarPlusDiscrete || bModelHybrid || bModelContiV ||
-                       bModelContinuousInS || bModelConformational || bModelCsFf0 ||
-                       bModelCsFf0Discrete || bModelFixFf0FloatVbar || bModelScalingLaw ||
-                       bModelWormlike || bModelBimodal || bModelBimodalPlusDiscrete ||
-                       bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
-                       BufferSedParams.bBufferMismatchOn || bModelContiSMsTable ||
-                       bModelContiSInvariantD || bModelLinearRods || bModelContiSDiscreteFromEst;
-    return !sType && !bModelVanHoldeWeischet;
+    return !IsSTypeGridModel() && !bModelVanHoldeWeischet;
 }
 
 bool SetupContiGrid() {
+    ClearDistribution(false);
     FreeNormalEquations(0);
     FreeKernelArrays(0);
     SavedGrid2DSettings = {fContiResolution, n2DComponents, fFf0Count, fContiMin,
@@ -304,6 +309,7 @@ bool SetupContiGrid() {
         lightScatteringGrid(n);
     } else if (IsMolarMassGridModel()) {
         molarMassGrid(n);
+        MakeMaxEntPrior();
     } else {
         if (fromFile) {
             if (!sGridFromFile(n)) {
@@ -320,10 +326,12 @@ bool SetupContiGrid() {
         if (twoDimensional()) {
             twoDimensionalGrid(n);
         }
+        MakeMaxEntPrior();
         if ((bModelLsGStar || bModelHybrid) && !fittingWindowWarnings(n)) {
             return false;
         }
     }
+    ShowDistributionPlot();
     const int unknowns = twoDimensional() ? n2DComponents : n;
     if (!AllocKernelArrays(unknowns, nScans, nGridPoints)) {
         return false;

@@ -31,6 +31,8 @@ extern Grid2DSettings SavedGrid2DSettings;
 
 // Grid point 1 is a discrete species in the selected model.
 bool FirstGridPointIsDiscrete();
+// One of the models whose distribution is over s (or velocity) is selected.
+bool IsSTypeGridModel();
 // The selected model's distribution is over M (the grid lies in
 // pContiGridAux), not over s.
 bool IsMolarMassGridModel();

@@ -1,6 +1,5 @@
-// Calls of the distribution core into the displays that build on it: the
-// progress of the normal equations. The owner of the displays installs them
-// at start-up; a hook left empty is skipped.
+// Where the threaded normal equations report their progress instead of the
+// run's own display (neq_progress.h): a hook left empty draws that display.
 #pragma once
 
 #include <functional>

@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "distributions/distribution_state.h"
+#include "distributions/work_blocks.h"
 #include "lamm/detection_models.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/hydrodynamics.h"
@@ -39,10 +40,12 @@ Target target() {
     return {pGridRadius, nGridPoints};
 }
 
-// The column of the current component in the scan, or null.
+// The column of the current component in the scan, or null. Every unknown of
+// the block has columns: the two-dimensional models one for every point of
+// the s by f/f0 grid, not only for the nKernelComponents s values.
 float* column(int scan) {
     const int c = iCurrentKernelComponent;
-    if (ContiKernel == nullptr || c < 1 || c > nKernelComponents || scan < 1 || scan > nScans) {
+    if (ContiKernel == nullptr || c < 1 || c > KernelArrayCount() || scan < 1 || scan > nScans) {
         return nullptr;
     }
     return ContiKernel[c][scan];

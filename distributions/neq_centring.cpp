@@ -2,6 +2,8 @@
 // the normal equations.
 #include "distributions/neq_centring.h"
 
+#include <algorithm>
+
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
@@ -51,8 +53,12 @@ void pointMeans(int scans, int points, Value value, double* means) {
 
 }  // namespace
 
-CentredProblem::CentredProblem(NEQVariant variant, int n, bool subtractFirstComponent)
-    : reduced_(subtractFirstComponent && n >= 1), scans_(nScans), first_(iGridFitFirst) {
+CentredProblem::CentredProblem(NEQVariant variant, int n, bool subtractFirstComponent,
+                               int firstScan, int lastScan)
+    : reduced_(subtractFirstComponent && n >= 1),
+      scanOffset_(firstScan - 1),
+      scans_(std::max(0, (lastScan < 0 ? nScans : lastScan) - firstScan + 1)),
+      first_(iGridFitFirst) {
     const int last = iGridFitLast;
     points_ = last >= first_ && first_ >= 1 ? last - first_ + 1 : 0;
     computeMeans(variant, n);
@@ -68,7 +74,8 @@ CentredProblem::CentredProblem(NEQVariant variant, int n, bool subtractFirstComp
     if (variant == NEQVariant::Plain) {
         for (int c = 1; c <= n; ++c) {
             for (int s = 1; s <= scans_; ++s) {
-                kernelRows_[std::size_t(c - 1) * scans_ + (s - 1)] = ContiKernel[c][s] + first_;
+                kernelRows_[std::size_t(c - 1) * scans_ + (s - 1)] =
+                    ContiKernel[c][s + scanOffset_] + first_;
             }
         }
         return;
@@ -80,7 +87,7 @@ CentredProblem::CentredProblem(NEQVariant variant, int n, bool subtractFirstComp
             kernelRows_[std::size_t(c - 1) * scans_ + (s - 1)] = row;
             for (int p = 0; p < points_; ++p) {
                 const int k = first_ + p;
-                row[p] = centre(variant, ContiKernel[c][s][k], pKernelGrandMeans[c],
+                row[p] = centre(variant, kernelValue(c, s, k), pKernelGrandMeans[c],
                                 ppKernelPointMeans[c][k], ppKernelScanMeans[c][s]);
             }
         }
@@ -103,7 +110,7 @@ void CentredProblem::computeMeans(NEQVariant variant, int n) {
         pointMeans(scans_, nGridPoints, data, pDataPointMeans);
     }
     for (int c = 1; c <= n; ++c) {
-        auto kernel = [c](int s, int k) { return double(ContiKernel[c][s][k]); };
+        auto kernel = [this, c](int s, int k) { return double(kernelValue(c, s, k)); };
         if (grand) {
             pKernelGrandMeans[c] = grandMean(scans_, first_, last, kernel);
         }

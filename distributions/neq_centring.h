@@ -18,13 +18,16 @@ class CentredProblem {
     // and the centred values over the grid fit range, for n unknowns. The
     // plain variant subtracts the fixed Baseline from the data and uses the
     // kernel as it is. With subtractFirstComponent the data are first reduced
-    // by component 1 with unit weight (a component of fixed amplitude).
-    CentredProblem(NEQVariant variant, int n, bool subtractFirstComponent = false);
+    // by component 1 with unit weight (a component of fixed amplitude). Only
+    // the scans firstScan..lastScan enter (all loaded scans by default); the
+    // per-scan means are then numbered from 1 for firstScan.
+    CentredProblem(NEQVariant variant, int n, bool subtractFirstComponent = false,
+                   int firstScan = 1, int lastScan = -1);
 
     int points() const { return points_; }  // points of the fit range
     int scans() const { return scans_; }
-    // The values of unknown c (1..n) or of the data in scan s (1..nScans) over
-    // the fit range, 0-based.
+    // The values of unknown c (1..n) or of the data in scan s (1..scans(),
+    // counted from the first scan used) over the fit range, 0-based.
     const float* kernel(int c, int s) const { return kernelRows_[(c - 1) * scans_ + (s - 1)]; }
     const float* data(int s) const { return data_.data() + std::size_t(s - 1) * points_; }
 
@@ -32,14 +35,17 @@ class CentredProblem {
     void computeMeans(NEQVariant variant, int n);
     // The data value at scan s, grid point k, reduced when asked.
     float dataValue(int s, int k) const {
-        return reduced_ ? ppGridData[s][k] - ContiKernel[1][s][k] : ppGridData[s][k];
+        const int scan = s + scanOffset_;
+        return reduced_ ? ppGridData[scan][k] - ContiKernel[1][scan][k] : ppGridData[scan][k];
     }
+    float kernelValue(int c, int s, int k) const { return ContiKernel[c][s + scanOffset_][k]; }
     // The centred value of x at scan s, point k (grid index) for means of
     // the given kind.
     float centre(NEQVariant variant, float x, double grand, double pointMean,
                  double scanMean) const;
 
     bool reduced_ = false;
+    int scanOffset_ = 0;  // loaded scan index less the problem's scan index
     int scans_ = 0;
     int first_ = 1;
     int points_ = 0;

@@ -17,10 +17,12 @@ double dFixedBufferAmplitude = 0;
 namespace {
 
 // rows unknowns, row i from the problem's component i + shift, over the
-// centred problem of n components.
-void Build(NEQVariant variant, int n, int rows, int shift, bool reduced) {
+// centred problem of n components in the scans firstScan..lastScan (-1: the
+// last loaded).
+void Build(NEQVariant variant, int n, int rows, int shift, bool reduced, int firstScan = 1,
+           int lastScan = -1) {
     dDataSumOfSquares = 0;
-    const CentredProblem problem(variant, n, reduced);
+    const CentredProblem problem(variant, n, reduced, firstScan, lastScan);
     const auto stop = [] {
         if (bAbortComputation || KeyPressed()) {
             bAbortComputation = 1;
@@ -64,6 +66,11 @@ void CalcNormalEquationsRI() {
 
 void CalcNormalEquationsTIRI() {
     Build(NEQVariant::BothNoises);
+}
+
+void CalcNormalEquationsWindow() {
+    const int n = nKernelComponents;
+    Build(NEQVariant::Baseline, n, n, 0, false, iWindowFirst, iWindowLast);
 }
 
 void CalcNormalEquationsFixedBuffer(double amplitude) {

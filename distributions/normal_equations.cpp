@@ -14,6 +14,7 @@
 #include "data/load_hooks.h"
 #include "distributions/distribution_hooks.h"
 #include "distributions/neq_centring.h"
+#include "distributions/neq_progress.h"
 #include "distributions/neq_rows.h"
 #include "distributions/nnls.h"
 #include "distributions/work_blocks.h"
@@ -129,7 +130,11 @@ bool runWorkers(TXLAWindow* window, const CentredProblem& problem, int n, int wo
         for (int w = 1; w <= started; ++w) {
             double fraction = 0;
             if (threads[w - 1]->progressChanged(fraction)) {
-                CallHook(DistributionHooks.drawNEQProgress, w, fraction);
+                if (DistributionHooks.drawNEQProgress) {
+                    DistributionHooks.drawNEQProgress(w, fraction);
+                } else {
+                    DrawNEQProgress(w, float(fraction));
+                }
             }
             running = running || !threads[w - 1]->Finished();
         }
@@ -195,7 +200,11 @@ void CalcNormalEquationsMT(TXLAWindow* window) {
         }
     }
     if (variant == NEQVariant::BothNoises) {
-        CallHook(DistributionHooks.showNEQProgress, 1.0);
+        if (DistributionHooks.showNEQProgress) {
+            DistributionHooks.showNEQProgress(1.0);
+        } else {
+            ShowNEQProgress(1.0f);
+        }
     }
     writeLog(window, ", finished");
 }

@@ -194,6 +194,10 @@ bool AllocKernelArrays(int count, int nScans, int nPoints) {
     return true;
 }
 
+int KernelArrayCount() {
+    return ContiKernel != nullptr ? kernelCount : 0;
+}
+
 // The rows are released with the count of the allocation, whatever count the
 // caller passes, so that a changed count can neither leak nor overrun them.
 void FreeKernelArrays([[maybe_unused]] int count) {

@@ -15,6 +15,8 @@
 bool AllocKernelArrays(int count, int nScans, int nPoints);
 // Releases the block when it exists; otherwise does nothing.
 void FreeKernelArrays(int count);
+// The unknowns the kernel block holds (0 without a block).
+int KernelArrayCount();
 
 // Normal-equations block for n unknowns: one zeroed block of
 // (n + 1) x (nScans + nPoints + 3n + 12) doubles carved, in this order, into

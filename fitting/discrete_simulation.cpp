@@ -116,34 +116,16 @@ void EnsureSpeciesGridArrays() {
     }
 }
 
-void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals) {
+void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
+                       const std::function<void(CLammIdeal&)>& setOutput) {
     LammSolverStateRecord& state = LammSolverState;
-    state.pProgressWindow = window;
-    state.bDiscretizationError = 0;
-    state.bSolverFailed = 0;
-
-    CLammIdeal lamm;
     lamm.SetIdealModel();
-    lamm.SetGeometryAndSpecies(state.dSedimentation, state.dDiffusion, Meniscus.fValue,
-                               Bottom.fValue, loading, FitLeftLim, FitRightLim);
+    lamm.SetGeometryAndSpecies(s, D, Meniscus.fValue, Bottom.fValue, loading, FitLeftLim,
+                               FitRightLim);
     if (!bCheckRotorAcceleration) {
         lamm.DisableAccelerationCheck();
     }
-    LivePlot* livePlot = CurrentPlots.pDataPlot.get();
-    if (gridSignals) {
-        lamm.SetOutput(state.pProgressWindow, livePlot, pScanHeaders.data(), ppSpeciesGridSignal[i],
-                       pGridRadius, nGridPoints, nullptr, nullptr, bInteractiveRun,
-                       piScanOrder.data(), nScans, i, FitControl.bFitRunning, false,
-                       bSimulateTimeResolution, fScanVelocity, bSimulateRadialResolution,
-                       fConvolutionRange, bAbsorbanceData);
-    } else {
-        // Each scan's own radii: the solver adds the species into the fits.
-        lamm.SetOutput(window, livePlot, pScanHeaders.data(), ppFit.data(), nullptr, 0,
-                       ppRadius.data(), pnPoints.data(), bInteractiveRun, piScanOrder.data(),
-                       nScans, i, FitControl.bFitRunning, false, bSimulateTimeResolution,
-                       fScanVelocity, bSimulateRadialResolution, fConvolutionRange,
-                       bAbsorbanceData);
-    }
+    setOutput(lamm);
     lamm.SetNumericalControl(
         nGridLowerLimit, nGridUpperLimit, fPointsPerSigma, false, dBackDiffusionLevel,
         bShutOffBackDiffusion, bOptimizeGridSpacing, bAutoDynamicGridSize, 1.0f, bRampRotorSpeed,
@@ -169,6 +151,34 @@ void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSig
         lamm.SetTimeOffset(ppRadius[1][1]);
     }
     SetFluorescenceModels(lamm);
+}
+
+void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals) {
+    LammSolverStateRecord& state = LammSolverState;
+    state.pProgressWindow = window;
+    state.bDiscretizationError = 0;
+    state.bSolverFailed = 0;
+
+    CLammIdeal lamm;
+    PrepareLammSolver(
+        lamm, state.dSedimentation, state.dDiffusion, loading, [&](CLammIdeal& solver) {
+            LivePlot* livePlot = CurrentPlots.pDataPlot.get();
+            if (gridSignals) {
+                solver.SetOutput(
+                    state.pProgressWindow, livePlot, pScanHeaders.data(), ppSpeciesGridSignal[i],
+                    pGridRadius, nGridPoints, nullptr, nullptr, bInteractiveRun, piScanOrder.data(),
+                    nScans, i, FitControl.bFitRunning, false, bSimulateTimeResolution,
+                    fScanVelocity, bSimulateRadialResolution, fConvolutionRange, bAbsorbanceData);
+            } else {
+                // Each scan's own radii: the solver adds the species
+                // into the fits.
+                solver.SetOutput(window, livePlot, pScanHeaders.data(), ppFit.data(), nullptr, 0,
+                                 ppRadius.data(), pnPoints.data(), bInteractiveRun,
+                                 piScanOrder.data(), nScans, i, FitControl.bFitRunning, false,
+                                 bSimulateTimeResolution, fScanVelocity, bSimulateRadialResolution,
+                                 fConvolutionRange, bAbsorbanceData);
+            }
+        });
     ReportSimulationError(window, lamm.Solve());
 }
 

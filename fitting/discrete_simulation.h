@@ -7,6 +7,9 @@
 // loading, every later present slot the fraction of the total it carries.
 #pragma once
 
+#include <functional>
+
+class CLammIdeal;
 class TXLAWindow;
 
 // Simulates every loaded scan for the selected discrete model, solves the
@@ -20,6 +23,13 @@ void RunDiscreteSed(TXLAWindow* window);
 // part fits amplitudes or noise), then the baseline and the conversions.
 // False when nothing was simulated (meniscus or bottom not set).
 bool RunLammIdealSim(TXLAWindow* window);
+
+// Loads a per-species solver with every setting of the loaded data and the
+// model for a species of s (S) and D (cm^2/s) at the loading, in the solver's
+// calling order; setOutput gives it its output. Shared by the discrete
+// species and the distribution kernels.
+void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
+                       const std::function<void(CLammIdeal&)>& setOutput);
 
 // Species i (s and D in LammSolverState) at the loading by its own
 // per-species solver, in the calling order of the solver's settings: into

@@ -1,15 +1,18 @@
 // The species-list solver and its workers.
 #include "lamm/lamm_threads.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "lamm/lamm_ideal.h"
 #include "numerics/error_box.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 #include "platform/window.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
@@ -91,6 +94,13 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
     // outlives the lists it borrows; the others are asked to stop.
     std::exception_ptr thrown;
     for (MultiThreadCLammIdeal* worker : pLammThreads) {
+        // The keyboard is polled while the worker is busy too: a key then
+        // stops a long list after the species under way, not at its end.
+        while (!bAbortComputation && !worker->Finished()) {
+            PollKeyboard(*tmpl);
+            platform::serveWindowThreadRequests();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         try {
             worker->WaitForExit();
         } catch (...) {

@@ -9,9 +9,9 @@
 // species' scan profiles into out[i]. The workers' threads are kept from one
 // list to the next (a fit solves hundreds of lists). The calling thread (the
 // window thread, one list at a time) hands each worker its share, waits for
-// each in turn and polls the keyboard after each start and each wait; a key
-// press sets bAbortComputation, and the workers then skip the species they
-// have not begun. A failed species makes its worker stop and sets
+// each in turn and polls the keyboard after each start, while it waits and
+// after each wait; a key press sets bAbortComputation, and the workers then
+// skip the species they have not begun. A failed species makes its worker stop and sets
 // bAbortComputation too. After the waits every failure is shown as
 // "error #%d in simulation #%d", in worker order, and the code of the last one
 // is returned (0 when none failed).

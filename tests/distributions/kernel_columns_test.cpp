@@ -79,6 +79,23 @@ TEST_F(KernelColumns, ForwardSimulationUsesTheFirstScansRadii) {
     }
 }
 
+// The two-dimensional models have a column for every point of the s by f/f0
+// grid, beyond the nKernelComponents s values; none beyond the block.
+TEST_F(KernelColumns, TwoDimensionalGridPointsHaveColumns) {
+    ASSERT_TRUE(AllocKernelArrays(6, nScans, nGridPoints));
+    for (int c : {5, 6, 7}) {
+        iCurrentKernelComponent = c;
+        StoreKernelScan(1, profileR.data(), profileC.data(), 200);
+    }
+    for (int k = 1; k <= nGridPoints; ++k) {
+        EXPECT_NEAR(ContiKernel[5][1][k], Linear(radii[k]), 1e-5);
+        EXPECT_NEAR(ContiKernel[6][1][k], Linear(radii[k]), 1e-5);
+    }
+    EXPECT_EQ(KernelArrayCount(), 6);
+    FreeKernelArrays(6);
+    EXPECT_EQ(KernelArrayCount(), 0);
+}
+
 struct StepCase {
     const char* name;
     double rate;  // dStepRate

@@ -448,6 +448,33 @@ TEST_F(SpeciesListSolver, AKeyPressWhileTheWorkersRunStopsThem) {
     EXPECT_LT(solvedByFirstTwo, n / 2);
 }
 
+// One worker with the whole list: the key arrives while the window thread
+// waits for it (the poll after the start finds nothing), and the worker skips
+// the species it has not begun instead of finishing the list first.
+TEST_F(SpeciesListSolver, AKeyWhileWaitingForTheOnlyWorkerStopsItsList) {
+    constexpr int n = 40;
+    nLammThreads = 1;
+    std::vector<double> times;
+    for (int t = 1; t <= 20; ++t) {
+        times.push_back(300.0 * t);
+    }
+    ScanSet slow(times, kRpm, 6.0, 7.2, 0.02);
+    const SpeciesList list(n);
+    SpeciesRows rows(n, slow.nScans, slow.nPoints);
+    CLammIdeal tmpl;
+    Prepare(tmpl, slow, {.s = 4.4, .D = 6e-7}, {.minPoints = 2000, .maxPoints = 4000});
+    PressEscapeAtFirstPoll(session);
+    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), slow.radii,
+                          slow.nPoints, nullptr, nullptr),
+              0);
+    EXPECT_EQ(bAbortComputation, 1);
+    int solved = 0;
+    for (int i = 1; i <= n; ++i) {
+        solved += rows.Untouched(i) ? 0 : 1;
+    }
+    EXPECT_LT(solved, n / 2);
+}
+
 // The threads of the process, from the system's list of them.
 int ThreadCount() {
     int count = 0;

@@ -1,0 +1,15 @@
+// The fit of a distribution run: the model signal of every loaded scan
+// rebuilt from the amplitudes of the grid components, with the systematic
+// noise that the normal equations eliminated (the time-invariant profile on
+// the common grid, one radial-invariant offset per scan, or a baseline).
+#pragma once
+
+// Writes ppFit of every scan from pContiSolution and the kernel block, the
+// noise the switches ask for (pTINoise, pRINoise, or Baseline with slot 15 of
+// ModelParams) from the means the normal equations left in their block, then
+// applies the nonlinear-detection transform to the fits. The noise terms are
+// exactly those the centring removed: with both noises the grid residual has
+// zero mean over the fit range of every scan and over the scans at every
+// fit-range grid point, whatever the amplitudes. A fixed buffer component
+// enters with unit weight.
+void CalculateppAFit();

@@ -1,0 +1,482 @@
+// The continuous-distribution run: its checks, the grid and species, the
+// kernel list, the normal equations with their progress line, the
+// regularization and the finishing step.
+#include "distributions/conti_run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "data/scan_file.h"
+#include "distributions/conti_fit_values.h"
+#include "distributions/distribution_abscissa.h"
+#include "distributions/distribution_display.h"
+#include "distributions/distribution_grid.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "distributions/distribution_transforms.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/grid_species.h"
+#include "distributions/maxent_prior.h"
+#include "distributions/maxent_regularization.h"
+#include "distributions/neq_export.h"
+#include "distributions/neq_progress.h"
+#include "distributions/neq_selection.h"
+#include "distributions/neq_single_thread.h"
+#include "distributions/nnls.h"
+#include "distributions/tikhonov_regularization.h"
+#include "distributions/work_blocks.h"
+#include "distributions/worm_chain_table.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/simulation_hooks.h"
+#include "fitting/simulation_progress.h"
+#include "lamm/global_solver_arrays.h"
+#include "lamm/lamm_ideal.h"
+#include "lamm/lamm_threads.h"
+#include "numerics/sound_cues.h"
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
+#include "plot/progress_line.h"
+#include "state/buffer_sed_params.h"
+#include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/run_state.h"
+
+std::uint8_t bContiKernelsStale = 1;
+
+namespace {
+
+void writeLog(TXLAWindow* window, const char* text) {
+    if (bDiagnosticsOutput) {
+        CallHook(LoadHooks.writeDebugLog, window, std::string(text));
+    }
+}
+
+// A progress text of the run, unless a fit runs.
+void drawText(int y, const char* text) {
+    if (!FitControl.bFitRunning) {
+        platform::mainWindow().clientCanvas()->textOut({10, y}, text);
+    }
+}
+
+bool twoDimensional() {
+    return bModelCsFf0 || bModelCsFf0Discrete;
+}
+
+int unknownCount() {
+    return twoDimensional() ? n2DComponents : nKernelComponents;
+}
+
+// The data and models whose kernels this program cannot compute: the box
+// that says so, or null.
+const char* refusedModel() {
+    if (bDlsData) {
+        return "not implemented for light-scattering data";
+    }
+    if (bEquilibriumData) {
+        return "not implemented for sed eq data";
+    }
+    if (BufferSedParams.bBufferMismatchOn) {
+        return "not implemented for the buffer-mismatch model";
+    }
+    if (bModelContiV || bModelContiSDiscreteFromEst) {
+        return "no kernels can be computed for this model: no distribution";
+    }
+    return nullptr;
+}
+
+bool observabilityChecked() {
+    return !bModelLsGStar && !bModelLsgStarPlusDiscrete && !bModelHybrid && !bDlsData &&
+           !bModelContiV && !bEquilibriumData && !bContiInnerRun && !bContiForwardSimulation;
+}
+
+// False (after the box) at the first species beyond the observable range.
+bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
+    if (!observabilityChecked()) {
+        return true;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (species[i].s > fMaxObservableS) {
+            char text[400];
+            std::snprintf(text, sizeof text,
+                          "sedimentation coefficient #%d (%.3fS) is exceeding maximum observable "
+                          "s-values (%.3fS)\nfor given rotor speed, time of first scan, and outer "
+                          "data limit\nload earlier scans or reduce maximal size of species",
+                          i, species[i].s, double(fMaxObservableS));
+            platform::messageBox(text, "");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool lammArraysReady() {
+    LammSolverArraysRecord& arrays = LammSolverArrays;
+    if (!arrays.bArraysAllocated) {
+        AllocLammArrays();
+    } else if (LammSolverState.nGridPoints != LammSolverState.nAllocatedPoints) {
+        ResizeLammGrid(LammSolverState.nGridPoints);
+    }
+    return arrays.bArraysAllocated != 0;
+}
+
+// After a key stopped the kernels: the stop is recorded, the kernel block
+// released and the stop flag cleared.
+void stopDuringKernels(TXLAWindow* window) {
+    bRealtimeStop = 1;
+    if (!bContiInnerRun) {
+        CurrentPlots.bFitCurvesValid = 1;
+        if (bInteractiveRun) {
+            CallHook(SimulationHooks.requestRedraw, window);
+        }
+        FreeKernelArrays(unknownCount());
+    }
+    bAbortComputation = 0;
+}
+
+// The progress line of one phase, drawn on a canvas held for the phase.
+class PhaseProgress {
+  public:
+    PhaseProgress() : canvas_(platform::mainWindow().clientCanvas()) { line_.SetBluePen(); }
+    void Place() {
+        line_.Place(platform::mainWindow(), 10, 65);
+        pNEQProgressLine = &line_;
+        pNEQProgressCanvas = canvas_.get();
+    }
+    ~PhaseProgress() {
+        pNEQProgressLine = nullptr;
+        pNEQProgressCanvas = nullptr;
+        line_.Hide(platform::mainWindow());
+    }
+    PhaseProgress(const PhaseProgress&) = delete;
+    PhaseProgress& operator=(const PhaseProgress&) = delete;
+
+  private:
+    std::unique_ptr<platform::Canvas> canvas_;
+    CProgressLine line_;
+};
+
+void regularize() {
+    if (twoDimensional()) {
+        TikhonovRegularization();
+    } else if (bRegShowBoth) {
+        TikhonovRegularization();
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            pContiSolution2[i] = pContiSolution[i];
+        }
+        MaxEntRegularization();
+    } else if (bRegMaxEnt) {
+        MaxEntRegularization();
+    } else {
+        TikhonovRegularization();
+    }
+}
+
+// The regularization of the run. A component of fixed amplitude (point 1)
+// stays out of it and comes back with its amplitude afterwards.
+void regularizeRun(TXLAWindow* window) {
+    nRegComponents = nKernelComponents;
+    const bool fixed = bFixedBufferComponent && !twoDimensional();
+    const bool logged = !bContiInnerRun || bFinalFitRun || bMonteCarloRunning;
+    double savedPrior = 0;
+    if (fixed && pMaxEntPrior != nullptr) {
+        savedPrior = pMaxEntPrior[1];
+        for (int i = 1; i < nKernelComponents; ++i) {
+            pMaxEntPrior[i] = pMaxEntPrior[i + 1];
+        }
+    }
+    if (fixed) {
+        nRegComponents = nKernelComponents - 1;
+    }
+    if (logged && !twoDimensional()) {
+        writeLog(window, "\nStarting Regularization");
+    }
+    regularize();
+    if (logged && !twoDimensional()) {
+        writeLog(window, " --> DONE");
+    }
+    if (fixed) {
+        for (int i = nKernelComponents; i >= 2; --i) {
+            pContiSolution[i] = pContiSolution[i - 1];
+            if (bRegShowBoth) {
+                pContiSolution2[i] = pContiSolution2[i - 1];
+            }
+        }
+        pContiSolution[1] = dFixedBufferAmplitude;
+        if (bRegShowBoth) {
+            pContiSolution2[1] = dFixedBufferAmplitude;
+        }
+        if (pMaxEntPrior != nullptr) {
+            for (int i = nKernelComponents; i >= 2; --i) {
+                pMaxEntPrior[i] = pMaxEntPrior[i - 1];
+            }
+            pMaxEntPrior[1] = savedPrior;
+        }
+    }
+}
+
+// The fits from the distribution already held in ContiArrays[1], on the
+// kernels laid out on the scans' radii.
+void forwardSimulation() {
+    const int n = nKernelComponents;
+    for (int j = 1; j <= n; ++j) {
+        pContiSolution[j] = ContiArrays[1][j];
+        ContiArrays[2][j] = 0;
+        pContiSolution2[j] = 0;
+    }
+    for (int p = 1; p <= nScans; ++p) {
+        const int s = piScanOrder[p];
+        for (int k = 1; k <= pnPoints[s]; ++k) {
+            double fit = 0;
+            for (int j = 1; j <= n; ++j) {
+                fit += pContiSolution[j] * ContiKernel[j][s][k];
+            }
+            ppFit[s][k] = float(fit);
+        }
+    }
+    SolutionToDistribution();
+    FreeKernelArrays(n);
+    FreeNormalEquations(n);
+    RedrawDistributionPlot();
+    CallHook(SimulationHooks.transformFitForNonlinearDetection);
+}
+
+void setSolverChoiceAfterRun() {
+    bClaverie = 1;
+    bAutoFEAlgorithm = 1;
+    bMovingHat = 0;
+    bFixedTimeStep = 0;
+}
+
+}  // namespace
+
+bool ContiKernelsNeedRebuild() {
+    if (bContiInnerRun) {
+        return true;
+    }
+    if (!twoDimensional()) {
+        bContiKernelsStale = 1;
+        return true;
+    }
+    const Grid2DSettings now{fContiResolution, n2DComponents, fFf0Count, fContiMin,
+                             fContiMax,        fFf0Min,       fFf0Max};
+    bContiKernelsStale = bDataChanged || !(now == SavedGrid2DSettings) || ContiKernel == nullptr ||
+                         pNormalEquationsBlock == nullptr;
+    return bContiKernelsStale != 0;
+}
+
+void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double* D,
+                       const double* vbar) {
+    writeLog(window, "\nEnter RunSVContiSedList");
+    LammSolverStateRecord& state = LammSolverState;
+    state.pProgressWindow = window;
+    state.bDiscretizationError = 0;
+    state.bSolverFailed = 0;
+    float* radii = pGridRadius;
+    int points = nGridPoints;
+    if (bContiForwardSimulation && nScans >= 1) {
+        radii = ppRadius[1];
+        points = pScanHeaders[1].nPoints;
+    }
+    CLammIdeal tmpl;
+    PrepareLammSolver(tmpl, n >= 1 ? s[1] : 0, n >= 1 ? D[1] : 0, 1.0f, [&](CLammIdeal& solver) {
+        // The workers draw nothing: no live plot, no progress texts.
+        solver.SetOutput(window, nullptr, pScanHeaders.data(), nullptr, radii, points, nullptr,
+                         nullptr, false, piScanOrder.data(), nScans, 1, true, true,
+                         bSimulateTimeResolution, fScanVelocity, bSimulateRadialResolution,
+                         fConvolutionRange, bAbsorbanceData);
+    });
+    const int result =
+        CLRunMTList(&tmpl, n, s, D, vbar, ContiKernel, radii, points, nullptr, nullptr);
+    writeLog(window, " --> done with sims");
+    writeLog(window, " --> pLammSolutions deleted");
+    ReportSimulationError(window, result);
+    writeLog(window, " --> OUT");
+}
+
+void FinishContiRun(TXLAWindow* window) {
+    CalculateppAFit();
+    CallHook(SimulationHooks.reapplyNonlinearDetection, false);
+    if (twoDimensional()) {
+        for (int k = 1; k <= n2DComponents; ++k) {
+            p2DValues[k] = float(pContiSolution[k]);
+        }
+        for (int j = 1; j <= nKernelComponents; ++j) {
+            double sum = 0;
+            for (int m = 1; m <= fFf0Count; ++m) {
+                const int k = j + nKernelComponents * (m - 1);
+                if (k <= n2DComponents) {
+                    sum += p2DValues[k];
+                }
+            }
+            ContiArrays[1][j] = float(sum);
+        }
+    } else {
+        for (int j = 1; j <= nKernelComponents; ++j) {
+            ContiArrays[1][j] = float(pContiSolution[j]);
+            ContiArrays[2][j] = float(pContiSolution2[j]);
+        }
+    }
+    if (bExportMatrices) {
+        ExportContiSolution();
+    }
+    SolutionToDistribution();
+    if (twoDimensional()) {
+        bContiKernelsStale = 0;
+    } else {
+        FreeKernelArrays(nKernelComponents);
+        FreeNormalEquations(nKernelComponents);
+    }
+    CurrentPlots.bFitCurvesValid = 1;
+    RedrawDistributionPlot();
+    if (bInteractiveRun) {
+        CallHook(SimulationHooks.requestRedraw, window);
+    }
+    if (bModelWormlike) {
+        WriteWormChainMofSTable();
+    }
+}
+
+void RunContiSed(TXLAWindow* window) {
+    writeLog(window, "\nEntering RunContiSed");
+    bLastRunMsTable = bModelContiSMsTable;
+    if (bModelContiSMsTable && bCofMTransformed) {
+        ShowDistributionPlot();
+        bCofMTransformed = 0;
+    }
+    if (!bMovingHat) {
+        bMovingHat = 1;
+        bClaverie = 0;
+    }
+    if (nScans < 1) {
+        return;
+    }
+    if (Meniscus.fValue == 0 || Bottom.fValue == 0) {
+        platform::messageBox("set Meniscus and Bottom first", "");
+        return;
+    }
+    if (const char* refusal = refusedModel()) {
+        platform::messageBox(refusal, "");
+        return;
+    }
+    CallHook(SimulationHooks.reapplyNonlinearDetection, true);
+    // Every early end from here on shows the data again as the user chose.
+    const auto endEarly = [] { CallHook(SimulationHooks.reapplyNonlinearDetection, false); };
+    ReplaceUnsetFitLimits();
+    if (!bContiInnerRun) {
+        ApplyModelParams();
+        drawText(30, "allocating memory space...    ");
+    }
+    if (!bContiForwardSimulation) {
+        ComputeMaxObservableS();
+    }
+    if (!bContiInnerRun && !bContiForwardSimulation) {
+        if (twoDimensional() && !ContiKernelsNeedRebuild()) {
+            // The kernels and equations of the last run serve again; only
+            // the prior may have changed.
+            MakeMaxEntPrior();
+        } else if (!SetupContiGrid()) {
+            endEarly();
+            return;
+        }
+    }
+    if (bContiInnerRun) {
+        bContiKernelsStale = 1;
+    }
+    if (!lammArraysReady()) {
+        endEarly();
+        return;
+    }
+    // The new distribution is shown as computed, not transformed.
+    bDistributionTransformed = 0;
+    bDistributionInStokesRadii = 0;
+    const int n = unknownCount();
+    const bool computeKernels = !twoDimensional() || bContiKernelsStale;
+    if (computeKernels) {
+        std::vector<GridPointSpecies> species;
+        if (!AssignGridSpecies(n, species) || !speciesObservable(species, n)) {
+            endEarly();
+            return;
+        }
+        std::vector<double> s(std::size_t(n) + 1), D(s.size()), vbar(s.size());
+        for (int i = 1; i <= n; ++i) {
+            s[i] = species[i].s;
+            D[i] = species[i].D;
+            vbar[i] = species[i].vbar;
+        }
+        bAbortComputation = 0;
+        RunSVContiSedList(window, n, s.data(), D.data(), vbar.data());
+        if (bAbortComputation) {
+            stopDuringKernels(window);
+            endEarly();
+            return;
+        }
+        writeLog(window, "\n RunContiSed loop and sims done");
+    }
+    bool equationsStopped = false;
+    if (computeKernels) {
+        if (!FitControl.bFitRunning) {
+            writeLog(window, "\n RunContiSed normal equations output start");
+            drawText(50, "calculating normal equations (hit any key to interrupt)...");
+            writeLog(window, "-end.");
+        }
+        if (bContiForwardSimulation && !twoDimensional()) {
+            forwardSimulation();
+            CurrentPlots.bFitCurvesValid = 1;
+            return;
+        }
+        writeLog(window, "\n RunContiSed starting normal equations");
+        bAbortComputation = 0;
+        bool formed = false;
+        {
+            PhaseProgress progress;
+            drawText(50, "calculating normal equations");
+            progress.Place();
+            formed = CalcNormalEquationsOfRun(window);
+        }
+        writeLog(window, "\n normal equations done");
+        if (!formed) {
+            endEarly();
+            return;
+        }
+        equationsStopped = bAbortComputation != 0;
+    }
+    {
+        drawText(70, "calculating distribution, adjusting variance ratio  ");
+        PhaseProgress progress;
+        progress.Place();
+        if (equationsStopped) {
+            bRealtimeStop = 1;
+            PlayOkSound();
+            platform::messageBox(
+                "user interrupt", "ERROR",
+                {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
+        } else {
+            regularizeRun(window);
+        }
+    }
+    writeLog(window, "\n RunContiSed cleanup start");
+    if (!bContiInnerRun) {
+        FinishContiRun(window);
+    }
+    // Equations cut short by a key are not kept for the next run.
+    if (equationsStopped) {
+        bContiKernelsStale = 1;
+    }
+    setSolverChoiceAfterRun();
+    writeLog(window, " --> cleanup done.");
+}

@@ -1,0 +1,37 @@
+// The run of a continuous distribution: checks of the data and settings, the
+// grid and the species of its points, the kernels of all points solved as one
+// list on the Lamm-equation workers, the normal equations, their
+// regularization, and the fit with its noise and the distribution.
+#pragma once
+
+#include <cstdint>
+
+class TXLAWindow;
+
+// The kernels and normal equations must be computed again (always for the
+// one-dimensional models and inner runs; the two-dimensional models keep
+// theirs while settings and data stay as they were).
+extern std::uint8_t bContiKernelsStale;
+
+// One regularized distribution for the loaded data under the selected
+// continuous model. Returns silently without scans; every refusal is told in
+// a box. A key press stops it in the kernels (silently, bRealtimeStop set),
+// in the normal equations ("user interrupt") or in the regularization (the
+// solution reached so far is kept). After a completed run the fits hold the
+// model, ContiArrays[1] (and [2]) the distribution, and the solver choice is
+// the fixed-grid Claverie scheme chosen per species.
+void RunContiSed(TXLAWindow* window);
+
+// Solves the Lamm equation of the n species s[1..n] (S), D[1..n] (cm^2/s),
+// vbar[1..n] with unit loading on the common grid into the kernel block
+// (ContiKernel[i]), on nLammThreads workers; solver errors are reported.
+void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double* D,
+                       const double* vbar);
+
+// The end of a run: the fit and noise, the distribution values, the blocks
+// freed (the two-dimensional models keep theirs) and the fits marked current.
+void FinishContiRun(TXLAWindow* window);
+
+// Whether the kernels and normal equations must be computed again; stores the
+// answer in bContiKernelsStale.
+bool ContiKernelsNeedRebuild();

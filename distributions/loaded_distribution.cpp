@@ -1,0 +1,95 @@
+// Loading a distribution file as the current grid and distribution.
+#include "distributions/loaded_distribution.h"
+
+#include <string>
+
+#include "data/data_set.h"
+#include "distributions/distribution_display.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/work_blocks.h"
+#include "numerics/ccurve.h"
+#include "numerics/error_box.h"
+#include "state/buffer_sed_params.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+
+float fLoadedNormFactor = 1.0f;
+
+namespace {
+
+// The models whose loaded abscissa is the s grid itself.
+bool abscissaIsGrid() {
+    return bModelContinuousInS || bModelContiV || bModelConformational || bModelFixFf0FloatVbar ||
+           bModelScalingLaw || bModelWormlike || bModelBimodal || bModelBimodalPlusDiscrete ||
+           bModelContiSPlusDiscrete || BufferSedParams.bBufferMismatchOn || bModelContiSMsTable ||
+           bDiscreteComponentByMass || bModelContiSInvariantD || bModelContiSDiscreteFromEst ||
+           bModelLinearRods;
+}
+
+// Divides y[1..n] so that it sums to its trapezoid area over x; a
+// distribution without positive area is left as it is (factor 1).
+void normalize(const float* x, float* y, int n) {
+    double sum = 0, area = 0;
+    for (int i = 1; i <= n; ++i) {
+        sum += y[i];
+    }
+    for (int i = 1; i <= n - 1; ++i) {
+        area += 0.5 * (x[i + 1] - x[i]) * (y[i] + y[i + 1]);
+    }
+    fLoadedNormFactor = area > 0 ? float(sum / area) : 1.0f;
+    for (int i = 1; i <= n; ++i) {
+        y[i] /= fLoadedNormFactor;
+    }
+}
+
+// Points of the first scan (of the first light-scattering measurement).
+int firstScanPoints() {
+    if (bDlsData) {
+        return pDlsHeaders.size() > 1 ? pDlsHeaders[1].nPoints : 0;
+    }
+    return nScans >= 1 && pnPoints.size() > 1 ? pnPoints[1] : 0;
+}
+
+}  // namespace
+
+bool LoadDistributionAsGrid(const std::string& path) {
+    if (bModelCsFf0 || bModelCsFf0Discrete) {
+        return false;
+    }
+    ClearDistribution();
+    CCurve curve;
+    if (!curve.Read(path.c_str(), 1, 2)) {
+        return false;
+    }
+    const int n = int(curve.Count());
+    // One point has no width: it could be neither normalized nor simulated.
+    if (n < 2) {
+        ErrorBox(("the distribution file " + path + " holds fewer than two points").c_str(), 0);
+        return false;
+    }
+    nKernelComponents = n;
+    AllocGridArrays(n);
+    const float* x = curve.X()->Data();
+    const float* y = curve.Y()->Data();
+    const bool toGrid = abscissaIsGrid();
+    for (int i = 1; i <= n; ++i) {
+        ContiArrays[0][i] = toGrid ? x[i - 1] : 0.0f;
+        pContiGridAux[i] = toGrid ? 0.0f : x[i - 1];
+        ContiArrays[1][i] = y[i - 1];
+        ContiArrays[2][i] = 0;
+    }
+    if (bNormalizeLoadedDistribution) {
+        normalize(toGrid ? ContiArrays[0] : pContiGridAux, ContiArrays[1], n);
+    }
+    ShowDistributionPlot();
+    const int points = firstScanPoints();
+    if (!AllocKernelArrays(n, nScans, points)) {
+        return false;
+    }
+    if (!AllocNormalEquations(n, nScans, points)) {
+        FreeKernelArrays(n);
+        return false;
+    }
+    return true;
+}

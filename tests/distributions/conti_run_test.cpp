@@ -1,0 +1,449 @@
+// The distribution run around its numbers: the guards (no scans, no meniscus,
+// unset fit limits, species beyond the observable range), the solver flags
+// after a run, both regularizations shown, the progress texts and lines, a
+// key press in each phase, and a two-dimensional run repeated unchanged. A
+// small data set of two simulated species keeps every run short.
+#include "distributions/conti_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "distributions/distribution_abscissa.h"
+#include "distributions/distribution_grid.h"
+#include "distributions/distribution_hooks.h"
+#include "distributions/distribution_state.h"
+#include "distributions/distribution_transforms.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/neq_progress.h"
+#include "distributions/work_blocks.h"
+#include "fitting/simulation_hooks.h"
+#include "platform/headless/headless.h"
+#include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
+#include "plot/progress_line.h"
+#include "state/buffer_sed_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace {
+
+using platform::headless::Event;
+
+platform::Message Key(platform::Msg kind) {
+    platform::Message key;
+    key.kind = kind;
+    key.code = platform::KeyEscape;
+    return key;
+}
+
+class ContiRun : public ::testing::Test {
+  protected:
+    ContiRun() {
+        SimulationHooks = SimulationHooksRecord{};
+        DistributionHooks = DistributionHooksRecord{};
+        bRegMaxEnt = bRegShowBoth = 0;
+        bUseMultipleThreads = 0;
+        nLammThreads = 2;
+        nNEQThreads = 2;
+        bWizardMessages = 0;
+        bDiagnosticsOutput = 0;
+        bRealtimeStop = 0;
+        FitControl.bFitRunning = 0;
+        bContiInnerRun = bContiForwardSimulation = 0;
+        bModelLsGStar = bModelCsFf0 = 0;
+        szSdistPath = session.tempFolder() + "/sdist.dat";
+        MakeData(600);
+        CurrentPlots.bFitCurvesValid = 0;
+    }
+    ~ContiRun() override {
+        LoadHooks.writeDebugLog = nullptr;
+        DistributionHooks = DistributionHooksRecord{};
+        FreeKernelArrays(0);
+        FreeNormalEquations(0);
+        FreeGridArrays();
+        FreeDataSet();
+        CurrentPlots.bFitCurvesValid = 0;
+        bContiInnerRun = bModelLsGStar = bModelCsFf0 = 0;
+        BufferSedParams = BufferSedParamsRecord{};
+    }
+
+    // Eight scans `interval` s apart (the first at `interval`), 150 radii;
+    // c(s) over 0..sMax S with the grid points asked for.
+    static void MakeData(double interval, int grid = 20, float sMax = 15) {
+        velocity_data::Shape shape;
+        shape.scans = 8;
+        shape.interval = interval;
+        shape.points = 150;
+        shape.spacing = 0.008;
+        velocity_data::Make(shape);
+        velocity_data::SelectCs(grid, sMax);
+    }
+
+    // The texts drawn straight into the window, with their places.
+    struct Text {
+        int x, y;
+        std::string text;
+        bool operator==(const Text&) const = default;
+    };
+    std::vector<Text> Texts() {
+        std::vector<Text> texts;
+        for (const auto& picture : session.window().directDrawing()) {
+            for (const auto& op : picture->ops()) {
+                if (const auto* t = std::get_if<platform::op::TextOut>(&op)) {
+                    texts.push_back({t->p.x, t->p.y, t->text});
+                }
+            }
+        }
+        return texts;
+    }
+    bool Drawn(const Text& wanted) {
+        for (const Text& t : Texts()) {
+            if (t == wanted) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A key press is fed in when the run writes the log line that contains
+    // the fragment (the diagnostics log is on), so that it lands in the phase
+    // that follows that line.
+    void KeyAtLogLine(const std::string& fragment) {
+        bDiagnosticsOutput = 1;
+        LoadHooks.writeDebugLog = [this, fragment](TXLAWindow*, const std::string& text) {
+            log += text;
+            if (text.find(fragment) != std::string::npos) {
+                session.post(Key(platform::Msg::KeyDown));
+                session.post(Key(platform::Msg::KeyUp));
+            }
+        };
+    }
+
+    std::vector<float> GridData() const {
+        std::vector<float> values;
+        for (int s = 1; s <= nScans; ++s) {
+            values.insert(values.end(), ppGridData[s] + 1, ppGridData[s] + nGridPoints + 1);
+        }
+        return values;
+    }
+
+    platform::headless::Session session;
+    modeltest::ModelGlobalsGuard guard;
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
+                    std::uint8_t, std::string, std::uint8_t, DistributionHooksRecord>
+        keep{bRegMaxEnt,   bRegShowBoth,       bUseMultipleThreads, bWizardMessages,
+             nLammThreads, nNEQThreads,        bRealtimeStop,       bRegTikhonov,
+             szSdistPath,  bDiagnosticsOutput, DistributionHooks};
+    std::string log;
+};
+
+// No scans: nothing happens and nothing is shown. Meniscus or bottom 0: the
+// box, no grid; the run has chosen the moving-hat solver first.
+TEST_F(ContiRun, GuardsBeforeTheGrid) {
+    const int scans = nScans;
+    nScans = 0;
+    bMovingHat = 0;
+    bClaverie = 1;
+    RunContiSed(nullptr);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(nGridArrayPoints, 0);
+    nScans = scans;
+
+    for (FitParam* unset : {&Meniscus, &Bottom}) {
+        session.clearTranscript();
+        const float value = unset->fValue;
+        unset->fValue = 0;
+        bMovingHat = 0;
+        bClaverie = 1;
+        RunContiSed(nullptr);
+        unset->fValue = value;
+        const auto boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "set Meniscus and Bottom first");
+        EXPECT_EQ(boxes[0].caption, "");
+        EXPECT_EQ(nGridArrayPoints, 0);
+        EXPECT_EQ(bMovingHat, 1);
+        EXPECT_EQ(bClaverie, 0);
+    }
+}
+
+// Data and models whose kernels this program cannot compute are refused with
+// a box before any grid: no zero distribution is shown as a result.
+TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
+    const struct {
+        std::uint8_t* flag;
+        const char* box;
+    } cases[] = {
+        {&bModelContiV, "no kernels can be computed for this model: no distribution"},
+        {&bModelContiSDiscreteFromEst,
+         "no kernels can be computed for this model: no distribution"},
+        {&bEquilibriumData, "not implemented for sed eq data"},
+        {&BufferSedParams.bBufferMismatchOn, "not implemented for the buffer-mismatch model"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        session.clearTranscript();
+        *c.flag = 1;
+        RunContiSed(nullptr);
+        *c.flag = 0;
+        const auto boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.box);
+        EXPECT_EQ(nGridArrayPoints, 0);
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
+    }
+}
+
+// Fit limits of 0 become the meniscus and the bottom before the grid is laid
+// out; a completed run shows its distribution untransformed in the plot and
+// leaves the fixed-grid scheme chosen per species.
+TEST_F(ContiRun, UnsetFitLimitsBecomeMeniscusAndBottom) {
+    FitLeftLim = Meniscus.fValue;
+    FitRightLim = Bottom.fValue;
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
+    const float left = FitLeftLim, right = FitRightLim;
+    FitLeftLim = FitRightLim = 0;
+    bMovingHat = 1;
+    bClaverie = 0;
+    bDistributionTransformed = bDistributionInStokesRadii = 1;
+    RunContiSed(nullptr);
+    EXPECT_EQ(bDistributionTransformed, 0);
+    EXPECT_EQ(bDistributionInStokesRadii, 0);
+    ASSERT_NE(pContiDistPlot, nullptr);
+    EXPECT_EQ(FitLeftLim, left);
+    EXPECT_EQ(FitRightLim, right);
+    EXPECT_EQ(bClaverie, 1);
+    EXPECT_EQ(bAutoFEAlgorithm, 1);
+    EXPECT_EQ(bMovingHat, 0);
+    EXPECT_EQ(bFixedTimeStep, 0);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+}
+
+// A first scan at 3000 s shows boundaries of up to about 20 S in the fit
+// range: a grid to 30 S ends the run at its first point beyond, with the box;
+// ls-g*(s) and an inner run are not checked.
+TEST_F(ContiRun, SpeciesBeyondTheObservableRangeEndTheRun) {
+    MakeData(3000, 20, 30);
+    CurrentPlots.bFitCurvesValid = 0;
+    RunContiSed(nullptr);
+    ASSERT_GT(fMaxObservableS, 19);
+    ASSERT_LT(fMaxObservableS, 22);
+    int first = 0;
+    for (int i = 1; i <= nKernelComponents && first == 0; ++i) {
+        first = ContiArrays[0][i] > fMaxObservableS ? i : 0;
+    }
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "sedimentation coefficient #%d (%.3fS) is exceeding maximum observable s-values "
+                  "(%.3fS)\nfor given rotor speed, time of first scan, and outer data limit\nload "
+                  "earlier scans or reduce maximal size of species",
+                  first, double(ContiArrays[0][first]), double(fMaxObservableS));
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
+
+    session.clearTranscript();
+    bModelContinuousInS = 0;
+    bModelLsGStar = 1;
+    RunContiSed(nullptr);
+    EXPECT_FALSE(session.shownBox("exceeding")) << session.transcriptText();
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+
+    bModelLsGStar = 0;
+    bModelContinuousInS = 1;
+    ASSERT_TRUE(SetupContiGrid());
+    bContiInnerRun = 1;
+    RunContiSed(nullptr);
+    EXPECT_FALSE(session.shownBox("exceeding"));
+    EXPECT_EQ(bContiKernelsStale, 1);
+}
+
+// Both regularizations shown: [2] holds the Tikhonov-Phillips distribution
+// and [1] the maximum-entropy one, each as its own run gives it.
+TEST_F(ContiRun, BothRegularizationsShown) {
+    const auto distribution = [](int k) {
+        return std::vector<float>(ContiArrays[k] + 1, ContiArrays[k] + nKernelComponents + 1);
+    };
+    RunContiSed(nullptr);
+    const std::vector<float> tikhonov = distribution(1);
+    bRegMaxEnt = 1;
+    RunContiSed(nullptr);
+    const std::vector<float> maxEnt = distribution(1);
+    EXPECT_NE(tikhonov, maxEnt);
+    bRegShowBoth = 1;
+    RunContiSed(nullptr);
+    EXPECT_EQ(distribution(2), tikhonov);
+    EXPECT_EQ(distribution(1), maxEnt);
+}
+
+// The texts of each phase at their places; none while a fit runs.
+TEST_F(ContiRun, ProgressTexts) {
+    RunContiSed(nullptr);
+    EXPECT_TRUE(Drawn({10, 30, "allocating memory space...    "}));
+    EXPECT_TRUE(Drawn({10, 50, "calculating normal equations (hit any key to interrupt)..."}));
+    EXPECT_TRUE(Drawn({10, 50, "calculating normal equations"}));
+    EXPECT_TRUE(Drawn({10, 70, "calculating distribution, adjusting variance ratio  "}));
+    bool scaling = false;
+    for (const Text& t : Texts()) {
+        scaling =
+            scaling || (t.x == 10 && t.y == 70 && t.text.rfind("Scaling regularization", 0) == 0);
+    }
+    EXPECT_TRUE(scaling);
+
+    const std::size_t drawn = Texts().size();
+    FitControl.bFitRunning = 1;
+    RunContiSed(nullptr);
+    FitControl.bFitRunning = 0;
+    // The regularization draws its own steps (the fits regularize only
+    // their final run).
+    const auto texts = Texts();
+    for (std::size_t k = drawn; k < texts.size(); ++k) {
+        EXPECT_EQ(texts[k].text.rfind("Scaling regularization", 0), 0u) << texts[k].text;
+    }
+}
+
+// Without a progress line the workers' texts are offset by worker mod 8;
+// with one only worker 1 moves it; the single-thread progress moves it too.
+TEST_F(ContiRun, NormalEquationProgressOfTheWorkers) {
+    const int offsets[8][2] = {{2, 0},   {0, 2},  {-2, 0}, {0, -2},
+                               {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int t = 1; t <= 9; ++t) {
+        session.clearTranscript();
+        const std::size_t before = Texts().size();
+        DrawNEQProgress(t, 0.25f);
+        const auto texts = Texts();
+        ASSERT_EQ(texts.size(), before + 1);
+        EXPECT_EQ(texts.back(),
+                  (Text{10 + offsets[t % 8][0], 50 + offsets[t % 8][1],
+                        "calculating normal equations (25 percent done - hit any key to "
+                        "interrupt...)"}));
+    }
+    const std::size_t shown = Texts().size();
+    FitControl.bFitRunning = 1;
+    DrawNEQProgress(3, 0.5f);
+    ShowNEQProgress(0.5f);
+    FitControl.bFitRunning = 0;
+    EXPECT_EQ(Texts().size(), shown);
+
+    CProgressLine line;
+    line.Place(platform::mainWindow(), 10, 65);
+    auto canvas = platform::mainWindow().clientCanvas();
+    pNEQProgressLine = &line;
+    pNEQProgressCanvas = canvas.get();
+    DrawNEQProgress(2, 0.5f);
+    EXPECT_EQ(line.fValue, 0);
+    DrawNEQProgress(1, 0.5f);
+    EXPECT_EQ(line.fValue, 0.5f);
+    ShowNEQProgress(0.75f);
+    EXPECT_EQ(line.fValue, 0.75f);
+    pNEQProgressLine = nullptr;
+    pNEQProgressCanvas = nullptr;
+    EXPECT_EQ(Texts().size(), shown);
+}
+
+// A key during the kernels: no box, the stop recorded, the kernel block freed
+// and the stop flag cleared; nothing regularized.
+TEST_F(ContiRun, KeyDuringTheKernels) {
+    KeyAtLogLine("Enter RunSVContiSedList");
+    RunContiSed(nullptr);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    EXPECT_EQ(bRealtimeStop, 1);
+    EXPECT_EQ(ContiKernel, nullptr);
+    EXPECT_EQ(bAbortComputation, 0);
+    EXPECT_EQ(log.find("normal equations"), std::string::npos);
+}
+
+// A key during the normal equations, on the window's thread and on workers:
+// "user interrupt", nothing regularized, the data unchanged.
+TEST_F(ContiRun, KeyDuringTheNormalEquations) {
+    for (bool threads : {false, true}) {
+        SCOPED_TRACE(threads ? "workers" : "window thread");
+        session.clearTranscript();
+        log.clear();
+        bRealtimeStop = 0;
+        bUseMultipleThreads = threads;
+        const std::vector<float> data = GridData();
+        KeyAtLogLine("RunContiSed starting normal equations");
+        RunContiSed(nullptr);
+        const auto boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].text, "user interrupt");
+        EXPECT_EQ(boxes[0].caption, "ERROR");
+        EXPECT_EQ(boxes[0].owner, platform::Owner::None);
+        EXPECT_EQ(bRealtimeStop, 1);
+        EXPECT_EQ(log.find("Starting Regularization"), std::string::npos);
+        for (const Text& t : Texts()) {
+            EXPECT_EQ(t.text.rfind("Scaling regularization", 0), std::string::npos);
+        }
+        EXPECT_EQ(GridData(), data);
+        bAbortComputation = 0;
+    }
+}
+
+// A key during the regularization ends its search; the run finishes with the
+// solution reached.
+TEST_F(ContiRun, KeyDuringTheRegularization) {
+    KeyAtLogLine("normal equations done");
+    RunContiSed(nullptr);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    EXPECT_EQ(bAbortComputation, 1);
+    EXPECT_NE(log.find(" --> DONE"), std::string::npos);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    bAbortComputation = 0;
+}
+
+// c(s,ff0) run twice unchanged: the second run solves no kernels and forms no
+// equations, only regularizes again, to the same distribution; a changed
+// resolution computes everything again. A run stopped in its equations keeps
+// none of them.
+TEST_F(ContiRun, TwoDimensionalRunRepeatedUnchanged) {
+    bModelContinuousInS = 0;
+    bModelCsFf0 = 1;
+    ModelParams.pValue[1] = 0.5f;
+    ModelParams.pValue[10] = 1.0f;
+    ModelParams.pValue[6] = 2.0f;
+    ModelParams.pValue[8] = 3;
+    ModelParams.pValue[9] = 10;
+    ApplyModelParams();
+    ASSERT_EQ(n2DComponents, 30);
+    bDiagnosticsOutput = 1;
+    LoadHooks.writeDebugLog = [this](TXLAWindow*, const std::string& text) { log += text; };
+    RunContiSed(nullptr);
+    ASSERT_NE(log.find("Enter RunSVContiSedList"), std::string::npos) << session.transcriptText();
+    bDataChanged = 0;
+    const std::vector<float> first(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1);
+    EXPECT_EQ(bContiKernelsStale, 0);
+    log.clear();
+    RunContiSed(nullptr);
+    EXPECT_EQ(log.find("Enter RunSVContiSedList"), std::string::npos) << log;
+    EXPECT_EQ(log.find("starting normal equations"), std::string::npos);
+    EXPECT_EQ(std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1),
+              first);
+
+    ModelParams.pValue[9] = 12;
+    log.clear();
+    RunContiSed(nullptr);
+    EXPECT_NE(log.find("Enter RunSVContiSedList"), std::string::npos);
+    bDataChanged = 0;
+
+    KeyAtLogLine("RunContiSed starting normal equations");
+    ModelParams.pValue[9] = 10;
+    RunContiSed(nullptr);
+    EXPECT_TRUE(session.shownBox("user interrupt"));
+    EXPECT_EQ(bContiKernelsStale, 1);
+    bAbortComputation = 0;
+}
+
+}  // namespace
