@@ -32,14 +32,18 @@ float RotorSpeedDefault() {
 }
 
 // The inputs the three sphere calculators share, asked after their first
-// quantity.
+// quantity in one sequence of prompts.
 struct SphereSolvent {
     float vbar = 0, temperature = 0, density = 0, poise = 0;
     float RelViscosity() const { return poise / kWaterPoise; }
 };
 
-bool AskSphereSolvent(SphereSolvent& s, const char* caption) {
-    return AskNumber(s.vbar, SolutionParams.fVbar, "enter partial specific volume [ml/g]",
+// The sphere's first quantity, then the solvent; false when a prompt was
+// cancelled.
+bool AskSphere(float& first, float firstDefault, const char* firstPrompt, const char* caption,
+               SphereSolvent& s) {
+    return AskNumber(first, firstDefault, firstPrompt, caption) &&
+           AskNumber(s.vbar, SolutionParams.fVbar, "enter partial specific volume [ml/g]",
                      caption) &&
            AskNumber(s.temperature, CalculatorTemperatureDefault(), "enter temperature [C]",
                      caption) &&
@@ -47,6 +51,20 @@ bool AskSphereSolvent(SphereSolvent& s, const char* caption) {
                      caption) &&
            AskNumber(s.poise, kWaterPoise * SolutionParams.fRelViscosity,
                      "enter absolute viscosity (Poise)", caption);
+}
+
+// s (S) and D (cm^2/s) of a compact, smooth sphere of the mass (Da) in the
+// solvent.
+struct SphereMotion {
+    float s = 0, d = 0;
+};
+
+SphereMotion SphereOfMass(float mass, const SphereSolvent& solvent) {
+    const float rel = solvent.RelViscosity();
+    SphereMotion m;
+    m.s = CalculateSFromMff0(mass, solvent.vbar, solvent.temperature, solvent.density, rel);
+    m.d = CalculateDFromMandS(mass, m.s, solvent.vbar, solvent.temperature, solvent.density, rel);
+    return m;
 }
 
 constexpr const char* kSphereCaption = "CALCULATE SEDCOEFFICIENT OF SPHERE";
@@ -172,16 +190,12 @@ void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
 void TXLAWindow::CmCalcSofMSphere() {
     float mass = 0;
     SphereSolvent solvent;
-    if (!AskNumber(mass, 100000, "enter molar mass [Da]", kSphereCaption) ||
-        !AskSphereSolvent(solvent, kSphereCaption)) {
+    if (!AskSphere(mass, 100000, "enter molar mass [Da]", kSphereCaption, solvent)) {
         return;
     }
     const float rel = solvent.RelViscosity();
     const float r0 = CalculateRadius(mass, solvent.vbar);
-    const float s =
-        CalculateSFromMff0(mass, solvent.vbar, solvent.temperature, solvent.density, rel);
-    const float d =
-        CalculateDFromMandS(mass, s, solvent.vbar, solvent.temperature, solvent.density, rel);
+    const auto [s, d] = SphereOfMass(mass, solvent);
     ShowResult(FormatText("a compact, smooth sphere of M=%.0f Da, v=%.3f ml/g, in density=%.4f "
                           "g/ml, rel. viscosity=%.4f \nhas the following properties:\n s=%.4f "
                           "S\n r0 = %.2f nm\n D= %.3e cm^2/sec\n(this is without hydration)",
@@ -193,16 +207,12 @@ void TXLAWindow::CmCalcSofMSphere() {
 void TXLAWindow::CmCalcSofRhSphere() {
     float radius = 0;
     SphereSolvent solvent;
-    if (!AskNumber(radius, 10, "enter particle radius [nm]", kSphereCaption) ||
-        !AskSphereSolvent(solvent, kSphereCaption)) {
+    if (!AskSphere(radius, 10, "enter particle radius [nm]", kSphereCaption, solvent)) {
         return;
     }
     const float rel = solvent.RelViscosity();
     const float mass = CalculateMassFromRadius(radius * 1e-9f, solvent.vbar);
-    const float s =
-        CalculateSFromMff0(mass, solvent.vbar, solvent.temperature, solvent.density, rel);
-    const float d =
-        CalculateDFromMandS(mass, s, solvent.vbar, solvent.temperature, solvent.density, rel);
+    const auto [s, d] = SphereOfMass(mass, solvent);
     ShowResult(FormatText("a sphere of R = %.2f nm, at v=%.3f ml/g has a mass of M=%.0f Da\n in a "
                           "solvent of density=%.4f g/ml, rel. viscosity=%.4f, \nit will sediment "
                           "with \n s=%.4f S \n and diffuse with D= %.3e cm^2/sec\n",
@@ -215,7 +225,7 @@ void TXLAWindow::CmCalcRhOfSSphere() {
     constexpr const char* kCaption = "CALCULATE RADIUS OF SPHERE";
     float s = 0;
     SphereSolvent solvent;
-    if (!AskNumber(s, 100, "enter s-value [S]", kCaption) || !AskSphereSolvent(solvent, kCaption)) {
+    if (!AskSphere(s, 100, "enter s-value [S]", kCaption, solvent)) {
         return;
     }
     const float rel = solvent.RelViscosity();

@@ -9,12 +9,10 @@
 // allocations through operator new per solve (none inside the time loops).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "data/common_grid.h"
 #include "data/scan_header.h"
 #include "lamm/fixed_grid_solver.h"
@@ -30,32 +28,6 @@
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counts every allocation through operator new. The replacement pairs are
-// malloc and free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -148,13 +120,13 @@ void GlobalSolver(benchmark::State& state, Solver solver, double s, double D) {
     SetUpGlobals(solver, n);
     int steps = 0;
     long solves = 0;
-    const long before = allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) {
         steps = SolveGlobal(solver, s, D);
         benchmark::DoNotOptimize(gLastValue);
         ++solves;
     }
-    const long allocated = allocations.load() - before;
+    const long allocated = AllocationCount() - before;
     FreeLammArrays();
     bModelMonomerDimer = 0;
     GlobalSolverHooks = GlobalSolverHooksRecord{};

@@ -7,42 +7,14 @@
 // of the run).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "data/scan_header.h"
 #include "lamm/lamm_ideal.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counts every allocation through operator new. The replacement pairs are
-// malloc and free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -103,7 +75,7 @@ void SolveOneSpecies(benchmark::State& state, double s, double D) {
     Run run;
     int steps = 0;
     int grid = 0;
-    long before = allocations.load();
+    long before = AllocationCount();
     long solves = 0;
     for (auto _ : state) {
         run.Solve(s, D, steps, grid);
@@ -117,7 +89,7 @@ void SolveOneSpecies(benchmark::State& state, double s, double D) {
     state.counters["steps"] = steps;
     state.counters["grid"] = grid;
     state.counters["allocations"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(solves);
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(solves);
 }
 
 void BM_ModerateBoundary(benchmark::State& state) {

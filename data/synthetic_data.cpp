@@ -239,6 +239,10 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     nScans = n;
     CallHook(LoadHooks.buildHistogramCurves);
     BuildScans(radii, rpm, acceleration, noise, interval, start, n);
+    // The analysis files of the new set (temporary parameters, sdist vector,
+    // notes) belong in its folder, as after loading it; the previous set's
+    // paths would write into that set's folder.
+    SetCompanionPaths();
 
     if (!bGeneratingSeries) {
         FitLeftLim = Meniscus.fValue + kLimitMargin;

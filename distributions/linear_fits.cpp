@@ -322,6 +322,186 @@ Centring PointPartOf(const Centring& c) {
     return Centring{nullptr, nullptr, -c.constant};
 }
 
+// What a linear fit does, step by step; RunLinearFit takes the steps in one
+// fixed order, so every noise case differs from the others only here.
+struct LinearFitSteps {
+    // The species' signals at amplitude 1 (else left as simulated).
+    bool normalize = true;
+    // The means the centrings read: over the scans at every grid point of
+    // the data (with fGridMeanSum and fGridMeanCount), over F per scan, and
+    // of the species over the scans at every point and over all the data.
+    bool gridMeans = false;
+    bool scanMeans = false;
+    bool pointMeans = false;
+    bool speciesFitMeans = false;
+    // The loadings: solved by least squares with the centring below, kept
+    // from the model, or all 1.
+    enum class Loadings { Solve, Keep, One } loadings = Loadings::Solve;
+    Kind centring = Kind::None;
+    // With bConstantSignalSpecies set the solve is replaced by this value
+    // (negative: solved regardless).
+    float constantSignalLoading = -1;
+    // The time-invariant noise: cleared, or the data's point means less the
+    // loadings times the species' point means.
+    bool timeInvariantNoise = false;
+    // The species' signals scaled by their loadings.
+    bool scale = true;
+    bool radialInvariantNoise = false;
+    // The baseline: kept (and subtracted from the data while solving),
+    // estimated from the rebuilt fits, or 0.
+    enum class Baseline { Keep, Estimate, Zero } baseline = Baseline::Zero;
+};
+
+using Loadings = LinearFitSteps::Loadings;
+using BaselineStep = LinearFitSteps::Baseline;
+
+constexpr LinearFitSteps kAmplitudes{
+    .pointMeans = true, .speciesFitMeans = true, .baseline = BaselineStep::Keep};
+constexpr LinearFitSteps kAmplitudesBaseline{.gridMeans = true,
+                                             .pointMeans = true,
+                                             .speciesFitMeans = true,
+                                             .centring = Kind::Grand,
+                                             .baseline = BaselineStep::Estimate};
+constexpr LinearFitSteps kAmplitudesTI{.gridMeans = true,
+                                       .pointMeans = true,
+                                       .centring = Kind::Point,
+                                       .constantSignalLoading = 0,
+                                       .timeInvariantNoise = true};
+constexpr LinearFitSteps kAmplitudesTIRI{.gridMeans = true,
+                                         .scanMeans = true,
+                                         .pointMeans = true,
+                                         .centring = Kind::ScanAndPoint,
+                                         .constantSignalLoading = 1,
+                                         .timeInvariantNoise = true,
+                                         .radialInvariantNoise = true};
+constexpr LinearFitSteps kAmplitudesBaselineRI{.gridMeans = true,
+                                               .scanMeans = true,
+                                               .centring = Kind::Scan,
+                                               .constantSignalLoading = 0,
+                                               .radialInvariantNoise = true};
+constexpr LinearFitSteps kTIRINoise{.gridMeans = true,
+                                    .scanMeans = true,
+                                    .pointMeans = true,
+                                    .loadings = Loadings::Keep,
+                                    .centring = Kind::ScanAndPoint,
+                                    .timeInvariantNoise = true,
+                                    .radialInvariantNoise = true};
+constexpr LinearFitSteps kBaselineRI{
+    .gridMeans = true, .scanMeans = true, .loadings = Loadings::Keep, .radialInvariantNoise = true};
+constexpr LinearFitSteps kTINoise{.normalize = false,
+                                  .gridMeans = true,
+                                  .pointMeans = true,
+                                  .loadings = Loadings::One,
+                                  .timeInvariantNoise = true,
+                                  .scale = false};
+
+// The data's centring that goes with the species' centring kind.
+Centring DataCentring(Kind kind) {
+    switch (kind) {
+        case Kind::None:
+            return Centring{};
+        case Kind::Grand:
+            return Centring{nullptr, nullptr,
+                            fGridMeanCount > 0 ? fGridMeanSum / fGridMeanCount : 0.0};
+        case Kind::Point:
+            return Centring{nullptr, pGridMean, 0};
+        case Kind::Scan:
+            return Centring{pScanMean, nullptr, 0};
+        case Kind::ScanAndPoint:
+            return DataScanAndPoint();
+    }
+    return Centring{};
+}
+
+// The time-invariant noise from the loadings: of a double centring only the
+// point-mean part counts (the noise of the scan-centred values has zero mean
+// over F, so that each scan's mean of the data less the species is its
+// offset); every other fit takes the plain point means.
+void TINoiseFromLoadings(Kind kind) {
+    Centring species[kSpecies + 1];
+    if (kind != Kind::ScanAndPoint) {
+        SpeciesCentrings(Kind::None, species);
+        ComputeTINoiseFromAmplitudes(Centring{}, species);
+        return;
+    }
+    SpeciesCentrings(kind, species);
+    for (int i = 1; i <= nLinearFitSpecies; ++i) {
+        species[i] = PointPartOf(species[i]);
+    }
+    ComputeTINoiseFromAmplitudes(PointPartOf(DataCentring(kind)), species);
+}
+
+void RunLinearFit(const LinearFitSteps& steps) {
+    InitLinearFitArrays();
+    if (!GridReady()) {
+        return;
+    }
+    if (steps.normalize) {
+        PrepareSpecies();
+    } else {
+        BuildLinearFitSpeciesList();
+    }
+    if (steps.gridMeans) {
+        CalculateTINoise();
+    }
+    if (steps.scanMeans) {
+        ComputeScanMeans();
+    }
+    if (steps.pointMeans) {
+        ComputeComponentPointMeans();
+    }
+    if (steps.speciesFitMeans) {
+        ComputeSpeciesFitMeans();
+    }
+    switch (steps.loadings) {
+        case Loadings::Solve:
+            if (bConstantSignalSpecies && steps.constantSignalLoading >= 0) {
+                SetAmplitudes(steps.constantSignalLoading);
+            } else {
+                Centring species[kSpecies + 1];
+                SpeciesCentrings(steps.centring, species);
+                SolveAmplitudes(DataCentring(steps.centring), species,
+                                steps.baseline == BaselineStep::Keep ? Baseline.fValue : 0);
+            }
+            StoreAmplitudes();
+            AmplitudesToFractions();
+            break;
+        case Loadings::Keep:
+            KeepAmplitudes();
+            break;
+        case Loadings::One:
+            SetAmplitudes(1);
+            break;
+    }
+    if (steps.timeInvariantNoise) {
+        TINoiseFromLoadings(steps.centring);
+    } else {
+        ClearTINoise();
+    }
+    if (steps.scale) {
+        ScaleSpeciesSignals();
+    }
+    if (steps.radialInvariantNoise) {
+        ComputeRINoise();
+    }
+    RebuildFitFromGrid();
+    switch (steps.baseline) {
+        case BaselineStep::Keep:
+            AddBaseline();
+            break;
+        case BaselineStep::Estimate:
+            SetBaseline(EstimateBaseline());
+            AddBaseline();
+            break;
+        case BaselineStep::Zero:
+            SetBaseline(0);
+            break;
+    }
+    if (steps.radialInvariantNoise) {
+        AddRINoiseToFits();
+    }
+}
+
 }  // namespace
 
 void InitLinearFitArrays() {
@@ -413,186 +593,35 @@ void BuildLinearFitSpeciesList() {
 }
 
 void FitAmplitudes() {
-    InitLinearFitArrays();
-    if (!GridReady()) {
-        return;
-    }
-    PrepareSpecies();
-    ComputeComponentPointMeans();
-    ComputeSpeciesFitMeans();
-    Centring species[kSpecies + 1];
-    SpeciesCentrings(Kind::None, species);
-    SolveAmplitudes(Centring{}, species, Baseline.fValue);
-    ScaleSpeciesSignals();
-    StoreAmplitudes();
-    AmplitudesToFractions();
-    ClearTINoise();
-    RebuildFitFromGrid();
-    AddBaseline();
+    RunLinearFit(kAmplitudes);
 }
 
 void FitAmplitudesBaseline() {
-    InitLinearFitArrays();
-    if (!GridReady()) {
-        return;
-    }
-    PrepareSpecies();
-    ComputeComponentPointMeans();
-    CalculateTINoise();
-    ComputeSpeciesFitMeans();
-    const double mean = fGridMeanCount > 0 ? fGridMeanSum / fGridMeanCount : 0.0;
-    Centring species[kSpecies + 1];
-    SpeciesCentrings(Kind::Grand, species);
-    SolveAmplitudes(Centring{nullptr, nullptr, mean}, species, 0);
-    ScaleSpeciesSignals();
-    StoreAmplitudes();
-    AmplitudesToFractions();
-    ClearTINoise();
-    RebuildFitFromGrid();
-    SetBaseline(EstimateBaseline());
-    AddBaseline();
+    RunLinearFit(kAmplitudesBaseline);
 }
 
 void FitAmplitudesTI() {
-    InitLinearFitArrays();
-    if (!GridReady()) {
-        return;
-    }
-    PrepareSpecies();
-    ComputeComponentPointMeans();
-    CalculateTINoise();
-    Centring species[kSpecies + 1];
-    SpeciesCentrings(Kind::Point, species);
-    const Centring data{nullptr, pGridMean, 0};
-    if (bConstantSignalSpecies) {
-        SetAmplitudes(0);
-    } else {
-        SolveAmplitudes(data, species, 0);
-    }
-    StoreAmplitudes();
-    AmplitudesToFractions();
-    Centring none[kSpecies + 1];
-    SpeciesCentrings(Kind::None, none);
-    ComputeTINoiseFromAmplitudes(Centring{}, none);
-    ScaleSpeciesSignals();
-    SetBaseline(0);
-    RebuildFitFromGrid();
+    RunLinearFit(kAmplitudesTI);
 }
 
 void FitAmplitudesTIRI() {
-    InitLinearFitArrays();
-    if (!GridReady()) {
-        return;
-    }
-    PrepareSpecies();
-    CalculateTINoise();
-    ComputeScanMeans();
-    ComputeComponentPointMeans();
-    Centring species[kSpecies + 1];
-    SpeciesCentrings(Kind::ScanAndPoint, species);
-    const Centring data = DataScanAndPoint();
-    if (bConstantSignalSpecies) {
-        SetAmplitudes(1);
-    } else {
-        SolveAmplitudes(data, species, 0);
-    }
-    StoreAmplitudes();
-    // The noise of the scan-centred values has zero mean over F, so that
-    // each scan's mean of the data less the species is its offset.
-    Centring pointParts[kSpecies + 1];
-    for (int i = 1; i <= nLinearFitSpecies; ++i) {
-        pointParts[i] = PointPartOf(species[i]);
-    }
-    ComputeTINoiseFromAmplitudes(PointPartOf(data), pointParts);
-    ScaleSpeciesSignals();
-    ComputeRINoise();
-    AmplitudesToFractions();
-    SetBaseline(0);
-    RebuildFitFromGrid();
-    AddRINoiseToFits();
+    RunLinearFit(kAmplitudesTIRI);
 }
 
 void FitAmplitudesBaselineRI() {
-    InitLinearFitArrays();
-    if (!GridReady()) {
-        return;
-    }
-    PrepareSpecies();
-    CalculateTINoise();
-    ComputeScanMeans();
-    Centring species[kSpecies + 1];
-    SpeciesCentrings(Kind::Scan, species);
-    if (bConstantSignalSpecies) {
-        SetAmplitudes(0);
-    } else {
-        SolveAmplitudes(Centring{pScanMean, nullptr, 0}, species, 0);
-    }
-    StoreAmplitudes();
-    ClearTINoise();
-    ScaleSpeciesSignals();
-    ComputeRINoise();
-    AmplitudesToFractions();
-    SetBaseline(0);
-    RebuildFitFromGrid();
-    AddRINoiseToFits();
+    RunLinearFit(kAmplitudesBaselineRI);
 }
 
 void FitTIRINoise() {
-    InitLinearFitArrays();
-    if (!GridReady()) {
-        return;
-    }
-    PrepareSpecies();
-    CalculateTINoise();
-    ComputeScanMeans();
-    ComputeComponentPointMeans();
-    KeepAmplitudes();
-    Centring species[kSpecies + 1];
-    SpeciesCentrings(Kind::ScanAndPoint, species);
-    Centring pointParts[kSpecies + 1];
-    for (int i = 1; i <= nLinearFitSpecies; ++i) {
-        pointParts[i] = PointPartOf(species[i]);
-    }
-    ComputeTINoiseFromAmplitudes(PointPartOf(DataScanAndPoint()), pointParts);
-    ScaleSpeciesSignals();
-    ComputeRINoise();
-    SetBaseline(0);
-    RebuildFitFromGrid();
-    AddRINoiseToFits();
+    RunLinearFit(kTIRINoise);
 }
 
 void FitBaselineRI() {
-    InitLinearFitArrays();
-    if (!GridReady()) {
-        return;
-    }
-    PrepareSpecies();
-    CalculateTINoise();
-    ComputeScanMeans();
-    KeepAmplitudes();
-    ClearTINoise();
-    ScaleSpeciesSignals();
-    ComputeRINoise();
-    SetBaseline(0);
-    RebuildFitFromGrid();
-    AddRINoiseToFits();
+    RunLinearFit(kBaselineRI);
 }
 
 void FitTINoise() {
-    InitLinearFitArrays();
-    if (!GridReady()) {
-        return;
-    }
-    // No normalization: the species' signals stay as simulated.
-    BuildLinearFitSpeciesList();
-    CalculateTINoise();
-    ComputeComponentPointMeans();
-    SetAmplitudes(1);
-    Centring none[kSpecies + 1];
-    SpeciesCentrings(Kind::None, none);
-    ComputeTINoiseFromAmplitudes(Centring{}, none);
-    RebuildFitFromGrid();
-    SetBaseline(0);
+    RunLinearFit(kTINoise);
 }
 
 void FitBaseline() {

@@ -1,0 +1,223 @@
+// Run and Fit under the Qt back end, reached from the menu as a user reaches
+// them, on generated scans (50000 rpm, noise 0.005). The discrete-species
+// fit: one species (4.4 S, 6e-7 cm^2/s), Model > discrete species,
+// Parameters (species 1 on, s and D floated from 4.0 S and 5e-7 cm^2/s), Run
+// and Fit; the window after the fit is saved as discrete_fit.png (see
+// saveScreenshot): the scans with their fits above (the cell bottom's pile-up
+// sets the scale), the residuals of the noise's size below. The c(s)
+// distribution of two species: saved as cs_distribution.png.
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/params_dialog.h"
+#include "data/common_grid.h"
+#include "data/initial_profile.h"
+#include "data/synthetic_data.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/work_blocks.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/rmsd.h"
+#include "numerics/random_numbers.h"
+#include "platform/qt/template_dialog.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/solution_params.h"
+#include "tests/qt/app_window_fixture.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace {
+
+using namespace velmor_qt_test;
+
+constexpr float kTrueS = 4.4f;  // S
+constexpr float kTrueD = 6.0f;  // 1e-7 cm^2/s
+constexpr float kNoise = 0.005f;
+
+template <class Widget>
+Widget* Control(QWidget* dialog, int id) {
+    return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
+}
+
+// Passes everything on to the main window and keeps the id of the last
+// command it has finished handling.
+class CommandsHandled : public platform::WindowHandler {
+  public:
+    explicit CommandsHandled(TXLAWindow& window) : window_(window) {}
+    void onMessage(const platform::Message& message) override {
+        window_.onMessage(message);
+        if (message.kind == platform::Msg::Command) {
+            done = message.code;
+        }
+    }
+    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override {
+        return window_.onPaint(canvas, erase, update);
+    }
+    int done = 0;
+
+  private:
+    TXLAWindow& window_;
+};
+
+class RunFitQtTest : public AppWindowFixture {
+  protected:
+    void SetUp() override {
+        AppWindowFixture::SetUp();
+        showWindow();
+        window().frame().resize(1100, 800);
+        bWizardMessages = 0;
+        FitControl.bParamsAsM = 0;
+    }
+    void TearDown() override {
+        FreeKernelArrays(0);
+        FreeNormalEquations(0);
+        FreeGridArrays();
+        FreeInitialProfile();
+        bWizardMessages = wizard_;
+        AppWindowFixture::TearDown();
+    }
+
+    // Chooses the menu item and runs the message loop until the window has
+    // handled its command (a condition on the command's own flags could hold
+    // while a dialog of the command is still open).
+    bool Choose(int id) {
+        const std::vector<QAction*> items = window().menu().actions(id);
+        if (items.empty() || !items.front()->isEnabled()) {
+            return false;
+        }
+        CommandsHandled handled(main());
+        QTimer::singleShot(0, items.front(), [action = items.front()] { action->trigger(); });
+        return runUntil(
+            handled, [&] { return handled.done == id; }, 30000);
+    }
+
+    // Parameters from the menu: the entries given (control id, text) and
+    // boxes, no noise fitted.
+    void Parameters(std::vector<std::pair<int, QString>> entries,
+                    std::vector<std::pair<int, bool>> boxes) {
+        ModalScript parameters({[=](QWidget* dialog) {
+            for (const auto& [id, text] : entries) {
+                Control<QLineEdit>(dialog, id)->setText(text);
+            }
+            for (const auto& [id, on] : boxes) {
+                Control<QCheckBox>(dialog, id)->setChecked(on);
+            }
+            Control<QCheckBox>(dialog, 431)->setChecked(false);
+            Control<QCheckBox>(dialog, 455)->setChecked(false);
+            qobject_cast<QDialog*>(dialog)->accept();
+        }});
+        ASSERT_TRUE(Choose(212));
+        EXPECT_TRUE(parameters.finished());
+        EXPECT_EQ(parameters.unexpected(), 0);
+        EXPECT_EQ(bParamsDialogAccepted, 1);
+    }
+
+    // Species 1 on at the given values, s and D floated or not.
+    void SetSpeciesOne(const char* conc, const char* d, const char* s, bool floated) {
+        Parameters({{405, conc}, {406, d}, {407, s}},
+                   {{401, true}, {402, false}, {403, floated}, {404, floated}});
+    }
+
+    // The model as it stands simulated for scans 600 s apart, points dr
+    // apart, with seeded noise; no window opens meanwhile.
+    void GenerateScans(float dr, int scans) {
+        ModalScript none({});
+        SeedGaussianDeviate(2031);
+        GenerateSyntheticData(&main(), dr, 50000, -1, kNoise, 600, 0, scans,
+                              programFolder_ + "/00000.ra0");
+        bInteractiveRun = 0;
+        EXPECT_EQ(none.unexpected(), 0);
+        ASSERT_EQ(nScans, scans);
+    }
+
+    modeltest::ModelGlobalsGuard guard_;
+    std::uint8_t wizard_ = bWizardMessages;
+    // The analysis files' paths the generator sets, the c(s) model and the
+    // plot layout its distribution squeezes.
+    modeltest::Keep<std::string, std::string, std::string> paths_{szTmpParamsPath, szSdistPath,
+                                                                  szNotesPath};
+    modeltest::Keep<std::uint8_t, int, int, int, int, int, int, int> display_{
+        bModelContinuousInS,      CurrentPlots.iPlotRight,      CurrentPlots.iPlotLeft,
+        CurrentPlots.iPlotTop,    CurrentPlots.iDataPlotBottom, CurrentPlots.iResidualPlotTop,
+        CurrentPlots.iPlotBottom, CurrentPlots.iHistogramWidth};
+};
+
+TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    ASSERT_TRUE(Choose(198));
+    ASSERT_EQ(bModelDiscreteSpecies, 1);
+    SetSpeciesOne("0.5", "6.0", "4.4", false);
+    GenerateScans(0.005f, 10);
+
+    SetSpeciesOne("0.5", "5.0", "4.0", true);
+    ASSERT_TRUE(Choose(213));
+    EXPECT_GT(CalculateRmsd(), 5 * kNoise) << "the start values are far from the data";
+    ASSERT_TRUE(Choose(215));
+    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
+
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "discrete_fit.png"));
+}
+
+// Two species (3 and 7 S at f/f0 1.25, loadings 0.4 and 0.6, species 1
+// holding the total), c(s) over 0-15 S from the menu with the fit ending
+// short of the bottom's pile-up: the distribution below the data shows both
+// peaks at their s. The window is saved as cs_distribution.png.
+TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
+    SolutionParams.fBufferDensity = 0.99823f;
+    SolutionParams.fRelViscosity = 1.0f;
+    ASSERT_TRUE(Choose(198));
+    const auto d = [](double s) {
+        return QString::number(velocity_data::DiffusionOf(s) * 1e7, 'f', 6);
+    };
+    Parameters(
+        {{405, "1.0"}, {406, d(3.0)}, {407, "3.0"}, {412, "0.6"}, {413, d(7.0)}, {414, "7.0"}},
+        {{401, true}, {408, true}});
+    GenerateScans(0.004f, 20);
+    FitRightLim = 7.1f;
+    ApplyRightFitLimit();
+
+    ASSERT_TRUE(Choose(275));
+    ASSERT_EQ(bModelContinuousInS, 1);
+    Parameters({{406, "0"},
+                {407, "15"},
+                {405, "100"},
+                {419, "1.25"},
+                {420, "0.73"},
+                {421, "0.99823"},
+                {426, "0.01002"}},
+               {{416, false}});
+    ASSERT_TRUE(Choose(213));
+    ASSERT_TRUE(Choose(215));
+    ASSERT_EQ(nKernelComponents, 100);
+    float area[2], mean[2], total = 0;
+    IntegrateDistribution(1.5f, 5, &area[0], &mean[0], &total);
+    IntegrateDistribution(5, 11, &area[1], &mean[1], &total);
+    EXPECT_NEAR(mean[0], 3.0, 0.015 * 3.0);
+    EXPECT_NEAR(mean[1], 7.0, 0.015 * 7.0);
+    EXPECT_NEAR(area[0], 0.4, 0.03 * 0.4);
+    EXPECT_NEAR(area[1], 0.6, 0.03 * 0.6);
+
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "cs_distribution.png"));
+}
+
+}  // namespace
