@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "app/txla_window.h"
+#include "app/window_buttons.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/noise_subtraction.h"
+#include "numerics/key_polling.h"
 #include "platform/ui.h"
 #include "plot/data_plot_zoom.h"
 #include "state/model_params.h"
@@ -19,6 +21,20 @@ namespace {
 // above and below the data.
 constexpr float kRangeMarginX = 0.01f;
 constexpr float kRangeMarginY = 0.1f;
+
+// Shows the on-screen "remove TI and RI" button pressed for a moment, so that
+// Ctrl+N looks like a click on it.
+void FlashRemoveNoiseButton() {
+    if (!pRemoveNoiseButton) {
+        return;
+    }
+    constexpr double kPressedSeconds = 0.1;
+    pRemoveNoiseButton->Toggle();
+    pRemoveNoiseButton->Show(platform::mainWindow());
+    WaitSeconds(kPressedSeconds);
+    pRemoveNoiseButton->Toggle();
+    pRemoveNoiseButton->Show(platform::mainWindow());
+}
 
 // Explains a subtraction when wizard messages are on, except during the
 // real-time update.
@@ -66,6 +82,7 @@ void TXLAWindow::CmSubtractAllNoise() {
     if (nScans < 1 || !bFitRINoise) {
         return;
     }
+    FlashRemoveNoiseButton();
     ShowNoiseNote(
         "This operation subtracts the current calculated systematic (TI and RI) noise from the "
         "raw data.\nThis is for presentation purpose, the analysis is invariant to this.\nHowever, "

@@ -1,11 +1,16 @@
 // The Display commands that subtract the fitted noise (silent without their
 // noise fitted, explained only with wizard messages and not during the
 // real-time update) and "Data Range" with its zoom stack.
+#include <algorithm>
+#include <string>
+
+#include "app/window_buttons.h"
 #include "data/data_tool_hooks.h"
 #include "load_fixture.h"
 #include "plot/data_plot_zoom.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "window_paint_fixture.h"
 
 namespace {
 
@@ -100,4 +105,32 @@ TEST_F(NoiseCommandsTest, DataRangeStartsBelowTheMeniscusAndStopsAtLevelNine) {
     // A new load starts again at full range.
     LoadDirectly(NumberedScans(2, "RA2"));
     EXPECT_EQ(nZoomLevel, 0);
+}
+
+TEST_F(NoiseCommandsTest, SubtractAllShowsTheRemoveButtonPressedThenReleased) {
+    bFitRINoise = 1;
+    bWizardMessages = 0;
+    MakeNoiseButtons();
+    session.window().clearDirectDrawing();
+    Command(519);
+    EXPECT_FLOAT_EQ(Value(), 0.25f);
+    ASSERT_TRUE(pRemoveNoiseButton);
+    EXPECT_EQ(pRemoveNoiseButton->bOn, 0);
+    const auto drawings = session.window().directDrawing();
+    ASSERT_EQ(drawings.size(), 2u);
+    const auto pressed = window_paint_test::Describe(*drawings[0]);
+    const auto released = window_paint_test::Describe(*drawings[1]);
+    const std::string onFace = " " + std::to_string(pRemoveNoiseButton->crFaceOn);
+    const auto hasOnFace = [&](const std::vector<std::string>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.starts_with("fill ") && l.ends_with(onFace);
+        });
+    };
+    EXPECT_TRUE(hasOnFace(pressed));
+    EXPECT_FALSE(hasOnFace(released));
+    // The second picture is the button's plain face, as the window shows it.
+    session.window().clearDirectDrawing();
+    pRemoveNoiseButton->Show(session.window());
+    EXPECT_EQ(window_paint_test::Describe(session.window().directDrawing()), released);
+    FreeNoiseButtons();
 }

@@ -71,7 +71,8 @@ inline std::string Describe(const DrawOp& op) {
             },
             [](const o::TextOut& x) { return "text " + Pt(x.p) + " " + x.text; },
             [](const o::FillRect& x) {
-                return "fill " + Pt({x.r.left, x.r.top}) + " " + Pt({x.r.right, x.r.bottom});
+                return "fill " + Pt({x.r.left, x.r.top}) + " " + Pt({x.r.right, x.r.bottom}) + " " +
+                       std::to_string(x.color);
             },
             [](const o::Rectangle& x) {
                 return "rect " + Pt({x.r.left, x.r.top}) + " " + Pt({x.r.right, x.r.bottom});
