@@ -5,6 +5,7 @@
 
 #include "distributions/distribution_state.h"
 #include "numerics/arrays.h"
+#include "plot/distribution_plot.h"
 
 float* ContiArrays[3] = {nullptr, nullptr, nullptr};
 float* pContiGridAux = nullptr;
@@ -22,12 +23,21 @@ int nFf0AxisPoints = 0;
 
 namespace {
 
+// The distribution plot views these arrays without copying them: it goes
+// before they do, so that no repaint reads freed memory.
+void clearPlotOverArrays() {
+    if (pContiDistPlot) {
+        ClearDistributionPlot();
+    }
+}
+
 // Only arrays this file allocated are released (a count of 0 means the
 // pointers, if any, belong to someone else).
 void free2D() {
     if (n2DArrayPoints == 0) {
         return;
     }
+    clearPlotOverArrays();
     for (float** array : {&p2DValues, &p2DMass, &p2DS, &p2DFf0, &p2DD, &p2DRh}) {
         free_vector(*array, 1, n2DArrayPoints);
         *array = nullptr;
@@ -43,6 +53,7 @@ void free1D() {
     if (n == 0) {
         return;
     }
+    clearPlotOverArrays();
     for (float** array : {&ContiArrays[0], &ContiArrays[1], &ContiArrays[2], &pContiGridAux}) {
         free_vector(*array, 1, n);
         *array = nullptr;

@@ -33,7 +33,8 @@ extern int n2DArrayPoints;  // points the 2-D arrays hold
 extern int nFf0AxisPoints;  // values the f/f0 axis and its prior hold
 
 // Allocates the grid arrays for n points (zeroed, the prior at 0.01 each),
-// releasing earlier ones.
+// releasing earlier ones. Releasing arrays clears a distribution plot, which
+// views them, first.
 void AllocGridArrays(int n);
 // Allocates the two-dimensional arrays for `points` grid points and `axis`
 // f/f0 values (zeroed), releasing earlier ones.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the engine and headless test suites with AddressSanitizer and UBSan
+# Builds every test suite, the Qt window's included, with AddressSanitizer and UBSan
 # (scripts/sanitizer_tree.sh) and runs them: a memory error, a leak or
 # undefined behaviour ends the test that met it, so any finding fails the run.
 set -euo pipefail

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures the sanitizer tree build/sanitize: clang with AddressSanitizer and
-# UBSan, the test suites and the fuzz targets, without benchmarks and Qt.
+# UBSan, the test suites (the Qt window's included) and the fuzz targets,
+# without benchmarks.
 # scripts/sanitize.sh builds and runs its tests and scripts/fuzz.sh its fuzz
 # targets, so the libraries are compiled once for both. Line tables are all
 # the debug information the sanitizers' stack traces need.
@@ -8,6 +9,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/sanitize" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=ON \
-    -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF \
+    -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=ON \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
 echo "$root/build/sanitize"
