@@ -7,6 +7,7 @@
 // itself and switches the noise fits on.
 #include "app/txla_window.h"
 #include "data/data_set.h"
+#include "distributions/distribution_display.h"
 #include "fitting/model_params_transfer.h"
 #include "lamm/global_solver_arrays.h"
 #include "numerics/hydrodynamics.h"
@@ -137,6 +138,11 @@ void TakeSRange(float defaultMin, float defaultMax) {
 }  // namespace
 
 void TXLAWindow::CmModelDiscreteSpecies() {
+    // A distribution and its plot belong to the continuous model or the
+    // transform they came from.
+    if (bModelContinuous || bModelVanHoldeWeischet) {
+        ClearDistribution();
+    }
     if (bModelDiscreteSpecies && !bModelZone && !bModelDlsStokesRadii && !bModelDlsCumulants &&
         !bModelLinearGeometry && !bModelExternalLoading && !bModelElectrophoresis &&
         !bModelGeometry282) {
@@ -221,6 +227,10 @@ bool TXLAWindow::ContinuousBaseStep() {
             return true;
         }
         bModelContinuousInS = 0;
+        // The plot is re-made over the molar masses and the grid limits
+        // follow it (without a plot they become the default mass range), so
+        // that an s range never stands as the c(M) range.
+        PlotDistribution(CurrentDistributionPlotArrays());
         CopyContiRangeToSlots();
         CheckItem(235, true);
         CheckItem(275, false);
