@@ -14,6 +14,7 @@
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -301,6 +302,13 @@ void TXLAWindow::CmModelContiS() {
         }
     }
     bModelContinuousInS = 1;
+    // A distribution on screen is re-made over the s of its grid points, and
+    // the grid limits follow it; without one the range stays as it was.
+    if (pContiDistPlot) {
+        bModelCommandReplot = 1;
+        PlotDistribution(CurrentDistributionPlotArrays());
+        bModelCommandReplot = 0;
+    }
     CopyContiRangeToSlots();
     platform::mainWindow().invalidate(true);
 }

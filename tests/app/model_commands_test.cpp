@@ -237,6 +237,22 @@ TEST_F(ModelCommands, CofMFromCofSTakesAMassRange) {
     EXPECT_TRUE(session.shownBox("may need to recalculate before integrating distribution data"));
 }
 
+// c(s) after c(M) with its distribution on screen re-makes the plot over the
+// s of the grid points, quietly, and takes their range.
+TEST_F(ModelCommands, CofSFromAShownCofMTakesTheSOfItsGridPoints) {
+    Command(235);
+    ShowFivePointDistribution();
+    ASSERT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
+    session.clearTranscript();
+    Command(275);
+    EXPECT_EQ(bModelContinuousInS, 1);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 1);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 5);
+    ASSERT_NE(pContiDistPlot, nullptr);
+    EXPECT_EQ(pContiDistPlot->szXLabel, "sed coefficient [S]");
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+}
+
 // s (S) of a compact sphere of mass M (g/mol) with f/f0 1.2 in water,
 // vbar 0.73 ml/g: M (1 - vbar rho) / (N_A 6 pi eta R f/f0).
 double SphereS(double mass) {
