@@ -152,8 +152,12 @@ TEST_F(HelpWizard, SilentForLightScatteringDataBatchModeAndWhenSwitchedOff) {
     struct Case {
         const char* name;
         std::uint8_t* flag;
-    } cases[] = {
-        {"light scattering", &bDlsData}, {"batch mode", &bBatchMode}, {"wizard off", nullptr}};
+    } cases[] = {{"light scattering", &bDlsData},
+                 {"batch mode", &bBatchMode},
+                 {"equilibrium test mode", &bEqTestMode},
+                 {"real-time update", &bRealtimeUpdate},
+                 {"Monte-Carlo statistics", &bMonteCarloRunning},
+                 {"wizard off", nullptr}};
     for (const Case& c : cases) {
         if (c.flag) {
             *c.flag = 1;
