@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/params_dialog.h"
+#include "app/window_buttons.h"
 #include "data/data_set.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
@@ -241,6 +242,32 @@ TEST_F(ParametersCommand, AFirstFloatedMeniscusOrBottomAsksForItsRanges) {
             EXPECT_FLOAT_EQ(FitControl.fBottomMin, 7.15f);
             EXPECT_EQ(bMeniscusBottomRangesUserSet, 1);
         }
+    }
+}
+
+// After the dialog the two noise buttons stand in the window while either
+// noise is fitted, and are gone once neither is.
+TEST_F(ParametersCommand, NoiseButtonsFollowTheNoiseChoices) {
+    struct Case {
+        const char* name;
+        bool timeInvariant, radiallyInvariant;
+        bool buttons;
+    };
+    const Case cases[] = {
+        {"time-invariant noise", true, false, true},     {"neither", false, false, false},
+        {"radially invariant noise", false, true, true}, {"both", true, true, true},
+        {"neither again", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneSpecies(0.5f, 50000.0f, 4.4f);
+        session.dialog([&](Transfer& record) {
+            ParamsState(record, 431) = c.timeInvariant;
+            ParamsState(record, 455) = c.radiallyInvariant;
+        });
+        Command(212);
+        EXPECT_EQ(pRemoveNoiseButton != nullptr, c.buttons);
+        EXPECT_EQ(pRestoreNoiseButton != nullptr, c.buttons);
     }
 }
 
