@@ -144,6 +144,25 @@ TEST_F(ModelCommands, StokesRadiiBecomeDiffusionCoefficients) {
     }
 }
 
+// The cumulant analysis has one species: coming from it, the sizes of
+// species 2-4 are cleared and species 1 keeps its own.
+TEST_F(ModelCommands, DiscreteSpeciesAfterTheCumulantsKeepsOnlyTheFirstSize) {
+    bModelDiscreteSpecies = 1;
+    bModelDlsCumulants = 1;
+    for (int i = 1; i <= 4; ++i) {
+        DiscreteSpecies.pMOrD[i] = 3.0f * static_cast<float>(i);
+        ModelParams.pValue[i] = 3.0f * static_cast<float>(i);
+    }
+    Command(198);
+    EXPECT_EQ(bModelDlsCumulants, 0);
+    EXPECT_EQ(DiscreteSpecies.pMOrD[1], 3.0f);
+    EXPECT_EQ(ModelParams.pValue[1], 3.0f);
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_EQ(DiscreteSpecies.pMOrD[i], 0.0f) << i;
+        EXPECT_EQ(ModelParams.pValue[i], 0.0f) << i;
+    }
+}
+
 TEST_F(ModelCommands, DiscreteSpeciesGivesBackTheGridSizeOfTheLammOptions) {
     LammSolverState.nGridSize = 1200;
     LammSolverState.nGridPoints = 1200;
