@@ -7,12 +7,14 @@
 // itself and switches the noise fits on.
 #include "app/txla_window.h"
 #include "data/data_set.h"
+#include "distributions/distribution_display.h"
 #include "fitting/model_params_transfer.h"
 #include "lamm/global_solver_arrays.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -137,6 +139,11 @@ void TakeSRange(float defaultMin, float defaultMax) {
 }  // namespace
 
 void TXLAWindow::CmModelDiscreteSpecies() {
+    // A distribution and its plot belong to the continuous model or the
+    // transform they came from.
+    if (bModelContinuous || bModelVanHoldeWeischet) {
+        ClearDistribution();
+    }
     if (bModelDiscreteSpecies && !bModelZone && !bModelDlsStokesRadii && !bModelDlsCumulants &&
         !bModelLinearGeometry && !bModelExternalLoading && !bModelElectrophoresis &&
         !bModelGeometry282) {
@@ -221,6 +228,10 @@ bool TXLAWindow::ContinuousBaseStep() {
             return true;
         }
         bModelContinuousInS = 0;
+        // The plot is re-made over the molar masses and the grid limits
+        // follow it (without a plot they become the default mass range), so
+        // that an s range never stands as the c(M) range.
+        PlotDistribution(CurrentDistributionPlotArrays());
         CopyContiRangeToSlots();
         CheckItem(235, true);
         CheckItem(275, false);
@@ -291,6 +302,13 @@ void TXLAWindow::CmModelContiS() {
         }
     }
     bModelContinuousInS = 1;
+    // A distribution on screen is re-made over the s of its grid points, and
+    // the grid limits follow it; without one the range stays as it was.
+    if (pContiDistPlot) {
+        bModelCommandReplot = 1;
+        PlotDistribution(CurrentDistributionPlotArrays());
+        bModelCommandReplot = 0;
+    }
     CopyContiRangeToSlots();
     platform::mainWindow().invalidate(true);
 }

@@ -1,8 +1,8 @@
 // The Parameters command (212): fills the parameter dialog's record from the
 // model globals, shows the selected model's dialog, reads the record back and
-// then makes everything consistent: the floated flags, the parameter vector,
-// VBAR20, the per-species arrays, the distribution grid and the noise
-// buttons.
+// then makes everything consistent: the variation ranges of a newly floated
+// meniscus or bottom, the floated flags, the parameter vector, VBAR20, the
+// per-species arrays, the distribution grid and the noise buttons.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +219,12 @@ void TXLAWindow::CmParameters() {
                 return;
             }
             ParseParamsRecord(TParamsBoxTransfer);
+        }
+        // The first time meniscus or bottom is floated for the loaded data,
+        // the ranges the fit may vary them in are asked for.
+        if (!bMeniscusBottomLimitsKnown && (Meniscus.bFloated || Bottom.bFloated)) {
+            CmSetMeniscusBottomFitLimits();
+            bMeniscusBottomLimitsKnown = 1;
         }
         if (bEquilibriumData && FitControl.bFitTINoise) {
             FitControl.bFitTINoise = 0;

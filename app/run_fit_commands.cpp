@@ -1,10 +1,11 @@
-// Run (213) and Fit (215): thin dispatchers that check the fitting ranges,
-// set the window's progress flags, call the engine the model flags select and
-// afterwards ask for the redraw, the fit information and the help wizard's
-// advice; with them the switch of the simulation to equilibrium (223) and the
-// run after a reload.
+// Run (213) and Fit (215): thin dispatchers that check the data's gradients
+// and the fitting ranges, set the window's progress flags, call the engine
+// the model flags select and afterwards ask for the redraw, the fit
+// information and the help wizard's advice; with them the switch of the simulation to equilibrium
+// (223) and the run after a reload.
 #include "app/marker_lines.h"
 #include "app/run_engines.h"
+#include "app/solution_commands.h"
 #include "app/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -31,10 +32,19 @@ void CallEngine(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     }
 }
 
+// False when the gradient guard is on and the data fail it (its message has
+// been shown): Run and Fit then end before they set any flag.
+bool PassesGradientGuard(TXLAWindow& window) {
+    return !bFlagStrongGradients || window.CheckMaxGradient();
+}
+
 }  // namespace
 
 void TXLAWindow::CmRun() {
     bSuppressDistributionPlot = 0;
+    if (!PassesGradientGuard(*this)) {
+        return;
+    }
     bRunInProgress = 1;
     if (bPeakPriorOneRun) {
         bPriorFromPeaks = 0;
@@ -80,6 +90,9 @@ bool TXLAWindow::RepairVariationLimit(float& limit, float newLimit, const char* 
 
 void TXLAWindow::CmFit() {
     bSuppressDistributionPlot = 0;
+    if (!PassesGradientGuard(*this)) {
+        return;
+    }
     bFitInProgress = 1;
     if (bModelVanHoldeWeischet) {
         CmRun();

@@ -89,6 +89,16 @@ TEST_F(HelpWizard, EdgeMessagesAtOneAndAHalfTimesTheRmsd) {
         {"just outside both regions", [](int j) { return j == 11 || j == 90 ? 0.01f : 0.0f; },
          false, false},
         {"uniform", [](int j) { return j % 2 ? 0.01f : -0.01f; }, false, false},
+        // Residuals a in one edge region of 10 points out of 100, 0.01
+        // elsewhere: 1.5 x rmsd < a once a / 0.01 > sqrt(2.025 / 0.775) = 1.6165.
+        {"meniscus 1.60 times the rest", [](int j) { return j <= 10 ? 0.016f : 0.01f; }, false,
+         false},
+        {"meniscus 1.63 times the rest", [](int j) { return j <= 10 ? 0.0163f : 0.01f; }, true,
+         false},
+        {"bottom 1.60 times the rest", [](int j) { return j >= 91 ? -0.016f : 0.01f; }, false,
+         false},
+        {"bottom 1.63 times the rest", [](int j) { return j >= 91 ? -0.0163f : 0.01f; }, false,
+         true},
     };
     for (const Case& c : cases) {
         SetResiduals(c.fit);
@@ -142,8 +152,12 @@ TEST_F(HelpWizard, SilentForLightScatteringDataBatchModeAndWhenSwitchedOff) {
     struct Case {
         const char* name;
         std::uint8_t* flag;
-    } cases[] = {
-        {"light scattering", &bDlsData}, {"batch mode", &bBatchMode}, {"wizard off", nullptr}};
+    } cases[] = {{"light scattering", &bDlsData},
+                 {"batch mode", &bBatchMode},
+                 {"equilibrium test mode", &bEqTestMode},
+                 {"real-time update", &bRealtimeUpdate},
+                 {"Monte-Carlo statistics", &bMonteCarloRunning},
+                 {"wizard off", nullptr}};
     for (const Case& c : cases) {
         if (c.flag) {
             *c.flag = 1;

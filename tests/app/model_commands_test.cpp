@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "data/data_set.h"
+#include "distributions/distribution_display.h"
+#include "distributions/grid_arrays.h"
 #include "model_flags_fixture.h"
 #include "numerics/hydrodynamics.h"
 #include "state/continuous_model_settings.h"
@@ -21,8 +24,20 @@ using platform::headless::Event;
 class ModelCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
+        ClearDistribution(false);
         FreeDataSet();
         ModelWindowFixture::TearDown();
+    }
+    // A distribution of five grid points, s = 1..5 S at the masses
+    // 10000..50000 g/mol, with its plot.
+    static void ShowFivePointDistribution() {
+        AllocGridArrays(5);
+        for (int j = 1; j <= 5; ++j) {
+            ContiArrays[0][j] = static_cast<float>(j);
+            pContiGridAux[j] = 10000.0f * static_cast<float>(j);
+            ContiArrays[1][j] = 1.0f;
+        }
+        ShowDistributionPlot();
     }
     // Scans whose headers record the temperatures (C); no points.
     static void LoadHeaders(std::initializer_list<float> celsius) {
@@ -79,6 +94,33 @@ TEST_F(ModelCommands, DiscreteSpeciesNewlyChosenStartsWithNothingOnOrFloated) {
     }
 }
 
+TEST_F(ModelCommands, DiscreteSpeciesClearsTheDistributionOfTheModelBefore) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t*> flags;
+    };
+    const Case cases[] = {
+        {"c(s)", {&bModelContinuous, &bModelContinuousInS}},
+        {"c(M)", {&bModelContinuous}},
+        {"van Holde-Weischet", {&bModelVanHoldeWeischet}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bModelDiscreteSpecies = 0;
+        for (std::uint8_t* flag : c.flags) {
+            *flag = 1;
+        }
+        ShowFivePointDistribution();
+        ASSERT_NE(pContiDistPlot, nullptr);
+        Command(198);
+        EXPECT_EQ(pContiDistPlot, nullptr);
+        EXPECT_EQ(nGridArrayPoints, 0);
+        EXPECT_EQ(ContiArrays[1], nullptr);
+        EXPECT_EQ(bModelDiscreteSpecies, 1);
+        bModelContinuousInS = 0;
+    }
+}
+
 TEST_F(ModelCommands, StokesRadiiBecomeDiffusionCoefficients) {
     bModelDiscreteSpecies = 1;
     bModelDlsStokesRadii = 1;
@@ -99,6 +141,25 @@ TEST_F(ModelCommands, StokesRadiiBecomeDiffusionCoefficients) {
     EXPECT_EQ(bModelDlsStokesRadii, 0);
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(DiscreteSpecies.pPresent[i], 0) << i;
+    }
+}
+
+// The cumulant analysis has one species: coming from it, the sizes of
+// species 2-4 are cleared and species 1 keeps its own.
+TEST_F(ModelCommands, DiscreteSpeciesAfterTheCumulantsKeepsOnlyTheFirstSize) {
+    bModelDiscreteSpecies = 1;
+    bModelDlsCumulants = 1;
+    for (int i = 1; i <= 4; ++i) {
+        DiscreteSpecies.pMOrD[i] = 3.0f * static_cast<float>(i);
+        ModelParams.pValue[i] = 3.0f * static_cast<float>(i);
+    }
+    Command(198);
+    EXPECT_EQ(bModelDlsCumulants, 0);
+    EXPECT_EQ(DiscreteSpecies.pMOrD[1], 3.0f);
+    EXPECT_EQ(ModelParams.pValue[1], 3.0f);
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_EQ(DiscreteSpecies.pMOrD[i], 0.0f) << i;
+        EXPECT_EQ(ModelParams.pValue[i], 0.0f) << i;
     }
 }
 
@@ -169,6 +230,46 @@ TEST_F(ModelCommands, CofSFromCofMKeepsTheMassRange) {
     EXPECT_FLOAT_EQ(ModelParams.pValue[5], 500000);
     EXPECT_TRUE(menu().isChecked(275));
     EXPECT_FALSE(menu().isChecked(235));
+}
+
+// c(M) after c(s) never takes the s range as its mass range: without a
+// distribution the default masses, with one the masses of its grid points,
+// over which the plot is re-made.
+TEST_F(ModelCommands, CofMFromCofSTakesAMassRange) {
+    Command(275);
+    ASSERT_EQ(fContiMax, 15.0f);
+    Command(235);
+    EXPECT_EQ(bModelContinuousInS, 0);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 10000);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 500000);
+    EXPECT_TRUE(menu().isChecked(235));
+    EXPECT_FALSE(menu().isChecked(275));
+
+    Command(275);
+    ShowFivePointDistribution();
+    session.clearTranscript();
+    Command(235);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 10000);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 50000);
+    ASSERT_NE(pContiDistPlot, nullptr);
+    EXPECT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
+    EXPECT_TRUE(session.shownBox("may need to recalculate before integrating distribution data"));
+}
+
+// c(s) after c(M) with its distribution on screen re-makes the plot over the
+// s of the grid points, quietly, and takes their range.
+TEST_F(ModelCommands, CofSFromAShownCofMTakesTheSOfItsGridPoints) {
+    Command(235);
+    ShowFivePointDistribution();
+    ASSERT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
+    session.clearTranscript();
+    Command(275);
+    EXPECT_EQ(bModelContinuousInS, 1);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 1);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 5);
+    ASSERT_NE(pContiDistPlot, nullptr);
+    EXPECT_EQ(pContiDistPlot->szXLabel, "sed coefficient [S]");
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty());
 }
 
 // s (S) of a compact sphere of mass M (g/mol) with f/f0 1.2 in water,

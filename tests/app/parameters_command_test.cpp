@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/params_dialog.h"
+#include "app/window_buttons.h"
 #include "data/data_set.h"
+#include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
 #include "model_flags_fixture.h"
 #include "state/continuous_model_settings.h"
@@ -39,6 +41,8 @@ class ParametersCommand : public ModelWindowFixture {
         bLogGrid = logGrid_;
         bDataChanged = dataChanged_;
         bParamsDialogAccepted = accepted_;
+        bMeniscusBottomLimitsKnown = limitsKnown_;
+        bMeniscusBottomRangesUserSet = rangesUserSet_;
         ModelWindowFixture::TearDown();
     }
     // One present species with M and s, nothing floated.
@@ -76,6 +80,8 @@ class ParametersCommand : public ModelWindowFixture {
     std::uint8_t logGrid_ = bLogGrid;
     std::uint8_t dataChanged_ = bDataChanged;
     std::uint8_t accepted_ = bParamsDialogAccepted;
+    std::uint8_t limitsKnown_ = bMeniscusBottomLimitsKnown;
+    std::uint8_t rangesUserSet_ = bMeniscusBottomRangesUserSet;
 };
 
 TEST_F(ParametersCommand, EachBuiltModelGetsItsOwnDialog) {
@@ -192,6 +198,79 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
     EXPECT_EQ(Meniscus.fValue, 6.0f);
 }
 
+// The first time meniscus or bottom is floated for the loaded data, the
+// ranges the fit may vary them in are asked for after the dialog; the next
+// time they are known and nothing is asked.
+TEST_F(ParametersCommand, AFirstFloatedMeniscusOrBottomAsksForItsRanges) {
+    struct Case {
+        const char* name;
+        int floatedBox;  // 0: nothing floated
+        std::uint8_t known;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"meniscus floated", 434, 0, true},
+        {"bottom floated", 436, 0, true},
+        {"meniscus floated, ranges known", 434, 1, false},
+        {"nothing floated", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneSpecies(0.5f, 50000.0f, 4.4f);
+        bMeniscusBottomLimitsKnown = c.known;
+        bMeniscusBottomRangesUserSet = 0;
+        FitControl.fMeniscusMax = FitControl.fMeniscusMin = 0;
+        for (int time = 1; time <= 2; ++time) {
+            session.clearTranscript();
+            session.dialog([&](Transfer& record) {
+                if (c.floatedBox) {
+                    ParamsState(record, c.floatedBox) = true;
+                }
+            });
+            if (c.asked && time == 1) {
+                session.enter("6.03").enter("5.97").enter("7.25").enter("7.15");
+            }
+            Command(212);
+            const auto prompts = session.events(Event::Kind::Prompt);
+            ASSERT_EQ(prompts.size(), c.asked && time == 1 ? 4u : 0u) << "time " << time;
+        }
+        EXPECT_EQ(bMeniscusBottomLimitsKnown, c.asked || c.known ? 1 : 0);
+        EXPECT_FLOAT_EQ(FitControl.fMeniscusMax, c.asked ? 6.03f : 0.0f);
+        EXPECT_FLOAT_EQ(FitControl.fMeniscusMin, c.asked ? 5.97f : 0.0f);
+        if (c.asked) {
+            EXPECT_FLOAT_EQ(FitControl.fBottomMax, 7.25f);
+            EXPECT_FLOAT_EQ(FitControl.fBottomMin, 7.15f);
+            EXPECT_EQ(bMeniscusBottomRangesUserSet, 1);
+        }
+    }
+}
+
+// After the dialog the two noise buttons stand in the window while either
+// noise is fitted, and are gone once neither is.
+TEST_F(ParametersCommand, NoiseButtonsFollowTheNoiseChoices) {
+    struct Case {
+        const char* name;
+        bool timeInvariant, radiallyInvariant;
+        bool buttons;
+    };
+    const Case cases[] = {
+        {"time-invariant noise", true, false, true},     {"neither", false, false, false},
+        {"radially invariant noise", false, true, true}, {"both", true, true, true},
+        {"neither again", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneSpecies(0.5f, 50000.0f, 4.4f);
+        session.dialog([&](Transfer& record) {
+            ParamsState(record, 431) = c.timeInvariant;
+            ParamsState(record, 455) = c.radiallyInvariant;
+        });
+        Command(212);
+        EXPECT_EQ(pRemoveNoiseButton != nullptr, c.buttons);
+        EXPECT_EQ(pRestoreNoiseButton != nullptr, c.buttons);
+    }
+}
+
 TEST_F(ParametersCommand, CancelChangesNothing) {
     OneSpecies(0.5f, 50000.0f, 4.4f);
     const DiscreteSpeciesRecord species = DiscreteSpecies;
@@ -231,6 +310,8 @@ TEST_F(ParametersCommand, TheDialogShowsAndSetsTheSpecies) {
         ParamsText(record, 435) = "5.95";
         ParamsState(record, 431) = true;
     });
+    // The meniscus floated for the first time: its range is set automatically.
+    session.enter("0");
     Command(212);
     const auto dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 1u);

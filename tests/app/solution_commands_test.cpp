@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/load_command_hooks.h"
+#include "app/run_engines.h"
 #include "app/solution_commands.h"
 #include "data/initial_profile.h"
 #include "fitting/model_params_transfer.h"
@@ -199,6 +200,52 @@ TEST_F(SolutionCommands, GradientGuard) {
                 << text;
             EXPECT_EQ(Boxes()[0].caption, "ERROR");
         }
+    }
+}
+
+// Run and Fit stop at the guard before they set a flag or reach an engine;
+// with the guard off, or gentle data, both compute.
+TEST_F(SolutionCommands, RunAndFitStopAtTheGradientGuard) {
+    struct Case {
+        const char* name;
+        std::uint8_t guard;
+        float rise;  // per point of 0.02 cm, over four points
+        bool computes;
+    };
+    const Case cases[] = {
+        {"guard on, 600/cm", 1, 12.0f, false},
+        {"guard off, 600/cm", 0, 12.0f, true},
+        {"guard on, 400/cm", 1, 8.0f, true},
+    };
+    const modeltest::Keep<RunEngineTable, std::uint8_t, std::uint8_t, std::uint8_t> kept{
+        RunEngines, bWizardMessages, bFitInfoPending, bSuppressDistributionPlot};
+    bWizardMessages = 0;
+    std::vector<std::string> calls;
+    RunEngines = RunEngineTable{};
+    RunEngines.runDiscreteSed = [&](TXLAWindow*) { calls.emplace_back("run"); };
+    RunEngines.fitDiscreteModel = [&](TXLAWindow*) { calls.emplace_back("fit"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeDataSet();
+        LoadShapedScan([&](float r) {
+            const int k = static_cast<int>(std::lround((r - 6.6f) / 0.02f));
+            return k <= 0 ? 0.0f : c.rise * static_cast<float>(std::min(k, 4));
+        });
+        bFlagStrongGradients = c.guard;
+        bSuppressDistributionPlot = 1;
+        bFitInfoPending = 0;
+        calls.clear();
+        session.clearTranscript();
+        Command(213);
+        Command(215);
+        const std::vector<std::string> expected =
+            c.computes ? std::vector<std::string>{"run", "fit"} : std::vector<std::string>{};
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(bFitInfoPending, c.computes ? 1 : 0);
+        EXPECT_EQ(bSuppressDistributionPlot, 0);
+        EXPECT_EQ(window->bRunInProgress, 0);
+        EXPECT_EQ(window->bFitInProgress, 0);
+        EXPECT_EQ(Boxes().size(), c.computes ? 0u : 2u) << "one message each for Run and Fit";
     }
 }
 

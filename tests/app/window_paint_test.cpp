@@ -4,6 +4,10 @@
 // declined and nested paints, and the replays outside painting.
 #include "tests/app/window_paint_fixture.h"
 
+#include "app/run_engines.h"
+#include "app/solution_commands.h"
+#include "tests/support/model_globals_guard.h"
+
 namespace {
 
 using namespace window_paint_test;
@@ -418,6 +422,33 @@ TEST_F(WindowPaintTest, FitLimitMarkersAreDrawnAtTheirPlacesEvenWhenHidden) {
     lines.resize(expected.size());
     EXPECT_EQ(lines, expected) << "right and left limit, meniscus, bottom, then the ranges";
     EXPECT_EQ(DashesAt(Describe(shown().directDrawing()), ScreenX(7.2f, client)), 30);
+}
+
+// Fit's repair of a maximum meniscus beyond the left fitting limit, agreed
+// to, erases the old range line in white and draws the dashed range line at
+// the new limit, both at their places on the data plot.
+TEST_F(WindowPaintTest, FitsRangeRepairMovesTheRangeLineOnTheDataPlot) {
+    LoadThreeScans();
+    const Size client{1400, 1000};
+    ASSERT_TRUE(Paint());
+    const modeltest::Keep<RunEngineTable, std::uint8_t, std::uint8_t> kept{
+        RunEngines, bWizardMessages, bFlagStrongGradients};
+    RunEngines = RunEngineTable{};
+    bWizardMessages = 0;
+    bFlagStrongGradients = 0;
+    Meniscus.bFloated = 1;
+    FitLeftLim = 6.05f;
+    FitControl.fMeniscusMax = 6.10f;
+    session.answer(platform::IdYes, "Fix by repositioning maximum meniscus?");
+    shown().clearDirectDrawing();
+    window->CmFit();
+    EXPECT_FLOAT_EQ(FitControl.fMeniscusMax, 6.049f);
+    const std::vector<std::string> drawn = Describe(shown().directDrawing());
+    EXPECT_EQ(
+        CountRuns(drawn, BandLine(ScreenX(6.10f, client), platform::rgb(255, 255, 255), client)),
+        1);
+    EXPECT_EQ(DashesAt(drawn, ScreenX(6.049f, client)), 30);
+    EXPECT_EQ(DashesAt(drawn, ScreenX(6.10f, client)), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "mstar_fixture.h"
 #include "plot/main_plots.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -53,18 +54,29 @@ TEST_F(MstarDisplay, EscAndAModelCommandLeaveWithTheDataPlotBack) {
     const CWINPlot* dataPlot = CurrentPlots.pDataPlot.get();
     const int top = CurrentPlots.iPlotTop;
     const int bottom = CurrentPlots.iDataPlotBottom;
-    for (const bool byEsc : {true, false}) {
+    // The model command reaches the display through the reset's hook.
+    const modeltest::ModelGlobalsGuard guard;
+    enum class Leave { Esc, ResetHook, ModelCommand };
+    for (const Leave way : {Leave::Esc, Leave::ResetHook, Leave::ModelCommand}) {
         Enter();
         EXPECT_TRUE(bMstarView);
         EXPECT_EQ(CurrentPlots.pDataPlot.get(), pMstarSignalPlot);
         EXPECT_EQ(CurrentPlots.iPlotTop, 50);
         EXPECT_EQ(CurrentPlots.iDataPlotBottom, 450);
         EXPECT_TRUE(menu().contains(918));
-        if (byEsc) {
-            Esc();
-        } else {
-            ASSERT_TRUE(ModelResetHooks.endEquilibriumDisplay);
-            ModelResetHooks.endEquilibriumDisplay();
+        switch (way) {
+            case Leave::Esc:
+                Esc();
+                break;
+            case Leave::ResetHook:
+                ASSERT_TRUE(ModelResetHooks.endEquilibriumDisplay);
+                ModelResetHooks.endEquilibriumDisplay();
+                break;
+            case Leave::ModelCommand:
+                bModelDiscreteSpecies = 0;
+                Command(198);
+                EXPECT_EQ(bModelDiscreteSpecies, 1);
+                break;
         }
         EXPECT_FALSE(bEqDisplayActive);
         EXPECT_FALSE(bMstarView);

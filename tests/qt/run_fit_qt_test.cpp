@@ -4,14 +4,18 @@
 // Parameters (species 1 on, s and D floated from 4.0 S and 5e-7 cm^2/s), Run
 // and Fit; the window after the fit is saved as discrete_fit.png (see
 // saveScreenshot): the scans with their fits above (the cell bottom's pile-up
-// sets the scale), the residuals of the noise's size below. The c(s)
-// distribution of two species: saved as cs_distribution.png.
+// sets the scale), the residuals of the noise's size below. The same fit
+// stopped by a key pressed on the window. The c(s) distribution of two
+// species: saved as cs_distribution.png.
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,6 +29,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/work_blocks.h"
+#include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "numerics/random_numbers.h"
@@ -33,6 +38,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
+#include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/qt/app_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
@@ -172,6 +178,59 @@ TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
 
     ASSERT_TRUE(repaint());
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "discrete_fit.png"));
+}
+
+// A key pressed on the window while the fit runs stops it: the key reaches
+// the program through the polling of the running fit, and the model keeps the
+// best parameters found, whose rmsd is the least of every simulation of the
+// fit and is given again by a Run.
+TEST_F(RunFitQtTest, AKeyPressedDuringTheFitKeepsTheBestParameters) {
+    const modeltest::Keep<FitWindowHookTable, std::uint8_t> kept{FitWindowHooks, bFitStoppedByUser};
+    bFitStoppedByUser = 0;
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    ASSERT_TRUE(Choose(198));
+    SetSpeciesOne("0.5", "6.0", "4.4", false);
+    GenerateScans(0.005f, 10);
+    SetSpeciesOne("0.5", "5.0", "4.0", true);
+    ASSERT_TRUE(Choose(213));
+    const float startRmsd = CalculateRmsd();
+
+    // The key goes to the window after the tenth simulation of the fit, of
+    // some seventy it needs to converge.
+    std::vector<float> simulated;
+    const auto log = FitWindowHooks.writeDebugLog;
+    FitWindowHooks.writeDebugLog = [&](TXLAWindow* w, const std::string& text) {
+        if (log) {
+            log(w, text);
+        }
+        if (text != " --> SimplexSim DONE") {
+            return;
+        }
+        simulated.push_back(FitControl.fRmsd);
+        if (simulated.size() == 10) {
+            QCoreApplication::postEvent(
+                &window().frame(),
+                new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+            QCoreApplication::postEvent(
+                &window().frame(),
+                new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+        }
+    };
+    ASSERT_TRUE(Choose(215));
+    FitWindowHooks.writeDebugLog = log;
+
+    EXPECT_EQ(bFitStoppedByUser, 1);
+    ASSERT_GT(simulated.size(), 10u);
+    const float fitted = FitControl.fRmsd;
+    EXPECT_EQ(fitted, simulated.back()) << "the best vertex is simulated last";
+    EXPECT_EQ(fitted, *std::min_element(simulated.begin(), simulated.end() - 1));
+    EXPECT_LT(fitted, startRmsd);
+    const float s = DiscreteSpecies.pS[1], d = DiscreteSpecies.pMOrD[1];
+    ASSERT_TRUE(Choose(213));
+    EXPECT_FLOAT_EQ(CalculateRmsd(), fitted);
+    EXPECT_EQ(DiscreteSpecies.pS[1], s);
+    EXPECT_EQ(DiscreteSpecies.pMOrD[1], d);
 }
 
 // Two species (3 and 7 S at f/f0 1.25, loadings 0.4 and 0.6, species 1
