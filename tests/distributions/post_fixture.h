@@ -8,7 +8,6 @@
 
 #include "data/data_set.h"
 #include "distributions/distribution_abscissa.h"
-#include "distributions/distribution_display.h"
 #include "grid_fixture.h"
 #include "state/distribution_plot_axes.h"
 
@@ -33,8 +32,6 @@ class PostTest : public GridTest {
     void Lay(const std::vector<float>& x, const std::vector<float>& c,
              const std::vector<float>& c2 = {}) {
         const int n = int(x.size());
-        // A plot of an earlier distribution views its arrays: it goes with them.
-        ClearDistribution(false);
         AllocGridArrays(n);
         nKernelComponents = n;
         for (int i = 1; i <= n; ++i) {
