@@ -10,8 +10,8 @@
 // data and fitted.
 //
 // FitFourParameters: 36 scans (3 h), s, D, the loading (as a non-linear
-// parameter) and the meniscus floated from s 5.06, D 5.1, loading 1.15 and
-// meniscus 6.02, by the same three optimizers.
+// parameter) and the meniscus floated from two starts 10 to 20 % and
+// 0.02 cm off, by the same three optimizers.
 //
 // Counters: the simulations of a fit (all of them, the final fit of an
 // annealing run included), the rounds of its last optimizer (nFitRounds),
@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "data/common_grid.h"
@@ -144,16 +145,24 @@ void StartValues() {
 }
 
 // s, D, the loading and the meniscus 10 to 20 % or 0.02 cm off, all
-// non-linear.
-void StartFourParameters() {
+// non-linear: from below the true meniscus (s 5.0, D 5.0, loading 1.15,
+// meniscus 5.98) or from above it (s 5.06, D 5.1, loading 1.15, meniscus
+// 6.02).
+struct FourParameterStart {
+    float s, d, loading, meniscus;
+};
+constexpr FourParameterStart kFourParameterStarts[] = {{5.0f, 5.0f, 1.15f, 5.98f},
+                                                       {5.06f, 5.1f, 1.15f, 6.02f}};
+
+void StartFourParameters(const FourParameterStart& start) {
     bLinearAmplitudes = 0;
-    DiscreteSpecies.pS[1] = 5.06f;
-    DiscreteSpecies.pMOrD[1] = 5.1f;
-    DiscreteSpecies.pSpeciesConc[1] = 1.15f;
+    DiscreteSpecies.pS[1] = start.s;
+    DiscreteSpecies.pMOrD[1] = start.d;
+    DiscreteSpecies.pSpeciesConc[1] = start.loading;
     DiscreteSpecies.pSFloated[1] = 1;
     DiscreteSpecies.pMOrDFloated[1] = 1;
     DiscreteSpecies.pConcFloated[1] = 1;
-    Meniscus = FitParam{1, 6.02f};
+    Meniscus = FitParam{1, start.meniscus};
     FitControl.fMeniscusMin = 5.95f;
     FitControl.fMeniscusMax = 6.05f;
     CollectModelParams();
@@ -173,7 +182,7 @@ void ChooseOptimizer(int optimizer) {
 
 // Fits of the run from the start values, timed, with the counters.
 void TimeFits(benchmark::State& state, int scans, bool systematic, int optimizer,
-              void (*startValues)()) {
+              const std::function<void()>& startValues) {
     platform::headless::Session session;
     InitLinearFitArrays();
     SimulationHooks = SimulationHooksRecord{};
@@ -219,7 +228,8 @@ void TimeFits(benchmark::State& state, int scans, bool systematic, int optimizer
     state.counters["nFitRounds"] = rounds / fits;
     state.counters["s"] = DiscreteSpecies.pS[1];
     state.counters["D"] = DiscreteSpecies.pMOrD[1];
-    state.counters["loading"] = fSpeciesLoading[1];
+    state.counters["loading"] =
+        bLinearAmplitudes ? fSpeciesLoading[1] : DiscreteSpecies.pSpeciesConc[1];
     state.counters["meniscus"] = Meniscus.fValue;
     state.counters["rmsd"] = CalculateRmsd();
     SimulationHooks = SimulationHooksRecord{};
@@ -239,13 +249,13 @@ BENCHMARK(FitDiscreteSpecies)
     ->Unit(benchmark::kSecond);
 
 void FitFourParameters(benchmark::State& state) {
-    TimeFits(state, 36, false, static_cast<int>(state.range(0)), StartFourParameters);
+    const FourParameterStart& start = kFourParameterStarts[state.range(0)];
+    TimeFits(state, 36, false, static_cast<int>(state.range(1)),
+             [&start] { StartFourParameters(start); });
 }
 BENCHMARK(FitFourParameters)
-    ->ArgNames({"optimizer"})
-    ->Arg(kSimplex)
-    ->Arg(kMarquardtLevenberg)
-    ->Arg(kAnnealing)
+    ->ArgNames({"start", "optimizer"})
+    ->ArgsProduct({{0, 1}, {kSimplex, kMarquardtLevenberg, kAnnealing}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
