@@ -1,18 +1,27 @@
-// One fit of the discrete-species model to a velocity run made by the
-// simulation with seeded noise (one species, s 4.4 S, D 6.0e-7 cm^2/s,
-// loading 1, 50000 rpm, meniscus 6.0 and bottom 7.2 cm, 30 scans 300 s apart,
-// points every 0.003 cm, fitting limits 6.05 to 7.15 cm, noise 0.005), from
-// s 4.0 and D 5.0 with the loading solved linearly, by the simplex, by
-// Marquardt-Levenberg and by a short annealing schedule (3 temperatures of
-// 100 iterations) with its final Marquardt-Levenberg fit; and the simplex fit
-// with both systematic noises added to the data and fitted. Counters: the
-// simulations of a fit (all of them, the final fit of an annealing run
-// included), the rounds of its last optimizer (nFitRounds) and
-// "outside_sim", the share of a fit's time spent outside RunDiscreteSed.
+// Fits of the discrete-species model to velocity runs made by the simulation
+// with seeded noise (one species, s 4.4 S, D 6.0e-7 cm^2/s, loading 1, 50000
+// rpm, meniscus 6.0 and bottom 7.2 cm, scans 300 s apart, points every
+// 0.003 cm, fitting limits 6.05 to 7.15 cm, noise 0.005).
+//
+// FitDiscreteSpecies: 30 scans, from s 4.0 and D 5.0 with the loading solved
+// linearly, by the simplex, by Marquardt-Levenberg and by a short annealing
+// schedule (3 temperatures of 100 iterations) with its final Marquardt-
+// Levenberg fit; and the simplex fit with both systematic noises added to the
+// data and fitted.
+//
+// FitFourParameters: 36 scans (3 h), s, D, the loading (as a non-linear
+// parameter) and the meniscus floated from two starts 10 to 20 % and
+// 0.02 cm off, by the same three optimizers.
+//
+// Counters: the simulations of a fit (all of them, the final fit of an
+// annealing run included), the rounds of its last optimizer (nFitRounds),
+// "outside_sim", the share of a fit's time spent outside RunDiscreteSed, and
+// the fitted values with their rmsd.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "data/common_grid.h"
@@ -22,6 +31,7 @@
 #include "fitting/discrete_simulation.h"
 #include "fitting/fit_driver.h"
 #include "fitting/model_params_transfer.h"
+#include "fitting/rmsd.h"
 #include "fitting/simulation_hooks.h"
 #include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
@@ -35,7 +45,6 @@
 namespace {
 
 constexpr double kRpm = 50000;
-constexpr int kScans = 30;
 constexpr double kStep = 0.003;
 
 using Clock = std::chrono::steady_clock;
@@ -47,12 +56,12 @@ double Seconds(Clock::duration d) {
 // The run as loaded data, with the simulated truth, the patterns when asked
 // for, and the noise.
 struct SimulatedRun {
-    explicit SimulatedRun(bool systematic) {
+    SimulatedRun(int scans, bool systematic) {
         const double omega = kRpm * 2 * M_PI / 60;
         const int points = static_cast<int>(std::lround(1.2 / kStep)) + 1;
-        AllocateScanArrays(kScans);
-        nScans = kScans;
-        for (int i = 1; i <= kScans; ++i) {
+        AllocateScanArrays(scans);
+        nScans = scans;
+        for (int i = 1; i <= scans; ++i) {
             ScanHeader& h = pScanHeaders[i];
             h.cType = 'R';
             h.fRpm = static_cast<float>(kRpm);
@@ -94,7 +103,7 @@ struct SimulatedRun {
         CollectModelParams();
         RunDiscreteSed(nullptr);
         SeedGaussianDeviate(2027);
-        for (int k = 1; k <= kScans; ++k) {
+        for (int k = 1; k <= scans; ++k) {
             for (int j = 1; j <= points; ++j) {
                 const double r = ppRadius[k][j];
                 double y = ppFit[k][j] + 0.005 * GaussianDeviate(1.0f);
@@ -135,6 +144,30 @@ void StartValues() {
     CollectModelParams();
 }
 
+// s, D, the loading and the meniscus 10 to 20 % or 0.02 cm off, all
+// non-linear: from below the true meniscus (s 5.0, D 5.0, loading 1.15,
+// meniscus 5.98) or from above it (s 5.06, D 5.1, loading 1.15, meniscus
+// 6.02).
+struct FourParameterStart {
+    float s, d, loading, meniscus;
+};
+constexpr FourParameterStart kFourParameterStarts[] = {{5.0f, 5.0f, 1.15f, 5.98f},
+                                                       {5.06f, 5.1f, 1.15f, 6.02f}};
+
+void StartFourParameters(const FourParameterStart& start) {
+    bLinearAmplitudes = 0;
+    DiscreteSpecies.pS[1] = start.s;
+    DiscreteSpecies.pMOrD[1] = start.d;
+    DiscreteSpecies.pSpeciesConc[1] = start.loading;
+    DiscreteSpecies.pSFloated[1] = 1;
+    DiscreteSpecies.pMOrDFloated[1] = 1;
+    DiscreteSpecies.pConcFloated[1] = 1;
+    Meniscus = FitParam{1, start.meniscus};
+    FitControl.fMeniscusMin = 5.95f;
+    FitControl.fMeniscusMax = 6.05f;
+    CollectModelParams();
+}
+
 enum Optimizer { kSimplex = 0, kMarquardtLevenberg = 1, kAnnealing = 2 };
 
 void ChooseOptimizer(int optimizer) {
@@ -147,7 +180,9 @@ void ChooseOptimizer(int optimizer) {
     FitControl.bAnnealFinalSimplex = 0;
 }
 
-void FitDiscreteSpecies(benchmark::State& state) {
+// Fits of the run from the start values, timed, with the counters.
+void TimeFits(benchmark::State& state, int scans, bool systematic, int optimizer,
+              const std::function<void()>& startValues) {
     platform::headless::Session session;
     InitLinearFitArrays();
     SimulationHooks = SimulationHooksRecord{};
@@ -171,13 +206,13 @@ void FitDiscreteSpecies(benchmark::State& state) {
             inSimulation = false;
         }
     };
-    SimulatedRun run(state.range(0) != 0);
+    SimulatedRun run(scans, systematic);
     const FitControlRecord settings = FitControl;
-    ChooseOptimizer(static_cast<int>(state.range(1)));
+    ChooseOptimizer(optimizer);
     double sims = 0, rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        StartValues();
+        startValues();
         SeedGaussianDeviate(5);
         simulationSeconds = 0;
         simulations = 0;
@@ -193,9 +228,16 @@ void FitDiscreteSpecies(benchmark::State& state) {
     state.counters["nFitRounds"] = rounds / fits;
     state.counters["s"] = DiscreteSpecies.pS[1];
     state.counters["D"] = DiscreteSpecies.pMOrD[1];
-    state.counters["loading"] = fSpeciesLoading[1];
+    state.counters["loading"] =
+        bLinearAmplitudes ? fSpeciesLoading[1] : DiscreteSpecies.pSpeciesConc[1];
+    state.counters["meniscus"] = Meniscus.fValue;
+    state.counters["rmsd"] = CalculateRmsd();
     SimulationHooks = SimulationHooksRecord{};
     FitControl = settings;
+}
+
+void FitDiscreteSpecies(benchmark::State& state) {
+    TimeFits(state, 30, state.range(0) != 0, static_cast<int>(state.range(1)), StartValues);
 }
 BENCHMARK(FitDiscreteSpecies)
     ->ArgNames({"both_noises", "optimizer"})
@@ -203,6 +245,17 @@ BENCHMARK(FitDiscreteSpecies)
     ->Args({1, kSimplex})
     ->Args({0, kMarquardtLevenberg})
     ->Args({0, kAnnealing})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+void FitFourParameters(benchmark::State& state) {
+    const FourParameterStart& start = kFourParameterStarts[state.range(0)];
+    TimeFits(state, 36, false, static_cast<int>(state.range(1)),
+             [&start] { StartFourParameters(start); });
+}
+BENCHMARK(FitFourParameters)
+    ->ArgNames({"start", "optimizer"})
+    ->ArgsProduct({{0, 1}, {kSimplex, kMarquardtLevenberg, kAnnealing}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

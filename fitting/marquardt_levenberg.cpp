@@ -81,6 +81,9 @@ void ShowZeroDifferential() {
 // The covariance of the used parameters: row j of out = m^-1 e_j, made
 // exactly symmetric (the solves of the rows differ in their last bits). A
 // matrix that cannot be inverted gives a covariance that is not a number.
+// So does a parameter that the data do not tell (its curvature row is 0:
+// no derivative, or one that is 0 everywhere): the solver leaves it out of
+// the solves and returns 0 for it, which would read as an exact value.
 void Invert(MLMatrix& m, int k, MLMatrix& out, MLWorkspace& ws) {
     std::vector<double> x(static_cast<std::size_t>(k) + 1);
     for (int j = 1; j <= k; ++j) {
@@ -95,6 +98,13 @@ void Invert(MLMatrix& m, int k, MLMatrix& out, MLWorkspace& ws) {
     for (int j = 1; j <= k; ++j) {
         for (int i = 1; i < j; ++i) {
             out[i][j] = out[j][i] = 0.5 * (out[i][j] + out[j][i]);
+        }
+    }
+    for (int j = 1; j <= k; ++j) {
+        if (m[j][j] == 0) {
+            for (int i = 1; i <= k; ++i) {
+                out[i][j] = out[j][i] = std::numeric_limits<double>::quiet_NaN();
+            }
         }
     }
 }

@@ -9,7 +9,9 @@
 // cannot be solved, a step that is not finite and a trial whose sum of
 // squares is not a number are rejected steps (lambda x 10), the parameters
 // never move to them; a trial may move a parameter at most to 10 times its
-// value.
+// value; a parameter that the data do not tell (no derivative, or one that is
+// 0 at every point) has a covariance and an error that are not a number,
+// never 0.
 //
 // The routines read and write the fit state of FitControl (dMLLambda,
 // dMLChisq, dMLTestRmsd, dMLPoints, nFitRounds, nFitSteps) and stop at

@@ -3,6 +3,8 @@
 // by the temperatures of the schedule entered through the prompts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <variant>
@@ -10,6 +12,7 @@
 
 #include "app/discrete_fit_hooks.h"
 #include "app/loader_hooks.h"
+#include "app/program_paths.h"
 #include "app/run_engines.h"
 #include "app/simulation_hook_install.h"
 #include "data/data_tool_hooks.h"
@@ -24,6 +27,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/scratch_paths.h"
 
 namespace {
 
@@ -132,6 +136,20 @@ TEST_F(FitOptimizerChoice, TheFitRunsTheOptimizerChosenFromTheMenu) {
     for (const std::string& text : simplex) {
         EXPECT_EQ(text.find("sim #"), std::string::npos) << text;
     }
+}
+
+// The parameters, errors and covariance of a Marquardt-Levenberg fit go to a
+// file of their own beside the program; the integration ranges kept there
+// are not touched.
+TEST_F(FitOptimizerChoice, TheMarquardtLevenbergResultLeavesTheIntegrationRangesAlone) {
+    const std::string ranges = "6.100000 6.500000\n6.600000 7.000000\n";
+    std::ofstream(szIntegrRangeFile2) << ranges;
+    std::remove(szMLResultFile.c_str());
+    session.answer(IdNo, "save as default setting?");
+    Command(824);
+    EXPECT_FALSE(FitProgressTexts().empty());
+    EXPECT_EQ(ReadFile(szIntegrRangeFile2), ranges);
+    EXPECT_EQ(ReadFile(szMLResultFile).rfind("1: ", 0), 0u) << "the floated s, first line";
 }
 
 TEST_F(FitOptimizerChoice, TheAnnealingScheduleEnteredIsTheOneUsed) {

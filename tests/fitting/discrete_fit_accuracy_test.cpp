@@ -5,25 +5,17 @@
 // noise 0.005. The fits start from s 4.0 and D 5.0.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
-#include "distributions/linear_fits.h"
-#include "fitting/discrete_simulation.h"
 #include "fitting/fit_driver.h"
-#include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
-#include "numerics/random_numbers.h"
-#include "tests/fitting/simulation_fixture.h"
+#include "tests/fitting/fit_driver_fixture.h"
 
 namespace {
 
-using simtest::SimulationTest;
-
-constexpr double kTrueS = 4.4;
-constexpr double kTrueD = 6.0;  // 1e-7 cm^2/s
+using fittest::kTrueD;
+using fittest::kTrueS;
 constexpr double kNoise = 0.005;
 constexpr int kScans = 30;
 
@@ -34,56 +26,23 @@ double RIOffset(int k) {
     return 0.005 * (k % 5) - 0.01;
 }
 
-class DiscreteFitAccuracyTest : public SimulationTest {
+class DiscreteFitAccuracyTest : public fittest::FitDriverFixture {
   protected:
-    void SetUp() override {
-        SimulationTest::SetUp();
-        InitLinearFitArrays();
-        SimulationHooks.fitLinearPart = [](TXLAWindow*) { FitLinearPart(); };
-        FitControl.bSaveTmpParams = 0;
-        szTmpParamsPath.clear();
-    }
-    void TearDown() override {
-        CurrentPlots.pDataPlot.reset();
-        SimulationTest::TearDown();
-    }
-
     // The data: the simulated truth, the systematic patterns when asked for,
     // and seeded Gaussian noise.
     void MakeData(bool systematic) {
-        std::vector<double> times;
+        Run run;
         for (int i = 1; i <= kScans; ++i) {
-            times.push_back(300.0 * i);
+            run.times.push_back(300.0 * i);
         }
-        MakeScans(times, 6.0, 7.2, 0.003);
-        FitLeftLim = 6.05f;
-        FitRightLim = 7.15f;
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
-        // The truth is simulated as it stands, without a linear part.
-        bLinearAmplitudes = bLinearBaseline = bFitRINoise = 0;
-        FitControl.bFitTINoise = 0;
-        DiscreteSpecies = DiscreteSpeciesRecord{};
-        SetSpecies(1, 1.0f, static_cast<float>(kTrueD), static_cast<float>(kTrueS));
-        CollectModelParams();
-        RunDiscreteSed(nullptr);
-        SeedGaussianDeviate(2027);
-        for (int k = 1; k <= nScans; ++k) {
-            for (int j = 1; j <= pnPoints[k]; ++j) {
-                double y = ppFit[k][j] + kNoise * GaussianDeviate(1.0f);
-                if (systematic) {
-                    y += TIPattern(ppRadius[k][j]) + RIOffset(k);
-                }
-                ppData[k][j] = static_cast<float>(y);
-            }
+        run.dr = 0.003;
+        run.noise = static_cast<float>(kNoise);
+        run.fitRight = 7.15f;
+        if (systematic) {
+            run.added = [](int k, double r) { return TIPattern(r) + RIOffset(k); };
         }
-        BuildCommonRadialGrid();
-        // The fit asks for a data plot; the curves of a load are not needed.
-        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
-        FitControl.fMeniscusMin = 5.98f;
-        FitControl.fMeniscusMax = 6.02f;
+        MakeTruth(run);
         FitControl.fBottomMin = 7.16f;
-        FitControl.fBottomMax = 7.25f;
         SeedGaussianDeviate(5);
     }
 

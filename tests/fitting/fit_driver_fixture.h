@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,19 +50,45 @@ class FitDriverFixture : public simtest::SimulationTest {
         SimulationTest::TearDown();
     }
 
-    // Scans at the times (s), points every dr cm: the simulated truth plus
-    // Gaussian noise of sd noise from seed 2027 (none at 0), the meniscus and
-    // bottom ranges set, and GaussianDeviate seeded again with 11 for the
-    // start simplex.
-    void MakeTruth(const std::vector<double>& times, double dr, float noise) {
-        MakeScans(times, 6.0, 7.2, dr);
+    // What the data hold besides the simulated truth and its noise: a value
+    // added at scan k and radius r (cm).
+    using AddedSignal = std::function<double(int scan, double r)>;
+    // A run to be made: scans at the times (s), points every dr cm from 6.0
+    // to 7.2 cm, fitted up to fitRight cm, Gaussian noise of sd noise (none
+    // at 0) and, when given, an added signal.
+    struct Run {
+        std::vector<double> times;
+        double dr = 0.01;
+        float noise = 0;
+        float fitRight = 7.1f;
+        AddedSignal added;
+    };
+
+    // The simulated truth of the run as it stands (one species, no linear
+    // part), with its noise from seed 2027 and the added signal; the
+    // meniscus and bottom ranges set, and GaussianDeviate seeded again with
+    // 11 for the start simplex.
+    void MakeTruth(const Run& run) {
+        MakeScans(run.times, 6.0, 7.2, run.dr);
+        FitRightLim = run.fitRight;
+        ApplyRightFitLimit();
+        bLinearAmplitudes = bLinearBaseline = bFitRINoise = 0;
+        FitControl.bFitTINoise = 0;
+        DiscreteSpecies = DiscreteSpeciesRecord{};
         SetSpecies(1, 1.0f, kTrueD, kTrueS);
         CollectModelParams();
         RunDiscreteSed(nullptr);
         SeedGaussianDeviate(2027);
         for (int i = 1; i <= nScans; ++i) {
             for (int j = 1; j <= pnPoints[i]; ++j) {
-                ppData[i][j] = ppFit[i][j] + (noise > 0 ? GaussianDeviate(noise) : 0.0f);
+                double y = ppFit[i][j];
+                if (run.noise > 0) {
+                    y += GaussianDeviate(run.noise);
+                }
+                if (run.added) {
+                    y += run.added(i, ppRadius[i][j]);
+                }
+                ppData[i][j] = static_cast<float>(y);
             }
         }
         BuildCommonRadialGrid();
@@ -75,11 +102,11 @@ class FitDriverFixture : public simtest::SimulationTest {
     }
     // Eight noise-free scans 600 s apart, points every 0.01 cm.
     void MakeTruth() {
-        std::vector<double> times;
+        Run run;
         for (int i = 1; i <= 8; ++i) {
-            times.push_back(600.0 * i);
+            run.times.push_back(600.0 * i);
         }
-        MakeTruth(times, 0.01, 0.0f);
+        MakeTruth(run);
     }
 
     FluorescenceSignalOptionsRecord fluorescence_;

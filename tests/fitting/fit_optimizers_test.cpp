@@ -73,11 +73,12 @@ class FitOptimizers : public fittest::FitDriverFixture {
     }
 
     void MakeRun(float noise) {
-        std::vector<double> times;
+        Run run;
         for (int i = 1; i <= 12; ++i) {
-            times.push_back(900.0 * i);
+            run.times.push_back(900.0 * i);
         }
-        MakeTruth(times, 0.01, noise);
+        run.noise = noise;
+        MakeTruth(run);
         FitControl.fMeniscusMin = 5.95f;
         FitControl.fMeniscusMax = 6.05f;
     }

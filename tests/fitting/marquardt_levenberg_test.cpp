@@ -9,12 +9,14 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -388,6 +390,54 @@ TEST_F(MarquardtLevenberg, TheProgressLineGrowsInEveryDerivativePass) {
     }
     EXPECT_EQ(drawn, 2 * 2 * 8) << "two values per pass, eight rows each";
     EXPECT_EQ(line.fValue, 1.0f);
+}
+
+// y = p1 t beside a parameter the fit cannot tell: one the model ignores, or
+// one whose step moves it by nothing. p1 and its variance are those of the
+// one-parameter least squares (sum t y / sum t^2, 1 / sum t^2); the other
+// has no error to give, in the covariance and in the result file.
+TEST_F(MarquardtLevenberg, AParameterTheDataDoNotTellHasNoError) {
+    struct Case {
+        const char* name;
+        bool zeroStep;
+    };
+    const Case cases[] = {{"ignored by the model", false}, {"moved by nothing", true}};
+    const std::vector<float> data = LineData(0.0, 0.5, 0.05);
+    double sty = 0, stt = 0;
+    for (int k = 0; k < kN; ++k) {
+        sty += (k + 1) * static_cast<double>(data[k]);
+        stt += (k + 1) * (k + 1);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitControl = saved_;
+        FunctionModel model(data, [](const float* x, int k) { return double(x[1]) * (k + 1); });
+        Start(model, {1.0f, 3.0f});
+        if (c.zeroStep) {
+            ws_.pDerivRel[2] = 1.0;
+        }
+        EXPECT_TRUE(Run(model));
+        lambdaZero();
+        EXPECT_NEAR(Params()[1], sty / stt, 1e-5);
+        EXPECT_EQ(Params()[2], 3.0f) << "never moved";
+        EXPECT_NEAR(ws_.ppCovariance[1][1], 1 / stt, 1e-3 / stt);
+        for (const auto& [i, j] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{2, 2}}) {
+            EXPECT_TRUE(std::isnan(ws_.ppCovariance[i][j])) << i << ", " << j;
+            EXPECT_TRUE(std::isnan(ws_.ppCovarianceScaled[i][j])) << i << ", " << j;
+        }
+        const std::vector<float> x = Params();
+        const std::string path = session_.programFolder() + "/mlfitresult.txt";
+        ASSERT_TRUE(WriteMLResultFile(path, ws_, x.data(), n_));
+        std::ifstream in(path);
+        std::string first, second;
+        std::getline(in, first);
+        std::getline(in, second);
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "1: %e\t(%e)\t - %e\tnan\t", x[1],
+                      std::sqrt(ws_.ppCovariance[1][1]), ws_.ppCovariance[1][1]);
+        EXPECT_EQ(first, expected);
+        EXPECT_EQ(second.rfind("2: 3.000000e+00\t(nan)\t - nan\tnan\t", 0), 0u) << second;
+    }
 }
 
 TEST_F(MarquardtLevenberg, TheResultFileHoldsValuesErrorsAndTheCovariance) {
