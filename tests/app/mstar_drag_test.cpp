@@ -81,6 +81,27 @@ TEST_F(MstarDragTest, AReleaseAppliesTheLineAtOnceWithoutButtons) {
     EXPECT_TRUE(bMstarView);
 }
 
+TEST_F(MstarDragTest, TheRangeBoundsAreNeitherDrawnNorPicked) {
+    FitControl.fMeniscusMin = 6.88f;
+    FitControl.fMeniscusMax = 6.91f;
+    FitControl.fBottomMin = 7.19f;
+    FitControl.fBottomMax = 7.21f;
+    for (const float bound : {6.91f, 7.19f}) {
+        SCOPED_TRACE(bound);
+        Post(Msg::LButtonDown, X(bound), 200);
+        EXPECT_FALSE(bLineDragActive);
+        EXPECT_EQ(PickedLine(), -1);
+        Post(Msg::LButtonUp, X(bound), 200);
+        EXPECT_FALSE(bLineDecisionPending);
+        // The pointer over one neither highlights it nor changes the cursor.
+        shown().clearDirectDrawing();
+        Post(Msg::MouseMove, X(bound), 200);
+        EXPECT_NE(shown().cursor(), platform::Cursor::SizeWE);
+    }
+    EXPECT_FLOAT_EQ(FitControl.fMeniscusMax, 6.91f);
+    EXPECT_FLOAT_EQ(FitControl.fBottomMin, 7.19f);
+}
+
 TEST_F(MstarDragTest, LeavingTheDisplayEndsAPendingOffer) {
     const int from = X(Bottom.fValue);
     Post(Msg::LButtonDown, from, 200);
