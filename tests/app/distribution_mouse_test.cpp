@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <tuple>
 
 #include "app/distribution_mass_readout.h"
 #include "plot/distribution_plot.h"
@@ -13,6 +12,7 @@
 #include "state/model_flags.h"
 #include "state/solution_params.h"
 #include "tests/app/plot_mouse_fixture.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace plot_mouse_test {
 namespace {
@@ -205,9 +205,12 @@ TEST(MassReadout, TheUnitAndDecimalsFollowTheSizeOfTheMass) {
 }
 
 TEST(MassReadout, TheModelsRelateSAndMTheirOwnWay) {
-    const auto saved =
-        std::make_tuple(bModelConformational, bModelBimodal, fConformationalM, fConformationalSMin,
-                        fConformationalSMax, fBimodalSMin, fBimodalSMax, fBimodalFf0, fContiFf0);
+    modeltest::Keep<std::uint8_t, std::uint8_t, float, float, float, float, float, float, float,
+                    SolutionParamsRecord>
+        keep{bModelConformational, bModelBimodal,       fConformationalM,
+             fConformationalSMin,  fConformationalSMax, fBimodalSMin,
+             fBimodalSMax,         fBimodalFf0,         fContiFf0,
+             SolutionParams};
     SolutionParams = SolutionParamsRecord{};
     fContiFf0 = 1.25f;
     // Conformational: inside its s range the assigned mass, else the sphere.
@@ -225,8 +228,6 @@ TEST(MassReadout, TheModelsRelateSAndMTheirOwnWay) {
     fBimodalFf0 = 2.0f;
     EXPECT_NEAR(ModelMassOfS(10.0f), SphereMassOfS(10.0, 2.0), 1e-3 * SphereMassOfS(10.0, 2.0));
     EXPECT_NEAR(ModelMassOfS(4.0f), SphereMassOfS(4.0, 1.25), 1e-3 * SphereMassOfS(4.0, 1.25));
-    std::tie(bModelConformational, bModelBimodal, fConformationalM, fConformationalSMin,
-             fConformationalSMax, fBimodalSMin, fBimodalSMax, fBimodalFf0, fContiFf0) = saved;
 }
 
 }  // namespace
