@@ -187,7 +187,9 @@ TEST_F(PlotMouseTest, TheCursorLineFollowsAndTheDecisionStandsBesideTheRelease) 
     // The offer to move the range along stands where the pair stood.
     ASSERT_TRUE(pConfirmButton && pDecisionCancelButton);
     EXPECT_EQ(pConfirmButton->szText, "move fit limits, too?");
+    EXPECT_EQ(pDecisionCancelButton->szText, "cancel");
     EXPECT_EQ(pConfirmButton->iBottom, 319);
+    EXPECT_EQ(pDecisionCancelButton->iTop, 320);
     EXPECT_TRUE(bLineDecisionPending);
     EXPECT_TRUE(bMeniscusRangeShiftOffered);
     const float shiftedLow = fShiftedRangeLow;

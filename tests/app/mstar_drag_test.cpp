@@ -73,8 +73,16 @@ TEST_F(MstarDragTest, AReleaseAppliesTheLineAtOnceWithoutButtons) {
     Post(Msg::MouseMove, to, 200);
     bDataChanged = 0;
     const float released = ValueAt(to);
+    const int lastBefore = piMstarLast[1];
+    const int invalidated = shown().invalidateCount();
     Post(Msg::LButtonUp, to, 200);
     EXPECT_FLOAT_EQ(FitRightLim, released);
+    // The display's results follow the new window at once, and it is painted
+    // again.
+    EXPECT_LT(piMstarLast[1], lastBefore);
+    EXPECT_LE(ppMstarRadius[1][piMstarLast[1]], FitRightLim);
+    EXPECT_GT(ppMstarRadius[1][piMstarLast[1] + 1], FitRightLim);
+    EXPECT_GT(shown().invalidateCount(), invalidated);
     EXPECT_FALSE(bLineDecisionPending);
     EXPECT_FALSE(pConfirmButton || pDecisionCancelButton);
     EXPECT_TRUE(bDataChanged);
