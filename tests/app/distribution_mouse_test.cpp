@@ -93,6 +93,10 @@ TEST_F(DistributionMouseTest, ARectangleOverThePlotZoomsItsSRange) {
     EXPECT_FLOAT_EQ(dist().fXMin, xMin);
     EXPECT_FLOAT_EQ(dist().fXMax, xMax);
     EXPECT_FALSE(shown().mouseCaptured());
+    // It stays armed until Esc.
+    EXPECT_TRUE(bDistRectangleMode && bZoomDistOnRelease);
+    Char(27);
+    EXPECT_FALSE(bDistRectangleMode || bZoomDistOnRelease || bRubberBandInDistPlot);
 
     // Over 2..6 S only the small peak is shown: y runs from 0 to its top.
     const int left = DistX(2.0f);
