@@ -94,7 +94,7 @@ constexpr CommandEntry kCommands[] = {
     {952, kNoHelpTest, &TXLAWindow::CmErrorPropagationToSw},
     {456, kNoHelpTest, nullptr},  // CmIntegrateDistribution
     {457, kNoHelpTest, nullptr},  // CmRescaleDistributionPlot
-    {458, kNoHelpTest, nullptr},  // CmFullscaleDistributionPlot
+    {458, kNoHelpTest, &TXLAWindow::CmFullscaleDistributionPlot},
     {460, kNoHelpTest, nullptr},  // CmDifferentialToIntegral
     {208, kHelpTest, &TXLAWindow::CmFullRange},
     {257, kHelpTest, nullptr},    // CmUpdateDisplay

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/marker_lines.h"
+#include "app/plot_mouse_steps.h"
 #include "app/txla_window.h"
 #include "app/window_buttons.h"
 #include "app/window_paint.h"
@@ -211,10 +212,8 @@ int TXLAWindow::IsInDataPlot(int, int y) const {
     return InDataPlotBand(y, platform::mainWindow().clientSize().cy) ? 1 : 0;
 }
 
-bool TXLAWindow::IsInDistributionPlot(int, int) const {
-    // The distribution plot is not built by this program yet; the test holds
-    // once it is (InDistributionBand).
-    return false;
+bool TXLAWindow::IsInDistributionPlot(int, int y) const {
+    return pContiDistPlot && InDistributionBand(y, platform::mainWindow().clientSize().cy);
 }
 
 void TXLAWindow::RedrawDataPlot() {
@@ -229,66 +228,51 @@ void TXLAWindow::RedrawDataPlot(bool rescale) {
 }
 
 void TXLAWindow::EvLButtonDown(const platform::Message& message) {
-    if (bAuxiliaryPlotShown) {
-        RequestRedraw();
-        return;
-    }
-    if (bRunInProgress || bFitInProgress) {
-        bAbortComputation = 1;
+    if (!PlotMouseHandlerProceeds(*this, true)) {
         return;
     }
     const int x = message.pt.x;
     const int y = message.pt.y;
-    const platform::Size client = platform::mainWindow().clientSize();
-    const float bx = client.cx > 0 ? std::floor(1000.0f * x / client.cx) : 0.0f;
-    const float by = client.cy > 0 ? std::floor(1000.0f * y / client.cy) : 0.0f;
+    const ButtonPosition at = ButtonPositionOf(x, y);
     const auto hit = [&](const std::unique_ptr<CScreenButton>& button) {
-        return button && button->HitTest(bx, by);
+        return button && button->HitTest(at.x, at.y);
     };
-    if (hit(pScanEditButton)) {
-        OnScanPointMenuButton(1);
-        return;
+    // The scan-point menu with its second level, then the decision pair, in
+    // this order; the first hit ends the press.
+    struct MenuButton {
+        const std::unique_ptr<CScreenButton>* button;
+        void (TXLAWindow::*action)(int);
+        int which;
+    };
+    const MenuButton menuButtons[] = {
+        {&pScanEditButton, &TXLAWindow::OnScanPointMenuButton, 1},
+        {&pDeletePointButton, &TXLAWindow::OnScanEditButton, 1},
+        {&pNotepadButton, &TXLAWindow::OnScanEditButton, 2},
+        {&pScanDeleteButton, &TXLAWindow::OnScanPointMenuButton, 2},
+        {&pScanMenuCancelButton, &TXLAWindow::OnScanPointMenuButton, 0},
+        {&pConfirmButton, &TXLAWindow::OnLineDecisionButton, 1},
+        {&pDecisionCancelButton, &TXLAWindow::OnLineDecisionButton, 0},
+    };
+    for (const MenuButton& entry : menuButtons) {
+        if (hit(*entry.button)) {
+            (this->*entry.action)(entry.which);
+            return;
+        }
     }
-    if (hit(pDeletePointButton)) {
-        OnScanEditButton(1);
-        return;
-    }
-    if (hit(pNotepadButton)) {
-        OnScanEditButton(2);
-        return;
-    }
-    if (hit(pScanDeleteButton)) {
-        OnScanPointMenuButton(2);
-        return;
-    }
-    if (hit(pScanMenuCancelButton)) {
-        OnScanPointMenuButton(0);
-        return;
-    }
-    if (hit(pConfirmButton)) {
-        OnLineDecisionButton(1);
-        return;
-    }
-    if (hit(pDecisionCancelButton)) {
-        OnLineDecisionButton(0);
-        return;
-    }
-    if (hit(pRemoveNoiseButton) || hit(pRestoreNoiseButton)) {
-        const auto press = [&](std::unique_ptr<CScreenButton>& button,
-                               void (TXLAWindow::*action)()) {
-            if (!hit(button)) {
-                return;
-            }
-            button->Toggle();
-            button->Show(platform::mainWindow());
-            WaitSeconds(0.1);
-            button->Toggle();
-            button->Show(platform::mainWindow());
-            (this->*action)();
-        };
-        press(pRemoveNoiseButton, &TXLAWindow::OnRemoveNoiseButton);
-        press(pRestoreNoiseButton, &TXLAWindow::OnRestoreNoiseButton);
-    }
+    // A noise button acts, flashing, and the press goes on.
+    const auto press = [&](std::unique_ptr<CScreenButton>& button, void (TXLAWindow::*action)()) {
+        if (!hit(button)) {
+            return;
+        }
+        button->Toggle();
+        button->Show(platform::mainWindow());
+        WaitSeconds(0.1);
+        button->Toggle();
+        button->Show(platform::mainWindow());
+        (this->*action)();
+    };
+    press(pRemoveNoiseButton, &TXLAWindow::OnRemoveNoiseButton);
+    press(pRestoreNoiseButton, &TXLAWindow::OnRestoreNoiseButton);
     if (bLineDecisionPending) {
         ApplyDraggedLine(false);
         return;
@@ -331,11 +315,7 @@ void TXLAWindow::EvLButtonDown(const platform::Message& message) {
 }
 
 void TXLAWindow::EvLButtonUp(const platform::Message& message) {
-    if (bAuxiliaryPlotShown) {
-        return;
-    }
-    if (bRunInProgress || bFitInProgress) {
-        bAbortComputation = 1;
+    if (!PlotMouseHandlerProceeds(*this, false)) {
         return;
     }
     if (RubberBandDrawn() || !bLineDragActive) {

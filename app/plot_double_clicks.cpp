@@ -1,16 +1,21 @@
 // Double clicks on the main window: the left one starts a keyboard placement
 // of a marker line at the clicked radius (Ctrl: meniscus or bottom, Shift:
 // reference meniscus, plain: a fitting limit), finished by Enter, Tab or Esc;
-// the right one steps the data plot's zoom back.
+// the right one steps the data plot's zoom back, or over the distribution
+// plot shows its whole range, or with Ctrl writes the molar mass the model
+// gives the s at the pointer.
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "app/distribution_mass_readout.h"
 #include "app/marker_drag.h"
 #include "app/marker_lines.h"
+#include "app/plot_mouse_steps.h"
 #include "app/txla_window.h"
 #include "app/window_buttons.h"
 #include "app/window_paint.h"
+#include "numerics/hydrodynamics.h"
 #include "numerics/sound_cues.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
@@ -20,12 +25,7 @@
 
 void TXLAWindow::EvLButtonDblClk(const platform::Message& message) {
     bSuppressDistributionPlot = 0;
-    if (bAuxiliaryPlotShown) {
-        RequestRedraw();
-        return;
-    }
-    if (bRunInProgress || bFitInProgress) {
-        bAbortComputation = 1;
+    if (!PlotMouseHandlerProceeds(*this, true)) {
         return;
     }
     if (bLineDragActive) {
@@ -33,9 +33,7 @@ void TXLAWindow::EvLButtonDblClk(const platform::Message& message) {
     }
     const int x = message.pt.x;
     const int y = message.pt.y;
-    if (bLineDecisionPending && bMeniscusRangeShiftOffered) {
-        ApplyDraggedLine(false);
-    }
+    DropMeniscusRangeOffer(*this);
     const CWINPlot* plot = CurrentPlots.pDataPlot.get();
     if (bLineDecisionPending) {
         if (plot) {
@@ -45,11 +43,9 @@ void TXLAWindow::EvLButtonDblClk(const platform::Message& message) {
         }
         return;
     }
-    const platform::Size client = platform::mainWindow().clientSize();
-    const float bx = client.cx > 0 ? std::floor(1000.0f * x / client.cx) : 0.0f;
-    const float by = client.cy > 0 ? std::floor(1000.0f * y / client.cy) : 0.0f;
+    const ButtonPosition at = ButtonPositionOf(x, y);
     for (const auto* button : {&pRemoveNoiseButton, &pRestoreNoiseButton}) {
-        if (*button && (*button)->HitTest(bx, by)) {
+        if (*button && (*button)->HitTest(at.x, at.y)) {
             EvLButtonDown(message);
             return;
         }
@@ -84,12 +80,7 @@ void TXLAWindow::EvLButtonDblClk(const platform::Message& message) {
 
 void TXLAWindow::EvRButtonDblClk(const platform::Message& message) {
     bSuppressDistributionPlot = 0;
-    if (bAuxiliaryPlotShown) {
-        RequestRedraw();
-        return;
-    }
-    if (bRunInProgress || bFitInProgress) {
-        bAbortComputation = 1;
+    if (!PlotMouseHandlerProceeds(*this, true)) {
         return;
     }
     CWINPlot* plot = CurrentPlots.pDataPlot.get();
@@ -97,10 +88,16 @@ void TXLAWindow::EvRButtonDblClk(const platform::Message& message) {
         return;
     }
     bRubberBandInDataPlot = bRubberBandInDistPlot = false;
-    if (bLineDecisionPending && bMeniscusRangeShiftOffered) {
-        ApplyDraggedLine(false);
-    }
+    DropMeniscusRangeOffer(*this);
     if (IsInDistributionPlot(message.pt.x, message.pt.y)) {
+        if (message.flags == (platform::ModRButton | platform::ModCtrl) && ModelAssignsMassToS()) {
+            const float s = WindowToPlotX(*pContiDistPlot, message.pt.x, fPlotScale);
+            platform::mainWindow().clientCanvas()->textOut(
+                message.pt, MassReadoutText(ModelMassOfS(s), CalculateMff02(s, 1.0f)));
+            return;
+        }
+        CmFullscaleDistributionPlot();
+        RequestRedraw();
         return;
     }
     --nZoomLevel;
@@ -118,8 +115,6 @@ void TXLAWindow::EvRButtonDblClk(const platform::Message& message) {
         plot->SetXRangeAutoY(fZoomXMin[nZoomLevel], fZoomXMax[nZoomLevel]);
     }
     plot->Draw();
-    if (bLineDecisionPending) {
-        xPendingLine = ScreenXOfPlotValue(*plot, MarkerLines.fCursorMarkerPos, fPlotScale);
-    }
+    FollowPendingLine(*this);
     RequestRedraw();
 }

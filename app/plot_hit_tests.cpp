@@ -27,6 +27,8 @@ bool bRubberBandActive = false;
 bool bRubberBandInDataPlot = false;
 bool bRubberBandInDistPlot = false;
 bool bZoomWithYRange = false;
+bool bDistRectangleMode = false;
+bool bZoomDistOnRelease = false;
 bool bMouseReadout = true;
 
 void ResetPlotMouseState() {
@@ -40,7 +42,7 @@ void ResetPlotMouseState() {
     szReadoutLine2.clear();
     RubberBand = {};
     bRubberBandActive = bRubberBandInDataPlot = bRubberBandInDistPlot = false;
-    bZoomWithYRange = false;
+    bZoomWithYRange = bDistRectangleMode = bZoomDistOnRelease = false;
     bMouseReadout = true;
 }
 

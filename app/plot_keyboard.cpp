@@ -229,6 +229,8 @@ void TXLAWindow::EvChar(int key) {
             DrawCursorMarker(0, false);
             RedrawDataPlot();
         }
+        // An armed rectangle of the distribution plot is disarmed.
+        bDistRectangleMode = bRubberBandInDistPlot = bZoomDistOnRelease = false;
         platform::mainWindow().setCursor(platform::Cursor::Arrow);
         return;
     }

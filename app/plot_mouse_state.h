@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "plot/distribution_plot.h"
+
 class CWINPlot;
 
 // The pickable marker lines of the data plot.
@@ -70,12 +72,12 @@ extern bool bRubberBandInDataPlot;  // it started in the data plot
 extern bool bRubberBandInDistPlot;  // it started in the distribution plot
 // A rectangle was accepted: stepping back the zoom restores x and y.
 extern bool bZoomWithYRange;
+// A rectangle is armed in the distribution plot, and its release zooms that
+// plot to the rectangle's s range.
+extern bool bDistRectangleMode;
+extern bool bZoomDistOnRelease;
 // The scan-name labels follow the pointer (command 210).
 extern bool bMouseReadout;
-
-// Top of the distribution plot's band in layout units of the window height.
-inline constexpr int iDistPlotTop = 630;
-inline constexpr int iDistPlotBottom = 950;
 
 // Window pixels to the plot's logical units (0 while the scale is not
 // positive, as before the first paint), and to the plot's x and y values.

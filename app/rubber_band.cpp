@@ -1,6 +1,7 @@
 // The right mouse button and the pointer moves on the main window: the
 // rectangle drawn in XOR whose extent zooms the data plot (a new level of its
-// zoom stack), the dispatch of every pointer move to the drag, hover and
+// zoom stack) or, drawn over the distribution plot, that plot's s range; the
+// dispatch of every pointer move to the drag, hover and
 // rectangle steps and the scan-name label; and the commands Full Range (208),
 // the scan-name labels (210) and mouse sliding (837).
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "app/marker_drag.h"
 #include "app/marker_lines.h"
+#include "app/plot_mouse_steps.h"
 #include "app/txla_window.h"
 #include "app/window_buttons.h"
 #include "app/window_paint.h"
@@ -27,12 +29,7 @@ constexpr int kMinRectangleWidth = 10;
 }  // namespace
 
 void TXLAWindow::EvRButtonDown(const platform::Message& message) {
-    if (bAuxiliaryPlotShown) {
-        RequestRedraw();
-        return;
-    }
-    if (bRunInProgress || bFitInProgress) {
-        bAbortComputation = 1;
+    if (!PlotMouseHandlerProceeds(*this, true)) {
         return;
     }
     if (!CurrentPlots.pDataPlot || bXorActive) {
@@ -43,7 +40,7 @@ void TXLAWindow::EvRButtonDown(const platform::Message& message) {
     bXorActive = 1;
     platform::Window& frame = platform::mainWindow();
     if (IsInDistributionPlot(p.x, p.y)) {
-        bRubberBandInDistPlot = true;
+        bRubberBandInDistPlot = bDistRectangleMode = bZoomDistOnRelease = true;
     } else {
         bRubberBandInDistPlot = false;
         if (IsInDataPlot(p.x, p.y) != 1) {
@@ -59,11 +56,7 @@ void TXLAWindow::EvRButtonDown(const platform::Message& message) {
 }
 
 void TXLAWindow::EvRButtonUp(const platform::Message&) {
-    if (bAuxiliaryPlotShown) {
-        return;
-    }
-    if (bRunInProgress || bFitInProgress) {
-        bAbortComputation = 1;
+    if (!PlotMouseHandlerProceeds(*this, false)) {
         return;
     }
     CWINPlot* plot = CurrentPlots.pDataPlot.get();
@@ -86,6 +79,9 @@ void TXLAWindow::EvRButtonUp(const platform::Message&) {
                 PushZoomLevel(x1, x2, y1, y2);
                 plot->SetRanges(x1, x2, y1, y2);
                 plot->Draw();
+            } else if (pContiDistPlot && bZoomDistOnRelease) {
+                ZoomDistributionPlot(WindowToPlotX(*pContiDistPlot, xmin, fPlotScale),
+                                     WindowToPlotX(*pContiDistPlot, xmax, fPlotScale));
             }
             bZoomWithYRange = true;
             RequestRedraw();
@@ -96,13 +92,9 @@ void TXLAWindow::EvRButtonUp(const platform::Message&) {
         hXorDC.reset();
         bXorActive = 0;
         bRubberBandActive = bRubberBandInDataPlot = bRubberBandInDistPlot = false;
-        if (bLineDecisionPending) {
-            xPendingLine = ScreenXOfPlotValue(*plot, MarkerLines.fCursorMarkerPos, fPlotScale);
-        }
+        FollowPendingLine(*this);
     }
-    if (bLineDecisionPending && bMeniscusRangeShiftOffered) {
-        ApplyDraggedLine(false);
-    }
+    DropMeniscusRangeOffer(*this);
 }
 
 void TXLAWindow::EvMouseMove(const platform::Message& message) {

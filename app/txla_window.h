@@ -89,8 +89,8 @@ class TXLAWindow : public platform::WindowHandler {
     // Keyboard placements and the zoom back (app/plot_double_clicks.cpp).
     void EvLButtonDblClk(const platform::Message& message);
     void EvRButtonDblClk(const platform::Message& message);
-    // Whether window y lies in the data plot's band (1) or not (0), and in
-    // the distribution plot's (never while there is none).
+    // Whether window y lies in the data plot's band (1) or not (0), and below
+    // the top of the distribution plot (never while there is none).
     int IsInDataPlot(int x, int y) const;
     bool IsInDistributionPlot(int x, int y) const;
     // Replays the data plot with its markers into the window, except while a
@@ -121,6 +121,11 @@ class TXLAWindow : public platform::WindowHandler {
     // Writes scan s (storage index) again without point p, over its file or
     // under a "_mod" name, after the questions, and reloads the set.
     void DeleteScanPoint(int s, int p);
+    // The distribution plot zoomed to the s range [s1, s2] with its y range
+    // from 0 to the largest value shown there, and back to its whole range
+    // (458) (app/distribution_zoom.cpp).
+    void ZoomDistributionPlot(float s1, float s2);
+    void CmFullscaleDistributionPlot();
     // Full Range (208), the scan-name labels (210) and mouse sliding (837).
     void CmFullRange();
     void CmToggleMouseReadout();

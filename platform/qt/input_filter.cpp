@@ -41,16 +41,22 @@ bool InputFilter::inFrame(QObject* watched) const {
     return widget && widget->window() == host_.frame;
 }
 
-bool InputFilter::keysBelongToQt(QObject* watched) const {
-    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
-        return true;
-    }
-    for (auto* widget = qobject_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
+bool InputFilter::inMenuBar(const QWidget* widget) const {
+    for (; widget; widget = widget->parentWidget()) {
         if (widget == host_.frame->menuBar()) {
             return true;
         }
     }
     return false;
+}
+
+bool InputFilter::keysBelongToQt(QObject* watched) const {
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+        return true;
+    }
+    // A key the menu bar has (it holds the focus after Alt) that it does not
+    // use travels on to the frame; it stays the menu bar's.
+    return inMenuBar(qobject_cast<QWidget*>(watched)) || inMenuBar(QApplication::focusWidget());
 }
 
 bool InputFilter::helpOverMenu(QObject* watched, const QKeyEvent& event) {

@@ -39,7 +39,10 @@ class InputFilter : public QObject {
   private:
     const Accel* acceleratorFor(const QKeyEvent& event) const;
     bool inFrame(QObject* watched) const;
-    // A popup or modal dialog is open, or the key goes to the menu bar.
+    // The widget is the frame's menu bar or lies in it.
+    bool inMenuBar(const QWidget* widget) const;
+    // A popup or modal dialog is open, or the key goes to the menu bar or
+    // comes from it (the menu bar has the focus).
     bool keysBelongToQt(QObject* watched) const;
     bool helpOverMenu(QObject* watched, const QKeyEvent& event);
 

@@ -98,6 +98,7 @@ const BuiltCommand kBuilt[] = {
     {295, &TXLAWindow::CmRegularizationMaxEnt},
     {298, &TXLAWindow::CmLoadDlsData},
     {299, &TXLAWindow::CmMakeDlsPS99v52005},
+    {458, &TXLAWindow::CmFullscaleDistributionPlot},
     {459, &TXLAWindow::CmAddSubtractSimulatedData},
     {461, &TXLAWindow::CmCalcRadialDilution},
     {462, &TXLAWindow::CmCalcSwSecondMoment},

@@ -128,12 +128,15 @@ TEST_F(PlotMouseTest, APressDuringADecisionOnlyCancelsIt) {
 TEST_F(PlotMouseTest, DuringARunOrFitTheMouseOnlyStopsIt) {
     for (const int which : {0, 1}) {
         (which == 0 ? window->bRunInProgress : window->bFitInProgress) = 1;
-        for (const Msg kind : {Msg::LButtonDown, Msg::LButtonUp, Msg::MouseMove}) {
+        for (const Msg kind : {Msg::LButtonDown, Msg::LButtonUp, Msg::MouseMove, Msg::RButtonDown,
+                               Msg::RButtonUp, Msg::LButtonDblClk, Msg::RButtonDblClk}) {
             bAbortComputation = 0;
             Post(kind, X(Meniscus.fValue), 300);
-            EXPECT_TRUE(bAbortComputation);
+            EXPECT_TRUE(bAbortComputation) << int(kind);
             EXPECT_FALSE(bLineDragActive);
             EXPECT_FALSE(bLineDecisionPending);
+            EXPECT_FALSE(window->bXorActive);
+            EXPECT_FALSE(MarkerLines.bCursorMarkerOn);
         }
         window->bRunInProgress = window->bFitInProgress = 0;
     }
@@ -184,7 +187,9 @@ TEST_F(PlotMouseTest, TheCursorLineFollowsAndTheDecisionStandsBesideTheRelease) 
     // The offer to move the range along stands where the pair stood.
     ASSERT_TRUE(pConfirmButton && pDecisionCancelButton);
     EXPECT_EQ(pConfirmButton->szText, "move fit limits, too?");
+    EXPECT_EQ(pDecisionCancelButton->szText, "cancel");
     EXPECT_EQ(pConfirmButton->iBottom, 319);
+    EXPECT_EQ(pDecisionCancelButton->iTop, 320);
     EXPECT_TRUE(bLineDecisionPending);
     EXPECT_TRUE(bMeniscusRangeShiftOffered);
     const float shiftedLow = fShiftedRangeLow;

@@ -73,12 +73,41 @@ TEST_F(MstarDragTest, AReleaseAppliesTheLineAtOnceWithoutButtons) {
     Post(Msg::MouseMove, to, 200);
     bDataChanged = 0;
     const float released = ValueAt(to);
+    const int lastBefore = piMstarLast[1];
+    const int invalidated = shown().invalidateCount();
     Post(Msg::LButtonUp, to, 200);
     EXPECT_FLOAT_EQ(FitRightLim, released);
+    // The display's results follow the new window at once, and it is painted
+    // again.
+    EXPECT_LT(piMstarLast[1], lastBefore);
+    EXPECT_LE(ppMstarRadius[1][piMstarLast[1]], FitRightLim);
+    EXPECT_GT(ppMstarRadius[1][piMstarLast[1] + 1], FitRightLim);
+    EXPECT_GT(shown().invalidateCount(), invalidated);
     EXPECT_FALSE(bLineDecisionPending);
     EXPECT_FALSE(pConfirmButton || pDecisionCancelButton);
     EXPECT_TRUE(bDataChanged);
     EXPECT_TRUE(bMstarView);
+}
+
+TEST_F(MstarDragTest, TheRangeBoundsAreNeitherDrawnNorPicked) {
+    FitControl.fMeniscusMin = 6.88f;
+    FitControl.fMeniscusMax = 6.91f;
+    FitControl.fBottomMin = 7.19f;
+    FitControl.fBottomMax = 7.21f;
+    for (const float bound : {6.91f, 7.19f}) {
+        SCOPED_TRACE(bound);
+        Post(Msg::LButtonDown, X(bound), 200);
+        EXPECT_FALSE(bLineDragActive);
+        EXPECT_EQ(PickedLine(), -1);
+        Post(Msg::LButtonUp, X(bound), 200);
+        EXPECT_FALSE(bLineDecisionPending);
+        // The pointer over one neither highlights it nor changes the cursor.
+        shown().clearDirectDrawing();
+        Post(Msg::MouseMove, X(bound), 200);
+        EXPECT_NE(shown().cursor(), platform::Cursor::SizeWE);
+    }
+    EXPECT_FLOAT_EQ(FitControl.fMeniscusMax, 6.91f);
+    EXPECT_FLOAT_EQ(FitControl.fBottomMin, 7.19f);
 }
 
 TEST_F(MstarDragTest, LeavingTheDisplayEndsAPendingOffer) {

@@ -44,6 +44,8 @@ class ScanPointTest : public PlotMouseTest {
         ASSERT_TRUE(pScanEditButton);
         PressButton(*pScanEditButton);
         ASSERT_TRUE(pDeletePointButton && pNotepadButton);
+        EXPECT_EQ(pDeletePointButton->szText, "delete point?");
+        EXPECT_EQ(pNotepadButton->szText, "-> notepad?");
     }
     static std::string ReadFile(const std::string& path) {
         std::ifstream file(path, std::ios::binary);
@@ -175,6 +177,29 @@ TEST_F(ScanPointTest, DeletingAPointAsksAndWritesTheShortenedScan) {
     PressButton(*pDeletePointButton);
     EXPECT_EQ(PointsInFile(folder + "scan3_mod.ra1"), 119);
     EXPECT_EQ(pnPoints[3], 119);
+}
+
+TEST_F(ScanPointTest, TheNotepadButtonOpensTheScansFileAndOffersAReload) {
+    // The scan stored third is shown first; the file opened is its own.
+    piScanOrder[1] = 3;
+    piScanOrder[3] = 1;
+    const std::string before = ReadFile(folder + "scan3.ra1");
+    PressPoint(3, 60);
+    ASSERT_TRUE(pScanEditButton);
+    PressButton(*pScanEditButton);
+    ASSERT_TRUE(pNotepadButton);
+    session.clearTranscript();
+    session.answer(platform::IdYes, "reload scans for changes to take effect?");
+    PressButton(*pNotepadButton);
+    const auto opened = session.events(Event::Kind::OpenTextFile);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0].text).filename(), "scan3.ra1");
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_FALSE(pNotepadButton || pDeletePointButton || pScanEditButton);
+    // Reloaded with nothing lost; the file untouched.
+    EXPECT_EQ(nScans, 3);
+    EXPECT_EQ(ReadFile(folder + "scan3.ra1"), before);
+    EXPECT_FALSE(bLoadingData);
 }
 
 TEST_F(ScanPointTest, APointIsNotDeletedWhenItsScanWouldKeepFewerThanTwo) {

@@ -2,11 +2,16 @@
 // data: three loaded scans with their fits and residuals squeezed into the
 // upper part, and the distribution plot of two peaks over 0-15 S with its
 // axis texts in the lower part (main_window_distribution.png); and the window
-// after a c(s) run on two simulated species (main_window_cs_run.png). See
-// saveScreenshot for where the pictures go.
+// after a c(s) run on two simulated species (main_window_cs_run.png); the
+// distribution zoomed to its first peak by the mouse, with the molar mass read
+// off at the peak (distribution_zoomed.png). See saveScreenshot for where the
+// pictures go.
 #include <QImage>
+#include <QTest>
 #include <cmath>
+#include <functional>
 
+#include "app/plot_mouse_state.h"
 #include "data/data_set.h"
 #include "data/load_steps.h"
 #include "distributions/conti_run.h"
@@ -27,6 +32,28 @@ namespace {
 
 using namespace velmor_qt_test;
 
+// Passes every message on and runs an action right after a message of one
+// kind has been handled.
+class GrabAfter : public platform::WindowHandler {
+  public:
+    GrabAfter(platform::WindowHandler& inner, platform::Msg kind, std::function<void()> action)
+        : inner_(inner), kind_(kind), action_(std::move(action)) {}
+    void onMessage(const platform::Message& message) override {
+        inner_.onMessage(message);
+        if (message.kind == kind_) {
+            action_();
+        }
+    }
+    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override {
+        return inner_.onPaint(canvas, erase, update);
+    }
+
+  private:
+    platform::WindowHandler& inner_;
+    platform::Msg kind_;
+    std::function<void()> action_;
+};
+
 class DistributionPlotQtTest : public AppWindowFixture {
   protected:
     void TearDown() override {
@@ -37,35 +64,39 @@ class DistributionPlotQtTest : public AppWindowFixture {
         CurrentPlots.bFitCurvesValid = 0;
         AppWindowFixture::TearDown();
     }
+    // Three loaded scans with fits a little off the data, as a run leaves
+    // them, and a c(s) over 0-15 S (100 points) with peaks at 3 and 7 S of
+    // heights 0.4 / (0.25 sqrt(pi)) and 0.6 / (0.35 sqrt(pi)), not yet shown.
+    void LoadScansAndTwoPeaks() {
+        showWindow();
+        window().frame().resize(1100, 800);
+        LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
+        ASSERT_EQ(nScans, 3);
+        for (int s = 1; s <= nScans; ++s) {
+            for (int k = 1; k <= pnPoints[s]; ++k) {
+                ppFit[s][k] = ppData[s][k] - 0.004f * std::sin(0.3f * float(k) + float(s));
+            }
+        }
+        CurrentPlots.bFitCurvesValid = 1;
+        UpdateResiduals(true);
+        bModelContinuous = bModelContinuousInS = 1;
+        const int n = 100;
+        nKernelComponents = n;
+        AllocGridArrays(n);
+        for (int i = 1; i <= n; ++i) {
+            const double s = 15.0 * (i - 1) / (n - 1);
+            ContiArrays[0][i] = float(s);
+            ContiArrays[1][i] =
+                float(0.4 / (0.25 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 3) / 0.25, 2)) +
+                      0.6 / (0.35 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 7) / 0.35, 2)));
+        }
+    }
 };
 
 TEST_F(DistributionPlotQtTest, DataFitResidualsAndDistributionAreShown) {
-    showWindow();
-    window().frame().resize(1100, 800);
-    LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
-    ASSERT_EQ(nScans, 3);
-    // Fits a little off the data, as a run leaves them.
-    for (int s = 1; s <= nScans; ++s) {
-        for (int k = 1; k <= pnPoints[s]; ++k) {
-            ppFit[s][k] = ppData[s][k] - 0.004f * std::sin(0.3f * float(k) + float(s));
-        }
-    }
-    CurrentPlots.bFitCurvesValid = 1;
-    UpdateResiduals(true);
-
-    // A c(s) run over 0-15 S, 100 points, leaves peaks at 3 and 7 S.
-    bModelContinuous = bModelContinuousInS = 1;
-    const int n = 100;
-    nKernelComponents = n;
-    AllocGridArrays(n);
-    for (int i = 1; i <= n; ++i) {
-        const double s = 15.0 * (i - 1) / (n - 1);
-        ContiArrays[0][i] = float(s);
-        ContiArrays[1][i] =
-            float(0.4 / (0.25 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 3) / 0.25, 2)) +
-                  0.6 / (0.35 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 7) / 0.35, 2)));
-    }
+    LoadScansAndTwoPeaks();
     // A prior of the maximum-entropy regularization in use, peaked at 7 S.
+    const int n = nKernelComponents;
     for (int i = 1; i <= n; ++i) {
         pMaxEntPriorX[i] = ContiArrays[0][i];
         pMaxEntPrior[i] = 0.01 + std::exp(-std::pow((pMaxEntPriorX[i] - 7) / 2, 2));
@@ -148,6 +179,62 @@ TEST_F(DistributionPlotQtTest, AfterACsRunTheWindowShowsItsDistribution) {
         const QRect column(x - 15, int(plot.nTop * sy), 31, int((plot.nBottom - plot.nTop) * sy));
         EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 100) << peak;
     }
+}
+
+TEST_F(DistributionPlotQtTest, TheMouseZoomsToAPeakAndReadsItsMass) {
+    LoadScansAndTwoPeaks();
+    ShowDistributionPlot();
+    ASSERT_TRUE(pContiDistPlot);
+    ASSERT_TRUE(repaint());
+    const CWINPlot& plot = *pContiDistPlot;
+    const QSize size = client().size();
+    const double sx = size.width() / 1400.0, sy = size.height() / 1000.0;
+    // Runs the loop until the queued mouse messages have been handled.
+    const auto settle = [&] {
+        int rounds = 0;
+        runUntil(*counted_, [&] { return ++rounds > 5; });
+    };
+    const auto at = [&](float s, float perMille) {
+        return QPoint(int(plot.PixelX(s) * sx), int(perMille * sy));
+    };
+    // A rectangle from 2 to 4.2 S with the right button.
+    QTest::mousePress(&client(), Qt::RightButton, {}, at(2.0f, 700));
+    settle();
+    EXPECT_TRUE(bRubberBandInDistPlot);
+    for (float s = 2.2f; s < 4.2f; s += 0.2f) {
+        QTest::mouseMove(&client(), at(s, 700 + 100 * (s - 2)));
+    }
+    QTest::mouseMove(&client(), at(4.2f, 900));
+    QTest::mouseRelease(&client(), Qt::RightButton, {}, at(4.2f, 900));
+    settle();
+    ASSERT_TRUE(repaint());
+    // The plot shows the first peak alone, its top at the plot's top.
+    EXPECT_NEAR(plot.fXMin, 2.0f, 0.05f);
+    EXPECT_NEAR(plot.fXMax, 4.2f, 0.05f);
+    EXPECT_EQ(plot.fYMin, 0.0f);
+    const float top = float(0.4 / (0.25 * std::sqrt(M_PI)));
+    EXPECT_NEAR(plot.fYMax, top, 0.02f * top);
+
+    // Ctrl and a right double click right of the peak, over the plot's white,
+    // write the mass of that s there; the picture is taken as soon as the
+    // click is handled, before any paint.
+    const QPoint click = at(3.6f, 700);
+    QImage image;
+    GrabAfter grab(*counted_, platform::Msg::RButtonDblClk, [&] { image = shownClient(); });
+    QTest::mouseDClick(&client(), Qt::RightButton, Qt::ControlModifier, click);
+    ASSERT_TRUE(runUntil(grab, [&] { return !image.isNull(); }));
+    EXPECT_TRUE(saveScreenshot(image, "distribution_zoomed.png"));
+    // The dark ink of the text right below the click, where nothing else is.
+    int dark = 0;
+    for (int y = click.y(); y < click.y() + 20; ++y) {
+        for (int x = click.x(); x < click.x() + 150; ++x) {
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 100);
+    // The curve reaches the plot's top at the peak.
+    const QRect column(at(3.0f, 0).x() - 10, int(plot.nTop * sy), 21, int(40 * sy));
+    EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 10);
 }
 
 }  // namespace

@@ -138,6 +138,36 @@ TEST_F(MainWindowTest, AcceleratorNeedsItsExactModifiers) {
     EXPECT_FALSE(taken.empty());
 }
 
+// While a menu is open, and for keys the menu bar has, the keys are the
+// menus': no accelerator fires and no key reaches the window.
+TEST_F(MainWindowTest, NoAcceleratorFiresWhileAMenuHasTheKeys) {
+    setTestMenu({Accel{.key = 'N', .ctrl = true, .command = 105}});
+    showWindow();
+    QMenuBar* bar = window().frame().menuBar();
+    QMenu* file = bar->actions().front()->menu();
+    file->popup(QPoint(0, 0));
+    QTest::keyClick(file, Qt::Key_N, Qt::ControlModifier);
+    file->close();
+    // The menu bar takes the keyboard as Alt alone gives it.
+    bar->setFocus(Qt::MenuBarFocusReason);
+    QTest::keyClick(bar, Qt::Key_N, Qt::ControlModifier);
+    std::vector<platform::Message> taken;
+    while (auto m = backend->takeMessage(platform::Take::Any, 0)) {
+        taken.push_back(*m);
+    }
+    for (const platform::Message& m : taken) {
+        EXPECT_NE(m.kind, platform::Msg::Command) << m.code;
+        EXPECT_FALSE(platform::isKeyboardMessage(m.kind)) << m.code;
+    }
+    // With the menus closed and the focus back the same key is the
+    // accelerator again.
+    client().setFocus();
+    Recorder recorder;
+    QTimer::singleShot(0, [&] { QTest::keyClick(&client(), Qt::Key_N, Qt::ControlModifier); });
+    ASSERT_TRUE(runUntil(recorder, [&] { return !recorder.commands().empty(); }));
+    EXPECT_EQ(recorder.commands(), std::vector<int>{105});
+}
+
 // Alt+F opens the File menu by its mnemonic, unless an accelerator claims it.
 TEST_F(MainWindowTest, AltLetterAcceleratorWinsOverTheMenuMnemonic) {
     setTestMenu();

@@ -2,9 +2,12 @@
 // left fitting limit with the mouse, confirmed with the on-screen button, and
 // the keys while a menu is open, which belong to the menus and not to the
 // window. Pictures of the pending line, the offer and the repainted window
-// are saved for a person to look at.
+// are saved for a person to look at, and the message Alt+M shows when it
+// switches mouse sliding on (mouse_sliding_on.png).
+#include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "app/window_buttons.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "numerics/mouse_sliding.h"
 #include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "tests/app/sigmoid_scans.h"
@@ -67,6 +71,7 @@ class MarkerDragQtTest : public AppWindowFixture {
         ResetPlotMouseState();
         MarkerLines = MarkerLinesRecord{};
         iLastCursorX = 0;
+        bMouseSlidingOff = bMouseBouncing = 1;
         AppWindowFixture::TearDown();
     }
     int X(float value) {
@@ -162,6 +167,25 @@ TEST_F(MarkerDragQtTest, WithAMenuOpenTheKeysMoveThroughTheMenusAndNotTheLine) {
     EXPECT_TRUE(watch.keys.empty());
     EXPECT_TRUE(bLineDecisionPending);
     EXPECT_FLOAT_EQ(Bottom.fValue, 7.15f);
+}
+
+TEST_F(MarkerDragQtTest, AltMSwitchesMouseSlidingWithItsMessage) {
+    ASSERT_EQ(bMouseSlidingOff, 1);
+    QString text;
+    ModalScript script({[&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(saveScreenshot(box->grab().toImage(), "mouse_sliding_on.png"));
+        text = box->text();
+        EXPECT_EQ(box->windowTitle(), "MOUSE SLIDING");
+        box->button(QMessageBox::Ok)->click();
+    }});
+    QTest::keyClick(&client(), Qt::Key_M, Qt::AltModifier);
+    runUntil(*counted_, [&] { return script.finished(); });
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(text, "switching on mouse sliding");
+    EXPECT_EQ(bMouseSlidingOff, 0);
+    EXPECT_EQ(bMouseBouncing, 1);
 }
 
 }  // namespace
