@@ -239,12 +239,36 @@ TEST_F(DistributionGrid, FittingWindowWarningOfLsgStar) {
     session.clearTranscript();
     Range(0.05f, 0.1f, 20);
     EXPECT_TRUE(SetupContiGrid());
+    // A grid beyond the right fit limit in the first scan is not asked about
+    // either.
+    Range(150, 300, 20);
+    EXPECT_TRUE(SetupContiGrid());
     EXPECT_TRUE(session.events(Event::Kind::Box).empty());
 
     ReleaseContinuousAnalysis();
     EXPECT_EQ(bGridLimitWarningAccepted, 0);
+    Range(0.05f, 0.1f, 20);
     session.answer(platform::IdNo, "smax 0.10 too low");
     EXPECT_FALSE(SetupContiGrid());
+}
+
+// A hybrid grid starting beyond what the right fit limit shows in the first
+// scan (about 102 S here): No ends the set-up, Yes goes on and is remembered.
+TEST_F(DistributionGrid, LowerEndWarningOfTheHybridModel) {
+    bModelHybrid = 1;
+    Range(150, 300, 20);
+    session.answer(platform::IdNo,
+                   "smin 150.00 too low - boundary would be beyond right fit limit");
+    EXPECT_FALSE(SetupContiGrid());
+    EXPECT_FALSE(BlocksExist());
+    EXPECT_EQ(bGridLimitWarningAccepted, 0);
+    session.answer(platform::IdYes, "smin 150.00 too low");
+    EXPECT_TRUE(SetupContiGrid());
+    EXPECT_TRUE(BlocksExist());
+    EXPECT_EQ(bGridLimitWarningAccepted, 1);
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("\ncontinue anyway (may cause crash)?"), std::string::npos);
 }
 
 // A grid that reaches the fitting window asks nothing; neither does the plain
