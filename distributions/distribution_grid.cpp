@@ -13,6 +13,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/maxent_prior.h"
+#include "distributions/mofs_table.h"
 #include "distributions/work_blocks.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
@@ -340,8 +341,7 @@ bool SetupContiGrid() {
         FreeKernelArrays(unknowns);
         return false;
     }
-    // The M(s) table cannot be loaded yet.
-    if (bModelContiSMsTable) {
+    if (bModelContiSMsTable && !LoadMofSTable()) {
         FreeNormalEquations(unknowns);
         FreeKernelArrays(unknowns);
         return false;
