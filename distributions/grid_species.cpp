@@ -241,7 +241,8 @@ std::string GridPointProgressText(int i, const GridPointSpecies& p, int gridSize
     } else if (bModelLsGStar || bModelLsgStarPlusDiscrete) {
         std::snprintf(text, sizeof text, steps, s);
     } else if (bModelHybrid) {
-        if (s < dHybridLsgThreshold) {
+        // As the species: a point at the threshold still diffuses.
+        if (s <= dHybridLsgThreshold) {
             std::snprintf(text, sizeof text, lamm, s, d, m, gridSize);
         } else {
             std::snprintf(text, sizeof text, steps, s);
