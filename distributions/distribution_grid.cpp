@@ -42,6 +42,8 @@ constexpr float kDScale = 1e-7f;        // D setting to cm^2/s
 constexpr int kLowerSlot = 1;
 constexpr int kUpperSlot = 5;
 constexpr int kResolutionSlot = 9;
+// Resolutions from here on cannot be counted in an int of grid points.
+constexpr float kMaxResolution = 1e9f;
 
 bool twoDimensional() {
     return bModelCsFf0 || bModelCsFf0Discrete;
@@ -252,6 +254,11 @@ bool refuseSettings(int n) {
         std::snprintf(text, sizeof text,
                       "the resolution of the distribution must not be negative (%g)",
                       fContiResolution);
+    } else if (!(fContiResolution < kMaxResolution)) {
+        std::snprintf(text, sizeof text,
+                      "the resolution of the distribution (%g) is not a usable number of grid "
+                      "points",
+                      fContiResolution);
     } else if (!(n >= least)) {
         std::snprintf(text, sizeof text,
                       "the distribution needs a resolution of at least %d grid points", least);
@@ -259,6 +266,9 @@ bool refuseSettings(int n) {
         std::snprintf(text, sizeof text,
                       "the distribution range is empty: minimum and maximum are both %g",
                       fContiMin);
+    } else if (!bGridFromFile && !(std::isfinite(fContiMin) && std::isfinite(fContiMax))) {
+        std::snprintf(text, sizeof text, "the distribution range %g to %g is not a number range",
+                      fContiMin, fContiMax);
     } else {
         return false;
     }
@@ -295,8 +305,9 @@ bool SetupContiGrid() {
     SavedGrid2DSettings = {fContiResolution, n2DComponents, fFf0Count, fContiMin,
                            fContiMax,        fFf0Min,       fFf0Max};
     const bool fromFile = bGridFromFile && !bDlsData && !IsMolarMassGridModel();
-    int n =
-        fContiResolution >= 0 && fContiResolution < 1e9f ? int(std::floor(fContiResolution)) : -1;
+    int n = fContiResolution >= 0 && fContiResolution < kMaxResolution
+                ? int(std::floor(fContiResolution))
+                : -1;
     if (refuseSettings(fromFile ? FirstGridPointIsDiscrete() ? 3 : 2 : n)) {
         FreeGridArrays();
         return false;

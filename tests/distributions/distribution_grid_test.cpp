@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "distributions/contin_nonid.h"
 #include "grid_fixture.h"
@@ -149,6 +150,10 @@ TEST_F(DistributionGrid, SettingsWithoutAGridAreRefused) {
         {3, 3, 20, nullptr, "range is empty"},
         {0, 10, 2, &bModelContiSPlusDiscrete, "at least 3 grid points"},
         {0, 10, 2.5f, &bModelLsgStarPlusDiscrete, "at least 3 grid points"},
+        {0, 10, 3e9f, nullptr, "is not a usable number of grid points"},
+        {0, 10, std::nanf(""), nullptr, "is not a usable number of grid points"},
+        {0, std::numeric_limits<float>::infinity(), 20, nullptr, "is not a number range"},
+        {std::nanf(""), 10, 20, nullptr, "is not a number range"},
     };
     for (const auto& c : cases) {
         bModelContinuousInS = 1;
