@@ -127,6 +127,14 @@ void companionMass(int n) {
     }
 }
 
+// The two-dimensional arrays of n s values by the f/f0 values: every s value
+// at every f/f0 value, whatever the settings counted (a resolution with a
+// fraction, or a grid file of another size, would leave points without s).
+void allocateTwoDimensional(int n) {
+    n2DComponents = n * int(fFf0Count);
+    Alloc2DArrays(n2DComponents, int(fFf0Count));
+}
+
 void twoDimensionalGrid(int n) {
     const int count = int(fFf0Count);
     const double t = kelvinToCelsius(SolutionParams.fTemperature);
@@ -139,7 +147,7 @@ void twoDimensionalGrid(int n) {
             p2DFf0[k] = float(f);
         }
     }
-    for (int k = 1; k <= n2DComponents && k <= n * count; ++k) {
+    for (int k = 1; k <= n2DComponents; ++k) {
         p2DMass[k] = CalculateMff02(p2DS[k], p2DFf0[k]);
         p2DD[k] = DFromSandM(p2DMass[k], p2DS[k], float(t));
         p2DRh[k] = StokesRadiusFromD(p2DD[k], float(t)) * 1e9f;
@@ -315,7 +323,7 @@ bool SetupContiGrid() {
     nKernelComponents = n;
     AllocGridArrays(n);
     if (twoDimensional()) {
-        Alloc2DArrays(n2DComponents, int(fFf0Count));
+        allocateTwoDimensional(n);
     }
     if (bDlsData) {
         lightScatteringGrid(n);
@@ -330,6 +338,9 @@ bool SetupContiGrid() {
             if (refuseSettings(n)) {
                 FreeGridArrays();
                 return false;
+            }
+            if (twoDimensional()) {
+                allocateTwoDimensional(n);
             }
         } else {
             sGridFromSettings(n);

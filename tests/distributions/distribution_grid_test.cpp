@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "distributions/contin_nonid.h"
+#include "distributions/grid_species.h"
 #include "grid_fixture.h"
 #include "numerics/hydrodynamics.h"
 
@@ -199,6 +200,49 @@ TEST_F(DistributionGrid, TwoDimensionalGrid) {
             const double radius = 1.380649e-23 * 293.15 / (6 * M_PI * 0.001002 * p2DD[k] * 1e-4);
             EXPECT_NEAR(p2DRh[k], radius * 1e9, 2e-3 * radius * 1e9);
         }
+    }
+}
+
+// Every s value of the grid at every f/f0 value, however the settings counted
+// the points: a resolution with a fraction, or a grid file of another size;
+// every point then has its species.
+TEST_F(DistributionGrid, TwoDimensionalGridCoversEverySValue) {
+    bModelCsFf0 = 1;
+    fFf0Min = 1.2f;
+    fFf0Max = 2.0f;
+    fFf0Count = 3;
+    Range(1, 9, 5);
+    bLogGrid = 0;
+    n2DComponents = 15;
+    ASSERT_TRUE(SetupContiGrid());
+    const struct {
+        const char* name;
+        float resolution;
+        int counted;
+        std::uint8_t fromFile;
+        int points;
+    } cases[] = {
+        {"resolution 5.7", 5.7f, 17, 0, 5},
+        {"grid file of 5 points, resolution 3", 3, 9, 1, 5},
+        {"grid file of 5 points, resolution 8", 8, 24, 1, 5},
+    };
+    for (const auto& c : cases) {
+        Range(1, 9, c.resolution);
+        n2DComponents = c.counted;
+        bGridFromFile = c.fromFile;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetupContiGrid());
+        ASSERT_EQ(nKernelComponents, c.points);
+        ASSERT_EQ(n2DComponents, 3 * c.points);
+        EXPECT_EQ(KernelArrayCount(), 3 * c.points);
+        for (int m = 1; m <= 3; ++m) {
+            for (int j = 1; j <= c.points; ++j) {
+                EXPECT_FLOAT_EQ(p2DS[(m - 1) * c.points + j], 1 + 2.0f * (j - 1));
+            }
+        }
+        std::vector<GridPointSpecies> species;
+        EXPECT_TRUE(AssignGridSpecies(n2DComponents, species));
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
     }
 }
 
