@@ -142,7 +142,7 @@ TEST_F(DistributionGrid, GridFileWrittenAndReadBack) {
 TEST_F(DistributionGrid, SettingsWithoutAGridAreRefused) {
     const struct {
         float low, high, resolution;
-        std::uint8_t* discrete;
+        std::uint8_t* model;  // beside plain c(s)
         const char* text;
     } cases[] = {
         {0, 10, 1.9f, nullptr, "at least 2 grid points"},
@@ -155,21 +155,24 @@ TEST_F(DistributionGrid, SettingsWithoutAGridAreRefused) {
         {0, 10, std::nanf(""), nullptr, "is not a usable number of grid points"},
         {0, std::numeric_limits<float>::infinity(), 20, nullptr, "is not a number range"},
         {std::nanf(""), 10, 20, nullptr, "is not a number range"},
+        {-1000, 1e5f, 20, &bModelContinuous, "molar mass range -1000 to 100000"},
+        {1e5f, -1000, 20, &bModelContinuous, "molar mass range 100000 to -1000"},
     };
     for (const auto& c : cases) {
         bModelContinuousInS = 1;
         Range(0, 10, 20);
         ASSERT_TRUE(SetupContiGrid());
         Range(c.low, c.high, c.resolution);
-        if (c.discrete) {
-            *c.discrete = 1;
+        if (c.model) {
+            *c.model = 1;
+            bModelContinuousInS = c.model == &bModelContinuous ? 0 : 1;
         }
         session.clearTranscript();
         EXPECT_FALSE(SetupContiGrid()) << c.text;
         EXPECT_FALSE(BlocksExist()) << c.text;
         EXPECT_TRUE(session.shownBox(c.text)) << session.transcriptText();
-        if (c.discrete) {
-            *c.discrete = 0;
+        if (c.model) {
+            *c.model = 0;
         }
     }
     bModelContiSPlusDiscrete = 1;
