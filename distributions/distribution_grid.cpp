@@ -277,6 +277,11 @@ bool refuseSettings(int n) {
     } else if (!bGridFromFile && !(std::isfinite(fContiMin) && std::isfinite(fContiMax))) {
         std::snprintf(text, sizeof text, "the distribution range %g to %g is not a number range",
                       fContiMin, fContiMax);
+    } else if (bDlsData && !(fContiMin > 0 && fContiMax > 0)) {
+        // Every light-scattering grid holds logarithms of radii and D.
+        std::snprintf(text, sizeof text,
+                      "the light-scattering range %g to %g of the distribution must be positive",
+                      fContiMin, fContiMax);
     } else if (!bDlsData && IsMolarMassGridModel() && (fContiMin < 0 || fContiMax < 0)) {
         // The grid is even in M^(2/3), which a negative mass does not have.
         std::snprintf(text, sizeof text,

@@ -249,6 +249,22 @@ TEST_F(DistributionGrid, TwoDimensionalGridCoversEverySValue) {
     }
 }
 
+// Light-scattering ranges that reach zero or below have no logarithm: refused.
+TEST_F(DistributionGrid, LightScatteringRangeMustBePositive) {
+    const auto keep = modeltest::Keep<std::vector<DlsHeader>>(pDlsHeaders);
+    bDlsData = 1;
+    bModelDlsRh = 1;
+    pDlsHeaders.assign(2, DlsHeader{});
+    for (const float low : {0.0f, -5.0f}) {
+        Range(low, 1000, 4);
+        session.clearTranscript();
+        EXPECT_FALSE(SetupContiGrid()) << low;
+        EXPECT_TRUE(session.shownBox("must be positive")) << session.transcriptText();
+    }
+    Range(1, 1000, 4);
+    EXPECT_TRUE(SetupContiGrid());
+}
+
 // The light-scattering grid in log10 Rh from the range in nm, with log10 D of
 // each radius beside it.
 TEST_F(DistributionGrid, LightScatteringGridInLogRh) {
