@@ -16,7 +16,6 @@ std::string szLammPrefsFile;
 std::string szPlannerPrefsFile;
 std::string szCorvaneExe;
 std::string szLastFolderFile;
-std::string szMofsFile;
 std::string szWormChainMofsFile;
 std::string szViscosityFile;
 std::string szDensityFile;

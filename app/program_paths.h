@@ -18,7 +18,6 @@ extern std::string szLammPrefsFile;      // "velmorlammparams.ini": Lamm-equatio
 extern std::string szPlannerPrefsFile;   // "velmorsimappeqparams.ini": the speed planner
 extern std::string szCorvaneExe;         // the sibling program "corvane"
 extern std::string szLastFolderFile;     // "velmor.ini": folder of the last loaded data
-extern std::string szMofsFile;           // "mofs.dat": the M(s) table
 extern std::string szWormChainMofsFile;  // "~WormChain_mofs.dat"
 extern std::string szViscosityFile;      // "viscosity.dat"
 extern std::string szDensityFile;        // "density.dat"

@@ -3,7 +3,8 @@
 // 8 workers, and each noise treatment on the window's thread; for 100
 // unknowns the second-derivative term with NNLS, one maximum-entropy solve,
 // one whole maximum-entropy regularization with the number of its solves and
-// one whole second-derivative regularization to P = 0.95.
+// one whole second-derivative regularization to P = 0.95, for the data of two
+// sharp components and for data of a broad distribution.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,6 +70,25 @@ struct Fixture {
         FitControl.bFitTINoise = 1;
         bFitRINoise = 1;
         nNEQThreads = 8;
+        CalcNormalEquationsMT(nullptr);
+    }
+    // Replaces the data by a broad Gaussian distribution over components 20
+    // to 80 with the same noise, and forms the equations again.
+    void BroadDistribution() {
+        std::mt19937 random(5);
+        std::normal_distribution<double> normal;
+        for (int s = 1; s <= kScans; ++s) {
+            const double offset = 0.1 * normal(random);
+            for (int k = 1; k <= kPoints; ++k) {
+                const double x = double(k) / kPoints;
+                double y = offset + 0.05 * std::sin(17 * x) + 0.005 * normal(random);
+                for (int c = 20; c <= 80; ++c) {
+                    y +=
+                        0.05 * std::exp(-0.5 * std::pow((c - 50) / 10.0, 2)) * ContiKernel[c][s][k];
+                }
+                rows[s][k] = float(y);
+            }
+        }
         CalcNormalEquationsMT(nullptr);
     }
     platform::headless::Session session;
@@ -201,5 +221,25 @@ void WholeTikhonovRegularization(benchmark::State& state) {
     state.counters["target"] = dTargetChiSquareRatio;
 }
 BENCHMARK(WholeTikhonovRegularization)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same for data of a broad distribution, whose regularized solutions keep
+// many amplitudes positive. Runs last: the equations stay those of the broad
+// distribution.
+void WholeTikhonovRegularizationBroad(benchmark::State& state) {
+    fixture().BroadDistribution();
+    bWizardMessages = 0;
+    fConfidenceLevel = 0.95f;
+    for (auto _ : state) {
+        TikhonovRegularization();
+    }
+    int positive = 0;
+    for (int i = 1; i <= kComponents; ++i) {
+        positive += pContiSolution[i] > 0;
+    }
+    state.counters["ratio"] = ChiSquareFromNormalEquations() / dChiSquareMin;
+    state.counters["target"] = dTargetChiSquareRatio;
+    state.counters["positive"] = positive;
+}
+BENCHMARK(WholeTikhonovRegularizationBroad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/maxent_prior.h"
+#include "distributions/mofs_table.h"
 #include "distributions/work_blocks.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
@@ -41,6 +42,8 @@ constexpr float kDScale = 1e-7f;        // D setting to cm^2/s
 constexpr int kLowerSlot = 1;
 constexpr int kUpperSlot = 5;
 constexpr int kResolutionSlot = 9;
+// Resolutions from here on cannot be counted in an int of grid points.
+constexpr float kMaxResolution = 1e9f;
 
 bool twoDimensional() {
     return bModelCsFf0 || bModelCsFf0Discrete;
@@ -124,6 +127,14 @@ void companionMass(int n) {
     }
 }
 
+// The two-dimensional arrays of n s values by the f/f0 values: every s value
+// at every f/f0 value, whatever the settings counted (a resolution with a
+// fraction, or a grid file of another size, would leave points without s).
+void allocateTwoDimensional(int n) {
+    n2DComponents = n * int(fFf0Count);
+    Alloc2DArrays(n2DComponents, int(fFf0Count));
+}
+
 void twoDimensionalGrid(int n) {
     const int count = int(fFf0Count);
     const double t = kelvinToCelsius(SolutionParams.fTemperature);
@@ -136,7 +147,7 @@ void twoDimensionalGrid(int n) {
             p2DFf0[k] = float(f);
         }
     }
-    for (int k = 1; k <= n2DComponents && k <= n * count; ++k) {
+    for (int k = 1; k <= n2DComponents; ++k) {
         p2DMass[k] = CalculateMff02(p2DS[k], p2DFf0[k]);
         p2DD[k] = DFromSandM(p2DMass[k], p2DS[k], float(t));
         p2DRh[k] = StokesRadiusFromD(p2DD[k], float(t)) * 1e9f;
@@ -251,6 +262,11 @@ bool refuseSettings(int n) {
         std::snprintf(text, sizeof text,
                       "the resolution of the distribution must not be negative (%g)",
                       fContiResolution);
+    } else if (!(fContiResolution < kMaxResolution)) {
+        std::snprintf(text, sizeof text,
+                      "the resolution of the distribution (%g) is not a usable number of grid "
+                      "points",
+                      fContiResolution);
     } else if (!(n >= least)) {
         std::snprintf(text, sizeof text,
                       "the distribution needs a resolution of at least %d grid points", least);
@@ -258,6 +274,19 @@ bool refuseSettings(int n) {
         std::snprintf(text, sizeof text,
                       "the distribution range is empty: minimum and maximum are both %g",
                       fContiMin);
+    } else if (!bGridFromFile && !(std::isfinite(fContiMin) && std::isfinite(fContiMax))) {
+        std::snprintf(text, sizeof text, "the distribution range %g to %g is not a number range",
+                      fContiMin, fContiMax);
+    } else if (bDlsData && !(fContiMin > 0 && fContiMax > 0)) {
+        // Every light-scattering grid holds logarithms of radii and D.
+        std::snprintf(text, sizeof text,
+                      "the light-scattering range %g to %g of the distribution must be positive",
+                      fContiMin, fContiMax);
+    } else if (!bDlsData && IsMolarMassGridModel() && (fContiMin < 0 || fContiMax < 0)) {
+        // The grid is even in M^(2/3), which a negative mass does not have.
+        std::snprintf(text, sizeof text,
+                      "the molar mass range %g to %g of the distribution must not be negative",
+                      fContiMin, fContiMax);
     } else {
         return false;
     }
@@ -294,8 +323,9 @@ bool SetupContiGrid() {
     SavedGrid2DSettings = {fContiResolution, n2DComponents, fFf0Count, fContiMin,
                            fContiMax,        fFf0Min,       fFf0Max};
     const bool fromFile = bGridFromFile && !bDlsData && !IsMolarMassGridModel();
-    int n =
-        fContiResolution >= 0 && fContiResolution < 1e9f ? int(std::floor(fContiResolution)) : -1;
+    int n = fContiResolution >= 0 && fContiResolution < kMaxResolution
+                ? int(std::floor(fContiResolution))
+                : -1;
     if (refuseSettings(fromFile ? FirstGridPointIsDiscrete() ? 3 : 2 : n)) {
         FreeGridArrays();
         return false;
@@ -303,7 +333,7 @@ bool SetupContiGrid() {
     nKernelComponents = n;
     AllocGridArrays(n);
     if (twoDimensional()) {
-        Alloc2DArrays(n2DComponents, int(fFf0Count));
+        allocateTwoDimensional(n);
     }
     if (bDlsData) {
         lightScatteringGrid(n);
@@ -318,6 +348,9 @@ bool SetupContiGrid() {
             if (refuseSettings(n)) {
                 FreeGridArrays();
                 return false;
+            }
+            if (twoDimensional()) {
+                allocateTwoDimensional(n);
             }
         } else {
             sGridFromSettings(n);
@@ -340,8 +373,7 @@ bool SetupContiGrid() {
         FreeKernelArrays(unknowns);
         return false;
     }
-    // The M(s) table cannot be loaded yet.
-    if (bModelContiSMsTable) {
+    if (bModelContiSMsTable && !LoadMofSTable()) {
         FreeNormalEquations(unknowns);
         FreeKernelArrays(unknowns);
         return false;

@@ -40,8 +40,9 @@ bool IsMolarMassGridModel();
 // Lays out the grid of the selected model into the grid arrays
 // (grid_arrays.h) and allocates the kernel and normal-equation blocks. False
 // when the grid settings cannot make a grid (fewer than two points, three
-// with a discrete point 1, a negative resolution or an empty range; a box
-// says why), the grid file was not read, the user declined a fitting-window
-// warning, a block was refused or the M(s) table was not loaded; then no
+// with a discrete point 1, a negative or unusable resolution, an empty range,
+// one that is not a number range, a negative molar mass range or a
+// light-scattering range not above zero; a box says why), the grid file was not read, the user
+// declined a fitting-window warning, a block was refused or the M(s) table was not loaded; then no
 // block exists.
 bool SetupContiGrid();

@@ -8,6 +8,7 @@
 
 #include "data/data_set.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/mofs_table.h"
 #include "numerics/chain_hydrodynamics.h"
 #include "numerics/hydrodynamics.h"
 #include "platform/ui.h"
@@ -124,10 +125,6 @@ bool sedimentationSpecies(int i, GridPointSpecies& p, float t, bool& storesS, bo
                                                                    : CalculateM(float(s));
         p.D = DFromSandM(p.M, float(s), t);
     } else if (discreteGroup()) {
-        // The M(s) table cannot be loaded yet: no species for this model.
-        if (bModelContiSMsTable) {
-            return false;
-        }
         if (i == 1 && BufferSedParams.bBufferMismatchOn) {
             p.s = BufferSedParams.dBufferSedSample;
             p.D = BufferSedParams.dBufferDiffSample * 1e-7;
@@ -138,6 +135,12 @@ bool sedimentationSpecies(int i, GridPointSpecies& p, float t, bool& storesS, bo
             p.s = fDiscreteS;
             p.D = fDiscreteD * 1e-7;
             p.M = MFromSandD(float(p.s), float(p.D), t);
+        } else if (bModelContiSMsTable) {
+            // Point 1 is the discrete species at fDiscreteS; it takes its mass
+            // from the table like every other point, and its own D.
+            p.s = i == 1 ? double(fDiscreteS) : s;
+            p.M = float(MassFromMofSTable(p.s));
+            p.D = DFromSandM(p.M, float(p.s), t);
         } else {
             sphere(p, t);
         }
@@ -238,7 +241,8 @@ std::string GridPointProgressText(int i, const GridPointSpecies& p, int gridSize
     } else if (bModelLsGStar || bModelLsgStarPlusDiscrete) {
         std::snprintf(text, sizeof text, steps, s);
     } else if (bModelHybrid) {
-        if (s < dHybridLsgThreshold) {
+        // As the species: a point at the threshold still diffuses.
+        if (s <= dHybridLsgThreshold) {
             std::snprintf(text, sizeof text, lamm, s, d, m, gridSize);
         } else {
             std::snprintf(text, sizeof text, steps, s);

@@ -19,8 +19,7 @@ struct GridPointSpecies {
 // radius and, for a discrete point 1, s, M and f/f0 in their arrays. The
 // vbar(M) model leaves the point's vbar in SolutionParams; AssignGridSpecies
 // restores it. False for the two-dimensional models when D is 0 (after
-// "error: D = 0 encountered species #%d"), and for the M(s)-table model,
-// whose table cannot be loaded yet.
+// "error: D = 0 encountered species #%d").
 bool AssignGridPointSpecies(int i, GridPointSpecies& species);
 
 // Every grid point 1..n in turn into species[1..n]; SolutionParams is as

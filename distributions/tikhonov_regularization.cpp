@@ -51,6 +51,42 @@ void zeroSolution(int n) {
 
 }  // namespace
 
+RatioGapBracket WalkToRatioGapBracket(float (*gap)(float), float start) {
+    RatioGapBracket b;
+    b.x1 = start;
+    b.f1 = gap(b.x1);
+    b.x2 = b.x1 + 1;
+    b.f2 = gap(b.x2);
+    b.last = b.x2;
+    float step = 1;
+    int equal = 0;
+    for (int steps = 0; b.f1 * b.f2 > 0; ++steps) {
+        if (steps == kMaxBracketSteps || b.x2 > dLnAlphaMax) {
+            return b;
+        }
+        if (bAbortComputation || KeyPressed()) {
+            bAbortComputation = 1;
+            return b;
+        }
+        b.x1 = b.x2;
+        b.f1 = b.f2;
+        b.x2 = b.x1 + step;
+        b.f2 = gap(b.x2);
+        b.last = b.x2;
+        equal = b.f1 == b.f2 ? equal + 1 : 0;
+        if (equal == kMaxEqualSteps) {
+            return b;
+        }
+        if ((b.f1 > 0 && b.f2 > b.f1) || (b.f1 < 0 && b.f2 < b.f1)) {
+            std::swap(b.x1, b.x2);
+            std::swap(b.f1, b.f2);
+            step = -step;
+        }
+    }
+    b.found = true;
+    return b;
+}
+
 float TikhonovRatioGap(float x) {
     const int n = regularizedCount();
     const double alpha = std::exp(std::fmin(double(x), dLnAlphaMax)) * dAlphaScale;
@@ -116,45 +152,14 @@ void TikhonovRegularization() {
     }
     const float tolerance = float((dTargetChiSquareRatio - 1) * 0.001);
 
-    float x1 = float(kStartLnAlpha);
-    float f1 = TikhonovRatioGap(x1);
-    float x2 = x1 + 1;
-    float f2 = TikhonovRatioGap(x2);
-    float last = x2;  // the x whose solution pContiSolution holds
-    float step = 1;
-    int equal = 0;
-    // The walk ends without a root: the solution last evaluated stays.
-    auto endWithoutRoot = [&] {
-        fRegLogAlpha = float(std::fmin(double(last), dLnAlphaMax));
+    const RatioGapBracket bracket = WalkToRatioGapBracket(TikhonovRatioGap, float(kStartLnAlpha));
+    if (!bracket.found) {
+        // The solution last evaluated stays, with its own chi-square.
+        fRegLogAlpha = float(std::fmin(double(bracket.last), dLnAlphaMax));
         dContiChiSquare = ChiSquareFromNormalEquations();
-    };
-    for (int steps = 0; f1 * f2 > 0; ++steps) {
-        if (steps == kMaxBracketSteps || x2 > dLnAlphaMax) {
-            endWithoutRoot();
-            return;
-        }
-        if (bAbortComputation || KeyPressed()) {
-            bAbortComputation = 1;
-            endWithoutRoot();
-            return;
-        }
-        x1 = x2;
-        f1 = f2;
-        x2 = x1 + step;
-        f2 = TikhonovRatioGap(x2);
-        last = x2;
-        equal = f1 == f2 ? equal + 1 : 0;
-        if (equal == kMaxEqualSteps) {
-            endWithoutRoot();
-            return;
-        }
-        if ((f1 > 0 && f2 > f1) || (f1 < 0 && f2 < f1)) {
-            std::swap(x1, x2);
-            std::swap(f1, f2);
-            step = -step;
-        }
+        return;
     }
-    const float root = zbrent(TikhonovRatioGap, x1, x2, tolerance);
+    const float root = zbrent(TikhonovRatioGap, bracket.x1, bracket.x2, tolerance);
     TikhonovRatioGap(root);
     fRegLogAlpha = float(std::fmin(double(root), dLnAlphaMax));
     dContiChiSquare = ChiSquareFromNormalEquations();

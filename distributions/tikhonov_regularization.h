@@ -26,6 +26,19 @@ extern float fRatioGap;
 // reach or a key press ends the search with the solution last evaluated.
 void TikhonovRegularization();
 
+// A bracket [x1, x2] of a sign change of gap, walked from start in unit
+// steps of x and turned back whenever |gap| grows. The walk ends without one
+// (found false) when x passes dLnAlphaMax, when gap keeps the same value for
+// 10 steps, after a bounded number of steps (a walk that turns back and forth
+// around a maximum of gap below zero) or on a key press (which sets
+// bAbortComputation). last is the x evaluated last.
+struct RatioGapBracket {
+    float x1 = 0, f1 = 0, x2 = 0, f2 = 0;
+    float last = 0;
+    bool found = false;
+};
+RatioGapBracket WalkToRatioGapBracket(float (*gap)(float), float start);
+
 // The chi-square ratio less the target for ln(alpha / dAlphaScale) = x: adds
 // the penalty, solves (zero amplitudes and 1e10 when NNLS fails) and shows
 // the progress at (10, 70) (not during the Monte-Carlo series).

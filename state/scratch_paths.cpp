@@ -3,3 +3,4 @@
 std::string szBoundaryFractsScratch;
 std::string szNonIdCtotScratch;
 std::string szMLResultFile;
+std::string szMofsFile;

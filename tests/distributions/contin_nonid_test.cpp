@@ -1,7 +1,8 @@
 // The signal-level tables: a boundary moving at constant speed gives the
 // meniscus plus v t at early times; levels below a scan's first value sit at
 // the meniscus and levels above its values at the bottom; the last time row
-// is the last scan's radii; both scratch tables are written; the loaders'
+// is the last scan's radii; both scratch tables are written; the previous
+// fit's baseline or radial-invariant noise is subtracted first; the loaders'
 // release deletes the tables.
 #include "distributions/contin_nonid.h"
 
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/common_grid.h"
+#include "data/data_set.h"
 #include "grid_fixture.h"
 #include "state/lamm_solver_state.h"
 #include "state/scratch_paths.h"
@@ -112,6 +115,71 @@ TEST_F(LevelTables, LevelsOutsideAScanGoToMeniscusAndBottom) {
         }
     }
     EXPECT_NEAR(tables.ppRadiusTable[1][10], 7.2, 1e-6);
+}
+
+// The baseline or the radial-invariant noise of the previous fit, sitting on
+// the scans, is subtracted from data and fit before the levels are read: the
+// tables equal those of the clean boundary, and the subtracted values are 0.
+TEST_F(LevelTables, PreviousNoiseIsSubtractedFirst) {
+    const double v = 1e-4;
+    const struct {
+        const char* name;
+        std::uint8_t linear, ri;
+        float baseline;
+        std::vector<float> offsets;  // radial-invariant noise of scans 1..5
+    } cases[] = {
+        {"baseline", 1, 0, 0.2f, {0, 0, 0, 0, 0}},
+        {"radial-invariant noise", 0, 1, 0, {0.3f, -0.1f, 0.05f, 0.2f, -0.25f}},
+    };
+    for (const auto& c : cases) {
+        MovingBoundary(5, v);
+        // The grid rows are the scans' own data; the fit is a copy.
+        const auto keep =
+            modeltest::Keep<std::vector<float*>, std::vector<float*>, std::vector<int>, float*,
+                            float*, float*, float*, float*, std::uint8_t>(
+                ppData, ppFit, pnPoints, pTINoise, pTINoiseRemoved, pRINoise, pGridMean, pScanMean,
+                bNeedsCommonGrid);
+        std::vector<std::vector<float>> fit = rows;
+        std::vector<float> ti(122, 0), tiRemoved(122, 0), ri(6, 0), gridMean(122), scanMean(6);
+        ppData = ppGridData;
+        ppFit.assign(6, nullptr);
+        pnPoints.assign(6, 121);
+        for (int s = 1; s <= 5; ++s) {
+            ri[s] = c.offsets[s - 1];
+            for (int k = 1; k <= 121; ++k) {
+                rows[s][k] += c.baseline + ri[s];
+                fit[s][k] = rows[s][k];
+            }
+            ppFit[s] = fit[s].data();
+        }
+        pTINoise = ti.data();
+        pTINoiseRemoved = tiRemoved.data();
+        pRINoise = ri.data();
+        pGridMean = gridMean.data();
+        pScanMean = scanMean.data();
+        bNeedsCommonGrid = 0;
+        bLinearBaseline = c.linear;
+        bFitRINoise = c.ri;
+        Baseline.fValue = c.baseline;
+
+        BuildContiNonidTables();
+        SCOPED_TRACE(c.name);
+        const CContiNonid& tables = *pContiNonid;
+        EXPECT_EQ(Baseline.fValue, 0);
+        for (int s = 1; s <= 5; ++s) {
+            EXPECT_EQ(ri[s], 0);
+            EXPECT_NEAR(rows[s][1], 0, 1e-6);
+            EXPECT_NEAR(fit[s][121], 1, 1e-6);
+        }
+        for (int i = 2; i <= 10; ++i) {
+            EXPECT_NEAR(tables.pLevels[i], (i - 1) / 10.0, 1e-6);
+            for (int j = 1; j <= 5; ++j) {
+                EXPECT_NEAR(tables.ppRadiusTable[j][i], 6.0 + v * 100 * j, 1e-6);
+            }
+        }
+        bLinearBaseline = bFitRINoise = 0;
+        Baseline.fValue = 0;
+    }
 }
 
 // The loaders' release deletes the tables and forgets an accepted warning.

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "distributions/contin_nonid.h"
+#include "distributions/grid_species.h"
 #include "grid_fixture.h"
 #include "numerics/hydrodynamics.h"
 
@@ -140,7 +142,7 @@ TEST_F(DistributionGrid, GridFileWrittenAndReadBack) {
 TEST_F(DistributionGrid, SettingsWithoutAGridAreRefused) {
     const struct {
         float low, high, resolution;
-        std::uint8_t* discrete;
+        std::uint8_t* model;  // beside plain c(s)
         const char* text;
     } cases[] = {
         {0, 10, 1.9f, nullptr, "at least 2 grid points"},
@@ -149,21 +151,28 @@ TEST_F(DistributionGrid, SettingsWithoutAGridAreRefused) {
         {3, 3, 20, nullptr, "range is empty"},
         {0, 10, 2, &bModelContiSPlusDiscrete, "at least 3 grid points"},
         {0, 10, 2.5f, &bModelLsgStarPlusDiscrete, "at least 3 grid points"},
+        {0, 10, 3e9f, nullptr, "is not a usable number of grid points"},
+        {0, 10, std::nanf(""), nullptr, "is not a usable number of grid points"},
+        {0, std::numeric_limits<float>::infinity(), 20, nullptr, "is not a number range"},
+        {std::nanf(""), 10, 20, nullptr, "is not a number range"},
+        {-1000, 1e5f, 20, &bModelContinuous, "molar mass range -1000 to 100000"},
+        {1e5f, -1000, 20, &bModelContinuous, "molar mass range 100000 to -1000"},
     };
     for (const auto& c : cases) {
         bModelContinuousInS = 1;
         Range(0, 10, 20);
         ASSERT_TRUE(SetupContiGrid());
         Range(c.low, c.high, c.resolution);
-        if (c.discrete) {
-            *c.discrete = 1;
+        if (c.model) {
+            *c.model = 1;
+            bModelContinuousInS = c.model == &bModelContinuous ? 0 : 1;
         }
         session.clearTranscript();
         EXPECT_FALSE(SetupContiGrid()) << c.text;
         EXPECT_FALSE(BlocksExist()) << c.text;
         EXPECT_TRUE(session.shownBox(c.text)) << session.transcriptText();
-        if (c.discrete) {
-            *c.discrete = 0;
+        if (c.model) {
+            *c.model = 0;
         }
     }
     bModelContiSPlusDiscrete = 1;
@@ -195,6 +204,65 @@ TEST_F(DistributionGrid, TwoDimensionalGrid) {
             EXPECT_NEAR(p2DRh[k], radius * 1e9, 2e-3 * radius * 1e9);
         }
     }
+}
+
+// Every s value of the grid at every f/f0 value, however the settings counted
+// the points: a resolution with a fraction, or a grid file of another size;
+// every point then has its species.
+TEST_F(DistributionGrid, TwoDimensionalGridCoversEverySValue) {
+    bModelCsFf0 = 1;
+    fFf0Min = 1.2f;
+    fFf0Max = 2.0f;
+    fFf0Count = 3;
+    Range(1, 9, 5);
+    bLogGrid = 0;
+    n2DComponents = 15;
+    ASSERT_TRUE(SetupContiGrid());
+    const struct {
+        const char* name;
+        float resolution;
+        int counted;
+        std::uint8_t fromFile;
+        int points;
+    } cases[] = {
+        {"resolution 5.7", 5.7f, 17, 0, 5},
+        {"grid file of 5 points, resolution 3", 3, 9, 1, 5},
+        {"grid file of 5 points, resolution 8", 8, 24, 1, 5},
+    };
+    for (const auto& c : cases) {
+        Range(1, 9, c.resolution);
+        n2DComponents = c.counted;
+        bGridFromFile = c.fromFile;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetupContiGrid());
+        ASSERT_EQ(nKernelComponents, c.points);
+        ASSERT_EQ(n2DComponents, 3 * c.points);
+        EXPECT_EQ(KernelArrayCount(), 3 * c.points);
+        for (int m = 1; m <= 3; ++m) {
+            for (int j = 1; j <= c.points; ++j) {
+                EXPECT_FLOAT_EQ(p2DS[(m - 1) * c.points + j], 1 + 2.0f * (j - 1));
+            }
+        }
+        std::vector<GridPointSpecies> species;
+        EXPECT_TRUE(AssignGridSpecies(n2DComponents, species));
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    }
+}
+
+// Light-scattering ranges that reach zero or below have no logarithm: refused.
+TEST_F(DistributionGrid, LightScatteringRangeMustBePositive) {
+    const auto keep = modeltest::Keep<std::vector<DlsHeader>>(pDlsHeaders);
+    bDlsData = 1;
+    bModelDlsRh = 1;
+    pDlsHeaders.assign(2, DlsHeader{});
+    for (const float low : {0.0f, -5.0f}) {
+        Range(low, 1000, 4);
+        session.clearTranscript();
+        EXPECT_FALSE(SetupContiGrid()) << low;
+        EXPECT_TRUE(session.shownBox("must be positive")) << session.transcriptText();
+    }
+    Range(1, 1000, 4);
+    EXPECT_TRUE(SetupContiGrid());
 }
 
 // The light-scattering grid in log10 Rh from the range in nm, with log10 D of
@@ -239,12 +307,36 @@ TEST_F(DistributionGrid, FittingWindowWarningOfLsgStar) {
     session.clearTranscript();
     Range(0.05f, 0.1f, 20);
     EXPECT_TRUE(SetupContiGrid());
+    // A grid beyond the right fit limit in the first scan is not asked about
+    // either.
+    Range(150, 300, 20);
+    EXPECT_TRUE(SetupContiGrid());
     EXPECT_TRUE(session.events(Event::Kind::Box).empty());
 
     ReleaseContinuousAnalysis();
     EXPECT_EQ(bGridLimitWarningAccepted, 0);
+    Range(0.05f, 0.1f, 20);
     session.answer(platform::IdNo, "smax 0.10 too low");
     EXPECT_FALSE(SetupContiGrid());
+}
+
+// A hybrid grid starting beyond what the right fit limit shows in the first
+// scan (about 102 S here): No ends the set-up, Yes goes on and is remembered.
+TEST_F(DistributionGrid, LowerEndWarningOfTheHybridModel) {
+    bModelHybrid = 1;
+    Range(150, 300, 20);
+    session.answer(platform::IdNo,
+                   "smin 150.00 too low - boundary would be beyond right fit limit");
+    EXPECT_FALSE(SetupContiGrid());
+    EXPECT_FALSE(BlocksExist());
+    EXPECT_EQ(bGridLimitWarningAccepted, 0);
+    session.answer(platform::IdYes, "smin 150.00 too low");
+    EXPECT_TRUE(SetupContiGrid());
+    EXPECT_TRUE(BlocksExist());
+    EXPECT_EQ(bGridLimitWarningAccepted, 1);
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("\ncontinue anyway (may cause crash)?"), std::string::npos);
 }
 
 // A grid that reaches the fitting window asks nothing; neither does the plain

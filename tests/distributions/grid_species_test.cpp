@@ -266,4 +266,57 @@ TEST_F(GridSpecies, ProgressTexts) {
     EXPECT_FALSE(ShowsGridPointProgress());
 }
 
+// The progress texts of the remaining models (table): the hybrid's Lamm
+// solutions up to and at its threshold and its step functions above it, ls-g*(s)
+// plus a discrete point 1, and light scattering.
+TEST_F(GridSpecies, ProgressTextsOfEachModel) {
+    const auto keep = modeltest::Keep<std::uint8_t>(bDlsData);
+    Points({2.5f, 2.5f, 2.5f}, {0, 0, 0});
+    ContiArrays[0][2] = -8.25f;
+    const char* lamm =
+        "solving Lamm equation for s = 2.500 S (D=6.100e-07 cm^2/sec, M=45000), n=300    ";
+    const char* steps = "stepfunctions for s = 2.500S ";
+    const char* discrete =
+        "solving Lamm equation for s = 2.500 S (D=6.100e-07 cm^2/sec, M=45000)    ";
+    const struct {
+        std::vector<std::uint8_t*> flags;
+        double threshold;
+        int point;
+        const char* text;
+    } cases[] = {
+        {{&bModelHybrid}, 3, 2, lamm},
+        {{&bModelHybrid}, 2.5, 2, lamm},
+        {{&bModelHybrid}, 2, 2, steps},
+        {{&bModelHybrid}, 2, 1, steps},
+        {{&bModelLsgStarPlusDiscrete}, 0, 1, discrete},
+        {{&bModelLsgStarPlusDiscrete}, 0, 2, steps},
+        {{&bModelBimodalPlusDiscrete}, 0, 2, lamm},
+        {{&bModelContiSInvariantD}, 0, 2, lamm},
+        {{&bModelContiSPlusDiscrete},
+         0,
+         2,
+         "solving Lamm equation for M = 45000 Da (D=6.100e-07 cm^2/sec, s=2.500S), n=300    "},
+        {{&bDlsData, &bModelDlsRh},
+         0,
+         2,
+         "simulating for D = 6.100e-07 cm^2/sec (log10(rh/cm) = -8.250e+00)    "},
+    };
+    GridPointSpecies p;
+    p.s = 2.5;
+    p.D = 6.1e-7;
+    p.M = 45000;
+    for (const auto& c : cases) {
+        for (std::uint8_t* flag : c.flags) {
+            *flag = 1;
+        }
+        dHybridLsgThreshold = c.threshold;
+        EXPECT_EQ(GridPointProgressText(c.point, p, 300), c.text)
+            << "threshold " << c.threshold << ", point " << c.point;
+        for (std::uint8_t* flag : c.flags) {
+            *flag = 0;
+        }
+    }
+    dHybridLsgThreshold = 0;
+}
+
 }  // namespace

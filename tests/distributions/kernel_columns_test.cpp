@@ -106,6 +106,17 @@ struct StepCase {
     std::vector<double> expected;  // signal of amplitude 2
 };
 
+// A time at which a boundary leaving the meniscus (6.0 cm) at rate m lies
+// exactly on the radius r, as the kernel computes it.
+double TimeOfBoundaryAt(double m, float r) {
+    double t = std::log(double(r) / 6) / m;
+    for (int i = 0; i < 1000 && 6 * std::exp(m * t) != double(r); ++i) {
+        t = std::nextafter(t, 6 * std::exp(m * t) < double(r) ? 2 * t : 0.0);
+    }
+    EXPECT_EQ(6 * std::exp(m * t), double(r));
+    return t;
+}
+
 // Meniscus 6.0, bottom 7.2, lamella 0.5 cm, amplitude 2.
 TEST_F(KernelColumns, StepFunctionTable) {
     LamellaWidth.fValue = 0.5f;
@@ -113,7 +124,17 @@ TEST_F(KernelColumns, StepFunctionTable) {
     const double rb = 6 * std::exp(m * t), plateau = 2 * std::exp(-2 * m * t);
     const double v = 3.0 / 60, dt = (rb - 6) / v, rbc = 6 * std::exp(m * (t + dt));
     const double ac = 2 * std::exp(-2 * m * (t + dt));
+    const double tAt = TimeOfBoundaryAt(m, 6.5f), plateauAt = 2 * std::exp(-2 * m * tAt);
     const StepCase cases[] = {
+        {"sedimenting, radius exactly at the boundary",
+         m,
+         tAt,
+         0,
+         0,
+         0,
+         0,
+         {std::nextafter(6.5f, 0.0f), 6.5f, 7.0f},
+         {0, plateauAt, plateauAt}},
         {"sedimenting, radius at the boundary (t = 0)",
          m,
          0,
@@ -144,6 +165,15 @@ TEST_F(KernelColumns, StepFunctionTable) {
          {6.0f, 6.25f, 6.5f, 6.75f},
          {2, 2, 0, 0}},
         {"scan-time correction without speed", m, t, 0, 0, 1, 0, {6.1f, 6.7f}, {0, plateau}},
+        {"scan-time correction with a negative speed",
+         m,
+         t,
+         0,
+         0,
+         1,
+         -3.0f,
+         {6.1f, 6.7f},
+         {0, plateau}},
         {"scan-time correction",
          m,
          t,

@@ -5,6 +5,7 @@
 // out of reach or that a key stops.
 #include "distributions/tikhonov_regularization.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -161,6 +162,54 @@ TEST_F(Tikhonov, UnreachableTargetEnds) {
     EXPECT_GT(dContiChiSquare, dChiSquareMin);
     EXPECT_GT(fRegLogAlpha, 0);
     EXPECT_LE(fRegLogAlpha, dLnAlphaMax);
+}
+
+// The bracketing walk on gaps of known shape (start s = -16): found brackets
+// hold the crossing; walks without one end, also the one that would turn back
+// and forth for ever around a maximum of the gap below zero.
+int gapEvaluations = 0;
+constexpr float kStart = -16;
+
+TEST_F(Tikhonov, BracketingWalkEndsOnEveryGap) {
+    const struct {
+        const char* name;
+        float (*gap)(float);
+        bool found;
+        float crossing;      // where the gap changes sign, when it does
+        int maxEvaluations;  // bound on the walk's calls
+    } cases[] = {
+        {"rising through zero above the start",
+         [](float x) { return ++gapEvaluations, 0.1f * (x - (kStart + 5.5f)); }, true,
+         kStart + 5.5f, 10},
+        {"rising through zero below the start (walks back)",
+         [](float x) { return ++gapEvaluations, 0.1f * (x - (kStart - 3.5f)); }, true,
+         kStart - 3.5f, 10},
+        {"maximum below zero between the first two points",
+         [](float x) {
+             return ++gapEvaluations, -1 - (x - (kStart + 0.4f)) * (x - (kStart + 0.4f));
+         },
+         false, 0, 300},
+        {"constant below zero", [](float) { return ++gapEvaluations, -0.5f; }, false, 0, 12},
+        {"rising for ever below zero",
+         [](float x) { return ++gapEvaluations, -1 + 0.5f * std::atan(x) / float(M_PI); }, false, 0,
+         130},
+    };
+    for (const auto& c : cases) {
+        gapEvaluations = 0;
+        const RatioGapBracket b = WalkToRatioGapBracket(c.gap, kStart);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(b.found, c.found);
+        EXPECT_LE(gapEvaluations, c.maxEvaluations);
+        EXPECT_EQ(bAbortComputation, 0);
+        if (c.found) {
+            EXPECT_LE(b.f1 * b.f2, 0);
+            EXPECT_EQ(b.f1, c.gap(b.x1));
+            EXPECT_EQ(b.f2, c.gap(b.x2));
+            EXPECT_LE(std::min(b.x1, b.x2), c.crossing);
+            EXPECT_GE(std::max(b.x1, b.x2), c.crossing);
+            EXPECT_EQ(std::fabs(b.x2 - b.x1), 1);
+        }
+    }
 }
 
 // A key pressed during the walk stops it: the stop flag is set and the
