@@ -270,6 +270,58 @@ TEST_F(SpeciesLoop, AFailedSolutionIsRetriedAndEachSpeciesIsInTheFitsOnce) {
     }
 }
 
+TEST_F(SpeciesLoop, AnEarlyEndGivesEveryLaterScanTheLastProfile) {
+    // 10 S clears the fitting window within two and a half hours: the
+    // solution ends at depletion, before the scans at 12000 and 15000 s,
+    // which then hold the pile-up at the bottom, in the fits or in the grid
+    // signals (where a species without sedimentation left its loading).
+    FreeDataSet();
+    MakeScans({600, 12000, 15000}, 6.0, 7.2, 0.004);
+    const struct {
+        bool movingHat, gridSignals;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        bClaverie = !c.movingHat;
+        bMovingHat = c.movingHat;
+        // The moving hat leaves its fixed steps switched on.
+        bFixedTimeStep = 0;
+        bLinearAmplitudes = c.gridSignals;
+        LammSolverState.nGridSize = LammSolverState.nGridPoints = 300;
+        LammSolverState.dMaxDcOverC = c.movingHat ? 0.1 : 0.01;
+        if (c.gridSignals) {
+            SetSpecies(1, 1, 0, 0);
+            ASSERT_TRUE(Simulate());
+        }
+        SetSpecies(1, 1, 6, 10);
+        ClearFitsForTest();
+        // The time of the solver's last step (the hand-over takes none).
+        double lastStep = 0;
+        int seen = -1;
+        GlobalSolverHooks.showProgress = [&](double ri) {
+            if (LammSolverState.nSteps != seen) {
+                seen = LammSolverState.nSteps;
+                lastStep = LammSolverState.dTime;
+            }
+            ShowSimulationProgress(ri);
+        };
+        ASSERT_TRUE(Simulate());
+        GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
+        ASSERT_FALSE(LammSolverState.bSolverFailed || LammSolverState.bDiscretizationError);
+        const auto profile = [&](int k) {
+            return c.gridSignals ? std::vector<float>(ppSpeciesGridSignal[1][k] + 1,
+                                                      ppSpeciesGridSignal[1][k] + nGridPoints + 1)
+                                 : std::vector<float>(ppFit[k] + 1, ppFit[k] + pnPoints[k] + 1);
+        };
+        EXPECT_LT(lastStep, 12000) << c.movingHat << c.gridSignals;
+        EXPECT_EQ(profile(3), profile(2)) << c.movingHat << c.gridSignals;
+        const std::vector<float> last = profile(3);
+        EXPECT_GT(*std::max_element(last.begin(), last.end()), 5.0f)
+            << c.movingHat << c.gridSignals;
+        EXPECT_EQ(LammSolverState.iNextScan, nScans) << c.movingHat << c.gridSignals;
+        bLinearAmplitudes = 0;
+    }
+}
+
 TEST_F(SpeciesLoop, ARetryKeepsTheStartTimeOfTheRun) {
     bStartTimeOffset = 1;
     fStartTime = 300;
