@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -431,13 +432,18 @@ TEST_F(SpeciesLoop, EquilibriumKernelsAreTheExponentialWithTheMeanLoading) {
     const double m = Meniscus.fValue, b = Bottom.fValue;
     const double A =
         0.9 * x * (b * b - m * m) / (std::exp((b * b - 49) * x) - std::exp((m * m - 49) * x));
+    double worst = 0;
     for (int j = 1; j <= pnPoints[1]; j += 23) {
         const double r = ppRadius[1][j];
         const double expected = A * std::exp((r * r - 49) * x);
         if (expected > 1e-30) {
             EXPECT_NEAR(ppFit[1][j] / expected, 1, 1e-6) << r;
+            worst = std::max(worst, std::fabs(ppFit[1][j] / expected - 1));
         }
     }
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.3e", worst);
+    RecordProperty("equilibrium_kernel_error", figure);
     // Mb = 0: c0 flat.
     ClearFitsForTest();
     CalculateEqKernels(0, 0.9);

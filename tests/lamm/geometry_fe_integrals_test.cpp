@@ -11,6 +11,7 @@
 #include "global_solver_fixture.h"
 #include "hat_quadrature.h"
 #include "lamm/geometry_fe_integrals.h"
+#include "lamm_fixture.h"
 #include "numerics/romberg_integration.h"
 #include "state/model_flags.h"
 #include "tests/support/model_globals_guard.h"
@@ -151,7 +152,7 @@ TEST_F(GeometryIntegrals, TheTaperIsIntegratedOnlyWhereTheOilLeavesItOpen) {
     }
     EXPECT_LT(worst, 1e-5);
     EXPECT_GT(RombergIntegrationCount(), before);
-    RecordProperty("taper_integral_error", std::to_string(worst));
+    RecordProperty("taper_integral_error", lammtest::Figure(worst));
 }
 
 TEST(Romberg, ExtrapolatesSmoothIntegralsAndAcceptsZero) {
