@@ -345,19 +345,35 @@ TEST_F(SpeciesLoop, ARetryKeepsTheStartTimeOfTheRun) {
 
 TEST_F(SpeciesLoop, FailuresAndRefusalsAreToldOncePerFit) {
     SetSpecies(1, 1, 6, 4.4f);
-    // A grid too small to solve on: a discretization error on every attempt.
-    LammSolverState.nGridSize = LammSolverState.nGridPoints = 3;
-    nGridLowerLimit = 3;
-    FitControl.bFitRunning = 1;
-    LammSolverState.bSimErrorShown = 0;
-    ASSERT_TRUE(Simulate());
-    ASSERT_TRUE(Simulate());
-    int shown = 0;
-    for (const auto& e : session.events(platform::headless::Event::Kind::Box)) {
-        shown += e.text == "change grid size and readjust max dc/c" &&
-                 e.caption == "DISCRETIZATION ERROR";
+    // A grid too small to solve on: a discretization error on every attempt,
+    // whether the arrays take the size (three points), refuse it on a first
+    // run, or refuse it and keep the grid of an earlier run.
+    const struct {
+        int points;
+        bool earlierGrid;
+    } cases[] = {{3, false}, {2, false}, {1, false}, {2, true}, {0, true}};
+    for (const auto& c : cases) {
+        FreeLammArrays();
+        if (c.earlierGrid) {
+            LammSolverState.nGridPoints = 300;
+            ASSERT_TRUE(AllocLammArrays());
+        }
+        LammSolverState.nGridSize = LammSolverState.nGridPoints = c.points;
+        nGridLowerLimit = c.points;
+        FitControl.bFitRunning = 1;
+        LammSolverState.bSimErrorShown = 0;
+        LammSolverState.bDiscretizationError = 0;
+        session.clearTranscript();
+        Simulate();
+        EXPECT_EQ(LammSolverState.bDiscretizationError, 1) << c.points << c.earlierGrid;
+        Simulate();
+        int shown = 0;
+        for (const auto& e : session.events(platform::headless::Event::Kind::Box)) {
+            shown += e.text == "change grid size and readjust max dc/c" &&
+                     e.caption == "DISCRETIZATION ERROR";
+        }
+        EXPECT_EQ(shown, 1) << c.points << c.earlierGrid;
     }
-    EXPECT_EQ(shown, 1);
     FitControl.bFitRunning = 0;
     LammSolverState.nGridSize = LammSolverState.nGridPoints = 300;
     ResizeLammGrid(300);
