@@ -102,6 +102,22 @@ TEST_F(MovingHat, PeriodEndsAreRecognizedLateInALongRun) {
                 << start << " " << k;
         }
     }
+    // Whole periods of the species' own frame after the start-up steps.
+    const double own = Period(4.4, n);
+    for (const double start : {0.0, 9e7}) {
+        Allocate(n, true);
+        Load(1);
+        Start(4.4, 6e-7, {start + 8 * own});
+        LammSolverState.dTime = start;
+        Frame(true, 0, 1);
+        RunLammMovingHat();
+        ASSERT_EQ(MovingHatState.bWholePeriodMode, 1);
+        ASSERT_EQ(snapshots.size(), 1u) << start;
+        ASSERT_GE(steps.size(), 6u) << start;
+        for (std::size_t k = 3; k + 1 < steps.size(); ++k) {
+            EXPECT_NEAR(steps[k].time - steps[k - 1].time, own, 1e-6 * own) << start << " " << k;
+        }
+    }
 }
 
 TEST_F(MovingHat, WholePeriodModeStartsUpThenStepsWholePeriodsAndStopsInsideOne) {
