@@ -4,9 +4,10 @@
 // slow, sharp one (s = 20 S, D = 1e-7 cm^2/s); and a rapid monomer-dimer
 // system (monomer 4.4 S and 6e-7 cm^2/s, dimer 7 S and 4.8e-7 cm^2/s, K = 1
 // per unit of the loading) by the hat-grid solver. The fixed grid has 1000
-// points and a 1 % change per step, the moving hat and the hat grid 600
-// points and ten steps a period. Counters: the time steps of a solve, the grid size, and the heap
-// allocations through operator new per solve (none inside the time loops).
+// points (2500 for the sharp boundary) and a 1 % change per step, the moving
+// hat and the hat grid 600 points and ten steps a period. Counters: the time
+// steps of a solve, the grid size, and the heap allocations through operator
+// new per solve (none inside the time loops).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -34,6 +35,9 @@ namespace {
 constexpr double kRpm = 50000;
 constexpr int kScans = 40;
 constexpr int kRadii = 600;
+// The sharp boundary needs a finer fixed grid: on 1000 points the cell
+// Peclet number s w^2 r h / D is about 4, and the step control gives up.
+constexpr int kSharpFixedGrid = 2500;
 
 double ScanTime(int k) {
     return 10800.0 * k / kScans;
@@ -114,9 +118,8 @@ int SolveGlobal(Solver solver, double s, double D) {
     return st.bSolverFailed || st.bDiscretizationError ? -1 : st.nSteps;
 }
 
-void GlobalSolver(benchmark::State& state, Solver solver, double s, double D) {
+void GlobalSolver(benchmark::State& state, Solver solver, double s, double D, int n) {
     platform::headless::Session session;
-    const int n = solver == Solver::FixedGrid ? 1000 : 600;
     SetUpGlobals(solver, n);
     int steps = 0;
     long solves = 0;
@@ -180,12 +183,12 @@ void PerSpecies(benchmark::State& state, double s, double D) {
 }
 
 void BM_FixedGridModerate(benchmark::State& state) {
-    GlobalSolver(state, Solver::FixedGrid, 4.4, 6e-7);
+    GlobalSolver(state, Solver::FixedGrid, 4.4, 6e-7, 1000);
 }
 BENCHMARK(BM_FixedGridModerate)->Unit(benchmark::kMillisecond);
 
 void BM_MovingHatModerate(benchmark::State& state) {
-    GlobalSolver(state, Solver::MovingHat, 4.4, 6e-7);
+    GlobalSolver(state, Solver::MovingHat, 4.4, 6e-7, 600);
 }
 BENCHMARK(BM_MovingHatModerate)->Unit(benchmark::kMillisecond);
 
@@ -195,12 +198,12 @@ void BM_PerSpeciesModerate(benchmark::State& state) {
 BENCHMARK(BM_PerSpeciesModerate)->Unit(benchmark::kMillisecond);
 
 void BM_FixedGridSlowSharp(benchmark::State& state) {
-    GlobalSolver(state, Solver::FixedGrid, 20, 1e-7);
+    GlobalSolver(state, Solver::FixedGrid, 20, 1e-7, kSharpFixedGrid);
 }
 BENCHMARK(BM_FixedGridSlowSharp)->Unit(benchmark::kMillisecond);
 
 void BM_MovingHatSlowSharp(benchmark::State& state) {
-    GlobalSolver(state, Solver::MovingHat, 20, 1e-7);
+    GlobalSolver(state, Solver::MovingHat, 20, 1e-7, 600);
 }
 BENCHMARK(BM_MovingHatSlowSharp)->Unit(benchmark::kMillisecond);
 
@@ -216,7 +219,7 @@ void BM_HatGridMonomerDimer(benchmark::State& state) {
     p.fSed2 = 7.0f;
     p.fDiff2 = 4.8e-7f;
     p.fLogAssocK = 0;
-    GlobalSolver(state, Solver::HatGrid, 4.4, 6e-7);
+    GlobalSolver(state, Solver::HatGrid, 4.4, 6e-7, 600);
 }
 BENCHMARK(BM_HatGridMonomerDimer)->Unit(benchmark::kMillisecond);
 

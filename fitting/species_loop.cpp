@@ -47,6 +47,13 @@ constexpr double kReferenceRpm = 30000;
 // 2R in erg/(mol K), as in the reduced buoyant molar mass of the grid.
 constexpr double kTwoRGrid = 1.6628944e8;
 constexpr double kGasConstant = 8.31451e7;
+// The smallest grid the solvers' matrices are defined on; the options take
+// any size.
+constexpr int kMinSolverGridPoints = 4;
+
+// The grid size the current slot asked for, which a refused resize may not
+// have given it.
+int slotGridPoints = 0;
 
 LammSolverStateRecord& St() {
     return LammSolverState;
@@ -195,6 +202,7 @@ int GeometricGridSize(int from, double target) {
 void ChooseGridSize(int i, double s, double D) {
     LammSolverStateRecord& st = St();
     RetryGrids = RetryGridsRecord{st.nGridPoints, st.nGridPoints, 0};
+    slotGridPoints = st.nGridSize;
     if (!bAutoDynamicGridSize || bDlsData || bEquilibriumData || bModelZone ||
         DiscreteSpecies.pMOrD[i] <= 0) {
         ResizeLammGrid(st.nGridSize);
@@ -245,6 +253,7 @@ void ChooseGridSize(int i, double s, double D) {
     const int nGeometric =
         GeometricGridSize(std::min(nUniform, nGridUpperLimit), sigma / fPointsPerSigma);
     st.nGridPoints = LimitGridSize(bMovingHat ? nGeometric : nUniform);
+    slotGridPoints = st.nGridPoints;
     if (bClaverie && bOptimizeGridSpacing && bBackDiffusionOff && !bModelZone) {
         RegridLammTowardBottom(rL);
     } else {
@@ -478,6 +487,12 @@ void ReportFailure(TXLAWindow* window) {
 
 void LammSpecies(TXLAWindow* window, double s, double D, float loading) {
     LammSolverStateRecord& st = St();
+    // Too small a grid is refused by the arrays, which keep the last one: a
+    // discretization error, as the solvers give for three points.
+    if (slotGridPoints < kMinSolverGridPoints) {
+        ReportSimulationError(window, kLammDiscretizationError);
+        return;
+    }
     bBackDiffusionOff = IsBackDiffusionNegligible(s, D);
     if (!bBackDiffusionOff && bConstantInitialDist && !bModelZone && s > 0 && D > 0) {
         const double T = LastScan().fTemperature + 273.15;
@@ -608,6 +623,9 @@ void StartGlobalSolution(TXLAWindow* window, double start) {
 
 bool SimulateSpeciesGlobally(TXLAWindow* window) {
     if (!ArraysReady()) {
+        if (St().nGridPoints < kMinLammGridPoints) {
+            ReportSimulationError(window, kLammDiscretizationError);
+        }
         return false;
     }
     ReplaceUnsetFitLimits();

@@ -16,7 +16,6 @@
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_state.h"
 #include "lamm/tridiagonal_product.h"
-#include "numerics/error_box.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
@@ -192,7 +191,7 @@ void SolveTridiagRange() {
     if (result == kTridiagonalSolved) {
         return;
     }
-    ErrorBox(result == kTridiagonalFirstPivotZero ? "Error 1 in tridag" : "Error 2 in tridag", 0);
+    ShowTridiagonalFailure(result);
     St().bSolverFailed = 1;
 }
 

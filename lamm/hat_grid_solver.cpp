@@ -28,7 +28,6 @@ namespace {
 namespace frame = moving_hat_frame;
 
 constexpr int kMinGridPoints = 4;
-constexpr double kPeriodSlack = 1e-10;
 constexpr double kStationaryStep = 30;
 constexpr int kStationarySteps = 10;
 
@@ -279,7 +278,7 @@ double AdaptiveStep(Law law) {
     if (s.nSteps == 0) {
         s.dDt = 1;
     }
-    if (std::fabs(s.dTime - h.dHatT0 - h.dHatPeriod) < kPeriodSlack) {
+    if (frame::AtPeriodEnd()) {
         frame::ShiftMovingHatGrid();
     }
     const double t = s.dTime;

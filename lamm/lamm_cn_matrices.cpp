@@ -198,7 +198,7 @@ void CLammIdeal::Tridag(const double* lower, const double* diag, const double* u
     if (result == kTridiagonalSolved) {
         return;
     }
-    ErrorBox(result == kTridiagonalFirstPivotZero ? "Error 1 in tridag" : "Error 2 in tridag", 0);
+    ShowTridiagonalFailure(result);
     bSingularMatrix = 1;
 }
 

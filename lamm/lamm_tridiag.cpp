@@ -1,5 +1,7 @@
 #include "lamm/lamm_tridiag.h"
 
+#include "numerics/error_box.h"
+
 namespace {
 
 // The first row whose solution value is computed.
@@ -59,4 +61,11 @@ void TridiagonalResolve(const double* a, const double* r, double* x, const doubl
     for (int j = n - 1; j >= start; --j) {
         x[j] -= gam[j + 1] * x[j + 1];
     }
+}
+
+void ShowTridiagonalFailure(TridiagonalResult result) {
+    if (result == kTridiagonalSolved) {
+        return;
+    }
+    ErrorBox(result == kTridiagonalFirstPivotZero ? "Error 1 in tridag" : "Error 2 in tridag", 0);
 }

@@ -21,6 +21,11 @@ TridiagonalResult TridiagonalFactorSolve(const double* a, const double* b, const
                                          const double* r, double* x, double* gam, double* bet,
                                          int n, int first);
 
+// Shows the error box of a failed factorization ("Error 1 in tridag" for a
+// zero first pivot, "Error 2 in tridag" for a later one); the program goes
+// on. Nothing for a solved system.
+void ShowTridiagonalFailure(TridiagonalResult result);
+
 // Solves again with the factors of the last TridiagonalFactorSolve of the same
 // matrix, over the same active range.
 void TridiagonalResolve(const double* a, const double* r, double* x, const double* gam,

@@ -16,6 +16,8 @@ void MakeMovingHatGrid();
 void SetMovingHatEndWeights();
 // Places the end nodes for the time tau into the period.
 void SetHatEnds(double tau);
+// The present time ends the current period (within the rounding of the time).
+bool AtPeriodEnd();
 // The profile moved one node outward at a period end, the end values keeping
 // the amount; the period restarts at dTime.
 void ShiftMovingHatGrid();

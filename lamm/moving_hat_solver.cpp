@@ -17,7 +17,6 @@
 #include "lamm/moving_hat_frame.h"
 #include "lamm/moving_hat_state.h"
 #include "lamm/tridiagonal_product.h"
-#include "numerics/error_box.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_params.h"
@@ -28,6 +27,9 @@ namespace moving_hat_frame {
 
 constexpr int kMinGridPoints = 4;
 constexpr double kNoPeriod = 1e10;
+// The period end is recognized within this fraction of the time (at least
+// of one second): late in a run-on the time's own rounding exceeds any fixed
+// slack, and the remainder would be a step of a few nanoseconds.
 constexpr double kPeriodSlack = 1e-10;
 constexpr double kStationaryStep = 30;
 constexpr int kStationarySteps = 10;
@@ -384,8 +386,9 @@ void SolveHatStep(double dt) {
     const TridiagonalResult result = TridiagonalFactorSolve(work.sub, work.diag, work.sup, a.pRhs,
                                                             a.pConc, a.pGamma, a.pSpare, N, 1);
     if (result != kTridiagonalSolved) {
+        // Only a zero first pivot is told; a later one fails silently.
         if (result == kTridiagonalFirstPivotZero) {
-            ErrorBox("Error 1 in tridag", 0);
+            ShowTridiagonalFailure(result);
         }
         s.bSolverFailed = 1;
         for (int i = 1; i <= N; ++i) {
@@ -489,8 +492,8 @@ bool Accelerating() {
 }
 
 bool AtPeriodEnd() {
-    const LammSolverStateRecord& s = St();
-    return std::fabs(s.dTime - Hs().dHatT0 - Hs().dHatPeriod) < kPeriodSlack;
+    const double t = St().dTime;
+    return std::fabs(t - Hs().dHatT0 - Hs().dHatPeriod) < kPeriodSlack * std::max(1.0, t);
 }
 
 void CopyToOld() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -270,6 +271,58 @@ TEST_F(SpeciesLoop, AFailedSolutionIsRetriedAndEachSpeciesIsInTheFitsOnce) {
     }
 }
 
+TEST_F(SpeciesLoop, AnEarlyEndGivesEveryLaterScanTheLastProfile) {
+    // 10 S clears the fitting window within two and a half hours: the
+    // solution ends at depletion, before the scans at 12000 and 15000 s,
+    // which then hold the pile-up at the bottom, in the fits or in the grid
+    // signals (where a species without sedimentation left its loading).
+    FreeDataSet();
+    MakeScans({600, 12000, 15000}, 6.0, 7.2, 0.004);
+    const struct {
+        bool movingHat, gridSignals;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        bClaverie = !c.movingHat;
+        bMovingHat = c.movingHat;
+        // The moving hat leaves its fixed steps switched on.
+        bFixedTimeStep = 0;
+        bLinearAmplitudes = c.gridSignals;
+        LammSolverState.nGridSize = LammSolverState.nGridPoints = 300;
+        LammSolverState.dMaxDcOverC = c.movingHat ? 0.1 : 0.01;
+        if (c.gridSignals) {
+            SetSpecies(1, 1, 0, 0);
+            ASSERT_TRUE(Simulate());
+        }
+        SetSpecies(1, 1, 6, 10);
+        ClearFitsForTest();
+        // The time of the solver's last step (the hand-over takes none).
+        double lastStep = 0;
+        int seen = -1;
+        GlobalSolverHooks.showProgress = [&](double ri) {
+            if (LammSolverState.nSteps != seen) {
+                seen = LammSolverState.nSteps;
+                lastStep = LammSolverState.dTime;
+            }
+            ShowSimulationProgress(ri);
+        };
+        ASSERT_TRUE(Simulate());
+        GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
+        ASSERT_FALSE(LammSolverState.bSolverFailed || LammSolverState.bDiscretizationError);
+        const auto profile = [&](int k) {
+            return c.gridSignals ? std::vector<float>(ppSpeciesGridSignal[1][k] + 1,
+                                                      ppSpeciesGridSignal[1][k] + nGridPoints + 1)
+                                 : std::vector<float>(ppFit[k] + 1, ppFit[k] + pnPoints[k] + 1);
+        };
+        EXPECT_LT(lastStep, 12000) << c.movingHat << c.gridSignals;
+        EXPECT_EQ(profile(3), profile(2)) << c.movingHat << c.gridSignals;
+        const std::vector<float> last = profile(3);
+        EXPECT_GT(*std::max_element(last.begin(), last.end()), 5.0f)
+            << c.movingHat << c.gridSignals;
+        EXPECT_EQ(LammSolverState.iNextScan, nScans) << c.movingHat << c.gridSignals;
+        bLinearAmplitudes = 0;
+    }
+}
+
 TEST_F(SpeciesLoop, ARetryKeepsTheStartTimeOfTheRun) {
     bStartTimeOffset = 1;
     fStartTime = 300;
@@ -292,19 +345,35 @@ TEST_F(SpeciesLoop, ARetryKeepsTheStartTimeOfTheRun) {
 
 TEST_F(SpeciesLoop, FailuresAndRefusalsAreToldOncePerFit) {
     SetSpecies(1, 1, 6, 4.4f);
-    // A grid too small to solve on: a discretization error on every attempt.
-    LammSolverState.nGridSize = LammSolverState.nGridPoints = 3;
-    nGridLowerLimit = 3;
-    FitControl.bFitRunning = 1;
-    LammSolverState.bSimErrorShown = 0;
-    ASSERT_TRUE(Simulate());
-    ASSERT_TRUE(Simulate());
-    int shown = 0;
-    for (const auto& e : session.events(platform::headless::Event::Kind::Box)) {
-        shown += e.text == "change grid size and readjust max dc/c" &&
-                 e.caption == "DISCRETIZATION ERROR";
+    // A grid too small to solve on: a discretization error on every attempt,
+    // whether the arrays take the size (three points), refuse it on a first
+    // run, or refuse it and keep the grid of an earlier run.
+    const struct {
+        int points;
+        bool earlierGrid;
+    } cases[] = {{3, false}, {2, false}, {1, false}, {2, true}, {0, true}};
+    for (const auto& c : cases) {
+        FreeLammArrays();
+        if (c.earlierGrid) {
+            LammSolverState.nGridPoints = 300;
+            ASSERT_TRUE(AllocLammArrays());
+        }
+        LammSolverState.nGridSize = LammSolverState.nGridPoints = c.points;
+        nGridLowerLimit = c.points;
+        FitControl.bFitRunning = 1;
+        LammSolverState.bSimErrorShown = 0;
+        LammSolverState.bDiscretizationError = 0;
+        session.clearTranscript();
+        Simulate();
+        EXPECT_EQ(LammSolverState.bDiscretizationError, 1) << c.points << c.earlierGrid;
+        Simulate();
+        int shown = 0;
+        for (const auto& e : session.events(platform::headless::Event::Kind::Box)) {
+            shown += e.text == "change grid size and readjust max dc/c" &&
+                     e.caption == "DISCRETIZATION ERROR";
+        }
+        EXPECT_EQ(shown, 1) << c.points << c.earlierGrid;
     }
-    EXPECT_EQ(shown, 1);
     FitControl.bFitRunning = 0;
     LammSolverState.nGridSize = LammSolverState.nGridPoints = 300;
     ResizeLammGrid(300);
@@ -379,13 +448,18 @@ TEST_F(SpeciesLoop, EquilibriumKernelsAreTheExponentialWithTheMeanLoading) {
     const double m = Meniscus.fValue, b = Bottom.fValue;
     const double A =
         0.9 * x * (b * b - m * m) / (std::exp((b * b - 49) * x) - std::exp((m * m - 49) * x));
+    double worst = 0;
     for (int j = 1; j <= pnPoints[1]; j += 23) {
         const double r = ppRadius[1][j];
         const double expected = A * std::exp((r * r - 49) * x);
         if (expected > 1e-30) {
             EXPECT_NEAR(ppFit[1][j] / expected, 1, 1e-6) << r;
+            worst = std::max(worst, std::fabs(ppFit[1][j] / expected - 1));
         }
     }
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.3e", worst);
+    RecordProperty("equilibrium_kernel_error", figure);
     // Mb = 0: c0 flat.
     ClearFitsForTest();
     CalculateEqKernels(0, 0.9);

@@ -105,6 +105,22 @@ TEST_F(FixedGrid, ElevenStationaryStepsEndTheSolutionAndLaterScansKeepTheLastPro
     // Steps grow tenfold to 1000 s; eleven of at least 30 s end the
     // solution (a few more land on scan times), long before the last scan.
     EXPECT_LE(LammSolverState.nSteps, 20);
+    // The solver's own steps (the hand-over to the later scans takes none):
+    // the last eleven changed next to nothing over at least 30 s each, the one
+    // before did not count (it landed on a scan time and reported 1).
+    std::vector<Step> taken;
+    for (const Step& step : steps) {
+        if (taken.empty() || step.solverSteps != taken.back().solverSteps) {
+            taken.push_back(step);
+        }
+    }
+    ASSERT_GE(taken.size(), 13u);
+    for (std::size_t k = taken.size() - 11; k < taken.size(); ++k) {
+        const double length = taken[k].time - taken[k - 1].time;
+        EXPECT_GE(length, 30.0) << k;
+        EXPECT_LT(taken[k].ri / length, LammSolverState.dStationaryChange) << k;
+    }
+    EXPECT_EQ(taken[taken.size() - 12].ri, 1.0);
     for (const auto& snap : snapshots) {
         EXPECT_NEAR(snap.c[50], 0.7, 1e-12);
     }
@@ -161,7 +177,7 @@ TEST_F(FixedGrid, AZeroPivotIsReportedAndTheStepRestored) {
 }
 
 TEST_F(FixedGrid, ValuesThatAreNotNumbersAreADiscretizationError) {
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), 1e101}) {
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), 1e101, -1e101}) {
         Allocate(100, false);
         Load(1);
         LammSolverArrays.pConc[40] = bad;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "global_solver_fixture.h"
+#include "hat_quadrature.h"
 #include "lamm/geometry_fe_integrals.h"
+#include "lamm_fixture.h"
 #include "numerics/romberg_integration.h"
 #include "state/model_flags.h"
 #include "tests/support/model_globals_guard.h"
@@ -19,71 +21,26 @@ namespace {
 constexpr double kDepth = 0.0373;
 constexpr double kNarrowing = 0.311;
 
-std::vector<double> UnevenGrid(int n, double m, double b) {
-    std::vector<double> x(n + 1, 0.0);
-    double total = 0;
-    std::vector<double> w(n, 0.0);
-    for (int k = 1; k < n; ++k) {
-        w[k] = 1.0 + 0.6 * std::sin(1.7 * k) * std::sin(1.7 * k);
-        total += w[k];
-    }
-    x[1] = m;
-    for (int k = 1; k < n; ++k) {
-        x[k + 1] = x[k] + (b - m) * w[k] / total;
-    }
-    x[n] = b;
-    return x;
-}
-
-double Hat(const std::vector<double>& x, int n, int i, double r) {
-    if (i > 1 && r >= x[i - 1] && r <= x[i]) {
-        return (r - x[i - 1]) / (x[i] - x[i - 1]);
-    }
-    if (i < n && r >= x[i] && r <= x[i + 1]) {
-        return (x[i + 1] - r) / (x[i + 1] - x[i]);
-    }
-    return 0;
-}
-double Slope(const std::vector<double>& x, int n, int i, double r) {
-    if (i > 1 && r > x[i - 1] && r < x[i]) {
-        return 1 / (x[i] - x[i - 1]);
-    }
-    if (i < n && r > x[i] && r < x[i + 1]) {
-        return -1 / (x[i + 1] - x[i]);
-    }
-    return 0;
-}
-
-// Simpson's rule on every element, split at `cut` when it lies inside one:
-// exact for the cubic pieces of g r phi phi.
-double Exact(const std::vector<double>& x, int n, double cut,
-             const std::function<double(double)>& f) {
-    double sum = 0;
-    const auto simpson = [&](double a, double b) {
-        const double e = 1e-12 * (b - a);
-        return (b - a) / 6 * (f(a + e) + 4 * f((a + b) / 2) + f(b - e));
-    };
-    for (int k = 1; k < n; ++k) {
-        const double a = x[k], b = x[k + 1];
-        sum += (cut > a && cut < b) ? simpson(a, cut) + simpson(cut, b) : simpson(a, b);
-    }
-    return sum;
-}
+using hatquad::Hat;
+using hatquad::Slope;
 
 struct Integrals {
     double mass, diff, sed, integral;
 };
 
-// The four integrals of the pair (i, j) by the exact rule with width g.
+// The four integrals of the pair (i, j) by the exact rule with width g, the
+// elements split where the taper begins.
 Integrals ExactPair(const std::vector<double>& x, int n, int i, int j, double cut,
                     const std::function<double(double)>& g, bool drift) {
-    return {
-        Exact(x, n, cut, [&](double r) { return g(r) * Hat(x, n, i, r) * Hat(x, n, j, r); }),
-        Exact(x, n, cut, [&](double r) { return g(r) * Slope(x, n, i, r) * Slope(x, n, j, r); }),
-        Exact(
-            x, n, cut,
-            [&](double r) { return g(r) * (drift ? 1 : r) * Hat(x, n, i, r) * Slope(x, n, j, r); }),
-        Exact(x, n, cut, [&](double r) { return g(r) * Hat(x, n, i, r); })};
+    const auto exact = [&](const std::function<double(double)>& f) {
+        return hatquad::Simpson(x, n, f, cut);
+    };
+    return {exact([&](double r) { return g(r) * Hat(x, n, i, r) * Hat(x, n, j, r); }),
+            exact([&](double r) { return g(r) * Slope(x, n, i, r) * Slope(x, n, j, r); }),
+            exact([&](double r) {
+                return g(r) * (drift ? 1 : r) * Hat(x, n, i, r) * Slope(x, n, j, r);
+            }),
+            exact([&](double r) { return g(r) * Hat(x, n, i, r); })};
 }
 
 class GeometryIntegrals : public ::testing::Test {
@@ -99,7 +56,7 @@ class GeometryIntegrals : public ::testing::Test {
 
 TEST_F(GeometryIntegrals, ConstantWidthGivesTheClosedFormsOnAnyGrid) {
     const int n = 9;
-    const std::vector<double> x = UnevenGrid(n, 6.0, 7.2);
+    const std::vector<double> x = hatquad::Grid(n, 6.0, 7.2, true);
     const auto one = [](double) { return 1.0; };
     for (std::uint8_t* flag : {&bModelLinearGeometry, &bModelElectrophoresis, &bModelGeometry282}) {
         SetUp();
@@ -133,7 +90,7 @@ TEST_F(GeometryIntegrals, ConstantWidthGivesTheClosedFormsOnAnyGrid) {
 
 TEST_F(GeometryIntegrals, TheOilSetsWhereTheTaperBegins) {
     const int n = 40;
-    const std::vector<double> x = UnevenGrid(n, 6.0, 7.2);
+    const std::vector<double> x = hatquad::Grid(n, 6.0, 7.2, true);
     bModelExternalLoading = 1;
     // The volume below half the taper depth: 1.2 x 0.32 x ((1-f) t + f t^2/(2d)).
     const double t = kDepth / 2;
@@ -158,7 +115,7 @@ TEST_F(GeometryIntegrals, TheOilSetsWhereTheTaperBegins) {
 
 TEST_F(GeometryIntegrals, TheTaperIsIntegratedOnlyWhereTheOilLeavesItOpen) {
     const int n = 40;
-    const std::vector<double> x = UnevenGrid(n, 6.0, 7.2);
+    const std::vector<double> x = hatquad::Grid(n, 6.0, 7.2, true);
     bModelExternalLoading = 1;
 
     fOilVolume = 0.013f;
@@ -195,7 +152,7 @@ TEST_F(GeometryIntegrals, TheTaperIsIntegratedOnlyWhereTheOilLeavesItOpen) {
     }
     EXPECT_LT(worst, 1e-5);
     EXPECT_GT(RombergIntegrationCount(), before);
-    RecordProperty("taper_integral_error", std::to_string(worst));
+    RecordProperty("taper_integral_error", lammtest::Figure(worst));
 }
 
 TEST(Romberg, ExtrapolatesSmoothIntegralsAndAcceptsZero) {

@@ -8,59 +8,14 @@
 #include <functional>
 #include <vector>
 
+#include "hat_quadrature.h"
 #include "lamm/global_fe_integrals.h"
 
 namespace {
 
-// x[1..n] from m to b, uniform, or uneven with a fixed pattern of spacings.
-std::vector<double> Grid(int n, double m, double b, bool uneven) {
-    std::vector<double> x(n + 1, 0.0);
-    std::vector<double> w(n, 1.0);
-    for (int k = 1; k < n; ++k) {
-        w[k] = uneven ? 1.0 + 0.7 * std::sin(1.3 * k) * std::sin(1.3 * k) : 1.0;
-    }
-    double total = 0;
-    for (int k = 1; k < n; ++k) {
-        total += w[k];
-    }
-    x[1] = m;
-    for (int k = 1; k < n; ++k) {
-        x[k + 1] = x[k] + (b - m) * w[k] / total;
-    }
-    x[n] = b;
-    return x;
-}
-
-// The hat of node i and its slope at r (slope 0 at the node itself).
-double Hat(const std::vector<double>& x, int n, int i, double r) {
-    if (i > 1 && r >= x[i - 1] && r <= x[i]) {
-        return (r - x[i - 1]) / (x[i] - x[i - 1]);
-    }
-    if (i < n && r >= x[i] && r <= x[i + 1]) {
-        return (x[i + 1] - r) / (x[i + 1] - x[i]);
-    }
-    return 0;
-}
-double Slope(const std::vector<double>& x, int n, int i, double r) {
-    if (i > 1 && r > x[i - 1] && r < x[i]) {
-        return 1 / (x[i] - x[i - 1]);
-    }
-    if (i < n && r > x[i] && r < x[i + 1]) {
-        return -1 / (x[i + 1] - x[i]);
-    }
-    return 0;
-}
-
-// Simpson's rule on every element up to node `last`, evaluated inside the
-// element (the slopes are constant there).
-double Quadrature(const std::vector<double>& x, int last, const std::function<double(double)>& f) {
-    double sum = 0;
-    for (int k = 1; k < last; ++k) {
-        const double a = x[k], b = x[k + 1], e = 1e-12 * (b - a);
-        sum += (b - a) / 6 * (f(a + e) + 4 * f((a + b) / 2) + f(b - e));
-    }
-    return sum;
-}
+using hatquad::Grid;
+using hatquad::Hat;
+using hatquad::Slope;
 
 TEST(GlobalFeIntegrals, RangeMembersAreTheExactIntegralsUpToTheRangeEnd) {
     const int n = 9;
@@ -69,13 +24,14 @@ TEST(GlobalFeIntegrals, RangeMembersAreTheExactIntegralsUpToTheRangeEnd) {
         for (int i = 1; i <= n; ++i) {
             EXPECT_NEAR(
                 HatIntegralRange(x.data(), n, i, last),
-                i > last ? 0 : Quadrature(x, last, [&](double r) { return r * Hat(x, n, i, r); }),
+                i > last ? 0
+                         : hatquad::Simpson(x, last, [&](double r) { return r * Hat(x, n, i, r); }),
                 1e-12)
                 << i;
             for (int j = i - 2; j <= i + 2; ++j) {
                 const bool inside = j >= 1 && j <= n && i <= last && j <= last;
                 const auto exact = [&](const std::function<double(double)>& f) {
-                    return inside ? Quadrature(x, last, f) : 0.0;
+                    return inside ? hatquad::Simpson(x, last, f) : 0.0;
                 };
                 const double mass =
                     exact([&](double r) { return r * Hat(x, n, i, r) * Hat(x, n, j, r); });

@@ -1,7 +1,7 @@
 // A global solver run without a loaded data set: meniscus 6.0 cm, bottom
 // 7.2 cm, fitting limits 6.05 and 7.1 cm, the work arrays for one grid, a
 // constant loading, the solver start of the simulation driver, and a step
-// hook that records every step and the profile at each scan time.
+// hook that records every call and the profile at each scan time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -137,8 +137,8 @@ class GlobalSolverTest : public ::testing::Test {
     // the profile, then the next scan or the end (or the run-on).
     void Record(double ri) {
         LammSolverStateRecord& st = LammSolverState;
-        steps.push_back(
-            {st.dTime, st.dDt, ri, FixedGridRange.iRangeFirst, FixedGridRange.iRangeLast});
+        steps.push_back({st.dTime, st.dDt, ri, FixedGridRange.iRangeFirst,
+                         FixedGridRange.iRangeLast, st.nSteps});
         if (st.dTime < st.dNextScanTime) {
             return;
         }
@@ -169,9 +169,12 @@ class GlobalSolverTest : public ::testing::Test {
         }
     }
 
+    // A call of the step hook: the solver's time, step, figure and range, and
+    // its count of steps taken (which the hand-over of an early end leaves).
     struct Step {
         double time, dt, ri;
         int rangeFirst, rangeLast;
+        int solverSteps;
     };
 
     platform::headless::Session session;

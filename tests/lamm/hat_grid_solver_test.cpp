@@ -235,6 +235,8 @@ TEST_F(HatGrid, RapidSelfAssociationReachesItsSedimentationEquilibrium) {
         EXPECT_LT(worst, 1e-3) << order;
         const double loaded = (b * b - m * m) / 2 * gstest::kCellFactor;
         EXPECT_NEAR(LammSolverState.dTotalAmount / loaded, 1, 1e-3) << order;
+        RecordProperty("hat_grid_equilibrium_amount_error_order" + std::to_string(order),
+                       lammtest::Figure(LammSolverState.dTotalAmount / loaded - 1));
         RecordProperty("hat_grid_equilibrium_error_order" + std::to_string(order),
                        lammtest::Figure(worst));
     }

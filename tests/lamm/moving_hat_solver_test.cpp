@@ -76,6 +76,50 @@ TEST_F(MovingHat, ASlowFrameTakesTenStepsPerPeriod) {
     EXPECT_NEAR(steps[29].time, 3 * period, 1e-6 * period);
 }
 
+TEST_F(MovingHat, PeriodEndsAreRecognizedLateInALongRun) {
+    // Near 1e8 s, the end of a run-on to equilibrium, the time's rounding
+    // (about 1e-8 s) is far above a fixed slack: the period ends must still
+    // be met, without a remainder step of a few nanoseconds after each.
+    const int n = 100;
+    const double period = Period(0.5, n);
+    // Steps that no longer advance the time would never end the solution.
+    GlobalSolverHooks.showProgress = [this](double ri) {
+        Record(ri);
+        if (steps.size() > 100) {
+            LammSolverState.bContinue = 0;
+        }
+    };
+    for (const double start : {0.0, 9e7}) {
+        Allocate(n, true);
+        Load(1);
+        Start(4.4, 6e-7, {start + 3 * period + 1});
+        LammSolverState.dTime = start;
+        Frame(false, 0.5, 1);
+        RunLammMovingHat();
+        ASSERT_GE(steps.size(), 30u) << start;
+        for (std::size_t k = 1; k < 30; ++k) {
+            EXPECT_NEAR(steps[k].time - steps[k - 1].time, 0.1 * period, 1e-6 * period)
+                << start << " " << k;
+        }
+    }
+    // Whole periods of the species' own frame after the start-up steps.
+    const double own = Period(4.4, n);
+    for (const double start : {0.0, 9e7}) {
+        Allocate(n, true);
+        Load(1);
+        Start(4.4, 6e-7, {start + 8 * own});
+        LammSolverState.dTime = start;
+        Frame(true, 0, 1);
+        RunLammMovingHat();
+        ASSERT_EQ(MovingHatState.bWholePeriodMode, 1);
+        ASSERT_EQ(snapshots.size(), 1u) << start;
+        ASSERT_GE(steps.size(), 6u) << start;
+        for (std::size_t k = 3; k + 1 < steps.size(); ++k) {
+            EXPECT_NEAR(steps[k].time - steps[k - 1].time, own, 1e-6 * own) << start << " " << k;
+        }
+    }
+}
+
 TEST_F(MovingHat, WholePeriodModeStartsUpThenStepsWholePeriodsAndStopsInsideOne) {
     const int n = 200;
     Allocate(n, true);

@@ -1,0 +1,126 @@
+// The early ends of the global solvers: a species depleted at the fitting
+// limit, or a solution that no longer changes, stops stepping, and every
+// scan still ahead receives the last profile at its own time; the range a
+// fixed-grid solution leaves behind never ends a later moving-hat solution.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "global_solver_fixture.h"
+#include "lamm/fixed_grid_solver.h"
+#include "lamm/hat_grid_solver.h"
+#include "lamm/moving_hat_solver.h"
+#include "state/association_params.h"
+
+namespace {
+
+class GlobalSolverEnds : public gstest::GlobalSolverTest {
+  protected:
+    // The solver's own steps: the calls of the hook that advanced it.
+    double LastSolverStepTime() const {
+        double last = 0;
+        int count = -1;
+        for (const Step& s : steps) {
+            if (s.solverSteps != count) {
+                count = s.solverSteps;
+                last = s.time;
+            }
+        }
+        return last;
+    }
+    // Every snapshot from the k-th on holds the same profile on the same radii.
+    void ExpectSameProfileFrom(std::size_t k) const {
+        for (std::size_t j = k + 1; j < snapshots.size(); ++j) {
+            EXPECT_EQ(snapshots[j].c, snapshots[k].c) << j;
+            EXPECT_EQ(snapshots[j].r, snapshots[k].r) << j;
+        }
+    }
+};
+
+TEST_F(GlobalSolverEnds, ADepletedSpeciesStopsAndLaterScansHoldItsLastProfile) {
+    // 20 S at 50000 rpm clears the point beyond the right fitting limit
+    // (7.1 cm) within about two hours; the bottom holds the pile-up.
+    const struct {
+        bool movingHat;
+        int points;
+        double tolerance;
+    } cases[] = {{false, 400, 0.01}, {true, 400, 0.1}};
+    const std::vector<double> times = {600, 12000, 15000, 18000};
+    for (const auto& c : cases) {
+        Allocate(c.points, c.movingHat);
+        Load(1);
+        Start(20, 6e-7, times, c.tolerance);
+        if (c.movingHat) {
+            RunLammMovingHat();
+        } else {
+            RunLammFE();
+        }
+        ASSERT_FALSE(LammSolverState.bSolverFailed) << c.movingHat;
+        ASSERT_FALSE(LammSolverState.bDiscretizationError) << c.movingHat;
+        ASSERT_EQ(snapshots.size(), times.size()) << c.movingHat;
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            EXPECT_EQ(snapshots[k].time, times[k]) << c.movingHat << " " << k;
+        }
+        EXPECT_LT(LastSolverStepTime(), times[1]) << c.movingHat;
+        ExpectSameProfileFrom(1);
+        const gstest::Snapshot& last = snapshots.back();
+        EXPECT_LT(gstest::ValueAt(last, 7.0), 1e-4) << c.movingHat;
+        EXPECT_GT(last.c[c.points], 10.0) << c.movingHat;
+        EXPECT_EQ(LammSolverState.bContinue, 0);
+    }
+}
+
+TEST_F(GlobalSolverEnds, AStationarySolutionStopsAndLaterScansHoldItsLastProfile) {
+    // Without sedimentation a constant loading never changes. The moving hat
+    // counts a step as unchanged only when it is longer than a million
+    // seconds: its frame is slow enough for twenty such steps a period, and
+    // the radii stay where the solution ended.
+    const std::vector<double> times = {2e6, 5e7, 9e7};
+    for (const bool movingHat : {false, true}) {
+        Allocate(100, movingHat);
+        Load(0.7);
+        Start(0, 6e-7, times);
+        if (movingHat) {
+            bAutoSGrid = 0;
+            dSGrid = 3e-5;
+            LammSolverState.dStepTolerance = 0.05;
+            RunLammMovingHat();
+        } else {
+            RunLammFE();
+        }
+        ASSERT_FALSE(LammSolverState.bSolverFailed || LammSolverState.bDiscretizationError);
+        ASSERT_EQ(snapshots.size(), times.size()) << movingHat;
+        EXPECT_LT(LastSolverStepTime(), times[1]) << movingHat;
+        ExpectSameProfileFrom(1);
+        EXPECT_NEAR(snapshots.back().c[50], 0.7, 1e-9) << movingHat;
+    }
+}
+
+TEST_F(GlobalSolverEnds, TheRangeOfAFixedGridSolutionNeverEndsALaterMovingHat) {
+    // A fixed-grid solution whose range rose far from the meniscus.
+    Allocate(500, false);
+    Load(1);
+    bTruncateGrid = 1;
+    bBackDiffusionOff = 1;
+    Start(4.4, 6e-7, {3600, 7200});
+    RunLammFE();
+    ASSERT_EQ(snapshots.size(), 2u);
+    const auto risen =
+        std::max_element(steps.begin(), steps.end(),
+                         [](const Step& a, const Step& b) { return a.rangeFirst < b.rangeFirst; });
+    ASSERT_GT(risen->rangeFirst, 50);
+    EXPECT_EQ(FixedGridRange.iRangeFirst, 1);
+
+    bTruncateGrid = 0;
+    bBackDiffusionOff = 0;
+    Allocate(300, true);
+    Load(1);
+    Start(4.4, 6e-7, {1800, 3600}, 0.1);
+    RunLammMovingHat();
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_GT(LastSolverStepTime(), 3000);
+    EXPECT_GT(LammSolverState.nSteps, 100);
+}
+
+}  // namespace
