@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "state/buffer_sed_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "tests/plot/plot_test_support.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -269,6 +271,22 @@ TEST_F(ContiRun, SpeciesBeyondTheObservableRangeEndTheRun) {
     RunContiSed(nullptr);
     EXPECT_FALSE(session.shownBox("exceeding"));
     EXPECT_EQ(bContiKernelsStale, 1);
+    bContiInnerRun = 0;
+
+    // Nor is a forward simulation of a loaded distribution reaching 30 S.
+    const std::string path = session.tempFolder() + "/beyond.dat";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("5.0 0.5\n30.0 0.5\n", file);
+    std::fclose(file);
+    bNormalizeLoadedDistribution = 0;
+    ASSERT_TRUE(LoadDistributionAsGrid(path));
+    CurrentPlots.bFitCurvesValid = 0;
+    bContiForwardSimulation = 1;
+    RunContiSed(nullptr);
+    bContiForwardSimulation = 0;
+    EXPECT_FALSE(session.shownBox("exceeding")) << session.transcriptText();
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
 }
 
 // Both regularizations shown: [2] holds the Tikhonov-Phillips distribution
@@ -287,6 +305,55 @@ TEST_F(ContiRun, BothRegularizationsShown) {
     RunContiSed(nullptr);
     EXPECT_EQ(distribution(2), tikhonov);
     EXPECT_EQ(distribution(1), maxEnt);
+}
+
+// After a run the distribution plot lies below the squeezed data plots with
+// the texts of c(s), and its recorded curve passes through every grid point
+// of the distribution; with both regularizations shown the second one is the
+// blue curve over the same grid.
+TEST_F(ContiRun, DistributionPlotAfterARun) {
+    RunContiSed(nullptr);
+    ASSERT_NE(pContiDistPlot, nullptr);
+    EXPECT_EQ(pContiDistPlot->nTop, 630);
+    EXPECT_EQ(pContiDistPlot->nBottom, 950);
+    EXPECT_EQ(CurrentPlots.iDataPlotBottom, 350);
+    EXPECT_EQ(CurrentPlots.iResidualPlotTop, 405);
+    EXPECT_EQ(CurrentPlots.iPlotBottom, 575);
+    EXPECT_EQ(pContiDistPlot->szXLabel, "sed coefficient [S]");
+    EXPECT_EQ(pContiDistPlot->szYLabel, "c(s)");
+    const auto curveThrough = [](const platform::Metafile& picture, const float* values) {
+        const std::vector<PathStep> path = PathOf(picture);
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            const platform::Point p{pContiDistPlot->PixelX(ContiArrays[0][i]),
+                                    pContiDistPlot->PixelY(values[i])};
+            if (std::none_of(path.begin(), path.end(),
+                             [&](const PathStep& step) { return step.p == p; })) {
+                return testing::AssertionFailure() << "grid point " << i << " not on the curve";
+            }
+        }
+        return testing::AssertionSuccess();
+    };
+    PlotMetafile picture = RedrawDistributionPlot();
+    ASSERT_NE(picture, nullptr);
+    const auto texts = OpsOf<platform::op::TextOut>(*picture);
+    for (const char* label : {"sed coefficient [S]", "c(s)"}) {
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& t) {
+            return t.text == label;
+        })) << label;
+    }
+    EXPECT_EQ(pContiDistPlot->fYMin, 0.0f);
+    EXPECT_EQ(pContiDistPlot->nCurves, 1);
+    EXPECT_TRUE(curveThrough(*picture, ContiArrays[1]));
+
+    bRegShowBoth = 1;
+    RunContiSed(nullptr);
+    picture = RedrawDistributionPlot();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(pContiDistPlot->nCurves, 2);
+    EXPECT_EQ(pContiDistPlot->GetCurveColor(0), platform::rgb(0, 0, 0));
+    EXPECT_EQ(pContiDistPlot->GetCurveColor(1), platform::rgb(0, 0, 255));
+    EXPECT_TRUE(curveThrough(*picture, ContiArrays[1]));
+    EXPECT_TRUE(curveThrough(*picture, ContiArrays[2]));
 }
 
 // The texts of each phase at their places; none while a fit runs.
