@@ -15,6 +15,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/conti_run.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
@@ -47,7 +48,7 @@ class ContiRunAccuracy : public ::testing::Test {
     ~ContiRunAccuracy() override {
         FreeKernelArrays(0);
         FreeNormalEquations(0);
-        FreeGridArrays();
+        ClearDistribution(false);
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
     }

@@ -16,6 +16,7 @@
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "distributions/distribution_abscissa.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_hooks.h"
 #include "distributions/distribution_state.h"
@@ -71,7 +72,7 @@ class ContiRun : public ::testing::Test {
         DistributionHooks = DistributionHooksRecord{};
         FreeKernelArrays(0);
         FreeNormalEquations(0);
-        FreeGridArrays();
+        ClearDistribution(false);
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
         bContiInnerRun = bModelLsGStar = bModelCsFf0 = 0;

@@ -10,6 +10,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distribution_fixture.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/grid_arrays.h"
 #include "support/model_globals_guard.h"
@@ -33,7 +34,8 @@ class GridTest : public DistributionTest {
         Scans({600, 1200, 1800, 2400, 3000}, 50000);
     }
     ~GridTest() override {
-        FreeGridArrays();
+        // The plot a test built views the grid arrays: both go together.
+        ClearDistribution(false);
         for (std::uint8_t* flag : Flags()) {
             *flag = 0;
         }
