@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "distributions/grid_arrays.h"
 #include "distributions/loaded_distribution.h"
 #include "distributions/neq_progress.h"
+#include "distributions/prior_settings.h"
 #include "distributions/work_blocks.h"
 #include "fitting/simulation_hooks.h"
 #include "platform/headless/headless.h"
@@ -190,6 +192,7 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
         {&bModelContiV, "no kernels can be computed for this model: no distribution"},
         {&bModelContiSDiscreteFromEst,
          "no kernels can be computed for this model: no distribution"},
+        {&bDlsData, "not implemented for light-scattering data"},
         {&bEquilibriumData, "not implemented for sed eq data"},
         {&BufferSedParams.bBufferMismatchOn, "not implemented for the buffer-mismatch model"},
     };
@@ -371,6 +374,17 @@ TEST_F(ContiRun, ProgressTexts) {
     }
     EXPECT_TRUE(scaling);
 
+    // Maximum entropy draws its search at the same place.
+    bRegMaxEnt = 1;
+    RunContiSed(nullptr);
+    bRegMaxEnt = 0;
+    bool entropy = false;
+    for (const Text& t : Texts()) {
+        entropy = entropy ||
+                  (t.x == 10 && t.y == 70 && t.text.rfind("Regularization:  entropy = ", 0) == 0);
+    }
+    EXPECT_TRUE(entropy);
+
     const std::size_t drawn = Texts().size();
     FitControl.bFitRunning = 1;
     RunContiSed(nullptr);
@@ -461,15 +475,35 @@ TEST_F(ContiRun, KeyDuringTheNormalEquations) {
     }
 }
 
-// A key during the regularization ends its search; the run finishes with the
-// solution reached.
+// A key during the regularization ends its search, by either method; the run
+// finishes with the solution reached. Maximum entropy says where its search
+// was stopped.
 TEST_F(ContiRun, KeyDuringTheRegularization) {
-    KeyAtLogLine("normal equations done");
-    RunContiSed(nullptr);
-    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
-    EXPECT_EQ(bAbortComputation, 1);
-    EXPECT_NE(log.find(" --> DONE"), std::string::npos);
-    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    for (const bool maxEnt : {false, true}) {
+        SCOPED_TRACE(maxEnt ? "maximum entropy" : "Tikhonov-Phillips");
+        session.clearTranscript();
+        log.clear();
+        bRegMaxEnt = maxEnt;
+        bAbortComputation = 0;
+        CurrentPlots.bFitCurvesValid = 0;
+        KeyAtLogLine("normal equations done");
+        RunContiSed(nullptr);
+        const auto boxes = session.events(Event::Kind::Box);
+        if (maxEnt) {
+            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(boxes[0].text.rfind("caught in local minimum or user interrupt at P = ", 0),
+                      0u);
+            EXPECT_EQ(boxes[0].caption, "ATTENTION");
+        } else {
+            EXPECT_TRUE(boxes.empty()) << session.transcriptText();
+            EXPECT_EQ(bAbortComputation, 1);
+        }
+        EXPECT_NE(log.find(" --> DONE"), std::string::npos);
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            ASSERT_TRUE(std::isfinite(ContiArrays[1][i]) && ContiArrays[1][i] >= 0) << i;
+        }
+    }
     bAbortComputation = 0;
 }
 
@@ -527,6 +561,21 @@ TEST_F(ContiRun, TwoDimensionalRunRepeatedUnchanged) {
     EXPECT_EQ(log.find("starting normal equations"), std::string::npos);
     EXPECT_EQ(std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1),
               first);
+
+    // The prior is made again from its settings: a delta peak of area 1 on
+    // the grid value of point 5 now stands there (2 / spacing above the
+    // 0.001 floor).
+    pPriorPeakLocation[1] = ContiArrays[0][5];
+    pPriorPeakWidth[1] = 0;
+    pPriorPeakAmplitude[1] = 1;
+    bPriorEnabled = 1;
+    RunContiSed(nullptr);
+    bPriorEnabled = 0;
+    pPriorPeakLocation[1] = pPriorPeakAmplitude[1] = 0;
+    pPriorPeakWidth[1] = -1;
+    EXPECT_EQ(log.find("Enter RunSVContiSedList"), std::string::npos) << log;
+    EXPECT_NEAR(pMaxEntPrior[5], 0.001 + 2 / (ContiArrays[0][6] - ContiArrays[0][5]), 1e-3);
+    EXPECT_EQ(pMaxEntPrior[9], 0.001);
 
     ModelParams.pValue[9] = 12;
     log.clear();
