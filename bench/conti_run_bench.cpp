@@ -196,10 +196,12 @@ void PlainDenseNormalEquations(benchmark::State& state) {
 }
 BENCHMARK(PlainDenseNormalEquations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A key pressed halfway through one phase (0 kernels, 1 normal equations, 2
+// A key pressed a quarter into one phase (0 kernels, 1 normal equations, 2
 // regularization; Tikhonov-Phillips 0 or maximum entropy 1) of a run scaled
 // to a few seconds: one uninterrupted run per regularization gives the
 // phases' lengths, then each stopped run the time from the key to its return.
+// A run in which a later phase started was not stopped in the phase asked
+// for, and is reported as an error.
 void KeyResponse(benchmark::State& state) {
     session();
     const Phase phase = Phase(state.range(0));
@@ -221,11 +223,13 @@ void KeyResponse(benchmark::State& state) {
     const double length = lengths[maxEnt][phase];
     Clock::time_point pressed;
     std::thread presser;
+    bool later = false;
     clock.started = [&](Phase p) {
+        later = later || p > phase;
         if (p != phase) {
             return;
         }
-        presser = std::thread([&, delay = length / 2] {
+        presser = std::thread([&, delay = length / 4] {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delay));
             platform::Message key;
             key.kind = platform::Msg::KeyDown;
@@ -238,6 +242,11 @@ void KeyResponse(benchmark::State& state) {
     };
     double response = 0;
     for (auto _ : state) {
+        // The key-up of the last stop may still wait in the queue.
+        while (session().session.queuedMessages() > 0) {
+            platform::takeMessage(platform::Take::Any, 0);
+        }
+        later = false;
         RunContiSed(nullptr);
         const Clock::time_point returned = Clock::now();
         if (!presser.joinable()) {
@@ -245,8 +254,8 @@ void KeyResponse(benchmark::State& state) {
             break;
         }
         presser.join();
-        if (pressed > returned) {
-            state.SkipWithError("the run ended before the key");
+        if (pressed > returned || later) {
+            state.SkipWithError("the key came after the phase");
             break;
         }
         response += Ms(pressed, returned);
