@@ -6,9 +6,9 @@
 // (ms): kernels, normal equations, regularization. Beside it the floors of
 // the first two phases: the same kernels as single-species solves one after
 // another, and a plain dense A^T A of the same size on one thread. Last, a
-// run scaled to a few seconds (300 grid points, one worker) stopped by a key
-// pressed halfway through each of its phases: the phase's length when not
-// stopped and the time from the key to the run's return.
+// run scaled to seconds (300 grid points, one worker) stopped by a key pressed
+// a quarter into each of its phases: the phase's length when not stopped and
+// the time from the key to the run's return.
 #include <benchmark/benchmark.h>
 
 #include <array>
