@@ -5,12 +5,18 @@
 // phases are timed from the run's diagnostics log and reported as counters
 // (ms): kernels, normal equations, regularization. Beside it the floors of
 // the first two phases: the same kernels as single-species solves one after
-// another, and a plain dense A^T A of the same size on one thread. Last, the
-// time from a key press during the kernels to the run's return.
+// another, and a plain dense A^T A of the same size on one thread. Last, a
+// run scaled to seconds (300 grid points, one worker) stopped by a key pressed
+// a quarter into each of its phases: the phase's length when not stopped and
+// the time from the key to the run's return.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -27,6 +33,7 @@
 #include "platform/window.h"
 #include "state/lamm_option_settings.h"
 #include "state/preference_settings.h"
+#include "state/realtime_update.h"
 #include "state/run_state.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -43,7 +50,6 @@ struct Session {
         fRadialResolution = 0.002f;
         velocity_data::Shape shape;  // 40 scans x 600 radii, 300 s apart
         velocity_data::Make(shape);
-        velocity_data::SelectCs(100);
         szSdistPath = session.tempFolder() + "/sdist.dat";
         bWizardMessages = 0;
     }
@@ -55,33 +61,47 @@ Session& session() {
     return s;
 }
 
-// The moments the run logs the start and end of its phases.
+// The three phases of a run, in order.
+enum Phase { kKernels, kEquations, kRegularization, kPhases };
+
+// The moments the run logs the start and end of its phases; `started` is
+// told each phase as it starts.
 struct PhaseClock {
-    Clock::time_point kernels, kernelsDone, equations, equationsDone, regularization,
-        regularizationDone;
+    Clock::time_point start[kPhases], end[kPhases];
+    std::function<void(Phase)> started;
     void Install() {
+        struct Marker {
+            const char* text;
+            Phase phase;
+            bool starts;
+        };
+        static const Marker markers[] = {
+            {"Enter RunSVContiSedList", kKernels, true},
+            {" --> OUT", kKernels, false},
+            {"starting normal equations", kEquations, true},
+            {"normal equations done", kEquations, false},
+            {"Starting Regularization", kRegularization, true},
+            {" --> DONE", kRegularization, false},
+        };
         bDiagnosticsOutput = 1;
         LoadHooks.writeDebugLog = [this](TXLAWindow*, const std::string& text) {
             const Clock::time_point now = Clock::now();
-            if (text.find("Enter RunSVContiSedList") != std::string::npos) {
-                kernels = now;
-            } else if (text.find(" --> OUT") != std::string::npos) {
-                kernelsDone = now;
-            } else if (text.find("starting normal equations") != std::string::npos) {
-                equations = now;
-            } else if (text.find("normal equations done") != std::string::npos) {
-                equationsDone = now;
-            } else if (text.find("Starting Regularization") != std::string::npos) {
-                regularization = now;
-            } else if (text.find(" --> DONE") != std::string::npos) {
-                regularizationDone = now;
+            for (const Marker& m : markers) {
+                if (text.find(m.text) != std::string::npos) {
+                    (m.starts ? start : end)[m.phase] = now;
+                    if (m.starts && started) {
+                        started(m.phase);
+                    }
+                }
             }
         };
     }
+    double Length(Phase p) const { return Ms(start[p], end[p]); }
 };
 
 void ContiRun(benchmark::State& state) {
     session();
+    velocity_data::SelectCs(100);
     const int threads = int(state.range(0));
     nLammThreads = nNEQThreads = threads;
     bUseMultipleThreads = 1;
@@ -92,9 +112,9 @@ void ContiRun(benchmark::State& state) {
     double kernels = 0, equations = 0, regularization = 0;
     for (auto _ : state) {
         RunContiSed(nullptr);
-        kernels += Ms(clock.kernels, clock.kernelsDone);
-        equations += Ms(clock.equations, clock.equationsDone);
-        regularization += Ms(clock.regularization, clock.regularizationDone);
+        kernels += clock.Length(kKernels);
+        equations += clock.Length(kEquations);
+        regularization += clock.Length(kRegularization);
     }
     LoadHooks.writeDebugLog = nullptr;
     const double n = double(state.iterations());
@@ -112,6 +132,7 @@ BENCHMARK(ContiRun)
 // its own per-species solver onto the common grid.
 void KernelsAsSingleSolves(benchmark::State& state) {
     session();
+    velocity_data::SelectCs(100);
     SetupContiGrid();
     std::vector<GridPointSpecies> species;
     AssignGridSpecies(nKernelComponents, species);
@@ -175,33 +196,83 @@ void PlainDenseNormalEquations(benchmark::State& state) {
 }
 BENCHMARK(PlainDenseNormalEquations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A key press fed in when the kernels start, on one Lamm worker: the time
-// from the key to the run's return.
-void KeyResponseDuringKernels(benchmark::State& state) {
+// A key pressed a quarter into one phase (0 kernels, 1 normal equations, 2
+// regularization; Tikhonov-Phillips 0 or maximum entropy 1) of a run scaled
+// to a few seconds: one uninterrupted run per regularization gives the
+// phases' lengths, then each stopped run the time from the key to its return.
+// A run in which a later phase started was not stopped in the phase asked
+// for, and is reported as an error.
+void KeyResponse(benchmark::State& state) {
     session();
+    const Phase phase = Phase(state.range(0));
+    const bool maxEnt = state.range(1) != 0;
+    velocity_data::SelectCs(300);
     nLammThreads = nNEQThreads = 1;
+    bUseMultipleThreads = 1;
+    bRegMaxEnt = maxEnt;
+    bRegShowBoth = 0;
+    PhaseClock clock;
+    clock.Install();
+    static std::map<bool, std::array<double, kPhases>> lengths;
+    if (lengths.count(maxEnt) == 0) {
+        RunContiSed(nullptr);
+        for (int p = kKernels; p < kPhases; ++p) {
+            lengths[maxEnt][p] = clock.Length(Phase(p));
+        }
+    }
+    const double length = lengths[maxEnt][phase];
     Clock::time_point pressed;
-    bDiagnosticsOutput = 1;
-    LoadHooks.writeDebugLog = [&](TXLAWindow*, const std::string& text) {
-        if (text.find("Enter RunSVContiSedList") != std::string::npos) {
+    std::thread presser;
+    bool later = false;
+    clock.started = [&](Phase p) {
+        later = later || p > phase;
+        if (p != phase) {
+            return;
+        }
+        presser = std::thread([&, delay = length / 4] {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delay));
             platform::Message key;
             key.kind = platform::Msg::KeyDown;
             key.code = platform::KeyEscape;
-            session().session.postAfterPolls(3, key);
-            key.kind = platform::Msg::KeyUp;
-            session().session.postAfterPolls(3, key);
             pressed = Clock::now();
-        }
+            session().session.post(key);
+            key.kind = platform::Msg::KeyUp;
+            session().session.post(key);
+        });
     };
     double response = 0;
     for (auto _ : state) {
+        // The key-up of the last stop may still wait in the queue.
+        while (session().session.queuedMessages() > 0) {
+            platform::takeMessage(platform::Take::Any, 0);
+        }
+        later = false;
         RunContiSed(nullptr);
-        response += Ms(pressed, Clock::now());
+        const Clock::time_point returned = Clock::now();
+        if (!presser.joinable()) {
+            state.SkipWithError("the phase did not start");
+            break;
+        }
+        presser.join();
+        if (pressed > returned || later) {
+            state.SkipWithError("the key came after the phase");
+            break;
+        }
+        response += Ms(pressed, returned);
         bAbortComputation = 0;
+        bRealtimeStop = 0;
     }
     LoadHooks.writeDebugLog = nullptr;
+    state.counters["phase_ms"] = length;
     state.counters["key_to_return_ms"] = response / double(state.iterations());
 }
-BENCHMARK(KeyResponseDuringKernels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(KeyResponse)
+    ->Args({kKernels, 0})
+    ->Args({kEquations, 0})
+    ->Args({kRegularization, 0})
+    ->Args({kRegularization, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace

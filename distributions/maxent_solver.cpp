@@ -145,7 +145,8 @@ void MaxEntMrqStep(double** A, const double* b, double yy, double alpha, double*
     bool zeroedRows = false;
     if (needsStop || bMaxEntAtBound) {
         // Freeze the unknowns that cannot move down, one at a time, solving
-        // again without each.
+        // again without each. On a large grid these solves take long: a key
+        // pressed meanwhile leaves the step untaken (x as it was).
         for (int k = firstFrozen(x, d, n); k != 0; k = firstFrozen(x, d, n)) {
             for (int j = 1; j <= n; ++j) {
                 C[k][j] = 0;
@@ -153,6 +154,11 @@ void MaxEntMrqStep(double** A, const double* b, double yy, double alpha, double*
             }
             zeroedRows = true;
             solveStep(C, rhs, n, d);
+            pollKeyboard();
+            if (bAbortComputation) {
+                objective = MaxEntContext.acceptedObjective;
+                return;
+            }
         }
         // Shorten the step to where the first unknown reaches zero; very
         // short steps stop just before it and mark the bound.
@@ -220,7 +226,12 @@ void MaxEntMarquardt() {
     MaxEntMrqStep(A, pNormalRhs, yy, alpha, x, H, g, n, objective, lambda);
     bool restarted = false;
     for (int iteration = 1; iteration <= kMaxIterations; ++iteration) {
+        // A key ends the iteration at once; the search that called it then
+        // ends with its best solution.
         pollKeyboard();
+        if (bAbortComputation) {
+            return;
+        }
         const double objectivePrevious = objective;
         for (int i = 1; i <= n; ++i) {
             previous[i] = x[i];

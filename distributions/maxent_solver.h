@@ -43,7 +43,8 @@ void MaxEntReleaseWork();
 // Solves for dMaxEntAlpha starting from pContiSolution (zero unknowns lifted
 // to 1e-7 of the mean) and leaves the solution there, over nRegComponents
 // unknowns. Runs only while maximum entropy or both regularizations are
-// selected.
+// selected. A key press (bAbortComputation set) ends the iteration after the
+// step under way, or within it while unknowns are frozen.
 void MaxEntSolve();
 void MaxEntMarquardt();
 // One damped step (lambda < 0 starts: evaluates at x with lambda 0.001).

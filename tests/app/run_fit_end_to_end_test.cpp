@@ -22,6 +22,7 @@
 #include "data/data_tool_hooks.h"
 #include "data/initial_profile.h"
 #include "data/synthetic_data.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
@@ -82,7 +83,7 @@ class RunFitEndToEnd : public LoadFixture {
     void TearDown() override {
         FreeKernelArrays(0);
         FreeNormalEquations(0);
-        FreeGridArrays();
+        ClearDistribution(false);
         FreeInitialProfile();
         DeleteDataPlots();
         LoadFixture::TearDown();

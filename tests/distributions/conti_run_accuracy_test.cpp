@@ -15,6 +15,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/conti_run.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
@@ -47,7 +48,7 @@ class ContiRunAccuracy : public ::testing::Test {
     ~ContiRunAccuracy() override {
         FreeKernelArrays(0);
         FreeNormalEquations(0);
-        FreeGridArrays();
+        ClearDistribution(false);
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
     }
@@ -153,42 +154,62 @@ TEST_F(ContiRunAccuracy, EachRegularizationFindsBothSpecies) {
         << session.transcriptText();
 }
 
-// A time-invariant profile and scan offsets in the data, both noises fitted:
-// the peaks as before and the profile recovered on the grid's fit range
-// within 2e-3 rms once the means are removed.
+// A time-invariant profile and scan offsets in the data, both noises fitted,
+// under each regularization: the peaks as before, the residual of the noise's
+// size and the profile recovered on the grid's fit range within 2e-3 rms once
+// the means are removed.
 TEST_F(ContiRunAccuracy, BothNoisesRecoverTheProfile) {
     MakeData(true);
     FitControl.bFitTINoise = 1;
     bFitRINoise = 1;
-    RunContiSed(nullptr);
-    ExpectTwoPeaks();
-    EXPECT_LE(Rmsd(), 1.1 * kNoise);
-    double found = 0, truth = 0;
-    const int count = iGridFitLast - iGridFitFirst + 1;
-    for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
-        found += pTINoise[k];
-        truth += velocity_data::TIProfile(pGridRadius[k]);
+    for (const bool maxEnt : {false, true}) {
+        SCOPED_TRACE(maxEnt ? "maximum entropy" : "Tikhonov-Phillips");
+        bRegMaxEnt = maxEnt;
+        RunContiSed(nullptr);
+        ExpectTwoPeaks();
+        const double rmsd = Rmsd();
+        EXPECT_GE(rmsd, 0.97 * kNoise);
+        EXPECT_LE(rmsd, 1.1 * kNoise);
+        double found = 0, truth = 0;
+        const int count = iGridFitLast - iGridFitFirst + 1;
+        for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
+            found += pTINoise[k];
+            truth += velocity_data::TIProfile(pGridRadius[k]);
+        }
+        double sum = 0;
+        for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
+            const double d = (pTINoise[k] - found / count) -
+                             (velocity_data::TIProfile(pGridRadius[k]) - truth / count);
+            sum += d * d;
+        }
+        EXPECT_LT(std::sqrt(sum / count), 2e-3);
     }
-    double sum = 0;
-    for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
-        const double d = (pTINoise[k] - found / count) -
-                         (velocity_data::TIProfile(pGridRadius[k]) - truth / count);
-        sum += d * d;
-    }
-    EXPECT_LT(std::sqrt(sum / count), 2e-3);
 }
 
-// The normal equations on two workers and on the window's thread give the
-// same distribution to 1e-4 of its largest value.
+// The normal equations on workers and on the window's thread give the same
+// distribution to 1e-4 of its largest value: without noise on two workers,
+// and with both noises (whose centring the workers share) on eight.
 TEST_F(ContiRunAccuracy, ThreadedNormalEquationsGiveTheSameDistribution) {
-    MakeData(false);
-    RunContiSed(nullptr);
-    const std::vector<float> single(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1);
-    bUseMultipleThreads = 1;
-    RunContiSed(nullptr);
-    const float largest = *std::max_element(single.begin(), single.end());
-    for (int i = 1; i <= nKernelComponents; ++i) {
-        EXPECT_NEAR(ContiArrays[1][i], single[i - 1], 1e-4 * largest) << i;
+    const struct {
+        const char* name;
+        bool noises;
+        int workers;
+    } cases[] = {{"no noise fitted, 2 workers", false, 2}, {"both noises, 8 workers", true, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeData(c.noises);
+        FitControl.bFitTINoise = c.noises;
+        bFitRINoise = c.noises;
+        bUseMultipleThreads = 0;
+        RunContiSed(nullptr);
+        const std::vector<float> single(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1);
+        bUseMultipleThreads = 1;
+        nNEQThreads = c.workers;
+        RunContiSed(nullptr);
+        const float largest = *std::max_element(single.begin(), single.end());
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            EXPECT_NEAR(ContiArrays[1][i], single[i - 1], 1e-4 * largest) << i;
+        }
     }
 }
 

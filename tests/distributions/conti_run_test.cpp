@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "distributions/distribution_abscissa.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_hooks.h"
 #include "distributions/distribution_state.h"
@@ -22,6 +25,7 @@
 #include "distributions/grid_arrays.h"
 #include "distributions/loaded_distribution.h"
 #include "distributions/neq_progress.h"
+#include "distributions/prior_settings.h"
 #include "distributions/work_blocks.h"
 #include "fitting/simulation_hooks.h"
 #include "platform/headless/headless.h"
@@ -31,6 +35,7 @@
 #include "state/buffer_sed_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "tests/plot/plot_test_support.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -69,7 +74,7 @@ class ContiRun : public ::testing::Test {
         DistributionHooks = DistributionHooksRecord{};
         FreeKernelArrays(0);
         FreeNormalEquations(0);
-        FreeGridArrays();
+        ClearDistribution(false);
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
         bContiInnerRun = bModelLsGStar = bModelCsFf0 = 0;
@@ -187,6 +192,7 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
         {&bModelContiV, "no kernels can be computed for this model: no distribution"},
         {&bModelContiSDiscreteFromEst,
          "no kernels can be computed for this model: no distribution"},
+        {&bDlsData, "not implemented for light-scattering data"},
         {&bEquilibriumData, "not implemented for sed eq data"},
         {&BufferSedParams.bBufferMismatchOn, "not implemented for the buffer-mismatch model"},
     };
@@ -269,6 +275,22 @@ TEST_F(ContiRun, SpeciesBeyondTheObservableRangeEndTheRun) {
     RunContiSed(nullptr);
     EXPECT_FALSE(session.shownBox("exceeding"));
     EXPECT_EQ(bContiKernelsStale, 1);
+    bContiInnerRun = 0;
+
+    // Nor is a forward simulation of a loaded distribution reaching 30 S.
+    const std::string path = session.tempFolder() + "/beyond.dat";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("5.0 0.5\n30.0 0.5\n", file);
+    std::fclose(file);
+    bNormalizeLoadedDistribution = 0;
+    ASSERT_TRUE(LoadDistributionAsGrid(path));
+    CurrentPlots.bFitCurvesValid = 0;
+    bContiForwardSimulation = 1;
+    RunContiSed(nullptr);
+    bContiForwardSimulation = 0;
+    EXPECT_FALSE(session.shownBox("exceeding")) << session.transcriptText();
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
 }
 
 // Both regularizations shown: [2] holds the Tikhonov-Phillips distribution
@@ -289,6 +311,55 @@ TEST_F(ContiRun, BothRegularizationsShown) {
     EXPECT_EQ(distribution(1), maxEnt);
 }
 
+// After a run the distribution plot lies below the squeezed data plots with
+// the texts of c(s), and its recorded curve passes through every grid point
+// of the distribution; with both regularizations shown the second one is the
+// blue curve over the same grid.
+TEST_F(ContiRun, DistributionPlotAfterARun) {
+    RunContiSed(nullptr);
+    ASSERT_NE(pContiDistPlot, nullptr);
+    EXPECT_EQ(pContiDistPlot->nTop, 630);
+    EXPECT_EQ(pContiDistPlot->nBottom, 950);
+    EXPECT_EQ(CurrentPlots.iDataPlotBottom, 350);
+    EXPECT_EQ(CurrentPlots.iResidualPlotTop, 405);
+    EXPECT_EQ(CurrentPlots.iPlotBottom, 575);
+    EXPECT_EQ(pContiDistPlot->szXLabel, "sed coefficient [S]");
+    EXPECT_EQ(pContiDistPlot->szYLabel, "c(s)");
+    const auto curveThrough = [](const platform::Metafile& picture, const float* values) {
+        const std::vector<PathStep> path = PathOf(picture);
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            const platform::Point p{pContiDistPlot->PixelX(ContiArrays[0][i]),
+                                    pContiDistPlot->PixelY(values[i])};
+            if (std::none_of(path.begin(), path.end(),
+                             [&](const PathStep& step) { return step.p == p; })) {
+                return testing::AssertionFailure() << "grid point " << i << " not on the curve";
+            }
+        }
+        return testing::AssertionSuccess();
+    };
+    PlotMetafile picture = RedrawDistributionPlot();
+    ASSERT_NE(picture, nullptr);
+    const auto texts = OpsOf<platform::op::TextOut>(*picture);
+    for (const char* label : {"sed coefficient [S]", "c(s)"}) {
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& t) {
+            return t.text == label;
+        })) << label;
+    }
+    EXPECT_EQ(pContiDistPlot->fYMin, 0.0f);
+    EXPECT_EQ(pContiDistPlot->nCurves, 1);
+    EXPECT_TRUE(curveThrough(*picture, ContiArrays[1]));
+
+    bRegShowBoth = 1;
+    RunContiSed(nullptr);
+    picture = RedrawDistributionPlot();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(pContiDistPlot->nCurves, 2);
+    EXPECT_EQ(pContiDistPlot->GetCurveColor(0), platform::rgb(0, 0, 0));
+    EXPECT_EQ(pContiDistPlot->GetCurveColor(1), platform::rgb(0, 0, 255));
+    EXPECT_TRUE(curveThrough(*picture, ContiArrays[1]));
+    EXPECT_TRUE(curveThrough(*picture, ContiArrays[2]));
+}
+
 // The texts of each phase at their places; none while a fit runs.
 TEST_F(ContiRun, ProgressTexts) {
     RunContiSed(nullptr);
@@ -302,6 +373,17 @@ TEST_F(ContiRun, ProgressTexts) {
             scaling || (t.x == 10 && t.y == 70 && t.text.rfind("Scaling regularization", 0) == 0);
     }
     EXPECT_TRUE(scaling);
+
+    // Maximum entropy draws its search at the same place.
+    bRegMaxEnt = 1;
+    RunContiSed(nullptr);
+    bRegMaxEnt = 0;
+    bool entropy = false;
+    for (const Text& t : Texts()) {
+        entropy = entropy ||
+                  (t.x == 10 && t.y == 70 && t.text.rfind("Regularization:  entropy = ", 0) == 0);
+    }
+    EXPECT_TRUE(entropy);
 
     const std::size_t drawn = Texts().size();
     FitControl.bFitRunning = 1;
@@ -393,15 +475,35 @@ TEST_F(ContiRun, KeyDuringTheNormalEquations) {
     }
 }
 
-// A key during the regularization ends its search; the run finishes with the
-// solution reached.
+// A key during the regularization ends its search, by either method; the run
+// finishes with the solution reached. Maximum entropy says where its search
+// was stopped.
 TEST_F(ContiRun, KeyDuringTheRegularization) {
-    KeyAtLogLine("normal equations done");
-    RunContiSed(nullptr);
-    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
-    EXPECT_EQ(bAbortComputation, 1);
-    EXPECT_NE(log.find(" --> DONE"), std::string::npos);
-    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    for (const bool maxEnt : {false, true}) {
+        SCOPED_TRACE(maxEnt ? "maximum entropy" : "Tikhonov-Phillips");
+        session.clearTranscript();
+        log.clear();
+        bRegMaxEnt = maxEnt;
+        bAbortComputation = 0;
+        CurrentPlots.bFitCurvesValid = 0;
+        KeyAtLogLine("normal equations done");
+        RunContiSed(nullptr);
+        const auto boxes = session.events(Event::Kind::Box);
+        if (maxEnt) {
+            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(boxes[0].text.rfind("caught in local minimum or user interrupt at P = ", 0),
+                      0u);
+            EXPECT_EQ(boxes[0].caption, "ATTENTION");
+        } else {
+            EXPECT_TRUE(boxes.empty()) << session.transcriptText();
+            EXPECT_EQ(bAbortComputation, 1);
+        }
+        EXPECT_NE(log.find(" --> DONE"), std::string::npos);
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            ASSERT_TRUE(std::isfinite(ContiArrays[1][i]) && ContiArrays[1][i] >= 0) << i;
+        }
+    }
     bAbortComputation = 0;
 }
 
@@ -459,6 +561,21 @@ TEST_F(ContiRun, TwoDimensionalRunRepeatedUnchanged) {
     EXPECT_EQ(log.find("starting normal equations"), std::string::npos);
     EXPECT_EQ(std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1),
               first);
+
+    // The prior is made again from its settings: a delta peak of area 1 on
+    // the grid value of point 5 now stands there (2 / spacing above the
+    // 0.001 floor).
+    pPriorPeakLocation[1] = ContiArrays[0][5];
+    pPriorPeakWidth[1] = 0;
+    pPriorPeakAmplitude[1] = 1;
+    bPriorEnabled = 1;
+    RunContiSed(nullptr);
+    bPriorEnabled = 0;
+    pPriorPeakLocation[1] = pPriorPeakAmplitude[1] = 0;
+    pPriorPeakWidth[1] = -1;
+    EXPECT_EQ(log.find("Enter RunSVContiSedList"), std::string::npos) << log;
+    EXPECT_NEAR(pMaxEntPrior[5], 0.001 + 2 / (ContiArrays[0][6] - ContiArrays[0][5]), 1e-3);
+    EXPECT_EQ(pMaxEntPrior[9], 0.001);
 
     ModelParams.pValue[9] = 12;
     log.clear();

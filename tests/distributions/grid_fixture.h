@@ -34,7 +34,7 @@ class GridTest : public DistributionTest {
         Scans({600, 1200, 1800, 2400, 3000}, 50000);
     }
     ~GridTest() override {
-        // The plot of the set-up goes with the arrays it shows.
+        // The plot a test built views the grid arrays: both go together.
         ClearDistribution(false);
         for (std::uint8_t* flag : Flags()) {
             *flag = 0;

@@ -9,6 +9,7 @@
 
 #include "distributions/prior_settings.h"
 #include "post_fixture.h"
+#include "state/buffer_sed_params.h"
 
 namespace distribution_test {
 namespace {
@@ -72,25 +73,35 @@ double BumpCentroid(const std::vector<double>& x, const std::vector<double>& v) 
     return moment / area;
 }
 
+// The prior lies over the abscissa the distribution is shown and integrated
+// on: the s grid for the s-type models (hybrid, linear rods and buffer
+// mismatch among them) and the light-scattering I(Rh) kinds, the companion
+// grid for the molar-mass models and I(D).
 TEST_F(MaxEntPriorTest, AbscissaIsTheDistributionsForEveryModel) {
     struct Case {
         const char* name;
         std::uint8_t* flag;
-        bool overMass;
-    } cases[] = {{"plain c(s)", &bModelContinuousInS, false},
-                 {"hybrid", &bModelHybrid, false},
-                 {"linear rods", &bModelLinearRods, false},
-                 {"c(M) with power law", &bModelPowerLaw, true}};
+        bool lightScattering;
+        bool overCompanion;
+    } cases[] = {{"plain c(s)", &bModelContinuousInS, false, false},
+                 {"hybrid", &bModelHybrid, false, false},
+                 {"linear rods", &bModelLinearRods, false, false},
+                 {"buffer mismatch", &BufferSedParams.bBufferMismatchOn, false, false},
+                 {"c(M) with power law", &bModelPowerLaw, false, true},
+                 {"I(Rh,t)", &bModelDlsRhTime, true, false},
+                 {"I(D)", &bModelDlsD, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bModelContinuousInS = 0;
         *c.flag = 1;
+        bDlsData = c.lightScattering;
         EvenGrid(6);
         MakeMaxEntPrior();
-        EXPECT_EQ(pMaxEntPriorX[4], c.overMass ? 4000.0 : 4.0);
+        EXPECT_EQ(pMaxEntPriorX[4], c.overCompanion ? 4000.0 : 4.0);
         // Without the prior switched on the values stay at the set-up's 0.01.
         EXPECT_EQ(pMaxEntPrior[4], 0.01);
         *c.flag = 0;
+        bDlsData = 0;
     }
 }
 

@@ -2,7 +2,7 @@
 // independent Newton solution of the stationarity condition
 // b - Ax - (alpha/2) phi'(x) = 0, the entropy terms of discrete-first models
 // and of the baseline suppression, the shortened steps at the bound, and the
-// damping on rejection.
+// damping on rejection; a key press ends the iteration.
 #include "distributions/maxent_solver.h"
 
 #include "distribution_fixture.h"
@@ -217,6 +217,102 @@ TEST_F(MaxEntSolver, RejectionRaisesTheDamping) {
                   objective, lambda);
     EXPECT_EQ(lambda, 0);
     EXPECT_EQ(x[1], 0.5);
+}
+
+void PressKey(platform::headless::Session& session) {
+    platform::Message key;
+    key.kind = platform::Msg::KeyDown;
+    key.code = platform::KeyEscape;
+    session.post(key);
+    key.kind = platform::Msg::KeyUp;
+    session.post(key);
+}
+
+// A key waiting when the solve starts ends the iteration after its first
+// step: the solution is still far from the converged one (which the same
+// problem reaches without the key), but positive and finite.
+TEST_F(MaxEntSolver, KeyPressEndsTheIteration) {
+    const int n = 10;
+    std::mt19937 random(5);
+    const Dense design = BoundaryDesign(random, 60, n);
+    std::vector<double> y(60);
+    for (int r = 0; r < 60; ++r) {
+        y[r] = 0.8 * design[r][2] + 0.5 * design[r][7] + 0.3;
+    }
+    const Problem p = NormalEquationsOf(design, y);
+    double trace = 0;
+    for (int i = 0; i < n; ++i) {
+        trace += p.a[i][i];
+    }
+    const double total = 1.5;
+    const std::vector<double> reference(n, total);
+    const std::vector<double> converged =
+        NewtonSolution(p, 0.05 * trace / (6 * n - 12), reference, false, 1);
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "key pressed" : "no key");
+        Load(p.a, p.b, p.yy);
+        MaxEntContext.firstRegularized = 1;
+        MaxEntContext.referenceTotal = total;
+        MaxEntContext.meanValue = total / n;
+        MaxEntContext.usePrior = false;
+        MaxEntContext.tolerance = 1e-9;
+        dMaxEntAlpha = 0.05 * trace / (6 * n - 12);
+        for (int i = 1; i <= n; ++i) {
+            pContiSolution[i] = total / n;
+        }
+        bAbortComputation = 0;
+        if (key) {
+            PressKey(session);
+        }
+        MaxEntPrepareWork(n);
+        MaxEntSolve();
+        EXPECT_EQ(bAbortComputation, key ? 1 : 0);
+        const double difference = MaxRelativeDifference(Solution(n), converged);
+        if (key) {
+            EXPECT_GT(difference, 1e-3);
+            for (double x : Solution(n)) {
+                EXPECT_TRUE(std::isfinite(x) && x > 0) << x;
+            }
+        } else {
+            EXPECT_LT(difference, 1e-5);
+        }
+    }
+    bAbortComputation = 0;
+}
+
+// Unknown 1 sits at zero with its step pointing down: the step freezes it and
+// solves again, moving unknown 2 alone. A key pressed meanwhile leaves the
+// step untaken, x and the objective as they were.
+TEST_F(MaxEntSolver, KeyWhileFreezingLeavesTheStepUntaken) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "key pressed" : "no key");
+        Load({{1, 0}, {0, 1}}, {-1, 2});
+        MaxEntContext.referenceTotal = 1;
+        MaxEntPrepareWork(2);
+        bMaxEntAtBound = 0;
+        bAbortComputation = 0;
+        if (key) {
+            PressKey(session);
+        }
+        std::vector<double> x = {0, 1e-15, 0.5};
+        double objective = 0;
+        double lambda = -1;
+        MaxEntMrqStep(ppNormalMatrix, pNormalRhs, 0, 0, x.data(), ppNNLSWork, pNNLSWorkRhs, 2,
+                      objective, lambda);
+        EXPECT_EQ(x[1], 1e-15);
+        // x'Ax - 2 x'b at the start.
+        const double start = 0.25 - 2 * (0.5 * 2 - 1e-15);
+        if (key) {
+            EXPECT_EQ(bAbortComputation, 1);
+            EXPECT_EQ(x[2], 0.5);
+            EXPECT_NEAR(objective, start, 1e-12);
+        } else {
+            // The damped step 1.5 / 1.001 of unknown 2.
+            EXPECT_NEAR(x[2], 0.5 + 1.5 / 1.001, 1e-12);
+            EXPECT_LT(objective, start);
+        }
+    }
+    bAbortComputation = 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "data/data_set.h"
 #include "distributions/distribution_abscissa.h"
+#include "distributions/distribution_display.h"
 #include "grid_fixture.h"
 #include "state/distribution_plot_axes.h"
 
@@ -32,6 +33,8 @@ class PostTest : public GridTest {
     void Lay(const std::vector<float>& x, const std::vector<float>& c,
              const std::vector<float>& c2 = {}) {
         const int n = int(x.size());
+        // A plot of the earlier grid would view the freed arrays.
+        ClearDistribution(false);
         AllocGridArrays(n);
         nKernelComponents = n;
         for (int i = 1; i <= n; ++i) {

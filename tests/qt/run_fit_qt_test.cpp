@@ -25,6 +25,7 @@
 #include "data/common_grid.h"
 #include "data/initial_profile.h"
 #include "data/synthetic_data.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
@@ -89,7 +90,7 @@ class RunFitQtTest : public AppWindowFixture {
     void TearDown() override {
         FreeKernelArrays(0);
         FreeNormalEquations(0);
-        FreeGridArrays();
+        ClearDistribution(false);
         FreeInitialProfile();
         bWizardMessages = wizard_;
         AppWindowFixture::TearDown();
