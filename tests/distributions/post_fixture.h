@@ -33,8 +33,6 @@ class PostTest : public GridTest {
     void Lay(const std::vector<float>& x, const std::vector<float>& c,
              const std::vector<float>& c2 = {}) {
         const int n = int(x.size());
-        // A plot of the earlier grid would view the freed arrays.
-        ClearDistribution(false);
         AllocGridArrays(n);
         nKernelComponents = n;
         for (int i = 1; i <= n; ++i) {
