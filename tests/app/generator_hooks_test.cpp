@@ -19,6 +19,7 @@
 #include "fitting/model_params_transfer.h"
 #include "load_fixture.h"
 #include "numerics/arrays.h"
+#include "numerics/random_numbers.h"
 #include "platform/canvas.h"
 #include "state/model_params.h"
 #include "state/run_state.h"
@@ -58,7 +59,10 @@ class GeneratorHooks : public LoadFixture {
         LoadFixture::TearDown();
     }
 
+    // The noise comes from a fixed seed, so that its mean and spread are the
+    // same on every run.
     void Generate(int n) {
+        SeedGaussianDeviate(20261212);
         GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, kInterval, 0, n,
                               folder + "0000x.ra0");
     }
