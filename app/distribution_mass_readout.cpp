@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "distributions/mofs_table.h"
 #include "numerics/chain_hydrodynamics.h"
 #include "numerics/hydrodynamics.h"
 #include "state/continuous_model_settings.h"
@@ -17,12 +18,10 @@ bool Within(float s, float low, float high) {
 }  // namespace
 
 bool ModelAssignsMassToS() {
-    // The M(s)-table model is left out: the table cannot be loaded yet, and a
-    // sphere's mass would pass for the table's.
     return bModelContinuousInS || bModelConformational || bModelHybrid || bModelFixFf0FloatVbar ||
-           bModelScalingLaw || bModelWormlike || bModelLinearRods || bModelContiSPlusDiscrete ||
-           bDiscreteComponentByMass || bModelContiSInvariantD || bModelBimodal ||
-           bModelBimodalPlusDiscrete;
+           bModelScalingLaw || bModelWormlike || bModelContiSMsTable || bModelLinearRods ||
+           bModelContiSPlusDiscrete || bDiscreteComponentByMass || bModelContiSInvariantD ||
+           bModelBimodal || bModelBimodalPlusDiscrete;
 }
 
 float ModelMassOfS(float s) {
@@ -35,6 +34,9 @@ float ModelMassOfS(float s) {
     }
     if (bModelWormlike) {
         return CalculateMWormlikeChain(s);
+    }
+    if (bModelContiSMsTable) {
+        return float(MassFromMofSTable(s));
     }
     if (bModelConformational && Within(s, fConformationalSMin, fConformationalSMax)) {
         return fConformationalM;

@@ -9,7 +9,8 @@
 // can read off at a pointer.
 bool ModelAssignsMassToS();
 // The model's molar mass (g/mol) at s (svedberg): the sphere with the global
-// frictional ratio unless the model relates s and M its own way.
+// frictional ratio unless the model relates s and M its own way (the M(s)
+// model reads its table, which its run loaded).
 float ModelMassOfS(float s);
 // "|Mf=... (>...) <unit>" with the unit and decimals chosen by the size of
 // the mass: MDa above 1e6, kDa above 1e3, Da else.

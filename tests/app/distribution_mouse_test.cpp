@@ -4,12 +4,16 @@
 // Ctrl over a c(s) distribution, writes the molar mass at the pointer.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/distribution_mass_readout.h"
+#include "distributions/mofs_table.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
+#include "state/scratch_paths.h"
 #include "state/solution_params.h"
 #include "tests/app/plot_mouse_fixture.h"
 #include "tests/support/model_globals_guard.h"
@@ -232,6 +236,25 @@ TEST(MassReadout, TheModelsRelateSAndMTheirOwnWay) {
     fBimodalFf0 = 2.0f;
     EXPECT_NEAR(ModelMassOfS(10.0f), SphereMassOfS(10.0, 2.0), 1e-3 * SphereMassOfS(10.0, 2.0));
     EXPECT_NEAR(ModelMassOfS(4.0f), SphereMassOfS(4.0, 1.25), 1e-3 * SphereMassOfS(4.0, 1.25));
+}
+
+TEST(MassReadout, TheMofSModelReadsItsTable) {
+    modeltest::Keep<std::uint8_t, std::string, SolutionParamsRecord> keep{
+        bModelContiSMsTable, szMofsFile, SolutionParams};
+    // Standard conditions: s is its own s20,w.
+    SolutionParams = SolutionParamsRecord{};
+    SolutionParams.fVbar = 0;
+    SolutionParams.fVRho = 0;
+    SolutionParams.fRelViscosity = 1;
+    szMofsFile = (std::filesystem::temp_directory_path() / "velmor-readout-mofs.dat").string();
+    std::ofstream(szMofsFile) << "2 100\n4 300\n";
+    ASSERT_TRUE(LoadMofSTable());
+    bModelContiSMsTable = 1;
+    EXPECT_TRUE(ModelAssignsMassToS());
+    // Halfway between the rows of 100 and 300 kDa.
+    EXPECT_NEAR(ModelMassOfS(3.0f), 2.0e5f, 1.0f);
+    FreeMofSTable();
+    std::filesystem::remove(szMofsFile);
 }
 
 }  // namespace
