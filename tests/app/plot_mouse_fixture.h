@@ -34,17 +34,7 @@ class PlotMouseTest : public window_paint_test::WindowPaintTest {
         BufferSedParams = BufferSedParamsRecord{};
         bAbortComputation = 0;
         LoadThreeScans();
-        // The lines well apart inside the plotted radii 6.0..7.2 cm.
-        Meniscus.fValue = 6.05f;
-        Bottom.fValue = 7.15f;
-        FitLeftLim = 6.10f;
-        FitRightLim = 7.00f;
-        FitControl.fMeniscusMin = 6.03f;
-        FitControl.fMeniscusMax = 6.07f;
-        FitControl.fBottomMin = 7.12f;
-        FitControl.fBottomMax = 7.18f;
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
+        PlaceMarkerLinesApart();
         ASSERT_TRUE(Paint());
         bDataChanged = 0;
         session.clearTranscript();
