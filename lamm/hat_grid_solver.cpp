@@ -30,8 +30,6 @@ using frame::Hs;
 using frame::St;
 using frame::X;
 
-constexpr int kMinGridPoints = 4;
-
 // The seven triples of row i: (j, k) = (i + kJ, i + kK).
 constexpr int kTriples = 7;
 constexpr int kJ[kTriples] = {-1, -1, 0, 0, 0, 1, 1};
@@ -299,10 +297,7 @@ void RunLammAdaptive() {
     if (!a.bArraysAllocated || a.pHatBlock[1] == nullptr || a.pAssocBlock[1] == nullptr) {
         return;
     }
-    s.bSolverFailed = 0;
-    s.bDiscretizationError = 0;
-    if (GridN() < kMinGridPoints) {
-        s.bDiscretizationError = 1;
+    if (!frame::StartOnUsableGrid()) {
         return;
     }
     const Law law = SelectedLaw();

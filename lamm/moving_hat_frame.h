@@ -42,6 +42,9 @@ bool AtPeriodEnd();
 // The profile moved one node outward at a period end, the end values keeping
 // the amount; the period restarts at dTime.
 void ShiftMovingHatGrid();
+// The start of a run on the frame: the failure flags cleared; a grid under
+// four points is a discretization error, and false.
+bool StartOnUsableGrid();
 // Ends a step of dDt: the time advanced, the rotor at its speed when the
 // acceleration ends there (speedReached then updates the solver's terms of
 // w^2), and dTotalAmount when it is tracked.

@@ -661,6 +661,17 @@ double MovingHatStep() {
     return Hs().bWholePeriodMode ? StepWholePeriods() : StepInPeriods();
 }
 
+bool StartOnUsableGrid() {
+    LammSolverStateRecord& s = St();
+    s.bSolverFailed = 0;
+    s.bDiscretizationError = 0;
+    if (GridN() < kMinGridPoints) {
+        s.bDiscretizationError = 1;
+        return false;
+    }
+    return true;
+}
+
 bool StopWhenStationary(int& stationary, double stepLength) {
     LammSolverStateRecord& s = St();
     stationary = stepLength >= kStationaryStep && Hs().fStepChange < s.dStationaryChange
@@ -724,10 +735,7 @@ void RunLammMovingHat() {
     if (!LammSolverArrays.bArraysAllocated || LammSolverArrays.pHatBlock[1] == nullptr) {
         return;
     }
-    s.bSolverFailed = 0;
-    s.bDiscretizationError = 0;
-    if (GridN() < kMinGridPoints) {
-        s.bDiscretizationError = 1;
+    if (!StartOnUsableGrid()) {
         return;
     }
     if (bAutoSGrid) {
