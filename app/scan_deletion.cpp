@@ -44,6 +44,17 @@ void RestoreZoomLevel() {
     plot->Draw();
 }
 
+// The set read again from its files while the wait cursor is up, the data
+// plot back on its zoom level, the arrow back and the plot redrawn.
+void ReloadKeepingZoom(TXLAWindow& window) {
+    bLoadingData = 1;
+    ReloadDataSet(&window);
+    bLoadingData = 0;
+    RestoreZoomLevel();
+    platform::mainWindow().setCursor(platform::Cursor::Arrow);
+    window.RedrawDataPlot();
+}
+
 }  // namespace
 
 void TXLAWindow::DeleteScan(int s) {
@@ -72,12 +83,7 @@ void TXLAWindow::DeleteScanPoint(int s, int p) {
         frame.setCursor(platform::Cursor::Arrow);
         return;
     }
-    bLoadingData = 1;
-    ReloadDataSet(this);
-    bLoadingData = 0;
-    RestoreZoomLevel();
-    frame.setCursor(platform::Cursor::Arrow);
-    RedrawDataPlot();
+    ReloadKeepingZoom(*this);
 }
 
 void TXLAWindow::OnScanEditButton(int which) {
@@ -108,12 +114,6 @@ void TXLAWindow::OnScanEditButton(int which) {
     if (!AskYesNo(*this, "reload scans for changes to take effect?")) {
         return;
     }
-    platform::Window& frame = platform::mainWindow();
-    frame.setCursor(platform::Cursor::Wait);
-    bLoadingData = 1;
-    ReloadDataSet(this);
-    bLoadingData = 0;
-    RestoreZoomLevel();
-    frame.setCursor(platform::Cursor::Arrow);
-    RedrawDataPlot();
+    platform::mainWindow().setCursor(platform::Cursor::Wait);
+    ReloadKeepingZoom(*this);
 }

@@ -41,6 +41,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "tests/support/data_from_truth.h"
 
 namespace {
 
@@ -102,21 +103,14 @@ struct SimulatedRun {
         FitControl.bFitTINoise = 0;
         CollectModelParams();
         RunDiscreteSed(nullptr);
-        SeedGaussianDeviate(2027);
-        for (int k = 1; k <= scans; ++k) {
-            for (int j = 1; j <= points; ++j) {
-                const double r = ppRadius[k][j];
-                double y = ppFit[k][j] + 0.005 * GaussianDeviate(1.0f);
-                if (systematic) {
-                    y += 0.02 * std::sin(2 * M_PI * (r - 6) / 0.3) + 0.01 * (r - 6) +
-                         0.005 * (k % 5) - 0.01;
-                }
-                ppData[k][j] = static_cast<float>(y);
-            }
+        fittruth::AddedSignal patterns;
+        if (systematic) {
+            patterns = [](int k, double r) {
+                return 0.02 * std::sin(2 * M_PI * (r - 6) / 0.3) + 0.01 * (r - 6) +
+                       0.005 * (k % 5) - 0.01;
+            };
         }
-        BuildCommonRadialGrid();
-        // The fit asks for a data plot; the curves of a load are not needed.
-        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        fittruth::DataFromTruth(0.005f, patterns);
         FitControl.fMeniscusMin = 5.98f;
         FitControl.fMeniscusMax = 6.02f;
         FitControl.fBottomMin = 7.16f;

@@ -13,6 +13,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
+#include "fitting/discrete_simulation.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/nelder_mead.h"
 #include "fitting/simulation_hooks.h"
@@ -366,14 +367,7 @@ void RunSedEqSingle(TXLAWindow* window) {
         platform::messageBox("set Meniscus and Bottom first", "");
         return;
     }
-    if (FitLeftLim == 0) {
-        FitLeftLim = Meniscus.fValue;
-        ApplyLeftFitLimit();
-    }
-    if (FitRightLim == 0) {
-        FitRightLim = Bottom.fValue;
-        ApplyRightFitLimit();
-    }
+    ReplaceUnsetFitLimits();
     if (!bEqFitRunning) {
         if (!AllocEqArrays()) {
             return;

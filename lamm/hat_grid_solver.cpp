@@ -14,7 +14,6 @@
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_frame.h"
-#include "lamm/moving_hat_solver.h"
 #include "lamm/moving_hat_state.h"
 #include "lamm/tridiagonal_product.h"
 #include "state/association_params.h"
@@ -26,10 +25,10 @@
 namespace {
 
 namespace frame = moving_hat_frame;
-
-constexpr int kMinGridPoints = 4;
-constexpr double kStationaryStep = 30;
-constexpr int kStationarySteps = 10;
+using frame::GridN;
+using frame::Hs;
+using frame::St;
+using frame::X;
 
 // The seven triples of row i: (j, k) = (i + kJ, i + kK).
 constexpr int kTriples = 7;
@@ -40,19 +39,6 @@ enum class Law { Dimer, Trimer, Nonideal };
 
 // w^2 1e-13 (1/s per S) at the present rotor speed.
 double omega2e13 = 0;
-
-LammSolverStateRecord& St() {
-    return LammSolverState;
-}
-MovingHatStateRecord& Hs() {
-    return MovingHatState;
-}
-int GridN() {
-    return LammSolverState.nAllocatedPoints;
-}
-double* X() {
-    return MovingHatState.pHatGrid;
-}
 
 // The association block: node s and D, the seven ∫ x phi_k phi_i' phi_j'
 // and the seven ∫ x^2 phi_k phi_i' phi_j per row (the second without w^2),
@@ -80,10 +66,9 @@ Law SelectedLaw() {
     return bModelMonomerTrimer ? Law::Trimer : Law::Nonideal;
 }
 
-double SetOmega() {
+void SetOmega() {
     const double w = St().dRpm * 2 * M_PI / 60;
     omega2e13 = w * w * 1e-13;
-    return omega2e13;
 }
 
 // Row i of M, of the frame transport C = k A and of the fourteen triples on
@@ -253,59 +238,20 @@ void AdaptiveCorrector(Law law) {
     SolveStep(LammSolverArrays.pConc);
 }
 
-void CommitAdaptiveStep() {
-    LammSolverStateRecord& s = St();
-    s.nSteps += 1;
-    s.dTime += s.dDt;
-    if (s.dTime >= s.dAccelEndTime && s.bAccelerating) {
-        s.dRpm = GetRampRotorSpeed(s.dTime, s.dDt);
-        SetOmega();
-        s.bAccelerating = 0;
-    }
-    if (bTrackTotalAmount) {
-        frame::SetHatEnds(s.dTime - Hs().dHatT0);
-        s.dTotalAmount = HatTotalAmount();
-    }
-}
-
 double AdaptiveStep(Law law) {
     LammSolverStateRecord& s = St();
-    MovingHatStateRecord& h = Hs();
-    LammSolverArraysRecord& a = LammSolverArrays;
     if (bFixedTimeStep) {
-        s.dDt = h.dHatDt;
+        s.dDt = Hs().dHatDt;
     }
     if (s.nSteps == 0) {
         s.dDt = 1;
     }
-    if (frame::AtPeriodEnd()) {
-        frame::ShiftMovingHatGrid();
-    }
-    const double t = s.dTime;
-    if (h.dHatT0 + h.dHatPeriod < t + s.dDt) {
-        s.dDt = h.dHatT0 + h.dHatPeriod - t;
-    }
-    std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
-    if (bRampRotorSpeed && s.bAccelerating) {
-        s.dDt = std::min(s.dDt, s.dMaxDtAccel);
-        if (t + s.dDt > s.dAccelEndTime) {
-            s.dDt = s.dAccelEndTime - t;
-        }
-    }
-    if (s.bStopAtTime && t + s.dDt > s.dStopTime) {
-        s.bStopAtTime = 0;
-        s.dDt = s.dStopTime - t;
-    }
-    if (s.dDt == 0) {
-        s.dDt = 1;
-        return 1;
-    }
-    const bool first = s.nSteps == 0;
-    const double length = s.dDt;
-    AdaptivePredictor(law, s.dDt);
-    AdaptiveCorrector(law);
-    CommitAdaptiveStep();
-    return first ? length : 1;
+    return frame::StepWithinPeriod(
+        [law](double dt) {
+            AdaptivePredictor(law, dt);
+            AdaptiveCorrector(law);
+        },
+        SetOmega);
 }
 
 // The constants of the run from their logarithms, and the frame of an
@@ -351,10 +297,7 @@ void RunLammAdaptive() {
     if (!a.bArraysAllocated || a.pHatBlock[1] == nullptr || a.pAssocBlock[1] == nullptr) {
         return;
     }
-    s.bSolverFailed = 0;
-    s.bDiscretizationError = 0;
-    if (GridN() < kMinGridPoints) {
-        s.bDiscretizationError = 1;
+    if (!frame::StartOnUsableGrid()) {
         return;
     }
     const Law law = SelectedLaw();
@@ -383,17 +326,11 @@ void RunLammAdaptive() {
         const double v = AdaptiveStep(law);
         ShowStepProgress(v);
         h.fStepChange = static_cast<float>(v / d);
-        stationary =
-            d >= kStationaryStep && h.fStepChange < s.dStationaryChange ? stationary + 1 : 0;
-        if (s.bContinue && stationary > kStationarySteps) {
-            s.bContinue = 0;
+        if (frame::StopWhenStationary(stationary, d)) {
             endedEarly = true;
         }
     }
     if (endedEarly && !s.bSolverFailed) {
-        frame::FreezeMovingHatFrame();
-        s.bContinue = 1;
-        HandLastProfileToRemainingScans();
-        s.bContinue = 0;
+        frame::HandOverAfterEarlyEnd();
     }
 }

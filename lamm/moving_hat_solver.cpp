@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "data/common_grid.h"
 #include "data/speed_steps.h"
@@ -38,18 +39,6 @@ constexpr double kSectorAngle = 0.03490658503988659;
 // An inflow end below this value is repaired in the whole-period mode.
 constexpr double kInflowFloor = -0.001;
 
-LammSolverStateRecord& St() {
-    return LammSolverState;
-}
-MovingHatStateRecord& Hs() {
-    return MovingHatState;
-}
-int GridN() {
-    return LammSolverState.nAllocatedPoints;
-}
-double* X() {
-    return MovingHatState.pHatGrid;
-}
 double Mn() {
     return Meniscus.fValue;
 }
@@ -398,13 +387,13 @@ void SolveHatStep(double dt) {
     DampHatOverflow();
 }
 
-void CommitHatStep() {
+void CommitFrameStep(void (*speedReached)()) {
     LammSolverStateRecord& s = St();
     s.nSteps += 1;
     s.dTime += s.dDt;
     if (s.dTime >= s.dAccelEndTime && s.bAccelerating) {
         s.dRpm = GetRampRotorSpeed(s.dTime, s.dDt);
-        UpdateHatSedTerms();
+        speedReached();
         s.bAccelerating = 0;
     }
     if (bTrackTotalAmount) {
@@ -503,13 +492,10 @@ void CopyToOld() {
     }
 }
 
-double StepInPeriods() {
+double StepWithinPeriod(const std::function<void(double)>& solve, void (*speedReached)()) {
     LammSolverStateRecord& s = St();
-    MovingHatStateRecord& h = Hs();
+    const MovingHatStateRecord& h = Hs();
     const double t = s.dTime;
-    if (bFixedTimeStep) {
-        s.dDt = h.dHatDt;
-    }
     if (AtPeriodEnd()) {
         ShiftMovingHatGrid();
     }
@@ -533,9 +519,16 @@ double StepInPeriods() {
     }
     const bool first = s.nSteps == 0;
     const double length = s.dDt;
-    SolveHatStep(s.dDt);
-    CommitHatStep();
+    solve(s.dDt);
+    CommitFrameStep(speedReached);
     return first ? length : 1;
+}
+
+double StepInPeriods() {
+    if (bFixedTimeStep) {
+        St().dDt = Hs().dHatDt;
+    }
+    return StepWithinPeriod(SolveHatStep, UpdateHatSedTerms);
 }
 
 // The acceleration limits of a step of the whole-period schedule; true when
@@ -657,7 +650,7 @@ double StepWholePeriods() {
     }
     SolveHatStep(s.dDt);
     RepairInflowEnd();
-    CommitHatStep();
+    CommitFrameStep(UpdateHatSedTerms);
     if (h.bWholePeriodStep || AtPeriodEnd()) {
         ShiftMovingHatGrid();
     }
@@ -668,14 +661,40 @@ double MovingHatStep() {
     return Hs().bWholePeriodMode ? StepWholePeriods() : StepInPeriods();
 }
 
+bool StartOnUsableGrid() {
+    LammSolverStateRecord& s = St();
+    s.bSolverFailed = 0;
+    s.bDiscretizationError = 0;
+    if (GridN() < kMinGridPoints) {
+        s.bDiscretizationError = 1;
+        return false;
+    }
+    return true;
+}
+
+bool StopWhenStationary(int& stationary, double stepLength) {
+    LammSolverStateRecord& s = St();
+    stationary = stepLength >= kStationaryStep && Hs().fStepChange < s.dStationaryChange
+                     ? stationary + 1
+                     : 0;
+    if (s.bContinue && stationary > kStationarySteps) {
+        s.bContinue = 0;
+        return true;
+    }
+    return false;
+}
+
 // After an early end the profile no longer changes: the frame is frozen at
 // the present radii so that the scans still ahead see them.
-void FreezeMovingHatFrame() {
+void HandOverAfterEarlyEnd() {
     UpdateMovingHatGrid();
     for (int i = 1; i <= GridN(); ++i) {
         X()[i] = LammSolverArrays.pRadius[i];
     }
     Hs().dHatRate = 0;
+    St().bContinue = 1;
+    HandLastProfileToRemainingScans();
+    St().bContinue = 0;
 }
 
 }  // namespace moving_hat_frame
@@ -716,10 +735,7 @@ void RunLammMovingHat() {
     if (!LammSolverArrays.bArraysAllocated || LammSolverArrays.pHatBlock[1] == nullptr) {
         return;
     }
-    s.bSolverFailed = 0;
-    s.bDiscretizationError = 0;
-    if (GridN() < kMinGridPoints) {
-        s.bDiscretizationError = 1;
+    if (!StartOnUsableGrid()) {
         return;
     }
     if (bAutoSGrid) {
@@ -760,17 +776,11 @@ void RunLammMovingHat() {
             s.bContinue = 0;
             endedEarly = true;
         }
-        stationary =
-            d >= kStationaryStep && h.fStepChange < s.dStationaryChange ? stationary + 1 : 0;
-        if (s.bContinue && stationary > kStationarySteps) {
-            s.bContinue = 0;
+        if (StopWhenStationary(stationary, d)) {
             endedEarly = true;
         }
     }
     if (endedEarly && !s.bSolverFailed && !s.bDiscretizationError) {
-        FreezeMovingHatFrame();
-        s.bContinue = 1;
-        HandLastProfileToRemainingScans();
-        s.bContinue = 0;
+        HandOverAfterEarlyEnd();
     }
 }

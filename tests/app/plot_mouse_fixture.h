@@ -34,17 +34,7 @@ class PlotMouseTest : public window_paint_test::WindowPaintTest {
         BufferSedParams = BufferSedParamsRecord{};
         bAbortComputation = 0;
         LoadThreeScans();
-        // The lines well apart inside the plotted radii 6.0..7.2 cm.
-        Meniscus.fValue = 6.05f;
-        Bottom.fValue = 7.15f;
-        FitLeftLim = 6.10f;
-        FitRightLim = 7.00f;
-        FitControl.fMeniscusMin = 6.03f;
-        FitControl.fMeniscusMax = 6.07f;
-        FitControl.fBottomMin = 7.12f;
-        FitControl.fBottomMax = 7.18f;
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
+        PlaceMarkerLinesApart();
         ASSERT_TRUE(Paint());
         bDataChanged = 0;
         session.clearTranscript();
@@ -76,27 +66,18 @@ class PlotMouseTest : public window_paint_test::WindowPaintTest {
         Move(to, y, platform::ModLButton);
         Release(to, y);
     }
-    void Key(int code) {
+    // A message of the kind carrying only its code (a key, a command, a
+    // character), posted and dispatched.
+    void Send(Msg kind, int code) {
         Message m;
-        m.kind = Msg::KeyDown;
+        m.kind = kind;
         m.code = code;
         session.post(m);
         session.dispatchPending(*window);
     }
-    void Command(int id) {
-        Message m;
-        m.kind = Msg::Command;
-        m.code = id;
-        session.post(m);
-        session.dispatchPending(*window);
-    }
-    void Char(int code) {
-        Message m;
-        m.kind = Msg::Char;
-        m.code = code;
-        session.post(m);
-        session.dispatchPending(*window);
-    }
+    void Key(int code) { Send(Msg::KeyDown, code); }
+    void Command(int id) { Send(Msg::Command, id); }
+    void Char(int code) { Send(Msg::Char, code); }
     // Window pixel x of a radius in the data plot.
     int X(float value) { return ScreenX(value, {1400, 1000}); }
     float ValueAt(int x) { return WindowToPlotX(*CurrentPlots.pDataPlot, x, 1400.0f); }

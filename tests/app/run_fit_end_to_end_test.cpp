@@ -20,13 +20,8 @@
 #include "app/simulation_hook_install.h"
 #include "data/common_grid.h"
 #include "data/data_tool_hooks.h"
-#include "data/initial_profile.h"
 #include "data/synthetic_data.h"
-#include "distributions/distribution_display.h"
-#include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
-#include "distributions/grid_arrays.h"
-#include "distributions/work_blocks.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/rmsd.h"
 #include "fitting/simulation_hooks.h"
@@ -43,6 +38,7 @@
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -81,10 +77,7 @@ class RunFitEndToEnd : public LoadFixture {
         Bottom.fValue = 7.2f;
     }
     void TearDown() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeInitialProfile();
+        runfittest::FreeRunArrays();
         DeleteDataPlots();
         LoadFixture::TearDown();
     }
@@ -135,31 +128,17 @@ class RunFitEndToEnd : public LoadFixture {
         session.clearTranscript();
     }
 
-    // The area and weighted s of the shown distribution's peaks between 1.5
-    // and 5 S and between 5 and 11 S, and little outside them.
+    // The shown distribution's two peaks, and little outside them.
     static void ExpectTwoPeaks() {
-        float area[2], mean[2], total = 0;
-        IntegrateDistribution(1.5f, 5, &area[0], &mean[0], &total);
-        IntegrateDistribution(5, 11, &area[1], &mean[1], &total);
-        EXPECT_NEAR(mean[0], 3.0, 0.015 * 3.0);
-        EXPECT_NEAR(mean[1], 7.0, 0.015 * 7.0);
-        EXPECT_NEAR(area[0], 0.4, 0.03 * 0.4);
-        EXPECT_NEAR(area[1], 0.6, 0.03 * 0.6);
-        EXPECT_LT(total - area[0] - area[1], 0.02 * total);
+        const runfittest::TwoPeaks p = runfittest::ExpectPeaksOfTheTwoSpecies();
+        EXPECT_LT(p.total - p.area[0] - p.area[1], 0.02 * p.total);
     }
 
     modeltest::ModelGlobalsGuard modelGuard;
 
   private:
     modeltest::Keep<std::uint8_t, std::uint8_t> stops_{bFitStoppedByUser, bRealtimeStop};
-    // The analysis files' paths the generator sets, the c(s) model and the
-    // plot layout its distribution squeezes.
-    modeltest::Keep<std::string, std::string, std::string> paths_{szTmpParamsPath, szSdistPath,
-                                                                  szNotesPath};
-    modeltest::Keep<std::uint8_t, int, int, int, int, int, int, int> display_{
-        bModelContinuousInS,      CurrentPlots.iPlotRight,      CurrentPlots.iPlotLeft,
-        CurrentPlots.iPlotTop,    CurrentPlots.iDataPlotBottom, CurrentPlots.iResidualPlotTop,
-        CurrentPlots.iPlotBottom, CurrentPlots.iHistogramWidth};
+    runfittest::RunStateKept runState_;
     modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
                     FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
         hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
@@ -247,14 +226,7 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
     ApplyRightFitLimit();
     Command(275);
     ASSERT_EQ(bModelContinuousInS, 1);
-    Parameters({{406, "0"},
-                {407, "15"},
-                {405, "100"},
-                {419, "1.25"},
-                {420, "0.73"},
-                {421, "0.99823"},
-                {426, "0.01002"}},
-               {{416, false}});
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
     session.clearTranscript();
     Command(213);
     ASSERT_EQ(nKernelComponents, 100);

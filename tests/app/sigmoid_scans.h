@@ -1,6 +1,7 @@
 // Synthetic sedimentation-velocity scans for the painting tests: a sigmoid
 // boundary that moves outwards from scan to scan, written as scan files with
-// WriteScanFile and loaded as one selection.
+// WriteScanFile and loaded as one selection, and the marker lines placed on
+// them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "data/common_grid.h"
 #include "data/load_data.h"
 #include "data/scan_file.h"
 #include "data/scan_header.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 #include "tests/support/absorbance_scan_header.h"
 
 class TXLAWindow;
@@ -43,4 +47,20 @@ inline std::vector<std::string> WriteSigmoidScans(const std::string& folder, int
 // Writes n sigmoid scans into the folder and loads them.
 inline void LoadSigmoidScans(TXLAWindow* window, const std::string& folder, int n) {
     LoadAllData(window, FileSelection{folder, WriteSigmoidScans(folder, n), {}});
+}
+
+// The marker lines well apart inside the scans' radii 6.0..7.2 cm: meniscus
+// 6.05 and bottom 7.15 cm with their fitting ranges, fitting limits 6.10 and
+// 7.00 cm applied to the scans.
+inline void PlaceMarkerLinesApart() {
+    Meniscus.fValue = 6.05f;
+    Bottom.fValue = 7.15f;
+    FitLeftLim = 6.10f;
+    FitRightLim = 7.00f;
+    FitControl.fMeniscusMin = 6.03f;
+    FitControl.fMeniscusMax = 6.07f;
+    FitControl.fBottomMin = 7.12f;
+    FitControl.fBottomMax = 7.18f;
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
 }

@@ -21,6 +21,7 @@
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "tests/fitting/simulation_fixture.h"
+#include "tests/support/data_from_truth.h"
 
 namespace fittest {
 
@@ -50,9 +51,7 @@ class FitDriverFixture : public simtest::SimulationTest {
         SimulationTest::TearDown();
     }
 
-    // What the data hold besides the simulated truth and its noise: a value
-    // added at scan k and radius r (cm).
-    using AddedSignal = std::function<double(int scan, double r)>;
+    using AddedSignal = fittruth::AddedSignal;
     // A run to be made: scans at the times (s), points every dr cm from 6.0
     // to 7.2 cm, fitted up to fitRight cm, Gaussian noise of sd noise (none
     // at 0) and, when given, an added signal.
@@ -78,22 +77,7 @@ class FitDriverFixture : public simtest::SimulationTest {
         SetSpecies(1, 1.0f, kTrueD, kTrueS);
         CollectModelParams();
         RunDiscreteSed(nullptr);
-        SeedGaussianDeviate(2027);
-        for (int i = 1; i <= nScans; ++i) {
-            for (int j = 1; j <= pnPoints[i]; ++j) {
-                double y = ppFit[i][j];
-                if (run.noise > 0) {
-                    y += GaussianDeviate(run.noise);
-                }
-                if (run.added) {
-                    y += run.added(i, ppRadius[i][j]);
-                }
-                ppData[i][j] = static_cast<float>(y);
-            }
-        }
-        BuildCommonRadialGrid();
-        // The fit asks for a data plot; the curves of a load are not needed.
-        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        fittruth::DataFromTruth(run.noise, run.added);
         FitControl.fMeniscusMin = 5.98f;
         FitControl.fMeniscusMax = 6.02f;
         FitControl.fBottomMin = 7.15f;

@@ -232,11 +232,7 @@ TEST_F(FixedGrid, PlateauFollowsTheRadialDilution) {
     Start(s, D, {600, 1200, 1800});
     RunLammFE();
     ASSERT_EQ(snapshots.size(), 3u);
-    double worst = 0;
-    for (const auto& snap : snapshots) {
-        const double plateau = std::exp(-2 * s * 1e-13 * Omega2() * snap.time);
-        worst = std::max(worst, std::fabs(gstest::ValueAt(snap, 6.6) / plateau - 1));
-    }
+    const double worst = WorstPlateauError(s, 2);
     EXPECT_LT(worst, 1e-6);
     RecordProperty("fixed_grid_plateau_error", lammtest::Figure(worst));
 }

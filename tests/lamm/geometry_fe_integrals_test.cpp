@@ -180,12 +180,7 @@ TEST_F(LinearCell, PlateauDecaysWithoutRadialDilutionAndTheAmountIsKept) {
     Start(s, D, {600, 1200, 1800});
     RunLammFE();
     ASSERT_EQ(snapshots.size(), 3u);
-    double worst = 0;
-    for (const auto& snap : snapshots) {
-        const double plateau = std::exp(-s * 1e-13 * gstest::Omega2() * snap.time);
-        worst = std::max(worst, std::fabs(gstest::ValueAt(snap, 6.6) / plateau - 1));
-    }
-    EXPECT_LT(worst, 1e-5);
+    EXPECT_LT(WorstPlateauError(s, 1), 1e-5);
     const double loaded =
         1.2 * (static_cast<float>(gstest::kBottom) - static_cast<float>(gstest::kMeniscus));
     EXPECT_NEAR(LammSolverState.dTotalAmount / loaded, 1, 1e-10);

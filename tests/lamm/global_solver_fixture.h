@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -167,6 +168,19 @@ class GlobalSolverTest : public ::testing::Test {
         } else {
             st.bContinue = 0;
         }
+    }
+
+    // The largest relative deviation at 6.6 cm, inside the plateau, of the
+    // recorded profiles from the plateau exp(-k s w^2 t) of a unit loading of
+    // s (S): k = 2 in a sector, whose radial dilution speeds the decay, and 1
+    // in a cell of constant cross-section.
+    double WorstPlateauError(double s, double k) const {
+        double worst = 0;
+        for (const Snapshot& snap : snapshots) {
+            const double plateau = std::exp(-k * s * 1e-13 * Omega2() * snap.time);
+            worst = std::max(worst, std::fabs(ValueAt(snap, 6.6) / plateau - 1));
+        }
+        return worst;
     }
 
     // A call of the step hook: the solver's time, step, figure and range, and

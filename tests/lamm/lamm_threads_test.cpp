@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -197,6 +198,28 @@ class SpeciesListSolver : public ::testing::Test {
             ASSERT_TRUE(lamm.SetInitialProfile(MeasuredProfiles::kPoints, profileRadii, profile));
         }
         ASSERT_EQ(lamm.Solve(), kLammSolved);
+    }
+
+    // A list of n species that are slow to solve (20 scans on a grid of at
+    // least 2000 points: some milliseconds each) started with the key pressed
+    // at the first poll; the list stops with 0 and the abort flag set. The
+    // rows it leaves.
+    std::unique_ptr<SpeciesRows> SolveSlowListStoppedByKey(int n) {
+        std::vector<double> times;
+        for (int t = 1; t <= 20; ++t) {
+            times.push_back(300.0 * t);
+        }
+        ScanSet slow(times, kRpm, 6.0, 7.2, 0.02);
+        const SpeciesList list(n);
+        auto rows = std::make_unique<SpeciesRows>(n, slow.nScans, slow.nPoints);
+        CLammIdeal tmpl;
+        Prepare(tmpl, slow, {.s = 4.4, .D = 6e-7}, {.minPoints = 2000, .maxPoints = 4000});
+        PressEscapeAtFirstPoll(session);
+        EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows->out(),
+                              slow.radii, slow.nPoints, nullptr, nullptr),
+                  0);
+        EXPECT_EQ(bAbortComputation, 1);
+        return rows;
     }
 
     std::vector<Event> ListErrorBoxes() const {
@@ -421,27 +444,14 @@ TEST_F(SpeciesListSolver, AKeyPressWhileTheWorkersRunStopsThem) {
     constexpr int n = 40;
     constexpr int workers = 4;
     nLammThreads = workers;
-    std::vector<double> times;
-    for (int t = 1; t <= 20; ++t) {
-        times.push_back(300.0 * t);
-    }
-    ScanSet slow(times, kRpm, 6.0, 7.2, 0.02);
-    const SpeciesList list(n);
-    SpeciesRows rows(n, slow.nScans, slow.nPoints);
-    CLammIdeal tmpl;
-    Prepare(tmpl, slow, {.s = 4.4, .D = 6e-7}, {.minPoints = 2000, .maxPoints = 4000});
-    PressEscapeAtFirstPoll(session);
-    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), slow.radii,
-                          slow.nPoints, nullptr, nullptr),
-              0);
-    EXPECT_EQ(bAbortComputation, 1);
+    const std::unique_ptr<SpeciesRows> rows = SolveSlowListStoppedByKey(n);
     EXPECT_TRUE(ListErrorBoxes().empty()) << session.transcriptText();
     int solvedByFirstTwo = 0;
     for (int i = 1; i <= n; ++i) {
         const int worker = i % workers + 1;
         if (worker >= 3) {
-            EXPECT_TRUE(rows.Untouched(i)) << "species " << i << " of worker " << worker;
-        } else if (!rows.Untouched(i)) {
+            EXPECT_TRUE(rows->Untouched(i)) << "species " << i << " of worker " << worker;
+        } else if (!rows->Untouched(i)) {
             ++solvedByFirstTwo;
         }
     }
@@ -454,23 +464,10 @@ TEST_F(SpeciesListSolver, AKeyPressWhileTheWorkersRunStopsThem) {
 TEST_F(SpeciesListSolver, AKeyWhileWaitingForTheOnlyWorkerStopsItsList) {
     constexpr int n = 40;
     nLammThreads = 1;
-    std::vector<double> times;
-    for (int t = 1; t <= 20; ++t) {
-        times.push_back(300.0 * t);
-    }
-    ScanSet slow(times, kRpm, 6.0, 7.2, 0.02);
-    const SpeciesList list(n);
-    SpeciesRows rows(n, slow.nScans, slow.nPoints);
-    CLammIdeal tmpl;
-    Prepare(tmpl, slow, {.s = 4.4, .D = 6e-7}, {.minPoints = 2000, .maxPoints = 4000});
-    PressEscapeAtFirstPoll(session);
-    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), slow.radii,
-                          slow.nPoints, nullptr, nullptr),
-              0);
-    EXPECT_EQ(bAbortComputation, 1);
+    const std::unique_ptr<SpeciesRows> rows = SolveSlowListStoppedByKey(n);
     int solved = 0;
     for (int i = 1; i <= n; ++i) {
-        solved += rows.Untouched(i) ? 0 : 1;
+        solved += rows->Untouched(i) ? 0 : 1;
     }
     EXPECT_LT(solved, n / 2);
 }

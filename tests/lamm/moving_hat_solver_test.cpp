@@ -213,11 +213,7 @@ TEST_F(MovingHat, PlateauFollowsTheRadialDilution) {
     Frame(true, 0, 0.1);
     RunLammMovingHat();
     ASSERT_EQ(snapshots.size(), 3u);
-    double worst = 0;
-    for (auto snap : snapshots) {
-        const double plateau = std::exp(-2 * s * 1e-13 * Omega2() * snap.time);
-        worst = std::max(worst, std::fabs(gstest::ValueAt(snap, 6.6) / plateau - 1));
-    }
+    const double worst = WorstPlateauError(s, 2);
     EXPECT_LT(worst, 1e-4);
     RecordProperty("moving_hat_plateau_error", lammtest::Figure(worst));
 }

@@ -54,16 +54,7 @@ class MarkerDragQtTest : public AppWindowFixture {
         showWindow();
         LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
         ASSERT_EQ(nScans, 3);
-        Meniscus.fValue = 6.05f;
-        Bottom.fValue = 7.15f;
-        FitLeftLim = 6.10f;
-        FitRightLim = 7.00f;
-        FitControl.fMeniscusMin = 6.03f;
-        FitControl.fMeniscusMax = 6.07f;
-        FitControl.fBottomMin = 7.12f;
-        FitControl.fBottomMax = 7.18f;
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
+        PlaceMarkerLinesApart();
         ASSERT_TRUE(repaint());
     }
     void TearDown() override {

@@ -23,13 +23,8 @@
 
 #include "app/params_dialog.h"
 #include "data/common_grid.h"
-#include "data/initial_profile.h"
 #include "data/synthetic_data.h"
-#include "distributions/distribution_display.h"
-#include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
-#include "distributions/grid_arrays.h"
-#include "distributions/work_blocks.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
@@ -43,6 +38,7 @@
 #include "state/solution_params.h"
 #include "tests/qt/app_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -88,10 +84,7 @@ class RunFitQtTest : public AppWindowFixture {
         FitControl.bParamsAsM = 0;
     }
     void TearDown() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeInitialProfile();
+        runfittest::FreeRunArrays();
         bWizardMessages = wizard_;
         AppWindowFixture::TearDown();
     }
@@ -112,11 +105,11 @@ class RunFitQtTest : public AppWindowFixture {
 
     // Parameters from the menu: the entries given (control id, text) and
     // boxes, no noise fitted.
-    void Parameters(std::vector<std::pair<int, QString>> entries,
+    void Parameters(std::vector<std::pair<int, std::string>> entries,
                     std::vector<std::pair<int, bool>> boxes) {
         ModalScript parameters({[=](QWidget* dialog) {
             for (const auto& [id, text] : entries) {
-                Control<QLineEdit>(dialog, id)->setText(text);
+                Control<QLineEdit>(dialog, id)->setText(QString::fromStdString(text));
             }
             for (const auto& [id, on] : boxes) {
                 Control<QCheckBox>(dialog, id)->setChecked(on);
@@ -151,14 +144,7 @@ class RunFitQtTest : public AppWindowFixture {
 
     modeltest::ModelGlobalsGuard guard_;
     std::uint8_t wizard_ = bWizardMessages;
-    // The analysis files' paths the generator sets, the c(s) model and the
-    // plot layout its distribution squeezes.
-    modeltest::Keep<std::string, std::string, std::string> paths_{szTmpParamsPath, szSdistPath,
-                                                                  szNotesPath};
-    modeltest::Keep<std::uint8_t, int, int, int, int, int, int, int> display_{
-        bModelContinuousInS,      CurrentPlots.iPlotRight,      CurrentPlots.iPlotLeft,
-        CurrentPlots.iPlotTop,    CurrentPlots.iDataPlotBottom, CurrentPlots.iResidualPlotTop,
-        CurrentPlots.iPlotBottom, CurrentPlots.iHistogramWidth};
+    runfittest::RunStateKept runState_;
 };
 
 TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
@@ -246,7 +232,7 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
     SolutionParams.fRelViscosity = 1.0f;
     ASSERT_TRUE(Choose(198));
     const auto d = [](double s) {
-        return QString::number(velocity_data::DiffusionOf(s) * 1e7, 'f', 6);
+        return QString::number(velocity_data::DiffusionOf(s) * 1e7, 'f', 6).toStdString();
     };
     Parameters(
         {{405, "1.0"}, {406, d(3.0)}, {407, "3.0"}, {412, "0.6"}, {413, d(7.0)}, {414, "7.0"}},
@@ -257,24 +243,11 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
 
     ASSERT_TRUE(Choose(275));
     ASSERT_EQ(bModelContinuousInS, 1);
-    Parameters({{406, "0"},
-                {407, "15"},
-                {405, "100"},
-                {419, "1.25"},
-                {420, "0.73"},
-                {421, "0.99823"},
-                {426, "0.01002"}},
-               {{416, false}});
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
     ASSERT_TRUE(Choose(213));
     ASSERT_TRUE(Choose(215));
     ASSERT_EQ(nKernelComponents, 100);
-    float area[2], mean[2], total = 0;
-    IntegrateDistribution(1.5f, 5, &area[0], &mean[0], &total);
-    IntegrateDistribution(5, 11, &area[1], &mean[1], &total);
-    EXPECT_NEAR(mean[0], 3.0, 0.015 * 3.0);
-    EXPECT_NEAR(mean[1], 7.0, 0.015 * 7.0);
-    EXPECT_NEAR(area[0], 0.4, 0.03 * 0.4);
-    EXPECT_NEAR(area[1], 0.6, 0.03 * 0.6);
+    runfittest::ExpectPeaksOfTheTwoSpecies();
 
     ASSERT_TRUE(repaint());
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "cs_distribution.png"));
