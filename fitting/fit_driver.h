@@ -13,7 +13,9 @@ class TXLAWindow;
 
 // The rmsd of the model the trial vector describes (its count taken from
 // the trial-vector table): unpacked into the model, simulated by
-// RunDiscreteSed and compared with the data. Shows the optimizer's progress
+// RunDiscreteSed and compared with the data. A floated meniscus or bottom
+// beyond its variation limits is simulated at the limit and takes the
+// limit in the vector as well. Shows the optimizer's progress
 // at (10, 30). A key press during the simulation stops the fit; once a stop
 // was requested every call returns 1e10 without simulating.
 float SimplexSim(float* vector, TXLAWindow* window);

@@ -258,6 +258,19 @@ float Gauss(float s) {
     return GaussianDeviate(s);
 }
 
+// The number of present rows before the ModelParams slots.
+int PresentRowCount() {
+    int count = 0;
+    for (const Row& row : Rows()) {
+        count += row.present() ? 1 : 0;
+    }
+    return count;
+}
+
+bool HeldInsideVariationLimits(int k) {
+    return k == 13 || k == 14;
+}
+
 }  // namespace
 
 int PackFloatingParams(int limit, float* vector) {
@@ -335,6 +348,12 @@ void UnpackTrialVector(float* vector, int n) {
             return;
         }
         v[k] = SlotValueForSimulation(k, vector[p]);
+        if (HeldInsideVariationLimits(k)) {
+            // The point simulated is the one the optimizer keeps: a vertex
+            // beyond the limits would otherwise drift on where every value
+            // looks alike, out of reach of the way back.
+            vector[p] = v[k];
+        }
         if (bModelElectrophoresis && k == 14) {
             fElectrophoresisLength = v[14];
         }
@@ -463,15 +482,20 @@ int InitDerivativeFactors(MLWorkspace& ws) {
 
 void InitSimplex(int n, float** simplex) {
     const float r = FitControl.fSimplexRandomization;
+    // Vertex 1 is simulated with its meniscus and bottom held inside their
+    // limits; spread around the held values, the other vertices do not all
+    // pile up on the limit.
+    ForEachFloatedSlot(PresentRowCount() + 1, [&](int k, int j) {
+        if (j <= n && HeldInsideVariationLimits(k)) {
+            simplex[1][j] = SlotValueForSimulation(k, simplex[1][j]);
+        }
+    });
     for (int i = 2; i <= n + 1; ++i) {
         for (int j = 1; j <= n; ++j) {
             simplex[i][j] = simplex[1][j] + Gauss(r * simplex[1][j]);
         }
     }
-    int rowCount = 0;
-    for (const Row& row : Rows()) {
-        rowCount += row.present() ? 1 : 0;
-    }
+    const int rowCount = PresentRowCount();
     const FitControlRecord& f = FitControl;
     const bool selfAssociation = SelfAssociationModel();
     const bool nonideal = bModelNonidealSingle || bModelNonidealMultiple;

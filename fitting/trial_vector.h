@@ -32,9 +32,9 @@ int CurrentTrialVector(float* vector);
 // (also in the vector), the convolution width is held in [0.001, 1], buffer
 // M or D values take their magnitude; species slots and the other slots are
 // held to their ranges (meniscus and bottom inside their variation ranges,
-// concentrations and fractions not negative where the model forbids it);
-// the self-association models derive their dependent slots. Ends with the
-// parameter vector applied to the model globals.
+// also in the vector, concentrations and fractions not negative where the
+// model forbids it); the self-association models derive their dependent
+// slots. Ends with the parameter vector applied to the model globals.
 void UnpackTrialVector(float* vector, int n);
 
 // A best vertex into the model (entries 1..n): the values unchanged, except
@@ -60,8 +60,9 @@ void UnpackFloatingParams(float* vector);
 // where that is 0. Returns the count.
 int InitDerivativeFactors(MLWorkspace& ws);
 
-// Fills vertices 2..n+1 of the simplex [1..n+1][1..n] around vertex 1: each
-// coordinate x1 + G(r x1) with r = FitControl.fSimplexRandomization and G a
+// Fills vertices 2..n+1 of the simplex [1..n+1][1..n] around vertex 1,
+// whose meniscus and bottom are first held inside their variation ranges:
+// each coordinate x1 + G(r x1) with r = FitControl.fSimplexRandomization and G a
 // normal deviate, then the per-slot rules (meniscus and bottom spread over a
 // third of their range and held inside it, values that may not be negative
 // held at 0 or above, fractions held in [0, 1], the start time spread by

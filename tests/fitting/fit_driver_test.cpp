@@ -410,6 +410,109 @@ TEST_F(FitDriverTest, TheSimplexFitFindsTheTruthAndKeepsTheMeniscusInItsRange) {
     szTmpParamsPath.clear();
 }
 
+// A floated meniscus or bottom beyond one of its limits.
+struct BeyondLimitCase {
+    const char* name;
+    int slot;
+    float limit;
+    float step;  // from the limit outwards, cm
+};
+
+const BeyondLimitCase kBeyondLimitCases[] = {
+    {"meniscus below its lower limit", 13, 5.98f, -0.02f},
+    {"meniscus above its upper limit", 13, 6.02f, 0.02f},
+    {"bottom above its upper limit", 14, 7.25f, 0.03f},
+    {"bottom below its lower limit", 14, 7.15f, -0.03f},
+};
+
+// The optimizers keep the point that was simulated: beyond the limit the
+// entry takes the limit, so that no vertex drifts on where every value is
+// the same.
+TEST_F(FitDriverTest, APointBeyondALimitIsSimulatedAndKeptAtTheLimit) {
+    MakeTruth();
+    for (const BeyondLimitCase& c : kBeyondLimitCases) {
+        SCOPED_TRACE(c.name);
+        std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+        ModelParams.pFloated[c.slot] = 1;
+        float x[2] = {0, c.limit};
+        const float atLimit = SimplexSim(x, nullptr);
+        for (int k = 1; k <= 3; ++k) {
+            x[1] = c.limit + static_cast<float>(k) * c.step;
+            EXPECT_EQ(SimplexSim(x, nullptr), atLimit) << k << " steps out";
+            EXPECT_EQ(ModelParams.pValue[c.slot], c.limit) << k << " steps out";
+            EXPECT_EQ(x[1], c.limit) << k << " steps out";
+        }
+    }
+}
+
+// A start simplex around a vertex 1 beyond a limit: vertex 1 takes the limit
+// and the other vertices spread from there into the range, not all onto the
+// limit.
+TEST_F(FitDriverTest, AStartSimplexAroundAPointBeyondALimitSpreadsIntoTheRange) {
+    MakeTruth();
+    constexpr int kTrials = 40;
+    float** simplex = matrix(1, 2, 1, 1);
+    for (const BeyondLimitCase& c : kBeyondLimitCases) {
+        SCOPED_TRACE(c.name);
+        std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+        ModelParams.pFloated[c.slot] = 1;
+        // A simplex of one coordinate has one spread vertex: build it often.
+        int insideTheRange = 0;
+        for (int trial = 0; trial < kTrials; ++trial) {
+            simplex[1][1] = c.limit + 3 * c.step;
+            InitSimplex(1, simplex);
+            EXPECT_EQ(simplex[1][1], c.limit);
+            insideTheRange += simplex[2][1] != c.limit ? 1 : 0;
+        }
+        EXPECT_GT(insideTheRange, kTrials / 4);
+    }
+    free_matrix(simplex, 1, 2, 1, 1);
+}
+
+// A start simplex and its runs with the meniscus floated next to or beyond
+// its lower limit and s too large: the descent first lowers the meniscus to
+// make up for the too large s and must bring it back once s comes down.
+struct LimitStartCase {
+    const char* name;
+    float s, meniscus;
+};
+
+TEST_F(FitDriverTest, AMeniscusPushedAgainstItsLimitComesBackToTheTruth) {
+    const LimitStartCase cases[] = {
+        {"start inside the limits", 5.2f, 5.955f},
+        {"start below the lower limit", 4.6f, 5.90f},
+    };
+    for (const LimitStartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run run;
+        for (int i = 1; i <= 12; ++i) {
+            run.times.push_back(900.0 * i);
+        }
+        run.noise = 0.005f;
+        MakeTruth(run);
+        FitControl.fMeniscusMin = 5.95f;
+        FitControl.fMeniscusMax = 6.05f;
+        float lowest = 1e9f, highest = -1e9f;
+        SimulationHooks.reapplyNonlinearDetection = [&](bool) {
+            lowest = std::min(lowest, Meniscus.fValue);
+            highest = std::max(highest, Meniscus.fValue);
+        };
+        DiscreteSpecies.pS[1] = c.s;
+        DiscreteSpecies.pSFloated[1] = 1;
+        Meniscus = FitParam{1, c.meniscus};
+        CollectModelParams();
+        EXPECT_TRUE(FitDiscreteModel(nullptr));
+        EXPECT_NEAR(Meniscus.fValue, 6.0, 0.002);
+        EXPECT_NEAR(DiscreteSpecies.pS[1], fittest::kTrueS, 0.01);
+        // At the truth the rmsd is the noise.
+        EXPECT_LT(CalculateRmsd(), 0.0051f);
+        EXPECT_GE(lowest, FitControl.fMeniscusMin);
+        EXPECT_LE(highest, FitControl.fMeniscusMax);
+        SimulationHooks.reapplyNonlinearDetection = [](bool) {};
+        FreeDataSet();
+    }
+}
+
 TEST_F(FitDriverTest, AKeyPressEndsTheFitWithoutARestartAndKeepsTheBest) {
     MakeTruth();
     DiscreteSpecies.pS[1] = 4.0f;
