@@ -85,10 +85,16 @@ void runOnWindowThread(const std::function<void()>& request) {
     }
     ex.changed.notify_all();
     b.wakeWindowThread();
-    std::unique_lock lock(ex.mutex);
-    ex.changed.wait(lock, [&] { return item->done; });
-    if (item->error) {
-        std::rethrow_exception(item->error);
+    // The failure is taken out of the request under the lock, so that the
+    // asking thread alone owns it from here and frees it after its handler.
+    std::exception_ptr error;
+    {
+        std::unique_lock lock(ex.mutex);
+        ex.changed.wait(lock, [&] { return item->done; });
+        error = std::exchange(item->error, nullptr);
+    }
+    if (error) {
+        std::rethrow_exception(error);
     }
 }
 
@@ -116,7 +122,7 @@ int serveWindowThreadRequests() {
         }
         {
             std::lock_guard lock(ex.mutex);
-            item->error = error;
+            item->error = std::move(error);
             item->done = true;
         }
         ex.changed.notify_all();
@@ -164,7 +170,7 @@ void Thread::start() {
         Exchange& ex = exchange();
         {
             std::lock_guard lock(ex.mutex);
-            state->error = error;
+            state->error = std::move(error);
             state->finished = true;
         }
         ex.changed.notify_all();
@@ -228,7 +234,7 @@ JobThread::JobThread() : state_(std::make_shared<State>()) {
             // The job's captures go before the end is announced.
             job = nullptr;
             lock.lock();
-            state->error = error;
+            state->error = std::move(error);
             state->finished = true;
             ex.changed.notify_all();
         }
