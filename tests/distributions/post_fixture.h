@@ -8,7 +8,6 @@
 
 #include "data/data_set.h"
 #include "distributions/distribution_abscissa.h"
-#include "distributions/distribution_display.h"
 #include "grid_fixture.h"
 #include "state/distribution_plot_axes.h"
 
