@@ -1,5 +1,5 @@
 // The calculators' prompts and boxes.
-#include "app/calculator_boxes.h"
+#include "app/calculators/calculator_boxes.h"
 
 #include "data/common_grid.h"
 #include "data/data_set.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/calculator_boxes.h"
-#include "app/txla_window.h"
+#include "app/calculators/calculator_boxes.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/time_stamp_files.h"
 #include "numerics/hydrodynamics.h"

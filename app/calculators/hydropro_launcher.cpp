@@ -12,12 +12,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/calculator_boxes.h"
-#include "app/hydropro_launcher.h"
-#include "app/hydropro_reference.h"
-#include "app/hydropro_results.h"
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/calculators/calculator_boxes.h"
+#include "app/calculators/hydropro_launcher.h"
+#include "app/calculators/hydropro_reference.h"
+#include "app/calculators/hydropro_results.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "data/file_list.h"
 #include "data/time_stamp_files.h"
 #include "platform/system.h"

@@ -1,6 +1,6 @@
-#include "app/hydropro_results.h"
+#include "app/calculators/hydropro_results.h"
 
-#include "app/hydropro_reference.h"
+#include "app/calculators/hydropro_reference.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // particle properties: the radial dilution of a non-diffusing particle, the
 // hydrostatic pressure in the cell and the critical variance ratio of the
 // F statistics for comparing fits.
-#include "app/run_calculators.h"
+#include "app/calculators/run_calculators.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "app/calculator_boxes.h"
-#include "app/txla_window.h"
+#include "app/calculators/calculator_boxes.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/time_stamp_files.h"

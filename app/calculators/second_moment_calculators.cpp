@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/calculator_boxes.h"
-#include "app/clipboard_columns.h"
-#include "app/run_calculators.h"
-#include "app/txla_window.h"
+#include "app/calculators/calculator_boxes.h"
+#include "app/calculators/run_calculators.h"
+#include "app/window/clipboard_columns.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/time_stamp_files.h"

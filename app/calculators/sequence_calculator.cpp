@@ -1,13 +1,13 @@
 // "calculate vbar, dndc, and extinction280 from protein sequence": the
 // sequence comes from the text window, four numbers from prompts, the result
 // in one box. The calculator changes nothing in the analysis.
-#include "app/sequence_calculator.h"
+#include "app/calculators/sequence_calculator.h"
 
 #include <cctype>
 #include <cmath>
 
-#include "app/calculator_boxes.h"
-#include "app/txla_window.h"
+#include "app/calculators/calculator_boxes.h"
+#include "app/window/txla_window.h"
 #include "data/time_stamp_files.h"
 #include "platform/ui.h"
 #include "state/solution_params.h"

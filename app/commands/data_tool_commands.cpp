@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/data_tool_hooks.h"

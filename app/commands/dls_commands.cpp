@@ -2,7 +2,7 @@
 // loaded measurements and switching them between g(1) and g(2)-1.
 #include <string>
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "plot/main_plots.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/preference_file.h"
-#include "app/txla_window.h"
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
 #include "data/dls_convert.h"
 #include "data/file_list.h"
 #include "numerics/number_prompts.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/load_command_hooks.h"
-#include "app/load_commands.h"
-#include "app/txla_window.h"
+#include "app/commands/load_commands.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"

@@ -1,8 +1,8 @@
 // "Estimate Equilibrium Rotor Speeds": asks the mass range and the solution
 // column, shows the equilibrium profiles at the three speeds as the
 // auxiliary display (without data too) and reports the speeds.
-#include "app/calculator_boxes.h"
-#include "app/txla_window.h"
+#include "app/calculators/calculator_boxes.h"
+#include "app/window/txla_window.h"
 #include "equilibrium/eq_rotor_speeds.h"
 
 void TXLAWindow::CmEstimateEqRotorSpeeds() {

@@ -1,4 +1,4 @@
-#include "app/experiment_file.h"
+#include "app/commands/experiment_file.h"
 
 #include <cctype>
 #include <cmath>

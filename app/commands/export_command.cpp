@@ -2,8 +2,8 @@
 // request, the sibling program started with it.
 #include <string>
 
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "data/corvane_export.h"
 #include "data/data_set.h"
 #include "data/file_list.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/preference_file.h"
-#include "app/txla_window.h"
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"

@@ -3,7 +3,7 @@
 // the time window, thinning and signal filters the user asks for.
 #include <cmath>
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/fluorescence_sort.h"
 #include "data/scan_file.h"

@@ -2,7 +2,7 @@
 // dialog, tell experiment files, list files and scan selections apart, set
 // the caption, run the loader and leave a list file behind so that the same
 // selection can be loaded again.
-#include "app/load_commands.h"
+#include "app/commands/load_commands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/load_command_hooks.h"
-#include "app/menu_changes.h"
-#include "app/preference_file.h"
-#include "app/txla_window.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/window/menu_changes.h"
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"

@@ -1,7 +1,7 @@
 // "Set fit limits for meniscus & bottom": the ranges within which the fits
 // may vary the meniscus and the bottom, entered by hand or, with a 0 entry,
 // set automatically around the current values.
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "numerics/number_prompts.h"
 #include "platform/window.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "data/file_list.h"
 #include "data/rotor_speed_profile.h"
 #include "numerics/number_prompts.h"

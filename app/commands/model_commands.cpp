@@ -5,7 +5,7 @@
 // parameter vector and the check marks; Run and Fit then compute. The
 // equilibrium exponential model with the buoyant mass given (284) selects
 // itself and switches the noise fits on.
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
 #include "fitting/model_params_transfer.h"

@@ -1,8 +1,8 @@
 // The common reset of the model flags that every model command performs
 // before it selects its own model, and the c(M) test of the selection.
-#include "app/model_reset_hooks.h"
-#include "app/model_selection.h"
-#include "app/txla_window.h"
+#include "app/commands/model_selection.h"
+#include "app/hooks/model_reset_hooks.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "equilibrium/mstar_hooks.h"

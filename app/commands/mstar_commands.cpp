@@ -1,12 +1,13 @@
 // The main window's commands of the M* display: entering it (896), the three
-// clipboard copies of one scan's columns (918-920); Esc leaves it (app/plot_keyboard.cpp).
+// clipboard copies of one scan's columns (918-920); Esc leaves it
+// (app/plot_input/plot_keyboard.cpp).
 #include <cmath>
 #include <vector>
 
-#include "app/clipboard_columns.h"
-#include "app/menu_changes.h"
-#include "app/mstar_window.h"
-#include "app/txla_window.h"
+#include "app/window/clipboard_columns.h"
+#include "app/window/menu_changes.h"
+#include "app/window/mstar_window.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_state.h"

@@ -3,8 +3,8 @@
 // data plot onto the fitted region.
 #include <algorithm>
 
-#include "app/txla_window.h"
-#include "app/window_buttons.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/noise_subtraction.h"

@@ -2,8 +2,8 @@
 // mark and offers to store the setting in the preference file.
 #include <cmath>
 
-#include "app/preference_file.h"
-#include "app/txla_window.h"
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"

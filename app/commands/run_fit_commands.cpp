@@ -3,10 +3,10 @@
 // the model flags select and afterwards ask for the redraw, the fit
 // information and the help wizard's advice; with them the switch of the simulation to equilibrium
 // (223) and the run after a reload.
-#include "app/marker_lines.h"
-#include "app/run_engines.h"
-#include "app/solution_commands.h"
-#include "app/txla_window.h"
+#include "app/commands/solution_commands.h"
+#include "app/hooks/run_engines.h"
+#include "app/window/marker_lines.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"

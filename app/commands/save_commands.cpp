@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/load_command_hooks.h"
-#include "app/save_command_hooks.h"
-#include "app/txla_window.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/hooks/save_command_hooks.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"

@@ -1,7 +1,7 @@
 // The reader option of the Loading Options menu: the n-column layout of scan
 // files, in which every row holds a fixed number of values.
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "data/scan_file.h"
 #include "numerics/number_prompts.h"
 #include "platform/ui.h"

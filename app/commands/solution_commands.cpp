@@ -4,14 +4,14 @@
 // file, radial resolution, cell change,
 // exclusion of the worst scan, the gradient guard, spikes, the polynomial of
 // the initial data and the start-time offset of the simulations.
-#include "app/solution_commands.h"
+#include "app/commands/solution_commands.h"
 
 #include <cmath>
 #include <string>
 
-#include "app/calculator_boxes.h"
-#include "app/preference_file.h"
-#include "app/txla_window.h"
+#include "app/calculators/calculator_boxes.h"
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"

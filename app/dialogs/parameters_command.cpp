@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "app/model_reset_hooks.h"
-#include "app/params_dialog.h"
-#include "app/txla_window.h"
+#include "app/dialogs/params_dialog.h"
+#include "app/hooks/model_reset_hooks.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"

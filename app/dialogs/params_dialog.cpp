@@ -1,4 +1,4 @@
-#include "app/params_dialog.h"
+#include "app/dialogs/params_dialog.h"
 
 #include <cstdlib>
 #include <initializer_list>

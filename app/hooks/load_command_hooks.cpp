@@ -1,3 +1,3 @@
-#include "app/load_command_hooks.h"
+#include "app/hooks/load_command_hooks.h"
 
 LoadCommandHookTable LoadCommandHooks;

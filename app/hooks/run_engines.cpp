@@ -1,5 +1,5 @@
 // The dispatch of Run and Fit to the engine the model flags select.
-#include "app/run_engines.h"
+#include "app/hooks/run_engines.h"
 
 #include "distributions/conti_run.h"
 #include "fitting/discrete_simulation.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/marker_drag.h"
-#include "app/marker_lines.h"
-#include "app/txla_window.h"
+#include "app/window/marker_drag.h"
+#include "app/window/marker_lines.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "equilibrium/mstar_compute.h"

@@ -1,4 +1,4 @@
-#include "app/distribution_mass_readout.h"
+#include "app/plot_input/distribution_mass_readout.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/plot_mouse_state.h"
-#include "app/txla_window.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/txla_window.h"
 #include "plot/distribution_plot.h"
 
 namespace {

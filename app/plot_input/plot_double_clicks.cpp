@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/distribution_mass_readout.h"
-#include "app/marker_drag.h"
-#include "app/marker_lines.h"
-#include "app/plot_mouse_steps.h"
-#include "app/txla_window.h"
-#include "app/window_buttons.h"
-#include "app/window_paint.h"
+#include "app/plot_input/distribution_mass_readout.h"
+#include "app/window/marker_drag.h"
+#include "app/window/marker_lines.h"
+#include "app/window/plot_mouse_steps.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
+#include "app/window/window_paint.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/sound_cues.h"
 #include "plot/data_plot_zoom.h"

@@ -3,7 +3,7 @@
 // shared state of the plots' mouse and keyboard handlers.
 #include <cmath>
 
-#include "app/plot_mouse_state.h"
+#include "app/window/plot_mouse_state.h"
 #include "data/data_set.h"
 #include "plot/main_plots.h"
 #include "plot/winplot.h"

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/load_command_hooks.h"
-#include "app/marker_drag.h"
-#include "app/marker_lines.h"
-#include "app/mstar_window.h"
-#include "app/txla_window.h"
-#include "app/window_buttons.h"
-#include "app/window_paint.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/window/marker_drag.h"
+#include "app/window/marker_lines.h"
+#include "app/window/mstar_window.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
+#include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"

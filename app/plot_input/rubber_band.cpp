@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/marker_drag.h"
-#include "app/marker_lines.h"
-#include "app/plot_mouse_steps.h"
-#include "app/txla_window.h"
-#include "app/window_buttons.h"
-#include "app/window_paint.h"
+#include "app/window/marker_drag.h"
+#include "app/window/marker_lines.h"
+#include "app/window/plot_mouse_steps.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
+#include "app/window/window_paint.h"
 #include "data/data_set.h"
 #include "equilibrium/mstar_state.h"
 #include "numerics/mouse_sliding.h"

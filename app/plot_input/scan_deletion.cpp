@@ -2,10 +2,10 @@
 // from the set (its file stays), deleting one point from a scan's file, and
 // opening a scan's file in the text viewer with the offer to reload the set
 // afterwards.
-#include "app/load_commands.h"
-#include "app/plot_mouse_state.h"
-#include "app/txla_window.h"
-#include "app/window_buttons.h"
+#include "app/commands/load_commands.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"

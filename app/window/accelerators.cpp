@@ -1,4 +1,4 @@
-#include "app/menu_resource.h"
+#include "app/window/menu_resource.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The shared-abscissa clipboard table (see app/clipboard_columns.h).
-#include "app/clipboard_columns.h"
+// The shared-abscissa clipboard table (see app/window/clipboard_columns.h).
+#include "app/window/clipboard_columns.h"
 
 #include <sstream>
 #include <string>

@@ -1,8 +1,8 @@
-#include "app/command_table.h"
+#include "app/window/command_table.h"
 
 #include <algorithm>
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 
 namespace {
 

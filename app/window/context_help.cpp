@@ -1,8 +1,8 @@
 // The Help menu: the help prompt and its page, About, the wizard-message
 // switch and the list of keyboard shortcuts.
-#include "app/preference_file.h"
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/preference_file.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "state/preference_settings.h"

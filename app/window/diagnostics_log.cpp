@@ -1,7 +1,7 @@
 // The diagnostics log of the main window and the two diagnostics switches.
 #include <cstdio>
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "numerics/error_box.h"
 #include "platform/system.h"
 #include "state/preference_settings.h"

@@ -1,10 +1,10 @@
 // Painting the distribution plot and the prior over it.
-#include "app/distribution_paint.h"
+#include "app/window/distribution_paint.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/window_paint.h"
+#include "app/window/window_paint.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "plot/distribution_plot.h"

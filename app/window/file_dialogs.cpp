@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "app/preference_file.h"
-#include "app/txla_window.h"
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
 #include "data/file_list.h"
 
 std::string szInitialDataFolder;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_state.h"

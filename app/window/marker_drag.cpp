@@ -2,17 +2,17 @@
 // marker line and dragging it, the slide after the release, the decision
 // that waits for confirm or cancel, the scan-point read-out and the hover
 // highlight of the lines.
-#include "app/marker_drag.h"
+#include "app/window/marker_drag.h"
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
-#include "app/marker_lines.h"
-#include "app/plot_mouse_steps.h"
-#include "app/txla_window.h"
-#include "app/window_buttons.h"
-#include "app/window_paint.h"
+#include "app/window/marker_lines.h"
+#include "app/window/plot_mouse_steps.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
+#include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "equilibrium/mstar_state.h"
@@ -414,7 +414,7 @@ void TXLAWindow::EndLineDrag() {
     }
 }
 
-// The drag and hover steps of a pointer move (the rest is app/rubber_band.cpp).
+// The drag and hover steps of a pointer move (the rest is app/plot_input/rubber_band.cpp).
 void DragOrHoverStep(TXLAWindow& window, platform::Point pt) {
     if (bLineDragActive) {
         if (!bLineDecisionPending) {

@@ -3,7 +3,7 @@
 // its window x in the data plot.
 #pragma once
 
-#include "app/plot_mouse_state.h"
+#include "app/window/plot_mouse_state.h"
 #include "platform/types.h"
 
 class TXLAWindow;

@@ -1,9 +1,9 @@
-#include "app/marker_lines.h"
+#include "app/window/marker_lines.h"
 
 #include <cmath>
 #include <memory>
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "equilibrium/mstar_state.h"

@@ -1,8 +1,8 @@
-#include "app/menu_changes.h"
+#include "app/window/menu_changes.h"
 
 #include <string>
 
-#include "app/command_table.h"
+#include "app/window/command_table.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "platform/window.h"

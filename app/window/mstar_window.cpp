@@ -1,15 +1,15 @@
-// The main window's side of the M* display (see app/mstar_window.h).
-#include "app/mstar_window.h"
+// The main window's side of the M* display (see app/window/mstar_window.h).
+#include "app/window/mstar_window.h"
 
 #include <string>
 
-#include "app/load_command_hooks.h"
-#include "app/marker_drag.h"
-#include "app/marker_lines.h"
-#include "app/menu_changes.h"
-#include "app/model_reset_hooks.h"
-#include "app/txla_window.h"
-#include "app/window_paint.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/hooks/model_reset_hooks.h"
+#include "app/window/marker_drag.h"
+#include "app/window/marker_lines.h"
+#include "app/window/menu_changes.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "equilibrium/mstar_display.h"

@@ -1,11 +1,11 @@
-#include "app/plot_mouse_steps.h"
+#include "app/window/plot_mouse_steps.h"
 
 #include <cmath>
 
-#include "app/marker_lines.h"
-#include "app/plot_mouse_state.h"
-#include "app/txla_window.h"
-#include "app/window_paint.h"
+#include "app/window/marker_lines.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
 #include "plot/main_plots.h"
 #include "state/run_state.h"
 

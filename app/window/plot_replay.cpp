@@ -4,9 +4,9 @@
 // replaces what these draw.
 #include <memory>
 
-#include "app/marker_lines.h"
-#include "app/txla_window.h"
-#include "app/window_paint.h"
+#include "app/window/marker_lines.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "plot/main_plots.h"

@@ -1,4 +1,4 @@
-#include "app/preference_file.h"
+#include "app/window/preference_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/program_paths.h"
+#include "app/window/program_paths.h"
 #include "numerics/cvector.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"

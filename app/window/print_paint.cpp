@@ -5,8 +5,8 @@
 // a box shown inside a paint would let the window paint again inside itself.
 #include <vector>
 
-#include "app/marker_lines.h"
-#include "app/window_paint.h"
+#include "app/window/marker_lines.h"
+#include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "plot/main_plots.h"
 #include "state/model_params.h"

@@ -1,10 +1,10 @@
-#include "app/program_paths.h"
+#include "app/window/program_paths.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "app/preference_file.h"
+#include "app/window/preference_file.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "platform/ui.h"

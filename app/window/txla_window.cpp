@@ -1,16 +1,16 @@
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
-#include "app/command_table.h"
-#include "app/menu_resource.h"
-#include "app/params_dialog.h"
-#include "app/plot_mouse_state.h"
-#include "app/preference_file.h"
-#include "app/program_paths.h"
-#include "app/window_buttons.h"
+#include "app/dialogs/params_dialog.h"
+#include "app/window/command_table.h"
+#include "app/window/menu_resource.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/preference_file.h"
+#include "app/window/program_paths.h"
+#include "app/window/window_buttons.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"

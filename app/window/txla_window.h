@@ -42,7 +42,7 @@ class TXLAWindow : public platform::WindowHandler {
     // window then keeps its picture.
     bool Paint(platform::Canvas& dc, bool erase, platform::Rect update);
     // Marker lines at window pixel x across the data plot's band (see
-    // app/marker_lines.h): solid, dashed, and the inverting cursor line.
+    // app/window/marker_lines.h): solid, dashed, and the inverting cursor line.
     void DrawVerticalMarker(int x, platform::Rgb color);
     void DrawMarkerLines(int x, platform::Rgb color, int nDashes);
     void DrawCursorMarker(int x, bool erasePrevious);
@@ -69,24 +69,24 @@ class TXLAWindow : public platform::WindowHandler {
 
     // --- mouse and keys on the plots ---------------------------------------------
     // Left button: buttons, picking and dragging marker lines, the scan-point
-    // read-out (app/marker_drag.cpp); the slide after a release.
+    // read-out (app/window/marker_drag.cpp); the slide after a release.
     void EvLButtonDown(const platform::Message& message);
     void EvLButtonUp(const platform::Message& message);
     void EndLineDrag();
     // Applies (commit) or discards the position of the picked line
-    // (app/apply_dragged_line.cpp).
+    // (app/plot_input/apply_dragged_line.cpp).
     void ApplyDraggedLine(bool commit);
     // Right button and pointer moves: the zoom rectangle, dragging, hover and
-    // the scan-name label (app/rubber_band.cpp).
+    // the scan-name label (app/plot_input/rubber_band.cpp).
     void EvRButtonDown(const platform::Message& message);
     void EvRButtonUp(const platform::Message& message);
     void EvMouseMove(const platform::Message& message);
     // Arrow keys move the picking cursor; Esc, Enter and Tab decide
-    // (app/plot_keyboard.cpp). EvChar is also called with 13 or 27 directly.
+    // (app/plot_input/plot_keyboard.cpp). EvChar is also called with 13 or 27 directly.
     void EvKeyDown(const platform::Message& message);
     void EvChar(const platform::Message& message);
     void EvChar(int key);
-    // Keyboard placements and the zoom back (app/plot_double_clicks.cpp).
+    // Keyboard placements and the zoom back (app/plot_input/plot_double_clicks.cpp).
     void EvLButtonDblClk(const platform::Message& message);
     void EvRButtonDblClk(const platform::Message& message);
     // Whether window y lies in the data plot's band (1) or not (0), and below
@@ -99,7 +99,7 @@ class TXLAWindow : public platform::WindowHandler {
     // The data plot's own redraw (plot/main_plots.h), which the members reach
     // by the same name.
     void RedrawDataPlot(bool rescale);
-    // On-screen buttons (app/window_buttons.cpp).
+    // On-screen buttons (app/window/window_buttons.cpp).
     void CreateNoiseButtons();
     void DeleteNoiseButtons();
     void OnRemoveNoiseButton();
@@ -116,14 +116,14 @@ class TXLAWindow : public platform::WindowHandler {
     void ShowScanNameLabel(int position, int x, int y);
     void HideScanNameLabel();
     // Removes a scan (storage index) from the loaded set and reloads the set
-    // without it; its file stays (app/scan_deletion.cpp).
+    // without it; its file stays (app/plot_input/scan_deletion.cpp).
     void DeleteScan(int s);
     // Writes scan s (storage index) again without point p, over its file or
     // under a "_mod" name, after the questions, and reloads the set.
     void DeleteScanPoint(int s, int p);
     // The distribution plot zoomed to the s range [s1, s2] with its y range
     // from 0 to the largest value shown there, and back to its whole range
-    // (458) (app/distribution_zoom.cpp).
+    // (458) (app/plot_input/distribution_zoom.cpp).
     void ZoomDistributionPlot(float s1, float s2);
     void CmFullscaleDistributionPlot();
     // Full Range (208), the scan-name labels (210) and mouse sliding (837).
@@ -172,15 +172,15 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCopyScreenshot();
     void CmScanColorFromTime();
     // The optimizer of the Fit command and the plot refreshes during a fit
-    // (app/fit_algorithm_commands.cpp).
+    // (app/commands/fit_algorithm_commands.cpp).
     void CmSimplexAlgorithm();
     void CmSimulatedAnnealing();
     void CmMarquardtLevenberg();
     void CmFitUpdatingPreferences();
-    // The n-column layout of scan files (app/scan_reader_options.cpp).
+    // The n-column layout of scan files (app/commands/scan_reader_options.cpp).
     void CmSetNColumns();
-    // Load commands and dropped files (app/load_commands.cpp,
-    // app/dropped_files.cpp).
+    // Load commands and dropped files (app/commands/load_commands.cpp,
+    // app/commands/dropped_files.cpp).
     void CmLoadNewFiles();
     void CmAddMoreFiles();
     void CmLoadEquilibriumData();
@@ -189,15 +189,15 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCheckTimestamps();
     void EvDropFiles(const platform::Message& message);
     // The M* display of equilibrium data: entering it, the copies of one
-    // scan's columns, and Esc, which leaves it (app/mstar_commands.cpp).
+    // scan's columns, and Esc, which leaves it (app/commands/mstar_commands.cpp).
     void CmTransformEquilibriumMStar();
     void CmCopyMstarData();
     void CmCopyLncData();
     void CmCopyMavgData();
-    // Light-scattering tools (app/dls_commands.cpp).
+    // Light-scattering tools (app/commands/dls_commands.cpp).
     void CmSaveMeanDlsData();
     void CmToggleG1G2();
-    // Conversions of light-scattering exports (app/dls_convert_commands.cpp).
+    // Conversions of light-scattering exports (app/commands/dls_convert_commands.cpp).
     void CmMakeDlsDynamics7();
     void CmMakeDlsDynamics6();
     void CmMakeDlsPS99v52638();
@@ -210,15 +210,15 @@ class TXLAWindow : public platform::WindowHandler {
     void CmMakeDlsAsciiG2();
     void CmMakeDlsAsciiG2Minus1();
     // Loads the scans of the experiment file at path and applies its
-    // parameters (app/experiment_file_load.cpp).
+    // parameters (app/commands/experiment_file_load.cpp).
     void LoadFileSet(const std::string& path);
-    // Noise subtraction and the data range (app/noise_commands.cpp).
+    // Noise subtraction and the data range (app/commands/noise_commands.cpp).
     void CmSubtractTiNoise();
     void CmRestoreTiNoise();
     void CmSubtractRiNoise();
     void CmSubtractAllNoise();
     void CmDataRange();
-    // Scan repair and editing tools (app/data_tool_commands.cpp); each
+    // Scan repair and editing tools (app/commands/data_tool_commands.cpp); each
     // offers to save the changed scans with the question given.
     void OfferToSaveData(const char* question);
     void CmInvertRawData();
@@ -233,7 +233,7 @@ class TXLAWindow : public platform::WindowHandler {
     void CmEliminateJitter();
     void CmRemoveFringeJumps();
     void CmEliminateInterferenceOffset();
-    // Saving scans, fits and noise (app/save_commands.cpp).
+    // Saving scans, fits and noise (app/commands/save_commands.cpp).
     void CmSaveRawDataSet();
     void CmSave6ChannelSubsets();
     void CmSaveIntensityAsAbsorbance();
@@ -244,36 +244,37 @@ class TXLAWindow : public platform::WindowHandler {
     void CmSubtractNoiseFromEqData();
     void CmSaveFitData();
     // The ranges of a floated meniscus and bottom (240,
-    // app/meniscus_bottom_command.cpp).
+    // app/commands/meniscus_bottom_command.cpp).
     void CmSetMeniscusBottomFitLimits();
     // Clears the whole model selection and its check marks before a model
     // command selects its own model; the Lamm-solver and regularization
-    // choices and the distribution's s axis stay (app/model_reset.cpp).
+    // choices and the distribution's s axis stay (app/commands/model_reset.cpp).
     void ResetModelFlags();
     // The model commands: non-interacting discrete species (198), c(M) (235)
-    // and c(s) (275) (app/model_commands.cpp).
+    // and c(s) (275) (app/commands/model_commands.cpp).
     void CmModelDiscreteSpecies();
     void CmModelContiM();
     void CmModelContiS();
     void CmModelSedEqBuoyantMass();
-    // The parameter dialog of the selected model (212, app/parameters_command.cpp).
+    // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to
     // equilibrium (223) and the run after a reload; the help wizard's advice
-    // after a Run or Fit (app/run_fit_commands.cpp, app/help_wizard.cpp).
+    // after a Run or Fit (app/commands/run_fit_commands.cpp, app/window/help_wizard.cpp).
     void CmRun();
     void CmFit();
     void CmToggleSimulateEquilibrium();
     void RunAfterLoad();
     void HelpWizard();
-    // Speed steps and method files (app/method_file_command.cpp), the
-    // fluorescence sort (app/fluorescence_sort_command.cpp) and the export to
-    // the sibling program (app/export_command.cpp).
+    // Speed steps and method files (app/commands/method_file_command.cpp), the
+    // fluorescence sort (app/commands/fluorescence_sort_command.cpp) and the export to
+    // the sibling program (app/commands/export_command.cpp).
     void CmConvertSpeedStepsEqu();
     void CmSortFluorescenceData();
     void CmExportDataToCorvane();
 
-    // Calculators (app/hydrodynamic_calculators.cpp, app/sequence_calculator.cpp).
+    // Calculators (app/calculators/hydrodynamic_calculators.cpp,
+    // app/calculators/sequence_calculator.cpp).
     void CmCalcShapesFromFf0();
     void CmCalcFrictionForce();
     void CmCalcAxialFrictionalRatios();
@@ -288,13 +289,13 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCalcRadialDilution();
     void CmCalcPressure();
     void CmCalcVarianceRatio();
-    // The second-moment calculators (app/second_moment_calculators.cpp).
+    // The second-moment calculators (app/calculators/second_moment_calculators.cpp).
     void CmCalcSwSecondMoment();
     void CmCalcSwDifferentialSecondMoment();
-    // The HydroPro launcher (app/hydropro_launcher.cpp).
+    // The HydroPro launcher (app/calculators/hydropro_launcher.cpp).
     void CmStartHydroPro();
 
-    // Solution constants and data utility commands (app/solution_commands.cpp).
+    // Solution constants and data utility commands (app/commands/solution_commands.cpp).
     void CmOpenNotepad();
     void CmSetVRho();
     void CmFitMandS();
@@ -338,7 +339,7 @@ class TXLAWindow : public platform::WindowHandler {
     // record back as it found it.
     platform::FileDialogSpec ofnSelectFiles;
     platform::FileDialogSpec ofnSelectFiles2;
-    // The parameter dialog's record (app/params_dialog.h): filled before and
+    // The parameter dialog's record (app/dialogs/params_dialog.h): filled before and
     // read after every dialog, it keeps what the last dialog left in it.
     platform::Transfer TParamsBoxTransfer;
 

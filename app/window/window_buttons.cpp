@@ -1,15 +1,15 @@
-// The main window's on-screen buttons (app/window_buttons.h): where they
+// The main window's on-screen buttons (app/window/window_buttons.h): where they
 // stand, what they say and what pressing them does.
-#include "app/window_buttons.h"
+#include "app/window/window_buttons.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "app/marker_lines.h"
-#include "app/plot_mouse_state.h"
-#include "app/txla_window.h"
-#include "app/window_paint.h"
+#include "app/window/marker_lines.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/noise_subtraction.h"

@@ -1,7 +1,7 @@
-#include "app/discrete_fit_hooks.h"
+#include "app/wiring/discrete_fit_hooks.h"
 
-#include "app/load_command_hooks.h"
-#include "app/txla_window.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/window/txla_window.h"
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
 #include "distributions/linear_fits.h"

@@ -1,12 +1,12 @@
-#include "app/loader_hooks.h"
+#include "app/wiring/loader_hooks.h"
 
 #include <memory>
 
-#include "app/load_command_hooks.h"
-#include "app/program_paths.h"
-#include "app/run_engines.h"
-#include "app/txla_window.h"
-#include "app/window_buttons.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/hooks/run_engines.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
 #include "data/synthetic_data.h"

@@ -1,6 +1,6 @@
-#include "app/save_fit_hooks.h"
+#include "app/wiring/save_fit_hooks.h"
 
-#include "app/save_command_hooks.h"
+#include "app/hooks/save_command_hooks.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
 #include "state/model_flags.h"

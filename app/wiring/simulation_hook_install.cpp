@@ -1,6 +1,6 @@
-#include "app/simulation_hook_install.h"
+#include "app/wiring/simulation_hook_install.h"
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
 #include "lamm/global_solver_hooks.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell_fixture.h"
+#include "app/shell_fixture.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_params.h"
 #include "state/solution_params.h"

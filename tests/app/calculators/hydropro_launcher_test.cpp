@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/hydropro_launcher.h"
-#include "app/hydropro_results.h"
-#include "shell_fixture.h"
+#include "app/calculators/hydropro_launcher.h"
+#include "app/calculators/hydropro_results.h"
+#include "app/shell_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "load_fixture.h"
+#include "app/load_fixture.h"
 #include "numerics/statistics.h"
 #include "state/preference_settings.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/load_fixture.h"
 #include "lamm/lamm_fixture.h"
-#include "load_fixture.h"
 #include "numerics/sound_cues.h"
 
 namespace {

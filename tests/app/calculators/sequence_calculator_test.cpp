@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "app/sequence_calculator.h"
-#include "shell_fixture.h"
+#include "app/calculators/sequence_calculator.h"
+#include "app/shell_fixture.h"
 #include "state/solution_params.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "app/load_fixture.h"
 #include "data/corvane_export.h"
-#include "load_fixture.h"
 #include "state/serial_fit.h"
 
 namespace {

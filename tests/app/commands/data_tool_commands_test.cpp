@@ -3,10 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/load_fixture.h"
 #include "data/file_list.h"
 #include "data/scan_file.h"
 #include "data/scan_set_writers.h"
-#include "load_fixture.h"
 #include "numerics/arrays.h"
 #include "plot/main_plots.h"
 

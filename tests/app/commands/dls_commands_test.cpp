@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/loader_hooks.h"
+#include "app/load_fixture.h"
+#include "app/wiring/loader_hooks.h"
 #include "data/dls_data_set.h"
 #include "data/dls_file.h"
-#include "load_fixture.h"
 #include "state/preference_settings.h"
 #include "tests/support/dls_text.h"
 

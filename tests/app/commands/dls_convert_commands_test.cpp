@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/load_fixture.h"
 #include "data/dls_data_set.h"
-#include "load_fixture.h"
 #include "tests/support/dls_exports.h"
 
 namespace {

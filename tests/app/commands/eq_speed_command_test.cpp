@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/window_paint.h"
+#include "app/shell_fixture.h"
+#include "app/window/window_paint.h"
 #include "plot/auxiliary_plots.h"
 #include "plot/main_plots.h"
-#include "shell_fixture.h"
 #include "state/solution_params.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/experiment_file.h"
-#include "load_fixture.h"
+#include "app/commands/experiment_file.h"
+#include "app/load_fixture.h"
 #include "state/preference_settings.h"
 
 namespace {

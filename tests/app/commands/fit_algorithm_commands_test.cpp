@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/preference_file.h"
-#include "shell_fixture.h"
+#include "app/shell_fixture.h"
+#include "app/window/preference_file.h"
 #include "state/preference_settings.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The meniscus and bottom variation ranges of command 240, their reset by a
 // load, and the checks before a fit on a loaded data set.
-#include "app/discrete_fit_hooks.h"
+#include "app/load_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
 #include "data/data_tool_hooks.h"
 #include "fitting/fit_prerequisites.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/simulation_hooks.h"
-#include "load_fixture.h"
 #include "state/model_flags.h"
 
 namespace {

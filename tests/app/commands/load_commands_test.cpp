@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/preference_file.h"
-#include "app/program_paths.h"
-#include "load_fixture.h"
+#include "app/load_fixture.h"
+#include "app/window/preference_file.h"
+#include "app/window/program_paths.h"
 
 namespace {
 

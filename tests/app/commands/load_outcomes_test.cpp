@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/loader_hooks.h"
-#include "app/preference_file.h"
-#include "app/program_paths.h"
-#include "load_fixture.h"
+#include "app/load_fixture.h"
+#include "app/window/preference_file.h"
+#include "app/window/program_paths.h"
+#include "app/wiring/loader_hooks.h"
 #include "platform/canvas.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/shell_fixture.h"
 #include "data/rotor_speed_profile.h"
-#include "shell_fixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/model_flags_fixture.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
 #include "distributions/grid_arrays.h"
-#include "model_flags_fixture.h"
 #include "numerics/hydrodynamics.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"

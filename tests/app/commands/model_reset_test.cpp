@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "app/model_selection.h"
+#include "app/commands/model_selection.h"
+#include "app/model_flags_fixture.h"
 #include "data/data_set.h"
-#include "model_flags_fixture.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/window_buttons.h"
+#include "app/load_fixture.h"
+#include "app/window/window_buttons.h"
+#include "app/window_paint_fixture.h"
 #include "data/data_tool_hooks.h"
-#include "load_fixture.h"
 #include "plot/data_plot_zoom.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
-#include "window_paint_fixture.h"
 
 namespace {
 

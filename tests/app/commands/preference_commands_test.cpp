@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/loader_hooks.h"
-#include "app/preference_file.h"
+#include "app/shell_fixture.h"
+#include "app/window/preference_file.h"
+#include "app/wiring/loader_hooks.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "platform/system.h"
 #include "plot/main_plots.h"
 #include "plot/winplot.h"
-#include "shell_fixture.h"
 #include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
 

@@ -13,11 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/discrete_fit_hooks.h"
-#include "app/loader_hooks.h"
-#include "app/params_dialog.h"
-#include "app/run_engines.h"
-#include "app/simulation_hook_install.h"
+#include "app/dialogs/params_dialog.h"
+#include "app/hooks/run_engines.h"
+#include "app/load_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
+#include "app/wiring/loader_hooks.h"
+#include "app/wiring/simulation_hook_install.h"
 #include "data/common_grid.h"
 #include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
@@ -26,7 +27,6 @@
 #include "fitting/rmsd.h"
 #include "fitting/simulation_hooks.h"
 #include "lamm/global_solver_hooks.h"
-#include "load_fixture.h"
 #include "numerics/random_numbers.h"
 #include "plot/fit_refresh.h"
 #include "plot/main_plots.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/run_engines.h"
+#include "app/hooks/run_engines.h"
+#include "app/model_flags_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "distributions/distribution_state.h"
-#include "model_flags_fixture.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"

@@ -3,8 +3,8 @@
 // radius and a signal are refused.
 #include <gtest/gtest.h>
 
+#include "app/shell_fixture.h"
 #include "data/scan_file.h"
-#include "shell_fixture.h"
 
 namespace {
 

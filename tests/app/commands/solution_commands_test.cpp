@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/load_command_hooks.h"
-#include "app/run_engines.h"
-#include "app/solution_commands.h"
+#include "app/commands/solution_commands.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/hooks/run_engines.h"
+#include "app/load_fixture.h"
 #include "data/initial_profile.h"
 #include "fitting/model_params_transfer.h"
-#include "load_fixture.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"

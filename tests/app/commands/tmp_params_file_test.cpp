@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/discrete_fit_hooks.h"
+#include "app/load_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
 #include "data/data_tool_hooks.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
-#include "load_fixture.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"

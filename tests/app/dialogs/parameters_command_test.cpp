@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/params_dialog.h"
-#include "app/window_buttons.h"
+#include "app/dialogs/params_dialog.h"
+#include "app/model_flags_fixture.h"
+#include "app/window/window_buttons.h"
 #include "data/data_set.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
-#include "model_flags_fixture.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_params.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/distribution_mass_readout.h"
+#include "app/plot_input/distribution_mass_readout.h"
 #include "distributions/mofs_table.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"

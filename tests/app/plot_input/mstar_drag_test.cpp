@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/marker_drag.h"
-#include "app/mstar_window.h"
-#include "app/window_buttons.h"
+#include "app/window/marker_drag.h"
+#include "app/window/mstar_window.h"
+#include "app/window/window_buttons.h"
 #include "data/file_list.h"
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_state.h"

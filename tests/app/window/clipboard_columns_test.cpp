@@ -1,4 +1,4 @@
-#include "app/clipboard_columns.h"
+#include "app/window/clipboard_columns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/command_table.h"
+#include "app/window/command_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_resource.h"
-#include "shell_fixture.h"
+#include "app/shell_fixture.h"
+#include "app/window/menu_resource.h"
 #include "state/preference_settings.h"
 
 namespace {

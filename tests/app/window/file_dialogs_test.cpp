@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/preference_file.h"
-#include "shell_fixture.h"
+#include "app/shell_fixture.h"
+#include "app/window/preference_file.h"
 
 namespace {
 

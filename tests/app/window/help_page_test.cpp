@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/program_paths.h"
-#include "app/txla_window.h"
-#include "app_globals_guard.h"
+#include "app/app_globals_guard.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "platform/headless/headless.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/run_engines.h"
+#include "app/hooks/run_engines.h"
+#include "app/model_flags_fixture.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
-#include "model_flags_fixture.h"
 #include "numerics/arrays.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"

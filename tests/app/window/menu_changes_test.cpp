@@ -1,14 +1,14 @@
-#include "app/menu_changes.h"
+#include "app/window/menu_changes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "app/command_table.h"
+#include "app/shell_fixture.h"
+#include "app/window/command_table.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
-#include "shell_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // window (not during a series).
 #include <string>
 
-#include "app/load_command_hooks.h"
-#include "app/window_paint.h"
+#include "app/hooks/load_command_hooks.h"
+#include "app/window/window_paint.h"
 #include "state/serial_fit.h"
 #include "tests/app/plot_mouse_fixture.h"
 

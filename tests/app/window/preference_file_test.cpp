@@ -1,4 +1,4 @@
-#include "app/preference_file.h"
+#include "app/window/preference_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_fixture.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
-#include "shell_fixture.h"
 #include "state/preference_settings.h"
 
 namespace {

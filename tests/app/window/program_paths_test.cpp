@@ -1,4 +1,4 @@
-#include "app/program_paths.h"
+#include "app/window/program_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/txla_app.h"
-#include "app_globals_guard.h"
+#include "app/app_globals_guard.h"
+#include "app/shell_fixture.h"
+#include "app/wiring/txla_app.h"
 #include "numerics/sound_cues.h"
 #include "platform/headless/headless.h"
-#include "shell_fixture.h"
 
 namespace {
 

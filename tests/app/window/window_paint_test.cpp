@@ -4,8 +4,8 @@
 // declined and nested paints, and the replays outside painting.
 #include "tests/app/window_paint_fixture.h"
 
-#include "app/run_engines.h"
-#include "app/solution_commands.h"
+#include "app/commands/solution_commands.h"
+#include "app/hooks/run_engines.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {

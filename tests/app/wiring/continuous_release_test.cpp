@@ -3,10 +3,10 @@
 // fitting-window warning answered Yes is asked again.
 #include <gtest/gtest.h>
 
-#include "app/loader_hooks.h"
+#include "app/load_fixture.h"
+#include "app/wiring/loader_hooks.h"
 #include "distributions/contin_nonid.h"
 #include "distributions/distribution_grid.h"
-#include "load_fixture.h"
 
 namespace {
 

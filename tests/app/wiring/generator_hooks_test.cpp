@@ -10,14 +10,14 @@
 #include <variant>
 #include <vector>
 
-#include "app/loader_hooks.h"
-#include "app/run_engines.h"
+#include "app/hooks/run_engines.h"
+#include "app/load_fixture.h"
+#include "app/wiring/loader_hooks.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
 #include "data/scan_file.h"
 #include "data/synthetic_data.h"
 #include "fitting/model_params_transfer.h"
-#include "load_fixture.h"
 #include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
 #include "platform/canvas.h"

@@ -1,15 +1,15 @@
 // Save Fit Data rewrites the temporary parameter file only for the c(s)-type
 // distributions that file holds, with sedimentation-velocity data loaded;
 // help mode writes nothing.
-#include "app/save_fit_hooks.h"
+#include "app/wiring/save_fit_hooks.h"
 
 #include <filesystem>
 #include <vector>
 
-#include "app/save_command_hooks.h"
+#include "app/hooks/save_command_hooks.h"
+#include "app/load_fixture.h"
+#include "app/model_flags_fixture.h"
 #include "fitting/model_params_transfer.h"
-#include "load_fixture.h"
-#include "model_flags_fixture.h"
 
 namespace {
 
