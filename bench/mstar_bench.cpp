@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_data.h"

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "app/loader_hooks.h"
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/wiring/loader_hooks.h"
 #include "bench/scan_series.h"
 #include "data/data_set.h"
 #include "data/load_data.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <clocale>
 
-#include "app/txla_app.h"
+#include "app/wiring/txla_app.h"
 #include "platform/backend.h"
 #include "platform/qt/qt_backend.h"
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "app/menu_changes.h"
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/menu_changes.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"

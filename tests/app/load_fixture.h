@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/load_command_hooks.h"
-#include "app/load_commands.h"
+#include "app/commands/load_commands.h"
+#include "app/hooks/load_command_hooks.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/model_reset_hooks.h"
+#include "app/hooks/model_reset_hooks.h"
 #include "equilibrium/mstar_hooks.h"
 #include "shell_fixture.h"
 #include "state/model_flags.h"

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/marker_drag.h"
-#include "app/marker_lines.h"
-#include "app/plot_mouse_state.h"
-#include "app/window_buttons.h"
+#include "app/window/marker_drag.h"
+#include "app/window/marker_lines.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/window_buttons.h"
 #include "numerics/mouse_sliding.h"
 #include "plot/data_plot_zoom.h"
 #include "state/buffer_sed_params.h"

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/loader_hooks.h"
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/wiring/loader_hooks.h"
 #include "app_globals_guard.h"
 #include "platform/headless/headless.h"
 

@@ -13,12 +13,12 @@
 #include <variant>
 #include <vector>
 
-#include "app/load_commands.h"
-#include "app/loader_hooks.h"
-#include "app/marker_lines.h"
-#include "app/program_paths.h"
-#include "app/txla_window.h"
-#include "app/window_paint.h"
+#include "app/commands/load_commands.h"
+#include "app/window/marker_lines.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
+#include "app/wiring/loader_hooks.h"
 #include "app_globals_guard.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"

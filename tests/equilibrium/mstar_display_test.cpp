@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/menu_changes.h"
+#include "app/window/menu_changes.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "mstar_fixture.h"

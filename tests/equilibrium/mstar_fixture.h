@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/hooks/model_reset_hooks.h"
 #include "app/load_fixture.h"
-#include "app/model_reset_hooks.h"
-#include "app/mstar_window.h"
+#include "app/window/mstar_window.h"
 #include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_state.h"

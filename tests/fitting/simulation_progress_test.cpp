@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "data/speed_steps.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/model_params_transfer.h"

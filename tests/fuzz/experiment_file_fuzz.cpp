@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/experiment_file.h"
+#include "app/commands/experiment_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/program_paths.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
 #include "tests/qt/qt_test_support.h"
 
 namespace {

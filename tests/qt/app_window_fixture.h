@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "app/program_paths.h"
-#include "app/txla_app.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/wiring/txla_app.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "plot/main_plots.h"

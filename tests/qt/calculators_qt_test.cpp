@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/program_paths.h"
-#include "app/txla_app.h"
-#include "app/txla_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/wiring/txla_app.h"
 #include "data/load_hooks.h"
 #include "plot/auxiliary_plots.h"
 #include "state/preference_settings.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/plot_mouse_state.h"
+#include "app/window/plot_mouse_state.h"
 #include "data/data_set.h"
 #include "data/load_steps.h"
 #include "distributions/conti_run.h"

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/marker_lines.h"
-#include "app/program_paths.h"
-#include "app/txla_app.h"
-#include "app/txla_window.h"
+#include "app/window/marker_lines.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/wiring/txla_app.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"

@@ -11,10 +11,10 @@
 #include <QTest>
 #include <vector>
 
-#include "app/marker_drag.h"
-#include "app/marker_lines.h"
-#include "app/plot_mouse_state.h"
-#include "app/window_buttons.h"
+#include "app/window/marker_drag.h"
+#include "app/window/marker_lines.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/window_buttons.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "numerics/mouse_sliding.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/mstar_window.h"
-#include "app/program_paths.h"
-#include "app/txla_app.h"
-#include "app/txla_window.h"
+#include "app/window/mstar_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/wiring/txla_app.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"

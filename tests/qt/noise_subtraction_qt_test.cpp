@@ -7,7 +7,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "app/marker_lines.h"
+#include "app/window/marker_lines.h"
 #include "data/common_grid.h"
 #include "plot/scan_colors.h"
 #include "state/model_params.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "app/txla_window.h"
+#include "app/window/txla_window.h"
 #include "fitting/model_params_transfer.h"
 #include "platform/qt/template_dialog.h"
 #include "state/model_flags.h"

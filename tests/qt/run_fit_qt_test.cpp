@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/params_dialog.h"
+#include "app/dialogs/params_dialog.h"
 #include "data/common_grid.h"
 #include "data/synthetic_data.h"
 #include "distributions/distribution_state.h"

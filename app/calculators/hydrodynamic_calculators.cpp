@@ -1,0 +1,290 @@
+// The hydrodynamic calculators of the Calculator submenu: each asks a few
+// numbers with their defaults shown, applies the sphere, Svedberg,
+// Stokes-Einstein and ellipsoid relations and shows the result in one box.
+// Cancel on any prompt ends a calculator silently. Only the s(20,w)
+// calculator keeps something: the partial specific volume at 20 C it was given.
+#include <cmath>
+#include <numbers>
+
+#include "app/calculators/calculator_boxes.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/time_stamp_files.h"
+#include "numerics/hydrodynamics.h"
+#include "numerics/particle_shapes.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_params.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr double kRpmToOmega = 2.0 * std::numbers::pi / 60.0;
+// Absolute viscosity of water at 20 C in poise.
+constexpr float kWaterPoise = 0.01002f;
+
+// The rotor speed the calculators propose: scan 1's, unless no scans (or only
+// light-scattering data) are loaded.
+float RotorSpeedDefault() {
+    if (nScans > 0 && !bDlsData) {
+        return pScanHeaders[1].fRpm;
+    }
+    return 50000.0f;
+}
+
+// The inputs the three sphere calculators share, asked after their first
+// quantity in one sequence of prompts.
+struct SphereSolvent {
+    float vbar = 0, temperature = 0, density = 0, poise = 0;
+    float RelViscosity() const { return poise / kWaterPoise; }
+};
+
+// The sphere's first quantity, then the solvent; false when a prompt was
+// cancelled.
+bool AskSphere(float& first, float firstDefault, const char* firstPrompt, const char* caption,
+               SphereSolvent& s) {
+    return AskNumber(first, firstDefault, firstPrompt, caption) &&
+           AskNumber(s.vbar, SolutionParams.fVbar, "enter partial specific volume [ml/g]",
+                     caption) &&
+           AskNumber(s.temperature, CalculatorTemperatureDefault(), "enter temperature [C]",
+                     caption) &&
+           AskNumber(s.density, SolutionParams.fBufferDensity, "enter buffer density [g/ml]",
+                     caption) &&
+           AskNumber(s.poise, kWaterPoise * SolutionParams.fRelViscosity,
+                     "enter absolute viscosity (Poise)", caption);
+}
+
+// s (S) and D (cm^2/s) of a compact, smooth sphere of the mass (Da) in the
+// solvent.
+struct SphereMotion {
+    float s = 0, d = 0;
+};
+
+SphereMotion SphereOfMass(float mass, const SphereSolvent& solvent) {
+    const float rel = solvent.RelViscosity();
+    SphereMotion m;
+    m.s = CalculateSFromMff0(mass, solvent.vbar, solvent.temperature, solvent.density, rel);
+    m.d = CalculateDFromMandS(mass, m.s, solvent.vbar, solvent.temperature, solvent.density, rel);
+    return m;
+}
+
+constexpr const char* kSphereCaption = "CALCULATE SEDCOEFFICIENT OF SPHERE";
+constexpr const char* kSphereResultCaption = "CALCUALTE SEDCOEFFICIENT OF SPHERE";
+
+}  // namespace
+
+void TXLAWindow::CmCalcShapesFromFf0() {
+    constexpr const char* kCaption = "CALCULATE SHAPE FROM AXIAL RATIOS";
+    float ff0 = 0, vbar = 0, hydration = 0;
+    if (!AskNumber(ff0, fContiFf0, "enter frictional ratio", kCaption) ||
+        !AskNumber(vbar, SolutionParams.fVbar, "enter partial specific volume (ml/g)", kCaption) ||
+        !AskNumber(hydration, SolutionParams.fHydration, "enter hydration (g/g)", kCaption)) {
+        return;
+    }
+    // The axial-ratio relations take water's density whatever the buffer.
+    const float oblate = CalculateOblateRatioFromFf0(ff0, vbar, hydration, STANDARDDENSITY);
+    const float prolate = CalculateProlateRatioFromFf0(ff0, vbar, hydration, STANDARDDENSITY);
+    ShowResult(
+        FormatText("for f/fo =%.3f, v-bar =%.3f ml/g, hydration =%.2f g/g:\n "
+                   "a/b(oblate)=%.2f\n a/b(prolate)=%.2f",
+                   double(ff0), double(vbar), double(hydration), double(oblate), double(prolate)),
+        kCaption);
+}
+
+void TXLAWindow::CmCalcFrictionForce() {
+    constexpr const char* kCaption = "CALCULATE HYDRODYNAMIC FRICTIONAL FORCE";
+    float s = 0, radius = 0, ff0 = 0, rpm = 0, mass = 0, vbar = 0, relViscosity = 0;
+    if (!AskNumber(s, 5, "enter s-value [S]", kCaption) ||
+        !AskNumber(radius, 7, "enter radius position [cm]", kCaption) ||
+        !AskNumber(ff0, fContiFf0, "enter frictional ratio", kCaption) ||
+        !AskNumber(rpm, RotorSpeedDefault(), "enter rotor speed [rpm]", kCaption) ||
+        !AskNumber(mass, 100000, "enter molar mass [Da]", kCaption) ||
+        !AskNumber(vbar, SolutionParams.fVbar, "enter part.-spec. volume [ml/g]", kCaption) ||
+        !AskNumber(relViscosity, SolutionParams.fRelViscosity, "enter solution relative viscosity",
+                   kCaption)) {
+        return;
+    }
+    const double omega = rpm * kRpmToOmega;
+    const double eta = relViscosity * double(STANDARDVISCOSITY);
+    const double r = radius * 0.01;
+    const double r0 = CalculateRadius(mass, vbar);
+    const double friction = ff0 * 6.0 * std::numbers::pi * eta * r0;
+    const double velocity = s * 1e-13 * omega * omega * r;
+    const double force = velocity * friction;
+    ShowResult(FormatText("for mass =%.2f Da, v-bar =%.3f ml/g, f/fo =%.3f, s = %.2f S, relative "
+                          "viscosity = %.3f\nat %.0f rpm and %.2f cm --> F = %.3e N\n(Rs = %.3f "
+                          "nm, v = %.3e m/s, f = %.3e Ns/m)",
+                          double(mass), double(vbar), double(ff0), double(s), double(relViscosity),
+                          double(rpm), double(radius), force, r0 * 1e9, velocity, friction),
+               kCaption);
+}
+
+void TXLAWindow::CmCalcAxialFrictionalRatios() {
+    constexpr const char* kCaption = "CALCULATE FRICTIONAL AND AXIAL RATIOS";
+    float mass = 0, s = 0, vbar = 0, hydration = 0, temperature = 0, density = 0, poise = 0;
+    if (!AskNumber(mass, 100000, "enter molar mass [Da]", kCaption) ||
+        !AskNumber(s, 7, "enter sedimentation coefficient [S]", kCaption) ||
+        !AskNumber(vbar, 0.73f, "enter partial specific volume [ml/g]", kCaption) ||
+        !AskNumber(hydration, 0.3f, "enter hydration [g/g]", kCaption) ||
+        !AskNumber(temperature, CalculatorTemperatureDefault(), "enter temperature [C]",
+                   kCaption) ||
+        !AskNumber(density, 1.0067f, "enter buffer density [g/ml]", kCaption) ||
+        !AskNumber(poise, kWaterPoise, "enter absolute viscosity (Poise)", kCaption)) {
+        return;
+    }
+    const float relViscosity = poise / kWaterPoise;
+    const float r0 = CalculateRadius(mass, vbar);
+    const float ff0 = FrictionalRatioFromMandS(mass, s, vbar, density, relViscosity);
+    const float d = CalculateDFromMandS(mass, s, vbar, temperature, density, relViscosity);
+    const float oblate = CalculateOblateRatio(mass, s, vbar, hydration, density, relViscosity);
+    const float prolate = CalculateProlateRatio(mass, s, vbar, hydration, density, relViscosity);
+    ShowResult(FormatText("for M=%.0f Da, s=%.4f S, v=%.3f ml/g, hydration = %.3f g/g, "
+                          "density=%.4f g/ml, rel. viscosity=%.4f:\n r0 = %.2f nm, rh = %.2f "
+                          "nm\n D= %.3e cm^2/sec\n f/f0 = %.2f \n a/b(oblate)=%.2f\n "
+                          "a/b(prolate)=%.2f",
+                          double(mass), double(s), double(vbar), double(hydration), double(density),
+                          double(relViscosity), r0 * 1e9, r0 * 1e9 * ff0, double(d), double(ff0),
+                          double(oblate), double(prolate)),
+               "CALCUALTE FRICTIONAL AND AXIAL RATIOS");
+}
+
+void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
+    constexpr const char* kCaption = "BOUNDARY BROADENING ANALYSIS";
+    float m = Meniscus.fValue;
+    if (m == 0 && !AskNumber(m, 6.2f, "enter meniscus (cm)", kCaption)) {
+        return;
+    }
+    float b = Bottom.fValue;
+    if (b == 0 && !AskNumber(b, 7.2f, "enter bottom (cm)", kCaption)) {
+        return;
+    }
+    float rpm = 0, massKDa = 0, vbar = 0, density = 0, temperature = 0, s = 0, ratio = 0;
+    if (!AskNumber(rpm, nScans > 0 ? pScanHeaders[1].fRpm : 50000.0f, "enter rotor speed (rpm)",
+                   kCaption) ||
+        !AskNumber(massKDa, 1000, "enter molar mass [kDa]", kCaption) ||
+        !AskNumber(vbar, SolutionParams.fVbar, "enter partial specific volume [ml/g]", kCaption) ||
+        !AskNumber(density, SolutionParams.fBufferDensity, "enter buffer density [g/ml]",
+                   kCaption) ||
+        !AskNumber(temperature, 20, "enter temperature [C]", kCaption) ||
+        !AskNumber(s, 100, "enter s-value [S]", kCaption) ||
+        !AskNumber(ratio, 0.01f, "enter ratio delta-s/s", kCaption)) {
+        return;
+    }
+    const double mid = m + (b - m) / 2.0;
+    const double omega = rpm * kRpmToOmega;
+    const double rt = (temperature + 273.15) * 8.31451 * 1e7;
+    const double d = s * 1e-13 * rt / ((1.0 - double(vbar) * density) * 1000.0 * massKDa);
+    const double t = std::log(mid / m) / (omega * omega * s * 1e-13);
+    const double diffusion = std::sqrt(2.0 * d * t);
+    const double heterogeneity = ratio * mid * std::log(mid / m);
+    ShowResult(
+        FormatText("for M=%.0f kDa, s = %.2f S (D = %.2e F), heterogeneity "
+                   "delta-s/s=%.3f\n(at v=%.3f ml/g, density=%.4f g/ml, w = %.0f "
+                   "rpm)\nspread from heterogeneity in s = %.4fcm\nspread from diffusion = "
+                   "%0.4f cm\n ratio (diff-broadening)/(heterogeneous s-value broadending) "
+                   "= %e",
+                   double(massKDa), double(s), d, double(ratio), double(vbar), double(density),
+                   double(rpm), heterogeneity, diffusion, diffusion / heterogeneity),
+        kCaption);
+}
+
+void TXLAWindow::CmCalcSofMSphere() {
+    float mass = 0;
+    SphereSolvent solvent;
+    if (!AskSphere(mass, 100000, "enter molar mass [Da]", kSphereCaption, solvent)) {
+        return;
+    }
+    const float rel = solvent.RelViscosity();
+    const float r0 = CalculateRadius(mass, solvent.vbar);
+    const auto [s, d] = SphereOfMass(mass, solvent);
+    ShowResult(FormatText("a compact, smooth sphere of M=%.0f Da, v=%.3f ml/g, in density=%.4f "
+                          "g/ml, rel. viscosity=%.4f \nhas the following properties:\n s=%.4f "
+                          "S\n r0 = %.2f nm\n D= %.3e cm^2/sec\n(this is without hydration)",
+                          double(mass), double(solvent.vbar), double(solvent.density), double(rel),
+                          double(s), r0 * 1e9, double(d)),
+               kSphereResultCaption);
+}
+
+void TXLAWindow::CmCalcSofRhSphere() {
+    float radius = 0;
+    SphereSolvent solvent;
+    if (!AskSphere(radius, 10, "enter particle radius [nm]", kSphereCaption, solvent)) {
+        return;
+    }
+    const float rel = solvent.RelViscosity();
+    const float mass = CalculateMassFromRadius(radius * 1e-9f, solvent.vbar);
+    const auto [s, d] = SphereOfMass(mass, solvent);
+    ShowResult(FormatText("a sphere of R = %.2f nm, at v=%.3f ml/g has a mass of M=%.0f Da\n in a "
+                          "solvent of density=%.4f g/ml, rel. viscosity=%.4f, \nit will sediment "
+                          "with \n s=%.4f S \n and diffuse with D= %.3e cm^2/sec\n",
+                          double(radius), double(solvent.vbar), double(mass),
+                          double(solvent.density), double(rel), double(s), double(d)),
+               kSphereResultCaption);
+}
+
+void TXLAWindow::CmCalcRhOfSSphere() {
+    constexpr const char* kCaption = "CALCULATE RADIUS OF SPHERE";
+    float s = 0;
+    SphereSolvent solvent;
+    if (!AskSphere(s, 100, "enter s-value [S]", kCaption, solvent)) {
+        return;
+    }
+    const float rel = solvent.RelViscosity();
+    const float mass = CalculateMassFromSedcoeffSphere(s, rel, solvent.vbar, solvent.density);
+    const float d =
+        CalculateDFromMandS(mass, s, solvent.vbar, solvent.temperature, solvent.density, rel);
+    const float radius = CalculateRadius(mass, solvent.vbar) * 1e9f;
+    ShowResult(FormatText("a spherical particle with s = %.2f S, at v=%.3f ml/g\n in a solvent of "
+                          "density=%.4f g/ml, rel. viscosity=%.4f, \nhas a mass of M=%.0f Da, a "
+                          "radius of %.1f nm, and D= %.3e cm^2/sec\n",
+                          double(s), double(solvent.vbar), double(solvent.density), double(rel),
+                          double(mass), double(radius), double(d)),
+               "CALCUALTE RADIUS OF SPHERE");
+}
+
+void TXLAWindow::CmCalcMofS() {
+    constexpr const char* kCaption = "CALCULATE M FROM S";
+    float s = 0, ff0 = 0;
+    if (!AskNumber(s, 7, "enter s-value [S]", kCaption) ||
+        !AskNumber(ff0, fContiFf0, "enter hydrated frictional ratio", kCaption)) {
+        return;
+    }
+    const float mass = CalculateMff02(s, ff0);
+    ShowResult(FormatText("for s=%.3f S, f/f0(hydrated) = %.3f \n(with v=%.3f ml/g, density=%.4f "
+                          "g/ml, rel. viscosity=%.4f)\n M=%.0f",
+                          double(s), double(ff0), double(SolutionParams.fVbar),
+                          double(SolutionParams.fBufferDensity),
+                          double(SolutionParams.fRelViscosity), double(mass)),
+               kCaption);
+}
+
+void TXLAWindow::CmCalcS20w() {
+    constexpr const char* kCaption = "CALCULATE s(xp) TO s(20,w)";
+    float s = 0, vbarXp = 0, vbar20 = 0, density = 0, poise = 0;
+    if (!AskNumber(s, 5, "enter experimental s-value", kCaption) ||
+        !AskNumber(vbarXp, SolutionParams.fVbar, "partial specific volume at (xp) [ml/g]",
+                   kCaption) ||
+        !AskNumber(vbar20, SolutionParams.fVbar20, "enter partial specific volume at (20,w) [ml/g]",
+                   kCaption) ||
+        !AskNumber(density, SolutionParams.fBufferDensity, "enter buffer density [g/ml]",
+                   kCaption) ||
+        !AskNumber(poise, kWaterPoise * SolutionParams.fRelViscosity,
+                   "enter absolute viscosity (Poise)", kCaption)) {
+        return;
+    }
+    SolutionParams.fVbar20 = vbar20;
+    const double eta = poise / double(kWaterPoise) * double(STANDARDVISCOSITY);
+    for (;;) {
+        const double s20w = s * (1.0 - vbar20 * double(STANDARDDENSITY)) * eta /
+                            ((1.0 - double(vbarXp) * density) * double(STANDARDVISCOSITY));
+        ShowResult(FormatText("v(xp)=%.3f ml/g, v(20,w) = %.3f ml/g, density=%.4f g/ml, "
+                              "viscosity=%.4f Poise:\n s(xp) of %.3f S converts to s(20,w) = "
+                              "%.3f ",
+                              double(vbarXp), double(vbar20), double(density), double(poise),
+                              double(s), s20w),
+                   "CALCUALTE s(xp) TO s(20,w)");
+        if (!AskYes("transform another s-value under same conditions?", "") ||
+            !AskNumber(s, s, "enter experimental s-value", kCaption)) {
+            return;
+        }
+    }
+}

@@ -1,0 +1,263 @@
+// The commands of the scan repair and editing tools: each asks its
+// questions, changes the loaded scans in memory through the data tools,
+// shows the result and offers to save the changed scans ("save data?" or
+// "save new data?", Yes runs Save Raw Data Set).
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "app/window/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/data_tool_hooks.h"
+#include "data/file_list.h"
+#include "data/load_hooks.h"
+#include "data/scan_editing.h"
+#include "data/scan_file.h"
+#include "data/scan_repair.h"
+#include "data/scan_set_writers.h"
+#include "numerics/number_prompts.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "plot/main_plots.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+// Radii (cm) of the grey-black transitions of the counterbalance image that
+// the recalibration maps onto the entered ones.
+constexpr float kCalibrationLeft = 5.85f;
+constexpr float kCalibrationRight = 7.15f;
+// The smallest threshold of the fringe-jump removal.
+constexpr float kMinJumpThreshold = 0.5f;
+
+platform::Answer Ask(const std::string& text, const char* caption) {
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    return platform::messageBox(text, caption, style);
+}
+
+// The radial range the data plot shows; false without a data plot.
+bool DisplayedRadialRange(float& from, float& to) {
+    const CWINPlot* plot = CurrentPlots.pDataPlot.get();
+    if (!plot) {
+        return false;
+    }
+    from = plot->fXMin;
+    to = plot->fXMax;
+    return true;
+}
+
+}  // namespace
+
+void TXLAWindow::OfferToSaveData(const char* question) {
+    if (Ask(question, "") == platform::IdYes) {
+        CmSaveRawDataSet();
+    }
+}
+
+void TXLAWindow::CmInvertRawData() {
+    InvertRawData(-1);
+    RedrawDataPlot(false);
+    PlayOkSound();
+    RequestRedraw();
+    OfferToSaveData("save new data?");
+}
+
+void TXLAWindow::CmCorrectRadialCalibration() {
+    if (nScans < 1) {
+        return;
+    }
+    const char* caption = "RECALIBRATE RADIUS";
+    platform::messageBox(
+        "correct radial calibration in interference requires location of the \n transition from "
+        "fringes to grey in the counterbalance image.\nIf the transition grey-black has been used "
+        "erroneously, please \nenter the estimated radial positions of these points: \n(accept "
+        "defaults if not known)",
+        caption);
+    float left = 5.9f, right = 7.1f;
+    if (!EnterFloat(&left, left, true, "left transition grey-black was at", caption) ||
+        !EnterFloat(&right, right, true, "right transition grey-black was at", caption)) {
+        return;
+    }
+    const float a = (right - left) / (kCalibrationRight - kCalibrationLeft);
+    const float b = left - kCalibrationLeft * a;
+    CorrectRadialCalibration(a, b);
+    RedrawDataPlot(true);
+    RequestRedraw();
+    PlayOkSound();
+    OfferToSaveData("save new data?");
+}
+
+void TXLAWindow::CmAddTimeOffset() {
+    if (nScans < 1) {
+        return;
+    }
+    const char* caption = "TIME OFFSET";
+    platform::messageBox("correct time and w^2t entry of file (e.g. after power failure)", caption);
+    float dt = 0;
+    if (!EnterFloat(&dt, 0, true, "elapsed time offset (sec)", caption)) {
+        return;
+    }
+    const double omega = pScanHeaders[1].fRpm * std::numbers::pi / 30.0;
+    float dw2t = static_cast<float>(omega * omega * dt);
+    if (!EnterFloat(&dw2t, dw2t, true, "elapsed w^2t offset (rad^2/sec)", caption)) {
+        return;
+    }
+    AddTimeOffset(dt, dw2t);
+    PlayOkSound();
+    RequestRedraw();
+    OfferToSaveData("save new data?");
+}
+
+void TXLAWindow::CmAddSubtractSimulatedData() {
+    const char* caption = "ADD OR SUBTRACT SCANS";
+    float sign = 0;
+    if (Ask("add simulated data to existing data?", caption) == platform::IdYes) {
+        sign = 1;
+    } else if (Ask("subtract simulated data from existing data?", caption) == platform::IdYes) {
+        sign = -1;
+    } else {
+        return;
+    }
+    AddSimulatedData(sign);
+    RedrawDataPlot(true);
+    RequestRedraw();
+    OfferToSaveData("save data?");
+}
+
+void TXLAWindow::CmMirrorImage() {
+    const char* caption = "MIRROR DATA";
+    platform::BoxStyle okCancel;
+    okCancel.buttons = platform::Buttons::OkCancel;
+    if (platform::messageBox(
+            "This function makes a mirror image of the data, assuming that there are two "
+            "reference points whose radial values are correct but exchanged.\nFor example, the "
+            "true value of r1 is r2 and the true vaue of r2 is r1.\nThis may occur if the fringe "
+            "pattern is experiencing an extra reflection, \ncausing the inside reference radius "
+            "to appear on the right and the outside reference radius to be on the left.",
+            caption, okCancel) != platform::IdOk) {
+        return;
+    }
+    float r1 = kCalibrationLeft, r2 = kCalibrationRight;
+    if (!EnterFloat(&r1, r1, true, "first reference radius (cm)", caption) ||
+        !EnterFloat(&r2, r2, true, "second reference radius (cm)", caption)) {
+        return;
+    }
+    const bool upsideDown = Ask("with upside-down reflection?", caption) == platform::IdYes;
+    MirrorData(r1, r2, upsideDown);
+    RedrawDataPlot(true);
+    RequestRedraw();
+    OfferToSaveData("save data?");
+}
+
+void TXLAWindow::CmAddNoise() {
+    float scale = 1, noise = 0.005f;
+    if (!EnterFloat(&scale, scale, true, "scale factor for scan signals", "SCALE SIGNAL") ||
+        !EnterFloat(&noise, noise, true, "enter magnitude of noise", "ADD NOISE TO DATA")) {
+        return;
+    }
+    ScaleOrAddNoise(noise, scale);
+    RedrawDataPlot(true);
+    RequestRedraw();
+    OfferToSaveData("save data?");
+}
+
+void TXLAWindow::CmSubtractConstant() {
+    float c = 0;
+    if (nScans < 1 ||
+        !EnterFloat(&c, 0, true, "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
+        return;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        for (int k = 1; k <= pnPoints[i]; ++k) {
+            ppData[i][k] -= c;
+        }
+    }
+    bDataChanged = 1;
+    BuildCommonRadialGrid();
+    CallHook(DataToolHooks.calculateTINoise);
+    RedrawDataPlot(true);
+    RequestRedraw();
+    OfferToSaveData("save data?");
+}
+
+void TXLAWindow::CmSubtractBlankScan() {
+    platform::FileDialogSpec spec;
+    spec.title = "select blank scan to be subtracted";
+    spec.filters = {{"All Files (*.*)", "*.*"}};
+    spec.initialFolder = szDataFolder;
+    spec.initialName = "blank";
+    spec.defaultExt = "*";
+    const platform::FileDialogResult chosen = platform::openFileDialog(spec);
+    if (chosen.status == platform::FileDialogResult::Ok && !chosen.paths.empty()) {
+        SubtractBlankScan(chosen.paths.front().c_str());
+    }
+    RedrawDataPlot(true);
+    RequestRedraw();
+    OfferToSaveData("save data?");
+}
+
+void TXLAWindow::CmExcludeRegion() {
+    float from = 0, to = 0;
+    if (nScans < 1 || !DisplayedRadialRange(from, to) ||
+        Ask("is the displayed radial range the region to exclude?", "exclude data from scans") !=
+            platform::IdYes) {
+        return;
+    }
+    ExcludeRegion(from, to);
+    CmDataRange();
+    OfferToSaveData("save new data?");
+}
+
+void TXLAWindow::CmEliminateJitter() {
+    float from = 0, to = 0;
+    if (nScans < 1 || !DisplayedRadialRange(from, to) ||
+        Ask("is the displayed data range the air-to-air region chosen for alignment?",
+            "eliminate jitter") != platform::IdYes) {
+        return;
+    }
+    EliminateJitter(from, to);
+    PlayOkSound();
+    RequestRedraw();
+}
+
+void TXLAWindow::CmRemoveFringeJumps() {
+    if (nScans < 1) {
+        return;
+    }
+    const char* caption = "REMOVE INTEGRAL FRINGE JUMP WITHIN SCAN";
+    float threshold = 0.8f;
+    if (!EnterFloat(&threshold, threshold, true, "enter threshold value", caption)) {
+        return;
+    }
+    if (!(threshold >= kMinJumpThreshold)) {
+        platform::messageBox("threshold cannot be smaller than 0.5", caption);
+        threshold = kMinJumpThreshold;
+    }
+    const bool fromResiduals = Ask("judge from residuals?", caption) == platform::IdYes;
+    RemoveFringeJumps(threshold, fromResiduals);
+    RedrawDataPlot(true);
+    RequestRedraw();
+    OfferToSaveData("save data?");
+}
+
+void TXLAWindow::CmEliminateInterferenceOffset() {
+    if (!bInterferenceData || nScans < 1) {
+        return;
+    }
+    float radius = 7.0f;
+    if (!EnterFloat(&radius, radius, true, "sort at radius (cm)", "")) {
+        return;
+    }
+    AlignInterferenceOffsets(0, radius);
+    platform::mainWindow().invalidate(true);
+    if (Ask("save new interference data?", "SAVE DATA") != platform::IdYes) {
+        return;
+    }
+    std::string path = WithTrailingSeparator(szDataFolder) +
+                       (bOldFilenameConvention ? "newdat.rxx" : "a0000x.rxx");
+    if (SaveFileDialog(path, "save aligned interference data as", nullptr)) {
+        SaveAlignedScans(path.c_str());
+    }
+}

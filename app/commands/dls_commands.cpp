@@ -1,0 +1,36 @@
+// The light-scattering tools of the Options menu: saving the mean of the
+// loaded measurements and switching them between g(1) and g(2)-1.
+#include <string>
+
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/dls_data_set.h"
+#include "plot/main_plots.h"
+
+void TXLAWindow::CmSaveMeanDlsData() {
+    // The mean needs loaded measurements on their common grid.
+    if (nScans < 1 || !bDlsData) {
+        return;
+    }
+    std::string path = szDataFolder + "mean.dlsdat";
+    if (!SaveFileDialog(path, "select filename for new average DLS data set", "dlsdat")) {
+        return;
+    }
+    SaveMeanDlsData(path);
+}
+
+void TXLAWindow::CmToggleG1G2() {
+    if (!ToggleDlsCorrelationForm()) {
+        return;
+    }
+    const char* text = DlsAxisText(DlsDataAreFieldAcf());
+    if (CurrentPlots.pDataPlot) {
+        CurrentPlots.pDataPlot->SetYLabel(text);
+    }
+    if (CurrentPlots.pResidualPlot) {
+        CurrentPlots.pResidualPlot->SetYLabel(text);
+    }
+    RedrawDataPlot(true);
+    UpdateResiduals(true);
+    RequestRedraw();
+}

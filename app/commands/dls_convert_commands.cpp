@@ -1,0 +1,258 @@
+// The commands of "Convert DLS Data To VELMOR format": each confirms the
+// export it expects, picks the export and the output file, asks for the
+// constants the export does not hold and runs its converter. Nothing is
+// loaded; the user loads the written files with "load DLS Data".
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
+#include "data/dls_convert.h"
+#include "data/file_list.h"
+#include "numerics/number_prompts.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr const char* kCaption = "MAKE DLS DATA";
+// Titles of the output dialog: several files, or one.
+constexpr const char* kFormattedFiles = "select filename for saving formatted data files";
+constexpr const char* kVelmorFile = "select filename for saving velmor formatted data file";
+constexpr const char* kViscosity = "absolute viscosity of solvent (Poise)";
+constexpr const char* kIndex = "refractive index of solvent";
+constexpr const char* kWavelength = "laser wavelength (nm)";
+constexpr const char* kAngle = "scattering angle (degrees)";
+constexpr const char* kTemperature = "temperature (C)";
+constexpr const char* kChannels = "# of channels";
+
+bool Confirm(const char* note) {
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    return platform::messageBox(note, kCaption, style) == platform::IdYes;
+}
+
+// The export file(s): Cancel gives false.
+bool ChooseExport(const char* pattern, const char* extension, bool several,
+                  std::vector<std::string>& paths) {
+    ReadLastDataDirectory(szInitialDataFolder);
+    platform::FileDialogSpec spec;
+    spec.title = "select data file";
+    spec.filters = {{pattern, pattern}, {"All Files (*.*)", "*.*"}};
+    spec.initialFolder = szInitialDataFolder;
+    spec.initialName = pattern;
+    spec.defaultExt = extension;
+    spec.multiSelect = several;
+    const platform::FileDialogResult result = platform::openFileDialog(spec);
+    if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
+        return false;
+    }
+    paths = result.paths;
+    return true;
+}
+
+// The input and output paths of a command that converts one export.
+struct ConversionPaths {
+    std::string input;
+    std::string output;
+};
+
+bool ChoosePaths(TXLAWindow& window, const char* pattern, const char* extension,
+                 const char* outputTitle, ConversionPaths& paths) {
+    std::vector<std::string> chosen;
+    if (!ChooseExport(pattern, extension, false, chosen)) {
+        return false;
+    }
+    paths.input = chosen.front();
+    paths.output = FolderOfPath(paths.input) + "00001.dlsdat";
+    return window.SaveFileDialog(paths.output, outputTitle, "dlsdat");
+}
+
+bool Ask(const char* prompt, float defaultValue, float& value) {
+    value = defaultValue;
+    return EnterFloat(&value, defaultValue, true, prompt, kCaption);
+}
+
+// The channel count: the floor of the answer, within what an int holds.
+bool AskChannels(float defaultValue, int& channels) {
+    float value = 0;
+    if (!Ask(kChannels, defaultValue, value)) {
+        return false;
+    }
+    channels = static_cast<int>(std::clamp(std::floor(value), -1.0f, 1.0e9f));
+    return true;
+}
+
+// Viscosity and refractive index: the first two prompts of most commands.
+bool AskSolvent(float& viscosity, float& index) {
+    return Ask(kViscosity, 0.01002f, viscosity) && Ask(kIndex, 1.333f, index);
+}
+
+}  // namespace
+
+void TXLAWindow::CmMakeDlsDynamics7() {
+    ConversionPaths paths;
+    float viscosity = 0, index = 0, wavelength = 0, angle = 0, temperature = 0;
+    if (!Confirm("needs data of Wyatt DLS (Dynamics 7.0.2.7.)") ||
+        !ChoosePaths(*this, "*.csv", "csv", kFormattedFiles, paths) ||
+        !AskSolvent(viscosity, index) || !Ask(kWavelength, 660.0f, wavelength)) {
+        return;
+    }
+    platform::messageBox(
+        "are you sure about the wavelengt? (DynaPro used to have 825 nm laser, but Wyatt Dynapro "
+        "Nanostar (WDPN-04) has 660 nm laser)",
+        kCaption);
+    if (!Ask(kWavelength, wavelength, wavelength) || !Ask(kAngle, 90.0f, angle) ||
+        !Ask(kTemperature, 20.0f, temperature)) {
+        return;
+    }
+    ConvertWyattDynamics7(paths.input.c_str(), paths.output.c_str(), index, viscosity,
+                          wavelength * 1e-9f, angle, temperature);
+}
+
+void TXLAWindow::CmMakeDlsDynamics6() {
+    ConversionPaths paths;
+    float viscosity = 0, index = 0, wavelength = 0, angle = 0, temperature = 0;
+    if (!Confirm("needs data of Protein Solutions (Dynamics Version 6.2.05), exported by "
+                 "right-clicking in the correlation graph, select autocorrelation coefficients "
+                 "only") ||
+        !ChoosePaths(*this, "*.dat", "txt", kFormattedFiles, paths) ||
+        !AskSolvent(viscosity, index) || !Ask(kWavelength, 824.7f, wavelength) ||
+        !Ask(kAngle, 90.0f, angle) || !Ask(kTemperature, 20.0f, temperature)) {
+        return;
+    }
+    ConvertDynamics6(paths.input.c_str(), paths.output.c_str(), index, viscosity,
+                     wavelength * 1e-9f, angle, temperature);
+}
+
+void TXLAWindow::CmMakeDlsPS99v52638() {
+    ConversionPaths paths;
+    float viscosity = 0, index = 0;
+    int channels = 0;
+    if (!Confirm("needs data of Protein Solutions 99 (Version 5.26.38), exported as 'this "
+                 "experiment only', with autocorrelation coefficients, parameter settings, and "
+                 "cumulants data log") ||
+        !ChoosePaths(*this, "*.txt", "txt", kFormattedFiles, paths) ||
+        !AskSolvent(viscosity, index) || !AskChannels(161.0f, channels)) {
+        return;
+    }
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    const bool whole =
+        platform::messageBox("load entire time-course?", kCaption, style) == platform::IdYes;
+    ConvertPS99v52638(paths.input.c_str(), paths.output.c_str(), "", index, viscosity, channels,
+                      whole);
+}
+
+void TXLAWindow::CmMakeDlsPS99v52005() {
+    ConversionPaths paths;
+    float viscosity = 0, index = 0;
+    int channels = 0;
+    if (!Confirm("needs data of Protein Solutions 99 (Version 5.20.05), exported with "
+                 "options:\nanalysis results, autocorrelation coefficients, all measurements, "
+                 "ASCII text, include headers") ||
+        !ChoosePaths(*this, "*.txt", "txt", kFormattedFiles, paths) ||
+        !AskSolvent(viscosity, index) || !AskChannels(161.0f, channels)) {
+        return;
+    }
+    ConvertPS99v52005(paths.input.c_str(), paths.output.c_str(), "", index, viscosity, channels,
+                      90.0f, 808.3e-9f);
+}
+
+void TXLAWindow::CmMakeDlsDynamics4() {
+    ConversionPaths paths;
+    float viscosity = 0, index = 0, wavelength = 0, angle = 0, temperature = 0;
+    int channels = 0;
+    if (!Confirm("needs data of Protein Solutions Dynamics Version 4, exported with "
+                 "options:\nanalysis results, autocorrelation coefficients, all measurements, "
+                 "ASCII text, include headers, results summary") ||
+        !ChoosePaths(*this, "*.txt", "txt", kFormattedFiles, paths) ||
+        !AskSolvent(viscosity, index) || !Ask(kWavelength, 824.7f, wavelength) ||
+        !Ask(kAngle, 90.0f, angle) || !Ask(kTemperature, 20.0f, temperature) ||
+        !AskChannels(20.0f, channels)) {
+        return;
+    }
+    ConvertDynamics4(paths.input.c_str(), paths.output.c_str(), index, viscosity,
+                     wavelength * 1e-9f, angle, temperature, channels);
+}
+
+void TXLAWindow::CmMakeDlsALV() {
+    ConversionPaths paths;
+    if (!Confirm("needs data of ALV-5000/E V.2.0.6.2 (6/99), exported with File->Save "
+                 "As...->Datatype:  ALV-5000 Data (ASCII)") ||
+        !ChoosePaths(*this, "*.asc", "asc", kVelmorFile, paths)) {
+        return;
+    }
+    ConvertALV5000(paths.input.c_str(), paths.output.c_str());
+}
+
+void TXLAWindow::CmMakeDlsBIC9kdlsw() {
+    std::vector<std::string> inputs;
+    if (!ChooseExport("*.dat", "dat", true, inputs)) {
+        return;
+    }
+    std::string output = FolderOfPath(inputs.front()) + "00001.dlsdat";
+    if (!SaveFileDialog(output, kVelmorFile, "dlsdat")) {
+        return;
+    }
+    // Each export goes to a file named after it in the output folder.
+    const std::string folder = FolderOfPath(output);
+    for (const std::string& input : inputs) {
+        const std::string name = NameOfPath(input);
+        ConvertBIC9kdlsw(input.c_str(),
+                         (folder + name.substr(0, name.rfind('.')) + ".dlsdat").c_str());
+    }
+}
+
+void TXLAWindow::CmMakeDlsOldDosBIC() {
+    ConversionPaths paths;
+    if (!ChoosePaths(*this, "*.dat", "dat", kVelmorFile, paths)) {
+        return;
+    }
+    ConvertOldDosBIC(paths.input.c_str(), paths.output.c_str());
+}
+
+void TXLAWindow::CmMakeDlsPhotoCor() {
+    ConversionPaths paths;
+    if (!Confirm("needs data of PhotoCor (Version 0.3), exported as 'PhotoCor Runtime Report' "
+                 "txt file") ||
+        !ChoosePaths(*this, "*.txt", "txt", kFormattedFiles, paths)) {
+        return;
+    }
+    ConvertPhotoCor(paths.input.c_str(), paths.output.c_str());
+}
+
+void TXLAWindow::CmMakeDlsAsciiG2() {
+    ConversionPaths paths;
+    float unit = 0, baseline = 0, temperature = 0, time = 0, countRate = 0, index = 0;
+    float viscosity = 0, angle = 0, wavelength = 0;
+    if (!Confirm("needs two-column ASCII data of intensity autocorrelation g(2)") ||
+        !ChoosePaths(*this, "*.txt", "txt", kVelmorFile, paths) ||
+        !Ask("unit of correlation times (*sec)", 1e-6f, unit) ||
+        !Ask("measured baseline countrate", 100000.0f, baseline) ||
+        !Ask(kTemperature, 20.0f, temperature) || !Ask("time (sec)", 1.0f, time) ||
+        !Ask("count rate (cps)", 1.0f, countRate) || !Ask("refractive index", 1.333f, index) ||
+        !Ask(kViscosity, 0.01002f, viscosity) || !Ask(kAngle, 90.0f, angle) ||
+        !Ask("wavelength (nm)", 808.3f, wavelength)) {
+        return;
+    }
+    ConvertAsciiG2(paths.input.c_str(), paths.output.c_str(), unit, baseline, temperature,
+                   std::trunc(time), countRate, index, viscosity, angle, wavelength * 1e-9f);
+}
+
+void TXLAWindow::CmMakeDlsAsciiG2Minus1() {
+    ConversionPaths paths;
+    float temperature = 0, time = 0, index = 0, viscosity = 0, angle = 0, wavelength = 0;
+    if (!Confirm("needs two-column ASCII data of intensity autocorrelation g(2)-1 versus "
+                 "time[microseconds]\nFrom Malvern Zetasizer NanoS output delete first two "
+                 "lines.") ||
+        !ChoosePaths(*this, "*.txt", "txt", kVelmorFile, paths) ||
+        !Ask(kTemperature, 25.0f, temperature) || !Ask("time (sec)", 1.0f, time) ||
+        !Ask("refractive index", 1.333f, index) || !Ask(kViscosity, 0.01002f, viscosity) ||
+        !Ask(kAngle, 173.0f, angle) || !Ask("wavelength (nm)", 632.8f, wavelength)) {
+        return;
+    }
+    ConvertAsciiG2Minus1(paths.input.c_str(), paths.output.c_str(), temperature, std::trunc(time),
+                         1.0f, index, viscosity, angle, wavelength * 1e-9f);
+}

@@ -1,0 +1,38 @@
+// "Export Data to CORVANE": the experiment file of the loaded scans, then, on
+// request, the sibling program started with it.
+#include <string>
+
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "data/corvane_export.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+
+void TXLAWindow::CmExportDataToCorvane() {
+    bModalMessageUp = 1;
+    platform::FileDialogSpec spec;
+    spec.title = "export data as CORVANE xp file";
+    spec.filters = {{"CORVANE xp Files (*.xp)", "*.xp"}, {"All Files (*.*)", "*.*"}};
+    spec.initialFolder = szDataFolder;
+    spec.initialName = "data.xp";
+    spec.defaultExt = "xp";
+    spec.overwritePrompt = true;
+    const platform::FileDialogResult chosen = platform::saveFileDialog(spec);
+    bModalMessageUp = 0;
+    if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
+        return;
+    }
+    const std::string& path = chosen.paths.front();
+    szLastDialogFolder = FolderOfPath(path);
+    if (!ExportCorvaneExperiment(this, path.c_str())) {
+        return;
+    }
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    if (platform::messageBox("launch CORVANE with data?", "", style) != platform::IdYes) {
+        return;
+    }
+    platform::startProgram({szCorvaneExe, path});
+}

@@ -1,0 +1,391 @@
+// The Data menu's load commands: they choose files with the shared open
+// dialog, tell experiment files, list files and scan selections apart, set
+// the caption, run the loader and leave a list file behind so that the same
+// selection can be loaded again.
+#include "app/commands/load_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/hooks/load_command_hooks.h"
+#include "app/window/menu_changes.h"
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/dls_data_set.h"
+#include "data/file_list.h"
+#include "data/load_data.h"
+#include "data/load_hooks.h"
+#include "data/speed_steps.h"
+#include "data/time_stamps.h"
+#include "numerics/number_prompts.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/main_plots.h"
+#include "state/preference_settings.h"
+
+std::uint8_t bLoadingData = 0;
+
+namespace {
+
+// A list file longer than this (the selection the open dialog can return) is
+// refused.
+constexpr std::size_t kMaxListFileChars = 128000;
+// Largest step the prompt takes; a larger one loads only the first file anyway.
+constexpr float kMaxLoadStep = 1.0e6f;
+// Above this many scans the multi-speed load leaves the residual bitmap off.
+constexpr int kMaxScansWithBitmap = 200;
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Name without extension, and the extension with its dot, of a path.
+std::string BaseOf(const std::string& path) {
+    const std::string name = NameOfPath(path);
+    return name.substr(0, name.rfind('.'));
+}
+std::string ExtensionOf(const std::string& path) {
+    const std::string name = NameOfPath(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+bool IsExperimentFile(const std::string& path) {
+    return ExtensionOf(path) == ".xp" && NameOfPath(path).front() != '_';
+}
+
+bool AskYesNo(const std::string& text, const char* caption) {
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    return platform::messageBox(text, caption, style) == platform::IdYes;
+}
+
+void SetCaption(const std::string& prefix, const std::string& folder, const std::string& name) {
+    platform::mainWindow().setTitle(prefix + WithTrailingSeparator(folder) + name + "...");
+}
+
+// Runs the shared open dialog with the title and gives the record back as it
+// was. False on Cancel, and on a failure of the dialog, which is reported.
+bool ChooseFiles(TXLAWindow& window, const char* title, std::vector<std::string>& paths) {
+    const platform::FileDialogSpec shared = window.ofnSelectFiles;
+    window.ofnSelectFiles.title = title;
+    window.ofnSelectFiles.initialFolder = szInitialDataFolder;
+    window.ofnSelectFiles.multiSelect = true;
+    bLoadingData = 1;
+    const platform::FileDialogResult result = platform::openFileDialog(window.ofnSelectFiles);
+    bLoadingData = 0;
+    window.ofnSelectFiles = shared;
+    if (result.status == platform::FileDialogResult::Failed) {
+        char text[96];
+        std::snprintf(text, sizeof text, "the file dialog failed (error %ld)", result.errorCode);
+        platform::messageBox(text, "LOAD ERROR");
+        return false;
+    }
+    if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
+        return false;
+    }
+    paths = result.paths;
+    return true;
+}
+
+// Reads a list file. False, after a message for a list that is too long,
+// when it cannot be read or names no file.
+bool ReadListFile(const std::string& path, ListFileContents& contents) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::string text;
+    text.resize(kMaxListFileChars + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxListFileChars) {
+        platform::messageBox("list file " + path + " is too long", "LOAD ERROR");
+        return false;
+    }
+    contents = ParseListFile(text);
+    ResolveSingleName(contents);
+    if (contents.names.empty()) {
+        platform::messageBox("no scan files listed in " + path, "LOAD ERROR");
+        return false;
+    }
+    return true;
+}
+
+// Loads the names of a list file (already every n-th) as a selection; the
+// list's step stays the default of the next prompt.
+void LoadListedNames(TXLAWindow* window, const ListFileContents& contents,
+                     const std::string& listFolder) {
+    nLoadEveryNth = 1;
+    LoadAllData(window, FileSelection{contents.folder, contents.names, listFolder});
+    nLoadEveryNth = contents.nEveryNth;
+}
+
+// Writes the selection as "list" with the first file's extension in its
+// folder: the step, the folder and every selected name; nothing when the file
+// cannot be created.
+void WriteSelectionList(const std::vector<std::string>& paths, int step) {
+    std::string folder = FolderOfPath(paths.front());
+    const std::string listPath = folder + "list" + ExtensionOf(paths.front());
+    if (!folder.empty()) {
+        folder.pop_back();
+    }
+    std::FILE* file = std::fopen(listPath.c_str(), "w");
+    if (!file) {
+        return;
+    }
+    std::fprintf(file, "newformat n=%d\n%s\n", step, folder.c_str());
+    for (const std::string& path : paths) {
+        std::fprintf(file, "%s\n", NameOfPath(path).c_str());
+    }
+    std::fclose(file);
+}
+
+LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selection) {
+    platform::mainWindow().setCursor(platform::Cursor::Wait);
+    return LoadAllData(window, selection);
+}
+
+// The closing steps of every load command, on every path.
+void FinishLoadCommand() {
+    platform::Window& window = platform::mainWindow();
+    window.setCursor(platform::Cursor::Arrow);
+    bLoadingData = 0;
+    UpdateFluorescenceMenu(window);
+}
+
+// The float as the decimal number it was typed as (1.002f gives 1.002, not
+// 1.0019999...), so that the preference entry of the threshold keeps its digits.
+double AsTyped(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", value);
+    return std::strtod(text, nullptr);
+}
+
+bool EqDisplayShown() {
+    return LoadCommandHooks.eqDisplayShown && LoadCommandHooks.eqDisplayShown();
+}
+
+}  // namespace
+
+int AskLoadStep(int defaultStep) {
+    float answer = static_cast<float>(defaultStep);
+    EnterFloatInWindow(&platform::mainWindow(), &answer, static_cast<float>(defaultStep), true,
+                       "load every n'th file:", "LOAD FILES");
+    return static_cast<int>(std::clamp(std::floor(answer), 1.0f, kMaxLoadStep));
+}
+
+void TXLAWindow::CmLoadNewFiles() {
+    if (EqDisplayShown()) {
+        return;
+    }
+    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    // Reached in help mode only through the multi-speed command, which takes
+    // no help test of its own.
+    if (bHelpMode) {
+        ShowHelpPrompt();
+        bHelpMode = 0;
+        return;
+    }
+    bEquilibriumData = 0;
+    ReadLastDataDirectory(szInitialDataFolder);
+    std::vector<std::string> paths;
+    if (!ChooseFiles(*this, "select files to fit", paths)) {
+        FinishLoadCommand();
+        return;
+    }
+    const std::string& first = paths.front();
+    if (paths.size() == 1 && IsExperimentFile(first)) {
+        LoadFileSet(first);
+        FinishLoadCommand();
+        return;
+    }
+    const std::string base = BaseOf(first);
+    if (paths.size() == 1 &&
+        (EqualsIgnoringCase(base, "list") || EqualsIgnoringCase(base, "list_corr"))) {
+        ListFileContents contents;
+        if (ReadListFile(first, contents)) {
+            SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
+            std::string listFolder;
+            const std::string firstListed =
+                WithTrailingSeparator(contents.folder) + contents.names.front();
+            if (!platform::fileExists(firstListed) &&
+                AskYesNo("could not find files in " + firstListed + " - use file from " +
+                             FolderOfPath(first) + " ?",
+                         "LOAD ERROR")) {
+                listFolder = FolderOfPath(first);
+                SaveLastDataDirectory(listFolder);
+            }
+            SetCaption("SEDIMENTATION ANALYSIS -> ",
+                       listFolder.empty() ? contents.folder : listFolder, contents.names.front());
+            platform::mainWindow().setCursor(platform::Cursor::Wait);
+            LoadListedNames(this, contents, listFolder);
+        }
+        FinishLoadCommand();
+        return;
+    }
+    const int previousStep = nLoadEveryNth;
+    nLoadEveryNth = AskLoadStep(nLoadEveryNth);
+    const LoadResult result = LoadUnderWaitCursor(this, SelectionFromPaths(paths));
+    if (result == LoadResult::Refused) {
+        // A refused load changes nothing: no step, folder, caption or list.
+        nLoadEveryNth = previousStep;
+        FinishLoadCommand();
+        return;
+    }
+    SaveLastDataDirectory(first);
+    if (result == LoadResult::Loaded) {
+        SetCaption("SEDIMENTATION ANALYSIS -> ", FolderOfPath(first), NameOfPath(first));
+    }
+    WriteSelectionList(paths, nLoadEveryNth);
+    FinishLoadCommand();
+}
+
+void TXLAWindow::CmAddMoreFiles() {
+    if (EqDisplayShown()) {
+        return;
+    }
+    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    // The dialog opens in the folder of the loaded data, else the last one.
+    if (nScans > 0) {
+        szInitialDataFolder = szDataFolder;
+    } else {
+        ReadLastDataDirectory(szInitialDataFolder);
+    }
+    std::vector<std::string> paths;
+    if (ChooseFiles(*this, "select files to add to set 1", paths)) {
+        platform::mainWindow().setCursor(platform::Cursor::Wait);
+        AddMoreFiles(this, SelectionFromPaths(paths));
+    }
+    FinishLoadCommand();
+}
+
+void TXLAWindow::CmLoadEquilibriumData() {
+    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    ReadLastDataDirectory(szInitialDataFolder);
+    std::vector<std::string> paths;
+    if (ChooseFiles(*this, "select files in set 1 to fit", paths)) {
+        bEquilibriumData = 1;
+        const std::string& first = paths.front();
+        const char* prefix = "SEDIMENTATION EQUILIBRIUM ANALYSIS -> ";
+        if (paths.size() == 1 && EqualsIgnoringCase(BaseOf(first), "list")) {
+            ListFileContents contents;
+            if (ReadListFile(first, contents)) {
+                SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
+                SetCaption(prefix, contents.folder, contents.names.front());
+                platform::mainWindow().setCursor(platform::Cursor::Wait);
+                LoadListedNames(this, contents, {});
+            }
+        } else {
+            nLoadEveryNth = 1;
+            SaveLastDataDirectory(first);
+            if (LoadUnderWaitCursor(this, SelectionFromPaths(paths)) == LoadResult::Loaded) {
+                SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
+            }
+            WriteSelectionList(paths, nLoadEveryNth);
+        }
+    }
+    FinishLoadCommand();
+    CallHook(LoadCommandHooks.parameterizeByMandS, this);
+}
+
+void TXLAWindow::CmLoadDlsData() {
+    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    ReadLastDataDirectory(szInitialDataFolder);
+    const std::vector<platform::FileFilter> standardFilters = ofnSelectFiles.filters;
+    const int standardIndex = ofnSelectFiles.filterIndex;
+    ofnSelectFiles.filters = {{"velmor DLS Files (*.dlsdat*)", "*.dlsdat*"},
+                              {"Previously Loaded Lists (list*.*)", "list*.*"},
+                              {"All Files (*.*)", "*.*"}};
+    ofnSelectFiles.filterIndex = 1;
+    std::vector<std::string> paths;
+    const bool chosen = ChooseFiles(*this, "select files in set 1 to fit", paths);
+    ofnSelectFiles.filters = standardFilters;
+    ofnSelectFiles.filterIndex = standardIndex;
+    if (!chosen) {
+        FinishLoadCommand();
+        return;
+    }
+    const char* prefix = "LIGHT SCATTERING ANALYSIS -> ";
+    const std::string& first = paths.front();
+    const bool listFile = paths.size() == 1 && EqualsIgnoringCase(BaseOf(first), "list");
+    if (listFile) {
+        ListFileContents contents;
+        if (ReadListFile(first, contents)) {
+            SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
+            SetCaption(prefix, contents.folder, contents.names.front());
+            platform::mainWindow().setCursor(platform::Cursor::Wait);
+            // A list loads every name it holds, whatever its step.
+            LoadDlsData(this, FileSelection{contents.folder, contents.allNames, {}});
+            CallHook(LoadCommandHooks.parameterizeBySandD, this);
+        }
+        FinishLoadCommand();
+        return;
+    }
+    SaveLastDataDirectory(first);
+    SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
+    platform::mainWindow().setCursor(platform::Cursor::Wait);
+    LoadDlsData(this, SelectionFromPaths(paths));
+    CallHook(LoadCommandHooks.parameterizeBySandD, this);
+    WriteSelectionList(paths, 1);
+    FinishLoadCommand();
+}
+
+void TXLAWindow::CmLoadRawMultiSpeedData() {
+    bLoadingData = 1;
+    const std::uint8_t showBitmap = bShowResidualsBitmap;
+    bShowResidualsBitmap = 0;
+    bLoadingMultiSpeed = 1;
+    const bool helpOnly = bHelpMode;
+    CmLoadNewFiles();
+    bLoadingData = 1;
+    if (!helpOnly && nScans > 0) {
+        if (!bCheckTimeStamps && CheckTimeStamps()) {
+            LoadDataSetFromFileList(this);
+        }
+        if (nScans > 0 && CreateSpeedstepsFromScans(280.0f, 100.0f)) {
+            CallHook(LoadCommandHooks.showRotorSpeedPlot, this);
+        }
+        CallHook(LoadCommandHooks.undoRotorStretch, this);
+    }
+    bLoadingData = 0;
+    bLoadingMultiSpeed = 0;
+    if (nScans < kMaxScansWithBitmap) {
+        bShowResidualsBitmap = showBitmap;
+    }
+}
+
+void TXLAWindow::CmCheckTimestamps() {
+    if (nScans > 1 && CheckTimeStamps()) {
+        LoadDataSetFromFileList(this);
+    }
+    platform::Window& window = platform::mainWindow();
+    if (!AskYesNo("Always Check Timestamps Automatically?", "SET PREFERENCE")) {
+        bCheckTimeStamps = 0;
+        SetProgramPreference(17, 0);
+        window.checkItem(902, false);
+        return;
+    }
+    bCheckTimeStamps = 1;
+    SetProgramPreference(17, 1);
+    window.checkItem(902, true);
+    float threshold = static_cast<float>(dTimestampThreshold);
+    if (EnterFloatInWindow(&window, &threshold, threshold, true, "threshold for correction factor",
+                           "SET PREFERENCE")) {
+        dTimestampThreshold = AsTyped(threshold);
+        SetProgramPreference(18,
+                             static_cast<int>(std::floor((dTimestampThreshold - 1.0) * 100000.0)));
+    }
+}

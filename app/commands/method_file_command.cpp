@@ -1,0 +1,70 @@
+// "Convert speedsteps.txt And speedssteps.EQU": a speed-step file becomes an
+// instrument equilibrium method file, or a method file becomes speed steps;
+// the result opens in the text viewer.
+#include <cmath>
+#include <string>
+
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "data/file_list.h"
+#include "data/rotor_speed_profile.h"
+#include "numerics/number_prompts.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+
+namespace {
+
+// The save dialog of the conversion on the proposed path; false on Cancel.
+bool ChooseConversionFile(std::string& path, const char* title) {
+    platform::FileDialogSpec spec;
+    spec.title = title;
+    spec.filters = {{"speedsteps txt file (*.txt*)", "*.txt*"}};
+    spec.initialFolder = FolderOfPath(path);
+    spec.initialName = NameOfPath(path);
+    const platform::FileDialogResult result = platform::saveFileDialog(spec);
+    if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
+        return false;
+    }
+    path = result.paths.front();
+    szLastDialogFolder = FolderOfPath(path);
+    return true;
+}
+
+}  // namespace
+
+void TXLAWindow::CmConvertSpeedStepsEqu() {
+    std::string input = WithTrailingSeparator(szProgramFolder) + "speedsteps.txt";
+    if (!ChooseConversionFile(input, "input file")) {
+        return;
+    }
+    const std::string extension = ExtensionOfName(NameOfPath(input));
+    std::string output;
+    bool converted = false;
+    if (extension.size() > 1 && (extension[1] == 't' || extension[1] == 'T')) {
+        output = FolderOfPath(input) + BaseOfName(NameOfPath(input)) + ".EQU";
+        if (!ChooseConversionFile(output, "output file")) {
+            return;
+        }
+        const char* caption = "create EQU method";
+        float temperature = 20, cycle = 90, perStep = 1, finalScans = 0;
+        if (!EnterFloat(&temperature, temperature, true, "temperature (C)", caption) ||
+            !EnterFloat(&cycle, cycle, true, "scan cycle time (sec)", caption) ||
+            !EnterFloat(&perStep, perStep, true, "max # of scans per step", caption) ||
+            !EnterFloat(&finalScans, finalScans, true, "# of final scans",
+                        "CALCULATE MINIMUM TIME TO EQ")) {
+            return;
+        }
+        converted = ConvertSpeedstepsToEqu(
+            input.c_str(), output.c_str(), cycle, static_cast<int>(temperature),
+            static_cast<int>(std::floor(finalScans)), static_cast<int>(std::floor(perStep)));
+    } else {
+        output = FolderOfPath(input) + "speedsteps.txt";
+        if (!ChooseConversionFile(output, "output file")) {
+            return;
+        }
+        converted = ConvertEquToSpeedsteps(input.c_str(), output.c_str());
+    }
+    if (converted) {
+        platform::openTextFile(output);
+    }
+}

@@ -1,0 +1,314 @@
+// The model commands of the Model menu built so far: non-interacting discrete
+// species (198), the continuous c(M) distribution with the base step that
+// every continuous command runs (235), and the continuous c(s) distribution
+// (275). Each changes only the model selection, the Lamm-solver choice, the
+// parameter vector and the check marks; Run and Fit then compute. The
+// equilibrium exponential model with the buoyant mass given (284) selects
+// itself and switches the noise fits on.
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "distributions/distribution_display.h"
+#include "fitting/model_params_transfer.h"
+#include "lamm/global_solver_arrays.h"
+#include "numerics/hydrodynamics.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/distribution_plot.h"
+#include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/solution_params.h"
+
+namespace {
+
+// Lamm grid points of the continuous models' kernels.
+constexpr int kContiGridPoints = 500;
+// Relative viscosity to poise (the viscosity of water at 20 C).
+constexpr float kWaterViscosityPoise = 0.01002f;
+
+// The variants of the continuous models with their menu items, which c(s)
+// chosen over another continuous model clears and unchecks.
+struct VariantItem {
+    std::uint8_t* flag;
+    int item;
+};
+const VariantItem kContiSVariants[] = {
+    {&bModelConformational, 514},
+    {&bModelBimodal, 548},
+    {&bModelBimodalPlusDiscrete, 870},
+    {&bModelFixFf0FloatVbar, 602},
+    {&bModelScalingLaw, 872},
+    {&bModelFMScaling, 887},
+    {&bModelWormlike, 603},
+    {&bModelCsFf0, 595},
+    {&bModelCsFf0Discrete, 598},
+    {&bModelContiSMsTable, 587},
+    {&bModelContiSDiscreteFromEst, 585},
+    {&bModelContiSPlusDiscrete, 531},
+    {&bDiscreteComponentByMass, 531},
+    {&bModelContiSInvariantD, 526},
+    {&bModelLinearRods, 521},
+};
+
+std::uint8_t* const kBaseStepClearedFlags[] = {
+    &bModelVbarM,
+    &bModelCMInvariantD,
+    &bModelPowerLaw,
+    &bModelLsGStar,
+    &bModelLsgStarPlusDiscrete,
+    &bModelHybrid,
+    &bHybridDiscreteComponent,
+    &bModelDlsRh,
+    &bModelDlsRhTime,
+    &bModelDlsD,
+    &bModelElectrophoresis,
+    &bModelElectroLsgV,
+    &bModelZoneContiS,
+    &bModelZoneLsgStar,
+    &bModelContiV,
+    &bModelConformational,
+    &bModelBimodal,
+    &bModelBimodalPlusDiscrete,
+    &bModelFixFf0FloatVbar,
+    &bModelWormlike,
+    &bModelScalingLaw,
+    &bModelFMScaling,
+    &bModelContiSMsTable,
+    &bModelCsFf0,
+    &bModelCsFf0Discrete,
+    &bModelContiSPlusDiscrete,
+    &bDiscreteComponentByMass,
+    &bModelContiSInvariantD,
+    &bModelContiSDiscreteFromEst,
+    &bModelLinearRods,
+};
+constexpr int kBaseStepUncheckedItems[] = {291, 501, 526, 503, 502, 511, 510, 595, 598,
+                                           277, 278, 279, 288, 513, 514, 531, 587, 585,
+                                           539, 521, 602, 872, 603, 548, 870, 887, 950};
+
+void CheckItem(int id, bool on) {
+    platform::mainWindow().checkItem(id, on);
+}
+
+void RefuseModel(const char* message) {
+    PlayInfoSound();
+    platform::messageBox(message, "ERROR");
+}
+
+// Light-scattering data take only the light-scattering continuous models.
+bool RefusedForDlsData() {
+    if (bDlsData && !bModelDlsRhTime && !bModelDlsD && !bModelDlsRh) {
+        RefuseModel("this model is not implemented for DLS data");
+        return true;
+    }
+    return false;
+}
+
+// The global solvers' arrays follow the newly selected model.
+void ReallocateLammArrays() {
+    if (LammSolverArrays.bArraysAllocated) {
+        FreeLammArrays();
+        AllocLammArrays();
+    }
+}
+
+void CopyContiRangeToSlots() {
+    ModelParams.pValue[1] = fContiMin;
+    ModelParams.pValue[5] = fContiMax;
+}
+
+// A molar-mass range (left by c(M)) converted to s at the temperature of the
+// last loaded scan; without data, or when the range already holds s values,
+// the default s range.
+void TakeSRange(float defaultMin, float defaultMax) {
+    if (nScans > 0 && fContiMin > 1000.0f) {
+        const float t =
+            bDlsData ? SolutionParams.fTemperature - 273.15f : pScanHeaders[nScans].fTemperature;
+        fContiMin = SFromMandD(fContiMin, CalculateDfromM(fContiMin, t), t);
+        fContiMax = SFromMandD(fContiMax, CalculateDfromM(fContiMax, t), t);
+    } else {
+        fContiMin = defaultMin;
+        fContiMax = defaultMax;
+    }
+}
+
+}  // namespace
+
+void TXLAWindow::CmModelDiscreteSpecies() {
+    // A distribution and its plot belong to the continuous model or the
+    // transform they came from.
+    if (bModelContinuous || bModelVanHoldeWeischet) {
+        ClearDistribution();
+    }
+    if (bModelDiscreteSpecies && !bModelZone && !bModelDlsStokesRadii && !bModelDlsCumulants &&
+        !bModelLinearGeometry && !bModelExternalLoading && !bModelElectrophoresis &&
+        !bModelGeometry282) {
+        return;
+    }
+    if (bModelDlsStokesRadii) {
+        const float celsius = SolutionParams.fTemperature - 273.15f;
+        for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+            const float radiusNm = DiscreteSpecies.pMOrD[i];
+            if (radiusNm > 0) {
+                const float d = DFromStokesRadius(radiusNm * 1e-9f, celsius) * 1e7f;
+                DiscreteSpecies.pMOrD[i] = d;
+                ModelParams.pValue[i] = d;
+            }
+        }
+    } else if (bModelDlsCumulants) {
+        for (int i = 2; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+            DiscreteSpecies.pMOrD[i] = 0;
+            ModelParams.pValue[i] = 0;
+        }
+    }
+    ResetModelFlags();
+    bModelDiscreteSpecies = 1;
+    bAutoFEAlgorithm = 1;
+    CheckItem(198, true);
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        DiscreteSpecies.pPresent[i] = 0;
+    }
+    FixAllParams();
+    for (int slot = 9; slot <= 12; ++slot) {
+        ModelParams.pValue[slot] = 0;
+    }
+    ReallocateLammArrays();
+}
+
+void TXLAWindow::CmModelSedEqBuoyantMass() {
+    if (bModelSedEq[0]) {
+        return;
+    }
+    ResetModelFlags();
+    bModelSedEq[0] = 1;
+    CheckItem(284, true);
+    // The model eliminates both kinds of systematic noise.
+    FitControl.bFitTINoise = 1;
+    bFitRINoise = 1;
+}
+
+bool TXLAWindow::ContinuousBaseStep() {
+    SwitchOffAutoTimesFromW2t();
+    if (bHelpMode) {
+        ShowHelpPrompt();
+        bHelpMode = 0;
+        return false;
+    }
+    if (RefusedForDlsData()) {
+        return false;
+    }
+    const bool sOrLsg = bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete ||
+                        bModelContinuousInS || bModelDlsRh || bModelDlsRhTime;
+    if (sOrLsg && bRegTikhonov) {
+        bModalMessageUp = 1;
+        platform::messageBox("Please Note: Switching now to Maximum Entropy Regularization",
+                             "continuous distribution");
+        bModalMessageUp = 0;
+        bRegTikhonov = 0;
+        CheckItem(294, false);
+        bRegMaxEnt = 1;
+        CheckItem(295, true);
+    }
+    bContiFloatVbar = 0;
+    bContiFloatHydration = 0;
+    ModelParams.pFloated[3] = ModelParams.pFloated[4] = 0;
+    DiscreteSpecies.pMOrDFloated[3] = DiscreteSpecies.pMOrDFloated[4] = 0;
+    for (std::uint8_t* flag : kBaseStepClearedFlags) {
+        *flag = 0;
+    }
+    for (int id : kBaseStepUncheckedItems) {
+        CheckItem(id, false);
+    }
+    if (bModelContinuous) {
+        if (!bModelContinuousInS) {
+            return true;
+        }
+        bModelContinuousInS = 0;
+        // The plot is re-made over the molar masses and the grid limits
+        // follow it (without a plot they become the default mass range), so
+        // that an s range never stands as the c(M) range.
+        PlotDistribution(CurrentDistributionPlotArrays());
+        CopyContiRangeToSlots();
+        CheckItem(235, true);
+        CheckItem(275, false);
+        platform::mainWindow().invalidate(true);
+    } else {
+        ResetModelFlags();
+        bModelContinuous = 1;
+        bModelContinuousInS = 0;
+        CheckItem(235, true);
+        CheckItem(275, false);
+        bConstantInitialDist = 1;
+        bExpInitialDist = 0;
+        if (fContiMin < 100.0f && !bDlsData) {
+            fContiMin = CalculateM(fContiMin);
+            fContiMax = CalculateM(fContiMax);
+        }
+        CopyContiRangeToSlots();
+        ModelParams.pValue[9] = fContiResolution;
+        ModelParams.pValue[11] = fContiFf0;
+        ModelParams.pFloated[11] = bContiFf0Floated;
+        ModelParams.pValue[3] = SolutionParams.fVbar;
+        ModelParams.pValue[7] = SolutionParams.fBufferDensity;
+        ModelParams.pValue[12] = SolutionParams.fRelViscosity * kWaterViscosityPoise;
+        ModelParams.pValue[4] = SolutionParams.fHydration;
+        ModelParams.pValue[2] = fContiConfidenceLevel;
+        bContiGridSizeOverride = 1;
+        LammSolverState.nGridPoints = kContiGridPoints;
+        bClaverie = 0;
+        bMovingHat = 1;
+        bAutoSGrid = 1;
+        bAutoFEAlgorithm = 1;
+    }
+    ReallocateLammArrays();
+    return true;
+}
+
+void TXLAWindow::CmModelContiM() {
+    ContinuousBaseStep();
+}
+
+void TXLAWindow::CmModelContiS() {
+    if (RefusedForDlsData()) {
+        return;
+    }
+    if (!bModelContinuous || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete) {
+        bModelContinuousInS = 1;
+        if (!ContinuousBaseStep()) {
+            return;
+        }
+        CheckItem(235, false);
+        CheckItem(275, true);
+        bModelLsgStarPlusDiscrete = 0;
+        CheckItem(539, false);
+        bModelContinuousInS = 1;
+        TakeSRange(0.0f, 15.0f);
+        CopyContiRangeToSlots();
+        return;
+    }
+    for (int id : {277, 278, 279, 950, 288, 235}) {
+        CheckItem(id, false);
+    }
+    CheckItem(275, true);
+    CheckItem(887, false);
+    for (const VariantItem& v : kContiSVariants) {
+        if (*v.flag) {
+            *v.flag = 0;
+            CheckItem(v.item, false);
+        }
+    }
+    bModelContinuousInS = 1;
+    // A distribution on screen is re-made over the s of its grid points, and
+    // the grid limits follow it; without one the range stays as it was.
+    if (pContiDistPlot) {
+        bModelCommandReplot = 1;
+        PlotDistribution(CurrentDistributionPlotArrays());
+        bModelCommandReplot = 0;
+    }
+    CopyContiRangeToSlots();
+    platform::mainWindow().invalidate(true);
+}

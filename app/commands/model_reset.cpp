@@ -1,0 +1,128 @@
+// The common reset of the model flags that every model command performs
+// before it selects its own model, and the c(M) test of the selection.
+#include "app/commands/model_selection.h"
+#include "app/hooks/model_reset_hooks.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "equilibrium/mstar_hooks.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/realtime_update.h"
+
+namespace {
+
+// The model items whose check marks the reset removes; the light-scattering
+// items come last once more, so they end unchecked whatever happened before.
+constexpr int kModelItems[] = {198, 280, 281, 282, 291, 501, 536, 197, 229, 520, 228, 227, 893, 235,
+                               526, 275, 267, 277, 278, 279, 288, 539, 950, 503, 522, 502, 292, 293,
+                               284, 523, 246, 511, 510, 513, 514, 531, 521, 585, 587, 595, 598, 602,
+                               603, 872, 887, 548, 870, 890, 198, 536, 522, 503, 502};
+
+// Every flag the reset clears after the discrete species, in its order.
+std::uint8_t* const kClearedFlags[] = {
+    &bModelMonomerDimer,
+    &bNonidealKsFromEntry,
+    &bModelMonomerTrimer,
+    &bModelSelfAssoc124,
+    &bModelSelfAssoc148,
+    &bModelNonidealSingle,
+    &bModelNonidealMultiple,
+    &bModelContinuous,
+    &bModelHeteroAB,
+    &bModelVbarM,
+    &bModelCMInvariantD,
+    &bModelPowerLaw,
+    &bModelDlsStokesRadii,
+    &bModelDlsCumulants,
+    &bModelLinearGeometry,
+    &bModelZone,
+    &bModelZoneContiS,
+    &bModelZoneLsgStar,
+    &bModelExternalLoading,
+    &bModelElectrophoresis,
+    &bModelElectroLsgV,
+    &bModelGeometry282,
+    &bModelLsGStar,
+    &bModelLsgStarPlusDiscrete,
+    &bModelContiSDiscreteFromEst,
+    &bModelHybrid,
+    &bHybridDiscreteComponent,
+    &bModelContiSMsTable,
+    &bModelVanHoldeWeischet,
+    &bExtrapolationPlotShown,
+    &bVhwFlotation,
+    &bLsgAreaExtrapolation,
+    &bModelDlsRh,
+    &bModelDlsRhTime,
+    &bModelDlsD,
+    &bModelContiV,
+    &bModelConformational,
+    &bModelBimodal,
+    &bModelBimodalPlusDiscrete,
+    &bModelWormlike,
+    &bModelScalingLaw,
+    &bModelFMScaling,
+    &bModelFixFf0FloatVbar,
+    &bModelCsFf0,
+    &bModelCsFf0Discrete,
+    &bModelContiSPlusDiscrete,
+    &bDiscreteComponentByMass,
+    &bModelLinearRods,
+    &bModelContiSInvariantD,
+    &bModelSedEq[0],
+    &bModelSedEq[1],
+};
+
+}  // namespace
+
+void TXLAWindow::SwitchOffAutoTimesFromW2t() {
+    if (bAutoTimesFromW2t) {
+        CallHook(ModelResetHooks.switchOffTimesFromW2t);
+        bAutoTimesFromW2t = 0;
+        platform::messageBox("switching off times from w^2t option", "");
+    }
+}
+
+void TXLAWindow::ResetModelFlags() {
+    SwitchOffAutoTimesFromW2t();
+    bDataChanged = 1;
+    bAutoFEAlgorithm = 1;
+    if (bContiGridSizeOverride) {
+        LammSolverState.nGridPoints = LammSolverState.nGridSize;
+        bContiGridSizeOverride = 0;
+        bAutoFEAlgorithm = 1;
+    }
+    bModelDiscreteSpecies = 0;
+    bNonidealComponent1 = 0;
+    if (bEqTestMode) {
+        CallHook(ModelResetHooks.closeEqTest);
+        bEqTestMode = 0;
+    }
+    for (std::uint8_t* flag : kClearedFlags) {
+        *flag = 0;
+    }
+    // An open M* display belongs to the data as the previous model saw them.
+    CallHook(ModelResetHooks.endEquilibriumDisplay);
+    platform::Window& menu = platform::mainWindow();
+    for (int id : kModelItems) {
+        menu.checkItem(id, false);
+    }
+}
+
+bool CofMModelSelected() {
+    const bool sVariant = bModelConformational || bModelLinearRods || bModelContiSInvariantD ||
+                          bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
+                          bModelLsgStarPlusDiscrete || bModelBimodal ||
+                          bModelContiSDiscreteFromEst || bModelContiSMsTable || bModelCsFf0 ||
+                          bModelCsFf0Discrete || bModelFixFf0FloatVbar || bModelWormlike ||
+                          bModelBimodalPlusDiscrete || bModelScalingLaw || bModelHybrid;
+    return bModelContinuous && !bModelContinuousInS && !sVariant;
+}
+
+void InstallModelSelectionHooks() {
+    MstarHooks.cofMModelSelected = [] { return CofMModelSelected(); };
+}

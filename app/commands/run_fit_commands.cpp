@@ -1,0 +1,141 @@
+// Run (213) and Fit (215): thin dispatchers that check the data's gradients
+// and the fitting ranges, set the window's progress flags, call the engine
+// the model flags select and afterwards ask for the redraw, the fit
+// information and the help wizard's advice; with them the switch of the simulation to equilibrium
+// (223) and the run after a reload.
+#include "app/commands/solution_commands.h"
+#include "app/hooks/run_engines.h"
+#include "app/window/marker_lines.h"
+#include "app/window/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/distribution_state.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/main_plots.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/run_state.h"
+
+namespace {
+
+constexpr const char* kRangeCaption = "PROBLEM WITH FITTING";
+// Distance of a repaired meniscus or bottom limit from the fitting limit (cm).
+constexpr float kLimitClearance = 0.001f;
+
+void CallEngine(const RunEngineTable::Engine& engine, TXLAWindow* window) {
+    if (engine) {
+        engine(window);
+    }
+}
+
+// False when the gradient guard is on and the data fail it (its message has
+// been shown): Run and Fit then end before they set any flag.
+bool PassesGradientGuard(TXLAWindow& window) {
+    return !bFlagStrongGradients || window.CheckMaxGradient();
+}
+
+}  // namespace
+
+void TXLAWindow::CmRun() {
+    bSuppressDistributionPlot = 0;
+    if (!PassesGradientGuard(*this)) {
+        return;
+    }
+    bRunInProgress = 1;
+    if (bPeakPriorOneRun) {
+        bPriorFromPeaks = 0;
+        bPeakPriorOneRun = 0;
+    }
+    bContiInnerRun = 0;
+    bInteractiveRun = 1;
+    platform::Window& frame = platform::mainWindow();
+    frame.setCursor(platform::Cursor::Wait);
+    CallEngine(SelectedRunEngine(), this);
+    frame.setCursor(platform::Cursor::Arrow);
+    bInteractiveRun = 0;
+    bFitInfoPending = 1;
+    bDataChanged = 0;
+    bRunInProgress = 0;
+    RequestRedraw();
+    if (bWizardMessages && !bEqTestMode) {
+        HelpWizard();
+    }
+}
+
+// Moves a meniscus or bottom variation limit that lies on the wrong side of
+// the fitting limit, after asking; the dashed range line follows on the data
+// plot when there is one. False when the user declines.
+bool TXLAWindow::RepairVariationLimit(float& limit, float newLimit, const char* question) {
+    const platform::Answer answer =
+        platform::messageBox(question, kRangeCaption, {.buttons = platform::Buttons::YesNo});
+    if (answer != platform::IdYes) {
+        return false;
+    }
+    const CWINPlot* plot = CurrentPlots.pDataPlot.get();
+    if (plot) {
+        DrawVerticalMarker(ScreenXOfPlotValue(*plot, limit, fPlotScale),
+                           platform::rgb(255, 255, 255));
+    }
+    limit = newLimit;
+    if (plot) {
+        DrawMarkerLines(ScreenXOfPlotValue(*plot, limit, fPlotScale), MarkerLines.crRangeLine,
+                        kRangeLineDashes);
+    }
+    return true;
+}
+
+void TXLAWindow::CmFit() {
+    bSuppressDistributionPlot = 0;
+    if (!PassesGradientGuard(*this)) {
+        return;
+    }
+    bFitInProgress = 1;
+    if (bModelVanHoldeWeischet) {
+        CmRun();
+        bFitInProgress = 0;
+        return;
+    }
+    if (Meniscus.bFloated && FitLeftLim > 0 && FitControl.fMeniscusMax > 0 &&
+        FitLeftLim < FitControl.fMeniscusMax &&
+        !RepairVariationLimit(FitControl.fMeniscusMax, FitLeftLim - kLimitClearance,
+                              "Left fitting limit is at smaller radius than maximum potential "
+                              "meniscus value.\nThis could cause problems during the fit.\nFix by "
+                              "repositioning maximum meniscus?")) {
+        bFitInProgress = 0;
+        return;
+    }
+    if (Bottom.bFloated && FitRightLim > 0 && FitControl.fBottomMin > 0 &&
+        FitRightLim > FitControl.fBottomMin &&
+        !RepairVariationLimit(FitControl.fBottomMin, FitRightLim + kLimitClearance,
+                              "Right fitting limit is at higher radius than minimum potential "
+                              "bottom value.\nThis could cause problems during the fit.\nFix by "
+                              "repositioning minimum bottom?")) {
+        bFitInProgress = 0;
+        return;
+    }
+    platform::Window& frame = platform::mainWindow();
+    frame.setCursor(platform::Cursor::Wait);
+    CallEngine(SelectedFitEngine(), this);
+    frame.setCursor(platform::Cursor::Arrow);
+    PlayFitDoneSound();
+    bFitInProgress = 0;
+    bFitInfoPending = 1;
+    bDataChanged = 0;
+    CallEngine(RunEngines.displayBestParams, this);
+    if (bWizardMessages) {
+        HelpWizard();
+    }
+}
+
+void TXLAWindow::CmToggleSimulateEquilibrium() {
+    bSimulateToEquilibrium = bSimulateToEquilibrium ? 0 : 1;
+    platform::mainWindow().checkItem(223, bSimulateToEquilibrium);
+}
+
+void TXLAWindow::RunAfterLoad() {
+    CmRun();
+}

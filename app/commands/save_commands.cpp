@@ -1,0 +1,258 @@
+// The commands that save the loaded scans (raw, renamed, cut into sectors, as
+// absorbance, averaged, with the rotor stretch undone), the fitted curves
+// with residuals and report, and the fitted noise.
+#include <cmath>
+#include <string>
+
+#include "app/hooks/load_command_hooks.h"
+#include "app/hooks/save_command_hooks.h"
+#include "app/window/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/fit_writers.h"
+#include "data/load_data.h"
+#include "data/load_hooks.h"
+#include "data/scan_file.h"
+#include "data/scan_set_writers.h"
+#include "numerics/number_prompts.h"
+#include "numerics/sound_cues.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+SaveCommandHookTable SaveCommandHooks;
+
+namespace {
+
+// Rotor-stretch moduli of the two rotors, cm per (1000 rpm)^2.
+constexpr float kStretchFourHole = 8.62e-6f;
+constexpr float kStretchEightHole = 9.59e-6f;
+
+bool AskYes(const std::string& text, const char* caption) {
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    return platform::messageBox(text, caption, style) == platform::IdYes;
+}
+
+std::string DataFolderPath(const char* name) {
+    return WithTrailingSeparator(szDataFolder) + name;
+}
+
+// Sets the window's modal-message flag for the life of a command.
+class ModalMessage {
+  public:
+    explicit ModalMessage(TXLAWindow& window) : window_(window) { window_.bModalMessageUp = 1; }
+    ~ModalMessage() { window_.bModalMessageUp = 0; }
+    ModalMessage(const ModalMessage&) = delete;
+    ModalMessage& operator=(const ModalMessage&) = delete;
+
+  private:
+    TXLAWindow& window_;
+};
+
+// The stretch modulus for the rotor answer; 0 after Cancel or a rotor that
+// does not exist (then said so).
+float AskStretchModulus() {
+    const char* caption = "Undo Rotor Stretch";
+    float rotor = 8;
+    if (!EnterFloat(&rotor, rotor, true,
+                    bLoadingMultiSpeed ? "rotor (4 or 8) or 0 for manual" : "rotor (4 or 8)",
+                    caption)) {
+        return 0;
+    }
+    switch (static_cast<int>(std::floor(rotor))) {
+        case 4:
+            return kStretchFourHole;
+        case 8:
+            return kStretchEightHole;
+        case 0: {
+            float modulus = kStretchEightHole;
+            return EnterFloat(&modulus, modulus, true, "stretch module", caption) ? modulus : 0;
+        }
+        default:
+            platform::messageBox("invalid rotor", caption);
+            return 0;
+    }
+}
+
+}  // namespace
+
+void TXLAWindow::CmSaveRawDataSet() {
+    if (nScans < 1) {
+        return;
+    }
+    ModalMessage modal(*this);
+    const bool renamed =
+        !bDlsData &&
+        AskYes("save data with wavelenth/speed information in filename (e.g. '20k280_001.ra1')?",
+               "");
+    if (renamed) {
+        std::string path = DataFolderPath(bOldFilenameConvention ? "data.rxx" : "20k280_001.ra1");
+        if (SaveFileDialog(path, "select directory ", nullptr, true)) {
+            SaveRawDataSetRenamed(path.c_str());
+        }
+        return;
+    }
+    std::string path = DataFolderPath(bOldFilenameConvention ? "data.rxx" : "x.rxx");
+    if (SaveFileDialog(path, "save raw data in new directory", nullptr, true)) {
+        SaveRawDataSet(path.c_str());
+    }
+}
+
+void TXLAWindow::CmSave6ChannelSubsets() {
+    if (nScans < 1) {
+        return;
+    }
+    ModalMessage modal(*this);
+    const char* caption = "cut 6-channel data files";
+    float inner = 6.2f, outer = 6.75f;
+    EnterFloat(&inner, inner, true, "radius to cut between inner and middle channel", caption);
+    EnterFloat(&outer, outer, true, "radius to cut between middle and outer channel", caption);
+    Save6ChannelSubsets(inner, outer);
+}
+
+void TXLAWindow::CmSaveIntensityAsAbsorbance() {
+    SaveIntensityAsAbsorbance();
+}
+
+void TXLAWindow::CmSaveIntensityAsPseudoAbsorbance() {
+    SaveIntensityAsPseudoAbsorbance();
+}
+
+void TXLAWindow::CmAverageScans() {
+    if (nScans < 1) {
+        platform::messageBox("please load scans first", "AVERAGE SCANS");
+        return;
+    }
+    RebuildFileListFromDataSet(0);
+    const std::string& first = ppListFiles[1];
+    std::string path = FolderOfPath(first) + "average" + ExtensionOfName(NameOfPath(first));
+    if (!SaveFileDialog(path, "select filename for averaged scan", nullptr) || nGridPoints < 1) {
+        return;
+    }
+    if (!WriteScanFile(path.c_str(), nGridPoints, pGridRadius, pGridMean, nullptr, "averaged",
+                       pScanHeaders[1].bTimeChecked, &pScanHeaders[1])) {
+        return;
+    }
+    ppListFiles.assign({std::string(), path});
+    nListFiles = 1;
+    PlayOkSound();
+    ReloadDataSet(this);
+}
+
+void TXLAWindow::CmUndoRotorStretch() {
+    if (nScans < 1) {
+        return;
+    }
+    ModalMessage modal(*this);
+    const bool multiSpeed = bLoadingMultiSpeed != 0;
+    float modulus = AskStretchModulus();
+    if (modulus == 0) {
+        return;
+    }
+    std::string target;
+    if (multiSpeed || AskYes("save new data?", "")) {
+        RebuildFileListFromDataSet(0);
+        const std::string folder = FolderOfPath(ppListFiles[1]) + "unstretch";
+        target = platform::createFolder(folder) ? folder + "/newscandata" : ppListFiles[1];
+        if (!multiSpeed && !SaveFileDialog(target, "select save path", nullptr)) {
+            return;
+        }
+    }
+    bool maintainField = true;
+    if (!multiSpeed) {
+        maintainField = AskYes("maintain field?", "");
+        if (!EnterFloat(&modulus, modulus, true, "stretch module", "Undo Rotor Stretch")) {
+            return;
+        }
+    }
+    if (multiSpeed || AskYes("reload stretched data?", "")) {
+        UndoRotorStretch(modulus, target.c_str(), maintainField, true);
+        RebuildFileListFromDataSet(0);
+        SetFileListFolder(target.empty() ? CurrentFolder() : FolderOfPath(target));
+        WriteCorrectedFileList();
+        // The reloaded scans live in the new folder: the companion files and
+        // the tools that rebuild the file list from the scans go there too.
+        szDataFolder = FolderOfPath(ppListFiles[1]);
+        ReloadDataSet(this);
+    } else {
+        UndoRotorStretch(modulus, target.c_str(), maintainField, false);
+    }
+    RequestRedraw();
+}
+
+void TXLAWindow::CmSaveNoise() {
+    ModalMessage modal(*this);
+    if (FitControl.bFitTINoise) {
+        std::string path = DataFolderPath(bOldFilenameConvention ? "xxx.TIN" : "TIN.rxx");
+        if (SaveFileDialog(path, "save time independent noise component as", nullptr, true)) {
+            SaveTINoiseScan(path.c_str());
+        }
+    }
+    if (bFitRINoise) {
+        std::string path = DataFolderPath(bOldFilenameConvention ? "xxx.RIN" : "RIN.rxx");
+        if (SaveFileDialog(path, "save radial independent noise component as", nullptr)) {
+            SaveNoiseTable(path.c_str());
+        }
+    }
+}
+
+void TXLAWindow::CmSubtractNoiseFromEqData() {
+    if (!FitControl.bFitTINoise) {
+        return;
+    }
+    platform::FileDialogSpec spec = ofnSelectFiles;
+    spec.title = "select equilbrium scan";
+    spec.multiSelect = false;
+    spec.initialName.clear();
+    spec.defaultExt = "*";
+    const platform::FileDialogResult chosen = platform::openFileDialog(spec);
+    if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
+        platform::BoxStyle style;
+        style.icon = platform::Icon::Stop;
+        platform::messageBox("GetOpenFileName returned Error", "WARNING", style);
+        return;
+    }
+    const std::string& scan = chosen.paths.front();
+    szLastDialogFolder = FolderOfPath(scan);
+    const std::string name = NameOfPath(scan);
+    std::string output =
+        FolderOfPath(scan) +
+        (bOldFilenameConvention ? BaseOfName(name) + ".RTI" : "RTI" + ExtensionOfName(name));
+    if (!SaveFileDialog(output, "save corrected data as", nullptr, true)) {
+        return;
+    }
+    platform::mainWindow().setCursor(platform::Cursor::Wait);
+    SubtractNoiseFileFromEqData(scan.c_str(), output.c_str());
+    platform::mainWindow().setCursor(platform::Cursor::Arrow);
+}
+
+void TXLAWindow::CmSaveFitData() {
+    ModalMessage modal(*this);
+    CallHook(SaveCommandHooks.saveTemporaryParameters, this);
+    std::string fits = DataFolderPath(bOldFilenameConvention ? "fit.rxx" : "f0000x.rxx");
+    if (SaveFileDialog(fits, "save fitted data as", nullptr)) {
+        const bool convert =
+            bIntensityData && AskYes("convert intensities to absorbance data?", "SAVE FITS");
+        SaveFittedCurves(fits.c_str(), convert);
+    }
+    if (bDlsData) {
+        return;
+    }
+    std::string residuals = DataFolderPath(bOldFilenameConvention ? "res.rxx" : "r0000x.rxx");
+    if (SaveFileDialog(residuals, "save residuals as", nullptr)) {
+        SaveResiduals(residuals.c_str());
+    }
+    if (!SaveCommandHooks.writeFitReport) {
+        return;
+    }
+    const std::string name = NameOfPath(fits);
+    std::string report =
+        FolderOfPath(fits) +
+        (bOldFilenameConvention ? BaseOfName(name) + ".par" : "fitparams" + ExtensionOfName(name));
+    if (SaveFileDialog(report, "save some fit parameters as", nullptr)) {
+        SaveCommandHooks.writeFitReport(this, report);
+    }
+}

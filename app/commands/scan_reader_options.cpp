@@ -1,0 +1,41 @@
+// The reader option of the Loading Options menu: the n-column layout of scan
+// files, in which every row holds a fixed number of values.
+
+#include "app/window/txla_window.h"
+#include "data/scan_file.h"
+#include "numerics/number_prompts.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+namespace {
+
+// A row needs the radius and the signal; more columns than this are no
+// scan file.
+constexpr float kFewestColumns = 2;
+constexpr float kMostColumns = 1000;
+
+}  // namespace
+
+void TXLAWindow::CmSetNColumns() {
+    platform::Window& window = platform::mainWindow();
+    if (bNColumns) {
+        bNColumns = 0;
+        window.checkItem(265, false);
+        return;
+    }
+    float columns = static_cast<float>(nDataColumns);
+    if (!EnterFloatInWindow(&window, &columns, static_cast<float>(nDataColumns), true,
+                            "enter number of columns in data file (r|A|?...)", "SET N COLUMNS")) {
+        return;
+    }
+    if (!(columns >= kFewestColumns && columns < kMostColumns + 1)) {
+        platform::messageBox(
+            "a data file needs 2 to 1000 columns: the radius, the signal and the "
+            "columns that follow",
+            "SET N COLUMNS");
+        return;
+    }
+    nDataColumns = static_cast<int>(columns);
+    bNColumns = 1;
+    window.checkItem(265, true);
+}

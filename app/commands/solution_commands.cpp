@@ -1,0 +1,301 @@
+// The solution constants command, the parameterization of the discrete
+// species (M and s or D and s), the simplex and convergence settings, and
+// the small commands that adjust how data are loaded and prepared: notes
+// file, radial resolution, cell change,
+// exclusion of the worst scan, the gradient guard, spikes, the polynomial of
+// the initial data and the start-time offset of the simulations.
+#include "app/commands/solution_commands.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/calculators/calculator_boxes.h"
+#include "app/window/preference_file.h"
+#include "app/window/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/initial_profile.h"
+#include "data/load_data.h"
+#include "data/scan_file.h"
+#include "data/time_stamp_files.h"
+#include "fitting/model_params_transfer.h"
+#include "numerics/number_prompts.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/main_plots.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/solution_params.h"
+
+std::uint8_t bFlagStrongGradients = 1;
+float fMaxGradient = 500.0f;
+
+namespace {
+
+constexpr float kFinestResolution = 0.001f;
+// RT (erg/mol) assumed without loaded scans: 8.314e7 erg/(mol K) x 293 K.
+constexpr float kRTAt20C = 24360019968.0f;
+// The guard looks for this many successive steep slopes.
+constexpr int kSteepSlopes = 4;
+
+// A number prompt owned by the main window; false on Cancel.
+bool AskInWindow(float& value, float def, const char* prompt, const char* caption) {
+    return EnterFloatInWindow(&platform::mainWindow(), &value, def, true, prompt, caption);
+}
+
+// Keeps the window from painting while a command's boxes are up.
+struct ModalMessage {
+    explicit ModalMessage(TXLAWindow& w) : window(w) { window.bModalMessageUp = 1; }
+    ~ModalMessage() { window.bModalMessageUp = 0; }
+    TXLAWindow& window;
+};
+
+}  // namespace
+
+void TXLAWindow::CmOpenNotepad() {
+    platform::openTextFile(szNotesPath);
+}
+
+void TXLAWindow::CmSetVRho() {
+    const ModalMessage modal(*this);
+    float value = 0;
+    if (AskInWindow(value, SolutionParams.fVbar, "partial spec. volume = ", "")) {
+        SolutionParams.fVbar = value;
+    }
+    if (AskInWindow(value, SolutionParams.fVbar20, "partial spec. volume at 20C = ", "")) {
+        SolutionParams.fVbar20 = value;
+    }
+    if (AskInWindow(value, SolutionParams.fBufferDensity, "buffer density = ", "")) {
+        SolutionParams.fBufferDensity = value;
+    }
+    SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
+    if (bModelContinuous && !bLsgAreaExtrapolation) {
+        if (!bModelFixFf0FloatVbar && !bModelWormlike) {
+            ModelParams.pValue[3] = SolutionParams.fVbar;
+        }
+        ModelParams.pValue[7] = SolutionParams.fBufferDensity;
+    }
+    // Only the inhomogeneous solvent lets the fits float vbar.
+    FitControl.bFitVbar = 0;
+}
+
+void TXLAWindow::CmFitMandS() {
+    const double buoyancy = 1.0 - SolutionParams.fVRho;
+    if (buoyancy == 0) {
+        // The Svedberg relation cannot turn D into M, nor M into D.
+        ShowError("with v*rho = 1 molar masses and diffusion coefficients cannot be converted",
+                  "ERROR");
+        return;
+    }
+    if (nScans <= 0) {
+        fRT = kRTAt20C;
+        ShowResult("assuming t = 20 'C", "");
+    }
+    FitControl.bParamsAsM = FitControl.bParamsAsM ? 0 : 1;
+    platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);
+    ApplyModelParams();
+    // M = s RT / ((1 - v*rho) D) and D = s RT / ((1 - v*rho) M): the same
+    // formula either way, with s in S, D in 1e-7 cm^2/s and M in g/mol.
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        float& value = DiscreteSpecies.pMOrD[i];
+        value = value > 0 ? static_cast<float>(std::fabs(DiscreteSpecies.pS[i]) * 1e-6 * fRT /
+                                               (buoyancy * value))
+                          : 0.0f;
+    }
+    CollectModelParams();
+}
+
+void TXLAWindow::CmSimplexRandomization() {
+    float value = 0;
+    if (!EnterFloat(&value, static_cast<float>(LammSolverState.dStationaryChange), true,
+                    "maximum relativ change < ", "")) {
+        return;
+    }
+    LammSolverState.dStationaryChange = value;
+    if (EnterFloat(&value, FitControl.fSimplexRandomization, true,
+                   "%initial randomization in simplex", "")) {
+        FitControl.fSimplexRandomization = value;
+    }
+}
+
+void TXLAWindow::CmSetRadialResolution() {
+    constexpr const char* kCaption = "SET RADIAL RESOLUTION";
+    const ModalMessage modal(*this);
+    float resolution = 0;
+    if (!AskInWindow(resolution, fRadialResolution, "defaut 0.001 (=all data):", kCaption)) {
+        return;
+    }
+    if (resolution < kFinestResolution) {
+        resolution = kFinestResolution;
+        ShowResult("setting to minimum 0.001 (all data)", kCaption);
+    }
+    if (resolution == fRadialResolution) {
+        return;
+    }
+    fRadialResolution = resolution;
+    if (AskYes("save as startup default?", kCaption)) {
+        SaveProgramPreferences();
+    }
+    if (nScans > 0 &&
+        AskYes("need to reload files for the change to take effect\nreload now?", kCaption)) {
+        RebuildFileListFromDataSet(0);
+        ReloadDataSet(this);
+    }
+}
+
+void TXLAWindow::CmChangeCell() {
+    if (nScans <= 0) {
+        CmLoadNewFiles();
+    }
+    // The load may have been cancelled or may have read nothing.
+    if (nScans <= 0) {
+        return;
+    }
+    RebuildFileListFromDataSet(0);
+    float cell = 0;
+    bModalMessageUp = 1;
+    const bool chosen = EnterFloatInWindow(&platform::mainWindow(), &cell,
+                                           static_cast<float>(pScanHeaders[piScanOrder[1]].iCell),
+                                           true, "cell number:", "LOAD DATA");
+    bModalMessageUp = 0;
+    if (!chosen) {
+        return;
+    }
+    SetFileListCell(static_cast<int>(std::floor(cell)));
+    platform::mainWindow().setTitle("SEDIMENTATION ANALYSIS -> " + ppListFiles[1] + "...");
+    LoadDataSetFromFileList(this);
+}
+
+void TXLAWindow::CmExcludeWorstScan() {
+    // Without a known worst scan there is nothing to remove.
+    if (iWorstRmsScan < 1 || iWorstRmsScan > nScans) {
+        return;
+    }
+    ShowResult(FormatText("removing %s", ppFileNames[iWorstRmsScan].c_str()), "REMOVING SCAN");
+    RebuildFileListFromDataSet(iWorstRmsScan);
+    ReloadDataSet(this);
+}
+
+void TXLAWindow::CmFlagStrongGradients() {
+    if (bFlagStrongGradients) {
+        bFlagStrongGradients = 0;
+        platform::mainWindow().checkItem(868, false);
+        return;
+    }
+    float limit = 0;
+    if (EnterFloat(&limit, fMaxGradient, true,
+                   "maximum gradient allowed (signal/cm):", "EXCLUDE EXCESS GRADIENTS")) {
+        fMaxGradient = limit;
+    }
+    bFlagStrongGradients = 1;
+    platform::mainWindow().checkItem(868, true);
+}
+
+bool TXLAWindow::CheckMaxGradient() {
+    if (bFluorescenceData || Meniscus.fValue == 0 || Bottom.fValue == 0 || FitLeftLim == 0 ||
+        FitRightLim == 0) {
+        return true;
+    }
+    if (!(Meniscus.fValue < FitLeftLim && FitLeftLim < FitRightLim &&
+          FitRightLim < Bottom.fValue)) {
+        return true;
+    }
+    if (static_cast<int>(piFitFirst.size()) <= nScans ||
+        static_cast<int>(piFitLast.size()) <= nScans) {
+        return true;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        const float* r = ppRadius[i];
+        const float* c = ppData[i];
+        if (!r || !c) {
+            continue;
+        }
+        for (int j = piFitFirst[i]; j <= piFitLast[i] && j < pnPoints[i] - kSteepSlopes; ++j) {
+            bool steep = true;
+            float largest = 0;
+            for (int k = 0; k < kSteepSlopes; ++k) {
+                const float slope = (c[j + k + 1] - c[j + k]) / (r[j + k + 1] - r[j + k]);
+                steep = steep && slope > fMaxGradient;
+                largest = k == 0 ? slope : std::fmax(largest, slope);
+            }
+            if (steep) {
+                ShowResult(
+                    FormatText("max gradient exceeded:  grad = %.1f/cm at r ~ %.4fcm in scan %s",
+                               double(largest), double(r[j]), ppFileNames[i].c_str()),
+                    "ERROR");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TXLAWindow::CmDontLoadSpikes() {
+    if (bExcludeSpikes) {
+        bExcludeSpikes = 0;
+        platform::mainWindow().checkItem(247, false);
+        return;
+    }
+    constexpr const char* kCaption = "EXCLUDE SPIKES";
+    float value = 0;
+    if (EnterFloat(&value, fSpikeThreshold, true,
+                   "level considered as spike when occuring isolated:", kCaption)) {
+        fSpikeThreshold = value;
+    }
+    if (EnterFloat(&value, fFluoSpikeThreshold, true, "spike threshold for FDS:", kCaption)) {
+        fFluoSpikeThreshold = value;
+    }
+    bExcludeSpikes = 1;
+    platform::mainWindow().checkItem(247, true);
+}
+
+void TXLAWindow::CmSetPolynomOrder() {
+    float order = 0;
+    if (!EnterFloat(&order, static_cast<float>(nInitialPolyOrder), true, "polynom order = ", "")) {
+        return;
+    }
+    nInitialPolyOrder = static_cast<int>(std::floor(order));
+    float factor = 0;
+    if (EnterFloat(&factor, fInitialExtrapFactor, true, "extrapolation distance factor", "")) {
+        fInitialExtrapFactor = factor;
+    }
+}
+
+void TXLAWindow::CmFitT0() {
+    platform::Window& window = platform::mainWindow();
+    if (bFitT0) {
+        bFitT0 = 0;
+        ModelParams.pFloated[kTimeOffsetSlot] = 0;
+        window.checkItem(255, false);
+        return;
+    }
+    if (!bTimeOffset) {
+        CmSedimentationTimeOffset();
+    }
+    bFitT0 = 1;
+    ModelParams.pFloated[kTimeOffsetSlot] = 1;
+    window.checkItem(255, true);
+}
+
+void TXLAWindow::CmSedimentationTimeOffset() {
+    platform::Window& window = platform::mainWindow();
+    if (bTimeOffset) {
+        bTimeOffset = 0;
+        window.checkItem(256, false);
+        bFitT0 = 0;
+        ModelParams.pFloated[kTimeOffsetSlot] = 0;
+        window.checkItem(255, false);
+    } else {
+        bTimeOffset = 1;
+        window.checkItem(256, true);
+    }
+    float offset = 0;
+    if (EnterFloat(&offset, fTimeOffset, true, "offset by (sec)", "SET SIMULATION START TIME")) {
+        fTimeOffset = offset;
+    }
+    ModelParams.pValue[kTimeOffsetSlot] = fTimeOffset;
+}

@@ -1,0 +1,244 @@
+// The Parameters command (212): fills the parameter dialog's record from the
+// model globals, shows the selected model's dialog, reads the record back and
+// then makes everything consistent: the variation ranges of a newly floated
+// meniscus or bottom, the floated flags, the parameter vector, VBAR20, the
+// per-species arrays, the distribution grid and the noise buttons.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/hooks/model_reset_hooks.h"
+#include "app/window/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "data/scan_file.h"
+#include "fitting/model_params_transfer.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr int kSpeciesStride = 7;
+// Above this grid maximum the c(s) limits are shown without decimals.
+constexpr float kWholeNumberLimit = 1000.0f;
+// Scans within this many degrees of 20 C take VBAR20 = vbar without asking.
+constexpr float kVbar20Tolerance = 0.5f;
+
+std::string Formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The standard conversion of an entry: a text that is no number gives 0.
+float EntryValue(const std::string& text) {
+    return static_cast<float>(std::atof(text.c_str()));
+}
+
+bool IsSelfAssociating() {
+    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
+}
+
+// The c(s) formats of the first species' fields belong to the c(s) models
+// only: bModelContinuousInS survives the reset of the model flags, so a
+// discrete model chosen after c(s) still has it set.
+bool ShowsContiSLimits() {
+    return bModelContinuous && bModelContinuousInS;
+}
+
+void FillParamsRecord(platform::Transfer& record) {
+    const DiscreteSpeciesRecord& sp = DiscreteSpecies;
+    const bool mWhole = FitControl.bParamsAsM && !IsSelfAssociating() && !bModelContinuous;
+    const char* const limitFormat = fContiMax > kWholeNumberLimit ? "%.0f" : "%.1f";
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        const int base = 401 + kSpeciesStride * (i - 1);
+        ParamsState(record, base) = sp.pPresent[i];
+        ParamsState(record, base + 1) = sp.pConcFloated[i] || (bLinearAmplitudes && sp.pPresent[i]);
+        ParamsState(record, base + 2) = sp.pMOrDFloated[i];
+        ParamsState(record, base + 3) = sp.pSFloated[i];
+        const bool contiS = i == 1 && ShowsContiSLimits();
+        ParamsText(record, base + 4) = Formatted(contiS ? "%.0f" : "%.5f", sp.pSpeciesConc[i]);
+        ParamsText(record, base + 5) =
+            Formatted(contiS ? limitFormat : (mWhole ? "%.0f" : "%.5f"), sp.pMOrD[i]);
+        const char* const sFormat = sp.pS[i] > kWholeNumberLimit ? "%.0f" : "%.1f";
+        ParamsText(record, base + 6) = Formatted(contiS ? sFormat : "%.5f", sp.pS[i]);
+    }
+    ParamsState(record, 432) = Baseline.bFloated || bLinearBaseline;
+    ParamsText(record, 433) = Formatted("%.5f", Baseline.fValue);
+    ParamsState(record, 434) = Meniscus.bFloated;
+    ParamsText(record, 435) = Formatted("%.4f", Meniscus.fValue);
+    ParamsState(record, 436) = Bottom.bFloated;
+    ParamsText(record, 437) = Formatted("%.4f", Bottom.fValue);
+    ParamsState(record, 431) = FitControl.bFitTINoise;
+    ParamsState(record, 455) = bFitRINoise;
+    ParamsText(record, 438) = Formatted("%.3f", 100.0 * FitControl.fRestartTolerance);
+    ParamsText(record, 439) = Formatted("%.0f", LammSolverState.nGridSize);
+    ParamsText(record, 440) = Formatted("%.4f", LammSolverState.dMaxDcOverC);
+    ParamsState(record, 441) = bClaverie;
+    ParamsState(record, 442) = bAutoFEAlgorithm;
+    ParamsState(record, 444) = bMovingHat;
+    ParamsState(record, 445) = bAutoSGrid;
+    ParamsState(record, 446) = bFixedTimeStep;
+    ParamsText(record, 443) = Formatted("%.2f", dSGrid);
+    const std::uint8_t local[] = {bLocalBaseline, bLocalBottom, bLocalMeniscus, bLocalConc};
+    for (int k = 0; k < 4; ++k) {
+        ParamsState(record, 447 + 2 * k) = local[k];
+        ParamsState(record, 448 + 2 * k) = !local[k];
+    }
+}
+
+// The record back into the globals; a meniscus or bottom that moved marks
+// the data as changed.
+void ParseParamsRecord(const platform::Transfer& record) {
+    DiscreteSpeciesRecord& sp = DiscreteSpecies;
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        const int base = 401 + kSpeciesStride * (i - 1);
+        sp.pPresent[i] = ParamsState(record, base);
+        sp.pConcFloated[i] = ParamsState(record, base + 1);
+        sp.pMOrDFloated[i] = ParamsState(record, base + 2);
+        sp.pSFloated[i] = ParamsState(record, base + 3);
+        sp.pSpeciesConc[i] = EntryValue(ParamsText(record, base + 4));
+        sp.pMOrD[i] = EntryValue(ParamsText(record, base + 5));
+        sp.pS[i] = EntryValue(ParamsText(record, base + 6));
+    }
+    Baseline.bFloated = ParamsState(record, 432);
+    Baseline.fValue = EntryValue(ParamsText(record, 433));
+    const float meniscus = Meniscus.fValue;
+    const float bottom = Bottom.fValue;
+    Meniscus.bFloated = ParamsState(record, 434);
+    Meniscus.fValue = EntryValue(ParamsText(record, 435));
+    Bottom.bFloated = ParamsState(record, 436);
+    Bottom.fValue = EntryValue(ParamsText(record, 437));
+    if (Meniscus.fValue != meniscus || Bottom.fValue != bottom) {
+        bDataChanged = 1;
+    }
+    FitControl.bFitTINoise = ParamsState(record, 431);
+    bFitRINoise = ParamsState(record, 455);
+    bLocalBaseline = ParamsState(record, 447);
+    bLocalBottom = ParamsState(record, 449);
+    bLocalMeniscus = ParamsState(record, 451);
+    bLocalConc = ParamsState(record, 453);
+    if (bModelContinuous && !bModelContiV) {
+        bClaverie = 1;
+        bMovingHat = 0;
+    }
+}
+
+// The mean temperature of the scans (C); 20 without scans and for
+// light-scattering data.
+float MeanScanTemperature() {
+    if (nScans < 1 || bDlsData) {
+        return 20.0f;
+    }
+    double sum = 0.0;
+    for (int i = 1; i <= nScans; ++i) {
+        sum += pScanHeaders[i].fTemperature;
+    }
+    return static_cast<float>(sum / nScans);
+}
+
+void MatchVbar20() {
+    if (!bModelContinuous || bModelLsGStar || bLsgAreaExtrapolation || bModelFixFf0FloatVbar ||
+        bModelScalingLaw || bModelFMScaling || SolutionParams.fVbar20 == SolutionParams.fVbar) {
+        return;
+    }
+    const float celsius = MeanScanTemperature();
+    if (std::fabs(celsius - 20.0f) <= kVbar20Tolerance ||
+        platform::messageBox(Formatted("set VBAR20 equal to VBAR(%.2fC)?", celsius),
+                             "SETTING VBAR PARAMETERS",
+                             {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
+        SolutionParams.fVbar20 = SolutionParams.fVbar;
+    }
+}
+
+void SwitchOffLogGrid(const char* message) {
+    platform::messageBox(message, "", {.icon = platform::Icon::Exclamation});
+    bLogGrid = 0;
+    ModelParams.pFloated[4] = 0;
+    DiscreteSpecies.pMOrDFloated[4] = 0;
+}
+
+}  // namespace
+
+bool bCofSff0() {
+    if (!bModelContinuous || !bLogGrid) {
+        return true;
+    }
+    if (fContiMin == 0.0f) {
+        SwitchOffLogGrid(
+            "smin = 0 is incompatible with log spacing of grid\n - switching off - please "
+            "cconfirm");
+        return false;
+    }
+    if (fContiMin < 0.0f || fContiMax < 0.0f) {
+        SwitchOffLogGrid(
+            "smin < 0 and smax < 0 is incompatible with log spacing of grid\n - switching off - "
+            "please cconfirm");
+        return false;
+    }
+    return true;
+}
+
+void TXLAWindow::CmParameters() {
+    if (bEqTestMode) {
+        CallHook(ModelResetHooks.closeEqTest);
+        bEqTestMode = 0;
+        RequestRedraw();
+        return;
+    }
+    for (;;) {
+        bParamsDialogAccepted = 1;
+        MaybePlayInfoSound();
+        if (bIntensityData) {
+            bConstantInitialDist = 1;
+            bExpInitialDist = 0;
+        }
+        ApplyModelParams();
+        FillParamsRecord(TParamsBoxTransfer);
+        // Without a dialog for the model nothing was edited, and the record
+        // (edits empty at first) must not overwrite the model's values.
+        if (const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel()) {
+            bModalMessageUp = 1;
+            const platform::Answer answer =
+                platform::runDialog(*dialog, TParamsBoxTransfer, ParamsBoxCanClose);
+            bModalMessageUp = 0;
+            if (answer != platform::IdOk) {
+                bParamsDialogAccepted = 0;
+                return;
+            }
+            ParseParamsRecord(TParamsBoxTransfer);
+        }
+        // The first time meniscus or bottom is floated for the loaded data,
+        // the ranges the fit may vary them in are asked for.
+        if (!bMeniscusBottomLimitsKnown && (Meniscus.bFloated || Bottom.bFloated)) {
+            CmSetMeniscusBottomFitLimits();
+            bMeniscusBottomLimitsKnown = 1;
+        }
+        if (bEquilibriumData && FitControl.bFitTINoise) {
+            FitControl.bFitTINoise = 0;
+            platform::messageBox("switching off TI noise - not implemented for sed eq data", "",
+                                 {.icon = platform::Icon::Exclamation});
+        }
+        CheckFloatingParams();
+        CollectModelParams();
+        MatchVbar20();
+        AllocComponentGridArrays();
+        if (!bCofSff0()) {
+            continue;
+        }
+        CallHook(LoadHooks.showNoiseButtons, this, FitControl.bFitTINoise || bFitRINoise);
+        return;
+    }
+}

@@ -1,0 +1,334 @@
+#include "app/dialogs/params_dialog.h"
+
+#include <cstdlib>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+#include "data/data_set.h"
+#include "numerics/number_prompts.h"
+#include "state/buffer_sed_params.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+
+std::uint8_t bParamsDialogAccepted = 0;
+
+namespace {
+
+using platform::ControlTemplate;
+using platform::Ctl;
+using platform::DialogTemplate;
+
+constexpr const char* kDiscreteTitle = "noninteracting species model";
+constexpr const char* kContiSTitle = "Continuous Sedimentation Coefficient Distribution c(s)";
+constexpr const char* kContiMTitle = "Continuous Molar Mass Distribution";
+
+// Controls of the four species columns: the present box, the three floated
+// boxes and the three edit fields of species 1 start at 401, each later
+// species 7 further on.
+constexpr int kSpeciesStride = 7;
+constexpr int kFirstSpeciesControl = 401;
+constexpr int kLastSpeciesControl = 428;
+
+ControlTemplate Check(int id, std::string text, int row, int col) {
+    return {.id = id, .kind = Ctl::Check, .text = std::move(text), .row = row, .col = col};
+}
+
+ControlTemplate Radio(int id, std::string text, int row, int col, bool startsGroup = false) {
+    return {.id = id,
+            .kind = Ctl::Radio,
+            .text = std::move(text),
+            .groupStart = startsGroup,
+            .row = row,
+            .col = col};
+}
+
+ControlTemplate Edit(int id, std::string label, int row, int col) {
+    return {.id = id,
+            .kind = Ctl::Edit,
+            .text = std::move(label),
+            .limit = kParamsEditChars,
+            .row = row,
+            .col = col};
+}
+
+ControlTemplate Box(std::string title, int row, int col) {
+    return {.kind = Ctl::Group, .text = std::move(title), .bound = false, .row = row, .col = col};
+}
+
+ControlTemplate& Control(DialogTemplate& dialog, int id) {
+    for (ControlTemplate& control : dialog.controls) {
+        if (control.id == id) {
+            return control;
+        }
+    }
+    throw std::logic_error("the parameter dialog has no control " + std::to_string(id));
+}
+
+// The standard layout: the species box (present boxes on top, then per
+// species a floated box beside each of its three fields), the initial
+// distribution and the noise below it, the boundary box and the solver box
+// (which shows the Lamm options and is not read back), and the local/global
+// choices of the global fits, hidden in the models built so far.
+DialogTemplate StandardParamsDialog(int resource, std::string title, const char* mOrDLabel) {
+    DialogTemplate dialog{.id = resource, .title = std::move(title), .controls = {}};
+    auto& c = dialog.controls;
+    c.push_back({.kind = Ctl::Static,
+                 .text = "A checked box beside a value floats it in the fit.",
+                 .bound = false});
+    c.push_back(Box("Species", 1, 0));
+    const char* const rowLabels[] = {"c", mOrDLabel, "s"};
+    for (int s = 0; s < 4; ++s) {
+        const int base = kFirstSpeciesControl + kSpeciesStride * s;
+        const std::string name = s == 3 ? "Comp. 4/Buffer" : "species " + std::to_string(s + 1);
+        c.push_back(Check(base, name, 0, 2 * s));
+        for (int r = 0; r < 3; ++r) {
+            c.push_back(Check(base + 1 + r, rowLabels[r], r + 1, 2 * s));
+        }
+        for (int r = 0; r < 3; ++r) {
+            c.push_back(Edit(base + 4 + r, "", r + 1, 2 * s + 1));
+        }
+    }
+    c.back().endsGroup = true;
+    // The initial distribution is chosen elsewhere; the command neither fills
+    // nor reads these two.
+    c.push_back(Radio(429, "Experimental Initial Distribution", 9, 0, true));
+    c.push_back(Radio(430, "Constant Initial Distribution", 9, 1));
+    c[c.size() - 2].hidden = c.back().hidden = true;
+    c.push_back(Check(431, "fit time-invariant noise", 2, 0));
+    c.push_back(Check(455, "fit radially invariant noise", 3, 0));
+    c.push_back(Box("Boundaries", 4, 0));
+    c.push_back(Check(432, "baseline", 0, 0));
+    c.push_back(Edit(433, "", 0, 1));
+    c.push_back(Check(434, "meniscus (cm)", 1, 0));
+    c.push_back(Edit(435, "", 1, 1));
+    c.push_back(Check(436, "bottom (cm)", 2, 0));
+    c.push_back(Edit(437, "", 2, 1));
+    c.back().endsGroup = true;
+    c.push_back(Box("Lamm equation solutions (Lamm options)", 4, 1));
+    const std::size_t firstSolverControl = c.size();
+    c.push_back(Edit(438, "Tolerance (%)", 0, 0));
+    c.push_back(Edit(439, "Grid Size", 1, 0));
+    c.push_back(Edit(440, "max dc/c (or dt)", 2, 0));
+    c.push_back(Radio(441, "Claverie Simulations", 0, 1, true));
+    c.push_back(Check(442, "auto method", 1, 1));
+    c.push_back(Edit(443, "s of the moving grid", 3, 0));
+    c.push_back(Radio(444, "move hat", 2, 1));
+    c.push_back(Check(445, "auto s hat", 3, 1));
+    c.push_back(Check(446, "fixed dt", 4, 1));
+    for (std::size_t i = firstSolverControl; i < c.size(); ++i) {
+        c[i].disabled = true;
+    }
+    c.back().endsGroup = true;
+    const char* const localChoices[] = {"baseline", "bottom", "meniscus", "conc"};
+    for (int k = 0; k < 4; ++k) {
+        const std::string what = localChoices[k];
+        c.push_back(Radio(447 + 2 * k, what + " local", 10 + k, 0, true));
+        c.push_back(Radio(448 + 2 * k, what + " global", 10 + k, 1));
+        c[c.size() - 2].hidden = c.back().hidden = true;
+    }
+    c.push_back({.id = platform::IdOk, .kind = Ctl::Ok, .text = "OK", .bound = false});
+    c.push_back({.id = platform::IdCancel, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    return dialog;
+}
+
+// The continuous distributions keep their grid and solution constants in the
+// species fields: only those fields show, each with its own label.
+DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit) {
+    DialogTemplate dialog = StandardParamsDialog(resource, std::move(title), "");
+    // The hidden fields keep rows of their own below the shown ones.
+    constexpr int kHiddenRows = 10;
+    for (int id = kFirstSpeciesControl; id <= kLastSpeciesControl; ++id) {
+        ControlTemplate& control = Control(dialog, id);
+        control.hidden = true;
+        control.row = kHiddenRows + id - kFirstSpeciesControl;
+        control.col = 0;
+    }
+    dialog.controls[1].text = "Distribution";
+    const std::string u = unit;
+    const struct {
+        int id;
+        std::string label;
+        int row, col;
+    } shown[] = {
+        {406, u + " min", 0, 0},        {407, u + " max", 0, 1},
+        {405, "resolution", 0, 2},      {413, "confidence level (F-ratio)", 1, 0},
+        {424, "log spaced grid", 1, 1}, {419, "frictional ratio f/f0", 2, 0},
+        {416, "fit f/f0", 2, 1},        {427, "hydration (g/g)", 2, 2},
+        {420, "vbar (ml/g)", 3, 0},     {421, "density (g/ml)", 3, 1},
+        {426, "viscosity (P)", 3, 2},
+    };
+    for (const auto& s : shown) {
+        ControlTemplate& control = Control(dialog, s.id);
+        control.hidden = false;
+        control.text = s.label;
+        control.row = s.row;
+        control.col = s.col;
+    }
+    return dialog;
+}
+
+bool AnyOf(std::initializer_list<std::uint8_t> flags) {
+    for (std::uint8_t f : flags) {
+        if (f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The resource of the selected model, by the first matching test of the
+// command's table, for the dialogs built so far; 0 for the others.
+int ParamsResource() {
+    const bool asM = FitControl.bParamsAsM;
+    if (bModelSedEq[0]) {
+        return asM ? 306 : 400;
+    }
+    if (bModelDiscreteSpecies) {
+        if (AnyOf({bModelZone, bModelElectrophoresis, bModelDlsStokesRadii, bModelDlsCumulants,
+                   BufferSedParams.bBufferMismatchOn})) {
+            return 0;
+        }
+        return asM ? 306 : 400;
+    }
+    if (!bModelContinuous || AnyOf({bModelContiV,
+                                    bModelCsFf0,
+                                    bModelCsFf0Discrete,
+                                    bModelBimodal,
+                                    bModelBimodalPlusDiscrete,
+                                    bModelHybrid,
+                                    bModelFixFf0FloatVbar,
+                                    bModelFMScaling,
+                                    bModelScalingLaw,
+                                    bModelWormlike,
+                                    bModelConformational,
+                                    bModelContiSPlusDiscrete,
+                                    bDiscreteComponentByMass,
+                                    bModelContiSMsTable,
+                                    bModelContiSDiscreteFromEst,
+                                    bModelContiSInvariantD,
+                                    bModelLinearRods,
+                                    bModelVanHoldeWeischet,
+                                    bLsgAreaExtrapolation,
+                                    bModelLsgStarPlusDiscrete,
+                                    bModelLsGStar})) {
+        return 0;
+    }
+    if (bModelContinuousInS) {
+        return bModelZoneContiS ? 0 : 320;
+    }
+    if (AnyOf({bModelCMInvariantD, bModelDlsD, bModelDlsRh, bModelDlsRhTime})) {
+        return 0;
+    }
+    return 311;
+}
+
+// The entries that must be numbers, in the order they are checked (true:
+// not negative either).
+struct NumberRule {
+    int id;
+    bool nonNegative;
+};
+constexpr NumberRule kNumberRules[] = {
+    {405, false}, {412, false}, {419, false}, {406, false}, {413, true},  {420, false},
+    {407, false}, {414, false}, {421, false}, {433, false}, {435, false}, {437, false},
+    {438, true},  {439, true},  {440, true},  {443, false},
+};
+constexpr NumberRule kBufferSpeciesRules[] = {{426, true}, {428, false}, {427, false}};
+
+bool Passes(const platform::Transfer& record, const NumberRule& rule) {
+    const char* text = ParamsText(record, rule.id).c_str();
+    return rule.nonNegative ? IsNonNegativeNumber(text) : IsNumber(text);
+}
+
+bool Refuse(const char* text, const char* caption) {
+    platform::messageBox(text, caption, {.owner = platform::Owner::TopDialog});
+    return false;
+}
+
+}  // namespace
+
+int ParamsField(int controlId) {
+    if (controlId >= kFirstSpeciesControl && controlId <= 431) {
+        return controlId - kFirstSpeciesControl;
+    }
+    if (controlId == 455) {
+        return 31;
+    }
+    if (controlId >= 432 && controlId <= 454) {
+        return controlId - 432 + 32;
+    }
+    throw std::out_of_range("no parameter dialog control " + std::to_string(controlId));
+}
+
+std::string& ParamsText(platform::Transfer& record, int controlId) {
+    return record.fields.at(ParamsField(controlId)).text;
+}
+const std::string& ParamsText(const platform::Transfer& record, int controlId) {
+    return record.fields.at(ParamsField(controlId)).text;
+}
+bool& ParamsState(platform::Transfer& record, int controlId) {
+    return record.fields.at(ParamsField(controlId)).checked;
+}
+bool ParamsState(const platform::Transfer& record, int controlId) {
+    return record.fields.at(ParamsField(controlId)).checked;
+}
+
+void InitParamsBoxTransfer(platform::Transfer& record) {
+    record.fields.assign(kParamsFields, {});
+    for (int s = 0; s < 4; ++s) {
+        const int base = kFirstSpeciesControl + kSpeciesStride * s;
+        ParamsState(record, base) = true;
+        ParamsState(record, base + 1) = true;
+        ParamsState(record, base + 3) = true;
+    }
+    for (int id : {430, 431, 441}) {
+        ParamsState(record, id) = true;
+    }
+}
+
+std::optional<platform::DialogTemplate> ParamsDialogForModel() {
+    switch (const int resource = ParamsResource()) {
+        case 306:
+            return StandardParamsDialog(resource, kDiscreteTitle, "MW");
+        case 400:
+            return StandardParamsDialog(resource, kDiscreteTitle, "D");
+        case 320:
+            return ContinuousParamsDialog(resource, kContiSTitle, "s");
+        case 311:
+            return ContinuousParamsDialog(resource, kContiMTitle, "M");
+        default:
+            return std::nullopt;
+    }
+}
+
+bool ParamsBoxCanClose(const platform::Transfer& record) {
+    if (bDlsData && bModelDiscreteSpecies) {
+        for (int s = 0; s < 4; ++s) {
+            const int mOrD = 403 + kSpeciesStride * s;
+            if (ParamsState(record, mOrD) && ParamsState(record, mOrD + 1)) {
+                return Refuse("linear dependent floating parameters for modeling DLS data",
+                              "Parameter Error");
+            }
+        }
+    }
+    if (bModelContinuous && bModelContiSInvariantD &&
+        !(std::strtod(ParamsText(record, 419).c_str(), nullptr) > 0)) {
+        return Refuse("diffusion coefficient must be positive", "Parameter Error");
+    }
+    bool valid = true;
+    for (const NumberRule& rule : kNumberRules) {
+        valid = valid && Passes(record, rule);
+    }
+    const bool bufferFields = bModelDiscreteSpecies && BufferSedParams.bBufferMismatchOn;
+    if (!bufferFields) {
+        for (const NumberRule& rule : kBufferSpeciesRules) {
+            valid = valid && Passes(record, rule);
+        }
+    }
+    if (!valid) {
+        platform::beep(platform::Icon::Exclamation);
+        return Refuse("Invalid Entry", "Input Error");
+    }
+    return true;
+}

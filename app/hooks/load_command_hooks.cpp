@@ -1,0 +1,3 @@
+#include "app/hooks/load_command_hooks.h"
+
+LoadCommandHookTable LoadCommandHooks;

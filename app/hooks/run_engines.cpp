@@ -1,0 +1,51 @@
+// The dispatch of Run and Fit to the engine the model flags select.
+#include "app/hooks/run_engines.h"
+
+#include "distributions/conti_run.h"
+#include "fitting/discrete_simulation.h"
+#include "fitting/fit_driver.h"
+#include "fitting/fit_info_text.h"
+#include "fitting/sed_eq_model.h"
+#include "state/model_flags.h"
+#include "state/realtime_update.h"
+
+RunEngineTable RunEngines;
+
+const RunEngineTable::Engine& SelectedRunEngine() {
+    if (bEqTestMode) {
+        return RunEngines.runEqTest;
+    }
+    if (bModelContinuous && !bModelVanHoldeWeischet) {
+        return bModelDlsRhTime ? RunEngines.runTimeResolvedDls : RunEngines.runContiSed;
+    }
+    if (bModelSedEq[0] || bModelSedEq[1]) {
+        return RunEngines.runSedEqSingle;
+    }
+    if (bModelVanHoldeWeischet) {
+        return bLsgAreaExtrapolation ? RunEngines.runGsExtrapolation
+                                     : RunEngines.runVanHoldeWeischet;
+    }
+    return RunEngines.runDiscreteSed;
+}
+
+const RunEngineTable::Engine& SelectedFitEngine() {
+    if (bEqTestMode) {
+        return RunEngines.runEqTest;
+    }
+    if (bModelContinuous) {
+        return RunEngines.fitContiModel;
+    }
+    if (bModelSedEq[0] || bModelSedEq[1]) {
+        return RunEngines.fitSedEqSingle;
+    }
+    return RunEngines.fitDiscreteModel;
+}
+
+void InstallRunEngines() {
+    RunEngines.runDiscreteSed = [](TXLAWindow* window) { RunDiscreteSed(window); };
+    RunEngines.runContiSed = [](TXLAWindow* window) { RunContiSed(window); };
+    RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };
+    RunEngines.runSedEqSingle = [](TXLAWindow* window) { RunSedEqSingle(window); };
+    RunEngines.fitSedEqSingle = [](TXLAWindow* window) { FitSedEqSingle(window); };
+    RunEngines.displayBestParams = [](TXLAWindow* window) { DisplayBestParams(window); };
+}

@@ -1,3 +1,0 @@
-#include "app/load_command_hooks.h"
-
-LoadCommandHookTable LoadCommandHooks;

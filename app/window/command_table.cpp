@@ -1,0 +1,296 @@
+#include "app/window/command_table.h"
+
+#include <algorithm>
+
+#include "app/window/txla_window.h"
+
+namespace {
+
+constexpr bool kHelpTest = true;
+constexpr bool kNoHelpTest = false;
+
+// Each pending entry names, in its comment, the handler it will call.
+constexpr CommandEntry kCommands[] = {
+    {940, kHelpTest, nullptr},  // CmLoadToseParams
+    {941, kHelpTest, nullptr},  // CmSaveToseParams
+    {929, kHelpTest, nullptr},  // CmLoadRotorSpeedProfile
+    {936, kHelpTest, nullptr},  // CmSaveToseResults
+    {933, kHelpTest, nullptr},  // CmToseParameters
+    {934, kHelpTest, nullptr},  // CmRunSpeedProfile
+    {938, kHelpTest, nullptr},  // CmRunConstantSpeed
+    {932, kHelpTest, nullptr},  // CmOptimizeSpeedProfile
+    {935, kHelpTest, nullptr},  // CmPlotToseScans
+    {877, kNoHelpTest, &TXLAWindow::CmToggleExportMatrices},
+    {200, kHelpTest, &TXLAWindow::CmLoadNewFiles},
+    {949, kNoHelpTest, &TXLAWindow::CmLoadRawMultiSpeedData},
+    {226, kHelpTest, &TXLAWindow::CmAddMoreFiles},
+    {577, kNoHelpTest, &TXLAWindow::CmExportDataToCorvane},
+    {540, kHelpTest, nullptr},  // CmRealtimeUpdate
+    {645, kHelpTest, nullptr},  // CmTestApproachToEquilibrium
+    {541, kHelpTest, nullptr},  // CmStopRealtimeUpdate
+    {542, kHelpTest, nullptr},  // CmInhomogeneousSolvent
+    {552, kHelpTest, nullptr},  // CmBufferSedCorrections
+    {201, kHelpTest, nullptr},  // CmEditDataFiles
+    {203, kHelpTest, &TXLAWindow::CmSaveFitData},
+    {827, kNoHelpTest, nullptr},  // CmUpdateSavedFitParameters
+    {263, kHelpTest, &TXLAWindow::CmSaveRawDataSet},
+    {927, kHelpTest, &TXLAWindow::CmUndoRotorStretch},
+    {928, kHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
+    {535, kHelpTest, &TXLAWindow::CmInvertRawData},
+    {896, kNoHelpTest, &TXLAWindow::CmTransformEquilibriumMStar},
+    {579, kHelpTest, nullptr},  // CmSortEqData
+    {915, kHelpTest, nullptr},  // CmFloTools
+    {903, kHelpTest, &TXLAWindow::CmSortFluorescenceData},
+    {905, kHelpTest, nullptr},  // CmSignalMagnificationGradient
+    {907, kHelpTest, nullptr},  // CmSignalMagnificationGradient
+    {906, kHelpTest, nullptr},  // CmNonlinearDetection
+    {908, kHelpTest, nullptr},  // CmNonlinearDetection
+    {909, kHelpTest, nullptr},  // CmSignalMagnificationDrift
+    {910, kHelpTest, nullptr},  // CmSignalMagnificationDrift
+    {911, kHelpTest, nullptr},  // CmSignalRadialConvolution
+    {912, kHelpTest, nullptr},  // CmSignalRadialConvolution
+    {913, kHelpTest, nullptr},  // CmExcitationShadow
+    {914, kHelpTest, nullptr},  // CmExcitationShadow
+    {925, kHelpTest, nullptr},  // CmJohnstonOgstonSignalDepletion
+    {611, kHelpTest, nullptr},  // CmLammEquationParameters
+    {225, kHelpTest, nullptr},  // CmSaveEquilibriumData
+    {252, kHelpTest, &TXLAWindow::CmSaveNoise},
+    {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
+    {634, kHelpTest, &TXLAWindow::CmSubtractConstant},
+    {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
+    {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
+    {234, kHelpTest, nullptr},    // CmPrint
+    {233, kHelpTest, nullptr},    // CmPrinterSetup
+    {230, kHelpTest, &TXLAWindow::CmExit},
+    {231, kHelpTest, &TXLAWindow::CmSaveIntensityAsAbsorbance},
+    {289, kHelpTest, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
+    {204, kHelpTest, nullptr},    // CmCopyFitParameters
+    {205, kHelpTest, nullptr},    // CmCopyDataPlot
+    {206, kHelpTest, nullptr},    // CmCopyResidualsPlot
+    {273, kHelpTest, nullptr},    // CmCopyDistributionPlot
+    {258, kHelpTest, nullptr},    // CmCopyDataTable
+    {259, kHelpTest, nullptr},    // CmCopyFitDataTable
+    {260, kHelpTest, nullptr},    // CmCopyResidualsTable
+    {274, kHelpTest, nullptr},    // CmCopyDistribution
+    {632, kNoHelpTest, nullptr},  // CmCopyPriorKnowledgeTable
+    {261, kHelpTest, nullptr},    // CmCopyRiNoiseTable
+    {262, kHelpTest, nullptr},    // CmCopyTiNoiseTable
+    {918, kHelpTest, &TXLAWindow::CmCopyLncData},
+    {919, kHelpTest, &TXLAWindow::CmCopyMstarData},
+    {920, kHelpTest, &TXLAWindow::CmCopyMavgData},
+    {504, kHelpTest, nullptr},    // CmShowResidualsBitmap
+    {943, kNoHelpTest, nullptr},  // CmShowResidualsHistogram
+    {537, kNoHelpTest, nullptr},  // CmShowTemperaturePlot
+    {946, kNoHelpTest, nullptr},  // CmShowRotorSpeedPlot
+    {592, kNoHelpTest, &TXLAWindow::CmFitUpdatingPreferences},
+    {505, kHelpTest, nullptr},    // CmBitmapBlackWhite
+    {506, kHelpTest, nullptr},    // CmBitmapContinuousShading
+    {507, kHelpTest, nullptr},    // CmCopyResidualsBitmap
+    {945, kNoHelpTest, nullptr},  // CmCopyResidualsHistogram
+    {517, kHelpTest, nullptr},    // CmShowLastFitInfo
+    {518, kHelpTest, &TXLAWindow::CmDataRange},
+    {609, kNoHelpTest, &TXLAWindow::CmScanColorFromTime},
+    {644, kNoHelpTest, nullptr},  // CmUseIntegrationRangesFile
+    {952, kNoHelpTest, &TXLAWindow::CmErrorPropagationToSw},
+    {456, kNoHelpTest, nullptr},  // CmIntegrateDistribution
+    {457, kNoHelpTest, nullptr},  // CmRescaleDistributionPlot
+    {458, kNoHelpTest, &TXLAWindow::CmFullscaleDistributionPlot},
+    {460, kNoHelpTest, nullptr},  // CmDifferentialToIntegral
+    {208, kHelpTest, &TXLAWindow::CmFullRange},
+    {257, kHelpTest, nullptr},    // CmUpdateDisplay
+    {209, kHelpTest, nullptr},    // CmShowResiduals
+    {211, kNoHelpTest, nullptr},  // CmDataMarkSize
+    {210, kHelpTest, &TXLAWindow::CmToggleMouseReadout},
+    {232, kHelpTest, nullptr},    // CmShowData
+    {207, kHelpTest, nullptr},    // CmSetRange
+    {608, kNoHelpTest, nullptr},  // CmShowPeakMw
+    {199, kNoHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
+    {202, kHelpTest, nullptr},  // CmSetInitialData
+    {212, kHelpTest, &TXLAWindow::CmParameters},
+    {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
+    {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
+    {227, kHelpTest, nullptr},    // CmModelNonidealSingle
+    {197, kHelpTest, nullptr},    // CmModelMonomerDimer
+    {229, kHelpTest, nullptr},    // CmModelMonomerTrimer
+    {520, kHelpTest, nullptr},    // CmModelSelfAssociation148
+    {228, kHelpTest, nullptr},    // CmModelSelfAssociation124
+    {246, kHelpTest, nullptr},    // CmModelZoneDiscreteSpecies
+    {511, kHelpTest, nullptr},    // CmModelZoneContiS
+    {510, kHelpTest, nullptr},    // CmModelZoneLsgStar
+    {513, kHelpTest, nullptr},    // CmModelElectrophoresisCv
+    {514, kHelpTest, nullptr},    // CmModelContiSConformationalChange
+    {548, kNoHelpTest, nullptr},  // CmModelContiSBimodalFf0
+    {870, kNoHelpTest, nullptr},  // CmModelContiSBimodalFf0PlusDiscrete
+    {531, kNoHelpTest, nullptr},  // CmModelContiSPlusDiscrete
+    {602, kNoHelpTest, nullptr},  // CmModelContiSFixFf0FloatVbar
+    {872, kNoHelpTest, nullptr},  // CmModelContiSScalingLaw
+    {887, kNoHelpTest, nullptr},  // CmModelFMScalingLaw
+    {603, kNoHelpTest, nullptr},  // CmModelContiSWormlikeChain
+    {595, kNoHelpTest, nullptr},  // CmModelContiSff0
+    {598, kNoHelpTest, nullptr},  // CmModelContiSff0PlusDiscrete
+    {585, kNoHelpTest, nullptr},  // CmModelContiSDiscreteFromEstimates
+    {521, kHelpTest, nullptr},    // CmModelContiSLinearRods
+    {587, kNoHelpTest, nullptr},  // CmModelContiSWithMsTable
+    {526, kHelpTest, nullptr},    // CmModelContiSInvariantD
+    {267, kHelpTest, nullptr},    // CmModelHeteroAssociation
+    {292, kHelpTest, nullptr},    // CmVanHoldeWeischet
+    {293, kHelpTest, nullptr},    // CmExtrapolateLsgAreas
+    {235, kHelpTest, &TXLAWindow::CmModelContiM},
+    {275, kHelpTest, &TXLAWindow::CmModelContiS},
+    {277, kHelpTest, nullptr},    // CmModelCMInvariantD
+    {278, kHelpTest, nullptr},    // CmModelPowerLawSM
+    {279, kHelpTest, nullptr},    // CmModelCMVbarPrior
+    {288, kHelpTest, nullptr},    // CmModelLsgStar
+    {539, kNoHelpTest, nullptr},  // CmModelLsgStarPlusDiscrete
+    {950, kNoHelpTest, nullptr},  // CmModelHybridCsLsg
+    {503, kHelpTest, nullptr},    // CmModelDlsRh
+    {522, kHelpTest, nullptr},    // CmModelDlsRhTimeCourse
+    {502, kHelpTest, nullptr},    // CmModelDlsD
+    {536, kNoHelpTest, nullptr},  // CmModelDlsStokesRadii
+    {890, kNoHelpTest, nullptr},  // CmModelDlsCumulants
+    {894, kNoHelpTest, &TXLAWindow::CmAlwaysLoadG2},
+    {589, kNoHelpTest, nullptr},  // CmTransformCsToCM
+    {280, kHelpTest, nullptr},    // CmModelLinearLamm
+    {281, kHelpTest, nullptr},    // CmModelExternalLoadingCell
+    {291, kHelpTest, nullptr},    // CmModelElectrophoresisLamm
+    {501, kHelpTest, nullptr},    // CmModelElectrophoresisLsg
+    {282, kNoHelpTest, nullptr},  // CmModelGeometry282
+    {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
+    {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
+    {523, kNoHelpTest, nullptr},  // CmModelSedEqFromSandD
+    {213, kNoHelpTest, &TXLAWindow::CmRun},
+    {214, kHelpTest, nullptr},    // CmGenerateSingle
+    {647, kNoHelpTest, nullptr},  // CmGenerateSeries
+    {223, kNoHelpTest, &TXLAWindow::CmToggleSimulateEquilibrium},
+    {215, kNoHelpTest, &TXLAWindow::CmFit},
+    {216, kHelpTest, &TXLAWindow::CmOpenNotepad},
+    {217, kHelpTest, &TXLAWindow::CmFitMandS},
+    {290, kHelpTest, nullptr},  // CmLoadElectrophoresisData
+    {298, kHelpTest, &TXLAWindow::CmLoadDlsData},
+    {515, kHelpTest, &TXLAWindow::CmLoadEquilibriumData},
+    {299, kHelpTest, &TXLAWindow::CmMakeDlsPS99v52005},
+    {527, kHelpTest, &TXLAWindow::CmMakeDlsBIC9kdlsw},
+    {544, kHelpTest, &TXLAWindow::CmMakeDlsOldDosBIC},
+    {543, kHelpTest, &TXLAWindow::CmMakeDlsPS99v52638},
+    {583, kHelpTest, &TXLAWindow::CmMakeDlsPhotoCor},
+    {584, kHelpTest, &TXLAWindow::CmMakeDlsDynamics6},
+    {897, kHelpTest, &TXLAWindow::CmMakeDlsDynamics7},
+    {601, kHelpTest, &TXLAWindow::CmMakeDlsDynamics4},
+    {898, kNoHelpTest, &TXLAWindow::CmToggleG1G2},
+    {534, kHelpTest, &TXLAWindow::CmMakeDlsALV},
+    {532, kHelpTest, &TXLAWindow::CmMakeDlsAsciiG2},
+    {600, kHelpTest, &TXLAWindow::CmMakeDlsAsciiG2Minus1},
+    {528, kHelpTest, nullptr},  // CmFormatCdData
+    {828, kNoHelpTest, &TXLAWindow::CmChangeCell},
+    {500, kHelpTest, &TXLAWindow::CmSaveMeanDlsData},
+    {247, kHelpTest, &TXLAWindow::CmDontLoadSpikes},
+    {868, kNoHelpTest, &TXLAWindow::CmFlagStrongGradients},
+    {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets},
+    {581, kHelpTest, &TXLAWindow::CmExcludeRegion},
+    {287, kHelpTest, &TXLAWindow::CmRemoveFringeJumps},
+    {265, kHelpTest, &TXLAWindow::CmSetNColumns},
+    {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan},
+    {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData},
+    {551, kHelpTest, &TXLAWindow::CmAddNoise},
+    {240, kHelpTest, &TXLAWindow::CmSetMeniscusBottomFitLimits},
+    {218, kNoHelpTest, &TXLAWindow::CmSetVRho},
+    {219, kHelpTest, &TXLAWindow::CmSetPolynomOrder},
+    {220, kHelpTest, &TXLAWindow::CmEliminateInterferenceOffset},
+    {508, kHelpTest, &TXLAWindow::CmSubtractTiNoise},
+    {509, kHelpTest, &TXLAWindow::CmSubtractRiNoise},
+    {519, kHelpTest, &TXLAWindow::CmSubtractAllNoise},
+    {607, kHelpTest, &TXLAWindow::CmRestoreTiNoise},
+    {264, kHelpTest, &TXLAWindow::CmEliminateJitter},
+    {826, kNoHelpTest, &TXLAWindow::CmSimplexAlgorithm},
+    {825, kNoHelpTest, &TXLAWindow::CmSimulatedAnnealing},
+    {824, kNoHelpTest, &TXLAWindow::CmMarquardtLevenberg},
+    {255, kHelpTest, &TXLAWindow::CmFitT0},
+    {266, kHelpTest, nullptr},  // CmFitTimeDependentSM
+    {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},
+    {224, kNoHelpTest, &TXLAWindow::CmSimplexRandomization},
+    {285, kHelpTest, nullptr},  // CmCalculateErrorInS
+    {286, kHelpTest, nullptr},  // CmCalculateErrorInM
+    {241, kHelpTest, nullptr},  // CmContourSM
+    {244, kHelpTest, nullptr},  // CmContourS1S2
+    {245, kHelpTest, nullptr},  // CmContourK
+    {296, kHelpTest, nullptr},  // CmMonteCarloForDistributions
+    {546, kHelpTest, nullptr},  // CmMonteCarloIntegratedSw
+    {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
+    {922, kHelpTest, nullptr},  // CmRestoreTimeAndW2t
+    {947, kHelpTest, nullptr},  // CmCreateSpeedsteps
+    {294, kHelpTest, &TXLAWindow::CmRegularizationSecondDerivative},
+    {295, kHelpTest, &TXLAWindow::CmRegularizationMaxEnt},
+    {642, kNoHelpTest, &TXLAWindow::CmShowBothRegularizations},
+    {533, kNoHelpTest, nullptr},  // CmGsStarToBoundaryModel
+    {529, kHelpTest, nullptr},    // CmUsePriorProbabilities
+    {633, kHelpTest, nullptr},    // CmPriorKnowledgeDiscreteSpecies
+    {525, kHelpTest, nullptr},    // CmTransformSToRDistribution
+    {836, kHelpTest, nullptr},    // CmTransformSToS20wDistribution
+    {270, kHelpTest, &TXLAWindow::CmCalcAxialFrictionalRatios},
+    {876, kNoHelpTest, &TXLAWindow::CmStartHydroPro},
+    {885, kHelpTest, nullptr},  // CmExtractSValueFromBemine
+    {578, kNoHelpTest, &TXLAWindow::CmCalcFrictionForce},
+    {889, kNoHelpTest, &TXLAWindow::CmCalcDiffusionalSpreadRatio},
+    {547, kNoHelpTest, &TXLAWindow::CmCalcShapesFromFf0},
+    {582, kNoHelpTest, &TXLAWindow::CmCalcS20w},
+    {874, kHelpTest, nullptr},  // CmMinimizeTimeToEq
+    {461, kNoHelpTest, &TXLAWindow::CmCalcRadialDilution},
+    {463, kNoHelpTest, &TXLAWindow::CmCalcPressure},
+    {606, kHelpTest, &TXLAWindow::CmCalcMofS},
+    {462, kNoHelpTest, &TXLAWindow::CmCalcSwSecondMoment},
+    {545, kNoHelpTest, &TXLAWindow::CmCalcSwDifferentialSecondMoment},
+    {272, kHelpTest, &TXLAWindow::CmCalcVarianceRatio},
+    {276, kHelpTest, &TXLAWindow::CmCalcSofMSphere},
+    {895, kNoHelpTest, &TXLAWindow::CmCalcVbarFromSequence},
+    {831, kNoHelpTest, &TXLAWindow::CmCalcRhOfSSphere},
+    {830, kNoHelpTest, &TXLAWindow::CmCalcSofRhSphere},
+    {875, kHelpTest, &TXLAWindow::CmEstimateEqRotorSpeeds},
+    {886, kHelpTest, &TXLAWindow::CmMirrorImage},
+    {549, kHelpTest, &TXLAWindow::CmCorrectRadialCalibration},
+    {550, kHelpTest, &TXLAWindow::CmAddTimeOffset},
+    {917, kHelpTest, &TXLAWindow::CmAverageScans},
+    {590, kNoHelpTest, &TXLAWindow::CmSetRadialResolution},
+    {591, kNoHelpTest, &TXLAWindow::CmExcludeWorstScan},
+    {593, kHelpTest, nullptr},  // CmSerializeFitByCell
+    {923, kHelpTest, nullptr},  // CmSerializeFitWithPylixMonitoring
+    {904, kHelpTest, nullptr},  // CmSerializeFitByListFile
+    {594, kNoHelpTest, &TXLAWindow::CmSound},
+    {597, kNoHelpTest, &TXLAWindow::CmPlaySound},
+    {648, kNoHelpTest, &TXLAWindow::CmMultipleThreads},
+    {829, kNoHelpTest, &TXLAWindow::CmSuppressBaselineCorrelation},
+    {646, kNoHelpTest, &TXLAWindow::CmCopyScreenshot},
+    {837, kNoHelpTest, &TXLAWindow::CmMouseSliding},
+    {249, kNoHelpTest, &TXLAWindow::CmShowHelp},
+    {867, kNoHelpTest, &TXLAWindow::CmDiagnosticsOutput},
+    {268, kHelpTest, &TXLAWindow::ShowHelpPrompt},
+    {221, kNoHelpTest, &TXLAWindow::CmAbout},
+    {610, kNoHelpTest, &TXLAWindow::CmWizardMessages},
+    {869, kNoHelpTest, &TXLAWindow::CmKeyboardShortcuts},
+    {902, kNoHelpTest, &TXLAWindow::CmCheckTimestamps},
+    {878, kHelpTest, nullptr},  // CmPlotDataAs3d
+    {879, kHelpTest, nullptr},  // CmMakeSedimentationMovie
+    {880, kHelpTest, nullptr},  // CmPlotDataFitRes
+    {881, kHelpTest, nullptr},  // CmPlotDataFitResDist
+    {882, kHelpTest, nullptr},  // CmPlotSizeShapeDistribution
+    {883, kHelpTest, nullptr},  // CmPlotTriangulatedStructure
+    {899, kHelpTest, nullptr},  // CmPylixDistributionPlot
+    {900, kHelpTest, nullptr},  // CmPylixDataFitResidualsPlot
+    {901, kHelpTest, nullptr},  // CmPylixPlot
+};
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable() {
+    return kCommands;
+}
+
+const CommandEntry* FindCommand(int id) {
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [id](const CommandEntry& entry) { return entry.id == id; });
+    return found == std::end(kCommands) ? nullptr : &*found;
+}
+
+bool IsCommandBuilt(int id) {
+    const CommandEntry* entry = FindCommand(id);
+    return entry && entry->handler;
+}

@@ -1,0 +1,72 @@
+// Drawing the stored plot pictures straight into the window outside painting:
+// during a fit the window's thread does not return to the message loop, and
+// after a marker moved only the data plot needs drawing again. The next paint
+// replaces what these draw.
+#include <memory>
+
+#include "app/window/marker_lines.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "plot/main_plots.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+// A canvas of the window with the paint's mapping for its current size.
+std::unique_ptr<platform::Canvas> MappedWindowCanvas() {
+    platform::Window& window = platform::mainWindow();
+    std::unique_ptr<platform::Canvas> dc = window.clientCanvas();
+    dc->setMapping(PlotWindowMapping(window.clientSize()));
+    return dc;
+}
+
+}  // namespace
+
+void TXLAWindow::ReplayDataPlot() {
+    const CurrentPlotsRecord& c = CurrentPlots;
+    if (!c.bShowData || !c.pDataPlot) {
+        return;
+    }
+    const std::unique_ptr<platform::Canvas> dc = MappedWindowCanvas();
+    PlayPlotPicture(*dc, DataPlotMetafile());
+    const platform::Size painted{static_cast<int>(fPlotScale), static_cast<int>(fPlotScaleY)};
+    DrawDataPlotMarkers(*dc, *c.pDataPlot, painted, MarkerSet::Replay);
+    PlayDataPlotOverlays(*dc, *c.pDataPlot);
+}
+
+void TXLAWindow::ReplayDataAndResidualPlots() {
+    if (!CurrentPlots.pResidualPlot) {
+        return;
+    }
+    const std::unique_ptr<platform::Canvas> dc = MappedWindowCanvas();
+    PlayPlotPicture(*dc, ResidualPlotMetafile());
+    if (bShowResidualsHistogram && !bDlsData) {
+        PlayPlotPicture(*dc, HistogramPlotMetafile());
+    }
+}
+
+void TXLAWindow::DrawFitLimitMarkers() {
+    const CWINPlot* plot = CurrentPlots.pDataPlot.get();
+    if (!plot) {
+        return;
+    }
+    const auto marker = [&](float value, platform::Rgb color) {
+        if (value != 0) {
+            DrawVerticalMarker(ScreenXOfPlotValue(*plot, value, fPlotScale), color);
+        }
+    };
+    marker(FitRightLim, MarkerLines.crFitLimit);
+    marker(FitLeftLim, MarkerLines.crFitLimit);
+    marker(Meniscus.fValue, MarkerLines.crMeniscus);
+    marker(Bottom.fValue, MarkerLines.crBottom);
+    for (const float bound : {FitControl.fMeniscusMin, FitControl.fMeniscusMax,
+                              FitControl.fBottomMin, FitControl.fBottomMax}) {
+        if (bound != 0) {
+            DrawMarkerLines(ScreenXOfPlotValue(*plot, bound, fPlotScale), MarkerLines.crRangeLine,
+                            kRangeLineDashes);
+        }
+    }
+}

@@ -1,0 +1,226 @@
+#include "app/window/preference_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/window/program_paths.h"
+#include "numerics/cvector.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+// The entries of the file in order, or nothing when it cannot be opened.
+bool ReadEntries(std::vector<float>& entries) {
+    std::FILE* probe = std::fopen(szPrefsFile.c_str(), "r");
+    if (!probe) {
+        return false;
+    }
+    std::fclose(probe);
+    CVector values;
+    values.Read(szPrefsFile.c_str());
+    entries.assign(values.Data(), values.Data() + values.Count());
+    return true;
+}
+
+bool AskPreference(const char* question) {
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    return platform::messageBox(question, "SET PREFERENCE", style) == platform::IdYes;
+}
+
+// A thread count from the file: its integer part, at least one thread.
+int ThreadCount(float value) {
+    return value >= 1.0f ? static_cast<int>(std::min(value, 1024.0f)) : 1;
+}
+
+void SelectRegularization(float value) {
+    if (value == 1.0f || value == 2.0f || value == 3.0f) {
+        bRegMaxEnt = value == 1.0f;
+        bRegTikhonov = value == 2.0f;
+        bRegShowBoth = value == 3.0f;
+    }
+}
+
+int SelectedFitAlgorithm() {
+    if (FitControl.bAlgSimplex) {
+        return 1;
+    }
+    return FitControl.bAlgAnnealing ? 2 : 3;
+}
+
+// Selects the fit algorithm of the entry; true when that changed the choice.
+bool SelectFitAlgorithm(float value) {
+    if (value != 1.0f && value != 2.0f && value != 3.0f) {
+        return false;
+    }
+    const bool wasSelectedAlone =
+        SelectedFitAlgorithm() == static_cast<int>(value) &&
+        FitControl.bAlgSimplex + FitControl.bAlgAnnealing + FitControl.bAlgML == 1;
+    FitControl.bAlgSimplex = value == 1.0f;
+    FitControl.bAlgAnnealing = value == 2.0f;
+    FitControl.bAlgML = value == 3.0f;
+    return !wasSelectedAlone;
+}
+
+// Entry 17: the check switch written with the threshold's digits. Its sign
+// always follows the switch, also for thresholds close to or below 1.
+int TimestampCheckEntry() {
+    const double digits = (dTimestampThreshold - 1.0) * 100000.0;
+    if (bCheckTimeStamps) {
+        return std::max(1, static_cast<int>(std::floor(digits)));
+    }
+    return std::min(0, static_cast<int>(std::floor(-digits)));
+}
+
+int TimestampThresholdEntry() {
+    return static_cast<int>(std::floor((dTimestampThreshold - 1.0) * 100000.0));
+}
+
+std::string FolderAndNameOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot != std::string_view::npos && dot >= nameStart) {
+        return std::string(path.substr(0, dot));
+    }
+    return std::string(path);
+}
+
+}  // namespace
+
+bool ReadProgramPreferences() {
+    std::vector<float> entries;
+    if (!ReadEntries(entries) || entries.empty()) {
+        return false;
+    }
+    const auto has = [&](int k) { return static_cast<int>(entries.size()) >= k; };
+    const auto entry = [&](int k) { return entries[static_cast<std::size_t>(k - 1)]; };
+    bool rewrite = !has(kPreferenceEntries);
+
+    if (has(1)) {
+        // Only a resolution that is no length is refused; finer ones than
+        // 0.001 cm are taken (the loaders then bin nothing).
+        if (entry(1) > 0 && std::isfinite(entry(1))) {
+            fRadialResolution = entry(1);
+        }
+    } else {
+        fRadialResolution = 0.001f;
+    }
+    bUpdateBitmapDuringFit =
+        has(2) ? entry(2) > 0 : AskPreference("update residuals bitmap during fit?");
+    bUpdateResidPlotDuringFit =
+        has(3) ? entry(3) > 0 : AskPreference("update residuals plot during fit?");
+    bUpdateDataPlotDuringFit = has(4) && entry(4) > 0;
+    bUpdateDistPlotDuringFit = has(5) && entry(5) > 0;
+    bPlaySounds = has(6) && entry(6) > 0;
+    bScanColorFromTime = !has(7) || entry(7) > 0;
+    bWizardMessages = !has(8) || entry(8) > 0;
+    if (has(9)) {
+        SelectRegularization(entry(9));
+    }
+    bIntegrRangesFromFile = has(10) && entry(10) > 0;
+    if (!has(11)) {
+        bUseMultipleThreads = 1;
+        nNEQThreads = 2;
+    } else {
+        bUseMultipleThreads = entry(11) > 0;
+        nNEQThreads = bUseMultipleThreads ? ThreadCount(entry(11)) : 1;
+    }
+    if (has(12) && SelectFitAlgorithm(entry(12))) {
+        rewrite = true;
+    }
+    bSuppressBaselineCorrMaxEnt = !has(13) || entry(13) > 0;
+    nLammThreads = !has(14) ? 2 : entry(14) > 0 ? ThreadCount(entry(14)) : 1;
+    fMaxUpdateInterval = has(15) && entry(15) > 0 ? entry(15) : 1.0f;
+    bAlwaysLoadG2 = has(16) && entry(16) > 0;
+    bCheckTimeStamps = !has(17) || entry(17) > 0;
+    if (has(18)) {
+        dTimestampThreshold = entry(18) * 0.00001 + 1.0;
+    }
+    bErrorPropagationSw = has(19) && entry(19) > 0;
+    bSiblingMissingNoted = has(kSiblingNoteEntry) && entry(kSiblingNoteEntry) > 0;
+
+    if (rewrite) {
+        PlayOkSound();
+        SaveProgramPreferences();
+    }
+    return true;
+}
+
+bool SaveProgramPreferences() {
+    std::FILE* file = std::fopen(szPrefsFile.c_str(), "w");
+    if (!file) {
+        PlayInfoSound();
+        const std::string text = "could not write to disk into directory " + szPrefsFile +
+                                 " \nPlease generate directory or make write-accessible";
+        platform::BoxStyle style;
+        style.icon = platform::Icon::Stop;
+        platform::messageBox(text, "ERROR", style);
+        return false;
+    }
+    const auto flag = [&](std::uint8_t on) { std::fputs(on ? "1\n" : "0\n", file); };
+    std::fprintf(file, "%.4f\n", fRadialResolution);
+    flag(bUpdateBitmapDuringFit);
+    flag(bUpdateResidPlotDuringFit);
+    flag(bUpdateDataPlotDuringFit);
+    flag(bUpdateDistPlotDuringFit);
+    flag(bPlaySounds);
+    flag(bScanColorFromTime);
+    flag(bWizardMessages);
+    std::fputs(bRegMaxEnt ? "1\n" : bRegTikhonov ? "2\n" : "3\n", file);
+    flag(bIntegrRangesFromFile);
+    std::fprintf(file, "%d\n", bUseMultipleThreads ? nNEQThreads : 0);
+    std::fprintf(file, "%d\n", SelectedFitAlgorithm());
+    flag(bSuppressBaselineCorrMaxEnt);
+    std::fprintf(file, "%d\n", nLammThreads);
+    std::fprintf(file, "%.1f\n", fMaxUpdateInterval);
+    flag(bAlwaysLoadG2);
+    std::fprintf(file, "%d\n", TimestampCheckEntry());
+    std::fprintf(file, "%d\n", TimestampThresholdEntry());
+    flag(bErrorPropagationSw);
+    if (bSiblingMissingNoted) {
+        flag(bSiblingMissingNoted);
+    }
+    const bool written = std::fflush(file) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+bool SetProgramPreference(int k, int value) {
+    std::vector<float> entries;
+    if (k < 1 || !ReadEntries(entries) || static_cast<int>(entries.size()) < k) {
+        return false;
+    }
+    entries[static_cast<std::size_t>(k - 1)] = static_cast<float>(value);
+    CVector vector(static_cast<std::uint32_t>(entries.size()));
+    std::copy(entries.begin(), entries.end(), vector.Data());
+    return vector.Write(szPrefsFile.c_str());
+}
+
+void SaveLastDataDirectory(std::string_view path) {
+    if (std::FILE* file = std::fopen(szLastFolderFile.c_str(), "w")) {
+        std::fputs(FolderAndNameOf(path).c_str(), file);
+        std::fclose(file);
+    }
+}
+
+bool ReadLastDataDirectory(std::string& folder) {
+    std::ifstream file(szLastFolderFile, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::string line;
+    std::getline(file, line);
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    const std::size_t slash = line.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : line.substr(0, slash + 1);
+    return true;
+}

@@ -1,0 +1,173 @@
+#include "app/window/txla_window.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/window/command_table.h"
+#include "app/window/menu_resource.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/preference_file.h"
+#include "app/window/program_paths.h"
+#include "app/window/window_buttons.h"
+#include "numerics/sound_cues.h"
+#include "platform/system.h"
+#include "plot/data_plot_zoom.h"
+#include "state/preference_settings.h"
+#include "state/serial_fit.h"
+
+namespace {
+
+// The window messages the window handles, in the order it looks them up.
+// Those without a handler are not built yet and are ignored.
+struct MessageEntry {
+    platform::Msg kind;
+    void (TXLAWindow::*handler)(const platform::Message&);
+};
+
+constexpr MessageEntry kWindowMessages[] = {
+    {platform::Msg::KeyDown, &TXLAWindow::EvKeyDown},
+    {platform::Msg::Char, &TXLAWindow::EvChar},
+    {platform::Msg::LButtonDown, &TXLAWindow::EvLButtonDown},
+    {platform::Msg::LButtonUp, &TXLAWindow::EvLButtonUp},
+    {platform::Msg::RButtonDown, &TXLAWindow::EvRButtonDown},
+    {platform::Msg::RButtonUp, &TXLAWindow::EvRButtonUp},
+    {platform::Msg::MouseMove, &TXLAWindow::EvMouseMove},
+    {platform::Msg::RButtonDblClk, &TXLAWindow::EvRButtonDblClk},
+    {platform::Msg::LButtonDblClk, &TXLAWindow::EvLButtonDblClk},
+    {platform::Msg::Size, &TXLAWindow::EvSize},
+    {platform::Msg::EnterIdle, &TXLAWindow::EvEnterIdle},
+    {platform::Msg::DropFiles, &TXLAWindow::EvDropFiles},
+    {platform::Msg::Timer, nullptr},  // EvTimer
+};
+
+// Commands whose handler is not built yet cannot be chosen.
+void GrayPendingCommands(std::vector<platform::MenuItem>& items) {
+    for (platform::MenuItem& item : items) {
+        if (item.id != 0 && !IsCommandBuilt(item.id)) {
+            item.grayed = true;
+        }
+        GrayPendingCommands(item.popup);
+    }
+}
+
+}  // namespace
+
+TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
+    platform::Window& window = platform::mainWindow();
+    window.setTitle(title);
+    std::vector<platform::MenuItem> menu = MainMenu();
+    GrayPendingCommands(menu);
+    window.setMenu(std::move(menu), MainAccelerators());
+    InitFileDialogRecords();
+    InitParamsBoxTransfer(TParamsBoxTransfer);
+    EmptyZoomStack();
+    ResetPlotMouseState();
+    DeleteAllWindowButtons();
+    const bool preferencesExist = platform::fileExists(szPrefsFile);
+    ReadProgramPreferences();
+    if (!preferencesExist) {
+        SaveProgramPreferences();
+    }
+    NoteMissingSibling();
+    WriteDebugLog(nullptr);
+}
+
+void TXLAWindow::SetupWindow() {
+    SetCheckMarksFromSettings();
+    CountSoundVariants();
+    PlayHiSound();
+    platform::mainWindow().acceptDrops(true);
+}
+
+void TXLAWindow::SetCheckMarksFromSettings() {
+    platform::Window& window = platform::mainWindow();
+    const auto checkOnly = [&](int id, bool on) {
+        if (on) {
+            window.checkItem(id, true);
+        }
+    };
+    checkOnly(829, bSuppressBaselineCorrMaxEnt);
+    checkOnly(644, bIntegrRangesFromFile);
+    window.checkItem(594, bPlaySounds);
+    window.checkItem(648, bUseMultipleThreads);
+    window.checkItem(610, bWizardMessages);
+    // The menu starts with the scan-colour mark; the setting may be off.
+    window.checkItem(609, bScanColorFromTime);
+    window.checkItem(294, false);
+    window.checkItem(295, false);
+    window.checkItem(642, false);
+    if (bRegTikhonov) {
+        window.checkItem(294, true);
+    } else if (bRegMaxEnt) {
+        window.checkItem(295, true);
+    } else if (bRegShowBoth) {
+        window.checkItem(642, true);
+    }
+    window.checkItem(826, FitControl.bAlgSimplex);
+    window.checkItem(825, FitControl.bAlgAnnealing);
+    window.checkItem(824, FitControl.bAlgML);
+    checkOnly(894, bAlwaysLoadG2);
+    checkOnly(902, bCheckTimeStamps);
+    window.checkItem(952, bErrorPropagationSw);
+    // The residuals histogram is not shown at start.
+    window.checkItem(943, false);
+}
+
+void TXLAWindow::onMessage(const platform::Message& message) {
+    if (message.kind == platform::Msg::Command) {
+        DispatchCommand(message.code);
+        return;
+    }
+    const auto entry = std::find_if(std::begin(kWindowMessages), std::end(kWindowMessages),
+                                    [&](const MessageEntry& e) { return e.kind == message.kind; });
+    if (entry != std::end(kWindowMessages) && entry->handler) {
+        (this->*entry->handler)(message);
+    }
+}
+
+void TXLAWindow::DispatchCommand(int id) {
+    const CommandEntry* entry = FindCommand(id);
+    if (!entry) {
+        return;
+    }
+    if (entry->helpTest && bHelpMode) {
+        ShowHelpPrompt();
+        bHelpMode = 0;
+        return;
+    }
+    if (entry->handler) {
+        (this->*entry->handler)();
+    }
+}
+
+bool TXLAWindow::onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) {
+    return Paint(canvas, erase, update);
+}
+
+void TXLAWindow::EvSize(const platform::Message&) {
+    platform::mainWindow().invalidate(true);
+}
+
+void TXLAWindow::EvEnterIdle(const platform::Message& message) {
+    if (!(message.flags & platform::ModF1Held) || message.code == 0) {
+        return;
+    }
+    bHelpMode = 1;
+    platform::Message command;
+    command.kind = platform::Msg::Command;
+    command.code = message.code;
+    platform::mainWindow().postMessage(command);
+}
+
+void TXLAWindow::RequestRedraw() {
+    if (!bBatchMode) {
+        platform::mainWindow().invalidate(true);
+    }
+}
+
+void TXLAWindow::ShowNoData() {
+    platform::mainWindow().setTitle(szStartTitle);
+    RequestRedraw();
+}

@@ -1,0 +1,356 @@
+// The program's main window: it owns the state the commands share, turns the
+// window's messages and menu commands into calls of their handlers (through
+// the command table) and offers the services the commands use. It is driven
+// through the platform layer only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+// Folder the open dialogs start in, filled from the last-folder file.
+extern std::string szInitialDataFolder;
+
+class TXLAWindow : public platform::WindowHandler {
+  public:
+    // Sets the title, the menu "MENU_1" with its accelerators and the file
+    // dialog records, and reads the preference file (writing it from the
+    // built-in defaults when it does not exist yet).
+    explicit TXLAWindow(std::string_view title);
+    ~TXLAWindow() override = default;
+    TXLAWindow(const TXLAWindow&) = delete;
+    TXLAWindow& operator=(const TXLAWindow&) = delete;
+
+    // Sets the menu's check marks from the settings, counts the sound
+    // variants, greets the user and accepts dropped files.
+    void SetupWindow();
+
+    void onMessage(const platform::Message& message) override;
+    bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override;
+
+    // --- painting, and drawing into the window outside painting -------------
+    // Redraws the client area from the stored plot pictures. Returns false
+    // when it declines (a run, fit or command box is under way, the paint
+    // is turned into an erasing one, or a paint is already running): the
+    // window then keeps its picture.
+    bool Paint(platform::Canvas& dc, bool erase, platform::Rect update);
+    // Marker lines at window pixel x across the data plot's band (see
+    // app/window/marker_lines.h): solid, dashed, and the inverting cursor line.
+    void DrawVerticalMarker(int x, platform::Rgb color);
+    void DrawMarkerLines(int x, platform::Rgb color, int nDashes);
+    void DrawCursorMarker(int x, bool erasePrevious);
+    // Replays the data plot with its markers and fit overlays, or the residual
+    // plot and histogram, straight into the window (during fits, after a
+    // marker moved); DrawFitLimitMarkers draws only the data plot's markers.
+    void ReplayDataPlot();
+    void ReplayDataAndResidualPlots();
+    void DrawFitLimitMarkers();
+    // Frees the one-shot auxiliary display (plots, curves and arrays); the
+    // paint that showed it calls it.
+    void FreeAuxiliaryPlots();
+
+    // Runs the handler of the command, preceded by the help test for the
+    // commands that take it. Unknown commands and commands whose handler is
+    // not built do nothing (apart from the help test).
+    void DispatchCommand(int id);
+
+    // --- window messages ----------------------------------------------------
+    void EvSize(const platform::Message& message);
+    // F1 held over a highlighted menu item: the item's command follows in help
+    // mode, so that it shows its help instead of acting.
+    void EvEnterIdle(const platform::Message& message);
+
+    // --- mouse and keys on the plots ---------------------------------------------
+    // Left button: buttons, picking and dragging marker lines, the scan-point
+    // read-out (app/window/marker_drag.cpp); the slide after a release.
+    void EvLButtonDown(const platform::Message& message);
+    void EvLButtonUp(const platform::Message& message);
+    void EndLineDrag();
+    // Applies (commit) or discards the position of the picked line
+    // (app/plot_input/apply_dragged_line.cpp).
+    void ApplyDraggedLine(bool commit);
+    // Right button and pointer moves: the zoom rectangle, dragging, hover and
+    // the scan-name label (app/plot_input/rubber_band.cpp).
+    void EvRButtonDown(const platform::Message& message);
+    void EvRButtonUp(const platform::Message& message);
+    void EvMouseMove(const platform::Message& message);
+    // Arrow keys move the picking cursor; Esc, Enter and Tab decide
+    // (app/plot_input/plot_keyboard.cpp). EvChar is also called with 13 or 27 directly.
+    void EvKeyDown(const platform::Message& message);
+    void EvChar(const platform::Message& message);
+    void EvChar(int key);
+    // Keyboard placements and the zoom back (app/plot_input/plot_double_clicks.cpp).
+    void EvLButtonDblClk(const platform::Message& message);
+    void EvRButtonDblClk(const platform::Message& message);
+    // Whether window y lies in the data plot's band (1) or not (0), and below
+    // the top of the distribution plot (never while there is none).
+    int IsInDataPlot(int x, int y) const;
+    bool IsInDistributionPlot(int x, int y) const;
+    // Replays the data plot with its markers into the window, except while a
+    // series runs.
+    void RedrawDataPlot();
+    // The data plot's own redraw (plot/main_plots.h), which the members reach
+    // by the same name.
+    void RedrawDataPlot(bool rescale);
+    // On-screen buttons (app/window/window_buttons.cpp).
+    void CreateNoiseButtons();
+    void DeleteNoiseButtons();
+    void OnRemoveNoiseButton();
+    void OnRestoreNoiseButton();
+    void ShowLineDecisionButtons(int x, int y);
+    void DeleteLineDecisionButtons();
+    void OnLineDecisionButton(int commit);
+    void ShowScanPointMenu(int x, int y, int position);
+    void CloseScanPointMenu();
+    void OnScanPointMenuButton(int which);
+    void ShowScanEditButtons(int x, int y, bool onRight);
+    void CloseScanEditButtons();
+    void OnScanEditButton(int which);
+    void ShowScanNameLabel(int position, int x, int y);
+    void HideScanNameLabel();
+    // Removes a scan (storage index) from the loaded set and reloads the set
+    // without it; its file stays (app/plot_input/scan_deletion.cpp).
+    void DeleteScan(int s);
+    // Writes scan s (storage index) again without point p, over its file or
+    // under a "_mod" name, after the questions, and reloads the set.
+    void DeleteScanPoint(int s, int p);
+    // The distribution plot zoomed to the s range [s1, s2] with its y range
+    // from 0 to the largest value shown there, and back to its whole range
+    // (458) (app/plot_input/distribution_zoom.cpp).
+    void ZoomDistributionPlot(float s1, float s2);
+    void CmFullscaleDistributionPlot();
+    // Full Range (208), the scan-name labels (210) and mouse sliding (837).
+    void CmFullRange();
+    void CmToggleMouseReadout();
+    void CmMouseSliding();
+
+    // --- services -------------------------------------------------------------
+    // Repaints the whole client area, except while a series runs.
+    void RequestRedraw();
+    // Shows that no data are loaded: the start-up title and a repaint.
+    void ShowNoData();
+    // Appends the text to the diagnostics log while diagnostics are on; a
+    // null text only prepares the log.
+    void WriteDebugLog(const char* text);
+    // The save dialog, starting at the proposed path; on a choice the path
+    // receives it. A null default extension adds none; with overwritePrompt
+    // the dialog asks before an existing file is chosen.
+    bool SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt,
+                        bool overwritePrompt = false);
+    // The open dialog for one existing file, starting in the last data
+    // folder; on a choice name receives its path. The shared record keeps its
+    // own settings afterwards.
+    bool OpenFileDialog(std::string& name, std::string_view title);
+    // Offers to open the help page in the browser (Yes/No, caption "HELP").
+    void ShowHelpPrompt();
+
+    // --- commands -----------------------------------------------------------------
+    void CmShowHelp();
+    void CmAbout();
+    void CmWizardMessages();
+    void CmKeyboardShortcuts();
+    void CmDiagnosticsOutput();
+    void CmToggleExportMatrices();
+    void CmErrorPropagationToSw();
+    void CmSuppressBaselineCorrelation();
+    void CmMultipleThreads();
+    void CmAlwaysLoadG2();
+    void CmSound();
+    void CmPlaySound();
+    void CmExit();
+    void CmShowBothRegularizations();
+    void CmRegularizationSecondDerivative();
+    void CmRegularizationMaxEnt();
+    void CmOldFilenameConvention();
+    void CmCopyScreenshot();
+    void CmScanColorFromTime();
+    // The optimizer of the Fit command and the plot refreshes during a fit
+    // (app/commands/fit_algorithm_commands.cpp).
+    void CmSimplexAlgorithm();
+    void CmSimulatedAnnealing();
+    void CmMarquardtLevenberg();
+    void CmFitUpdatingPreferences();
+    // The n-column layout of scan files (app/commands/scan_reader_options.cpp).
+    void CmSetNColumns();
+    // Load commands and dropped files (app/commands/load_commands.cpp,
+    // app/commands/dropped_files.cpp).
+    void CmLoadNewFiles();
+    void CmAddMoreFiles();
+    void CmLoadEquilibriumData();
+    void CmLoadDlsData();
+    void CmLoadRawMultiSpeedData();
+    void CmCheckTimestamps();
+    void EvDropFiles(const platform::Message& message);
+    // The M* display of equilibrium data: entering it, the copies of one
+    // scan's columns, and Esc, which leaves it (app/commands/mstar_commands.cpp).
+    void CmTransformEquilibriumMStar();
+    void CmCopyMstarData();
+    void CmCopyLncData();
+    void CmCopyMavgData();
+    // Light-scattering tools (app/commands/dls_commands.cpp).
+    void CmSaveMeanDlsData();
+    void CmToggleG1G2();
+    // Conversions of light-scattering exports (app/commands/dls_convert_commands.cpp).
+    void CmMakeDlsDynamics7();
+    void CmMakeDlsDynamics6();
+    void CmMakeDlsPS99v52638();
+    void CmMakeDlsPS99v52005();
+    void CmMakeDlsDynamics4();
+    void CmMakeDlsALV();
+    void CmMakeDlsBIC9kdlsw();
+    void CmMakeDlsOldDosBIC();
+    void CmMakeDlsPhotoCor();
+    void CmMakeDlsAsciiG2();
+    void CmMakeDlsAsciiG2Minus1();
+    // Loads the scans of the experiment file at path and applies its
+    // parameters (app/commands/experiment_file_load.cpp).
+    void LoadFileSet(const std::string& path);
+    // Noise subtraction and the data range (app/commands/noise_commands.cpp).
+    void CmSubtractTiNoise();
+    void CmRestoreTiNoise();
+    void CmSubtractRiNoise();
+    void CmSubtractAllNoise();
+    void CmDataRange();
+    // Scan repair and editing tools (app/commands/data_tool_commands.cpp); each
+    // offers to save the changed scans with the question given.
+    void OfferToSaveData(const char* question);
+    void CmInvertRawData();
+    void CmCorrectRadialCalibration();
+    void CmAddTimeOffset();
+    void CmAddSubtractSimulatedData();
+    void CmMirrorImage();
+    void CmAddNoise();
+    void CmSubtractConstant();
+    void CmSubtractBlankScan();
+    void CmExcludeRegion();
+    void CmEliminateJitter();
+    void CmRemoveFringeJumps();
+    void CmEliminateInterferenceOffset();
+    // Saving scans, fits and noise (app/commands/save_commands.cpp).
+    void CmSaveRawDataSet();
+    void CmSave6ChannelSubsets();
+    void CmSaveIntensityAsAbsorbance();
+    void CmSaveIntensityAsPseudoAbsorbance();
+    void CmAverageScans();
+    void CmUndoRotorStretch();
+    void CmSaveNoise();
+    void CmSubtractNoiseFromEqData();
+    void CmSaveFitData();
+    // The ranges of a floated meniscus and bottom (240,
+    // app/commands/meniscus_bottom_command.cpp).
+    void CmSetMeniscusBottomFitLimits();
+    // Clears the whole model selection and its check marks before a model
+    // command selects its own model; the Lamm-solver and regularization
+    // choices and the distribution's s axis stay (app/commands/model_reset.cpp).
+    void ResetModelFlags();
+    // The model commands: non-interacting discrete species (198), c(M) (235)
+    // and c(s) (275) (app/commands/model_commands.cpp).
+    void CmModelDiscreteSpecies();
+    void CmModelContiM();
+    void CmModelContiS();
+    void CmModelSedEqBuoyantMass();
+    // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
+    void CmParameters();
+    // Run (213), Fit (215), the switch of the discrete simulation to
+    // equilibrium (223) and the run after a reload; the help wizard's advice
+    // after a Run or Fit (app/commands/run_fit_commands.cpp, app/window/help_wizard.cpp).
+    void CmRun();
+    void CmFit();
+    void CmToggleSimulateEquilibrium();
+    void RunAfterLoad();
+    void HelpWizard();
+    // Speed steps and method files (app/commands/method_file_command.cpp), the
+    // fluorescence sort (app/commands/fluorescence_sort_command.cpp) and the export to
+    // the sibling program (app/commands/export_command.cpp).
+    void CmConvertSpeedStepsEqu();
+    void CmSortFluorescenceData();
+    void CmExportDataToCorvane();
+
+    // Calculators (app/calculators/hydrodynamic_calculators.cpp,
+    // app/calculators/sequence_calculator.cpp).
+    void CmCalcShapesFromFf0();
+    void CmCalcFrictionForce();
+    void CmCalcAxialFrictionalRatios();
+    void CmCalcDiffusionalSpreadRatio();
+    void CmCalcSofMSphere();
+    void CmCalcSofRhSphere();
+    void CmCalcRhOfSSphere();
+    void CmCalcMofS();
+    void CmCalcS20w();
+    void CmCalcVbarFromSequence();
+    void CmEstimateEqRotorSpeeds();
+    void CmCalcRadialDilution();
+    void CmCalcPressure();
+    void CmCalcVarianceRatio();
+    // The second-moment calculators (app/calculators/second_moment_calculators.cpp).
+    void CmCalcSwSecondMoment();
+    void CmCalcSwDifferentialSecondMoment();
+    // The HydroPro launcher (app/calculators/hydropro_launcher.cpp).
+    void CmStartHydroPro();
+
+    // Solution constants and data utility commands (app/commands/solution_commands.cpp).
+    void CmOpenNotepad();
+    void CmSetVRho();
+    void CmFitMandS();
+    void CmSimplexRandomization();
+    void CmSetRadialResolution();
+    void CmChangeCell();
+    void CmExcludeWorstScan();
+    void CmFlagStrongGradients();
+    void CmDontLoadSpikes();
+    void CmSetPolynomOrder();
+    void CmFitT0();
+    void CmSedimentationTimeOffset();
+    // The gradient guard of Run and Fit: false, after saying where, when a
+    // scan rises more steeply than fMaxGradient over four successive slopes
+    // inside the fitting limits.
+    bool CheckMaxGradient();
+
+    // --- shared state ---------------------------------------------------------------
+    // The title the window starts with, shown again when no data are loaded.
+    std::string szStartTitle;
+    // The next command that takes the help test shows its help instead.
+    std::uint8_t bHelpMode = 0;
+    // Client width and height in pixels at the last paint.
+    float fPlotScale = 0.0f;
+    float fPlotScaleY = 0.0f;
+    // A Run or a Fit is being computed, or a command's box is open: painting
+    // waits, so that a half-built plot is never shown.
+    std::uint8_t bRunInProgress = 0;
+    std::uint8_t bFitInProgress = 0;
+    std::uint8_t bModalMessageUp = 0;
+    // A rubber band is being drawn, on this canvas of the window.
+    std::uint8_t bXorActive = 0;
+    std::unique_ptr<platform::Canvas> hXorDC;
+    // Diagnostics log: its first text and file name, once prepared, and
+    // whether the file was written in this run.
+    std::optional<std::string> szLogBuffer;
+    std::optional<std::string> szLogFileName;
+    bool bLogOpened = false;
+    // The shared "select files" dialog records of the load, save and import
+    // commands. A command sets its own title and selection mode and gives the
+    // record back as it found it.
+    platform::FileDialogSpec ofnSelectFiles;
+    platform::FileDialogSpec ofnSelectFiles2;
+    // The parameter dialog's record (app/dialogs/params_dialog.h): filled before and
+    // read after every dialog, it keeps what the last dialog left in it.
+    platform::Transfer TParamsBoxTransfer;
+
+  private:
+    // The base step of every continuous model command: false when it refused
+    // or showed the help instead.
+    bool ContinuousBaseStep();
+    // Switches the ls-g*(s) command's automatic time base back, once.
+    void SwitchOffAutoTimesFromW2t();
+    bool RepairVariationLimit(float& limit, float newLimit, const char* question);
+    void InitFileDialogRecords();
+    void SetCheckMarksFromSettings();
+    void SelectRegularization(std::uint8_t& chosen, int preferenceValue);
+};

@@ -1,0 +1,180 @@
+#include "app/window/window_paint.h"
+
+#include "app/commands/load_commands.h"
+#include "app/window/distribution_paint.h"
+#include "app/window/marker_lines.h"
+#include "app/window/mstar_window.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/initial_profile.h"
+#include "data/speed_steps.h"
+#include "equilibrium/mstar_state.h"
+#include "plot/auxiliary_plots.h"
+#include "plot/main_plots.h"
+#include "plot/residual_bitmap.h"
+#include "plot/scan_colors.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+
+bool bFullRepaintPending = false;
+bool bAuxiliaryPlotShown = false;
+int nClientWidth = 0;
+int nClientHeight = 0;
+
+namespace {
+
+// Set while Paint runs: anything Paint calls that would paint again (a box
+// that lets the window system repaint) finds the paint declined.
+bool bPaintRunning = false;
+
+// The data plot with its markers and overlays, then the residual plot with
+// the residual bitmap and the histogram.
+void PaintDataDisplay(platform::Canvas& dc, platform::Size client) {
+    const CurrentPlotsRecord& c = CurrentPlots;
+    if (c.bShowData) {
+        PlayPlotPicture(dc, DataPlotMetafile());
+        if (c.pDataPlot) {
+            DrawDataPlotMarkers(dc, *c.pDataPlot, client, MarkerSet::Paint);
+            PlayDataPlotOverlays(dc, *c.pDataPlot);
+        }
+    }
+    if (!c.bShowResiduals) {
+        return;
+    }
+    UpdateResiduals(true);
+    PlayPlotPicture(dc, ResidualPlotMetafile());
+    if (bShowResidualsBitmap && !bEqTestMode) {
+        dc.save();
+        dc.setMapping(platform::Mapping{});
+        DrawResidualsBitmap(dc, client);
+        dc.restore();
+    }
+    if (bShowResidualsHistogram && !bEqTestMode) {
+        UpdateResidualHistogram();
+        PlayPlotPicture(dc, HistogramPlotMetafile());
+    }
+}
+
+// The one-shot auxiliary display in place of the data display: the plot,
+// the rpm(t) course of the rotor-speed profile over the rotor-speed plot, and
+// the second plot.
+void PaintAuxiliaryDisplay(platform::Canvas& dc) {
+    if (!bAuxiliaryFixedScale) {
+        pAuxiliaryPlot->Rescale();
+    }
+    pAuxiliaryPlot->Draw();
+    PlayPlotPicture(dc, pAuxiliaryPlot->hMetafile);
+    if (bRpmOverlay && pSpeedProfile) {
+        pSpeedProfile->BuildRpmTimeCourse();
+        PlayPlotPicture(dc, pAuxiliaryPlot->MakeArraysMetafile(
+                                pSpeedProfile->GetTimeKnots(), pSpeedProfile->GetRpmKnots(),
+                                pSpeedProfile->GetKnotCount(), platform::rgb(0, 0, 0), -1, 1));
+    }
+    if (pAuxiliaryPlot2) {
+        pAuxiliaryPlot2->Rescale();
+        pAuxiliaryPlot2->Draw();
+        PlayPlotPicture(dc, pAuxiliaryPlot2->hMetafile);
+    }
+}
+
+}  // namespace
+
+void TXLAWindow::FreeAuxiliaryPlots() {
+    FreeAuxiliaryDisplay();
+}
+
+void PlayPlotPicture(platform::Canvas& dc, const PlotMetafile& picture) {
+    if (picture) {
+        dc.play(*picture, PlotLogicalExtent());
+    }
+}
+
+platform::Mapping PlotWindowMapping(platform::Size client) {
+    platform::Mapping mapping;
+    mapping.mode = platform::MapMode::Anisotropic;
+    mapping.windowExt = {PlotLogicalExtent().width(), PlotLogicalExtent().height()};
+    mapping.viewportExt = client;
+    return mapping;
+}
+
+void PlayFitCurveOverlays(platform::Canvas& dc, const CWINPlot& plot,
+                          std::optional<platform::Rgb> color) {
+    if (!CurrentPlots.bFitCurvesValid) {
+        return;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        const int s = piScanOrder[i];
+        if (s < static_cast<int>(ppFitCurves.size()) && ppFitCurves[s]) {
+            PlayPlotPicture(
+                dc, plot.MakeCurveMetafile(*ppFitCurves[s], color.value_or(ScanColor(i)), -1, 1));
+        }
+    }
+}
+
+void PlayNoiseOverlay(platform::Canvas& dc, const CWINPlot& plot) {
+    if (pTINoise && pGridRadius && nGridPoints > 0 && FitControl.bFitTINoise) {
+        PlayPlotPicture(dc, plot.MakeArraysMetafile(pGridRadius, pTINoise, nGridPoints,
+                                                    platform::rgb(0, 0, 0), -1, 1));
+    }
+}
+
+void PlayInitialProfileOverlay(platform::Canvas& dc, const CWINPlot& plot) {
+    if (nInitialPoints > 0 && pInitialRadius && pInitialData && bExpInitialDist) {
+        PlayPlotPicture(dc, plot.MakeArraysMetafile(pInitialRadius, pInitialData, nInitialPoints,
+                                                    platform::rgb(0, 255, 0), -1, 0));
+    }
+}
+
+void PlayDataPlotOverlays(platform::Canvas& dc, const CWINPlot& plot) {
+    PlayFitCurveOverlays(dc, plot);
+    PlayNoiseOverlay(dc, plot);
+    PlayInitialProfileOverlay(dc, plot);
+}
+
+bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
+    if (bPaintRunning || bRunInProgress || bFitInProgress || bModalMessageUp || bLoadingData) {
+        return false;
+    }
+    if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot && !pAuxiliaryPlot) {
+        return true;
+    }
+    bPaintRunning = true;
+    struct Done {
+        ~Done() { bPaintRunning = false; }
+    } done;
+    if (bPrinting) {
+        PaintPrinterPage(dc);
+        return true;
+    }
+    // Every drawn frame starts from an erased background.
+    if (!erase && !bFullRepaintPending) {
+        bFullRepaintPending = true;
+        platform::mainWindow().invalidate(true);
+        return false;
+    }
+    bFullRepaintPending = false;
+    const platform::Size client = dc.deviceSize();
+    fPlotScale = static_cast<float>(client.cx);
+    fPlotScaleY = static_cast<float>(client.cy);
+    nClientWidth = client.cx;
+    nClientHeight = client.cy;
+    bAuxiliaryPlotShown = false;
+    dc.save();
+    dc.setMapping(PlotWindowMapping(client));
+    if (bEqDisplayActive) {
+        PaintMstarDisplay(dc, client);
+    } else if (pAuxiliaryPlot) {
+        PaintAuxiliaryDisplay(dc);
+        FreeAuxiliaryPlots();
+        bAuxiliaryPlotShown = true;
+    } else {
+        PaintDataDisplay(dc, client);
+        PaintDistributionPlot(dc);
+        PlayWindowButtons(dc);
+    }
+    dc.restore();
+    return true;
+}

@@ -1,0 +1,54 @@
+#include "app/wiring/discrete_fit_hooks.h"
+
+#include "app/hooks/load_command_hooks.h"
+#include "app/window/txla_window.h"
+#include "data/data_tool_hooks.h"
+#include "data/load_hooks.h"
+#include "distributions/linear_fits.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/meniscus_bottom_limits.h"
+#include "fitting/simulation_hooks.h"
+#include "fitting/tmp_params_file.h"
+#include "plot/fit_refresh.h"
+#include "state/model_params.h"
+
+void InstallDiscreteFitHooks() {
+    InitLinearFitArrays();
+    DataToolHooks.calculateTINoise = CalculateTINoise;
+    SimulationHooks.fitLinearPart = [](TXLAWindow*) { FitLinearPart(); };
+    LoadHooks.forgetMeniscusBottomLimits = [] { bMeniscusBottomLimitsKnown = 0; };
+    LoadHooks.resetMeniscusBottomRanges = ResetMeniscusBottomRangesForLoad;
+    LoadHooks.restorePreviousAnalysis = [](TXLAWindow* window) {
+        return AskRestorePreviousAnalysis(window) != 0;
+    };
+    LoadHooks.simulateRestoredAnalysis = SimulateRestoredAnalysis;
+    LoadCommandHooks.loadTemporaryParameters = [](TXLAWindow* window, const std::string& path) {
+        TmpLoadBestParams(window, path);
+    };
+    FitWindowHooks.writeDebugLog = [](TXLAWindow* window, const std::string& text) {
+        if (window != nullptr) {
+            window->WriteDebugLog(text.c_str());
+        }
+    };
+    FitWindowHooks.resetModelFlags = [](TXLAWindow* window) {
+        if (window != nullptr) {
+            window->ResetModelFlags();
+        }
+    };
+    FitRefreshHooks.replayDataPlot = [](TXLAWindow* window) {
+        if (window != nullptr) {
+            window->ReplayDataPlot();
+        }
+    };
+    FitRefreshHooks.replayDataAndResidualPlots = [](TXLAWindow* window) {
+        if (window != nullptr) {
+            window->ReplayDataAndResidualPlots();
+        }
+    };
+    // Of the continuous models only c(s) has its command in this build.
+    FitWindowHooks.selectContinuousModel = [](TXLAWindow* window, int code) {
+        if (window != nullptr && code == 1) {
+            window->CmModelContiS();
+        }
+    };
+}

@@ -1,0 +1,92 @@
+#include "app/wiring/loader_hooks.h"
+
+#include <memory>
+
+#include "app/hooks/load_command_hooks.h"
+#include "app/hooks/run_engines.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
+#include "data/data_tool_hooks.h"
+#include "data/load_hooks.h"
+#include "data/synthetic_data.h"
+#include "distributions/contin_nonid.h"
+#include "distributions/loaded_distribution.h"
+#include "fitting/rmsd.h"
+#include "platform/window.h"
+#include "plot/data_plot_zoom.h"
+#include "plot/main_plots.h"
+#include "plot/progress_line.h"
+#include "plot/residual_histogram.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+// The progress line of the load under way, at (10, 10) in the main window.
+std::unique_ptr<CProgressLine> LoadProgress;
+
+}  // namespace
+
+void InstallPlotLoadHooks() {
+    LoadHooks.startProgress = [](TXLAWindow*) {
+        LoadProgress = std::make_unique<CProgressLine>();
+        LoadProgress->Place(platform::mainWindow(), 10, 10);
+    };
+    LoadHooks.advanceProgress = [](float fraction) {
+        if (LoadProgress) {
+            LoadProgress->Advance(fraction, platform::mainWindow());
+        }
+    };
+    LoadHooks.endProgress = [] {
+        if (LoadProgress) {
+            LoadProgress->Hide(platform::mainWindow());
+            LoadProgress.reset();
+        }
+    };
+    LoadHooks.buildDataPlots = [] { BuildDataPlots(); };
+    LoadHooks.deletePlots = [] { DeleteDataPlots(); };
+    LoadHooks.buildHistogramCurves = [] { BuildHistogramCurves(); };
+    LoadHooks.redrawDataPlot = [] { RedrawDataPlot(true); };
+    LoadHooks.clearFitCurves = [] { CurrentPlots.bFitCurvesValid = 0; };
+    DataToolHooks.showDataRange = ShowDataRange;
+}
+
+void InstallWindowLoadHooks() {
+    LoadHooks.writeDebugLog = [](TXLAWindow* window, const std::string& text) {
+        window->WriteDebugLog(text.c_str());
+    };
+    LoadHooks.requestRedraw = [](TXLAWindow* window) { window->RequestRedraw(); };
+    LoadHooks.showNoData = [](TXLAWindow* window) { window->ShowNoData(); };
+    // Without a window the buttons are made or removed without drawing.
+    LoadHooks.showNoiseButtons = [](TXLAWindow* window, bool show) {
+        if (window) {
+            show ? window->CreateNoiseButtons() : window->DeleteNoiseButtons();
+        } else {
+            show ? MakeNoiseButtons() : FreeNoiseButtons();
+        }
+    };
+    LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
+    LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
+    LoadHooks.releaseContinuousAnalysis = ReleaseContinuousAnalysis;
+    LoadCommandHooks.parameterizeByMandS = [](TXLAWindow* window) {
+        if (!FitControl.bParamsAsM) {
+            window->CmFitMandS();
+        }
+    };
+    LoadCommandHooks.parameterizeBySandD = [](TXLAWindow* window) {
+        if (FitControl.bParamsAsM) {
+            window->CmFitMandS();
+        }
+    };
+}
+
+void InstallGeneratorHooks() {
+    SyntheticDataHooks.distributionFilePath = [] { return szTempFolder + "/distrib.dat"; };
+    SyntheticDataHooks.loadDistributionAsGrid = LoadDistributionAsGrid;
+    // The discrete-species models run through Run's engine table, so the
+    // generated scans are simulated by the engine Run uses.
+    SyntheticDataHooks.runDiscreteSed = [](TXLAWindow* window) {
+        CallHook(RunEngines.runDiscreteSed, window);
+    };
+    SyntheticDataHooks.calculateRmsd = CalculateRmsd;
+}

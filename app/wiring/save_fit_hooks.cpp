@@ -1,0 +1,25 @@
+#include "app/wiring/save_fit_hooks.h"
+
+#include "app/hooks/save_command_hooks.h"
+#include "data/data_set.h"
+#include "fitting/tmp_params_file.h"
+#include "state/model_flags.h"
+
+bool ParameterFileKeptWithSavedFit() {
+    const bool csType = bModelContinuousInS || bModelContiSPlusDiscrete ||
+                        bDiscreteComponentByMass || bModelCsFf0 || bModelCsFf0Discrete;
+    const bool otherVariant =
+        bModelLsGStar || bModelLinearRods || bModelHybrid || bModelContiSInvariantD ||
+        bModelContiSMsTable || bModelContiSDiscreteFromEst || bModelConformational ||
+        bModelWormlike || bModelFixFf0FloatVbar || bModelBimodal || bModelBimodalPlusDiscrete ||
+        bModelVbarM || bModelLsgStarPlusDiscrete || bModelContiV;
+    return csType && !otherVariant && !bDlsData && !bEquilibriumData;
+}
+
+void InstallSaveCommandHooks() {
+    SaveCommandHooks.saveTemporaryParameters = [](TXLAWindow* window) {
+        if (ParameterFileKeptWithSavedFit()) {
+            TmpSaveBestParams(window, false);
+        }
+    };
+}

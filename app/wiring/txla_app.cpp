@@ -1,0 +1,44 @@
+#include "app/wiring/txla_app.h"
+
+#include "app/commands/model_selection.h"
+#include "app/hooks/run_engines.h"
+#include "app/window/mstar_window.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/wiring/discrete_fit_hooks.h"
+#include "app/wiring/loader_hooks.h"
+#include "app/wiring/save_fit_hooks.h"
+#include "app/wiring/simulation_hook_install.h"
+#include "fitting/model_params_transfer.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+TXLAApp::TXLAApp() = default;
+TXLAApp::~TXLAApp() = default;
+
+void TXLAApp::InitMainWindow() {
+    AllocModelParams();
+    InitProgramPaths();
+    InstallPlotLoadHooks();
+    InstallWindowLoadHooks();
+    InstallEquilibriumHooks();
+    InstallSimulationHooks();
+    InstallDiscreteFitHooks();
+    InstallModelSelectionHooks();
+    InstallRunEngines();
+    InstallGeneratorHooks();
+    InstallSaveCommandHooks();
+    window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
+}
+
+int TXLAApp::Run() {
+    InitMainWindow();
+    window_->SetupWindow();
+    return platform::runMessageLoop(*window_);
+}
+
+int RunApplication() {
+    SetProgramFolder(platform::programFolder());
+    TXLAApp application;
+    return application.Run();
+}

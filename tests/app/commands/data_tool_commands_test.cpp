@@ -1,0 +1,273 @@
+// The commands of the repair, editing and saving tools: their questions and
+// defaults, what Yes to "save data?" leads to, and help mode changing nothing.
+#include <cmath>
+#include <filesystem>
+
+#include "app/load_fixture.h"
+#include "data/file_list.h"
+#include "data/scan_file.h"
+#include "data/scan_set_writers.h"
+#include "numerics/arrays.h"
+#include "plot/main_plots.h"
+
+namespace {
+
+class DataToolCommandsTest : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallPlotLoadHooks();
+        LoadDirectly(NumberedScans(2, "RA1"));
+    }
+    std::string InitialEntryOf(const std::string& prompt) const {
+        for (const auto& event : session.events(platform::headless::Event::Kind::Prompt)) {
+            if (event.text == prompt) {
+                return event.initial;
+            }
+        }
+        return "<not asked>";
+    }
+};
+
+}  // namespace
+
+TEST_F(DataToolCommandsTest, RecalibrationMapsTheTransitionsOntoTheAnswers) {
+    session.enter("5.9").enter("7.1").answer(platform::IdNo, "save new data?");
+    const float before = ppRadius[1][1];
+    Command(549);
+    const float a = (7.1f - 5.9f) / (7.15f - 5.85f);
+    EXPECT_NEAR(a, 0.923077f, 1e-6);
+    EXPECT_NEAR(ppRadius[1][1], a * before + 0.5f, 1e-5);
+    EXPECT_EQ(CaptionOf("transition from"), "RECALIBRATE RADIUS");
+}
+
+TEST_F(DataToolCommandsTest, TimeOffsetOffersTheMatchingW2t) {
+    pScanHeaders[1].fRpm = 40000;
+    session.enter("600").cancel();
+    Command(550);
+    const std::string offered = InitialEntryOf("elapsed w^2t offset (rad^2/sec)");
+    EXPECT_NEAR(std::stod(offered), 1.0528e10, 1e6) << offered;
+    EXPECT_EQ(pScanHeaders[1].dRecordedTime, 1000);  // cancelled: nothing moved
+}
+
+TEST_F(DataToolCommandsTest, YesToSaveDataRunsSaveRawDataSet) {
+    const std::string target = folder + "inverted/";
+    std::filesystem::create_directories(target);
+    session.answer(platform::IdYes, "save new data?")
+        .answer(platform::IdNo, "wavelenth/speed")
+        .choose({target + "inv_.rxx"});
+    Command(535);
+    EXPECT_FLOAT_EQ(ppData[1][5], -1.0f);
+    ScanHeader header;
+    int n = 0;
+    float *radius = nullptr, *signal = nullptr;
+    ASSERT_EQ(ReadScanFile((target + "inv_00001.RA1").c_str(), &header, &n, &radius, &signal,
+                           nullptr, nullptr, 0),
+              1);
+    EXPECT_FLOAT_EQ(signal[5], -1.0f);
+    free_vector(radius, 1, n);
+    free_vector(signal, 1, n);
+    const auto dialogs = session.events(platform::headless::Event::Kind::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "save raw data in new directory");
+}
+
+TEST_F(DataToolCommandsTest, AThresholdBelowHalfAFringeIsRaised) {
+    session.enter("0.3")
+        .answer(platform::IdNo, "judge from residuals?")
+        .answer(platform::IdNo, "save data?");
+    window->CmRemoveFringeJumps();
+    EXPECT_TRUE(session.shownBox("threshold cannot be smaller than 0.5"));
+}
+
+TEST_F(DataToolCommandsTest, RotorThreeIsNoRotor) {
+    session.enter("3");
+    Command(927);
+    EXPECT_EQ(CaptionOf("invalid rotor"), "Undo Rotor Stretch");
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+}
+
+TEST_F(DataToolCommandsTest, TheDisplayedRangeIsExcludedAndHelpModeChangesNothing) {
+    window->bHelpMode = 1;
+    session.answer(platform::IdNo, "help");
+    Command(581);
+    EXPECT_EQ(pnPoints[1], 61);
+    CurrentPlots.pDataPlot->SetRanges(6.49f, 6.61f, 0, 2);
+    session.answer(platform::IdYes, "region to exclude").answer(platform::IdNo, "save new data?");
+    Command(581);
+    // 6.50, 6.52 ... 6.60: six points of each scan.
+    EXPECT_EQ(pnPoints[1], 55);
+    EXPECT_EQ(pnPoints[2], 55);
+}
+
+TEST_F(DataToolCommandsTest, SubtractConstantLowersEveryPointAndItsGridRow) {
+    session.enter("0.25").answer(platform::IdNo, "save data?");
+    Command(634);
+    EXPECT_EQ(CaptionOf("save data?"), "");
+    for (int i = 1; i <= nScans; ++i) {
+        EXPECT_FLOAT_EQ(ppData[i][1], 0.75f);
+        EXPECT_FLOAT_EQ(ppData[i][pnPoints[i]], 0.75f);
+        EXPECT_FLOAT_EQ(ppGridData[i][nGridPoints / 2], 0.75f);
+    }
+    // Cancel at the prompt ends the command.
+    session.clearTranscript();
+    session.cancel();
+    Command(634);
+    EXPECT_FLOAT_EQ(ppData[1][1], 0.75f);
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
+}
+
+TEST_F(DataToolCommandsTest, SubtractConstantWithoutScansAsksNothing) {
+    FreeDataSet();
+    Command(634);
+    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+}
+
+TEST_F(DataToolCommandsTest, FringeJumpRemovalTakesItsThresholdAndSide) {
+    FitLeftLim = 6.1f;
+    FitRightLim = 7.1f;
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
+    for (int k = 30; k <= pnPoints[1]; ++k) {
+        ppData[1][k] += 1.0f;  // one fringe up from the 30th point (6.58 cm)
+    }
+    session.enter("0.8")
+        .answer(platform::IdNo, "judge from residuals?")
+        .answer(platform::IdNo, "save data?");
+    Command(287);
+    EXPECT_FLOAT_EQ(ppData[1][29], 1.0f);
+    EXPECT_FLOAT_EQ(ppData[1][30], 1.0f);
+    EXPECT_FLOAT_EQ(ppData[1][pnPoints[1]], 1.0f);
+    const auto prompts = session.events(platform::headless::Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].caption, "REMOVE INTEGRAL FRINGE JUMP WITHIN SCAN");
+    EXPECT_FLOAT_EQ(std::stof(prompts[0].initial), 0.8f);
+    EXPECT_FALSE(session.shownBox("threshold cannot be smaller than 0.5"));
+}
+
+TEST_F(DataToolCommandsTest, HelpModeShowsTheHelpOfEveryToolAndChangesNothing) {
+    bInterferenceData = 1;
+    bFitRINoise = 1;
+    FitControl.bFitTINoise = 1;
+    pRINoise[1] = 0.5f;
+    for (int k = 1; k <= nGridPoints; ++k) {
+        pTINoise[k] = 0.25f;
+    }
+    FitLeftLim = 6.1f;
+    FitRightLim = 7.1f;
+    for (int id : {508, 509, 519, 607, 634, 287, 220}) {
+        session.clearTranscript();
+        window->bHelpMode = 1;
+        session.answer(platform::IdNo, "On-line help");
+        Command(id);
+        EXPECT_EQ(window->bHelpMode, 0) << id;
+        EXPECT_FLOAT_EQ(ppData[1][10], 1.0f) << id;
+        EXPECT_EQ(pRINoise[1], 0.5f) << id;
+        EXPECT_EQ(pTINoise[1], 0.25f) << id;
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << id;
+        EXPECT_EQ(boxes[0].caption, "HELP") << id;
+        EXPECT_TRUE(session.events(platform::headless::Event::Kind::Prompt).empty()) << id;
+    }
+    bInterferenceData = 0;
+}
+
+namespace {
+
+// Two interference scans, the second 2.4 fringes above the first at 7.0 cm.
+class InterferenceOffsetCommandTest : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallPlotLoadHooks();
+        LoadDirectly({WriteInterferenceScan("00001.IP1", 1000, 1.0f),
+                      WriteInterferenceScan("00002.IP1", 1100, 3.4f)});
+        ASSERT_EQ(bInterferenceData, 1);
+    }
+    std::string WriteInterferenceScan(const std::string& name, double time, float value) const {
+        constexpr int n = 61;
+        std::vector<float> radius(n + 1), signal(n + 1);
+        for (int k = 1; k <= n; ++k) {
+            radius[k] = 6.0f + 0.02f * static_cast<float>(k - 1);
+            signal[k] = value;
+        }
+        ScanHeader header = AbsorbanceScanHeader(time, 0);
+        header.cType = 'P';
+        header.fWavelength = 660;
+        const std::string path = folder + name;
+        EXPECT_TRUE(WriteScanFile(path.c_str(), n, radius.data(), signal.data(), nullptr, "fringes",
+                                  1, &header));
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(InterferenceOffsetCommandTest, WholeFringesAreAlignedAndSavedUnderNamesStartingWithA) {
+    const std::string target = folder + "aligned/";
+    std::filesystem::create_directories(target);
+    session.enter("7")
+        .answer(platform::IdYes, "save new interference data?")
+        .choose({target + "a0000x.rxx"});
+    Command(220);
+    EXPECT_NEAR(ppData[2][10], 1.4f, 1e-5);
+    EXPECT_FLOAT_EQ(ppData[1][10], 1.0f);
+    EXPECT_EQ(CaptionOf("save new interference data?"), "SAVE DATA");
+    const auto dialogs = session.events(platform::headless::Event::Kind::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "save aligned interference data as");
+    ScanHeader header;
+    int n = 0;
+    float *radius = nullptr, *signal = nullptr;
+    ASSERT_EQ(ReadScanFile((target + "a0002.IP1").c_str(), &header, &n, &radius, &signal, nullptr,
+                           nullptr, 0),
+              1);
+    EXPECT_EQ(n, 61);
+    EXPECT_NEAR(signal[10], 1.4f, 1e-5);
+    EXPECT_EQ(header.cType, 'P');
+    free_vector(radius, 1, n);
+    free_vector(signal, 1, n);
+    EXPECT_TRUE(std::filesystem::exists(target + "a0001.IP1"));
+}
+
+TEST_F(InterferenceOffsetCommandTest, NoToSavingKeepsTheAlignmentInMemoryOnly) {
+    session.enter("7").answer(platform::IdNo, "save new interference data?");
+    Command(220);
+    EXPECT_NEAR(ppData[2][10], 1.4f, 1e-5);
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::SaveDialog).empty());
+    // Cancel at the radius changes nothing.
+    session.cancel();
+    ppData[2][10] = 5.0f;
+    Command(220);
+    EXPECT_FLOAT_EQ(ppData[2][10], 5.0f);
+}
+
+TEST_F(DataToolCommandsTest, InterferenceOffsetAsksNothingWithoutInterferenceData) {
+    Command(220);
+    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+}
+
+TEST_F(DataToolCommandsTest, ReloadedUnstretchedScansAreWorkedOnInTheirNewFolder) {
+    const std::string target = folder + "unstretch/";
+    session.enter("8")
+        .answer(platform::IdYes, "save new data?")
+        .choose({target + "newscandata"})
+        .answer(platform::IdNo, "maintain field?")
+        .enterShown()
+        .answer(platform::IdYes, "reload stretched data?");
+    Command(927);
+    ASSERT_EQ(session.pendingAnswers(), 0u);
+    ASSERT_EQ(nScans, 2);
+    // Named by their recorded times (1000 s and 1100 s).
+    EXPECT_EQ(ppFileNames[1], "1000.RA1");
+    EXPECT_EQ(WithTrailingSeparator(szDataFolder), target);
+    EXPECT_EQ(szTmpParamsPath, target + "~tmppars.RA1");
+
+    // A tool that rebuilds the file list from the loaded scans finds them.
+    ASSERT_TRUE(SaveModifiedScans(1, 5, false));
+    EXPECT_TRUE(std::filesystem::exists(target + "1000_mod.RA1"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "1000_mod.RA1"));
+    ReloadDataSet(window.get());
+    ASSERT_EQ(nScans, 2);
+    EXPECT_EQ(pnPoints[1], 60);
+}

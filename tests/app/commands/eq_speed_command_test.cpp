@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "app/shell_fixture.h"
+#include "app/window/window_paint.h"
+#include "plot/auxiliary_plots.h"
+#include "plot/main_plots.h"
+#include "state/solution_params.h"
+
+namespace {
+
+using platform::headless::Event;
+
+class EqSpeedCommand : public ShellFixture {
+  protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        MakeSetUpWindow();
+        SolutionParams = SolutionParamsRecord{};
+        session.clearTranscript();
+    }
+    void TearDown() override {
+        FreeAuxiliaryDisplay();
+        SolutionParams = SolutionParamsRecord{};
+        bFullRepaintPending = false;
+        bAuxiliaryPlotShown = false;
+    }
+    std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
+};
+
+TEST_F(EqSpeedCommand, PromptsPlotAndReport) {
+    session.enter("10000").enter("100000").enterShown().enterShown();
+    Command(875);
+    const auto prompts = session.events(Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 4u);
+    EXPECT_EQ(prompts[0].text, "lowest Mw of interest (Da)");
+    EXPECT_EQ(prompts[1].text, "highest Mw of interest (Da)");
+    EXPECT_EQ(prompts[2].text, "bottom (cm)");
+    EXPECT_EQ(prompts[2].initial, "7.200000");
+    EXPECT_EQ(prompts[3].text, "meniscus (cm)");
+    EXPECT_EQ(prompts[3].initial, "6.700000");
+    EXPECT_EQ(prompts[0].caption, "ESTIMATE EQ ROTOR SPEED");
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text.rfind("for predicting meniscus position", 0), 0u);
+    EXPECT_EQ(boxes[1].caption, "CALCULATE MINIMUM TIME TO EQ");
+    EXPECT_EQ(boxes[1].text.rfind("first rotor speed of ", 0), 0u);
+    ASSERT_TRUE(pAuxiliaryPlot);
+    EXPECT_EQ(pAuxiliaryPlot->nCurves, 9);
+}
+
+TEST_F(EqSpeedCommand, ShownWithoutDataByOnePaintThatFreesIt) {
+    session.enter("10000").enter("100000").enterShown().enterShown();
+    Command(875);
+    ASSERT_FALSE(CurrentPlots.pDataPlot);
+    const PlotMetafile picture = pAuxiliaryPlot->hMetafile;
+    ASSERT_TRUE(session.window().paint(*window, true));
+    EXPECT_FALSE(pAuxiliaryPlot) << "the paint that shows it frees it";
+    EXPECT_TRUE(bAuxiliaryPlotShown);
+    EXPECT_TRUE(AuxiliaryCurves.Empty());
+    const auto painted = session.window().lastPaint();
+    ASSERT_TRUE(painted);
+    EXPECT_GT(painted->ops().size(), picture->ops().size() / 2);
+}
+
+TEST_F(EqSpeedCommand, RefusesInputsThatGiveNoSpeeds) {
+    struct Case {
+        const char* low;
+        const char* high;
+        const char* bottom;
+        const char* meniscus;
+        float vbar;
+    };
+    const Case cases[] = {
+        {"0", "100000", "7.2", "6.7", 0.73f},  // the prompts' default masses
+        {"10000", "-5", "7.2", "6.7", 0.73f},
+        {"10000", "100000", "6.5", "6.7", 0.73f},  // bottom before the meniscus
+        {"10000", "100000", "7.2", "6.7", 1.0f},   // 1 - vbar rho = 0
+    };
+    for (const Case& c : cases) {
+        session.clearTranscript();
+        SolutionParams.fVbar = c.vbar;
+        session.enter(c.low).enter(c.high).enter(c.bottom).enter(c.meniscus);
+        Command(875);
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 2u) << c.low << " " << c.high;
+        EXPECT_EQ(boxes[1].caption, "ESTIMATE EQ ROTOR SPEED");
+        EXPECT_EQ(boxes[1].text.find("nan"), std::string::npos);
+        EXPECT_EQ(boxes[1].text.find("inf"), std::string::npos);
+        EXPECT_FALSE(pAuxiliaryPlot);
+    }
+}
+
+TEST_F(EqSpeedCommand, CancelEndsBeforeAnyComputation) {
+    for (int at = 0; at < 4; ++at) {
+        session.clearTranscript();
+        for (int i = 0; i < at; ++i) {
+            session.enter("50000");
+        }
+        session.cancel();
+        Command(875);
+        EXPECT_FALSE(pAuxiliaryPlot);
+        for (const Event& e : Boxes()) {
+            EXPECT_EQ(e.text.find("rotor speed of"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace

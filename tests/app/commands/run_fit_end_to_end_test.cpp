@@ -1,0 +1,245 @@
+// Run and Fit end to end, as a user reaches them by command, on scans the
+// generator makes with the hooks the program installs at start-up (50000
+// rpm, noise 0.005). The discrete-species model: one species (4.4 S, 6e-7
+// cm^2/s), the model chosen (198), species 1 set on with s and D floated in
+// the Parameters dialog (212), Run (213) and Fit (215). The c(s) model: two
+// species (3 and 7 S at f/f0 1.25), c(s) chosen (275), its grid and solvent
+// set in the Parameters dialog, Run and Fit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/hooks/run_engines.h"
+#include "app/load_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
+#include "app/wiring/loader_hooks.h"
+#include "app/wiring/simulation_hook_install.h"
+#include "data/common_grid.h"
+#include "data/data_tool_hooks.h"
+#include "data/synthetic_data.h"
+#include "distributions/distribution_state.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/rmsd.h"
+#include "fitting/simulation_hooks.h"
+#include "lamm/global_solver_hooks.h"
+#include "numerics/random_numbers.h"
+#include "plot/fit_refresh.h"
+#include "plot/main_plots.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+#include "state/solution_params.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/run_fit_scenario.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace {
+
+using platform::Transfer;
+
+constexpr float kTrueS = 4.4f;  // S
+constexpr float kTrueD = 6.0f;  // 1e-7 cm^2/s
+constexpr float kRpm = 50000;
+constexpr float kNoise = 0.005f;
+constexpr int kScans = 10;
+// Polls of the message queue before the key press arrives: the simulations
+// poll once per scan they produce, so about twenty simulations into a fit
+// that converges after some seventy.
+constexpr int kKeyAfterPolls = 200;
+
+// A main window with the start-up hooks of the program, which are given back
+// at the end, and the species given by diffusion coefficient.
+class RunFitEndToEnd : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallPlotLoadHooks();
+        InstallSimulationHooks();
+        InstallDiscreteFitHooks();
+        InstallRunEngines();
+        InstallGeneratorHooks();
+        bWizardMessages = 0;
+        bFitStoppedByUser = 0;
+        bModelDiscreteSpecies = 0;
+        if (FitControl.bParamsAsM) {
+            Command(217);
+        }
+        ASSERT_EQ(FitControl.bParamsAsM, 0);
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+    }
+    void TearDown() override {
+        runfittest::FreeRunArrays();
+        DeleteDataPlots();
+        LoadFixture::TearDown();
+    }
+
+    // The Parameters dialog with the entries given (control id, text), no
+    // noise fitted, and the floated boxes of the species set as given.
+    void Parameters(const std::vector<std::pair<int, std::string>>& entries,
+                    const std::vector<std::pair<int, bool>>& boxes) {
+        session.dialog([=](Transfer& record) {
+            for (const auto& [id, text] : entries) {
+                ParamsText(record, id) = text;
+            }
+            for (const auto& [id, on] : boxes) {
+                ParamsState(record, id) = on;
+            }
+            ParamsState(record, 431) = false;
+            ParamsState(record, 455) = false;
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1);
+    }
+
+    // Species 1 on at the given values; its s and D floated or not.
+    void SetSpeciesOne(float conc, float d, float s, bool floated) {
+        Parameters(
+            {{405, std::to_string(conc)}, {406, std::to_string(d)}, {407, std::to_string(s)}},
+            {{401, true}, {402, false}, {403, floated}, {404, floated}});
+    }
+
+    // Scans 600 s apart, points dr apart, seeded noise, of the model as it
+    // stands.
+    void Generate(float dr, int scans) {
+        SeedGaussianDeviate(2031);
+        GenerateSyntheticData(window.get(), dr, kRpm, -1, kNoise, 600, 0, scans,
+                              folder + "00000.ra0");
+        bInteractiveRun = 0;
+        ASSERT_EQ(nScans, scans);
+    }
+
+    // One-species scans 600 s apart, points every 0.005 cm, seeded noise;
+    // then the start values of the fit, s and D floated.
+    void MakeDataAndStartValues() {
+        Command(198);
+        ASSERT_EQ(bModelDiscreteSpecies, 1);
+        SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
+        Generate(0.005f, kScans);
+        SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
+        session.clearTranscript();
+    }
+
+    // The shown distribution's two peaks, and little outside them.
+    static void ExpectTwoPeaks() {
+        const runfittest::TwoPeaks p = runfittest::ExpectPeaksOfTheTwoSpecies();
+        EXPECT_LT(p.total - p.area[0] - p.area[1], 0.02 * p.total);
+    }
+
+    modeltest::ModelGlobalsGuard modelGuard;
+
+  private:
+    modeltest::Keep<std::uint8_t, std::uint8_t> stops_{bFitStoppedByUser, bRealtimeStop};
+    runfittest::RunStateKept runState_;
+    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
+                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
+        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
+               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+};
+
+TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {
+    MakeDataAndStartValues();
+    Command(213);
+    const float startRmsd = CalculateRmsd();
+    EXPECT_GT(startRmsd, 5 * kNoise) << "the start values are far from the data";
+    Command(215);
+    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
+    EXPECT_EQ(bFitStoppedByUser, 0);
+}
+
+// A key pressed while the fit runs stops it; the model keeps the best
+// parameters found: the rmsd it ends with is the least of every simulation of
+// the fit, and a Run of the model gives it again.
+TEST_F(RunFitEndToEnd, AKeyPressedDuringTheFitKeepsTheBestParameters) {
+    MakeDataAndStartValues();
+    Command(213);
+    const float startRmsd = CalculateRmsd();
+    std::vector<float> simulated;
+    FitWindowHooks.writeDebugLog = [&](TXLAWindow*, const std::string& text) {
+        if (text == " --> SimplexSim DONE") {
+            simulated.push_back(FitControl.fRmsd);
+        }
+    };
+    platform::Message key;
+    key.kind = platform::Msg::KeyDown;
+    key.code = ' ';
+    session.postAfterPolls(kKeyAfterPolls, key);
+    key.kind = platform::Msg::KeyUp;
+    session.postAfterPolls(kKeyAfterPolls, key);
+    Command(215);
+
+    EXPECT_EQ(bFitStoppedByUser, 1);
+    ASSERT_GT(simulated.size(), 2u);
+    const float fitted = FitControl.fRmsd;
+    EXPECT_EQ(fitted, simulated.back()) << "the best vertex is simulated last";
+    EXPECT_EQ(fitted, *std::min_element(simulated.begin(), simulated.end() - 1));
+    EXPECT_LT(fitted, startRmsd);
+    EXPECT_GT(fitted, 1.05f * kNoise) << "the fit was stopped before it converged";
+    const float s = DiscreteSpecies.pS[1], d = DiscreteSpecies.pMOrD[1];
+    Command(213);
+    EXPECT_FLOAT_EQ(CalculateRmsd(), fitted);
+    EXPECT_EQ(DiscreteSpecies.pS[1], s);
+    EXPECT_EQ(DiscreteSpecies.pMOrD[1], d);
+}
+
+// D (1e-7 cm^2/s) of a compact particle of s (S) with f/f0 1.25 and vbar
+// 0.73 in water at 20 C, by the Svedberg and Stokes relations.
+float DiffusionAtFf0(double s) {
+    return static_cast<float>(velocity_data::DiffusionOf(s) * 1e7);
+}
+
+// Two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) give a c(s) with
+// two peaks at their s and of their loadings; Fit, which has no engine for
+// the distributions in this build, leaves them as Run found them.
+TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
+    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
+    SolutionParams.fBufferDensity = 0.99823f;
+    SolutionParams.fRelViscosity = 1.0f;
+    const std::string previous = folder + "previous/";
+    std::filesystem::create_directories(previous);
+    szSdistPath = previous + "sdist.ra1";
+    Command(198);
+    // Species 1 holds the total loading, every later species its fraction.
+    Parameters({{405, "1.0"},
+                {406, std::to_string(DiffusionAtFf0(3.0))},
+                {407, "3.0"},
+                {412, "0.6"},
+                {413, std::to_string(DiffusionAtFf0(7.0))},
+                {414, "7.0"}},
+               {{401, true}, {408, true}});
+    Generate(0.004f, 20);
+
+    // The fit ends short of the pile-up at the bottom, as a user sets it: on
+    // the 500-point grid of c(s) its steep rise is not resolved as finely as
+    // in the data.
+    FitRightLim = 7.1f;
+    ApplyRightFitLimit();
+    Command(275);
+    ASSERT_EQ(bModelContinuousInS, 1);
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
+    session.clearTranscript();
+    Command(213);
+    ASSERT_EQ(nKernelComponents, 100);
+    ExpectTwoPeaks();
+    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.1 * kNoise);
+
+    Command(215);
+    ExpectTwoPeaks();
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
+    // The run's files went into the folder of the generated scans, none into
+    // the folder of the data loaded before them.
+    EXPECT_TRUE(std::filesystem::exists(folder + "sdist.ra0"));
+    EXPECT_FALSE(std::filesystem::exists(previous + "sdist.ra1"));
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// The temporary best-parameter file beside loaded scans: its format, a round
+// trip of every value, the older and damaged files the reader meets, and the
+// offer to restore the previous analysis when the data are loaded again.
+#include "fitting/tmp_params_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/load_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
+#include "data/data_tool_hooks.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/simulation_hooks.h"
+#include "state/buffer_sed_params.h"
+#include "state/continuous_model_settings.h"
+#include "state/fluorescence_options.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/nonlinear_detection.h"
+#include "state/serial_fit.h"
+#include "tests/support/model_globals_guard.h"
+
+namespace {
+
+using platform::headless::Event;
+
+class TmpParamsFileTest : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallPlotLoadHooks();
+        InstallDiscreteFitHooks();
+        buffer_ = BufferSedParams;
+        fluorescence_ = FluorescenceSignalOptions;
+        nld_ = NonlinearDetectionState;
+        ramp_ = bRampRotorSpeed;
+        accelerationCheck_ = bCheckRotorAcceleration;
+        w2t_ = bTimesFromW2t;
+        ResetModelState();
+        LoadDirectly(NumberedScans(3, "RA1"));
+        path = szTmpParamsPath;
+    }
+    void TearDown() override {
+        BufferSedParams = buffer_;
+        FluorescenceSignalOptions = fluorescence_;
+        NonlinearDetectionState = nld_;
+        bRampRotorSpeed = ramp_;
+        bCheckRotorAcceleration = accelerationCheck_;
+        bTimesFromW2t = w2t_;
+        bBatchMode = 0;
+        bSerialRestoreParams = 0;
+        SimulationHooks = SimulationHooksRecord{};
+        DataToolHooks = DataToolHookTable{};
+        FitWindowHooks = FitWindowHookTable{};
+        LoadFixture::TearDown();
+    }
+
+    // The discrete-species model with nothing solved linearly.
+    static void ResetModelState() {
+        DiscreteSpecies = DiscreteSpeciesRecord{};
+        DiscreteSpecies.pPresent[1] = 1;
+        DiscreteSpecies.pSpeciesConc[1] = 1;
+        DiscreteSpecies.pMOrD[1] = 50000;
+        DiscreteSpecies.pS[1] = 4;
+        bModelDiscreteSpecies = 1;
+        bModelContinuous = 0;
+        FitControl.bParamsAsM = 1;
+        bLinearAmplitudes = bLinearBaseline = 0;
+        SolutionParams.fVbar20 = 0.73f;
+        CollectModelParams();
+    }
+
+    // The globals set by the test into the parameter vector, then written.
+    void Save(bool interim) const {
+        CollectModelParams();
+        TmpSaveBestParams(window.get(), interim);
+    }
+    std::vector<std::string> Lines() const {
+        std::ifstream file(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    void WriteLines(const std::vector<std::string>& lines) const {
+        std::ofstream file(path, std::ios::trunc);
+        for (const std::string& line : lines) {
+            file << line << '\n';
+        }
+    }
+    // The file cut to its first n lines.
+    void Keep(int n) const {
+        auto lines = Lines();
+        lines.resize(n);
+        WriteLines(lines);
+    }
+    void Replace(int index, const std::string& value) const {
+        auto lines = Lines();
+        lines[index] = value;
+        WriteLines(lines);
+    }
+
+    std::string path;
+    modeltest::ModelGlobalsGuard model_;
+    BufferSedParamsRecord buffer_;
+    FluorescenceSignalOptionsRecord fluorescence_;
+    NonlinearDetectionStateRecord nld_;
+    std::uint8_t ramp_ = 0, w2t_ = 0, accelerationCheck_ = 0;
+};
+
+TEST_F(TmpParamsFileTest, TheFileIs188LinesOfFixedPointValuesWithIndex0MarkingAnInterimWrite) {
+    ASSERT_FALSE(path.empty());
+    Save(false);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 188u);
+    const std::regex fixedPoint("-?[0-9]+\\.[0-9]{6}");
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(std::regex_match(line, fixedPoint)) << line;
+    }
+    EXPECT_EQ(lines[0], "1.000000");
+    EXPECT_EQ(lines[187], "0.000000");
+    EXPECT_EQ(lines[4], "50000.000000");  // species 1's M, six decimals
+    Save(true);
+    EXPECT_EQ(Lines()[0], "0.000000");
+    // Nothing is left beside the file.
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+}
+
+// Values away from every default in each group of the file.
+void SetDistinctValues() {
+    DiscreteSpecies.pPresent[3] = 1;
+    DiscreteSpecies.pSpeciesConc[3] = 0.25f;
+    DiscreteSpecies.pMOrD[3] = 120000;
+    DiscreteSpecies.pS[3] = 7.5f;
+    DiscreteSpecies.pSFloated[3] = 1;
+    pExtraValue[4] = 2.5f;
+    Baseline.fValue = 0.0125f;
+    Meniscus.fValue = 6.01f;
+    Meniscus.bFloated = 1;
+    Bottom.fValue = 7.19f;
+    FitLeftLim = 6.05f;
+    FitRightLim = 7.1f;
+    FitControl.fMeniscusMax = 6.03f;
+    FitControl.fBottomMin = 7.12f;
+    FitControl.fRestartTolerance = 0.02f;
+    SolutionParams.fVbar = 0.71f;
+    SolutionParams.fBufferDensity = 1.01f;
+    bLocalConc = 1;
+    bMovingHat = 1;
+    LammSolverState.dMaxDcOverC = 0.5;
+    FitControl.bFitTINoise = 1;
+    fStartTime = 120;
+    bRampRotorSpeed = 1;
+    fFf0Max = 3.5f;
+    nGridUpperLimit = 4000;
+    BufferSedParams.dBufferSignal = 12.5;
+    BufferSedParams.dSignalSign = -1;
+    BufferSedParams.bFloatSedReference = 1;
+    LamellaWidth.fValue = 0.07f;
+    ExtraParams[7].bFloated = 1;
+    ExtraParams[7].fValue = 3.25f;
+    fExtinctionSpecies[2] = 1.5f;
+    NonlinearDetectionState.fNLDPower = 1.25f;
+    FluorescenceSignalOptions.bExpDrift = 1;
+    FluorescenceSignalOptions.bSignalDrift = 1;
+    FluorescenceSignalOptions.fExpLevel = 0.85f;
+    FluorescenceSignalOptions.fExpRatePerHour = 0.3f;
+    FluorescenceSignalOptions.fLinearDriftPerHour = 0.015f;
+    FluorescenceSignalOptions.fJOD = 4.5e-7f;
+    FluorescenceSignalOptions.fJOLog10Ks = -2.5f;
+    CheckFloatingParams();
+    CollectModelParams();
+}
+
+TEST_F(TmpParamsFileTest, ARoundTripRestoresEveryValue) {
+    SetDistinctValues();
+    Save(false);
+    const auto written = Lines();
+    // Everything back to the start state, then read.
+    BufferSedParams = BufferSedParamsRecord{};
+    FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
+    NonlinearDetectionState = NonlinearDetectionStateRecord{};
+    ExtraParams[7] = ExtraPair{};
+    FitControl.fRestartTolerance = 0.01f;
+    bRampRotorSpeed = 0;
+    ResetModelState();
+    ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
+    EXPECT_FLOAT_EQ(DiscreteSpecies.pS[3], 7.5f);
+    EXPECT_FLOAT_EQ(FluorescenceSignalOptions.fJOD, 4.5e-7f);
+    EXPECT_EQ(bTimesFromW2t, 0);
+    // The model written again is the file that was read, line for line.
+    Save(false);
+    const auto again = Lines();
+    ASSERT_EQ(again.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(again[i], written[i]) << "index " << i;
+    }
+}
+
+struct ShortFileCase {
+    const char* name;
+    int keepLines;  // 0 keeps the whole file
+    int replaceIndex;
+    const char* replacement;
+    int expected;
+    std::function<void()> check;
+};
+
+TEST_F(TmpParamsFileTest, OlderAndDamagedFilesFollowTheirRules) {
+    const ShortFileCase cases[] = {
+        {"95 lines: buffer mismatch off, sample-side excess on, sign +1", 95, -1, "", 1,
+         [] {
+             EXPECT_EQ(BufferSedParams.bBufferMismatchOn, 0);
+             EXPECT_EQ(BufferSedParams.bExcessInSample, 1);
+             EXPECT_EQ(BufferSedParams.dSignalSign, 1.0);
+         }},
+        {"94 lines are refused", 94, -1, "", 0, [] { EXPECT_FLOAT_EQ(Meniscus.fValue, 5.5f); }},
+        {"177 lines: no linear drift, the old photophysics rate in percent", 177, -1, "", 1,
+         [] {
+             EXPECT_EQ(FluorescenceSignalOptions.fLinearDriftPerHour, 0.0f);
+             EXPECT_NEAR(FluorescenceSignalOptions.fExpRatePerHour, 0.003f, 1e-7);
+         }},
+        {"a switch of 0.999 is off", 0, 60, "0.999000", 1, [] { EXPECT_EQ(bMovingHat, 0); }},
+        {"a value that is not a number early makes the file short", 0, 50, "nan", 0,
+         [] { EXPECT_FLOAT_EQ(Meniscus.fValue, 5.5f); }},
+        {"a value that is not finite late ends the file there", 0, 140, "inf", 1,
+         [] {
+             EXPECT_FLOAT_EQ(Meniscus.fValue, 6.01f);
+             EXPECT_EQ(ExtraParams[7].bFloated, 0);  // missing: off
+         }},
+    };
+    for (const ShortFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDistinctValues();
+        bMovingHat = 1;
+        FluorescenceSignalOptions.fExpRatePerHour = 0.3f;
+        Save(false);
+        if (c.keepLines > 0) {
+            Keep(c.keepLines);
+        }
+        if (c.replaceIndex >= 0) {
+            Replace(c.replaceIndex, c.replacement);
+        }
+        Meniscus.fValue = 5.5f;
+        BufferSedParams.bBufferMismatchOn = 1;
+        BufferSedParams.bExcessInSample = 0;
+        BufferSedParams.dSignalSign = -1;
+        EXPECT_EQ(TmpLoadBestParams(window.get(), path), c.expected);
+        c.check();
+    }
+}
+
+TEST_F(TmpParamsFileTest, WithLinearAmplitudesThePresentSpeciesAreWrittenFloated) {
+    DiscreteSpecies.pPresent[2] = 1;
+    DiscreteSpecies.pConcFloated[1] = DiscreteSpecies.pConcFloated[2] = 0;
+    bLinearAmplitudes = 1;
+    Save(false);
+    const auto lines = Lines();
+    EXPECT_EQ(lines[3], "1.000000");       // species 1
+    EXPECT_EQ(lines[3 + 9], "1.000000");   // species 2
+    EXPECT_EQ(lines[3 + 18], "0.000000");  // species 3, absent
+}
+
+TEST_F(TmpParamsFileTest, AZeroVbar20IsOfferedTheVbar) {
+    SolutionParams.fVbar20 = 0;
+    SolutionParams.fVbar = 0.72f;
+    Save(false);
+    session.answer(platform::IdYes, "VBAR20 is 0.0 ... adjust to VBAR20=VBAR?");
+    ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
+    EXPECT_EQ(CaptionOf("VBAR20 is 0.0"), "reload parameters");
+    EXPECT_FLOAT_EQ(SolutionParams.fVbar20, 0.72f);
+}
+
+struct QuestionCase {
+    bool interim;
+    const char* question;
+};
+
+TEST_F(TmpParamsFileTest, TheRestoreQuestionFollowsIndex0AndNoChangesNothing) {
+    for (const QuestionCase& c : {QuestionCase{true, "restore previous data?"},
+                                  QuestionCase{false, "load previous analysis?"}}) {
+        SCOPED_TRACE(c.question);
+        Meniscus.fValue = 6.02f;
+        Save(c.interim);
+        Meniscus.fValue = 6.0f;
+        session.clearTranscript();
+        session.answer(platform::IdNo, c.question);
+        EXPECT_EQ(AskRestorePreviousAnalysis(window.get()), 0);
+        EXPECT_FLOAT_EQ(Meniscus.fValue, 6.0f);
+        const auto boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "");
+        EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
+    }
+}
+
+TEST_F(TmpParamsFileTest, AMissingOrShortFileAsksNothing) {
+    std::filesystem::remove(path);
+    EXPECT_EQ(AskRestorePreviousAnalysis(window.get()), 0);
+    Save(false);
+    Keep(60);
+    EXPECT_EQ(AskRestorePreviousAnalysis(window.get()), 0);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+}
+
+TEST_F(TmpParamsFileTest, ASeriesWithRestoringOnReadsWithoutAsking) {
+    Meniscus.fValue = 6.02f;
+    Save(false);
+    Meniscus.fValue = 6.0f;
+    bBatchMode = 1;
+    bSerialRestoreParams = 1;
+    EXPECT_EQ(AskRestorePreviousAnalysis(window.get()), 1);
+    EXPECT_FLOAT_EQ(Meniscus.fValue, 6.02f);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+}
+
+bool DrewText(const platform::headless::HeadlessWindow& w, const std::string& prefix) {
+    for (const auto& picture : w.directDrawing()) {
+        for (const auto& op : picture->ops()) {
+            if (const auto* text = std::get_if<platform::op::TextOut>(&op)) {
+                if (text->text.rfind(prefix, 0) == 0 && text->p.x == 10 && text->p.y == 50) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(TmpParamsFileTest, LoadingTheDataAgainRestoresSimulatesAndShowsTheMeanDeviation) {
+    Meniscus.fValue = 5.99f;
+    DiscreteSpecies.pMOrD[1] = 6.0f;
+    // The short test scans have no acceleration phase worth a question.
+    bCheckRotorAcceleration = 0;
+    FitControl.bParamsAsM = 0;
+    CollectModelParams();
+    Save(false);
+    Meniscus.fValue = 0;
+    FitControl.bParamsAsM = 1;
+    session.window().clearDirectDrawing();
+    session.answer(platform::IdYes, "load previous analysis?");
+    LoadAllData(window.get(), SelectionFromPaths({folder + "00001.RA1", folder + "00002.RA1",
+                                                  folder + "00003.RA1"}));
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_FLOAT_EQ(Meniscus.fValue, 5.99f);
+    EXPECT_EQ(FitControl.bParamsAsM, 0);
+    EXPECT_TRUE(CurrentPlots.bFitCurvesValid);
+    EXPECT_TRUE(DrewText(session.window(), "mean dev = "));
+}
+
+}  // namespace
