@@ -139,9 +139,25 @@ void TXLAWindow::CmMirrorImage() {
             caption, okCancel) != platform::IdOk) {
         return;
     }
+    // The reference radii lie within the scans' radii, the second outside
+    // the first: equal radii would move every point out of the cell.
+    NumberField first{.name = "the first reference radius", .low = 0, .lowIncluded = false};
+    if (nScans > 0 && pnPoints[1] > 0) {
+        first.low = ppRadius[1][1];
+        first.lowIncluded = true;
+        first.high = ppRadius[1][pnPoints[1]];
+    }
     float r1 = kCalibrationLeft, r2 = kCalibrationRight;
-    if (!EnterFloat(&r1, r1, true, "first reference radius (cm)", caption) ||
-        !EnterFloat(&r2, r2, true, "second reference radius (cm)", caption)) {
+    if (!EnterCheckedFloat(nullptr, first, &r1, r1, true, "first reference radius (cm)", caption)) {
+        return;
+    }
+    NumberField second = first;
+    second.name = "the second reference radius";
+    second.low = r1;
+    second.lowIncluded = false;
+    second.lowName = "the first reference radius";
+    if (!EnterCheckedFloat(nullptr, second, &r2, r2, true, "second reference radius (cm)",
+                           caption)) {
         return;
     }
     const bool upsideDown = Ask("with upside-down reflection?", caption) == platform::IdYes;
@@ -152,9 +168,16 @@ void TXLAWindow::CmMirrorImage() {
 }
 
 void TXLAWindow::CmAddNoise() {
+    // Signals scaled or made noisy beyond a thousand-fold of any measured
+    // signal would overflow the sums of squares of the analyses.
+    const NumberField scaleField{
+        .name = "the scale factor", .low = 0, .lowIncluded = false, .high = 1000};
+    const NumberField noiseField{.name = "the magnitude of noise", .low = 0, .high = 1000};
     float scale = 1, noise = 0.005f;
-    if (!EnterFloat(&scale, scale, true, "scale factor for scan signals", "SCALE SIGNAL") ||
-        !EnterFloat(&noise, noise, true, "enter magnitude of noise", "ADD NOISE TO DATA")) {
+    if (!EnterCheckedFloat(nullptr, scaleField, &scale, scale, true,
+                           "scale factor for scan signals", "SCALE SIGNAL") ||
+        !EnterCheckedFloat(nullptr, noiseField, &noise, noise, true, "enter magnitude of noise",
+                           "ADD NOISE TO DATA")) {
         return;
     }
     ScaleOrAddNoise(noise, scale);

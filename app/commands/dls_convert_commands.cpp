@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/window/preference_file.h"
@@ -69,8 +70,33 @@ bool ChoosePaths(TXLAWindow& window, const char* pattern, const char* extension,
     return window.SaveFileDialog(paths.output, outputTitle, "dlsdat");
 }
 
+// The physical range of each constant a converter asks for: a viscosity and
+// a wavelength above 0, a refractive index from that of vacuum to well
+// above any solvent's, an angle within a half turn, a temperature above
+// absolute zero and below the boiling of any buffer under pressure.
+struct ConstantField {
+    const char* prompt;
+    NumberField field;
+};
+const ConstantField kConstantFields[] = {
+    {kViscosity, {.name = "the viscosity", .low = 0, .lowIncluded = false}},
+    {kIndex, {.name = "the refractive index", .low = 1, .high = 3}},
+    {kWavelength, {.name = "the wavelength", .low = 0, .lowIncluded = false, .high = 100000}},
+    {kAngle, {.name = "the scattering angle", .low = 0, .lowIncluded = false, .high = 180}},
+    {kTemperature, {.name = "the temperature", .low = -273.15, .lowIncluded = false, .high = 200}},
+    // The two-column converters' own wording of the same constants.
+    {"wavelength (nm)", {.name = "the wavelength", .low = 0, .lowIncluded = false, .high = 100000}},
+    {"refractive index", {.name = "the refractive index", .low = 1, .high = 3}},
+};
+
 bool Ask(const char* prompt, float defaultValue, float& value) {
     value = defaultValue;
+    for (const ConstantField& constant : kConstantFields) {
+        if (std::string_view(constant.prompt) == prompt) {
+            return EnterCheckedFloat(nullptr, constant.field, &value, defaultValue, true, prompt,
+                                     kCaption);
+        }
+    }
     return EnterFloat(&value, defaultValue, true, prompt, kCaption);
 }
 

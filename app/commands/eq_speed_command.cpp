@@ -4,21 +4,39 @@
 #include "app/calculators/calculator_boxes.h"
 #include "app/window/txla_window.h"
 #include "equilibrium/eq_rotor_speeds.h"
+#include "numerics/number_prompts.h"
 
 void TXLAWindow::CmEstimateEqRotorSpeeds() {
     constexpr const char* kCaption = "ESTIMATE EQ ROTOR SPEED";
     constexpr const char* kReportCaption = "CALCULATE MINIMUM TIME TO EQ";
     EqSpeedInputs in;
-    if (!AskNumber(in.fMassLow, 0, "lowest Mw of interest (Da)", kCaption) ||
-        !AskNumber(in.fMassHigh, 0, "highest Mw of interest (Da)", kCaption) ||
-        !AskNumber(in.fBottom, 7.2f, "bottom (cm)", kCaption)) {
+    // Each answer is refused as it is typed when no speed could follow from
+    // it; the whole set is checked once more below.
+    const NumberField lowMass{.name = "the lowest Mw", .low = 0, .lowIncluded = false};
+    if (!EnterCheckedFloat(nullptr, lowMass, &in.fMassLow, 0, true, "lowest Mw of interest (Da)",
+                           kCaption)) {
+        return;
+    }
+    const NumberField highMass{
+        .name = "the highest Mw", .low = in.fMassLow, .lowName = "the lowest Mw"};
+    const NumberField bottom{.name = "the bottom", .low = 0, .lowIncluded = false};
+    if (!EnterCheckedFloat(nullptr, highMass, &in.fMassHigh, 0, true, "highest Mw of interest (Da)",
+                           kCaption) ||
+        !EnterCheckedFloat(nullptr, bottom, &in.fBottom, 7.2f, true, "bottom (cm)", kCaption)) {
         return;
     }
     ShowResult(
         "for predicting meniscus position, consider in 12 mm centerpieces\n130 ul -> ~6.8 "
         "cm\n170 ul -> ~6.65 cm\n200 ul -> ~6.55",
         kReportCaption);
-    if (!AskNumber(in.fMeniscus, 6.7f, "meniscus (cm)", kCaption)) {
+    const NumberField meniscus{.name = "the meniscus",
+                               .low = 0,
+                               .lowIncluded = false,
+                               .high = in.fBottom,
+                               .highIncluded = false,
+                               .highName = "the bottom"};
+    if (!EnterCheckedFloat(nullptr, meniscus, &in.fMeniscus, 6.7f, true, "meniscus (cm)",
+                           kCaption)) {
         return;
     }
     in.fBuoyancy = EqSpeedBuoyancy();

@@ -70,11 +70,11 @@ TEST_F(EqSpeedCommand, RefusesInputsThatGiveNoSpeeds) {
         const char* meniscus;
         float vbar;
     };
+    // Masses and geometry that give no speed are refused as they are typed
+    // (tests/app/commands/checked_prompts_test.cpp); a buoyancy of 0 is
+    // refused once every answer is in.
     const Case cases[] = {
-        {"0", "100000", "7.2", "6.7", 0.73f},  // the prompts' default masses
-        {"10000", "-5", "7.2", "6.7", 0.73f},
-        {"10000", "100000", "6.5", "6.7", 0.73f},  // bottom before the meniscus
-        {"10000", "100000", "7.2", "6.7", 1.0f},   // 1 - vbar rho = 0
+        {"10000", "100000", "7.2", "6.7", 1.0f},  // 1 - vbar rho = 0
     };
     for (const Case& c : cases) {
         session.clearTranscript();

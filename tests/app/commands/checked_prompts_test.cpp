@@ -1,0 +1,116 @@
+// Prompts that refuse an answer which cannot be the field's value: a box
+// names the field and its range, the prompt opens again with the answer as
+// typed, and Cancel there ends the command with nothing changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/load_fixture.h"
+
+namespace {
+
+using platform::IdOk;
+using platform::IdYes;
+using platform::headless::Event;
+
+struct BadAnswer {
+    const char* name;
+    int command;
+    std::vector<std::string> before;  // the answers that pass, in order
+    const char* bad;
+    const char* refusal;
+};
+
+class CheckedPrompts : public LoadFixture {};
+
+TEST_F(CheckedPrompts, AbsurdAnswersAreRefusedNamingTheFieldAndItsRange) {
+    const BadAnswer cases[] = {
+        {"mirror radius outside the scans",
+         886,
+         {},
+         "9",
+         "the first reference radius must be finite, at least 6 and at most 7.2"},
+        {"mirror radii equal",
+         886,
+         {"7.15"},
+         "7.15",
+         "the second reference radius must be finite, above the first reference radius and at "
+         "most 7.2"},
+        {"scale factor 1e30",
+         551,
+         {},
+         "1e30",
+         "the scale factor must be finite, above 0 and at most 1000"},
+        {"noise not a number",
+         551,
+         {"1"},
+         "nan",
+         "the magnitude of noise must be finite, at least 0 and at most 1000"},
+        {"rotor speeds for no mass", 875, {}, "0", "the lowest Mw must be finite and above 0"},
+        {"rotor speeds upside down",
+         875,
+         {"50000"},
+         "1000",
+         "the highest Mw must be finite and at least the lowest Mw"},
+        {"highest Mw negative",
+         875,
+         {"10000"},
+         "-5",
+         "the highest Mw must be finite and at least the lowest Mw"},
+        {"meniscus beyond the bottom",
+         875,
+         {"10000", "100000", "6.5"},
+         "6.7",
+         "the meniscus must be finite, above 0 and below the bottom"},
+        {"meniscus below the bottom",
+         875,
+         {"10000", "100000", "7.2"},
+         "7.3",
+         "the meniscus must be finite, above 0 and below the bottom"},
+    };
+    for (const BadAnswer& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeDataSet();
+        LoadDirectly(NumberedScans(2, "ra1"));
+        const float radius = ppRadius[1][1], signal = ppData[1][1];
+        session.clearTranscript();
+        if (c.command == 886) {
+            session.answer(IdOk, "mirror image");
+        }
+        for (const std::string& answer : c.before) {
+            session.enter(answer);
+        }
+        session.enter(c.bad).cancel();
+        Command(c.command);
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_FALSE(boxes.empty()) << session.transcriptText();
+        EXPECT_EQ(boxes.back().text, c.refusal);
+        EXPECT_EQ(boxes.back().caption, "Input Error");
+        const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
+        ASSERT_GE(prompts.size(), 2u);
+        EXPECT_EQ(prompts.back().initial, c.bad) << "asked again with the answer as typed";
+        EXPECT_EQ(ppRadius[1][1], radius);
+        EXPECT_EQ(ppData[1][1], signal);
+    }
+}
+
+TEST_F(CheckedPrompts, TheTwoColumnConverterRefusesANegativeWavelength) {
+    WriteFile(folder + "g.txt", "1 0.9\n2 0.8\n");
+    session.answer(IdYes, "g(2)-1")
+        .choose({folder + "g.txt"})
+        .choose({folder + "g.dlsdat"})
+        .enter("25")
+        .enter("7.9")
+        .enter("1.333")
+        .enter("0.01002")
+        .enter("173")
+        .enter("-5")
+        .cancel();
+    Command(600);
+    EXPECT_TRUE(session.shownBox("the wavelength must be finite, above 0 and at most 100000"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "g.dlsdat"));
+}
+
+}  // namespace
