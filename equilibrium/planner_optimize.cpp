@@ -400,8 +400,13 @@ void RefineProgrammeSimplex(TXLAWindow* window) {
         ProgrammeNelderMead(window, s, n);
         const int best = BestVertex(s.values.data(), n);
         const float value = s.values[best];
+        // A restart that finds nothing better keeps the programme it had: the
+        // times are whole scan intervals, so equal values are common, and
+        // moving to an equal vertex would restart without end.
+        if (!(value < previous)) {
+            break;
+        }
         const bool settled =
-            previous != 0 &&
             std::fabs(value - previous) / std::fabs(previous) <= kSimplexTolerance &&
             CoordinatesSettled(s.vertices[best], p.profileParams, n);
         p.profileParams = s.vertices[best];

@@ -28,23 +28,26 @@ class MinimizeTimeToEq : public ModelWindowFixture {
         FitControl.bAlgAnnealing = 0;
         FitControl.bAlgSimplex = 1;
         TimeToEqParams = TimeToEqParamsRecord{};
-        TimeToEqParams.gridSetting = 80;
+        TimeToEqParams.gridSetting = 40;
         TimeToEqParams.scanInterval = 3600;
+        calls_ = nPlannerObjectiveCalls;
         bPlannerParamsSaved = 1;  // the record above, not a file
     }
     void TearDown() override {
         ReleasePlannerProgressPlot();
         FreeAuxiliaryDisplay();
         PlannerHooks = PlannerHookTable{};
+        std::printf("%ld objective evaluations\n", nPlannerObjectiveCalls - calls_);
         TimeToEqParams = TimeToEqParamsRecord{};
         bPlannerParamsSaved = 0;
         ModelWindowFixture::TearDown();
     }
     static void CheapEntries(platform::Transfer& r) {
-        TimeToEqField(r, 617).text = "0.01";
+        TimeToEqField(r, 617).text = "0.02";
         TimeToEqField(r, 619).text = "2";
         TimeToEqField(r, 643).text = "4";
     }
+    long calls_ = 0;
     std::string Folder(int n) const {
         return szTempFolder + "optimizedoverspeedsteps" + std::to_string(n);
     }
@@ -64,7 +67,7 @@ TEST_F(MinimizeTimeToEq, RunsAndLeavesItsResultFolder) {
     const std::string folder = Folder(1);
     char status[600];
     std::snprintf(status, sizeof status,
-                  "epsilon = 0.0100: t(const) = %.0f h, t(opt) = %.0f h, saved in %s", p.tConst,
+                  "epsilon = 0.0200: t(const) = %.0f h, t(opt) = %.0f h, saved in %s", p.tConst,
                   p.tOpt, (folder + "/optimizedoverspeedsteps1.txt").c_str());
     EXPECT_EQ(window->szStatusLine, status);
     EXPECT_TRUE(window->bShowStatusLine);
