@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
-#include <system_error>
 
 #include "data/scan_file.h"
 #include "equilibrium/approach_to_eq_sim.h"
 #include "numerics/error_box.h"
+#include "numerics/write_failure.h"
 
 namespace {
 
@@ -23,17 +25,7 @@ void SayNotOpened(const std::string& path) {
 
 // Writes the text whole; says so and returns false when it cannot.
 bool WriteText(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
-        SayNotOpened(path);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written) {
-        SayNotOpened(path);
-        return false;
-    }
-    return true;
+    return WriteFileWhole(path, text);
 }
 
 std::string Line(const char* format, double a, double b) {
@@ -127,11 +119,13 @@ bool CApproachToEqSim::SaveSpeedSteps(const std::string& path, const std::string
     SaveRpmTimeCourse(WithSuffix(path, "_rpmtimecourse"));
     const std::filesystem::path copy =
         FolderOf(path) / ("simparams" + std::filesystem::path(path).extension().string());
-    std::error_code error;
-    std::filesystem::copy_file(paramFile, copy, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error) {
-        SayNotOpened(copy.string());
+    std::ifstream in(paramFile, std::ios::binary);
+    if (!in) {
+        SayNotOpened(paramFile);
+    } else {
+        std::stringstream contents;
+        contents << in.rdbuf();
+        WriteText(copy.string(), contents.str());
     }
     return written;
 }

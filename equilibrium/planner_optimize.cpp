@@ -13,6 +13,7 @@
 #include "fitting/nelder_mead.h"
 #include "numerics/key_polling.h"
 #include "numerics/random_numbers.h"
+#include "platform/replace_file.h"
 #include "platform/ui.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
@@ -42,14 +43,12 @@ void WriteTrace(const float* p, int n) {
     if (path.empty()) {
         return;
     }
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
-        return;
-    }
-    for (int i = 1; i <= n; ++i) {
-        std::fprintf(f, "%f\n", p[i]);
-    }
-    std::fclose(f);
+    // A folder that is not there skips the trace silently.
+    platform::replaceFileWhole(path, [&](std::FILE* f) {
+        for (int i = 1; i <= n; ++i) {
+            std::fprintf(f, "%f\n", p[i]);
+        }
+    });
 }
 
 // The initial state the record asks for; true when none is asked.

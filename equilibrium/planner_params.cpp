@@ -9,6 +9,7 @@
 #include "numerics/cvector.h"
 #include "numerics/error_box.h"
 #include "numerics/hydrodynamics.h"
+#include "numerics/write_failure.h"
 
 TimeToEqParamsRecord TimeToEqParams;
 std::string szPlannerSpeedFile;
@@ -124,17 +125,23 @@ bool SaveTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path) {
         ErrorBox(("the planner parameters were not saved: " + problem).c_str(), 0);
         return false;
     }
-    CVector file(static_cast<std::uint32_t>(values.size()));
-    std::copy(values.begin(), values.end(), file.Data());
-    if (!file.Write(path.c_str())) {
+    const auto lines = [](const std::vector<float>& v) {
+        std::string text;
+        char line[64];
+        for (float x : v) {
+            std::snprintf(line, sizeof line, "%f\n", x);
+            text += line;
+        }
+        return text;
+    };
+    if (!WriteFileWhole(path, lines(values))) {
         return false;
     }
     if (!p.continueHistory) {
         return true;
     }
-    CVector duration(1);
-    duration.Data()[0] = p.historyDuration;
-    const bool written = duration.Write(PlannerCompanionPath(path, "_iniduration").c_str());
+    const bool written =
+        WriteFileWhole(PlannerCompanionPath(path, "_iniduration"), lines({p.historyDuration}));
     if (written && p.historyProfile) {
         p.historyProfile->Save(PlannerCompanionPath(path, "_speedsteps").c_str());
     }
