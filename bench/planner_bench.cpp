@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/rotor_speed_profile.h"
 #include "equilibrium/approach_to_eq_sim.h"
 #include "equilibrium/planner_optimize.h"
 #include "equilibrium/planner_params.h"
@@ -80,6 +81,21 @@ void BM_WholePlanner(benchmark::State& state) {
         OptimizeTimeToEq(nullptr, {});
         FreeAuxiliaryDisplay();
         ReleasePlannerProgressPlot();
+    }
+    // The written programme, loaded back as a rotor-speed profile and
+    // simulated on twice the grid: its rms one scan after t(opt).
+    CRotorSpeedProfile written;
+    CApproachToEqSim check;
+    check.gridSetting = 2 * TimeToEqParams.gridSetting;
+    const float conc[] = {0, 1}, s[] = {0, TimeToEqParams.s1}, D[] = {0, TimeToEqParams.d1};
+    if (written.Load((folder / "result.txt").string().c_str()) &&
+        check.Setup(nullptr, TimeToEqParams.tOpt + 1, 7.2f, 6.75f, 6.77f, 7.15f, 1, conc, s, D,
+                    0.73f, 20, 15000)) {
+        check.SetSpeedSteps(written.nSteps, written.pStepStart, written.pStepRpm,
+                            written.pStepAccel, 2);
+        check.Solve();
+        check.Evaluate(0.001f, 0.001f);
+        state.counters["rms_check"] = check.rmsdCurve[check.scanCount];
     }
     state.counters["t_const_h"] = TimeToEqParams.tConst;
     state.counters["t_opt_h"] = TimeToEqParams.tOpt;

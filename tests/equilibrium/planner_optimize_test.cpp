@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/rotor_speed_profile.h"
 #include "equilibrium/planner_params.h"
 #include "equilibrium/planner_programme.h"
 #include "platform/headless/headless.h"
@@ -91,6 +92,39 @@ TEST_F(PlannerObjective, FailuresCostTenToTheTen) {
     p.simDuration = 3600;
     p.meniscus = 7.3f;  // no column: the set-up refuses
     EXPECT_EQ(Objective(), 1e10f);
+}
+
+}  // namespace
+
+namespace {
+
+// The step table a programme leaves in its result file, loaded back as a
+// rotor-speed profile and simulated on twice the grid, is at equilibrium one
+// scan after the time the objective reported.
+TEST_F(PlannerObjective, WrittenProgrammeHoldsOnAFinerGrid) {
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    const float hours = Objective();
+    const CApproachToEqSim& sim = *p.pEqSimResult;
+    ASSERT_TRUE(sim.bReached);
+    const std::filesystem::path dir = session_.programFolder();
+    const std::string path = (dir / "programme.txt").string();
+    std::ofstream((dir / "params.ini").string()) << "0\n";
+    ASSERT_TRUE(sim.SaveSpeedSteps(path, (dir / "params.ini").string()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "programme_rpmtimecourse.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "simparams.txt"));
+    CRotorSpeedProfile written;
+    ASSERT_TRUE(written.Load(path.c_str()));
+    ASSERT_EQ(written.nSteps, sim.stepCount);
+    CApproachToEqSim check;
+    check.gridSetting = 2 * p.gridSetting;
+    ASSERT_TRUE(check.Setup(nullptr, hours + 0.5, p.bottom, p.meniscus, p.leftLimit, p.rightLimit,
+                            1, p.speciesConc.data(), p.speciesS.data(), p.speciesD.data(), p.vbar,
+                            p.temperature, p.finalRpm));
+    check.SetSpeedSteps(written.nSteps, written.pStepStart, written.pStepRpm, written.pStepAccel,
+                        2);
+    ASSERT_TRUE(check.Solve());
+    check.Evaluate(kEps, kEps);
+    EXPECT_LT(check.rmsdCurve[check.scanCount], kEps);
 }
 
 }  // namespace
