@@ -24,5 +24,5 @@ class MaxEntStepFactor {
     double* diagonal_ = nullptr;
     int n_ = 0;
     std::vector<char> kept_;
-    std::vector<double> work_;
+    std::vector<double> work_;  // the column folded in by an update
 };

@@ -103,9 +103,11 @@ bool NEQProduct::run(int t, const std::function<bool()>& stop) {
         std::fill(c.get(), c.get() + size, 0.0);
     }
     // The copies are overwritten whole before each use, and the first panel
-    // overwrites the tile (beta 0).
-    const std::unique_ptr<double[]> left(new double[std::size_t(panel) * wi]);
-    const std::unique_ptr<double[]> right(diagonal ? nullptr : new double[std::size_t(panel) * wj]);
+    // overwrites the tile (beta 0). Each thread keeps its copies' memory from
+    // task to task.
+    thread_local std::vector<double> left, right;
+    left.resize(std::max(left.size(), std::size_t(panel) * wi));
+    right.resize(std::max(right.size(), diagonal ? 0 : std::size_t(panel) * wj));
     for (long r = first; r < last; r += panel) {
         if (stop()) {
             return false;
@@ -113,18 +115,18 @@ bool NEQProduct::run(int t, const std::function<bool()>& stop) {
         const double beta = r == first ? 0.0 : 1.0;
         const int rows = int(std::min(panel, last - r));
         for (int k = 0; k < wi; ++k) {
-            copyColumn(bi * kBlockWidth + k, r, rows, left.get() + std::size_t(k) * rows);
+            copyColumn(bi * kBlockWidth + k, r, rows, left.data() + std::size_t(k) * rows);
         }
         if (diagonal) {
-            cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, wi, rows, 1.0, left.get(), rows,
+            cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, wi, rows, 1.0, left.data(), rows,
                         beta, c.get(), wi);
             continue;
         }
         for (int k = 0; k < wj; ++k) {
-            copyColumn(bj * kBlockWidth + k, r, rows, right.get() + std::size_t(k) * rows);
+            copyColumn(bj * kBlockWidth + k, r, rows, right.data() + std::size_t(k) * rows);
         }
-        cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, wi, wj, rows, 1.0, left.get(), rows,
-                    right.get(), rows, beta, c.get(), wi);
+        cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, wi, wj, rows, 1.0, left.data(), rows,
+                    right.data(), rows, beta, c.get(), wi);
     }
     return true;
 }
