@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "equilibrium/planner_optimize.h"
 #include "platform/headless/headless.h"
@@ -180,6 +183,39 @@ TEST(ApproachToEqInitialState, ContinuedTwoSpeedHistoryOfManyHours) {
     EXPECT_GT(sim.RadialIntegral(p), 0.9 * sim.RadialIntegral(sim.cEq));
     EXPECT_LT(largest, 0.01);
     EXPECT_DOUBLE_EQ(sim.initialHeader.dRecordedTime, 60 * 3600.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Three steps give the origin, the end of the first ramp and two vertices for
+// each further step; the last line has no line end. 20 scans give 19 rows of
+// deviations.
+TEST(ApproachToEqFiles, TimeCourseAndDeviationTable) {
+    platform::headless::Session session;
+    CApproachToEqSim sim;
+    ASSERT_TRUE(SetUpSample(sim, 10));
+    ASSERT_EQ(sim.scanCount, 20);
+    const float start[] = {0, 0, 3600, 7200};
+    const float rpm[] = {0, 30000, 20000, 15000};
+    const float acc[] = {0, 280, 100, 50};
+    sim.SetSpeedSteps(3, start, rpm, acc, 2);
+    sim.Evaluate(kEps, kEps);
+    const std::string dir = session.programFolder();
+    ASSERT_TRUE(sim.SaveRpmTimeCourse(dir + "/course.txt"));
+    std::ifstream in(dir + "/course.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+    EXPECT_EQ(text.rfind("0.000000\t0.000000\n", 0), 0u);
+    EXPECT_NE(text.find("2.027778\t15000.000000"), std::string::npos);  // 7200 s + 100 s
+    ASSERT_TRUE(sim.SaveDeltaEq(dir + "/x.txt", "table.txt"));
+    std::ifstream table(dir + "/table.txt");
+    int rows = 0;
+    for (std::string line; std::getline(table, line);) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 19);
 }
 
 }  // namespace
