@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/commands/conti_s_variants.h"
+#include "app/hooks/run_engines.h"
 #include "app/model_flags_fixture.h"
 #include "app/variant_values.h"
 #include "data/common_grid.h"
@@ -447,6 +448,34 @@ TEST_F(ContiVariantCommands, VbarOfMNeedsAllThreeValues) {
         EXPECT_EQ(BoxTexts().back(), "information missing, switching off vbar(M)");
         EXPECT_EQ(iVbarOfMScale, 7);
     }
+}
+
+// Run of every variant reaches the continuous run and Fit the continuous
+// fit (engines that record their calls stand in for them).
+TEST_F(ContiVariantCommands, RunAndFitOfEachVariantReachTheContinuousEngines) {
+    const RunEngineTable engines = RunEngines;
+    std::vector<std::string> calls;
+    RunEngines.runContiSed = [&](TXLAWindow*) { calls.emplace_back("RunContiSed"); };
+    RunEngines.fitContiModel = [&](TXLAWindow*) { calls.emplace_back("FitContiModel"); };
+    RunEngines.displayBestParams = [&](TXLAWindow*) { calls.emplace_back("DisplayBestParams"); };
+    const std::uint8_t wizard = bWizardMessages;
+    bWizardMessages = 0;
+    for (int item :
+         {277, 279, 514, 548, 870, 531, 602, 872, 603, 595, 598, 585, 521, 526, 288, 539, 950}) {
+        StartFrom(2);
+        if (item == 279) {
+            session.enterShown().enterShown().enterShown();
+        }
+        Command(item);
+        calls.clear();
+        Command(213);
+        EXPECT_EQ(calls, std::vector<std::string>{"RunContiSed"}) << item;
+        calls.clear();
+        Command(215);
+        EXPECT_EQ(calls, (std::vector<std::string>{"FitContiModel", "DisplayBestParams"})) << item;
+    }
+    RunEngines = engines;
+    bWizardMessages = wizard;
 }
 
 }  // namespace
