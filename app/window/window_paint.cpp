@@ -24,6 +24,7 @@
 
 bool bFullRepaintPending = false;
 bool bAuxiliaryPlotShown = false;
+bool bPlannerPlotShown = false;
 int nClientWidth = 0;
 int nClientHeight = 0;
 
@@ -100,6 +101,22 @@ void TXLAWindow::FreeAuxiliaryPlots() {
     FreeAuxiliaryDisplay();
 }
 
+void TXLAWindow::DetachAuxiliaryPlots() {
+    pPlannerPlot = nullptr;
+}
+
+namespace {
+
+// The status text at the logical point, once.
+void PaintStatusLine(TXLAWindow& window, platform::Canvas& dc, platform::Point at) {
+    if (window.bShowStatusLine && !window.szStatusLine.empty()) {
+        dc.textOut(at, window.szStatusLine);
+    }
+    window.bShowStatusLine = false;
+}
+
+}  // namespace
+
 void PlayPlotPicture(platform::Canvas& dc, const PlotMetafile& picture) {
     if (picture) {
         dc.play(*picture, PlotLogicalExtent());
@@ -152,7 +169,8 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     if (bPaintRunning || bRunInProgress || bFitInProgress || bModalMessageUp || bLoadingData) {
         return false;
     }
-    if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot && !pAuxiliaryPlot) {
+    if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot && !pAuxiliaryPlot &&
+        !pPlannerPlot) {
         return true;
     }
     bPaintRunning = true;
@@ -176,12 +194,20 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     nClientWidth = client.cx;
     nClientHeight = client.cy;
     bAuxiliaryPlotShown = false;
+    bPlannerPlotShown = false;
     dc.save();
     dc.setMapping(PlotWindowMapping(client));
     if (bEqDisplayActive) {
         PaintMstarDisplay(dc, client);
+    } else if (pPlannerPlot) {
+        pPlannerPlot->Draw();
+        PlayPlotPicture(dc, pPlannerPlot->hMetafile);
+        PaintStatusLine(*this, dc, {10, 100});
+        DetachAuxiliaryPlots();
+        bPlannerPlotShown = true;
     } else if (pAuxiliaryPlot) {
         PaintAuxiliaryDisplay(dc);
+        PaintStatusLine(*this, dc, {600, 100});
         FreeAuxiliaryPlots();
         bAuxiliaryPlotShown = true;
     } else {

@@ -170,6 +170,7 @@ const BuiltCommand kBuilt[] = {
     {869, &TXLAWindow::CmKeyboardShortcuts},
     {870, &TXLAWindow::CmModelContiSBimodalFf0PlusDiscrete},
     {872, &TXLAWindow::CmModelContiSScalingLaw},
+    {874, &TXLAWindow::CmMinimizeTimeToEq},
     {875, &TXLAWindow::CmEstimateEqRotorSpeeds},
     {876, &TXLAWindow::CmStartHydroPro},
     {877, &TXLAWindow::CmToggleExportMatrices},
