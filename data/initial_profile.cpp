@@ -6,6 +6,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
+#include "data/time_base.h"
 #include "numerics/arrays.h"
 #include "numerics/polynomial_interpolation.h"
 #include "numerics/sound_cues.h"
@@ -24,8 +25,6 @@ int nInitialPolyOrder = 1;
 float fInitialExtrapFactor = 1.0f;
 
 namespace {
-
-constexpr double kRadPerSecPerRpm = 0.10471975511965977;  // 2 pi / 60
 
 // Points of pInitialData that the last extension on each side wrote: 1..left
 // and right..nInitialPoints; 0 when that side is not extended.
@@ -136,13 +135,7 @@ int LoadInitialProfile(TXLAWindow*, const char* path) {
             "LOAD ERROR");
         EndSound();
     }
-    if (bTimesFromW2t) {
-        // At rest there is no w^2t time base: the recorded time stays.
-        const double omega = InitialProfileHeader.fRpm * kRadPerSecPerRpm;
-        if (omega > 0) {
-            InitialProfileHeader.dTime = InitialProfileHeader.dW2t / (omega * omega);
-        }
-    }
+    ApplyTimeBase(InitialProfileHeader);
     nInitialPoints = n;
     pInitialRadius = radius;
     pInitialMeasured = signal;

@@ -11,6 +11,7 @@
 #include "data/file_list.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
+#include "data/time_base.h"
 #include "numerics/arrays.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
@@ -24,8 +25,7 @@
 
 namespace {
 
-constexpr double kRadPerSecPerRpm = 0.10471975511965977;  // 2 pi / 60
-constexpr float kGasConstant = 8.31451e7f;                // erg/(mol K)
+constexpr float kGasConstant = 8.31451e7f;  // erg/(mol K)
 
 std::unique_ptr<CVector> ViewOf(float* array, int n) {
     auto view = std::make_unique<CVector>();
@@ -83,13 +83,7 @@ bool ReadScanIntoSet(int i, const std::string& path, float binWidth) {
         bExpInitialDist = 0;
         std::swap(signal, third);
     }
-    if (bTimesFromW2t) {
-        // A scan at rest has no w^2t time base: it keeps its recorded time.
-        const double omega = header.fRpm * kRadPerSecPerRpm;
-        if (omega > 0) {
-            header.dTime = header.dW2t / (omega * omega);
-        }
-    }
+    ApplyTimeBase(header);
     pnPoints[i] = n;
     ppRadius[i] = radius;
     ppData[i] = signal;

@@ -8,6 +8,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
+#include "data/time_base.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "state/lamm_option_settings.h"
@@ -42,18 +43,6 @@ void ReplaceProfile(CRotorSpeedProfile* profile) {
 void DropProfile() {
     ReplaceProfile(nullptr);
     bUseSpeedSteps = 0;
-}
-
-// The time base "times from w^2t" off: every scan is at its recorded time
-// again (light-scattering measurements have no w^2t time base).
-void UseRecordedScanTimes() {
-    bTimesFromW2t = 0;
-    if (bDlsData) {
-        return;
-    }
-    for (int i = 1; i <= nScans; ++i) {
-        pScanHeaders[i].dTime = pScanHeaders[i].dRecordedTime;
-    }
 }
 
 std::string SpeedStepsPath(const std::string& folder) {

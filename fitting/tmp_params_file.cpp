@@ -89,7 +89,9 @@ int ContinuousModelCode() {
     if (!bModelContinuous) {
         return 0;
     }
-    if (bModelContiSPlusDiscrete) {
+    // With the M and s parameterization the one discrete component is
+    // flagged by its mass.
+    if (bModelContiSPlusDiscrete || bDiscreteComponentByMass) {
         return 2;
     }
     if (bModelCsFf0Discrete) {

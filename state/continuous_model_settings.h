@@ -57,6 +57,14 @@ extern float fConformationalSMax;
 extern float fBimodalFf0;
 extern float fBimodalSMin;
 extern float fBimodalSMax;
+// Stored float flags the variant commands preset into the parameter vector:
+// the bimodal s minimum, the discrete component's M (or D) and s, the vbar of
+// the fixed-f/f0 model and the scaling-law exponent.
+extern std::uint8_t bBimodalSMinFloated;
+extern std::uint8_t bDiscreteMFloated;
+extern std::uint8_t bDiscreteSFloated;
+extern std::uint8_t bFixFf0VbarFloated;
+extern std::uint8_t bScalingBsFloated;
 extern float fFf0Min;
 extern float fFf0Max;
 extern float fFf0Count;

@@ -5,6 +5,8 @@
 // parameter vector and the check marks; Run and Fit then compute. The
 // equilibrium exponential model with the buoyant mass given (284) selects
 // itself and switches the noise fits on.
+#include "app/commands/conti_s_variants.h"
+#include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
@@ -29,30 +31,6 @@ namespace {
 constexpr int kContiGridPoints = 500;
 // Relative viscosity to poise (the viscosity of water at 20 C).
 constexpr float kWaterViscosityPoise = 0.01002f;
-
-// The variants of the continuous models with their menu items, which c(s)
-// chosen over another continuous model clears and unchecks.
-struct VariantItem {
-    std::uint8_t* flag;
-    int item;
-};
-const VariantItem kContiSVariants[] = {
-    {&bModelConformational, 514},
-    {&bModelBimodal, 548},
-    {&bModelBimodalPlusDiscrete, 870},
-    {&bModelFixFf0FloatVbar, 602},
-    {&bModelScalingLaw, 872},
-    {&bModelFMScaling, 887},
-    {&bModelWormlike, 603},
-    {&bModelCsFf0, 595},
-    {&bModelCsFf0Discrete, 598},
-    {&bModelContiSMsTable, 587},
-    {&bModelContiSDiscreteFromEst, 585},
-    {&bModelContiSPlusDiscrete, 531},
-    {&bDiscreteComponentByMass, 531},
-    {&bModelContiSInvariantD, 526},
-    {&bModelLinearRods, 521},
-};
 
 std::uint8_t* const kBaseStepClearedFlags[] = {
     &bModelVbarM,
@@ -94,20 +72,6 @@ void CheckItem(int id, bool on) {
     platform::mainWindow().checkItem(id, on);
 }
 
-void RefuseModel(const char* message) {
-    PlayInfoSound();
-    platform::messageBox(message, "ERROR");
-}
-
-// Light-scattering data take only the light-scattering continuous models.
-bool RefusedForDlsData() {
-    if (bDlsData && !bModelDlsRhTime && !bModelDlsD && !bModelDlsRh) {
-        RefuseModel("this model is not implemented for DLS data");
-        return true;
-    }
-    return false;
-}
-
 // The global solvers' arrays follow the newly selected model.
 void ReallocateLammArrays() {
     if (LammSolverArrays.bArraysAllocated) {
@@ -116,14 +80,26 @@ void ReallocateLammArrays() {
     }
 }
 
+}  // namespace
+
+void RefuseModel(const char* message) {
+    PlayInfoSound();
+    platform::messageBox(message, "ERROR");
+}
+
+bool RefusedForDlsData() {
+    if (bDlsData && !bModelDlsRhTime && !bModelDlsD && !bModelDlsRh) {
+        RefuseModel("this model is not implemented for DLS data");
+        return true;
+    }
+    return false;
+}
+
 void CopyContiRangeToSlots() {
     ModelParams.pValue[1] = fContiMin;
     ModelParams.pValue[5] = fContiMax;
 }
 
-// A molar-mass range (left by c(M)) converted to s at the temperature of the
-// last loaded scan; without data, or when the range already holds s values,
-// the default s range.
 void TakeSRange(float defaultMin, float defaultMax) {
     if (nScans > 0 && fContiMin > 1000.0f) {
         const float t =
@@ -135,8 +111,6 @@ void TakeSRange(float defaultMin, float defaultMax) {
         fContiMax = defaultMax;
     }
 }
-
-}  // namespace
 
 void TXLAWindow::CmModelDiscreteSpecies() {
     // A distribution and its plot belong to the continuous model or the
@@ -204,10 +178,12 @@ bool TXLAWindow::ContinuousBaseStep() {
     const bool sOrLsg = bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete ||
                         bModelContinuousInS || bModelDlsRh || bModelDlsRhTime;
     if (sOrLsg && bRegTikhonov) {
-        bModalMessageUp = 1;
-        platform::messageBox("Please Note: Switching now to Maximum Entropy Regularization",
-                             "continuous distribution");
-        bModalMessageUp = 0;
+        if (!bQuietRegularizationSwitch) {
+            bModalMessageUp = 1;
+            platform::messageBox("Please Note: Switching now to Maximum Entropy Regularization",
+                                 "continuous distribution");
+            bModalMessageUp = 0;
+        }
         bRegTikhonov = 0;
         CheckItem(294, false);
         bRegMaxEnt = 1;
@@ -295,10 +271,12 @@ void TXLAWindow::CmModelContiS() {
     }
     CheckItem(275, true);
     CheckItem(887, false);
-    for (const VariantItem& v : kContiSVariants) {
-        if (*v.flag) {
-            *v.flag = 0;
-            CheckItem(v.item, false);
+    for (const ContiSVariant& v : ContiSVariants()) {
+        for (std::uint8_t* flag : {v.flag, v.flagByMass}) {
+            if (flag != nullptr && *flag) {
+                *flag = 0;
+                CheckItem(v.item, false);
+            }
         }
     }
     bModelContinuousInS = 1;

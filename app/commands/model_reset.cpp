@@ -5,6 +5,7 @@
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
+#include "data/time_base.h"
 #include "equilibrium/mstar_hooks.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -125,4 +126,5 @@ bool CofMModelSelected() {
 
 void InstallModelSelectionHooks() {
     MstarHooks.cofMModelSelected = [] { return CofMModelSelected(); };
+    ModelResetHooks.switchOffTimesFromW2t = SwitchOffTimesFromW2t;
 }

@@ -6,5 +6,22 @@
 // molar masses that is none of the c(s) variants.
 bool CofMModelSelected();
 
-// Installs the M* display's question for the selected c(M) model.
+// Installs the M* display's question for the selected c(M) model and the
+// switch-off of the time base that the reset calls.
 void InstallModelSelectionHooks();
+
+// The info sound and the message in an "ERROR" box: a model command refused.
+void RefuseModel(const char* message);
+// Light-scattering data take only the light-scattering continuous models:
+// true, after saying so, when another model is chosen for them.
+bool RefusedForDlsData();
+// The grid range into slots 1 (minimum) and 5 (maximum).
+void CopyContiRangeToSlots();
+// A molar-mass range (left by c(M)) converted to s at the temperature of the
+// last loaded scan; without data, or when the range already holds s values,
+// the default s range.
+void TakeSRange(float defaultMin, float defaultMax);
+// The second-derivative (Tikhonov-Phillips) regularization on, with its
+// check mark, without a note or after the note of the ls-g*(s) models.
+void SwitchToTikhonov();
+void SwitchToTikhonovWithNote();

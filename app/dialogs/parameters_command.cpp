@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/dialogs/params_dialog.h"
+#include "app/dialogs/variant_params_dialogs.h"
 #include "app/hooks/model_reset_hooks.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -17,6 +18,7 @@
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
 #include "fitting/model_params_transfer.h"
+#include "numerics/error_box.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "state/continuous_model_settings.h"
@@ -173,22 +175,41 @@ void SwitchOffLogGrid(const char* message) {
 }  // namespace
 
 bool bCofSff0() {
-    if (!bModelContinuous || !bLogGrid) {
+    if (!bModelContinuous) {
         return true;
     }
-    if (fContiMin == 0.0f) {
+    bool usable = true;
+    if (bLogGrid && fContiMin == 0.0f) {
         SwitchOffLogGrid(
             "smin = 0 is incompatible with log spacing of grid\n - switching off - please "
             "cconfirm");
-        return false;
-    }
-    if (fContiMin < 0.0f || fContiMax < 0.0f) {
+        usable = false;
+    } else if (bLogGrid && (fContiMin < 0.0f || fContiMax < 0.0f)) {
         SwitchOffLogGrid(
             "smin < 0 and smax < 0 is incompatible with log spacing of grid\n - switching off - "
             "please cconfirm");
-        return false;
+        usable = false;
     }
-    return true;
+    if (bModelCsFf0 || bModelCsFf0Discrete) {
+        // The f/f0 grid: slot 10 its minimum, 6 its maximum, 8 its points. A
+        // minimum of 0 or below would give particles of no or undefined mass.
+        const float ff0Min = ModelParams.pValue[10];
+        const float ff0Max = ModelParams.pValue[6];
+        const float ff0Points = ModelParams.pValue[8];
+        if (!(ff0Min > 0.0f)) {
+            ErrorBox("Error in bCofSff0: ff0min must be larger than 0", 0);
+            usable = false;
+        }
+        if (!(ff0Max > ff0Min)) {
+            ErrorBox("Error in bCofSff0: ff0max must be larger than ff0min", 0);
+            usable = false;
+        }
+        if (!(ff0Points > 1.0f)) {
+            ErrorBox("Error in bCofSff0: ff0resolution must be integer > 1", 0);
+            usable = false;
+        }
+    }
+    return usable;
 }
 
 void TXLAWindow::CmParameters() {
@@ -207,6 +228,11 @@ void TXLAWindow::CmParameters() {
         }
         ApplyModelParams();
         FillParamsRecord(TParamsBoxTransfer);
+        const int variant = bModelContinuous ? VariantParamsResource() : 0;
+        const platform::Transfer standard = TParamsBoxTransfer;
+        if (variant != 0) {
+            FillVariantParams(variant, TParamsBoxTransfer);
+        }
         // Without a dialog for the model nothing was edited, and the record
         // (edits empty at first) must not overwrite the model's values.
         if (const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel()) {
@@ -218,7 +244,14 @@ void TXLAWindow::CmParameters() {
                 bParamsDialogAccepted = 0;
                 return;
             }
-            ParseParamsRecord(TParamsBoxTransfer);
+            if (variant != 0) {
+                const platform::Transfer entered = TParamsBoxTransfer;
+                RestoreBorrowedControls(variant, TParamsBoxTransfer, standard);
+                ParseParamsRecord(TParamsBoxTransfer);
+                ParseVariantParams(variant, entered);
+            } else {
+                ParseParamsRecord(TParamsBoxTransfer);
+            }
         }
         // The first time meniscus or bottom is floated for the loaded data,
         // the ranges the fit may vary them in are asked for.
@@ -235,7 +268,8 @@ void TXLAWindow::CmParameters() {
         CollectModelParams();
         MatchVbar20();
         AllocComponentGridArrays();
-        if (!bCofSff0()) {
+        const bool finished = variant == 0 || FinishVariantParams(variant, *this);
+        if (!bCofSff0() || !finished) {
             continue;
         }
         CallHook(LoadHooks.showNoiseButtons, this, FitControl.bFitTINoise || bFitRINoise);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/dialogs/variant_params_dialogs.h"
 #include "data/data_set.h"
 #include "numerics/number_prompts.h"
 #include "state/buffer_sed_params.h"
@@ -56,7 +57,9 @@ ControlTemplate Box(std::string title, int row, int col) {
     return {.kind = Ctl::Group, .text = std::move(title), .bound = false, .row = row, .col = col};
 }
 
-ControlTemplate& Control(DialogTemplate& dialog, int id) {
+}  // namespace
+
+ControlTemplate& ParamsControl(DialogTemplate& dialog, int id) {
     for (ControlTemplate& control : dialog.controls) {
         if (control.id == id) {
             return control;
@@ -64,6 +67,8 @@ ControlTemplate& Control(DialogTemplate& dialog, int id) {
     }
     throw std::logic_error("the parameter dialog has no control " + std::to_string(id));
 }
+
+namespace {
 
 // The standard layout: the species box (present boxes on top, then per
 // species a floated box beside each of its three fields), the initial
@@ -132,14 +137,14 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     return dialog;
 }
 
-// The continuous distributions keep their grid and solution constants in the
-// species fields: only those fields show, each with its own label.
+}  // namespace
+
 DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit) {
     DialogTemplate dialog = StandardParamsDialog(resource, std::move(title), "");
     // The hidden fields keep rows of their own below the shown ones.
     constexpr int kHiddenRows = 10;
     for (int id = kFirstSpeciesControl; id <= kLastSpeciesControl; ++id) {
-        ControlTemplate& control = Control(dialog, id);
+        ControlTemplate& control = ParamsControl(dialog, id);
         control.hidden = true;
         control.row = kHiddenRows + id - kFirstSpeciesControl;
         control.col = 0;
@@ -159,7 +164,7 @@ DialogTemplate ContinuousParamsDialog(int resource, std::string title, const cha
         {426, "viscosity (P)", 3, 2},
     };
     for (const auto& s : shown) {
-        ControlTemplate& control = Control(dialog, s.id);
+        ControlTemplate& control = ParamsControl(dialog, s.id);
         control.hidden = false;
         control.text = s.label;
         control.row = s.row;
@@ -167,6 +172,8 @@ DialogTemplate ContinuousParamsDialog(int resource, std::string title, const cha
     }
     return dialog;
 }
+
+namespace {
 
 bool AnyOf(std::initializer_list<std::uint8_t> flags) {
     for (std::uint8_t f : flags) {
@@ -191,33 +198,17 @@ int ParamsResource() {
         }
         return asM ? 306 : 400;
     }
-    if (!bModelContinuous || AnyOf({bModelContiV,
-                                    bModelCsFf0,
-                                    bModelCsFf0Discrete,
-                                    bModelBimodal,
-                                    bModelBimodalPlusDiscrete,
-                                    bModelHybrid,
-                                    bModelFixFf0FloatVbar,
-                                    bModelFMScaling,
-                                    bModelScalingLaw,
-                                    bModelWormlike,
-                                    bModelConformational,
-                                    bModelContiSPlusDiscrete,
-                                    bDiscreteComponentByMass,
-                                    bModelContiSMsTable,
-                                    bModelContiSDiscreteFromEst,
-                                    bModelContiSInvariantD,
-                                    bModelLinearRods,
-                                    bModelVanHoldeWeischet,
-                                    bLsgAreaExtrapolation,
-                                    bModelLsgStarPlusDiscrete,
-                                    bModelLsGStar})) {
+    if (!bModelContinuous || AnyOf({bModelContiV, bModelContiSMsTable, bModelVanHoldeWeischet,
+                                    bLsgAreaExtrapolation, bModelElectroLsgV, bModelZoneLsgStar})) {
         return 0;
+    }
+    if (const int variant = VariantParamsResource()) {
+        return variant;
     }
     if (bModelContinuousInS) {
         return bModelZoneContiS ? 0 : 320;
     }
-    if (AnyOf({bModelCMInvariantD, bModelDlsD, bModelDlsRh, bModelDlsRhTime})) {
+    if (AnyOf({bModelDlsD, bModelDlsRh, bModelDlsRhTime})) {
         return 0;
     }
     return 311;
@@ -288,7 +279,11 @@ void InitParamsBoxTransfer(platform::Transfer& record) {
 }
 
 std::optional<platform::DialogTemplate> ParamsDialogForModel() {
-    switch (const int resource = ParamsResource()) {
+    const int resource = ParamsResource();
+    if (resource != 0 && resource == VariantParamsResource()) {
+        return VariantParamsDialog(resource);
+    }
+    switch (resource) {
         case 306:
             return StandardParamsDialog(resource, kDiscreteTitle, "MW");
         case 400:

@@ -32,6 +32,13 @@ bool ParamsState(const platform::Transfer& record, int controlId);
 // the fixed-grid solver on.
 void InitParamsBoxTransfer(platform::Transfer& record);
 
+// A control of the dialog by its id (a logic error when there is none).
+platform::ControlTemplate& ParamsControl(platform::DialogTemplate& dialog, int id);
+// The continuous distributions keep their grid and solution constants in the
+// species fields: only those fields show, each with its own label; `unit`
+// names the grid's quantity.
+platform::DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit);
+
 // The dialog for the selected model, with its resource id and title; nothing
 // for the models whose dialog is not built yet.
 std::optional<platform::DialogTemplate> ParamsDialogForModel();
@@ -41,6 +48,8 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel();
 bool ParamsBoxCanClose(const platform::Transfer& record);
 
 // The distribution grid settings are usable with the selected model; a
-// log-spaced grid that starts at 0 or below is switched off after saying so
-// (false: the Parameters command opens its dialog again).
+// log-spaced grid that starts at 0 or below is switched off after saying so,
+// and the f/f0 grid of c(s,f/f0) needs a positive minimum below its maximum
+// and more than one point (false: the Parameters command opens its dialog
+// again).
 bool bCofSff0();

@@ -9,8 +9,8 @@ struct ModelResetHookTable {
     // Equilibrium tools: ends the M* display when it is shown (both display
     // flags are clear afterwards).
     std::function<void()> endEquilibriumDisplay;
-    // Model fits: the scans' times back from "times from w^2t" to the
-    // recorded ones.
+    // The time base: the scans' times back from "times from w^2t" to the
+    // recorded ones (data/time_base.h).
     std::function<void()> switchOffTimesFromW2t;
     // Equilibrium tools: ends the approach-to-equilibrium test mode.
     std::function<void()> closeEqTest;

@@ -118,31 +118,31 @@ constexpr CommandEntry kCommands[] = {
     {511, kHelpTest, nullptr},    // CmModelZoneContiS
     {510, kHelpTest, nullptr},    // CmModelZoneLsgStar
     {513, kHelpTest, nullptr},    // CmModelElectrophoresisCv
-    {514, kHelpTest, nullptr},    // CmModelContiSConformationalChange
-    {548, kNoHelpTest, nullptr},  // CmModelContiSBimodalFf0
-    {870, kNoHelpTest, nullptr},  // CmModelContiSBimodalFf0PlusDiscrete
-    {531, kNoHelpTest, nullptr},  // CmModelContiSPlusDiscrete
-    {602, kNoHelpTest, nullptr},  // CmModelContiSFixFf0FloatVbar
-    {872, kNoHelpTest, nullptr},  // CmModelContiSScalingLaw
+    {514, kHelpTest, &TXLAWindow::CmModelContiSConformationalChange},
+    {548, kNoHelpTest, &TXLAWindow::CmModelContiSBimodalFf0},
+    {870, kNoHelpTest, &TXLAWindow::CmModelContiSBimodalFf0PlusDiscrete},
+    {531, kNoHelpTest, &TXLAWindow::CmModelContiSPlusDiscrete},
+    {602, kNoHelpTest, &TXLAWindow::CmModelContiSFixFf0FloatVbar},
+    {872, kNoHelpTest, &TXLAWindow::CmModelContiSScalingLaw},
     {887, kNoHelpTest, nullptr},  // CmModelFMScalingLaw
-    {603, kNoHelpTest, nullptr},  // CmModelContiSWormlikeChain
-    {595, kNoHelpTest, nullptr},  // CmModelContiSff0
-    {598, kNoHelpTest, nullptr},  // CmModelContiSff0PlusDiscrete
-    {585, kNoHelpTest, nullptr},  // CmModelContiSDiscreteFromEstimates
-    {521, kHelpTest, nullptr},    // CmModelContiSLinearRods
+    {603, kNoHelpTest, &TXLAWindow::CmModelContiSWormlikeChain},
+    {595, kNoHelpTest, &TXLAWindow::CmModelContiSff0},
+    {598, kNoHelpTest, &TXLAWindow::CmModelContiSff0PlusDiscrete},
+    {585, kNoHelpTest, &TXLAWindow::CmModelContiSDiscreteFromEstimates},
+    {521, kHelpTest, &TXLAWindow::CmModelContiSLinearRods},
     {587, kNoHelpTest, nullptr},  // CmModelContiSWithMsTable
-    {526, kHelpTest, nullptr},    // CmModelContiSInvariantD
-    {267, kHelpTest, nullptr},    // CmModelHeteroAssociation
-    {292, kHelpTest, nullptr},    // CmVanHoldeWeischet
-    {293, kHelpTest, nullptr},    // CmExtrapolateLsgAreas
+    {526, kHelpTest, &TXLAWindow::CmModelContiSInvariantD},
+    {267, kHelpTest, nullptr},  // CmModelHeteroAssociation
+    {292, kHelpTest, nullptr},  // CmVanHoldeWeischet
+    {293, kHelpTest, nullptr},  // CmExtrapolateLsgAreas
     {235, kHelpTest, &TXLAWindow::CmModelContiM},
     {275, kHelpTest, &TXLAWindow::CmModelContiS},
-    {277, kHelpTest, nullptr},    // CmModelCMInvariantD
-    {278, kHelpTest, nullptr},    // CmModelPowerLawSM
-    {279, kHelpTest, nullptr},    // CmModelCMVbarPrior
-    {288, kHelpTest, nullptr},    // CmModelLsgStar
-    {539, kNoHelpTest, nullptr},  // CmModelLsgStarPlusDiscrete
-    {950, kNoHelpTest, nullptr},  // CmModelHybridCsLsg
+    {277, kHelpTest, &TXLAWindow::CmModelCMInvariantD},
+    {278, kHelpTest, &TXLAWindow::CmModelPowerLawSM},
+    {279, kHelpTest, &TXLAWindow::CmModelCMVbarPrior},
+    {288, kHelpTest, &TXLAWindow::CmModelLsgStar},
+    {539, kNoHelpTest, &TXLAWindow::CmModelLsgStarPlusDiscrete},
+    {950, kNoHelpTest, &TXLAWindow::CmModelHybridCsLsg},
     {503, kHelpTest, nullptr},    // CmModelDlsRh
     {522, kHelpTest, nullptr},    // CmModelDlsRhTimeCourse
     {502, kHelpTest, nullptr},    // CmModelDlsD

@@ -20,6 +20,14 @@ class CWINPlot;
 // Folder the open dialogs start in, filled from the last-folder file.
 extern std::string szInitialDataFolder;
 
+// How a variant command's selection sequence ended
+// (app/commands/conti_s_variants.h).
+enum class VariantOutcome : std::uint8_t {
+    Ended,            // refused, or the help prompt shown: nothing selected
+    AlreadySelected,  // the variant was the selected model already
+    Selected,
+};
+
 class TXLAWindow : public platform::WindowHandler {
   public:
     // Sets the title, the menu "MENU_1" with its accelerators and the file
@@ -260,6 +268,32 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelContiM();
     void CmModelContiS();
     void CmModelSedEqBuoyantMass();
+    // The c(M) variants with prior knowledge (277, 278, 279,
+    // app/commands/conti_m_variant_commands.cpp).
+    void CmModelCMInvariantD();
+    void CmModelPowerLawSM();
+    void CmModelCMVbarPrior();
+    // The c(s) variants (app/commands/conti_s_variant_commands.cpp), each a
+    // row of the variant table (app/commands/conti_s_variants.h).
+    void CmModelContiSDiscreteFromEstimates();
+    void CmModelContiSPlusDiscrete();
+    void CmModelContiSConformationalChange();
+    void CmModelContiSBimodalFf0();
+    void CmModelContiSBimodalFf0PlusDiscrete();
+    void CmModelContiSFixFf0FloatVbar();
+    void CmModelContiSScalingLaw();
+    void CmModelContiSWormlikeChain();
+    void CmModelContiSff0();
+    void CmModelContiSff0PlusDiscrete();
+    void CmModelContiSInvariantD();
+    void CmModelContiSLinearRods();
+    // The shared selection sequence of a variant of the table, by its item.
+    VariantOutcome SelectContiSVariant(int item);
+    // ls-g*(s), ls-g*(s) with one discrete component and the hybrid c(s)/
+    // ls-g*(s) (288, 539, 950, app/commands/lsg_commands.cpp).
+    void CmModelLsgStar();
+    void CmModelLsgStarPlusDiscrete();
+    void CmModelHybridCsLsg();
     // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to
@@ -362,6 +396,9 @@ class TXLAWindow : public platform::WindowHandler {
     // The base step of every continuous model command: false when it refused
     // or showed the help instead.
     bool ContinuousBaseStep();
+    // The base step of the ls-g*(s) models, which keeps the second-derivative
+    // regularization when it was on (tikhonovBefore tells whether it was).
+    bool LsgBaseStep(std::uint8_t& tikhonovBefore);
     // Switches the ls-g*(s) command's automatic time base back, once.
     void SwitchOffAutoTimesFromW2t();
     bool RepairVariationLimit(float& limit, float newLimit, const char* question);

@@ -1,5 +1,7 @@
 #include "app/wiring/discrete_fit_hooks.h"
 
+#include <iterator>
+
 #include "app/hooks/load_command_hooks.h"
 #include "app/window/txla_window.h"
 #include "data/data_tool_hooks.h"
@@ -45,10 +47,17 @@ void InstallDiscreteFitHooks() {
             window->ReplayDataAndResidualPlots();
         }
     };
-    // Of the continuous models only c(s) has its command in this build.
+    // The continuous-model codes of the saved analysis: 1 c(s), 2 c(s) with
+    // one discrete component, 3 c(s,f/f0), 4 c(s,f/f0) with one discrete
+    // component, 5 c(s) with a scaling law.
     FitWindowHooks.selectContinuousModel = [](TXLAWindow* window, int code) {
-        if (window != nullptr && code == 1) {
-            window->CmModelContiS();
+        using Command = void (TXLAWindow::*)();
+        static constexpr Command kCommands[] = {
+            &TXLAWindow::CmModelContiS, &TXLAWindow::CmModelContiSPlusDiscrete,
+            &TXLAWindow::CmModelContiSff0, &TXLAWindow::CmModelContiSff0PlusDiscrete,
+            &TXLAWindow::CmModelContiSScalingLaw};
+        if (window != nullptr && code >= 1 && code <= static_cast<int>(std::size(kCommands))) {
+            (window->*kCommands[code - 1])();
         }
     };
 }

@@ -55,11 +55,15 @@ inline double RIOffset(int scan) {
     return 0.01 * std::sin(1.7 * scan);
 }
 
-// The signal of the species (s in S, loading) at f/f0 1.25 on every scan's
-// radii, [scan][point], each simulated on its own by the discrete-species
-// model and summed. The discrete model is off afterwards.
-inline std::vector<std::vector<double>> Simulated(
-    const std::vector<std::pair<double, double>>& species) {
+// A species of the simulated data: s (S), D (cm^2/s) and loading.
+struct Species {
+    double s, d, loading;
+};
+
+// The signal of the species on every scan's radii, [scan][point], each
+// simulated on its own by the discrete-species model and summed. The
+// discrete model is off afterwards.
+inline std::vector<std::vector<double>> SimulatedSpecies(const std::vector<Species>& species) {
     bModelDiscreteSpecies = 1;
     bModelContinuous = 0;
     FitControl.bParamsAsM = 0;
@@ -67,12 +71,12 @@ inline std::vector<std::vector<double>> Simulated(
     bFitRINoise = bLinearBaseline = bLinearAmplitudes = 0;
     Baseline.fValue = 0;
     std::vector<std::vector<double>> sum(nScans + 1, std::vector<double>(pnPoints[1] + 1));
-    for (const auto& [s, loading] : species) {
+    for (const Species& sp : species) {
         DiscreteSpecies = DiscreteSpeciesRecord{};
         DiscreteSpecies.pPresent[1] = 1;
-        DiscreteSpecies.pSpeciesConc[1] = float(loading);
-        DiscreteSpecies.pS[1] = float(s);
-        DiscreteSpecies.pMOrD[1] = float(DiffusionOf(s) * 1e7);
+        DiscreteSpecies.pSpeciesConc[1] = float(sp.loading);
+        DiscreteSpecies.pS[1] = float(sp.s);
+        DiscreteSpecies.pMOrD[1] = float(sp.d * 1e7);
         CollectModelParams();
         RunDiscreteSed(nullptr);
         for (int i = 1; i <= nScans; ++i) {
@@ -86,6 +90,16 @@ inline std::vector<std::vector<double>> Simulated(
     return sum;
 }
 
+// The signal of the species (s in S, loading) at f/f0 1.25.
+inline std::vector<std::vector<double>> Simulated(
+    const std::vector<std::pair<double, double>>& species) {
+    std::vector<Species> all;
+    for (const auto& [s, loading] : species) {
+        all.push_back({s, DiffusionOf(s), loading});
+    }
+    return SimulatedSpecies(all);
+}
+
 struct Shape {
     int scans = 40;
     double interval = 300;   // s between scans, the first at `interval`
@@ -96,9 +110,10 @@ struct Shape {
     unsigned seed = 2026;
 };
 
-// Loads the scans, simulates the two species into the data and adds the
-// noise. Afterwards the discrete model is off and the common grid built.
-inline void Make(const Shape& shape) {
+// Loads the scans, simulates the species (by default the two at f/f0 1.25)
+// into the data and adds the noise. Afterwards the discrete model is off and
+// the common grid built.
+inline void Make(const Shape& shape, const std::vector<Species>& species = {}) {
     FreeDataSet();
     AllocateScanArrays(shape.scans);
     nScans = shape.scans;
@@ -137,7 +152,8 @@ inline void Make(const Shape& shape) {
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
 
-    const auto sum = Simulated({{kS[1], kLoading[1]}, {kS[2], kLoading[2]}});
+    const auto sum = species.empty() ? Simulated({{kS[1], kLoading[1]}, {kS[2], kLoading[2]}})
+                                     : SimulatedSpecies(species);
     SeedGaussianDeviate(shape.seed);
     for (int i = 1; i <= nScans; ++i) {
         for (int j = 1; j <= shape.points; ++j) {

@@ -11,6 +11,7 @@
 
 #include "app/load_fixture.h"
 #include "app/wiring/discrete_fit_hooks.h"
+#include "data/common_grid.h"
 #include "data/data_tool_hooks.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
@@ -351,6 +352,44 @@ TEST_F(TmpParamsFileTest, LoadingTheDataAgainRestoresSimulatesAndShowsTheMeanDev
     EXPECT_EQ(FitControl.bParamsAsM, 0);
     EXPECT_TRUE(CurrentPlots.bFitCurvesValid);
     EXPECT_TRUE(DrewText(session.window(), "mean dev = "));
+}
+
+// An analysis saved under a continuous variant comes back as that variant,
+// with its check mark and slots, through the variant's own command.
+TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
+    struct Case {
+        int item;
+        std::uint8_t* flag;
+        int slot;  // a slot of the variant's own
+    };
+    const Case cases[] = {{531, &bDiscreteComponentByMass, 10},
+                          {595, &bModelCsFf0, 8},
+                          {598, &bModelCsFf0Discrete, 17},
+                          {872, &bModelScalingLaw, 18}};
+    // Data pre-averaged to 0.003 cm, as the size-and-shape models ask.
+    for (int k = 2; k <= nGridPoints; ++k) {
+        pGridRadius[k] = pGridRadius[1] + 0.003f * float(k - 1);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ResetModelState();
+        window->DispatchCommand(c.item);
+        ASSERT_EQ(*c.flag, 1);
+        ModelParams.pValue[c.slot] = 7.25f;
+        ModelParams.pValue[9] = 60;
+        ApplyModelParams();
+        Save(false);
+        ResetModelState();
+        session.clearTranscript();
+        ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
+        EXPECT_EQ(*c.flag, 1);
+        EXPECT_EQ(bModelContinuous, 1);
+        EXPECT_EQ(bModelContinuousInS, 0);
+        EXPECT_TRUE(session.window().isChecked(c.item));
+        EXPECT_FALSE(session.window().isChecked(275));
+        EXPECT_FLOAT_EQ(ModelParams.pValue[c.slot], 7.25f);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[9], 60.0f);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+// The ls-g*(s) model commands: ls-g*(s) itself (288), ls-g*(s) with one
+// discrete Lamm-equation component (539) and the hybrid of c(s) and ls-g*(s)
+// (950). They take the second-derivative regularization, a confidence level
+// of one standard deviation and the scans' w^2t time base, in which the
+// non-diffusing boundaries of ls-g*(s) are exact.
+#include "app/commands/conti_s_variants.h"
+#include "app/commands/model_selection.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/speed_steps.h"
+#include "data/time_base.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+constexpr float kLsgConfidenceLevel = 0.683f;
+constexpr float kLsgResolution = 100;
+constexpr float kLsgMin = 1;
+constexpr float kLsgMax = 20;
+constexpr float kHybridResolution = 101;
+
+void CheckItem(int id, bool on) {
+    platform::mainWindow().checkItem(id, on);
+}
+
+// "times from w^2t" on, saying so, unless it is on already, a rotor-speed
+// profile gives the times or the data are light-scattering measurements;
+// true when it was switched on.
+bool SwitchOnTimeBase() {
+    if (bTimesFromW2t || bUseSpeedSteps || bDlsData) {
+        return false;
+    }
+    SwitchOnTimesFromW2t();
+    platform::messageBox("switching on times from w^2t option", "");
+    return true;
+}
+
+// The confidence level, resolution and range of the ls-g*(s) models.
+void SetLsgGrid() {
+    ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kLsgConfidenceLevel;
+    ModelParams.pValue[9] = fContiResolution = kLsgResolution;
+    fContiMin = kLsgMin;
+    fContiMax = kLsgMax;
+    CopyContiRangeToSlots();
+}
+
+// The discrete component in slots 10 and 6: its M with the M and s
+// parameterization, else its D, as the parameter vector is read.
+void PresetLsgDiscreteComponent() {
+    ModelParams.pValue[10] = FitControl.bParamsAsM ? fDiscreteM : fDiscreteD;
+    ModelParams.pValue[6] = fDiscreteS;
+}
+
+}  // namespace
+
+void SwitchToTikhonov() {
+    bRegTikhonov = 1;
+    CheckItem(294, true);
+    bRegMaxEnt = 0;
+    CheckItem(295, false);
+}
+
+void SwitchToTikhonovWithNote() {
+    platform::messageBox("Please Note: Switching now to Tikhonov-Phillips Regularization",
+                         "ls-g(s)");
+    SwitchToTikhonov();
+}
+
+bool TXLAWindow::LsgBaseStep(std::uint8_t& tikhonovBefore) {
+    tikhonovBefore = bRegTikhonov;
+    const std::uint8_t quiet = bQuietRegularizationSwitch;
+    bQuietRegularizationSwitch = 1;
+    const bool done = ContinuousBaseStep();
+    bQuietRegularizationSwitch = quiet;
+    if (tikhonovBefore && !bRegTikhonov) {
+        SwitchToTikhonov();
+    }
+    return done;
+}
+
+void TXLAWindow::CmModelLsgStar() {
+    if (RefusedForDlsData()) {
+        return;
+    }
+    std::uint8_t tikhonovBefore = 0;
+    if (!LsgBaseStep(tikhonovBefore)) {
+        return;
+    }
+    if (bRegMaxEnt) {
+        SwitchToTikhonovWithNote();
+    }
+    if (SwitchOnTimeBase()) {
+        bAutoTimesFromW2t = 1;
+    }
+    bModelLsGStar = 1;
+    bModelContinuousInS = 1;
+    SetLsgGrid();
+    CheckItem(288, true);
+    CheckItem(235, false);
+}
+
+void TXLAWindow::CmModelLsgStarPlusDiscrete() {
+    if (RefusedForDlsData()) {
+        return;
+    }
+    std::uint8_t tikhonovBefore = 0;
+    if (!LsgBaseStep(tikhonovBefore)) {
+        return;
+    }
+    if (!tikhonovBefore && !bRegShowBoth) {
+        SwitchToTikhonovWithNote();
+    }
+    SwitchOnTimeBase();
+    bModelLsgStarPlusDiscrete = 1;
+    bModelContinuousInS = 1;
+    SetLsgGrid();
+    PresetLsgDiscreteComponent();
+    CheckItem(539, true);
+    CheckItem(235, false);
+}
+
+void TXLAWindow::CmModelHybridCsLsg() {
+    if (!bModelHybrid) {
+        const std::uint8_t quiet = bQuietRegularizationSwitch;
+        bQuietRegularizationSwitch = 1;
+        const VariantOutcome setUp = SelectContiSVariant(870);
+        bQuietRegularizationSwitch = quiet;
+        if (setUp == VariantOutcome::Ended) {
+            return;
+        }
+        CheckItem(870, false);
+        bModelBimodalPlusDiscrete = 0;
+        ModelParams.pFloated[6] = 0;
+        SwitchToTikhonov();
+        ModelParams.pValue[9] = fContiResolution = kHybridResolution;
+        bDiscreteMFloated = bDiscreteSFloated = 0;
+        DiscreteSpecies.pConcFloated[2] = DiscreteSpecies.pSFloated[2] = 0;
+        ModelParams.pFloated[10] = 0;
+        bHybridDiscreteComponent = 0;
+    }
+    bModelHybrid = 1;
+    CheckItem(950, true);
+    ModelParams.pValue[10] = fDiscreteM;
+    ModelParams.pValue[6] = fDiscreteS;
+}

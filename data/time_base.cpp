@@ -1,0 +1,48 @@
+#include "data/time_base.h"
+
+#include "data/data_set.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+
+namespace {
+
+constexpr double kRadPerSecPerRpm = 0.10471975511965977;  // 2 pi / 60
+
+}  // namespace
+
+void ApplyTimeBase(ScanHeader& header) {
+    if (!bTimesFromW2t) {
+        return;
+    }
+    const double omega = header.fRpm * kRadPerSecPerRpm;
+    if (omega > 0) {
+        header.dTime = header.dW2t / (omega * omega);
+    }
+}
+
+void SwitchOnTimesFromW2t() {
+    bRampRotorSpeed = 0;
+    bTimesFromW2t = 1;
+    if (bDlsData) {
+        return;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        ApplyTimeBase(pScanHeaders[i]);
+    }
+}
+
+void SwitchOffTimesFromW2t() {
+    if (bTimesFromW2t) {
+        UseRecordedScanTimes();
+    }
+}
+
+void UseRecordedScanTimes() {
+    bTimesFromW2t = 0;
+    if (bDlsData) {
+        return;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        pScanHeaders[i].dTime = pScanHeaders[i].dRecordedTime;
+    }
+}
