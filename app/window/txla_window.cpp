@@ -70,7 +70,6 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     if (!preferencesExist) {
         SaveProgramPreferences();
     }
-    NoteMissingSibling();
     WriteDebugLog(nullptr);
 }
 

@@ -31,9 +31,15 @@ void TXLAApp::InitMainWindow() {
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
 }
 
+void TXLAApp::ShowMainWindow() {
+    platform::mainWindow().show();
+    NoteMissingSibling();
+}
+
 int TXLAApp::Run() {
     InitMainWindow();
     window_->SetupWindow();
+    ShowMainWindow();
     return platform::runMessageLoop(*window_);
 }
 
