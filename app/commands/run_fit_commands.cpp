@@ -1,7 +1,8 @@
 // Run (213) and Fit (215): thin dispatchers that check the data's gradients
 // and the fitting ranges, set the window's progress flags, call the engine
 // the model flags select and afterwards ask for the redraw, the fit
-// information and the help wizard's advice; with them the switch of the simulation to equilibrium
+// information and, when the engine computed the fits, the help wizard's
+// advice; with them the switch of the simulation to equilibrium
 // (223) and the run after a reload.
 #include "app/commands/solution_commands.h"
 #include "app/hooks/run_engines.h"
@@ -32,6 +33,19 @@ void CallEngine(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     }
 }
 
+// Calls the engine and tells whether it computed the fits. The fits shown
+// before stay marked current when it did not (no model selected, a refusal).
+bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
+    const std::uint8_t before = CurrentPlots.bFitCurvesValid;
+    CurrentPlots.bFitCurvesValid = 0;
+    CallEngine(engine, window);
+    if (!CurrentPlots.bFitCurvesValid) {
+        CurrentPlots.bFitCurvesValid = before;
+        return false;
+    }
+    return true;
+}
+
 // False when the gradient guard is on and the data fail it (its message has
 // been shown): Run and Fit then end before they set any flag.
 bool PassesGradientGuard(TXLAWindow& window) {
@@ -54,14 +68,14 @@ void TXLAWindow::CmRun() {
     bInteractiveRun = 1;
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
-    CallEngine(SelectedRunEngine(), this);
+    const bool computed = ComputesFits(SelectedRunEngine(), this);
     frame.setCursor(platform::Cursor::Arrow);
     bInteractiveRun = 0;
     bFitInfoPending = 1;
     bDataChanged = 0;
     bRunInProgress = 0;
     RequestRedraw();
-    if (bWizardMessages && !bEqTestMode) {
+    if (computed && bWizardMessages && !bEqTestMode) {
         HelpWizard();
     }
 }
@@ -119,14 +133,14 @@ void TXLAWindow::CmFit() {
     }
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
-    CallEngine(SelectedFitEngine(), this);
+    const bool computed = ComputesFits(SelectedFitEngine(), this);
     frame.setCursor(platform::Cursor::Arrow);
     PlayFitDoneSound();
     bFitInProgress = 0;
     bFitInfoPending = 1;
     bDataChanged = 0;
     CallEngine(RunEngines.displayBestParams, this);
-    if (bWizardMessages) {
+    if (computed && bWizardMessages) {
         HelpWizard();
     }
 }
