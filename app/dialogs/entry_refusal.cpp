@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "numerics/number_prompts.h"
+
 namespace {
 
 using platform::ControlTemplate;
@@ -46,12 +48,16 @@ std::string FieldName(const platform::DialogTemplate& dialog, int id) {
     return {};
 }
 
-bool RefuseEntry(std::string_view field, std::string_view accepted) {
+bool RefuseEntry(const std::string& field, bool nonNegative, const std::string& text) {
     platform::beep(platform::Icon::Exclamation);
-    std::string text = "Invalid Entry";
+    std::string shown = "Invalid Entry";
     if (!field.empty()) {
-        text += "\n" + std::string(field) + ": enter " + std::string(accepted);
+        NumberField accepted{.name = field.c_str()};
+        if (nonNegative) {
+            accepted.low = 0;
+        }
+        shown += "\n" + NumberRefusal(accepted, text.c_str());
     }
-    platform::messageBox(text, "Input Error", {.owner = platform::Owner::TopDialog});
+    platform::messageBox(shown, "Input Error", {.owner = platform::Owner::TopDialog});
     return false;
 }

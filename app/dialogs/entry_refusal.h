@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/ui.h"
 
@@ -13,8 +12,9 @@
 // when the template has no such field.
 std::string FieldName(const platform::DialogTemplate& dialog, int id);
 
-// Refuses the dialog's entries: the exclamation beep, then a box over the
-// dialog captioned "Input Error" that says "Invalid Entry" and, on its second
-// line, the field and what it accepts ("resolution: enter a number"). Returns
-// false, for the dialog's close test to return.
-bool RefuseEntry(std::string_view field, std::string_view accepted);
+// Refuses the entry of the named field that NumberRefusal turned down: the
+// exclamation beep, then a box over the dialog captioned "Input Error" that
+// says "Invalid Entry" and, on its second line, what the field must be
+// ("resolution must be finite and at least 0"). A field without a name gets
+// the first line only. Returns false, for the dialog's close test to return.
+bool RefuseEntry(const std::string& field, bool nonNegative, const std::string& text);

@@ -327,7 +327,7 @@ bool ParamsBoxCanClose(const platform::Transfer& record) {
         if (!Passes(record, rule)) {
             const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
             return RefuseEntry(dialog ? FieldName(*dialog, rule.id) : std::string(),
-                               rule.nonNegative ? "a number, 0 or more" : "a number");
+                               rule.nonNegative, ParamsText(record, rule.id));
         }
     }
     return true;

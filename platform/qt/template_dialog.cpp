@@ -294,8 +294,8 @@ void TemplateDialog::accept() {
 }
 
 void TemplateDialog::fitToScreen() {
-    // Room the window system's frame and title bar take around the dialog.
-    constexpr QSize kFrame(16, 48);
+    // Room the window system's title bar takes above the dialog.
+    constexpr QSize kFrame(0, 40);
     const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
     if (!shown) {
         return;

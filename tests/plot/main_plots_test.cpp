@@ -204,6 +204,8 @@ TEST_F(SyntheticScans, ScanRmsOfDataFromNoFolderWritesNoFile) {
     Load(3, 4, [](int s, int k) { return (k % 2 ? 1.0f : -1.0f) * (s == 3 ? 3.0f : 1.0f); });
     BuildDataPlots();
     szDataFolder.clear();
+    FitLeftLim = 6.0f;
+    FitRightLim = 6.1f;
     const auto folder = std::filesystem::temp_directory_path() / "velmor_scanrms_nofolder";
     std::filesystem::create_directories(folder);
     const auto previous = std::filesystem::current_path();

@@ -170,15 +170,15 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
     };
     const Case cases[] = {
         {405, "0", nullptr},
-        {405, "", "c of species 1: enter a number"},
-        {405, "abc", "c of species 1: enter a number"},
-        {439, "-500", "Grid Size: enter a number, 0 or more"},
-        {438, "-1", "Tolerance (%): enter a number, 0 or more"},
+        {405, "", "c of species 1 must be finite"},
+        {405, "abc", "c of species 1 must be finite"},
+        {439, "-500", "Grid Size must be finite and at least 0"},
+        {438, "-1", "Tolerance (%) must be finite and at least 0"},
         {435, "-5.9", nullptr},
-        {413, "-1", "MW of species 2: enter a number, 0 or more"},
+        {413, "-1", "MW of species 2 must be finite and at least 0"},
         {439, "1000", nullptr},
-        {406, ".0", "MW of species 1: enter a number"},
-        {433, "x", "baseline: enter a number"},
+        {406, ".0", "MW of species 1 must be finite"},
+        {433, "x", "baseline must be finite"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " \"" + c.entry + "\"");

@@ -32,8 +32,9 @@ class HelpWizard : public ModelWindowFixture {
         ModelWindowFixture::SetUp();
         bWizardMessages = 1;
         RunEngines = RunEngineTable{};
-        RunEngines.runDiscreteSed = [](TXLAWindow*) { CurrentPlots.bFitCurvesValid = 1; };
-        RunEngines.fitDiscreteModel = RunEngines.runDiscreteSed;
+        const auto computes = [](TXLAWindow*) { CurrentPlots.bFitCurvesValid = 1; };
+        RunEngines.runDiscreteSed = RunEngines.fitDiscreteModel = computes;
+        RunEngines.runContiSed = RunEngines.fitContiModel = computes;
         AllocateScanArrays(2);
         nScans = 2;
         for (int i = 1; i <= 2; ++i) {
