@@ -24,17 +24,17 @@ constexpr const char* kFooter =
     "\n\n\n(to switch off wizard messages, use menu Help->Info and Wizard Messages)";
 
 // Two scans of 100 points with data 0 and the fit a function of the point
-// index, and the wizard switched on; Run and Fit only mark the fits as
-// computed.
+// index, and the wizard switched on; Run's and Fit's engines only mark the
+// fits as computed.
 class HelpWizard : public ModelWindowFixture {
   protected:
     void SetUp() override {
         ModelWindowFixture::SetUp();
         bWizardMessages = 1;
         RunEngines = RunEngineTable{};
-        const auto computes = [](TXLAWindow*) { CurrentPlots.bFitCurvesValid = 1; };
-        RunEngines.runDiscreteSed = RunEngines.fitDiscreteModel = computes;
-        RunEngines.runContiSed = RunEngines.fitContiModel = computes;
+        RunEngines.runDiscreteSed = RunEngines.runContiSed = RunEngines.runEqTest =
+            RunEngines.fitDiscreteModel =
+                RunEngines.fitContiModel = [](TXLAWindow*) { CurrentPlots.bFitCurvesValid = 1; };
         AllocateScanArrays(2);
         nScans = 2;
         for (int i = 1; i <= 2; ++i) {
