@@ -1,14 +1,12 @@
 // The worm-like chain's table of s20,w and molar mass of the grid points.
 #include "distributions/worm_chain_table.h"
 
-#include <filesystem>
-
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "numerics/arrays.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/matrix_file.h"
-#include "platform/system.h"
+#include "state/scratch_paths.h"
 #include "state/solution_params.h"
 
 void WriteWormChainMofSTable() {
@@ -25,8 +23,6 @@ void WriteWormChainMofSTable() {
                       (buoyancy * STANDARDVISCOSITY);
         table[i][2] = pContiGridAux[i] * buoyancy20w / buoyancy * 0.001;
     }
-    const std::string path =
-        (std::filesystem::path(platform::programFolder()) / "~WormChain_mofs.dat").string();
-    WriteDMatrixFile(table, 1, n, 1, 2, path.c_str());
+    WriteDMatrixFile(table, 1, n, 1, 2, szWormChainMofsFile.c_str());
     free_dmatrix(table, 1, n, 1, 2);
 }

@@ -2,7 +2,7 @@
 // other programs to read.
 #pragma once
 
-// Writes "~WormChain_mofs.dat" into the program folder: one row per grid
+// Writes "~WormChain_mofs.dat" (szWormChainMofsFile): one row per grid
 // point 1..nKernelComponents with the grid's s converted to water at 20 C
 // (S) and the point's molar mass converted alike (kDa). A file that cannot
 // be written is told in the error box.

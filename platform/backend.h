@@ -57,6 +57,8 @@ class Backend {
 
     virtual std::string programFolder();
     virtual std::string tempFolder();
+    virtual std::string userConfigFolder();
+    virtual std::string userCacheFolder();
     virtual void playWave(std::string_view path, bool waitToEnd);
     virtual std::uint32_t tickCountMs();
     virtual void sleepMs(std::uint32_t ms);

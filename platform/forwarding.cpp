@@ -100,6 +100,14 @@ std::string tempFolder() {
     return backend().tempFolder();
 }
 
+std::string userConfigFolder() {
+    return backend().userConfigFolder();
+}
+
+std::string userCacheFolder() {
+    return backend().userCacheFolder();
+}
+
 void playWave(std::string_view path, bool waitToEnd) {
     backend().playWave(path, waitToEnd);
 }

@@ -64,6 +64,13 @@ bool matchesPattern(std::string_view name, std::string_view patterns);
 // temporary files; both end without a separator.
 std::string programFolder();
 std::string tempFolder();
+// The user's folders for settings and for files that may be thrown away:
+// $XDG_CONFIG_HOME (else $HOME/.config) and $XDG_CACHE_HOME (else
+// $HOME/.cache). A variable holding a relative path is ignored, as the
+// base-directory convention asks. Absolute, without a trailing separator;
+// empty when neither the variable nor HOME is set.
+std::string userConfigFolder();
+std::string userCacheFolder();
 
 // Plays a wave file, returning at once or when it has ended. Silent when
 // there is no player or device, or the file does not exist.

@@ -23,6 +23,17 @@ std::string withoutTrailingSeparator(std::string path) {
     return path;
 }
 
+// An absolute folder named by the variable, else the folder below $HOME.
+std::string baseFolder(const char* variable, const char* belowHome) {
+    if (const char* value = std::getenv(variable); value && value[0] == '/') {
+        return withoutTrailingSeparator(value);
+    }
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        return withoutTrailingSeparator(home) + "/" + belowHome;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string Backend::programFolder() {
@@ -40,6 +51,14 @@ std::string Backend::tempFolder() {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     return withoutTrailingSeparator(error ? folder : absolute.string());
+}
+
+std::string Backend::userConfigFolder() {
+    return baseFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string Backend::userCacheFolder() {
+    return baseFolder("XDG_CACHE_HOME", ".cache");
 }
 
 std::uint32_t Backend::tickCountMs() {

@@ -140,6 +140,9 @@ class Window {
     virtual void acceptDrops(bool on) = 0;
     // Appends a message to the window thread's queue.
     virtual void postMessage(const Message& message) = 0;
+    // Puts the window on screen now, so that what start-up says comes over
+    // it; the message loop shows it otherwise when it starts.
+    virtual void show() {}
 };
 
 // The program's one main window.

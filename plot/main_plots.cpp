@@ -4,14 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"
-#include "plot/data_plot_zoom.h"
 #include "platform/ui.h"
+#include "plot/data_plot_zoom.h"
 #include "plot/residual_histogram.h"
 #include "plot/scan_colors.h"
 
@@ -257,15 +258,9 @@ void UpdateResiduals(bool rescale) {
 }
 
 void WriteScanRms() {
-    std::FILE* file = std::fopen("ScanRms.dat", "w");
-    if (!file) {
-        PlayInfoSound();
-        platform::messageBox("could not open ScanRms file", "ERROR");
-        bWriteScanRms = 0;
-        return;
-    }
     iWorstRmsScan = 0;
     float worst = 0;
+    std::string rows;
     for (int p = 1; p <= nScans; ++p) {
         const int s = piScanOrder[p];
         int first, last;
@@ -280,12 +275,25 @@ void WriteScanRms() {
             break;
         }
         const float rms = std::sqrt(sum / count);
-        std::fprintf(file, "%s \t%e\n", (szDataFolder + ppFileNames[s]).c_str(), rms);
+        char value[32];
+        std::snprintf(value, sizeof value, "%e", rms);
+        rows += szDataFolder + ppFileNames[s] + " \t" + value + "\n";
         if (rms > worst) {
             worst = rms;
             iWorstRmsScan = s;
         }
     }
-    std::fflush(file);
+    // Data that came from no folder have no file to describe.
+    if (szDataFolder.empty()) {
+        return;
+    }
+    std::FILE* file = std::fopen((szDataFolder + "ScanRms.dat").c_str(), "w");
+    if (!file) {
+        PlayInfoSound();
+        platform::messageBox("could not open ScanRms file", "ERROR");
+        bWriteScanRms = 0;
+        return;
+    }
+    std::fputs(rows.c_str(), file);
     std::fclose(file);
 }

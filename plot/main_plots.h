@@ -36,7 +36,7 @@ extern std::uint8_t bShowResidualsHistogram;
 // UpdateResiduals writes "ScanRms.dat"; cleared for the rest of the run when
 // the file cannot be opened.
 extern std::uint8_t bWriteScanRms;
-// Scan with the largest rms in the last "ScanRms.dat", 0 when none.
+// Scan with the largest rms at the last WriteScanRms, 0 when none.
 extern int iWorstRmsScan;
 
 // The y-axis text of light-scattering data: g(1) or g(2)-1.
@@ -64,6 +64,8 @@ void UpdateResiduals(bool rescale);
 void BuildHistogramPlot();
 // Rebuilds, rescales and draws the histogram plot when it is shown.
 void UpdateResidualHistogram();
-// Writes "ScanRms.dat" in the current folder: per scan in time order its
-// file name and the rms of its residuals inside the fit window.
+// Finds the scan with the largest rms of its residuals inside the fit window
+// and writes "ScanRms.dat" beside the loaded data (szDataFolder): per scan in
+// time order its file name and that rms. Nothing is written for data loaded
+// from no folder.
 void WriteScanRms();

@@ -4,3 +4,4 @@ std::string szBoundaryFractsScratch;
 std::string szNonIdCtotScratch;
 std::string szMLResultFile;
 std::string szMofsFile;
+std::string szWormChainMofsFile;

@@ -181,9 +181,12 @@ bool EqDisplayShown() {
 }  // namespace
 
 int AskLoadStep(int defaultStep) {
+    // Text and non-finite answers are refused with a word why; a finite step
+    // out of range is brought into it.
+    static constexpr NumberField kStep{.name = "n"};
     float answer = static_cast<float>(defaultStep);
-    EnterFloatInWindow(&platform::mainWindow(), &answer, static_cast<float>(defaultStep), true,
-                       "load every n'th file:", "LOAD FILES");
+    EnterCheckedFloat(&platform::mainWindow(), kStep, &answer, static_cast<float>(defaultStep),
+                      true, "load every n'th file:", "LOAD FILES");
     return static_cast<int>(std::clamp(std::floor(answer), 1.0f, kMaxLoadStep));
 }
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/window/program_paths.h"
+#include "app/window/preference_file.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/rotor_speed_profile.h"
 #include "numerics/number_prompts.h"
@@ -30,11 +31,31 @@ bool ChooseConversionFile(std::string& path, const char* title) {
     return true;
 }
 
+// The open dialog of the conversion's input, in the folder of the loaded data,
+// else in the folder of the last data; false on Cancel.
+bool ChooseInputFile(std::string& path) {
+    platform::FileDialogSpec spec;
+    spec.title = "input file";
+    spec.filters = {{"speedsteps txt file (*.txt*)", "*.txt*"}, {"All Files (*.*)", "*.*"}};
+    spec.initialFolder = szDataFolder;
+    if (spec.initialFolder.empty()) {
+        ReadLastDataDirectory(spec.initialFolder);
+    }
+    spec.initialName = "speedsteps.txt";
+    const platform::FileDialogResult result = platform::openFileDialog(spec);
+    if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
+        return false;
+    }
+    path = result.paths.front();
+    szLastDialogFolder = FolderOfPath(path);
+    return true;
+}
+
 }  // namespace
 
 void TXLAWindow::CmConvertSpeedStepsEqu() {
-    std::string input = WithTrailingSeparator(szProgramFolder) + "speedsteps.txt";
-    if (!ChooseConversionFile(input, "input file")) {
+    std::string input;
+    if (!ChooseInputFile(input)) {
         return;
     }
     const std::string extension = ExtensionOfName(NameOfPath(input));

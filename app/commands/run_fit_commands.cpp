@@ -1,7 +1,8 @@
 // Run (213) and Fit (215): thin dispatchers that check the data's gradients
 // and the fitting ranges, set the window's progress flags, call the engine
 // the model flags select and afterwards ask for the redraw, the fit
-// information and the help wizard's advice; with them the switch of the simulation to equilibrium
+// information and, when the engine computed the fits, the help wizard's
+// advice; with them the switch of the simulation to equilibrium
 // (223) and the run after a reload.
 #include "app/commands/solution_commands.h"
 #include "app/hooks/run_engines.h"
@@ -38,6 +39,19 @@ bool HasEngine(const RunEngineTable::Engine& engine, const char* missing, const 
     return false;
 }
 
+// Calls the engine and tells whether it computed the fits. The fits shown
+// before stay marked current when it did not (no model selected, a refusal).
+bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
+    const std::uint8_t before = CurrentPlots.bFitCurvesValid;
+    CurrentPlots.bFitCurvesValid = 0;
+    engine(window);
+    if (!CurrentPlots.bFitCurvesValid) {
+        CurrentPlots.bFitCurvesValid = before;
+        return false;
+    }
+    return true;
+}
+
 // False when the gradient guard is on and the data fail it (its message has
 // been shown): Run and Fit then end before they set any flag.
 bool PassesGradientGuard(TXLAWindow& window) {
@@ -61,14 +75,14 @@ void TXLAWindow::CmRun() {
     bInteractiveRun = 1;
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
-    engine(this);
+    const bool computed = ComputesFits(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     bInteractiveRun = 0;
     bFitInfoPending = 1;
     bDataChanged = 0;
     bRunInProgress = 0;
     RequestRedraw();
-    if (bWizardMessages && !bEqTestMode) {
+    if (computed && bWizardMessages && !bEqTestMode) {
         HelpWizard();
     }
 }
@@ -131,7 +145,7 @@ void TXLAWindow::CmFit() {
     }
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
-    engine(this);
+    const bool computed = ComputesFits(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     PlayFitDoneSound();
     bFitInProgress = 0;
@@ -140,7 +154,7 @@ void TXLAWindow::CmFit() {
     if (RunEngines.displayBestParams) {
         RunEngines.displayBestParams(this);
     }
-    if (bWizardMessages) {
+    if (computed && bWizardMessages) {
         HelpWizard();
     }
 }

@@ -4,7 +4,9 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
+#include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/variant_params_dialogs.h"
 #include "data/data_set.h"
 #include "numerics/number_prompts.h"
@@ -311,19 +313,17 @@ bool ParamsBoxCanClose(const platform::Transfer& record) {
         !(std::strtod(ParamsText(record, 419).c_str(), nullptr) > 0)) {
         return Refuse("diffusion coefficient must be positive", "Parameter Error");
     }
-    bool valid = true;
-    for (const NumberRule& rule : kNumberRules) {
-        valid = valid && Passes(record, rule);
-    }
+    std::vector<NumberRule> rules(std::begin(kNumberRules), std::end(kNumberRules));
     const bool bufferFields = bModelDiscreteSpecies && BufferSedParams.bBufferMismatchOn;
     if (!bufferFields) {
-        for (const NumberRule& rule : kBufferSpeciesRules) {
-            valid = valid && Passes(record, rule);
-        }
+        rules.insert(rules.end(), std::begin(kBufferSpeciesRules), std::end(kBufferSpeciesRules));
     }
-    if (!valid) {
-        platform::beep(platform::Icon::Exclamation);
-        return Refuse("Invalid Entry", "Input Error");
+    for (const NumberRule& rule : rules) {
+        if (!Passes(record, rule)) {
+            const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
+            return RefuseEntry(dialog ? FieldName(*dialog, rule.id) : std::string(),
+                               rule.nonNegative, ParamsText(record, rule.id));
+        }
     }
     return true;
 }

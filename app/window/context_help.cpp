@@ -11,7 +11,7 @@ namespace {
 
 // The program's own help page, shipped in the "help" folder beside it.
 std::string HelpPagePath() {
-    return szProgramFolder + "help/index.html";
+    return szShippedFolder + "help/index.html";
 }
 
 platform::DialogTemplate AboutDialog() {

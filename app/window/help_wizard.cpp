@@ -1,7 +1,7 @@
 // The help wizard: after an interactive Run or Fit it inspects the residuals,
 // the meniscus and bottom estimates and the ends of a c(s)-type distribution
-// and explains, one message box each, the usual causes of a poor fit. It
-// changes nothing.
+// and explains, together in one message box, the usual causes of a poor fit.
+// It changes nothing.
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -72,21 +72,32 @@ constexpr const char* kRisingAtMax =
 // A share of the distribution in its end interval above this is worth a word.
 constexpr double kEndShare = 0.01;
 
-// The message with the footer in the wizard's one text buffer of 10,000
-// characters, where "%%" stands for "%", shown after the error sound.
-void ShowWizardMessage(const char* message) {
-    constexpr std::size_t kBufferSize = 10000;
-    std::string text;
-    for (const char* c = message; *c; ++c) {
-        text += *c;
-        if (c[0] == '%' && c[1] == '%') {
-            ++c;
+// The remarks of one Run or Fit, "%%" standing for "%", shown together in one
+// box with the footer after the error sound, so that they do not stack up.
+class WizardRemarks {
+  public:
+    void Add(const char* message) {
+        if (!text_.empty()) {
+            text_ += "\n\n";
+        }
+        for (const char* c = message; *c; ++c) {
+            text_ += *c;
+            if (c[0] == '%' && c[1] == '%') {
+                ++c;
+            }
         }
     }
-    text = (text + kFooter).substr(0, kBufferSize - 1);
-    PlayErrorSound();
-    platform::messageBox(text, "Help Wizard");
-}
+    void Show() const {
+        if (text_.empty()) {
+            return;
+        }
+        PlayErrorSound();
+        platform::messageBox(text_ + kFooter, "Help Wizard");
+    }
+
+  private:
+    std::string text_;
+};
 
 // The rms of fit minus data over the first (meniscus side) or last (bottom
 // side) tenth of every scan's fitting window, all scans together.
@@ -142,7 +153,7 @@ LinearPiecesIntegral DistributionBetween(float a, float b) {
 }
 
 // A distribution still rising at either end of its grid.
-void CheckDistributionEnds() {
+void CheckDistributionEnds(WizardRemarks& remarks) {
     const int n = nKernelComponents;
     if (!IsPlainSDistribution() || !ContiArrays[0] || !ContiArrays[1] || n <= 2) {
         return;
@@ -152,14 +163,14 @@ void CheckDistributionEnds() {
     if (c[2] < c[1]) {
         const LinearPiecesIntegral end = DistributionBetween(s[1], s[2]);
         if (end.area > kEndShare * end.total) {
-            ShowWizardMessage(kRisingAtMin);
+            remarks.Add(kRisingAtMin);
         }
     }
     if (c[n] > c[n - 1]) {
         const double end = DistributionBetween(s[n - 1], s[n]).area;
         const double rest = DistributionBetween(s[2], s[n]).area;
         if (end > kEndShare * rest) {
-            ShowWizardMessage(kRisingAtMax);
+            remarks.Add(kRisingAtMax);
         }
     }
 }
@@ -170,23 +181,25 @@ void TXLAWindow::HelpWizard() {
     if (bEqTestMode || bRealtimeUpdate || bDlsData || bMonteCarloRunning || bBatchMode) {
         return;
     }
+    WizardRemarks remarks;
     const float rmsd = CalculateRmsd();
     if (rmsd > 0.02f) {
-        ShowWizardMessage(kLargeResiduals);
+        remarks.Add(kLargeResiduals);
     }
     if (1.5f * rmsd < EdgeRms(true)) {
-        ShowWizardMessage(kMeniscusResiduals);
+        remarks.Add(kMeniscusResiduals);
     }
     if (1.5f * rmsd < EdgeRms(false)) {
-        ShowWizardMessage(kBottomResiduals);
+        remarks.Add(kBottomResiduals);
     }
     if (ModelParams.pFloated[13] && (Meniscus.fValue == FitControl.fMeniscusMax ||
                                      Meniscus.fValue == FitControl.fMeniscusMin)) {
-        ShowWizardMessage(kMeniscusAtLimit);
+        remarks.Add(kMeniscusAtLimit);
     }
     if (ModelParams.pFloated[14] &&
         (Bottom.fValue == FitControl.fBottomMax || Bottom.fValue == FitControl.fBottomMin)) {
-        ShowWizardMessage(kBottomAtLimit);
+        remarks.Add(kBottomAtLimit);
     }
-    CheckDistributionEnds();
+    CheckDistributionEnds(remarks);
+    remarks.Show();
 }

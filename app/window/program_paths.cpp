@@ -10,13 +10,14 @@
 #include "platform/ui.h"
 
 std::string szProgramFolder;
+std::string szShippedFolder;
+std::string szSettingsFolder;
 std::string szTempFolder;
 std::string szPrefsFile;
 std::string szLammPrefsFile;
 std::string szPlannerPrefsFile;
 std::string szCorvaneExe;
 std::string szLastFolderFile;
-std::string szWormChainMofsFile;
 std::string szViscosityFile;
 std::string szDensityFile;
 std::string szSNonidFile;
@@ -28,6 +29,36 @@ std::uint8_t bSiblingMissingNoted = 0;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The user's settings and tables, which earlier versions kept beside the
+// executable.
+constexpr const char* kSettingsFiles[] = {
+    "velmorparams.ini", "velmorlammparams.ini",  "velmorsimappeqparams.ini",
+    "velmor.ini",       "integratrangefile.txt", "mofs.dat",
+    "viscosity.dat",    "density.dat",           "snonid.dat",
+    "dnonid.dat",
+};
+
+// The folder made absolute and normal, ending in '/'.
+std::string AsFolder(std::string_view folder) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(fs::path(folder), error);
+    if (error) {
+        absolute = fs::path(folder);
+    }
+    std::string text = absolute.lexically_normal().string();
+    if (text.empty() || text.back() != '/') {
+        text += '/';
+    }
+    return text;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
 void ShowStartupError(const char* format, const std::string& path) {
     const int size = std::snprintf(nullptr, 0, format, path.c_str());
     std::string text(static_cast<std::size_t>(size), '\0');
@@ -37,14 +68,48 @@ void ShowStartupError(const char* format, const std::string& path) {
     platform::messageBox(text, "ERROR", style);
 }
 
-// Writes the program folder into a new "velmor.ini"; an existing file is kept.
+// Copies each settings file an earlier version left beside the executable
+// into the settings folder, unless the settings folder has its own already;
+// the old file stays where it is.
+void ImportOldSettings() {
+    if (szSettingsFolder == szProgramFolder) {
+        return;
+    }
+    for (const char* name : kSettingsFiles) {
+        const std::string old = szProgramFolder + name;
+        const std::string current = szSettingsFolder + name;
+        std::error_code error;
+        if (!fs::exists(current, error) && platform::fileExists(old)) {
+            platform::copyFile(old, current);
+        }
+    }
+}
+
+// "$XDG_CACHE_HOME/velmor/temp/", else "velmor-temp/" in the system's
+// temporary folder; the second is told when it cannot be made either.
+std::string MakeTempFolder() {
+    if (const std::string cache = platform::userCacheFolder(); !cache.empty()) {
+        const std::string folder = cache + "/velmor/temp";
+        if (platform::createFolder(folder) && IsFolder(folder)) {
+            return folder + '/';
+        }
+    }
+    const std::string folder = platform::tempFolder() + "/velmor-temp";
+    if (!platform::createFolder(folder) || !IsFolder(folder)) {
+        ShowStartupError("could not create %s", folder);
+    }
+    return folder + '/';
+}
+
+// Writes the folder the program was started from into a new "velmor.ini", so
+// that the first file dialog opens there; an existing file is kept.
 void CreateLastFolderFile() {
     std::error_code error;
-    if (std::filesystem::exists(szLastFolderFile, error)) {
+    if (fs::exists(szLastFolderFile, error)) {
         return;
     }
     if (std::FILE* file = std::fopen(szLastFolderFile.c_str(), "w")) {
-        std::fputs(szProgramFolder.c_str(), file);
+        std::fputs(AsFolder(fs::current_path(error).string()).c_str(), file);
         std::fclose(file);
     }
 }
@@ -52,47 +117,41 @@ void CreateLastFolderFile() {
 }  // namespace
 
 void SetProgramFolder(std::string_view folder) {
-    std::error_code error;
-    std::filesystem::path absolute =
-        std::filesystem::absolute(std::filesystem::path(folder), error);
-    if (error) {
-        absolute = std::filesystem::path(folder);
-    }
-    szProgramFolder = absolute.lexically_normal().string();
-    if (szProgramFolder.empty() || szProgramFolder.back() != '/') {
-        szProgramFolder += '/';
-    }
-    szPrefsFile = szProgramFolder + "velmorparams.ini";
-    szLammPrefsFile = szProgramFolder + "velmorlammparams.ini";
-    szPlannerPrefsFile = szProgramFolder + "velmorsimappeqparams.ini";
+    szProgramFolder = AsFolder(folder);
+    const std::string installed = AsFolder(szProgramFolder + "../share/velmor");
+    szShippedFolder = IsFolder(installed) ? installed : szProgramFolder;
+    const std::string config = platform::userConfigFolder();
+    szSettingsFolder = config.empty() ? szProgramFolder : AsFolder(config + "/velmor");
+    szPrefsFile = szSettingsFolder + "velmorparams.ini";
+    szLammPrefsFile = szSettingsFolder + "velmorlammparams.ini";
+    szPlannerPrefsFile = szSettingsFolder + "velmorsimappeqparams.ini";
 }
 
 void InitProgramPaths() {
     szCorvaneExe = szProgramFolder + "corvane";
 
-    szTempFolder = szProgramFolder + "temp";
-    std::error_code error;
-    if (!std::filesystem::exists(szTempFolder, error) && !platform::createFolder(szTempFolder)) {
-        ShowStartupError("could not create %s", szTempFolder);
+    if (!platform::createFolder(szSettingsFolder) || !IsFolder(szSettingsFolder)) {
+        ShowStartupError("could not create %s", szSettingsFolder);
     }
-    szTempFolder += '/';
+    ImportOldSettings();
+    szTempFolder = MakeTempFolder();
 
-    szLastFolderFile = szProgramFolder + "velmor.ini";
+    szLastFolderFile = szSettingsFolder + "velmor.ini";
     CreateLastFolderFile();
 
-    szMofsFile = szProgramFolder + "mofs.dat";
-    szWormChainMofsFile = szProgramFolder + "~WormChain_mofs.dat";
-    SetSoundFolder(szProgramFolder);
-    szViscosityFile = szProgramFolder + "viscosity.dat";
-    szDensityFile = szProgramFolder + "density.dat";
-    szSNonidFile = szProgramFolder + "snonid.dat";
-    szDNonidFile = szProgramFolder + "dnonid.dat";
+    szMofsFile = szSettingsFolder + "mofs.dat";
+    szWormChainMofsFile = szSettingsFolder + "~WormChain_mofs.dat";
+    SetSoundFolder(szShippedFolder);
+    szViscosityFile = szSettingsFolder + "viscosity.dat";
+    szDensityFile = szSettingsFolder + "density.dat";
+    szSNonidFile = szSettingsFolder + "snonid.dat";
+    szDNonidFile = szSettingsFolder + "dnonid.dat";
     szDistribScratch = szTempFolder + "distrib.dat";
     szBoundaryFractsScratch = szTempFolder + "ppBoundaryFracts.dat";
     szNonIdCtotScratch = szTempFolder + "ppNonIdCtotTable.dat";
-    szIntegrRangeFile = szProgramFolder + "integratrangefile.txt";
+    szIntegrRangeFile = szSettingsFolder + "integratrangefile.txt";
     szIntegrRangeFile2 = szIntegrRangeFile;
-    szMLResultFile = szProgramFolder + "mlfitresult.txt";
+    szMLResultFile = szSettingsFolder + "mlfitresult.txt";
 }
 
 void NoteMissingSibling() {

@@ -73,7 +73,6 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     if (!preferencesExist) {
         SaveProgramPreferences();
     }
-    NoteMissingSibling();
     WriteDebugLog(nullptr);
     // The planner's parameters of its last run; a missing file leaves the
     // start values.

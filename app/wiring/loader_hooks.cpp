@@ -81,7 +81,7 @@ void InstallWindowLoadHooks() {
 }
 
 void InstallGeneratorHooks() {
-    SyntheticDataHooks.distributionFilePath = [] { return szTempFolder + "/distrib.dat"; };
+    SyntheticDataHooks.distributionFilePath = [] { return szDistribScratch; };
     SyntheticDataHooks.loadDistributionAsGrid = LoadDistributionAsGrid;
     // The discrete-species models run through Run's engine table, so the
     // generated scans are simulated by the engine Run uses.

@@ -33,9 +33,15 @@ void TXLAApp::InitMainWindow() {
     InstallPlannerHooks(*window_);
 }
 
+void TXLAApp::ShowMainWindow() {
+    platform::mainWindow().show();
+    NoteMissingSibling();
+}
+
 int TXLAApp::Run() {
     InitMainWindow();
     window_->SetupWindow();
+    ShowMainWindow();
     return platform::runMessageLoop(*window_);
 }
 

@@ -17,8 +17,11 @@ class TXLAApp {
     // and makes the main window "Sedimentation Analysis", which reads the
     // preference files, so the paths come first.
     void InitMainWindow();
-    // Creates the main window, sets it up and runs the message loop; returns
-    // the loop's exit code.
+    // Puts the set-up main window on screen, then says over it what start-up
+    // found missing (the sibling program, once).
+    void ShowMainWindow();
+    // Creates the main window, sets it up, shows it and runs the message
+    // loop; returns the loop's exit code.
     int Run();
     TXLAWindow* MainWindow() { return window_.get(); }
 

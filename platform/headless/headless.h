@@ -150,10 +150,13 @@ class Session : public Backend {
     // --- the clock and folders ------------------------------------------------
     // The virtual clock starts at 0 and does not move by itself.
     void advanceClock(std::uint32_t ms);
-    // programFolder: a fresh folder removed with the session; tempFolder: a
-    // folder of its own inside it.
+    // programFolder: a fresh folder removed with the session; tempFolder,
+    // userConfigFolder ("config-home") and userCacheFolder ("cache-home"):
+    // folders inside it, the last two made by whoever writes there first.
     std::string programFolder() override;
     std::string tempFolder() override;
+    std::string userConfigFolder() override;
+    std::string userCacheFolder() override;
 
     // --- Backend ---------------------------------------------------------------
     Answer messageBox(std::string_view text, std::string_view caption, BoxStyle style) override;

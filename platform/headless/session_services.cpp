@@ -116,4 +116,12 @@ std::string Session::tempFolder() {
     return impl_->temp;
 }
 
+std::string Session::userConfigFolder() {
+    return impl_->folder + "/config-home";
+}
+
+std::string Session::userCacheFolder() {
+    return impl_->folder + "/cache-home";
+}
+
 }  // namespace platform::headless

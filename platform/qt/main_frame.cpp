@@ -3,10 +3,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "platform/qt/gui_thread.h"
 
 namespace platform::qt {
+
+namespace {
+
+constexpr QSize kOpeningSize(1024, 768);
+// Room the window system's title bar takes above the window.
+constexpr int kTitleBarRoom = 40;
+
+}  // namespace
 
 MainFrame::MainFrame(std::function<void()> closing) : closing_(std::move(closing)) {}
 
@@ -24,7 +33,7 @@ QtWindow::QtWindow(Host host)
         frame_.get());
     frame_->setCentralWidget(client_);
     frame_->setFocusProxy(client_);
-    frame_->resize(1024, 768);
+    frame_->resize(kOpeningSize);
     menu_ = std::make_unique<MenuModel>(
         *frame_->menuBar(), [this](int id) { queue_.post(makeMessage(Msg::Command, id)); });
     filter_ = std::make_unique<InputFilter>(InputFilter::Host{
@@ -132,6 +141,27 @@ void QtWindow::acceptDrops(bool on) {
 
 void QtWindow::postMessage(const Message& message) {
     queue_.post(message);
+}
+
+void MainFrame::showOnScreen() {
+    if (isVisible()) {
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize free = screen ? screen->availableGeometry().size() : QSize();
+    if (screen && (free.width() < kOpeningSize.width() ||
+                   free.height() < kOpeningSize.height() + kTitleBarRoom)) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+void QtWindow::show() {
+    onGuiThread([&] {
+        frame_->showOnScreen();
+        QCoreApplication::processEvents();
+    });
 }
 
 }  // namespace platform::qt

@@ -22,6 +22,11 @@ class MainFrame : public QMainWindow {
     // closing runs when the user closes the window; the window stays open.
     explicit MainFrame(std::function<void()> closing);
 
+    // Opens the window at 1024 x 768 when that fits on the screen with room
+    // for the title bar; on a smaller screen it opens maximized, filling the
+    // part of the screen that panels leave free.
+    void showOnScreen();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -62,6 +67,7 @@ class QtWindow : public Window {
     void killTimer(int id) override;
     void acceptDrops(bool on) override;
     void postMessage(const Message& message) override;
+    void show() override;
 
   private:
     MessageQueue queue_;

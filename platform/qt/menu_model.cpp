@@ -1,6 +1,7 @@
 #include "platform/qt/menu_model.h"
 
 #include <QMenu>
+#include <cctype>
 
 namespace platform::qt {
 
@@ -21,17 +22,36 @@ void collect(QWidget* container, int id, std::vector<std::pair<QWidget*, QAction
 
 }  // namespace
 
+QString MenuModel::shownText(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] != '&') {
+            shown += text[i];
+        } else if (next == '&') {
+            shown += "&&";
+            ++i;
+        } else {
+            shown += std::isalnum(static_cast<unsigned char>(next)) ? "&" : "&&";
+        }
+    }
+    return QString::fromStdString(shown);
+}
+
 MenuModel::MenuModel(QMenuBar& bar, std::function<void(int)> command)
-    : bar_(bar), command_(std::move(command)) {}
+    : bar_(bar), command_(std::move(command)), keys_(new MenuBarKeys(bar)) {}
 
 int MenuModel::commandOf(const QAction* action) {
     return action ? action->property(kCommandProperty).toInt() : 0;
 }
 
 QAction* MenuModel::create(const MenuItem& item, QWidget* owner) {
-    const QString text = QString::fromStdString(item.text);
+    const QString text = shownText(item.text);
     if (!item.popup.empty()) {
         auto* menu = new QMenu(text, owner);
+        if (owner == &bar_) {
+            keys_->watch(*menu);
+        }
         for (const MenuItem& child : item.popup) {
             menu->addAction(create(child, menu));
         }

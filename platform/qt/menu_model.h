@@ -5,9 +5,11 @@
 
 #include <QMenuBar>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/qt/menu_bar_keys.h"
 #include "platform/window.h"
 
 namespace platform::qt {
@@ -26,6 +28,9 @@ class MenuModel {
 
     // The command id of an action of this menu; 0 for popups and separators.
     static int commandOf(const QAction* action);
+    // A menu text as Qt shows it: "&" before a letter or digit marks the
+    // mnemonic, any other "&" is the character itself ("meniscus & bottom").
+    static QString shownText(const std::string& text);
 
   private:
     // An action and the menu bar or popup that shows it.
@@ -36,6 +41,7 @@ class MenuModel {
 
     QMenuBar& bar_;
     std::function<void(int)> command_;
+    MenuBarKeys* keys_;  // owned by the bar
 };
 
 }  // namespace platform::qt

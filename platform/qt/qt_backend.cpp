@@ -116,7 +116,7 @@ Window& QtBackend::mainWindow() {
 int QtBackend::runMessageLoop(WindowHandler& handler) {
     handler_ = &handler;
     if (!quitRequested_) {
-        window_->frame().show();
+        window_->frame().showOnScreen();
         window_->client().setFocus();
         window_->invalidate(true);
         scheduleDispatch();

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "platform/shown_text.h"
 
 namespace platform::qt {
 
@@ -32,6 +35,20 @@ QMessageBox::Icon qtIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box with a short text is narrower than its caption, which the title bar
+// then cuts to "…": a spacer below the text makes room for the whole caption
+// and the title bar's buttons.
+void keepCaptionWhole(QMessageBox& box) {
+    constexpr int kTitleBarButtons = 120;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) {
+        return;
+    }
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 QWidget* ownerWidget(Owner owner, QWidget* mainWindow) {
@@ -51,8 +68,8 @@ QWidget* ownerWidget(Owner owner, QWidget* mainWindow) {
 
 Answer showMessageBox(std::string_view text, std::string_view caption, const BoxStyle& style,
                       QWidget* parent) {
-    QMessageBox box(qtIcon(style.icon), qtText(caption), qtText(text), QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(qtIcon(style.icon), qtText(shownText(caption)), qtText(shownText(text)),
+                    QMessageBox::NoButton, parent);
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
@@ -73,6 +90,7 @@ Answer showMessageBox(std::string_view text, std::string_view caption, const Box
             break;
     }
     box.setDefaultButton(style.defaultIsSecond && second ? second : first);
+    keepCaptionWhole(box);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok:

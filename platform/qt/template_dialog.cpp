@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -109,6 +111,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const Transfer& ini
 
     auto* outer = new QVBoxLayout(this);
     auto* body = new QWidget(this);
+    body_ = body;
     outer->addWidget(body);
     auto* buttons = new QDialogButtonBox(this);
     outer->addWidget(buttons);
@@ -290,9 +293,35 @@ void TemplateDialog::accept() {
     QDialog::accept();
 }
 
+void TemplateDialog::fitToScreen() {
+    // Room the window system's title bar takes above the dialog.
+    constexpr QSize kFrame(0, 40);
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    if (!shown) {
+        return;
+    }
+    const QRect free = shown->availableGeometry();
+    const QSize room = free.size() - kFrame;
+    const QSize wanted = sizeHint();
+    if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
+        return;
+    }
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    delete layout()->replaceWidget(body_, scroll);
+    scroll->setWidget(body_);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize size = (wanted + QSize(bar, bar)).boundedTo(room);
+    resize(size);
+    move(free.x() + (free.width() - size.width() - kFrame.width()) / 2,
+         free.y() + (free.height() - size.height() - kFrame.height()) / 2);
+}
+
 Answer runTemplateDialog(const DialogTemplate& dialog, Transfer& record,
                          const TemplateDialog::CanClose& canClose, QWidget* parent) {
     TemplateDialog window(dialog, record, canClose, parent);
+    window.fitToScreen();
     const int result = window.exec();
     if (window.failure()) {
         std::rethrow_exception(window.failure());

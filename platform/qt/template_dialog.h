@@ -8,7 +8,9 @@
 // that platform::controlGroups gives it (those after it up to the one that
 // ends the box); their hints are cells of the box's own grid, and the controls
 // after the box stand in the dialog's grid again.
-// OK and Cancel stand in the button row at the bottom.
+// OK and Cancel stand in the button row at the bottom. A dialog larger than
+// the free part of its screen shows its controls in a scroll area, so that OK
+// and Cancel stay on screen.
 //
 // Radio buttons form exclusive groups: a radio with groupStart (or the first
 // radio of the dialog) starts a group, and every later radio joins the group
@@ -58,6 +60,11 @@ class TemplateDialog : public QDialog {
     // OK: closes only when canClose accepts the values.
     void accept() override;
 
+    // Puts the controls into a scroll area and the dialog inside the free part
+    // of the screen when it would not fit there whole; a dialog that fits is
+    // left as it is.
+    void fitToScreen();
+
   private:
     // The widget of a bound control: exactly one pointer is set.
     struct Bound {
@@ -71,6 +78,7 @@ class TemplateDialog : public QDialog {
     QAbstractButton* makeButton(const ControlTemplate& control);
 
     CanClose canClose_;
+    QWidget* body_ = nullptr;
     std::vector<Bound> bound_;
     QButtonGroup* radioGroup_ = nullptr;
     Transfer accepted_;

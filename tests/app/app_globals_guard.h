@@ -50,6 +50,8 @@ class AppGlobalsGuard {
         bThreadDiagnostics = threadDiagnostics_;
         bExportMatrices = exportMatrices_;
         szProgramFolder = programFolder_;
+        szShippedFolder = shippedFolder_;
+        szSettingsFolder = settingsFolder_;
         szPrefsFile = prefsFile_;
         szLastFolderFile = lastFolderFile_;
         szTempFolder = tempFolder_;
@@ -97,6 +99,8 @@ class AppGlobalsGuard {
     std::uint8_t threadDiagnostics_ = bThreadDiagnostics;
     std::uint8_t exportMatrices_ = bExportMatrices;
     std::string programFolder_ = szProgramFolder;
+    std::string shippedFolder_ = szShippedFolder;
+    std::string settingsFolder_ = szSettingsFolder;
     std::string prefsFile_ = szPrefsFile;
     std::string lastFolderFile_ = szLastFolderFile;
     std::string tempFolder_ = szTempFolder;

@@ -11,6 +11,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "platform/headless/headless.h"
+#include "state/scratch_paths.h"
 #include "state/solution_params.h"
 #include "tests/support/model_globals_guard.h"
 
@@ -24,6 +25,8 @@ TEST(WormChainTable, GridConvertedToWaterAt20C) {
     SolutionParams.fVRho = 0.73f * 1.02f;
     SolutionParams.fRelViscosity = 1.1f;
     nKernelComponents = 2;
+    const std::string keptPath = szWormChainMofsFile;
+    szWormChainMofsFile = session.programFolder() + "/~WormChain_mofs.dat";
     AllocGridArrays(2);
     ContiArrays[0][1] = 2.0f;
     ContiArrays[0][2] = 5.0f;
@@ -31,6 +34,7 @@ TEST(WormChainTable, GridConvertedToWaterAt20C) {
     pContiGridAux[2] = 150000;
     WriteWormChainMofSTable();
     FreeGridArrays();
+    szWormChainMofsFile = keptPath;
 
     // (1 - 0.73 x 0.99823) / (1 - 0.73 x 1.02) = 0.271292 / 0.2554 = 1.0622240
     const double buoyancy = (1 - 0.73 * 0.99823) / (1 - 0.73 * 1.02);

@@ -182,23 +182,41 @@ TEST_F(SyntheticScans, ResidualsInsideTheFitWindowOnly) {
 TEST_F(SyntheticScans, ScanRmsRowsAndTheWorstScan) {
     Load(3, 4, [](int s, int k) { return (k % 2 ? 1.0f : -1.0f) * (s == 2 ? 3.0f : 1.0f); });
     BuildDataPlots();
-    szDataFolder = "/data/";
+    const auto folder = std::filesystem::temp_directory_path() / "velmor_scanrms_test";
+    std::filesystem::create_directories(folder);
+    szDataFolder = folder.string() + "/";
     FitLeftLim = 6.0f;
     FitRightLim = 6.1f;
-    const auto folder = std::filesystem::temp_directory_path() / "velmor_scanrms_test";
+    bWriteScanRms = 1;
+    UpdateResiduals(true);
+    std::ifstream file(folder / "ScanRms.dat");
+    std::string rows((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(rows, szDataFolder + "scan1.ra1 \t1.000000e+00\n" + szDataFolder +
+                        "scan2.ra1 \t3.000000e+00\n" + szDataFolder + "scan3.ra1 \t1.000000e+00\n");
+    EXPECT_EQ(iWorstRmsScan, 2);
+    szDataFolder.clear();
+}
+
+// Scans that came from no folder still name their worst scan, and no file is
+// written into whatever folder the program was started from.
+TEST_F(SyntheticScans, ScanRmsOfDataFromNoFolderWritesNoFile) {
+    Load(3, 4, [](int s, int k) { return (k % 2 ? 1.0f : -1.0f) * (s == 3 ? 3.0f : 1.0f); });
+    BuildDataPlots();
+    szDataFolder.clear();
+    FitLeftLim = 6.0f;
+    FitRightLim = 6.1f;
+    const auto folder = std::filesystem::temp_directory_path() / "velmor_scanrms_nofolder";
     std::filesystem::create_directories(folder);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     bWriteScanRms = 1;
     UpdateResiduals(true);
-    std::ifstream file("ScanRms.dat");
-    std::string rows((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::current_path(previous);
-    EXPECT_EQ(rows,
-              "/data/scan1.ra1 \t1.000000e+00\n/data/scan2.ra1 \t3.000000e+00\n"
-              "/data/scan3.ra1 \t1.000000e+00\n");
-    EXPECT_EQ(iWorstRmsScan, 2);
-    szDataFolder.clear();
+    EXPECT_FALSE(std::filesystem::exists(folder / "ScanRms.dat"));
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(iWorstRmsScan, 3);
+    EXPECT_EQ(bWriteScanRms, 1);
 }
 
 // The rms file follows every recomputation of the residuals, with or without
@@ -211,8 +229,7 @@ TEST_F(SyntheticScans, ScanRmsFollowsResidualsRecomputedWithoutRescale) {
     FitRightLim = 6.1f;
     const auto folder = std::filesystem::temp_directory_path() / "velmor_scanrms_test_norescale";
     std::filesystem::create_directories(folder);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    szDataFolder = folder.string() + "/";
     bWriteScanRms = 1;
     UpdateResiduals(true);
     EXPECT_EQ(iWorstRmsScan, 2);
@@ -220,10 +237,10 @@ TEST_F(SyntheticScans, ScanRmsFollowsResidualsRecomputedWithoutRescale) {
         ppFit[3][k] = ppData[3][k] - 5.0f;
     }
     UpdateResiduals(false);
-    std::ifstream file("ScanRms.dat");
+    std::ifstream file(folder / "ScanRms.dat");
     std::string rows((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
+    szDataFolder.clear();
     EXPECT_EQ(iWorstRmsScan, 3);
     EXPECT_NE(rows.find("scan3.ra1 \t5.000000e+00"), std::string::npos) << rows;
 }

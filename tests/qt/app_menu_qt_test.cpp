@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,8 @@
 
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
+#include "app/wiring/txla_app.h"
+#include "platform/qt/menu_model.h"
 #include "tests/qt/qt_test_support.h"
 
 namespace {
@@ -146,6 +149,95 @@ TEST_F(AppMenuTest, ExitFromTheDataMenuEndsTheMessageLoop) {
     QTimer::singleShot(0, [&] { exitItems.front()->trigger(); });
     EXPECT_EQ(platform::runMessageLoop(*observed_), 0);
     EXPECT_EQ(observed_->commands, std::vector<int>{230});
+}
+
+// A "&" that marks no mnemonic is the character itself.
+TEST_F(AppMenuTest, ALiteralAmpersandShowsInTheMenu) {
+    const std::vector<QAction*> items = window().menu().actions(240);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front()->text(), "Set fit limits for meniscus && bottom");
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"&Data", "&Data"},
+        {"a & b", "a && b"},
+        {"end &", "end &&"},
+        {"a && b", "a && b"},
+        {"Fit &M and s", "Fit &M and s"},
+        {"x &- y", "x &&- y"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::qt::MenuModel::shownText(c.text), c.shown) << c.text;
+    }
+}
+
+// With a menu open, Right and Left move to the next menu that drops down,
+// past Parameters, Run and Fit, and round from either end of the bar.
+TEST_F(AppMenuTest, LeftAndRightGoRoundTheMenuBar) {
+    showWindow();
+    ASSERT_TRUE(runUntil(*observed_, [&] { return window().frame().isVisible(); }));
+    QMenuBar* bar = window().frame().menuBar();
+    const QList<QAction*> entries = bar->actions();
+    const auto openAfter = [&](int from, Qt::Key key) -> QString {
+        bar->setActiveAction(entries[from]);
+        QMenu* popup = entries[from]->menu();
+        for (int i = 0; i < 100 && !popup->isVisible(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        if (!popup->isVisible()) {
+            return "(no menu open)";
+        }
+        QTest::keyClick(popup, key);
+        QCoreApplication::processEvents();
+        QAction* active = bar->activeAction();
+        const bool dropped = active && active->menu() && active->menu()->isVisible();
+        return active ? active->text() + (dropped ? "" : " (not open)") : "(none)";
+    };
+    EXPECT_EQ(openAfter(3, Qt::Key_Right), "&Generate");  // from Model
+    EXPECT_EQ(openAfter(7, Qt::Key_Left), "M&odel");      // from Generate
+    EXPECT_EQ(openAfter(11, Qt::Key_Right), "&Data");     // from Help
+    EXPECT_EQ(openAfter(0, Qt::Key_Left), "&Help");       // from Data
+    EXPECT_EQ(openAfter(0, Qt::Key_Right), "&Copy");
+    while (QWidget* open = QApplication::activePopupWidget()) {
+        open->close();
+    }
+}
+
+// Without the sibling program, the first start says so over the main window,
+// which is on screen by then.
+TEST_F(AppMenuTest, TheMissingSiblingIsToldOverTheShownWindow) {
+    main_.reset();
+    QTemporaryDir bare;
+    ASSERT_TRUE(bare.isValid());
+    SetProgramFolder(bare.path().toStdString());
+    const std::uint8_t noted = bSiblingMissingNoted;
+    bSiblingMissingNoted = 0;
+    TXLAApp app;
+    app.InitMainWindow();
+    app.MainWindow()->SetupWindow();
+    bool windowShown = false;
+    QString text, caption;
+    ModalScript boxes({[&](QWidget* box) {
+        windowShown = window().frame().isVisible();
+        text = qobject_cast<QMessageBox*>(box)->text();
+        caption = box->windowTitle();
+        const QPoint origin = window().frame().mapToGlobal(QPoint(0, 0));
+        QImage picture = window().frame().grab().toImage();
+        {
+            QPainter painter(&picture);
+            painter.drawImage(box->geometry().topLeft() - origin, box->grab().toImage());
+        }
+        EXPECT_TRUE(saveScreenshot(picture, "missing_sibling.png"));
+        qobject_cast<QDialog*>(box)->accept();
+    }});
+    app.ShowMainWindow();
+    EXPECT_TRUE(boxes.finished());
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(text.toStdString(), "could not find " + szProgramFolder + "corvane");
+    EXPECT_EQ(caption, "ERROR");
+    EXPECT_EQ(bSiblingMissingNoted, 1);
+    bSiblingMissingNoted = noted;
 }
 
 }  // namespace

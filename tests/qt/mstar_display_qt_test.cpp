@@ -26,6 +26,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/qt/app_window_fixture.h"
+#include "tests/qt/screen_fit.h"
 #include "tests/support/two_species_scan.h"
 
 namespace {
@@ -44,22 +45,27 @@ class MstarDisplayQtTest : public AppWindowFixture {
         bEquilibriumData = 0;
         AppWindowFixture::TearDown();
     }
+
+    // Two scans of a two-species equilibrium loaded and shown as M*.
+    void ShowTwoSpeciesSet() {
+        const std::string folder = folder_.path().toStdString() + "/";
+        const std::vector<std::string> paths{WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0),
+                                             WriteTwoSpeciesScan(folder + "eq2.ra1", 2000, 0.5)};
+        Meniscus.fValue = 6.90f;
+        Bottom.fValue = 7.20f;
+        FitLeftLim = 6.92f;
+        FitRightLim = 7.18f;
+        bEquilibriumData = 1;
+        LoadAllData(app_.MainWindow(), SelectionFromPaths(paths));
+        ASSERT_EQ(nScans, 2);
+        app_.MainWindow()->DispatchCommand(896);
+    }
 };
 
 TEST_F(MstarDisplayQtTest, TwoSpeciesSetShowsTheFourPlots) {
     showWindow();
     window().frame().resize(1200, 860);
-    const std::string folder = folder_.path().toStdString() + "/";
-    const std::vector<std::string> paths{WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0),
-                                         WriteTwoSpeciesScan(folder + "eq2.ra1", 2000, 0.5)};
-    Meniscus.fValue = 6.90f;
-    Bottom.fValue = 7.20f;
-    FitLeftLim = 6.92f;
-    FitRightLim = 7.18f;
-    bEquilibriumData = 1;
-    LoadAllData(app_.MainWindow(), SelectionFromPaths(paths));
-    ASSERT_EQ(nScans, 2);
-    app_.MainWindow()->DispatchCommand(896);
+    ShowTwoSpeciesSet();
     ASSERT_TRUE(bMstarView);
     ASSERT_TRUE(repaint());
 
@@ -78,6 +84,17 @@ TEST_F(MstarDisplayQtTest, TwoSpeciesSetShowsTheFourPlots) {
         EXPECT_GT(pMstarMwavg[i], 30.0f);
         EXPECT_LT(pMstarMwavg[i], 120.0f);
     }
+}
+
+// The M* display in the window as it opens on the screen the test runs on;
+// its picture is saved with the screen's size in its name.
+TEST_F(MstarDisplayQtTest, ScreenSizeMstarDisplay) {
+    window().show();
+    ShowTwoSpeciesSet();
+    ASSERT_TRUE(bMstarView);
+    ASSERT_TRUE(repaint());
+    expectOnScreen(window().frame(), "main window");
+    EXPECT_TRUE(saveAtScreenSize(window().frame().grab().toImage(), "mstar_display.png"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Helpers of the Qt tests: a fixture that installs a fresh Qt back end, a
+// Helpers of the Qt tests: a fixture that installs a fresh Qt back end (with
+// settings and scratch folders of the test's own), a
 // window handler that records what it is given, running the message loop
 // until a condition holds, and a script for the modal windows that open.
 #pragma once
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -53,6 +55,10 @@ class Recorder : public platform::WindowHandler {
 class QtFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Every test has settings and scratch folders of its own.
+        ASSERT_TRUE(userFolders_.isValid());
+        qputenv("XDG_CONFIG_HOME", userFolders_.filePath("config").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", userFolders_.filePath("cache").toLocal8Bit());
         backend = std::make_unique<platform::qt::QtBackend>();
         platform::installBackend(backend.get());
     }
@@ -91,6 +97,9 @@ class QtFixture : public ::testing::Test {
     }
 
     std::unique_ptr<platform::qt::QtBackend> backend;
+
+  private:
+    QTemporaryDir userFolders_;
 };
 
 // Acts on the modal windows as they open, one action each, in order. A modal

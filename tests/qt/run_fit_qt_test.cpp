@@ -39,6 +39,7 @@
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/qt/app_window_fixture.h"
+#include "tests/qt/screen_fit.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -288,6 +289,51 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
 
     ASSERT_TRUE(repaint());
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "cs_distribution.png"));
+}
+
+// The window as it opens on the screen the test runs on, with c(s) run and
+// fitted on two species, then the c(s) and the discrete-species Parameters
+// dialogs: each lies inside the screen with its OK and Cancel in view. The
+// pictures are saved with the screen's size in their names.
+TEST_F(RunFitQtTest, ScreenSizeWindowAndParametersDialogsFitTheScreen) {
+    window().frame().hide();
+    window().frame().resize(1024, 768);
+    window().show();
+    EXPECT_EQ(window().frame().isMaximized(), smallScreen());
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    ASSERT_TRUE(Choose(198));
+    Parameters({{405, "1.0"}, {406, "5.5"}, {407, "3.0"}, {412, "0.6"}, {413, "3.8"}, {414, "7.0"}},
+               {{401, true}, {408, true}});
+    GenerateScans(0.01f, 8);
+    ASSERT_TRUE(Choose(275));
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
+    ASSERT_TRUE(Choose(213));
+    ASSERT_TRUE(repaint());
+    expectOnScreen(window().frame(), "main window");
+    EXPECT_TRUE(saveAtScreenSize(window().frame().grab().toImage(), "main_window.png"));
+
+    const auto lookedAt = [](const char* name) {
+        return [name](QWidget* dialog) {
+            for (int id : {platform::IdOk, platform::IdCancel}) {
+                QWidget* button = dialog->findChild<QWidget*>(platform::qt::controlObjectName(id));
+                ASSERT_NE(button, nullptr) << name << " " << id;
+                expectOnScreen(*button, name);
+            }
+            expectOnScreen(*dialog, name);
+            EXPECT_TRUE(saveAtScreenSize(dialog->grab().toImage(), name));
+            qobject_cast<QDialog*>(dialog)->reject();
+        };
+    };
+    {
+        ModalScript continuous({lookedAt("cs_parameters.png")});
+        ASSERT_TRUE(Choose(212));
+        EXPECT_TRUE(continuous.finished());
+    }
+    ASSERT_TRUE(Choose(198));
+    ModalScript discrete({lookedAt("discrete_parameters.png")});
+    ASSERT_TRUE(Choose(212));
+    EXPECT_TRUE(discrete.finished());
 }
 
 }  // namespace

@@ -76,6 +76,23 @@ TEST_F(LoadNewFiles, StepPromptAnswers) {
     }
 }
 
+// An answer that is no finite number is refused with a word why, and the
+// prompt opens again with it.
+TEST_F(LoadNewFiles, StepPromptSaysWhyItAsksAgain) {
+    for (const char* refused : {"abc", "nan", "1e300"}) {
+        session.clearTranscript();
+        session.enter(refused).enter("3");
+        EXPECT_EQ(AskLoadStep(1), 3) << refused;
+        const auto boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].text, "n must be finite") << refused;
+        EXPECT_EQ(boxes[0].caption, "Input Error");
+        const auto prompts = session.events(Event::Kind::Prompt);
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_EQ(prompts[1].initial, refused);
+    }
+}
+
 TEST_F(LoadNewFiles, CancelKeepsTheLoadedSet) {
     LoadDirectly(NumberedScans(2, "ra1"));
     session.cancel();

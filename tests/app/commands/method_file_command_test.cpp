@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shell_fixture.h"
+#include "data/data_set.h"
 #include "data/rotor_speed_profile.h"
 
 namespace {
@@ -87,5 +88,31 @@ TEST_F(MethodFileCommand, CancellingTheInputConvertsNothing) {
     session.cancel();
     Command(928);
     EXPECT_TRUE(OpenedTextFiles().empty());
-    EXPECT_EQ(session.events(Event::Kind::SaveDialog).size(), 1u);
+    EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty());
+    EXPECT_EQ(session.events(Event::Kind::OpenDialog).size(), 1u);
+}
+
+// The input is opened, not saved: its dialog starts in the folder of the
+// loaded data, else in that of the last data, never beside the program.
+TEST_F(MethodFileCommand, TheInputDialogOpensWhereTheDataAre) {
+    const std::string kept = szDataFolder;
+    struct Case {
+        const char* name;
+        std::string dataFolder, lastData, opensIn;
+    } cases[] = {
+        {"data loaded", folder + "run7/", folder + "old/cell1", folder + "run7/"},
+        {"no data", "", folder + "old/cell1", folder + "old/"},
+    };
+    for (const Case& c : cases) {
+        szDataFolder = c.dataFolder;
+        WriteFile(szLastFolderFile, c.lastData);
+        session.clearTranscript();
+        session.cancel();
+        Command(928);
+        const auto dialogs = session.events(Event::Kind::OpenDialog);
+        ASSERT_EQ(dialogs.size(), 1u) << c.name;
+        EXPECT_EQ(dialogs[0].text, c.opensIn) << c.name;
+        EXPECT_EQ(dialogs[0].caption, "input file") << c.name;
+    }
+    szDataFolder = kept;
 }

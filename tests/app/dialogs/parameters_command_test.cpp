@@ -160,34 +160,42 @@ TEST_F(ParametersCommand, TheSpeciesBoxHoldsOnlyTheSpecies) {
 }
 
 // OK with an entry: the entries that are not numbers, or negative where a
-// size is asked, keep the dialog open with "Invalid Entry".
+// size is asked, keep the dialog open with "Invalid Entry" and a line that
+// names the field and what it takes.
 TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
     struct Case {
         int id;
         const char* entry;
-        bool accepted;
+        const char* refusal;  // the second line; null: accepted
     };
     const Case cases[] = {
-        {405, "0", true},     {405, "", false},    {405, "abc", false},
-        {439, "-500", false}, {438, "-1", false},  {435, "-5.9", true},
-        {413, "-1", false},   {439, "1000", true}, {406, ".0", false},
+        {405, "0", nullptr},
+        {405, "", "c of species 1 must be finite"},
+        {405, "abc", "c of species 1 must be finite"},
+        {439, "-500", "Grid Size must be finite and at least 0"},
+        {438, "-1", "Tolerance (%) must be finite and at least 0"},
+        {435, "-5.9", nullptr},
+        {413, "-1", "MW of species 2 must be finite and at least 0"},
+        {439, "1000", nullptr},
+        {406, ".0", "MW of species 1 must be finite"},
+        {433, "x", "baseline must be finite"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " \"" + c.entry + "\"");
         OneSpecies(0.5f, 50000.0f, 4.4f);
         session.clearTranscript();
         session.dialog([&](Transfer& record) { ParamsText(record, c.id) = c.entry; });
-        if (!c.accepted) {
+        if (c.refusal) {
             session.cancel();
         }
         Command(212);
         const auto boxes = session.events(Event::Kind::Box);
-        if (c.accepted) {
+        if (!c.refusal) {
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(bParamsDialogAccepted, 1);
         } else {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, "Invalid Entry");
+            EXPECT_EQ(boxes[0].text, std::string("Invalid Entry\n") + c.refusal);
             EXPECT_EQ(boxes[0].caption, "Input Error");
             EXPECT_EQ(boxes[0].owner, platform::Owner::TopDialog);
             EXPECT_EQ(session.events(Event::Kind::Beep).size(), 1u);

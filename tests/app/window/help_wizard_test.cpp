@@ -11,6 +11,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "numerics/arrays.h"
+#include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
@@ -23,7 +24,8 @@ constexpr const char* kFooter =
     "\n\n\n(to switch off wizard messages, use menu Help->Info and Wizard Messages)";
 
 // Two scans of 100 points with data 0 and the fit a function of the point
-// index, and the wizard switched on; Run's engines compute nothing.
+// index, and the wizard switched on; Run's and Fit's engines only mark the
+// fits as computed.
 class HelpWizard : public ModelWindowFixture {
   protected:
     void SetUp() override {
@@ -31,7 +33,8 @@ class HelpWizard : public ModelWindowFixture {
         bWizardMessages = 1;
         RunEngines = RunEngineTable{};
         RunEngines.runDiscreteSed = RunEngines.runContiSed = RunEngines.runEqTest =
-            RunEngines.fitDiscreteModel = RunEngines.fitContiModel = [](TXLAWindow*) {};
+            RunEngines.fitDiscreteModel =
+                RunEngines.fitContiModel = [](TXLAWindow*) { CurrentPlots.bFitCurvesValid = 1; };
         AllocateScanArrays(2);
         nScans = 2;
         for (int i = 1; i <= 2; ++i) {
@@ -48,6 +51,7 @@ class HelpWizard : public ModelWindowFixture {
     void TearDown() override {
         FreeDataSet();
         RunEngines = engines_;
+        CurrentPlots.bFitCurvesValid = 0;
         bBatchMode = 0;
         ModelWindowFixture::TearDown();
     }
@@ -77,6 +81,37 @@ TEST_F(HelpWizard, LargeResidualsGetTheFirstMessageOnly) {
     EXPECT_NE(boxes[0].text.find("should not exceed 0.1% of the total loading signal)."),
               std::string::npos);
     EXPECT_EQ(boxes[0].text.rfind(kFooter), boxes[0].text.size() - std::string(kFooter).size());
+}
+
+// Only a Run or Fit that computed the fits is remarked on: with no model the
+// residuals are those of data against nothing. The fits shown before stay.
+TEST_F(HelpWizard, SilentWhenNoFitsWereComputed) {
+    SetResiduals([](int j) { return j % 2 ? 0.5f : -0.5f; });
+    RunEngines.runDiscreteSed = [](TXLAWindow*) {};
+    RunEngines.fitDiscreteModel = RunEngines.runDiscreteSed;
+    for (std::uint8_t shown : {0, 1}) {
+        CurrentPlots.bFitCurvesValid = shown;
+        session.clearTranscript();
+        Command(213);
+        Command(215);
+        EXPECT_TRUE(Messages().empty()) << session.transcriptText();
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, shown);
+    }
+}
+
+// Every remark of one Run comes in one box, with the footer once.
+TEST_F(HelpWizard, TheRemarksOfOneRunShareOneBox) {
+    SetResiduals([](int j) { return j <= 10 ? 0.5f : 0.0f; });
+    Command(213);
+    const auto boxes = Messages();
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    const std::string& text = boxes[0].text;
+    const std::size_t large = text.find("Residuals seem larger");
+    const std::size_t meniscus = text.find("\n\nResiduals close to meniscus");
+    EXPECT_EQ(large, 0u);
+    EXPECT_NE(meniscus, std::string::npos);
+    EXPECT_EQ(text.find(kFooter), text.rfind(kFooter));
+    EXPECT_EQ(text.rfind(kFooter), text.size() - std::string(kFooter).size());
 }
 
 TEST_F(HelpWizard, EdgeMessagesAtOneAndAHalfTimesTheRmsd) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/app_globals_guard.h"
@@ -11,6 +12,7 @@
 #include "app/wiring/txla_app.h"
 #include "numerics/sound_cues.h"
 #include "platform/headless/headless.h"
+#include "state/preference_settings.h"
 
 namespace {
 
@@ -35,23 +37,39 @@ std::vector<Event> ErrorBoxes(const Session& session) {
     return boxes;
 }
 
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 class StartUp : public ::testing::Test {
   protected:
     fs::path folder() { return fs::path(session.programFolder()); }
+    fs::path settings() { return fs::path(session.userConfigFolder()) / "velmor"; }
 
     AppGlobalsGuard guard;
     Session session;
 };
 
-TEST_F(StartUp, FreshStartCreatesTempLastFolderFileAndDefaultPreferences) {
+// The user's files go to the settings folder and the scratch folder, and
+// nothing is written beside the program.
+TEST_F(StartUp, FreshStartWritesIntoTheUsersFoldersOnly) {
     EXPECT_EQ(RunApplication(), 0);
 
-    const std::string programFolder = folder().string() + "/";
-    EXPECT_TRUE(fs::is_directory(folder() / "temp"));
-    EXPECT_EQ(ReadAll(folder() / "velmor.ini"), programFolder);
+    EXPECT_EQ(Entries(folder()),
+              (std::set<std::string>{"cache-home", "config-home", "system-temp"}));
+    EXPECT_TRUE(fs::is_directory(fs::path(session.userCacheFolder()) / "velmor/temp"));
+    EXPECT_EQ(szTempFolder, session.userCacheFolder() + "/velmor/temp/");
+    // The first file dialog opens where the program was started.
+    EXPECT_EQ(ReadAll(settings() / "velmor.ini"), fs::current_path().string() + "/");
     // The defaults, and entry 20: the user was told about the sibling.
-    EXPECT_EQ(ReadAll(folder() / "velmorparams.ini"), std::string(kDefaultPreferenceFile) + "1\n");
+    EXPECT_EQ(ReadAll(settings() / "velmorparams.ini"),
+              std::string(kDefaultPreferenceFile) + "1\n");
 
+    const std::string programFolder = folder().string() + "/";
     const std::vector<Event> errors = ErrorBoxes(session);
     ASSERT_EQ(errors.size(), 1u) << session.transcriptText();
     EXPECT_EQ(errors[0].text, "could not find " + programFolder + "corvane");
@@ -72,64 +90,84 @@ TEST_F(StartUp, TheMissingSiblingIsToldOnce) {
     EXPECT_EQ(RunApplication(), 0);
     EXPECT_TRUE(ErrorBoxes(session).empty()) << session.transcriptText();
 
-    std::ofstream(folder() / "velmorparams.ini", std::ios::binary) << kDefaultPreferenceFile;
+    std::ofstream(settings() / "velmorparams.ini", std::ios::binary) << kDefaultPreferenceFile;
     bSiblingMissingNoted = 0;
     EXPECT_EQ(RunApplication(), 0);
     EXPECT_EQ(ErrorBoxes(session).size(), 1u);
-    EXPECT_EQ(ReadAll(folder() / "velmorparams.ini"), std::string(kDefaultPreferenceFile) + "1\n");
+    EXPECT_EQ(ReadAll(settings() / "velmorparams.ini"),
+              std::string(kDefaultPreferenceFile) + "1\n");
 }
 
-TEST_F(StartUp, ExistingFilesBesideTheProgramAreKept) {
+// Settings an earlier version kept beside the program are taken over at the
+// first start and read from the settings folder from then on; the old files
+// are left as they were.
+TEST_F(StartUp, OldSettingsBesideTheProgramAreReadOnce) {
+    std::string preferences = kDefaultPreferenceFile;
+    preferences.replace(0, preferences.find('\n'), "0.0100");
+    std::ofstream(folder() / "velmorparams.ini", std::ios::binary) << preferences << "1\n";
     std::ofstream(folder() / "velmor.ini", std::ios::binary) << "/data/run7/cell1";
+    std::ofstream(folder() / "integratrangefile.txt", std::ios::binary) << "2 4\n";
     std::ofstream(folder() / "corvane") << "sibling";
-    std::ofstream(folder() / "velmorparams.ini") << kDefaultPreferenceFile;
-    fs::create_directory(folder() / "temp");
 
     EXPECT_EQ(RunApplication(), 0);
-
-    EXPECT_EQ(ReadAll(folder() / "velmor.ini"), "/data/run7/cell1");
+    EXPECT_FLOAT_EQ(fRadialResolution, 0.01f);
+    EXPECT_EQ(ReadAll(settings() / "velmor.ini"), "/data/run7/cell1");
+    EXPECT_EQ(ReadAll(settings() / "integratrangefile.txt"), "2 4\n");
+    EXPECT_FALSE(fs::exists(settings() / "mofs.dat")) << "only files that were there";
     EXPECT_TRUE(ErrorBoxes(session).empty()) << session.transcriptText();
+
+    // A later change of the old file is not taken over again.
+    std::ofstream(folder() / "velmor.ini", std::ios::binary) << "/data/elsewhere";
+    EXPECT_EQ(RunApplication(), 0);
+    EXPECT_EQ(ReadAll(settings() / "velmor.ini"), "/data/run7/cell1");
+    EXPECT_EQ(ReadAll(folder() / "velmor.ini"), "/data/elsewhere");
 }
 
-TEST_F(StartUp, AnEntryNamedTempIsNotReplaced) {
-    std::ofstream(folder() / "temp") << "a file, not a folder";
+// Something other than a folder where the scratch folder belongs is left
+// alone, and the system's temporary folder serves instead.
+TEST_F(StartUp, AFileWhereTheScratchFolderBelongsIsKept) {
+    fs::create_directories(fs::path(session.userCacheFolder()) / "velmor");
+    std::ofstream(fs::path(session.userCacheFolder()) / "velmor/temp") << "a file, not a folder";
     SetProgramFolder(folder().string());
     InitProgramPaths();
-    EXPECT_TRUE(fs::is_regular_file(folder() / "temp"));
-    for (const Event& e : ErrorBoxes(session)) {
-        EXPECT_EQ(e.text.find("could not create"), std::string::npos);
-    }
-    EXPECT_EQ(szTempFolder, folder().string() + "/temp/");
+    EXPECT_TRUE(fs::is_regular_file(fs::path(session.userCacheFolder()) / "velmor/temp"));
+    EXPECT_TRUE(ErrorBoxes(session).empty()) << session.transcriptText();
+    EXPECT_EQ(szTempFolder, session.tempFolder() + "/velmor-temp/");
+    EXPECT_TRUE(fs::is_directory(szTempFolder));
+    EXPECT_EQ(szDistribScratch, szTempFolder + "distrib.dat");
 }
 
-// A program folder where nothing can be written (here: below a plain file)
-// reports the temp folder and still builds every path.
-TEST_F(StartUp, UnwritableProgramFolderStillBuildsEveryPath) {
-    std::ofstream(folder() / "plain") << "x";
-    const std::string programFolder = (folder() / "plain").string() + "/";
-    SetProgramFolder(programFolder);
+// A settings folder that cannot be made (here: below a plain file) is told,
+// and every path is built all the same.
+TEST_F(StartUp, UnwritableSettingsFolderStillBuildsEveryPath) {
+    std::ofstream(session.userConfigFolder()) << "x";
+    SetProgramFolder(folder().string());
     InitProgramPaths();
 
-    EXPECT_FALSE(fs::exists(programFolder + "velmor.ini"));
-    EXPECT_TRUE(session.shownBox("could not create " + programFolder + "temp"));
+    const std::string programFolder = folder().string() + "/";
+    const std::string user = session.userConfigFolder() + "/velmor/";
+    const std::string temp = session.userCacheFolder() + "/velmor/temp/";
+    EXPECT_TRUE(session.shownBox("could not create " + user));
+    EXPECT_FALSE(fs::exists(user + "velmor.ini"));
     const std::pair<const std::string*, std::string> expected[] = {
-        {&szPrefsFile, programFolder + "velmorparams.ini"},
-        {&szLammPrefsFile, programFolder + "velmorlammparams.ini"},
-        {&szPlannerPrefsFile, programFolder + "velmorsimappeqparams.ini"},
+        {&szSettingsFolder, user},
+        {&szPrefsFile, user + "velmorparams.ini"},
+        {&szLammPrefsFile, user + "velmorlammparams.ini"},
+        {&szPlannerPrefsFile, user + "velmorsimappeqparams.ini"},
         {&szCorvaneExe, programFolder + "corvane"},
-        {&szLastFolderFile, programFolder + "velmor.ini"},
-        {&szMofsFile, programFolder + "mofs.dat"},
-        {&szWormChainMofsFile, programFolder + "~WormChain_mofs.dat"},
-        {&szViscosityFile, programFolder + "viscosity.dat"},
-        {&szDensityFile, programFolder + "density.dat"},
-        {&szSNonidFile, programFolder + "snonid.dat"},
-        {&szDNonidFile, programFolder + "dnonid.dat"},
-        {&szDistribScratch, programFolder + "temp/distrib.dat"},
-        {&szBoundaryFractsScratch, programFolder + "temp/ppBoundaryFracts.dat"},
-        {&szNonIdCtotScratch, programFolder + "temp/ppNonIdCtotTable.dat"},
-        {&szIntegrRangeFile, programFolder + "integratrangefile.txt"},
-        {&szIntegrRangeFile2, programFolder + "integratrangefile.txt"},
-        {&szMLResultFile, programFolder + "mlfitresult.txt"},
+        {&szLastFolderFile, user + "velmor.ini"},
+        {&szMofsFile, user + "mofs.dat"},
+        {&szWormChainMofsFile, user + "~WormChain_mofs.dat"},
+        {&szViscosityFile, user + "viscosity.dat"},
+        {&szDensityFile, user + "density.dat"},
+        {&szSNonidFile, user + "snonid.dat"},
+        {&szDNonidFile, user + "dnonid.dat"},
+        {&szDistribScratch, temp + "distrib.dat"},
+        {&szBoundaryFractsScratch, temp + "ppBoundaryFracts.dat"},
+        {&szNonIdCtotScratch, temp + "ppNonIdCtotTable.dat"},
+        {&szIntegrRangeFile, user + "integratrangefile.txt"},
+        {&szIntegrRangeFile2, user + "integratrangefile.txt"},
+        {&szMLResultFile, user + "mlfitresult.txt"},
         {&szSoundFiles[SoundError], programFolder + "sounds/error.wav"},
         {&szSoundFiles[SoundBeer], programFolder + "sounds/beer.wav"},
     };
@@ -143,9 +181,26 @@ TEST_F(StartUp, ProgramFolderIsAbsoluteAndNormalized) {
     EXPECT_EQ(szProgramFolder, (fs::current_path() / "relative/bin").string() + "/");
     SetProgramFolder("/opt/velmor/lib/../bin");
     EXPECT_EQ(szProgramFolder, "/opt/velmor/bin/");
-    EXPECT_EQ(szPrefsFile, "/opt/velmor/bin/velmorparams.ini");
     SetProgramFolder("/opt/velmor/bin/");
     EXPECT_EQ(szProgramFolder, "/opt/velmor/bin/");
+    EXPECT_EQ(szPrefsFile, session.userConfigFolder() + "/velmor/velmorparams.ini");
+}
+
+// An installed program finds what it ships in share/velmor of its prefix; a
+// program run where it was built finds it beside itself.
+TEST_F(StartUp, ShippedFilesBesideTheProgramOrInShareVelmor) {
+    const fs::path prefix = folder() / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/velmor");
+    SetProgramFolder((prefix / "bin").string());
+    InitProgramPaths();
+    EXPECT_EQ(szProgramFolder, (prefix / "bin").string() + "/");
+    EXPECT_EQ(szShippedFolder, (prefix / "share/velmor").string() + "/");
+    EXPECT_EQ(szSoundFiles[SoundOk], (prefix / "share/velmor/sounds/ok.wav").string());
+    EXPECT_EQ(szCorvaneExe, (prefix / "bin/corvane").string());
+
+    SetProgramFolder(folder().string());
+    EXPECT_EQ(szShippedFolder, folder().string() + "/");
 }
 
 }  // namespace

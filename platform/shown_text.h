@@ -1,0 +1,14 @@
+// Texts as a window shows them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The text without its control characters (the bell the program puts before
+// an alarm, among them), which a window would draw as boxes; line ends and
+// tabs stay.
+std::string shownText(std::string_view text);
+
+}  // namespace platform
