@@ -74,9 +74,14 @@ bool LoadProgrammeSteps(const std::string& path, SpeedStepTable& out) {
         return false;
     }
     out.count = profile.nSteps;
-    out.start.assign(profile.pStepStart, profile.pStepStart + out.count + 1);
-    out.rpm.assign(profile.pStepRpm, profile.pStepRpm + out.count + 1);
-    out.acc.assign(profile.pStepAccel, profile.pStepAccel + out.count + 1);
+    // The profile's arrays count from 1; the table keeps an unused slot 0.
+    const auto fromOne = [&](std::vector<float>& to, const float* from) {
+        to.assign(1, 0.0f);
+        to.insert(to.end(), from + 1, from + out.count + 1);
+    };
+    fromOne(out.start, profile.pStepStart);
+    fromOne(out.rpm, profile.pStepRpm);
+    fromOne(out.acc, profile.pStepAccel);
     return true;
 }
 

@@ -120,8 +120,16 @@ TEST_F(PlannerObjective, WrittenProgrammeHoldsOnAFinerGrid) {
     ASSERT_TRUE(check.Setup(nullptr, hours + 0.5, p.bottom, p.meniscus, p.leftLimit, p.rightLimit,
                             1, p.speciesConc.data(), p.speciesS.data(), p.speciesD.data(), p.vbar,
                             p.temperature, p.finalRpm));
-    check.SetSpeedSteps(written.nSteps, written.pStepStart, written.pStepRpm, written.pStepAccel,
-                        2);
+    // The profile's arrays count from 1: hand them over with a slot 0.
+    const auto fromOne = [&](const float* from) {
+        std::vector<float> to(1, 0.0f);
+        to.insert(to.end(), from + 1, from + written.nSteps + 1);
+        return to;
+    };
+    const std::vector<float> start = fromOne(written.pStepStart);
+    const std::vector<float> rpm = fromOne(written.pStepRpm);
+    const std::vector<float> acc = fromOne(written.pStepAccel);
+    check.SetSpeedSteps(written.nSteps, start.data(), rpm.data(), acc.data(), 2);
     ASSERT_TRUE(check.Solve());
     check.Evaluate(kEps, kEps);
     EXPECT_LT(check.rmsdCurve[check.scanCount], kEps);
