@@ -207,6 +207,9 @@ void TXLAWindow::CmParameters() {
         }
         ApplyModelParams();
         FillParamsRecord(TParamsBoxTransfer);
+        if (bLsgAreaExtrapolation) {
+            FillGsExtrapolationSwitches(TParamsBoxTransfer);
+        }
         // Without a dialog for the model nothing was edited, and the record
         // (edits empty at first) must not overwrite the model's values.
         if (const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel()) {
@@ -219,6 +222,9 @@ void TXLAWindow::CmParameters() {
                 return;
             }
             ParseParamsRecord(TParamsBoxTransfer);
+            if (bLsgAreaExtrapolation) {
+                ParseGsExtrapolationSwitches(TParamsBoxTransfer);
+            }
         }
         // The first time meniscus or bottom is floated for the loaded data,
         // the ranges the fit may vary them in are asked for.

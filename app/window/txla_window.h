@@ -256,6 +256,14 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelContiM();
     void CmModelContiS();
     void CmModelSedEqBuoyantMass();
+    // The light-scattering distributions I(Rh) (503) and I(D) (502)
+    // (app/commands/dls_model_commands.cpp).
+    void CmModelDlsRh();
+    void CmModelDlsD();
+    // The van Holde-Weischet transform (292) and the ls-g*(s) area
+    // extrapolation (293) (app/commands/transform_commands.cpp).
+    void CmVanHoldeWeischet();
+    void CmExtrapolateLsgAreas();
     // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to
@@ -347,6 +355,9 @@ class TXLAWindow : public platform::WindowHandler {
     // The base step of every continuous model command: false when it refused
     // or showed the help instead.
     bool ContinuousBaseStep();
+    // The common steps of 503 and 502: the model's flag and item, its range
+    // (nm or 1e-7 cm^2/s).
+    void SelectDlsDistribution(std::uint8_t* flag, int item, float min, float max);
     // Switches the ls-g*(s) command's automatic time base back, once.
     void SwitchOffAutoTimesFromW2t();
     bool RepairVariationLimit(float& limit, float newLimit, const char* question);

@@ -12,9 +12,11 @@
 #include "data/speed_steps.h"
 #include "equilibrium/mstar_state.h"
 #include "plot/auxiliary_plots.h"
+#include "plot/extrapolation_plot.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "plot/scan_colors.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
@@ -166,6 +168,10 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     dc.setMapping(PlotWindowMapping(client));
     if (bEqDisplayActive) {
         PaintMstarDisplay(dc, client);
+    } else if (bExtrapolationPlotShown && pExtrapolationPlot) {
+        pExtrapolationPlot->Rescale();
+        pExtrapolationPlot->Draw();
+        PlayPlotPicture(dc, pExtrapolationPlot->hMetafile);
     } else if (pAuxiliaryPlot) {
         PaintAuxiliaryDisplay(dc);
         FreeAuxiliaryPlots();
