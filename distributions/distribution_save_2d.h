@@ -4,8 +4,8 @@
 #include <string>
 
 // Writes one line "%e %e %e %e %e %e" per two-dimensional grid point
-// (s, M, f/f0, D, Stokes radius, value) to path. A file that cannot be opened
-// or written is reported ("\n\aAttention: could not open <path>" or
-// "\n\aAttention: could not write <path>") and false returned; without the
-// two-dimensional arrays nothing is written and the result is false.
+// (s, M, f/f0, D, Stokes radius, value) to path, replacing the file whole
+// or leaving it as it was; a failed write is said with the system's reason.
+// Without the two-dimensional arrays nothing is written. Returns whether the
+// file was written.
 bool Save2DDistribution(const std::string& path);

@@ -388,14 +388,7 @@ bool RunGsExtrapolation(TXLAWindow* window) {
         Say("set Meniscus and Bottom first");
         return false;
     }
-    if (FitLeftLim == 0) {
-        FitLeftLim = Meniscus.fValue;
-        ApplyLeftFitLimit();
-    }
-    if (FitRightLim == 0) {
-        FitRightLim = Bottom.fValue;
-        ApplyRightFitLimit();
-    }
+    ReplaceUnsetFitLimits();
     ApplyModelParams();
     const Subsets subsets = SubsetsOfSettings();
     if (const char* refusal = Refused(subsets)) {

@@ -32,8 +32,12 @@ void AskSedimentationOrFlotation() {
     }
 }
 
+// The number of boundary fractions: the analysis divides no boundary into
+// fewer than 4.
 bool AskResolution() {
-    return EnterFloat(&fContiResolution, fContiResolution, true, "enter resolution", kVhwCaption);
+    const NumberField field{.name = "resolution", .low = 4, .high = 1000};
+    return EnterCheckedFloat(&platform::mainWindow(), field, &fContiResolution, fContiResolution,
+                             true, "enter resolution", kVhwCaption);
 }
 
 void AskExtrapolationPlot() {

@@ -134,7 +134,7 @@ constexpr CommandEntry kCommands[] = {
     {526, kHelpTest, nullptr},    // CmModelContiSInvariantD
     {267, kHelpTest, nullptr},    // CmModelHeteroAssociation
     {292, kHelpTest, &TXLAWindow::CmVanHoldeWeischet},
-    {293, kHelpTest, nullptr},  // CmExtrapolateLsgAreas
+    {293, kHelpTest, &TXLAWindow::CmExtrapolateLsgAreas},
     {235, kHelpTest, &TXLAWindow::CmModelContiM},
     {275, kHelpTest, &TXLAWindow::CmModelContiS},
     {277, kHelpTest, nullptr},    // CmModelCMInvariantD

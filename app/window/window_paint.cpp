@@ -172,6 +172,8 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         pExtrapolationPlot->Rescale();
         pExtrapolationPlot->Draw();
         PlayPlotPicture(dc, pExtrapolationPlot->hMetafile);
+        // The plot takes the data plots' place; G(s) stays below it.
+        PaintDistributionPlot(dc);
     } else if (pAuxiliaryPlot) {
         PaintAuxiliaryDisplay(dc);
         FreeAuxiliaryPlots();

@@ -1,5 +1,6 @@
 // The two-dimensional distribution file: one line of six columns per grid
-// point, read back as written; a folder that does not exist is said.
+// point, read back as written; a write that fails is said and leaves the
+// file as it was.
 #include "distributions/distribution_save_2d.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "distributions/grid_arrays.h"
 #include "platform/headless/headless.h"
+#include "platform/replace_file.h"
 #include "state/continuous_model_settings.h"
 
 namespace {
@@ -53,12 +55,20 @@ TEST_F(Save2DTest, WritesSixColumnsPerGridPoint) {
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
 }
 
-TEST_F(Save2DTest, AFileThatCannotBeOpenedIsSaidAndNothingWithoutArrays) {
-    const std::string path = session.programFolder() + "/no such folder/dist2d.dat";
-    EXPECT_FALSE(Save2DDistribution(path));
+TEST_F(Save2DTest, AFailedWriteIsSaidAndNothingWithoutArrays) {
+    const std::string path = session.programFolder() + "/dist2d.dat";
+    std::ofstream(path) << "earlier";
+    {
+        platform::FailingWritesForTests full(10);
+        EXPECT_FALSE(Save2DDistribution(path));
+    }
     const auto boxes = session.events(platform::headless::Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("could not open " + path), std::string::npos);
+    EXPECT_NE(boxes[0].text.find("could not write " + path), std::string::npos);
+    std::ifstream in(path);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "earlier");
 
     FreeGridArrays();
     EXPECT_FALSE(Save2DDistribution(session.programFolder() + "/none.dat"));

@@ -114,6 +114,25 @@ TEST_F(GsExtrapolation, FractionsStandAtTheSpeciesSAndTheLoadingIsFound) {
     EXPECT_FALSE(FractionArrays.Allocated());
 }
 
+// The refinement fits the fraction lines to all scans: the fit does not get
+// worse, and the fractions stay at the species' s.
+TEST_F(GsExtrapolation, TheRefinementImprovesTheFitOfTheLines) {
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        times.push_back(3000 + 600 * i);
+    }
+    Scans(times, 0.002, 0.01);
+    ASSERT_TRUE(Run(5, 3, 30));
+    const float plain = FitControl.fRmsd;
+    bFitBoundaryFractions = 1;
+    ASSERT_TRUE(Run(5, 3, 30));
+    EXPECT_LE(FitControl.fRmsd, plain * 1.0001f);
+    for (int j = 2; j <= 4; ++j) {
+        EXPECT_NEAR(ContiArrays[0][j], 4.4, 0.05 * 4.4) << j;
+    }
+    EXPECT_FALSE(FitControl.bStopFit);
+}
+
 TEST_F(GsExtrapolation, SubsetsAreConsecutiveOrSlide) {
     std::vector<double> times;
     for (int i = 0; i < 10; ++i) {

@@ -1,8 +1,9 @@
 // The main window under the Qt back end after a van Holde-Weischet run with
 // the s(app) plot: the apparent s of every boundary fraction against
 // 1/sqrt(t), each scan in its colour, and the fractions' lines drawn on to
-// 1/sqrt(t) = 0 across the whole plot area (sapp_plot.png). Esc gives the
-// window back to the data and the distribution.
+// 1/sqrt(t) = 0 over the data plots' place, with G(s) below
+// (sapp_plot.png). Esc gives the window back to the data and the
+// distribution.
 #include <QImage>
 #include <QTest>
 
@@ -86,6 +87,14 @@ TEST_F(SAppPlotQtTest, TheSAppPlotCoversTheWindowUntilEsc) {
                     qRgb(platform::redOf(line), platform::greenOf(line), platform::blueOf(line)),
                     leftEdge),
         5);
+
+    // G(s) stays in view below the plot.
+    ASSERT_TRUE(pContiDistPlot);
+    const CWINPlot& dist = *pContiDistPlot;
+    const QRect distArea(int(dist.nLeft * sx), int(dist.nTop * sy),
+                         int((dist.nRight - dist.nLeft) * sx),
+                         int((dist.nBottom - dist.nTop) * sy));
+    EXPECT_GT(countPixels(image, qRgb(0, 0, 0), distArea), 50);
 
     main().EvChar(27);
     EXPECT_FALSE(pExtrapolationPlot);

@@ -16,6 +16,7 @@
 #include "fitting/model_params_transfer.h"
 #include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
+#include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -84,6 +85,11 @@ inline void Make(const Shape& shape) {
 
     bModelDiscreteSpecies = 1;
     bModelContinuous = 0;
+    // The fixed-grid scheme chosen automatically by s, whatever the caller
+    // left selected.
+    bClaverie = 1;
+    bMovingHat = 0;
+    bAutoFEAlgorithm = 1;
     FitControl.bParamsAsM = 0;
     FitControl.bFitTINoise = 0;
     bFitRINoise = bLinearBaseline = bLinearAmplitudes = 0;

@@ -4,13 +4,18 @@
 // the next Run builds again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "app/dialogs/params_dialog.h"
 #include "app/hooks/run_engines.h"
 #include "app/model_flags_fixture.h"
 #include "data/data_set.h"
+#include "data/load_steps.h"
 #include "data/scan_file.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/gs_extrapolation.h"
 #include "plot/distribution_plot.h"
 #include "plot/extrapolation_plot.h"
 #include "plot/main_plots.h"
@@ -43,7 +48,11 @@ class TransformCommands : public ModelWindowFixture {
         shape.times = boundary_scans::TwentyScans();
         shape.spacing = 0.005;
         boundary_scans::Make(shape);
+        for (int i = 1; i <= nScans; ++i) {
+            AttachScanViews(i, true);
+        }
         BuildDataPlots();
+        ASSERT_TRUE(CurrentPlots.pDataPlot);
     }
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
 
@@ -55,10 +64,13 @@ class TransformCommands : public ModelWindowFixture {
 TEST_F(TransformCommands, VanHoldeWeischetRunsAndEscRemovesTheSAppPlot) {
     LoadVelocityScans();
     FitControl.bFitTINoise = 1;
+    // A resolution below 4 is refused and asked again.
     session.answer(platform::IdYes, "van Holde-Weischet for sedimentation?")
+        .enter("2")
         .enter("12")
         .answer(platform::IdYes, "show plot with extrapolation of s(app)");
     Command(292);
+    EXPECT_TRUE(session.shownBox("resolution must be"));
     EXPECT_TRUE(bModelVanHoldeWeischet);
     EXPECT_FALSE(bVhwFlotation);
     EXPECT_FALSE(FitControl.bFitTINoise);
@@ -142,6 +154,58 @@ TEST_F(TransformCommands, LightScatteringDistributionsNeedLightScatteringData) {
     Command(213);
     EXPECT_EQ(nKernelComponents, int(fContiResolution));
     EXPECT_TRUE(pContiDistPlot);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransformCommands, AreaExtrapolationSetsItsSlotsAndItsDialog) {
+    modeltest::Keep<int, int, unsigned char, unsigned char> settings{
+        nGsFractions, nScansPerSubset, bConsecutiveSubsets, bFitBoundaryFractions};
+    LoadVelocityScans();
+    session.answer(platform::IdNo, "show plot with extrapolation of s(app)");
+    Command(293);
+    const auto boxes = Boxes();
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ATTENTION");
+    EXPECT_NE(boxes[0].text.find("Please Note: This model has not been fully examined"),
+              std::string::npos);
+    EXPECT_TRUE(bModelVanHoldeWeischet && bLsgAreaExtrapolation && bModelContinuous);
+    const float* slot = ModelParams.pValue;
+    EXPECT_FLOAT_EQ(slot[1], 1.0f);
+    EXPECT_FLOAT_EQ(slot[5], 10.0f);
+    EXPECT_FLOAT_EQ(slot[9], 50.0f);
+    EXPECT_FLOAT_EQ(slot[11], float(nGsFractions));
+    EXPECT_FLOAT_EQ(slot[2], 0.68f);
+    EXPECT_FLOAT_EQ(slot[3], float(nScansPerSubset));
+    EXPECT_FLOAT_EQ(fConfidenceLevel, 0.9f);
+    EXPECT_TRUE(menu().isChecked(293));
+
+    // The dialog "direct boundary van Holde-Weischet": 12 fractions, 4 scans
+    // per subset, a sliding frame and the refinement.
+    std::string shownFractions;
+    session.dialog([&](platform::Transfer& record) {
+        shownFractions = ParamsText(record, 419);
+        ParamsText(record, 419) = "12";
+        ParamsText(record, 420) = "4";
+        ParamsState(record, 416) = true;
+        ParamsState(record, 442) = true;
+    });
+    Command(212);
+    const auto dialogs = session.events(Event::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "direct boundary van Holde-Weischet");
+    EXPECT_FLOAT_EQ(std::strtof(shownFractions.c_str(), nullptr), 20.0f);
+    EXPECT_EQ(nGsFractions, 12);
+    EXPECT_EQ(nScansPerSubset, 4);
+    EXPECT_FALSE(bConsecutiveSubsets);
+    EXPECT_TRUE(bFitBoundaryFractions);
+
+    // Chosen again while selected: nothing happens.
+    session.clearTranscript();
+    Command(293);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace
