@@ -274,7 +274,7 @@ void RefineGsFractions(TXLAWindow* window) {
                 int counter = 0;
                 NelderMeadMinimize(window, simplex, values, 2, kRefineTolerance, objective,
                                    &counter);
-                const int b = BestVertex(values, 3);
+                const int b = BestVertex(values, 2);
                 if (b != 1) {
                     std::copy(simplex[b] + 1, simplex[b] + 3, simplex[1] + 1);
                     values[1] = values[b];
