@@ -21,8 +21,10 @@
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/distribution_transforms.h"
+#include "distributions/dls_kernel_columns.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/grid_species.h"
+#include "distributions/kernel_columns.h"
 #include "distributions/maxent_prior.h"
 #include "distributions/maxent_regularization.h"
 #include "distributions/neq_export.h"
@@ -85,7 +87,7 @@ int unknownCount() {
 // The data and models whose kernels this program cannot compute: the box
 // that says so, or null.
 const char* refusedModel() {
-    if (bDlsData) {
+    if (bDlsData && !bModelDlsRh && !bModelDlsD) {
         return "not implemented for light-scattering data";
     }
     if (bEquilibriumData) {
@@ -291,6 +293,21 @@ void forwardSimulation() {
     CallHook(SimulationHooks.transformFitForNonlinearDetection);
 }
 
+// The light-scattering kernels: the correlation term of every grid point
+// with unit amplitude. False when the data are not g(1).
+bool lightScatteringKernels(const std::vector<GridPointSpecies>& species, int n) {
+    for (int i = 1; i <= n; ++i) {
+        iCurrentKernelComponent = i;
+        if (ShowsGridPointProgress()) {
+            drawText(50, GridPointProgressText(i, species[i], n).c_str());
+        }
+        if (!DLSKernel(species[i].D, 1.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void setSolverChoiceAfterRun() {
     bClaverie = 1;
     bAutoFEAlgorithm = 1;
@@ -401,7 +418,7 @@ void RunContiSed(TXLAWindow* window) {
     if (nScans < 1) {
         return;
     }
-    if (Meniscus.fValue == 0 || Bottom.fValue == 0) {
+    if (!bDlsData && (Meniscus.fValue == 0 || Bottom.fValue == 0)) {
         platform::messageBox("set Meniscus and Bottom first", "");
         return;
     }
@@ -437,7 +454,7 @@ void RunContiSed(TXLAWindow* window) {
         }
         bContiKernelsStale = 1;
     }
-    if (!lammArraysReady()) {
+    if (!bDlsData && !lammArraysReady()) {
         endEarly();
         return;
     }
@@ -452,14 +469,22 @@ void RunContiSed(TXLAWindow* window) {
             endEarly();
             return;
         }
-        std::vector<double> s(std::size_t(n) + 1), D(s.size()), vbar(s.size());
-        for (int i = 1; i <= n; ++i) {
-            s[i] = species[i].s;
-            D[i] = species[i].D;
-            vbar[i] = species[i].vbar;
-        }
         bAbortComputation = 0;
-        RunSVContiSedList(window, n, s.data(), D.data(), vbar.data());
+        if (bDlsData) {
+            if (!lightScatteringKernels(species, n)) {
+                FreeKernelArrays(n);
+                endEarly();
+                return;
+            }
+        } else {
+            std::vector<double> s(std::size_t(n) + 1), D(s.size()), vbar(s.size());
+            for (int i = 1; i <= n; ++i) {
+                s[i] = species[i].s;
+                D[i] = species[i].D;
+                vbar[i] = species[i].vbar;
+            }
+            RunSVContiSedList(window, n, s.data(), D.data(), vbar.data());
+        }
         if (bAbortComputation) {
             stopDuringKernels(window);
             endEarly();

@@ -36,12 +36,12 @@ void TransferAreaExtrapolation() {
     fConfidenceLevel = Slot(2);
     fContiMin = Slot(1);
     fContiMax = Slot(5);
-    nVhwResolution = static_cast<int>(std::floor(Slot(11)));
-    if (fContiResolution < static_cast<float>(nVhwResolution)) {
-        nVhwResolution = static_cast<int>(fContiResolution);
+    nGsFractions = static_cast<int>(std::floor(Slot(11)));
+    if (fContiResolution < static_cast<float>(nGsFractions)) {
+        nGsFractions = static_cast<int>(fContiResolution);
         ModelParams.pValue[11] = fContiResolution;
     }
-    nScansPerGs = static_cast<int>(std::floor(Slot(3)));
+    nScansPerSubset = static_cast<int>(std::floor(Slot(3)));
 }
 
 // Variants whose slot 11 holds a quantity of their own instead of f/f0.

@@ -13,11 +13,14 @@
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
 #include "data/speed_steps.h"
+#include "fitting/dls_kernel.h"
+#include "fitting/dls_species.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
 #include "fitting/species_loop.h"
 #include "lamm/lamm_ideal.h"
+#include "numerics/error_box.h"
 #include "platform/ui.h"
 #include "plot/main_plots.h"
 #include "state/fluorescence_options.h"
@@ -391,7 +394,19 @@ void RunDiscreteSed(TXLAWindow* window) {
         }
         return;
     }
-    // Light-scattering data and the extended models are not part of this
-    // build: the fits stay as they are and are not marked current.
+    if (bModelDiscreteSpecies && bDlsData) {
+        // The species are correlation terms of g(1); g(2)-1 values would be
+        // fitted as if they were g(1) and give twice the true D.
+        if (!DlsMeasurementsAreFieldAcf()) {
+            ErrorBox(kDiscreteNoFieldAcfText, 0);
+        } else if (SimulateSpeciesGlobally(window)) {
+            FinishRun(window);
+            return;
+        }
+        DetectionEpilogue();
+        return;
+    }
+    // The extended models are not part of this build: the fits stay as they
+    // are and are not marked current.
     DetectionEpilogue();
 }

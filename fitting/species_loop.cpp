@@ -10,6 +10,7 @@
 #include "data/load_hooks.h"
 #include "data/speed_steps.h"
 #include "fitting/discrete_simulation.h"
+#include "fitting/dls_species.h"
 #include "fitting/equilibrium_kernels.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
@@ -529,6 +530,13 @@ void EquilibriumSpecies(int i, double s, float loading) {
 }
 
 void SolveSlot(TXLAWindow* window, int i, float loading, float fraction) {
+    if (bDlsData) {
+        // Correlation terms in closed form: no grid, profile or solver.
+        fSpeciesLoading[i] = loading;
+        bConstantSignalSpecies = 0;
+        DlsSpeciesSignal(i, loading);
+        return;
+    }
     LammSolverStateRecord& st = St();
     const double s = DiscreteSpecies.pS[i];
     const double D = SpeciesDiffusion(i);
@@ -622,7 +630,7 @@ void StartGlobalSolution(TXLAWindow* window, double start) {
 }
 
 bool SimulateSpeciesGlobally(TXLAWindow* window) {
-    if (!ArraysReady()) {
+    if (!bDlsData && !ArraysReady()) {
         if (St().nGridPoints < kMinLammGridPoints) {
             ReportSimulationError(window, kLammDiscretizationError);
         }

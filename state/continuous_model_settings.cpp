@@ -59,8 +59,8 @@ double dHybridLsgThreshold = 0;
 float fCvD = 5;
 std::uint8_t bCvDFloated = 0;
 float fRhTimeInterval = 0;
-int nVhwResolution = 0;
-int nScansPerGs = 0;
+int nGsFractions = 20;
+int nScansPerSubset = 3;
 
 std::uint8_t bContiForwardSimulation = 0;
 std::uint8_t bNormalizeLoadedDistribution = 0;

@@ -82,10 +82,10 @@ extern double dHybridLsgThreshold;
 extern float fCvD;
 extern std::uint8_t bCvDFloated;
 extern float fRhTimeInterval;
-// The ls-g*(s) area extrapolation: van Holde-Weischet resolution and scans
-// per g*(s).
-extern int nVhwResolution;
-extern int nScansPerGs;
+// The ls-g*(s) area extrapolation: the number of boundary fractions (never
+// above the grid resolution) and the scans per subset of an ls-g*(s).
+extern int nGsFractions;
+extern int nScansPerSubset;
 // The distribution run simulates from a given distribution (generated data):
 // its kernel columns lie on the first scan's radii.
 extern std::uint8_t bContiForwardSimulation;

@@ -77,7 +77,9 @@ extern std::uint8_t bModelDlsD;           // intensity distribution of diffusion
 // next Run or Fit.
 extern std::uint8_t bSuppressDistributionPlot;
 // The transform analyses: van Holde-Weischet (of a floating boundary), with
-// its extrapolation plot shown afterwards, and that plot on screen.
+// its extrapolation plot shown afterwards, and that plot on screen (the plot
+// itself is pExtrapolationPlot of plot/extrapolation_plot.h, which this
+// layer cannot hold).
 extern std::uint8_t bModelVanHoldeWeischet;
 extern std::uint8_t bVhwFlotation;
 extern std::uint8_t bShowLsgExtrapolationPlot;

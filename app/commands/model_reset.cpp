@@ -9,6 +9,7 @@
 #include "equilibrium/mstar_hooks.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "plot/extrapolation_plot.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
@@ -106,6 +107,8 @@ void TXLAWindow::ResetModelFlags() {
     for (std::uint8_t* flag : kClearedFlags) {
         *flag = 0;
     }
+    // The s(app) plot of a transform analysis goes with its flag.
+    FreeGsExtrapolationArrays();
     // An open M* display belongs to the data as the previous model saw them.
     CallHook(ModelResetHooks.endEquilibriumDisplay);
     platform::Window& menu = platform::mainWindow();

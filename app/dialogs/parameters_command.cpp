@@ -233,6 +233,9 @@ void TXLAWindow::CmParameters() {
         if (variant != 0) {
             FillVariantParams(variant, TParamsBoxTransfer);
         }
+        if (bLsgAreaExtrapolation) {
+            FillGsExtrapolationSwitches(TParamsBoxTransfer);
+        }
         // Without a dialog for the model nothing was edited, and the record
         // (edits empty at first) must not overwrite the model's values.
         if (const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel()) {
@@ -251,6 +254,9 @@ void TXLAWindow::CmParameters() {
                 ParseVariantParams(variant, entered);
             } else {
                 ParseParamsRecord(TParamsBoxTransfer);
+            }
+            if (bLsgAreaExtrapolation) {
+                ParseGsExtrapolationSwitches(TParamsBoxTransfer);
             }
         }
         // The first time meniscus or bottom is floated for the loaded data,

@@ -193,6 +193,9 @@ int ParamsResource() {
     if (bModelSedEq[0]) {
         return asM ? 306 : 400;
     }
+    if (bLsgAreaExtrapolation) {
+        return 324;
+    }
     if (bModelDiscreteSpecies) {
         if (AnyOf({bModelZone, bModelElectrophoresis, bModelDlsStokesRadii, bModelDlsCumulants,
                    BufferSedParams.bBufferMismatchOn})) {
@@ -292,6 +295,8 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
             return StandardParamsDialog(resource, kDiscreteTitle, "D");
         case 320:
             return ContinuousParamsDialog(resource, kContiSTitle, "s");
+        case 324:
+            return GsExtrapolationParamsDialog(ContinuousParamsDialog(resource, "", "s"));
         case 311:
             return ContinuousParamsDialog(resource, kContiMTitle, "M");
         default:

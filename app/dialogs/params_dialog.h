@@ -53,3 +53,10 @@ bool ParamsBoxCanClose(const platform::Transfer& record);
 // and more than one point (false: the Parameters command opens its dialog
 // again).
 bool bCofSff0();
+
+// The ls-g*(s) area extrapolation's dialog (324) made from the continuous
+// layout, and its two switches ("slide frame", "fit boundary fractions")
+// into and out of the record (app/dialogs/gs_extrapolation_dialog.cpp).
+platform::DialogTemplate GsExtrapolationParamsDialog(platform::DialogTemplate continuous);
+void FillGsExtrapolationSwitches(platform::Transfer& record);
+void ParseGsExtrapolationSwitches(const platform::Transfer& record);

@@ -2,6 +2,8 @@
 #include "app/hooks/run_engines.h"
 
 #include "distributions/conti_run.h"
+#include "distributions/gs_extrapolation.h"
+#include "distributions/van_holde_weischet.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/fit_driver.h"
 #include "fitting/fit_info_text.h"
@@ -44,6 +46,8 @@ const RunEngineTable::Engine& SelectedFitEngine() {
 void InstallRunEngines() {
     RunEngines.runDiscreteSed = [](TXLAWindow* window) { RunDiscreteSed(window); };
     RunEngines.runContiSed = [](TXLAWindow* window) { RunContiSed(window); };
+    RunEngines.runVanHoldeWeischet = [](TXLAWindow* window) { RunVanHoldeWeischet(window); };
+    RunEngines.runGsExtrapolation = [](TXLAWindow* window) { RunGsExtrapolation(window); };
     RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };
     RunEngines.runSedEqSingle = [](TXLAWindow* window) { RunSedEqSingle(window); };
     RunEngines.fitSedEqSingle = [](TXLAWindow* window) { FitSedEqSingle(window); };

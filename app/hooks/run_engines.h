@@ -35,6 +35,7 @@ const RunEngineTable::Engine& SelectedRunEngine();
 const RunEngineTable::Engine& SelectedFitEngine();
 
 // Installs the engines of this build: the discrete-species simulation and
-// fit, the continuous-distribution run, the equilibrium exponential model
-// and its fit, and the fit information shown after a fit.
+// fit, the continuous-distribution run, the van Holde-Weischet analysis, the
+// equilibrium exponential model and its fit, and the fit information shown
+// after a fit.
 void InstallRunEngines();

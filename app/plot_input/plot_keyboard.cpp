@@ -23,8 +23,10 @@
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/key_polling.h"
+#include "plot/extrapolation_plot.h"
 #include "plot/main_plots.h"
 #include "state/buffer_sed_params.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
@@ -216,6 +218,11 @@ void TXLAWindow::EvChar(int key) {
         OnScanPointMenuButton(0);
     }
     if (key == kEsc) {
+        if (bExtrapolationPlotShown) {
+            FreeGsExtrapolationArrays();
+            bExtrapolationPlotShown = 0;
+            RequestRedraw();
+        }
         if (MstarDisplayShown()) {
             LeaveMstarDisplay();
         }

@@ -133,8 +133,8 @@ constexpr CommandEntry kCommands[] = {
     {587, kNoHelpTest, nullptr},  // CmModelContiSWithMsTable
     {526, kHelpTest, &TXLAWindow::CmModelContiSInvariantD},
     {267, kHelpTest, nullptr},  // CmModelHeteroAssociation
-    {292, kHelpTest, nullptr},  // CmVanHoldeWeischet
-    {293, kHelpTest, nullptr},  // CmExtrapolateLsgAreas
+    {292, kHelpTest, &TXLAWindow::CmVanHoldeWeischet},
+    {293, kHelpTest, &TXLAWindow::CmExtrapolateLsgAreas},
     {235, kHelpTest, &TXLAWindow::CmModelContiM},
     {275, kHelpTest, &TXLAWindow::CmModelContiS},
     {277, kHelpTest, &TXLAWindow::CmModelCMInvariantD},
@@ -143,9 +143,9 @@ constexpr CommandEntry kCommands[] = {
     {288, kHelpTest, &TXLAWindow::CmModelLsgStar},
     {539, kNoHelpTest, &TXLAWindow::CmModelLsgStarPlusDiscrete},
     {950, kNoHelpTest, &TXLAWindow::CmModelHybridCsLsg},
-    {503, kHelpTest, nullptr},    // CmModelDlsRh
-    {522, kHelpTest, nullptr},    // CmModelDlsRhTimeCourse
-    {502, kHelpTest, nullptr},    // CmModelDlsD
+    {503, kHelpTest, &TXLAWindow::CmModelDlsRh},
+    {522, kHelpTest, nullptr},  // CmModelDlsRhTimeCourse
+    {502, kHelpTest, &TXLAWindow::CmModelDlsD},
     {536, kNoHelpTest, nullptr},  // CmModelDlsStokesRadii
     {890, kNoHelpTest, nullptr},  // CmModelDlsCumulants
     {894, kNoHelpTest, &TXLAWindow::CmAlwaysLoadG2},

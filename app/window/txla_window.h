@@ -294,6 +294,14 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelLsgStar();
     void CmModelLsgStarPlusDiscrete();
     void CmModelHybridCsLsg();
+    // The light-scattering distributions I(Rh) (503) and I(D) (502)
+    // (app/commands/dls_model_commands.cpp).
+    void CmModelDlsRh();
+    void CmModelDlsD();
+    // The van Holde-Weischet transform (292) and the ls-g*(s) area
+    // extrapolation (293) (app/commands/transform_commands.cpp).
+    void CmVanHoldeWeischet();
+    void CmExtrapolateLsgAreas();
     // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to
@@ -399,6 +407,9 @@ class TXLAWindow : public platform::WindowHandler {
     // The base step of the ls-g*(s) models, which keeps the second-derivative
     // regularization when it was on (tikhonovBefore tells whether it was).
     bool LsgBaseStep(std::uint8_t& tikhonovBefore);
+    // The common steps of 503 and 502: the model's flag and item, its range
+    // (nm or 1e-7 cm^2/s).
+    void SelectDlsDistribution(std::uint8_t* flag, int item, float min, float max);
     // Switches the ls-g*(s) command's automatic time base back, once.
     void SwitchOffAutoTimesFromW2t();
     bool RepairVariationLimit(float& limit, float newLimit, const char* question);

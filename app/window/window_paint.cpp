@@ -14,9 +14,11 @@
 #include "fitting/fit_info_text.h"
 #include "fitting/rmsd.h"
 #include "plot/auxiliary_plots.h"
+#include "plot/extrapolation_plot.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "plot/scan_colors.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
@@ -199,6 +201,12 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     dc.setMapping(PlotWindowMapping(client));
     if (bEqDisplayActive) {
         PaintMstarDisplay(dc, client);
+    } else if (bExtrapolationPlotShown && pExtrapolationPlot) {
+        pExtrapolationPlot->Rescale();
+        pExtrapolationPlot->Draw();
+        PlayPlotPicture(dc, pExtrapolationPlot->hMetafile);
+        // The plot takes the data plots' place; G(s) stays below it.
+        PaintDistributionPlot(dc);
     } else if (pPlannerPlot) {
         pPlannerPlot->Draw();
         PlayPlotPicture(dc, pPlannerPlot->hMetafile);

@@ -1,0 +1,53 @@
+// The light-scattering distributions of the Model menu: intensity
+// distributions of Stokes radii, I(Rh) (503), and of diffusion coefficients,
+// I(D) (502). Each selects its model through the continuous base step and
+// sets its range and confidence level; Run then computes the distribution
+// from the correlation functions.
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+
+namespace {
+
+constexpr float kDlsConfidenceLevel = 0.55f;
+
+}  // namespace
+
+void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item, float min, float max) {
+    if (!bDlsData) {
+        PlayInfoSound();
+        platform::messageBox("need DLS data for this analysis", "ERROR");
+        return;
+    }
+    // The base step takes light-scattering data only for these models.
+    *flag = 1;
+    if (!ContinuousBaseStep()) {
+        return;
+    }
+    platform::Window& main = platform::mainWindow();
+    main.checkItem(235, false);
+    *flag = 1;
+    fContiMin = min;
+    fContiMax = max;
+    ModelParams.pValue[1] = fContiMin;
+    ModelParams.pValue[5] = fContiMax;
+    ModelParams.pValue[2] = kDlsConfidenceLevel;
+    fConfidenceLevel = kDlsConfidenceLevel;
+    for (int id : {890, 198, 536, 522, 503, 502}) {
+        main.checkItem(id, false);
+    }
+    main.checkItem(item, true);
+}
+
+void TXLAWindow::CmModelDlsRh() {
+    SelectDlsDistribution(&bModelDlsRh, 503, 1.0f, 50.0f);
+}
+
+void TXLAWindow::CmModelDlsD() {
+    SelectDlsDistribution(&bModelDlsD, 502, 0.1f, 10.0f);
+}
