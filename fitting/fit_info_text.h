@@ -9,6 +9,9 @@
 #include <vector>
 
 class TXLAWindow;
+namespace platform {
+class Canvas;
+}
 
 // One line of the text and its y position in the window.
 struct FitInfoLine {
@@ -19,6 +22,24 @@ struct FitInfoLine {
 // The lines as DisplayBestParams draws them (empty lines left out); none
 // while no scans are loaded.
 std::vector<FitInfoLine> ComposeFitInfoLines();
+
+// A line of the short block and where it is drawn.
+struct PlacedFitInfoLine {
+    int x;
+    int y;
+    std::string text;
+};
+
+// The short block that the paint and the printed page show after a fit,
+// composed by the same line formatters: files, simplex progress, rmsd, the
+// three model lines (the value prefix alone for models without species
+// values), meniscus, bottom, fitting limits at (x0 + 20, y0 + 10 + 20 i);
+// baseline, vbar and the buffer and fluorescence settings at x0 + 10. Twelve
+// lines, some of them empty; none while no scans are loaded or the nonideal
+// multiple-species model is selected.
+std::vector<PlacedFitInfoLine> ComposeShortFitInfoLines(int x0, int y0);
+// Draws the short block's non-empty lines with the canvas's text output.
+void FormatFitInfoLines(platform::Canvas& dc, int x0, int y0);
 
 // After an improvement below the start and the best rmsd shown so far: the
 // new best is recorded and the live displays refreshed (RefreshDuringFit).
