@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QPainter>
-#include <QPicture>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
@@ -22,7 +21,8 @@ constexpr double kMaxHeightMm = 90.0;
 constexpr int kDotsPerMm = 10;
 constexpr double kMmPerInch = 25.4;
 
-// Plays the metafile with its logical units as the painter's units.
+// Plays the metafile with its logical units as the painter's units, one
+// logical unit a pixel.
 void playLogical(QPainter& painter, const Metafile& picture) {
     const Rect extent = picture.extent();
     PainterCanvas canvas(std::make_shared<PainterSurface>(
@@ -33,11 +33,26 @@ void playLogical(QPainter& painter, const Metafile& picture) {
 }  // namespace
 
 QRect drawnRegion(const Metafile& picture) {
-    QPicture recorded;
-    QPainter painter(&recorded);
+    const Rect extent = picture.extent();
+    QImage image(std::max(1, extent.right), std::max(1, extent.bottom), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
     playLogical(painter, picture);
     painter.end();
-    return recorded.boundingRect();
+    const QRgb white = QColor(Qt::white).rgb();
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != white) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QByteArray svgOfRegion(const Metafile& picture, const QRect& region) {

@@ -12,8 +12,8 @@
 
 namespace platform::qt {
 
-// The bounding rectangle of what the metafile draws, in its logical units;
-// empty when it draws nothing.
+// The bounding rectangle of what the metafile draws on white inside its
+// extent, in its logical units; empty when it draws nothing.
 QRect drawnRegion(const Metafile& picture);
 
 // The region as an SVG document whose view box is the region and whose
