@@ -1,0 +1,51 @@
+#include "numerics/write_failure.h"
+
+#include <string>
+
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "state/serial_fit.h"
+
+namespace {
+
+void showFailure(const std::string& text, std::string_view caption) {
+    if (bBatchMode) {
+        iFitErrorCode = kWriteFailedErrorCode;
+        return;
+    }
+    PlayErrorSound();
+    platform::messageBox(
+        text, caption, {platform::Buttons::Ok, platform::Icon::Exclamation, platform::Owner::None});
+    EndSound();
+}
+
+}  // namespace
+
+void SayWriteFailed(std::string_view path, const platform::WriteResult& result) {
+    showFailure("could not write " + std::string(path) + ": " + result.reason, "Error");
+}
+
+void SayWriteFailed(std::string_view text, std::string_view caption,
+                    const platform::WriteResult& result) {
+    std::string shown(text);
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) {
+        shown.pop_back();
+    }
+    showFailure(shown + "\n" + result.reason, caption);
+}
+
+bool WriteFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write) {
+    const platform::WriteResult result = platform::replaceFileWhole(path, write);
+    if (!result) {
+        SayWriteFailed(path, result);
+    }
+    return result.ok;
+}
+
+bool WriteFileWhole(std::string_view path, std::string_view contents) {
+    const platform::WriteResult result = platform::replaceFileWhole(path, contents);
+    if (!result) {
+        SayWriteFailed(path, result);
+    }
+    return result.ok;
+}

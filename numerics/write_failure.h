@@ -1,0 +1,26 @@
+// Files written whole or not at all, and the one box that says a failed write.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string_view>
+
+#include "platform/replace_file.h"
+
+// The code a failed write records in iFitErrorCode while a series runs
+// (bBatchMode), in place of the box.
+inline constexpr int kWriteFailedErrorCode = 11;
+
+// Says that the file could not be written: "could not write <file>: <reason>"
+// in the error box (caption "Error"). In batch mode records
+// kWriteFailedErrorCode instead.
+void SayWriteFailed(std::string_view path, const platform::WriteResult& result);
+// As above with the caller's own text and caption; the system's reason
+// follows on a line of its own.
+void SayWriteFailed(std::string_view text, std::string_view caption,
+                    const platform::WriteResult& result);
+
+// Replaces the file whole (platform::replaceFileWhole) and says a failure
+// with SayWriteFailed. Returns whether the file was written.
+bool WriteFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write);
+bool WriteFileWhole(std::string_view path, std::string_view contents);

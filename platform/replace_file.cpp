@@ -1,0 +1,182 @@
+// Files replaced whole through a temporary file beside the target.
+#include "platform/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The test hook: bytes a file may take before its writes fail, and the error.
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+std::atomic<std::size_t> writeLimit{kNoLimit};
+std::atomic<int> writeLimitError{ENOSPC};
+
+std::atomic<unsigned> temporaryCounter{0};
+
+WriteResult failure(int error) {
+    return {false, std::error_code(error, std::generic_category()).message()};
+}
+
+// The file a path stands for: a symbolic link is replaced by the file it
+// names, so that the link stays a link.
+std::string resolvedTarget(std::string_view path) {
+    std::error_code error;
+    const fs::path target(path);
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        const fs::path real = fs::canonical(target, error);
+        if (!error) {
+            return real.string();
+        }
+    }
+    return std::string(path);
+}
+
+std::string folderOf(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+std::string nameOf(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    return slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+// Creates a new, hidden temporary file in the folder; returns its descriptor
+// (or -1 with errno set) and its path.
+int createTemporary(const std::string& folder, const std::string& name, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + "/." + name + ".tmp" + std::to_string(getpid()) + "-" +
+                    std::to_string(temporaryCounter.fetch_add(1));
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes everything, resuming after interruptions and short writes; returns 0
+// or the error.
+int writeAll(int fd, std::string_view contents) {
+    const std::size_t limit = writeLimit.load();
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        std::size_t chunk = contents.size() - done;
+        if (limit != kNoLimit && done + chunk > limit) {
+            if (done >= limit) {
+                return writeLimitError.load();
+            }
+            chunk = limit - done;
+        }
+        const ssize_t written = write(fd, contents.data() + done, chunk);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Writes, flushes and closes the temporary file; 0 or the error.
+int fillAndClose(int fd, std::string_view contents, const std::string& target) {
+    int error = writeAll(fd, contents);
+    struct stat existing {};
+    if (error == 0 && stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        fchmod(fd, existing.st_mode & 07777) != 0) {
+        error = errno;
+    }
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+// Makes the rename itself lasting; the target is already replaced, so a
+// failure here changes nothing a reader would see.
+void syncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+WriteResult replaceFileWhole(std::string_view path, std::string_view contents) {
+    if (path.empty()) {
+        return failure(ENOENT);
+    }
+    const std::string target = resolvedTarget(path);
+    const std::string folder = folderOf(target);
+    const std::string name = nameOf(target);
+    if (name.empty()) {
+        return failure(EISDIR);
+    }
+    std::string temporary;
+    const int fd = createTemporary(folder, name, temporary);
+    if (fd < 0) {
+        return failure(errno);
+    }
+    int error = fillAndClose(fd, contents, target);
+    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary.c_str());
+        return failure(error);
+    }
+    syncFolder(folder);
+    return {};
+}
+
+WriteResult replaceFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (!memory) {
+        return failure(errno);
+    }
+    write(memory);
+    const bool complete = std::fflush(memory) == 0 && !std::ferror(memory);
+    const int error = complete ? 0 : (errno != 0 ? errno : ENOMEM);
+    std::fclose(memory);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!complete) {
+        return failure(error);
+    }
+    return replaceFileWhole(path, std::string_view(buffer, size));
+}
+
+FailingWritesForTests::FailingWritesForTests(std::size_t bytesBeforeFailure, int error) {
+    writeLimitError.store(error);
+    writeLimit.store(bytesBeforeFailure);
+}
+
+FailingWritesForTests::~FailingWritesForTests() {
+    writeLimit.store(kNoLimit);
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// A file replaced whole or not at all: the new contents arrive in one step,
+// and every failure leaves the target and its folder as they were and names
+// the system's reason.
+#include "platform/replace_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/headless/headless.h"
+#include "support/write_faults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using write_faults::Fault;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ReplaceFileWhole : public ::testing::Test {
+  protected:
+    platform::headless::Session session;
+    std::string folder = session.programFolder() + "/data";
+    std::string target = folder + "/scan.ra1";
+    void SetUp() override {
+        fs::create_directories(folder);
+        std::ofstream(target, std::ios::binary) << "the original scan\n";
+        chmod(target.c_str(), 0640);
+    }
+};
+
+TEST_F(ReplaceFileWhole, ReplacesTheContentsKeepingThePermissionsAndLeavesNoTemporary) {
+    const std::string contents(100000, 'x');
+    ASSERT_TRUE(platform::replaceFileWhole(target, contents));
+    EXPECT_EQ(readFile(target), contents);
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(write_faults::snapshot(folder).size(), 1u);
+}
+
+TEST_F(ReplaceFileWhole, WritesANewFileAndThePrintedContents) {
+    const std::string fresh = folder + "/new.txt";
+    const platform::WriteResult result = platform::replaceFileWhole(
+        fresh, [](std::FILE* file) { std::fprintf(file, "%d %s\n", 42, "rows"); });
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(readFile(fresh), "42 rows\n");
+}
+
+TEST_F(ReplaceFileWhole, ALinkStaysALinkAndItsFileIsReplaced) {
+    const std::string link = folder + "/link.ra1";
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(platform::replaceFileWhole(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(target), "new");
+}
+
+// Each fault: the failure is returned with the system's reason, the target is
+// byte-identical afterwards and no temporary file is left.
+TEST_F(ReplaceFileWhole, EveryFaultLeavesTheTargetAsItWasAndNamesTheReason) {
+    struct Case {
+        Fault fault;
+        std::size_t bytes;
+    };
+    for (const Case& c : {Case{Fault::UnwritableFolder, 0}, Case{Fault::FullAfterBytes, 0},
+                          Case{Fault::FullAfterBytes, 4096}, Case{Fault::ParentIsAFile, 0}}) {
+        SCOPED_TRACE(std::string(write_faults::nameOf(c.fault)) + " " + std::to_string(c.bytes));
+        const std::string path =
+            c.fault == Fault::ParentIsAFile ? write_faults::blockedPath(folder, "x.ra1") : target;
+        const auto before = write_faults::snapshot(folder);
+        platform::WriteResult result;
+        {
+            write_faults::ActiveFault active(c.fault, folder, c.bytes);
+            result = platform::replaceFileWhole(path, std::string(10000, 'y'));
+        }
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.reason, write_faults::reasonOf(c.fault));
+        EXPECT_EQ(write_faults::snapshot(folder), before);
+    }
+}
+
+TEST_F(ReplaceFileWhole, AFolderOrAnEmptyPathIsNotReplaced) {
+    EXPECT_EQ(platform::replaceFileWhole(folder, "x").reason, "Is a directory");
+    EXPECT_FALSE(platform::replaceFileWhole("", "x"));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(write_faults::snapshot(folder).size(), 1u);
+}
+
+}  // namespace
