@@ -1,6 +1,6 @@
 // Display menu commands: a typed range for the data plot (Set Range), a
 // repaint (Update), and switching the residual and data plots on and off.
-#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "app/window/plot_mouse_state.h"
@@ -41,6 +41,31 @@ void ShowZoomedOrFull(CWINPlot& plot) {
     plot.Draw();
 }
 
+// Show Residuals and Show Data: switches one of the two plots (its flag and
+// check mark) and lays them out: the other one alone when this one goes,
+// both when the other is shown, else this one alone; then the data plot at
+// its zoom and a repaint. Nothing without a data plot.
+void SwitchPlot(TXLAWindow& window, std::uint8_t& shown, int item, std::uint8_t otherShown,
+                void (*placeFull)(), void (*placeOtherFull)()) {
+    CWINPlot* data = CurrentPlots.pDataPlot.get();
+    if (!data) {
+        return;
+    }
+    shown = !shown;
+    platform::mainWindow().checkItem(item, shown);
+    if (!shown) {
+        if (otherShown) {
+            placeOtherFull();
+        }
+    } else if (otherShown) {
+        LayoutAndDrawDataPlots();
+    } else {
+        placeFull();
+    }
+    ShowZoomedOrFull(*data);
+    window.RequestRedraw();
+}
+
 }  // namespace
 
 void TXLAWindow::CmSetRange() {
@@ -62,41 +87,11 @@ void TXLAWindow::CmUpdateDisplay() {
 }
 
 void TXLAWindow::CmShowResiduals() {
-    CurrentPlotsRecord& c = CurrentPlots;
-    if (!c.pDataPlot) {
-        return;
-    }
-    c.bShowResiduals = !c.bShowResiduals;
-    platform::mainWindow().checkItem(209, c.bShowResiduals);
-    if (!c.bShowResiduals) {
-        if (c.bShowData) {
-            PlaceDataPlotFullHeight();
-        }
-    } else if (c.bShowData) {
-        LayoutAndDrawDataPlots();
-    } else {
-        PlaceResidualPlotFullHeight();
-    }
-    ShowZoomedOrFull(*c.pDataPlot);
-    RequestRedraw();
+    SwitchPlot(*this, CurrentPlots.bShowResiduals, 209, CurrentPlots.bShowData,
+               &PlaceResidualPlotFullHeight, &PlaceDataPlotFullHeight);
 }
 
 void TXLAWindow::CmShowData() {
-    CurrentPlotsRecord& c = CurrentPlots;
-    if (!c.pDataPlot) {
-        return;
-    }
-    c.bShowData = !c.bShowData;
-    platform::mainWindow().checkItem(232, c.bShowData);
-    if (!c.bShowData) {
-        if (c.bShowResiduals) {
-            PlaceResidualPlotFullHeight();
-        }
-    } else if (c.bShowResiduals) {
-        LayoutAndDrawDataPlots();
-    } else {
-        PlaceDataPlotFullHeight();
-    }
-    ShowZoomedOrFull(*c.pDataPlot);
-    RequestRedraw();
+    SwitchPlot(*this, CurrentPlots.bShowData, 232, CurrentPlots.bShowResiduals,
+               &PlaceDataPlotFullHeight, &PlaceResidualPlotFullHeight);
 }
