@@ -41,6 +41,10 @@ std::vector<PlacedFitInfoLine> ComposeShortFitInfoLines(int x0, int y0);
 // Draws the short block's non-empty lines with the canvas's text output.
 void FormatFitInfoLines(platform::Canvas& dc, int x0, int y0);
 
+// Draws the lines into the canvas in device units (x = 10, each at its y),
+// black on white in the default font, leaving the canvas as it was.
+void DrawFitInfoLines(platform::Canvas& dc);
+
 // After an improvement below the start and the best rmsd shown so far: the
 // new best is recorded and the live displays refreshed (RefreshDuringFit).
 // Then the lines are drawn into the window; nothing while no scans are

@@ -153,6 +153,19 @@ void FinalCovariance(MLWorkspace& ws, const std::vector<int>& list, int n) {
         }
     }
     Invert(ws.ppCurvature, k, ws.ppCovariance, ws);
+    // The inverse curvature is the covariance per unit residual variance:
+    // scaled by the residual variance (sum of squares over the points less
+    // the floated parameters), its diagonal gives the standard errors. With
+    // no point to spare there is no variance to estimate.
+    const int freedom = ws.nPoints - k;
+    const double variance =
+        freedom > 0 ? ws.dAcceptedChisq / freedom : std::numeric_limits<double>::quiet_NaN();
+    for (int j = 1; j <= k; ++j) {
+        for (int l = 1; l <= k; ++l) {
+            ws.ppCovarianceScaled[j][l] *= variance;
+            ws.ppCovariance[j][l] *= variance;
+        }
+    }
     SpreadCovariance(ws.ppCovarianceScaled, list, n);
     SpreadCovariance(ws.ppCovariance, list, n);
 }
@@ -381,6 +394,7 @@ bool RunMLSteps(MLModel& model, MLWorkspace& ws, double* a, const int* used, int
             }
         }
     }
+    ws.bEndedAtStepCap = !FitControl.bStopFit && !done;
     return !FitControl.bStopFit;
 }
 

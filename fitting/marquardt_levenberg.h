@@ -75,7 +75,8 @@ struct MLStepHooks {
 // The step loop of a fit from the scaled parameters a [1..n]: the initialising
 // step, then at most nMLMaxSteps steps; two stalls (a decrease of the sum of
 // squares below dMLChisqTolerance relative or a sum below dMLChisqFloor, or a
-// converged step) end it. Returns false when it was stopped, true otherwise.
+// converged step) end it. Returns false when it was stopped, true otherwise;
+// ws.bEndedAtStepCap tells a fit that ran out of steps before it converged.
 // FitControl.nFitRounds counts the steps.
 bool RunMLSteps(MLModel& model, MLWorkspace& ws, double* a, const int* used, int n,
                 const MLStepHooks& hooks);

@@ -2,6 +2,7 @@
 // and the driver of its fit.
 #include "fitting/ml_fit.h"
 
+#include <string>
 #include <vector>
 
 #include "data/data_set.h"
@@ -13,10 +14,12 @@
 #include "fitting/ml_workspace.h"
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/progress_line.h"
 #include "state/preference_settings.h"
 #include "state/scratch_paths.h"
+#include "state/serial_fit.h"
 
 namespace {
 
@@ -151,6 +154,12 @@ bool MLOptimize(TXLAWindow* window) {
     DisplayBestParams(window);
     if (finished) {
         FitLog(window, " --> MLOptimize DONE");
+    }
+    if (finished && ws.bEndedAtStepCap && !bBatchMode) {
+        platform::messageBox("The fit ended after its " + std::to_string(ws.nMLMaxSteps) +
+                                 " steps without converging: the parameters and their errors "
+                                 "may not be those of the best fit.",
+                             "FIT NOT CONVERGED", {.icon = platform::Icon::Exclamation});
     }
     return finished;
 }

@@ -61,6 +61,8 @@ struct MLWorkspace {
     // sum of squares of the accepted parameters.
     int mfit = 0;
     double dAcceptedChisq = 0;
+    // Set by RunMLSteps when the steps ran out before the fit converged.
+    bool bEndedAtStepCap = false;
 };
 
 // Allocates the arrays for n parameters and nPoints compared points (an

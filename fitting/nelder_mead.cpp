@@ -95,6 +95,14 @@ float NelderMeadTry(TXLAWindow* window, float** simplex, float* values, float* p
 
 void NelderMeadMinimize(TXLAWindow* window, float** simplex, float* values, int n, float ftol,
                         const SimplexObjective& objective, int* counter) {
+    NelderMeadMinimize(
+        window, simplex, values, n, ftol, objective, counter,
+        [&](float* vertex, float value) { ShowBestVertex(window, vertex, n, value); });
+}
+
+void NelderMeadMinimize(TXLAWindow* window, float** simplex, float* values, int n, float ftol,
+                        const SimplexObjective& objective, int* counter,
+                        const SimplexShowBest& show) {
     FitControlRecord& f = FitControl;
     f.bSimplexCollapsed = 0;
     ++f.nFitRounds;
@@ -117,7 +125,7 @@ void NelderMeadMinimize(TXLAWindow* window, float** simplex, float* values, int 
                 inhi = i;
             }
         }
-        ShowBestVertex(window, simplex[ilo], n, values[ilo]);
+        show(simplex[ilo], values[ilo]);
         const double hi = values[ihi], lo = values[ilo];
         const float rtol =
             static_cast<float>(2.0 * std::fabs(hi - lo) / (std::fabs(hi) + std::fabs(lo)));

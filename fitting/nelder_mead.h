@@ -27,6 +27,12 @@ inline constexpr int kNelderMeadMaxEvaluations = 5000;
 // temporary parameter file is rewritten while FitControl.bSaveTmpParams.
 void NelderMeadMinimize(TXLAWindow* window, float** simplex, float* values, int n, float ftol,
                         const SimplexObjective& objective, int* counter);
+// The same with the caller's display of the best vertex [1..n] and its value
+// before every iteration (the temporary parameter file is not written).
+using SimplexShowBest = std::function<void(float* vertex, float value)>;
+void NelderMeadMinimize(TXLAWindow* window, float** simplex, float* values, int n, float ftol,
+                        const SimplexObjective& objective, int* counter,
+                        const SimplexShowBest& show);
 
 // The trial point psum (1 - fac) / n - simplex[ihi] ((1 - fac) / n - fac),
 // evaluated once; when better than vertex ihi it replaces it and psum is

@@ -269,7 +269,7 @@ bool CLammIdeal::SteepGradientAtFinalSpeed(double t, double rpm, double s, doubl
 }
 
 bool CLammIdeal::NeglectSmallDiffusion() {
-    if (!bSpeedSchedule || fS <= 0 || fD == 0) {
+    if (!bSpeedSchedule || bKeepSmallDiffusion || fS <= 0 || fD == 0) {
         return false;
     }
     // The last scan whose boundary is still inside the fitting window.

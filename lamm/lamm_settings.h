@@ -130,6 +130,9 @@ struct LammSettings {
     double fFrameS = 1.0;
     std::uint8_t bFrameFollowsSpecies = 1;
     std::uint8_t bRunPastLastScan = 0;
+    // Keep diffusion under a speed schedule even where the boundary leaves
+    // the fitting window early (the approach to equilibrium needs it).
+    std::uint8_t bKeepSmallDiffusion = 0;
     std::uint8_t bAutoScheme = 1;
     double fStepControl = 1.0;
     double fStepControlLow = 0.1;

@@ -97,6 +97,13 @@ void TXLAWindow::CmFitMandS() {
     }
     FitControl.bParamsAsM = FitControl.bParamsAsM ? 0 : 1;
     platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);
+    // Under a continuous model the species slots of the parameter vector hold
+    // the distribution's settings (grid, confidence level, frictional ratio or
+    // partial specific volume, hydration): none of them is a mass or a
+    // diffusion coefficient to convert.
+    if (bModelContinuous) {
+        return;
+    }
     ApplyModelParams();
     // M = s RT / ((1 - v*rho) D) and D = s RT / ((1 - v*rho) M): the same
     // formula either way, with s in S, D in 1e-7 cm^2/s and M in g/mol.

@@ -206,7 +206,7 @@ void TXLAWindow::EvChar(int key) {
         bAbortComputation = 1;
         return;
     }
-    if (bAuxiliaryPlotShown) {
+    if (bAuxiliaryPlotShown || bPlannerPlotShown) {
         RequestRedraw();
     }
     if (!CurrentPlots.pDataPlot) {

@@ -103,7 +103,7 @@ void TXLAWindow::EvMouseMove(const platform::Message& message) {
         return;
     }
     if (!CurrentPlots.pDataPlot || !CurrentPlots.pResidualPlot || bAuxiliaryPlotShown ||
-        bBatchMode) {
+        bPlannerPlotShown || bBatchMode) {
         return;
     }
     const platform::Point p = message.pt;

@@ -233,7 +233,7 @@ constexpr CommandEntry kCommands[] = {
     {889, kNoHelpTest, &TXLAWindow::CmCalcDiffusionalSpreadRatio},
     {547, kNoHelpTest, &TXLAWindow::CmCalcShapesFromFf0},
     {582, kNoHelpTest, &TXLAWindow::CmCalcS20w},
-    {874, kHelpTest, nullptr},  // CmMinimizeTimeToEq
+    {874, kHelpTest, &TXLAWindow::CmMinimizeTimeToEq},
     {461, kNoHelpTest, &TXLAWindow::CmCalcRadialDilution},
     {463, kNoHelpTest, &TXLAWindow::CmCalcPressure},
     {606, kHelpTest, &TXLAWindow::CmCalcMofS},

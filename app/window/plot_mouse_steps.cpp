@@ -10,7 +10,7 @@
 #include "state/run_state.h"
 
 bool PlotMouseHandlerProceeds(TXLAWindow& window, bool repaintAuxiliary) {
-    if (bAuxiliaryPlotShown) {
+    if (bAuxiliaryPlotShown || bPlannerPlotShown) {
         if (repaintAuxiliary) {
             window.RequestRedraw();
         }

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
+#include "app/dialogs/planner_dialog.h"
 #include "app/window/command_table.h"
 #include "app/window/menu_resource.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
 #include "app/window/window_buttons.h"
+#include "equilibrium/planner_params.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"
@@ -62,6 +64,7 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     window.setMenu(std::move(menu), MainAccelerators());
     InitFileDialogRecords();
     InitParamsBoxTransfer(TParamsBoxTransfer);
+    ClearTimeToEQPBoxTransfer(TimeToEQPBoxTransfer);
     EmptyZoomStack();
     ResetPlotMouseState();
     DeleteAllWindowButtons();
@@ -72,6 +75,10 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     }
     NoteMissingSibling();
     WriteDebugLog(nullptr);
+    // The planner's parameters of its last run; a missing file leaves the
+    // start values.
+    LoadTimeToEqParams(TimeToEqParams, szPlannerPrefsFile);
+    szPlannerSpeedParamsFile.clear();
 }
 
 void TXLAWindow::SetupWindow() {

@@ -15,6 +15,8 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 
+class CWINPlot;
+
 // Folder the open dialogs start in, filled from the last-folder file.
 extern std::string szInitialDataFolder;
 
@@ -55,6 +57,8 @@ class TXLAWindow : public platform::WindowHandler {
     // Frees the one-shot auxiliary display (plots, curves and arrays); the
     // paint that showed it calls it.
     void FreeAuxiliaryPlots();
+    // Forgets the planner's plot without freeing it (the planner owns it).
+    void DetachAuxiliaryPlots();
 
     // Runs the handler of the command, preceded by the help test for the
     // commands that take it. Unknown commands and commands whose handler is
@@ -299,6 +303,8 @@ class TXLAWindow : public platform::WindowHandler {
     // fluorescence sort (app/commands/fluorescence_sort_command.cpp) and the export to
     // the sibling program (app/commands/export_command.cpp).
     void CmConvertSpeedStepsEqu();
+    // "Minimize Time to Equilibrium" (874, app/commands/minimize_time_command.cpp).
+    void CmMinimizeTimeToEq();
     void CmSortFluorescenceData();
     void CmExportDataToCorvane();
 
@@ -371,6 +377,15 @@ class TXLAWindow : public platform::WindowHandler {
     // The parameter dialog's record (app/dialogs/params_dialog.h): filled before and
     // read after every dialog, it keeps what the last dialog left in it.
     platform::Transfer TParamsBoxTransfer;
+    // The planner dialog's record (app/dialogs/planner_dialog.h).
+    platform::Transfer TimeToEQPBoxTransfer;
+    // The status text the paint writes under the planner's and the
+    // auxiliary display, once, while bShowStatusLine is set.
+    bool bShowStatusLine = false;
+    std::string szStatusLine;
+    // The planner's progress plot, shown by the paint while set (owned by
+    // the planner).
+    CWINPlot* pPlannerPlot = nullptr;
 
   private:
     // The base step of every continuous model command: false when it refused

@@ -11,6 +11,8 @@
 #include "data/initial_profile.h"
 #include "data/speed_steps.h"
 #include "equilibrium/mstar_state.h"
+#include "fitting/fit_info_text.h"
+#include "fitting/rmsd.h"
 #include "plot/auxiliary_plots.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
@@ -18,9 +20,11 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "state/run_state.h"
 
 bool bFullRepaintPending = false;
 bool bAuxiliaryPlotShown = false;
+bool bPlannerPlotShown = false;
 int nClientWidth = 0;
 int nClientHeight = 0;
 
@@ -58,6 +62,17 @@ void PaintDataDisplay(platform::Canvas& dc, platform::Size client) {
     }
 }
 
+// The first data display painted after Run or Fit shows the fit information
+// with the rmsd of the fit now held; later repaints leave it out.
+void PaintPendingFitInfo(platform::Canvas& dc) {
+    if (!bFitInfoPending || bEqTestMode) {
+        return;
+    }
+    CalculateRmsd();
+    DrawFitInfoLines(dc);
+    bFitInfoPending = 0;
+}
+
 // The one-shot auxiliary display in place of the data display: the plot,
 // the rpm(t) course of the rotor-speed profile over the rotor-speed plot, and
 // the second plot.
@@ -85,6 +100,22 @@ void PaintAuxiliaryDisplay(platform::Canvas& dc) {
 void TXLAWindow::FreeAuxiliaryPlots() {
     FreeAuxiliaryDisplay();
 }
+
+void TXLAWindow::DetachAuxiliaryPlots() {
+    pPlannerPlot = nullptr;
+}
+
+namespace {
+
+// The status text at the logical point, once.
+void PaintStatusLine(TXLAWindow& window, platform::Canvas& dc, platform::Point at) {
+    if (window.bShowStatusLine && !window.szStatusLine.empty()) {
+        dc.textOut(at, window.szStatusLine);
+    }
+    window.bShowStatusLine = false;
+}
+
+}  // namespace
 
 void PlayPlotPicture(platform::Canvas& dc, const PlotMetafile& picture) {
     if (picture) {
@@ -138,7 +169,8 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     if (bPaintRunning || bRunInProgress || bFitInProgress || bModalMessageUp || bLoadingData) {
         return false;
     }
-    if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot && !pAuxiliaryPlot) {
+    if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot && !pAuxiliaryPlot &&
+        !pPlannerPlot) {
         return true;
     }
     bPaintRunning = true;
@@ -162,17 +194,26 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     nClientWidth = client.cx;
     nClientHeight = client.cy;
     bAuxiliaryPlotShown = false;
+    bPlannerPlotShown = false;
     dc.save();
     dc.setMapping(PlotWindowMapping(client));
     if (bEqDisplayActive) {
         PaintMstarDisplay(dc, client);
+    } else if (pPlannerPlot) {
+        pPlannerPlot->Draw();
+        PlayPlotPicture(dc, pPlannerPlot->hMetafile);
+        PaintStatusLine(*this, dc, {10, 100});
+        DetachAuxiliaryPlots();
+        bPlannerPlotShown = true;
     } else if (pAuxiliaryPlot) {
         PaintAuxiliaryDisplay(dc);
+        PaintStatusLine(*this, dc, {600, 100});
         FreeAuxiliaryPlots();
         bAuxiliaryPlotShown = true;
     } else {
         PaintDataDisplay(dc, client);
         PaintDistributionPlot(dc);
+        PaintPendingFitInfo(dc);
         PlayWindowButtons(dc);
     }
     dc.restore();

@@ -16,6 +16,8 @@ extern bool bFullRepaintPending;
 // The last screen paint showed the one-shot auxiliary display (and freed
 // it); the next key press or click brings the data display back.
 extern bool bAuxiliaryPlotShown;
+// The same for the planner's plot.
+extern bool bPlannerPlotShown;
 // Client size in pixels at the last paint.
 extern int nClientWidth;
 extern int nClientHeight;

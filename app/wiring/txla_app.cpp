@@ -7,6 +7,7 @@
 #include "app/window/txla_window.h"
 #include "app/wiring/discrete_fit_hooks.h"
 #include "app/wiring/loader_hooks.h"
+#include "app/wiring/planner_hooks_install.h"
 #include "app/wiring/save_fit_hooks.h"
 #include "app/wiring/simulation_hook_install.h"
 #include "fitting/model_params_transfer.h"
@@ -29,6 +30,7 @@ void TXLAApp::InitMainWindow() {
     InstallGeneratorHooks();
     InstallSaveCommandHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
+    InstallPlannerHooks(*window_);
 }
 
 int TXLAApp::Run() {

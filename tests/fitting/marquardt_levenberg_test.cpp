@@ -75,7 +75,8 @@ std::vector<float> LineData(double p1, double p2, double wobble) {
     return data;
 }
 
-// The least-squares line through the data and its (X'X)^-1, in closed form.
+// The least-squares line through the data and its covariance s^2 (X'X)^-1
+// with s^2 = SSR / (N - 2), in closed form.
 struct LineSolution {
     double p1, p2, c11, c12, c22;
 };
@@ -89,8 +90,14 @@ LineSolution SolveLine(const std::vector<float>& data) {
         sty += t * data[k];
     }
     const double det = kN * stt - st * st;
-    return {(stt * sy - st * sty) / det, (kN * sty - st * sy) / det, stt / det, -st / det,
-            kN / det};
+    const double p1 = (stt * sy - st * sty) / det, p2 = (kN * sty - st * sy) / det;
+    double ssr = 0;
+    for (int k = 0; k < kN; ++k) {
+        const double r = data[k] - (p1 + p2 * (k + 1));
+        ssr += r * r;
+    }
+    const double s2 = ssr / (kN - 2);
+    return {p1, p2, s2 * stt / det, -s2 * st / det, s2 * kN / det};
 }
 
 class MarquardtLevenberg : public ::testing::Test {
@@ -168,7 +175,8 @@ TEST_F(MarquardtLevenberg, ParametersAreScaledToOneAndAZeroStartKeepsItsAbsolute
 }
 
 // The fitted line and its covariance in model units equal the closed-form
-// least-squares solution, from starts of different scales.
+// least-squares solution, the covariance scaled by the residual variance, from
+// starts of different scales.
 TEST_F(MarquardtLevenberg, ALineReachesItsLeastSquaresSolutionAndCovariance) {
     const std::vector<float> data = LineData(3.0, -0.25, 0.05);
     const LineSolution truth = SolveLine(data);
@@ -287,6 +295,7 @@ TEST_F(MarquardtLevenberg, TwoStallsEndTheFitElseItStopsAfterOneHundredSteps) {
                                                                               FitControl.dMLChisq);
                                                                       }}));
     EXPECT_LT(FitControl.nFitRounds, 100);
+    EXPECT_FALSE(ws_.bEndedAtStepCap);
     EXPECT_EQ(stalls, 2);
     EXPECT_FALSE(ws_.bStepConverged) << "ended by the sums, not by the step size";
     for (const double sum : sums) {
@@ -300,6 +309,7 @@ TEST_F(MarquardtLevenberg, TwoStallsEndTheFitElseItStopsAfterOneHundredSteps) {
     Start(never, {1.0f, 1.0f});
     EXPECT_TRUE(Run(never));
     EXPECT_EQ(FitControl.nFitRounds, 100);
+    EXPECT_TRUE(ws_.bEndedAtStepCap) << "a fit that ran out of steps is told apart";
 }
 
 TEST_F(MarquardtLevenberg, AConvergedStepRunsNoSimulation) {
@@ -394,7 +404,7 @@ TEST_F(MarquardtLevenberg, TheProgressLineGrowsInEveryDerivativePass) {
 
 // y = p1 t beside a parameter the fit cannot tell: one the model ignores, or
 // one whose step moves it by nothing. p1 and its variance are those of the
-// one-parameter least squares (sum t y / sum t^2, 1 / sum t^2); the other
+// one-parameter least squares (sum t y / sum t^2, s^2 / sum t^2); the other
 // has no error to give, in the covariance and in the result file.
 TEST_F(MarquardtLevenberg, AParameterTheDataDoNotTellHasNoError) {
     struct Case {
@@ -420,7 +430,14 @@ TEST_F(MarquardtLevenberg, AParameterTheDataDoNotTellHasNoError) {
         lambdaZero();
         EXPECT_NEAR(Params()[1], sty / stt, 1e-5);
         EXPECT_EQ(Params()[2], 3.0f) << "never moved";
-        EXPECT_NEAR(ws_.ppCovariance[1][1], 1 / stt, 1e-3 / stt);
+        // The residual variance over N less the two floated parameters.
+        double ssr = 0;
+        for (int k = 0; k < kN; ++k) {
+            const double r = data[k] - sty / stt * (k + 1);
+            ssr += r * r;
+        }
+        const double variance = ssr / (kN - 2) / stt;
+        EXPECT_NEAR(ws_.ppCovariance[1][1], variance, 1e-3 * variance);
         for (const auto& [i, j] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{2, 2}}) {
             EXPECT_TRUE(std::isnan(ws_.ppCovariance[i][j])) << i << ", " << j;
             EXPECT_TRUE(std::isnan(ws_.ppCovarianceScaled[i][j])) << i << ", " << j;

@@ -171,6 +171,7 @@ const BuiltCommand kBuilt[] = {
     {867, &TXLAWindow::CmDiagnosticsOutput},
     {868, &TXLAWindow::CmFlagStrongGradients},
     {869, &TXLAWindow::CmKeyboardShortcuts},
+    {874, &TXLAWindow::CmMinimizeTimeToEq},
     {875, &TXLAWindow::CmEstimateEqRotorSpeeds},
     {876, &TXLAWindow::CmStartHydroPro},
     {877, &TXLAWindow::CmToggleExportMatrices},

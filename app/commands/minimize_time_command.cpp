@@ -1,0 +1,159 @@
+// "Minimize Time to Equilibrium" (874): the planner's parameters in their
+// dialog, a new numbered result folder in the temp folder, the search for the
+// fastest rotor-speed programme, and t(const) and t(opt) in the status line.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/dialogs/planner_dialog.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "equilibrium/planner_optimize.h"
+#include "equilibrium/planner_params.h"
+#include "numerics/number_prompts.h"
+#include "state/model_flags.h"
+
+namespace {
+
+constexpr const char* kCaption = "CALCULATE MINIMUM TIME TO EQ";
+constexpr const char* kNote =
+    "Please Note:  This estimate is only a guide for the order of magnitude it's really going "
+    "to take. It does not take into account chemical reactions.\nOne needs to experimentally "
+    "verify attainment of equilibrium by sequential scans, if possible in 3 to 6 h intervals. "
+    "(See the tool for testing attainment of equilibrium in the Loading Options menu.)";
+
+void Say(const char* text, const char* caption = kCaption) {
+    platform::messageBox(text, caption);
+}
+
+// The first numbered result file that does not exist yet, with its folder
+// made; empty (said) when the folder cannot be made.
+std::string NewResultPath() {
+    for (int n = 1;; ++n) {
+        char name[160];
+        std::snprintf(name, sizeof name, "optimizedoverspeedsteps%d/optimizedoverspeedsteps%d.txt",
+                      n, n);
+        const std::filesystem::path path = std::filesystem::path(szTempFolder) / name;
+        if (std::filesystem::exists(path)) {
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error) {
+            Say("could not create new config directory", "");
+        }
+        return path.string();
+    }
+}
+
+// The checks after the dialog: the run history, the rotor speed file and the
+// result folder. False when the user cancelled.
+bool EditTimeToEqParams(TXLAWindow& window) {
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    if (!RunTimeToEqParamsDialog(&window, window.TimeToEQPBoxTransfer)) {
+        return false;
+    }
+    if (p.continueHistory) {
+        if (nScans > 0) {
+            p.initialRpm = pScanHeaders[piScanOrder[nScans]].fRpm;
+        } else {
+            Say("sorry, no scan files are loaded, simulating from rest at 0 rpm");
+            p.continueHistory = 0;
+            p.initialRpm = 0;
+        }
+    }
+    if (p.extrapolateData) {
+        Say("sorry, extrapolation of given data not yet implemented, switching off");
+        p.extrapolateData = 0;
+    }
+    if (p.runSpeedFile) {
+        if (!window.OpenFileDialog(szPlannerSpeedFile, "Pick Rotor Speed File")) {
+            return false;
+        }
+        const std::filesystem::path params =
+            std::filesystem::path(szPlannerSpeedFile).parent_path() / "simparams.txt";
+        szPlannerSpeedParamsFile.clear();
+        if (std::filesystem::exists(params) &&
+            platform::messageBox("also use associated simparams.txt file?", "Pick Rotor Speed File",
+                                 {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
+            szPlannerSpeedParamsFile = params.string();
+            LoadTimeToEqParams(p, szPlannerSpeedParamsFile);
+        }
+    }
+    szPlannerResultPath = NewResultPath();
+    return true;
+}
+
+// The duration of the constant-speed simulation (h); false when cancelled.
+bool ChooseSimulationTime() {
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    if (p.distributionModel) {
+        Say("...need to implement maximum time calculation... please enter manually (h)");
+        return EnterPositiveFloatInWindow(&platform::mainWindow(), &p.maxSimTime, p.maxSimTime,
+                                          true, "max sim time (h)", kCaption);
+    }
+    float hours = 1.5f * EstimateTimeToEq(p.finalRpm, p.temperature, p.m1, p.density, p.vbar,
+                                          p.bottom, p.meniscus, p.d1, p.targetRmsd);
+    if (p.secondSpecies && p.m2 > 0 && p.d2 > 0) {
+        hours = std::fmax(
+            hours, 1.5f * EstimateTimeToEq(p.finalRpm, p.temperature, p.m2, p.density, p.vbar2,
+                                           p.bottom, p.meniscus, p.d2, p.targetRmsd));
+    }
+    // A target so loose that the estimate is not positive starts from one
+    // scan interval.
+    p.maxSimTime = std::isfinite(hours) && hours > 0 ? hours : 0.5f;
+    return true;
+}
+
+bool AskMethodFile(EquMethodChoice& c) {
+    platform::Window* w = &platform::mainWindow();
+    return EnterPositiveFloatInWindow(w, &c.cycle, 90, true, "scan cycle time (sec)", kCaption) &&
+           EnterPositiveFloatInWindow(w, &c.perStep, 1, true, "max # of scans per step",
+                                      kCaption) &&
+           EnterPositiveFloatInWindow(w, &c.finals, 0, true, "# of final scans", kCaption);
+}
+
+}  // namespace
+
+void TXLAWindow::CmMinimizeTimeToEq() {
+    Say(kNote);
+    if (!bModelDiscreteSpecies) {
+        Say("switching to non-interacting species model");
+        CmModelDiscreteSpecies();
+    }
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    szPlannerResultPath.clear();
+    if (!bPlannerParamsSaved) {
+        LoadTimeToEqParams(p, szPlannerPrefsFile);
+    }
+    if (!EditTimeToEqParams(*this)) {
+        return;
+    }
+    bPlannerParamsSaved = SaveTimeToEqParams(p, szPlannerPrefsFile);
+    if (!ChooseSimulationTime()) {
+        return;
+    }
+    PlannerRunPaths = {.paramFile = szPlannerPrefsFile,
+                       .resultPath = szPlannerResultPath,
+                       .speedFile = szPlannerSpeedFile,
+                       .traceFile = szTempFolder + "AppEqSimplexSim.txt"};
+    bRunInProgress = 1;
+    OptimizeTimeToEq(this, AskMethodFile);
+    bRunInProgress = 0;
+    char text[1400];
+    if (p.runSpeedFile) {
+        std::snprintf(text, sizeof text,
+                      "[%s]epsilon = %.4f: t(const) = %.0f h, t(opt) = %.0f h, saved in %s",
+                      szPlannerSpeedFile.c_str(), p.targetRmsd, p.tConst, p.tOpt,
+                      szPlannerResultPath.c_str());
+    } else {
+        std::snprintf(text, sizeof text,
+                      "epsilon = %.4f: t(const) = %.0f h, t(opt) = %.0f h, saved in %s",
+                      p.targetRmsd, p.tConst, p.tOpt, szPlannerResultPath.c_str());
+    }
+    szStatusLine = text;
+    bShowStatusLine = true;
+    RequestRedraw();
+}

@@ -1,0 +1,286 @@
+#include "equilibrium/planner_params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "equilibrium/planner_hooks.h"
+#include "numerics/cvector.h"
+#include "numerics/error_box.h"
+#include "numerics/hydrodynamics.h"
+#include "numerics/write_failure.h"
+
+TimeToEqParamsRecord TimeToEqParams;
+std::string szPlannerSpeedFile;
+std::string szPlannerSpeedParamsFile;
+std::string szPlannerResultPath;
+std::uint8_t bPlannerParamsSaved = 0;
+
+namespace {
+
+// 1-based file lines of the values that must be positive, and of the counts.
+constexpr int kPositiveLines[] = {1, 3, 4, 5, 7, 8, 9, 10};
+constexpr int kCountLines[] = {11, 15, 19};
+
+bool Flag(float v) {
+    return v > 0;
+}
+
+}  // namespace
+
+std::vector<float> TimeToEqParamValues(const TimeToEqParamsRecord& p) {
+    return {p.finalRpm,
+            p.initialRpm,
+            p.acceleration,
+            p.deceleration,
+            p.stepInterval,
+            p.programmeDuration,
+            p.bottom,
+            p.meniscus,
+            p.rightLimit,
+            p.leftLimit,
+            static_cast<float>(p.speciesCount),
+            p.vbar,
+            p.temperature,
+            p.targetRmsd,
+            static_cast<float>(p.profileParamCount),
+            p.maxOverConc,
+            static_cast<float>(p.distributionModel != 0),
+            static_cast<float>(p.extrapolateData != 0),
+            static_cast<float>(p.repeats),
+            static_cast<float>(p.saveScans != 0),
+            static_cast<float>(p.saveEquMethod != 0),
+            p.density,
+            p.viscosity,
+            p.s1,
+            p.m1,
+            p.ff0_1,
+            static_cast<float>(p.useFf0_1 != 0),
+            static_cast<float>(p.secondSpecies != 0),
+            p.fraction2,
+            p.s2,
+            p.m2,
+            p.vbar2,
+            p.ff0_2,
+            static_cast<float>(p.useFf0_2 != 0),
+            p.d1 * 1e7f,
+            p.d2 * 1e7f,
+            p.tOpt,
+            p.rpmRoundingStep,
+            static_cast<float>(p.exponentialProfile != 0),
+            static_cast<float>(p.continueHistory != 0),
+            p.initialStepRadius};
+}
+
+std::string TimeToEqValuesProblem(const std::vector<float>& v) {
+    if (v.size() < kTimeToEqParamLines) {
+        return "too few values";
+    }
+    char text[120];
+    for (int line = 1; line <= kTimeToEqParamLines; ++line) {
+        if (!std::isfinite(v[line - 1])) {
+            std::snprintf(text, sizeof text, "line %d is not a finite number", line);
+            return text;
+        }
+    }
+    for (int line : kPositiveLines) {
+        if (!(v[line - 1] > 0)) {
+            std::snprintf(text, sizeof text, "line %d must be above 0", line);
+            return text;
+        }
+    }
+    for (int line : kCountLines) {
+        const float n = std::floor(v[line - 1]);
+        if (n < 1 || n > kPlannerMaxCount) {
+            std::snprintf(text, sizeof text, "line %d must be a count from 1 to %d", line,
+                          kPlannerMaxCount);
+            return text;
+        }
+    }
+    return {};
+}
+
+std::string PlannerCompanionPath(const std::string& path, const char* suffix) {
+    const std::filesystem::path p(path);
+    std::filesystem::path name = p.stem();
+    name += suffix;
+    name += p.extension();
+    return (p.parent_path() / name).string();
+}
+
+void SetProfileParamCount(TimeToEqParamsRecord& p, int n) {
+    if (n != p.profileParamCount) {
+        p.profileParams.clear();
+    }
+    p.profileParamCount = n;
+}
+
+bool SaveTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path) {
+    if (PlannerHooks.writeDebugLog) {
+        PlannerHooks.writeDebugLog("\nEnter SaveLammEqParameterPreferences");
+    }
+    const std::vector<float> values = TimeToEqParamValues(p);
+    if (const std::string problem = TimeToEqValuesProblem(values); !problem.empty()) {
+        ErrorBox(("the planner parameters were not saved: " + problem).c_str(), 0);
+        return false;
+    }
+    const auto lines = [](const std::vector<float>& v) {
+        std::string text;
+        char line[64];
+        for (float x : v) {
+            std::snprintf(line, sizeof line, "%f\n", x);
+            text += line;
+        }
+        return text;
+    };
+    if (!WriteFileWhole(path, lines(values))) {
+        return false;
+    }
+    if (!p.continueHistory) {
+        return true;
+    }
+    const bool written =
+        WriteFileWhole(PlannerCompanionPath(path, "_iniduration"), lines({p.historyDuration}));
+    if (written && p.historyProfile) {
+        p.historyProfile->Save(PlannerCompanionPath(path, "_speedsteps").c_str());
+    }
+    return written;
+}
+
+bool LoadTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path) {
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        std::fclose(f);
+    } else {
+        return false;
+    }
+    CVector file;
+    file.Read(path.c_str());
+    const std::vector<float> v(file.Data(), file.Data() + file.Count());
+    if (!TimeToEqValuesProblem(v).empty()) {
+        return false;
+    }
+    const auto at = [&](int line) { return v[line - 1]; };
+    const auto count = [&](int line) { return static_cast<int>(std::floor(at(line))); };
+    p.finalRpm = at(1);
+    p.initialRpm = at(2);
+    p.acceleration = at(3);
+    p.deceleration = at(4);
+    p.stepInterval = at(5);
+    p.programmeDuration = at(6);
+    p.bottom = at(7);
+    p.meniscus = at(8);
+    p.rightLimit = at(9);
+    p.leftLimit = at(10);
+    p.speciesCount = count(11);
+    p.vbar = at(12);
+    p.temperature = at(13);
+    p.targetRmsd = at(14);
+    SetProfileParamCount(p, count(15));
+    p.maxOverConc = at(16);
+    p.distributionModel = Flag(at(17));
+    p.extrapolateData = Flag(at(18));
+    p.repeats = count(19);
+    p.saveScans = Flag(at(20));
+    p.saveEquMethod = Flag(at(21));
+    p.density = at(22);
+    p.viscosity = at(23);
+    p.s1 = at(24);
+    p.m1 = at(25);
+    p.ff0_1 = at(26);
+    p.useFf0_1 = Flag(at(27));
+    p.secondSpecies = Flag(at(28));
+    p.fraction2 = at(29);
+    p.s2 = at(30);
+    p.m2 = at(31);
+    p.vbar2 = at(32);
+    p.ff0_2 = at(33);
+    p.useFf0_2 = Flag(at(34));
+    p.d1 = at(35) * 1e-7f;
+    p.d2 = at(36) * 1e-7f;
+    p.tOpt = at(37);
+    p.rpmRoundingStep = at(38);
+    p.exponentialProfile = Flag(at(39));
+    p.continueHistory = Flag(at(40));
+    p.initialStepRadius = at(41);
+    if (!p.continueHistory) {
+        return true;
+    }
+    const std::string durationPath = PlannerCompanionPath(path, "_iniduration");
+    char text[1200];
+    if (std::FILE* f = std::fopen(durationPath.c_str(), "r")) {
+        std::fclose(f);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "error - auxillary duration parameter file %s is missing - please enter "
+                      "new in parameter box ",
+                      durationPath.c_str());
+        ErrorBox(text, 0);
+        return false;
+    }
+    CVector duration;
+    duration.Read(durationPath.c_str());
+    if (duration.Count() < 1 || !std::isfinite(duration.At(0)) || duration.At(0) < 0) {
+        std::snprintf(text, sizeof text,
+                      "error - auxillary duration parameter file %s is corrupt - please enter new "
+                      "in parameter box ",
+                      durationPath.c_str());
+        ErrorBox(text, 0);
+        return false;
+    }
+    p.historyDuration = duration.At(0);
+    if (!p.historyProfile) {
+        p.historyProfile = std::make_unique<CRotorSpeedProfile>();
+    }
+    const std::string stepsPath = PlannerCompanionPath(path, "_speedsteps");
+    if (!p.historyProfile->Load(stepsPath.c_str())) {
+        std::snprintf(text, sizeof text,
+                      "error - auxillary speedsteps parameter file %s is corrupt - please enter "
+                      "new in parameter box ",
+                      stepsPath.c_str());
+        ErrorBox(text, 0);
+        return false;
+    }
+    return true;
+}
+
+float MeniscusFromVolume(float volume, float bottom) {
+    const double b10 = 10.0 * bottom;
+    const double arg = b10 * b10 - volume / (0.5 * 12 * 0.04164258);
+    if (!(arg > 0)) {
+        return -1;
+    }
+    return static_cast<float>(0.1 * std::sqrt(arg));
+}
+
+namespace {
+
+// s (S), f/f0 and D (cm^2/s) of a species of molar mass M with the sphere's
+// s S in the solvent.
+void DeriveSpecies(float S, float M, float vbar, const TimeToEqParamsRecord& p, bool useFf0,
+                   float& s, float& ff0, float& D) {
+    if (useFf0) {
+        s = ff0 > 0 ? S / ff0 : 0;
+    } else if (s != 0) {
+        ff0 = S / s;
+    }
+    const double buoyantMass = double(M) * (1 - double(vbar) * p.density);
+    D = buoyantMass != 0 ? static_cast<float>(double(s) * 1e-13 * GASCONSTANT *
+                                              (double(p.temperature) + 273.15) / buoyantMass)
+                         : 0.0f;
+}
+
+}  // namespace
+
+void DerivePlannerHydrodynamics(TimeToEqParamsRecord& p) {
+    if (p.distributionModel) {
+        return;
+    }
+    const float relViscosity = p.viscosity / STANDARDVISCOSITY;
+    const float S1 = CalculateSFromMff0(p.m1, p.vbar, p.temperature, p.density, relViscosity);
+    DeriveSpecies(S1, p.m1, p.vbar, p, p.useFf0_1 != 0, p.s1, p.ff0_1, p.d1);
+    if (p.m2 > 0 && p.ff0_2 > 0) {
+        const float S2 = CalculateSFromMff0(p.m2, p.vbar2, p.temperature, p.density, relViscosity);
+        DeriveSpecies(S2, p.m2, p.vbar2, p, p.useFf0_2 != 0, p.s2, p.ff0_2, p.d2);
+    }
+}

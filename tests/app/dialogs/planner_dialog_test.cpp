@@ -1,0 +1,137 @@
+#include "app/dialogs/planner_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "equilibrium/planner_params.h"
+#include "tests/app/shell_fixture.h"
+#include "tests/equilibrium/planner_sample.h"
+
+namespace {
+
+using platform::headless::Event;
+
+class PlannerDialog : public ShellFixture {
+  protected:
+    void TearDown() override { TimeToEqParams = TimeToEqParamsRecord{}; }
+
+    platform::Transfer Filled() {
+        TimeToEqParamsRecord p;
+        p.density = 0.99823f;
+        p.viscosity = 0.001002f;
+        p.vbar = p.vbar2 = 0.73f;
+        platform::Transfer r;
+        FillTimeToEQPBoxTransfer(p, r);
+        return r;
+    }
+};
+
+TEST_F(PlannerDialog, RecordHoldsEveryParameterInItsFormat) {
+    const platform::Transfer r = Filled();
+    ASSERT_EQ(r.fields.size(), static_cast<std::size_t>(kTimeToEqFields));
+    const std::pair<int, const char*> texts[] = {
+        {628, "7.200"},    {627, "6.750"},    {616, "7.150"},  {407, "0.000"},
+        {612, "0"},        {639, "15000"},    {421, "0"},      {629, "20"},
+        {834, "0.998230"}, {835, "0.010020"},  // poise: 10 x the record's Pa s
+        {412, "4.310"},    {428, "65000"},    {426, "0.730"},  {413, "1.40"},
+        {406, "0.00"},     {405, "6.500"},    {414, "130000"}, {420, "0.730"},
+        {427, "1.40"},     {614, "1.50"},     {617, "0.0010"}, {643, "8.33"},
+        {619, "5"},        {618, "1"}};
+    for (const auto& [id, text] : texts) {
+        EXPECT_EQ(TimeToEqField(r, id).text, text) << id;
+    }
+    const std::pair<int, bool> checks[] = {{832, true},  {924, false}, {621, false}, {620, true},
+                                           {615, false}, {624, false}, {625, true},  {626, true},
+                                           {623, true},  {833, true},  {640, false}};
+    for (const auto& [id, on] : checks) {
+        EXPECT_EQ(TimeToEqField(r, id).checked, on) << id;
+    }
+    // Every bound control of the template has its field, and only those.
+    int bound = 0;
+    for (const platform::ControlTemplate& c : TimeToEqDialog().controls) {
+        bound += c.bound ? 1 : 0;
+    }
+    EXPECT_EQ(bound, kTimeToEqFields);
+    EXPECT_EQ(TimeToEqDialog().title, "Parameters For Optimizing Time To Equilibrium");
+}
+
+TEST_F(PlannerDialog, RefusesEntriesThatCannotRun) {
+    EXPECT_EQ(TimeToEQPBoxProblem(Filled()), "");
+    struct Case {
+        const char* what;
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"not a number", 628, "abc"},
+        {"negative bottom", 628, "-7.2"},
+        {"final speed 0", 639, "0"},
+        {"molar mass 0", 428, "0"},
+        {"f/f0 0 in use", 413, "0"},
+        {"epsilon 0", 617, "0"},
+        {"volume too large", 627, "100000"},
+        {"meniscus at the bottom", 627, "7.18"},
+        {"right limit inside", 616, "6.77"},
+        {"one parameter", 619, "1"},
+        {"no repeats", 618, "0"},
+        {"step outside the column", 407, "7.5"},
+        {"step inside the meniscus", 407, "6.5"},
+        {"overspeed time too long", 643, "20000"},
+    };
+    for (const Case& c : cases) {
+        platform::Transfer r = Filled();
+        TimeToEqField(r, c.id).text = c.text;
+        EXPECT_NE(TimeToEQPBoxProblem(r), "") << c.what;
+    }
+    // f/f0 0 is fine while s is given; a second molar mass only counts with
+    // the second species.
+    platform::Transfer r = Filled();
+    TimeToEqField(r, 413).text = "0";
+    TimeToEqField(r, 620).checked = false;
+    TimeToEqField(r, 621).checked = true;
+    TimeToEqField(r, 414).text = "0";
+    EXPECT_EQ(TimeToEQPBoxProblem(r), "");
+    TimeToEqField(r, 615).checked = true;
+    EXPECT_NE(TimeToEQPBoxProblem(r), "");
+    // On OK the refusal beeps and says it in "Input Error".
+    EXPECT_FALSE(TimeToEQPBoxCanClose(r));
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Input Error");
+    EXPECT_EQ(boxes[0].text.rfind("Invalid Entry", 0), 0u);
+    EXPECT_EQ(session.events(Event::Kind::Beep).size(), 1u);
+}
+
+TEST_F(PlannerDialog, EntriesBecomeTheParameters) {
+    TXLAWindow& w = MakeWindow();
+    TimeToEqParams = TimeToEqParamsRecord{};
+    TimeToEqParams.profileParams.assign(6, 2.0f);
+    session.dialog([](platform::Transfer& r) {
+        TimeToEqField(r, 627).text = "100";  // a filling volume in ul
+        TimeToEqField(r, 619).text = "7";
+        TimeToEqField(r, 835).text = "0.0200";
+    });
+    ASSERT_TRUE(RunTimeToEqParamsDialog(&w, w.TimeToEQPBoxTransfer));
+    const TimeToEqParamsRecord& p = TimeToEqParams;
+    EXPECT_NEAR(p.meniscus, 6.92f, 0.01f);
+    EXPECT_FLOAT_EQ(p.leftLimit, p.meniscus + 0.02f);
+    EXPECT_EQ(p.profileParamCount, 7);
+    EXPECT_TRUE(p.profileParams.empty());  // a new vector of 7 is made before its use
+    EXPECT_FLOAT_EQ(p.viscosity, 0.002f);
+    EXPECT_GT(p.d1, 0);
+    // The sphere's s in the entered solvent over f/f0, and D by Svedberg.
+    const planner_test::Species truth =
+        planner_test::Hydrodynamics(65000, 0.73, 1.0, 20, 1.4, 0.02);
+    EXPECT_NEAR(p.s1, truth.s, 5e-3 * truth.s);
+    EXPECT_NEAR(p.d1, truth.D, 5e-3 * truth.D);
+    EXPECT_TRUE(std::filesystem::exists(szPlannerPrefsFile));
+
+    // Cancel changes nothing.
+    const std::vector<float> before = TimeToEqParamValues(TimeToEqParams);
+    session.cancel();
+    EXPECT_FALSE(RunTimeToEqParamsDialog(&w, w.TimeToEQPBoxTransfer));
+    EXPECT_EQ(TimeToEqParamValues(TimeToEqParams), before);
+}
+
+}  // namespace

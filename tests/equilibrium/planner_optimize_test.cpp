@@ -1,0 +1,130 @@
+#include "equilibrium/planner_optimize.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "data/rotor_speed_profile.h"
+#include "equilibrium/planner_params.h"
+#include "equilibrium/planner_programme.h"
+#include "platform/headless/headless.h"
+#include "plot/auxiliary_plots.h"
+#include "state/preference_settings.h"
+#include "tests/equilibrium/planner_sample.h"
+
+namespace {
+
+constexpr float kEps = 0.001f;
+
+class PlannerObjective : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        planner_test::SetSampleRecord(TimeToEqParams);
+        TimeToEqParams.simDuration = 50 * 3600.0f;
+        TimeToEqParams.profileParams.assign(6, 1.0f);
+        PlannerRunPaths = {};
+        bPlannerOptimizerRunning = false;
+        saved_ = FitControl;
+        FitControl.fRmsdBest = 1e30f;
+    }
+    void TearDown() override {
+        FitControl = saved_;
+        TimeToEqParams = TimeToEqParamsRecord{};
+        FreeAuxiliaryDisplay();
+        ReleasePlannerProgressPlot();
+    }
+    float Objective() {
+        return ApproachToEqSimplexSim(TimeToEqParams.profileParams.data(), nullptr);
+    }
+
+    platform::headless::Session session_;
+    FitControlRecord saved_;
+};
+
+TEST_F(PlannerObjective, TimeToEquilibriumAndItsPenalties) {
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    const float plain = Objective();
+    const CApproachToEqSim& sim = *p.pEqSimResult;
+    ASSERT_TRUE(sim.bReached);
+    EXPECT_FLOAT_EQ(plain, sim.tEqRmsd / 3600);
+    EXPECT_LT(plain, 39.0f);  // the overspeed programme beats constant speed
+    EXPECT_FLOAT_EQ(FitControl.fRmsdBest, plain);
+
+    // 0.1 over the allowed bottom ratio costs 1000 x 0.1^2 = 10 h.
+    const float ratio = sim.MaxBottomRatio();
+    ASSERT_GT(ratio, 1.2f);
+    p.maxOverConc = ratio - 0.1f;
+    EXPECT_NEAR(Objective(), plain + 10, 1e-3);
+    p.maxOverConc = 0;
+
+    // Inside a refinement the rms at the time reached adds 10 x its value.
+    bPlannerOptimizerRunning = true;
+    const float refining = Objective();
+    const CApproachToEqSim& again = *p.pEqSimResult;
+    float expected = plain + 10 * again.rmsdCurve[again.idxRmsd];
+    const float rise = again.rmsdCurve[again.scanCount - 1] - again.rmsdCurve[again.idxRmsd];
+    if (rise > 0) {
+        expected += 1000 / (kEps * kEps) * rise * rise;
+    }
+    EXPECT_NEAR(refining, expected, 1e-4);
+    bPlannerOptimizerRunning = false;
+}
+
+TEST_F(PlannerObjective, NotReachedCostsItsShortfall) {
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    p.simDuration = 5 * 3600.0f;
+    const float value = Objective();
+    const CApproachToEqSim& sim = *p.pEqSimResult;
+    ASSERT_FALSE(sim.bReached);
+    const float over = sim.rmsdCurve[sim.scanCount] - kEps;
+    EXPECT_NEAR(value, 5 + 1000 / (kEps * kEps) * over * over, 1e-3f * value);
+}
+
+TEST_F(PlannerObjective, FailuresCostTenToTheTen) {
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    p.stepInterval = 0;  // no programme
+    EXPECT_EQ(Objective(), 1e10f);
+    p.stepInterval = 900;
+    p.simDuration = 0;  // no simulation
+    EXPECT_EQ(Objective(), 1e10f);
+    p.simDuration = 3600;
+    p.meniscus = 7.3f;  // no column: the set-up refuses
+    EXPECT_EQ(Objective(), 1e10f);
+}
+
+}  // namespace
+
+namespace {
+
+// The step table a programme leaves in its result file, loaded back as a
+// rotor-speed profile and simulated on twice the grid, is at equilibrium one
+// scan after the time the objective reported.
+TEST_F(PlannerObjective, WrittenProgrammeHoldsOnAFinerGrid) {
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    const float hours = Objective();
+    const CApproachToEqSim& sim = *p.pEqSimResult;
+    ASSERT_TRUE(sim.bReached);
+    const std::filesystem::path dir = session_.programFolder();
+    const std::string path = (dir / "programme.txt").string();
+    std::ofstream((dir / "params.ini").string()) << "0\n";
+    ASSERT_TRUE(sim.SaveSpeedSteps(path, (dir / "params.ini").string()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "programme_rpmtimecourse.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "simparams.txt"));
+    CRotorSpeedProfile written;
+    ASSERT_TRUE(written.Load(path.c_str()));
+    ASSERT_EQ(written.nSteps, sim.stepCount);
+    CApproachToEqSim check;
+    check.gridSetting = 2 * p.gridSetting;
+    ASSERT_TRUE(check.Setup(nullptr, hours + 0.5, p.bottom, p.meniscus, p.leftLimit, p.rightLimit,
+                            1, p.speciesConc.data(), p.speciesS.data(), p.speciesD.data(), p.vbar,
+                            p.temperature, p.finalRpm));
+    check.SetSpeedSteps(written.nSteps, written.pStepStart, written.pStepRpm, written.pStepAccel,
+                        2);
+    ASSERT_TRUE(check.Solve());
+    check.Evaluate(kEps, kEps);
+    EXPECT_LT(check.rmsdCurve[check.scanCount], kEps);
+}
+
+}  // namespace
