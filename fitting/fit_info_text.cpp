@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -56,21 +57,29 @@ const std::string& FileNameAt(int position) {
     return k >= 1 && k < static_cast<int>(ppFileNames.size()) ? ppFileNames[k] : none;
 }
 
+// How the sedimentation time is counted, as the files line ends.
+std::string TimeBaseEnding() {
+    if (bUseSpeedSteps) {
+        return " with speedsteps";
+    }
+    return bRampRotorSpeed ? "" : " with effective sedimentation time";
+}
+
+std::string ShortFilesLine() {
+    return Format("fitting files %s to %s", FileNameAt(1).c_str(), FileNameAt(nScans).c_str()) +
+           TimeBaseEnding();
+}
+
 std::string FilesLine() {
-    std::string line;
     if (bDlsData) {
         return Format("fitting file %s", FileNameAt(1).c_str());
     }
-    line =
+    std::string line =
         std::fabs(fRadialResolution - kDefaultResolution) > 1e-7f
             ? Format("fitting files %s to %s, radial resolution %.4f cm", FileNameAt(1).c_str(),
                      FileNameAt(nScans).c_str(), fRadialResolution)
             : Format("fitting files %s to %s", FileNameAt(1).c_str(), FileNameAt(nScans).c_str());
-    if (bUseSpeedSteps) {
-        line += " with speedsteps";
-    } else if (!bRampRotorSpeed) {
-        line += " with effective sedimentation time";
-    }
+    line += TimeBaseEnding();
     if (bAbsorbanceData && bSimulateTimeResolution && bSimulateRadialResolution) {
         line += Format(", with scanner speed %.3f cm/min and radial res = %.4f cm", fScanVelocity,
                        fConvolutionRange);
@@ -82,6 +91,10 @@ std::string FilesLine() {
     return line;
 }
 
+std::string SimplexProgressLine() {
+    return Format("s%d, step #%d     ", FitControl.nFitRounds, FitControl.nFitSteps);
+}
+
 std::string ProgressLine() {
     const FitControlRecord& f = FitControl;
     if (f.bAlgML) {
@@ -91,21 +104,26 @@ std::string ProgressLine() {
         return Format("sim #%d, SA step #%d, step#%d, T=%.3f     ", f.nFitSims, f.nFitRounds,
                       f.nFitSteps, f.fAnnealT);
     }
-    return Format("s%d, step #%d     ", f.nFitRounds, f.nFitSteps);
+    return SimplexProgressLine();
 }
 
 bool Present(int i) {
     return DiscreteSpecies.pPresent[i] != 0;
 }
 
+// What the first model line's values are.
+const char* SpeciesValuePrefix() {
+    return FitControl.bParamsAsM  ? "M = "
+           : bModelDlsStokesRadii ? "R(nm) = "
+           : bModelDlsCumulants   ? "D or mu = "
+                                  : "D*10e7 = ";
+}
+
 // The three lines of the discrete-species model.
 void DiscreteSpeciesLines(std::string lines[3]) {
     const bool cumulants = bModelDlsCumulants != 0;
     std::string& a = lines[0];
-    a = FitControl.bParamsAsM  ? "M = "
-        : bModelDlsStokesRadii ? "R(nm) = "
-        : cumulants            ? "D or mu = "
-                               : "D*10e7 = ";
+    a = SpeciesValuePrefix();
     for (int i = 1; i <= 4; ++i) {
         if (!Present(i) && !cumulants) {
             continue;
@@ -142,16 +160,11 @@ void DiscreteSpeciesLines(std::string lines[3]) {
     lines[2] += "(first is total, next are fractions)";
 }
 
-// The model lines A, B and C of the selected model; the models whose
-// parameters are shown elsewhere leave them empty.
-void ModelLines(std::string lines[3]) {
+// The lines A, B and C of the self-association models; false for the other
+// models.
+bool AssociationLines(std::string lines[3]) {
     const bool byM = FitControl.bParamsAsM != 0;
-    if (bModelContinuous || bModelNonidealMultiple) {
-        return;
-    }
-    if (bModelDiscreteSpecies) {
-        DiscreteSpeciesLines(lines);
-    } else if (bModelMonomerDimer || bModelMonomerTrimer) {
+    if (bModelMonomerDimer || bModelMonomerTrimer) {
         lines[0] = byM ? Format("M1 = %.3f, M2 = %.3f", Slot(1), Slot(2))
                        : Format("D1 = %.3f, D2 = %.3f", Slot(1), Slot(2));
         lines[1] = Format("s1 = %.3f, s2 = %.3f", Slot(5), Slot(6));
@@ -164,6 +177,23 @@ void ModelLines(std::string lines[3]) {
         lines[0] = Format("M1 = %.0f, M2 = %.0f, M4 = %.0f", Slot(1), Slot(2), Slot(12));
         lines[1] = Format("s1 = %.3f, s2 = %.3f, s4 = %.3f", Slot(5), Slot(6), Slot(8));
         lines[2] = Format("c=%.3f,lgK12=%.3f, lgK14=%.3f", Slot(11), Slot(3), Slot(7));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The model lines A, B and C of the selected model; the models whose
+// parameters are shown elsewhere leave them empty.
+void ModelLines(std::string lines[3]) {
+    const bool byM = FitControl.bParamsAsM != 0;
+    if (bModelContinuous || bModelNonidealMultiple) {
+        return;
+    }
+    if (bModelDiscreteSpecies) {
+        DiscreteSpeciesLines(lines);
+    } else if (AssociationLines(lines)) {
+        return;
     } else if (bModelNonidealSingle) {
         lines[0] = Format("D = %.3f, log10 (kd) = %.3f", Slot(1), Slot(11));
         lines[1] = Format("s = %.3f, log10 (ks) = %.3f", Slot(5), Slot(10));
@@ -173,6 +203,16 @@ void ModelLines(std::string lines[3]) {
         if (!byM) {
             lines[1] = "s = " + Format("%.3f | ", Slot(5));
         }
+    }
+}
+
+// The model lines of the short block: the discrete species and the
+// self-association models as above, every other model the value prefix alone.
+void ShortModelLines(std::string lines[3]) {
+    if (bModelDiscreteSpecies) {
+        DiscreteSpeciesLines(lines);
+    } else if (!AssociationLines(lines)) {
+        lines[0] = SpeciesValuePrefix();
     }
 }
 
@@ -188,7 +228,9 @@ std::string Floating(bool floated) {
     return floated ? " (floating)" : " (fix)";
 }
 
-std::string BufferAndFluorescenceLine() {
+// The short block writes the cone without "=", the convolution with it, and
+// leaves out whether the transformed signal is shown.
+std::string BufferAndFluorescenceLine(bool shortForm) {
     std::string line;
     const BufferSedParamsRecord& b = BufferSedParams;
     const bool byM = FitControl.bParamsAsM != 0;
@@ -214,7 +256,9 @@ std::string BufferAndFluorescenceLine() {
     }
     const FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
     if (f.bExcitationShadow) {
-        line += Format(" - excit. cone = %.4f", f.fShadowConeRadius) + Floating(f.bFitConeRadius);
+        line += Format(shortForm ? " - excit. cone %.4f" : " - excit. cone = %.4f",
+                       f.fShadowConeRadius) +
+                Floating(f.bFitConeRadius);
     }
     if (f.bSignalDrift && f.bExpDrift) {
         line += Format(" - kbleach = %.4f 1/h", f.fExpRatePerHour) + Floating(f.bFitExpRate);
@@ -225,8 +269,9 @@ std::string BufferAndFluorescenceLine() {
                 Floating(f.bFitLinearDrift);
     }
     if (f.bRadialConvolution) {
-        line +=
-            Format(" - convolution %.4f", f.fConvolutionWidth) + Floating(f.bFitConvolutionWidth);
+        line += Format(shortForm ? " - convolution = %.4f" : " - convolution %.4f",
+                       f.fConvolutionWidth) +
+                Floating(f.bFitConvolutionWidth);
     }
     if (f.bMagnificationGradient) {
         line += Format(" - radial mag factor = %.4f", f.fMagnificationFactor) +
@@ -235,8 +280,10 @@ std::string BufferAndFluorescenceLine() {
     const NonlinearDetectionStateRecord& n = NonlinearDetectionState;
     if (n.bNonlinearDetection) {
         line += Format(" - nonlin coeff = %.4f", n.fNLDPower) + Floating(n.bFitNLDPower) +
-                Format(", nonlin baseline = %f", n.fNLDBaseline) +
-                (n.bShowTransformed ? " [showing transformed]" : " [showing non-transformed]");
+                Format(", nonlin baseline = %f", n.fNLDBaseline);
+        if (!shortForm) {
+            line += n.bShowTransformed ? " [showing transformed]" : " [showing non-transformed]";
+        }
     }
     if (f.bJODepletion) {
         auto jo = [](bool floated) { return std::string(floated ? " (float)" : " (fix)"); };
@@ -248,6 +295,32 @@ std::string BufferAndFluorescenceLine() {
     return line;
 }
 
+std::string RmsdLine() {
+    const FitControlRecord& f = FitControl;
+    return Format("rmsd=%f (n=%.0f,SSR=%f)", f.fRmsd, f.fRmsdPoints,
+                  f.fRmsdPoints * f.fRmsd * f.fRmsd);
+}
+
+std::string MeniscusLine() {
+    return Format("Meniscus = %f  ", Slot(13));
+}
+
+std::string BottomLine() {
+    return Format("Bottom = %f  ", Slot(14));
+}
+
+std::string FitLimitsLine() {
+    return Format("fitting %1.4f - %1.4f", FitLeftLim, FitRightLim);
+}
+
+std::string BaselineLine() {
+    return Format("Baseline = %f  ", Slot(15));
+}
+
+std::string VbarLine() {
+    return Format("vbar = %.4f (fix)", SolutionParams.fVbar);
+}
+
 }  // namespace
 
 std::vector<FitInfoLine> ComposeFitInfoLines() {
@@ -255,29 +328,57 @@ std::vector<FitInfoLine> ComposeFitInfoLines() {
     if (nScans < 1) {
         return lines;
     }
-    const FitControlRecord& f = FitControl;
     std::string model[3];
     ModelLines(model);
     lines.push_back({10, FilesLine()});
     lines.push_back({30, ProgressLine()});
-    lines.push_back({50, Format("rmsd=%f (n=%.0f,SSR=%f)", f.fRmsd, f.fRmsdPoints,
-                                f.fRmsdPoints * f.fRmsd * f.fRmsd)});
+    lines.push_back({50, RmsdLine()});
     lines.push_back({70, model[0]});
     lines.push_back({90, model[1]});
     lines.push_back({110, model[2]});
-    lines.push_back({130, Format("Meniscus = %f  ", Slot(13))});
-    lines.push_back({150, bModelZone ? Format("Lamella thickness = %f  ", Slot(23))
-                                     : Format("Bottom = %f  ", Slot(14))});
-    lines.push_back({170, Format("fitting %1.4f - %1.4f", FitLeftLim, FitRightLim)});
-    lines.push_back({190, Format("Baseline = %f  ", Slot(15))});
+    lines.push_back({130, MeniscusLine()});
+    lines.push_back(
+        {150, bModelZone ? Format("Lamella thickness = %f  ", Slot(23)) : BottomLine()});
+    lines.push_back({170, FitLimitsLine()});
+    lines.push_back({190, BaselineLine()});
     if (bFitStartTime) {
         lines.push_back({210, Format("t0 for simulation is at %f sec", Slot(24))});
     }
     lines.push_back({230, RunsTestLine()});
-    lines.push_back({250, Format("vbar = %.4f (fix)", SolutionParams.fVbar)});
-    lines.push_back({270, BufferAndFluorescenceLine()});
+    lines.push_back({250, VbarLine()});
+    lines.push_back({270, BufferAndFluorescenceLine(false)});
     std::erase_if(lines, [](const FitInfoLine& line) { return line.text.empty(); });
     return lines;
+}
+
+std::vector<PlacedFitInfoLine> ComposeShortFitInfoLines(int x0, int y0) {
+    std::vector<PlacedFitInfoLine> lines;
+    if (nScans < 1 || bModelNonidealMultiple) {
+        return lines;
+    }
+    std::string model[3];
+    ShortModelLines(model);
+    const std::string texts[] = {
+        ShortFilesLine(), SimplexProgressLine(),
+        RmsdLine(),       model[0],
+        model[1],         model[2],
+        MeniscusLine(),   BottomLine(),
+        FitLimitsLine(),  BaselineLine(),
+        VbarLine(),       BufferAndFluorescenceLine(true),
+    };
+    constexpr int kIndentedLines = 9;
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
+        lines.push_back({x0 + (i < kIndentedLines ? 20 : 10), y0 + 10 + 20 * i, texts[i]});
+    }
+    return lines;
+}
+
+void FormatFitInfoLines(platform::Canvas& dc, int x0, int y0) {
+    for (const PlacedFitInfoLine& line : ComposeShortFitInfoLines(x0, y0)) {
+        if (!line.text.empty()) {
+            dc.textOut({line.x, line.y}, line.text);
+        }
+    }
 }
 
 void DisplayBestParams(TXLAWindow* window) {

@@ -23,6 +23,24 @@ struct FitInfoLine {
 // while no scans are loaded.
 std::vector<FitInfoLine> ComposeFitInfoLines();
 
+// A line of the short block and where it is drawn.
+struct PlacedFitInfoLine {
+    int x;
+    int y;
+    std::string text;
+};
+
+// The short block that the paint and the printed page show after a fit,
+// composed by the same line formatters: files, simplex progress, rmsd, the
+// three model lines (the value prefix alone for models without species
+// values), meniscus, bottom, fitting limits at (x0 + 20, y0 + 10 + 20 i);
+// baseline, vbar and the buffer and fluorescence settings at x0 + 10. Twelve
+// lines, some of them empty; none while no scans are loaded or the nonideal
+// multiple-species model is selected.
+std::vector<PlacedFitInfoLine> ComposeShortFitInfoLines(int x0, int y0);
+// Draws the short block's non-empty lines with the canvas's text output.
+void FormatFitInfoLines(platform::Canvas& dc, int x0, int y0);
+
 // Draws the lines into the canvas in device units (x = 10, each at its y),
 // black on white in the default font, leaving the canvas as it was.
 void DrawFitInfoLines(platform::Canvas& dc);

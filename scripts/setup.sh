@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev poppler-utils
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libopenblas-dev
 )

@@ -1,25 +1,101 @@
-// The shared-abscissa clipboard table (see app/window/clipboard_columns.h).
+// The clipboard tables (see app/window/clipboard_columns.h).
 #include "app/window/clipboard_columns.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
+#include "numerics/sound_cues.h"
 #include "platform/system.h"
+#include "platform/ui.h"
 
-void CopyColumnsToClipboard(const float* abscissa, const float* const* columns, int first, int last,
-                            int n, const int* order) {
+namespace {
+
+// One cell: the separator before it (none for a row's first cell) and the
+// number in the stream's default format; an empty cell has no number.
+class TableText {
+  public:
+    void Cell(float value) {
+        Separate();
+        text_ << value;
+    }
+    void EmptyCell() { Separate(); }
+    void EndRow() {
+        text_ << '\n';
+        rowStarted_ = false;
+    }
+    std::string str() const { return text_.str(); }
+
+  private:
+    void Separate() {
+        if (rowStarted_) {
+            text_ << '\t';
+        }
+        rowStarted_ = true;
+    }
+    std::ostringstream text_;
+    bool rowStarted_ = false;
+};
+
+}  // namespace
+
+bool CopyColumnsToClipboard(const float* abscissa, const float* const* columns, int first, int last,
+                            int n, const int* order, const int* columnLast) {
     // A reversed range would size the table below zero rows; nothing is copied.
     if (last < first) {
-        return;
+        return true;
     }
-    std::ostringstream table;
+    TableText table;
     for (int k = first; k <= last; ++k) {
-        table << abscissa[k];
+        table.Cell(abscissa[k]);
         for (int i = 1; i <= n; ++i) {
             const int column = order ? order[i] : i;
-            table << '\t' << columns[column][k];
+            if (columnLast && k > columnLast[column]) {
+                table.EmptyCell();
+            } else {
+                table.Cell(columns[column][k]);
+            }
         }
-        table << '\n';
+        table.EndRow();
     }
-    platform::clipboardText(table.str());
+    return platform::clipboardText(table.str());
+}
+
+bool CopyPairColumnsToClipboard(const float* const* abscissas, const float* const* values,
+                                const int* first, const int* last, int n, const int* order) {
+    int rows = 0;
+    for (int j = 1; j <= n; ++j) {
+        rows = std::max(rows, last[j] - first[j] + 1);
+    }
+    if (rows < 1) {
+        return true;
+    }
+    TableText table;
+    for (int r = 0; r < rows; ++r) {
+        for (int j = 1; j <= n; ++j) {
+            const int curve = order ? order[j] : j;
+            const int k = first[curve] + r;
+            if (k <= last[curve]) {
+                table.Cell(abscissas[curve][k]);
+                table.Cell(values[curve][k]);
+            } else {
+                table.EmptyCell();
+                table.EmptyCell();
+            }
+        }
+        table.EndRow();
+    }
+    return platform::clipboardText(table.str());
+}
+
+void ReportClipboardCopy(bool taken) {
+    if (taken) {
+        PlayOkSound();
+        return;
+    }
+    PlayErrorSound();
+    platform::messageBox(
+        "could not open the clipboard", "ERROR",
+        {platform::Buttons::Ok, platform::Icon::Stop, platform::Owner::MainWindow});
+    EndSound();
 }

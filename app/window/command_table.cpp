@@ -30,9 +30,9 @@ constexpr CommandEntry kCommands[] = {
     {541, kHelpTest, nullptr},  // CmStopRealtimeUpdate
     {542, kHelpTest, nullptr},  // CmInhomogeneousSolvent
     {552, kHelpTest, nullptr},  // CmBufferSedCorrections
-    {201, kHelpTest, nullptr},  // CmEditDataFiles
+    {201, kHelpTest, &TXLAWindow::CmEditDataFiles},
     {203, kHelpTest, &TXLAWindow::CmSaveFitData},
-    {827, kNoHelpTest, nullptr},  // CmUpdateSavedFitParameters
+    {827, kNoHelpTest, &TXLAWindow::CmUpdateSavedFitParameters},
     {263, kHelpTest, &TXLAWindow::CmSaveRawDataSet},
     {927, kHelpTest, &TXLAWindow::CmUndoRotorStretch},
     {928, kHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
@@ -64,17 +64,17 @@ constexpr CommandEntry kCommands[] = {
     {230, kHelpTest, &TXLAWindow::CmExit},
     {231, kHelpTest, &TXLAWindow::CmSaveIntensityAsAbsorbance},
     {289, kHelpTest, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
-    {204, kHelpTest, nullptr},    // CmCopyFitParameters
-    {205, kHelpTest, nullptr},    // CmCopyDataPlot
-    {206, kHelpTest, nullptr},    // CmCopyResidualsPlot
-    {273, kHelpTest, nullptr},    // CmCopyDistributionPlot
-    {258, kHelpTest, nullptr},    // CmCopyDataTable
-    {259, kHelpTest, nullptr},    // CmCopyFitDataTable
-    {260, kHelpTest, nullptr},    // CmCopyResidualsTable
-    {274, kHelpTest, nullptr},    // CmCopyDistribution
-    {632, kNoHelpTest, nullptr},  // CmCopyPriorKnowledgeTable
-    {261, kHelpTest, nullptr},    // CmCopyRiNoiseTable
-    {262, kHelpTest, nullptr},    // CmCopyTiNoiseTable
+    {204, kHelpTest, nullptr},  // CmCopyFitParameters
+    {205, kHelpTest, &TXLAWindow::CmCopyDataPlot},
+    {206, kHelpTest, &TXLAWindow::CmCopyResidualsPlot},
+    {273, kHelpTest, &TXLAWindow::CmCopyDistributionPlot},
+    {258, kHelpTest, &TXLAWindow::CmCopyDataTable},
+    {259, kHelpTest, &TXLAWindow::CmCopyFitDataTable},
+    {260, kHelpTest, &TXLAWindow::CmCopyResidualsTable},
+    {274, kHelpTest, &TXLAWindow::CmCopyDistribution},
+    {632, kNoHelpTest, &TXLAWindow::CmCopyPriorKnowledgeTable},
+    {261, kHelpTest, &TXLAWindow::CmCopyRiNoiseTable},
+    {262, kHelpTest, &TXLAWindow::CmCopyTiNoiseTable},
     {918, kHelpTest, &TXLAWindow::CmCopyLncData},
     {919, kHelpTest, &TXLAWindow::CmCopyMstarData},
     {920, kHelpTest, &TXLAWindow::CmCopyMavgData},
@@ -83,11 +83,11 @@ constexpr CommandEntry kCommands[] = {
     {537, kNoHelpTest, nullptr},  // CmShowTemperaturePlot
     {946, kNoHelpTest, nullptr},  // CmShowRotorSpeedPlot
     {592, kNoHelpTest, &TXLAWindow::CmFitUpdatingPreferences},
-    {505, kHelpTest, nullptr},    // CmBitmapBlackWhite
-    {506, kHelpTest, nullptr},    // CmBitmapContinuousShading
-    {507, kHelpTest, nullptr},    // CmCopyResidualsBitmap
-    {945, kNoHelpTest, nullptr},  // CmCopyResidualsHistogram
-    {517, kHelpTest, nullptr},    // CmShowLastFitInfo
+    {505, kHelpTest, nullptr},  // CmBitmapBlackWhite
+    {506, kHelpTest, nullptr},  // CmBitmapContinuousShading
+    {507, kHelpTest, nullptr},  // CmCopyResidualsBitmap
+    {945, kNoHelpTest, &TXLAWindow::CmCopyResidualsHistogram},
+    {517, kHelpTest, &TXLAWindow::CmShowLastFitInfo},
     {518, kHelpTest, &TXLAWindow::CmDataRange},
     {609, kNoHelpTest, &TXLAWindow::CmScanColorFromTime},
     {644, kNoHelpTest, nullptr},  // CmUseIntegrationRangesFile
@@ -97,15 +97,15 @@ constexpr CommandEntry kCommands[] = {
     {458, kNoHelpTest, &TXLAWindow::CmFullscaleDistributionPlot},
     {460, kNoHelpTest, nullptr},  // CmDifferentialToIntegral
     {208, kHelpTest, &TXLAWindow::CmFullRange},
-    {257, kHelpTest, nullptr},    // CmUpdateDisplay
-    {209, kHelpTest, nullptr},    // CmShowResiduals
+    {257, kHelpTest, &TXLAWindow::CmUpdateDisplay},
+    {209, kHelpTest, &TXLAWindow::CmShowResiduals},
     {211, kNoHelpTest, nullptr},  // CmDataMarkSize
     {210, kHelpTest, &TXLAWindow::CmToggleMouseReadout},
-    {232, kHelpTest, nullptr},    // CmShowData
-    {207, kHelpTest, nullptr},    // CmSetRange
+    {232, kHelpTest, &TXLAWindow::CmShowData},
+    {207, kHelpTest, &TXLAWindow::CmSetRange},
     {608, kNoHelpTest, nullptr},  // CmShowPeakMw
     {199, kNoHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
-    {202, kHelpTest, nullptr},  // CmSetInitialData
+    {202, kHelpTest, &TXLAWindow::CmSetInitialData},
     {212, kHelpTest, &TXLAWindow::CmParameters},
     {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
     {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple

@@ -3,8 +3,7 @@
 // the marker lines are drawn with the page's pen. Whether the fit information
 // is printed too is the print command's question, asked before it prints:
 // a box shown inside a paint would let the window paint again inside itself.
-#include <vector>
-
+#include "app/window/curve_looks.h"
 #include "app/window/marker_lines.h"
 #include "app/window/window_paint.h"
 #include "data/common_grid.h"
@@ -14,25 +13,6 @@
 bool bPrinting = false;
 
 namespace {
-
-// Every curve of the plot in black; returns the colours it had.
-std::vector<platform::Rgb> MakeBlack(CWINPlot* plot) {
-    std::vector<platform::Rgb> colors;
-    if (!plot) {
-        return colors;
-    }
-    for (int i = 0; i < plot->nCurves; ++i) {
-        colors.push_back(plot->GetCurveColor(i));
-        plot->SetCurveColor(i, platform::rgb(0, 0, 0));
-    }
-    return colors;
-}
-
-void GiveColorsBack(CWINPlot* plot, const std::vector<platform::Rgb>& colors) {
-    for (int i = 0; plot && i < static_cast<int>(colors.size()) && i < plot->nCurves; ++i) {
-        plot->SetCurveColor(i, colors[i]);
-    }
-}
 
 void DrawIfPresent(CWINPlot* plot) {
     if (plot) {
@@ -69,12 +49,14 @@ void PaintPrinterPage(platform::Canvas& dc) {
     }
     CWINPlot* data = c.pDataPlot.get();
     CWINPlot* residuals = c.pResidualPlot.get();
-    const std::vector<platform::Rgb> dataColors = MakeBlack(data);
-    const std::vector<platform::Rgb> residualColors = MakeBlack(residuals);
+    CurveLooks dataLooks(data);
+    CurveLooks residualLooks(residuals);
+    dataLooks.MakeBlack();
+    residualLooks.MakeBlack();
     DrawIfPresent(data);
     DrawIfPresent(residuals);
-    GiveColorsBack(data, dataColors);
-    GiveColorsBack(residuals, residualColors);
+    dataLooks.GiveBack();
+    residualLooks.GiveBack();
 
     if (c.bShowData) {
         PlayPlotPicture(dc, DataPlotMetafile());

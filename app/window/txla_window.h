@@ -230,6 +230,35 @@ class TXLAWindow : public platform::WindowHandler {
     void CmSubtractRiNoise();
     void CmSubtractAllNoise();
     void CmDataRange();
+    // The fit information of the last fit written above the plots again
+    // (app/commands/fit_info_command.cpp).
+    void CmShowLastFitInfo();
+    // The Copy commands of tables and of the distribution plot's picture
+    // (app/commands/clipboard_table_commands.cpp).
+    void CmCopyDataTable();
+    void CmCopyFitDataTable();
+    void CmCopyResidualsTable();
+    void CmCopyRiNoiseTable();
+    void CmCopyTiNoiseTable();
+    void CmCopyDistribution();
+    void CmCopyPriorKnowledgeTable();
+    void CmCopyDistributionPlot();
+    // Picture copies of the data plot, the residual plot and the residual
+    // histogram (app/commands/plot_copy_commands.cpp).
+    void CmCopyDataPlot();
+    void CmCopyResidualsPlot();
+    void CmCopyResidualsHistogram();
+    // Set Range, Update, Show Residuals and Show Data
+    // (app/commands/display_commands.cpp).
+    void CmSetRange();
+    void CmUpdateDisplay();
+    void CmShowResiduals();
+    void CmShowData();
+    // Edit Data Files, Set Initial Data and Update Saved Fit Parameters
+    // (app/commands/edit_initial_data_commands.cpp).
+    void CmEditDataFiles();
+    void CmSetInitialData();
+    void CmUpdateSavedFitParameters();
     // Scan repair and editing tools (app/commands/data_tool_commands.cpp); each
     // offers to save the changed scans with the question given.
     void OfferToSaveData(const char* question);

@@ -117,6 +117,9 @@ class Session : public Backend {
     using ProgramPlayer =
         std::function<int(const std::vector<std::string>& argv, const std::string& workDir)>;
     void playPrograms(ProgramPlayer player);
+    // From now on the clipboard will not open (or opens again): clipboard
+    // writes return false and are not recorded.
+    void refuseClipboard(bool refuse);
     // Number of script entries not yet used.
     std::size_t pendingAnswers() const;
 

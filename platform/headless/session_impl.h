@@ -41,6 +41,7 @@ struct Session::Impl {
     std::unique_ptr<HeadlessWindow> window;
     Backend* previous = nullptr;
     Session::ProgramPlayer player;
+    bool clipboardRefused = false;
 };
 
 // Describes a script entry for failure messages.

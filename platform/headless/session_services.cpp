@@ -25,9 +25,22 @@ Event programEvent(Event::Kind kind, const std::vector<std::string>& argv,
     return e;
 }
 
+bool clipboardRefused(Session::Impl& impl) {
+    std::lock_guard lock(impl.mutex);
+    return impl.clipboardRefused;
+}
+
 }  // namespace
 
+void Session::refuseClipboard(bool refuse) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->clipboardRefused = refuse;
+}
+
 bool Session::clipboardText(std::string_view text) {
+    if (clipboardRefused(*impl_)) {
+        return false;
+    }
     Event e;
     e.kind = Event::Kind::ClipboardText;
     e.text = text;
@@ -36,6 +49,9 @@ bool Session::clipboardText(std::string_view text) {
 }
 
 bool Session::clipboardPicture(const Metafile& picture) {
+    if (clipboardRefused(*impl_)) {
+        return false;
+    }
     Event e;
     e.kind = Event::Kind::ClipboardPicture;
     e.picture = std::make_shared<const Metafile>(picture);
@@ -44,6 +60,9 @@ bool Session::clipboardPicture(const Metafile& picture) {
 }
 
 bool Session::clipboardBitmap(const Bitmap& bitmap) {
+    if (clipboardRefused(*impl_)) {
+        return false;
+    }
     Event e;
     e.kind = Event::Kind::ClipboardBitmap;
     e.bitmap = bitmap;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/qt/bitmap_image.h"
+#include "platform/qt/clipboard_picture.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/painter_canvas.h"
@@ -230,22 +232,20 @@ bool QtBackend::clipboardText(std::string_view text) {
     });
 }
 
-// The picture goes to the clipboard as an image of the metafile drawn on
-// white, with the metafile's proportions.
+// The picture goes to the clipboard twice, offered together: as SVG of the
+// region it draws in, and as an image of that region drawn on white.
 bool QtBackend::clipboardPicture(const Metafile& picture) {
-    const Rect extent = picture.extent();
-    if (extent.width() == 0 || extent.height() == 0) {
+    const QRect region = drawnRegion(picture);
+    if (region.isEmpty()) {
         return false;
     }
-    const int width = kClipboardPictureWidth;
-    const int height = std::max(1, std::abs(width * extent.height() / extent.width()));
-    auto image = std::make_shared<GuardedImage>();
-    image->image = QImage(width, height, QImage::Format_RGB32);
-    image->image.fill(Qt::white);
-    PainterCanvas canvas(std::make_shared<ImageSurface>(image));
-    canvas.play(picture, Rect{0, 0, width, height});
+    const QByteArray svg = svgOfRegion(picture, region);
+    const QImage image = imageOfRegion(picture, region, kClipboardPictureWidth);
     return onGuiThread([&] {
-        QApplication::clipboard()->setImage(image->image);
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/svg+xml"), svg);
+        data->setImageData(image);
+        QApplication::clipboard()->setMimeData(data);
         return true;
     });
 }

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/canvas.h"
 
 #include "platform/headless/headless.h"
 #include "plot/fit_refresh.h"
@@ -101,6 +105,72 @@ TEST_F(FitInfoTextTest, AnImprovementRefreshesTheDisplaysAtMostOncePerInterval) 
     EXPECT_EQ(replays, first + 1);
     bUpdateDataPlotDuringFit = saved;
     fMaxUpdateInterval = interval;
+}
+
+// The short block of the paint and the printed page: twelve lines at the
+// offsets, composed with the same line formats as the long block.
+TEST_F(FitInfoTextTest, TheShortBlockPlacesTwelveLinesAtTheOffsets) {
+    FitControl.nFitRounds = 3;
+    FitControl.nFitSteps = 17;
+    FitControl.bAlgML = 1;  // the short block always shows the simplex counters
+    ModelParams.pValue[13] = 5.95f;
+    ModelParams.pValue[14] = 7.2f;
+    FitLeftLim = 6.0f;
+    FitRightLim = 7.1f;
+    FluorescenceSignalOptions.bExcitationShadow = 1;
+    FluorescenceSignalOptions.fShadowConeRadius = 0.25f;
+    const std::vector<PlacedFitInfoLine> lines = ComposeShortFitInfoLines(300, 100);
+    ASSERT_EQ(lines.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(lines[i].x, i < 9 ? 320 : 310) << i;
+        EXPECT_EQ(lines[i].y, 110 + 20 * i) << i;
+    }
+    EXPECT_EQ(lines[0].text.rfind("fitting files ", 0), 0u);
+    EXPECT_EQ(lines[1].text, "s3, step #17     ");
+    EXPECT_EQ(lines[2].text, LineAt(50));
+    EXPECT_EQ(lines[3].text, LineAt(70));
+    EXPECT_EQ(lines[4].text, LineAt(90));
+    EXPECT_EQ(lines[5].text, LineAt(110));
+    EXPECT_EQ(lines[6].text, "Meniscus = 5.950000  ");
+    EXPECT_EQ(lines[7].text, "Bottom = 7.200000  ");
+    EXPECT_EQ(lines[8].text, "fitting 6.0000 - 7.1000");
+    EXPECT_EQ(lines[9].text, LineAt(190));
+    EXPECT_EQ(lines[10].text, LineAt(250));
+    EXPECT_EQ(lines[11].text, " - excit. cone 0.2500 (fix)");
+    EXPECT_EQ(LineAt(270), " - excit. cone = 0.2500 (fix)");
+}
+
+TEST_F(FitInfoTextTest, TheShortBlockShowsTheModelsOwnLinesOrThePrefixAlone) {
+    bModelDiscreteSpecies = 0;
+    bModelMonomerDimer = 1;
+    ModelParams.pValue[11] = 0.8f;
+    std::vector<PlacedFitInfoLine> lines = ComposeShortFitInfoLines(0, 0);
+    EXPECT_EQ(lines[3].text, "D1 = 6.000, D2 = 0.000");
+    EXPECT_EQ(lines[5].text, "c=0.800,lgK=3.000");
+    bModelMonomerDimer = 0;
+    bModelContinuous = 1;
+    lines = ComposeShortFitInfoLines(0, 0);
+    EXPECT_EQ(lines[3].text, "D*10e7 = ");
+    EXPECT_EQ(lines[4].text, "");
+    bModelNonidealMultiple = 1;
+    EXPECT_TRUE(ComposeShortFitInfoLines(0, 0).empty());
+}
+
+TEST_F(FitInfoTextTest, TheShortBlockDrawsItsNonEmptyLines) {
+    bModelDiscreteSpecies = 0;
+    bModelContinuous = 1;
+    platform::MetafileRecorder page({0, 0, 1400, 1000});
+    FormatFitInfoLines(page, 300, 100);
+    int texts = 0;
+    const auto picture = page.close();
+    for (const platform::DrawOp& op : picture->ops()) {
+        if (const auto* text = std::get_if<platform::op::TextOut>(&op)) {
+            ++texts;
+            EXPECT_FALSE(text->text.empty());
+            EXPECT_GE(text->p.x, 310);
+        }
+    }
+    EXPECT_EQ(texts, 9) << "the two empty model lines and the empty settings line are not drawn";
 }
 
 }  // namespace

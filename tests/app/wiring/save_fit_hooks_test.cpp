@@ -98,3 +98,20 @@ TEST_F(SaveFitHooksTest, SaveFitDataWritesTheFileForCsOnly) {
     EXPECT_TRUE(std::filesystem::exists(szTmpParamsPath));
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
+
+// "Update Saved Fit Parameters" (827) writes the same file under the same
+// condition, without asking anything.
+TEST_F(SaveFitHooksTest, UpdateSavedFitParametersWritesTheFileForCsOnly) {
+    CollectModelParams();
+    bModelDiscreteSpecies = 1;
+    Command(827);
+    EXPECT_FALSE(std::filesystem::exists(szTmpParamsPath));
+    bModelDiscreteSpecies = 0;
+    bModelContinuous = bModelContinuousInS = bEquilibriumData = 1;
+    Command(827);
+    EXPECT_FALSE(std::filesystem::exists(szTmpParamsPath));
+    bEquilibriumData = 0;
+    Command(827);
+    EXPECT_TRUE(std::filesystem::exists(szTmpParamsPath));
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
+}

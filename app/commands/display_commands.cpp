@@ -1,0 +1,97 @@
+// Display menu commands: a typed range for the data plot (Set Range), a
+// repaint (Update), and switching the residual and data plots on and off.
+#include <cstdint>
+#include <utility>
+
+#include "app/window/plot_mouse_state.h"
+#include "app/window/txla_window.h"
+#include "numerics/number_prompts.h"
+#include "platform/window.h"
+#include "plot/data_plot_zoom.h"
+#include "plot/main_plots.h"
+
+namespace {
+
+// The four limits, each pair in ascending order; false on Cancel.
+bool AskDisplayRange(float& xMin, float& xMax, float& yMin, float& yMax) {
+    constexpr const char* kCaption = "SET DISPLAY RANGE";
+    if (!EnterFloat(&xMin, 0, false, "smallest r", kCaption) ||
+        !EnterFloat(&xMax, 0, false, "highest r", kCaption) ||
+        !EnterFloat(&yMin, 0, false, "smallest absorbance", kCaption) ||
+        !EnterFloat(&yMax, 0, false, "highest absorbance", kCaption)) {
+        return false;
+    }
+    if (xMin > xMax) {
+        std::swap(xMin, xMax);
+    }
+    if (yMin > yMax) {
+        std::swap(yMin, yMax);
+    }
+    return true;
+}
+
+// The data plot at the top zoom level's range, or at its full range.
+void ShowZoomedOrFull(CWINPlot& plot) {
+    if (nZoomLevel > 0) {
+        plot.SetRanges(fZoomXMin[nZoomLevel], fZoomXMax[nZoomLevel], fZoomYMin[nZoomLevel],
+                       fZoomYMax[nZoomLevel]);
+    } else {
+        plot.FullScale();
+    }
+    plot.Draw();
+}
+
+// Show Residuals and Show Data: switches one of the two plots (its flag and
+// check mark) and lays them out: the other one alone when this one goes,
+// both when the other is shown, else this one alone; then the data plot at
+// its zoom and a repaint. Nothing without a data plot.
+void SwitchPlot(TXLAWindow& window, std::uint8_t& shown, int item, std::uint8_t otherShown,
+                void (*placeFull)(), void (*placeOtherFull)()) {
+    CWINPlot* data = CurrentPlots.pDataPlot.get();
+    if (!data) {
+        return;
+    }
+    shown = !shown;
+    platform::mainWindow().checkItem(item, shown);
+    if (!shown) {
+        if (otherShown) {
+            placeOtherFull();
+        }
+    } else if (otherShown) {
+        LayoutAndDrawDataPlots();
+    } else {
+        placeFull();
+    }
+    ShowZoomedOrFull(*data);
+    window.RequestRedraw();
+}
+
+}  // namespace
+
+void TXLAWindow::CmSetRange() {
+    float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    if (!AskDisplayRange(xMin, xMax, yMin, yMax)) {
+        return;
+    }
+    if (CWINPlot* plot = CurrentPlots.pDataPlot.get()) {
+        PushZoomLevel(xMin, xMax, yMin, yMax);
+        plot->SetRanges(xMin, xMax, yMin, yMax);
+        plot->Draw();
+    }
+    bZoomWithYRange = true;
+    RedrawDataPlot();
+}
+
+void TXLAWindow::CmUpdateDisplay() {
+    platform::mainWindow().invalidate(true);
+}
+
+void TXLAWindow::CmShowResiduals() {
+    SwitchPlot(*this, CurrentPlots.bShowResiduals, 209, CurrentPlots.bShowData,
+               &PlaceResidualPlotFullHeight, &PlaceDataPlotFullHeight);
+}
+
+void TXLAWindow::CmShowData() {
+    SwitchPlot(*this, CurrentPlots.bShowData, 232, CurrentPlots.bShowResiduals,
+               &PlaceDataPlotFullHeight, &PlaceResidualPlotFullHeight);
+}
