@@ -10,8 +10,9 @@
 #include "data/dls_data_set.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"
-#include "plot/data_plot_zoom.h"
+#include "numerics/write_failure.h"
 #include "platform/ui.h"
+#include "plot/data_plot_zoom.h"
 #include "plot/residual_histogram.h"
 #include "plot/scan_colors.h"
 
@@ -257,13 +258,7 @@ void UpdateResiduals(bool rescale) {
 }
 
 void WriteScanRms() {
-    std::FILE* file = std::fopen("ScanRms.dat", "w");
-    if (!file) {
-        PlayInfoSound();
-        platform::messageBox("could not open ScanRms file", "ERROR");
-        bWriteScanRms = 0;
-        return;
-    }
+    std::string table;
     iWorstRmsScan = 0;
     float worst = 0;
     for (int p = 1; p <= nScans; ++p) {
@@ -280,12 +275,17 @@ void WriteScanRms() {
             break;
         }
         const float rms = std::sqrt(sum / count);
-        std::fprintf(file, "%s \t%e\n", (szDataFolder + ppFileNames[s]).c_str(), rms);
+        char value[32];
+        std::snprintf(value, sizeof value, " \t%e\n", static_cast<double>(rms));
+        table += szDataFolder + ppFileNames[s] + value;
         if (rms > worst) {
             worst = rms;
             iWorstRmsScan = s;
         }
     }
-    std::fflush(file);
-    std::fclose(file);
+    const platform::WriteResult result = platform::replaceFileWhole("ScanRms.dat", table);
+    if (!result) {
+        SayWriteFailed("could not open ScanRms file", "ERROR", result);
+        bWriteScanRms = 0;
+    }
 }

@@ -26,6 +26,7 @@
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
 #include "numerics/number_prompts.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -134,23 +135,20 @@ void LoadListedNames(TXLAWindow* window, const ListFileContents& contents,
 }
 
 // Writes the selection as "list" with the first file's extension in its
-// folder: the step, the folder and every selected name; nothing when the file
-// cannot be created.
+// folder: the step, the folder and every selected name. A file that cannot be
+// written is said in a box; the load goes on.
 void WriteSelectionList(const std::vector<std::string>& paths, int step) {
     std::string folder = FolderOfPath(paths.front());
     const std::string listPath = folder + "list" + ExtensionOf(paths.front());
     if (!folder.empty()) {
         folder.pop_back();
     }
-    std::FILE* file = std::fopen(listPath.c_str(), "w");
-    if (!file) {
-        return;
-    }
-    std::fprintf(file, "newformat n=%d\n%s\n", step, folder.c_str());
-    for (const std::string& path : paths) {
-        std::fprintf(file, "%s\n", NameOfPath(path).c_str());
-    }
-    std::fclose(file);
+    WriteFileWhole(listPath, [&](std::FILE* file) {
+        std::fprintf(file, "newformat n=%d\n%s\n", step, folder.c_str());
+        for (const std::string& path : paths) {
+            std::fprintf(file, "%s\n", NameOfPath(path).c_str());
+        }
+    });
 }
 
 LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selection) {

@@ -6,6 +6,7 @@
 
 #include "app/window/preference_file.h"
 #include "numerics/sound_cues.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -43,10 +44,7 @@ void CreateLastFolderFile() {
     if (std::filesystem::exists(szLastFolderFile, error)) {
         return;
     }
-    if (std::FILE* file = std::fopen(szLastFolderFile.c_str(), "w")) {
-        std::fputs(szProgramFolder.c_str(), file);
-        std::fclose(file);
-    }
+    WriteFileWhole(szLastFolderFile, szProgramFolder);
 }
 
 }  // namespace

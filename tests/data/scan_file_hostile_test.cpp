@@ -60,8 +60,9 @@ TEST_F(ScanFileTest, HostileFilesGiveZeroOrAConsistentScan) {
         {"absurd header numbers",
          "d\nR 1e300 -1e300 1e300 1e300 1e300 1e300 99999999999\n"
          " 6.0 0.5 0\n",
-         1},
-        {"huge values in the rows", header + " 1e39 -1e39 1e39\n 6.0 1e-50 0\n", 1},
+         0},
+        {"huge values in the rows", header + " 1e39 -1e39 1e39\n 6.0 1e-50 0\n", 0},
+        {"tiny values in the rows", header + " 6.0 1e-50 1e-400\n", 1},
         {"only line ends after the header", header + std::string(100000, '\n'), 0},
         {"meniscus at the very start", " - meniscus\nR 1 20 3000 100 1e7 280 1\n 6.0 0.5 0\n", 1},
         {"meniscus text alone", " - meniscus", 0},
