@@ -1,13 +1,16 @@
 #include "data/dls_data_set.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/dls_file.h"
 #include "data/file_list.h"
 #include "data/load_hooks.h"
+#include "data/load_selection.h"
 #include "data/load_steps.h"
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
@@ -34,8 +37,31 @@ std::string BaseOf(const std::string& name) {
 
 void ShowUnreadableDlsFile(const std::string& path) {
     PlayInfoSound();
-    platform::messageBox(path, "LOAD ERROR");
+    platform::messageBox(path + "\ncould not be read as a light-scattering (DLSDAT) file",
+                         "LOAD ERROR");
     EndSound();
+}
+
+// Reads every path as a light-scattering file and lets it go again, leaving
+// the loaded set and its kind as they were. False, after the first
+// unreadable file was named, when one could not be read.
+bool DlsFilesReadable(const std::string& folder, const std::vector<std::string>& names) {
+    const std::uint8_t dlsData = bDlsData;
+    bool readable = true;
+    for (const std::string& name : names) {
+        DlsHeader header;
+        int n = 0;
+        float *lags = nullptr, *values = nullptr;
+        if (!ReadDlsFile((folder + name).c_str(), &header, &n, &lags, &values, bAlwaysLoadG2)) {
+            ShowUnreadableDlsFile(folder + name);
+            readable = false;
+            break;
+        }
+        free_vector(lags, 1, n);
+        free_vector(values, 1, n);
+    }
+    bDlsData = dlsData;
+    return readable;
 }
 
 // Reads the file into slot i with its fit, component and residual arrays
@@ -139,23 +165,31 @@ void PutSetsInTimeOrder() {
 
 }  // namespace
 
-void LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
+bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     const bool singleFile = selection.names.empty();
     const std::string folder =
         WithTrailingSeparator(singleFile ? FolderOfPath(selection.first) : selection.first);
-    szDataFolder = folder;
-    if (nScans != 0) {
-        FreeDataSet();
-    }
     std::vector<std::string> names;
     if (singleFile) {
         names.push_back(NameOfPath(selection.first));
     } else {
-        names = selection.names;
+        names = WithoutCompanionFiles(folder, selection.names);
+    }
+    if (names.empty()) {
+        ShowNoScanFiles();
+        return false;
     }
     if (static_cast<long>(names.size()) > kMaxScansPerLoad) {
         ShowTooManyScans();
-        return;
+        return false;
+    }
+    // The files are read and checked before the loaded set is given up.
+    if (!DlsFilesReadable(folder, names)) {
+        return false;
+    }
+    szDataFolder = folder;
+    if (nScans != 0) {
+        FreeDataSet();
     }
     const int count = static_cast<int>(names.size());
     AllocateScanArrays(count);
@@ -173,7 +207,7 @@ void LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
         if (!ReadDlsIntoSet(i, path)) {
             ShowUnreadableDlsFile(path);
             FreeDataSet();
-            return;
+            return false;
         }
     }
     SetSolutionFromHeaders();
@@ -191,6 +225,7 @@ void LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     if (window) {
         CallHook(LoadHooks.requestRedraw, window);
     }
+    return true;
 }
 
 bool SaveMeanDlsData(const std::string& path) {

@@ -11,11 +11,13 @@
 class TXLAWindow;
 
 // Frees the loaded set and loads every name of the selection (its step is
-// not applied). One unreadable file discards the whole selection after
-// "LOAD ERROR" with its path. Sets the solution temperature and viscosity
-// from the measurements, meniscus and bottom to the first file's lag-time
-// range (fixed), the baseline floated and the noise fits off.
-void LoadDlsData(TXLAWindow* window, const FileSelection& selection);
+// not applied; the program's companion files among several names are left
+// out). The files are read first: one unreadable file refuses the whole
+// selection after "LOAD ERROR" with its path, leaving the loaded set as it
+// was. Sets the solution temperature and viscosity from the measurements,
+// meniscus and bottom to the first file's lag-time range (fixed), the
+// baseline floated and the noise fits off. True when the set was loaded.
+bool LoadDlsData(TXLAWindow* window, const FileSelection& selection);
 
 // Writes the mean g(2)-1 over the loaded measurements on the common grid as
 // one DLSDAT file ("averaged", the mean temperature, the other constants of

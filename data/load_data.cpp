@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_hooks.h"
+#include "data/load_selection.h"
 #include "data/load_steps.h"
 #include "data/scan_file.h"
 #include "data/speed_steps.h"
@@ -57,21 +58,6 @@ void AbandonLoad(TXLAWindow* window) {
     StopRealtimeUpdate();
     CallHook(LoadHooks.endProgress);
     ShowNoData(window);
-}
-
-// The names in the folder that are not list files. The program's own list
-// files share the scans' folder and extension, so a selection of every file
-// holds them; they are told by their content.
-std::vector<std::string> WithoutListFiles(const std::string& folder,
-                                          const std::vector<std::string>& names) {
-    const std::string prefix = WithTrailingSeparator(folder);
-    std::vector<std::string> scans;
-    for (const std::string& name : names) {
-        if (!IsListFile(prefix + name)) {
-            scans.push_back(name);
-        }
-    }
-    return scans;
 }
 
 // Frees the loaded set before a new load; light-scattering data leave no
@@ -145,12 +131,20 @@ void LoadFileList(TXLAWindow* window, bool reload) {
         CallHook(LoadHooks.forgetMeniscusBottomLimits);
     }
     const float binWidth = LoaderBinWidth();
-    EmptyDataSet();
+    // The listed files are read and checked before the loaded set is given
+    // up: a list that cannot be loaded leaves the set as it was.
     if (nListFiles > kMaxScansPerLoad) {
         ShowTooManyScans();
-        AbandonLoad(window);
+        CallHook(LoadHooks.endProgress);
         return;
     }
+    if (nListFiles > 0 && !(reload && bBatchMode) &&
+        !ScanFilesReadable({ppListFiles.begin() + 1, ppListFiles.begin() + 1 + nListFiles},
+                           binWidth)) {
+        CallHook(LoadHooks.endProgress);
+        return;
+    }
+    EmptyDataSet();
     if (nListFiles < 1) {
         CallHook(LoadHooks.endProgress);
         ShowNoData(window);
@@ -223,13 +217,16 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         bEquilibriumData = 1;
         switchedToEquilibrium = true;
     }
-    CallHook(LoadHooks.startProgress, window);
-    WriteLog(window, "\nEnter LoadAllData");
-    bDataChanged = 1;
-    CallHook(LoadHooks.forgetMeniscusBottomLimits);
-    const float binWidth = switchedToEquilibrium ? 0.0f : LoaderBinWidth();
-    EmptyDataSet();
-
+    // Every selected file is read and checked before the loaded set is given
+    // up: a load that cannot succeed leaves the set, its plots, the caption,
+    // the analysis and the data mode as they were.
+    auto refuse = [switchedToEquilibrium] {
+        if (switchedToEquilibrium) {
+            bEquilibriumData = 0;
+        }
+        StopRealtimeUpdate();
+        return LoadResult::Failed;
+    };
     std::vector<std::string> names;
     std::string folder;
     if (singleFile) {
@@ -237,7 +234,7 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         folder = FolderOfPath(selection.first);
     } else {
         folder = selection.listFolder.empty() ? selection.first : selection.listFolder;
-        const std::vector<std::string> scans = WithoutListFiles(folder, selection.names);
+        const std::vector<std::string> scans = WithoutCompanionFiles(folder, selection.names);
         const std::size_t step = static_cast<std::size_t>(std::max(nLoadEveryNth, 1));
         for (std::size_t k = 0; k < scans.size(); k += step) {
             names.push_back(scans[k]);
@@ -245,15 +242,28 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     }
     if (names.empty()) {
         ShowNoScanFiles();
-        AbandonLoad(window);
-        return LoadResult::Failed;
+        return refuse();
     }
     if (static_cast<long>(names.size()) > kMaxScansPerLoad) {
         ShowTooManyScans();
-        AbandonLoad(window);
-        return LoadResult::Failed;
+        return refuse();
     }
-    szDataFolder = WithTrailingSeparator(folder);
+    const float binWidth = switchedToEquilibrium ? 0.0f : LoaderBinWidth();
+    const std::string prefix = WithTrailingSeparator(folder);
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+        paths.push_back(prefix + name);
+    }
+    if (ShowMixedTypes(names) || !ScanFilesReadable(paths, binWidth)) {
+        return refuse();
+    }
+
+    CallHook(LoadHooks.startProgress, window);
+    WriteLog(window, "\nEnter LoadAllData");
+    bDataChanged = 1;
+    CallHook(LoadHooks.forgetMeniscusBottomLimits);
+    EmptyDataSet();
+    szDataFolder = prefix;
 
     const int count = static_cast<int>(names.size());
     AllocateScanArrays(count);
@@ -322,7 +332,7 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
         paths.push_back(selection.first);
     } else {
         const std::string folder = WithTrailingSeparator(selection.first);
-        for (const std::string& name : WithoutListFiles(folder, selection.names)) {
+        for (const std::string& name : WithoutCompanionFiles(folder, selection.names)) {
             paths.push_back(folder + name);
         }
     }
@@ -330,10 +340,25 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
         ShowNoScanFiles();
         return;
     }
+    // A scan already in the set would count twice in every fit.
+    paths = WithoutLoadedScans(paths);
+    if (paths.empty()) {
+        return;
+    }
     const int oldCount = nScans;
     const int newCount = oldCount + static_cast<int>(paths.size());
     if (newCount > kMaxScansPerLoad) {
         ShowTooManyScans();
+        return;
+    }
+    // The new files are read and checked before the set grows: a file that
+    // cannot be read, or interference scans mixed with others, leave the
+    // loaded set as it was.
+    std::vector<std::string> allNames(ppFileNames.begin() + 1, ppFileNames.begin() + 1 + oldCount);
+    for (const std::string& path : paths) {
+        allNames.push_back(NameOfPath(path));
+    }
+    if (ShowMixedTypes(allNames) || !ScanFilesReadable(paths, binWidth)) {
         return;
     }
     FreeCommonGrid(oldCount);

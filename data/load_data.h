@@ -2,8 +2,9 @@
 // from the current file list, and adding to the loaded set. Every load
 // builds the common grid and the fitting limits, sets the companion paths,
 // the temperature and the defaults that depend on the kind of data, attaches
-// the rotor-speed profile and rebuilds the plots. A load that fails leaves no
-// data, and the window shows none.
+// the rotor-speed profile and rebuilds the plots. The files are read and
+// checked before the loaded set is given up, so that a load that fails
+// leaves the set, its plots and its analysis as they were.
 #pragma once
 
 #include <cstdint>
@@ -28,12 +29,12 @@ struct FileSelection {
 FileSelection SelectionFromPaths(const std::vector<std::string>& paths);
 
 // How a load ended: the set was loaded; the user refused it before anything
-// changed; or it failed, leaving no data and a window that shows none.
+// changed; or it failed (after its message), leaving the loaded set as it was.
 enum class LoadResult { Loaded, Refused, Failed };
 
 // Frees the loaded set and loads the first of every nLoadEveryNth names of
-// the selection (at most kMaxScansPerLoad scans). List files among several
-// selected names are left out. A single file outside equilibrium mode asks
+// the selection (at most kMaxScansPerLoad scans). The program's companion
+// files among several selected names are left out. A single file outside equilibrium mode asks
 // first whether to switch to that mode; No refuses the load.
 LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection);
 // Frees the loaded set and loads every name of the file list (full paths);
@@ -44,8 +45,10 @@ void LoadDataSetFromFileList(TXLAWindow* window);
 // way.
 void ReloadDataSet(TXLAWindow* window);
 // Appends the selected scans to the loaded set (with no data loaded it is
-// LoadAllData). A file that cannot be read, interference files mixed with
-// others, or more than kMaxScansPerLoad scans in all leave no data.
+// LoadAllData). Companion files and scans already loaded are left out (the
+// latter named in one box). A file that cannot be read, interference files
+// mixed with others, or more than kMaxScansPerLoad scans in all leave the
+// loaded set as it was.
 void AddMoreFiles(TXLAWindow* window, const FileSelection& selection);
 
 // Set while "Load Raw Multi-Speed Data and Autocorrect" loads: the speed-step

@@ -146,20 +146,30 @@ void ShowTooManyScans() {
     EndSound();
 }
 
-bool RefuseMixedTypes() {
-    const char first = TypeLetterOf(ppFileNames[1]);
-    for (int i = 2; i <= nScans; ++i) {
-        const char type = TypeLetterOf(ppFileNames[i]);
-        if ((type == 'I') != (first == 'I')) {
+bool ShowMixedTypes(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return false;
+    }
+    const bool firstIsInterference = TypeLetterOf(names.front()) == 'I';
+    for (const std::string& name : names) {
+        if ((TypeLetterOf(name) == 'I') != firstIsInterference) {
             bMixedTypes = 1;
             PlayErrorSound();
             platform::messageBox("mixed data types", "ERROR");
             EndSound();
-            FreeDataSet();
             return true;
         }
     }
     return false;
+}
+
+bool RefuseMixedTypes() {
+    if (nScans < 1 ||
+        !ShowMixedTypes({ppFileNames.begin() + 1, ppFileNames.begin() + 1 + nScans})) {
+        return false;
+    }
+    FreeDataSet();
+    return true;
 }
 
 void SetCompanionPaths() {

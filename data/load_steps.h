@@ -26,8 +26,10 @@ void ShowNoScanFiles();
 void ShowTooManyScans();
 
 // True when interference files (extension beginning with 'I') are mixed with
-// others in the loaded set; then bMixedTypes is set, "mixed data types" shown
-// and the set freed.
+// others among the names; then bMixedTypes is set and "mixed data types"
+// shown.
+bool ShowMixedTypes(const std::vector<std::string>& names);
+// The same for the loaded set, which is then freed.
 bool RefuseMixedTypes();
 
 // The temporary parameter and sdist paths from the data folder and the last

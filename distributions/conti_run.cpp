@@ -149,6 +149,38 @@ void stopDuringKernels(TXLAWindow* window) {
     bAbortComputation = 0;
 }
 
+// After a key stopped the normal equations or the regularization: nothing of
+// the run is shown as its result (the fits and distribution stay as they
+// were); the blocks of a one-dimensional model are released, and equations
+// cut short are not kept for the next run. The stop flag is cleared.
+void stopAfterKernels(TXLAWindow* window, bool equationsComplete) {
+    if (!equationsComplete) {
+        bContiKernelsStale = 1;
+    }
+    if (!bContiInnerRun) {
+        if (!twoDimensional()) {
+            FreeKernelArrays(nKernelComponents);
+            FreeNormalEquations(nKernelComponents);
+        }
+        CurrentPlots.bFitCurvesValid = 1;
+        if (bInteractiveRun) {
+            CallHook(SimulationHooks.requestRedraw, window);
+        }
+    }
+    bAbortComputation = 0;
+}
+
+// An inner run works in the blocks of the run that started it; after that
+// run's finish released them there is nothing to work in. Said in a box.
+bool innerRunBlocksReady() {
+    if (!bContiInnerRun || (ContiKernel != nullptr && pNormalEquationsBlock != nullptr)) {
+        return true;
+    }
+    platform::messageBox(
+        "the distribution's work arrays are gone: run the continuous model again first", "ERROR");
+    return false;
+}
+
 // The progress line of one phase, drawn on a canvas held for the phase.
 class PhaseProgress {
   public:
@@ -399,6 +431,10 @@ void RunContiSed(TXLAWindow* window) {
         }
     }
     if (bContiInnerRun) {
+        if (!innerRunBlocksReady()) {
+            endEarly();
+            return;
+        }
         bContiKernelsStale = 1;
     }
     if (!lammArraysReady()) {
@@ -459,27 +495,29 @@ void RunContiSed(TXLAWindow* window) {
         }
         equationsStopped = bAbortComputation != 0;
     }
+    bool stopped = equationsStopped;
     {
         drawText(70, "calculating distribution, adjusting variance ratio  ");
         PhaseProgress progress;
         progress.Place();
-        if (equationsStopped) {
+        if (!stopped) {
+            regularizeRun(window);
+            stopped = bAbortComputation != 0;
+        }
+        if (stopped) {
             bRealtimeStop = 1;
             PlayOkSound();
             platform::messageBox(
                 "user interrupt", "ERROR",
                 {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
-        } else {
-            regularizeRun(window);
         }
     }
     writeLog(window, "\n RunContiSed cleanup start");
-    if (!bContiInnerRun) {
+    if (stopped) {
+        stopAfterKernels(window, !equationsStopped);
+        endEarly();
+    } else if (!bContiInnerRun) {
         FinishContiRun(window);
-    }
-    // Equations cut short by a key are not kept for the next run.
-    if (equationsStopped) {
-        bContiKernelsStale = 1;
     }
     setSolverChoiceAfterRun();
     writeLog(window, " --> cleanup done.");

@@ -16,8 +16,10 @@ extern std::uint8_t bContiKernelsStale;
 // One regularized distribution for the loaded data under the selected
 // continuous model. Returns silently without scans; every refusal is told in
 // a box. A key press stops it in the kernels (silently, bRealtimeStop set),
-// in the normal equations ("user interrupt") or in the regularization (the
-// solution reached so far is kept). After a completed run the fits hold the
+// in the normal equations or in the regularization ("user interrupt",
+// bRealtimeStop set, nothing of the run shown as its result, the stop flag
+// cleared). An inner run (bContiInnerRun) works in the blocks of its outer
+// run and refuses in a box when they were released. After a completed run the fits hold the
 // model, ContiArrays[1] (and [2]) the distribution, and the solver choice is
 // the fixed-grid Claverie scheme chosen per species.
 void RunContiSed(TXLAWindow* window);

@@ -13,10 +13,10 @@
 #include "distributions/maxent_solver.h"
 #include "distributions/nnls.h"
 #include "distributions/prior_weights.h"
+#include "distributions/regularization_stop.h"
 #include "distributions/regularization_term.h"
 #include "distributions/work_blocks.h"
 #include "numerics/error_box.h"
-#include "numerics/key_polling.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
@@ -104,6 +104,13 @@ void giveUp(const char* format, double f, bool attentionBox) {
     restoreBestSolution();
 }
 
+// A key stopped the search (bAbortComputation stays set for the run, which
+// says "user interrupt"): the best solution so far goes back, and no box.
+double stopped(double uBest) {
+    restoreBestSolution();
+    return uBest;
+}
+
 }  // namespace
 
 double RegularizationDataPoints() {
@@ -147,6 +154,9 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
     double u = u0;
     double step = step0;
     double f = func(u);
+    if (bAbortComputation) {
+        return u;
+    }
     {
         char text[200];
         std::snprintf(text, sizeof text,
@@ -178,6 +188,9 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
         const double fPrevious = f;
         u += step;
         f = func(u);
+        if (bAbortComputation) {
+            return stopped(uBest);
+        }
         if (std::fabs(f) < tol) {
             return u;
         }
@@ -189,6 +202,9 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
             }
             u += step;
             f = func(u);
+            if (bAbortComputation) {
+                return stopped(uBest);
+            }
             showSearchProgress(f);
             if (retry == kStallRetries) {
                 giveUp("problem with regularization, caught at P = %f", f, false);
@@ -214,7 +230,10 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
                 bracketed = false;
             }
             step /= 2;
-            if (std::fabs(step) <= 1e-10 || KeyPressed() || bAbortComputation) {
+            if (RegularizationStopRequested()) {
+                return stopped(uBest);
+            }
+            if (std::fabs(step) <= 1e-10) {
                 giveUp("caught in local minimum or user interrupt at P = %f", f, true);
                 return uBest;
             }
@@ -240,10 +259,8 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
             accept();
         }
         showSearchProgress(f);
-        // A key pressed during the solves stops the search as well.
-        if (bAbortComputation) {
-            giveUp("caught in local minimum or user interrupt at P = %f", f, true);
-            return uBest;
+        if (RegularizationStopRequested()) {
+            return stopped(uBest);
         }
         if (P < 1 && std::fabs(confidenceReached(f) - P) < ptol) {
             return u;
@@ -304,7 +321,6 @@ void MaxEntRegularization() {
     fTargetChiSquareRatio = float(dTargetChiSquareRatio);
 
     MaxEntSaveBestSolution();
-    bAbortComputation = 0;
     const PriorWeights<double> prior(pMaxEntPrior, n);
     MaxEntContext.firstRegularized = first;
     MaxEntContext.referenceTotal = total;
@@ -314,7 +330,6 @@ void MaxEntRegularization() {
     fRegLogAlpha = float(MaxEntFindAlpha(MaxEntChiSquareRatioOffset, std::log(1e-4), 0.01,
                                          (dTargetChiSquareRatio - 1) * 0.001, 0.005));
     dContiChiSquare = ChiSquareFromNormalEquations();
-    bAbortComputation = 0;
     MaxEntReleaseWork();
     bestSolution = {};
 }

@@ -28,7 +28,9 @@ double RegularizationDegreesOfFreedom(int n);
 
 // Regularizes the normal equations of the block into pContiSolution over
 // nRegComponents unknowns: the non-negative solution (zero when NNLS fails),
-// then the search for the alpha whose solution meets the target ratio.
+// then the search for the alpha whose solution meets the target ratio. A key
+// pressed in the search ends it without a box, bAbortComputation left set for
+// the run (which says "user interrupt" and shows no result).
 void MaxEntRegularization();
 
 // The search for the root of func in u from u0 with the first step step0, to

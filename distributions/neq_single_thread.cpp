@@ -1,12 +1,14 @@
 // The normal equations on the window's thread: the centred problem of the
-// treatment, rows of the lower triangle with their progress and the keyboard
-// test, then the mirror into the upper triangle.
+// treatment and the tasks of the blocked product one after another, with
+// their progress and the keyboard test.
 #include "distributions/neq_single_thread.h"
+
+#include <functional>
 
 #include "distributions/distribution_state.h"
 #include "distributions/neq_centring.h"
+#include "distributions/neq_product.h"
 #include "distributions/neq_progress.h"
-#include "distributions/neq_rows.h"
 #include "distributions/nnls.h"
 #include "distributions/work_blocks.h"
 #include "numerics/key_polling.h"
@@ -16,29 +18,33 @@ double dFixedBufferAmplitude = 0;
 
 namespace {
 
-// rows unknowns, row i from the problem's component i + shift, over the
+// rows unknowns, unknown i from the problem's component i + shift, over the
 // centred problem of n components in the scans firstScan..lastScan (-1: the
-// last loaded).
+// last loaded). Without unknowns nothing is formed.
 void Build(NEQVariant variant, int n, int rows, int shift, bool reduced, int firstScan = 1,
            int lastScan = -1) {
     dDataSumOfSquares = 0;
+    if (rows < 1) {
+        return;
+    }
     const CentredProblem problem(variant, n, reduced, firstScan, lastScan);
-    const auto stop = [] {
+    NEQProduct product(problem, rows, shift);
+    const std::function<bool()> stop = [] {
         if (bAbortComputation || KeyPressed()) {
             bAbortComputation = 1;
             return true;
         }
         return false;
     };
-    for (int i = 1; i <= rows; ++i) {
-        ShowNEQProgress(float(double(i) * i / (double(rows) * rows)));
-        AccumulateNEQRow(problem, i, shift, rows, i == 1 ? &dDataSumOfSquares : nullptr, stop);
-    }
-    for (int i = 1; i <= rows; ++i) {
-        for (int l = i + 1; l <= rows; ++l) {
-            ppNormalMatrix[i][l] = ppNormalMatrix[l][i];
+    const int tasks = product.tasks();
+    for (int t = 0; t < tasks; ++t) {
+        if (!product.run(t, stop)) {
+            ClearNormalEquations(rows);
+            return;
         }
+        ShowNEQProgress(float(double(t + 1) / tasks));
     }
+    product.finish(dDataSumOfSquares);
 }
 
 void Build(NEQVariant variant) {

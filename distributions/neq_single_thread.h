@@ -1,12 +1,12 @@
 // The normal equations of a distribution fit on the window's thread, one
 // function per treatment of the systematic noise. Each builds ppNormalMatrix
 // (both triangles), pNormalRhs and dDataSumOfSquares from ContiKernel and
-// ppGridData over the grid fit range and leaves the means of its treatment
-// in the normal-equations block. The data and kernel are centred in copies
-// and so come back bit for bit. Before every scan of a row the keyboard is
-// polled; a key (or bAbortComputation already set) sets bAbortComputation,
-// the row keeps what it has and later rows stay zero. Every row shows its
-// progress i^2 / n^2.
+// ppGridData over the grid fit range by the blocked product of the threaded
+// build (the same bits) and leaves the means of its treatment in the
+// normal-equations block. The data and kernel are centred in copies and so
+// come back bit for bit. Before every panel of rows the keyboard is polled; a
+// key (or bAbortComputation already set) sets bAbortComputation and leaves
+// the equations zero. Every task formed shows the fraction of the tasks done.
 #pragma once
 
 // No noise: the data less the fixed Baseline.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "distributions/distribution_state.h"
+#include "distributions/regularization_stop.h"
 #include "distributions/work_blocks.h"
 #include "numerics/active_set_nnls.h"
 #include "numerics/error_box.h"
@@ -18,6 +19,9 @@ namespace {
 // A gradient at or below this does not let an unknown enter (a
 // single-precision constant).
 constexpr float kEnterThreshold = 1e-10f;
+// Above this many unknowns a solve can take long enough to poll the keyboard
+// between its passes.
+constexpr int kLargeProblem = 100;
 
 void reportFailure(const char* text, int batchCode) {
     if (bBatchMode) {
@@ -60,11 +64,14 @@ bool NNLS() {
                                           piNNLSPassive,  ppNNLSWork,       pNNLSWorkRhs,
                                           pNNLSDiag,      pNNLSWorkSolution};
     const float passLimit = float(n) * float(n);
-    const active_set_nnls::Settings settings{kEnterThreshold, static_cast<long>(passLimit),
-                                             active_set_nnls::OnIndefiniteSystem::Stop};
+    const active_set_nnls::Settings settings{
+        kEnterThreshold, static_cast<long>(passLimit), active_set_nnls::OnIndefiniteSystem::Stop,
+        n > kLargeProblem ? RegularizationStopThrottled : nullptr};
     switch (active_set_nnls::Solve(ppNormalMatrixCopy, pNormalRhs, n, settings, work)) {
         case active_set_nnls::Outcome::Solved:
             return true;
+        case active_set_nnls::Outcome::Stopped:
+            return false;
         case active_set_nnls::Outcome::PassLimit:
             reportFailure("max #iteration exceeded in NNLS", 1);
             break;

@@ -14,7 +14,9 @@ int NNLSUnknownCount();
 // iFitErrorCode 1 or 2 instead of the box); either then solves the whole
 // system without the constraint, and returns true only when that solution
 // came from a Cholesky factorization and is finite and non-negative. n = 0
-// returns true at once.
+// returns true at once. With more than 100 unknowns the keyboard is polled
+// between passes (RegularizationStopThrottled): a key ends the solve, and it
+// returns false with bAbortComputation set.
 bool NNLS();
 
 // dDataSumOfSquares - 2 x'b + x'Ax with A = ppNormalMatrix (no regularization

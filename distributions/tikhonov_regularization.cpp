@@ -12,9 +12,9 @@
 #include "distributions/distribution_state.h"
 #include "distributions/maxent_regularization.h"
 #include "distributions/nnls.h"
+#include "distributions/regularization_stop.h"
 #include "distributions/regularization_term.h"
 #include "distributions/work_blocks.h"
-#include "numerics/key_polling.h"
 #include "numerics/root_finders.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
@@ -58,14 +58,16 @@ RatioGapBracket WalkToRatioGapBracket(float (*gap)(float), float start) {
     b.x2 = b.x1 + 1;
     b.f2 = gap(b.x2);
     b.last = b.x2;
+    if (bAbortComputation) {
+        return b;
+    }
     float step = 1;
     int equal = 0;
     for (int steps = 0; b.f1 * b.f2 > 0; ++steps) {
         if (steps == kMaxBracketSteps || b.x2 > dLnAlphaMax) {
             return b;
         }
-        if (bAbortComputation || KeyPressed()) {
-            bAbortComputation = 1;
+        if (RegularizationStopRequested()) {
             return b;
         }
         b.x1 = b.x2;
@@ -73,6 +75,9 @@ RatioGapBracket WalkToRatioGapBracket(float (*gap)(float), float start) {
         b.x2 = b.x1 + step;
         b.f2 = gap(b.x2);
         b.last = b.x2;
+        if (bAbortComputation) {
+            return b;
+        }
         equal = b.f1 == b.f2 ? equal + 1 : 0;
         if (equal == kMaxEqualSteps) {
             return b;
@@ -88,6 +93,10 @@ RatioGapBracket WalkToRatioGapBracket(float (*gap)(float), float start) {
 }
 
 float TikhonovRatioGap(float x) {
+    // A stop ends Brent's search at once: a zero gap is a root to it.
+    if (RegularizationStopRequested()) {
+        return 0;
+    }
     const int n = regularizedCount();
     const double alpha = std::exp(std::fmin(double(x), dLnAlphaMax)) * dAlphaScale;
     fRegAlphaAbs = float(alpha);
@@ -153,6 +162,9 @@ void TikhonovRegularization() {
     const float tolerance = float((dTargetChiSquareRatio - 1) * 0.001);
 
     const RatioGapBracket bracket = WalkToRatioGapBracket(TikhonovRatioGap, float(kStartLnAlpha));
+    if (bAbortComputation) {
+        return;
+    }
     if (!bracket.found) {
         // The solution last evaluated stays, with its own chi-square.
         fRegLogAlpha = float(std::fmin(double(bracket.last), dLnAlphaMax));
@@ -160,7 +172,13 @@ void TikhonovRegularization() {
         return;
     }
     const float root = zbrent(TikhonovRatioGap, bracket.x1, bracket.x2, tolerance);
+    if (bAbortComputation) {
+        return;
+    }
     TikhonovRatioGap(root);
+    if (bAbortComputation) {
+        return;
+    }
     fRegLogAlpha = float(std::fmin(double(root), dLnAlphaMax));
     dContiChiSquare = ChiSquareFromNormalEquations();
 }

@@ -23,15 +23,19 @@ extern float fRatioGap;
 // so to an interactive run with wizard messages), in the inner runs of a fit
 // (unless it is the final one or the Monte-Carlo series runs) and for a fit
 // without residual: the best non-negative solution stays. A target out of
-// reach or a key press ends the search with the solution last evaluated.
+// reach ends the search with the solution last evaluated. A key pressed in any
+// step (the bracketing walk, Brent's search, the non-negative solves) ends it
+// at once with bAbortComputation left set: what the solution holds then is no
+// result, and the run treats it as stopped.
 void TikhonovRegularization();
 
 // A bracket [x1, x2] of a sign change of gap, walked from start in unit
 // steps of x and turned back whenever |gap| grows. The walk ends without one
 // (found false) when x passes dLnAlphaMax, when gap keeps the same value for
 // 10 steps, after a bounded number of steps (a walk that turns back and forth
-// around a maximum of gap below zero) or on a key press (which sets
-// bAbortComputation). last is the x evaluated last.
+// around a maximum of gap below zero), on a key press (which sets
+// bAbortComputation) or when gap set bAbortComputation. last is the x
+// evaluated last.
 struct RatioGapBracket {
     float x1 = 0, f1 = 0, x2 = 0, f2 = 0;
     float last = 0;
@@ -41,5 +45,6 @@ RatioGapBracket WalkToRatioGapBracket(float (*gap)(float), float start);
 
 // The chi-square ratio less the target for ln(alpha / dAlphaScale) = x: adds
 // the penalty, solves (zero amplitudes and 1e10 when NNLS fails) and shows
-// the progress at (10, 70) (not during the Monte-Carlo series).
+// the progress at (10, 70) (not during the Monte-Carlo series). After a stop
+// (RegularizationStopRequested) it solves nothing and returns 0.
 float TikhonovRatioGap(float x);

@@ -33,6 +33,9 @@ class Solver {
             }
         }
         for (long pass = 1;; ++pass) {
+            if (settings_.stop != nullptr && settings_.stop()) {
+                return Outcome::Stopped;
+            }
             computeGradient();
             const int t = enteringVariable();
             if (t == 0) {

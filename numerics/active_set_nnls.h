@@ -27,6 +27,8 @@ struct Settings {
     double enterThreshold = 0;  // a held variable enters only when w = b - Ax exceeds this
     long passLimit = 0;         // passes that add a variable before PassLimit is returned
     OnIndefiniteSystem onIndefinite = OnIndefiniteSystem::Stop;
+    // Asked before every pass when given; true ends the solve (Stopped).
+    bool (*stop)() = nullptr;
 };
 
 // The caller's work space; every array is 1-based over 1..n (the matrix
@@ -46,6 +48,7 @@ enum class Outcome {
     Solved,            // no held variable has w above the threshold
     PassLimit,         // more passes than the limit; x is the feasible point reached
     IndefiniteSystem,  // (Stop only) a free-variable system was not positive definite
+    Stopped,           // settings.stop answered true; x is the feasible point reached
 };
 
 // Solves from x = 0 with every variable held. a and b are only read; n = 0

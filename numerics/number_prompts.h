@@ -2,6 +2,9 @@
 // whether a typed text is a number.
 #pragma once
 
+#include <limits>
+#include <string>
+
 namespace platform {
 class Window;
 }
@@ -32,3 +35,29 @@ bool EnterPositiveFloatInWindow(platform::Window* mainWindow, float* result, flo
 bool IsNumber(const char* text);
 // As IsNumber, and the value is not negative.
 bool IsNonNegativeNumber(const char* text);
+
+// What a typed number may be for one field: finite, and within the field's
+// bounds. A bound may be named after the field it depends on ("s min"); an
+// unnamed bound is shown as its value. Infinite bounds are no bounds.
+struct NumberField {
+    const char* name;
+    double low = -std::numeric_limits<double>::infinity();
+    bool lowIncluded = true;
+    const char* lowName = nullptr;
+    double high = std::numeric_limits<double>::infinity();
+    bool highIncluded = true;
+    const char* highName = nullptr;
+};
+
+// Empty when the text is a number that, narrowed to float, is finite and
+// within the field's bounds; otherwise the sentence that says what the field
+// must be, e.g. "s max must be finite and above s min".
+std::string NumberRefusal(const NumberField& field, const char* text);
+
+// Asks for the field's number until the answer passes NumberRefusal or the
+// user cancels. A refused answer is named in a box (caption "Input Error")
+// and the prompt opens again with the answer as typed. Otherwise as
+// EnterFloatInWindow: owned by the main window when it is given, *result set
+// only on OK.
+bool EnterCheckedFloat(platform::Window* mainWindow, const NumberField& field, float* result,
+                       float def, bool showDefault, const char* prompt, const char* caption);

@@ -246,8 +246,9 @@ void TXLAWindow::CmLoadNewFiles() {
     SaveLastDataDirectory(first);
     if (result == LoadResult::Loaded) {
         SetCaption("SEDIMENTATION ANALYSIS -> ", FolderOfPath(first), NameOfPath(first));
+        // Only a selection that loaded replaces the folder's list of scans.
+        WriteSelectionList(paths, nLoadEveryNth);
     }
-    WriteSelectionList(paths, nLoadEveryNth);
     FinishLoadCommand();
 }
 
@@ -323,21 +324,25 @@ void TXLAWindow::CmLoadDlsData() {
         ListFileContents contents;
         if (ReadListFile(first, contents)) {
             SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
-            SetCaption(prefix, contents.folder, contents.names.front());
             platform::mainWindow().setCursor(platform::Cursor::Wait);
             // A list loads every name it holds, whatever its step.
-            LoadDlsData(this, FileSelection{contents.folder, contents.allNames, {}});
-            CallHook(LoadCommandHooks.parameterizeBySandD, this);
+            if (LoadDlsData(this, FileSelection{contents.folder, contents.allNames, {}})) {
+                SetCaption(prefix, contents.folder, contents.names.front());
+                CallHook(LoadCommandHooks.parameterizeBySandD, this);
+            }
         }
         FinishLoadCommand();
         return;
     }
     SaveLastDataDirectory(first);
-    SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
     platform::mainWindow().setCursor(platform::Cursor::Wait);
-    LoadDlsData(this, SelectionFromPaths(paths));
-    CallHook(LoadCommandHooks.parameterizeBySandD, this);
-    WriteSelectionList(paths, 1);
+    // A load that failed keeps the caption, the model and the list of the
+    // set still loaded.
+    if (LoadDlsData(this, SelectionFromPaths(paths))) {
+        SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
+        CallHook(LoadCommandHooks.parameterizeBySandD, this);
+        WriteSelectionList(paths, 1);
+    }
     FinishLoadCommand();
 }
 

@@ -26,10 +26,16 @@ constexpr const char* kRangeCaption = "PROBLEM WITH FITTING";
 // Distance of a repaired meniscus or bottom limit from the fitting limit (cm).
 constexpr float kLimitClearance = 0.001f;
 
-void CallEngine(const RunEngineTable::Engine& engine, TXLAWindow* window) {
+// True when the selected model has an engine in this build; otherwise the
+// box says that the model cannot be run or fitted yet, so that no empty
+// computation is reported as done.
+bool HasEngine(const RunEngineTable::Engine& engine, const char* missing, const char* caption) {
     if (engine) {
-        engine(window);
+        return true;
     }
+    PlayInfoSound();
+    platform::messageBox(missing, caption, {.icon = platform::Icon::Exclamation});
+    return false;
 }
 
 // False when the gradient guard is on and the data fail it (its message has
@@ -42,7 +48,8 @@ bool PassesGradientGuard(TXLAWindow& window) {
 
 void TXLAWindow::CmRun() {
     bSuppressDistributionPlot = 0;
-    if (!PassesGradientGuard(*this)) {
+    const RunEngineTable::Engine& engine = SelectedRunEngine();
+    if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN")) {
         return;
     }
     bRunInProgress = 1;
@@ -54,7 +61,7 @@ void TXLAWindow::CmRun() {
     bInteractiveRun = 1;
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
-    CallEngine(SelectedRunEngine(), this);
+    engine(this);
     frame.setCursor(platform::Cursor::Arrow);
     bInteractiveRun = 0;
     bFitInfoPending = 1;
@@ -99,6 +106,11 @@ void TXLAWindow::CmFit() {
         bFitInProgress = 0;
         return;
     }
+    const RunEngineTable::Engine& engine = SelectedFitEngine();
+    if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT")) {
+        bFitInProgress = 0;
+        return;
+    }
     if (Meniscus.bFloated && FitLeftLim > 0 && FitControl.fMeniscusMax > 0 &&
         FitLeftLim < FitControl.fMeniscusMax &&
         !RepairVariationLimit(FitControl.fMeniscusMax, FitLeftLim - kLimitClearance,
@@ -119,13 +131,15 @@ void TXLAWindow::CmFit() {
     }
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
-    CallEngine(SelectedFitEngine(), this);
+    engine(this);
     frame.setCursor(platform::Cursor::Arrow);
     PlayFitDoneSound();
     bFitInProgress = 0;
     bFitInfoPending = 1;
     bDataChanged = 0;
-    CallEngine(RunEngines.displayBestParams, this);
+    if (RunEngines.displayBestParams) {
+        RunEngines.displayBestParams(this);
+    }
     if (bWizardMessages) {
         HelpWizard();
     }

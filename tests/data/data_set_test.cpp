@@ -81,7 +81,7 @@ TEST_F(DataSetTest, MoreThanAThousandNamesAreRefused) {
     LoadScans({"a.ra2", "b.ra2"}, {ScanAt(1), ScanAt(2)});
     bRealtimeUpdate = 1;
     LoadAllData(nullptr, FileSelection{folder_, Numbered(1001, "ra2"), {}});
-    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(nScans, 2) << "the loaded set stays";
     EXPECT_EQ(CaptionOf("too many scans selected"), "LOAD ERROR");
     EXPECT_EQ(bRealtimeStop, 1);
 }
@@ -173,14 +173,42 @@ TEST_F(DataSetTest, RealTimeLoadsLeaveTheNoiseFitsAlone) {
     EXPECT_DOUBLE_EQ(dSignalPerConc, 3.3);
 }
 
-TEST_F(DataSetTest, AnUnreadableFileAbandonsTheLoad) {
-    LoadScans({"a.ra2", "b.ra2"}, {ScanAt(1), ScanAt(2)});
+// The files are read before the loaded set is given up: a load that cannot
+// succeed leaves the set, its grid and the data kind as they were.
+TEST_F(DataSetTest, AFailedLoadKeepsTheLoadedSet) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        const char* box;
+        const char* caption;
+    };
     WriteScan("c.ra2", ScanAt(3));
-    LoadAllData(nullptr, FileSelection{folder_, {"c.ra2", "missing.ra2"}, {}});
-    EXPECT_EQ(nScans, 0);
-    EXPECT_EQ(CaptionOf(folder_ + "missing.ra2"), "LOAD ERROR");
-    EXPECT_EQ(nGridPoints, 0);
-    EXPECT_TRUE(ppData.size() <= 1);
+    WriteScan("d.ip2", ScanAt(4, 'P'));
+    std::ofstream(Path("readme.ra2")).close();
+    const Case cases[] = {
+        {"missing file",
+         {"c.ra2", "missing.ra2"},
+         "missing.ra2\ncould not be opened",
+         "LOAD ERROR"},
+        {"empty file", {"c.ra2", "readme.ra2"}, "readme.ra2\nis empty", "LOAD ERROR"},
+        {"interference among absorbance", {"c.ra2", "d.ip2"}, "mixed data types", "ERROR"},
+    };
+    LoadScans({"a.ra2", "b.ra2"}, {ScanAt(1), ScanAt(2)});
+    const int gridPoints = nGridPoints;
+    const float* firstData = ppData[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.clearTranscript();
+        EXPECT_EQ(LoadAllData(nullptr, FileSelection{folder_, c.names, {}}), LoadResult::Failed);
+        EXPECT_EQ(CaptionOf(c.caption == std::string("ERROR") ? c.box : folder_ + c.box),
+                  c.caption);
+        ASSERT_EQ(nScans, 2);
+        EXPECT_EQ(ppFileNames[1], "a.ra2");
+        EXPECT_EQ(ppData[1], firstData);
+        EXPECT_EQ(nGridPoints, gridPoints);
+        EXPECT_EQ(bAbsorbanceData, 1);
+        EXPECT_EQ(bInterferenceData, 0);
+    }
 }
 
 // A scan of "nan 1e308" rows is refused as unreadable, the box naming the
@@ -269,15 +297,16 @@ TEST_F(DataSetTest, AddedInterferenceFilesAreCheckedForMixedTypes) {
     LoadScans({"a.ra2", "b.ra2"}, {ScanAt(100), ScanAt(300)});
     WriteScan("c.ip2", ScanAt(200, 'P'));
     AddMoreFiles(nullptr, SelectionFromPaths({Path("c.ip2")}));
-    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(nScans, 2) << "the loaded set stays";
     EXPECT_EQ(CaptionOf("mixed data types"), "ERROR");
 }
 
-TEST_F(DataSetTest, AddingAnUnreadableFileFreesTheSet) {
+TEST_F(DataSetTest, AddingAnUnreadableFileKeepsTheSet) {
     LoadScans({"a.ra2", "b.ra2"}, {ScanAt(100), ScanAt(300)});
     WriteScan("c.ra2", ScanAt(200));
     AddMoreFiles(nullptr, FileSelection{folder_, {"missing.ra2", "c.ra2"}, {}});
-    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(nScans, 2);
+    EXPECT_EQ(ppFileNames.size(), 3u) << "no slot added";
     EXPECT_EQ(CaptionOf(folder_ + "missing.ra2"), "LOAD ERROR");
 }
 

@@ -131,19 +131,21 @@ TEST_F(DlsDataSetTest, EqualLagTimesUseTheDataAsGridRows) {
     EXPECT_EQ(ppGridData[2], ppData[2]);
 }
 
-TEST_F(DlsDataSetTest, AnUnreadableFileDiscardsTheSelection) {
+TEST_F(DlsDataSetTest, AnUnreadableFileKeepsTheLoadedSet) {
     Load({"a.dlsdat", "b.dlsdat"}, {At(1, 20, 30), At(2, 20, 30)});
     ASSERT_EQ(nScans, 2);
     session_.clearTranscript();
     At(1, 20, 10).Write(Path("c.dlsdat"));
     std::ofstream(Path("bad.dlsdat")) << "not a measurement\nX 1 2 3\n";
     LoadDlsData(nullptr, FileSelection{folder_, {"c.dlsdat", "bad.dlsdat"}, {}});
-    EXPECT_EQ(nScans, 0);
-    EXPECT_TRUE(pDlsHeaders.empty());
-    EXPECT_EQ(nGridPoints, 0);
+    EXPECT_EQ(nScans, 2);
+    EXPECT_EQ(pDlsHeaders.size(), 3u);
+    EXPECT_EQ(nGridPoints, 30);
+    EXPECT_EQ(bDlsData, 1);
     const auto boxes = session_.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, folder_ + "bad.dlsdat");
+    EXPECT_EQ(boxes[0].text,
+              folder_ + "bad.dlsdat\ncould not be read as a light-scattering (DLSDAT) file");
     EXPECT_EQ(boxes[0].caption, "LOAD ERROR");
 }
 

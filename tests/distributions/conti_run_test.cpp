@@ -475,9 +475,11 @@ TEST_F(ContiRun, KeyDuringTheNormalEquations) {
     }
 }
 
-// A key during the regularization ends its search, by either method; the run
-// finishes with the solution reached. Maximum entropy says where its search
-// was stopped.
+// A key during the regularization, by either method, stops the run as one in
+// the normal equations does: "user interrupt" and nothing else (no "problem
+// with regularization"), the stop recorded and its flag cleared, the blocks
+// released, and no distribution or fit of this run shown: the fits stay as
+// they were.
 TEST_F(ContiRun, KeyDuringTheRegularization) {
     for (const bool maxEnt : {false, true}) {
         SCOPED_TRACE(maxEnt ? "maximum entropy" : "Tikhonov-Phillips");
@@ -485,26 +487,50 @@ TEST_F(ContiRun, KeyDuringTheRegularization) {
         log.clear();
         bRegMaxEnt = maxEnt;
         bAbortComputation = 0;
-        CurrentPlots.bFitCurvesValid = 0;
+        bRealtimeStop = 0;
+        for (int i = 1; i <= nScans; ++i) {
+            std::fill(ppFit[i] + 1, ppFit[i] + pnPoints[i] + 1, -5.0f);
+        }
         KeyAtLogLine("normal equations done");
         RunContiSed(nullptr);
         const auto boxes = session.events(Event::Kind::Box);
-        if (maxEnt) {
-            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-            EXPECT_EQ(boxes[0].text.rfind("caught in local minimum or user interrupt at P = ", 0),
-                      0u);
-            EXPECT_EQ(boxes[0].caption, "ATTENTION");
-        } else {
-            EXPECT_TRUE(boxes.empty()) << session.transcriptText();
-            EXPECT_EQ(bAbortComputation, 1);
-        }
-        EXPECT_NE(log.find(" --> DONE"), std::string::npos);
-        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
-        for (int i = 1; i <= nKernelComponents; ++i) {
-            ASSERT_TRUE(std::isfinite(ContiArrays[1][i]) && ContiArrays[1][i] >= 0) << i;
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].text, "user interrupt");
+        EXPECT_EQ(boxes[0].caption, "ERROR");
+        EXPECT_EQ(bRealtimeStop, 1);
+        EXPECT_EQ(bAbortComputation, 0);
+        EXPECT_EQ(ContiKernel, nullptr);
+        EXPECT_EQ(pNormalEquationsBlock, nullptr);
+        for (int i = 1; i <= nScans; ++i) {
+            ASSERT_TRUE(std::all_of(ppFit[i] + 1, ppFit[i] + pnPoints[i] + 1,
+                                    [](float f) { return f == -5.0f; }))
+                << "scan " << i;
         }
     }
-    bAbortComputation = 0;
+}
+
+// An inner run after the outer run's finish released the blocks refuses in a
+// box instead of reading them; within a run (blocks present) it runs.
+TEST_F(ContiRun, InnerRunWithoutBlocksRefuses) {
+    RunContiSed(nullptr);
+    ASSERT_EQ(ContiKernel, nullptr);
+    session.clearTranscript();
+    bContiInnerRun = 1;
+    RunContiSed(nullptr);
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text,
+              "the distribution's work arrays are gone: run the continuous model again first");
+    EXPECT_EQ(ContiKernel, nullptr);
+
+    session.clearTranscript();
+    bContiInnerRun = 0;
+    ASSERT_TRUE(SetupContiGrid());
+    bContiInnerRun = 1;
+    RunContiSed(nullptr);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    EXPECT_NE(ContiKernel, nullptr);
+    bContiInnerRun = 0;
 }
 
 // A forward simulation from a loaded distribution of three points writes

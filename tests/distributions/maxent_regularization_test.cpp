@@ -195,7 +195,8 @@ TEST_F(AlphaSearch, StallIsReported) {
 }
 
 // A key pressed while the solver runs (it sets the stop flag) ends the
-// search with the box captioned "ATTENTION" and the best solution back.
+// search without a box (the run says "user interrupt"), the stop flag still
+// set and the best solution back.
 TEST_F(AlphaSearch, KeyPressEndsTheSearch) {
     MaxEntFindAlpha(
         [](double) {
@@ -206,11 +207,10 @@ TEST_F(AlphaSearch, KeyPressEndsTheSearch) {
             return 0.5 - 0.1 * calls;
         },
         0, 0.01, 0.001, 0.005);
-    const auto boxes = session.events(Event::Kind::Box);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.rfind("caught in local minimum or user interrupt at P = ", 0), 0u);
-    EXPECT_EQ(boxes[0].caption, "ATTENTION");
-    EXPECT_EQ(pContiSolution[1], 2) << "the best solution so far";
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    EXPECT_EQ(bAbortComputation, 1);
+    EXPECT_EQ(pContiSolution[1], 1) << "the best solution so far";
+    EXPECT_EQ(calls, 2);
 }
 
 // A ratio that keeps moving without reaching the target ends after 1000

@@ -1,7 +1,8 @@
 // The normal equations on the window's thread beyond what they share with the
 // threaded build: the fixed-amplitude component against its independently
 // projected problem and against a fit with explicit noise unknowns, the
-// rows a key press leaves, the progress text, and the debug tables.
+// empty equations a key press leaves, the progress text, and the debug
+// tables.
 #include "distributions/neq_single_thread.h"
 
 #include <filesystem>
@@ -158,12 +159,12 @@ platform::Message Key(platform::Msg kind) {
     return message;
 }
 
-// A key arriving while row j is built (at its second scan): rows before j are
-// complete, row j holds its first scan only (checked exactly where no
-// centring couples the scans), rows after it are zero; the stop flag is set
-// and data and kernel are bit for bit as before.
-TEST_F(SingleThreadNEQ, KeyDuringARowLeavesTheLaterRowsZero) {
+// A key arriving after the first, a middle or the last-but-one panel: the
+// stop flag is set, the equations are zero and data and kernel are bit for
+// bit as before; each build polls the keyboard before every panel.
+TEST_F(SingleThreadNEQ, KeyDuringTheBuildLeavesTheEquationsZero) {
     const int n = 7, scans = 4;
+    // 4 scans of 279 points: a group of rows (and a panel) per scan.
     const struct {
         void (*build)();
         const char* name;
@@ -172,59 +173,39 @@ TEST_F(SingleThreadNEQ, KeyDuringARowLeavesTheLaterRowsZero) {
                   {CalcNormalEquationsRI, "radial-invariant"},
                   {CalcNormalEquationsTIRI, "both noises"}};
     for (const auto& b : builds) {
-        for (int j : {1, 4, 7}) {
-            Build(n, scans, 25, 2, 23);
-            const std::vector<float> before = Snapshot();
-            b.build();
-            const auto complete = Current();
-            // Row j's first scan only: the build over one scan.
-            const int savedScans = nScans;
-            nScans = 1;
-            b.build();
-            const auto oneScan = Current();
-            nScans = savedScans;
-
+        Build(n, scans, 300, 2, 280);
+        const std::vector<float> before = Snapshot();
+        const int polls = session.pollCount();
+        b.build();
+        const int panels = session.pollCount() - polls;
+        ASSERT_GE(panels, scans);
+        for (int after : {1, panels / 2, panels - 1}) {
             bAbortComputation = 0;
-            // Polls before the key is taken: the scans of rows 1..j-1 and the
-            // first scan of row j.
-            session.postAfterPolls((j - 1) * scans + 1, Key(platform::Msg::KeyDown));
-            session.postAfterPolls((j - 1) * scans + 1, Key(platform::Msg::KeyUp));
+            session.postAfterPolls(after, Key(platform::Msg::KeyDown));
+            session.postAfterPolls(after, Key(platform::Msg::KeyUp));
             b.build();
-            SCOPED_TRACE(testing::Message() << b.name << ", key in row " << j);
+            SCOPED_TRACE(testing::Message() << b.name << ", key after " << after << " polls");
             EXPECT_EQ(bAbortComputation, 1);
             const auto stopped = Current();
-            for (int i = 1; i <= n; ++i) {
-                const bool exactPart = b.build == CalcNormalEquations;
-                for (int l = 1; l <= i; ++l) {
-                    EXPECT_EQ(stopped.m[l - 1][i - 1], stopped.m[i - 1][l - 1]);
-                    if (i < j) {
-                        EXPECT_EQ(stopped.m[i - 1][l - 1], complete.m[i - 1][l - 1]);
-                    } else if (i > j) {
-                        EXPECT_EQ(stopped.m[i - 1][l - 1], 0) << i << "," << l;
-                    } else if (exactPart) {
-                        EXPECT_EQ(stopped.m[i - 1][l - 1], oneScan.m[i - 1][l - 1]);
-                    }
+            for (int i = 0; i < n; ++i) {
+                for (int l = 0; l < n; ++l) {
+                    EXPECT_EQ(stopped.m[i][l], 0);
                 }
-                if (i < j) {
-                    EXPECT_EQ(stopped.r[i - 1], complete.r[i - 1]);
-                } else if (i > j) {
-                    EXPECT_EQ(stopped.r[i - 1], 0) << i;
-                } else {
-                    EXPECT_NE(stopped.r[i - 1], complete.r[i - 1]);
-                    if (exactPart) {
-                        EXPECT_EQ(stopped.r[i - 1], oneScan.r[i - 1]);
-                    }
-                }
+                EXPECT_EQ(stopped.r[i], 0);
             }
+            EXPECT_EQ(stopped.q, 0);
             EXPECT_EQ(Snapshot(), before);
-            bAbortComputation = 0;
+            while (session.queuedMessages() > 0) {
+                platform::takeMessage(platform::Take::Any, 0);
+            }
         }
+        bAbortComputation = 0;
     }
 }
 
-// The progress text at (10, 50) for every row with i^2 / n^2, none while a fit
-// runs.
-TEST_F(SingleThreadNEQ, ProgressTextPerRow) {
+// The progress text at (10, 50) after every task (one per scan of 300 points)
+// with the fraction of the tasks done, none while a fit runs.
+TEST_F(SingleThreadNEQ, ProgressTextPerTask) {
     const auto texts = [this] {
         std::vector<std::string> seen;
         for (const auto& picture : session.window().directDrawing()) {
@@ -238,10 +219,10 @@ TEST_F(SingleThreadNEQ, ProgressTextPerRow) {
         }
         return seen;
     };
-    Build(4, 2, 10, 1, 10);
+    Build(4, 2, 300, 1, 300);
     CalcNormalEquationsTI();
     std::vector<std::string> expected;
-    for (const char* percent : {" 6", "25", "56", "100"}) {
+    for (const char* percent : {"50", "100"}) {
         expected.push_back(std::string("calculating normal equations (") + percent +
                            " percent done - hit any key to interrupt...)");
     }

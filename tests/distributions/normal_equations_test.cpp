@@ -1,10 +1,10 @@
 // The normal equations on worker threads and on the window's thread: the
-// variant table, equality to the last bit for any number of workers, the
-// sum-of-squares slot, each noise variant (on either thread) against the
+// variant table, equality to the last bit for any number of workers, each
+// noise variant (on either thread) against the
 // explicitly projected problem and against a fit with explicit noise
 // unknowns, the degenerate one-scan and one-point cases, data
-// and kernel unchanged bit for bit (also after a key press), the rows a key
-// press leaves empty, the progress and the diagnostics log.
+// and kernel unchanged bit for bit (also after a key press), the empty
+// equations a key press leaves, the progress and the diagnostics log.
 #include "distributions/normal_equations.h"
 
 #include <algorithm>
@@ -195,7 +195,7 @@ TEST_F(NormalEquations, PlainVariantSubtractsTheFixedBaseline) {
     }
 }
 
-// Rows interleaved over 1, 3, 8 or 16 workers (more workers than rows, too)
+// Tasks shared out over 1, 3, 8 or 16 workers (more workers than rows, too)
 // give M, r and Q equal to the last bit, and data and kernel come back
 // unchanged in every variant.
 TEST_F(NormalEquations, AnyNumberOfWorkersGivesTheSameBits) {
@@ -217,16 +217,6 @@ TEST_F(NormalEquations, AnyNumberOfWorkersGivesTheSameBits) {
             EXPECT_EQ(bAbortComputation, 0);
         }
     }
-}
-
-TEST_F(NormalEquations, WorkerTwoHoldsTheSumOfSquaresOfRowOne) {
-    Build(5, 4, 30, 1, 30);
-    nNEQThreads = 2;
-    CalcNormalEquationsMT(nullptr);
-    ASSERT_EQ(pWorkerSumOfSquares.size(), 3u);
-    EXPECT_EQ(pWorkerSumOfSquares[1], 0);
-    EXPECT_GT(pWorkerSumOfSquares[2], 0);
-    EXPECT_EQ(pWorkerSumOfSquares[2], dDataSumOfSquares);
 }
 
 // The means the fit with its noise needs stay in the block.
@@ -309,21 +299,15 @@ TEST_F(NormalEquations, AllZeroDataGiveZeroRightHandSide) {
     }
 }
 
-// A key pressed while the workers run stops them: the flag stays set; each
-// worker's rows are complete (equal to an uninterrupted build) up to the one
-// it was computing, and every later row stays zero; the matrix is still
-// mirrored, and data and kernel come back unchanged.
+// A key pressed while the workers run stops them: the flag stays set, the
+// equations are left zero (nothing half-built passes for equations), and data
+// and kernel come back unchanged.
 TEST_F(NormalEquations, KeyPressStopsTheBuild) {
     const int n = 96;
     for (const VariantCase& v : {kVariants[0], kVariants[5]}) {
         Build(n, 40, 300, 1, 300);
         Select(v);
         const std::vector<float> before = Snapshot();
-        nNEQThreads = 4;
-        bAbortComputation = 0;
-        CalcNormalEquationsMT(nullptr);
-        ASSERT_EQ(bAbortComputation, 0);
-        const auto complete = Current();
         for (int workers : {1, 3, 8, 16}) {
             nNEQThreads = workers;
             bAbortComputation = 0;
@@ -338,38 +322,20 @@ TEST_F(NormalEquations, KeyPressStopsTheBuild) {
             SCOPED_TRACE(testing::Message() << v.name << ", " << workers << " workers");
             EXPECT_EQ(bAbortComputation, 1);
             const auto stopped = Current();
-            for (int w = 1; w <= workers; ++w) {
-                // 0: complete rows, 1: the row being computed, 2: zero rows.
-                int stage = 0;
-                for (int i = w == 1 ? workers : w - 1; i <= n; i += workers) {
-                    const bool zero =
-                        std::all_of(stopped.m[i - 1].begin(), stopped.m[i - 1].begin() + i,
-                                    [](double x) { return x == 0; }) &&
-                        stopped.r[i - 1] == 0;
-                    const bool whole =
-                        std::equal(stopped.m[i - 1].begin(), stopped.m[i - 1].begin() + i,
-                                   complete.m[i - 1].begin()) &&
-                        stopped.r[i - 1] == complete.r[i - 1];
-                    if (stage == 0 && !whole) {
-                        stage = 1;
-                    } else if (stage == 1) {
-                        stage = 2;
-                    }
-                    if (stage == 2) {
-                        EXPECT_TRUE(zero) << "row " << i;
-                    }
-                }
-            }
             for (int i = 0; i < n; ++i) {
-                for (int j = 0; j < n; ++j) {
-                    ASSERT_EQ(stopped.m[i][j], stopped.m[j][i]);
-                }
+                EXPECT_TRUE(std::all_of(stopped.m[i].begin(), stopped.m[i].end(),
+                                        [](double x) { return x == 0; }))
+                    << "row " << i + 1;
+                EXPECT_EQ(stopped.r[i], 0) << "row " << i + 1;
             }
+            EXPECT_EQ(stopped.q, 0);
             EXPECT_EQ(Snapshot(), before);
         }
     }
 }
 
+// The build's progress is drawn as worker 1's, rising to 1; the both-noises
+// build shows it complete on the single display as well.
 TEST_F(NormalEquations, ProgressGoesThroughTheHook) {
     Build(12, 3, 20, 1, 20);
     std::vector<std::vector<double>> seen(4);
@@ -383,16 +349,14 @@ TEST_F(NormalEquations, ProgressGoesThroughTheHook) {
     bFitRINoise = 1;
     CalcNormalEquationsMT(nullptr);
     DistributionHooks = {};
-    for (int w = 1; w <= 3; ++w) {
-        ASSERT_FALSE(seen[w].empty()) << w;
-        EXPECT_TRUE(std::is_sorted(seen[w].begin(), seen[w].end()));
-        for (double f : seen[w]) {
-            EXPECT_GT(f, 0);
-            EXPECT_LE(f, 1);
-        }
+    ASSERT_FALSE(seen[1].empty());
+    EXPECT_TRUE(std::is_sorted(seen[1].begin(), seen[1].end()));
+    for (double f : seen[1]) {
+        EXPECT_GT(f, 0);
+        EXPECT_LE(f, 1);
     }
-    // Worker 1 computes row 12 last: 12^2 / 12^2.
     EXPECT_EQ(seen[1].back(), 1);
+    EXPECT_TRUE(seen[2].empty() && seen[3].empty());
     EXPECT_EQ(single, 1);
 }
 

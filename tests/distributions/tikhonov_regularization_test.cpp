@@ -212,21 +212,43 @@ TEST_F(Tikhonov, BracketingWalkEndsOnEveryGap) {
     }
 }
 
-// A key pressed during the walk stops it: the stop flag is set and the
-// chi-square is that of the solution left.
-TEST_F(Tikhonov, KeyStopsTheSearch) {
+// A key pressed in the bracketing walk (at its first or third evaluation) or
+// in Brent's search (two evaluations before the end) ends the search at once:
+// the stop flag stays set for the run, and nothing is solved after the key.
+TEST_F(Tikhonov, KeyStopsTheWalkAndBrentsSearch) {
     Equations(10);
-    platform::Message key;
-    key.kind = platform::Msg::KeyDown;
-    key.code = platform::KeyEscape;
-    session.post(key);
-    key.kind = platform::Msg::KeyUp;
-    session.post(key);
+    int polls = session.pollCount();
+    std::size_t texts = ProgressTexts().size();
     TikhonovRegularization();
-    EXPECT_EQ(bAbortComputation, 1);
-    EXPECT_EQ(dContiChiSquare, ChiSquareFromNormalEquations());
-    EXPECT_LT(fRegLogAlpha, -10);
-    EXPECT_EQ(ProgressTexts().size(), 2u);
+    const int total = session.pollCount() - polls;
+    const std::size_t evaluations = ProgressTexts().size() - texts;
+    ASSERT_EQ(bAbortComputation, 0);
+    // The walk alone, from the same start, with the same scale and target.
+    polls = session.pollCount();
+    ASSERT_TRUE(WalkToRatioGapBracket(TikhonovRatioGap, float(std::log(1e-7))).found);
+    const int walk = session.pollCount() - polls;
+    ASSERT_LT(walk + 2, total) << "Brent's search evaluates at least twice";
+    for (const int after : {0, 2, total - 2}) {
+        Equations(10);
+        platform::Message key;
+        key.kind = platform::Msg::KeyDown;
+        key.code = platform::KeyEscape;
+        session.postAfterPolls(after, key);
+        key.kind = platform::Msg::KeyUp;
+        session.postAfterPolls(after, key);
+        texts = ProgressTexts().size();
+        TikhonovRegularization();
+        const std::size_t shown = ProgressTexts().size() - texts;
+        SCOPED_TRACE(testing::Message() << "key after " << after << " polls");
+        EXPECT_EQ(bAbortComputation, 1);
+        // Each evaluation shows its text; none follows the key's poll.
+        EXPECT_LT(shown, evaluations);
+        EXPECT_LE(shown, std::size_t(after));
+        bAbortComputation = 0;
+        while (session.queuedMessages() > 0) {
+            platform::takeMessage(platform::Take::Any, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,110 @@ TEST_F(NumberPrompt, PlaysTheQuestionCueOnceBeforeAsking) {
     EXPECT_EQ(all[0].text, sounds + "/question.wav");
     EXPECT_FALSE(all[0].waitToEnd);
     EXPECT_EQ(session.events(Event::Kind::Sound).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+const NumberField kSMax{
+    .name = "s max", .low = 1.0, .lowIncluded = false, .lowName = "s min", .high = 1e5};
+const NumberField kWavelength{.name = "wavelength (nm)", .low = 0, .lowIncluded = false};
+const NumberField kNoise{.name = "noise factor", .low = 0, .high = 1, .highIncluded = true};
+const NumberField kOffset{.name = "time offset"};
+const NumberField kBelow{
+    .name = "upper radius", .high = 7.2, .highIncluded = false, .highName = "the bottom"};
+
+struct RefusalCase {
+    const NumberField* field;
+    const char* typed;
+    const char* refusal;  // empty: accepted
+};
+
+// Each field against the answers that cannot be its value: not a number,
+// not finite (also after narrowing to float), and past either bound, with
+// the bounds themselves on the side the field sets.
+const RefusalCase kRefusalCases[] = {
+    {&kSMax, "abc", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, "nan", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, "inf", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, "1e30", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, "1", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, "0.5", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, "1.5", ""},
+    {&kSMax, "100000", ""},
+    {&kWavelength, "-5", "wavelength (nm) must be finite and above 0"},
+    {&kWavelength, "0", "wavelength (nm) must be finite and above 0"},
+    {&kWavelength, "1e39", "wavelength (nm) must be finite and above 0"},
+    {&kWavelength, "632.8", ""},
+    {&kNoise, "1e30", "noise factor must be finite, at least 0 and at most 1"},
+    {&kNoise, "-0.1", "noise factor must be finite, at least 0 and at most 1"},
+    {&kNoise, "0", ""},
+    {&kNoise, "1", ""},
+    {&kOffset, "-inf", "time offset must be finite"},
+    {&kOffset, "-1e6", ""},
+    {&kBelow, "7.2", "upper radius must be finite and below the bottom"},
+    {&kBelow, "7.19", ""},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.field->name << " <- \"" << c.typed << '"';
+}
+
+class CheckedNumbers : public NumberPrompt, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CheckedNumbers, AreRefusedWithTheFieldAndItsRange) {
+    const RefusalCase c = GetParam();
+    EXPECT_EQ(NumberRefusal(*c.field, c.typed), c.refusal);
+
+    // Through the prompt: a refused answer is said in a box and asked again
+    // with the answer as typed (here then cancelled); an accepted one is
+    // stored at once.
+    session.enter(c.typed).cancel();
+    float result = -7;
+    const bool entered =
+        EnterCheckedFloat(&session.window(), *c.field, &result, 2, true, "value", "CAPTION");
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    if (std::string(c.refusal).empty()) {
+        EXPECT_TRUE(entered);
+        EXPECT_EQ(result, static_cast<float>(std::strtod(c.typed, nullptr)));
+        EXPECT_TRUE(boxes.empty());
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.refusal);
+    EXPECT_EQ(boxes[0].caption, "Input Error");
+    EXPECT_EQ(boxes[0].owner, platform::Owner::MainWindow);
+    ASSERT_GE(prompts().size(), 2u);
+    EXPECT_EQ(prompts()[0].initial, "2.000000");
+    EXPECT_EQ(prompts()[1].initial, c.typed);
+    EXPECT_EQ(prompts()[1].caption, "CAPTION");
+    EXPECT_FALSE(entered);
+    EXPECT_EQ(result, -7.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, CheckedNumbers, ::testing::ValuesIn(kRefusalCases));
+
+TEST_F(NumberPrompt, CheckedPromptAsksUntilAnAnswerPasses) {
+    session.enter("nan").enter("-5").enter("532");
+    float result = 4;
+    EXPECT_TRUE(EnterCheckedFloat(nullptr, kWavelength, &result, 500, true, nullptr, nullptr));
+    EXPECT_EQ(result, 532.0f);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].owner, platform::Owner::None);
+    EXPECT_EQ(prompts().size(), 3u);
+    EXPECT_EQ(prompts()[0].caption, "enter float");
+    EXPECT_EQ(prompts()[2].initial, "-5");
+    EXPECT_TRUE(beeps().empty());  // a reason is said, not just beeped
+}
+
+TEST(NumberRefusalBounds, InfiniteBoundsAreNoBounds) {
+    const NumberField open{.name = "x", .low = -kInf, .high = kInf};
+    EXPECT_EQ(NumberRefusal(open, "-3.4e38"), "");
+    EXPECT_EQ(NumberRefusal(open, nullptr), "x must be finite");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -245,7 +246,18 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
     ASSERT_EQ(bModelContinuousInS, 1);
     Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
     ASSERT_TRUE(Choose(213));
+    // Fit has no engine for the distributions in this build: it says so and
+    // leaves the distribution of the run.
+    QString said;
+    ModalScript noFit({[&said](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said = box->text();
+            box->accept();
+        }
+    }});
     ASSERT_TRUE(Choose(215));
+    EXPECT_EQ(said.toStdString(), "This model cannot be fitted yet.");
+    EXPECT_EQ(noFit.unexpected(), 0);
     ASSERT_EQ(nKernelComponents, 100);
     runfittest::ExpectPeaksOfTheTwoSpecies();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -96,15 +97,38 @@ TEST_F(DlsCommands, CancelKeepsTheFilterListAndTheLoadedSet) {
     EXPECT_EQ(window->ofnSelectFiles.filters.size(), standard.size());
 }
 
-TEST_F(DlsCommands, AnUnreadableFileFreesThePreviousSet) {
+TEST_F(DlsCommands, AnUnreadableFileKeepsThePreviousSetAndTitle) {
     LoadDirectly(NumberedScans(2, "ra1"));
+    const std::string title = menu().title();
     std::vector<std::string> paths = WriteMeasurements({1});
     paths.push_back(folder + "broken.dlsdat");
     WriteFile(paths.back(), "");
     session.choose(paths);
     Command(298);
-    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(nScans, 2);
+    EXPECT_EQ(bDlsData, 0);
+    EXPECT_EQ(menu().title(), title);
+    EXPECT_FALSE(std::filesystem::exists(folder + "list.dlsdat"));
     EXPECT_EQ(CaptionOf(folder + "broken.dlsdat"), "LOAD ERROR");
+}
+
+// The list the light-scattering load leaves beside the measurements, and the
+// fit's parameter file, are left out of the next selection of every file.
+TEST_F(DlsCommands, TheProgramsCompanionFilesAreLeftOutOfASelectionOfEveryFile) {
+    std::vector<std::string> paths = WriteMeasurements({100, 200});
+    session.choose(paths);
+    Command(298);
+    ASSERT_EQ(nScans, 2);
+    ASSERT_TRUE(std::filesystem::exists(folder + "list.dlsdat"));
+    WriteFile(folder + "~tmppars.dlsdat", "1 2 3\n");
+    paths.push_back(folder + "list.dlsdat");
+    paths.push_back(folder + "~tmppars.dlsdat");
+    session.clearTranscript();
+    session.choose(paths);
+    Command(298);
+    EXPECT_EQ(nScans, 2);
+    EXPECT_EQ(bDlsData, 1);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
 }
 
 TEST_F(DlsCommands, SaveMeanAsksForTheFileAndWritesTheAverage) {

@@ -85,7 +85,7 @@ TEST_F(LoadNewFiles, CancelKeepsTheLoadedSet) {
     EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
 }
 
-TEST_F(LoadNewFiles, UnreadableFileAbandonsTheLoadAndFreesThePreviousSet) {
+TEST_F(LoadNewFiles, UnreadableFileRefusesTheLoadAndKeepsThePreviousSet) {
     LoadDirectly(NumberedScans(2, "ra1"));
     int plotsBuilt = 0;
     LoadHooks.buildDataPlots = [&] { ++plotsBuilt; };
@@ -97,8 +97,7 @@ TEST_F(LoadNewFiles, UnreadableFileAbandonsTheLoadAndFreesThePreviousSet) {
 
     EXPECT_TRUE(session.shownBox(folder + "broken.ra3"));
     EXPECT_EQ(CaptionOf(folder + "broken.ra3"), "LOAD ERROR");
-    EXPECT_EQ(nScans, 0);
-    EXPECT_TRUE(LoadedNames().empty());
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"00001.ra1", "00002.ra1"}));
     EXPECT_EQ(plotsBuilt, 0);
     EXPECT_EQ(bLoadingData, 0);
 }
@@ -133,10 +132,11 @@ TEST_F(LoadNewFiles, ListWithAMissingFolderOffersTheListFilesOwnFolder) {
     ReadLastDataDirectory(remembered);
     EXPECT_EQ(remembered, folder);
 
-    // No: the listed folder is tried anyway, and its missing file reported.
+    // No: the listed folder is tried anyway, and its missing file reported;
+    // the scans loaded before stay.
     session.choose({folder + "list_corr.ip2"}).answer(IdNo, "could not find files");
     Command(200);
-    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(nScans, 2);
     EXPECT_EQ(CaptionOf("/nowhere/run/00001.ip2"), "LOAD ERROR");
 }
 

@@ -1,5 +1,5 @@
 // What the window shows and keeps after a load that failed, was refused or
-// met list files: a failed load shows no data, a refused one changes
+// met list files: a failed load keeps the loaded set, a refused one changes
 // nothing, the program's own list files in a selection of every file are
 // left out, an unreadable file is reported with the reason, Add More Files
 // starts in the data's folder, and the load draws its progress line.
@@ -37,30 +37,58 @@ class LoadOutcomes : public LoadFixture {
     }
 };
 
-TEST_F(LoadOutcomes, AFailedLoadShowsNoDataAndTheStartUpTitle) {
+// A load that cannot succeed is found out before the loaded set is given
+// up: the scans, their plots, the caption, the list of the folder and the
+// analysis stay, and the box says why.
+TEST_F(LoadOutcomes, AFailedLoadKeepsTheLoadedSetItsPlotsAndTitle) {
     LoadNew(NumberedScans(3, "ra1"));
     ASSERT_EQ(nScans, 3);
-    ASSERT_NE(CurrentPlots.pDataPlot, nullptr);
-    ASSERT_NE(menu().title(), "Sedimentation Analysis");
-    const int repaints = menu().invalidateCount();
+    const CWINPlot* dataPlot = CurrentPlots.pDataPlot.get();
+    ASSERT_NE(dataPlot, nullptr);
+    const std::string title = menu().title();
+    ASSERT_NE(title, "Sedimentation Analysis");
+    const std::string list = ReadFile(folder + "list.ra1");
+    ppFit[2][5] = 0.25f;  // the fit of the analysis so far
 
     WriteFile(folder + "broken.ra4", "not a scan\n");
-    LoadNew({WriteScan("a.ra4"), folder + "broken.ra4"});
-
-    EXPECT_EQ(nScans, 0);
-    EXPECT_EQ(CurrentPlots.pDataPlot, nullptr);
-    EXPECT_EQ(CurrentPlots.pResidualPlot, nullptr);
-    EXPECT_EQ(menu().title(), "Sedimentation Analysis");
-    EXPECT_GT(menu().invalidateCount(), repaints) << "the old picture is painted over";
-}
-
-TEST_F(LoadOutcomes, MixedTypesAlsoLeaveTheWindowEmpty) {
-    LoadNew(NumberedScans(2, "ra1"));
-    LoadNew({WriteScan("a.ra2"), WriteScan("b.ip2")});
-    EXPECT_TRUE(session.shownBox("mixed data types"));
-    EXPECT_EQ(nScans, 0);
-    EXPECT_EQ(CurrentPlots.pDataPlot, nullptr);
-    EXPECT_EQ(menu().title(), "Sedimentation Analysis");
+    WriteFile(folder + "readme.txt", "");
+    struct Case {
+        const char* name;
+        std::vector<std::string> paths;
+        bool switchToEquilibrium;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"unreadable among several",
+         {WriteScan("a.ra4"), folder + "broken.ra4"},
+         false,
+         folder + "broken.ra4"},
+        {"one empty file in equilibrium mode",
+         {folder + "readme.txt"},
+         true,
+         folder + "readme.txt\nis empty"},
+        {"interference with absorbance",
+         {WriteScan("a.ra2"), WriteScan("b.ip2")},
+         false,
+         "mixed data types"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clearTranscript();
+        session.choose(c.paths).enter("1");
+        if (c.switchToEquilibrium) {
+            session.answer(IdYes, "switch to Equilibrium Data Mode?");
+        }
+        Command(200);
+        EXPECT_TRUE(session.shownBox(c.box));
+        EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"00001.ra1", "00002.ra1", "00003.ra1"}));
+        EXPECT_EQ(CurrentPlots.pDataPlot.get(), dataPlot);
+        EXPECT_EQ(menu().title(), title);
+        EXPECT_EQ(ReadFile(folder + "list.ra1"), list);
+        EXPECT_FALSE(std::filesystem::exists(folder + "list.ra4"));
+        EXPECT_FLOAT_EQ(ppFit[2][5], 0.25f);
+        EXPECT_EQ(bEquilibriumData, 0);
+    }
 }
 
 TEST_F(LoadOutcomes, ARefusedSingleFileChangesNothing) {
@@ -100,6 +128,63 @@ TEST_F(LoadOutcomes, TheListFileOfTheLastLoadIsLeftOutOfASelectionOfEveryFile) {
 
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"00001.ra1", "00002.ra1", "00003.ra1"}));
     EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+}
+
+// The files a fit, a run and a load leave in the data folder are left out of
+// a selection of every file, whatever they hold, so that the folder reloads.
+TEST_F(LoadOutcomes, TheProgramsCompanionFilesAreLeftOutOfASelectionOfEveryFile) {
+    const std::vector<std::string> scans = NumberedScans(3, "ra1");
+    const std::vector<std::pair<std::string, std::string>> companions = {
+        {"~tmppars.ra1", "6.0 7.2 0.01\n1 0 1\n"},
+        {"sdist.ra1", "0.1\n0.5\n"},
+        {"notes.ra1", "a note\n"},
+        {"list.ra1", "not even a list\n"},
+        {"00001.~p", "6.0\n"},
+        {"00001.not", "a note\n"},
+    };
+    for (const auto& [name, text] : companions) {
+        SCOPED_TRACE(name);
+        WriteFile(folder + name, text);
+        session.clearTranscript();
+        std::vector<std::string> all = scans;
+        all.insert(all.begin() + 1, folder + name);
+        LoadNew(all);
+        EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"00001.ra1", "00002.ra1", "00003.ra1"}));
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+
+        // Add More Files leaves them out as well.
+        session.clearTranscript();
+        session.choose({folder + name, WriteScan("00009.ra1", 9000)});
+        Command(226);
+        EXPECT_EQ(nScans, 4);
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+        std::filesystem::remove(folder + name);
+        std::filesystem::remove(folder + "00009.ra1");
+    }
+}
+
+// Scans already in the set are left out of Add More Files with one box that
+// names them; the others are added.
+TEST_F(LoadOutcomes, AddMoreFilesLeavesOutScansAlreadyLoaded) {
+    const std::vector<std::string> scans = NumberedScans(3, "ra1");
+    LoadNew(scans);
+    const std::string fourth = WriteScan("00004.ra1", 4000);
+    session.clearTranscript();
+    session.choose({scans[0], folder + "./00002.ra1", fourth});
+    Command(226);
+    EXPECT_EQ(LoadedNames(),
+              (std::vector<std::string>{"00001.ra1", "00002.ra1", "00003.ra1", "00004.ra1"}));
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "already loaded, left out:\n00001.ra1\n00002.ra1");
+    EXPECT_EQ(boxes[0].caption, "ADD FILES");
+
+    // Nothing new: the set stays as it is.
+    session.clearTranscript();
+    session.choose({scans[2]});
+    Command(226);
+    EXPECT_EQ(nScans, 4);
+    EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u);
 }
 
 TEST_F(LoadOutcomes, ASelectionOfListFilesOnlyLoadsNothing) {

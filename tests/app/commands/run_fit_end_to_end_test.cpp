@@ -200,7 +200,7 @@ float DiffusionAtFf0(double s) {
 
 // Two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) give a c(s) with
 // two peaks at their s and of their loadings; Fit, which has no engine for
-// the distributions in this build, leaves them as Run found them.
+// the distributions in this build, says so and leaves them as Run found them.
 TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
     SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
     SolutionParams.fBufferDensity = 0.99823f;
@@ -235,7 +235,7 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
 
     Command(215);
     ExpectTwoPeaks();
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
+    EXPECT_TRUE(session.shownBox("This model cannot be fitted yet."));
     // The run's files went into the folder of the generated scans, none into
     // the folder of the data loaded before them.
     EXPECT_TRUE(std::filesystem::exists(folder + "sdist.ra0"));

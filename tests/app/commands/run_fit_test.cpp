@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "distributions/distribution_state.h"
+#include "numerics/sound_cues.h"
+#include "numerics/sound_globals_guard.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
@@ -52,6 +56,7 @@ class RunFit : public ModelWindowFixture {
     }
 
     std::vector<std::string> calls;
+    std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
 
   private:
     RunEngineTable engines_ = RunEngines;
@@ -150,15 +155,93 @@ TEST_F(RunFit, RunHoldsThePaintAndLeavesTheFitInformationPending) {
     EXPECT_EQ(bSuppressDistributionPlot, 0);
 }
 
-TEST_F(RunFit, EmptyEngineStillClosesTheRun) {
+// A model whose engine this build lacks is neither run nor fitted: one box
+// says so, with no fit-done cue, no fit information and no flag changed,
+// while a model with an engine still ends with the cue.
+TEST_F(RunFit, AModelWithoutEngineSaysItCannotBeFittedYet) {
+    const SoundGlobalsGuard sounds;
+    const std::string folder = session.programFolder() + "/sounds";
+    std::filesystem::create_directories(folder);
+    for (const char* cue : {"info.wav", "fitdone.wav"}) {
+        std::ofstream(folder + "/" + cue) << "RIFF";
+    }
+    SetSoundFolder(session.programFolder());
+    CountSoundVariants();
+    bPlaySounds = 1;
+    auto fitDoneCues = [this] {
+        int n = 0;
+        for (const Event& e : session.events(Event::Kind::Sound)) {
+            n += e.text.ends_with("fitdone.wav") ? 1 : 0;
+        }
+        return n;
+    };
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t*> flags;
+        RunEngineTable::Engine RunEngineTable::*missing;
+        const char* box;  // nullptr: the engine is there
+    };
+    const Case cases[] = {
+        {"c(s) without its fit",
+         {&bModelContinuous, &bModelContinuousInS},
+         &RunEngineTable::fitContiModel,
+         "This model cannot be fitted yet."},
+        {"discrete without its fit",
+         {&bModelDiscreteSpecies},
+         &RunEngineTable::fitDiscreteModel,
+         "This model cannot be fitted yet."},
+        {"equilibrium without its fit",
+         {&bModelSedEq[0]},
+         &RunEngineTable::fitSedEqSingle,
+         "This model cannot be fitted yet."},
+        {"c(s) with its fit", {&bModelContinuous, &bModelContinuousInS}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint8_t* f : c.flags) {
+            *f = 1;
+        }
+        const RunEngineTable kept = RunEngines;
+        if (c.missing) {
+            RunEngines.*c.missing = nullptr;
+        }
+        calls.clear();
+        session.clearTranscript();
+        bFitInfoPending = 0;
+        bDataChanged = 1;
+        Command(215);
+        EXPECT_EQ(window->bFitInProgress, 0);
+        if (c.box) {
+            EXPECT_TRUE(calls.empty()) << "no fit information for a fit that did not run";
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, c.box);
+            EXPECT_EQ(fitDoneCues(), 0);
+            EXPECT_EQ(bFitInfoPending, 0);
+            EXPECT_EQ(bDataChanged, 1);
+        } else {
+            EXPECT_EQ(calls.size(), 2u);
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_EQ(fitDoneCues(), 1);
+            EXPECT_EQ(bFitInfoPending, 1);
+        }
+        RunEngines = kept;
+        for (std::uint8_t* f : c.flags) {
+            *f = 0;
+        }
+    }
+}
+
+TEST_F(RunFit, AModelWithoutRunEngineSaysItCannotBeRunYet) {
     RunEngines = RunEngineTable{};
+    bFitInfoPending = 0;
     bDataChanged = 1;
     Command(213);
-    Command(215);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "This model cannot be run yet.");
     EXPECT_EQ(window->bRunInProgress, 0);
-    EXPECT_EQ(window->bFitInProgress, 0);
-    EXPECT_EQ(bFitInfoPending, 1);
-    EXPECT_EQ(bDataChanged, 0);
+    EXPECT_EQ(bFitInfoPending, 0);
+    EXPECT_EQ(bDataChanged, 1);
 }
 
 TEST_F(RunFit, FloatedMeniscusOutsideTheLeftLimitIsRepairedOnlyWhenTheUserAgrees) {

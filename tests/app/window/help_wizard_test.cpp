@@ -23,13 +23,15 @@ constexpr const char* kFooter =
     "\n\n\n(to switch off wizard messages, use menu Help->Info and Wizard Messages)";
 
 // Two scans of 100 points with data 0 and the fit a function of the point
-// index, and the wizard switched on; Run computes nothing.
+// index, and the wizard switched on; Run's engines compute nothing.
 class HelpWizard : public ModelWindowFixture {
   protected:
     void SetUp() override {
         ModelWindowFixture::SetUp();
         bWizardMessages = 1;
         RunEngines = RunEngineTable{};
+        RunEngines.runDiscreteSed = RunEngines.runContiSed = RunEngines.runEqTest =
+            RunEngines.fitDiscreteModel = RunEngines.fitContiModel = [](TXLAWindow*) {};
         AllocateScanArrays(2);
         nScans = 2;
         for (int i = 1; i <= 2; ++i) {

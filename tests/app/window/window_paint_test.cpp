@@ -434,6 +434,7 @@ TEST_F(WindowPaintTest, FitsRangeRepairMovesTheRangeLineOnTheDataPlot) {
     const modeltest::Keep<RunEngineTable, std::uint8_t, std::uint8_t> kept{
         RunEngines, bWizardMessages, bFlagStrongGradients};
     RunEngines = RunEngineTable{};
+    RunEngines.fitDiscreteModel = [](TXLAWindow*) {};
     bWizardMessages = 0;
     bFlagStrongGradients = 0;
     Meniscus.bFloated = 1;
