@@ -384,9 +384,14 @@ void TXLAWindow::CmCheckTimestamps() {
     bCheckTimeStamps = 1;
     SetProgramPreference(17, 1);
     window.checkItem(902, true);
+    // The preference entry holds the threshold's hundred-thousandths above 1
+    // as an int: thresholds beyond 10001 are refused at the prompt.
+    NumberField field{"threshold for correction factor"};
+    field.low = 0;
+    field.high = 10001;
     float threshold = static_cast<float>(dTimestampThreshold);
-    if (EnterFloatInWindow(&window, &threshold, threshold, true, "threshold for correction factor",
-                           "SET PREFERENCE")) {
+    if (EnterCheckedFloat(&window, field, &threshold, threshold, true,
+                          "threshold for correction factor", "SET PREFERENCE")) {
         dTimestampThreshold = AsTyped(threshold);
         SetProgramPreference(18,
                              static_cast<int>(std::floor((dTimestampThreshold - 1.0) * 100000.0)));
