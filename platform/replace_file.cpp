@@ -123,6 +123,25 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+// A device or pipe (/dev/null, /dev/full) is written where it is: renaming a
+// file over it would put a plain file in the device's place.
+WriteResult writeInPlace(const std::string& target, std::string_view contents) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return failure(errno);
+    }
+    int error = writeAll(fd, contents);
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? WriteResult{} : failure(error);
+}
+
+bool isDeviceOrPipe(const std::string& target) {
+    struct stat info {};
+    return stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 WriteResult replaceFileWhole(std::string_view path, std::string_view contents) {
@@ -130,6 +149,9 @@ WriteResult replaceFileWhole(std::string_view path, std::string_view contents) {
         return failure(ENOENT);
     }
     const std::string target = resolvedTarget(path);
+    if (isDeviceOrPipe(target)) {
+        return writeInPlace(target, contents);
+    }
     const std::string folder = folderOf(target);
     const std::string name = nameOf(target);
     if (name.empty()) {

@@ -105,6 +105,15 @@ TEST_F(ReplaceFileWhole, ACopyIsWholeOrNothing) {
     EXPECT_FALSE(platform::copyFile(folder + "/none.ra1", target));
 }
 
+// A device is written where it is, and stays the device.
+TEST_F(ReplaceFileWhole, ADeviceIsWrittenInPlaceNeverReplaced) {
+    EXPECT_TRUE(platform::replaceFileWhole("/dev/null", "rows\n"));
+    EXPECT_EQ(platform::replaceFileWhole("/dev/full", "rows\n").reason, "No space left on device");
+    struct stat info {};
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
 TEST_F(ReplaceFileWhole, AFolderOrAnEmptyPathIsNotReplaced) {
     EXPECT_EQ(platform::replaceFileWhole(folder, "x").reason, "Is a directory");
     EXPECT_FALSE(platform::replaceFileWhole("", "x"));
