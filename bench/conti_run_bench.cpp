@@ -1,15 +1,17 @@
-// The c(s) run at the size of an analysis: two species simulated over 40
-// scans of 600 radii, 100 grid points over 0-15 S, kernels included, on 1, 2,
-// 4 and 8 threads (Lamm-equation workers and normal-equation workers alike),
-// regularized by Tikhonov-Phillips (0) or maximum entropy (1). The three
-// phases are timed from the run's diagnostics log and reported as counters
-// (ms): kernels, normal equations, regularization. Beside it the floors of
-// the first two phases: the same kernels as single-species solves one after
-// another, and a plain dense A^T A of the same size on one thread. Last, a
-// run scaled to seconds (300 grid points, one worker) stopped by a key pressed
-// a quarter into each of its phases: the phase's length when not stopped and
-// the time from the key to the run's return.
+// The distribution runs at the size of an analysis: two species simulated
+// over 40 scans of 600 radii, kernels included. c(s) with 100 grid points over
+// 0-15 S on 1, 2, 4 and 8 threads (Lamm-equation workers and normal-equation
+// workers alike) and c(s) with 300 points, regularized by Tikhonov-Phillips
+// (0) or maximum entropy (1); c(s,f/f0) with 100 s-values x 10 frictional
+// ratios on 1 and 8 threads and 400 x 5 on 8 (by Tikhonov-Phillips). The three phases are timed
+// from the run's diagnostics log and reported as counters (ms): kernels, normal equations,
+// regularization. Beside them the floors: the kernels as single-species solves one after another,
+// and the normal equations against OpenBLAS dsyrk in double on the same columns (on as many threads
+// as the build's workers), with the ratio. Last, runs scaled to seconds stopped by a key pressed a
+// quarter into each of their phases: the phase's length when not stopped and the time from the key
+// to the run's return.
 #include <benchmark/benchmark.h>
+#include <cblas.h>
 
 #include <array>
 #include <chrono>
@@ -27,11 +29,16 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/grid_species.h"
+#include "distributions/nnls.h"
+#include "distributions/normal_equations.h"
+#include "distributions/work_blocks.h"
 #include "fitting/discrete_simulation.h"
+#include "fitting/model_params_transfer.h"
 #include "lamm/lamm_ideal.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
 #include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/run_state.h"
@@ -80,8 +87,12 @@ struct PhaseClock {
             {" --> OUT", kKernels, false},
             {"starting normal equations", kEquations, true},
             {"normal equations done", kEquations, false},
+            // The two-dimensional runs log no regularization lines of their
+            // own: their regularization runs from the end of the equations
+            // to the clean-up.
+            {"normal equations done", kRegularization, true},
             {"Starting Regularization", kRegularization, true},
-            {" --> DONE", kRegularization, false},
+            {"RunContiSed cleanup start", kRegularization, false},
         };
         bDiagnosticsOutput = 1;
         LoadHooks.writeDebugLog = [this](TXLAWindow*, const std::string& text) {
@@ -99,9 +110,30 @@ struct PhaseClock {
     double Length(Phase p) const { return Ms(start[p], end[p]); }
 };
 
-void ContiRun(benchmark::State& state) {
-    session();
-    velocity_data::SelectCs(100);
+// c(s) with `points` grid points over 0-15 S, or c(s,f/f0) with `points`
+// s-values over 0.5-15 S and `ratios` frictional ratios from 1 to 2.
+void SelectModel(int points, int ratios) {
+    velocity_data::SelectCs(points);
+    if (ratios <= 1) {
+        bModelCsFf0 = 0;
+        return;
+    }
+    bModelContinuousInS = 0;
+    bModelCsFf0 = 1;
+    // s from 0.5 S: a point at s = 0 would have no diffusion coefficient.
+    ModelParams.pValue[1] = 0.5f;
+    ModelParams.pValue[10] = 1.0f;
+    ModelParams.pValue[6] = 2.0f;
+    ModelParams.pValue[8] = float(ratios);
+    ApplyModelParams();
+    // The two-dimensional runs keep their kernels between runs; each run
+    // here computes them again.
+    bDataChanged = 1;
+}
+
+// One run of the selected model on `threads` threads per phase, its phases'
+// lengths added to the sums.
+void TimedRuns(benchmark::State& state, int points, int ratios) {
     const int threads = int(state.range(0));
     nLammThreads = nNEQThreads = threads;
     bUseMultipleThreads = 1;
@@ -111,7 +143,13 @@ void ContiRun(benchmark::State& state) {
     clock.Install();
     double kernels = 0, equations = 0, regularization = 0;
     for (auto _ : state) {
+        SelectModel(points, ratios);
+        session().session.clearTranscript();
         RunContiSed(nullptr);
+        if (!session().session.events(platform::headless::Event::Kind::Box).empty()) {
+            state.SkipWithError(session().session.transcriptText().c_str());
+            break;
+        }
         kernels += clock.Length(kKernels);
         equations += clock.Length(kEquations);
         regularization += clock.Length(kRegularization);
@@ -121,12 +159,41 @@ void ContiRun(benchmark::State& state) {
     state.counters["kernels_ms"] = kernels / n;
     state.counters["neq_ms"] = equations / n;
     state.counters["reg_ms"] = regularization / n;
+    SelectModel(100, 1);
+}
+
+void ContiRun(benchmark::State& state) {
+    session();
+    TimedRuns(state, 100, 1);
 }
 BENCHMARK(ContiRun)
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+void ContiRun300(benchmark::State& state) {
+    session();
+    TimedRuns(state, 300, 1);
+}
+BENCHMARK(ContiRun300)
+    ->ArgsProduct({{1, 8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// c(s,f/f0): threads, regularization (0: Tikhonov-Phillips, the only one the
+// two-dimensional runs use), s-values, frictional ratios.
+void ContiRun2D(benchmark::State& state) {
+    session();
+    TimedRuns(state, int(state.range(2)), int(state.range(3)));
+}
+BENCHMARK(ContiRun2D)
+    ->ArgsProduct({{1, 8}, {0}, {100}, {10}})
+    ->Args({8, 0, 400, 5})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The kernels' floor: the run's species solved one after another, each by
 // its own per-species solver onto the common grid.
@@ -157,76 +224,107 @@ void KernelsAsSingleSolves(benchmark::State& state) {
 }
 BENCHMARK(KernelsAsSingleSolves)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The normal equations' floor: A^T A (lower triangle) and A^T y of a dense
-// float matrix of the run's size (100 columns, 40 scans x the fit range of
-// the grid), summed in double on one thread, without any centring.
-void PlainDenseNormalEquations(benchmark::State& state) {
+// The normal equations of the selected model against their floor, on the
+// same columns: the kernels are solved once; then each iteration forms the
+// equations (plain variant, `threads` workers) and, as the floor, OpenBLAS
+// dsyrk in double on [A y] over the fit range of every scan, on as many
+// library threads. Arguments: threads, s-values, frictional ratios.
+void NormalEquationsAgainstFloor(benchmark::State& state) {
     session();
-    const int n = 100;
-    const long rows = long(nScans) * (iGridFitLast - iGridFitFirst + 1);
-    std::vector<float> a(std::size_t(n) * rows), y(rows);
-    for (long r = 0; r < rows; ++r) {
-        y[r] = float(r % 17) * 0.01f;
-        for (int c = 0; c < n; ++c) {
-            a[std::size_t(c) * rows + r] = float((r + 3 * c) % 23) * 0.04f;
+    const int threads = int(state.range(0));
+    SelectModel(int(state.range(1)), int(state.range(2)));
+    SetupContiGrid();
+    const int n = NNLSUnknownCount();
+    std::vector<GridPointSpecies> species;
+    AssignGridSpecies(n, species);
+    std::vector<double> s(std::size_t(n) + 1), D(s.size()), vbar(s.size());
+    for (int i = 1; i <= n; ++i) {
+        s[i] = species[i].s;
+        D[i] = species[i].D;
+        vbar[i] = species[i].vbar;
+    }
+    nLammThreads = 8;
+    RunSVContiSedList(nullptr, n, s.data(), D.data(), vbar.data());
+    const int first = iGridFitFirst, points = iGridFitLast - iGridFitFirst + 1;
+    const long rows = long(nScans) * points;
+    std::vector<double> columns(std::size_t(n + 1) * rows);
+    for (int c = 1; c <= n + 1; ++c) {
+        for (int scan = 1; scan <= nScans; ++scan) {
+            const float* values = c <= n ? ContiKernel[c][scan] : ppGridData[scan];
+            for (int p = 0; p < points; ++p) {
+                columns[std::size_t(c - 1) * rows + std::size_t(scan - 1) * points + p] =
+                    values[first + p];
+            }
         }
     }
-    std::vector<double> m(std::size_t(n) * n), b(n);
+    std::vector<double> product(std::size_t(n + 1) * (n + 1));
+    FitControl.bFitTINoise = 0;
+    bFitRINoise = 0;
+    bLinearBaseline = 0;
+    nNEQThreads = threads;
+    double ours = 0, floor = 0;
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) {
-            const float* ai = a.data() + std::size_t(i) * rows;
-            for (int l = 0; l <= i; ++l) {
-                const float* al = a.data() + std::size_t(l) * rows;
-                double sum = 0;
-                for (long r = 0; r < rows; ++r) {
-                    sum += double(ai[r]) * al[r];
-                }
-                m[std::size_t(i) * n + l] = sum;
-            }
-            double sum = 0;
-            for (long r = 0; r < rows; ++r) {
-                sum += double(ai[r]) * y[r];
-            }
-            b[i] = sum;
-        }
-        benchmark::DoNotOptimize(m.data());
-        benchmark::DoNotOptimize(b.data());
+        const Clock::time_point start = Clock::now();
+        CalcNormalEquationsMT(nullptr);
+        const Clock::time_point built = Clock::now();
+        openblas_set_num_threads(threads);
+        cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, n + 1, int(rows), 1.0, columns.data(),
+                    int(rows), 0.0, product.data(), n + 1);
+        openblas_set_num_threads(1);
+        floor += Ms(built, Clock::now());
+        ours += Ms(start, built);
+        benchmark::DoNotOptimize(product.data());
     }
+    FreeKernelArrays(n);
+    FreeNormalEquations(n);
+    SelectModel(100, 1);
+    const double iterations = double(state.iterations());
+    state.counters["unknowns"] = n;
     state.counters["rows"] = double(rows);
+    state.counters["neq_ms"] = ours / iterations;
+    state.counters["dsyrk_ms"] = floor / iterations;
+    state.counters["ratio"] = ours / floor;
 }
-BENCHMARK(PlainDenseNormalEquations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NormalEquationsAgainstFloor)
+    ->ArgsProduct({{1, 8}, {100}, {1}})
+    ->ArgsProduct({{1, 8}, {400}, {5}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // A key pressed a quarter into one phase (0 kernels, 1 normal equations, 2
 // regularization; Tikhonov-Phillips 0 or maximum entropy 1) of a run scaled
-// to a few seconds: one uninterrupted run per regularization gives the
-// phases' lengths, then each stopped run the time from the key to its return.
-// A run in which a later phase started was not stopped in the phase asked
-// for, and is reported as an error.
+// to seconds: c(s) with 300 points on one thread (model 0) or c(s,f/f0) with
+// 100 x 10 points on 8 threads (model 1). One uninterrupted run per case
+// gives the phases' lengths, then each stopped run the time from the key to
+// its return. A run in which a later phase started before the key was not
+// stopped in the phase asked for, and is reported as an error.
 void KeyResponse(benchmark::State& state) {
     session();
     const Phase phase = Phase(state.range(0));
     const bool maxEnt = state.range(1) != 0;
-    velocity_data::SelectCs(300);
-    nLammThreads = nNEQThreads = 1;
+    const bool twoD = state.range(2) != 0;
+    const auto select = [twoD] { twoD ? SelectModel(100, 10) : SelectModel(300, 1); };
+    nLammThreads = nNEQThreads = twoD ? 8 : 1;
     bUseMultipleThreads = 1;
     bRegMaxEnt = maxEnt;
     bRegShowBoth = 0;
     PhaseClock clock;
     clock.Install();
-    static std::map<bool, std::array<double, kPhases>> lengths;
-    if (lengths.count(maxEnt) == 0) {
+    static std::map<std::pair<bool, bool>, std::array<double, kPhases>> lengths;
+    const std::pair<bool, bool> key{maxEnt, twoD};
+    if (lengths.count(key) == 0) {
+        select();
         RunContiSed(nullptr);
         for (int p = kKernels; p < kPhases; ++p) {
-            lengths[maxEnt][p] = clock.Length(Phase(p));
+            lengths[key][p] = clock.Length(Phase(p));
         }
     }
-    const double length = lengths[maxEnt][phase];
+    const double length = lengths[key][phase];
     Clock::time_point pressed;
     std::thread presser;
-    bool later = false;
     clock.started = [&](Phase p) {
-        later = later || p > phase;
-        if (p != phase) {
+        if (p != phase || presser.joinable()) {
             return;
         }
         presser = std::thread([&, delay = length / 4] {
@@ -246,7 +344,8 @@ void KeyResponse(benchmark::State& state) {
         while (session().session.queuedMessages() > 0) {
             platform::takeMessage(platform::Take::Any, 0);
         }
-        later = false;
+        select();
+        const Clock::time_point started = Clock::now();
         RunContiSed(nullptr);
         const Clock::time_point returned = Clock::now();
         if (!presser.joinable()) {
@@ -254,6 +353,10 @@ void KeyResponse(benchmark::State& state) {
             break;
         }
         presser.join();
+        bool later = false;
+        for (int p = phase + 1; p < kPhases; ++p) {
+            later = later || (clock.start[p] > started && clock.start[p] < pressed);
+        }
         if (pressed > returned || later) {
             state.SkipWithError("the key came after the phase");
             break;
@@ -263,14 +366,13 @@ void KeyResponse(benchmark::State& state) {
         bRealtimeStop = 0;
     }
     LoadHooks.writeDebugLog = nullptr;
+    SelectModel(100, 1);
     state.counters["phase_ms"] = length;
     state.counters["key_to_return_ms"] = response / double(state.iterations());
 }
 BENCHMARK(KeyResponse)
-    ->Args({kKernels, 0})
-    ->Args({kEquations, 0})
-    ->Args({kRegularization, 0})
-    ->Args({kRegularization, 1})
+    ->ArgsProduct({{kKernels, kEquations, kRegularization}, {0}, {0, 1}})
+    ->Args({kRegularization, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "distributions/distribution_state.h"
+#include "distributions/maxent_step_factor.h"
 #include "distributions/prior_weights.h"
 #include "distributions/work_blocks.h"
 #include "numerics/key_polling.h"
@@ -133,8 +134,18 @@ void MaxEntMrqStep(double** A, const double* b, double yy, double alpha, double*
     for (int i = 1; i <= n; ++i) {
         rhs[i] = g[i];
     }
-    solveStep(C, rhs, n, d);
+    // The factor lives in C's lower triangle; C is made again from H once
+    // the step is known.
+    MaxEntStepFactor factor;
+    const bool factored = factor.factorize(C, n, pNNLSDiag);
+    if (factored) {
+        factor.solve(rhs, d);
+    } else {
+        dampedMatrix(H, C, n, lambda);
+        solveStep(C, rhs, n, d);
+    }
     if (lambda == 0) {
+        dampedMatrix(H, C, n, lambda);
         return;
     }
     bool needsStop = false;
@@ -142,20 +153,25 @@ void MaxEntMrqStep(double** A, const double* b, double yy, double alpha, double*
         trial[i] = x[i] + d[i];
         needsStop = needsStop || trial[i] <= 0;
     }
-    bool zeroedRows = false;
     if (needsStop || bMaxEntAtBound) {
         // Freeze the unknowns that cannot move down, one at a time, solving
-        // again without each. On a large grid these solves take long: a key
-        // pressed meanwhile leaves the step untaken (x as it was).
+        // again without each (struck out of the factor, or, when the damped
+        // matrix has none, zeroed in it). On a large grid these solves take
+        // long: a key pressed meanwhile leaves the step untaken (x as it was).
         for (int k = firstFrozen(x, d, n); k != 0; k = firstFrozen(x, d, n)) {
-            for (int j = 1; j <= n; ++j) {
-                C[k][j] = 0;
-                C[j][k] = 0;
+            if (factored) {
+                factor.freeze(k);
+                factor.solve(rhs, d);
+            } else {
+                for (int j = 1; j <= n; ++j) {
+                    C[k][j] = 0;
+                    C[j][k] = 0;
+                }
+                solveStep(C, rhs, n, d);
             }
-            zeroedRows = true;
-            solveStep(C, rhs, n, d);
             pollKeyboard();
             if (bAbortComputation) {
+                dampedMatrix(H, C, n, lambda);
                 objective = MaxEntContext.acceptedObjective;
                 return;
             }
@@ -190,9 +206,7 @@ void MaxEntMrqStep(double** A, const double* b, double yy, double alpha, double*
             trial[i] = kLowestTrial;
         }
     }
-    if (zeroedRows) {
-        dampedMatrix(H, C, n, lambda);
-    }
+    dampedMatrix(H, C, n, lambda);
     MaxEntObjective(A, b, yy, alpha, trial, C, d, n, objective);
     if (objective >= MaxEntContext.acceptedObjective) {
         lambda *= 10;

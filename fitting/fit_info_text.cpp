@@ -286,14 +286,27 @@ void DisplayBestParams(TXLAWindow* window) {
         f.fRmsdBest = f.fRmsd;
         RefreshDuringFit(window);
     }
-    const std::vector<FitInfoLine> lines = ComposeFitInfoLines();
-    if (lines.empty()) {
+    if (nScans < 1) {
         return;
     }
-    std::unique_ptr<platform::Canvas> dc = platform::mainWindow().clientCanvas();
-    for (const FitInfoLine& line : lines) {
-        dc->textOut({kTextLeft, line.y}, line.text);
+    DrawFitInfoLines(*platform::mainWindow().clientCanvas());
+}
+
+void DrawFitInfoLines(platform::Canvas& dc) {
+    // The text as a fresh canvas draws it, whatever the plots drawn before
+    // left set (a rotated axis font, another colour or mapping).
+    dc.save();
+    dc.setMapping(platform::Mapping{});
+    dc.setFont(platform::Font{});
+    dc.setTextAlign(platform::AlignLeft | platform::AlignTop);
+    dc.setTextColor(platform::rgb(0, 0, 0));
+    dc.setBackgroundColor(platform::rgb(255, 255, 255));
+    dc.setTransparentBackground(false);
+    dc.setRasterOp(platform::RasterOp::Copy);
+    for (const FitInfoLine& line : ComposeFitInfoLines()) {
+        dc.textOut({kTextLeft, line.y}, line.text);
     }
+    dc.restore();
 }
 
 void DisplayFitProgress(TXLAWindow* window) {

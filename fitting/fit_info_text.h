@@ -9,6 +9,9 @@
 #include <vector>
 
 class TXLAWindow;
+namespace platform {
+class Canvas;
+}
 
 // One line of the text and its y position in the window.
 struct FitInfoLine {
@@ -19,6 +22,10 @@ struct FitInfoLine {
 // The lines as DisplayBestParams draws them (empty lines left out); none
 // while no scans are loaded.
 std::vector<FitInfoLine> ComposeFitInfoLines();
+
+// Draws the lines into the canvas in device units (x = 10, each at its y),
+// black on white in the default font, leaving the canvas as it was.
+void DrawFitInfoLines(platform::Canvas& dc);
 
 // After an improvement below the start and the best rmsd shown so far: the
 // new best is recorded and the live displays refreshed (RefreshDuringFit).

@@ -3,6 +3,7 @@
 #include "numerics/active_set_nnls.h"
 
 #include <cmath>
+#include <vector>
 
 #include "numerics/linear_algebra.h"
 
@@ -20,7 +21,9 @@ constexpr double kZeroTolerance = 1e-8;
 class Solver {
   public:
     Solver(double** a, const double* b, int n, const Settings& settings, const Workspace& work)
-        : a_(a), b_(b), n_(n), settings_(settings), work_(work) {}
+        : a_(a), b_(b), n_(n), settings_(settings), work_(work) {
+        order_.reserve(std::size_t(n));
+    }
 
     Outcome run() {
         double* x = work_.x;
@@ -87,12 +90,20 @@ class Solver {
     // or the entering variable t turns out not to grow. False when a system
     // could not be factorized and the settings say to stop.
     bool innerLoop(int t) {
+        if (!enterFactor(t)) {
+            if (settings_.onIndefinite == OnIndefiniteSystem::Stop) {
+                return false;
+            }
+            work_.free[t] = kSetAsideForNow;
+            return true;
+        }
         for (bool first = true;; first = false) {
             if (!solveFreeSystem()) {
                 if (settings_.onIndefinite == OnIndefiniteSystem::Stop) {
                     return false;
                 }
                 if (first) {
+                    leaveFactor(t);
                     work_.free[t] = kSetAsideForNow;
                 }
                 return true;
@@ -113,37 +124,110 @@ class Solver {
         }
     }
 
-    // trial = solution of the system of the free variables, 0 elsewhere.
-    // False when that system is not positive definite or its solution is not
-    // finite.
-    bool solveFreeSystem() {
-        double** system = work_.system;
-        int m = 0;
-        for (int i = 1; i <= n_; ++i) {
-            if (work_.free[i] != kFree) {
-                continue;
+    // The Cholesky factor L of the free variables' system is kept from pass
+    // to pass, its rows in the order the variables entered (order_): L
+    // strictly below the diagonal of work_.system, its diagonal in
+    // work_.diagonal. A variable entering adds a row (O(m^2)); one leaving
+    // is struck out by a rank-one update of the rows after it (O(m^2)).
+    //
+    // Adds row t; false, with the factor unchanged, when the system with t
+    // is not positive definite.
+    bool enterFactor(int t) {
+        double** l = work_.system;
+        double* p = work_.diagonal;
+        const int m = int(order_.size());
+        double* row = l[m + 1];
+        double square = 0;
+        for (int r = 1; r <= m; ++r) {
+            // The upper triangle of a, as a factorization of the free
+            // variables' system in index order reads it.
+            const int v = order_[r - 1];
+            double sum = v < t ? a_[v][t] : a_[t][v];
+            const double* above = l[r];
+            for (int k = 1; k < r; ++k) {
+                sum -= row[k] * above[k];
             }
-            ++m;
-            for (int j = 1, c = 0; j <= n_; ++j) {
-                if (work_.free[j] == kFree) {
-                    system[m][++c] = a_[i][j];
-                }
-            }
-            work_.rhs[m] = b_[i];
+            row[r] = sum / p[r];
+            square += row[r] * row[r];
         }
-        if (!dcholdc(system, m, work_.diagonal)) {
+        const double pivot = a_[t][t] - square;
+        if (!(pivot > 0)) {
             return false;
         }
-        dcholsl(system, m, work_.diagonal, work_.rhs, work_.solution);
-        for (int i = 1, r = 0; i <= n_; ++i) {
-            if (work_.free[i] != kFree) {
-                work_.trial[i] = 0;
+        p[m + 1] = std::sqrt(pivot);
+        order_.push_back(t);
+        return true;
+    }
+
+    // Strikes variable v out of the factor.
+    void leaveFactor(int v) {
+        double** l = work_.system;
+        double* p = work_.diagonal;
+        const int m = int(order_.size());
+        int q = 1;
+        while (order_[q - 1] != v) {
+            ++q;
+        }
+        // The rows after q lose their products with row q: their trailing
+        // block gains w w' with w the factor's column q.
+        double* w = work_.rhs;
+        for (int i = q + 1; i <= m; ++i) {
+            w[i] = l[i][q];
+        }
+        for (int j = q + 1; j <= m; ++j) {
+            if (w[j] == 0) {
                 continue;
             }
-            work_.trial[i] = work_.solution[++r];
-            if (!std::isfinite(work_.trial[i])) {
+            const double r = std::hypot(p[j], w[j]);
+            const double c = r / p[j];
+            const double s = w[j] / p[j];
+            p[j] = r;
+            for (int i = j + 1; i <= m; ++i) {
+                l[i][j] = (l[i][j] + s * w[i]) / c;
+                w[i] = c * w[i] - s * l[i][j];
+            }
+        }
+        for (int i = q + 1; i <= m; ++i) {
+            for (int c = 1; c < q; ++c) {
+                l[i - 1][c] = l[i][c];
+            }
+            for (int c = q + 1; c < i; ++c) {
+                l[i - 1][c - 1] = l[i][c];
+            }
+            p[i - 1] = p[i];
+        }
+        order_.erase(order_.begin() + (q - 1));
+    }
+
+    // trial = solution of the system of the free variables from the factor,
+    // 0 elsewhere. False when it is not finite.
+    bool solveFreeSystem() {
+        double** l = work_.system;
+        const double* p = work_.diagonal;
+        double* y = work_.solution;
+        const int m = int(order_.size());
+        for (int r = 1; r <= m; ++r) {
+            double sum = b_[order_[r - 1]];
+            for (int k = 1; k < r; ++k) {
+                sum -= l[r][k] * y[k];
+            }
+            y[r] = sum / p[r];
+        }
+        for (int r = m; r >= 1; --r) {
+            double sum = y[r];
+            for (int k = r + 1; k <= m; ++k) {
+                sum -= l[k][r] * y[k];
+            }
+            y[r] = sum / p[r];
+        }
+        for (int i = 1; i <= n_; ++i) {
+            work_.trial[i] = 0;
+        }
+        for (int r = 1; r <= m; ++r) {
+            if (!std::isfinite(y[r])) {
                 return false;
             }
+            work_.trial[order_[r - 1]] = y[r];
         }
         return true;
     }
@@ -184,15 +268,13 @@ class Solver {
         bool released = false;
         for (int i = 1; i <= n_; ++i) {
             if (free[i] == kFree && std::fabs(x[i]) < kZeroTolerance) {
-                free[i] = kHeld;
-                x[i] = 0;
+                release(i);
                 released = true;
             }
         }
         for (int i = 1; i <= n_; ++i) {
             if (free[i] == kFree && x[i] < 0) {
-                free[i] = kHeld;
-                x[i] = 0;
+                release(i);
                 released = true;
             }
         }
@@ -205,11 +287,18 @@ class Solver {
         }
     }
 
+    void release(int i) {
+        work_.free[i] = kHeld;
+        work_.x[i] = 0;
+        leaveFactor(i);
+    }
+
     double** a_;
     const double* b_;
     int n_;
     const Settings& settings_;
     const Workspace& work_;
+    std::vector<int> order_;  // the free variables in the factor's row order
 };
 
 }  // namespace

@@ -32,16 +32,19 @@ struct Settings {
 };
 
 // The caller's work space; every array is 1-based over 1..n (the matrix
-// n x n). Nothing is allocated by the solver.
+// n x n). Besides a list of the free variables the solver allocates nothing.
 struct Workspace {
-    double* x = nullptr;         // the solution
-    double* w = nullptr;         // negative gradient b - A x
-    double* trial = nullptr;     // trial solution z on all n variables
-    int* free = nullptr;         // 1 free (passive), 0 held at zero; < 0 set aside
-    double** system = nullptr;   // system of the free variables, factorized in place
-    double* rhs = nullptr;       // its right-hand side
-    double* diagonal = nullptr;  // Cholesky diagonal of that system
-    double* solution = nullptr;  // solution of that system
+    double* x = nullptr;      // the solution
+    double* w = nullptr;      // negative gradient b - A x
+    double* trial = nullptr;  // trial solution z on all n variables
+    int* free = nullptr;      // 1 free (passive), 0 held at zero; < 0 set aside
+    // The Cholesky factor of the free variables' system, kept from pass to
+    // pass and updated as variables enter and leave (O(m^2) each instead of
+    // a new O(m^3) factorization), its diagonal, and that system's solution.
+    double** system = nullptr;
+    double* rhs = nullptr;  // the column folded into the factor when one leaves
+    double* diagonal = nullptr;
+    double* solution = nullptr;
 };
 
 enum class Outcome {

@@ -11,6 +11,8 @@
 #include "data/initial_profile.h"
 #include "data/speed_steps.h"
 #include "equilibrium/mstar_state.h"
+#include "fitting/fit_info_text.h"
+#include "fitting/rmsd.h"
 #include "plot/auxiliary_plots.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
@@ -18,6 +20,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "state/run_state.h"
 
 bool bFullRepaintPending = false;
 bool bAuxiliaryPlotShown = false;
@@ -56,6 +59,17 @@ void PaintDataDisplay(platform::Canvas& dc, platform::Size client) {
         UpdateResidualHistogram();
         PlayPlotPicture(dc, HistogramPlotMetafile());
     }
+}
+
+// The first data display painted after Run or Fit shows the fit information
+// with the rmsd of the fit now held; later repaints leave it out.
+void PaintPendingFitInfo(platform::Canvas& dc) {
+    if (!bFitInfoPending || bEqTestMode) {
+        return;
+    }
+    CalculateRmsd();
+    DrawFitInfoLines(dc);
+    bFitInfoPending = 0;
 }
 
 // The one-shot auxiliary display in place of the data display: the plot,
@@ -173,6 +187,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     } else {
         PaintDataDisplay(dc, client);
         PaintDistributionPlot(dc);
+        PaintPendingFitInfo(dc);
         PlayWindowButtons(dc);
     }
     dc.restore();

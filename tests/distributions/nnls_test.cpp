@@ -6,6 +6,8 @@
 #include "distributions/nnls.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "distribution_fixture.h"
 
@@ -125,14 +127,15 @@ TEST_F(DistributionNNLS, ChiSquareIsTheSumOfSquaredResiduals) {
 }
 
 // x >= 0; w = b - Ax <= 1e-10 where x = 0 and |w| <= 1e-9 of the scale where
-// x > 0, on random problems (some rank-deficient) of kernel-like columns.
+// x > 0, on random problems (some rank-deficient) of kernel-like columns; the
+// largest has unknowns entering and leaving the factor many times.
 TEST_F(DistributionNNLS, MeetsTheOptimalityConditions) {
     struct Case {
         int rows, n;
         bool repeat;
     };
-    for (const Case c :
-         {Case{60, 8, false}, Case{200, 40, false}, Case{20, 30, false}, Case{80, 20, true}}) {
+    for (const Case c : {Case{60, 8, false}, Case{200, 40, false}, Case{20, 30, false},
+                         Case{80, 20, true}, Case{300, 150, false}}) {
         for (unsigned seed = 1; seed <= 6; ++seed) {
             std::mt19937 random(seed * 7 + c.n);
             Dense design = BoundaryDesign(random, c.rows, c.n);
@@ -171,6 +174,28 @@ TEST_F(DistributionNNLS, MeetsTheOptimalityConditions) {
             }
         }
     }
+}
+
+// A key waiting when a large solve (more than 100 unknowns) starts ends it
+// before its first pass: false, the stop flag set, no box.
+TEST_F(DistributionNNLS, KeyStopsALargeSolve) {
+    std::mt19937 random(4);
+    const Dense design = BoundaryDesign(random, 200, 120);
+    std::vector<double> y(200, 1.0);
+    const Problem p = NormalEquationsOf(design, y);
+    Load(p.a, p.b, p.yy);
+    platform::Message key;
+    key.kind = platform::Msg::KeyDown;
+    key.code = platform::KeyEscape;
+    session.post(key);
+    key.kind = platform::Msg::KeyUp;
+    session.post(key);
+    // The keyboard is polled at most every 20 ms: past that, at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_FALSE(NNLS());
+    EXPECT_EQ(bAbortComputation, 1);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    bAbortComputation = 0;
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // application's start-up installs the plot hooks, a load of three synthetic
 // scans builds the plots, and the window shows the scans, axes and marker
 // lines; the cursor line drawn twice restores the picture, and a paint that
-// declines during a fit keeps it. The picture is saved as main_window_data.png
+// declines during a fit keeps it, and so does a failed load (failed_load.png).
+// The picture is saved as main_window_data.png
 // (see saveScreenshot).
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -134,6 +136,38 @@ TEST_F(MainWindowPaintQtTest, AxisTextsStayClearOfTheTickNumbers) {
 // The loaders' progress line, as start-up installs it: a 100-pixel track at
 // (10, 10), red up to the fraction read, and the picture beneath restored at
 // the end. The window with the line at 60 % is saved as load_progress.png.
+// A load that meets a file it cannot read says so and leaves the window as
+// it was: the scans, plots and caption of the set still loaded. The window
+// after the failed load is saved as failed_load.png.
+TEST_F(MainWindowPaintQtTest, AFailedLoadLeavesTheWindowAsItWas) {
+    showWindow();
+    window().frame().resize(1100, 800);
+    const std::string folder = folder_.path().toStdString() + "/";
+    LoadSigmoidScans(&main(), folder, 3);
+    ASSERT_TRUE(repaint());
+    const QImage before = shownClient();
+    const QString title = window().frame().windowTitle();
+    std::ofstream(folder + "readme.ra1") << "";
+
+    QString said;
+    ModalScript box({[&said](QWidget* modal) {
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            said = message->text();
+            message->accept();
+        }
+    }});
+    const LoadResult result =
+        LoadAllData(&main(), FileSelection{folder, {"scan1.ra1", "readme.ra1"}, {}});
+    EXPECT_EQ(result, LoadResult::Failed);
+    EXPECT_EQ(box.unexpected(), 0);
+    EXPECT_TRUE(said.endsWith("readme.ra1\nis empty")) << said.toStdString();
+    ASSERT_TRUE(repaint());
+    EXPECT_EQ(nScans, 3);
+    EXPECT_EQ(window().frame().windowTitle(), title);
+    EXPECT_EQ(shownClient(), before);
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "failed_load.png"));
+}
+
 TEST_F(MainWindowPaintQtTest, LoadProgressLineIsDrawnAndRemoved) {
     showWindow();
     LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);

@@ -4,7 +4,8 @@
 // Parameters (species 1 on, s and D floated from 4.0 S and 5e-7 cm^2/s), Run
 // and Fit; the window after the fit is saved as discrete_fit.png (see
 // saveScreenshot): the scans with their fits above (the cell bottom's pile-up
-// sets the scale), the residuals of the noise's size below. The same fit
+// sets the scale), the residuals of the noise's size below, and the fit
+// information at the top left, which the first repaint after the fit draws. The same fit
 // stopped by a key pressed on the window. The c(s) distribution of two
 // species: saved as cs_distribution.png.
 #include <QAction>
@@ -164,8 +165,32 @@ TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
 
+    // The window repaints after the fit, and that first repaint shows the
+    // fit information (files, rmsd, parameters) at the top left; a later one
+    // leaves it out. (Each message loop of the test repaints as it starts, so
+    // a loop is entered only while that paint is still to come.)
+    if (bFitInfoPending) {
+        CommandsHandled idle(main());
+        ASSERT_TRUE(runUntil(idle, [] { return bFitInfoPending == 0; }));
+    }
+    const QImage withText = window().frame().grab().toImage();
+    EXPECT_TRUE(saveScreenshot(withText, "discrete_fit.png"));
     ASSERT_TRUE(repaint());
-    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "discrete_fit.png"));
+    const QImage without = window().frame().grab().toImage();
+    // The first two lines ("fitting files ...", the step) lie above the data
+    // plot's frame, where the window is white without them.
+    const QRect aboveThePlot(140, 25, 160, 25);
+    auto dark = [&aboveThePlot](const QImage& picture) {
+        int n = 0;
+        for (int y = aboveThePlot.top(); y <= aboveThePlot.bottom(); ++y) {
+            for (int x = aboveThePlot.left(); x <= aboveThePlot.right(); ++x) {
+                n += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(dark(withText), 100);
+    EXPECT_EQ(dark(without), 0);
 }
 
 // A key pressed on the window while the fit runs stops it: the key reaches

@@ -6,6 +6,8 @@
 
 #include "app/commands/solution_commands.h"
 #include "app/hooks/run_engines.h"
+#include "state/realtime_update.h"
+#include "state/run_state.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -450,6 +452,67 @@ TEST_F(WindowPaintTest, FitsRangeRepairMovesTheRangeLineOnTheDataPlot) {
         1);
     EXPECT_EQ(DashesAt(drawn, ScreenX(6.049f, client)), 30);
     EXPECT_EQ(DashesAt(drawn, ScreenX(6.10f, client)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The first repaint after Run or Fit shows the fit information with the rmsd
+// of the fit now held, in device units at x = 10; it is drawn once, so a
+// later repaint leaves it out.
+TEST_F(WindowPaintTest, TheFirstPaintAfterRunOrFitShowsTheFitInformation) {
+    LoadThreeScans();
+    const modeltest::Keep<RunEngineTable, std::uint8_t, std::uint8_t, std::uint8_t> kept{
+        RunEngines, bWizardMessages, bFlagStrongGradients, bFitInfoPending};
+    RunEngines = RunEngineTable{};
+    // Every fit point 0.01 above its data: the rmsd is 0.01.
+    auto offsetFit = [](TXLAWindow*) {
+        for (int i = 1; i <= nScans; ++i) {
+            for (int k = 1; k <= pnPoints[i]; ++k) {
+                ppFit[i][k] = ppData[i][k] + 0.01f;
+            }
+        }
+    };
+    RunEngines.runDiscreteSed = offsetFit;
+    RunEngines.fitDiscreteModel = offsetFit;
+    RunEngines.displayBestParams = [](TXLAWindow*) {};
+    bWizardMessages = 0;
+    bFlagStrongGradients = 0;
+    auto rmsdLines = [this] {
+        std::vector<std::string> found;
+        for (const std::string& line : Painted()) {
+            if (line.starts_with("text 10,50 rmsd=")) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
+    for (const int command : {213, 215}) {  // Run, Fit
+        SCOPED_TRACE(command);
+        FitControl.fRmsd = 0;
+        if (command == 213) {
+            window->CmRun();
+        } else {
+            window->CmFit();
+        }
+        EXPECT_EQ(bFitInfoPending, 1);
+        ASSERT_TRUE(Paint());
+        const std::vector<std::string> shownOnce = rmsdLines();
+        ASSERT_EQ(shownOnce.size(), 1u) << "the fit information is drawn by the paint";
+        EXPECT_TRUE(shownOnce[0].starts_with("text 10,50 rmsd=0.0100")) << shownOnce[0];
+        EXPECT_EQ(bFitInfoPending, 0);
+        ASSERT_TRUE(Paint());
+        EXPECT_TRUE(rmsdLines().empty()) << "later repaints leave it out";
+    }
+
+    // In the EQ TEST mode the information stays pending.
+    bFitInfoPending = 1;
+    bEqTestMode = 1;
+    ASSERT_TRUE(Paint());
+    bEqTestMode = 0;
+    EXPECT_TRUE(rmsdLines().empty());
+    EXPECT_EQ(bFitInfoPending, 1);
 }
 
 }  // namespace
