@@ -447,5 +447,6 @@ bool SubtractNoiseFileFromEqData(const char* input, const char* output) {
         EndSound();
         return false;
     }
+    header.bTimeChecked = 1;
     return WriteSetFile(output, kept, "time-independent noise corrected file ", header);
 }

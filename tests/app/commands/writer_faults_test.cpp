@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/app_globals_guard.h"
 #include "app/window/preference_file.h"
-#include "app_globals_guard.h"
 #include "data/data_set.h"
 #include "data/dls_file.h"
 #include "data/file_list.h"
