@@ -201,7 +201,6 @@ const ReadCase kReadCases[] = {
     {"AThresholdBeyondItsRangeChangesNothing", FullFileWith(18, "1e10"), {}, nullptr, nullptr},
     {"AResolutionOfZeroChangesNothing", FullFileWith(1, "0"), {}, nullptr, nullptr},
     {"ANegativeResolutionChangesNothing", FullFileWith(1, "-0.002"), {}, nullptr, nullptr},
-    {"AnInfiniteResolutionChangesNothing", FullFileWith(1, "inf"), {}, nullptr, nullptr},
     {"AResolutionFinerThanAThousandthIsTaken",
      FullFileWith(1, "0.0004"),
      {},
@@ -334,13 +333,16 @@ TEST_F(PreferenceFile, UnwritableFileIsReportedWithTheSystemsReason) {
 TEST_F(PreferenceFile, ANonFiniteEntryRefusesTheFile) {
     StartFromDefaultsWithTikhonovAndAnnealing();
     const Settings before = Current();
-    WriteFile(szPrefsFile, FullFileWith(18, "nan"));
-    EXPECT_FALSE(ReadProgramPreferences());
-    EXPECT_EQ(Current(), before);
-    const auto boxes = session.events(platform::headless::Event::Kind::Box);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              "\nAttention: " + szPrefsFile + ", line 18: nan is not a finite number");
+    for (const auto& [entry, value] : {std::pair{18, "nan"}, std::pair{1, "inf"}}) {
+        session.clearTranscript();
+        WriteFile(szPrefsFile, FullFileWith(entry, value));
+        EXPECT_FALSE(ReadProgramPreferences());
+        EXPECT_EQ(Current(), before);
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "\nAttention: " + szPrefsFile + ", line " + std::to_string(entry) +
+                                     ": " + value + " is not a finite number");
+    }
 }
 
 // A threshold far beyond what the entry holds (typed as 1e6 hundred-
