@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/number_prompts.h"
-#include "numerics/sound_cues.h"
-#include "platform/ui.h"
+#include "numerics/write_failure.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
@@ -24,42 +25,38 @@ constexpr float kWaterViscosity = 0.001002f;
 constexpr int kDescriptionLimit = 100;
 constexpr int kModelSlots = 10;
 
+// A file made in memory and written whole on Close; a failure is said with
+// the export's own text (caption "ERROR") and the system's reason below.
 class File {
   public:
-    explicit File(const char* path) : file_(path ? std::fopen(path, "w") : nullptr) {}
-    ~File() {
-        if (file_) {
-            std::fclose(file_);
-        }
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    explicit operator bool() const { return file_ != nullptr; }
+    File(std::string path, const char* failureText)
+        : path_(std::move(path)), failureText_(failureText) {}
     template <class... Args>
     void Print(const char* format, Args... args) {
-        std::fprintf(file_, format, args...);
+        const int length = std::snprintf(nullptr, 0, format, args...);
+        if (length > 0) {
+            const std::size_t at = text_.size();
+            text_.resize(at + static_cast<std::size_t>(length) + 1);
+            std::snprintf(text_.data() + at, static_cast<std::size_t>(length) + 1, format, args...);
+            text_.pop_back();
+        }
     }
-    void Put(const char* text) { std::fputs(text, file_); }
+    void Put(const char* text) { text_ += text; }
     bool Close() {
-        const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        return ok && closed;
+        const platform::WriteResult result = platform::replaceFileWhole(path_, text_);
+        if (!result) {
+            char text[600];
+            std::snprintf(text, sizeof text, failureText_, path_.c_str());
+            SayWriteFailed(text, "ERROR", result);
+        }
+        return result.ok;
     }
 
   private:
-    std::FILE* file_;
+    std::string path_;
+    const char* failureText_;
+    std::string text_;
 };
-
-void CannotOpen(const char* format, const char* path, platform::Icon icon) {
-    char text[600];
-    std::snprintf(text, sizeof text, format, path ? path : "");
-    PlayInfoSound();
-    platform::BoxStyle style;
-    style.icon = icon;
-    platform::messageBox(text, "ERROR", style);
-    EndSound();
-}
 
 bool Asking() {
     return !bBatchMode;
@@ -93,11 +90,7 @@ bool ExportCorvaneExperiment(TXLAWindow*, const char* path) {
     if (nScans < 1) {
         return false;
     }
-    File out(path);
-    if (!out) {
-        CannotOpen("could not open %s", path, platform::Icon::None);
-        return false;
-    }
+    File out(path ? path : "", "could not open %s");
     SolutionParamsRecord& solution = SolutionParams;
     AskValue(solution.fBufferDensity, "buffer density (g/ml)");
     float viscosity = solution.fRelViscosity * 10.0f * kWaterViscosity;
@@ -212,12 +205,7 @@ bool ExportCorvaneModelFile(TXLAWindow*, const CorvaneModelSettings& m, const ch
     const std::string parameters =
         FolderOfPath(config) + BaseOfName(NameOfPath(config)) + ".corvane_PAR";
     {
-        File out(parameters.c_str());
-        if (!out) {
-            CannotOpen("could not open file %s for writing", parameters.c_str(),
-                       platform::Icon::Stop);
-            return false;
-        }
+        File out(parameters, "could not open file %s for writing");
         const bool converted = m.peaks.bConverted != 0;
         out.Put("1000 (hybrid discrete - c(s) model) \n");
         out.Print("%d (# of parameter follow)\n", 80);
@@ -301,11 +289,7 @@ bool ExportCorvaneModelFile(TXLAWindow*, const CorvaneModelSettings& m, const ch
             return false;
         }
     }
-    File out(config.c_str());
-    if (!out) {
-        CannotOpen("could not open file %s for writing", config.c_str(), platform::Icon::Stop);
-        return false;
-    }
+    File out(config, "could not open file %s for writing");
     out.Print("experiments:\n1 1 %s\n-1 0 end\n", experimentPath ? experimentPath : "");
     out.Print("%f %f (vbar20, hydration)\n", D(SolutionParams.fVbar), 0.3);
     out.Print("g %d (#global parameters)\n", 18);

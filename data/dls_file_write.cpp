@@ -8,6 +8,7 @@
 #include "data/dls_file.h"
 #include "numerics/cvector.h"
 #include "numerics/error_box.h"
+#include "numerics/write_failure.h"
 
 std::uint8_t bDlsLinearLagTimes = 0;
 
@@ -56,21 +57,21 @@ bool WriteDlsCurve(const char* path, const CCurve& curve, const char* descriptio
     if (!finite) {
         return false;
     }
-    std::FILE* file = path ? std::fopen(path, "w") : nullptr;
-    if (!file) {
-        ErrorBox((std::string("\n\aAttention: could not open ") + (path ? path : "")).c_str(), 0);
+    bool aboveOne = false;
+    const std::string target = path ? path : "";
+    const platform::WriteResult result = platform::replaceFileWhole(target, [&](std::FILE* file) {
+        std::fprintf(file, "%s\n", OneLine(description).c_str());
+        std::fprintf(file, "A %f %ld %.2f %f %f %f %e\n", temperature, time, countRate,
+                     refractiveIndex, viscosity, angle, wavelength);
+        for (std::uint32_t k = 0; k < n; ++k) {
+            std::fprintf(file, "   %1.5e  %1.5e \n", lags[k], values[k]);
+            aboveOne = aboveOne || values[k] > 1.0;
+        }
+    });
+    if (!result) {
+        SayWriteFailed("\n\aAttention: could not open " + target, "Error", result);
         return false;
     }
-    std::fprintf(file, "%s\n", OneLine(description).c_str());
-    std::fprintf(file, "A %f %ld %.2f %f %f %f %e\n", temperature, time, countRate, refractiveIndex,
-                 viscosity, angle, wavelength);
-    bool aboveOne = false;
-    for (std::uint32_t k = 0; k < n; ++k) {
-        std::fprintf(file, "   %1.5e  %1.5e \n", lags[k], values[k]);
-        aboveOne = aboveOne || values[k] > 1.0;
-    }
-    std::fflush(file);
-    std::fclose(file);
     if (aboveOne) {
         ErrorBox("please check DLSDAT format - should be g(2)-1", 0);
     }

@@ -12,6 +12,8 @@
 #include "data/rotor_speed_profile.h"
 #include "numerics/error_box.h"
 #include "numerics/number_prompts.h"
+#include "numerics/refused_value.h"
+#include "numerics/write_failure.h"
 #include "platform/ui.h"
 
 namespace {
@@ -54,27 +56,34 @@ HoursMinutes Split(double seconds) {
 }
 
 // Everything the rows are made of, formatted once for both files.
+// Both texts are made in memory and then written whole, one file after the
+// other.
 class MethodWriter {
   public:
-    MethodWriter(std::FILE* method, std::FILE* table, int temperature)
-        : method_(method), table_(table), temperature_(temperature) {}
+    explicit MethodWriter(int temperature) : temperature_(temperature) {}
 
     void Row(int rpm, int accel, HoursMinutes t, int scans) {
-        std::fprintf(method_, "%d\n%d\n%d:%02d\n%d\n%d\n", rpm, accel, t.hours, t.minutes,
-                     temperature_, scans);
-        std::fprintf(table_, "%d\t%d\t%d:%02d\t%d\t%d\n", rpm, accel, t.hours, t.minutes,
-                     temperature_, scans);
+        Append(method, "%d\n%d\n%d:%02d\n%d\n%d\n", rpm, accel, t.hours, t.minutes, temperature_,
+               scans);
+        Append(table, "%d\t%d\t%d:%02d\t%d\t%d\n", rpm, accel, t.hours, t.minutes, temperature_,
+               scans);
     }
     void FinalHold(int rpm, int accel) {
-        std::fprintf(method_, "%d\n%d\nhold\n%d\n0\n", rpm, accel, temperature_);
-        std::fprintf(table_, "%d\t%d\thold\t%d\t0\n", rpm, accel, temperature_);
+        Append(method, "%d\n%d\nhold\n%d\n0\n", rpm, accel, temperature_);
+        Append(table, "%d\t%d\thold\t%d\t0\n", rpm, accel, temperature_);
     }
-    void Filler() { std::fprintf(method_, "0\n400\n0:00\n%d\n0\n", temperature_); }
-    void Close(int row) { std::fputs(row < kMethodRows ? "NO\n" : "NO", method_); }
+    void Filler() { Append(method, "0\n400\n0:00\n%d\n0\n", temperature_); }
+    void Close(int row) { method += row < kMethodRows ? "NO\n" : "NO"; }
+
+    std::string method, table;
 
   private:
-    std::FILE* method_;
-    std::FILE* table_;
+    template <class... Args>
+    static void Append(std::string& text, const char* format, Args... args) {
+        char line[160];
+        std::snprintf(line, sizeof line, format, args...);
+        text += line;
+    }
     int temperature_;
 };
 
@@ -127,6 +136,37 @@ std::vector<MethodRow> ParseMethodRows(const std::string& text) {
     return rows;
 }
 
+// The rows' speeds, accelerations and scan counts must be measurements: not
+// negative, finite and at most a million. A value that is not is said in a
+// box naming the file, its line and the value; false.
+bool RowsAreMeasurements(const std::vector<MethodRow>& rows, const char* path) {
+    constexpr double kLargest = 1e6;
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const int first = static_cast<int>(6 * j) + 1;
+        const struct {
+            double value;
+            int line;
+            const char* range;
+        } fields[] = {{rows[j].rpm, first, "lies outside 0 to 1e6 rpm"},
+                      {rows[j].accel, first + 1, "lies outside 0 to 1e6 rpm/s"},
+                      {rows[j].scans, first + 4, "lies outside 0 to 1e6 scans"}};
+        for (const auto& field : fields) {
+            if (field.value >= 0 && field.value <= kLargest) {
+                continue;
+            }
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%g", field.value);
+            ErrorBox(("\n\aAttention: " +
+                      RefusedValueText(path, field.line, shown,
+                                       std::isfinite(field.value) ? field.range : kNotFinite))
+                         .c_str(),
+                     0);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string MethodRowsPath(const char* path) {
     const std::string p = path;
     return FolderOfPath(p) + BaseOfName(NameOfPath(p)) + ".MethodRows.txt";
@@ -145,17 +185,6 @@ bool CRotorSpeedProfile::WriteEquMethodFile(const char* path, float scanCycleSec
     if (nSteps < 1) {
         return false;
     }
-    std::FILE* method = std::fopen(path, "w");
-    std::FILE* table = method ? std::fopen(tablePath.c_str(), "w") : nullptr;
-    if (!table) {
-        std::snprintf(szMessage, sizeof szMessage, "\n\aAttention: could not open %s",
-                      method ? tablePath.c_str() : path);
-        if (method) {
-            std::fclose(method);
-        }
-        ErrorBox(szMessage, 0);
-        return false;
-    }
     const float* start = pStepStart;
     const float* rpm = pStepRpm;
     const float* accel = pStepAccel;
@@ -164,7 +193,7 @@ bool CRotorSpeedProfile::WriteEquMethodFile(const char* path, float scanCycleSec
     while (last > 1 && rpm[last] == rpm[last - 1]) {
         --last;
     }
-    MethodWriter writer(method, table, temperature);
+    MethodWriter writer(temperature);
     int i = 0;
     bool inHold = false;
     double ramp = 0;
@@ -212,13 +241,19 @@ bool CRotorSpeedProfile::WriteEquMethodFile(const char* path, float scanCycleSec
         }
         writer.Close(row);
     }
-    const bool written = std::fflush(method) == 0 && std::fflush(table) == 0;
-    std::fclose(method);
-    std::fclose(table);
-    if (convertBack) {
-        ConvertEquToSpeedsteps(path, (FolderOfPath(path) + "speedsteps.txt").c_str());
+    for (const auto& [file, text] :
+         {std::pair<std::string, const std::string*>{path, &writer.method},
+          std::pair<std::string, const std::string*>{tablePath, &writer.table}}) {
+        const platform::WriteResult result = platform::replaceFileWhole(file, *text);
+        if (!result) {
+            std::snprintf(szMessage, sizeof szMessage, "\n\aAttention: could not open %s\n%s",
+                          file.c_str(), result.reason.c_str());
+            SayWriteFailed("\n\aAttention: could not open " + file, "Error", result);
+            return false;
+        }
     }
-    return written;
+    return !convertBack ||
+           ConvertEquToSpeedsteps(path, (FolderOfPath(path) + "speedsteps.txt").c_str());
 }
 
 bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
@@ -235,7 +270,7 @@ bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
     std::fclose(file);
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     const std::vector<MethodRow> rows = ParseMethodRows(text);
-    if (rows.empty()) {
+    if (rows.empty() || !RowsAreMeasurements(rows, path)) {
         return false;
     }
     const int n = static_cast<int>(rows.size());

@@ -8,7 +8,7 @@
 
 #include "data/data_set.h"
 #include "data/load_steps.h"
-#include "numerics/error_box.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 
 int nListFiles = 0;
@@ -174,9 +174,9 @@ void RebuildFileListFromDataSet(int leaveOut) {
     nListFiles = static_cast<int>(ppListFiles.size()) - 1;
 }
 
-void WriteCorrectedFileList() {
+bool WriteCorrectedFileList() {
     if (nListFiles != nScans || nListFiles < 1) {
-        return;
+        return false;
     }
     const std::string& first = ppListFiles[1];
     std::string folder = FolderOfPath(first);
@@ -187,16 +187,16 @@ void WriteCorrectedFileList() {
     if (!folder.empty()) {
         folder.pop_back();
     }
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        ErrorBox(("\n\aAttention: could not open " + path).c_str(), 0);
-        return;
+    const platform::WriteResult result = platform::replaceFileWhole(path, [&](std::FILE* file) {
+        std::fprintf(file, "newformat n=1\n%s\n", folder.c_str());
+        for (int k = 1; k <= nListFiles; ++k) {
+            std::fprintf(file, "%s\n", NameOfPath(ppListFiles[k]).c_str());
+        }
+    });
+    if (!result) {
+        SayWriteFailed("\n\aAttention: could not open " + path, "Error", result);
     }
-    std::fprintf(file, "newformat n=1\n%s\n", folder.c_str());
-    for (int k = 1; k <= nListFiles; ++k) {
-        std::fprintf(file, "%s\n", NameOfPath(ppListFiles[k]).c_str());
-    }
-    std::fclose(file);
+    return result.ok;
 }
 
 bool LoadListFile(TXLAWindow*, const char* path) {

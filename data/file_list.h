@@ -18,8 +18,10 @@ void FreeFileList();
 // with index leaveOut (0 for none) is left out.
 void RebuildFileListFromDataSet(int leaveOut);
 // Writes the list as "list_corr" with the extension of its first name in
-// that name's folder, only when it names exactly the loaded scans.
-void WriteCorrectedFileList();
+// that name's folder, only when it names exactly the loaded scans. The file
+// is replaced whole or left as it was (said in a box); returns whether it was
+// written.
+bool WriteCorrectedFileList();
 // Reads a list file into the file list (and nLoadEveryNth, szDataFolder),
 // freeing the loaded data set; the caller loads the list. False when the
 // file cannot be read or names more than kMaxScansPerLoad scans (refused with

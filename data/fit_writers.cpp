@@ -11,6 +11,7 @@
 #include "data/dls_file.h"
 #include "data/dls_refusal.h"
 #include "data/file_list.h"
+#include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "numerics/ccurve.h"
 #include "numerics/number_prompts.h"
@@ -73,7 +74,7 @@ std::string PerScanPath(const std::string& chosen, int i, char letter) {
 // Writes the points first..last of scan i to file as a scan file with its
 // header, file times and time-check mark: the values, for intensity data the
 // third column along, converted to absorbance when asked.
-void WriteScanRange(const std::string& file, int i, int first, int last,
+bool WriteScanRange(const std::string& file, int i, int first, int last,
                     const std::string& description, float* const* values, bool withThird,
                     bool convert) {
     std::vector<float> radius{0.0f}, value{0.0f}, third{0.0f};
@@ -89,9 +90,9 @@ void WriteScanRange(const std::string& file, int i, int first, int last,
         }
         value.push_back(v);
     }
-    WriteScanFile(file.c_str(), static_cast<int>(radius.size()) - 1, radius.data(), value.data(),
-                  withThird ? third.data() : nullptr, description.c_str(),
-                  pScanHeaders[i].bTimeChecked, &pScanHeaders[i]);
+    return WriteScanFile(file.c_str(), static_cast<int>(radius.size()) - 1, radius.data(),
+                         value.data(), withThird ? third.data() : nullptr, description.c_str(),
+                         pScanHeaders[i].bTimeChecked, &pScanHeaders[i]);
 }
 
 // The simulated measurement noise a light-scattering fit is saved with: the
@@ -122,7 +123,7 @@ DlsFitNoise AskDlsFitNoise() {
 // Writes the fitted points first..last of measurement i as a DLSDAT file with
 // its constants. The file holds g(2)-1: a fit of g(1) is squared keeping its
 // sign, a fit of g(2)-1 is written as it is.
-void WriteDlsFitRange(const std::string& file, int i, int first, int last,
+bool WriteDlsFitRange(const std::string& file, int i, int first, int last,
                       const std::string& description) {
     const DlsFitNoise noise = AskDlsFitNoise();
     std::vector<float> lag{0.0f}, value{0.0f};
@@ -138,12 +139,14 @@ void WriteDlsFitRange(const std::string& file, int i, int first, int last,
         }
         value.push_back(v);
     }
-    WriteDlsFileFromHeader(file.c_str(), static_cast<int>(lag.size()) - 1, lag.data(), value.data(),
-                           description.c_str(), pDlsHeaders[i]);
+    return WriteDlsFileFromHeader(file.c_str(), static_cast<int>(lag.size()) - 1, lag.data(),
+                                  value.data(), description.c_str(), pDlsHeaders[i]);
 }
 
 // Writes one file per scan over its fitting range with write(file, scan,
-// first, last, description); stops when the user refuses to overwrite.
+// first, last, description), which returns whether the file was written;
+// stops when the user refuses to overwrite, cancels the question before a
+// loaded scan's file, or a file cannot be written.
 template <class Write>
 void SavePerScan(const char* path, char letter, const char* descriptionStart, const char* refusal,
                  Write write) {
@@ -159,7 +162,14 @@ void SavePerScan(const char* path, char letter, const char* descriptionStart, co
             }
             overwriteAll = platform::fileExists(file);
         }
-        write(file, i, first, last, descriptionStart + ppFileNames[i]);
+        const LoadedScanAnswer answer = AskBeforeOverwritingLoadedScan(file);
+        if (answer == LoadedScanAnswer::Cancel) {
+            break;
+        }
+        if (answer == LoadedScanAnswer::Write &&
+            !write(file, i, first, last, descriptionStart + ppFileNames[i])) {
+            break;
+        }
     }
     platform::mainWindow().setCursor(platform::Cursor::Arrow);
 }
@@ -181,8 +191,8 @@ void SaveFittedCurves(const char* path, bool convertToAbsorbance) {
     SavePerScan(path, 'f', "fitted to ", "fit not saved",
                 [intensity, convert](const std::string& file, int i, int first, int last,
                                      const std::string& description) {
-                    WriteScanRange(file, i, first, last, description, ppFit.data(), intensity,
-                                   convert);
+                    return WriteScanRange(file, i, first, last, description, ppFit.data(),
+                                          intensity, convert);
                 });
 }
 
@@ -193,7 +203,8 @@ void SaveResiduals(const char* path) {
     SavePerScan(
         path, 'r', "residuals to ", "residuals not saved",
         [](const std::string& file, int i, int first, int last, const std::string& description) {
-            WriteScanRange(file, i, first, last, description, ppResiduals.data(), false, false);
+            return WriteScanRange(file, i, first, last, description, ppResiduals.data(), false,
+                                  false);
         });
 }
 

@@ -7,10 +7,12 @@
 
 #include "data/data_set.h"
 #include "data/file_list.h"
+#include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "numerics/sound_cues.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -42,8 +44,12 @@ bool FileTimesOf(const ScanHeader& header, platform::FileTimes& times) {
 // Copies the scan file to its sorted name and gives the copy the source's
 // times; false (said so) when the copy fails.
 bool CopyToSorted(const std::string& source, const std::string& target, const ScanHeader& header) {
-    if (!platform::copyFile(source, target)) {
-        platform::messageBox("could not copy file to new destination " + target, "");
+    if (AskBeforeOverwritingLoadedScan(target) != LoadedScanAnswer::Write) {
+        return false;
+    }
+    const platform::WriteResult copied = platform::copyFile(source, target);
+    if (!copied) {
+        SayWriteFailed("could not copy file to new destination " + target, "", copied);
         return false;
     }
     platform::FileTimes times;
@@ -165,18 +171,18 @@ void WriteFileNameTableLists(TXLAWindow* window, std::string* pathOut) {
         const std::string& first = pppFileNameTables[k].front();
         const std::string folder = FolderOfPath(first);
         const std::string path = folder + "list" + ExtensionOfName(NameOfPath(first));
-        std::FILE* file = std::fopen(path.c_str(), "w");
-        if (!file) {
-            ErrorBox(("\n\aAttention: could not open " + path).c_str(), 0);
-            return;
-        }
         const std::string folderLine =
             folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
-        std::fprintf(file, "newformat n=1\n%s\n", folderLine.c_str());
-        for (const std::string& member : pppFileNameTables[k]) {
-            std::fprintf(file, "%s\n", NameOfPath(member).c_str());
+        const platform::WriteResult result = platform::replaceFileWhole(path, [&](std::FILE* file) {
+            std::fprintf(file, "newformat n=1\n%s\n", folderLine.c_str());
+            for (const std::string& member : pppFileNameTables[k]) {
+                std::fprintf(file, "%s\n", NameOfPath(member).c_str());
+            }
+        });
+        if (!result) {
+            SayWriteFailed("\n\aAttention: could not open " + path, "Error", result);
+            return;
         }
-        std::fclose(file);
         DrawLine(window, k, path);
         if (pathOut) {
             *pathOut = path;

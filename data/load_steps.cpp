@@ -43,6 +43,9 @@ char TypeLetterOf(const std::string& name) {
 
 // Why the reader refused the file, from what the file holds.
 std::string WhyNotAScan(const std::string& path) {
+    if (const std::string refused = ScanFileRefusal(); !refused.empty()) {
+        return refused;
+    }
     if (!platform::fileExists(path)) {
         return "could not be opened: it does not exist, is a folder or may not be read";
     }

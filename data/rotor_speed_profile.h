@@ -64,14 +64,18 @@ class CRotorSpeedProfile {
     // step becomes a ramp row that takes the scans and a hold row. With
     // convertBack the method is read again into "speedsteps.txt" in its
     // folder. False (nothing written) for 50 or more steps or no steps, or
-    // when a file cannot be opened.
+    // when a file cannot be written (said in a box; each file is replaced
+    // whole or left as it was).
     bool WriteEquMethodFile(const char* path, float scanCycleSeconds, int temperature,
                             int finalScans, int maxScansPerStep, bool convertBack);
     // Reads a method file into the steps: rows at one speed make one step,
     // whose start is the sum of the durations before it (less the scanning
     // time of method rows made at the instrument, after asking the scan cycle
     // time). True when at least one step was read; false without a message
-    // when the file cannot be read or the cycle-time question is cancelled.
+    // when the file cannot be read or the cycle-time question is cancelled,
+    // and false with a box naming the line and value when a row's speed,
+    // acceleration or scan count is negative, not finite or above 1e6 (the
+    // steps are then left as they were).
     bool ReadEquMethodFile(const char* path);
 
     // (Re)builds the 2n + 1 knots of the rpm(t) course from the steps.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "data/rotor_speed_profile.h"
 #include "numerics/arrays.h"
+#include "numerics/write_failure.h"
 
 namespace {
 
@@ -62,17 +64,19 @@ bool CRotorSpeedProfile::Reload() {
 }
 
 bool CRotorSpeedProfile::Save(const char* path) {
-    std::FILE* file = SetFileName(path) ? std::fopen(path, "w") : nullptr;
-    if (file == nullptr) {
-        Report(std::string("\n\aAttention: could not open ") + path);
+    if (!SetFileName(path)) {
+        Report("\n\aAttention: could not open " + std::string(path ? path : ""));
         return false;
     }
-    for (int k = 1; k <= nSteps; ++k) {
-        std::fprintf(file, "%f\t%f\t%f\n", pStepStart[k], pStepRpm[k], pStepAccel[k]);
-    }
-    const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written) {
-        Report(std::string("\n\aAttention: could not write ") + path);
+    const platform::WriteResult result = platform::replaceFileWhole(path, [this](std::FILE* file) {
+        for (int k = 1; k <= nSteps; ++k) {
+            std::fprintf(file, "%f\t%f\t%f\n", pStepStart[k], pStepRpm[k], pStepAccel[k]);
+        }
+    });
+    if (!result) {
+        const std::string text = "\n\aAttention: could not open " + std::string(path);
+        std::snprintf(szMessage, sizeof szMessage, "%s\n%s", text.c_str(), result.reason.c_str());
+        SayWriteFailed(text, "Error", result);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "data/scan_header.h"
@@ -38,6 +39,13 @@ bool HasTimeCheckMark(std::string_view description);
 // data-kind flags.
 int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** radius, float** signal,
                  float** third, std::uint8_t* timeChecked, float binWidth);
+// Why the last ReadScanFile on this thread refused its file for a value that
+// cannot be a measurement: "line <n>: <value> is not a finite number" (any
+// value of the header line or of the first three columns) or "... lies
+// outside <range>" (a speed outside 0 to 1e6 rpm, a time beyond 1e9 s, a
+// w^2t beyond 1e20); empty when it refused for another reason or read the
+// file.
+std::string ScanFileRefusal();
 
 // Writes points 1..n of the arrays with the header's values. comment replaces
 // the header's description when given; timeChecked (or a mark in either
@@ -45,8 +53,9 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
 // of magnitude below 1e-30 are set to 0 in the caller's arrays and written as
 // 0. The written file keeps the header's file times when bFileTimesValid.
 // W and V scans go to WriteWavelengthScan, the others to WriteRadialScan.
-// Returns whether the file was written; a file that cannot be written is
-// also reported on the standard output.
+// The file is replaced whole or left as it was; a failure is said in a box
+// ("Attention: could not open <path>" with the system's reason). Returns
+// whether the file was written.
 bool WriteScanFile(const char* path, int n, float* radius, float* signal, const float* third,
                    const char* comment, std::uint8_t timeChecked, const ScanHeader* header);
 

@@ -45,6 +45,37 @@ constexpr double kRpmSquaredPerRadSquared = 91.189065278104;
 // Acceleration reported when the header shows no acceleration phase, rpm/s.
 constexpr double kNoAccelerationPhase = 1000000.0;
 
+// The ranges a header value must lie in to be a measurement: rotor speeds up
+// to far beyond any rotor, times of up to about 30 years, and w^2t of such
+// times at such speeds.
+constexpr double kFastestRpm = 1e6;
+constexpr double kLongestSeconds = 1e9;
+constexpr double kLargestW2t = 1e20;
+constexpr double kLargestFloat = 3.4028234663852886e38;
+
+// Why the last read on this thread refused the file for a value, if it did.
+thread_local std::string refusal;
+
+// The 1-based line of the text that holds the token (a view into the text).
+int lineOf(std::string_view text, std::string_view token) {
+    const std::size_t at = static_cast<std::size_t>(token.data() - text.data());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+// Reads a value of the file: refused (false, with the reason kept) when it is
+// a number that is not finite or lies beyond [low, high].
+bool checkedValue(std::string_view text, std::string_view token, double low, double high,
+                  const char* range, double& value) {
+    const bool finite = scan_text::finiteLeadingNumber(token, value);
+    if (finite && value >= low && value <= high) {
+        return true;
+    }
+    refusal =
+        "line " + std::to_string(lineOf(text, token)) + ": " + std::string(token) + " " +
+        (finite ? std::string("lies outside ") + range : std::string("is not a finite number"));
+    return false;
+}
+
 // The whole file, cut at its first NUL: the text of a scan file ends there.
 bool readText(const char* path, std::string& text) {
     std::FILE* file = std::fopen(path, "rb");
@@ -153,11 +184,33 @@ void readFluorescenceSettings(ScanHeader& header) {
 }
 
 // The type letter starts the token stream after the first line; returns
-// false when the letter is missing or unknown.
-bool readHeaderLine(scan_text::TokenStream& tokens, ScanHeader& header) {
+// false when the letter is missing or unknown, or a value is refused.
+bool readHeaderLine(std::string_view text, scan_text::TokenStream& tokens, ScanHeader& header) {
     char type = 0;
     if (!tokens.nextChar(type) || !isTypeLetter(type)) {
         return false;
+    }
+    // cell, temperature, rpm, time, w2t, wavelength, replicates
+    struct Limit {
+        double low, high;
+        const char* range;
+    };
+    constexpr Limit limits[7] = {
+        {-kLargestFloat, kLargestFloat, "the range of a float"},
+        {-kLargestFloat, kLargestFloat, "the range of a float"},
+        {0, kFastestRpm, "0 to 1e6 rpm"},
+        {-kLongestSeconds, kLongestSeconds, "-1e9 to 1e9 s"},
+        {-kLargestW2t, kLargestW2t, "-1e20 to 1e20 rad^2/s"},
+        {-kLargestFloat, kLargestFloat, "the range of a float"},
+        {-kLargestFloat, kLargestFloat, "the range of a float"},
+    };
+    double values[7] = {0, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 7; ++k) {
+        std::string_view token;
+        if (tokens.next(token) &&
+            !checkedValue(text, token, limits[k].low, limits[k].high, limits[k].range, values[k])) {
+            return false;
+        }
     }
     bAbsorbanceData = bInterferenceData = bIntensityData = bFluorescenceData = 0;
     switch (type) {
@@ -177,13 +230,13 @@ bool readHeaderLine(scan_text::TokenStream& tokens, ScanHeader& header) {
             break;
     }
     header.cType = type;
-    header.iCell = scan_text::truncateToInt(tokens.nextNumber());
-    header.fTemperature = toFloat(tokens.nextNumber());
-    header.fRpm = toFloat(tokens.nextNumber());
-    header.dTime = tokens.nextNumber();
-    header.dW2t = tokens.nextNumber();
-    header.fWavelength = toFloat(tokens.nextNumber());
-    header.iReplicates = scan_text::truncateToInt(tokens.nextNumber());
+    header.iCell = scan_text::truncateToInt(values[0]);
+    header.fTemperature = toFloat(values[1]);
+    header.fRpm = toFloat(values[2]);
+    header.dTime = values[3];
+    header.dW2t = values[4];
+    header.fWavelength = toFloat(values[5]);
+    header.iReplicates = scan_text::truncateToInt(values[6]);
     header.dRecordedTime = header.dReferenceTime = header.dTime;
     return true;
 }
@@ -297,8 +350,10 @@ class PointRows {
 };
 
 // Reads up to maxRows rows from the token stream; a row cut short by the end
-// of the text is not kept.
-void readRows(scan_text::TokenStream& tokens, Layout layout, int maxRows, PointRows& rows) {
+// of the text is not kept. False when a value of the first three columns is
+// a number that is not finite as a float (the file is then refused).
+bool readRows(std::string_view text, scan_text::TokenStream& tokens, Layout layout, int maxRows,
+              PointRows& rows) {
     const int perRow = layout == Layout::NColumns       ? (nDataColumns > 2 ? nDataColumns : 2)
                        : layout == Layout::Interference ? 2
                                                         : 3;
@@ -307,15 +362,21 @@ void readRows(scan_text::TokenStream& tokens, Layout layout, int maxRows, PointR
         float values[3] = {0, 0, 0};
         for (int column = 0; column < perRow; ++column) {
             if (!tokens.next(token)) {
-                return;
+                return true;
+            }
+            double value = 0;
+            if (column < 3 && !checkedValue(text, token, -kLargestFloat, kLargestFloat,
+                                            "the range of a float", value)) {
+                return false;
             }
             if (column < 3) {
-                values[column] = toFloat(scan_text::leadingNumber(token));
+                values[column] = static_cast<float>(value);
             }
         }
         const float third = layout == Layout::ThreeColumns ? values[2] : 0;
         rows.add(values[0], values[1], third);
     }
+    return true;
 }
 
 float* copyToVector(const std::vector<float>& values) {
@@ -331,6 +392,7 @@ float* copyToVector(const std::vector<float>& values) {
 
 int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** radius, float** signal,
                  float** third, std::uint8_t* timeChecked, float binWidth) {
+    refusal.clear();
     if (!path || !header || !nPoints || !radius || !signal) {
         return 0;
     }
@@ -360,7 +422,7 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
         return 0;
     }
     scan_text::TokenStream tokens(text, firstLineEnd + 1);
-    if (!readHeaderLine(tokens, *header)) {
+    if (!readHeaderLine(text, tokens, *header)) {
         return 0;
     }
     estimateAcceleration(*header);
@@ -379,7 +441,9 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
         bExcludeSpikes && (bAbsorbanceData || bFluorescenceData) && layout != Layout::Interference;
     const float spikeLevel = fluorescence ? fFluoSpikeThreshold : fSpikeThreshold;
     PointRows rows(binWidth, removeSpikes, spikeLevel, maxRows > 0 ? maxRows : 0);
-    readRows(tokens, layout, maxRows, rows);
+    if (!readRows(text, tokens, layout, maxRows, rows)) {
+        return 0;
+    }
     if (layout == Layout::Interference || layout == Layout::Plain) {
         rows.dropTrailingZeroRadii();
     }
@@ -401,4 +465,8 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
         *timeChecked = header->bTimeChecked;
     }
     return 1;
+}
+
+std::string ScanFileRefusal() {
+    return refusal;
 }

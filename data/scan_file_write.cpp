@@ -8,6 +8,7 @@
 
 #include "data/scan_file.h"
 #include "data/scan_text.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 
 namespace {
@@ -60,37 +61,35 @@ struct ScanLines {
     char type;
 };
 
-// Writes the description, the header line (already formatted) and the rows,
-// then gives the file the source's time stamps.
+// Writes the description, the header line (already formatted) and the rows
+// in place of the file, whole or not at all, then gives the file the
+// source's time stamps. A failure is said in a box and leaves the file as it
+// was.
 bool writeScan(const ScanLines& scan, const std::string& headerLine) {
     if (!scan.path || (scan.n > 0 && (!scan.radius || !scan.signal))) {
         return false;
     }
-    std::FILE* file = std::fopen(scan.path, "wb");
-    if (!file) {
-        std::printf("\n\aAttention: could not open %s", scan.path);
-        std::fflush(stdout);
-        return false;
-    }
-    const std::string description = descriptionLine(scan.description, scan.timeChecked);
-    std::fprintf(file, "%s\n", description.c_str());
-    std::fputs(headerLine.c_str(), file);
-    for (int i = 1; i <= scan.n; ++i) {
-        zeroTiny(scan.radius[i]);
-        zeroTiny(scan.signal[i]);
-        if (scan.third) {
-            std::fprintf(file, "   %1.4f  %1.5e   %1.5e \n", scan.radius[i], scan.signal[i],
-                         scan.third[i]);
-        } else if (scan.type == 'P') {
-            std::fprintf(file, "   %1.4f  %1.5e \n", scan.radius[i], scan.signal[i]);
-        } else {
-            std::fprintf(file, "   %1.4f  %1.5e   %1.5e \n", scan.radius[i], scan.signal[i], 0.0);
-        }
-    }
-    const bool written = std::fflush(file) == 0 && !std::ferror(file);
-    if (std::fclose(file) != 0 || !written) {
-        std::printf("\n\aAttention: could not write to %s", scan.path);
-        std::fflush(stdout);
+    const platform::WriteResult result =
+        platform::replaceFileWhole(scan.path, [&](std::FILE* file) {
+            const std::string description = descriptionLine(scan.description, scan.timeChecked);
+            std::fprintf(file, "%s\n", description.c_str());
+            std::fputs(headerLine.c_str(), file);
+            for (int i = 1; i <= scan.n; ++i) {
+                zeroTiny(scan.radius[i]);
+                zeroTiny(scan.signal[i]);
+                if (scan.third) {
+                    std::fprintf(file, "   %1.4f  %1.5e   %1.5e \n", scan.radius[i], scan.signal[i],
+                                 scan.third[i]);
+                } else if (scan.type == 'P') {
+                    std::fprintf(file, "   %1.4f  %1.5e \n", scan.radius[i], scan.signal[i]);
+                } else {
+                    std::fprintf(file, "   %1.4f  %1.5e   %1.5e \n", scan.radius[i], scan.signal[i],
+                                 0.0);
+                }
+            }
+        });
+    if (!result) {
+        SayWriteFailed("\n\aAttention: could not open " + std::string(scan.path), "Error", result);
         return false;
     }
     // Access and write times are restored; the creation (birth) time of a

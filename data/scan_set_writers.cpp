@@ -8,6 +8,7 @@
 #include "data/data_set.h"
 #include "data/dls_refusal.h"
 #include "data/file_list.h"
+#include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "data/scan_repair.h"
 #include "data/speed_steps.h"
@@ -61,9 +62,25 @@ bool WritePoints(const std::string& path, Points& p, const char* description,
                          &header);
 }
 
+// One file of a set: asked first when it is a loaded scan's file (No skips
+// it). Returns false when the save is to end: the user cancelled, or the
+// write failed (said in a box, the file left as it was).
+bool WriteSetFile(const std::string& path, Points& p, const char* description,
+                  const ScanHeader& header) {
+    switch (AskBeforeOverwritingLoadedScan(path)) {
+        case LoadedScanAnswer::Skip:
+            return true;
+        case LoadedScanAnswer::Cancel:
+            return false;
+        case LoadedScanAnswer::Write:
+            break;
+    }
+    return WritePoints(path, p, description, header);
+}
+
 bool WriteWholeScan(const std::string& path, int i, const char* description) {
     Points p = ScanPoints(i, 1, pnPoints[i]);
-    return WritePoints(path, p, description, pScanHeaders[i]);
+    return WriteSetFile(path, p, description, pScanHeaders[i]);
 }
 
 // The temporary parameter file of the data set in the target folder.
@@ -125,34 +142,38 @@ std::string RenamedScanFileName(const std::string& name, float rpm, float wavele
     return text + ExtensionOfName(name);
 }
 
-void SaveRawDataSet(const char* path) {
+bool SaveRawDataSet(const char* path) {
     if (RefuseDlsData() || !path || nScans < 1) {
-        return;
+        return false;
     }
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
     const std::string prefix = BaseOfName(NameOfPath(path));
     PointTmpParamsInto(folder);
-    for (int i = 1; i <= nScans; ++i) {
-        WriteWholeScan(folder + prefix + ppFileNames[i], i, nullptr);
+    bool written = true;
+    for (int i = 1; i <= nScans && written; ++i) {
+        written = WriteWholeScan(folder + prefix + ppFileNames[i], i, nullptr);
     }
     SetWaitCursor(false);
+    return written;
 }
 
-void SaveRawDataSetRenamed(const char* path) {
+bool SaveRawDataSetRenamed(const char* path) {
     if (RefuseDlsData() || !path || nScans < 1) {
-        return;
+        return false;
     }
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
     PointTmpParamsInto(folder);
-    for (int i = 1; i <= nScans; ++i) {
+    bool written = true;
+    for (int i = 1; i <= nScans && written; ++i) {
         const ScanHeader& h = pScanHeaders[i];
-        WriteWholeScan(
+        written = WriteWholeScan(
             folder + RenamedScanFileName(ppFileNames[i], h.fRpm, h.fWavelength, h.cType == 'W'), i,
             nullptr);
     }
     SetWaitCursor(false);
+    return written;
 }
 
 bool SaveModifiedScans(int scan, int point, bool overwrite) {
@@ -171,8 +192,15 @@ bool SaveModifiedScans(int scan, int point, bool overwrite) {
     const std::string text = (description.size() > kLongestKeptDescription ? "" : description) +
                              "_modified from " + source;
     if (!overwrite) {
-        ppFileNames[scan] = BaseOfName(source) + "_mod" + ExtensionOfName(source);
-        ppListFiles[k] = FolderOfPath(ppListFiles[k]) + ppFileNames[scan];
+        // Overwriting the scan's own file was asked by the caller; a "_mod"
+        // file that is another loaded scan is asked about here.
+        const std::string modified = BaseOfName(source) + "_mod" + ExtensionOfName(source);
+        const std::string path = FolderOfPath(ppListFiles[k]) + modified;
+        if (AskBeforeOverwritingLoadedScan(path) != LoadedScanAnswer::Write) {
+            return false;
+        }
+        ppFileNames[scan] = modified;
+        ppListFiles[k] = path;
     }
     Points p = ScanPoints(scan, 1, point - 1);
     const Points after = ScanPoints(scan, point + 1, pnPoints[scan]);
@@ -182,30 +210,33 @@ bool SaveModifiedScans(int scan, int point, bool overwrite) {
     return WritePoints(ppListFiles[k], p, text.c_str(), pScanHeaders[scan]);
 }
 
-void SaveAlignedScans(const char* path) {
+bool SaveAlignedScans(const char* path) {
     if (!path || nScans < 1) {
-        return;
+        return false;
     }
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
-    for (int i = 1; i <= nScans; ++i) {
+    bool written = true;
+    for (int i = 1; i <= nScans && written; ++i) {
         const std::string& name = ppFileNames[i];
         const std::string base = bOldFilenameConvention ? BaseOfName(NameOfPath(path))
                                                         : WithFirstCharacter(BaseOfName(name), 'a');
         Points p = ScanPoints(i, 1, pnPoints[i]);
         p.withThird = false;
-        WritePoints(folder + base + ExtensionOfName(name), p, ("aligned " + name).c_str(),
-                    pScanHeaders[i]);
+        written = WriteSetFile(folder + base + ExtensionOfName(name), p,
+                               ("aligned " + name).c_str(), pScanHeaders[i]);
     }
     SetWaitCursor(false);
+    return written;
 }
 
-void SaveIntensityAsAbsorbance() {
+bool SaveIntensityAsAbsorbance() {
     if (!bIntensityData) {
-        return;
+        return false;
     }
     const std::string folder = WithTrailingSeparator(szDataFolder);
-    for (int i = 1; i <= nScans; ++i) {
+    bool written = true;
+    for (int i = 1; i <= nScans && written; ++i) {
         std::string extension = ExtensionOfName(ppFileNames[i]);
         if (!IsIntensityExtension(extension)) {
             break;
@@ -220,18 +251,22 @@ void SaveIntensityAsAbsorbance() {
         }
         ScanHeader header = pScanHeaders[i];
         header.cType = header.cType == 'V' ? 'W' : 'R';
-        WritePoints(folder + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
+        written = WriteSetFile(folder + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
     }
-    PlayOkSound();
+    if (written) {
+        PlayOkSound();
+    }
+    return written;
 }
 
-void SaveIntensityAsPseudoAbsorbance() {
+bool SaveIntensityAsPseudoAbsorbance() {
     if (!bIntensityData) {
-        return;
+        return false;
     }
     const std::string folder = WithTrailingSeparator(szDataFolder);
+    bool written = true;
     for (const char set : {'S', 'R'}) {
-        for (int i = 1; i <= nScans; ++i) {
+        for (int i = 1; i <= nScans && written; ++i) {
             std::string extension = ExtensionOfName(ppFileNames[i]);
             if (!IsIntensityExtension(extension)) {
                 break;
@@ -245,20 +280,25 @@ void SaveIntensityAsPseudoAbsorbance() {
             }
             ScanHeader header = pScanHeaders[i];
             header.cType = 'R';
-            WritePoints(folder + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension, p,
-                        nullptr, header);
+            written = WriteSetFile(
+                folder + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension, p,
+                nullptr, header);
         }
     }
-    PlayOkSound();
+    if (written) {
+        PlayOkSound();
+    }
+    return written;
 }
 
-void Save6ChannelSubsets(float from, float to) {
+bool Save6ChannelSubsets(float from, float to) {
     if (nScans < 1 || to < from || from < ppRadius[1][1] || to > ppRadius[1][pnPoints[1]]) {
-        return;
+        return false;
     }
     SetWaitCursor(true);
     const std::string folder = WithTrailingSeparator(szDataFolder);
-    for (int i = 1; i <= nScans; ++i) {
+    bool written = true;
+    for (int i = 1; i <= nScans && written; ++i) {
         const int n = pnPoints[i];
         const float* r = ppRadius[i];
         // Both cuts need a point beyond them; a scan without one ends the cutting.
@@ -276,11 +316,14 @@ void Save6ChannelSubsets(float from, float to) {
         const std::string& name = ppFileNames[i];
         std::string description;
         const auto write = [&](char prefix, int first, int last, float alignAt) {
+            if (!written) {
+                return;
+            }
             if (bInterferenceData) {
                 AlignInterferenceOffsets(0, alignAt);
             }
             Points p = ScanPoints(i, first, last);
-            WritePoints(folder + prefix + name, p, description.c_str(), pScanHeaders[i]);
+            written = WriteSetFile(folder + prefix + name, p, description.c_str(), pScanHeaders[i]);
         };
         if (ja >= 2) {
             description = "inner section of " + name;
@@ -294,24 +337,27 @@ void Save6ChannelSubsets(float from, float to) {
         }
     }
     SetWaitCursor(false);
+    return written;
 }
 
-void UndoRotorStretch(float k, const char* path, bool maintainField, bool rename) {
+bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename) {
     if (RefuseDlsData() || nScans < 1) {
-        return;
+        return false;
     }
     SetWaitCursor(true);
     const std::string target = path ? path : "";
     const std::string folder = target.empty() ? CurrentFolder() : FolderOfPath(target);
     const float r0 = 0.5f * (ppRadius[1][1] + ppRadius[1][pnPoints[1]]);
     PointTmpParamsInto(folder);
-    for (int i = 1; i <= nScans; ++i) {
+    bool written = true;
+    for (int i = 1; i <= nScans && written; ++i) {
         const ScanHeader& source = pScanHeaders[i];
         const float rpmThousands = source.fRpm / 1000.0f;
         const float shift = -k * rpmThousands * rpmThousands;
-        char number[32];
-        std::snprintf(number, sizeof number, "%d",
-                      static_cast<int>(std::floor(source.dRecordedTime)));
+        // Printed from the floating value: no conversion to an integer type,
+        // which a time beyond its range would make undefined.
+        char number[64];
+        std::snprintf(number, sizeof number, "%.0f", std::floor(source.dRecordedTime));
         const std::string name = number + ExtensionOfName(ppFileNames[i]);
         std::string description = source.szDescription;
         if (description.size() < 80) {
@@ -335,23 +381,24 @@ void UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
             gridded.signal.resize(nGridPoints + 1, 0.0f);
             InterpolateOntoGrid(nGridPoints, gridded.radius.data(), gridded.signal.data(),
                                 p.Count(), p.radius.data(), p.signal.data());
-            WritePoints(folder + name, gridded, description.c_str(), header);
+            written = WriteSetFile(folder + name, gridded, description.c_str(), header);
         } else {
-            WritePoints(folder + name, p, description.c_str(), header);
+            written = WriteSetFile(folder + name, p, description.c_str(), header);
         }
-        if (rename) {
+        if (written && rename) {
             ppFileNames[i] = name;
         }
     }
-    if (maintainField && pSpeedProfile) {
-        pSpeedProfile->CorrectRotorStretch(r0, k, (folder + "speedsteps.txt").c_str());
+    if (written && maintainField && pSpeedProfile) {
+        written = pSpeedProfile->CorrectRotorStretch(r0, k, (folder + "speedsteps.txt").c_str());
     }
     SetWaitCursor(false);
+    return written;
 }
 
-void SubtractNoiseFileFromEqData(const char* input, const char* output) {
+bool SubtractNoiseFileFromEqData(const char* input, const char* output) {
     if (!FitControl.bFitTINoise || RefuseDlsData() || !input || !output || nGridPoints < 1) {
-        return;
+        return false;
     }
     const std::uint8_t intensity = bIntensityData, absorbance = bAbsorbanceData,
                        interference = bInterferenceData;
@@ -366,7 +413,7 @@ void SubtractNoiseFileFromEqData(const char* input, const char* output) {
         PlayInfoSound();
         platform::messageBox(input, "LOAD ERROR");
         EndSound();
-        return;
+        return false;
     }
     if (bIntensityData) {
         for (int k = 1; k <= n; ++k) {
@@ -398,8 +445,8 @@ void SubtractNoiseFileFromEqData(const char* input, const char* output) {
                                  " lies inside the fitting limits - nothing written",
                              "ERROR");
         EndSound();
-        return;
+        return false;
     }
-    WriteScanFile(output, kept.Count(), kept.radius.data(), kept.signal.data(), nullptr,
-                  "time-independent noise corrected file ", 1, &header);
+    header.bTimeChecked = 1;
+    return WriteSetFile(output, kept, "time-independent noise corrected file ", header);
 }

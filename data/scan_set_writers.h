@@ -6,6 +6,12 @@
 // scans' own descriptions (with the detector settings of F scans) are kept
 // wherever no description of the writer's own is given, and intensity scans
 // are written in their file's column order.
+//
+// A file that is one of the loaded scans' files is written only after the
+// question "overwrite the loaded scan <name>?" (No skips it, Cancel ends the
+// save). A save ends at the first file that cannot be written (said in a box;
+// that file is left as it was). Each returns whether the save went to its
+// end without a failure or a Cancel.
 #pragma once
 
 #include <string>
@@ -13,11 +19,11 @@
 // Per scan: folder of path, the name of path (without extension) followed by
 // the scan's base name, the scan's extension. Points szTmpParamsPath into the
 // folder. Refuses light-scattering data.
-void SaveRawDataSet(const char* path);
+bool SaveRawDataSet(const char* path);
 // Per scan: folder of path, a name made of the speed in thousands of rpm, the
 // wavelength and the scan's number ("20k280_0012.RA1"). Points
 // szTmpParamsPath into the folder. Refuses light-scattering data.
-void SaveRawDataSetRenamed(const char* path);
+bool SaveRawDataSetRenamed(const char* path);
 // The name SaveRawDataSetRenamed gives a scan file name (with extension).
 std::string RenamedScanFileName(const std::string& name, float rpm, float wavelength,
                                 bool wavelengthScan);
@@ -34,21 +40,21 @@ bool SaveModifiedScans(int scan, int point, bool overwrite);
 // Per scan: folder of path, the scan's base name with its first character
 // replaced by 'a' (old file-name convention: the name of path), radius and
 // data only, described "aligned " and the scan's file name.
-void SaveAlignedScans(const char* path);
+bool SaveAlignedScans(const char* path);
 // Intensity data only, scans in load order up to the first whose extension
 // is not an intensity one: the absorbance log10(third / data) (10.0 where
 // either is not positive) beside the unchanged third column, to the data
 // folder with the extension's third character replaced by 'a'.
-void SaveIntensityAsAbsorbance();
+bool SaveIntensityAsAbsorbance();
 // Intensity data only, the same stop rule: a sample set ('S' for the first
 // character of the name) with log10(1000 / data) and a reference set ('R')
 // with log10(1000 / third column), 10.0 for values that are not positive.
-void SaveIntensityAsPseudoAbsorbance();
+bool SaveIntensityAsPseudoAbsorbance();
 // Cuts every scan at the radii from < to (cm) into an inner, a middle and an
 // outer file ("i", "m", "o" before the name, in the data folder); neighbouring
 // files share their boundary point. Nothing when the radii do not lie inside
 // the first scan; stops at the first scan that has no point beyond both.
-void Save6ChannelSubsets(float from, float to);
+bool Save6ChannelSubsets(float from, float to);
 // Shifts every scan by -k (rpm/1000)^2 cm and writes it named by its recorded
 // time in whole seconds, to the folder of path (the current folder when path
 // is empty). With maintainField the written rotor speed keeps the field at
@@ -56,8 +62,8 @@ void Save6ChannelSubsets(float from, float to);
 // into "speedsteps.txt" there; with rename the loaded scans take the new names.
 // Interference scans are written on the common grid. Refuses light-scattering
 // data.
-void UndoRotorStretch(float k, const char* path, bool maintainField, bool rename);
+bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename);
 // With the time-invariant noise fitted: the scan file at input, less the
 // whole fitted TI noise, over the grid fit range, written to output. Refuses
 // light-scattering data; an unreadable input shows its path ("LOAD ERROR").
-void SubtractNoiseFileFromEqData(const char* input, const char* output);
+bool SubtractNoiseFileFromEqData(const char* input, const char* output);

@@ -283,10 +283,13 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     }
     SortScansByTime();
     BuildCommonRadialGrid();
+    // The first file that cannot be written ends the writing (said in a box).
     for (int i = 1; i <= n; ++i) {
         const std::string file = folder + ppFileNames[i];
-        WriteScanFile(file.c_str(), m, ppRadius[i], ppData[i], nullptr, nullptr, 1,
-                      &pScanHeaders[i]);
+        if (!WriteScanFile(file.c_str(), m, ppRadius[i], ppData[i], nullptr, nullptr, 1,
+                           &pScanHeaders[i])) {
+            break;
+        }
     }
     std::string meanDeviation;
     if (noise > 0 && SyntheticDataHooks.calculateRmsd) {

@@ -13,6 +13,7 @@
 #include "data/time_stamp_files.h"
 #include "data/time_stamps.h"
 #include "numerics/error_box.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "state/preference_settings.h"
 
@@ -91,13 +92,10 @@ double AnalyseFileList(bool show, int* failed) {
             "timestamp/delta-recorded time) = %f",
             factor);
         const std::string path = ReportPath(std::string(ppListFiles[1]));
-        std::FILE* file = std::fopen(path.c_str(), "w");
-        bool written = file != nullptr && std::fprintf(file, "%s\n", report.c_str()) >= 0;
-        if (file != nullptr && std::fclose(file) != 0) {
-            written = false;
-        }
-        if (!written) {
-            ErrorBox(FormatText("\n\aAttention: could not open %s", path.c_str()).c_str(), 0);
+        const platform::WriteResult result = platform::replaceFileWhole(path, report + "\n");
+        if (!result) {
+            SayWriteFailed(FormatText("\n\aAttention: could not open %s", path.c_str()), "Error",
+                           result);
             *failed = 1;
             return 1.0;
         }

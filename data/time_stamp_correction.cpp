@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
+#include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "data/time_stamp_files.h"
 #include "data/time_stamps.h"
@@ -59,9 +60,9 @@ bool WriteCorrectedCopies(double factor, bool manual) {
         float* signal = bIntensityData ? ppThirdColumn[j] : ppData[j];
         const float* third = bIntensityData ? ppData[j] : ppThirdColumn[j];
         copies[i] = CopyPath(ppListFiles[i]);
-        if (!WriteScanFile(copies[i].c_str(), pnPoints[j], ppRadius[j], signal, third,
+        if (AskBeforeOverwritingLoadedScan(copies[i]) != LoadedScanAnswer::Write ||
+            !WriteScanFile(copies[i].c_str(), pnPoints[j], ppRadius[j], signal, third,
                            description.c_str(), 1, &header)) {
-            ErrorBox(FormatText("\n\aAttention: could not open %s", copies[i].c_str()).c_str(), 0);
             return false;
         }
         corrected[i] = header;

@@ -12,6 +12,7 @@
 #include "distributions/nnls.h"
 #include "distributions/work_blocks.h"
 #include "numerics/error_box.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "state/model_flags.h"
 
@@ -21,20 +22,15 @@ bool twoDimensional() {
     return bModelCsFf0 || bModelCsFf0Discrete;
 }
 
-// Writes one file of the temporary folder; false (after the box) when it
-// cannot be opened.
+// Writes one file of the temporary folder whole; false (after the box) when
+// it cannot be written.
 bool writeTable(const char* name, const std::function<void(std::FILE*)>& write) {
     const std::string path = platform::tempFolder() + "/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        char text[600];
-        std::snprintf(text, sizeof text, "\n\aAttention: could not open %s", path.c_str());
-        ErrorBox(text, 0);
-        return false;
+    const platform::WriteResult result = platform::replaceFileWhole(path, write);
+    if (!result) {
+        SayWriteFailed("\n\aAttention: could not open " + path, "Error", result);
     }
-    write(file);
-    std::fclose(file);
-    return true;
+    return result.ok;
 }
 
 }  // namespace

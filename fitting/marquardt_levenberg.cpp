@@ -11,6 +11,7 @@
 
 #include "numerics/error_box.h"
 #include "numerics/linear_algebra.h"
+#include "numerics/write_failure.h"
 #include "platform/window.h"
 #include "plot/progress_line.h"
 #include "state/preference_settings.h"
@@ -399,17 +400,13 @@ bool RunMLSteps(MLModel& model, MLWorkspace& ws, double* a, const int* used, int
 }
 
 bool WriteMLResultFile(const std::string& path, const MLWorkspace& ws, const float* x, int n) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"),
-                                                               &std::fclose);
-    if (!file) {
-        return false;
-    }
-    for (int i = 1; i <= n; ++i) {
-        std::fprintf(file.get(), "%d: %e\t(%e)\t - ", i, x[i], std::sqrt(ws.ppCovariance[i][i]));
-        for (int j = 1; j <= n; ++j) {
-            std::fprintf(file.get(), "%e\t", ws.ppCovariance[i][j]);
+    return WriteFileWhole(path, [&](std::FILE* file) {
+        for (int i = 1; i <= n; ++i) {
+            std::fprintf(file, "%d: %e\t(%e)\t - ", i, x[i], std::sqrt(ws.ppCovariance[i][i]));
+            for (int j = 1; j <= n; ++j) {
+                std::fprintf(file, "%e\t", ws.ppCovariance[i][j]);
+            }
+            std::fputc('\n', file);
         }
-        std::fputc('\n', file.get());
-    }
-    return true;
+    });
 }

@@ -83,6 +83,6 @@ bool RunMLSteps(MLModel& model, MLWorkspace& ws, double* a, const int* used, int
 
 // Writes the result file: per parameter "%d: %e\t(%e)\t - " (number, value in
 // model units, square root of the covariance diagonal), the n covariance
-// values "%e\t" and a newline. Replaces an earlier file; false, nothing
-// written, when it cannot be opened.
+// values "%e\t" and a newline. Replaces an earlier file whole; false, said
+// in a box and the earlier file left as it was, when it cannot be written.
 bool WriteMLResultFile(const std::string& path, const MLWorkspace& ws, const float* x, int n);

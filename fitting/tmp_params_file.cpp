@@ -18,6 +18,7 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "numerics/error_box.h"
+#include "numerics/write_failure.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -477,23 +478,15 @@ void TmpSaveBestParams(TXLAWindow* window, bool interim) {
     WriteLog(window, "\nEnter TmpSaveBestParams");
     ApplyModelParams();
     const std::vector<Entry>& table = Table();
-    // Written beside the file and renamed over it: a reader never meets a
-    // file cut off in the middle of a write.
-    const std::string partial = szTmpParamsPath + ".part";
-    std::FILE* file = std::fopen(partial.c_str(), "w");
-    if (file == nullptr) {
-        ErrorBox(("\n\aAttention: could not open " + szTmpParamsPath).c_str(), 0);
-        return;
-    }
-    for (int index = 0; index < kTmpParamsValues; ++index) {
-        const float value = index == 0 ? (interim ? 0.0f : 1.0f) : table[index].get();
-        std::fprintf(file, "%f\n", value);
-    }
-    const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written ||
-        std::rename(partial.c_str(), szTmpParamsPath.c_str()) != 0) {
-        std::remove(partial.c_str());
-        ErrorBox(("\n\aAttention: could not write " + szTmpParamsPath).c_str(), 0);
+    const platform::WriteResult result =
+        platform::replaceFileWhole(szTmpParamsPath, [&](std::FILE* file) {
+            for (int index = 0; index < kTmpParamsValues; ++index) {
+                const float value = index == 0 ? (interim ? 0.0f : 1.0f) : table[index].get();
+                std::fprintf(file, "%f\n", value);
+            }
+        });
+    if (!result) {
+        SayWriteFailed("\n\aAttention: could not open " + szTmpParamsPath, "Error", result);
         return;
     }
     WriteLog(window, " --> done.");

@@ -24,16 +24,18 @@ class CCurve {
     // Number of points: the count of x, limited to the count of y.
     std::uint32_t Count() const;
 
-    // Writes the points as "%e %e" lines. Reports a file that cannot be
-    // opened or written in the error box and returns false.
+    // Writes the points as "%e %e" lines, replacing the file whole or
+    // leaving it as it was; a failure is said in a box and gives false.
     bool Write(const char* path) const;
     // Replaces the vectors by two owned vectors holding columns xColumn and
     // yColumn (1-based, xColumn < yColumn) of every line of the file. Numbers
     // are separated by white space, or by a ';' or ',' directly after a
     // number. A line that does not hold both columns (an empty last line
     // too) ends the reading with false; the vectors then hold the points read
-    // before it. A file that cannot be opened is reported in the error box
-    // and leaves the curve unchanged.
+    // before it. A file that cannot be opened, or that holds a number that
+    // is not finite (nan, inf, 1e308) in a column read up to the columns
+    // wanted, is reported in the error box (the line and value named) and
+    // leaves the curve unchanged with false.
     bool Read(const char* path, int xColumn, int yColumn);
 
     // Index of the point whose x is nearest to value (the first on ties); 0
@@ -58,6 +60,6 @@ class CCurve {
 };
 
 // Writes points 1..n of the 1-based arrays x and y as "%f %f" lines, the
-// table format of the data tools. A file that cannot be opened or written is
-// reported in the error box.
-void WriteCurveFile(const char* path, int n, const float* x, const float* y);
+// table format of the data tools. The file is replaced whole or left as it
+// was; a failure is said in a box. Returns whether the file was written.
+bool WriteCurveFile(const char* path, int n, const float* x, const float* y);

@@ -1,13 +1,17 @@
 // Curve files: one point per line, x then y, read with the C library's
 // number scanning.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "numerics/ccurve.h"
 #include "numerics/error_box.h"
+#include "numerics/refused_value.h"
+#include "numerics/write_failure.h"
 
 namespace {
 
@@ -15,22 +19,15 @@ void ReportFile(const char* attention, const char* path) {
     ErrorBox((std::string(attention) + (path ? path : "")).c_str(), 0);
 }
 
-std::FILE* OpenForWriting(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "w") : nullptr;
-    if (!file) {
-        ReportFile("\n\aAttention: could not open ", path);
+// Replaces the file whole with what write prints; a failure is said in a
+// box and leaves the file as it was.
+bool WriteWhole(const char* path, const std::function<void(std::FILE*)>& write) {
+    const std::string target = path ? path : "";
+    const platform::WriteResult result = platform::replaceFileWhole(target, write);
+    if (!result) {
+        SayWriteFailed("\n\aAttention: could not open " + target, "Error", result);
     }
-    return file;
-}
-
-// Closes a written file; reports and returns false when writing failed.
-bool CloseWritten(std::FILE* file, const char* path) {
-    const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written) {
-        ReportFile("\n\aAttention: could not write ", path);
-        return false;
-    }
-    return true;
+    return result.ok;
 }
 
 // Every line of the file, the last one also when it has no line break.
@@ -55,12 +52,17 @@ std::vector<std::string> ReadLines(std::FILE* file) {
 }
 
 // Reads the number at *text (after white space) and a ';' or ',' directly
-// after it.
-bool NextNumber(const char** text, float* value) {
+// after it. A number that is not finite as a float is kept in *notFinite
+// (the first of the line).
+bool NextNumber(const char** text, float* value, std::string* notFinite) {
     char* end = nullptr;
     const float number = std::strtof(*text, &end);
     if (end == *text) {
         return false;
+    }
+    if (!std::isfinite(number) && notFinite->empty()) {
+        const TokenNumber token = ReadTokenNumber(*text);
+        notFinite->assign(token.text);
     }
     if (*end == ';' || *end == ',') {
         ++end;
@@ -70,24 +72,26 @@ bool NextNumber(const char** text, float* value) {
     return true;
 }
 
-// Reads the values of the 1-based columns xColumn < yColumn from one line.
-bool ReadPoint(const std::string& line, int xColumn, int yColumn, float* x, float* y) {
+// Reads the values of the 1-based columns xColumn < yColumn from one line;
+// *notFinite receives the first read number that is not finite.
+bool ReadPoint(const std::string& line, int xColumn, int yColumn, float* x, float* y,
+               std::string* notFinite) {
     const char* text = line.c_str();
     float skipped;
     for (int column = 1; column < xColumn; ++column) {
-        if (!NextNumber(&text, &skipped)) {
+        if (!NextNumber(&text, &skipped, notFinite)) {
             return false;
         }
     }
-    if (!NextNumber(&text, x)) {
+    if (!NextNumber(&text, x, notFinite)) {
         return false;
     }
     for (int column = xColumn + 1; column < yColumn; ++column) {
-        if (!NextNumber(&text, &skipped)) {
+        if (!NextNumber(&text, &skipped, notFinite)) {
             return false;
         }
     }
-    return NextNumber(&text, y);
+    return NextNumber(&text, y, notFinite);
 }
 
 // A new owned vector holding the values.
@@ -100,16 +104,13 @@ CVector* MakeVector(const std::vector<float>& values) {
 }  // namespace
 
 bool CCurve::Write(const char* path) const {
-    std::FILE* file = OpenForWriting(path);
-    if (!file) {
-        return false;
-    }
-    const std::uint32_t count = Count();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::fprintf(file, "%e ", x_->Data()[i]);
-        std::fprintf(file, "%e\n", y_->Data()[i]);
-    }
-    return CloseWritten(file, path);
+    return WriteWhole(path, [this](std::FILE* file) {
+        const std::uint32_t count = Count();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::fprintf(file, "%e ", x_->Data()[i]);
+            std::fprintf(file, "%e\n", y_->Data()[i]);
+        }
+    });
 }
 
 bool CCurve::Read(const char* path, int xColumn, int yColumn) {
@@ -131,9 +132,19 @@ bool CCurve::Read(const char* path, int xColumn, int yColumn) {
 
     std::vector<float> xs, ys;
     bool complete = true;
-    for (const std::string& line : lines) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
         float x, y;
-        if (!ReadPoint(line, xColumn, yColumn, &x, &y)) {
+        std::string notFinite;
+        const bool read = ReadPoint(lines[k], xColumn, yColumn, &x, &y, &notFinite);
+        // A value that cannot be a measurement refuses the whole file.
+        if (!notFinite.empty()) {
+            ReportFile(("\n\aAttention: " +
+                        RefusedValueText(path, static_cast<int>(k) + 1, notFinite, kNotFinite))
+                           .c_str(),
+                       "");
+            return false;
+        }
+        if (!read) {
             complete = false;
             break;
         }
@@ -150,14 +161,11 @@ bool CCurve::Read(const char* path, int xColumn, int yColumn) {
     return complete;
 }
 
-void WriteCurveFile(const char* path, int n, const float* x, const float* y) {
-    std::FILE* file = OpenForWriting(path);
-    if (!file) {
-        return;
-    }
-    for (int i = 1; i <= n; ++i) {
-        std::fprintf(file, "%f ", x[i]);
-        std::fprintf(file, "%f\n", y[i]);
-    }
-    CloseWritten(file, path);
+bool WriteCurveFile(const char* path, int n, const float* x, const float* y) {
+    return WriteWhole(path, [&](std::FILE* file) {
+        for (int i = 1; i <= n; ++i) {
+            std::fprintf(file, "%f ", x[i]);
+            std::fprintf(file, "%f\n", y[i]);
+        }
+    });
 }

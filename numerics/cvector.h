@@ -57,15 +57,17 @@ class CVector {
     // copy of its elements (a viewed array is left to its owner).
     void Append(float value);
 
-    // Writes one "%f" value per line. Reports a file that cannot be opened or
-    // written in the error box and returns false.
+    // Writes one "%f" value per line, replacing the file whole or leaving it
+    // as it was; a failure is said in a box and gives false.
     bool Write(const char* path) const;
     // Reads one value per line: into the existing elements when the vector
     // has any (the elements past the last value read keep their values), else
     // appending every value. Reading stops silently at the first line that
-    // does not start with a number; a file that cannot be opened is reported
-    // in the error box and leaves the vector unchanged.
-    void Read(const char* path);
+    // does not start with a number. A file that cannot be opened, or that
+    // holds a value that is not finite (nan, inf, 1e308), is reported in the
+    // error box (the line and value named) and leaves the vector unchanged;
+    // the result is then false.
+    bool Read(const char* path);
 
     // Moving-window smoothing in place with nl points to the left and nr to
     // the right: the plain mean for order m = 1, Savitzky-Golay weights of

@@ -1,10 +1,13 @@
 #include "numerics/matrix_file.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
+#include "numerics/refused_value.h"
+#include "numerics/write_failure.h"
 
 namespace {
 
@@ -16,24 +19,20 @@ void reportFailure(const char* what, const char* path) {
 template <class T>
 bool writeMatrix(T** m, int firstRow, int lastRow, int firstColumn, int lastColumn,
                  const char* path) {
-    std::FILE* file = std::fopen(path, "w");
-    if (!file) {
-        reportFailure("open", path);
-        return false;
-    }
-    // A block without columns has no lines at all, not even empty ones.
-    for (int i = firstRow; i <= lastRow && firstColumn <= lastColumn; ++i) {
-        for (int j = firstColumn; j <= lastColumn; ++j) {
-            std::fprintf(file, "\t%f", static_cast<double>(m[i][j]));
+    const std::string target = path ? path : "";
+    const platform::WriteResult result = platform::replaceFileWhole(target, [&](std::FILE* file) {
+        // A block without columns has no lines at all, not even empty ones.
+        for (int i = firstRow; i <= lastRow && firstColumn <= lastColumn; ++i) {
+            for (int j = firstColumn; j <= lastColumn; ++j) {
+                std::fprintf(file, "\t%f", static_cast<double>(m[i][j]));
+            }
+            std::fputc('\n', file);
         }
-        std::fputc('\n', file);
+    });
+    if (!result) {
+        SayWriteFailed("\n\aAttention: could not open " + target, "Error", result);
     }
-    const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written) {
-        reportFailure("write", path);
-        return false;
-    }
-    return true;
+    return result.ok;
 }
 
 // Every line is a row, whatever its length; a last line without a line end
@@ -73,8 +72,17 @@ float** readMatrix(const char* path, int columns, int* rowCount, bool byColumns)
     for (int i = 1; i <= rows; ++i) {
         for (int j = 1; j <= columns; ++j) {
             float value = 0.0f;
-            if (std::fscanf(file, "%f", &value) != 1) {
+            const bool read = std::fscanf(file, "%f", &value) == 1;
+            // A value that cannot be a measurement refuses the whole file.
+            if (read && !std::isfinite(value)) {
+                char shown[32];
+                std::snprintf(shown, sizeof shown, "%g", static_cast<double>(value));
+                ErrorBox(("\n\aAttention: " + RefusedValueText(path, i, shown, kNotFinite)).c_str(),
+                         0);
+            } else if (!read) {
                 reportFailure("read from", path);
+            }
+            if (!read || !std::isfinite(value)) {
                 if (byColumns) {
                     free_matrix(m, 1, columns, 1, rows);
                 } else {

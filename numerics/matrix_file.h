@@ -7,8 +7,8 @@
 #pragma once
 
 // Write rows firstRow..lastRow, each with columns firstColumn..lastColumn, of
-// a float or double matrix to the file (created or truncated). A file that
-// cannot be opened is reported and gives false.
+// a float or double matrix to the file, replaced whole or left as it was. A
+// file that cannot be written is said in a box and gives false.
 bool WriteMatrixFile(float** m, int firstRow, int lastRow, int firstColumn, int lastColumn,
                      const char* path);
 bool WriteDMatrixFile(double** m, int firstRow, int lastRow, int firstColumn, int lastColumn,
@@ -17,7 +17,8 @@ bool WriteDMatrixFile(double** m, int firstRow, int lastRow, int firstColumn, in
 // Reads a file of `columns` numbers per line into a new float matrix indexed
 // [column][row] (columns 1..columns, rows 1..*rowCount), so that m[1] is the
 // first column over all rows. The caller releases it with free_matrix over
-// the same ranges. A file that cannot be opened or whose numbers run short is
+// the same ranges. A file that cannot be opened, whose numbers run short or
+// that holds a value that is not finite (nan, inf, 1e308; its row named) is
 // reported; the result is then null and *rowCount 0.
 float** ReadMatrixFileColumns(const char* path, int columns, int* rowCount);
 

@@ -8,20 +8,46 @@
 
 #include "numerics/cvector.h"
 #include "numerics/error_box.h"
+#include "numerics/refused_value.h"
+#include "numerics/write_failure.h"
 
 namespace {
 
-// Reads the next number (skipping white space and empty lines) and discards
-// the rest of its line. False at the end of the file or at a line that does
-// not start with a number.
-bool ReadLineValue(std::FILE* file, float* value) {
-    if (std::fscanf(file, "%f", value) != 1) {
-        return false;
+bool IsBlank(const std::string& line) {
+    return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
+}
+
+// The number at the start of each line (empty lines skipped), up to limit
+// values or the first line that does not start with a number. A value that is
+// not finite refuses the file: said in a box naming the line, and false.
+bool ReadLineValues(std::FILE* file, const char* path, std::size_t limit,
+                    std::vector<float>& values) {
+    std::string line;
+    int number = 0;
+    for (int c = std::fgetc(file); values.size() < limit; c = std::fgetc(file)) {
+        if (c != '\n' && c != EOF) {
+            line += static_cast<char>(c);
+            continue;
+        }
+        ++number;
+        if (!IsBlank(line)) {
+            const TokenNumber value = ReadTokenNumber(line);
+            if (!value.isNumber) {
+                break;
+            }
+            if (!value.finite) {
+                ErrorBox(("\nAttention: " + RefusedValueText(path, number, value.text, kNotFinite))
+                             .c_str(),
+                         0);
+                return false;
+            }
+            values.push_back(value.value);
+        }
+        line.clear();
+        if (c == EOF) {
+            break;
+        }
     }
-    int c;
-    do {
-        c = std::fgetc(file);
-    } while (c != '\n' && c != EOF);
     return true;
 }
 
@@ -32,43 +58,37 @@ void ReportFile(const char* attention, const char* path) {
 }  // namespace
 
 bool CVector::Write(const char* path) const {
-    std::FILE* file = path ? std::fopen(path, "w") : nullptr;
-    if (!file) {
-        ReportFile("Attention: could not open ", path);
-        return false;
+    const std::string target = path ? path : "";
+    const platform::WriteResult result =
+        platform::replaceFileWhole(target, [this](std::FILE* file) {
+            for (std::uint32_t i = 0; i < count_; ++i) {
+                std::fprintf(file, "%f\n", data_[i]);
+            }
+        });
+    if (!result) {
+        SayWriteFailed("Attention: could not open " + target, "Error", result);
     }
-    for (std::uint32_t i = 0; i < count_; ++i) {
-        std::fprintf(file, "%f\n", data_[i]);
-    }
-    const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written) {
-        ReportFile("Attention: could not write ", path);
-        return false;
-    }
-    return true;
+    return result.ok;
 }
 
-void CVector::Read(const char* path) {
+bool CVector::Read(const char* path) {
     std::FILE* file = path ? std::fopen(path, "r") : nullptr;
     if (!file) {
         ReportFile("\nAttention: could not open ", path);
-        return;
+        return false;
     }
-    float value;
-    if (data_) {
-        for (std::uint32_t i = 0; i < count_ && ReadLineValue(file, &value); ++i) {
-            data_[i] = value;
-        }
-    } else {
-        std::vector<float> values;
-        while (ReadLineValue(file, &value)) {
-            values.push_back(value);
-        }
-        if (!values.empty()) {
-            float* elements = Allocate(static_cast<std::uint32_t>(values.size()));
-            std::copy(values.begin(), values.end(), elements);
-            Adopt(elements, static_cast<std::uint32_t>(values.size()));
-        }
-    }
+    std::vector<float> values;
+    const bool read = ReadLineValues(file, path, data_ ? count_ : values.max_size(), values);
     std::fclose(file);
+    if (!read) {
+        return false;
+    }
+    if (data_) {
+        std::copy(values.begin(), values.end(), data_);
+    } else if (!values.empty()) {
+        float* elements = Allocate(static_cast<std::uint32_t>(values.size()));
+        std::copy(values.begin(), values.end(), elements);
+        Adopt(elements, static_cast<std::uint32_t>(values.size()));
+    }
+    return true;
 }

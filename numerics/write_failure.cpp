@@ -8,30 +8,30 @@
 
 namespace {
 
-void showFailure(const std::string& text, std::string_view caption) {
+void showFailure(const std::string& text, std::string_view caption, platform::Icon icon) {
     if (bBatchMode) {
         iFitErrorCode = kWriteFailedErrorCode;
         return;
     }
     PlayErrorSound();
-    platform::messageBox(
-        text, caption, {platform::Buttons::Ok, platform::Icon::Exclamation, platform::Owner::None});
+    platform::messageBox(text, caption, {platform::Buttons::Ok, icon, platform::Owner::None});
     EndSound();
 }
 
 }  // namespace
 
 void SayWriteFailed(std::string_view path, const platform::WriteResult& result) {
-    showFailure("could not write " + std::string(path) + ": " + result.reason, "Error");
+    showFailure("could not write " + std::string(path) + ": " + result.reason, "Error",
+                platform::Icon::Exclamation);
 }
 
 void SayWriteFailed(std::string_view text, std::string_view caption,
-                    const platform::WriteResult& result) {
+                    const platform::WriteResult& result, platform::Icon icon) {
     std::string shown(text);
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) {
         shown.pop_back();
     }
-    showFailure(shown + "\n" + result.reason, caption);
+    showFailure(shown + "\n" + result.reason, caption, icon);
 }
 
 bool WriteFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/replace_file.h"
+#include "platform/ui.h"
 
 // The code a failed write records in iFitErrorCode while a series runs
 // (bBatchMode), in place of the box.
@@ -15,10 +16,11 @@ inline constexpr int kWriteFailedErrorCode = 11;
 // in the error box (caption "Error"). In batch mode records
 // kWriteFailedErrorCode instead.
 void SayWriteFailed(std::string_view path, const platform::WriteResult& result);
-// As above with the caller's own text and caption; the system's reason
+// As above with the caller's own text, caption and icon; the system's reason
 // follows on a line of its own.
 void SayWriteFailed(std::string_view text, std::string_view caption,
-                    const platform::WriteResult& result);
+                    const platform::WriteResult& result,
+                    platform::Icon icon = platform::Icon::Exclamation);
 
 // Replaces the file whole (platform::replaceFileWhole) and says a failure
 // with SayWriteFailed. Returns whether the file was written.

@@ -8,9 +8,12 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
+#include "platform/replace_file.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -91,11 +94,24 @@ bool fileExists(std::string_view path) {
     return isFile;
 }
 
-bool copyFile(std::string_view from, std::string_view to) {
-    std::error_code error;
-    return fs::copy_file(fs::path(from), fs::path(to), fs::copy_options::overwrite_existing,
-                         error) &&
-           !error;
+WriteResult copyFile(std::string_view from, std::string_view to) {
+    const std::string source(from);
+    std::ifstream in(source, std::ios::binary);
+    struct stat info {};
+    if (!in || stat(source.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = errno != 0 ? errno : EIO;
+        return {false, std::error_code(error, std::generic_category()).message()};
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        return {false, std::error_code(EIO, std::generic_category()).message()};
+    }
+    WriteResult result = replaceFileWhole(to, bytes);
+    if (result) {
+        // The copy may do what the source does (a program stays a program).
+        chmod(std::string(to).c_str(), info.st_mode & 07777);
+    }
+    return result;
 }
 
 bool moveFile(std::string_view from, std::string_view to) {

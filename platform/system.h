@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/replace_file.h"
 
 namespace platform {
 
@@ -46,8 +47,10 @@ double unixSecondsFromFileTime(std::uint64_t fileTime);
 // True when the path names something other than a folder that can be opened
 // for reading.
 bool fileExists(std::string_view path);
-// Copies a file, replacing an earlier copy at the target.
-bool copyFile(std::string_view from, std::string_view to);
+// Copies a file with its permission bits, replacing an earlier copy at the
+// target whole (replaceFileWhole): a failed copy leaves the target as it was
+// and gives the system's reason.
+WriteResult copyFile(std::string_view from, std::string_view to);
 // Moves (renames) a file; fails when the target exists.
 bool moveFile(std::string_view from, std::string_view to);
 // Creates the folder and any missing parents; true when the folder exists

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-enum class Buttons { Ok, OkCancel, YesNo };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Information, Exclamation, Stop };
 enum Answer : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 enum class Owner { None, MainWindow, TopDialog };
@@ -54,7 +54,6 @@ struct FileDialogSpec {
     std::string initialName;
     std::string defaultExt;  // "" and "*" mean none
     bool multiSelect = false;
-    bool overwritePrompt = false;
 };
 
 struct FileDialogResult {
@@ -65,7 +64,8 @@ struct FileDialogResult {
 };
 
 FileDialogResult openFileDialog(const FileDialogSpec& spec);
-// Never requires the chosen file to exist.
+// Never requires the chosen file to exist; asks before an existing file is
+// chosen, so that no file is replaced without a question.
 FileDialogResult saveFileDialog(const FileDialogSpec& spec);
 
 // Dialog templates: data describing the controls of a modal dialog.

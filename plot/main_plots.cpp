@@ -11,6 +11,7 @@
 #include "data/dls_data_set.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"
+#include "numerics/write_failure.h"
 #include "platform/ui.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/residual_histogram.h"
@@ -276,7 +277,7 @@ void WriteScanRms() {
         }
         const float rms = std::sqrt(sum / count);
         char value[32];
-        std::snprintf(value, sizeof value, "%e", rms);
+        std::snprintf(value, sizeof value, "%e", static_cast<double>(rms));
         rows += szDataFolder + ppFileNames[s] + " \t" + value + "\n";
         if (rms > worst) {
             worst = rms;
@@ -287,13 +288,10 @@ void WriteScanRms() {
     if (szDataFolder.empty()) {
         return;
     }
-    std::FILE* file = std::fopen((szDataFolder + "ScanRms.dat").c_str(), "w");
-    if (!file) {
-        PlayInfoSound();
-        platform::messageBox("could not open ScanRms file", "ERROR");
+    const platform::WriteResult result =
+        platform::replaceFileWhole(szDataFolder + "ScanRms.dat", rows);
+    if (!result) {
+        SayWriteFailed("could not open ScanRms file", "ERROR", result);
         bWriteScanRms = 0;
-        return;
     }
-    std::fputs(rows.c_str(), file);
-    std::fclose(file);
 }

@@ -20,6 +20,7 @@
 #include "app/window/txla_window.h"
 #include "data/file_list.h"
 #include "data/time_stamp_files.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -63,7 +64,7 @@ bool LocateExecutable(const std::string& path) {
         }
         return false;
     }
-    return platform::copyFile(chosen.paths.front(), path);
+    return platform::copyFile(chosen.paths.front(), path).ok;
 }
 
 // The structure file: "teststruct.pdb" beside the program, else chosen.
@@ -160,16 +161,11 @@ bool AskParameters(HydroProParameters& p) {
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    if (file) {
-        file << text;
-        file.flush();
+    const platform::WriteResult result = platform::replaceFileWhole(path, text);
+    if (!result) {
+        SayWriteFailed(FormatText("could not open %s for writing", path.c_str()), "ERROR", result);
     }
-    if (!file) {
-        ShowError(FormatText("could not open %s for writing", path.c_str()), "ERROR");
-        return false;
-    }
-    return true;
+    return result.ok;
 }
 
 bool ReadTextFile(const std::string& path, std::string& text) {

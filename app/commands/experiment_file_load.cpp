@@ -2,7 +2,9 @@
 // solvent constants, meniscus and bottom with their variation ranges, the
 // fitting limits and the noise and float switches, line by line.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "app/commands/experiment_file.h"
 #include "app/hooks/load_command_hooks.h"
@@ -99,6 +101,11 @@ void ApplyExperimentValue(int index, float value) {
 
 void TXLAWindow::LoadFileSet(const std::string& path) {
     CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        ShowRefusal("could not open " + path + ": it is a folder, not an experiment file");
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ShowRefusal("could not open " + path);
@@ -110,6 +117,9 @@ void TXLAWindow::LoadFileSet(const std::string& path) {
         case ExperimentFile::Status::Ok:
             break;
         case ExperimentFile::Status::NoType:
+            ShowRefusal(path +
+                        " is not an experiment file: it is empty or its first line holds no "
+                        "experiment type");
             return;
         case ExperimentFile::Status::NotVelocity:
             ShowRefusal("can only load xp files from sedimentation velocity");

@@ -18,7 +18,6 @@ void TXLAWindow::CmExportDataToCorvane() {
     spec.initialFolder = szDataFolder;
     spec.initialName = "data.xp";
     spec.defaultExt = "xp";
-    spec.overwritePrompt = true;
     const platform::FileDialogResult chosen = platform::saveFileDialog(spec);
     bModalMessageUp = 0;
     if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {

@@ -26,6 +26,7 @@
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
 #include "numerics/number_prompts.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -134,23 +135,20 @@ void LoadListedNames(TXLAWindow* window, const ListFileContents& contents,
 }
 
 // Writes the selection as "list" with the first file's extension in its
-// folder: the step, the folder and every selected name; nothing when the file
-// cannot be created.
+// folder: the step, the folder and every selected name. A file that cannot be
+// written is said in a box; the load goes on.
 void WriteSelectionList(const std::vector<std::string>& paths, int step) {
     std::string folder = FolderOfPath(paths.front());
     const std::string listPath = folder + "list" + ExtensionOf(paths.front());
     if (!folder.empty()) {
         folder.pop_back();
     }
-    std::FILE* file = std::fopen(listPath.c_str(), "w");
-    if (!file) {
-        return;
-    }
-    std::fprintf(file, "newformat n=%d\n%s\n", step, folder.c_str());
-    for (const std::string& path : paths) {
-        std::fprintf(file, "%s\n", NameOfPath(path).c_str());
-    }
-    std::fclose(file);
+    WriteFileWhole(listPath, [&](std::FILE* file) {
+        std::fprintf(file, "newformat n=%d\n%s\n", step, folder.c_str());
+        for (const std::string& path : paths) {
+            std::fprintf(file, "%s\n", NameOfPath(path).c_str());
+        }
+    });
 }
 
 LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selection) {
@@ -389,9 +387,14 @@ void TXLAWindow::CmCheckTimestamps() {
     bCheckTimeStamps = 1;
     SetProgramPreference(17, 1);
     window.checkItem(902, true);
+    // The preference entry holds the threshold's hundred-thousandths above 1
+    // as an int: thresholds beyond 10001 are refused at the prompt.
+    NumberField field{"threshold for correction factor"};
+    field.low = 0;
+    field.high = 10001;
     float threshold = static_cast<float>(dTimestampThreshold);
-    if (EnterFloatInWindow(&window, &threshold, threshold, true, "threshold for correction factor",
-                           "SET PREFERENCE")) {
+    if (EnterCheckedFloat(&window, field, &threshold, threshold, true,
+                          "threshold for correction factor", "SET PREFERENCE")) {
         dTimestampThreshold = AsTyped(threshold);
         SetProgramPreference(18,
                              static_cast<int>(std::floor((dTimestampThreshold - 1.0) * 100000.0)));

@@ -13,6 +13,7 @@
 #include "data/fit_writers.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
+#include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "data/scan_set_writers.h"
 #include "numerics/number_prompts.h"
@@ -90,13 +91,13 @@ void TXLAWindow::CmSaveRawDataSet() {
                "");
     if (renamed) {
         std::string path = DataFolderPath(bOldFilenameConvention ? "data.rxx" : "20k280_001.ra1");
-        if (SaveFileDialog(path, "select directory ", nullptr, true)) {
+        if (SaveFileDialog(path, "select directory ", nullptr)) {
             SaveRawDataSetRenamed(path.c_str());
         }
         return;
     }
     std::string path = DataFolderPath(bOldFilenameConvention ? "data.rxx" : "x.rxx");
-    if (SaveFileDialog(path, "save raw data in new directory", nullptr, true)) {
+    if (SaveFileDialog(path, "save raw data in new directory", nullptr)) {
         SaveRawDataSet(path.c_str());
     }
 }
@@ -132,7 +133,8 @@ void TXLAWindow::CmAverageScans() {
     if (!SaveFileDialog(path, "select filename for averaged scan", nullptr) || nGridPoints < 1) {
         return;
     }
-    if (!WriteScanFile(path.c_str(), nGridPoints, pGridRadius, pGridMean, nullptr, "averaged",
+    if (AskBeforeOverwritingLoadedScan(path) != LoadedScanAnswer::Write ||
+        !WriteScanFile(path.c_str(), nGridPoints, pGridRadius, pGridMean, nullptr, "averaged",
                        pScanHeaders[1].bTimeChecked, &pScanHeaders[1])) {
         return;
     }
@@ -169,10 +171,16 @@ void TXLAWindow::CmUndoRotorStretch() {
         }
     }
     if (multiSpeed || AskYes("reload stretched data?", "")) {
-        UndoRotorStretch(modulus, target.c_str(), maintainField, true);
+        if (!UndoRotorStretch(modulus, target.c_str(), maintainField, true)) {
+            RequestRedraw();
+            return;
+        }
         RebuildFileListFromDataSet(0);
         SetFileListFolder(target.empty() ? CurrentFolder() : FolderOfPath(target));
-        WriteCorrectedFileList();
+        if (!WriteCorrectedFileList()) {
+            RequestRedraw();
+            return;
+        }
         // The reloaded scans live in the new folder: the companion files and
         // the tools that rebuild the file list from the scans go there too.
         szDataFolder = FolderOfPath(ppListFiles[1]);
@@ -187,7 +195,7 @@ void TXLAWindow::CmSaveNoise() {
     ModalMessage modal(*this);
     if (FitControl.bFitTINoise) {
         std::string path = DataFolderPath(bOldFilenameConvention ? "xxx.TIN" : "TIN.rxx");
-        if (SaveFileDialog(path, "save time independent noise component as", nullptr, true)) {
+        if (SaveFileDialog(path, "save time independent noise component as", nullptr)) {
             SaveTINoiseScan(path.c_str());
         }
     }
@@ -221,7 +229,7 @@ void TXLAWindow::CmSubtractNoiseFromEqData() {
     std::string output =
         FolderOfPath(scan) +
         (bOldFilenameConvention ? BaseOfName(name) + ".RTI" : "RTI" + ExtensionOfName(name));
-    if (!SaveFileDialog(output, "save corrected data as", nullptr, true)) {
+    if (!SaveFileDialog(output, "save corrected data as", nullptr)) {
         return;
     }
     platform::mainWindow().setCursor(platform::Cursor::Wait);

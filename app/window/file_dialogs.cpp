@@ -45,8 +45,7 @@ void TXLAWindow::InitFileDialogRecords() {
     ofnSelectFiles2 = record;
 }
 
-bool TXLAWindow::SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt,
-                                bool overwritePrompt) {
+bool TXLAWindow::SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt) {
     const std::filesystem::path proposed(path);
     platform::FileDialogSpec spec;
     spec.title = std::string(title);
@@ -54,7 +53,6 @@ bool TXLAWindow::SaveFileDialog(std::string& path, std::string_view title, const
     spec.initialFolder = proposed.parent_path().string();
     spec.initialName = proposed.filename().string();
     spec.defaultExt = defaultExt ? defaultExt : "";
-    spec.overwritePrompt = overwritePrompt;
     const platform::FileDialogResult result = platform::saveFileDialog(spec);
     if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
         return false;

@@ -11,6 +11,7 @@
 #include "app/window/program_paths.h"
 #include "numerics/cvector.h"
 #include "numerics/sound_cues.h"
+#include "numerics/write_failure.h"
 #include "platform/ui.h"
 #include "state/preference_settings.h"
 
@@ -69,18 +70,32 @@ bool SelectFitAlgorithm(float value) {
     return !wasSelectedAlone;
 }
 
+// The largest threshold entry the file takes: a correction factor of 10001,
+// far beyond any clock drift, and well inside the range of an int.
+constexpr double kLargestThresholdEntry = 1e9;
+
+// The threshold's digits floor((threshold - 1) x 100000) as an int, held
+// inside the entry's range so that no threshold makes the conversion
+// undefined.
+int ThresholdDigits(double sign) {
+    const double digits = std::floor(sign * (dTimestampThreshold - 1.0) * 100000.0);
+    if (!(digits > -kLargestThresholdEntry)) {
+        return static_cast<int>(-kLargestThresholdEntry);
+    }
+    return static_cast<int>(std::min(digits, kLargestThresholdEntry));
+}
+
 // Entry 17: the check switch written with the threshold's digits. Its sign
 // always follows the switch, also for thresholds close to or below 1.
 int TimestampCheckEntry() {
-    const double digits = (dTimestampThreshold - 1.0) * 100000.0;
     if (bCheckTimeStamps) {
-        return std::max(1, static_cast<int>(std::floor(digits)));
+        return std::max(1, ThresholdDigits(1.0));
     }
-    return std::min(0, static_cast<int>(std::floor(-digits)));
+    return std::min(0, ThresholdDigits(-1.0));
 }
 
 int TimestampThresholdEntry() {
-    return static_cast<int>(std::floor((dTimestampThreshold - 1.0) * 100000.0));
+    return ThresholdDigits(1.0);
 }
 
 std::string FolderAndNameOf(std::string_view path) {
@@ -91,6 +106,33 @@ std::string FolderAndNameOf(std::string_view path) {
         return std::string(path.substr(0, dot));
     }
     return std::string(path);
+}
+
+// The 19 entries (and entry 20 once set) as the file holds them.
+void PrintPreferences(std::FILE* file) {
+    const auto flag = [&](std::uint8_t on) { std::fputs(on ? "1\n" : "0\n", file); };
+    std::fprintf(file, "%.4f\n", fRadialResolution);
+    flag(bUpdateBitmapDuringFit);
+    flag(bUpdateResidPlotDuringFit);
+    flag(bUpdateDataPlotDuringFit);
+    flag(bUpdateDistPlotDuringFit);
+    flag(bPlaySounds);
+    flag(bScanColorFromTime);
+    flag(bWizardMessages);
+    std::fputs(bRegMaxEnt ? "1\n" : bRegTikhonov ? "2\n" : "3\n", file);
+    flag(bIntegrRangesFromFile);
+    std::fprintf(file, "%d\n", bUseMultipleThreads ? nNEQThreads : 0);
+    std::fprintf(file, "%d\n", SelectedFitAlgorithm());
+    flag(bSuppressBaselineCorrMaxEnt);
+    std::fprintf(file, "%d\n", nLammThreads);
+    std::fprintf(file, "%.1f\n", fMaxUpdateInterval);
+    flag(bAlwaysLoadG2);
+    std::fprintf(file, "%d\n", TimestampCheckEntry());
+    std::fprintf(file, "%d\n", TimestampThresholdEntry());
+    flag(bErrorPropagationSw);
+    if (bSiblingMissingNoted) {
+        flag(bSiblingMissingNoted);
+    }
 }
 
 }  // namespace
@@ -141,7 +183,9 @@ bool ReadProgramPreferences() {
     fMaxUpdateInterval = has(15) && entry(15) > 0 ? entry(15) : 1.0f;
     bAlwaysLoadG2 = has(16) && entry(16) > 0;
     bCheckTimeStamps = !has(17) || entry(17) > 0;
-    if (has(18)) {
+    // A threshold entry that is not a number or lies beyond the entry's
+    // range is refused: the threshold stays as it was.
+    if (has(18) && std::fabs(entry(18)) <= kLargestThresholdEntry) {
         dTimestampThreshold = entry(18) * 0.00001 + 1.0;
     }
     bErrorPropagationSw = has(19) && entry(19) > 0;
@@ -155,41 +199,14 @@ bool ReadProgramPreferences() {
 }
 
 bool SaveProgramPreferences() {
-    std::FILE* file = std::fopen(szPrefsFile.c_str(), "w");
-    if (!file) {
-        PlayInfoSound();
-        const std::string text = "could not write to disk into directory " + szPrefsFile +
-                                 " \nPlease generate directory or make write-accessible";
-        platform::BoxStyle style;
-        style.icon = platform::Icon::Stop;
-        platform::messageBox(text, "ERROR", style);
-        return false;
+    const platform::WriteResult result =
+        platform::replaceFileWhole(szPrefsFile, [](std::FILE* file) { PrintPreferences(file); });
+    if (!result) {
+        SayWriteFailed("could not write to disk into directory " + szPrefsFile +
+                           " \nPlease generate directory or make write-accessible",
+                       "ERROR", result, platform::Icon::Stop);
     }
-    const auto flag = [&](std::uint8_t on) { std::fputs(on ? "1\n" : "0\n", file); };
-    std::fprintf(file, "%.4f\n", fRadialResolution);
-    flag(bUpdateBitmapDuringFit);
-    flag(bUpdateResidPlotDuringFit);
-    flag(bUpdateDataPlotDuringFit);
-    flag(bUpdateDistPlotDuringFit);
-    flag(bPlaySounds);
-    flag(bScanColorFromTime);
-    flag(bWizardMessages);
-    std::fputs(bRegMaxEnt ? "1\n" : bRegTikhonov ? "2\n" : "3\n", file);
-    flag(bIntegrRangesFromFile);
-    std::fprintf(file, "%d\n", bUseMultipleThreads ? nNEQThreads : 0);
-    std::fprintf(file, "%d\n", SelectedFitAlgorithm());
-    flag(bSuppressBaselineCorrMaxEnt);
-    std::fprintf(file, "%d\n", nLammThreads);
-    std::fprintf(file, "%.1f\n", fMaxUpdateInterval);
-    flag(bAlwaysLoadG2);
-    std::fprintf(file, "%d\n", TimestampCheckEntry());
-    std::fprintf(file, "%d\n", TimestampThresholdEntry());
-    flag(bErrorPropagationSw);
-    if (bSiblingMissingNoted) {
-        flag(bSiblingMissingNoted);
-    }
-    const bool written = std::fflush(file) == 0;
-    return std::fclose(file) == 0 && written;
+    return result.ok;
 }
 
 bool SetProgramPreference(int k, int value) {
@@ -204,10 +221,7 @@ bool SetProgramPreference(int k, int value) {
 }
 
 void SaveLastDataDirectory(std::string_view path) {
-    if (std::FILE* file = std::fopen(szLastFolderFile.c_str(), "w")) {
-        std::fputs(FolderAndNameOf(path).c_str(), file);
-        std::fclose(file);
-    }
+    WriteFileWhole(szLastFolderFile, FolderAndNameOf(path));
 }
 
 bool ReadLastDataDirectory(std::string& folder) {

@@ -15,12 +15,14 @@ inline constexpr int kSiblingNoteEntry = 20;
 // Reads the preference file into the settings. Entries the file lacks take
 // their defaults (entries 2 and 3 are asked in Yes/No boxes captioned
 // "SET PREFERENCE"), and the file is then written anew. Values that the
-// settings cannot take leave them as they were. False, changing nothing, when
+// settings cannot take leave them as they were (a threshold entry 18 that is
+// not finite or beyond 1e9 among them). False, changing nothing, when
 // the file cannot be read or holds no number.
 bool ReadProgramPreferences();
 
-// Writes all 19 entries from the settings, and entry 20 once it is set. On failure reports it
-// (caption "ERROR") and returns false.
+// Writes all 19 entries from the settings, and entry 20 once it is set,
+// replacing the file whole. On failure says it (caption "ERROR", the
+// system's reason below), leaves the file as it was and returns false.
 bool SaveProgramPreferences();
 
 // Replaces entry k (1-based) of an existing file by value and writes the file
@@ -29,7 +31,7 @@ bool SaveProgramPreferences();
 bool SetProgramPreference(int k, int value);
 
 // Stores the folder and name of the path without its extension in the
-// last-folder file; a failure to write it changes nothing.
+// last-folder file; a failure is said in a box and leaves the file as it was.
 void SaveLastDataDirectory(std::string_view path);
 
 // The folder part of the path stored in the last-folder file (its last

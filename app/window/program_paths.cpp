@@ -6,6 +6,7 @@
 
 #include "app/window/preference_file.h"
 #include "numerics/sound_cues.h"
+#include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -108,10 +109,7 @@ void CreateLastFolderFile() {
     if (fs::exists(szLastFolderFile, error)) {
         return;
     }
-    if (std::FILE* file = std::fopen(szLastFolderFile.c_str(), "w")) {
-        std::fputs(AsFolder(fs::current_path(error).string()).c_str(), file);
-        std::fclose(file);
-    }
+    WriteFileWhole(szLastFolderFile, AsFolder(fs::current_path(error).string()));
 }
 
 }  // namespace

@@ -152,10 +152,9 @@ class TXLAWindow : public platform::WindowHandler {
     // null text only prepares the log.
     void WriteDebugLog(const char* text);
     // The save dialog, starting at the proposed path; on a choice the path
-    // receives it. A null default extension adds none; with overwritePrompt
-    // the dialog asks before an existing file is chosen.
-    bool SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt,
-                        bool overwritePrompt = false);
+    // receives it. A null default extension adds none; the dialog asks
+    // before an existing file is chosen.
+    bool SaveFileDialog(std::string& path, std::string_view title, const char* defaultExt);
     // The open dialog for one existing file, starting in the last data
     // folder; on a choice name receives its path. The shared record keeps its
     // own settings afterwards.

@@ -42,6 +42,8 @@ std::string buttonsName(Buttons buttons) {
             return "OK/Cancel";
         case Buttons::YesNo:
             return "Yes/No";
+        case Buttons::YesNoCancel:
+            return "Yes/No/Cancel";
     }
     return "?";
 }
@@ -83,6 +85,8 @@ bool fits(Answer button, Buttons buttons) {
             return button == IdOk || button == IdCancel;
         case Buttons::YesNo:
             return button == IdYes || button == IdNo;
+        case Buttons::YesNoCancel:
+            return button == IdYes || button == IdNo || button == IdCancel;
     }
     return false;
 }

@@ -93,7 +93,8 @@ FileDialogResult runFileDialog(const FileDialogSpec& spec, bool save, QWidget* p
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.overwritePrompt);
+        // A file that exists is never replaced without a question.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(spec.multiSelect ? QFileDialog::ExistingFiles

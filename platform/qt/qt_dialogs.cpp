@@ -88,6 +88,11 @@ Answer showMessageBox(std::string_view text, std::string_view caption, const Box
             second = box.addButton(QMessageBox::No);
             box.setEscapeButton(second);
             break;
+        case Buttons::YesNoCancel:
+            first = box.addButton(QMessageBox::Yes);
+            second = box.addButton(QMessageBox::No);
+            box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+            break;
     }
     box.setDefaultButton(style.defaultIsSecond && second ? second : first);
     keepCaptionWhole(box);

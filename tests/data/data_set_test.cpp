@@ -211,6 +211,15 @@ TEST_F(DataSetTest, AFailedLoadKeepsTheLoadedSet) {
     }
 }
 
+// A scan of "nan 1e308" rows is refused as unreadable, the box naming the
+// file, the line and the value.
+TEST_F(DataSetTest, AScanOfValuesThatCannotBeMeasurementsIsALoadError) {
+    std::ofstream(Path("bad.ra2")) << "d\nR 1 20 3000 100 1e7 280 1\n 6.0 nan 1e308\n";
+    LoadAllData(nullptr, FileSelection{folder_, {"bad.ra2"}, {}});
+    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(CaptionOf(Path("bad.ra2") + "\nline 3: nan is not a finite number"), "LOAD ERROR");
+}
+
 TEST_F(DataSetTest, MeniscusBottomAndLimitsDefaultFromTheFirstScan) {
     TestScan scan = ScanAt(100);
     scan.first = 5.9f;

@@ -136,6 +136,35 @@ TEST_F(EquMethodFileTest, OneRowAndInstrumentRowsReadIntoSteps) {
     EXPECT_EQ(instrument.nSteps, 3);
 }
 
+// A row whose speed, acceleration or scan count cannot be a measurement
+// refuses the file: the box names the line and the value, and the profile
+// keeps its steps.
+TEST_F(EquMethodFileTest, NegativeOrNonFiniteRowValuesRefuseTheFile) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"-10000\n300\nhold\n20\n0\nNO", "line 1: -10000 lies outside 0 to 1e6 rpm"},
+        {"10000\n-300\nhold\n20\n0\nNO", "line 2: -300 lies outside 0 to 1e6 rpm/s"},
+        {"nan\n300\nhold\n20\n0\nNO", "line 1: nan is not a finite number"},
+        {"10000\n300\n1:00\n20\n1e300\nNO\n20000\n300\nhold\n20\n0\nNO",
+         "line 5: 1e+300 lies outside 0 to 1e6 scans"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        session.clearTranscript();
+        std::ofstream(Path("bad.EQU")) << c.text;
+        CRotorSpeedProfile profile;
+        const float start[] = {0, 0}, rpm[] = {0, 5000}, accel[] = {0, 200};
+        profile.SetSteps(1, start, rpm, accel);
+        EXPECT_FALSE(profile.ReadEquMethodFile(Path("bad.EQU").c_str()));
+        EXPECT_EQ(profile.pStepRpm[1], 5000);
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "\n\aAttention: " + Path("bad.EQU") + ", " + c.shown);
+    }
+}
+
 TEST_F(EquMethodFileTest, AFailedReadWritesNoSpeedStepFile) {
     std::ofstream(Path("speedsteps.txt")) << "0\t10000\t300\n";
     EXPECT_FALSE(

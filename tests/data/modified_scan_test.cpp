@@ -3,12 +3,15 @@
 // list take; its description, and the inputs it refuses.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/scan_set_writers.h"
 #include "data_tools_fixture.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -21,6 +24,10 @@ class ModifiedScanTest : public DataToolsTest {
                   {Scan('R', 300, Constant(3)), Scan('R', 100, Constant(1)),
                    Scan('R', 200, Constant(2))});
         ASSERT_EQ(piScanOrder[1], 2);
+    }
+    static std::string ReadFileBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
     // Points of the file; 0 when it cannot be read.
     static std::size_t PointsOf(const std::string& path) { return ReadBack(path).radius.size(); }
@@ -92,4 +99,31 @@ TEST_F(ModifiedScanTest, TheLastPointCanGo) {
     const ScanFileContents b = ReadBack(Path("b.RA1"));
     ASSERT_EQ(b.radius.size(), 100u);
     EXPECT_NEAR(b.radius.back(), 6.99f, 1e-5);
+}
+
+// A disk that fills after 1 KiB while the scan's own file is rewritten: the
+// file keeps every byte it had, and the failure is said with the reason.
+TEST_F(ModifiedScanTest, AFailedOverwriteLeavesTheOriginalScanWholeAndSaysWhy) {
+    const std::string original = ReadFileBytes(Path("c.RA1"));
+    ASSERT_GT(original.size(), 2048u);
+    {
+        platform::FailingWritesForTests full(1024);
+        EXPECT_FALSE(SaveModifiedScans(1, 10, true));
+    }
+    EXPECT_EQ(ReadFileBytes(Path("c.RA1")), original);
+    EXPECT_EQ(
+        CaptionOf("\n\aAttention: could not open " + Path("c.RA1") + "\nNo space left on device"),
+        "Error");
+}
+
+// A "_mod" name that is another loaded scan's file is asked about; No writes
+// nothing and leaves the scan's name as it was.
+TEST_F(ModifiedScanTest, AModifiedNameThatIsALoadedScanIsAskedAbout) {
+    std::filesystem::copy_file(Path("c.RA1"), Path("a_mod.RA1"));
+    ppFileNames[3] = "a_mod.RA1";  // b's place: a_mod.RA1 is a loaded scan now
+    const std::string before = ReadFileBytes(Path("a_mod.RA1"));
+    session_.answer(platform::IdNo, "overwrite the loaded scan a_mod.RA1?");
+    EXPECT_FALSE(SaveModifiedScans(2, 1, false));
+    EXPECT_EQ(ReadFileBytes(Path("a_mod.RA1")), before);
+    EXPECT_EQ(ppFileNames[2], "a.RA1");
 }

@@ -209,7 +209,8 @@ TEST_F(RotorSpeedProfileTest, SaveToAnUnwritablePathIsReported) {
     const std::string file = path("missing_folder/speedsteps.txt");
     EXPECT_FALSE(profile.Save(file.c_str()));
     EXPECT_STREQ(profile.szFileName, file.c_str());
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"\n\aAttention: could not open " + file});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"\n\aAttention: could not open " + file +
+                                                   "\nNo such file or directory"});
 }
 
 TEST_F(RotorSpeedProfileTest, SeparatedRampsPassTheCheckUnchanged) {

@@ -56,12 +56,14 @@ TEST_F(ScanFileTest, HostileFilesGiveZeroOrAConsistentScan) {
         {"CR LF", "d\r\nR 1 20 3000 100 1e7 280 1\r\n 6.0 0.5 0\r\n", 1},
         {"very long description",
          std::string(1 << 20, 'x') + "\n" + header.substr(2) + " 6.0 0.5 0\n", 1},
-        {"very long row", header + std::string(1 << 20, '7') + " 0.5 0\n 6.0 0.5 0\n", 1},
+        // A radius of a million digits lies beyond any number: the file is refused.
+        {"very long row", header + std::string(1 << 20, '7') + " 0.5 0\n 6.0 0.5 0\n", 0},
         {"absurd header numbers",
          "d\nR 1e300 -1e300 1e300 1e300 1e300 1e300 99999999999\n"
          " 6.0 0.5 0\n",
-         1},
-        {"huge values in the rows", header + " 1e39 -1e39 1e39\n 6.0 1e-50 0\n", 1},
+         0},
+        {"huge values in the rows", header + " 1e39 -1e39 1e39\n 6.0 1e-50 0\n", 0},
+        {"tiny values in the rows", header + " 6.0 1e-50 1e-400\n", 1},
         {"only line ends after the header", header + std::string(100000, '\n'), 0},
         {"meniscus at the very start", " - meniscus\nR 1 20 3000 100 1e7 280 1\n 6.0 0.5 0\n", 1},
         {"meniscus text alone", " - meniscus", 0},

@@ -327,11 +327,36 @@ TEST_F(ScanFileTest, TrailingRowsAtRadiusZeroAreDroppedFromPlainLayouts) {
     EXPECT_EQ(intensity.n, 4);
 }
 
-TEST_F(ScanFileTest, NumbersThatDoNotParseReadAsZero) {
-    const ReadResult scan =
-        readContent("d\nR 1 20 3000 100 1e7 280 1\n 6.0 abc 0\n 6.1 1e999 0\n 6.2 nan 0\n");
+TEST_F(ScanFileTest, TextThatIsNoNumberReadsAsZero) {
+    const ReadResult scan = readContent("d\nR 1 20 3000 100 1e7 280 1\n 6.0 abc 0\n 6.1 - 0\n");
     ASSERT_EQ(scan.ok, 1);
-    EXPECT_THAT(scan.signal, ElementsAre(0.0f, 0.0f, 0.0f));
+    EXPECT_THAT(scan.signal, ElementsAre(0.0f, 0.0f));
+    EXPECT_EQ(ScanFileRefusal(), "");
+}
+
+// A number that cannot be a measurement refuses the whole file, and the
+// reason names its line and value (a file of "nan 1e308" rows once loaded as
+// a scan of zeros).
+TEST_F(ScanFileTest, NumbersThatCannotBeMeasurementsRefuseTheFile) {
+    const std::string header = "d\nR 1 20 3000 100 1e7 280 1\n";
+    const struct {
+        std::string content;
+        std::string refusal;
+    } cases[] = {
+        {header + " 6.0 0.5 0\n 6.1 nan 1e308\n", "line 4: nan is not a finite number"},
+        {header + " 6.0 inf 0\n", "line 3: inf is not a finite number"},
+        {header + " 6.0 0.5 -1e39\n", "line 3: -1e39 lies outside the range of a float"},
+        {header + " 1e999 0.5 0\n", "line 3: 1e999 is not a finite number"},
+        {"d\nR 1 20 -1 100 1e7 280 1\n 6.0 0.5 0\n", "line 2: -1 lies outside 0 to 1e6 rpm"},
+        {"d\nR 1 20 3000 1e15 1e7 280 1\n 6.0 0.5 0\n", "line 2: 1e15 lies outside -1e9 to 1e9 s"},
+        {"d\nR 1 20 3000 100 nan 280 1\n 6.0 0.5 0\n", "line 2: nan is not a finite number"},
+        {"d\nR 1 inf 3000 100 1e7 280 1\n 6.0 0.5 0\n", "line 2: inf is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(readContent(c.content).ok, 0);
+        EXPECT_EQ(ScanFileRefusal(), c.refusal);
+    }
 }
 
 TEST_F(ScanFileTest, FailureLeavesTheOutputsUntouched) {

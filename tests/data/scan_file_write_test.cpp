@@ -154,16 +154,18 @@ TEST_F(ScanFileTest, TinyValuesAreWrittenAsZeroAndZeroedInTheCallersArrays) {
     EXPECT_EQ(written[4], "   6.2000  0.00000e+00   1.00000e-01 ");
 }
 
-TEST_F(ScanFileTest, UnwritableFileIsReportedAndReturnsFalse) {
+// The failure is said in a box (it once went to the standard output only),
+// with the system's reason on a line of its own.
+TEST_F(ScanFileTest, UnwritableFileIsReportedInABoxAndReturnsFalse) {
     Points p({6.0f}, {0.5f});
     const ScanHeader h = makeHeader('R', "desc");
     const std::string missing = path("no such folder/scan.ra1");
-    testing::internal::CaptureStdout();
-    const bool written = WriteScanFile(missing.c_str(), 1, p.radius.data(), p.signal.data(),
-                                       nullptr, nullptr, 0, &h);
-    const std::string shown = testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(written);
-    EXPECT_EQ(shown, "\n\aAttention: could not open " + missing);
+    EXPECT_FALSE(WriteScanFile(missing.c_str(), 1, p.radius.data(), p.signal.data(), nullptr,
+                               nullptr, 0, &h));
+    const auto boxes = session_.events(platform::headless::Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "\n\aAttention: could not open " + missing + "\nNo such file or directory");
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "data/file_list.h"
 #include "data/fit_writers.h"
@@ -300,4 +302,47 @@ TEST_F(DataToolsTest, EveryWritersFileReloadsWithItsHeaderFileTimesAndMark) {
         ASSERT_TRUE(platform::getFileTimes(Path(c.file), times)) << c.name;
         EXPECT_EQ(times.write / 10000000, source.ftLastWrite / 10000000) << c.name;
     }
+}
+
+// Loaded interference scans named a0001.ip1 ...: the aligned set puts "a" in
+// place of the first letter, which names the sources themselves. Each is
+// asked about; No skips it, and Cancel ends the save with the rest unwritten.
+TEST_F(DataToolsTest, ASaveOverTheLoadedScansAsksForEachAndNoLeavesThemAsTheyWere) {
+    LoadScans(
+        {"a0001.IP1", "a0002.IP1", "a0003.IP1"},
+        {Scan('P', 100, Constant(1)), Scan('P', 200, Constant(2)), Scan('P', 300, Constant(3))});
+    ASSERT_EQ(nScans, 3);
+    const auto bytes = [this](const char* name) {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string first = bytes("a0001.IP1"), second = bytes("a0002.IP1"),
+                      third = bytes("a0003.IP1");
+    session_.answer(platform::IdNo, "overwrite the loaded scan a0001.IP1?")
+        .answer(platform::IdNo, "overwrite the loaded scan a0002.IP1?")
+        .answer(platform::IdNo, "overwrite the loaded scan a0003.IP1?");
+    EXPECT_TRUE(SaveAlignedScans(Path("x.rxx").c_str()));
+    EXPECT_EQ(bytes("a0001.IP1"), first);
+    EXPECT_EQ(bytes("a0002.IP1"), second);
+    EXPECT_EQ(bytes("a0003.IP1"), third);
+
+    session_.answer(platform::IdYes, "a0001.IP1").answer(platform::IdCancel, "a0002.IP1");
+    EXPECT_FALSE(SaveAlignedScans(Path("x.rxx").c_str()));
+    EXPECT_NE(bytes("a0001.IP1"), first);  // rewritten, described "aligned a0001.IP1"
+    EXPECT_EQ(bytes("a0002.IP1"), second);
+    EXPECT_EQ(bytes("a0003.IP1"), third);
+    EXPECT_EQ(session_.pendingAnswers(), 0u);
+}
+
+// A recorded time far beyond the range of an int names the unstretched file
+// by its whole seconds, and two such scans give two files.
+TEST_F(DataToolsTest, UnstretchedFilesOfHugeTimesAreNamedByTheirWholeSeconds) {
+    LoadScans({"00001.RA1", "00002.RA1"},
+              {Scan('R', 100, Constant(1)), Scan('R', 200, Constant(2))});
+    pScanHeaders[1].dRecordedTime = 1e15;
+    pScanHeaders[2].dRecordedTime = 2e15;
+    std::filesystem::create_directories(Path("u"));
+    EXPECT_TRUE(UndoRotorStretch(9.59e-6f, Path("u/x").c_str(), false, false));
+    EXPECT_TRUE(std::filesystem::exists(Path("u/1000000000000000.RA1")));
+    EXPECT_TRUE(std::filesystem::exists(Path("u/2000000000000000.RA1")));
 }

@@ -134,9 +134,15 @@ TEST_F(PlannerParamsFile, UnusableFilesChangeNothing) {
         WriteValues(lines);
         TimeToEqParamsRecord p;
         const std::vector<float> before = TimeToEqParamValues(p);
+        session_.clearTranscript();
         EXPECT_FALSE(LoadTimeToEqParams(p, path_)) << c.what;
         EXPECT_EQ(TimeToEqParamValues(p), before) << c.what;
+        // A number that is no number is told with the file it stands in.
+        for (const auto& box : session_.events(platform::headless::Event::Kind::Box)) {
+            EXPECT_NE(box.text.find(path_), std::string::npos) << c.what << ": " << box.text;
+        }
     }
+    session_.clearTranscript();
     TimeToEqParamsRecord p;
     EXPECT_FALSE(LoadTimeToEqParams(p, (dir_ / "missing.ini").string()));
     EXPECT_TRUE(session_.events(platform::headless::Event::Kind::Box).empty());

@@ -244,7 +244,8 @@ TEST_F(CCurveTest, WritingToAnUnwritablePathIsReported) {
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
     for (const Event& box : boxes) {
-        EXPECT_EQ(box.text, "\n\aAttention: could not open " + path);
+        EXPECT_EQ(box.text,
+                  "\n\aAttention: could not open " + path + "\nNo such file or directory");
         EXPECT_EQ(box.caption, "Error");
     }
 }
@@ -252,7 +253,8 @@ TEST_F(CCurveTest, WritingToAnUnwritablePathIsReported) {
 TEST_F(CCurveTest, WritingToAFullDeviceIsReported) {
     std::vector<float> xs(5000, 1.0f);
     EXPECT_FALSE(Make(xs, xs).Write("/dev/full"));
-    EXPECT_TRUE(session.shownBox("\n\aAttention: could not write /dev/full"));
+    EXPECT_TRUE(
+        session.shownBox("\n\aAttention: could not open /dev/full\nNo space left on device"));
 }
 
 TEST_F(CCurveTest, WriteCurveFileGivesSixDecimalColumnsOfPointsOneToN) {

@@ -282,7 +282,7 @@ TEST_F(CVectorTest, WritingToAnUnwritablePathIsReported) {
     EXPECT_FALSE(v.Write(path.c_str()));
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-    EXPECT_EQ(boxes[0].text, "Attention: could not open " + path);
+    EXPECT_EQ(boxes[0].text, "Attention: could not open " + path + "\nNo such file or directory");
     EXPECT_EQ(boxes[0].caption, "Error");
 }
 
@@ -294,7 +294,7 @@ TEST_F(CVectorTest, WritingToAFullDeviceIsReported) {
         v.Append(static_cast<float>(i));
     }
     EXPECT_FALSE(v.Write("/dev/full"));
-    EXPECT_TRUE(session.shownBox("Attention: could not write /dev/full"))
+    EXPECT_TRUE(session.shownBox("Attention: could not open /dev/full\nNo space left on device"))
         << session.transcriptText();
 }
 

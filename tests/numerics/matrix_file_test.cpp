@@ -88,7 +88,8 @@ TEST_F(MatrixFileTest, AWriterThatCannotOpenItsFileSaysSo) {
     float** m = smallMatrix();
     const std::string file = path("no such folder/small.dat");
     EXPECT_FALSE(WriteMatrixFile(m, 1, 2, 1, 3, file.c_str()));
-    EXPECT_EQ(boxes(), std::vector<std::string>{"\n\aAttention: could not open " + file});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"\n\aAttention: could not open " + file +
+                                                "\nNo such file or directory"});
     free_matrix(m, 1, 2, 1, 3);
 }
 

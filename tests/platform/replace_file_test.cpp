@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/headless/headless.h"
+#include "platform/system.h"
 #include "support/write_faults.h"
 
 namespace {
@@ -82,6 +83,35 @@ TEST_F(ReplaceFileWhole, EveryFaultLeavesTheTargetAsItWasAndNamesTheReason) {
         EXPECT_EQ(result.reason, write_faults::reasonOf(c.fault));
         EXPECT_EQ(write_faults::snapshot(folder), before);
     }
+}
+
+// A copy replaces its target the same way, and keeps the source's
+// permission bits.
+TEST_F(ReplaceFileWhole, ACopyIsWholeOrNothing) {
+    const std::string source = session.programFolder() + "/source.ra1";
+    std::ofstream(source, std::ios::binary) << std::string(5000, 's');
+    chmod(source.c_str(), 0750);
+    {
+        platform::FailingWritesForTests full(100);
+        EXPECT_EQ(platform::copyFile(source, target).reason, "No space left on device");
+    }
+    EXPECT_EQ(readFile(target), "the original scan\n");
+    EXPECT_EQ(write_faults::snapshot(folder).size(), 1u);
+    ASSERT_TRUE(platform::copyFile(source, target));
+    EXPECT_EQ(readFile(target), std::string(5000, 's'));
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+    EXPECT_FALSE(platform::copyFile(folder + "/none.ra1", target));
+}
+
+// A device is written where it is, and stays the device.
+TEST_F(ReplaceFileWhole, ADeviceIsWrittenInPlaceNeverReplaced) {
+    EXPECT_TRUE(platform::replaceFileWhole("/dev/null", "rows\n"));
+    EXPECT_EQ(platform::replaceFileWhole("/dev/full", "rows\n").reason, "No space left on device");
+    struct stat info {};
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST_F(ReplaceFileWhole, AFolderOrAnEmptyPathIsNotReplaced) {

@@ -196,28 +196,40 @@ TEST_F(FileDialogsTest, SaveAddsTheDefaultExtensionAndStartsInTheFolder) {
     EXPECT_TRUE(shownFilter.startsWith("Data (*.dat)"));
 }
 
-TEST_F(FileDialogsTest, SaveOverAnExistingFileAsksOnlyWhenToldTo) {
+// Every save dialog asks before an existing file is chosen: No keeps the
+// dialog open, Yes chooses the file. The question is saved as
+// save_overwrite_question.png.
+TEST_F(FileDialogsTest, SaveOverAnExistingFileAsksFirst) {
     QFile(folder.filePath("old.dat")).open(QIODevice::WriteOnly);
-    {
-        ModalScript quiet({[](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            typeName(dialog, "old.dat");
-            QMetaObject::invokeMethod(dialog, "accept");
-        }});
-        EXPECT_EQ(platform::saveFileDialog(spec()).status, platform::FileDialogResult::Ok);
-        EXPECT_EQ(quiet.unexpected(), 0);
-    }
-
-    platform::FileDialogSpec asking = spec();
-    asking.overwritePrompt = true;
-    bool confirms = false;
-    ModalScript prompt({[&](QWidget* widget) {
+    const auto choose = [](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
-        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        QMetaObject::invokeMethod(dialog, "reject");
-    }});
-    platform::saveFileDialog(asking);
-    EXPECT_TRUE(confirms);
+        ASSERT_NE(dialog, nullptr);
+        typeName(dialog, "old.dat");
+        // Queued: the question opens inside accept(), and the script's timer
+        // must be free to answer it.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+    QStringList questions;
+    const auto answer = [&](QMessageBox::StandardButton button) {
+        return [&questions, button](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_NE(box, nullptr);
+            questions << box->text();
+            QCoreApplication::processEvents();
+            if (button == QMessageBox::No) {
+                EXPECT_TRUE(saveScreenshot(box->grab().toImage(), "save_overwrite_question.png"));
+            }
+            box->button(button)->click();
+        };
+    };
+    ModalScript script({choose, answer(QMessageBox::No), choose, answer(QMessageBox::Yes)});
+    const platform::FileDialogResult result = platform::saveFileDialog(spec());
+    ASSERT_EQ(result.status, platform::FileDialogResult::Ok);
+    EXPECT_EQ(result.paths, std::vector<std::string>{folder.filePath("old.dat").toStdString()});
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].contains("old.dat")) << questions[0].toStdString();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
 }
 
 // The open dialog shows its files in detail, wide enough for the name, size,

@@ -221,13 +221,21 @@ TEST_F(LoadFileSet, RefusalsChangeNothing) {
     window->LoadFileSet(folder + "missing.xp");
     EXPECT_EQ(CaptionOf("could not open " + folder + "missing.xp"), "ERROR");
 
-    // An empty file, or one that does not begin with a number, is passed over
-    // without a word.
-    for (const char* text : {"", "SEDVELOCITY\n"}) {
+    // A folder, an empty file or one that does not begin with a number is
+    // refused with the reason.
+    std::filesystem::create_directories(folder + "folder.xp");
+    window->LoadFileSet(folder + "folder.xp");
+    EXPECT_EQ(CaptionOf("could not open " + folder +
+                        "folder.xp: it is a folder, not an experiment file"),
+              "ERROR");
+    for (const char* text : {"", "SEDVELOCITY\n", "\x01\xff garbage"}) {
         session.clearTranscript();
         WriteFile(folder + "quiet.xp", text);
         window->LoadFileSet(folder + "quiet.xp");
-        EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+        EXPECT_EQ(CaptionOf(folder + "quiet.xp is not an experiment file: it is empty or its "
+                                     "first line holds no experiment type"),
+                  "ERROR")
+            << session.transcriptText();
         EXPECT_EQ(nScans, 2);
     }
 }

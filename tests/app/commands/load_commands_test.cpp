@@ -381,6 +381,17 @@ TEST_F(CheckTimestamps, YesSwitchesItOnAndStoresTheThreshold) {
     EXPECT_EQ(prompts[0].text, "threshold for correction factor");
 }
 
+// A threshold whose hundred-thousandths an int cannot hold is refused at the
+// prompt, which asks again.
+TEST_F(CheckTimestamps, AThresholdBeyondTheEntrysRangeIsAskedAgain) {
+    session.answer(IdYes, "Always Check Timestamps Automatically?").enter("1e6").enter("1.5");
+    Command(902);
+    EXPECT_DOUBLE_EQ(dTimestampThreshold, 1.5);
+    EXPECT_EQ(std::stof(PreferenceEntry(18)), 50000.0f);
+    EXPECT_EQ(CaptionOf("threshold for correction factor must be"), "Input Error");
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+}
+
 TEST_F(CheckTimestamps, CorrectedCopiesAreReloaded) {
     const std::vector<std::string> paths = {WriteScan("a.ra1", 1000, false),
                                             WriteScan("b.ra1", 4600, false)};

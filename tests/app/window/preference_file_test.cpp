@@ -198,9 +198,9 @@ const ReadCase kReadCases[] = {
      {},
      [](Settings& s) { s.threshold = 99 * 0.00001 + 1.0; },
      nullptr},
+    {"AThresholdBeyondItsRangeChangesNothing", FullFileWith(18, "1e10"), {}, nullptr, nullptr},
     {"AResolutionOfZeroChangesNothing", FullFileWith(1, "0"), {}, nullptr, nullptr},
     {"ANegativeResolutionChangesNothing", FullFileWith(1, "-0.002"), {}, nullptr, nullptr},
-    {"AnInfiniteResolutionChangesNothing", FullFileWith(1, "inf"), {}, nullptr, nullptr},
     {"AResolutionFinerThanAThousandthIsTaken",
      FullFileWith(1, "0.0004"),
      {},
@@ -316,15 +316,44 @@ TEST_F(PreferenceFile, TimestampCheckReadsBackAsWritten) {
     }
 }
 
-TEST_F(PreferenceFile, UnwritableFileIsReported) {
+TEST_F(PreferenceFile, UnwritableFileIsReportedWithTheSystemsReason) {
     szPrefsFile = session.programFolder() + "/missing/velmorparams.ini";
     EXPECT_FALSE(SaveProgramPreferences());
     const auto boxes = session.events(platform::headless::Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "ERROR");
     EXPECT_EQ(boxes[0].text, "could not write to disk into directory " + szPrefsFile +
-                                 " \nPlease generate directory or make write-accessible");
+                                 " \nPlease generate directory or make write-accessible"
+                                 "\nNo such file or directory");
     EXPECT_EQ(boxes[0].icon, platform::Icon::Stop);
+}
+
+// An entry that is not a finite number refuses the whole file: the box names
+// the line and the value, and no setting changes.
+TEST_F(PreferenceFile, ANonFiniteEntryRefusesTheFile) {
+    StartFromDefaultsWithTikhonovAndAnnealing();
+    const Settings before = Current();
+    for (const auto& [entry, value] : {std::pair{18, "nan"}, std::pair{1, "inf"}}) {
+        session.clearTranscript();
+        WriteFile(szPrefsFile, FullFileWith(entry, value));
+        EXPECT_FALSE(ReadProgramPreferences());
+        EXPECT_EQ(Current(), before);
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "\nAttention: " + szPrefsFile + ", line " + std::to_string(entry) +
+                                     ": " + value + " is not a finite number");
+    }
+}
+
+// A threshold far beyond what the entry holds (typed as 1e6 hundred-
+// thousandths and more) is written as the largest entry, not as whatever an
+// out-of-range conversion gives.
+TEST_F(PreferenceFile, AnEnormousThresholdIsWrittenAsTheLargestEntry) {
+    dTimestampThreshold = 1e10;
+    bCheckTimeStamps = 1;
+    ASSERT_TRUE(SaveProgramPreferences());
+    EXPECT_NE(ReadFile(szPrefsFile).find("\n1000000000\n1000000000\n"), std::string::npos)
+        << ReadFile(szPrefsFile);
 }
 
 using LastFolderFile = ShellFixture;
