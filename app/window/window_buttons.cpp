@@ -407,3 +407,8 @@ void TXLAWindow::HideScanNameLabel() {
     CloseButton(pScanNameLabel);
     xLabel = yLabel = iLabelScan = 0;
 }
+
+void FreeScanNameLabel() {
+    pScanNameLabel.reset();
+    xLabel = yLabel = iLabelScan = 0;
+}

@@ -145,6 +145,24 @@ TEST_F(ScanPointTest, DeletingAScanReloadsTheSetWithoutItAndKeepsItsFile) {
     EXPECT_TRUE(bDataChanged);
 }
 
+// The label that named the deleted scan goes with it, so that no other scan
+// is shown under that name, and the rebuilt plots keep their axis titles.
+TEST_F(ScanPointTest, ADeletedScansNameLabelGoesWithIt) {
+    const platform::Point p = PointOf(3, 60);
+    Move(p.x, p.y);
+    ASSERT_TRUE(pScanNameLabel);
+    ASSERT_EQ(pScanNameLabel->szText, "scan3.ra1");
+    PressPoint(3, 60);
+    ASSERT_TRUE(pScanDeleteButton);
+    PressButton(*pScanDeleteButton);
+    ASSERT_EQ(nScans, 2);
+    EXPECT_FALSE(pScanNameLabel);
+    EXPECT_EQ(iLabelScan, 0);
+    ASSERT_TRUE(CurrentPlots.pDataPlot && CurrentPlots.pResidualPlot);
+    EXPECT_EQ(CurrentPlots.pDataPlot->szYLabel, "absorbance [OD]");
+    EXPECT_EQ(CurrentPlots.pResidualPlot->szYLabel, "residuals [OD]");
+}
+
 TEST_F(ScanPointTest, DeletingAPointAsksAndWritesTheShortenedScan) {
     // Pre-averaged data: No to the first question leaves everything.
     fRadialResolution = 0.002f;
