@@ -1,82 +1,131 @@
 // The Cholesky factor of the damped maximum-entropy step and its updates.
 #include "distributions/maxent_step_factor.h"
 
+#include <cblas.h>
+
+#include <algorithm>
 #include <cmath>
 
-#include "numerics/linear_algebra.h"
+#include "distributions/neq_product.h"
 
-bool MaxEntStepFactor::factorize(double** c, int n, double* diagonal) {
-    l_ = c;
-    diagonal_ = diagonal;
+extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info);
+
+bool MaxEntStepFactor::factorize(double* const* c, const double* rhs,
+                                 const std::vector<char>& candidate, int n) {
+    UseSingleThreadedDenseKernel();
     n_ = n;
-    kept_.assign(std::size_t(n) + 1, 1);
-    work_.assign(std::size_t(n) + 1, 0.0);
-    return dcholdc(c, n, diagonal);
+    head_ = 0;
+    while (head_ < n && candidate[head_ + 1] == 0) {
+        ++head_;
+    }
+    headReduced_ = false;
+    // Only the lower triangle is written and read.
+    l_.resize(std::size_t(n) * n);
+    kept_.assign(std::size_t(n), 1);
+    rhs_.resize(std::size_t(n));
+    trailing_.resize(std::size_t(n));
+    work_.resize(std::size_t(n));
+    // Column j of the lower triangle is row j + 1 of C's upper triangle.
+    for (int j = 0; j < n; ++j) {
+        rhs_[j] = rhs[j + 1];
+        std::copy(c[j + 1] + j + 1, c[j + 1] + n + 1, &at(j, j));
+    }
+    if (n == 0) {
+        return true;
+    }
+    int info = 0;
+    dpotrf_("L", &n, l_.data(), &n, &info);
+    return info == 0;
 }
 
 void MaxEntStepFactor::freeze(int k) {
-    kept_[k] = 0;
-    // C less row and column k: the rows after k keep their products with
-    // the rows before it, and their trailing block gains w w' with w the
-    // factor's column k, which the update folds in column by column.
-    double* w = work_.data();
-    for (int i = k + 1; i <= n_; ++i) {
-        w[i] = kept_[i] ? l_[i][k] : 0;
+    const int q = k - 1;
+    kept_[q] = 0;
+    if (q < head_) {
+        // The trailing block now starts here.
+        head_ = q;
+        headReduced_ = false;
     }
-    for (int j = k + 1; j <= n_; ++j) {
-        if (!kept_[j] || w[j] == 0) {
+    // C less row and column q: the rows after q keep their products with the
+    // rows before it, and their trailing block gains w w' with w the
+    // factor's column q. A plane rotation of each later column with w folds
+    // it in; frozen rows and columns are zero and stay so.
+    double* w = work_.data();
+    for (int i = q + 1; i < n_; ++i) {
+        w[i] = at(i, q);
+    }
+    for (int j = q + 1; j < n_; ++j) {
+        if (w[j] == 0) {
             continue;
         }
-        const double r = std::sqrt(diagonal_[j] * diagonal_[j] + w[j] * w[j]);
-        const double c = r / diagonal_[j];
-        const double s = w[j] / diagonal_[j];
-        diagonal_[j] = r;
-        for (int i = j + 1; i <= n_; ++i) {
-            // Frozen rows are updated too (they are never read again), which
-            // keeps the loop free of tests.
-            l_[i][j] = (l_[i][j] + s * w[i]) / c;
-            w[i] = c * w[i] - s * l_[i][j];
+        const double pivot = at(j, j);
+        const double r = std::sqrt(pivot * pivot + w[j] * w[j]);
+        const double cosine = pivot / r;
+        const double sine = w[j] / r;
+        at(j, j) = r;
+        const int below = n_ - j - 1;
+        if (below > 0) {
+            cblas_drot(below, &at(j + 1, j), 1, &w[j + 1], 1, cosine, sine);
         }
+    }
+    // Row and column q become those of the identity, so that the sweeps give
+    // the frozen unknown 0 and it takes no part in the others.
+    for (int j = 0; j < q; ++j) {
+        at(q, j) = 0;
+    }
+    std::fill(&at(q, q), &at(0, q) + n_, 0.0);
+    at(q, q) = 1;
+}
+
+void MaxEntStepFactor::solve(double* d) {
+    double* y = work_.data();
+    for (int p = 0; p < n_; ++p) {
+        y[p] = kept_[p] ? rhs_[p] : 0;
+    }
+    if (n_ > 0) {
+        cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, n_, l_.data(), n_, y, 1);
+        cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, n_, l_.data(), n_, y, 1);
+    }
+    for (int p = 0; p < n_; ++p) {
+        d[p + 1] = y[p];
     }
 }
 
-void MaxEntStepFactor::solve(const double* rhs, double* d) {
-    // The entries of a frozen unknown's column are left as they were: they
-    // meet d = 0 and add nothing.
-    for (int i = 1; i <= n_; ++i) {
-        if (!kept_[i]) {
-            d[i] = 0;
-            continue;
-        }
-        // Four partial sums keep the additions independent.
-        const double* row = l_[i];
-        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        int k = 1;
-        for (; k + 3 < i; k += 4) {
-            s0 += row[k] * d[k];
-            s1 += row[k + 1] * d[k + 1];
-            s2 += row[k + 2] * d[k + 2];
-            s3 += row[k + 3] * d[k + 3];
-        }
-        for (; k < i; ++k) {
-            s0 += row[k] * d[k];
-        }
-        d[i] = (rhs[i] - ((s0 + s1) + (s2 + s3))) / diagonal_[i];
+void MaxEntStepFactor::reduceHead() {
+    // The freezes change neither the head's rows nor the trailing rows'
+    // products with the head, so this holds until the head shrinks.
+    double* y = work_.data();
+    for (int p = 0; p < n_; ++p) {
+        y[p] = kept_[p] ? rhs_[p] : 0;
     }
-    for (int i = n_; i >= 1; --i) {
-        if (!kept_[i]) {
-            continue;
-        }
-        d[i] /= diagonal_[i];
-        const double x = d[i];
-        const double* row = l_[i];
-        for (int k = 1; k < i; ++k) {
-            d[k] -= row[k] * x;
+    if (head_ > 0) {
+        cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, head_, l_.data(), n_, y,
+                    1);
+        if (head_ < n_) {
+            cblas_dgemv(CblasColMajor, CblasNoTrans, n_ - head_, head_, -1.0, &at(head_, 0), n_, y,
+                        1, 1.0, y + head_, 1);
         }
     }
-    for (int i = 1; i <= n_; ++i) {
-        if (!kept_[i]) {
-            d[i] = 0;
-        }
+    std::copy(y + head_, y + n_, trailing_.begin() + head_);
+    headReduced_ = true;
+}
+
+void MaxEntStepFactor::solveCandidates(double* d) {
+    if (!headReduced_) {
+        reduceHead();
+    }
+    const int m = n_ - head_;
+    if (m == 0) {
+        return;
+    }
+    double* y = work_.data() + head_;
+    for (int p = head_; p < n_; ++p) {
+        y[p - head_] = kept_[p] ? trailing_[p] : 0;
+    }
+    const double* block = &l_[std::size_t(head_) * n_ + head_];
+    cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, m, block, n_, y, 1);
+    cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, m, block, n_, y, 1);
+    for (int p = head_; p < n_; ++p) {
+        d[p + 1] = y[p - head_];
     }
 }
