@@ -18,16 +18,13 @@ bool MaxEntStepFactor::factorize(double* const* c, const double* rhs,
     while (head_ < n && candidate[head_ + 1] == 0) {
         ++head_;
     }
-    headReduced_ = false;
     // Only the lower triangle is written and read.
     l_.resize(std::size_t(n) * n);
     kept_.assign(std::size_t(n), 1);
-    rhs_.resize(std::size_t(n));
-    trailing_.resize(std::size_t(n));
+    forward_.assign(rhs + 1, rhs + n + 1);
     work_.resize(std::size_t(n));
     // Column j of the lower triangle is row j + 1 of C's upper triangle.
     for (int j = 0; j < n; ++j) {
-        rhs_[j] = rhs[j + 1];
         std::copy(c[j + 1] + j + 1, c[j + 1] + n + 1, &at(j, j));
     }
     if (n == 0) {
@@ -35,25 +32,31 @@ bool MaxEntStepFactor::factorize(double* const* c, const double* rhs,
     }
     int info = 0;
     dpotrf_("L", &n, l_.data(), &n, &info);
-    return info == 0;
+    if (info != 0) {
+        return false;
+    }
+    cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, n, l_.data(), n,
+                forward_.data(), 1);
+    return true;
 }
 
 void MaxEntStepFactor::freeze(int k) {
     const int q = k - 1;
     kept_[q] = 0;
-    if (q < head_) {
-        // The trailing block now starts here.
-        head_ = q;
-        headReduced_ = false;
-    }
+    head_ = std::min(head_, q);
     // C less row and column q: the rows after q keep their products with the
     // rows before it, and their trailing block gains w w' with w the
     // factor's column q. A plane rotation of each later column with w folds
-    // it in; frozen rows and columns are zero and stay so.
+    // it in; frozen rows and columns are zero and stay so. The forward
+    // sweep's solution turns with the columns (its entry q taking w's
+    // place), which keeps L y = rhs over the unknowns kept.
     double* w = work_.data();
     for (int i = q + 1; i < n_; ++i) {
         w[i] = at(i, q);
     }
+    double* y = forward_.data();
+    double t = y[q];
+    y[q] = 0;
     for (int j = q + 1; j < n_; ++j) {
         if (w[j] == 0) {
             continue;
@@ -67,6 +70,9 @@ void MaxEntStepFactor::freeze(int k) {
         if (below > 0) {
             cblas_drot(below, &at(j + 1, j), 1, &w[j + 1], 1, cosine, sine);
         }
+        const double yj = y[j];
+        y[j] = cosine * yj + sine * t;
+        t = cosine * t - sine * yj;
     }
     // Row and column q become those of the identity, so that the sweeps give
     // the frozen unknown 0 and it takes no part in the others.
@@ -78,54 +84,23 @@ void MaxEntStepFactor::freeze(int k) {
 }
 
 void MaxEntStepFactor::solve(double* d) {
-    double* y = work_.data();
-    for (int p = 0; p < n_; ++p) {
-        y[p] = kept_[p] ? rhs_[p] : 0;
-    }
-    if (n_ > 0) {
-        cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, n_, l_.data(), n_, y, 1);
-        cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, n_, l_.data(), n_, y, 1);
-    }
-    for (int p = 0; p < n_; ++p) {
-        d[p + 1] = y[p];
-    }
-}
-
-void MaxEntStepFactor::reduceHead() {
-    // The freezes change neither the head's rows nor the trailing rows'
-    // products with the head, so this holds until the head shrinks.
-    double* y = work_.data();
-    for (int p = 0; p < n_; ++p) {
-        y[p] = kept_[p] ? rhs_[p] : 0;
-    }
-    if (head_ > 0) {
-        cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, head_, l_.data(), n_, y,
-                    1);
-        if (head_ < n_) {
-            cblas_dgemv(CblasColMajor, CblasNoTrans, n_ - head_, head_, -1.0, &at(head_, 0), n_, y,
-                        1, 1.0, y + head_, 1);
-        }
-    }
-    std::copy(y + head_, y + n_, trailing_.begin() + head_);
-    headReduced_ = true;
+    backSweep(0, d);
 }
 
 void MaxEntStepFactor::solveCandidates(double* d) {
-    if (!headReduced_) {
-        reduceHead();
-    }
-    const int m = n_ - head_;
+    backSweep(head_, d);
+}
+
+void MaxEntStepFactor::backSweep(int from, double* d) {
+    const int m = n_ - from;
     if (m == 0) {
         return;
     }
-    double* y = work_.data() + head_;
-    for (int p = head_; p < n_; ++p) {
-        y[p - head_] = kept_[p] ? trailing_[p] : 0;
-    }
-    const double* block = &l_[std::size_t(head_) * n_ + head_];
-    cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, m, block, n_, y, 1);
-    cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, m, block, n_, y, 1);
-    for (int p = head_; p < n_; ++p) {
-        d[p + 1] = y[p - head_];
+    double* x = work_.data() + from;
+    std::copy(forward_.begin() + from, forward_.end(), x);
+    cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, m,
+                &l_[std::size_t(from) * n_ + from], n_, x, 1);
+    for (int p = from; p < n_; ++p) {
+        d[p + 1] = x[p - from];
     }
 }

@@ -4,12 +4,12 @@
 //
 // Freezing an unknown removes its row and column from the factor by plane
 // rotations of the columns after it (O(n^2)) instead of a new factorization
-// (O(n^3)). Only some unknowns can be frozen (those at zero or at their
-// bound): the rows before the first of them never change, so the solution
-// over the candidates needs only the two triangular sweeps of the trailing
-// block from there on. The unknowns keep their order, so the solutions equal
-// those of the system with the frozen rows and columns struck out, to
-// rounding, with the rounding of the plain order.
+// (O(n^3)); the same rotations carry the forward sweep's solution along, so
+// a solve after a freeze needs only the backward sweep. Only some unknowns
+// can be frozen (those at zero or at their bound): the solution over them
+// needs only the backward sweep of the block from the first of them on. The
+// unknowns keep their order, so the solutions equal those of the system with
+// the frozen rows and columns struck out, to rounding.
 #pragma once
 
 #include <vector>
@@ -31,16 +31,13 @@ class MaxEntStepFactor {
 
   private:
     double& at(int row, int column) { return l_[std::size_t(column) * n_ + row]; }
-    // y over positions [0, head_) by the forward sweep, and the trailing
-    // block's right-hand side less the head's part, for solveCandidates.
-    void reduceHead();
+    // d over positions [from, n) by the backward sweep of the block there.
+    void backSweep(int from, double* d);
 
     int n_ = 0;
-    int head_ = 0;              // positions before the trailing block
-    bool headReduced_ = false;  // trailing_ holds the reduced right-hand side
-    std::vector<double> l_;     // the factor, 0-based, column-major
-    std::vector<char> kept_;    // 0-based
-    std::vector<double> rhs_;   // 0-based
-    std::vector<double> trailing_;
+    int head_ = 0;                 // the first position that may be or is frozen
+    std::vector<double> l_;        // the factor, 0-based, column-major
+    std::vector<char> kept_;       // 0-based
+    std::vector<double> forward_;  // the forward sweep's solution, 0-based
     std::vector<double> work_;
 };
