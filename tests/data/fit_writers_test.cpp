@@ -237,11 +237,12 @@ TEST_F(FitWritersTest, AFailedWriteIsSaidAndLeavesTheFolderAsItWas) {
             EXPECT_EQ(session_.pendingAnswers(), 0u);
             EXPECT_EQ(write_faults::snapshot(fits), before);
             const std::vector<std::string> boxes = BoxTexts();
+            // After the overwrite question, if any, the box of the failure.
             ASSERT_FALSE(boxes.empty());
-            EXPECT_NE(boxes.front().find(into + "/" + writer.file), std::string::npos)
-                << boxes.front();
-            EXPECT_NE(boxes.front().find(write_faults::reasonOf(fault)), std::string::npos)
-                << boxes.front();
+            EXPECT_NE(boxes.back().find(into + "/" + writer.file), std::string::npos)
+                << boxes.back();
+            EXPECT_NE(boxes.back().find(write_faults::reasonOf(fault)), std::string::npos)
+                << boxes.back();
         }
     }
 }
