@@ -28,10 +28,12 @@
 #include "plot/main_plots.h"
 #include "plot/scan_colors.h"
 #include "plot/winplot.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
 #include "tests/qt/app_window_fixture.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -181,6 +183,9 @@ TEST_F(MainWindowPaintQtTest, ANewLoadLeavesNoDistributionOfTheDataBefore) {
     window().frame().resize(1100, 800);
     const std::string folder = folder_.path().toStdString() + "/";
     LoadSigmoidScans(&main(), folder, 3);
+    // c(s) chosen, with a distribution of the scans shown below them.
+    const modeltest::ModelGlobalsGuard models;
+    bModelContinuous = bModelContinuousInS = 1;
     AllocGridArrays(5);
     for (int i = 1; i <= 5; ++i) {
         ContiArrays[0][i] = static_cast<float>(i);
