@@ -210,12 +210,12 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
         }
         double lag = 0, value = 0;
         std::string notFinite;
-        const bool read = ReadRow(line, &lag, &value, &notFinite);
+        const bool isRow = ReadRow(line, &lag, &value, &notFinite);
         if (!notFinite.empty()) {
             Refuse(lineNumber, notFinite, "is not a finite number");
             return 0;
         }
-        if (!read) {
+        if (!isRow) {
             break;
         }
         if (rowsHoldG2) {

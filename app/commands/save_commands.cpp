@@ -158,7 +158,15 @@ void TXLAWindow::CmUndoRotorStretch() {
     if (multiSpeed || AskYes("save new data?", "")) {
         RebuildFileListFromDataSet(0);
         const std::string folder = FolderOfPath(ppListFiles[1]) + "unstretch";
-        target = platform::createFolder(folder) ? folder + "/newscandata" : ppListFiles[1];
+        const bool made = platform::createFolder(folder);
+        // Without its folder the multi-speed load, which asks for no path,
+        // stops rather than write beside the scans it was given.
+        if (!made && multiSpeed) {
+            platform::messageBox(
+                "could not make the folder " + folder + " for the unstretched scans", "ERROR");
+            return;
+        }
+        target = made ? folder + "/newscandata" : ppListFiles[1];
         if (!multiSpeed && !SaveFileDialog(target, "select save path", nullptr)) {
             return;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "data/common_grid.h"
@@ -12,6 +13,7 @@
 #include "data/fit_writers.h"
 #include "data_tools_fixture.h"
 #include "tests/support/dls_text.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -195,6 +197,54 @@ TEST_F(FitWritersTest, TheNoiseTableAndTheNoiseScanReadBack) {
     bFitRINoise = 0;
     SaveNoiseTable(Path("fits/none.rxx").c_str());
     EXPECT_FALSE(std::filesystem::exists(Path("fits/none.RA1")));
+}
+
+// The fit, residual and noise writers against the three ways a write fails:
+// each says the file and the system's reason in a box, and leaves the folder
+// as it was (an earlier file byte for byte, no temporary file).
+TEST_F(FitWritersTest, AFailedWriteIsSaidAndLeavesTheFolderAsItWas) {
+    LoadTwo();
+    bFitRINoise = 1;
+    FitControl.bFitTINoise = 1;
+    const struct {
+        const char* what;
+        const char* file;  // the first file the writer writes
+        std::function<void(const std::string& path)> write;
+    } writers[] = {
+        {"fits", "f0001.RA1", [](const std::string& p) { SaveFittedCurves(p.c_str(), false); }},
+        {"residuals", "r0001.RA1", [](const std::string& p) { SaveResiduals(p.c_str()); }},
+        {"noise table", "rin.RA1", [](const std::string& p) { SaveNoiseTable(p.c_str()); }},
+        {"noise scan", "rin.RA1", [](const std::string& p) { SaveTINoiseScan(p.c_str()); }},
+    };
+    const std::string fits = Path("fits");
+    for (const auto& writer : writers) {
+        for (const write_faults::Fault fault :
+             {write_faults::Fault::UnwritableFolder, write_faults::Fault::FullAfterBytes,
+              write_faults::Fault::ParentIsAFile}) {
+            SCOPED_TRACE(std::string(writer.what) + " / " + write_faults::nameOf(fault));
+            session_.clearTranscript();
+            const bool blocked = fault == write_faults::Fault::ParentIsAFile;
+            const std::string into = blocked ? write_faults::blockedPath(fits, "sub") : fits;
+            if (!blocked) {
+                std::ofstream(into + "/" + writer.file) << "the user's earlier file\n";
+                session_.answer(platform::IdYes, "already exists");
+            }
+            const auto before = write_faults::snapshot(fits);
+            {
+                write_faults::ActiveFault active(fault, fits, 10);
+                writer.write(into + "/rin.rxx");
+            }
+            EXPECT_EQ(session_.pendingAnswers(), 0u);
+            EXPECT_EQ(write_faults::snapshot(fits), before);
+            const std::vector<std::string> boxes = BoxTexts();
+            // After the overwrite question, if any, the box of the failure.
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes.back().find(into + "/" + writer.file), std::string::npos)
+                << boxes.back();
+            EXPECT_NE(boxes.back().find(write_faults::reasonOf(fault)), std::string::npos)
+                << boxes.back();
+        }
+    }
 }
 
 TEST_F(DlsFitWritersTest, FitsAreWrittenAsIntensityCorrelationsWithTheirConstants) {

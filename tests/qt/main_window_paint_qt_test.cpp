@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -21,13 +22,18 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
+#include "distributions/distribution_display.h"
+#include "distributions/grid_arrays.h"
+#include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "plot/scan_colors.h"
 #include "plot/winplot.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
 #include "tests/qt/app_window_fixture.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -166,6 +172,37 @@ TEST_F(MainWindowPaintQtTest, AFailedLoadLeavesTheWindowAsItWas) {
     EXPECT_EQ(window().frame().windowTitle(), title);
     EXPECT_EQ(shownClient(), before);
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "failed_load.png"));
+}
+
+// A new load shows only the data it loaded: the distribution of the scans
+// before goes with them, and the data plots take the window's full height
+// again. The window before the load is saved as before_new_load.png, after
+// it as after_new_load.png.
+TEST_F(MainWindowPaintQtTest, ANewLoadLeavesNoDistributionOfTheDataBefore) {
+    showWindow();
+    window().frame().resize(1100, 800);
+    const std::string folder = folder_.path().toStdString() + "/";
+    LoadSigmoidScans(&main(), folder, 3);
+    // c(s) chosen, with a distribution of the scans shown below them.
+    const modeltest::ModelGlobalsGuard models;
+    bModelContinuous = bModelContinuousInS = 1;
+    AllocGridArrays(5);
+    for (int i = 1; i <= 5; ++i) {
+        ContiArrays[0][i] = static_cast<float>(i);
+        ContiArrays[1][i] = i == 3 ? 1.0f : 0.1f;
+    }
+    ShowDistributionPlot();
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "before_new_load.png"));
+
+    const std::string next = folder + "next/";
+    std::filesystem::create_directories(next);
+    LoadSigmoidScans(&main(), next, 2);
+    ASSERT_TRUE(repaint());
+    EXPECT_EQ(nScans, 2);
+    EXPECT_FALSE(pContiDistPlot);
+    EXPECT_EQ(CurrentPlots.iPlotBottom, 950);
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "after_new_load.png"));
 }
 
 TEST_F(MainWindowPaintQtTest, LoadProgressLineIsDrawnAndRemoved) {

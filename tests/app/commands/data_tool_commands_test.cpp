@@ -1,5 +1,6 @@
 // The commands of the repair, editing and saving tools: their questions and
 // defaults, what Yes to "save data?" leads to, and help mode changing nothing.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -245,6 +246,30 @@ TEST_F(InterferenceOffsetCommandTest, NoToSavingKeepsTheAlignmentInMemoryOnly) {
 TEST_F(DataToolCommandsTest, InterferenceOffsetAsksNothingWithoutInterferenceData) {
     Command(220);
     EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+}
+
+// The multi-speed load undoes the stretch into "unstretch" beside the scans
+// without asking for a path; when that folder cannot be made it says so and
+// writes nothing, rather than write beside the scans it was given.
+TEST_F(DataToolCommandsTest, UnstretchingWithoutItsFolderWritesNothing) {
+    WriteFile(folder + "unstretch", "a plain file where the folder would be");
+    const auto files = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = files();
+    bLoadingMultiSpeed = 1;
+    session.enter("8");
+    Command(927);
+    bLoadingMultiSpeed = 0;
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_EQ(CaptionOf("could not make the folder " + folder + "unstretch"), "ERROR");
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(LoadedNames().size(), 2u);
 }
 
 TEST_F(DataToolCommandsTest, ReloadedUnstretchedScansAreWorkedOnInTheirNewFolder) {

@@ -10,6 +10,7 @@
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
+#include "platform/replace_file.h"
 #include "state/preference_settings.h"
 #include "tests/app/plot_mouse_fixture.h"
 
@@ -195,6 +196,24 @@ TEST_F(ScanPointTest, DeletingAPointAsksAndWritesTheShortenedScan) {
     PressButton(*pDeletePointButton);
     EXPECT_EQ(PointsInFile(folder + "scan3_mod.ra1"), 119);
     EXPECT_EQ(pnPoints[3], 119);
+}
+
+// Delete Point with "overwrite original scan?" answered Yes on a disk that
+// fills after 1 KiB: the scan's file keeps every byte, the window keeps the
+// whole scan, and the box says the file and the reason.
+TEST_F(ScanPointTest, AFailedOverwriteOfTheScanIsSaidAndChangesNothing) {
+    const std::string before = ReadFile(folder + "scan3.ra1");
+    ASSERT_GT(before.size(), 1024u);
+    OpenSecondLevel();
+    session.answer(platform::IdYes, "overwrite original scan?");
+    {
+        platform::FailingWritesForTests full(1024);
+        PressButton(*pDeletePointButton);
+    }
+    EXPECT_EQ(ReadFile(folder + "scan3.ra1"), before);
+    EXPECT_EQ(pnPoints[3], 121);
+    EXPECT_TRUE(session.shownBox("could not open " + folder + "scan3.ra1\nNo space left on device"))
+        << session.transcriptText();
 }
 
 TEST_F(ScanPointTest, TheNotepadButtonOpensTheScansFileAndOffersAReload) {
