@@ -98,7 +98,6 @@ const BuiltCommand kBuilt[] = {
     {263, &TXLAWindow::CmSaveRawDataSet},
     {264, &TXLAWindow::CmEliminateJitter},
     {265, &TXLAWindow::CmSetNColumns},
-    {266, &TXLAWindow::CmFitTimeDependentSM},
     {268, &TXLAWindow::ShowHelpPrompt},
     {270, &TXLAWindow::CmCalcAxialFrictionalRatios},
     {272, &TXLAWindow::CmCalcVarianceRatio},
