@@ -3,19 +3,29 @@
 // resolution 50; the ls-g*(s) area extrapolation with 3 scans per subset
 // (13 subsets) on 100 grid points over 1-10 S, whole (one subset costs a
 // thirteenth: its kernels, normal equations, regularization and fractions;
-// the model's rmsd comes once); and one rmsd of the fraction lines with
-// N = 20 (the refinement's objective).
+// the model's rmsd comes once); one rmsd of the fraction lines with
+// N = 20 (the refinement's objective); one Monte-Carlo right-hand side of
+// 100 unknowns on 1 and 8 workers (with the allocations per build); and a
+// Monte-Carlo series of 100 iterations of c(s) with Tikhonov-Phillips
+// regularization on 8 workers (the best fit, kernels included, once).
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
 
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/fraction_arrays.h"
 #include "distributions/gs_extrapolation.h"
+#include "distributions/mc_right_hand_side.h"
+#include "distributions/monte_carlo.h"
 #include "distributions/van_holde_weischet.h"
+#include "distributions/work_blocks.h"
 #include "platform/headless/headless.h"
 #include "plot/extrapolation_plot.h"
 #include "state/continuous_model_settings.h"
@@ -95,5 +105,53 @@ void BM_GsExtrapolationRmsd(benchmark::State& state) {
     ClearDistribution(false);
 }
 BENCHMARK(BM_GsExtrapolationRmsd)->Unit(benchmark::kMicrosecond);
+
+void BM_MonteCarloRightHandSide(benchmark::State& state) {
+    session();
+    const int n = 100;
+    const int workers = int(state.range(0));
+    bModelContinuous = 1;
+    bModelVanHoldeWeischet = bLsgAreaExtrapolation = 0;
+    nKernelComponents = nRegComponents = n;
+    AllocKernelArrays(n, nScans, nGridPoints);
+    AllocNormalEquations(n, nScans, nGridPoints);
+    for (int c = 1; c <= n; ++c) {
+        for (int s = 1; s <= nScans; ++s) {
+            for (int k = 1; k <= nGridPoints; ++k) {
+                ContiKernel[c][s][k] = float(std::exp(-0.01 * c * (k % 50)));
+            }
+        }
+    }
+    {
+        MCRightHandSide rhs(workers);
+        const long before = AllocationCount();
+        for (auto _ : state) {
+            rhs.build(ppGridData);
+            benchmark::DoNotOptimize(pNormalRhs[1]);
+        }
+        state.counters["allocations"] = double(AllocationCount() - before) / state.iterations();
+    }
+    FreeNormalEquations(n);
+    FreeKernelArrays(n);
+}
+BENCHMARK(BM_MonteCarloRightHandSide)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_MonteCarloSeries(benchmark::State& state) {
+    session();
+    velocity_data::SelectCs(100, 15);
+    bUseMultipleThreads = 1;
+    nNEQThreads = 8;
+    const auto folder = std::filesystem::temp_directory_path() / "velmor-mc-bench";
+    std::filesystem::create_directories(folder);
+    szSdistPath = (folder / "sdist.dat").string();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            MonteCarloForDistributions(nullptr, 100, 0.68f, (folder / "mc.dat").string(), false));
+        EndMonteCarlo(nullptr);
+    }
+    ClearDistribution(false);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MonteCarloSeries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

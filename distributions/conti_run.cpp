@@ -221,49 +221,6 @@ void regularize() {
     }
 }
 
-// The regularization of the run. A component of fixed amplitude (point 1)
-// stays out of it and comes back with its amplitude afterwards.
-void regularizeRun(TXLAWindow* window) {
-    nRegComponents = nKernelComponents;
-    const bool fixed = bFixedBufferComponent && !twoDimensional();
-    const bool logged = !bContiInnerRun || bFinalFitRun || bMonteCarloRunning;
-    double savedPrior = 0;
-    if (fixed && pMaxEntPrior != nullptr) {
-        savedPrior = pMaxEntPrior[1];
-        for (int i = 1; i < nKernelComponents; ++i) {
-            pMaxEntPrior[i] = pMaxEntPrior[i + 1];
-        }
-    }
-    if (fixed) {
-        nRegComponents = nKernelComponents - 1;
-    }
-    if (logged && !twoDimensional()) {
-        writeLog(window, "\nStarting Regularization");
-    }
-    regularize();
-    if (logged && !twoDimensional()) {
-        writeLog(window, " --> DONE");
-    }
-    if (fixed) {
-        for (int i = nKernelComponents; i >= 2; --i) {
-            pContiSolution[i] = pContiSolution[i - 1];
-            if (bRegShowBoth) {
-                pContiSolution2[i] = pContiSolution2[i - 1];
-            }
-        }
-        pContiSolution[1] = dFixedBufferAmplitude;
-        if (bRegShowBoth) {
-            pContiSolution2[1] = dFixedBufferAmplitude;
-        }
-        if (pMaxEntPrior != nullptr) {
-            for (int i = nKernelComponents; i >= 2; --i) {
-                pMaxEntPrior[i] = pMaxEntPrior[i - 1];
-            }
-            pMaxEntPrior[1] = savedPrior;
-        }
-    }
-}
-
 // The fits from the distribution already held in ContiArrays[1], on the
 // kernels laid out on the scans' radii.
 void forwardSimulation() {
@@ -316,6 +273,47 @@ void setSolverChoiceAfterRun() {
 }
 
 }  // namespace
+
+void RegularizeContiRun(TXLAWindow* window) {
+    nRegComponents = nKernelComponents;
+    const bool fixed = bFixedBufferComponent && !twoDimensional();
+    const bool logged = !bContiInnerRun || bFinalFitRun || bMonteCarloRunning;
+    double savedPrior = 0;
+    if (fixed && pMaxEntPrior != nullptr) {
+        savedPrior = pMaxEntPrior[1];
+        for (int i = 1; i < nKernelComponents; ++i) {
+            pMaxEntPrior[i] = pMaxEntPrior[i + 1];
+        }
+    }
+    if (fixed) {
+        nRegComponents = nKernelComponents - 1;
+    }
+    if (logged && !twoDimensional()) {
+        writeLog(window, "\nStarting Regularization");
+    }
+    regularize();
+    if (logged && !twoDimensional()) {
+        writeLog(window, " --> DONE");
+    }
+    if (fixed) {
+        for (int i = nKernelComponents; i >= 2; --i) {
+            pContiSolution[i] = pContiSolution[i - 1];
+            if (bRegShowBoth) {
+                pContiSolution2[i] = pContiSolution2[i - 1];
+            }
+        }
+        pContiSolution[1] = dFixedBufferAmplitude;
+        if (bRegShowBoth) {
+            pContiSolution2[1] = dFixedBufferAmplitude;
+        }
+        if (pMaxEntPrior != nullptr) {
+            for (int i = nKernelComponents; i >= 2; --i) {
+                pMaxEntPrior[i] = pMaxEntPrior[i - 1];
+            }
+            pMaxEntPrior[1] = savedPrior;
+        }
+    }
+}
 
 bool ContiKernelsNeedRebuild() {
     if (bContiInnerRun) {
@@ -526,7 +524,7 @@ void RunContiSed(TXLAWindow* window) {
         PhaseProgress progress;
         progress.Place();
         if (!stopped) {
-            regularizeRun(window);
+            RegularizeContiRun(window);
             stopped = bAbortComputation != 0;
         }
         if (stopped) {

@@ -34,6 +34,12 @@ void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double*
 // freed (the two-dimensional models keep theirs) and the fits marked current.
 void FinishContiRun(TXLAWindow* window);
 
+// Regularizes the normal equations of the block as the run does (both
+// regularizations when both are shown) into pContiSolution (and
+// pContiSolution2). A component of fixed amplitude (point 1) stays out of it
+// and comes back with its amplitude afterwards.
+void RegularizeContiRun(TXLAWindow* window);
+
 // Whether the kernels and normal equations must be computed again; stores the
 // answer in bContiKernelsStale.
 bool ContiKernelsNeedRebuild();

@@ -61,15 +61,10 @@ CentredProblem::CentredProblem(NEQVariant variant, int n, bool subtractFirstComp
       first_(iGridFitFirst) {
     const int last = iGridFitLast;
     points_ = last >= first_ && first_ >= 1 ? last - first_ + 1 : 0;
-    computeMeans(variant, n);
+    computeDataMeans(variant);
+    computeKernelMeans(variant, n);
     data_.resize(std::size_t(scans_) * points_);
-    for (int s = 1; s <= scans_; ++s) {
-        for (int p = 0; p < points_; ++p) {
-            const int k = first_ + p;
-            data_[std::size_t(s - 1) * points_ + p] = centre(
-                variant, dataValue(s, k), dDataGrandMean, pDataPointMeans[k], pDataScanMeans[s]);
-        }
-    }
+    centreData(variant);
     kernelRows_.resize(std::size_t(n) * scans_);
     if (variant == NEQVariant::Plain) {
         for (int c = 1; c <= n; ++c) {
@@ -94,21 +89,41 @@ CentredProblem::CentredProblem(NEQVariant variant, int n, bool subtractFirstComp
     }
 }
 
-void CentredProblem::computeMeans(NEQVariant variant, int n) {
+void CentredProblem::recentreData(NEQVariant variant, const std::vector<float*>& rows) {
+    rows_ = &rows;
+    computeDataMeans(variant);
+    centreData(variant);
+}
+
+void CentredProblem::centreData(NEQVariant variant) {
+    for (int s = 1; s <= scans_; ++s) {
+        for (int p = 0; p < points_; ++p) {
+            const int k = first_ + p;
+            data_[std::size_t(s - 1) * points_ + p] = centre(
+                variant, dataValue(s, k), dDataGrandMean, pDataPointMeans[k], pDataScanMeans[s]);
+        }
+    }
+}
+
+void CentredProblem::computeDataMeans(NEQVariant variant) {
+    const int last = first_ + points_ - 1;
+    auto data = [this](int s, int k) { return double(dataValue(s, k)); };
+    if (variant == NEQVariant::Baseline || variant == NEQVariant::BothNoises) {
+        dDataGrandMean = grandMean(scans_, first_, last, data);
+    }
+    if (variant == NEQVariant::RadialInvariant || variant == NEQVariant::BothNoises) {
+        scanMeans(scans_, first_, last, data, pDataScanMeans);
+    }
+    if (variant == NEQVariant::TimeInvariant || variant == NEQVariant::BothNoises) {
+        pointMeans(scans_, nGridPoints, data, pDataPointMeans);
+    }
+}
+
+void CentredProblem::computeKernelMeans(NEQVariant variant, int n) {
     const int last = first_ + points_ - 1;
     const bool grand = variant == NEQVariant::Baseline || variant == NEQVariant::BothNoises;
     const bool byScan = variant == NEQVariant::RadialInvariant || variant == NEQVariant::BothNoises;
     const bool byPoint = variant == NEQVariant::TimeInvariant || variant == NEQVariant::BothNoises;
-    auto data = [this](int s, int k) { return double(dataValue(s, k)); };
-    if (grand) {
-        dDataGrandMean = grandMean(scans_, first_, last, data);
-    }
-    if (byScan) {
-        scanMeans(scans_, first_, last, data, pDataScanMeans);
-    }
-    if (byPoint) {
-        pointMeans(scans_, nGridPoints, data, pDataPointMeans);
-    }
     for (int c = 1; c <= n; ++c) {
         auto kernel = [this, c](int s, int k) { return double(kernelValue(c, s, k)); };
         if (grand) {

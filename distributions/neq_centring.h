@@ -31,12 +31,21 @@ class CentredProblem {
     const float* kernel(int c, int s) const { return kernelRows_[(c - 1) * scans_ + (s - 1)]; }
     const float* data(int s) const { return data_.data() + std::size_t(s - 1) * points_; }
 
+    // Centres other data on the same grid (rows [1..nScans][1..nGridPoints],
+    // the loaded scans' numbering) in place of the data: their means go into
+    // the block as the constructor's did, the kernel stays as it is. Nothing
+    // is allocated.
+    void recentreData(NEQVariant variant, const std::vector<float*>& rows);
+
   private:
-    void computeMeans(NEQVariant variant, int n);
+    void computeDataMeans(NEQVariant variant);
+    void computeKernelMeans(NEQVariant variant, int n);
+    void centreData(NEQVariant variant);
     // The data value at scan s, grid point k, reduced when asked.
     float dataValue(int s, int k) const {
         const int scan = s + scanOffset_;
-        return reduced_ ? ppGridData[scan][k] - ContiKernel[1][scan][k] : ppGridData[scan][k];
+        const float y = (*rows_)[scan][k];
+        return reduced_ ? y - ContiKernel[1][scan][k] : y;
     }
     float kernelValue(int c, int s, int k) const { return ContiKernel[c][s + scanOffset_][k]; }
     // The centred value of x at scan s, point k (grid index) for means of
@@ -44,6 +53,7 @@ class CentredProblem {
     float centre(NEQVariant variant, float x, double grand, double pointMean,
                  double scanMean) const;
 
+    const std::vector<float*>* rows_ = &ppGridData;
     bool reduced_ = false;
     int scanOffset_ = 0;  // loaded scan index less the problem's scan index
     int scans_ = 0;

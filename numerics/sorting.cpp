@@ -1,5 +1,6 @@
 #include "numerics/sorting.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -131,4 +132,13 @@ bool UpperEnvelope(int n, const float* xa, const float* xb, const float* y, int*
     *countA = envelope(n, xa, y, xaEnvelope, yaEnvelope);
     *countB = envelope(n, xb, y, xbEnvelope, ybEnvelope);
     return true;
+}
+
+float SelectKthSmallest(long k, long m, float* values) {
+    if (m < 1) {
+        return 0;
+    }
+    const long rank = std::clamp(k, 1L, m);
+    std::nth_element(values + 1, values + rank, values + m + 1);
+    return values[rank];
 }

@@ -16,3 +16,7 @@ void sort2(long n, float* a, float* b);
 bool UpperEnvelope(int n, const float* xa, const float* xb, const float* y, int* countA,
                    float* xaEnvelope, float* yaEnvelope, int* countB, float* ybEnvelope,
                    float* xbEnvelope);
+
+// The k-th smallest of values[1..m] (k counted from 1, clamped to 1..m);
+// rearranges the array. 0 for m < 1.
+float SelectKthSmallest(long k, long m, float* values);

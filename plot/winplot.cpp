@@ -73,6 +73,33 @@ void CWINPlot::RemoveLastCurve() {
     }
 }
 
+bool CWINPlot::RemoveCurve(const CCurve* curve) {
+    const auto at = std::find(ppCurves.begin(), ppCurves.end(), curve);
+    if (curve == nullptr || at == ppCurves.end()) {
+        return false;
+    }
+    const auto i = at - ppCurves.begin();
+    if (i < static_cast<long>(ppBarLeft.size())) {
+        ppBarLeft.erase(ppBarLeft.begin() + i);
+        ppBarRight.erase(ppBarRight.begin() + i);
+        ppBarLeft.emplace_back();
+        ppBarRight.emplace_back();
+    }
+    ppCurves.erase(at);
+    ppszCurveName.erase(ppszCurveName.begin() + i);
+    piCurveStyle.erase(piCurveStyle.begin() + i);
+    piRangeOn.erase(piRangeOn.begin() + i);
+    piRangeFirst.erase(piRangeFirst.begin() + i);
+    piRangeLast.erase(piRangeLast.begin() + i);
+    piCurveColor.erase(piCurveColor.begin() + i);
+    piColorSet.erase(piColorSet.begin() + i);
+    --nCurves;
+    if (nCurves == 0) {
+        fXScale = fYScale = fXOffset = fYOffset = 0;
+    }
+    return true;
+}
+
 void CWINPlot::RemoveAllCurves() {
     if (nCurves == 0) {
         return;

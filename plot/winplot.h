@@ -73,6 +73,9 @@ class CWINPlot : public LivePlot {
     // --- curves and their attributes (winplot.cpp) ---
     void AddCurve(CCurve* curve);
     void RemoveLastCurve();
+    // Removes the curve wherever it stands in the list (the later curves move
+    // up with their attributes); false when the plot does not hold it.
+    bool RemoveCurve(const CCurve* curve);
     void RemoveAllCurves();
     void SetCurveColor(int i, platform::Rgb color);
     platform::Rgb GetCurveColor(int i) const;

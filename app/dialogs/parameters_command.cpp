@@ -236,6 +236,10 @@ void TXLAWindow::CmParameters() {
         if (bLsgAreaExtrapolation) {
             FillGsExtrapolationSwitches(TParamsBoxTransfer);
         }
+        const bool dlsDistribution = bModelContinuous && (bModelDlsRh || bModelDlsD);
+        if (dlsDistribution) {
+            FillDlsGridSwitches(TParamsBoxTransfer);
+        }
         // Without a dialog for the model nothing was edited, and the record
         // (edits empty at first) must not overwrite the model's values.
         if (const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel()) {
@@ -257,6 +261,9 @@ void TXLAWindow::CmParameters() {
             }
             if (bLsgAreaExtrapolation) {
                 ParseGsExtrapolationSwitches(TParamsBoxTransfer);
+            }
+            if (dlsDistribution) {
+                ParseDlsGridSwitches(TParamsBoxTransfer);
             }
         }
         // The first time meniscus or bottom is floated for the loaded data,

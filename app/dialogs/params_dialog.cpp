@@ -213,7 +213,10 @@ int ParamsResource() {
     if (bModelContinuousInS) {
         return bModelZoneContiS ? 0 : 320;
     }
-    if (AnyOf({bModelDlsD, bModelDlsRh, bModelDlsRhTime})) {
+    if (bModelDlsD || bModelDlsRh) {
+        return bModelDlsD ? 334 : 333;
+    }
+    if (bModelDlsRhTime) {
         return 0;
     }
     return 311;
@@ -332,6 +335,9 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
             return GsExtrapolationParamsDialog(ContinuousParamsDialog(resource, "", "s"));
         case 311:
             return ContinuousParamsDialog(resource, kContiMTitle, "M");
+        case 333:
+        case 334:
+            return DlsParamsDialog(resource);
         default:
             return std::nullopt;
     }

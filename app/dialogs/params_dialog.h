@@ -60,3 +60,10 @@ bool bCofSff0();
 platform::DialogTemplate GsExtrapolationParamsDialog(platform::DialogTemplate continuous);
 void FillGsExtrapolationSwitches(platform::Transfer& record);
 void ParseGsExtrapolationSwitches(const platform::Transfer& record);
+
+// The light-scattering distributions' dialogs, I(Rh) (333) and I(D) (334),
+// and their grid spacing into and out of the record
+// (app/dialogs/dls_params_dialog.cpp).
+platform::DialogTemplate DlsParamsDialog(int resource);
+void FillDlsGridSwitches(platform::Transfer& record);
+void ParseDlsGridSwitches(const platform::Transfer& record);

@@ -213,8 +213,8 @@ constexpr CommandEntry kCommands[] = {
     {241, kHelpTest, nullptr},  // CmContourSM
     {244, kHelpTest, nullptr},  // CmContourS1S2
     {245, kHelpTest, nullptr},  // CmContourK
-    {296, kHelpTest, nullptr},  // CmMonteCarloForDistributions
-    {546, kHelpTest, nullptr},  // CmMonteCarloIntegratedSw
+    {296, kHelpTest, &TXLAWindow::CmMonteCarloForDistributions},
+    {546, kHelpTest, &TXLAWindow::CmMonteCarloIntegratedSw},
     {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
     {922, kHelpTest, nullptr},  // CmRestoreTimeAndW2t
     {947, kHelpTest, nullptr},  // CmCreateSpeedsteps

@@ -332,6 +332,10 @@ class TXLAWindow : public platform::WindowHandler {
     // extrapolation (293) (app/commands/transform_commands.cpp).
     void CmVanHoldeWeischet();
     void CmExtrapolateLsgAreas();
+    // The Monte-Carlo statistics of a distribution (296) and of the
+    // weight-average s over a range (546) (app/commands/monte_carlo_commands.cpp).
+    void CmMonteCarloForDistributions();
+    void CmMonteCarloIntegratedSw();
     // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to

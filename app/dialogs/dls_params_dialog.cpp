@@ -1,0 +1,55 @@
+// The Parameters dialogs of the light-scattering distributions I(Rh) ("Continuous
+// Hydrodynamic Radius Distribution (for DLS)", 333) and I(D) ("Continuous
+// Diffusion Coefficient Distribution (for DLS)", 334): the continuous layout
+// without the sedimentation fields, and the choice of the grid spacing, even
+// in 1/tau (that is, in D) or in log(1/tau) (in log D, the same as in log Rh).
+#include "app/dialogs/params_dialog.h"
+#include "distributions/distribution_grid.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+
+namespace {
+
+// The local/global meniscus pair lends its first button to the log spacing;
+// the second keeps the meniscus choice.
+constexpr int kLinearGrid = 450;
+constexpr int kLogGrid = 451;
+constexpr int kMeniscusGlobal = 452;
+
+}  // namespace
+
+platform::DialogTemplate DlsParamsDialog(int resource) {
+    const bool rh = resource == 333;
+    platform::DialogTemplate dialog =
+        ContinuousParamsDialog(resource,
+                               rh ? "Continuous Hydrodynamic Radius Distribution (for DLS)"
+                                  : "Continuous Diffusion Coefficient Distribution (for DLS)",
+                               rh ? "Rh (nm)" : "D (1e-7 cm^2/s)");
+    // Shape, hydration, vbar and density play no part in a correlation decay.
+    for (int id : {419, 416, 427, 420, 421}) {
+        ParamsControl(dialog, id).hidden = true;
+    }
+    platform::ControlTemplate& linear = ParamsControl(dialog, kLinearGrid);
+    linear.text = "equidistant 1/tau grid";
+    linear.hidden = false;
+    linear.groupStart = true;
+    platform::ControlTemplate& log = ParamsControl(dialog, kLogGrid);
+    log.text = "equidistant log(1/tau) grid";
+    log.hidden = false;
+    log.groupStart = false;
+    ParamsControl(dialog, kMeniscusGlobal).groupStart = true;
+    return dialog;
+}
+
+void FillDlsGridSwitches(platform::Transfer& record) {
+    ParamsState(record, kLinearGrid) = bDlsLinearDGrid && !bDlsLogDGrid && !bDlsLogRhGrid;
+    ParamsState(record, kLogGrid) = !ParamsState(record, kLinearGrid);
+}
+
+void ParseDlsGridSwitches(const platform::Transfer& record) {
+    const bool log = ParamsState(record, kLogGrid) || !ParamsState(record, kLinearGrid);
+    bDlsLinearDGrid = log ? 0 : 1;
+    bDlsLogDGrid = log ? 1 : 0;
+    bDlsLogRhGrid = log ? 1 : 0;
+    bLocalMeniscus = ParamsState(record, kMeniscusGlobal) ? 0 : 1;
+}

@@ -1,0 +1,375 @@
+// The Monte-Carlo series: the unregularized best fit, the synthetic data sets
+// on rows of their own, one right-hand side and one regularization per
+// iteration, and the measured data's equations regularized again at the end.
+#include "distributions/monte_carlo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/conti_fit_values.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_grid.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_save_2d.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/mc_right_hand_side.h"
+#include "distributions/monte_carlo_series.h"
+#include "distributions/work_blocks.h"
+#include "fitting/rmsd.h"
+#include "numerics/error_box.h"
+#include "numerics/grid_interpolation.h"
+#include "numerics/random_numbers.h"
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/distribution_plot.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+
+int iMCIteration = 0;
+int nMCIterations = 0;
+float fMCNoiseRmsd = 0;
+float MCIntegralStats[8] = {};
+std::unique_ptr<MCSeries> pMCSeries;
+
+namespace {
+
+constexpr const char* kCaption = "Monte Carlo for Distributions";
+
+// The normal equations of the measured data wait in the blocks for
+// EndMonteCarlo to finish the run with them.
+bool bMeasuredRunPending = false;
+
+// The settings a series changes, put back when it ends.
+struct SavedSettings {
+    std::uint8_t innerRun = bContiInnerRun;
+    std::uint8_t forward = bContiForwardSimulation;
+    std::uint8_t showBoth = bRegShowBoth;
+    std::uint8_t maxEnt = bRegMaxEnt;
+    void restore() const {
+        bContiInnerRun = innerRun;
+        bContiForwardSimulation = forward;
+        bRegShowBoth = showBoth;
+        bRegMaxEnt = maxEnt;
+    }
+};
+
+// The synthetic data: the best fit plus noise on every scan's radii, and the
+// rows of the grid they give (rows of their own; the grid rows of the
+// measured data are never written).
+struct SyntheticData {
+    std::vector<std::vector<float>> fit;    // [scan][0..points], the best fit
+    std::vector<std::vector<float>> scans;  // [scan][0..points]
+    std::vector<std::vector<float>> grid;   // [scan][0..nGridPoints], own grids only
+    std::vector<float*> rows;               // [1..nScans]
+
+    SyntheticData() : fit(nScans + 1), scans(nScans + 1), rows(nScans + 1, nullptr) {
+        if (bNeedsCommonGrid) {
+            grid.resize(nScans + 1);
+        }
+        for (int i = 1; i <= nScans; ++i) {
+            fit[i].assign(ppFit[i], ppFit[i] + pnPoints[i] + 1);
+            scans[i].assign(pnPoints[i] + 1, 0.0f);
+            if (bNeedsCommonGrid) {
+                grid[i].assign(nGridPoints + 1, 0.0f);
+                rows[i] = grid[i].data();
+            } else {
+                rows[i] = scans[i].data();
+            }
+        }
+    }
+
+    void draw(float rmsd) {
+        for (int i = 1; i <= nScans; ++i) {
+            for (int k = 1; k <= pnPoints[i]; ++k) {
+                scans[i][k] = fit[i][k] + GaussianDeviate(rmsd);
+            }
+            if (bNeedsCommonGrid) {
+                InterpolateOntoGrid(nGridPoints, pGridRadius, grid[i].data(), pnPoints[i],
+                                    ppRadius[i], scans[i].data());
+            }
+        }
+    }
+};
+
+bool twoDimensional() {
+    return bModelCsFf0 || bModelCsFf0Discrete;
+}
+
+// The solution into the distribution arrays: the two-dimensional values and
+// their s marginal, or the one-dimensional distribution.
+void solutionToArrays() {
+    if (twoDimensional()) {
+        for (int k = 1; k <= n2DComponents; ++k) {
+            p2DValues[k] = float(pContiSolution[k]);
+        }
+        for (int j = 1; j <= nKernelComponents; ++j) {
+            double sum = 0;
+            for (int m = 1; m <= fFf0Count; ++m) {
+                const int k = j + nKernelComponents * (m - 1);
+                if (k <= n2DComponents) {
+                    sum += p2DValues[k];
+                }
+            }
+            ContiArrays[1][j] = float(sum);
+        }
+    } else {
+        for (int j = 1; j <= nKernelComponents; ++j) {
+            ContiArrays[1][j] = float(pContiSolution[j]);
+        }
+    }
+    SolutionToDistribution();
+}
+
+void writeIteration(const MCSeries& series, int k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%d", k);
+    if (series.twoDimensional) {
+        Save2DDistribution((series.folder / (std::string(name) + ".dat")).string());
+    } else {
+        WriteMCDistributionFile(series.folder, name);
+    }
+}
+
+void storeIteration(MCSeries& series, int k) {
+    float* row = series.row(k);
+    if (series.twoDimensional) {
+        for (int i = 1; i <= series.values; ++i) {
+            row[i] = p2DValues[i];
+        }
+    }
+    float* marginal = series.marginal(k);
+    for (int i = 1; i <= series.marginals; ++i) {
+        marginal[i] = ContiArrays[1][i];
+    }
+}
+
+std::unique_ptr<MCSeries> allocateSeries(int iterations, const std::string& path) {
+    auto series = std::make_unique<MCSeries>();
+    series->twoDimensional = twoDimensional();
+    series->marginals = nKernelComponents;
+    series->values = series->twoDimensional ? n2DComponents : nKernelComponents;
+    const std::size_t rows = std::size_t(iterations) + 1;
+    series->distributions.assign(rows * (series->values + 1), 0.0f);
+    if (series->twoDimensional) {
+        series->marginalRows.assign(rows * (series->marginals + 1), 0.0f);
+    }
+    series->mean.assign(series->marginals + 1, 0.0f);
+    series->low = series->mean;
+    series->high = series->mean;
+    series->folder = std::filesystem::path(path).parent_path();
+    return series;
+}
+
+// The band curves over the distribution plot's abscissa, red upper and blue
+// lower, added to the plot when it shows a one-dimensional distribution.
+void createBand(MCSeries& series) {
+    if (!pContiDistPlot || !pDistX || bDistribution2DShown) {
+        return;
+    }
+    const int n = int(pDistX->Count()) < series.marginals ? int(pDistX->Count()) : series.marginals;
+    series.bandX = std::make_unique<CVector>();
+    series.bandX->Attach(pDistX->Data(), n, 0);
+    series.highY = std::make_unique<CVector>();
+    series.highY->Attach(series.high.data(), n, 1);
+    series.lowY = std::make_unique<CVector>();
+    series.lowY->Attach(series.low.data(), n, 1);
+    series.highCurve = std::make_unique<CCurve>(series.bandX.get(), series.highY.get());
+    series.lowCurve = std::make_unique<CCurve>(series.bandX.get(), series.lowY.get());
+    pContiDistPlot->AddCurve(series.highCurve.get());
+    pContiDistPlot->SetCurveColor(pContiDistPlot->nCurves - 1, platform::rgb(255, 0, 0));
+    pContiDistPlot->AddCurve(series.lowCurve.get());
+    pContiDistPlot->SetCurveColor(pContiDistPlot->nCurves - 1, platform::rgb(0, 0, 255));
+    series.curvesInPlot = true;
+}
+
+void drawIterationText(int k) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Monte-Carlo distribution #%d   ", k);
+    if (auto canvas = platform::mainWindow().clientCanvas()) {
+        canvas->textOut({10, 70}, text);
+    }
+}
+
+// The unregularized fit of the measured data, its distribution and fit.
+// False when the run formed no equations (it said why).
+bool bestFit(TXLAWindow* window) {
+    const float level = fConfidenceLevel;
+    fConfidenceLevel = 0;
+    dDataSumOfSquares = -1;
+    bAbortComputation = 0;
+    RunContiSed(window);
+    fConfidenceLevel = level;
+    if (bAbortComputation || dDataSumOfSquares < 0 || ContiKernel == nullptr ||
+        pNormalEquationsBlock == nullptr) {
+        bAbortComputation = 0;
+        return false;
+    }
+    solutionToArrays();
+    CalculateppAFit();
+    return true;
+}
+
+// Iterations 1..iterations; the number completed (a key ends the series).
+int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool saveEach) {
+    const int workers = bUseMultipleThreads && nNEQThreads > 1 ? nNEQThreads : 1;
+    MCRightHandSide rhs(workers);
+    SyntheticData data;
+    // Both regularizations shown: the series uses maximum entropy.
+    if (bRegShowBoth) {
+        bRegShowBoth = 0;
+        bRegMaxEnt = 1;
+    }
+    int done = 0;
+    for (int k = 1; k <= iterations; ++k) {
+        iMCIteration = k;
+        drawIterationText(k);
+        data.draw(fMCNoiseRmsd);
+        rhs.build(data.rows);
+        RegularizeContiRun(window);
+        if (bAbortComputation) {
+            bAbortComputation = 0;
+            break;
+        }
+        solutionToArrays();
+        storeIteration(series, k);
+        if (saveEach) {
+            writeIteration(series, k);
+        }
+        done = k;
+    }
+    bMonteCarloRunning = 0;
+    // The measured data's equations, regularized as a plain Run does them.
+    rhs.build(ppGridData);
+    return done;
+}
+
+void releaseSeries() {
+    FreeMCDistributionCurves();
+    pMCSeries.reset();
+    nMCIterations = 0;
+}
+
+void showSum(MCSeries& series) {
+    for (int i = 1; i <= series.values; ++i) {
+        double sum = 0;
+        for (int k = 1; k <= nMCIterations; ++k) {
+            sum += series.row(k)[i];
+        }
+        p2DValues[i] = float(sum);
+    }
+    for (int j = 1; j <= series.marginals; ++j) {
+        double sum = 0;
+        for (int k = 1; k <= nMCIterations; ++k) {
+            sum += series.marginal(k)[j];
+        }
+        ContiArrays[1][j] = float(sum);
+    }
+    Save2DDistribution((series.folder / "_sum.dat").string());
+}
+
+}  // namespace
+
+MCPercentileRanks PercentileRanks(long m, float P) {
+    const double h = (1.0 - double(P)) / 2.0;
+    auto clamp = [m](double rank) {
+        const long k = long(std::floor(rank));
+        return k < 1 ? 1L : (k > m ? m : k);
+    };
+    return {clamp(double(m) * h), clamp(double(m) * (double(P) + h))};
+}
+
+bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
+                                const std::string& path, bool saveEach) {
+    if (bRegShowBoth && !bBatchMode) {
+        platform::messageBox("only calculating for maximum entropy regularization", kCaption);
+    }
+    if (nScans < 1 || iterations <= 1) {
+        return false;
+    }
+    releaseSeries();
+    bMeasuredRunPending = false;
+    const SavedSettings saved;
+    bMonteCarloRunning = 1;
+    iMCIteration = 0;
+    bContiForwardSimulation = 0;
+    bContiInnerRun = 1;
+    const auto fail = [&saved] {
+        bMonteCarloRunning = 0;
+        saved.restore();
+        releaseSeries();
+        return false;
+    };
+    if (!SetupContiGrid()) {
+        return fail();
+    }
+    try {
+        pMCSeries = allocateSeries(iterations, path);
+    } catch (const std::bad_alloc&) {
+        ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
+        return fail();
+    }
+    MCSeries& series = *pMCSeries;
+    if (!bBatchMode) {
+        createBand(series);
+    }
+    if (!bestFit(window)) {
+        return fail();
+    }
+    fMCNoiseRmsd = CalculateRmsd();
+    if (saveEach) {
+        writeIteration(series, 0);
+    }
+    int done = 0;
+    try {
+        done = runIterations(window, series, iterations, saveEach);
+    } catch (const std::bad_alloc&) {
+        ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
+        return fail();
+    }
+    saved.restore();
+    RegularizeContiRun(window);
+    bAbortComputation = 0;
+    bMeasuredRunPending = true;
+    nMCIterations = done;
+    if (done < 2) {
+        releaseSeries();
+        return false;
+    }
+    if (!bBatchMode) {
+        if (series.twoDimensional) {
+            showSum(series);
+        }
+        ComputeMCPercentiles(P);
+    }
+    return true;
+}
+
+bool MonteCarloForSw(TXLAWindow* window, int iterations, float P, float smin, float smax,
+                     const std::string& path, bool saveEach) {
+    if (!MonteCarloForDistributions(window, iterations, P, path, saveEach)) {
+        return false;
+    }
+    ReportMCSwConfidence(window, smin, smax, P);
+    return true;
+}
+
+void EndMonteCarlo(TXLAWindow* window) {
+    releaseSeries();
+    if (bMeasuredRunPending && ContiKernel != nullptr && pNormalEquationsBlock != nullptr) {
+        FinishContiRun(window);
+    }
+    bMeasuredRunPending = false;
+}
+
+const float* MCDistributionRow(int k) {
+    return pMCSeries && k >= 1 && k <= nMCIterations ? pMCSeries->marginal(k) : nullptr;
+}
