@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/commands/integration_ranges.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/hooks/run_engines.h"
 #include "app/load_fixture.h"
+#include "app/window/peak_labels.h"
+#include "app/window/program_paths.h"
 #include "app/wiring/discrete_fit_hooks.h"
 #include "app/wiring/loader_hooks.h"
 #include "app/wiring/simulation_hook_install.h"
@@ -240,6 +245,92 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
     // the folder of the data loaded before them.
     EXPECT_TRUE(std::filesystem::exists(folder + "sdist.ra0"));
     EXPECT_FALSE(std::filesystem::exists(previous + "sdist.ra1"));
+}
+
+// The two species' c(s) integrated as a user reaches it: the listed ranges
+// 1.5-5 and 5-11 S and the same first range drawn give the loadings and the
+// species' s; the peak labels name the masses of the true s at f/f0 1.25, and
+// the peak information gives the shares of the loadings.
+TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesIntegratedLabelledAndDescribed) {
+    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
+    SolutionParams.fBufferDensity = 0.99823f;
+    SolutionParams.fRelViscosity = 1.0f;
+    Command(198);
+    Parameters({{405, "1.0"},
+                {406, std::to_string(DiffusionAtFf0(3.0))},
+                {407, "3.0"},
+                {412, "0.6"},
+                {413, std::to_string(DiffusionAtFf0(7.0))},
+                {414, "7.0"}},
+               {{401, true}, {408, true}});
+    Generate(0.004f, 20);
+    FitRightLim = 7.1f;
+    ApplyRightFitLimit();
+    Command(275);
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
+    Command(213);
+    ASSERT_EQ(nKernelComponents, 100);
+    session.clearTranscript();
+
+    // Listed ranges.
+    const std::string ranges = folder + "ranges.dat";
+    std::ofstream(ranges) << "1.5 5\n5 11\n";
+    std::ofstream(szIntegrRangeFile) << ranges;
+    bIntegrRangesFromFile = 1;
+    ASSERT_TRUE(LoadIntegrationRanges());
+    std::string report;
+    const auto listed = IntegrateRanges(ppIntegrRanges, szIntegrRangeDataFile, report);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_NEAR(listed[0].c, 0.4f, 0.004f);
+    EXPECT_NEAR(listed[1].c, 0.6f, 0.006f);
+    EXPECT_NEAR(listed[0].sw, 3.0f, 0.009f);
+    EXPECT_NEAR(listed[1].sw, 7.0f, 0.021f);
+    bIntegrRangesFromFile = 0;
+
+    // The first range drawn: the same area and sw in the report's clipboard row.
+    window->IntegrateDistributionRange(1.5f, 5.0f, 0.0f, 0.0f);
+    const auto rows = session.events(platform::headless::Event::Kind::ClipboardText);
+    ASSERT_EQ(rows.size(), 1u);
+    std::istringstream row(rows[0].text);
+    float c = 0, sw = 0;
+    ASSERT_TRUE(row >> c >> sw);
+    EXPECT_NEAR(c, listed[0].c, 1e-4f);
+    EXPECT_NEAR(sw, listed[0].sw, 1e-3f);
+
+    // Labels: the mass of each true s at f/f0 1.25, by the Svedberg relation.
+    const auto trueMass = [](double s) {
+        constexpr double kR = 8.314462618e7, kT = 293.15;
+        const double buoyancy = 1 - velocity_data::kVbar * velocity_data::kDensity;
+        return s * 1e-13 * kR * kT / (velocity_data::DiffusionOf(s) * buoyancy);
+    };
+    // The noise leaves small peaks too; the two of the species carry the signal.
+    Command(608);
+    int species[2] = {0, 0};
+    for (int k = 1; k <= nPeakLabels; ++k) {
+        if (ppPeakLabelButtons[k] && pfPeakFraction[k] > 0.2f) {
+            species[pfPeakSw[k] > 5 ? 1 : 0] = k;
+        }
+    }
+    ASSERT_TRUE(species[0] > 0 && species[1] > 0);
+    const double trueS[2] = {3.0, 7.0};
+    const float loading[2] = {40.0f, 60.0f};
+    for (int i = 0; i < 2; ++i) {
+        const int k = species[i];
+        const std::string text = ppPeakLabelButtons[k]->szText;
+        ASSERT_EQ(text.rfind("Mf~", 0), 0u) << text;
+        const double shown = std::stod(text.substr(3)) * 1000.0;
+        EXPECT_NEAR(shown, trueMass(trueS[i]), 0.01 * trueMass(trueS[i])) << text;
+        // Peak information: the share of the loading within 2 points.
+        session.clearTranscript();
+        window->OnPeakLabelButton(k);
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string& info = boxes[0].text;
+        const auto at = info.find("% of total)");
+        ASSERT_NE(at, std::string::npos) << info;
+        const auto from = info.rfind(", ", at);
+        EXPECT_NEAR(std::stof(info.substr(from + 2, at - from - 2)), loading[i], 2.0f) << info;
+    }
 }
 
 }  // namespace
