@@ -4,33 +4,19 @@
 // 259 characters, but always starts with the scratch file and cannot name
 // another file), the rest is the range file. The ranges read are then
 // integrated over a small distribution.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "app/commands/integration_ranges.h"
 #include "app/window/program_paths.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "fuzz_scratch_file.h"
 #include "platform/headless/headless.h"
-#include "platform/system.h"
 #include "state/model_flags.h"
 
 namespace {
-
-std::string ScratchPath(const char* what) {
-    return platform::tempFolder() + "/integration_ranges_fuzz_" + std::to_string(::getpid()) + what;
-}
-
-void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
 
 void LayDistribution() {
     AllocGridArrays(6);
@@ -49,18 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool laid = (LayDistribution(), true);
     (void)laid;
     session.clearTranscript();
-    const std::string rangePath = ScratchPath(".dat");
-    szIntegrRangeFile = ScratchPath(".txt");
+    const std::string rangePath = fuzz_scratch::pathFor("integration_ranges_fuzz", ".dat");
+    szIntegrRangeFile = fuzz_scratch::pathFor("integration_ranges_fuzz", ".txt");
     std::size_t split = 0;
     while (split < size && data[split] != 0) {
         ++split;
     }
     std::string pointer = rangePath;
     pointer.append(reinterpret_cast<const char*>(data), split);
-    WriteBytes(szIntegrRangeFile, reinterpret_cast<const std::uint8_t*>(pointer.data()),
-               pointer.size());
+    fuzz_scratch::write(szIntegrRangeFile, reinterpret_cast<const std::uint8_t*>(pointer.data()),
+                        pointer.size());
     const std::size_t rest = split < size ? split + 1 : size;
-    WriteBytes(rangePath, data + rest, size - rest);
+    fuzz_scratch::write(rangePath, data + rest, size - rest);
     if (LoadIntegrationRanges()) {
         std::string report;
         IntegrateRanges(ppIntegrRanges, szIntegrRangeDataFile, report);
