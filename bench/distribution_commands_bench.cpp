@@ -14,17 +14,14 @@
 #include "app/window/integrate_button.h"
 #include "app/window/peak_labels.h"
 #include "app/window/plot_mouse_state.h"
-#include "app/window/program_paths.h"
 #include "app/window/range_shading.h"
 #include "app/window/txla_window.h"
-#include "app/wiring/loader_hooks.h"
 #include "bench/scan_series.h"
+#include "bench/sigmoid_series_window.h"
 #include "data/data_set.h"
-#include "data/load_data.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
-#include "platform/headless/headless.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
@@ -36,24 +33,10 @@ namespace {
 
 constexpr int kGridPoints = 1000;
 
-struct DistributionSetup {
-    platform::headless::Session session;
-    std::unique_ptr<TXLAWindow> window;
-
+// The loaded scans with the distribution shown below them.
+struct DistributionSetup : SigmoidSeriesWindow {
     DistributionSetup() {
-        SetProgramFolder(session.programFolder());
-        InitProgramPaths();
-        InstallPlotLoadHooks();
-        InstallWindowLoadHooks();
-        window = std::make_unique<TXLAWindow>("Sedimentation Analysis");
-        bCheckTimeStamps = 0;
-        bWriteScanRms = 0;
         bWizardMessages = 0;
-        const auto sigmoid = [](int s, float r, int) {
-            const float boundary = 6.0f + 0.008f * static_cast<float>(s);
-            return 0.05f + 0.9f / (1.0f + std::exp(-(r - boundary) / 0.03f));
-        };
-        LoadAllData(window.get(), WriteScanSeries(session, sigmoid, 0, 1));
         Meniscus.fValue = 5.95f;
         bModelContinuous = bModelContinuousInS = 1;
         fContiFf0 = 1.25f;
@@ -69,14 +52,12 @@ struct DistributionSetup {
             }
             ContiArrays[1][i] = y;
         }
-        session.window().paint(*window);
         ShowDistributionPlot();
         session.window().paint(*window);
     }
     ~DistributionSetup() {
         DeletePeakLabels();
         ClearDistribution(false);
-        FreeDataSet();
     }
     bool Ready() const {
         return nScans == kSeriesScans && pContiDistPlot && window->fPlotScale > 0;

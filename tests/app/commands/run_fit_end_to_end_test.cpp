@@ -133,6 +133,8 @@ class RunFitEndToEnd : public LoadFixture {
         session.clearTranscript();
     }
 
+    void RunCofSOfTwoSpecies();
+
     // The shown distribution's two peaks, and little outside them.
     static void ExpectTwoPeaks() {
         const runfittest::TwoPeaks p = runfittest::ExpectPeaksOfTheTwoSpecies();
@@ -203,16 +205,12 @@ float DiffusionAtFf0(double s) {
     return static_cast<float>(velocity_data::DiffusionOf(s) * 1e7);
 }
 
-// Two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) give a c(s) with
-// two peaks at their s and of their loadings; Fit, which has no engine for
-// the distributions in this build, says so and leaves them as Run found them.
-TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
+// Scans of two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) made by
+// the generator, c(s) chosen with its grid and solvent, and Run.
+void RunFitEndToEnd::RunCofSOfTwoSpecies() {
     SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
     SolutionParams.fBufferDensity = 0.99823f;
     SolutionParams.fRelViscosity = 1.0f;
-    const std::string previous = folder + "previous/";
-    std::filesystem::create_directories(previous);
-    szSdistPath = previous + "sdist.ra1";
     Command(198);
     // Species 1 holds the total loading, every later species its fraction.
     Parameters({{405, "1.0"},
@@ -223,7 +221,6 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
                 {414, "7.0"}},
                {{401, true}, {408, true}});
     Generate(0.004f, 20);
-
     // The fit ends short of the pile-up at the bottom, as a user sets it: on
     // the 500-point grid of c(s) its steep rise is not resolved as finely as
     // in the data.
@@ -235,6 +232,16 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
     session.clearTranscript();
     Command(213);
     ASSERT_EQ(nKernelComponents, 100);
+}
+
+// Two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) give a c(s) with
+// two peaks at their s and of their loadings; Fit, which has no engine for
+// the distributions in this build, says so and leaves them as Run found them.
+TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
+    const std::string previous = folder + "previous/";
+    std::filesystem::create_directories(previous);
+    szSdistPath = previous + "sdist.ra1";
+    ASSERT_NO_FATAL_FAILURE(RunCofSOfTwoSpecies());
     ExpectTwoPeaks();
     EXPECT_NEAR(CalculateRmsd(), kNoise, 0.1 * kNoise);
 
@@ -252,25 +259,7 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
 // species' s; the peak labels name the masses of the true s at f/f0 1.25, and
 // the peak information gives the shares of the loadings.
 TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesIntegratedLabelledAndDescribed) {
-    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
-    SolutionParams.fBufferDensity = 0.99823f;
-    SolutionParams.fRelViscosity = 1.0f;
-    Command(198);
-    Parameters({{405, "1.0"},
-                {406, std::to_string(DiffusionAtFf0(3.0))},
-                {407, "3.0"},
-                {412, "0.6"},
-                {413, std::to_string(DiffusionAtFf0(7.0))},
-                {414, "7.0"}},
-               {{401, true}, {408, true}});
-    Generate(0.004f, 20);
-    FitRightLim = 7.1f;
-    ApplyRightFitLimit();
-    Command(275);
-    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
-    Command(213);
-    ASSERT_EQ(nKernelComponents, 100);
-    session.clearTranscript();
+    ASSERT_NO_FATAL_FAILURE(RunCofSOfTwoSpecies());
 
     // Listed ranges.
     const std::string ranges = folder + "ranges.dat";
