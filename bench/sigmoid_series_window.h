@@ -14,6 +14,7 @@
 #include "data/data_set.h"
 #include "data/load_data.h"
 #include "platform/headless/headless.h"
+#include "plot/main_plots.h"
 #include "state/preference_settings.h"
 
 struct SigmoidSeriesWindow {
