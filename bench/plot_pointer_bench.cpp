@@ -10,39 +10,14 @@
 #include <vector>
 
 #include "app/window/plot_mouse_state.h"
-#include "app/window/program_paths.h"
-#include "app/window/txla_window.h"
-#include "app/wiring/loader_hooks.h"
 #include "bench/scan_series.h"
+#include "bench/sigmoid_series_window.h"
 #include "data/data_set.h"
-#include "data/load_data.h"
-#include "platform/headless/headless.h"
 #include "plot/main_plots.h"
-#include "state/preference_settings.h"
 
 namespace {
 
-struct PointerSetup {
-    platform::headless::Session session;
-    std::unique_ptr<TXLAWindow> window;
-
-    PointerSetup() {
-        SetProgramFolder(session.programFolder());
-        InitProgramPaths();
-        InstallPlotLoadHooks();
-        InstallWindowLoadHooks();
-        window = std::make_unique<TXLAWindow>("Sedimentation Analysis");
-        bCheckTimeStamps = 0;
-        bWriteScanRms = 0;
-        const auto sigmoid = [](int s, float r, int) {
-            const float boundary = 6.0f + 0.008f * static_cast<float>(s);
-            return 0.05f + 0.9f / (1.0f + std::exp(-(r - boundary) / 0.03f));
-        };
-        LoadAllData(window.get(), WriteScanSeries(session, sigmoid, 0, 1));
-        session.window().paint(*window);
-    }
-    ~PointerSetup() { FreeDataSet(); }
-};
+using PointerSetup = SigmoidSeriesWindow;
 
 void BM_PointerMoveWithReadout(benchmark::State& state) {
     PointerSetup setup;

@@ -15,6 +15,7 @@
 #include "numerics/write_failure.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/run_state.h"
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 
@@ -58,8 +59,9 @@ class File {
     std::string text_;
 };
 
+// A series of generated sets writes one file per set without questions.
 bool Asking() {
-    return !bBatchMode;
+    return !bBatchMode && !bGeneratingSeries;
 }
 
 void AskValue(float& value, const char* prompt) {

@@ -40,9 +40,9 @@ struct CorvaneModelSettings {
 };
 
 // Writes the experiment file of the loaded scans, asking (unless in batch
-// mode) the buffer density, viscosity, partial specific volume, and for
-// sedimentation data the path length and the rotor; the answers are kept in
-// SolutionParams. False without scans or when the file cannot be created
+// mode or while a series of generated sets is written) the buffer density, viscosity, partial
+// specific volume, and for sedimentation data the path length and the rotor; the answers are kept
+// in SolutionParams. False without scans or when the file cannot be created
 // ("could not open %s").
 bool ExportCorvaneExperiment(TXLAWindow* window, const char* path);
 // Writes the model parameter file (the configuration path's folder and base

@@ -14,6 +14,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
+DistributionPlotHookTable DistributionPlotHooks;
 std::unique_ptr<CWINPlot> pContiDistPlot;
 std::unique_ptr<CVector> pDistX;
 std::unique_ptr<CVector> pDistValues;
@@ -235,6 +236,9 @@ void perSToPerM(float* v, const float* s, const float* m, int n) {
 }
 
 void freePlot() {
+    if (pContiDistPlot && DistributionPlotHooks.freed) {
+        DistributionPlotHooks.freed();
+    }
     pContiDistPlot.reset();
     pContiDistCurve.reset();
     pContiDistCurve2.reset();
@@ -294,6 +298,9 @@ void BuildDistributionPlot(const DistributionPlotArrays& a) {
     plot.ToggleYFromZero();
     plot.ToggleConnectPoints();
     squeezeDataPlots();
+    if (DistributionPlotHooks.built) {
+        DistributionPlotHooks.built();
+    }
 }
 
 void ClearDistributionPlot() {

@@ -40,6 +40,14 @@ extern std::uint8_t bCofMTransformed;     // the plot shows c(s) transformed to 
 extern std::uint8_t bLastRunMsTable;      // the last run used the M(s)-table model
 extern std::uint8_t bModelCommandReplot;  // a model command is re-plotting
 
+// Told after a plot was built and before it is freed: the window keeps its
+// integration button with the plot. Null entries: nobody listens.
+struct DistributionPlotHookTable {
+    void (*built)() = nullptr;
+    void (*freed)() = nullptr;
+};
+extern DistributionPlotHookTable DistributionPlotHooks;
+
 // The arrays the plot shows, all 1-based: the grid and its companion over n
 // points, the distribution and the second distribution; for the c(s,ff0)
 // models the per-point s, M, f/f0, D, Stokes radius and concentration over

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/plot_input/distribution_mass_readout.h"
+#include "app/window/integrate_button.h"
 #include "app/window/marker_drag.h"
 #include "app/window/marker_lines.h"
 #include "app/window/plot_mouse_steps.h"
@@ -44,8 +45,13 @@ void TXLAWindow::EvLButtonDblClk(const platform::Message& message) {
         return;
     }
     const ButtonPosition at = ButtonPositionOf(x, y);
-    for (const auto* button : {&pRemoveNoiseButton, &pRestoreNoiseButton}) {
+    for (const auto* button : {&pRemoveNoiseButton, &pRestoreNoiseButton, &pIntegrateButton}) {
         if (*button && (*button)->HitTest(at.x, at.y)) {
+            // The press below tests the button again; a toggle button's test
+            // switches it, so this one is undone first.
+            if ((*button)->iType == CScreenButton::ToggleButton) {
+                (*button)->Toggle();
+            }
             EvLButtonDown(message);
             return;
         }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/hooks/load_command_hooks.h"
+#include "app/window/integrate_button.h"
 #include "app/window/marker_drag.h"
 #include "app/window/marker_lines.h"
 #include "app/window/mstar_window.h"
@@ -236,8 +237,13 @@ void TXLAWindow::EvChar(int key) {
             DrawCursorMarker(0, false);
             RedrawDataPlot();
         }
-        // An armed rectangle of the distribution plot is disarmed.
+        // An armed rectangle of the distribution plot is disarmed, and the
+        // integration button says "integrate" again.
+        if (bDistRectangleMode) {
+            ResetIntegrateButton();
+        }
         bDistRectangleMode = bRubberBandInDistPlot = bZoomDistOnRelease = false;
+        bIntegrationRangeRequested = false;
         platform::mainWindow().setCursor(platform::Cursor::Arrow);
         return;
     }

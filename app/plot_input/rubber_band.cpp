@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/plot_input/distribution_rectangle.h"
 #include "app/window/marker_drag.h"
 #include "app/window/marker_lines.h"
 #include "app/window/plot_mouse_steps.h"
@@ -36,7 +37,8 @@ void TXLAWindow::EvRButtonDown(const platform::Message& message) {
         return;
     }
     const platform::Point p = message.pt;
-    RubberBand = {p.x, p.y, p.x, p.y, p.x, p.y, p.x, p.x};
+    const int y0 = DistributionRectangleY(p.y, iDistPlotBottom, fPlotScaleY);
+    RubberBand = {p.x, y0, p.x, y0, p.x, y0, p.x, p.x};
     bXorActive = 1;
     platform::Window& frame = platform::mainWindow();
     if (IsInDistributionPlot(p.x, p.y)) {
@@ -79,9 +81,8 @@ void TXLAWindow::EvRButtonUp(const platform::Message&) {
                 PushZoomLevel(x1, x2, y1, y2);
                 plot->SetRanges(x1, x2, y1, y2);
                 plot->Draw();
-            } else if (pContiDistPlot && bZoomDistOnRelease) {
-                ZoomDistributionPlot(WindowToPlotX(*pContiDistPlot, xmin, fPlotScale),
-                                     WindowToPlotX(*pContiDistPlot, xmax, fPlotScale));
+            } else {
+                ReleaseDistributionRectangle(*this, xmin, xmax, ymin, ymax);
             }
             bZoomWithYRange = true;
             RequestRedraw();
@@ -114,9 +115,10 @@ void TXLAWindow::EvMouseMove(const platform::Message& message) {
     if (bRubberBandActive && (bRubberBandInDataPlot || bRubberBandInDistPlot)) {
         RubberBandRecord& rb = RubberBand;
         rb.x = p.x;
-        rb.y = p.y;
+        rb.y = DistributionRectangleY(p.y, iDistPlotTop, fPlotScaleY);
         DrawXorRectangle(*this, rb.x0, rb.y0, rb.xPrev, rb.yPrev);
         DrawXorRectangle(*this, rb.x0, rb.y0, rb.x, rb.y);
+        HighlightDistributionSelection(*this, rb);
         rb.xPrev = rb.x;
         rb.yPrev = rb.y;
         rb.xMax = std::max(rb.xMax, rb.x);

@@ -90,12 +90,12 @@ constexpr CommandEntry kCommands[] = {
     {517, kHelpTest, &TXLAWindow::CmShowLastFitInfo},
     {518, kHelpTest, &TXLAWindow::CmDataRange},
     {609, kNoHelpTest, &TXLAWindow::CmScanColorFromTime},
-    {644, kNoHelpTest, nullptr},  // CmUseIntegrationRangesFile
+    {644, kNoHelpTest, &TXLAWindow::CmUseIntegrationRangesFile},
     {952, kNoHelpTest, &TXLAWindow::CmErrorPropagationToSw},
-    {456, kNoHelpTest, nullptr},  // CmIntegrateDistribution
-    {457, kNoHelpTest, nullptr},  // CmRescaleDistributionPlot
+    {456, kNoHelpTest, &TXLAWindow::CmIntegrateDistribution},
+    {457, kNoHelpTest, &TXLAWindow::CmRescaleDistributionPlot},
     {458, kNoHelpTest, &TXLAWindow::CmFullscaleDistributionPlot},
-    {460, kNoHelpTest, nullptr},  // CmDifferentialToIntegral
+    {460, kNoHelpTest, &TXLAWindow::CmDifferentialToIntegral},
     {208, kHelpTest, &TXLAWindow::CmFullRange},
     {257, kHelpTest, &TXLAWindow::CmUpdateDisplay},
     {209, kHelpTest, &TXLAWindow::CmShowResiduals},
@@ -103,7 +103,7 @@ constexpr CommandEntry kCommands[] = {
     {210, kHelpTest, &TXLAWindow::CmToggleMouseReadout},
     {232, kHelpTest, &TXLAWindow::CmShowData},
     {207, kHelpTest, &TXLAWindow::CmSetRange},
-    {608, kNoHelpTest, nullptr},  // CmShowPeakMw
+    {608, kNoHelpTest, &TXLAWindow::CmShowPeakMw},
     {199, kNoHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
     {202, kHelpTest, &TXLAWindow::CmSetInitialData},
     {212, kHelpTest, &TXLAWindow::CmParameters},
@@ -149,7 +149,7 @@ constexpr CommandEntry kCommands[] = {
     {536, kNoHelpTest, nullptr},  // CmModelDlsStokesRadii
     {890, kNoHelpTest, nullptr},  // CmModelDlsCumulants
     {894, kNoHelpTest, &TXLAWindow::CmAlwaysLoadG2},
-    {589, kNoHelpTest, nullptr},  // CmTransformCsToCM
+    {589, kNoHelpTest, &TXLAWindow::CmTransformCsToCM},
     {280, kHelpTest, nullptr},    // CmModelLinearLamm
     {281, kHelpTest, nullptr},    // CmModelExternalLoadingCell
     {291, kHelpTest, nullptr},    // CmModelElectrophoresisLamm
@@ -159,8 +159,8 @@ constexpr CommandEntry kCommands[] = {
     {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
     {523, kNoHelpTest, nullptr},  // CmModelSedEqFromSandD
     {213, kNoHelpTest, &TXLAWindow::CmRun},
-    {214, kHelpTest, nullptr},    // CmGenerateSingle
-    {647, kNoHelpTest, nullptr},  // CmGenerateSeries
+    {214, kHelpTest, &TXLAWindow::CmGenerateSingle},
+    {647, kNoHelpTest, &TXLAWindow::CmGenerateSeries},
     {223, kNoHelpTest, &TXLAWindow::CmToggleSimulateEquilibrium},
     {215, kNoHelpTest, &TXLAWindow::CmFit},
     {216, kHelpTest, &TXLAWindow::CmOpenNotepad},

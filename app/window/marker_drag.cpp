@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/window/integrate_button.h"
 #include "app/window/marker_lines.h"
+#include "app/window/peak_labels.h"
 #include "app/window/plot_mouse_steps.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_buttons.h"
@@ -244,6 +246,12 @@ void TXLAWindow::EvLButtonDown(const platform::Message& message) {
         void (TXLAWindow::*action)(int);
         int which;
     };
+    for (int k = 1; k <= nPeakLabels; ++k) {
+        if (hit(ppPeakLabelButtons[k])) {
+            OnPeakLabelButton(k);
+            return;
+        }
+    }
     const MenuButton menuButtons[] = {
         {&pScanEditButton, &TXLAWindow::OnScanPointMenuButton, 1},
         {&pDeletePointButton, &TXLAWindow::OnScanEditButton, 1},
@@ -273,6 +281,11 @@ void TXLAWindow::EvLButtonDown(const platform::Message& message) {
     };
     press(pRemoveNoiseButton, &TXLAWindow::OnRemoveNoiseButton);
     press(pRestoreNoiseButton, &TXLAWindow::OnRestoreNoiseButton);
+    // The hit test has switched the integration button already.
+    if (hit(pIntegrateButton)) {
+        ShowIntegrateButton();
+        OnIntegrateButton();
+    }
     if (bLineDecisionPending) {
         ApplyDraggedLine(false);
         return;

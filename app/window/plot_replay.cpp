@@ -13,17 +13,12 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
-namespace {
-
-// A canvas of the window with the paint's mapping for its current size.
 std::unique_ptr<platform::Canvas> MappedWindowCanvas() {
     platform::Window& window = platform::mainWindow();
     std::unique_ptr<platform::Canvas> dc = window.clientCanvas();
     dc->setMapping(PlotWindowMapping(window.clientSize()));
     return dc;
 }
-
-}  // namespace
 
 void TXLAWindow::ReplayDataPlot() {
     const CurrentPlotsRecord& c = CurrentPlots;

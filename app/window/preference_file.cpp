@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/commands/integration_ranges.h"
 #include "app/window/program_paths.h"
 #include "numerics/cvector.h"
 #include "numerics/sound_cues.h"
@@ -168,6 +169,9 @@ bool ReadProgramPreferences() {
         SelectRegularization(entry(9));
     }
     bIntegrRangesFromFile = has(10) && entry(10) > 0;
+    if (bIntegrRangesFromFile) {
+        LoadIntegrationRanges();
+    }
     if (!has(11)) {
         bUseMultipleThreads = 1;
         nNEQThreads = 2;

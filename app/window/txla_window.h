@@ -16,6 +16,7 @@
 #include "platform/window.h"
 
 class CWINPlot;
+struct BoundaryRegions;
 
 // Folder the open dialogs start in, filled from the last-folder file.
 extern std::string szInitialDataFolder;
@@ -138,6 +139,30 @@ class TXLAWindow : public platform::WindowHandler {
     // (458) (app/plot_input/distribution_zoom.cpp).
     void ZoomDistributionPlot(float s1, float s2);
     void CmFullscaleDistributionPlot();
+    // The range and peak commands of the distribution plot: a part of the
+    // curve drawn over the plot (app/window/distribution_segment.cpp); one
+    // drawn range integrated and reported (app/commands/integrate_range.cpp);
+    // the range's boundary region shaded in the scans, with the regions and
+    // their error terms per scan when asked (app/window/range_shading.cpp);
+    // the integration button and its prompt (app/window/integrate_button.cpp);
+    // the peak information of a label (app/window/peak_labels.cpp).
+    void DrawDistributionSegment(float s1, float s2, int style, platform::Rgb color);
+    void IntegrateDistributionRange(float s1, float s2, float y1, float y2);
+    void ShadeDistributionRange(float sLow, float sHigh, BoundaryRegions* regions);
+    void OnIntegrateButton();
+    void PromptDistributionRange();
+    void OnPeakLabelButton(int k);
+    // 644, 456, 460, 457, 589 and 608 (app/commands/integration_ranges.cpp,
+    // app/commands/distribution_plot_commands.cpp).
+    void CmUseIntegrationRangesFile();
+    void CmIntegrateDistribution();
+    void CmDifferentialToIntegral();
+    void CmRescaleDistributionPlot();
+    void CmTransformCsToCM();
+    void CmShowPeakMw();
+    // Generate Single (214) and Series (647) (app/commands/generate_commands.cpp).
+    void CmGenerateSingle();
+    void CmGenerateSeries();
     // Full Range (208), the scan-name labels (210) and mouse sliding (837).
     void CmFullRange();
     void CmToggleMouseReadout();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/window/integrate_button.h"
 #include "app/window/marker_lines.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/txla_window.h"
@@ -53,7 +54,7 @@ constexpr double kPressSeconds = 0.1;
 std::unique_ptr<CScreenButton>* const kAllButtons[] = {
     &pRemoveNoiseButton,    &pRestoreNoiseButton, &pConfirmButton,     &pDecisionCancelButton,
     &pScanEditButton,       &pScanDeleteButton,   &pDeletePointButton, &pNotepadButton,
-    &pScanMenuCancelButton, &pScanNameLabel,
+    &pScanMenuCancelButton, &pScanNameLabel,      &pIntegrateButton,
 };
 
 platform::Window& Frame() {

@@ -4,6 +4,7 @@
 #include "app/window/distribution_paint.h"
 #include "app/window/marker_lines.h"
 #include "app/window/mstar_window.h"
+#include "app/window/peak_labels.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_buttons.h"
 #include "data/common_grid.h"
@@ -169,6 +170,7 @@ void PlayDataPlotOverlays(platform::Canvas& dc, const CWINPlot& plot) {
 }
 
 bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
+    DeletePeakLabelsUnlessKept();
     if (bPaintRunning || bRunInProgress || bFitInProgress || bModalMessageUp || bLoadingData) {
         return false;
     }
@@ -224,6 +226,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         PaintDistributionPlot(dc);
         PaintPendingFitInfo(dc);
         PlayWindowButtons(dc);
+        PlayPeakLabels(dc);
     }
     dc.restore();
     return true;

@@ -24,6 +24,9 @@ extern int nClientHeight;
 
 // The mapping of the plots' logical space onto a client area of this size.
 platform::Mapping PlotWindowMapping(platform::Size client);
+// A canvas of the window (drawing straight into it outside painting) with the
+// paint's mapping for the window's current size.
+std::unique_ptr<platform::Canvas> MappedWindowCanvas();
 
 // Replays a plot picture over the plots' logical space; nothing for none.
 void PlayPlotPicture(platform::Canvas& dc,

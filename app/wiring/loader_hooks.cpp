@@ -4,6 +4,7 @@
 
 #include "app/hooks/load_command_hooks.h"
 #include "app/hooks/run_engines.h"
+#include "app/window/integrate_button.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_buttons.h"
@@ -16,6 +17,7 @@
 #include "fitting/rmsd.h"
 #include "platform/window.h"
 #include "plot/data_plot_zoom.h"
+#include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
 #include "plot/residual_histogram.h"
@@ -71,6 +73,8 @@ void InstallWindowLoadHooks() {
             show ? MakeNoiseButtons() : FreeNoiseButtons();
         }
     };
+    DistributionPlotHooks.built = CreateIntegrateButton;
+    DistributionPlotHooks.freed = DeleteIntegrateButton;
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
     LoadHooks.releaseContinuousAnalysis = ReleaseContinuousAnalysis;

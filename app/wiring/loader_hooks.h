@@ -10,7 +10,8 @@ void InstallPlotLoadHooks();
 // Installs the window hooks of the loaders: their diagnostics go to the
 // window's debug log, a load asks the window to be painted again, a load that
 // failed shows the start-up title, the multi-speed load undoes the rotor
-// stretch with the window's command, and a reload runs the current model.
+// stretch with the window's command, and a reload runs the current model;
+// the distribution plot brings the window's integration button with it.
 void InstallWindowLoadHooks();
 
 // Installs the generator's hooks: the path of the synthetic distribution file

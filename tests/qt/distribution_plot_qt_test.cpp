@@ -4,13 +4,21 @@
 // axis texts in the lower part (main_window_distribution.png); and the window
 // after a c(s) run on two simulated species (main_window_cs_run.png); the
 // distribution zoomed to its first peak by the mouse, with the molar mass read
-// off at the peak (distribution_zoomed.png). See saveScreenshot for where the
+// off at the peak (distribution_zoomed.png); an integration range being drawn
+// (distribution_range_highlight.png), its report (integrate_report.png) over
+// the scans shaded by the range (integrate_shaded_scans.png); the peak labels
+// (distribution_peak_labels.png) and the information of a pressed label
+// (peak_info.png, peak_info_window.png). See saveScreenshot for where the
 // pictures go.
+#include <QAbstractButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QTest>
 #include <cmath>
 #include <functional>
 
+#include "app/window/integrate_button.h"
+#include "app/window/peak_labels.h"
 #include "app/window/plot_mouse_state.h"
 #include "data/data_set.h"
 #include "data/load_steps.h"
@@ -23,6 +31,7 @@
 #include "plot/main_plots.h"
 #include "plot/scan_colors.h"
 #include "state/model_flags.h"
+#include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
 #include "tests/qt/app_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
@@ -235,6 +244,102 @@ TEST_F(DistributionPlotQtTest, TheMouseZoomsToAPeakAndReadsItsMass) {
     // The curve reaches the plot's top at the peak.
     const QRect column(at(3.0f, 0).x() - 10, int(plot.nTop * sy), 21, int(40 * sy));
     EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 10);
+}
+
+// Red pixels (the highlighted range, the shading) inside a rectangle.
+int RedPixels(const QImage& image, QRect area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(DistributionPlotQtTest, AnIntegrationRangeIsHighlightedReportedAndShaded) {
+    modeltest::Keep<std::uint8_t> wizard{bWizardMessages};
+    bWizardMessages = 0;
+    LoadScansAndTwoPeaks();
+    ShowDistributionPlot();
+    ASSERT_TRUE(repaint());
+    ASSERT_TRUE(pIntegrateButton);
+    const CWINPlot& plot = *pContiDistPlot;
+    const QSize size = client().size();
+    const double sx = size.width() / 1400.0, sy = size.height() / 1000.0;
+    const auto settle = [&] {
+        int rounds = 0;
+        runUntil(*counted_, [&] { return ++rounds > 5; });
+    };
+    const auto at = [&](float s, float perMille) {
+        return QPoint(int(plot.PixelX(s) * sx), int(perMille * sy));
+    };
+    main().DispatchCommand(456);
+    EXPECT_TRUE(pIntegrateButton->bOn);
+    QTest::mousePress(&client(), Qt::RightButton, {}, at(1.5f, 800));
+    settle();
+    for (float s = 1.7f; s <= 5.0f; s += 0.3f) {
+        QTest::mouseMove(&client(), at(s, 720));
+    }
+    QTest::mouseMove(&client(), at(5.0f, 720));
+    settle();
+    const QImage highlighted = window().frame().grab().toImage();
+    EXPECT_TRUE(saveScreenshot(highlighted, "distribution_range_highlight.png"));
+    const QRect plotArea(int(plot.nLeft * sx), int(plot.nTop * sy),
+                         int((plot.nRight - plot.nLeft) * sx),
+                         int((plot.nBottom - plot.nTop) * sy));
+    EXPECT_GT(RedPixels(shownClient(), plotArea), 50);
+
+    QString report;
+    QImage shaded;
+    ModalScript modals({[&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        report = box->text();
+        EXPECT_EQ(box->windowTitle(), "INTEGRATE DISTRIBUTION");
+        EXPECT_TRUE(saveScreenshot(box->grab().toImage(), "integrate_report.png"));
+        shaded = shownClient();
+        EXPECT_TRUE(
+            saveScreenshot(window().frame().grab().toImage(), "integrate_shaded_scans.png"));
+        box->button(QMessageBox::Ok)->click();
+    }});
+    QTest::mouseRelease(&client(), Qt::RightButton, {}, at(5.0f, 720));
+    ASSERT_TRUE(runUntil(*counted_, [&] { return modals.finished() && !shaded.isNull(); }));
+    EXPECT_TRUE(report.startsWith("Integral from 1.4")) << report.toStdString();
+    // The fit curves of the scans carry the red of the range in the data plot.
+    const QRect dataBand(0, int(50 * sy), size.width(), int(300 * sy));
+    EXPECT_GT(RedPixels(shaded, dataBand), 20);
+    EXPECT_FALSE(pIntegrateButton->bOn);
+}
+
+TEST_F(DistributionPlotQtTest, PeakLabelsAndThePeakInformationOfOne) {
+    LoadScansAndTwoPeaks();
+    ShowDistributionPlot();
+    ASSERT_TRUE(repaint());
+    main().DispatchCommand(608);
+    ASSERT_EQ(nPeakLabels, 2);
+    ASSERT_TRUE(ppPeakLabelButtons[1] && ppPeakLabelButtons[2]);
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "distribution_peak_labels.png"));
+    const CScreenButton& label = *ppPeakLabelButtons[1];
+    const QSize size = client().size();
+    const QPoint centre(int((label.iLeft + label.iRight) / 2.0 * size.width() / 1400.0),
+                        int((label.iTop + label.iBottom) / 2.0 * size.height() / 1000.0));
+    QString info;
+    ModalScript modals({[&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        info = box->text();
+        EXPECT_EQ(box->windowTitle(), "PEAK INFO");
+        EXPECT_TRUE(saveScreenshot(box->grab().toImage(), "peak_info.png"));
+        EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "peak_info_window.png"));
+        box->button(QMessageBox::Ok)->click();
+    }});
+    QTest::mouseClick(&client(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(runUntil(*counted_, [&] { return modals.finished(); }));
+    EXPECT_TRUE(info.startsWith("sw = 7.0")) << info.toStdString();
+    EXPECT_TRUE(info.contains("% of total)"));
 }
 
 }  // namespace

@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/commands/integration_ranges.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/hooks/run_engines.h"
 #include "app/load_fixture.h"
+#include "app/window/peak_labels.h"
+#include "app/window/program_paths.h"
 #include "app/window/window_buttons.h"
 #include "app/wiring/discrete_fit_hooks.h"
 #include "app/wiring/loader_hooks.h"
@@ -132,6 +137,8 @@ class RunFitEndToEnd : public LoadFixture {
         session.clearTranscript();
     }
 
+    void RunCofSOfTwoSpecies();
+
     // The shown distribution's two peaks, and little outside them.
     static void ExpectTwoPeaks() {
         const runfittest::TwoPeaks p = runfittest::ExpectPeaksOfTheTwoSpecies();
@@ -202,16 +209,12 @@ float DiffusionAtFf0(double s) {
     return static_cast<float>(velocity_data::DiffusionOf(s) * 1e7);
 }
 
-// Two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) give a c(s) with
-// two peaks at their s and of their loadings; Fit, which has no engine for
-// the distributions in this build, says so and leaves them as Run found them.
-TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
+// Scans of two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) made by
+// the generator, c(s) chosen with its grid and solvent, and Run.
+void RunFitEndToEnd::RunCofSOfTwoSpecies() {
     SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
     SolutionParams.fBufferDensity = 0.99823f;
     SolutionParams.fRelViscosity = 1.0f;
-    const std::string previous = folder + "previous/";
-    std::filesystem::create_directories(previous);
-    szSdistPath = previous + "sdist.ra1";
     Command(198);
     // Species 1 holds the total loading, every later species its fraction.
     Parameters({{405, "1.0"},
@@ -222,7 +225,6 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
                 {414, "7.0"}},
                {{401, true}, {408, true}});
     Generate(0.004f, 20);
-
     // The fit ends short of the pile-up at the bottom, as a user sets it: on
     // the 500-point grid of c(s) its steep rise is not resolved as finely as
     // in the data.
@@ -234,6 +236,16 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
     session.clearTranscript();
     Command(213);
     ASSERT_EQ(nKernelComponents, 100);
+}
+
+// Two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) give a c(s) with
+// two peaks at their s and of their loadings; Fit, which has no engine for
+// the distributions in this build, says so and leaves them as Run found them.
+TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
+    const std::string previous = folder + "previous/";
+    std::filesystem::create_directories(previous);
+    szSdistPath = previous + "sdist.ra1";
+    ASSERT_NO_FATAL_FAILURE(RunCofSOfTwoSpecies());
     ExpectTwoPeaks();
     EXPECT_NEAR(CalculateRmsd(), kNoise, 0.1 * kNoise);
 
@@ -308,6 +320,74 @@ TEST_F(RunFitEndToEnd, AUsersRoundKeepsEachStepToItsData) {
     }
     EXPECT_EQ(SolutionParams.fVbar, 0.73f);
     EXPECT_EQ(fContiConfidenceLevel, confidence);
+}
+
+// The two species' c(s) integrated as a user reaches it: the listed ranges
+// 1.5-5 and 5-11 S and the same first range drawn give the loadings and the
+// species' s; the peak labels name the masses of the true s at f/f0 1.25, and
+// the peak information gives the shares of the loadings.
+TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesIntegratedLabelledAndDescribed) {
+    ASSERT_NO_FATAL_FAILURE(RunCofSOfTwoSpecies());
+
+    // Listed ranges.
+    const std::string ranges = folder + "ranges.dat";
+    std::ofstream(ranges) << "1.5 5\n5 11\n";
+    std::ofstream(szIntegrRangeFile) << ranges;
+    bIntegrRangesFromFile = 1;
+    ASSERT_TRUE(LoadIntegrationRanges());
+    std::string report;
+    const auto listed = IntegrateRanges(ppIntegrRanges, szIntegrRangeDataFile, report);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_NEAR(listed[0].c, 0.4f, 0.004f);
+    EXPECT_NEAR(listed[1].c, 0.6f, 0.006f);
+    EXPECT_NEAR(listed[0].sw, 3.0f, 0.009f);
+    EXPECT_NEAR(listed[1].sw, 7.0f, 0.021f);
+    bIntegrRangesFromFile = 0;
+
+    // The first range drawn: the same area and sw in the report's clipboard row.
+    window->IntegrateDistributionRange(1.5f, 5.0f, 0.0f, 0.0f);
+    const auto rows = session.events(platform::headless::Event::Kind::ClipboardText);
+    ASSERT_EQ(rows.size(), 1u);
+    std::istringstream row(rows[0].text);
+    float c = 0, sw = 0;
+    ASSERT_TRUE(row >> c >> sw);
+    EXPECT_NEAR(c, listed[0].c, 1e-4f);
+    EXPECT_NEAR(sw, listed[0].sw, 1e-3f);
+
+    // Labels: the mass of each true s at f/f0 1.25, by the Svedberg relation.
+    const auto trueMass = [](double s) {
+        constexpr double kR = 8.314462618e7, kT = 293.15;
+        const double buoyancy = 1 - velocity_data::kVbar * velocity_data::kDensity;
+        return s * 1e-13 * kR * kT / (velocity_data::DiffusionOf(s) * buoyancy);
+    };
+    // The noise leaves small peaks too; the two of the species carry the signal.
+    Command(608);
+    int species[2] = {0, 0};
+    for (int k = 1; k <= nPeakLabels; ++k) {
+        if (ppPeakLabelButtons[k] && pfPeakFraction[k] > 0.2f) {
+            species[pfPeakSw[k] > 5 ? 1 : 0] = k;
+        }
+    }
+    ASSERT_TRUE(species[0] > 0 && species[1] > 0);
+    const double trueS[2] = {3.0, 7.0};
+    const float loading[2] = {40.0f, 60.0f};
+    for (int i = 0; i < 2; ++i) {
+        const int k = species[i];
+        const std::string text = ppPeakLabelButtons[k]->szText;
+        ASSERT_EQ(text.rfind("Mf~", 0), 0u) << text;
+        const double shown = std::stod(text.substr(3)) * 1000.0;
+        EXPECT_NEAR(shown, trueMass(trueS[i]), 0.01 * trueMass(trueS[i])) << text;
+        // Peak information: the share of the loading within 2 points.
+        session.clearTranscript();
+        window->OnPeakLabelButton(k);
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string& info = boxes[0].text;
+        const auto at = info.find("% of total)");
+        ASSERT_NE(at, std::string::npos) << info;
+        const auto from = info.rfind(", ", at);
+        EXPECT_NEAR(std::stof(info.substr(from + 2, at - from - 2)), loading[i], 2.0f) << info;
+    }
 }
 
 }  // namespace

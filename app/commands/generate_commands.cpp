@@ -1,0 +1,333 @@
+// Generate Single (214) and Series (647) (app/commands/generate_commands.h):
+// the settings asked for, then the generator of the data set called.
+#include "app/commands/generate_commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/window/txla_window.h"
+#include "data/common_grid.h"
+#include "data/corvane_export.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/synthetic_data.h"
+#include "fitting/meniscus_bottom_limits.h"
+#include "fitting/model_params_transfer.h"
+#include "numerics/number_prompts.h"
+#include "numerics/write_failure.h"
+#include "platform/system.h"
+#include "state/association_params.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/run_state.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr const char* kCaption = "GENERATE DATA";
+// The buffer density the experiment files of a series are written with.
+constexpr float kWaterDensity = 0.99823f;
+
+// The path the save dialog starts with; it keeps the last one chosen.
+std::string szGeneratedFile = "0000x.RA0";
+
+std::string Printf(const char* format, auto... values) {
+    char text[600];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+bool Ask(float* value, float def, const char* prompt) {
+    return EnterPositiveFloatInWindow(&platform::mainWindow(), value, def, true, prompt, kCaption);
+}
+
+bool AskYes(const char* question) {
+    return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
+           platform::IdYes;
+}
+
+// The acceleration phase: -1 for none. An acceleration of 0 has no ramp to
+// simulate, so it means none as well.
+float AskAcceleration() {
+    float acceleration = -1.0f;
+    if (AskYes("simulate with rotor acceleration phase?") &&
+        !Ask(&acceleration, 200.0f, "acceleration (rpm/sec)")) {
+        acceleration = -1.0f;
+    }
+    return acceleration > 0.0f ? acceleration : -1.0f;
+}
+
+// The save dialog of the shared record for the first scan file; the record
+// is given back as it was, chosen or not.
+bool ChooseGeneratedFile(TXLAWindow& window, std::string& path) {
+    const platform::FileDialogSpec shared = window.ofnSelectFiles;
+    platform::FileDialogSpec& spec = window.ofnSelectFiles;
+    spec.title = "save generated data as";
+    spec.initialFolder = FolderOfPath(szGeneratedFile);
+    spec.initialName = NameOfPath(szGeneratedFile);
+    spec.defaultExt.clear();
+    spec.multiSelect = false;
+    const platform::FileDialogResult result = platform::saveFileDialog(spec);
+    window.ofnSelectFiles = shared;
+    if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
+        return false;
+    }
+    szGeneratedFile = path = result.paths.front();
+    return true;
+}
+
+// The association models ask for the extinction coefficient, the total
+// concentration and their constants, stored in signal units as decimal
+// logarithms. False on Cancel, and (said) for a coefficient or constant of
+// 0, whose logarithm would not be a number.
+bool AskAssociation() {
+    const bool dimer = bModelMonomerDimer, trimer = bModelMonomerTrimer;
+    const bool s124 = bModelSelfAssoc124, s148 = bModelSelfAssoc148;
+    if (!dimer && !trimer && !s124 && !s148) {
+        return true;
+    }
+    float extinction = 100000.0f, micromolar = 1.0f;
+    if (!Ask(&extinction, 100000.0f, "extinction coefficient [M^-1cm^-1]")) {
+        return false;
+    }
+    if (!(extinction > 0.0f)) {
+        platform::messageBox("the extinction coefficient must be above 0", kCaption);
+        return false;
+    }
+    const double e = 1.2 * extinction;
+    if (!Ask(&micromolar, 1.0f, "total molar concentration [uM]")) {
+        return false;
+    }
+    const float loading = static_cast<float>(e * micromolar * 1e-6);
+    ModelParams.pValue[11] = AssocParams.fLoadConc = loading;
+    const char* first = s148 ? "Ka14 [1/M]" : dimer || s124 ? "Ka12 [1/M]" : "Ka13 [1/M]";
+    const char* second = s148 ? "Ka18 [1/M]" : s124 ? "Ka14 [1/M]" : nullptr;
+    float k1 = 500000.0f, k2 = 500000.0f;
+    if (!Ask(&k1, 500000.0f, first) || (second && !Ask(&k2, 500000.0f, second))) {
+        return false;
+    }
+    if (!(k1 > 0.0f) || (second && !(k2 > 0.0f))) {
+        platform::messageBox("association constants must be above 0", kCaption);
+        return false;
+    }
+    double slot3 = 0.0, slot7 = 0.0;
+    if (dimer) {
+        slot3 = 2.0 * k1 / e;
+    } else if (trimer) {
+        slot3 = 3.0 * k1 / (e * e);
+    } else if (s124) {
+        slot3 = k1 / e;
+        slot7 = 4.0 * k2 / (e * e * e);
+    } else {
+        slot3 = 4.0 * k1 / (e * e * e);
+        slot7 = 8.0 * k2 / std::pow(e, 7.0);
+    }
+    ModelParams.pValue[3] = AssocParams.fLogAssocK = static_cast<float>(std::log10(slot3));
+    if (second) {
+        ModelParams.pValue[7] = static_cast<float>(std::log10(slot7));
+    }
+    return true;
+}
+
+// Meniscus (when none) and bottom of a generated set, taken into the model.
+void PlaceCell(float meniscus) {
+    ApplyModelParams();
+    if (meniscus > 0.0f) {
+        Meniscus.fValue = meniscus;
+    } else if (Meniscus.fValue == 0.0f) {
+        Meniscus.fValue = 6.2f;
+    }
+    Bottom.fValue = 7.2f;
+    CollectModelParams();
+    SetDefaultMeniscusBottomRanges();
+}
+
+void Generate(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
+              float interval, float start, int n, const std::string& path) {
+    platform::Window& frame = platform::mainWindow();
+    bInteractiveRun = 1;
+    frame.setCursor(platform::Cursor::Wait);
+    GenerateSyntheticData(window, dr, rpm, acceleration, noise, interval, start, n, path);
+    frame.setCursor(platform::Cursor::Arrow);
+    bInteractiveRun = 0;
+}
+
+}  // namespace
+
+int AutomaticScanCount(float s1, float rpm, float interval, float meniscus, float rightLimit,
+                       float bottom) {
+    if (!(s1 > 0.0f) || !(rpm > 0.0f) || !(interval > 0.0f) || !(meniscus > 0.0f)) {
+        return 0;
+    }
+    const double right = rightLimit > meniscus ? rightLimit : bottom - 0.01;
+    const double omega = rpm * 2.0 * M_PI / 60.0;
+    const double t = std::log(right / meniscus) / (s1 * 1e-13 * omega * omega);
+    const double count = std::floor(t / interval);
+    return std::isfinite(count) && count >= 1.0 && count < 1e6 ? static_cast<int>(count) : 0;
+}
+
+void TXLAWindow::CmGenerateSingle() {
+    if (bModelVanHoldeWeischet) {
+        platform::messageBox("no simulation for van Holde-Weischet boundaries implemented",
+                             kCaption);
+        return;
+    }
+    const bool byMass = bModelContinuous || AskYes("Fit with M and s instead D and s?");
+    if (byMass != static_cast<bool>(FitControl.bParamsAsM)) {
+        CmFitMandS();
+    }
+    float dr = 0, rpm = 0, interval = 0, scans = 0, noise = 0;
+    if (!Ask(&dr, 0.001f, "density of points dr (cm)") ||
+        !Ask(&rpm, 50000.0f, "rotor speed (rpm)")) {
+        return;
+    }
+    const float acceleration = AskAcceleration();
+    if (!Ask(&interval, 300.0f, "time interval of scans (sec)") ||
+        !Ask(&scans, 50.0f, "number of simulated scans") ||
+        !Ask(&noise, 0.01f, "std of noise (OD)")) {
+        return;
+    }
+    PlaceCell(0.0f);
+    if (!AskAssociation()) {
+        return;
+    }
+    CmParameters();
+    std::string path;
+    if (!ChooseGeneratedFile(*this, path)) {
+        return;
+    }
+    Generate(this, dr, rpm, acceleration, noise, interval, 0.0f, static_cast<int>(scans), path);
+}
+
+namespace {
+
+// The settings of a series; a Cancel anywhere abandons it.
+struct SeriesSettings {
+    std::vector<float> dr, rpm, noise, meniscus, trace;
+    float acceleration = -1.0f;
+    float interval = 300.0f;
+    float scans = 0.0f;
+    float offset = 0.0f;
+};
+
+// A list introduced by its count: false on Cancel.
+bool AskList(std::vector<float>& list, const char* countPrompt, const char* elementPrompt,
+             float def, float scale = 1.0f) {
+    float count = 2.0f;
+    if (!Ask(&count, 2.0f, countPrompt)) {
+        return false;
+    }
+    list.clear();
+    for (int i = 1; i <= static_cast<int>(std::floor(count)); ++i) {
+        float value = def;
+        if (!Ask(&value, def, Printf(elementPrompt, i).c_str())) {
+            return false;
+        }
+        list.push_back(value * scale);
+    }
+    return true;
+}
+
+bool AskSeries(SeriesSettings& s) {
+    if (!AskList(s.dr, "# radial increments?", "%d - density of points dr (cm)", 0.001f) ||
+        !AskList(s.rpm, "# rotor speeds?", "%d - rotor speed (rpm)?", 50000.0f)) {
+        return false;
+    }
+    s.acceleration = AskAcceleration();
+    return Ask(&s.interval, 300.0f, "time interval of scans (sec)") &&
+           Ask(&s.scans, 0.0f, "number of simulated scans (0 for auto)") &&
+           AskList(s.noise, "# noise levels?", "%d - noise level?", 0.01f) &&
+           AskList(s.meniscus, "# menisci?", "%d - meniscus (cm)?", 6.2f) &&
+           AskList(s.trace, "# trace concentrations?", "%d - 2nd species concentration (%)?", 1.0f,
+                   0.01f) &&
+           Ask(&s.offset, 0.0f, "directory # offset");
+}
+
+// The description of one set: its info file and the five marker files whose
+// names carry the values.
+void WriteSetDescription(const std::string& folder, int count, float trace, float dr, float rpm,
+                         float noise, float meniscus) {
+    WriteFileWhole(folder + Printf("info_%d.txt", count),
+                   Printf("%f (percent ctrace)\n%f (dr)\n%f (omega)\n%f (noise)\n%f (meniscus)\n",
+                          trace * 100.0f, dr, rpm, noise, meniscus));
+    WriteFileWhole(folder + Printf("tracepercent=%.3f.info", trace * 100.0f), "1");
+    WriteFileWhole(folder + Printf("dr=%.4f_cm.info", dr), "1");
+    WriteFileWhole(folder + Printf("omega=%.0f_rpm.info", rpm), "1");
+    WriteFileWhole(folder + Printf("noise=%.3f.info", noise), "1");
+    WriteFileWhole(folder + Printf("meniscus=%.3f.info", meniscus), "1");
+}
+
+}  // namespace
+
+void TXLAWindow::CmGenerateSeries() {
+    if (bModelVanHoldeWeischet || bModelContinuous || !bModelDiscreteSpecies) {
+        return;
+    }
+    CmParameters();
+    if (!bParamsDialogAccepted) {
+        return;
+    }
+    std::string path;
+    SeriesSettings s;
+    if (!ChooseGeneratedFile(*this, path) || !AskSeries(s)) {
+        return;
+    }
+    const std::string chosenFolder = FolderOfPath(path);
+    const std::string name = NameOfPath(path);
+    bGeneratingSeries = 1;
+    int count = 0;
+    for (const float dr : s.dr) {
+        for (const float rpm : s.rpm) {
+            for (const float noise : s.noise) {
+                for (const float meniscus : s.meniscus) {
+                    for (const float trace : s.trace) {
+                        Meniscus.fValue = ModelParams.pValue[13] = meniscus;
+                        ModelParams.pValue[10] = DiscreteSpecies.pSpeciesConc[2] = trace;
+                        ++count;
+                        const int number = static_cast<int>(std::floor(s.offset)) + count;
+                        const std::string folder = chosenFolder + Printf("%d/", number);
+                        // A folder that exists already belongs to another
+                        // series: nothing of it is overwritten.
+                        std::error_code error;
+                        if (std::filesystem::exists(folder, error) ||
+                            !platform::createFolder(folder)) {
+                            platform::messageBox("could not create new directory", "");
+                            break;
+                        }
+                        WriteSetDescription(folder, count, trace, dr, rpm, noise, meniscus);
+                        platform::mainWindow().clientCanvas()->textOut({10, 50}, folder);
+                        PlaceCell(meniscus);
+                        FitLeftLim = meniscus + 0.01f;
+                        const float start =
+                            s.acceleration > 0.0f ? rpm / s.acceleration + 10.0f : 0.0f;
+                        int scans = static_cast<int>(s.scans);
+                        if (scans <= 0) {
+                            scans = AutomaticScanCount(DiscreteSpecies.pS[1], rpm, s.interval,
+                                                       meniscus, FitRightLim, Bottom.fValue);
+                        }
+                        if (scans < 1) {
+                            platform::messageBox(
+                                Printf("no scan count for %s: s of species 1, rotor speed and "
+                                       "time interval must be above 0 - skipped",
+                                       folder.c_str()),
+                                kCaption);
+                            continue;
+                        }
+                        Generate(this, dr, rpm, s.acceleration, noise, s.interval, start, scans,
+                                 folder + name);
+                        const float density = SolutionParams.fBufferDensity;
+                        SolutionParams.fBufferDensity = kWaterDensity;
+                        ExportCorvaneExperiment(this, (folder + Printf("xp%d.xp", number)).c_str());
+                        SolutionParams.fBufferDensity = density;
+                    }
+                }
+            }
+        }
+    }
+    bGeneratingSeries = 0;
+}

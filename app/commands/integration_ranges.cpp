@@ -1,0 +1,181 @@
+// Integration ranges from a file, and the command that switches them on and
+// off (644) (app/commands/integration_ranges.h).
+#include "app/commands/integration_ranges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "app/window/clipboard_columns.h"
+#include "app/window/preference_file.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "distributions/distribution_integration.h"
+#include "numerics/arrays.h"
+#include "numerics/matrix_file.h"
+#include "numerics/sound_cues.h"
+#include "numerics/write_failure.h"
+#include "platform/system.h"
+#include "state/preference_settings.h"
+
+std::string szIntegrRangeDataFile;
+std::vector<IntegrationRange> ppIntegrRanges;
+bool bIntegrRangesLoaded = false;
+
+namespace {
+
+// The pointer file holds one path of at most this many characters.
+constexpr std::size_t kMaxPathLength = 259;
+
+std::string Printf(const char* format, auto... values) {
+    char text[1200];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+}  // namespace
+
+bool LoadIntegrationRanges() {
+    std::ifstream pointer(szIntegrRangeFile, std::ios::binary);
+    if (!pointer) {
+        bIntegrRangesLoaded = false;
+        return false;
+    }
+    std::string path;
+    std::getline(pointer, path);
+    if (!path.empty() && path.back() == '\r') {
+        path.pop_back();
+    }
+    szIntegrRangeDataFile = path.substr(0, kMaxPathLength);
+    ppIntegrRanges.clear();
+    int rows = 0;
+    float** matrix =
+        path.empty() ? nullptr : ReadMatrixFile(szIntegrRangeDataFile.c_str(), 2, &rows);
+    if (matrix != nullptr) {
+        for (int i = 1; i <= rows; ++i) {
+            ppIntegrRanges.push_back({matrix[i][1], matrix[i][2]});
+        }
+        free_matrix(matrix, 1, rows, 1, 2);
+    }
+    bIntegrRangesLoaded = !ppIntegrRanges.empty();
+    if (!bIntegrRangesLoaded) {
+        platform::messageBox(Printf("could not load distribution ranges from file %s",
+                                    szIntegrRangeDataFile.c_str()),
+                             "SET INTEGRATION RANGE", {.owner = platform::Owner::None});
+    }
+    return bIntegrRangesLoaded;
+}
+
+bool SelectIntegrationRangeFile() {
+    platform::FileDialogSpec spec;
+    spec.title = "Select 2 col file with s-min/s-max pairs";
+    spec.filters = {{"dat files (*.dat*)", "*.dat*"}, {"All Files (*.*)", "*.*"}};
+    spec.initialFolder = FolderOfPath(szIntegrRangeDataFile);
+    const platform::FileDialogResult chosen = platform::openFileDialog(spec);
+    if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
+        return false;
+    }
+    if (!WriteFileWhole(szIntegrRangeFile, chosen.paths.front())) {
+        return false;
+    }
+    return LoadIntegrationRanges();
+}
+
+std::vector<ListedRangeResult> IntegrateRanges(const std::vector<IntegrationRange>& ranges,
+                                               const std::string& rangeFile, std::string& report) {
+    std::vector<ListedRangeResult> results;
+    report =
+        Printf("automatic integration limits are switched on, using file %s:\n", rangeFile.c_str());
+    float first = 0.0f;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        ListedRangeResult r;
+        r.sMin = ranges[i].sMin;
+        r.sMax = ranges[i].sMax;
+        report += Printf("%d: from %.2fS to %0.2fS\n", static_cast<int>(i + 1), r.sMin, r.sMax);
+        float total = 0.0f;
+        // A pair written high to low is the same range.
+        IntegrateDistribution(std::min(r.sMin, r.sMax), std::max(r.sMin, r.sMax), &r.c, &r.sw,
+                              &total);
+        if (i == 0) {
+            first = r.c;
+            report += Printf(
+                "\t c = %.4f (this is considered total for following %% amounts), "
+                "sw = %.3f\n",
+                r.c, r.sw);
+        } else if (first > 0.0f) {
+            report += Printf("\t c = %.4f (%.2f%% of c in range #1), sw = %.3f\n", r.c,
+                             100.0f * r.c / first, r.sw);
+        } else {
+            report += Printf("\t c = %.4f, sw = %.3f\n", r.c, r.sw);
+        }
+        r.percentOfFirst = first > 0.0f ? 100.0f * r.c / first : 0.0f;
+        results.push_back(r);
+    }
+    return results;
+}
+
+bool IntegrateListedRanges(TXLAWindow&) {
+    if (!bIntegrRangesFromFile || !LoadIntegrationRanges()) {
+        return false;
+    }
+    std::string report;
+    const std::vector<ListedRangeResult> results =
+        IntegrateRanges(ppIntegrRanges, szIntegrRangeDataFile, report);
+    const std::string path = WithTrailingSeparator(szDataFolder) + "integrals.dat";
+    const platform::WriteResult written = platform::replaceFileWhole(path, report + " ");
+    if (!written.ok) {
+        PlayErrorSound();
+        SayWriteFailed(Printf("could not open file %s for writing", path.c_str()), "ERROR",
+                       written);
+        return false;
+    }
+    platform::openTextFile(path);
+    const int n = static_cast<int>(results.size());
+    std::vector<std::vector<float>> columns(5, std::vector<float>(n + 1, 0.0f));
+    for (int k = 1; k <= n; ++k) {
+        const ListedRangeResult& r = results[k - 1];
+        columns[0][k] = r.sMin;
+        columns[1][k] = r.sMax;
+        columns[2][k] = r.c;
+        columns[3][k] = r.percentOfFirst;
+        columns[4][k] = r.sw;
+    }
+    const float* rest[] = {nullptr, columns[1].data(), columns[2].data(), columns[3].data(),
+                           columns[4].data()};
+    CopyColumnsToClipboard(columns[0].data(), rest, 1, n, 4);
+    return true;
+}
+
+void TXLAWindow::CmUseIntegrationRangesFile() {
+    platform::Window& frame = platform::mainWindow();
+    if (bIntegrRangesFromFile) {
+        bIntegrRangesFromFile = 0;
+        frame.checkItem(644, false);
+        if (platform::messageBox("switching off integration range from file - \nsave as default "
+                                 "setting?",
+                                 "SET PREFERENCE",
+                                 {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
+            SetProgramPreference(10, 0);
+        }
+    } else {
+        if (!SelectIntegrationRangeFile()) {
+            platform::messageBox("could not load distribution ranges from file",
+                                 "SET DISTRIBUTION RANGE");
+            PlayErrorSound();
+            return;
+        }
+        bIntegrRangesFromFile = 1;
+        frame.checkItem(644, true);
+        if (platform::messageBox(Printf("switching on integration range from file \n%s \n - save "
+                                        "as default setting?",
+                                        szIntegrRangeDataFile.c_str()),
+                                 "SET PREFERENCE",
+                                 {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
+            SetProgramPreference(10, 1);
+        }
+    }
+    PlayOkSound();
+}

@@ -1,0 +1,250 @@
+// Generate Single (214) and Series (647) with the hooks the program installs:
+// the refusals, the prompts with their defaults, the association constants
+// stored in signal units, the save dialog given back whole, the generated
+// scan files and their noise, and a series' numbered folders with their
+// description and experiment files.
+#include "app/commands/generate_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/hooks/run_engines.h"
+#include "app/load_fixture.h"
+#include "app/wiring/loader_hooks.h"
+#include "data/data_set.h"
+#include "data/initial_profile.h"
+#include "data/synthetic_data.h"
+#include "fitting/model_params_transfer.h"
+#include "numerics/random_numbers.h"
+#include "state/association_params.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/run_state.h"
+#include "tests/support/model_globals_guard.h"
+
+namespace {
+
+using platform::headless::Event;
+
+class GenerateCommands : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallRunEngines();
+        InstallGeneratorHooks();
+        bModelDiscreteSpecies = 1;
+        FitControl.bParamsAsM = 0;
+        DiscreteSpecies = DiscreteSpeciesRecord{};
+        DiscreteSpecies.pPresent[1] = 1;
+        DiscreteSpecies.pSpeciesConc[1] = 0.5f;
+        DiscreteSpecies.pMOrD[1] = 6.0f;
+        DiscreteSpecies.pS[1] = 4.4f;
+        Meniscus.fValue = 6.0f;
+        CollectModelParams();
+        session.clearTranscript();
+    }
+    void TearDown() override {
+        FreeInitialProfile();
+        SyntheticDataHooks = hooks_;
+        RunEngines = engines_;
+        bGeneratingSeries = 0;
+        LoadFixture::TearDown();
+    }
+    // Answers the settings of Single up to the save dialog: dr, speed, no
+    // acceleration phase, interval, scans, noise.
+    void ScriptSingleSettings(const char* scans, const char* noise) {
+        session.answer(platform::IdNo, "Fit with M and s")
+            .enter("0.005")
+            .enterShown()
+            .answer(platform::IdNo, "acceleration phase")
+            .enterShown()
+            .enter(scans)
+            .enter(noise);
+    }
+    std::vector<Event> Prompts() { return session.events(Event::Kind::Prompt); }
+
+  private:
+    SyntheticDataHookTable hooks_ = SyntheticDataHooks;
+    RunEngineTable engines_ = RunEngines;
+    modeltest::Keep<DiscreteSpeciesRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t>
+        keep_{DiscreteSpecies,    AssocParams,      bModelDiscreteSpecies,
+              bModelMonomerDimer, bModelContinuous, bModelVanHoldeWeischet};
+};
+
+TEST_F(GenerateCommands, SingleWritesTheScansWithTheNoiseAsked) {
+    ScriptSingleSettings("50", "0.01");
+    session.dialog([](platform::Transfer&) {}).choose({folder + "0000x.RA0"});
+    SeedGaussianDeviate(20261212);
+    Command(214);
+    // The prompts with their defaults, all captioned "GENERATE DATA".
+    const auto prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 5u);
+    const char* texts[] = {"density of points dr (cm)", "rotor speed (rpm)",
+                           "time interval of scans (sec)", "number of simulated scans",
+                           "std of noise (OD)"};
+    const char* defaults[] = {"1.000000e-03", "50000.000000", "300.000000", "50.000000",
+                              "1.000000e-02"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(prompts[i].text, texts[i]);
+        EXPECT_EQ(prompts[i].caption, "GENERATE DATA");
+        EXPECT_EQ(prompts[i].initial, defaults[i]);
+    }
+    ASSERT_EQ(nScans, 50);
+    EXPECT_TRUE(std::filesystem::exists(folder + "00001.ra0"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "00050.ra0"));
+    EXPECT_FLOAT_EQ(Bottom.fValue, 7.2f);
+    EXPECT_EQ(bInteractiveRun, 0);
+    // Data minus model: the noise asked for, within 1 %.
+    double sum = 0;
+    long count = 0;
+    for (int s = 1; s <= nScans; ++s) {
+        for (int k = 1; k <= pnPoints[s]; ++k) {
+            const double d = ppData[s][k] - ppFit[s][k];
+            sum += d * d;
+            ++count;
+        }
+    }
+    EXPECT_NEAR(std::sqrt(sum / count), 0.01, 0.0001);
+}
+
+TEST_F(GenerateCommands, MonomerDimerConstantsAreStoredInSignalUnits) {
+    bModelDiscreteSpecies = 0;
+    bModelMonomerDimer = 1;
+    const platform::FileDialogSpec before = window->ofnSelectFiles;
+    ScriptSingleSettings("5", "0");
+    // The model has no parameter dialog of its own yet; the save dialog follows.
+    session.enterShown().enterShown().enterShown().cancel();
+    Command(214);
+    const auto prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 8u);
+    EXPECT_EQ(prompts[5].text, "extinction coefficient [M^-1cm^-1]");
+    EXPECT_EQ(prompts[6].text, "total molar concentration [uM]");
+    EXPECT_EQ(prompts[7].text, "Ka12 [1/M]");
+    EXPECT_NEAR(ModelParams.pValue[3], 0.9208f, 1e-4f);
+    EXPECT_NEAR(ModelParams.pValue[11], 0.12f, 1e-6f);
+    EXPECT_FLOAT_EQ(AssocParams.fLogAssocK, ModelParams.pValue[3]);
+    EXPECT_FLOAT_EQ(AssocParams.fLoadConc, ModelParams.pValue[11]);
+    // The cancelled save dialog generated nothing and left the shared
+    // record of the load dialogs as it was.
+    EXPECT_EQ(nScans, 0);
+    const auto saves = session.events(Event::Kind::SaveDialog);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].caption, "save generated data as");
+    EXPECT_EQ(window->ofnSelectFiles.title, before.title);
+    EXPECT_EQ(window->ofnSelectFiles.multiSelect, before.multiSelect);
+    EXPECT_EQ(window->ofnSelectFiles.defaultExt, before.defaultExt);
+}
+
+TEST_F(GenerateCommands, SingleRefusesWhatItCannotSimulate) {
+    bModelVanHoldeWeischet = 1;
+    Command(214);
+    EXPECT_TRUE(session.shownBox("no simulation for van Holde-Weischet boundaries implemented"));
+    EXPECT_TRUE(Prompts().empty());
+    bModelVanHoldeWeischet = 0;
+    // A constant of 0 would be stored as the logarithm of 0.
+    bModelDiscreteSpecies = 0;
+    bModelMonomerDimer = 1;
+    ScriptSingleSettings("5", "0");
+    session.enterShown().enterShown().enter("0");
+    Command(214);
+    EXPECT_TRUE(session.shownBox("association constants must be above 0"));
+    EXPECT_TRUE(std::isfinite(ModelParams.pValue[3]));
+    EXPECT_EQ(nScans, 0);
+    // Cancel at the first prompt ends the command.
+    session.clearTranscript();
+    session.answer(platform::IdNo, "Fit with M and s").cancel();
+    Command(214);
+    EXPECT_EQ(Prompts().size(), 1u);
+    EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty());
+}
+
+TEST(AutomaticScanCount, TheFirstSpeciesReachesTheRightLimit) {
+    EXPECT_EQ(AutomaticScanCount(4.4f, 50000, 300, 6.2f, 7.1f, 7.2f), 37);
+    // Without a right limit (no data) the bottom less 0.01 cm counts.
+    EXPECT_EQ(AutomaticScanCount(4.4f, 50000, 300, 6.2f, 0.0f, 7.2f), 40);
+    EXPECT_EQ(AutomaticScanCount(0.0f, 50000, 300, 6.2f, 7.1f, 7.2f), 0);
+    EXPECT_EQ(AutomaticScanCount(4.4f, 0, 300, 6.2f, 7.1f, 7.2f), 0);
+    EXPECT_EQ(AutomaticScanCount(4.4f, 50000, 0, 6.2f, 7.1f, 7.2f), 0);
+    EXPECT_EQ(AutomaticScanCount(4.4f, 50000, 1e6f, 6.2f, 7.1f, 7.2f), 0);
+}
+
+class GenerateSeries : public GenerateCommands {
+  protected:
+    // Parameters OK, the file, counts 1 with the given offset and 3 scans.
+    void ScriptSeries(const char* offset) {
+        session.dialog([](platform::Transfer&) {})
+            .choose({folder + "0000x.RA0"})
+            .enter("1")
+            .enter("0.005")
+            .enter("1")
+            .enterShown()
+            .answer(platform::IdNo, "acceleration phase")
+            .enterShown()
+            .enter("3")
+            .enter("1")
+            .enterShown()
+            .enter("1")
+            .enterShown()
+            .enter("1")
+            .enterShown()
+            .enter(offset);
+    }
+};
+
+TEST_F(GenerateSeries, OneCombinationMakesFolderOne) {
+    SolutionParams.fBufferDensity = 1.01f;
+    ScriptSeries("0");
+    Command(647);
+    const std::string set = folder + "1/";
+    EXPECT_TRUE(std::filesystem::exists(set + "00001.ra0"));
+    EXPECT_TRUE(std::filesystem::exists(set + "00003.ra0"));
+    EXPECT_TRUE(std::filesystem::exists(set + "xp1.xp"));
+    EXPECT_EQ(ReadFile(set + "info_1.txt"),
+              "1.000000 (percent ctrace)\n0.005000 (dr)\n"
+              "50000.000000 (omega)\n0.010000 (noise)\n"
+              "6.200000 (meniscus)\n");
+    for (const char* marker : {"tracepercent=1.000.info", "dr=0.0050_cm.info",
+                               "omega=50000_rpm.info", "noise=0.010.info", "meniscus=6.200.info"}) {
+        EXPECT_EQ(ReadFile(set + marker), "1") << marker;
+    }
+    EXPECT_NE(ReadFile(set + "xp1.xp").find("0.99823"), std::string::npos);
+    EXPECT_FLOAT_EQ(SolutionParams.fBufferDensity, 1.01f);
+    EXPECT_FLOAT_EQ(DiscreteSpecies.pSpeciesConc[2], 0.01f);
+    EXPECT_EQ(bGeneratingSeries, 0);
+}
+
+TEST_F(GenerateSeries, AnOffsetNumbersTheFoldersAndAnExistingFolderIsLeftAlone) {
+    std::filesystem::create_directories(folder + "11");
+    std::ofstream(folder + "11/info_1.txt") << "earlier series";
+    ScriptSeries("10");
+    Command(647);
+    EXPECT_TRUE(session.shownBox("could not create new directory"));
+    EXPECT_EQ(ReadFile(folder + "11/info_1.txt"), "earlier series");
+    EXPECT_FALSE(std::filesystem::exists(folder + "11/00001.ra0"));
+    std::filesystem::remove_all(folder + "11");
+    session.clearTranscript();
+    ScriptSeries("10");
+    Command(647);
+    EXPECT_TRUE(std::filesystem::exists(folder + "11/info_1.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "11/xp11.xp"));
+}
+
+TEST_F(GenerateSeries, OnlyDiscreteSpeciesAndNothingAfterACancel) {
+    bModelDiscreteSpecies = 0;
+    bModelContinuous = 1;
+    Command(647);
+    EXPECT_TRUE(session.transcript().empty());
+    bModelContinuous = 0;
+    bModelDiscreteSpecies = 1;
+    session.dialog([](platform::Transfer&) {}).choose({folder + "0000x.RA0"}).enter("1").cancel();
+    Command(647);
+    EXPECT_EQ(Prompts().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(folder + "1"));
+}
+
+}  // namespace
