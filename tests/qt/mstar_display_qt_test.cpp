@@ -32,6 +32,7 @@
 #include "state/preference_settings.h"
 #include "tests/qt/app_window_fixture.h"
 #include "tests/qt/screen_fit.h"
+#include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_scan.h"
 
 namespace {
@@ -43,6 +44,7 @@ class MstarDisplayQtTest : public AppWindowFixture {
     void TearDown() override {
         LeaveMstarDisplay();
         bCofMSmoothing = 0;
+        bMstarEntered = 0;
         FreeFileList();
         MstarHooks = MstarHookTable{};
         Meniscus = FitParam{};
@@ -96,6 +98,10 @@ TEST_F(MstarDisplayQtTest, TwoSpeciesSetShowsTheFourPlots) {
 // the meniscus to the bottom: the range offered is taken and the baseline
 // floated; the display comes back with the fit and the statistics.
 TEST_F(MstarDisplayQtTest, CofMSmoothingShowsTheFitAndItsStatistics) {
+    // The c(M) model and its settings are put back afterwards.
+    const modeltest::ModelGlobalsGuard guard;
+    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> regularization{
+        bRegTikhonov, bRegMaxEnt, bRegShowBoth};
     showWindow();
     window().frame().resize(1200, 860);
     const std::string folder = folder_.path().toStdString() + "/";
