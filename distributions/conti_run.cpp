@@ -22,6 +22,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/distribution_transforms.h"
 #include "distributions/dls_kernel_columns.h"
+#include "distributions/equilibrium_kernel_columns.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/grid_species.h"
 #include "distributions/kernel_columns.h"
@@ -90,7 +91,8 @@ const char* refusedModel() {
     if (bDlsData && !bModelDlsRh && !bModelDlsD) {
         return "not implemented for light-scattering data";
     }
-    if (bEquilibriumData) {
+    if (bEquilibriumData &&
+        (bModelContinuousInS || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete)) {
         return "not implemented for sed eq data";
     }
     if (BufferSedParams.bBufferMismatchOn) {
@@ -474,6 +476,8 @@ void RunContiSed(TXLAWindow* window) {
                 endEarly();
                 return;
             }
+        } else if (bEquilibriumData) {
+            EquilibriumKernelColumns(species, n);
         } else {
             std::vector<double> s(std::size_t(n) + 1), D(s.size()), vbar(s.size());
             for (int i = 1; i <= n; ++i) {

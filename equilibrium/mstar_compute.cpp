@@ -9,6 +9,7 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_plots.h"
 #include "equilibrium/mstar_state.h"
@@ -152,6 +153,7 @@ void ComputeMstarResults() {
         ppMwavgMarkerY[i][1] = pMstarMwavg[i];
     }
     SetMstarPlotRanges();
+    UpdateMstarButtonTexts();
     if (MstarHooks.requestRedraw) {
         MstarHooks.requestRedraw();
     }

@@ -5,6 +5,7 @@
 
 #include "data/common_grid.h"
 #include "data/scan_file.h"
+#include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_compute.h"
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_plots.h"
@@ -47,11 +48,13 @@ void StartMstarTransformation() {
     BuildMstarPlot();
     BuildLncPlot();
     BuildMwappPlot();
+    CreateMstarButtons();
     ComputeMstarResults();
     RequestRedraw();
 }
 
 void EndMstarTransformation() {
+    FreeMstarButtons();
     FreeMwappPlot();
     FreeLncPlot();
     FreeMstarPlot();

@@ -10,6 +10,10 @@ struct MstarHookTable {
     // Model commands: the selected model is the c(M) distribution (not one of
     // its c(s) variants). Until it is installed no c(M) model can be selected.
     std::function<bool()> cofMModelSelected;
+    // Model commands: fits c(M) to the loaded scans as the display's smooth
+    // model and enters the display again with c(M) smoothing on. Installed
+    // when the display is entered from the window.
+    std::function<void()> runCofMSmoothing;
 };
 
 extern MstarHookTable MstarHooks;

@@ -12,7 +12,7 @@
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
-#include "equilibrium/mstar_compute.h"
+#include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_state.h"
 #include "fitting/model_params_transfer.h"
 #include "plot/main_plots.h"
@@ -214,7 +214,7 @@ void TXLAWindow::ApplyDraggedLine(bool commit) {
     CollectModelParams();
     if (bEqDisplayActive) {
         if (bMstarView) {
-            ComputeMstarResults();
+            HandleMstarButtonClick(0);
         }
         RequestRedraw();
     }

@@ -18,7 +18,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
-#include "equilibrium/mstar_compute.h"
+#include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_state.h"
 #include "fitting/meniscus_bottom_limits.h"
@@ -175,7 +175,7 @@ void PlaceFitLimit(float c) {
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
     if (bEqDisplayActive && bMstarView) {
-        ComputeMstarResults();
+        HandleMstarButtonClick(0);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/window/window_buttons.h"
 #include "app/window/window_paint.h"
 #include "data/data_set.h"
+#include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_state.h"
 #include "numerics/mouse_sliding.h"
 #include "plot/data_plot_zoom.h"
@@ -73,7 +74,9 @@ void TXLAWindow::EvRButtonUp(const platform::Message&) {
         const int ymin = std::min(rb.y0, rb.y);
         const int ymax = std::max(rb.y0, rb.y);
         if (xmax - xmin > kMinRectangleWidth && (bRubberBandInDataPlot || bRubberBandInDistPlot)) {
-            if (bRubberBandInDataPlot) {
+            if (bRubberBandInDataPlot && MstarRangePickPending()) {
+                HandleMstarRangeSelection(bMeniscusRangePending ? 1 : 4, xmin, xmax);
+            } else if (bRubberBandInDataPlot) {
                 const float x1 = WindowToPlotX(*plot, xmin, fPlotScale);
                 const float x2 = WindowToPlotX(*plot, xmax, fPlotScale);
                 const float y1 = WindowToPlotY(*plot, ymax, fPlotScaleY);
@@ -89,7 +92,8 @@ void TXLAWindow::EvRButtonUp(const platform::Message&) {
         }
         platform::Window& frame = platform::mainWindow();
         frame.captureMouse(false);
-        frame.setCursor(platform::Cursor::Arrow);
+        frame.setCursor(MstarRangePickPending() ? platform::Cursor::Cross
+                                                : platform::Cursor::Arrow);
         hXorDC.reset();
         bXorActive = 0;
         bRubberBandActive = bRubberBandInDataPlot = bRubberBandInDistPlot = false;

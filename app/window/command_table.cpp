@@ -38,7 +38,7 @@ constexpr CommandEntry kCommands[] = {
     {928, kHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
     {535, kHelpTest, &TXLAWindow::CmInvertRawData},
     {896, kNoHelpTest, &TXLAWindow::CmTransformEquilibriumMStar},
-    {579, kHelpTest, nullptr},  // CmSortEqData
+    {579, kHelpTest, &TXLAWindow::CmSortEqData},
     {915, kHelpTest, nullptr},  // CmFloTools
     {903, kHelpTest, &TXLAWindow::CmSortFluorescenceData},
     {905, kHelpTest, nullptr},  // CmSignalMagnificationGradient
@@ -53,7 +53,7 @@ constexpr CommandEntry kCommands[] = {
     {914, kHelpTest, nullptr},  // CmExcitationShadow
     {925, kHelpTest, nullptr},  // CmJohnstonOgstonSignalDepletion
     {611, kHelpTest, nullptr},  // CmLammEquationParameters
-    {225, kHelpTest, nullptr},  // CmSaveEquilibriumData
+    {225, kHelpTest, &TXLAWindow::CmSaveEquilibriumData},
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
     {634, kHelpTest, &TXLAWindow::CmSubtractConstant},

@@ -17,6 +17,7 @@
 #include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_state.h"
 #include "numerics/arrays.h"
 #include "numerics/key_polling.h"
@@ -236,6 +237,12 @@ void TXLAWindow::EvLButtonDown(const platform::Message& message) {
     const int x = message.pt.x;
     const int y = message.pt.y;
     const ButtonPosition at = ButtonPositionOf(x, y);
+    if (bEqDisplayActive && nMstarButtons > 0) {
+        if (const int index = MstarButtonAt(at.x, at.y)) {
+            HandleMstarButtonClick(index);
+            return;
+        }
+    }
     const auto hit = [&](const std::unique_ptr<CScreenButton>& button) {
         return button && button->HitTest(at.x, at.y);
     };

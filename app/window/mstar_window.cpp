@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/commands/mstar_cofm_smoothing.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/hooks/model_reset_hooks.h"
 #include "app/window/marker_drag.h"
@@ -12,6 +13,8 @@
 #include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "equilibrium/cofm_statistics.h"
+#include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_state.h"
@@ -53,47 +56,10 @@ void DrawMstarMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::Size
     }
 }
 
-constexpr int kRow = 22;
-
-int LogicalX(double layoutX) {
-    return static_cast<int>(layoutX * PlotAspectFactor);
-}
-
-// The result texts of every scan where the display's buttons will stand
-// (logical coordinates, one row of kRow per scan): Mwavg right-aligned under
-// the M* plot's top, the straight line's mass low in the ln c plot, the
-// baselines right-aligned above the signal plot, A0 (Ja) inside it.
-void DrawResultTexts(platform::Canvas& dc) {
-    const auto x = LogicalX;
-    dc.setFont(PlotFonts[0]);
-    dc.setTextColor(platform::rgb(0, 0, 0));
-    dc.setTransparentBackground(true);
-    for (int i = 1; i <= nScans; ++i) {
-        const MstarResultTexts texts = FormatMstarResults(i);
-        dc.setTextAlign(platform::AlignRight | platform::AlignTop);
-        dc.textOut({x(450) - 30, 525 + (i + 1) * kRow}, texts.mwavg);
-        dc.textOut(BaselineLabelPoint(i), texts.baseline);
-        dc.setTextAlign(platform::AlignLeft | platform::AlignTop);
-        if (!texts.line.empty()) {
-            dc.textOut({x(550) + 250, 450 - (11 - i) * kRow}, texts.line);
-        }
-        dc.textOut({x(75) + 35, 50 + static_cast<int>((i - 0.5) * kRow)}, texts.a0);
-    }
-}
-
 }  // namespace
 
-platform::Point BaselineLabelPoint(int i) {
-    constexpr int kColumn = 170;
-    constexpr int kColumnsLeftwards = 3;
-    const int row = (i - 1) % 2;
-    const int column = (i - 1) / 2;
-    const int shift =
-        column < kColumnsLeftwards ? -column * kColumn : (column - kColumnsLeftwards + 1) * kColumn;
-    return {LogicalX(450) - 10 + shift, 49 - (2 - row) * kRow};
-}
-
 void EnterMstarDisplay(TXLAWindow& window) {
+    MstarHooks.runCofMSmoothing = [&window] { RunCofMSmoothing(window); };
     StartMstarTransformation();
     if (MstarDisplayShown() && !bEqCopyItemsInserted) {
         InsertEqCopyMenuItems(platform::mainWindow());
@@ -104,6 +70,9 @@ void EnterMstarDisplay(TXLAWindow& window) {
 void LeaveMstarDisplay() {
     if (!MstarDisplayShown()) {
         return;
+    }
+    if (MstarRangePickPending()) {
+        CancelMstarRangePick();
     }
     EndMstarTransformation();
     // A line decision of the display does not outlive it.
@@ -120,7 +89,12 @@ void PaintMstarDisplay(platform::Canvas& dc, platform::Size client) {
     PlayMstarPlot(dc, pMstarPlot.get());
     PlayMstarPlot(dc, pLncPlot.get());
     PlayMstarPlot(dc, pMwappPlot.get());
-    DrawResultTexts(dc);
+    for (const auto& button : MstarButtons) {
+        if (button) {
+            PlayPlotPicture(dc, button->hMetafile);
+        }
+    }
+    ShowMstarCofMStatistics(dc);
 }
 
 void InstallEquilibriumHooks() {

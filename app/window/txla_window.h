@@ -408,6 +408,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmFitMandS();
     void CmSimplexRandomization();
     void CmSetRadialResolution();
+    // Equilibrium scans to disk (app/commands/eq_sort_commands.cpp).
+    void CmSortEqData();
+    void CmSaveEquilibriumData();
     void CmChangeCell();
     void CmExcludeWorstScan();
     void CmFlagStrongGradients();

@@ -17,6 +17,7 @@
 #include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_state.h"
+#include "numerics/random_numbers.h"
 
 // One species of a synthetic profile: molar mass (g/mol) and its signal at
 // the meniscus.
@@ -34,6 +35,9 @@ struct EqProfile {
     double from = 6.905;
     double to = 7.195;
     double step = 0.001;
+    // Gaussian noise added to the written signal (from the deviate's
+    // current seed).
+    float noise = 0.0f;
 };
 
 class MstarFixture : public LoadFixture {
@@ -91,7 +95,8 @@ class MstarFixture : public LoadFixture {
                 break;
             }
             radius.push_back(static_cast<float>(r));
-            signal.push_back(static_cast<float>(Signal(p, r)));
+            signal.push_back(static_cast<float>(Signal(p, r)) +
+                             (p.noise > 0.0f ? GaussianDeviate(p.noise) : 0.0f));
             third.push_back(0.0f);
         }
         ScanHeader header = AbsorbanceScanHeader(time, 0);

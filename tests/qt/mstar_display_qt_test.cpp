@@ -1,8 +1,11 @@
 // The M* display of a two-species equilibrium data set painted by the Qt
 // back end: four plots in place of the data, the marker lines over the
-// signal plot and the result texts. The picture is saved as mstar_display.png
-// (see saveScreenshot).
+// signal plot and the buttons. The pictures are saved as mstar_display.png
+// and, with c(M) smoothing and its statistics, mstar_cofm.png (see
+// saveScreenshot).
+#include <QAbstractButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
@@ -20,13 +23,16 @@
 #include "data/load_data.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
+#include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_state.h"
+#include "fitting/model_params_transfer.h"
 #include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/qt/app_window_fixture.h"
 #include "tests/qt/screen_fit.h"
+#include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_scan.h"
 
 namespace {
@@ -37,6 +43,8 @@ class MstarDisplayQtTest : public AppWindowFixture {
   protected:
     void TearDown() override {
         LeaveMstarDisplay();
+        bCofMSmoothing = 0;
+        bMstarEntered = 0;
         FreeFileList();
         MstarHooks = MstarHookTable{};
         Meniscus = FitParam{};
@@ -88,6 +96,50 @@ TEST_F(MstarDisplayQtTest, TwoSpeciesSetShowsTheFourPlots) {
         EXPECT_GT(pMstarMwavg[i], 30.0f);
         EXPECT_LT(pMstarMwavg[i], 120.0f);
     }
+}
+
+// c(M) smoothing switched on by its button on one scan that reaches from
+// the meniscus to the bottom: the range offered is taken and the baseline
+// floated; the display comes back with the fit and the statistics.
+TEST_F(MstarDisplayQtTest, CofMSmoothingShowsTheFitAndItsStatistics) {
+    // The c(M) model and its settings are put back afterwards.
+    const modeltest::ModelGlobalsGuard guard;
+    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> regularization{
+        bRegTikhonov, bRegMaxEnt, bRegShowBoth};
+    showWindow();
+    window().frame().resize(1200, 860);
+    const std::string folder = folder_.path().toStdString() + "/";
+    const std::vector<std::string> paths{WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0)};
+    Meniscus.fValue = 6.905f;
+    Bottom.fValue = 7.195f;
+    FitLeftLim = 6.92f;
+    FitRightLim = 7.18f;
+    bEquilibriumData = 1;
+    LoadAllData(app_.MainWindow(), SelectionFromPaths(paths));
+    ASSERT_EQ(nScans, 1);
+    CollectModelParams();
+    app_.MainWindow()->DispatchCommand(896);
+    ASSERT_TRUE(bMstarView);
+    const auto press = [](QMessageBox::StandardButton which) {
+        return [which](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                box->button(which)->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+                dialog->accept();
+            }
+        };
+    };
+    ModalScript script({press(QMessageBox::Ok), press(QMessageBox::Ok), press(QMessageBox::Yes)});
+    HandleMstarButtonClick(6);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_TRUE(bCofMSmoothing);
+    ASSERT_TRUE(bMstarView);
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "mstar_cofm.png"));
+    // The weight average lies between the two masses (30 and 120 kDa).
+    EXPECT_GT(pMstarMwavg[1], 30.0f);
+    EXPECT_LT(pMstarMwavg[1], 120.0f);
 }
 
 // The M* display of six scans in the window as it opens on the screen the

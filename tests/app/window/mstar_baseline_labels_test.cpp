@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "app/window/mstar_window.h"
+#include "equilibrium/mstar_buttons.h"
 
 namespace {
 
