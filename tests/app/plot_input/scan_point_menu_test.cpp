@@ -298,5 +298,26 @@ TEST_F(PlotMouseTest, TheNoiseButtonsStandAboveTheDataPlotAndAPressGoesOn) {
     EXPECT_FALSE(pRemoveNoiseButton || pRestoreNoiseButton);
 }
 
+// On a laptop's smaller window the buttons keep their logical size (the
+// plots, their labels and the buttons are all scaled alike): as high as on
+// the large window, so that the 16-unit label is not cut at the top, and no
+// narrower.
+TEST_F(PlotMouseTest, TheNoiseButtonsKeepTheirSizeOnASmallWindow) {
+    const int width = nClientWidth, height = nClientHeight;
+    nClientWidth = 1024;
+    nClientHeight = 700;
+    LoadHooks.showNoiseButtons(window.get(), true);
+    ASSERT_TRUE(pRemoveNoiseButton && pRestoreNoiseButton);
+    for (const CScreenButton* button : {pRemoveNoiseButton.get(), pRestoreNoiseButton.get()}) {
+        EXPECT_GE(button->iBottom - button->iTop, 17) << button->szText;
+        EXPECT_GE(button->iRight - button->iLeft, 108) << button->szText;
+        EXPECT_EQ(button->iRight, 1355) << button->szText;
+    }
+    EXPECT_EQ(pRestoreNoiseButton->iBottom, 48);
+    LoadHooks.showNoiseButtons(window.get(), false);
+    nClientWidth = width;
+    nClientHeight = height;
+}
+
 }  // namespace
 }  // namespace plot_mouse_test
