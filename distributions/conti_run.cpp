@@ -361,23 +361,27 @@ void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double*
     writeLog(window, " --> OUT");
 }
 
+void TwoDimensionalSolutionToArrays() {
+    for (int k = 1; k <= n2DComponents; ++k) {
+        p2DValues[k] = float(pContiSolution[k]);
+    }
+    for (int j = 1; j <= nKernelComponents; ++j) {
+        double sum = 0;
+        for (int m = 1; m <= fFf0Count; ++m) {
+            const int k = j + nKernelComponents * (m - 1);
+            if (k <= n2DComponents) {
+                sum += p2DValues[k];
+            }
+        }
+        ContiArrays[1][j] = float(sum);
+    }
+}
+
 void FinishContiRun(TXLAWindow* window) {
     CalculateppAFit();
     CallHook(SimulationHooks.reapplyNonlinearDetection, false);
     if (twoDimensional()) {
-        for (int k = 1; k <= n2DComponents; ++k) {
-            p2DValues[k] = float(pContiSolution[k]);
-        }
-        for (int j = 1; j <= nKernelComponents; ++j) {
-            double sum = 0;
-            for (int m = 1; m <= fFf0Count; ++m) {
-                const int k = j + nKernelComponents * (m - 1);
-                if (k <= n2DComponents) {
-                    sum += p2DValues[k];
-                }
-            }
-            ContiArrays[1][j] = float(sum);
-        }
+        TwoDimensionalSolutionToArrays();
     } else {
         for (int j = 1; j <= nKernelComponents; ++j) {
             ContiArrays[1][j] = float(pContiSolution[j]);

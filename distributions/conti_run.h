@@ -30,6 +30,11 @@ void RunContiSed(TXLAWindow* window);
 void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double* D,
                        const double* vbar);
 
+// The solution of a two-dimensional model into its two-dimensional values,
+// and their s marginal (for every s value the sum over f/f0) into
+// ContiArrays[1].
+void TwoDimensionalSolutionToArrays();
+
 // The end of a run: the fit and noise, the distribution values, the blocks
 // freed (the two-dimensional models keep theirs) and the fits marked current.
 void FinishContiRun(TXLAWindow* window);

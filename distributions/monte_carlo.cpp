@@ -108,19 +108,7 @@ bool twoDimensional() {
 // their s marginal, or the one-dimensional distribution.
 void solutionToArrays() {
     if (twoDimensional()) {
-        for (int k = 1; k <= n2DComponents; ++k) {
-            p2DValues[k] = float(pContiSolution[k]);
-        }
-        for (int j = 1; j <= nKernelComponents; ++j) {
-            double sum = 0;
-            for (int m = 1; m <= fFf0Count; ++m) {
-                const int k = j + nKernelComponents * (m - 1);
-                if (k <= n2DComponents) {
-                    sum += p2DValues[k];
-                }
-            }
-            ContiArrays[1][j] = float(sum);
-        }
+        TwoDimensionalSolutionToArrays();
     } else {
         for (int j = 1; j <= nKernelComponents; ++j) {
             ContiArrays[1][j] = float(pContiSolution[j]);

@@ -58,8 +58,8 @@ bool AskLimit(float* value, float def, const char* prompt) {
     return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt, kCaption);
 }
 
-// The folder of the files, from a dummy file name the user keeps; and
-// whether every iteration is written.
+// The folder of the files, from a dummy file name the user keeps, and
+// whether every iteration is written; then the wait cursor for the series.
 bool AskFiles(TXLAWindow& window, std::string* path, bool* saveEach) {
     *path = (std::filesystem::path(szInitialDataFolder) / "mc.dat").string();
     if (!window.SaveFileDialog(*path, "select directory (keep dummy filename) for Distributions",
@@ -67,6 +67,7 @@ bool AskFiles(TXLAWindow& window, std::string* path, bool* saveEach) {
         return false;
     }
     *saveEach = Yes("write distribution to file at each iteration?", "SET PREFERENCE");
+    platform::mainWindow().setCursor(platform::Cursor::Wait);
     return true;
 }
 
@@ -93,7 +94,6 @@ void TXLAWindow::CmMonteCarloForDistributions() {
     if (!AskFiles(*this, &path, &saveEach)) {
         return;
     }
-    platform::mainWindow().setCursor(platform::Cursor::Wait);
     if (MonteCarloForDistributions(this, iterations, level, path, saveEach)) {
         while (AskLevel(&level, level, "change confidence level")) {
             ComputeMCPercentiles(level);
@@ -134,7 +134,6 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
     if (!AskFiles(*this, &path, &saveEach)) {
         return;
     }
-    platform::mainWindow().setCursor(platform::Cursor::Wait);
     if (MonteCarloForSw(this, iterations, level, smin, smax, path, saveEach)) {
         while (Yes("other integration limits?", kCaption) &&
                AskLimit(&smin, smin, "left integration limit (smin)") &&
