@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/commands/power_law_calibration.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/window/txla_window.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
+#include "fitting/model_params_transfer.h"
 #include "platform/ui.h"
 #include "plot/distribution_plot.h"
 #include "state/association_params.h"
@@ -266,6 +269,39 @@ void ParseSizeAndShape(const Transfer& entered) {
     }
 }
 
+// "calibrate" of the c(M) scaling law as the user left it.
+bool gCalibrationAsked = false;
+
+// After the c(M) scaling-law dialog: the calibration asked for runs (on
+// success Ks is no longer fitted); without diffusional deconvolution (slot
+// 10's flag) Ks cannot be fitted nor calibrated; fitting Ks is noted to
+// undo a calibration. False when the calibration failed.
+bool FinishScalingLawOfM(TXLAWindow& window) {
+    bool calibrate = std::exchange(gCalibrationAsked, false);
+    bool usable = true;
+    if (calibrate) {
+        if (CalibrateCofMPowerLaw(window)) {
+            calibrate = false;
+            ModelParams.pFloated[11] = 0;
+        } else {
+            platform::messageBox("calibration of scaling law failed", "Parameter Error");
+            usable = false;
+        }
+    }
+    if (ModelParams.pFloated[10] && (ModelParams.pFloated[11] || calibrate)) {
+        platform::messageBox(
+            "fitting for ks and bs impossible without diffusion deconvolution, switching this "
+            "off.",
+            "ATTENTION");
+        ModelParams.pFloated[11] = 0;
+    }
+    if (ModelParams.pFloated[11]) {
+        platform::messageBox("note: fitting ks will make prior calibration invalid", "ATTENTION");
+    }
+    ApplyModelParams();
+    return usable;
+}
+
 // Scaling law: bs into the third extra value and slot 18.
 void TakeScalingExponent(const Transfer& entered, bool floated) {
     fScalingBs = pExtraValue[3] = Entry(entered, 428);
@@ -422,6 +458,7 @@ void ParseVariantParams(int resource, const Transfer& entered) {
             return;
         case 888:
             TakeScalingExponent(entered, false);
+            gCalibrationAsked = ParamsState(entered, 425);
             return;
         case 586:
             AssocParams.bLogKsFloated = ExtraSlot20.bFloated = ParamsState(entered, 410);
@@ -439,5 +476,5 @@ bool FinishVariantParams(int resource, TXLAWindow& window) {
         ReplotDistribution2D(CurrentDistributionPlotArrays());
         window.RequestRedraw();
     }
-    return true;
+    return resource != 888 || FinishScalingLawOfM(window);
 }

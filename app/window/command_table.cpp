@@ -124,7 +124,7 @@ constexpr CommandEntry kCommands[] = {
     {531, kNoHelpTest, &TXLAWindow::CmModelContiSPlusDiscrete},
     {602, kNoHelpTest, &TXLAWindow::CmModelContiSFixFf0FloatVbar},
     {872, kNoHelpTest, &TXLAWindow::CmModelContiSScalingLaw},
-    {887, kNoHelpTest, nullptr},  // CmModelFMScalingLaw
+    {887, kNoHelpTest, &TXLAWindow::CmModelFMScalingLaw},
     {603, kNoHelpTest, &TXLAWindow::CmModelContiSWormlikeChain},
     {595, kNoHelpTest, &TXLAWindow::CmModelContiSff0},
     {598, kNoHelpTest, &TXLAWindow::CmModelContiSff0PlusDiscrete},

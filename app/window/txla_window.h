@@ -334,6 +334,8 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelContiSff0PlusDiscrete();
     void CmModelContiSInvariantD();
     void CmModelContiSLinearRods();
+    // c(M) with a scaling law (887, app/commands/fm_scaling_command.cpp).
+    void CmModelFMScalingLaw();
     // The shared selection sequence of a variant of the table, by its item.
     VariantOutcome SelectContiSVariant(int item);
     // ls-g*(s), ls-g*(s) with one discrete component and the hybrid c(s)/

@@ -49,13 +49,13 @@ void InstallDiscreteFitHooks() {
     };
     // The continuous-model codes of the saved analysis: 1 c(s), 2 c(s) with
     // one discrete component, 3 c(s,f/f0), 4 c(s,f/f0) with one discrete
-    // component, 5 c(s) with a scaling law.
+    // component, 5 c(s) with a scaling law, 6 c(M) with a scaling law.
     FitWindowHooks.selectContinuousModel = [](TXLAWindow* window, int code) {
         using Command = void (TXLAWindow::*)();
         static constexpr Command kCommands[] = {
-            &TXLAWindow::CmModelContiS, &TXLAWindow::CmModelContiSPlusDiscrete,
-            &TXLAWindow::CmModelContiSff0, &TXLAWindow::CmModelContiSff0PlusDiscrete,
-            &TXLAWindow::CmModelContiSScalingLaw};
+            &TXLAWindow::CmModelContiS,           &TXLAWindow::CmModelContiSPlusDiscrete,
+            &TXLAWindow::CmModelContiSff0,        &TXLAWindow::CmModelContiSff0PlusDiscrete,
+            &TXLAWindow::CmModelContiSScalingLaw, &TXLAWindow::CmModelFMScalingLaw};
         if (window != nullptr && code >= 1 && code <= static_cast<int>(std::size(kCommands))) {
             (window->*kCommands[code - 1])();
         }

@@ -460,11 +460,14 @@ TEST_F(ContiVariantCommands, RunAndFitOfEachVariantReachTheContinuousEngines) {
     RunEngines.displayBestParams = [&](TXLAWindow*) { calls.emplace_back("DisplayBestParams"); };
     const std::uint8_t wizard = bWizardMessages;
     bWizardMessages = 0;
-    for (int item :
-         {277, 279, 514, 548, 870, 531, 602, 872, 603, 595, 598, 585, 521, 526, 288, 539, 950}) {
+    for (int item : {277, 279, 887, 514, 548, 870, 531, 602, 872, 603, 595, 598, 585, 521, 526, 288,
+                     539, 950}) {
         StartFrom(2);
         if (item == 279) {
             session.enterShown().enterShown().enterShown();
+        }
+        if (item == 887) {
+            session.answer(platform::IdNo, "calibration?");
         }
         Command(item);
         calls.clear();

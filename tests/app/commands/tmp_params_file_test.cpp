@@ -365,7 +365,8 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
     const Case cases[] = {{531, &bDiscreteComponentByMass, 10},
                           {595, &bModelCsFf0, 8},
                           {598, &bModelCsFf0Discrete, 17},
-                          {872, &bModelScalingLaw, 18}};
+                          {872, &bModelScalingLaw, 18},
+                          {887, &bModelFMScaling, 18}};
     // Data pre-averaged to 0.003 cm, as the size-and-shape models ask.
     for (int k = 2; k <= nGridPoints; ++k) {
         pGridRadius[k] = pGridRadius[1] + 0.003f * float(k - 1);
@@ -373,6 +374,12 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         ResetModelState();
+        // The scaling law of c(M) asks for a new calibration whenever it is
+        // chosen, the restore included.
+        const int questions = c.item == 887 ? 2 : 0;
+        for (int k = 0; k < questions; ++k) {
+            session.answer(platform::IdNo, "calibration?");
+        }
         window->DispatchCommand(c.item);
         ASSERT_EQ(*c.flag, 1);
         ModelParams.pValue[c.slot] = 7.25f;
@@ -389,6 +396,7 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
         EXPECT_FALSE(session.window().isChecked(275));
         EXPECT_FLOAT_EQ(ModelParams.pValue[c.slot], 7.25f);
         EXPECT_FLOAT_EQ(ModelParams.pValue[9], 60.0f);
+        EXPECT_EQ(session.pendingAnswers(), 0u);
     }
 }
 

@@ -200,6 +200,7 @@ const BuiltCommand kBuilt[] = {
     {869, &TXLAWindow::CmKeyboardShortcuts},
     {870, &TXLAWindow::CmModelContiSBimodalFf0PlusDiscrete},
     {872, &TXLAWindow::CmModelContiSScalingLaw},
+    {887, &TXLAWindow::CmModelFMScalingLaw},
     {874, &TXLAWindow::CmMinimizeTimeToEq},
     {875, &TXLAWindow::CmEstimateEqRotorSpeeds},
     {876, &TXLAWindow::CmStartHydroPro},
