@@ -1,4 +1,6 @@
-// Printing and the residual views under the Qt back end: a fitted set with a
+// Printing, plot copies and the residual views under the Qt back end: a
+// copied data plot and distribution plot are offered as SVG with an image; a
+// fitted set with a
 // c(s) distribution written to a one-page PDF with the fit information, its
 // page rendered by pdftoppm for a person to look at (printed_page.png), the
 // window's colours unchanged afterwards; and the residual bitmap under the
@@ -6,9 +8,12 @@
 // window shows them (residual_bitmap.png, temperature_plot.png,
 // residual_histogram.png).
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
@@ -158,4 +163,36 @@ TEST_F(PrintingQtTest, TheResidualViewsAreShownAsTheWindowDrawsThem) {
     main().DispatchCommand(943);
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(saveScreenshot(ShownAfterRepaint(), "residual_histogram.png"));
+}
+
+// Copy Data Plot (answered No twice) and Copy Distribution Plot put SVG and
+// an image on the clipboard together.
+TEST_F(PrintingQtTest, CopiedPlotsAreOfferedAsSvgAndImage) {
+    LoadFittedScans();
+    ShowTwoPeaks();
+    const auto press = [](QMessageBox::StandardButton which) {
+        return [which](QWidget* box) {
+            auto* question = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(question, nullptr);
+            question->button(which)->click();
+        };
+    };
+    for (int id : {205, 273}) {
+        QApplication::clipboard()->clear();
+        std::vector<ModalScript::Action> answers;
+        if (id == 205) {
+            answers = {press(QMessageBox::No), press(QMessageBox::No)};
+        }
+        ModalScript script(std::move(answers));
+        main().DispatchCommand(id);
+        EXPECT_TRUE(script.finished()) << id;
+        EXPECT_EQ(script.unexpected(), 0) << id;
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr) << id;
+        EXPECT_TRUE(data->hasFormat("image/svg+xml")) << id;
+        EXPECT_TRUE(data->hasImage()) << id;
+        const QString svg = QString::fromUtf8(data->data("image/svg+xml"));
+        EXPECT_TRUE(svg.contains("<path") || svg.contains("<polyline")) << id;
+        EXPECT_FALSE(svg.contains("<image")) << id;
+    }
 }
