@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 
@@ -47,8 +48,10 @@ class Backend {
     virtual bool clipboardText(std::string_view text) = 0;
     virtual bool clipboardPicture(const Metafile& picture) = 0;
     virtual bool clipboardBitmap(const Bitmap& bitmap) = 0;
-    virtual bool printPage(std::string_view jobName,
-                           const std::function<void(Canvas&, Size)>& draw) = 0;
+    virtual PrintResult printPage(std::string_view jobName, const PageDrawer& draw) = 0;
+    virtual bool printerSetup() = 0;
+    virtual PrintResult printPageToPdf(std::string_view path, std::string_view jobName,
+                                       const PageDrawer& draw) = 0;
 
     virtual bool startProgram(const std::vector<std::string>& argv, std::string_view workDir);
     virtual int runProgramAndWait(const std::vector<std::string>& argv, std::string_view workDir);

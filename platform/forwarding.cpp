@@ -72,8 +72,17 @@ bool clipboardBitmap(const Bitmap& bitmap) {
     return backend().clipboardBitmap(bitmap);
 }
 
-bool printPage(std::string_view jobName, const std::function<void(Canvas&, Size)>& draw) {
+PrintResult printPage(std::string_view jobName, const PageDrawer& draw) {
     return backend().printPage(jobName, draw);
+}
+
+bool printerSetup() {
+    return backend().printerSetup();
+}
+
+PrintResult printPageToPdf(std::string_view path, std::string_view jobName,
+                           const PageDrawer& draw) {
+    return backend().printPageToPdf(path, jobName, draw);
 }
 
 bool startProgram(const std::vector<std::string>& argv, std::string_view workDir) {

@@ -18,9 +18,19 @@ bool clipboardText(std::string_view text);
 bool clipboardPicture(const Metafile& picture);
 bool clipboardBitmap(const Bitmap& bitmap);
 
-// Asks for a printer (the print dialog), then draws one page. Returns false
-// when the user cancelled or printing failed.
-bool printPage(std::string_view jobName, const std::function<void(Canvas&, Size)>& draw);
+// Printing one page: draw gets the page's canvas (device units, nothing
+// mapped) and the size of its printable area.
+enum class PrintResult { Printed, Cancelled, Failed };
+using PageDrawer = std::function<void(Canvas&, Size)>;
+// Shows the print dialog of the program's printer (made at the first call and
+// kept until the program ends), then prints the page on the printer chosen.
+PrintResult printPage(std::string_view jobName, const PageDrawer& draw);
+// Shows the page set-up dialog of that printer; false, showing nothing,
+// before the first printPage made it, and when the user cancelled.
+bool printerSetup();
+// Writes the page into a PDF file without asking anything (landscape, the
+// printer's default paper).
+PrintResult printPageToPdf(std::string_view path, std::string_view jobName, const PageDrawer& draw);
 
 // Starts a program without waiting; argv[0] is the program. No shell is used.
 bool startProgram(const std::vector<std::string>& argv, std::string_view workDir = {});

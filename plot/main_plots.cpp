@@ -2,6 +2,7 @@
 // plots, the residuals and the per-scan rms file.
 #include "plot/main_plots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,8 @@
 #include "plot/scan_colors.h"
 
 CurrentPlotsRecord CurrentPlots;
+int nCurrentSymbolSize = 2;
+std::uint8_t bDataLinesMode = 0;
 std::uint8_t bShowResidualsBitmap = 0;
 std::uint8_t bShowResidualsHistogram = 0;
 std::uint8_t bWriteScanRms = 1;
@@ -140,7 +143,7 @@ void BuildDataPlots() {
     LayoutDataPlots();
     CWINPlot& data = *c.pDataPlot;
     CWINPlot& residuals = *c.pResidualPlot;
-    const int dataStyle = bFluorescenceData ? -1 : 6;
+    const int dataStyle = bFluorescenceData || bDataLinesMode ? -1 : 6;
     for (int i = 1; i <= nScans; ++i) {
         const int s = piScanOrder[i];
         data.AddCurve(ppDataCurves[s].get());
@@ -169,7 +172,7 @@ void BuildDataPlots() {
             }
         }
     } else {
-        data.nSymbolSize = 2;
+        data.nSymbolSize = nCurrentSymbolSize;
     }
     data.ShowRightAxisLabels();
     if (c.pHistogramPlot) {
@@ -178,6 +181,12 @@ void BuildDataPlots() {
     if (const char* text = DataAxisText()) {
         data.SetYLabel(text);
         residuals.SetYLabel(bAbsorbanceData && !bFluorescenceData ? "residuals [OD]" : text);
+    }
+}
+
+void SetDataCurveStyles(CWINPlot& plot, int style) {
+    for (int k = 0; k < std::min(nScans, plot.nCurves); ++k) {
+        plot.SetCurveStyle(k, style);
     }
 }
 

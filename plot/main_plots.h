@@ -30,6 +30,17 @@ struct CurrentPlotsRecord {
 };
 extern CurrentPlotsRecord CurrentPlots;
 
+// The symbol size of the data plot's points for scans other than
+// interference scans, kept for the plots of the next load (Data Mark Size
+// sets it).
+extern int nCurrentSymbolSize;
+// The scans' data curves are drawn as lines (Data Mark Size -1), in the
+// plots of the next load too.
+extern std::uint8_t bDataLinesMode;
+// Gives every scan's data curve of the data plot the style (the further
+// curves of intensity data keep theirs).
+void SetDataCurveStyles(CWINPlot& plot, int style);
+
 // Display switches of the residual views.
 extern std::uint8_t bShowResidualsBitmap;
 extern std::uint8_t bShowResidualsHistogram;

@@ -145,10 +145,11 @@ void DrawResidualsBitmap(platform::Canvas& dc, platform::Size client) {
     dc.drawBitmap(bitmap, {left, top, left + width, top + nScans});
 }
 
-void CopyResidualsBitmap() {
+BitmapCopy CopyResidualsBitmap() {
     UpdateResiduals(true);
     const platform::Bitmap bitmap = ResidualsBitmap(true);
-    if (bitmap.width > 0) {
-        platform::clipboardBitmap(bitmap);
+    if (bitmap.width == 0) {
+        return BitmapCopy::Nothing;
     }
+    return platform::clipboardBitmap(bitmap) ? BitmapCopy::Taken : BitmapCopy::Refused;
 }

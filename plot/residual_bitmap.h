@@ -46,5 +46,7 @@ platform::Bitmap ResidualsBitmap(bool clipboard);
 // Recomputes the residuals and draws the bitmap into the band just above
 // the residual plot of a window canvas of the given client size (pixels).
 void DrawResidualsBitmap(platform::Canvas& dc, platform::Size client);
-// Puts the bitmap on the clipboard.
-void CopyResidualsBitmap();
+// Puts the bitmap on the clipboard. Nothing: there is no bitmap (no scans
+// or grid), so nothing was offered; else whether the clipboard took it.
+enum class BitmapCopy { Nothing, Taken, Refused };
+BitmapCopy CopyResidualsBitmap();

@@ -1,16 +1,23 @@
 // Display menu commands: a typed range for the data plot (Set Range), a
-// repaint (Update), and switching the residual and data plots on and off.
+// repaint (Update), switching the residual and data plots on and off, and the
+// size of the data points or lines instead of them (Data Mark Size).
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "app/window/plot_mouse_state.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "numerics/number_prompts.h"
 #include "platform/window.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
 
 namespace {
+
+// The largest symbol size Data Mark Size takes: a symbol far larger than the
+// window shows nothing more, and pixel coordinates stay within an int.
+constexpr float kLargestMarkSize = 1000;
 
 // The four limits, each pair in ascending order; false on Cancel.
 bool AskDisplayRange(float& xMin, float& xMax, float& yMin, float& yMax) {
@@ -94,4 +101,31 @@ void TXLAWindow::CmShowResiduals() {
 void TXLAWindow::CmShowData() {
     SwitchPlot(*this, CurrentPlots.bShowData, 232, CurrentPlots.bShowResiduals,
                &PlaceDataPlotFullHeight, &PlaceResidualPlotFullHeight);
+}
+
+void TXLAWindow::CmDataMarkSize() {
+    CWINPlot* plot = CurrentPlots.pDataPlot.get();
+    if (nScans < 1 || !plot) {
+        return;
+    }
+    float size = 0;
+    if (!EnterFloatInWindow(&platform::mainWindow(), &size, static_cast<float>(plot->nSymbolSize),
+                            true, "enter data mark size (-1 for lines):", nullptr)) {
+        return;
+    }
+    if (size >= 0 && size <= kLargestMarkSize) {
+        plot->nSymbolSize = static_cast<int>(std::floor(size));
+        nCurrentSymbolSize = plot->nSymbolSize;
+        if (bDataLinesMode) {
+            SetDataCurveStyles(*plot, 6);
+            bDataLinesMode = 0;
+        }
+    } else if (size == -1) {
+        SetDataCurveStyles(*plot, -1);
+        bDataLinesMode = 1;
+    } else {
+        return;
+    }
+    RedrawDataPlot(false);
+    RedrawDataPlot();
 }

@@ -59,8 +59,8 @@ constexpr CommandEntry kCommands[] = {
     {634, kHelpTest, &TXLAWindow::CmSubtractConstant},
     {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
     {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
-    {234, kHelpTest, nullptr},    // CmPrint
-    {233, kHelpTest, nullptr},    // CmPrinterSetup
+    {234, kHelpTest, &TXLAWindow::CmPrint},
+    {233, kHelpTest, &TXLAWindow::CmPrinterSetup},
     {230, kHelpTest, &TXLAWindow::CmExit},
     {231, kHelpTest, &TXLAWindow::CmSaveIntensityAsAbsorbance},
     {289, kHelpTest, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
@@ -78,14 +78,14 @@ constexpr CommandEntry kCommands[] = {
     {918, kHelpTest, &TXLAWindow::CmCopyLncData},
     {919, kHelpTest, &TXLAWindow::CmCopyMstarData},
     {920, kHelpTest, &TXLAWindow::CmCopyMavgData},
-    {504, kHelpTest, nullptr},    // CmShowResidualsBitmap
-    {943, kNoHelpTest, nullptr},  // CmShowResidualsHistogram
-    {537, kNoHelpTest, nullptr},  // CmShowTemperaturePlot
-    {946, kNoHelpTest, nullptr},  // CmShowRotorSpeedPlot
+    {504, kHelpTest, &TXLAWindow::CmShowResidualsBitmap},
+    {943, kNoHelpTest, &TXLAWindow::CmShowResidualsHistogram},
+    {537, kNoHelpTest, &TXLAWindow::CmShowTemperaturePlot},
+    {946, kNoHelpTest, &TXLAWindow::CmShowRotorSpeedPlot},
     {592, kNoHelpTest, &TXLAWindow::CmFitUpdatingPreferences},
-    {505, kHelpTest, nullptr},  // CmBitmapBlackWhite
-    {506, kHelpTest, nullptr},  // CmBitmapContinuousShading
-    {507, kHelpTest, nullptr},  // CmCopyResidualsBitmap
+    {505, kHelpTest, &TXLAWindow::CmBitmapBlackWhite},
+    {506, kHelpTest, &TXLAWindow::CmBitmapContinuousShading},
+    {507, kHelpTest, &TXLAWindow::CmCopyResidualsBitmap},
     {945, kNoHelpTest, &TXLAWindow::CmCopyResidualsHistogram},
     {517, kHelpTest, &TXLAWindow::CmShowLastFitInfo},
     {518, kHelpTest, &TXLAWindow::CmDataRange},
@@ -99,7 +99,7 @@ constexpr CommandEntry kCommands[] = {
     {208, kHelpTest, &TXLAWindow::CmFullRange},
     {257, kHelpTest, &TXLAWindow::CmUpdateDisplay},
     {209, kHelpTest, &TXLAWindow::CmShowResiduals},
-    {211, kNoHelpTest, nullptr},  // CmDataMarkSize
+    {211, kNoHelpTest, &TXLAWindow::CmDataMarkSize},
     {210, kHelpTest, &TXLAWindow::CmToggleMouseReadout},
     {232, kHelpTest, &TXLAWindow::CmShowData},
     {207, kHelpTest, &TXLAWindow::CmSetRange},

@@ -38,13 +38,13 @@ void paintPrior(platform::Canvas& dc) {
 
 }  // namespace
 
-void PaintDistributionPlot(platform::Canvas& dc) {
+void PaintDistributionPlot(platform::Canvas& dc, PriorOverlay prior) {
     if (bSuppressDistributionPlot || !(bModelContinuous || bModelVanHoldeWeischet) ||
         !pContiDistPlot) {
         return;
     }
     PlayPlotPicture(dc, RedrawDistributionPlot());
-    if (bPriorEnabled || bPriorFromPeaks) {
+    if (prior == PriorOverlay::Shown && (bPriorEnabled || bPriorFromPeaks)) {
         paintPrior(dc);
     }
 }

@@ -5,7 +5,11 @@
 
 #include "platform/canvas.h"
 
-// Plays the distribution plot and the prior onto a canvas mapped onto the
-// plots' logical space; nothing without a plot, while the plot is
-// suppressed, or for other models.
-void PaintDistributionPlot(platform::Canvas& dc);
+// Whether the prior is drawn over the distribution (the printed page and
+// the extrapolation display leave it out).
+enum class PriorOverlay { Shown, Left };
+
+// Plays the distribution plot and, while a prior is used and asked for, the
+// prior onto a canvas mapped onto the plots' logical space; nothing without a
+// plot, while the plot is suppressed, or for other models.
+void PaintDistributionPlot(platform::Canvas& dc, PriorOverlay prior = PriorOverlay::Shown);

@@ -95,6 +95,14 @@ void DrawCursorMarker(platform::Canvas& dc, int x, bool erasePrevious, float cli
     });
 }
 
+float ReferenceMeniscusPosition() {
+    if (!BufferSedParams.bBufferMismatchOn || !BufferSedParams.bMeniscusMismatch ||
+        Meniscus.fValue == 0) {
+        return 0;
+    }
+    return static_cast<float>(Meniscus.fValue - BufferSedParams.dMeniscusDifference);
+}
+
 void DrawDataPlotMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::Size client,
                          MarkerSet set) {
     const float width = static_cast<float>(client.cx);
@@ -113,11 +121,8 @@ void DrawDataPlotMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::S
     const bool radialMarkers = set == MarkerSet::Replay || !bDlsData;
     if (radialMarkers) {
         marker(Meniscus.fValue, MarkerLines.bHideMeniscus, MarkerLines.crMeniscus);
-        if (BufferSedParams.bBufferMismatchOn && BufferSedParams.bMeniscusMismatch &&
-            Meniscus.fValue != 0) {
-            marker(static_cast<float>(Meniscus.fValue - BufferSedParams.dMeniscusDifference),
-                   MarkerLines.bHideReferenceMeniscus, MarkerLines.crReferenceMeniscus);
-        }
+        marker(ReferenceMeniscusPosition(), MarkerLines.bHideReferenceMeniscus,
+               MarkerLines.crReferenceMeniscus);
     }
     if (set == MarkerSet::Paint && radialMarkers) {
         range(FitControl.fMeniscusMax);

@@ -60,6 +60,10 @@ inline constexpr int kRangeLineDashes = 30;
 // out for light-scattering data; a replay outside painting does neither.
 enum class MarkerSet { Paint, Replay };
 
+// The meniscus of the reference sector while the buffer-mismatch model uses a
+// meniscus mismatch (the meniscus less that mismatch); 0 otherwise.
+float ReferenceMeniscusPosition();
+
 // The marker lines of the data plot that are set (non-zero) and not hidden:
 // meniscus, the variation ranges (paint), bottom, the two fitting limits and,
 // when it is on, the cursor line.

@@ -65,6 +65,9 @@ MenuItem DataMenu() {
         Item("Realtime Update of Files", 540),
         Item("Stop Realtime Update", 541),
         Separator(),
+        Item("Print...", 234),
+        Item("Printer Setup...", 233),
+        Separator(),
         Item("Exit", 230),
     });
 }

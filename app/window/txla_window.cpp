@@ -16,6 +16,7 @@
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"
+#include "plot/main_plots.h"
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
 
@@ -117,8 +118,9 @@ void TXLAWindow::SetCheckMarksFromSettings() {
     checkOnly(894, bAlwaysLoadG2);
     checkOnly(902, bCheckTimeStamps);
     window.checkItem(952, bErrorPropagationSw);
-    // The residuals histogram is not shown at start.
-    window.checkItem(943, false);
+    // The residual bitmap and histogram are not shown at start.
+    window.checkItem(504, bShowResidualsBitmap);
+    window.checkItem(943, bShowResidualsHistogram);
 }
 
 void TXLAWindow::onMessage(const platform::Message& message) {

@@ -272,12 +272,31 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCopyDataPlot();
     void CmCopyResidualsPlot();
     void CmCopyResidualsHistogram();
-    // Set Range, Update, Show Residuals and Show Data
+    // Set Range, Update, Show Residuals, Show Data and Data Mark Size
     // (app/commands/display_commands.cpp).
     void CmSetRange();
     void CmUpdateDisplay();
     void CmShowResiduals();
     void CmShowData();
+    void CmDataMarkSize();
+    // Print and Printer Setup (app/commands/print_commands.cpp).
+    void CmPrint();
+    void CmPrinterSetup();
+    // The residual bitmap's display, colouring and copy
+    // (app/commands/residual_bitmap_commands.cpp).
+    void CmShowResidualsBitmap();
+    void CmBitmapBlackWhite();
+    void CmBitmapContinuousShading();
+    void CmCopyResidualsBitmap();
+    // The one-shot temperature, rotor-speed and histogram plots and the
+    // default histogram display (app/commands/auxiliary_plot_commands.cpp).
+    void CmShowTemperaturePlot();
+    void CmShowRotorSpeedPlot();
+    void CmShowResidualsHistogram();
+    // True when every scan's temperature lies within maxDeviation degrees of
+    // the first scan's in display order; otherwise shows the temperature
+    // plot, says so in an error box and gives false.
+    bool CheckTemperatureFluctuations(float maxDeviation);
     // Edit Data Files, Set Initial Data and Update Saved Fit Parameters
     // (app/commands/edit_initial_data_commands.cpp).
     void CmEditDataFiles();

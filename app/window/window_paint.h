@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 
 class CWINPlot;
+class TXLAWindow;
 
 // A paint without erasure was answered by invalidating the whole window with
 // erasure; the erasing paint clears it.
@@ -48,7 +49,19 @@ void PlayInitialProfileOverlay(platform::Canvas& dc, const CWINPlot& plot);
 // All three in their own colours.
 void PlayDataPlotOverlays(platform::Canvas& dc, const CWINPlot& plot);
 
-// The printing branch of the paint: the plots and marker lines drawn onto a
-// page whose mapping the caller set, the plots' curves rendered in black for
-// it and in their own colours again afterwards. It asks nothing.
+// The printing branch of the paint: the plots (or the extrapolation display)
+// with the distribution plot and the marker lines drawn onto a page whose
+// mapping the caller set, the data and residual plots' curves rendered in
+// black for it and in their own colours again afterwards. It asks nothing.
 void PaintPrinterPage(platform::Canvas& dc);
+
+// The mapping of the plots' logical space onto a page: the window's client
+// area (of the given size, 1400 x 1000 when none was painted yet) as large as
+// the page holds it, in its own proportions, from the page's top left corner.
+platform::Mapping PrintedPageMapping(platform::Size page, platform::Size client);
+
+// The window as it was last painted, drawn onto a page of the given size
+// (device units) with the printing branch of its paint; withFitInfo adds the
+// short fit information at (300, 100) of the plots' logical space.
+void PrintWindowPage(TXLAWindow& window, platform::Canvas& dc, platform::Size page,
+                     bool withFitInfo);

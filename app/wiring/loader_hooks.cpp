@@ -76,6 +76,13 @@ void InstallWindowLoadHooks() {
     DistributionPlotHooks.built = CreateIntegrateButton;
     DistributionPlotHooks.freed = DeleteIntegrateButton;
     LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
+    LoadCommandHooks.showRotorSpeedPlot = [](TXLAWindow* window) {
+        window->CmShowRotorSpeedPlot();
+    };
+    // A load without a window (a tool reading scans) checks nothing.
+    LoadHooks.checkTemperatureFluctuations = [](TXLAWindow* window, float maxDeviation) {
+        return !window || window->CheckTemperatureFluctuations(maxDeviation);
+    };
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
     LoadHooks.releaseContinuousAnalysis = ReleaseContinuousAnalysis;
     LoadCommandHooks.parameterizeByMandS = [](TXLAWindow* window) {

@@ -58,6 +58,8 @@ struct Event {
         ClipboardText,
         ClipboardPicture,
         ClipboardBitmap,
+        PrintDialog,
+        PrinterSetup,
         Print,
         Sound,
     };
@@ -98,8 +100,12 @@ class Session : public Backend {
     Session& enter(std::string entry);
     // Answers the next prompt with OK and the entry it shows (its default).
     Session& enterShown();
-    // Cancels the next prompt, file dialog or template dialog.
+    // Cancels the next prompt, file dialog, template dialog, print dialog or
+    // page set-up dialog.
     Session& cancel();
+    // Answers the next print dialog (OK prints) or page set-up dialog (OK
+    // keeps the settings); cancel() cancels either.
+    Session& printDialog(Answer button = IdOk);
     // Answers the next file dialog with these paths.
     Session& choose(std::vector<std::string> paths);
     // Answers the next template dialog: edit changes the record, then the
@@ -186,8 +192,15 @@ class Session : public Backend {
     bool clipboardText(std::string_view text) override;
     bool clipboardPicture(const Metafile& picture) override;
     bool clipboardBitmap(const Bitmap& bitmap) override;
-    bool printPage(std::string_view jobName,
-                   const std::function<void(Canvas&, Size)>& draw) override;
+    // The print dialog is a question of the script. A printed page, to the
+    // printer or to a PDF file, is recorded with its picture on a page of
+    // kPageSize (A4 landscape at 96 dots per inch); the PDF's path is the
+    // event's text.
+    static constexpr Size kPageSize{1123, 794};
+    PrintResult printPage(std::string_view jobName, const PageDrawer& draw) override;
+    bool printerSetup() override;
+    PrintResult printPageToPdf(std::string_view path, std::string_view jobName,
+                               const PageDrawer& draw) override;
     // Programs, viewers and sounds are recorded, nothing is run; a program run
     // and waited for is played by the player (see playPrograms), else "exits"
     // with 0.

@@ -105,9 +105,18 @@ std::string cut(std::string text, std::size_t maxChars) {
                              "\nTranscript so far:\n" + transcriptLines(impl.transcript));
 }
 
-// Takes the next script entry for a question that accepts the given kinds.
+std::string uniqueFolder(const std::string& parent) {
+    std::string pattern = parent + "/velmor-headless-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("headless session: cannot create a folder in " + parent);
+    }
+    return pattern;
+}
+
+}  // namespace
+
 ScriptEntry takeEntry(Session::Impl& impl, const Event& question,
-                      std::initializer_list<Kind> accepted) {
+                      std::initializer_list<ScriptEntry::Kind> accepted) {
     if (impl.script.empty()) {
         unanswered(impl, question, "The script has no answer left.");
     }
@@ -119,16 +128,6 @@ ScriptEntry takeEntry(Session::Impl& impl, const Event& question,
     impl.script.pop_front();
     return entry;
 }
-
-std::string uniqueFolder(const std::string& parent) {
-    std::string pattern = parent + "/velmor-headless-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("headless session: cannot create a folder in " + parent);
-    }
-    return pattern;
-}
-
-}  // namespace
 
 std::string describe(const ScriptEntry& entry) {
     switch (entry.kind) {
@@ -149,6 +148,8 @@ std::string describe(const ScriptEntry& entry) {
             return "text(" + inQuotes(entry.text) + ")";
         case Kind::KeepText:
             return "keepText()";
+        case Kind::Print:
+            return "printDialog(" + answerName(entry.button) + ")";
     }
     return "?";
 }
@@ -190,8 +191,13 @@ std::string describe(const Event& e) {
         case K::ClipboardBitmap:
             return "clipboard bitmap " + std::to_string(e.bitmap.width) + "x" +
                    std::to_string(e.bitmap.height);
+        case K::PrintDialog:
+            return "print dialog " + inQuotes(e.caption) + " -> " + answerName(e.answer);
+        case K::PrinterSetup:
+            return "page set-up dialog -> " + answerName(e.answer);
         case K::Print:
-            return "print " + inQuotes(e.caption);
+            return "print " + inQuotes(e.caption) +
+                   (e.text.empty() ? "" : " to " + inQuotes(e.text));
         case K::Sound:
             return "sound " + inQuotes(e.text) + (e.waitToEnd ? " to its end" : "");
     }
@@ -251,6 +257,15 @@ Session& Session::enterShown() {
 Session& Session::cancel() {
     std::lock_guard lock(impl_->mutex);
     impl_->script.push_back({Kind::Cancel, IdCancel, {}, {}, {}});
+    return *this;
+}
+
+Session& Session::printDialog(Answer button) {
+    if (button != IdOk && button != IdCancel) {
+        throw std::invalid_argument("headless session: printDialog() takes OK or Cancel");
+    }
+    std::lock_guard lock(impl_->mutex);
+    impl_->script.push_back({Kind::Print, button, {}, {}, {}});
     return *this;
 }
 

@@ -14,7 +14,7 @@
 namespace platform::headless {
 
 struct ScriptEntry {
-    enum class Kind { Answer, Enter, EnterShown, Cancel, Choose, Dialog, Text, KeepText };
+    enum class Kind { Answer, Enter, EnterShown, Cancel, Choose, Dialog, Text, KeepText, Print };
     Kind kind = Kind::Answer;
     Answer button = IdOk;
     std::string text;  // the box text fragment, the entry, the reply
@@ -42,7 +42,15 @@ struct Session::Impl {
     Backend* previous = nullptr;
     Session::ProgramPlayer player;
     bool clipboardRefused = false;
+    bool printerMade = false;  // the first print dialog made the printer
 };
+
+// Takes the next script entry for the question, which must be one of the
+// accepted kinds; throws UnansweredQuestion otherwise.
+ScriptEntry takeEntry(Session::Impl& impl, const Event& question,
+                      std::initializer_list<ScriptEntry::Kind> accepted);
+// Appends an event to the transcript.
+void record(Session::Impl& impl, Event e);
 
 // Describes a script entry for failure messages.
 std::string describe(const ScriptEntry& entry);

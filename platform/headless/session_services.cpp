@@ -1,15 +1,15 @@
-// The headless session's recorded services: clipboard, printing, programs,
+// The headless session's recorded services: clipboard, programs,
 // viewers, sounds and folders. Nothing is run or played.
 #include "platform/headless/session_impl.h"
 
 namespace platform::headless {
 
-namespace {
-
 void record(Session::Impl& impl, Event e) {
     std::lock_guard lock(impl.mutex);
     impl.transcript.push_back(std::move(e));
 }
+
+namespace {
 
 Event programEvent(Event::Kind kind, const std::vector<std::string>& argv,
                    std::string_view workDir) {
@@ -66,18 +66,6 @@ bool Session::clipboardBitmap(const Bitmap& bitmap) {
     Event e;
     e.kind = Event::Kind::ClipboardBitmap;
     e.bitmap = bitmap;
-    record(*impl_, std::move(e));
-    return true;
-}
-
-bool Session::printPage(std::string_view jobName, const std::function<void(Canvas&, Size)>& draw) {
-    const Size page{1400, 1000};
-    MetafileRecorder recorder({0, 0, page.cx, page.cy});
-    draw(recorder, page);
-    Event e;
-    e.kind = Event::Kind::Print;
-    e.caption = jobName;
-    e.picture = recorder.close();
     record(*impl_, std::move(e));
     return true;
 }

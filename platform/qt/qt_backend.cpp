@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QMimeData>
 #include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -33,6 +34,19 @@ constexpr int kClipboardPictureWidth = 1300;
 
 QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One page drawn on the printer, in its device pixels over the printable
+// area; Failed when the printer or file cannot be opened or written.
+PrintResult printOnePage(QPrinter& printer, const PageDrawer& draw) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return PrintResult::Failed;
+    }
+    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    PainterCanvas canvas(std::make_shared<PainterSurface>(painter, page));
+    draw(canvas, Size{page.width(), page.height()});
+    return painter.end() ? PrintResult::Printed : PrintResult::Failed;
 }
 
 }  // namespace
@@ -260,24 +274,45 @@ bool QtBackend::clipboardBitmap(const Bitmap& bitmap) {
 
 // The print dialog chooses the printer (or a PDF file where there is none);
 // the page is then drawn in the printer's device pixels.
-bool QtBackend::printPage(std::string_view jobName,
-                          const std::function<void(Canvas&, Size)>& draw) {
+PrintResult QtBackend::printPage(std::string_view jobName, const PageDrawer& draw) {
     return modal([&] {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(qtText(jobName));
-        QPrintDialog dialog(&printer, &window_->frame());
+        if (!printer_) {
+            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer_->setPageOrientation(QPageLayout::Landscape);
+        }
+        printer_->setDocName(qtText(jobName));
+        QPrintDialog dialog(printer_.get(), &window_->frame());
         dialog.setWindowModality(Qt::ApplicationModal);
         if (dialog.exec() != QDialog::Accepted) {
-            return false;
+            return PrintResult::Cancelled;
         }
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            return false;
-        }
-        const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-        PainterCanvas canvas(std::make_shared<PainterSurface>(painter, page));
-        draw(canvas, Size{page.width(), page.height()});
-        return painter.end();
+        return printOnePage(*printer_, draw);
+    });
+}
+
+bool QtBackend::printerSetup() {
+    if (!printer_) {
+        return false;
+    }
+    return modal([&] {
+        QPageSetupDialog dialog(printer_.get(), &window_->frame());
+        dialog.setWindowModality(Qt::ApplicationModal);
+        return dialog.exec() == QDialog::Accepted;
+    });
+}
+
+PrintResult QtBackend::printPageToPdf(std::string_view path, std::string_view jobName,
+                                      const PageDrawer& draw) {
+    if (path.empty()) {
+        return PrintResult::Failed;
+    }
+    return onGuiThread([&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(qtText(path));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setDocName(qtText(jobName));
+        return printOnePage(printer, draw);
     });
 }
 

@@ -15,6 +15,8 @@
 #include "platform/backend.h"
 #include "platform/qt/main_frame.h"
 
+class QPrinter;
+
 namespace platform::qt {
 
 class QtBackend : public Backend {
@@ -52,8 +54,10 @@ class QtBackend : public Backend {
     bool clipboardText(std::string_view text) override;
     bool clipboardPicture(const Metafile& picture) override;
     bool clipboardBitmap(const Bitmap& bitmap) override;
-    bool printPage(std::string_view jobName,
-                   const std::function<void(Canvas&, Size)>& draw) override;
+    PrintResult printPage(std::string_view jobName, const PageDrawer& draw) override;
+    bool printerSetup() override;
+    PrintResult printPageToPdf(std::string_view path, std::string_view jobName,
+                               const PageDrawer& draw) override;
 
   private:
     // Runs modal user interface on the window thread, with dispatching held
@@ -67,6 +71,7 @@ class QtBackend : public Backend {
 
     QObject relay_;  // receives the queued calls of the event loop
     std::unique_ptr<QtWindow> window_;
+    std::unique_ptr<QPrinter> printer_;  // made by the first print dialog
     WindowHandler* handler_ = nullptr;
     int busy_ = 0;
     int closeCommand_ = 0;

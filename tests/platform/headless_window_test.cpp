@@ -125,11 +125,14 @@ TEST(HeadlessWindow, StateAndDirectDrawingAreRecorded) {
 TEST(HeadlessWindow, PrintingAndClipboardKeepThePicture) {
     Session session;
     Size pageSize;
-    EXPECT_TRUE(printPage("plot", [&](Canvas& c, Size page) {
-        pageSize = page;
-        c.ellipse({0, 0, 10, 10});
-    }));
-    EXPECT_EQ(pageSize, (Size{1400, 1000}));
+    session.printDialog();
+    EXPECT_EQ(printPage("plot",
+                        [&](Canvas& c, Size page) {
+                            pageSize = page;
+                            c.ellipse({0, 0, 10, 10});
+                        }),
+              PrintResult::Printed);
+    EXPECT_EQ(pageSize, Session::kPageSize);
     const auto printed = session.events(Event::Kind::Print);
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].caption, "plot");
@@ -140,6 +143,34 @@ TEST(HeadlessWindow, PrintingAndClipboardKeepThePicture) {
     EXPECT_TRUE(clipboardBitmap(Bitmap(3, 2)));
     EXPECT_EQ(session.events(Event::Kind::ClipboardPicture).at(0).picture->ops().size(), 1u);
     EXPECT_EQ(session.events(Event::Kind::ClipboardBitmap).at(0).bitmap.width, 3);
+}
+
+// The page set-up dialog exists only once a print dialog made the printer; a
+// cancelled print dialog draws nothing, and a PDF is written without a dialog.
+TEST(HeadlessWindow, PrintDialogsAreQuestionsOfTheScript) {
+    Session session;
+    EXPECT_FALSE(printerSetup());
+    EXPECT_TRUE(session.transcript().empty()) << "no printer yet, nothing shown";
+    bool drawn = false;
+    const PageDrawer draw = [&](Canvas&, Size) { drawn = true; };
+    session.cancel();
+    EXPECT_EQ(printPage("job", draw), PrintResult::Cancelled);
+    EXPECT_FALSE(drawn);
+    EXPECT_TRUE(session.events(Event::Kind::Print).empty());
+    ASSERT_EQ(session.events(Event::Kind::PrintDialog).size(), 1u);
+
+    session.printDialog().cancel();
+    EXPECT_TRUE(printerSetup());
+    EXPECT_FALSE(printerSetup());
+    EXPECT_EQ(session.events(Event::Kind::PrinterSetup).size(), 2u);
+
+    EXPECT_EQ(printPageToPdf("out.pdf", "job", draw), PrintResult::Printed);
+    EXPECT_TRUE(drawn);
+    const auto printed = session.events(Event::Kind::Print);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].text, "out.pdf");
+    EXPECT_EQ(printPageToPdf("", "job", draw), PrintResult::Failed);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
 DialogTemplate speedForm() {

@@ -65,6 +65,7 @@ const BuiltCommand kBuilt[] = {
     {208, &TXLAWindow::CmFullRange},
     {209, &TXLAWindow::CmShowResiduals},
     {210, &TXLAWindow::CmToggleMouseReadout},
+    {211, &TXLAWindow::CmDataMarkSize},
     {212, &TXLAWindow::CmParameters},
     {213, &TXLAWindow::CmRun},
     {214, &TXLAWindow::CmGenerateSingle},
@@ -82,6 +83,8 @@ const BuiltCommand kBuilt[] = {
     {230, &TXLAWindow::CmExit},
     {231, &TXLAWindow::CmSaveIntensityAsAbsorbance},
     {232, &TXLAWindow::CmShowData},
+    {233, &TXLAWindow::CmPrinterSetup},
+    {234, &TXLAWindow::CmPrint},
     {235, &TXLAWindow::CmModelContiM},
     {240, &TXLAWindow::CmSetMeniscusBottomFitLimits},
     {243, &TXLAWindow::CmOldFilenameConvention},
@@ -133,6 +136,10 @@ const BuiltCommand kBuilt[] = {
     {500, &TXLAWindow::CmSaveMeanDlsData},
     {502, &TXLAWindow::CmModelDlsD},
     {503, &TXLAWindow::CmModelDlsRh},
+    {504, &TXLAWindow::CmShowResidualsBitmap},
+    {505, &TXLAWindow::CmBitmapBlackWhite},
+    {506, &TXLAWindow::CmBitmapContinuousShading},
+    {507, &TXLAWindow::CmCopyResidualsBitmap},
     {508, &TXLAWindow::CmSubtractTiNoise},
     {509, &TXLAWindow::CmSubtractRiNoise},
     {514, &TXLAWindow::CmModelContiSConformationalChange},
@@ -148,6 +155,7 @@ const BuiltCommand kBuilt[] = {
     {532, &TXLAWindow::CmMakeDlsAsciiG2},
     {534, &TXLAWindow::CmMakeDlsALV},
     {535, &TXLAWindow::CmInvertRawData},
+    {537, &TXLAWindow::CmShowTemperaturePlot},
     {539, &TXLAWindow::CmModelLsgStarPlusDiscrete},
     {543, &TXLAWindow::CmMakeDlsPS99v52638},
     {544, &TXLAWindow::CmMakeDlsOldDosBIC},
@@ -224,7 +232,9 @@ const BuiltCommand kBuilt[] = {
     {920, &TXLAWindow::CmCopyMavgData},
     {927, &TXLAWindow::CmUndoRotorStretch},
     {928, &TXLAWindow::CmConvertSpeedStepsEqu},
+    {943, &TXLAWindow::CmShowResidualsHistogram},
     {945, &TXLAWindow::CmCopyResidualsHistogram},
+    {946, &TXLAWindow::CmShowRotorSpeedPlot},
     {949, &TXLAWindow::CmLoadRawMultiSpeedData},
     {950, &TXLAWindow::CmModelHybridCsLsg},
     {952, &TXLAWindow::CmErrorPropagationToSw},
@@ -294,7 +304,7 @@ TEST(MainMenu, HasTwelveEntriesEighteenSubPopupsAndAnItemForTheMenuCommands) {
         }
     }
     EXPECT_EQ(subPopups, 18);
-    EXPECT_EQ(items.size(), 219u);
+    EXPECT_EQ(items.size(), 221u);
     for (int twice : {904, 923, 927, 928, 272}) {
         EXPECT_EQ(items.count(twice), 2u) << twice;
     }

@@ -1,7 +1,14 @@
 // The window painted onto a printer page: plots in black on the page and in
-// their colours again afterwards, marker lines with the page's pen, no
+// their colours again afterwards, marker lines with the page's pen (the
+// reference meniscus too), the distribution plot without the prior, no
 // question asked inside the paint, and no erasing repaint asked for.
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "plot/distribution_plot.h"
+#include "state/buffer_sed_params.h"
+#include "state/model_flags.h"
 #include "tests/app/window_paint_fixture.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -70,6 +77,52 @@ TEST_F(PrintPaintTest, MarkerLinesAreDrawnWithThePagesPenUnlessZeroOrHidden) {
     EXPECT_EQ(CountRuns(page, line(6.2f)), 1);
     EXPECT_EQ(CountRuns(page, line(7.15f)), 0) << "hidden";
     EXPECT_EQ(CountRuns(page, line(0.0f)), 0) << "at 0";
+
+    BufferSedParams.bBufferMismatchOn = 1;
+    BufferSedParams.bMeniscusMismatch = 1;
+    BufferSedParams.dMeniscusDifference = 0.02;
+    const std::vector<std::string> withReference = PrintPage();
+    BufferSedParams = BufferSedParamsRecord{};
+    EXPECT_EQ(CountRuns(withReference, line(6.03f)), 1) << "the reference meniscus";
+}
+
+// A c(s) distribution is printed below the data plots; the prior drawn over
+// it in the window stays off the page.
+TEST_F(PrintPaintTest, TheDistributionIsPrintedWithoutThePrior) {
+    modeltest::ModelGlobalsGuard modelGuard;
+    LoadThreeScans();
+    constexpr int kPoints = 20;
+    float grid[kPoints + 1] = {}, aux[kPoints + 1] = {}, values[kPoints + 1] = {};
+    for (int i = 1; i <= kPoints; ++i) {
+        grid[i] = static_cast<float>(i);
+        values[i] = std::exp(-0.1f * (grid[i] - 8) * (grid[i] - 8));
+    }
+    bModelContinuous = bModelContinuousInS = 1;
+    DistributionPlotArrays arrays;
+    arrays.grid = grid;
+    arrays.aux = aux;
+    arrays.values = values;
+    arrays.n = kPoints;
+    BuildDistributionPlot(arrays);
+    ASSERT_TRUE(pContiDistPlot);
+    AllocGridArrays(kPoints);
+    nKernelComponents = kPoints;
+    for (int i = 1; i <= kPoints; ++i) {
+        pMaxEntPrior[i] = 1;
+        pMaxEntPriorX[i] = grid[i];
+    }
+    bPriorEnabled = 1;
+    const Rgb priorColor = platform::rgb(255, 100, 100);
+    const std::vector<std::string> page = PrintPage();
+    const std::vector<std::string> distribution = Describe(*RedrawDistributionPlot());
+    EXPECT_EQ(CountRuns(page, distribution), 1);
+    EXPECT_EQ(Pens(page, priorColor), 0) << "no prior on the page";
+    ASSERT_TRUE(Paint());
+    EXPECT_GT(Pens(Painted(), priorColor), 0) << "the window shows the prior";
+    bPriorEnabled = 0;
+    nKernelComponents = 0;
+    FreeGridArrays();
+    ClearDistributionPlot();
 }
 
 TEST_F(PrintPaintTest, FitCurvesArePrintedInColourAndAgainInBlack) {

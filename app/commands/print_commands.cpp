@@ -1,0 +1,28 @@
+// Print (234) and Printer Setup (233): the window as last painted, on one
+// page of the printer the print dialog chooses, with the fit information when
+// the user wants it; and the printer's page set-up once a print made it.
+#include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
+#include "numerics/sound_cues.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+
+void TXLAWindow::CmPrint() {
+    const bool withFitInfo =
+        platform::messageBox("print with last best-fit information?", "Printing",
+                             {platform::Buttons::YesNo}) == platform::IdYes;
+    const platform::PrintResult result =
+        platform::printPage("Velmor Printout", [&](platform::Canvas& dc, platform::Size page) {
+            PrintWindowPage(*this, dc, page, withFitInfo);
+        });
+    if (result == platform::PrintResult::Failed) {
+        PlayErrorSound();
+        platform::messageBox("could not print the page", "ERROR",
+                             {platform::Buttons::Ok, platform::Icon::Stop});
+        EndSound();
+    }
+}
+
+void TXLAWindow::CmPrinterSetup() {
+    platform::printerSetup();
+}

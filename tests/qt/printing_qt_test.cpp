@@ -1,0 +1,198 @@
+// Printing, plot copies and the residual views under the Qt back end: a
+// copied data plot and distribution plot are offered as SVG with an image; a
+// fitted set with a
+// c(s) distribution written to a one-page PDF with the fit information, its
+// page rendered by pdftoppm for a person to look at (printed_page.png), the
+// window's colours unchanged afterwards; and the residual bitmap under the
+// residual plot, the temperature plot and the residual histogram as the
+// window shows them (residual_bitmap.png, temperature_plot.png,
+// residual_histogram.png).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+#include "app/window/window_paint.h"
+#include "data/data_set.h"
+#include "distributions/distribution_display.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "fitting/fit_info_text.h"
+#include "platform/system.h"
+#include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
+#include "plot/residual_bitmap.h"
+#include "plot/scan_colors.h"
+#include "state/model_flags.h"
+#include "tests/app/sigmoid_scans.h"
+#include "tests/qt/app_window_fixture.h"
+#include "tests/support/model_globals_guard.h"
+
+namespace {
+
+using namespace velmor_qt_test;
+
+// What the program wrote, or nothing when it failed.
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class PrintingQtTest : public AppWindowFixture {
+  protected:
+    void TearDown() override {
+        ClearDistribution(false);
+        nKernelComponents = 0;
+        bModelContinuous = bModelContinuousInS = 0;
+        CurrentPlots.bFitCurvesValid = 0;
+        bShowResidualsBitmap = 0;
+        BitmapFullScale = 0.05f;
+        bShowResidualsHistogram = 0;
+        AppWindowFixture::TearDown();
+    }
+    // Three scans with fits a little off the data, as a run leaves them.
+    void LoadFittedScans() {
+        showWindow();
+        window().frame().resize(1100, 800);
+        LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
+        ASSERT_EQ(nScans, 3);
+        for (int s = 1; s <= nScans; ++s) {
+            for (int k = 1; k <= pnPoints[s]; ++k) {
+                ppFit[s][k] = ppData[s][k] - 0.004f * std::sin(0.3f * float(k) + float(s));
+            }
+        }
+        CurrentPlots.bFitCurvesValid = 1;
+        UpdateResiduals(true);
+    }
+    // A c(s) over 0-15 S with peaks at 3 and 7 S, shown below the data.
+    void ShowTwoPeaks() {
+        bModelContinuous = bModelContinuousInS = 1;
+        const int n = 100;
+        nKernelComponents = n;
+        AllocGridArrays(n);
+        for (int i = 1; i <= n; ++i) {
+            const double s = 15.0 * (i - 1) / (n - 1);
+            ContiArrays[0][i] = float(s);
+            ContiArrays[1][i] = float(std::exp(-std::pow((s - 3) / 0.25, 2)) +
+                                      1.5 * std::exp(-std::pow((s - 7) / 0.35, 2)));
+        }
+        ShowDistributionPlot();
+        ASSERT_TRUE(pContiDistPlot);
+    }
+    QImage ShownAfterRepaint() {
+        EXPECT_TRUE(repaint());
+        return window().frame().grab().toImage();
+    }
+    modeltest::ModelGlobalsGuard modelGuard;
+};
+
+}  // namespace
+
+TEST_F(PrintingQtTest, AFittedSetWithItsDistributionIsPrintedToAOnePagePdf) {
+    LoadFittedScans();
+    ShowTwoPeaks();
+    Meniscus.fValue = 6.05f;
+    Bottom.fValue = 7.15f;
+    FitLeftLim = 6.1f;
+    FitRightLim = 7.0f;
+    ASSERT_TRUE(repaint());
+    const QString pdf = folder_.filePath("printout.pdf");
+    const platform::PrintResult result = platform::printPageToPdf(
+        pdf.toStdString(), "Velmor Printout", [&](platform::Canvas& dc, platform::Size page) {
+            PrintWindowPage(main(), dc, page, true);
+        });
+    ASSERT_EQ(result, platform::PrintResult::Printed);
+    for (int i = 1; i <= nScans; ++i) {
+        EXPECT_EQ(CurrentPlots.pDataPlot->GetCurveColor(i - 1), ScanColor(i)) << "window colours";
+    }
+
+    const QString info = RunTool("pdfinfo", {pdf}).value_or(QString());
+    ASSERT_FALSE(info.isEmpty()) << "pdfinfo (poppler-utils) reads the file";
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    const QRegularExpressionMatch size =
+        QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(info);
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "landscape";
+
+    const QString png = folder_.filePath("printed_page");
+    ASSERT_TRUE(RunTool("pdftoppm", {"-png", "-r", "80", "-singlefile", pdf, png}));
+    const QImage page(png + ".png");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(saveScreenshot(page, "printed_page.png"));
+    // The page carries ink: the black curves, frames and texts.
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            dark += qGray(page.pixel(x, y)) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 2000);
+}
+
+TEST_F(PrintingQtTest, TheResidualViewsAreShownAsTheWindowDrawsThem) {
+    LoadFittedScans();
+    BitmapFullScale = 0.004f;
+    bShowResidualsBitmap = 1;
+    EXPECT_TRUE(saveScreenshot(ShownAfterRepaint(), "residual_bitmap.png"));
+    bShowResidualsBitmap = 0;
+
+    const float temperatures[] = {0, 20.0f, 20.4f, 19.8f};
+    for (int s = 1; s <= nScans; ++s) {
+        pScanHeaders[static_cast<std::size_t>(s)].fTemperature = temperatures[s];
+    }
+    main().DispatchCommand(537);
+    EXPECT_TRUE(saveScreenshot(ShownAfterRepaint(), "temperature_plot.png"));
+
+    ModalScript script({[](QWidget* box) {
+        auto* question = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(question, nullptr);
+        question->button(QMessageBox::No)->click();
+    }});
+    main().DispatchCommand(943);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(saveScreenshot(ShownAfterRepaint(), "residual_histogram.png"));
+}
+
+// Copy Data Plot (answered No twice) and Copy Distribution Plot put SVG and
+// an image on the clipboard together.
+TEST_F(PrintingQtTest, CopiedPlotsAreOfferedAsSvgAndImage) {
+    LoadFittedScans();
+    ShowTwoPeaks();
+    const auto press = [](QMessageBox::StandardButton which) {
+        return [which](QWidget* box) {
+            auto* question = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(question, nullptr);
+            question->button(which)->click();
+        };
+    };
+    for (int id : {205, 273}) {
+        QApplication::clipboard()->clear();
+        std::vector<ModalScript::Action> answers;
+        if (id == 205) {
+            answers = {press(QMessageBox::No), press(QMessageBox::No)};
+        }
+        ModalScript script(std::move(answers));
+        main().DispatchCommand(id);
+        EXPECT_TRUE(script.finished()) << id;
+        EXPECT_EQ(script.unexpected(), 0) << id;
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr) << id;
+        EXPECT_TRUE(data->hasFormat("image/svg+xml")) << id;
+        EXPECT_TRUE(data->hasImage()) << id;
+        const QString svg = QString::fromUtf8(data->data("image/svg+xml"));
+        EXPECT_TRUE(svg.contains("<path") || svg.contains("<polyline")) << id;
+        EXPECT_FALSE(svg.contains("<image")) << id;
+    }
+}
