@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ class VariantParamsQtTest : public AppWindowFixture {
         CurrentPlots.bFitCurvesValid = 0;
         AppWindowFixture::TearDown();
     }
+    // The model chosen by its commands; the notes they show on the way (a
+    // change of regularization) are closed.
+    void Select(std::initializer_list<int> commands) {
+        ModalScript notes({});
+        for (int id : commands) {
+            main().DispatchCommand(id);
+        }
+    }
     // The Parameters dialog of the selected model, looked at and closed:
     // its title, the texts of the given controls and whether each shows.
     struct Seen {
@@ -88,17 +97,16 @@ class VariantParamsQtTest : public AppWindowFixture {
 
     modeltest::ModelGlobalsGuard guard_;
     modeltest::Keep<std::string, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, float,
-                    float, float>
+                    float, float, float>
         keep_{szSdistPath,  bWizardMessages, bRegMaxEnt, bRegShowBoth, bRegTikhonov,
-              nLammThreads, fFf0Min,         fFf0Max,    fFf0Count};
+              nLammThreads, fFf0Min,         fFf0Max,    fFf0Count,    fRadialResolution};
 };
 
 TEST_F(VariantParamsQtTest, SizeAndShapeDialogShowsItsGridAndPlotChoices) {
     fFf0Min = 1;
     fFf0Max = 2;
     fFf0Count = 10;
-    main().DispatchCommand(275);
-    main().DispatchCommand(595);
+    Select({275, 595});
     ASSERT_EQ(bModelCsFf0, 1);
     const Seen seen = LookAtParameters({412, 414, 428, 419, 429, 445}, "parameters_cs_ff0.png");
     EXPECT_EQ(seen.title, "Continuous c(s,ff0)");
@@ -112,18 +120,30 @@ TEST_F(VariantParamsQtTest, SizeAndShapeDialogShowsItsGridAndPlotChoices) {
 }
 
 TEST_F(VariantParamsQtTest, HybridDialogShowsItsThresholdAndDiscreteComponent) {
-    main().DispatchCommand(275);
-    main().DispatchCommand(950);
+    Select({275, 950});
     ASSERT_EQ(bModelHybrid, 1);
     const double threshold = dHybridLsgThreshold;
     dHybridLsgThreshold = 12;
-    const Seen seen = LookAtParameters({412, 411, 443, 438}, "parameters_hybrid.png");
+    const float discreteM = fDiscreteM, discreteS = fDiscreteS;
+    fDiscreteM = 350;
+    fDiscreteS = 0.34f;
+    const Seen seen = LookAtParameters({412, 411, 443, 438, 435}, "parameters_hybrid.png");
     EXPECT_EQ(seen.title, "Hybrid c(s)/ls-g*(s) with/without 1 extra discrete species");
     EXPECT_EQ(seen.texts[0], "12.0");
+    // The discrete component's fields, moved into the distribution box,
+    // show its values; the meniscus shows the meniscus, not the
+    // component's s.
+    EXPECT_EQ(seen.texts[2], "350.0");
+    EXPECT_EQ(seen.texts[3], "0.340");
+    char meniscus[16];
+    std::snprintf(meniscus, sizeof meniscus, "%.4f", Meniscus.fValue);
+    EXPECT_EQ(seen.texts[4], meniscus);
     for (bool shown : seen.shown) {
         EXPECT_TRUE(shown);
     }
     dHybridLsgThreshold = threshold;
+    fDiscreteM = discreteM;
+    fDiscreteS = discreteS;
 }
 
 // Two species of different shape, 3 S at f/f0 1.25 and 7 S at f/f0 1.8:
@@ -131,7 +151,8 @@ TEST_F(VariantParamsQtTest, HybridDialogShowsItsThresholdAndDiscreteComponent) {
 TEST_F(VariantParamsQtTest, SizeAndShapeRunShowsTheTwoDimensionalDistribution) {
     szSdistPath = programFolder_ + "/sdist.dat";
     nLammThreads = 2;
-    ModalScript modals({});
+    // Data pre-averaged to 0.004 cm, as the size-and-shape models ask.
+    fRadialResolution = 0.004f;
     velocity_data::Shape shape;
     shape.scans = 10;
     shape.interval = 1200;
@@ -144,7 +165,7 @@ TEST_F(VariantParamsQtTest, SizeAndShapeRunShowsTheTwoDimensionalDistribution) {
         AttachScanViews(i, true);
     }
     BuildDataPlots();
-    main().DispatchCommand(595);
+    Select({595});
     ASSERT_EQ(bModelCsFf0, 1);
     float* slot = ModelParams.pValue;
     slot[1] = 1;
@@ -154,9 +175,10 @@ TEST_F(VariantParamsQtTest, SizeAndShapeRunShowsTheTwoDimensionalDistribution) {
     slot[6] = 2.2f;
     slot[8] = 7;
     ApplyModelParams();
+    ModalScript modals({});
     RunContiSed(&main());
     EXPECT_EQ(modals.unexpected(), 0);
-    ASSERT_EQ(nKernelComponents, 30 * 7);
+    ASSERT_EQ(n2DComponents, 30 * 7);
     ASSERT_TRUE(pContiDistPlot);
     ASSERT_TRUE(repaint());
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "cs_ff0_run.png"));
