@@ -1,15 +1,17 @@
 #include "data/file_list.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "data/data_set.h"
 #include "data/load_steps.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
+#include "platform/ui.h"
 
 int nListFiles = 0;
 std::vector<std::string> ppListFiles;
@@ -199,30 +201,36 @@ bool WriteCorrectedFileList() {
     return result.ok;
 }
 
-bool LoadListFile(TXLAWindow*, const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+bool ReadListFile(const std::string& path, ListFileContents& contents) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text(kMaxListFileChars + 1, '\0');
+    // A folder opens but does not read: its reason comes from the read.
+    const std::size_t got = file ? std::fread(text.data(), 1, text.size(), file) : 0;
+    const bool failed = !file || std::ferror(file);
+    const int error = errno;
+    if (file) {
+        std::fclose(file);
+    }
+    if (failed) {
+        platform::messageBox(
+            "could not open " + path + ": " +
+                std::error_code(error != 0 ? error : EIO, std::generic_category()).message(),
+            "LOAD ERROR");
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
-    ListFileContents contents = ParseListFile(text);
-    ResolveSingleName(contents);
-    nLoadEveryNth = contents.nEveryNth;
-    const std::string folder = WithTrailingSeparator(contents.folder);
-    szDataFolder = folder;
-    if (nScans > 0) {
-        FreeDataSet();
-    }
-    if (static_cast<int>(contents.names.size()) > kMaxScansPerLoad) {
-        ShowTooManyScans();
+    text.resize(got);
+    if (text.size() > kMaxListFileChars) {
+        platform::messageBox("list file " + path + " is too long", "LOAD ERROR");
         return false;
     }
-    FreeFileList();
-    ppListFiles.emplace_back();
-    for (const std::string& name : contents.names) {
-        ppListFiles.push_back(folder + name);
+    ListFileContents read = ParseListFile(text);
+    ResolveSingleName(read);
+    if (read.names.empty()) {
+        platform::messageBox("no scan files listed in " + path, "LOAD ERROR");
+        return false;
     }
-    nListFiles = static_cast<int>(ppListFiles.size()) - 1;
+    contents = std::move(read);
     return true;
 }
 

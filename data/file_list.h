@@ -4,11 +4,10 @@
 // one name per line; text from a '%' to the end of its line is a comment).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class TXLAWindow;
 
 extern int nListFiles;                        // 0 = no list
 extern std::vector<std::string> ppListFiles;  // [1..nListFiles] full paths
@@ -22,11 +21,6 @@ void RebuildFileListFromDataSet(int leaveOut);
 // is replaced whole or left as it was (said in a box); returns whether it was
 // written.
 bool WriteCorrectedFileList();
-// Reads a list file into the file list (and nLoadEveryNth, szDataFolder),
-// freeing the loaded data set; the caller loads the list. False when the
-// file cannot be read or names more than kMaxScansPerLoad scans (refused with
-// "too many scans selected"; the list then stays as it was).
-bool LoadListFile(TXLAWindow* window, const char* path);
 // Replaces the last character of every name's extension by the cell digit
 // 0..8; other values change nothing.
 void SetFileListCell(int cell);
@@ -49,6 +43,13 @@ struct ListFileContents {
     std::vector<std::string> allNames;
 };
 ListFileContents ParseListFile(std::string_view text);
+// Reads the list file the user chose into contents (ParseListFile, then
+// ResolveSingleName). False, after a box captioned "LOAD ERROR" that names
+// the file and why, when it cannot be read (missing, a folder, unreadable),
+// is longer than kMaxListFileChars or lists no name; contents are then left
+// as they were.
+inline constexpr std::size_t kMaxListFileChars = 128000;
+bool ReadListFile(const std::string& path, ListFileContents& contents);
 // A list of a single name whose folder line names an existing file (as
 // stored lists put the full path there) takes that path; otherwise the name
 // stays in the folder. Reading the name beside the folder is the sound rule:

@@ -9,8 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,9 +35,6 @@ std::uint8_t bLoadingData = 0;
 
 namespace {
 
-// A list file longer than this (the selection the open dialog can return) is
-// refused.
-constexpr std::size_t kMaxListFileChars = 128000;
 // Largest step the prompt takes; a larger one loads only the first file anyway.
 constexpr float kMaxLoadStep = 1.0e6f;
 // Above this many scans the multi-speed load leaves the residual bitmap off.
@@ -98,30 +93,6 @@ bool ChooseFiles(TXLAWindow& window, const char* title, std::vector<std::string>
         return false;
     }
     paths = result.paths;
-    return true;
-}
-
-// Reads a list file. False, after a message for a list that is too long,
-// when it cannot be read or names no file.
-bool ReadListFile(const std::string& path, ListFileContents& contents) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::string text;
-    text.resize(kMaxListFileChars + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxListFileChars) {
-        platform::messageBox("list file " + path + " is too long", "LOAD ERROR");
-        return false;
-    }
-    contents = ParseListFile(text);
-    ResolveSingleName(contents);
-    if (contents.names.empty()) {
-        platform::messageBox("no scan files listed in " + path, "LOAD ERROR");
-        return false;
-    }
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -64,74 +65,68 @@ TEST(ListFileParsing, FormsHeadersAndComments) {
 }
 
 TEST_F(FileListTest, EveryOtherNameInTheListFolder) {
-    LoadListFile(nullptr, WriteList("newformat n=2\n/data/run\na\nb\nc\nd\ne\n").c_str());
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/data/run/a", "/data/run/c", "/data/run/e"}));
-    EXPECT_EQ(nLoadEveryNth, 2);
-    EXPECT_EQ(szDataFolder, "/data/run/");
+    ListFileContents contents;
+    ASSERT_TRUE(ReadListFile(WriteList("newformat n=2\n/data/run\na\nb\nc\nd\ne\n"), contents));
+    EXPECT_EQ(contents.names, (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(contents.nEveryNth, 2);
+    EXPECT_EQ(contents.folder, "/data/run");
 }
 
 // A single name is read beside the folder line, as the program writes it;
 // this is the sound behaviour and stays. A stored list whose folder line is
 // the full path of an existing file loads that file.
 TEST_F(FileListTest, ASingleNameIsFoundInTheFolderSoundBehaviour) {
-    LoadListFile(nullptr, WriteList("newformat n=1\n/data/run\nonly.ra1\n").c_str());
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/data/run/only.ra1"}));
+    ListFileContents contents;
+    ASSERT_TRUE(ReadListFile(WriteList("newformat n=1\n/data/run\nonly.ra1\n"), contents));
+    EXPECT_EQ(contents.folder, "/data/run");
+    EXPECT_EQ(contents.names, (std::vector<std::string>{"only.ra1"}));
 }
 
 TEST_F(FileListTest, ASingleNameListWhoseFolderLineIsAnExistingFileLoadsThatFile) {
     const std::string scan = Path("full.ra1");
     std::ofstream(scan) << "scan";
-    LoadListFile(nullptr, WriteList("newformat n=1\n" + scan + "\nfull.ra1\n").c_str());
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{scan}));
+    ListFileContents contents;
+    ASSERT_TRUE(ReadListFile(WriteList("newformat n=1\n" + scan + "\nfull.ra1\n"), contents));
+    EXPECT_EQ(WithTrailingSeparator(contents.folder) + contents.names.front(), scan);
     // With two names the folder line is a folder, whatever it names.
-    LoadListFile(nullptr, WriteList("newformat n=1\n" + scan + "\na.ra1\nb.ra1\n").c_str());
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{scan + "/a.ra1", scan + "/b.ra1"}));
+    ASSERT_TRUE(ReadListFile(WriteList("newformat n=1\n" + scan + "\na.ra1\nb.ra1\n"), contents));
+    EXPECT_EQ(contents.folder, scan);
+    EXPECT_EQ(contents.names, (std::vector<std::string>{"a.ra1", "b.ra1"}));
 }
 
-TEST_F(FileListTest, AMissingListFileChangesNothing) {
-    ppListFiles = {"", "/keep/a.ra1"};
-    nListFiles = 1;
-    EXPECT_FALSE(LoadListFile(nullptr, Path("nothing.ra1").c_str()));
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/keep/a.ra1"}));
-}
-
-TEST_F(FileListTest, MoreThanAThousandNamesAreRefused) {
-    ppListFiles = {"", "/keep/a.ra1"};
-    nListFiles = 1;
-    std::string text = "newformat n=1\n/data\n";
-    for (int k = 1; k <= 1001; ++k) {
-        text += std::to_string(k) + ".ra1\n";
+// A list that cannot be read, is too long or names nothing is refused with a
+// box naming the file and why; what was read before stays.
+TEST_F(FileListTest, AnUnreadableListIsRefusedNamingTheFileAndWhy) {
+    std::filesystem::create_directories(Path("folder.ra1"));
+    std::ofstream(Path("long.ra1")) << "newformat n=1\n/data\n"
+                                    << std::string(kMaxListFileChars, 'a');
+    std::ofstream(Path("empty.ra1")) << "newformat n=3\n/data\n% no names\n";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {Path("nothing.ra1"),
+         "could not open " + Path("nothing.ra1") + ": No such file or directory"},
+        {Path("folder.ra1"), "could not open " + Path("folder.ra1") + ": Is a directory"},
+        {Path("long.ra1"), "list file " + Path("long.ra1") + " is too long"},
+        {Path("empty.ra1"), "no scan files listed in " + Path("empty.ra1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        session_.clearTranscript();
+        ListFileContents contents;
+        contents.folder = "/keep";
+        EXPECT_FALSE(ReadListFile(c.path, contents));
+        EXPECT_EQ(contents.folder, "/keep");
+        EXPECT_EQ(CaptionOf(c.message), "LOAD ERROR");
     }
-    EXPECT_FALSE(LoadListFile(nullptr, WriteList(text).c_str()));
-    EXPECT_EQ(CaptionOf("too many scans selected"), "LOAD ERROR");
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/keep/a.ra1"}));
-    text = "newformat n=2\n/data\n";
-    for (int k = 1; k <= 2001; ++k) {
-        text += std::to_string(k) + ".ra1\n";
-    }
-    EXPECT_FALSE(LoadListFile(nullptr, WriteList(text).c_str()));
-    text = "newformat n=2\n/data\n";
-    for (int k = 1; k <= 2000; ++k) {
-        text += std::to_string(k) + ".ra1\n";
-    }
-    EXPECT_TRUE(LoadListFile(nullptr, WriteList(text).c_str()));
-    EXPECT_EQ(nListFiles, 1000);
 }
 
 TEST_F(FileListTest, LongNamesAndLinesAreKeptWhole) {
     const std::string name(5000, 'n');
-    LoadListFile(nullptr, WriteList("newformat n=1\n/data\n" + name + ".ra1\n").c_str());
-    ASSERT_EQ(nListFiles, 1);
-    EXPECT_EQ(ppListFiles[1], "/data/" + name + ".ra1");
-}
-
-TEST_F(FileListTest, ReadingAListFreesTheLoadedSet) {
-    LoadScans({"a.ra1", "b.ra1"}, {TestScan{}, TestScan{}});
-    ASSERT_EQ(nScans, 2);
-    LoadListFile(nullptr, WriteList("newformat n=1\n" + folder_ + "\na.ra1\nb.ra1\n").c_str());
-    EXPECT_EQ(nScans, 0);
-    LoadDataSetFromFileList(nullptr);
-    EXPECT_EQ(nScans, 2);
+    ListFileContents contents;
+    ASSERT_TRUE(ReadListFile(WriteList("newformat n=1\n/data\n" + name + ".ra1\n"), contents));
+    EXPECT_EQ(contents.names, (std::vector<std::string>{name + ".ra1"}));
 }
 
 TEST_F(FileListTest, CellDigitReplacesTheLastCharacterOfTheExtension) {
@@ -182,9 +177,10 @@ TEST_F(FileListTest, CorrectedListIsWrittenOnlyForTheWholeSet) {
     folder.pop_back();
     EXPECT_EQ(text, "newformat n=1\n" + folder + "\na.ra1\nb.ra1\n");
     // The list it wrote reads back as the same names.
-    FreeFileList();
-    LoadListFile(nullptr, Path("list_corr.ra1").c_str());
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{Path("a.ra1"), Path("b.ra1")}));
+    ListFileContents contents;
+    ASSERT_TRUE(ReadListFile(Path("list_corr.ra1"), contents));
+    EXPECT_EQ(contents.folder, folder);
+    EXPECT_EQ(contents.names, (std::vector<std::string>{"a.ra1", "b.ra1"}));
 }
 
 TEST_F(FileListTest, AnUncreatableCorrectedListIsReported) {

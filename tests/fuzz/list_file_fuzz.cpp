@@ -1,12 +1,12 @@
-// Feeds arbitrary bytes to the list-file reader as the content of a list
-// file, then applies the file-list edits to what it read.
+// Feeds arbitrary bytes to the program's list-file reader as the content of
+// a list file the user chose, then puts what it read into the file list and
+// applies the file-list edits to it, as the tools that rewrite scans do.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "data/file_list.h"
 #include "platform/headless/headless.h"
@@ -24,8 +24,6 @@ const std::string& scratchPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::headless::Session session;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    ParseListFile(text);
     std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
     if (!file) {
         return 0;
@@ -33,8 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     session.clearTranscript();
-    if (LoadListFile(nullptr, scratchPath().c_str())) {
-        SetFileListCell(size % 10);
+    ListFileContents contents;
+    if (ReadListFile(scratchPath(), contents)) {
+        FreeFileList();
+        ppListFiles.emplace_back();
+        for (const std::string& name : contents.names) {
+            ppListFiles.push_back(WithTrailingSeparator(contents.folder) + name);
+        }
+        nListFiles = static_cast<int>(ppListFiles.size()) - 1;
+        SetFileListCell(static_cast<int>(size % 10));
         SetFileListFolderNumber(static_cast<int>(size));
         SetFileListFolder("/fuzz");
     }
