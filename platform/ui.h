@@ -78,7 +78,12 @@ struct ControlTemplate {
     int limit = 15;           // characters an edit field takes
     bool groupStart = false;  // a radio button that starts a new group
     bool hidden = false, disabled = false, readOnly = false, pushLike = false;
-    bool bound = true;       // takes part in the transfer record
+    bool bound = true;  // takes part in the transfer record
+    // The control's field in the transfer record; -1: its place among the
+    // bound controls. A template that moves a bound control elsewhere in
+    // the list gives its bound controls their fields, so that the record
+    // keeps its meaning.
+    int transferSlot = -1;
     int row = -1, col = -1;  // layout hints; -1 lets the back end place the control
     // The last control of the open group box: the controls after it stand
     // outside the box.

@@ -353,6 +353,16 @@ int VariantParamsResource() {
 DialogTemplate VariantParamsDialog(int resource) {
     const VariantDialogRow& row = *FindRow(resource);
     DialogTemplate dialog = ContinuousParamsDialog(resource, row.title, row.unit);
+    // Showing a control of another box in the distribution box moves it in
+    // the list: every bound control keeps its field of the record, or the
+    // moved values would land in the controls after it (a discrete s in the
+    // meniscus).
+    int slot = 0;
+    for (ControlTemplate& control : dialog.controls) {
+        if (control.bound) {
+            control.transferSlot = slot++;
+        }
+    }
     for (int id : row.hidden) {
         ParamsControl(dialog, id).hidden = true;
     }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -159,6 +160,16 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const Transfer& ini
     if (ok) {
         ok->setDefault(true);
     }
+    // The record's fields in the order of their slots.
+    std::vector<std::size_t> order(bound_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return boundSlots_[a] < boundSlots_[b]; });
+    std::vector<Bound> inSlotOrder;
+    for (std::size_t k : order) {
+        inSlotOrder.push_back(bound_[k]);
+    }
+    bound_ = std::move(inSlotOrder);
     for (std::size_t i = 0; i < bound_.size(); ++i) {
         const Bound& b = bound_[i];
         const bool has = i < initial.fields.size();
@@ -228,6 +239,8 @@ ControlCell TemplateDialog::makeControl(const ControlTemplate& control) {
             break;
     }
     if (control.bound) {
+        boundSlots_.push_back(control.transferSlot >= 0 ? control.transferSlot
+                                                        : static_cast<int>(bound_.size()));
         bound_.push_back(bound);
     }
     return cell;

@@ -80,6 +80,9 @@ class TemplateDialog : public QDialog {
     CanClose canClose_;
     QWidget* body_ = nullptr;
     std::vector<Bound> bound_;
+    // The field of the transfer record of each bound control, in the order
+    // the controls were made.
+    std::vector<int> boundSlots_;
     QButtonGroup* radioGroup_ = nullptr;
     Transfer accepted_;
     std::exception_ptr failure_;

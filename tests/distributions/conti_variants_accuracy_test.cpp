@@ -1,0 +1,233 @@
+// Accuracy of the runs of continuous-model variants on data made by the
+// per-species solver (50,000 rpm, meniscus 6.0 and bottom 7.2 cm, water at
+// 20 C), each species' D computed here from its s and frictional ratio:
+// c(s,f/f0) finds the size and the shape of two species, with or without
+// noise, and with a discrete component beside them; c(s) with one discrete
+// component finds the component's loading and the peak beside it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_display.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/work_blocks.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/simulation_hooks.h"
+#include "platform/headless/headless.h"
+#include "plot/main_plots.h"
+#include "state/continuous_model_settings.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace {
+
+using velocity_data::Species;
+
+// D (cm^2/s) of a species of s (S) and frictional ratio ff0: at equal s the
+// mass grows as (s ff0)^(3/2), and D falls as 1/M.
+double DiffusionOf(double s, double ff0) {
+    return velocity_data::DiffusionOf(s) * std::pow(velocity_data::kFf0 / ff0, 1.5);
+}
+
+// M (g/mol) of a species of s (S) and D (cm^2/s) by the Svedberg relation.
+double MassOf(double s, double d) {
+    constexpr double kR = 8.314462618e7, kT = 293.15;
+    return s * 1e-13 * kR * kT / (d * (1 - velocity_data::kVbar * velocity_data::kDensity));
+}
+
+// The small component beside the distributions: 0.5 S, 3e-6 cm^2/s.
+constexpr Species kSmall{0.5, 3e-6, 0.2};
+
+class ContiVariantsAccuracy : public ::testing::Test {
+  protected:
+    ContiVariantsAccuracy() {
+        SimulationHooks = SimulationHooksRecord{};
+        bRegMaxEnt = bRegShowBoth = 0;
+        bUseMultipleThreads = 1;
+        nLammThreads = nNEQThreads = 2;
+        bWizardMessages = 0;
+        FitControl.bFitRunning = 0;
+        bContiInnerRun = bContiForwardSimulation = 0;
+        szSdistPath = session.tempFolder() + "/sdist.dat";
+    }
+    ~ContiVariantsAccuracy() override {
+        FreeKernelArrays(0);
+        FreeNormalEquations(0);
+        ClearDistribution(false);
+        FreeDataSet();
+        bModelCsFf0 = bModelCsFf0Discrete = bModelContiSPlusDiscrete = 0;
+        CurrentPlots.bFitCurvesValid = 0;
+    }
+
+    // rms of data less fit inside the fit limits of every scan.
+    static double Rmsd() {
+        double sum = 0;
+        long count = 0;
+        for (int s = 1; s <= nScans; ++s) {
+            for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
+                const double r = ppData[s][j] - ppFit[s][j];
+                sum += r * r;
+                ++count;
+            }
+        }
+        return std::sqrt(sum / count);
+    }
+
+    // c(s,f/f0) over 1-10 S in steps of 0.5 S and f/f0 1.0-2.0 in steps of
+    // 0.1, at P 0.68, with a discrete component of the given s and M or
+    // without (M 0).
+    static void SelectSizeAndShape(double discreteS = 0, double discreteM = 0) {
+        velocity_data::SelectCs(19, 10);
+        bModelContinuousInS = 0;
+        const bool discrete = discreteM > 0;
+        bModelCsFf0 = discrete ? 0 : 1;
+        bModelCsFf0Discrete = discrete ? 1 : 0;
+        FitControl.bParamsAsM = 1;
+        float* slot = ModelParams.pValue;
+        slot[1] = 1;
+        slot[5] = 10;
+        slot[2] = 0.68f;
+        slot[10] = 1.0f;
+        slot[6] = 2.0f;
+        slot[8] = 11;
+        if (discrete) {
+            slot[16] = float(discreteM);
+            slot[17] = float(discreteS);
+            ModelParams.pFloated[16] = ModelParams.pFloated[17] = 0;
+        }
+        ApplyModelParams();
+        fRegWeight2D = 1.0f;
+        bDataChanged = 1;
+    }
+
+    // Loading, loading-weighted s and f/f0 of the 2-D points with s in
+    // [low, high], the discrete point left out.
+    struct Peak2D {
+        double loading = 0, s = 0, ff0 = 0;
+    };
+    static Peak2D PeakOf2D(double low, double high) {
+        Peak2D p;
+        for (int k = bModelCsFf0Discrete ? 2 : 1; k <= n2DComponents; ++k) {
+            if (p2DS[k] >= low && p2DS[k] <= high) {
+                p.loading += p2DValues[k];
+                p.s += p2DValues[k] * p2DS[k];
+                p.ff0 += p2DValues[k] * p2DFf0[k];
+            }
+        }
+        p.s /= p.loading;
+        p.ff0 /= p.loading;
+        return p;
+    }
+
+    // 3.0 S at f/f0 1.3 and 7.0 S at f/f0 1.8, loadings 0.4 and 0.6, on 20
+    // scans 600 s apart with this noise, run by c(s,f/f0): each peak's s,
+    // f/f0 and loading within the relative tolerances, and with noise a
+    // residual of the noise's size.
+    void ExpectSizeAndShape(double noise, double sTol, double ff0Tol, double loadingTol) {
+        velocity_data::Shape shape;
+        shape.scans = 20;
+        shape.interval = 600;
+        shape.points = 300;
+        shape.spacing = 0.004;
+        shape.noise = noise;
+        velocity_data::Make(shape,
+                            {{3.0, DiffusionOf(3.0, 1.3), 0.4}, {7.0, DiffusionOf(7.0, 1.8), 0.6}});
+        SelectSizeAndShape();
+        RunContiSed(nullptr);
+        ASSERT_EQ(n2DComponents, 19 * 11);
+        const struct {
+            double s, ff0, loading;
+            Peak2D found;
+        } peaks[] = {{3.0, 1.3, 0.4, PeakOf2D(1.5, 5)}, {7.0, 1.8, 0.6, PeakOf2D(5, 10)}};
+        for (const auto& p : peaks) {
+            SCOPED_TRACE(p.s);
+            std::printf("c(s,f/f0), noise %.3f: peak %.1f S: s %.4f, f/f0 %.4f, loading %.4f\n",
+                        noise, p.s, p.found.s, p.found.ff0, p.found.loading);
+            EXPECT_NEAR(p.found.s, p.s, sTol * p.s);
+            EXPECT_NEAR(p.found.ff0, p.ff0, ff0Tol * p.ff0);
+            EXPECT_NEAR(p.found.loading, p.loading, loadingTol * p.loading);
+        }
+        if (noise > 0) {
+            const double rmsd = Rmsd();
+            std::printf("c(s,f/f0), noise %.3f: rmsd %.5f\n", noise, rmsd);
+            EXPECT_GE(rmsd, 0.95 * noise);
+            EXPECT_LE(rmsd, 1.05 * noise);
+        }
+        EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+            << session.transcriptText();
+    }
+
+    platform::headless::Session session;
+    modeltest::ModelGlobalsGuard guard;
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
+                    std::uint8_t, std::string, float>
+        keep{bRegMaxEnt,  bRegShowBoth,  bUseMultipleThreads, bWizardMessages, nLammThreads,
+             nNEQThreads, bRealtimeStop, bRegTikhonov,        szSdistPath,     fRegWeight2D};
+};
+
+// Without noise: s within 0.5 %, f/f0 and loading within 1 %.
+TEST_F(ContiVariantsAccuracy, SizeAndShapeFindsEachSpeciesWithoutNoise) {
+    ExpectSizeAndShape(0, 0.005, 0.01, 0.01);
+}
+
+// With noise 0.005: s within 1 %, f/f0 within 5 %, loading within 2 %.
+TEST_F(ContiVariantsAccuracy, SizeAndShapeFindsEachSpeciesInNoise) {
+    ExpectSizeAndShape(0.005, 0.01, 0.05, 0.02);
+}
+
+// c(s,f/f0) with one discrete component: the component of 0.5 S and
+// 3e-6 cm^2/s at loading 0.2 beside the two species is found within 3 %.
+TEST_F(ContiVariantsAccuracy, SizeAndShapeWithADiscreteComponentFindsItsLoading) {
+    velocity_data::Shape shape;
+    shape.scans = 20;
+    shape.interval = 600;
+    shape.points = 300;
+    shape.spacing = 0.004;
+    velocity_data::Make(
+        shape, {{3.0, DiffusionOf(3.0, 1.3), 0.4}, {7.0, DiffusionOf(7.0, 1.8), 0.6}, kSmall});
+    SelectSizeAndShape(kSmall.s, MassOf(kSmall.s, kSmall.d));
+    RunContiSed(nullptr);
+    std::printf("c(s,f/f0) + discrete: loading of the component %.4f\n", p2DValues[1]);
+    EXPECT_NEAR(p2DValues[1], kSmall.loading, 0.03 * kSmall.loading);
+    EXPECT_NEAR(PeakOf2D(5, 10).loading, 0.6, 0.02 * 0.6);
+}
+
+// c(s) with one discrete component: 4.0 S at f/f0 1.25 beside the 0.5 S
+// component, noise 0.005: the component's loading within 2 %, the peak
+// within 1 % of 4.0 S and the residual of the noise's size.
+TEST_F(ContiVariantsAccuracy, CofSWithADiscreteComponentFindsItsLoading) {
+    velocity_data::Shape shape;
+    velocity_data::Make(shape, {{4.0, velocity_data::DiffusionOf(4.0), 0.8}, kSmall});
+    velocity_data::SelectCs(100);
+    bModelContinuousInS = 0;
+    bModelContiSPlusDiscrete = 1;
+    FitControl.bParamsAsM = 0;
+    ModelParams.pValue[1] = 0.5f;
+    ModelParams.pValue[5] = 10;
+    ModelParams.pValue[10] = float(kSmall.d * 1e7);
+    ModelParams.pValue[6] = float(kSmall.s);
+    ModelParams.pFloated[10] = ModelParams.pFloated[6] = 0;
+    ApplyModelParams();
+    RunContiSed(nullptr);
+    float area = 0, mean = 0, total = 0;
+    IntegrateDistribution(2, 6, &area, &mean, &total);
+    const double rmsd = Rmsd();
+    std::printf("c(s) + discrete: component %.4f, peak %.4f S (area %.4f), rmsd %.5f\n",
+                ContiArrays[1][1], mean, area, rmsd);
+    EXPECT_NEAR(ContiArrays[1][1], kSmall.loading, 0.02 * kSmall.loading);
+    EXPECT_NEAR(mean, 4.0, 0.01 * 4.0);
+    EXPECT_NEAR(area, 0.8, 0.03 * 0.8);
+    EXPECT_GE(rmsd, 0.97 * shape.noise);
+    EXPECT_LE(rmsd, 1.03 * shape.noise);
+}
+
+}  // namespace
