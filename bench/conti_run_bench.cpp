@@ -5,16 +5,18 @@
 // (0) or maximum entropy (1); c(s,f/f0) with 100 s-values x 10 frictional
 // ratios on 1 and 8 threads and 400 x 5 on 8 (by Tikhonov-Phillips). The three phases are timed
 // from the run's diagnostics log and reported as counters (ms): kernels, normal equations,
-// regularization. Beside them the floors: the kernels as single-species solves one after another,
-// and the normal equations against OpenBLAS dsyrk in double on the same columns (on as many threads
-// as the build's workers), with the ratio. Last, runs scaled to seconds stopped by a key pressed a
-// quarter into each of their phases: the phase's length when not stopped and the time from the key
-// to the run's return.
+// regularization, and the processor time the regularization's thread was given
+// (on a loaded machine the wall time can be much longer). Beside them the floors: the kernels as
+// single-species solves one after another, and the normal equations against OpenBLAS dsyrk in
+// double on the same columns (on as many threads as the build's workers), with the ratio. Last,
+// runs scaled to seconds stopped by a key pressed a quarter into each of their phases: the phase's
+// length when not stopped and the time from the key to the run's return.
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,6 +54,14 @@ double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// The processor time of the calling thread (ms): on a loaded machine the
+// time the regularization, which runs on the run's own thread, was given.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 struct Session {
     Session() {
         fRadialResolution = 0.002f;
@@ -75,6 +85,7 @@ enum Phase { kKernels, kEquations, kRegularization, kPhases };
 // told each phase as it starts.
 struct PhaseClock {
     Clock::time_point start[kPhases], end[kPhases];
+    double cpuStart[kPhases] = {}, cpuEnd[kPhases] = {};
     std::function<void(Phase)> started;
     void Install() {
         struct Marker {
@@ -97,9 +108,11 @@ struct PhaseClock {
         bDiagnosticsOutput = 1;
         LoadHooks.writeDebugLog = [this](TXLAWindow*, const std::string& text) {
             const Clock::time_point now = Clock::now();
+            const double cpu = ThreadCpuMs();
             for (const Marker& m : markers) {
                 if (text.find(m.text) != std::string::npos) {
                     (m.starts ? start : end)[m.phase] = now;
+                    (m.starts ? cpuStart : cpuEnd)[m.phase] = cpu;
                     if (m.starts && started) {
                         started(m.phase);
                     }
@@ -108,6 +121,7 @@ struct PhaseClock {
         };
     }
     double Length(Phase p) const { return Ms(start[p], end[p]); }
+    double CpuLength(Phase p) const { return cpuEnd[p] - cpuStart[p]; }
 };
 
 // c(s) with `points` grid points over 0-15 S, or c(s,f/f0) with `points`
@@ -141,7 +155,7 @@ void TimedRuns(benchmark::State& state, int points, int ratios) {
     bRegShowBoth = 0;
     PhaseClock clock;
     clock.Install();
-    double kernels = 0, equations = 0, regularization = 0;
+    double kernels = 0, equations = 0, regularization = 0, regularizationCpu = 0;
     for (auto _ : state) {
         SelectModel(points, ratios);
         session().session.clearTranscript();
@@ -153,12 +167,14 @@ void TimedRuns(benchmark::State& state, int points, int ratios) {
         kernels += clock.Length(kKernels);
         equations += clock.Length(kEquations);
         regularization += clock.Length(kRegularization);
+        regularizationCpu += clock.CpuLength(kRegularization);
     }
     LoadHooks.writeDebugLog = nullptr;
     const double n = double(state.iterations());
     state.counters["kernels_ms"] = kernels / n;
     state.counters["neq_ms"] = equations / n;
     state.counters["reg_ms"] = regularization / n;
+    state.counters["reg_cpu_ms"] = regularizationCpu / n;
     SelectModel(100, 1);
 }
 

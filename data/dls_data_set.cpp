@@ -37,7 +37,9 @@ std::string BaseOf(const std::string& name) {
 
 void ShowUnreadableDlsFile(const std::string& path) {
     PlayInfoSound();
-    platform::messageBox(path + "\ncould not be read as a light-scattering (DLSDAT) file",
+    const std::string refusal = DlsFileRefusal();
+    platform::messageBox(path + "\ncould not be read as a light-scattering (DLSDAT) file" +
+                             (refusal.empty() ? "" : "\n" + refusal),
                          "LOAD ERROR");
     EndSound();
 }
@@ -213,6 +215,8 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     SetSolutionFromHeaders();
     SetLagTimeRange(1);
     SetModelStateForDls();
+    // Light-scattering data have no systematic noise to remove.
+    CallHook(LoadHooks.showNoiseButtons, window, false);
     SetTmpParamsPath(names.back());
     PutSetsInTimeOrder();
     BuildCommonRadialGrid();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/dls_header.h"
 #include "numerics/ccurve.h"
@@ -18,15 +19,22 @@ extern std::uint8_t bDlsLinearLagTimes;
 
 // Reads one DLSDAT file into the header and new 1-based arrays [1..*nPoints]
 // of log10 lag times and values, which the caller frees with free_vector.
-// Rows with a lag time of 0 or less, or with a number that is not finite,
-// are dropped; a line beginning with '0' ends the rows. 'C' files have 1
-// subtracted from every value; unless keepG2 the values are then turned into
-// g(1). Returns 1 on success; 0, with nothing allocated, when an argument is
-// null, the file cannot be read or is empty, the second line does not start
-// with the word A or C, or no row remains. Sets bDlsData once the parameter
-// line is recognised.
+// Rows with a lag time of 0 or less are dropped; a line beginning with '0'
+// ends the rows. 'C' files have 1 subtracted from every value; unless keepG2
+// the values are then turned into g(1). Returns 1 on success; 0, with
+// nothing allocated, when an argument is null, the file cannot be read or is
+// empty, the second line does not start with the word A or C, or no row
+// remains. Sets bDlsData once the parameter line is recognised. A number
+// that cannot be a measurement refuses the file (0, with DlsFileRefusal
+// naming the line and the value): one that is not finite, a temperature
+// below absolute zero, a negative count rate,
+// refractive index, viscosity or wavelength, an angle outside 0 to 180.
 int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTimes, float** values,
                 std::uint8_t keepG2);
+
+// Why the last ReadDlsFile on this thread refused its file for a value
+// ("line 2: -5 is not a wavelength of 0 or more"); empty when it did not.
+std::string DlsFileRefusal();
 
 // Writes the curve's points (x the lag times, y the values, which are written
 // as they are) with the constants as one DLSDAT file; the time is written in

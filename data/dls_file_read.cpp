@@ -80,21 +80,47 @@ std::string_view NextWord(std::string_view line, std::size_t& pos) {
     return line.substr(start, pos - start);
 }
 
-// The word as a decimal number; 0 when it is not one or not finite.
-double WordValue(std::string_view word) {
-    const std::string text(word);
-    const double value = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+// Why the last read on this thread refused the file for a value, if it did.
+thread_local std::string refusal;
+
+bool Refuse(int line, std::string_view word, const char* why) {
+    refusal = "line " + std::to_string(line) + ": " + std::string(word) + " " + why;
+    return false;
 }
 
-float FiniteFloat(double value) {
-    const float narrowed = static_cast<float>(value);
-    return std::isfinite(narrowed) ? narrowed : 0.0f;
+// The word as a decimal number into *value (0 when it is not one). False,
+// with the refusal kept, when it is a number that is not finite as a float
+// or lies outside [low, high] (what names the quantity with its range).
+bool WordValue(std::string_view word, int line, double low, double high, const char* what,
+               double* value) {
+    const std::string text(word);
+    char* end = nullptr;
+    *value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) {
+        *value = 0;
+        return true;
+    }
+    if (!std::isfinite(static_cast<float>(*value))) {
+        return Refuse(line, word, "is not a finite number");
+    }
+    if (*value < low || *value > high) {
+        return Refuse(line, word, (std::string("is not ") + what).c_str());
+    }
+    return true;
+}
+
+// The number read from begin to end, without the blanks before it.
+std::string Token(const char* begin, const char* end) {
+    while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) {
+        ++begin;
+    }
+    return std::string(begin, end);
 }
 
 // Reads the two numbers of a row line. False when the line holds no two
-// numbers (the rows end there).
-bool ReadRow(std::string_view line, double* lag, double* value) {
+// numbers (the rows end there). *notFinite receives the first of them that
+// is not finite (the lag time as a double, the value as a float).
+bool ReadRow(std::string_view line, double* lag, double* value, std::string* notFinite) {
     const std::string text(line);
     const char* start = text.c_str();
     char* end = nullptr;
@@ -102,8 +128,14 @@ bool ReadRow(std::string_view line, double* lag, double* value) {
     if (end == start) {
         return false;
     }
+    if (!std::isfinite(*lag)) {
+        *notFinite = Token(start, end);
+    }
     const char* next = end;
     *value = std::strtod(next, &end);
+    if (end != next && notFinite->empty() && !std::isfinite(static_cast<float>(*value))) {
+        *notFinite = Token(next, end);
+    }
     return end != next;
 }
 
@@ -111,6 +143,7 @@ bool ReadRow(std::string_view line, double* lag, double* value) {
 
 int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTimes, float** values,
                 std::uint8_t keepG2) {
+    refusal.clear();
     if (!path || !header || !nPoints || !lagTimes || !values) {
         return 0;
     }
@@ -130,22 +163,44 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
         return 0;
     }
     bDlsData = 1;
+    // temperature (deg C), time (s), count rate, refractive index, viscosity,
+    // angle (degrees), wavelength: each within what a measurement can hold.
+    struct Limit {
+        double low, high;
+        const char* what;
+    };
+    constexpr double kLargest = 3.4028234663852886e38;
+    constexpr Limit limits[7] = {
+        {-273.15, kLargest, "a temperature above absolute zero (-273.15 deg C)"},
+        {-kLargest, kLargest, "a time"},
+        {0, kLargest, "a count rate of 0 or more"},
+        {0, kLargest, "a refractive index of 0 or more"},
+        {0, kLargest, "a viscosity of 0 or more"},
+        {0, 180, "an angle of 0 to 180 degrees"},
+        {0, kLargest, "a wavelength of 0 or more"},
+    };
+    constexpr int kParameterLine = 2;
     double constants[7];
-    for (double& constant : constants) {
-        constant = WordValue(NextWord(parameters, wordPos));
+    for (int k = 0; k < 7; ++k) {
+        if (!WordValue(NextWord(parameters, wordPos), kParameterLine, limits[k].low, limits[k].high,
+                       limits[k].what, &constants[k])) {
+            return 0;
+        }
     }
-    read.fTemperature = FiniteFloat(std::trunc(constants[0]));
+    read.fTemperature = static_cast<float>(std::trunc(constants[0]));
     read.dTime = constants[1];
-    read.fCountRate = FiniteFloat(constants[2]);
-    read.fRefractiveIndex = FiniteFloat(constants[3]);
-    read.fViscosity = FiniteFloat(constants[4]);
-    read.fAngle = FiniteFloat(constants[5]);
-    read.fWavelength = FiniteFloat(constants[6]);
+    read.fCountRate = static_cast<float>(constants[2]);
+    read.fRefractiveIndex = static_cast<float>(constants[3]);
+    read.fViscosity = static_cast<float>(constants[4]);
+    read.fAngle = static_cast<float>(constants[5]);
+    read.fWavelength = static_cast<float>(constants[6]);
     const bool rowsHoldG2 = letter == "C";
 
     std::vector<float> lags, correlations;
+    int lineNumber = kParameterLine;
     while (pos < text.size()) {
         const std::string_view line = NextLine(text, pos);
+        ++lineNumber;
         if (!line.empty() && line.front() == '0') {
             break;
         }
@@ -154,7 +209,13 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
             continue;
         }
         double lag = 0, value = 0;
-        if (!ReadRow(line, &lag, &value)) {
+        std::string notFinite;
+        const bool read = ReadRow(line, &lag, &value, &notFinite);
+        if (!notFinite.empty()) {
+            Refuse(lineNumber, notFinite, "is not a finite number");
+            return 0;
+        }
+        if (!read) {
             break;
         }
         if (rowsHoldG2) {
@@ -189,4 +250,8 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
     *lagTimes = x;
     *values = y;
     return 1;
+}
+
+std::string DlsFileRefusal() {
+    return refusal;
 }

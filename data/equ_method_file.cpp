@@ -259,6 +259,7 @@ bool CRotorSpeedProfile::WriteEquMethodFile(const char* path, float scanCycleSec
 bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) {
+        ErrorBox((std::string("\n\aAttention: could not open ") + (path ? path : "")).c_str(), 0);
         return false;
     }
     std::string text;
@@ -270,7 +271,14 @@ bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
     std::fclose(file);
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     const std::vector<MethodRow> rows = ParseMethodRows(text);
-    if (rows.empty() || !RowsAreMeasurements(rows, path)) {
+    if (rows.empty()) {
+        ErrorBox(("\n\aAttention: " + std::string(path) +
+                  " holds no speed: it is empty or not a method file")
+                     .c_str(),
+                 0);
+        return false;
+    }
+    if (!RowsAreMeasurements(rows, path)) {
         return false;
     }
     const int n = static_cast<int>(rows.size());

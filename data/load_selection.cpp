@@ -56,7 +56,7 @@ class DataKindFlagsKept {
 bool IsCompanionFile(const std::string& folder, const std::string& name) {
     const std::string base = BaseOfName(name);
     const std::string extension = ExtensionOfName(name);
-    for (const char* own : {"~tmppars", "sdist", "notes", "list"}) {
+    for (const char* own : {"~tmppars", "sdist", "notes", "list", "ScanRms", "speedsteps"}) {
         if (SameLetters(base, own)) {
             return true;
         }

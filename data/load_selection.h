@@ -9,7 +9,8 @@
 // True for the files the program itself keeps beside the data, which a
 // selection of every file in the folder holds: list files (told by their
 // content, as the program writes them with the scans' extension), and by
-// name "~tmppars.*", "sdist.*", "notes.*", "list.*" and the older "*.~p" and
+// name "~tmppars.*", "sdist.*", "notes.*", "list.*", the per-scan rms
+// "ScanRms.*", the rotor-speed steps "speedsteps.*" and the older "*.~p" and
 // "*.not".
 bool IsCompanionFile(const std::string& folder, const std::string& name);
 // The names without the companion files, in their order.

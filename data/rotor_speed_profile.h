@@ -38,7 +38,10 @@ class CRotorSpeedProfile {
     // Rotor speed of the last step; the profile must have steps.
     float GetFinalRpm() const;
 
-    // Reads a speed-step file; returns bHasSteps, false on every failure.
+    // Reads a speed-step file; returns bHasSteps, false on every failure. A
+    // step with a value that is not finite, a rotor speed outside 0 to 1e6
+    // rpm or no acceleration refuses the file ("bad speedstep data in"),
+    // the step and its value named on the box's next line.
     bool Load(const char* path);
     // Load of szFileName.
     bool Reload();
@@ -72,10 +75,11 @@ class CRotorSpeedProfile {
     // whose start is the sum of the durations before it (less the scanning
     // time of method rows made at the instrument, after asking the scan cycle
     // time). True when at least one step was read; false without a message
-    // when the file cannot be read or the cycle-time question is cancelled,
-    // and false with a box naming the line and value when a row's speed,
-    // acceleration or scan count is negative, not finite or above 1e6 (the
-    // steps are then left as they were).
+    // when the cycle-time question is cancelled, false with a box when the
+    // file cannot be opened or holds no row, and false with a box naming the
+    // line and value when a row's speed, acceleration or scan count is
+    // negative, not finite or above 1e6 (the steps are then left as they
+    // were).
     bool ReadEquMethodFile(const char* path);
 
     // (Re)builds the 2n + 1 knots of the rpm(t) course from the steps.

@@ -24,6 +24,28 @@ int CountLines(std::FILE* file) {
     return lines;
 }
 
+// The fastest rotor speed a step may hold, far beyond any rotor (rpm).
+constexpr float kFastestRpm = 1e6f;
+
+// Why step k cannot be a step of a run: a value that is not finite, or a
+// rotor speed outside 0 to 1e6 rpm. Empty when it can.
+std::string StepRefusal(int k, float start, float rpm, float accel) {
+    char text[96];
+    for (const float value : {start, rpm, accel}) {
+        if (!std::isfinite(value)) {
+            std::snprintf(text, sizeof text, "step %d: %g is not a finite number", k,
+                          static_cast<double>(value));
+            return text;
+        }
+    }
+    if (rpm < 0 || rpm > kFastestRpm) {
+        std::snprintf(text, sizeof text, "step %d: %g rpm lies outside 0 to 1e6 rpm", k,
+                      static_cast<double>(rpm));
+        return text;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool CRotorSpeedProfile::Load(const char* path) {
@@ -47,10 +69,11 @@ bool CRotorSpeedProfile::Load(const char* path) {
     }
     std::fclose(file);
     for (int k = 1; k <= n; ++k) {
-        if (!std::isfinite(pStepStart[k]) || !std::isfinite(pStepRpm[k]) ||
-            !std::isfinite(pStepAccel[k]) || pStepAccel[k] == 0.0f) {
+        const std::string why = StepRefusal(k, pStepStart[k], pStepRpm[k], pStepAccel[k]);
+        if (!why.empty() || pStepAccel[k] == 0.0f) {
             Clear();
-            Report(std::string("\n\aAttention: bad speedstep data in ") + path);
+            Report(std::string("\n\aAttention: bad speedstep data in ") + path +
+                   (why.empty() ? "" : "\n" + why));
             return false;
         }
     }

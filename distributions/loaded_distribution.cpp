@@ -57,7 +57,7 @@ bool LoadDistributionAsGrid(const std::string& path) {
     if (bModelCsFf0 || bModelCsFf0Discrete) {
         return false;
     }
-    ClearDistribution();
+    // The distribution shown stays until the file has been read and taken.
     CCurve curve;
     if (!curve.Read(path.c_str(), 1, 2)) {
         return false;
@@ -68,6 +68,7 @@ bool LoadDistributionAsGrid(const std::string& path) {
         ErrorBox(("the distribution file " + path + " holds fewer than two points").c_str(), 0);
         return false;
     }
+    ClearDistribution();
     nKernelComponents = n;
     AllocGridArrays(n);
     const float* x = curve.X()->Data();

@@ -15,5 +15,7 @@ extern float fLoadedNormFactor;
 // are scaled to sum to their trapezoid area. Allocates the kernel and
 // normal-equation blocks over the first scan's points. False (a box says why
 // where the reader does not) for the two-dimensional models, a file that
-// cannot be read, fewer than two rows, or a refused block.
+// cannot be read, fewer than two rows, or a refused block; a file that
+// cannot be read or has fewer than two rows leaves the distribution held
+// before as it was.
 bool LoadDistributionAsGrid(const std::string& path);

@@ -3,9 +3,9 @@
 #include "distributions/maxent_solver.h"
 
 #include <cmath>
+#include <vector>
 
 #include "distributions/distribution_state.h"
-#include "distributions/maxent_step_factor.h"
 #include "distributions/prior_weights.h"
 #include "distributions/work_blocks.h"
 #include "numerics/key_polling.h"
@@ -51,13 +51,19 @@ void solveStep(double** C, const double* rhs, int n, double* d) {
     SolveCholeskyReduced(C, rhs, n, d, pNNLSDiag);
 }
 
-// Marks the unknowns that must not move: at zero with a step downwards, or
-// (at a bound) marked bound-limited with a step downwards. Returns the first.
+// Whether unknown i may have to be frozen: at zero, or (at a bound) marked
+// bound-limited.
+bool canFreeze(const double* x, int i) {
+    return x[i] <= kTinyValue || (bMaxEntAtBound && MaxEntContext.boundLimited[i]);
+}
+
+// Marks the unknowns that must not move: those that may be frozen, with a
+// step downwards. Returns the first. Reads d only where an unknown may be
+// frozen.
 int firstFrozen(const double* x, const double* d, int n) {
     int first = 0;
     for (int i = 1; i <= n; ++i) {
-        const bool frozen = (x[i] <= kTinyValue && d[i] < 0) ||
-                            (bMaxEntAtBound && MaxEntContext.boundLimited[i] && d[i] < 0);
+        const bool frozen = canFreeze(x, i) && d[i] < 0;
         MaxEntContext.frozen[i] = frozen;
         if (frozen && first == 0) {
             first = i;
@@ -78,6 +84,7 @@ void MaxEntReleaseWork() {
     MaxEntContext.previous = {};
     MaxEntContext.frozen = {};
     MaxEntContext.boundLimited = {};
+    MaxEntContext.stepFactor = {};
 }
 
 void MaxEntObjective(double** A, const double* b, double yy, double alpha, const double* x,
@@ -134,18 +141,18 @@ void MaxEntMrqStep(double** A, const double* b, double yy, double alpha, double*
     for (int i = 1; i <= n; ++i) {
         rhs[i] = g[i];
     }
-    // The factor lives in C's lower triangle; C is made again from H once
-    // the step is known.
-    MaxEntStepFactor factor;
-    const bool factored = factor.factorize(C, n, pNNLSDiag);
+    std::vector<char> candidate(std::size_t(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        candidate[i] = canFreeze(x, i);
+    }
+    MaxEntStepFactor& factor = MaxEntContext.stepFactor;
+    const bool factored = factor.factorize(C, rhs, candidate, n);
     if (factored) {
-        factor.solve(rhs, d);
+        factor.solve(d);
     } else {
-        dampedMatrix(H, C, n, lambda);
         solveStep(C, rhs, n, d);
     }
     if (lambda == 0) {
-        dampedMatrix(H, C, n, lambda);
         return;
     }
     bool needsStop = false;
@@ -156,12 +163,16 @@ void MaxEntMrqStep(double** A, const double* b, double yy, double alpha, double*
     if (needsStop || bMaxEntAtBound) {
         // Freeze the unknowns that cannot move down, one at a time, solving
         // again without each (struck out of the factor, or, when the damped
-        // matrix has none, zeroed in it). On a large grid these solves take
-        // long: a key pressed meanwhile leaves the step untaken (x as it was).
+        // matrix has none, zeroed in it); between freezes the factor solves
+        // for the unknowns that may be frozen only, and for all once the
+        // last is frozen. On a large grid these solves take long: a key
+        // pressed meanwhile leaves the step untaken (x as it was).
+        bool frozeAny = false;
         for (int k = firstFrozen(x, d, n); k != 0; k = firstFrozen(x, d, n)) {
+            frozeAny = true;
             if (factored) {
                 factor.freeze(k);
-                factor.solve(rhs, d);
+                factor.solveCandidates(d);
             } else {
                 for (int j = 1; j <= n; ++j) {
                     C[k][j] = 0;
@@ -175,6 +186,9 @@ void MaxEntMrqStep(double** A, const double* b, double yy, double alpha, double*
                 objective = MaxEntContext.acceptedObjective;
                 return;
             }
+        }
+        if (factored && frozeAny) {
+            factor.solve(d);
         }
         // Shorten the step to where the first unknown reaches zero; very
         // short steps stop just before it and mark the bound.

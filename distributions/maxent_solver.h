@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "distributions/maxent_step_factor.h"
+
 // What the alpha search hands to the solver, and the solver's state between
 // steps.
 struct MaxEntContextRecord {
@@ -25,6 +27,9 @@ struct MaxEntContextRecord {
     std::vector<double> previous;
     std::vector<int> frozen;
     std::vector<int> boundLimited;
+    // The factor of the current step, kept so that its storage serves every
+    // step of the regularization.
+    MaxEntStepFactor stepFactor;
 };
 extern MaxEntContextRecord MaxEntContext;
 

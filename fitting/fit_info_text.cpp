@@ -14,6 +14,7 @@
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
+#include "plot/fit_curve_overlay.h"
 #include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "plot/residual_histogram.h"
@@ -435,7 +436,7 @@ void RedrawAfterFit(TXLAWindow* window) {
     for (int position = 1; position <= nScans; ++position) {
         const int k = piScanOrder[position];
         if (k < static_cast<int>(ppFitCurves.size()) && ppFitCurves[k]) {
-            play(plots.pDataPlot->MakeCurveMetafile(*ppFitCurves[k], ScanColor(position), -1, 1));
+            play(FitCurveMetafile(*plots.pDataPlot, *ppFitCurves[k], ScanColor(position)));
         }
     }
     if (plots.bShowResiduals) {

@@ -23,6 +23,7 @@ class Solver {
     Solver(double** a, const double* b, int n, const Settings& settings, const Workspace& work)
         : a_(a), b_(b), n_(n), settings_(settings), work_(work) {
         order_.reserve(std::size_t(n));
+        nonzero_.reserve(std::size_t(n));
     }
 
     Outcome run() {
@@ -64,11 +65,22 @@ class Solver {
         return true;
     }
 
+    // w = b - A x, each row's sum taken over the variables that are not zero
+    // (on a large grid a few of n) in index order: the terms left out are
+    // exact zeros, so every w[i] is the plain row sum's.
     void computeGradient() {
+        const double* x = work_.x;
+        nonzero_.clear();
+        for (int j = 1; j <= n_; ++j) {
+            if (x[j] != 0) {
+                nonzero_.push_back(j);
+            }
+        }
         for (int i = 1; i <= n_; ++i) {
+            const double* row = a_[i];
             double sum = b_[i];
-            for (int j = 1; j <= n_; ++j) {
-                sum -= a_[i][j] * work_.x[j];
+            for (const int j : nonzero_) {
+                sum -= row[j] * x[j];
             }
             work_.w[i] = sum;
         }
@@ -298,7 +310,8 @@ class Solver {
     int n_;
     const Settings& settings_;
     const Workspace& work_;
-    std::vector<int> order_;  // the free variables in the factor's row order
+    std::vector<int> order_;    // the free variables in the factor's row order
+    std::vector<int> nonzero_;  // the variables not zero, for the gradient
 };
 
 }  // namespace

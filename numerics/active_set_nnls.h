@@ -32,7 +32,7 @@ struct Settings {
 };
 
 // The caller's work space; every array is 1-based over 1..n (the matrix
-// n x n). Besides a list of the free variables the solver allocates nothing.
+// n x n). Besides two lists of variables the solver allocates nothing.
 struct Workspace {
     double* x = nullptr;      // the solution
     double* w = nullptr;      // negative gradient b - A x

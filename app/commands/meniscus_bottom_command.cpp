@@ -1,6 +1,8 @@
 // "Set fit limits for meniscus & bottom": the ranges within which the fits
 // may vary the meniscus and the bottom, entered by hand or, with a 0 entry,
 // set automatically around the current values.
+#include <limits>
+
 #include "app/window/txla_window.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "numerics/number_prompts.h"
@@ -38,17 +40,27 @@ void TXLAWindow::CmSetMeniscusBottomFitLimits() {
     // The electrophoresis cell has no bottom to vary.
     const int count = bModelElectrophoresis ? 2 : 4;
     bool automatic = false;
+    float upper = std::numeric_limits<float>::infinity();
     for (int i = 0; i < count && !automatic; ++i) {
         const RangeEntry& e = entries[i];
+        // Each lower limit lies below the upper limit just entered; 0 asks
+        // for the automatic limits.
+        const bool lower = i % 2 == 1;
+        const NumberField field{.name = lower ? "lower limit" : "upper limit",
+                                .low = 0,
+                                .high = lower ? upper : std::numeric_limits<double>::infinity(),
+                                .highIncluded = false,
+                                .highName = "the upper limit"};
         // A cancelled prompt keeps the value it showed.
         float value = e.shown;
-        EnterPositiveFloatInWindow(&platform::mainWindow(), &value, e.shown, true, e.prompt,
-                                   e.caption);
+        EnterCheckedFloat(&platform::mainWindow(), field, &value, e.shown, true, e.prompt,
+                          e.caption);
         if (value <= 0) {
             automatic = true;
         } else {
             *e.target = value;
         }
+        upper = value;
     }
     bMeniscusBottomRangesUserSet = automatic ? 0 : 1;
     if (automatic) {

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "numerics/number_prompts.h"
-
 namespace {
 
 using platform::ControlTemplate;
@@ -48,16 +46,27 @@ std::string FieldName(const platform::DialogTemplate& dialog, int id) {
     return {};
 }
 
-bool RefuseEntry(const std::string& field, bool nonNegative, const std::string& text) {
+namespace {
+
+bool ShowRefusal(const std::string& shown) {
     platform::beep(platform::Icon::Exclamation);
-    std::string shown = "Invalid Entry";
-    if (!field.empty()) {
-        NumberField accepted{.name = field.c_str()};
-        if (nonNegative) {
-            accepted.low = 0;
-        }
-        shown += "\n" + NumberRefusal(accepted, text.c_str());
-    }
     platform::messageBox(shown, "Input Error", {.owner = platform::Owner::TopDialog});
     return false;
+}
+
+}  // namespace
+
+bool RefuseEntry(const std::string& field, bool nonNegative, const std::string& text) {
+    if (field.empty()) {
+        return ShowRefusal("Invalid Entry");
+    }
+    NumberField accepted{.name = field.c_str()};
+    if (nonNegative) {
+        accepted.low = 0;
+    }
+    return RefuseEntry(accepted, text);
+}
+
+bool RefuseEntry(const NumberField& field, const std::string& text) {
+    return ShowRefusal("Invalid Entry\n" + NumberRefusal(field, text.c_str()));
 }

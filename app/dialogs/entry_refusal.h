@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "numerics/number_prompts.h"
 #include "platform/ui.h"
 
 // What a person reads beside the edit field with the id: its own label, else
@@ -18,3 +19,6 @@ std::string FieldName(const platform::DialogTemplate& dialog, int id);
 // ("resolution must be finite and at least 0"). A field without a name gets
 // the first line only. Returns false, for the dialog's close test to return.
 bool RefuseEntry(const std::string& field, bool nonNegative, const std::string& text);
+// The same for a field with bounds of its own ("s max must be finite, above
+// s min and at most 100000").
+bool RefuseEntry(const NumberField& field, const std::string& text);

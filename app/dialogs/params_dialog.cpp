@@ -232,6 +232,39 @@ constexpr NumberRule kNumberRules[] = {
 };
 constexpr NumberRule kBufferSpeciesRules[] = {{426, true}, {428, false}, {427, false}};
 
+// The largest grid limit of the distribution dialogs: s values beyond any
+// particle a run can sediment, and molar masses beyond any such particle's.
+constexpr double kLargestS = 1e6;
+constexpr double kLargestMolarMass = 1e15;
+
+// The grid limits of the c(s) and c(M) dialogs (min 406, max 407): each
+// within the largest limit of its unit, the max above the min. A refused
+// limit is said as any refused entry.
+bool GridLimitsPass(const platform::Transfer& record) {
+    const int resource = ParamsResource();
+    if (resource != 320 && resource != 311 && resource != 324) {
+        return true;
+    }
+    const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
+    const std::string minName = FieldName(*dialog, 406), maxName = FieldName(*dialog, 407);
+    const double largest = resource == 311 ? kLargestMolarMass : kLargestS;
+    const NumberField low{.name = minName.c_str(), .low = -largest, .high = largest};
+    const std::string& minText = ParamsText(record, 406);
+    if (!NumberRefusal(low, minText.c_str()).empty()) {
+        return RefuseEntry(low, minText);
+    }
+    const NumberField high{.name = maxName.c_str(),
+                           .low = std::strtod(minText.c_str(), nullptr),
+                           .lowIncluded = false,
+                           .lowName = minName.c_str(),
+                           .high = largest};
+    const std::string& maxText = ParamsText(record, 407);
+    if (!NumberRefusal(high, maxText.c_str()).empty()) {
+        return RefuseEntry(high, maxText);
+    }
+    return true;
+}
+
 bool Passes(const platform::Transfer& record, const NumberRule& rule) {
     const char* text = ParamsText(record, rule.id).c_str();
     return rule.nonNegative ? IsNonNegativeNumber(text) : IsNumber(text);
@@ -330,5 +363,5 @@ bool ParamsBoxCanClose(const platform::Transfer& record) {
                                rule.nonNegative, ParamsText(record, rule.id));
         }
     }
-    return true;
+    return GridLimitsPass(record);
 }

@@ -53,13 +53,18 @@ void DrawMstarMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::Size
     }
 }
 
+constexpr int kRow = 22;
+
+int LogicalX(double layoutX) {
+    return static_cast<int>(layoutX * PlotAspectFactor);
+}
+
 // The result texts of every scan where the display's buttons will stand
 // (logical coordinates, one row of kRow per scan): Mwavg right-aligned under
 // the M* plot's top, the straight line's mass low in the ln c plot, the
 // baselines right-aligned above the signal plot, A0 (Ja) inside it.
 void DrawResultTexts(platform::Canvas& dc) {
-    constexpr int kRow = 22;
-    const auto x = [](double layoutX) { return static_cast<int>(layoutX * PlotAspectFactor); };
+    const auto x = LogicalX;
     dc.setFont(PlotFonts[0]);
     dc.setTextColor(platform::rgb(0, 0, 0));
     dc.setTransparentBackground(true);
@@ -67,7 +72,7 @@ void DrawResultTexts(platform::Canvas& dc) {
         const MstarResultTexts texts = FormatMstarResults(i);
         dc.setTextAlign(platform::AlignRight | platform::AlignTop);
         dc.textOut({x(450) - 30, 525 + (i + 1) * kRow}, texts.mwavg);
-        dc.textOut({x(450) - 10, 49 - (3 - i) * kRow}, texts.baseline);
+        dc.textOut(BaselineLabelPoint(i), texts.baseline);
         dc.setTextAlign(platform::AlignLeft | platform::AlignTop);
         if (!texts.line.empty()) {
             dc.textOut({x(550) + 250, 450 - (11 - i) * kRow}, texts.line);
@@ -77,6 +82,16 @@ void DrawResultTexts(platform::Canvas& dc) {
 }
 
 }  // namespace
+
+platform::Point BaselineLabelPoint(int i) {
+    constexpr int kColumn = 170;
+    constexpr int kColumnsLeftwards = 3;
+    const int row = (i - 1) % 2;
+    const int column = (i - 1) / 2;
+    const int shift =
+        column < kColumnsLeftwards ? -column * kColumn : (column - kColumnsLeftwards + 1) * kColumn;
+    return {LogicalX(450) - 10 + shift, 49 - (2 - row) * kRow};
+}
 
 void EnterMstarDisplay(TXLAWindow& window) {
     StartMstarTransformation();

@@ -16,6 +16,13 @@ void LeaveMstarDisplay();
 // lines over the signal plot, and the result texts of every scan.
 void PaintMstarDisplay(platform::Canvas& dc, platform::Size client);
 
+// Where the baseline text of scan i (1-based) stands, right-aligned, its top
+// (logical coordinates): the band above the signal plot holds two rows; the
+// labels of further scans stand in further columns of those rows, leftwards
+// over the signal plot and then rightwards over the ln c plot, so that none
+// reaches into a plot's frame.
+platform::Point BaselineLabelPoint(int i);
+
 // Installs the display's hooks into the window (redraw), the load commands
 // (which do nothing while it is shown) and the model reset (which ends it).
 void InstallEquilibriumHooks();

@@ -144,8 +144,13 @@ void DeleteAllWindowButtons() {
 // --- noise buttons -------------------------------------------------------------
 
 void MakeNoiseButtons() {
-    const float h = ButtonHeight();
-    const float w = 3.0f * 16.0f * static_cast<float>(nClientWidth) / 1400.0f + 60.0f;
+    // The buttons are laid out in logical units, as the plot's right edge and
+    // top are: the standard height and width in pixels are converted, so
+    // that the buttons keep their size beside their labels on any window.
+    const float pixels = static_cast<float>(nClientHeight);
+    const float h = pixels > 0 ? ButtonHeight() * PlotLogicalHeight / pixels : 0.0f;
+    const float w =
+        ButtonLogicalX(3.0f * 16.0f * static_cast<float>(nClientWidth) / 1400.0f + 60.0f);
     const float r = static_cast<float>(CurrentPlots.iPlotRight) * PlotAspectFactor - 10.0f;
     const float t = static_cast<float>(CurrentPlots.iPlotTop);
     const auto make = [&](float top, float bottom, const char* text) {
@@ -406,5 +411,10 @@ void TXLAWindow::ShowScanNameLabel(int position, int x, int y) {
 
 void TXLAWindow::HideScanNameLabel() {
     CloseButton(pScanNameLabel);
+    xLabel = yLabel = iLabelScan = 0;
+}
+
+void FreeScanNameLabel() {
+    pScanNameLabel.reset();
     xLabel = yLabel = iLabelScan = 0;
 }

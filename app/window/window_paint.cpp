@@ -16,6 +16,7 @@
 #include "fitting/rmsd.h"
 #include "plot/auxiliary_plots.h"
 #include "plot/extrapolation_plot.h"
+#include "plot/fit_curve_overlay.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "plot/scan_colors.h"
@@ -142,8 +143,8 @@ void PlayFitCurveOverlays(platform::Canvas& dc, const CWINPlot& plot,
     for (int i = 1; i <= nScans; ++i) {
         const int s = piScanOrder[i];
         if (s < static_cast<int>(ppFitCurves.size()) && ppFitCurves[s]) {
-            PlayPlotPicture(
-                dc, plot.MakeCurveMetafile(*ppFitCurves[s], color.value_or(ScanColor(i)), -1, 1));
+            PlayPlotPicture(dc,
+                            FitCurveMetafile(plot, *ppFitCurves[s], color.value_or(ScanColor(i))));
         }
     }
 }

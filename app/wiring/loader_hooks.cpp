@@ -12,6 +12,7 @@
 #include "data/load_hooks.h"
 #include "data/synthetic_data.h"
 #include "distributions/contin_nonid.h"
+#include "distributions/distribution_display.h"
 #include "distributions/loaded_distribution.h"
 #include "fitting/rmsd.h"
 #include "platform/window.h"
@@ -46,7 +47,12 @@ void InstallPlotLoadHooks() {
         }
     };
     LoadHooks.buildDataPlots = [] { BuildDataPlots(); };
-    LoadHooks.deletePlots = [] { DeleteDataPlots(); };
+    // The distribution and the label naming a scan belong to the data let go.
+    LoadHooks.deletePlots = [] {
+        DeleteDataPlots();
+        ClearDistribution(false);
+        FreeScanNameLabel();
+    };
     LoadHooks.buildHistogramCurves = [] { BuildHistogramCurves(); };
     LoadHooks.redrawDataPlot = [] { RedrawDataPlot(true); };
     LoadHooks.clearFitCurves = [] { CurrentPlots.bFitCurvesValid = 0; };

@@ -196,6 +196,67 @@ TEST_F(DlsFileTest, RefusedInputsAllocateNothing) {
     EXPECT_EQ(lags, nullptr);
 }
 
+// A number that cannot be a measurement refuses the file, and the refusal
+// names the line and the value as written.
+TEST_F(DlsFileTest, NumbersThatCannotBeAMeasurementRefuseTheFile) {
+    const struct {
+        const char* name;
+        DlsTestFile file;
+        const char* refusal;
+    } cases[] = {
+        {"below absolute zero",
+         [] {
+             DlsTestFile f;
+             f.temperature = -300;
+             return f;
+         }(),
+         "line 2: -300.000000 is not a temperature above absolute zero (-273.15 deg C)"},
+        {"negative viscosity",
+         [] {
+             DlsTestFile f;
+             f.viscosity = -0.01;
+             return f;
+         }(),
+         "line 2: -0.010000 is not a viscosity of 0 or more"},
+        {"angle beyond 180",
+         [] {
+             DlsTestFile f;
+             f.angle = 270;
+             return f;
+         }(),
+         "line 2: 270.000000 is not an angle of 0 to 180 degrees"},
+        {"infinite count rate",
+         [] {
+             DlsTestFile f;
+             f.countRate = INFINITY;
+             return f;
+         }(),
+         "line 2: inf is not a finite number"},
+        {"value not a number",
+         [] {
+             DlsTestFile f;
+             f.rows[1].second = NAN;
+             return f;
+         }(),
+         "line 4: nan is not a finite number"},
+        {"lag beyond double",
+         [] {
+             DlsTestFile f;
+             f.rows[2].first = INFINITY;
+             return f;
+         }(),
+         "line 5: inf is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(c.file.Text()), 0);
+        EXPECT_EQ(DlsFileRefusal(), c.refusal);
+        EXPECT_EQ(lags, nullptr);
+    }
+    ASSERT_EQ(Read(DlsTestFile().Text()), 1);
+    EXPECT_EQ(DlsFileRefusal(), "");
+}
+
 TEST_F(DlsFileTest, RowsEndAtALineBeginningWithZeroAndCrLfReads) {
     std::string text = DlsTestFile().Text();
     std::string crlf;

@@ -136,16 +136,22 @@ TEST_F(RotorSpeedProfileTest, BadSpeedStepFilesLeaveNoSteps) {
     struct Case {
         const char* what;
         std::string content;
+        std::string why;  // the step and value named on the box's next line
     } cases[] = {
-        {"blank last line", "0 3000 300\n600 10000 300\n\n"},
-        {"header line", "start rpm accel\n0 3000 300\n600 10000 300\n"},
-        {"two columns", "0 3000 300\n600 10000\n"},
-        {"zero acceleration", "0 3000 300\n600 10000 0\n"},
-        {"not a number", "0 3000 300\n600 nan 300\n"},
-        {"infinite acceleration", "0 3000 inf\n600 10000 300\n"},
-        {"line over 99 characters", longLine},
-        {"number beyond float", hugeNumber},
-        {"empty file", ""},
+        {"blank last line", "0 3000 300\n600 10000 300\n\n", ""},
+        {"header line", "start rpm accel\n0 3000 300\n600 10000 300\n", ""},
+        {"two columns", "0 3000 300\n600 10000\n", ""},
+        {"zero acceleration", "0 3000 300\n600 10000 0\n", ""},
+        {"not a number", "0 3000 300\n600 nan 300\n", "\nstep 2: nan is not a finite number"},
+        {"infinite acceleration", "0 3000 inf\n600 10000 300\n",
+         "\nstep 1: inf is not a finite number"},
+        {"line over 99 characters", longLine, ""},
+        {"number beyond float", hugeNumber, "\nstep 1: inf is not a finite number"},
+        {"empty file", "", ""},
+        {"negative speed", "0 3000 300\n600 -1 300\n",
+         "\nstep 2: -1 rpm lies outside 0 to 1e6 rpm"},
+        {"speed beyond any rotor", "0 3e6 300\n600 10000 300\n",
+         "\nstep 1: 3e+06 rpm lies outside 0 to 1e6 rpm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +162,7 @@ TEST_F(RotorSpeedProfileTest, BadSpeedStepFilesLeaveNoSteps) {
         EXPECT_EQ(profile.nSteps, 0);
         EXPECT_EQ(profile.bHasSteps, 0);
         EXPECT_EQ(profile.pStepAccel, nullptr);
-        const std::string message = "\n\aAttention: bad speedstep data in " + file;
+        const std::string message = "\n\aAttention: bad speedstep data in " + file + c.why;
         EXPECT_EQ(boxTexts(), std::vector<std::string>{message});
         EXPECT_EQ(profile.szMessage, message);
     }

@@ -47,17 +47,21 @@ class MstarDisplayQtTest : public AppWindowFixture {
     }
 
     // Two scans of a two-species equilibrium loaded and shown as M*.
-    void ShowTwoSpeciesSet() {
+    // `scans` scans of the two-species sample at loadings from 1 down.
+    void ShowTwoSpeciesSet(int scans = 2) {
         const std::string folder = folder_.path().toStdString() + "/";
-        const std::vector<std::string> paths{WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0),
-                                             WriteTwoSpeciesScan(folder + "eq2.ra1", 2000, 0.5)};
+        std::vector<std::string> paths;
+        for (int i = 1; i <= scans; ++i) {
+            paths.push_back(WriteTwoSpeciesScan(folder + "eq" + std::to_string(i) + ".ra1",
+                                                1000.0 * i, 1.0 / i));
+        }
         Meniscus.fValue = 6.90f;
         Bottom.fValue = 7.20f;
         FitLeftLim = 6.92f;
         FitRightLim = 7.18f;
         bEquilibriumData = 1;
         LoadAllData(app_.MainWindow(), SelectionFromPaths(paths));
-        ASSERT_EQ(nScans, 2);
+        ASSERT_EQ(nScans, scans);
         app_.MainWindow()->DispatchCommand(896);
     }
 };
@@ -86,11 +90,12 @@ TEST_F(MstarDisplayQtTest, TwoSpeciesSetShowsTheFourPlots) {
     }
 }
 
-// The M* display in the window as it opens on the screen the test runs on;
-// its picture is saved with the screen's size in its name.
+// The M* display of six scans in the window as it opens on the screen the
+// test runs on, their baseline texts above the plots; its picture is saved
+// with the screen's size in its name.
 TEST_F(MstarDisplayQtTest, ScreenSizeMstarDisplay) {
     window().show();
-    ShowTwoSpeciesSet();
+    ShowTwoSpeciesSet(6);
     ASSERT_TRUE(bMstarView);
     ASSERT_TRUE(repaint());
     expectOnScreen(window().frame(), "main window");

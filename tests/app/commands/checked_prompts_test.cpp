@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/load_fixture.h"
+#include "fitting/meniscus_bottom_limits.h"
+#include "state/preference_settings.h"
 
 namespace {
 
@@ -94,6 +96,27 @@ TEST_F(CheckedPrompts, AbsurdAnswersAreRefusedNamingTheFieldAndItsRange) {
         EXPECT_EQ(ppRadius[1][1], radius);
         EXPECT_EQ(ppData[1][1], signal);
     }
+}
+
+// Each lower limit of a variation range lies below its upper limit: an
+// upper end below the lower is refused and asked again.
+TEST_F(CheckedPrompts, AVariationRangeUpsideDownIsAskedAgain) {
+    LoadDirectly(NumberedScans(2, "ra1"));
+    session.enter("6.05").enter("6.1").enter("6.03").enter("7.25").enter("-1").enter("7.3").enter(
+        "7.15");
+    Command(240);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 3u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "lower limit must be finite, at least 0 and below the upper limit");
+    EXPECT_EQ(boxes[1].text, "lower limit must be finite, at least 0 and below the upper limit");
+    EXPECT_EQ(boxes[2].text, "lower limit must be finite, at least 0 and below the upper limit");
+    EXPECT_EQ(FitControl.fMeniscusMax, 6.05f);
+    EXPECT_EQ(FitControl.fMeniscusMin, 6.03f);
+    EXPECT_EQ(FitControl.fBottomMax, 7.25f);
+    EXPECT_EQ(FitControl.fBottomMin, 7.15f);
+    EXPECT_EQ(bMeniscusBottomRangesUserSet, 1);
+    bMeniscusBottomRangesUserSet = 0;
 }
 
 TEST_F(CheckedPrompts, TheTwoColumnConverterRefusesANegativeWavelength) {

@@ -14,8 +14,14 @@
 #include "app/load_fixture.h"
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
+#include "app/window/window_buttons.h"
 #include "app/wiring/loader_hooks.h"
+#include "data/dls_data_set.h"
+#include "distributions/distribution_display.h"
+#include "distributions/grid_arrays.h"
 #include "platform/canvas.h"
+#include "plot/distribution_plot.h"
+#include "tests/support/dls_text.h"
 
 namespace {
 
@@ -141,6 +147,8 @@ TEST_F(LoadOutcomes, TheProgramsCompanionFilesAreLeftOutOfASelectionOfEveryFile)
         {"list.ra1", "not even a list\n"},
         {"00001.~p", "6.0\n"},
         {"00001.not", "a note\n"},
+        {"ScanRms.dat", "/data/00001.ra1 \t1.0e-02\n"},
+        {"speedsteps.txt", "0 3000 300\n600 50000 300\n"},
     };
     for (const auto& [name, text] : companions) {
         SCOPED_TRACE(name);
@@ -185,6 +193,41 @@ TEST_F(LoadOutcomes, AddMoreFilesLeavesOutScansAlreadyLoaded) {
     Command(226);
     EXPECT_EQ(nScans, 4);
     EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u);
+}
+
+// A load leaves only what belongs to the data it loaded: the distribution of
+// the data before goes with its plot (the data plots take the full height
+// again), and light-scattering data, which have no systematic noise, take
+// the noise buttons away.
+TEST_F(LoadOutcomes, ALoadLeavesNoPictureOfTheDataBefore) {
+    const auto showDistribution = [] {
+        AllocGridArrays(3);
+        for (int i = 1; i <= 3; ++i) {
+            ContiArrays[0][i] = static_cast<float>(i);
+            ContiArrays[1][i] = 0.5f;
+        }
+        ShowDistributionPlot();
+        ASSERT_TRUE(pContiDistPlot);
+        ASSERT_EQ(CurrentPlots.iDataPlotBottom, 350);
+    };
+    LoadNew(NumberedScans(2, "ra1"));
+    showDistribution();
+    window->CreateNoiseButtons();
+
+    LoadNew({WriteScan("00003.ra2", 3000), WriteScan("00004.ra2", 4000)});
+    ASSERT_EQ(LoadedNames(), (std::vector<std::string>{"00003.ra2", "00004.ra2"}));
+    EXPECT_FALSE(pContiDistPlot);
+    EXPECT_EQ(nGridArrayPoints, 0);
+    EXPECT_EQ(CurrentPlots.iDataPlotBottom, 475);
+    EXPECT_EQ(CurrentPlots.iPlotBottom, 950);
+
+    showDistribution();
+    window->CreateNoiseButtons();
+    DlsTestFile().Write(folder + "d1.dlsdat");
+    ASSERT_TRUE(LoadDlsData(window.get(), SelectionFromPaths({folder + "d1.dlsdat"})));
+    EXPECT_FALSE(pContiDistPlot);
+    EXPECT_FALSE(pRemoveNoiseButton || pRestoreNoiseButton);
+    EXPECT_EQ(CurrentPlots.iDataPlotBottom, 475);
 }
 
 TEST_F(LoadOutcomes, ASelectionOfListFilesOnlyLoadsNothing) {

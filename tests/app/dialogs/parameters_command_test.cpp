@@ -3,6 +3,8 @@
 // model, and the consistency steps after the dialog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -408,6 +410,53 @@ TEST_F(ParametersCommand, LargeCofSLimitsShowWithoutDecimals) {
     EXPECT_EQ(ParamsText(dialogs[0].before, 405), "80");
     EXPECT_EQ(ParamsText(dialogs[0].before, 406), "1000");
     EXPECT_EQ(ParamsText(dialogs[0].before, 407), "50000");
+}
+
+// The grid limits of c(s) and c(M) are refused on OK when they cannot span a
+// distribution: a limit beyond any particle, or a max not above the min.
+TEST_F(ParametersCommand, AbsurdGridLimitsAreRefusedNamingTheField) {
+    struct Case {
+        bool inMass;
+        const char* min;
+        const char* max;
+        const char* refusal;  // nullptr: taken
+    } cases[] = {
+        {false, "0.5", "1e30", "s max must be finite, above s min and at most 1000000"},
+        {false, "5", "5", "s max must be finite, above s min and at most 1000000"},
+        {false, "5", "2", "s max must be finite, above s min and at most 1000000"},
+        {false, "-2e6", "20", "s min must be finite, at least -1000000 and at most 1000000"},
+        {false, "-5", "20", nullptr},
+        {true, "1000", "1e20", "M max must be finite, above M min and at most 1e+15"},
+        {true, "1000", "1e6", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.min) + " .. " + c.max);
+        bModelContinuous = 1;
+        bModelContinuousInS = c.inMass ? 0 : 1;
+        fContiMin = ModelParams.pValue[1] = 1;
+        fContiMax = ModelParams.pValue[5] = 10;
+        session.clearTranscript();
+        session.dialog([&](Transfer& record) {
+            ParamsText(record, 406) = c.min;
+            ParamsText(record, 407) = c.max;
+        });
+        if (c.refusal) {
+            session.cancel();
+        }
+        Command(212);
+        const auto boxes = session.events(Event::Kind::Box);
+        if (!c.refusal) {
+            EXPECT_TRUE(boxes.empty()) << session.transcriptText();
+            EXPECT_EQ(bParamsDialogAccepted, 1);
+            EXPECT_EQ(fContiMax, std::strtof(c.max, nullptr));
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].text, std::string("Invalid Entry\n") + c.refusal);
+        EXPECT_EQ(boxes[0].caption, "Input Error");
+        EXPECT_EQ(bParamsDialogAccepted, 0);
+        EXPECT_EQ(fContiMax, 10.0f) << "nothing reached the model";
+    }
 }
 
 // Without a dialog for the selected model (here: none selected) nothing is

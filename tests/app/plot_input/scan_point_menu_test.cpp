@@ -145,6 +145,24 @@ TEST_F(ScanPointTest, DeletingAScanReloadsTheSetWithoutItAndKeepsItsFile) {
     EXPECT_TRUE(bDataChanged);
 }
 
+// The label that named the deleted scan goes with it, so that no other scan
+// is shown under that name, and the rebuilt plots keep their axis titles.
+TEST_F(ScanPointTest, ADeletedScansNameLabelGoesWithIt) {
+    const platform::Point p = PointOf(3, 60);
+    Move(p.x, p.y);
+    ASSERT_TRUE(pScanNameLabel);
+    ASSERT_EQ(pScanNameLabel->szText, "scan3.ra1");
+    PressPoint(3, 60);
+    ASSERT_TRUE(pScanDeleteButton);
+    PressButton(*pScanDeleteButton);
+    ASSERT_EQ(nScans, 2);
+    EXPECT_FALSE(pScanNameLabel);
+    EXPECT_EQ(iLabelScan, 0);
+    ASSERT_TRUE(CurrentPlots.pDataPlot && CurrentPlots.pResidualPlot);
+    EXPECT_EQ(CurrentPlots.pDataPlot->szYLabel, "absorbance [OD]");
+    EXPECT_EQ(CurrentPlots.pResidualPlot->szYLabel, "residuals [OD]");
+}
+
 TEST_F(ScanPointTest, DeletingAPointAsksAndWritesTheShortenedScan) {
     // Pre-averaged data: No to the first question leaves everything.
     fRadialResolution = 0.002f;
@@ -259,6 +277,27 @@ TEST_F(PlotMouseTest, TheNoiseButtonsStandAboveTheDataPlotAndAPressGoesOn) {
     EXPECT_TRUE(pRemoveNoiseButton && pRestoreNoiseButton);
     LoadHooks.showNoiseButtons(nullptr, false);
     EXPECT_FALSE(pRemoveNoiseButton || pRestoreNoiseButton);
+}
+
+// On a laptop's smaller window the buttons keep their logical size (the
+// plots, their labels and the buttons are all scaled alike): as high as on
+// the large window, so that the 16-unit label is not cut at the top, and no
+// narrower.
+TEST_F(PlotMouseTest, TheNoiseButtonsKeepTheirSizeOnASmallWindow) {
+    const int width = nClientWidth, height = nClientHeight;
+    nClientWidth = 1024;
+    nClientHeight = 700;
+    LoadHooks.showNoiseButtons(window.get(), true);
+    ASSERT_TRUE(pRemoveNoiseButton && pRestoreNoiseButton);
+    for (const CScreenButton* button : {pRemoveNoiseButton.get(), pRestoreNoiseButton.get()}) {
+        EXPECT_GE(button->iBottom - button->iTop, 17) << button->szText;
+        EXPECT_GE(button->iRight - button->iLeft, 108) << button->szText;
+        EXPECT_EQ(button->iRight, 1355) << button->szText;
+    }
+    EXPECT_EQ(pRestoreNoiseButton->iBottom, 48);
+    LoadHooks.showNoiseButtons(window.get(), false);
+    nClientWidth = width;
+    nClientHeight = height;
 }
 
 }  // namespace

@@ -351,10 +351,22 @@ TEST_F(WindowPaintTest, ReplayDataPlotDrawsThePlotItsMarkersAndFitCurves) {
         ContainsRun(drawn, BandLine(ScreenX(6.1f, client), platform::rgb(255, 0, 0), client)));
     EXPECT_FALSE(ContainsRun(
         drawn, BandLine(ScreenX(Bottom.fValue, client), platform::rgb(0, 0, 255), client)));
+    // The fitted curves are drawn from the meniscus on, which lies inside
+    // the scans here.
     const CWINPlot& plot = *CurrentPlots.pDataPlot;
+    const CCurve& curve = *ppFitCurves[piScanOrder[2]];
+    int first = 1;
+    while (curve.X()->At(std::uint32_t(first - 1)) < 6.1f) {
+        ++first;
+    }
+    ASSERT_GT(first, 1);
     const std::vector<std::string> fit = Replayed(
-        *plot.MakeCurveMetafile(*ppFitCurves[piScanOrder[2]], ScanColor(2), -1, 1), client);
+        *plot.MakeCurveRangeMetafile(curve, first, int(curve.Count()), ScanColor(2), -1, 1),
+        client);
     EXPECT_TRUE(ContainsRun(drawn, fit));
+    const std::vector<std::string> whole =
+        Replayed(*plot.MakeCurveMetafile(curve, ScanColor(2), -1, 1), client);
+    EXPECT_FALSE(ContainsRun(drawn, whole)) << "no line through the air gap";
 
     CurrentPlots.bShowData = 0;
     shown().clearDirectDrawing();
