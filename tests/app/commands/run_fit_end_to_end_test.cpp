@@ -258,70 +258,6 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
     EXPECT_FALSE(std::filesystem::exists(previous + "sdist.ra1"));
 }
 
-// A round through the window as a user makes it: scans loaded (made by the
-// generator into their folder), a discrete fit, c(s) run on the same scans,
-// light-scattering data loaded, then the velocity folder loaded again with
-// every file selected. Each step leaves only what belongs to the data it
-// holds, keeps the settings of c(s), and the program's own files in the
-// folder (the list, "~tmppars", "sdist") do not break the reload.
-TEST_F(RunFitEndToEnd, AUsersRoundKeepsEachStepToItsData) {
-    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
-    SolutionParams.fBufferDensity = 0.99823f;
-    SolutionParams.fRelViscosity = 1.0f;
-    szSdistPath = folder + "sdist.ra0";
-    Command(198);
-    SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
-    Generate(0.01f, 6);
-    SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
-    session.clearTranscript();
-    Command(213);
-    Command(215);
-    EXPECT_FALSE(session.shownBox("cannot be fitted")) << session.transcriptText();
-    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.2 * kNoise);
-
-    Command(275);
-    ASSERT_EQ(bModelContinuousInS, 1);
-    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
-    Command(213);
-    ASSERT_TRUE(pContiDistPlot);
-    const float confidence = fContiConfidenceLevel;
-
-    const std::string dls = folder + "dls/";
-    std::filesystem::create_directories(dls);
-    DlsTestFile().Write(dls + "m1.dlsdat");
-    DlsTestFile().Write(dls + "m2.dlsdat");
-    session.clearTranscript();
-    session.choose({dls + "m1.dlsdat", dls + "m2.dlsdat"});
-    Command(298);
-    ASSERT_EQ(nScans, 2);
-    EXPECT_EQ(bDlsData, 1);
-    EXPECT_FALSE(pContiDistPlot) << "the c(s) of the velocity scans is gone";
-    EXPECT_FALSE(pRemoveNoiseButton || pRestoreNoiseButton);
-    EXPECT_EQ(SolutionParams.fVbar, 0.73f);
-    EXPECT_EQ(fContiConfidenceLevel, confidence);
-
-    std::vector<std::string> every;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            every.push_back(entry.path().string());
-        }
-    }
-    ASSERT_TRUE(std::filesystem::exists(folder + "~tmppars.ra0"));
-    ASSERT_TRUE(std::filesystem::exists(folder + "sdist.ra0"));
-    session.clearTranscript();
-    // The fit's "~tmppars" offers the analysis back; the user keeps c(s).
-    session.choose(every).enter("1").answer(platform::IdNo, "previous");
-    Command(200);
-    EXPECT_EQ(session.pendingAnswers(), 0u);
-    EXPECT_EQ(nScans, 6);
-    EXPECT_EQ(bDlsData, 0);
-    for (const auto& box : session.events(platform::headless::Event::Kind::Box)) {
-        EXPECT_NE(box.caption, "LOAD ERROR") << box.text;
-    }
-    EXPECT_EQ(SolutionParams.fVbar, 0.73f);
-    EXPECT_EQ(fContiConfidenceLevel, confidence);
-}
-
 // The two species' c(s) integrated as a user reaches it: the listed ranges
 // 1.5-5 and 5-11 S and the same first range drawn give the loadings and the
 // species' s; the peak labels name the masses of the true s at f/f0 1.25, and
@@ -388,6 +324,70 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesIntegratedLabelledAndDescribed) {
         const auto from = info.rfind(", ", at);
         EXPECT_NEAR(std::stof(info.substr(from + 2, at - from - 2)), loading[i], 2.0f) << info;
     }
+}
+
+// A round through the window as a user makes it: scans loaded (made by the
+// generator into their folder), a discrete fit, c(s) run on the same scans,
+// light-scattering data loaded, then the velocity folder loaded again with
+// every file selected. Each step leaves only what belongs to the data it
+// holds, keeps the settings of c(s), and the program's own files in the
+// folder (the list, "~tmppars", "sdist") do not break the reload.
+TEST_F(RunFitEndToEnd, AUsersRoundKeepsEachStepToItsData) {
+    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
+    SolutionParams.fBufferDensity = 0.99823f;
+    SolutionParams.fRelViscosity = 1.0f;
+    szSdistPath = folder + "sdist.ra0";
+    Command(198);
+    SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
+    Generate(0.01f, 6);
+    SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
+    session.clearTranscript();
+    Command(213);
+    Command(215);
+    EXPECT_FALSE(session.shownBox("cannot be fitted")) << session.transcriptText();
+    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.2 * kNoise);
+
+    Command(275);
+    ASSERT_EQ(bModelContinuousInS, 1);
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
+    Command(213);
+    ASSERT_TRUE(pContiDistPlot);
+    const float confidence = fContiConfidenceLevel;
+
+    const std::string dls = folder + "dls/";
+    std::filesystem::create_directories(dls);
+    DlsTestFile().Write(dls + "m1.dlsdat");
+    DlsTestFile().Write(dls + "m2.dlsdat");
+    session.clearTranscript();
+    session.choose({dls + "m1.dlsdat", dls + "m2.dlsdat"});
+    Command(298);
+    ASSERT_EQ(nScans, 2);
+    EXPECT_EQ(bDlsData, 1);
+    EXPECT_FALSE(pContiDistPlot) << "the c(s) of the velocity scans is gone";
+    EXPECT_FALSE(pRemoveNoiseButton || pRestoreNoiseButton);
+    EXPECT_EQ(SolutionParams.fVbar, 0.73f);
+    EXPECT_EQ(fContiConfidenceLevel, confidence);
+
+    std::vector<std::string> every;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            every.push_back(entry.path().string());
+        }
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder + "~tmppars.ra0"));
+    ASSERT_TRUE(std::filesystem::exists(folder + "sdist.ra0"));
+    session.clearTranscript();
+    // The fit's "~tmppars" offers the analysis back; the user keeps c(s).
+    session.choose(every).enter("1").answer(platform::IdNo, "previous");
+    Command(200);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_EQ(nScans, 6);
+    EXPECT_EQ(bDlsData, 0);
+    for (const auto& box : session.events(platform::headless::Event::Kind::Box)) {
+        EXPECT_NE(box.caption, "LOAD ERROR") << box.text;
+    }
+    EXPECT_EQ(SolutionParams.fVbar, 0.73f);
+    EXPECT_EQ(fContiConfidenceLevel, confidence);
 }
 
 }  // namespace
