@@ -327,7 +327,7 @@ platform::Point BaselineLabelPoint(int i) {
     const int column = (i - 1) / 2;
     const int shift =
         column < kColumnsLeftwards ? -column * kColumn : (column - kColumnsLeftwards + 1) * kColumn;
-    return {static_cast<int>(X(450)) - 10 + shift, 49 - (2 - row) * kRow};
+    return {static_cast<int>(450.0 * PlotAspectFactor) - 10 + shift, 49 - (2 - row) * kRow};
 }
 
 void CreateMstarButtons() {
