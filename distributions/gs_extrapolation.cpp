@@ -411,7 +411,9 @@ bool RunGsExtrapolation(TXLAWindow* window) {
     w.n = n;
     w.count = subsets.count;
     w.fractions = N;
-    w.grid.assign(ContiArrays[0], ContiArrays[0] + n + 1);
+    // The grid's arrays hold points 1..n; element 0 of the copy stays unused.
+    w.grid.assign(std::size_t(n) + 1, 0.0f);
+    std::copy(ContiArrays[0] + 1, ContiArrays[0] + n + 1, w.grid.begin() + 1);
     w.gridVector.Attach(w.grid.data(), n, 1);
     w.rows.assign(std::size_t(w.count) + 1, std::vector<float>(std::size_t(n) + 1, 0.0f));
     w.sValues.assign(std::size_t(w.count) + 1, std::vector<float>(std::size_t(N) + 1, 0.0f));
