@@ -43,11 +43,10 @@ void CRotorSpeedProfile::AllocateSteps(int n) {
 }
 
 void CRotorSpeedProfile::Clear() {
-    if (nSteps > 0) {
-        free_vector(pStepStart, 1, nSteps);
-        free_vector(pStepRpm, 1, nSteps);
-        free_vector(pStepAccel, 1, nSteps);
-    }
+    // Freed by their handles, whatever the count says (a null one is ignored).
+    free_vector(pStepStart, 1, nSteps);
+    free_vector(pStepRpm, 1, nSteps);
+    free_vector(pStepAccel, 1, nSteps);
     pStepStart = pStepRpm = pStepAccel = nullptr;
     nSteps = 0;
     bHasSteps = 0;

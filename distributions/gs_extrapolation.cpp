@@ -26,6 +26,7 @@
 #include "numerics/ccurve.h"
 #include "numerics/cvector.h"
 #include "numerics/key_polling.h"
+#include "numerics/one_based_copy.h"
 #include "numerics/random_numbers.h"
 #include "numerics/statistics.h"
 #include "numerics/straight_line.h"
@@ -411,9 +412,7 @@ bool RunGsExtrapolation(TXLAWindow* window) {
     w.n = n;
     w.count = subsets.count;
     w.fractions = N;
-    // The grid's arrays hold points 1..n; element 0 of the copy stays unused.
-    w.grid.assign(std::size_t(n) + 1, 0.0f);
-    std::copy(ContiArrays[0] + 1, ContiArrays[0] + n + 1, w.grid.begin() + 1);
+    w.grid = CopyFromFirst(ContiArrays[0], n);
     w.gridVector.Attach(w.grid.data(), n, 1);
     w.rows.assign(std::size_t(w.count) + 1, std::vector<float>(std::size_t(n) + 1, 0.0f));
     w.sValues.assign(std::size_t(w.count) + 1, std::vector<float>(std::size_t(N) + 1, 0.0f));

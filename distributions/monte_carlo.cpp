@@ -23,6 +23,7 @@
 #include "fitting/rmsd.h"
 #include "numerics/error_box.h"
 #include "numerics/grid_interpolation.h"
+#include "numerics/one_based_copy.h"
 #include "numerics/random_numbers.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
@@ -76,7 +77,7 @@ struct SyntheticData {
             grid.resize(nScans + 1);
         }
         for (int i = 1; i <= nScans; ++i) {
-            fit[i].assign(ppFit[i], ppFit[i] + pnPoints[i] + 1);
+            fit[i] = CopyFromFirst(ppFit[i], pnPoints[i]);
             scans[i].assign(pnPoints[i] + 1, 0.0f);
             if (bNeedsCommonGrid) {
                 grid[i].assign(nGridPoints + 1, 0.0f);

@@ -16,6 +16,7 @@
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "numerics/grid_interpolation.h"
+#include "numerics/one_based_copy.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "plot/auxiliary_plots.h"
@@ -196,13 +197,13 @@ bool WriteLatest(const EqSubset& subset, int first, const std::string& path, con
                  float tolerance) {
     const int latest = subset.latest;
     const int n = pnPoints[latest];
-    std::vector<float> radius(ppRadius[latest], ppRadius[latest] + n + 1);
+    std::vector<float> radius = CopyFromFirst(ppRadius[latest], n);
     std::vector<float> values = ComparisonValues(latest);
     const bool intensity = IsIntensityFile(latest);
     // An intensity file keeps its third column (held as the data).
     std::vector<float> third;
     if (intensity) {
-        third.assign(ppData[latest], ppData[latest] + n + 1);
+        third = CopyFromFirst(ppData[latest], n);
     }
     if (blank.loaded && std::fabs(blank.wavelength - pScanHeaders[first].fWavelength) < tolerance) {
         std::vector<float> onGrid(values.size(), 0.0f);
@@ -388,8 +389,8 @@ void SortEqData(const EqSortOptions& options) {
 bool SaveEqScan(const std::string& path) {
     const int s = piScanOrder[nScans];
     const int n = pnPoints[s];
-    std::vector<float> radius(ppRadius[s], ppRadius[s] + n + 1);
-    std::vector<float> fit(ppFit[s], ppFit[s] + n + 1);
+    std::vector<float> radius = CopyFromFirst(ppRadius[s], n);
+    std::vector<float> fit = CopyFromFirst(ppFit[s], n);
     const ScanHeader header = pScanHeaders[s];
     return WriteScanFile(path.c_str(), n, radius.data(), fit.data(), nullptr, "equilibrium",
                          header.bTimeChecked, &header);

@@ -12,6 +12,7 @@
 #include "numerics/key_polling.h"
 #include "numerics/matrix_file.h"
 #include "numerics/number_prompts.h"
+#include "numerics/one_based_copy.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/auxiliary_plots.h"
@@ -53,8 +54,8 @@ bool ReadPairs(const std::string& path, std::vector<float>& s, std::vector<float
     if (columns == nullptr) {
         return false;
     }
-    s.assign(columns[1], columns[1] + rows + 1);
-    m.assign(columns[2], columns[2] + rows + 1);
+    s = CopyFromFirst(columns[1], rows);
+    m = CopyFromFirst(columns[2], rows);
     free_matrix(columns, 1, 2, 1, rows);
     return rows > 0;
 }

@@ -18,6 +18,7 @@
 #include "data/load_data.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
+#include "data/speed_steps.h"
 #include "plot/main_plots.h"
 #include "shell_fixture.h"
 #include "state/model_params.h"
@@ -40,6 +41,9 @@ class LoadFixture : public ShellFixture {
         FreeDataSet();
         FreeFileList();
         ResetDataState();
+        // A load may have read the folder's rotor-speed profile.
+        delete pSpeedProfile;
+        pSpeedProfile = nullptr;
     }
 
     static void ResetDataState() {

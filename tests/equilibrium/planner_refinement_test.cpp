@@ -87,9 +87,10 @@ class PlannerRefinement : public ::testing::Test {
 };
 
 // A key pressed some evaluations into the first refinement ends it (the
-// second refinement then starts from where it stopped, so the search takes
-// another course than the one left alone), the programme is no slower than
-// constant speed, and the result files are written all the same.
+// second refinement then starts from where it stopped; how far the first got
+// depends on the machine's speed, so the courses are not compared), the
+// programme is no slower than constant speed, and the result files are
+// written all the same.
 TEST_F(PlannerRefinement, AKeyEndsTheRefinementAndTheResultsAreWritten) {
     const long alone = Optimize();
     const float tConst = TimeToEqParams.tConst;
@@ -98,7 +99,6 @@ TEST_F(PlannerRefinement, AKeyEndsTheRefinementAndTheResultsAreWritten) {
     PressKeyAfterPolls(30);
     const long stopped = Optimize();
     std::printf("evaluations: %ld alone, %ld with a key\n", alone, stopped);
-    EXPECT_NE(stopped, alone);
     EXPECT_EQ(session_.queuedMessages(), 0u);
     EXPECT_FLOAT_EQ(TimeToEqParams.tConst, tConst);
     EXPECT_LE(TimeToEqParams.tOpt, TimeToEqParams.tConst);

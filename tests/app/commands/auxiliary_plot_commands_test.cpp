@@ -144,6 +144,8 @@ TEST_F(AuxiliaryPlotTest, RotorSpeedsAreJoinedOnlyWithoutAProfile) {
     EXPECT_EQ(pAuxiliaryPlot->bConnectPoints, 0);
     ExpectShownOnce();
     EXPECT_EQ(bRpmOverlay, 0);
+    delete pSpeedProfile;
+    pSpeedProfile = nullptr;
 }
 
 TEST_F(AuxiliaryPlotTest, WithoutScansTheCourseAndHistogramPlotsDoNothing) {
