@@ -32,9 +32,8 @@ void LayDistribution() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::headless::Session session;
-    static const bool laid = (LayDistribution(), true);
-    (void)laid;
     session.clearTranscript();
+    LayDistribution();
     const std::string rangePath = fuzz_scratch::pathFor("integration_ranges_fuzz", ".dat");
     szIntegrRangeFile = fuzz_scratch::pathFor("integration_ranges_fuzz", ".txt");
     std::size_t split = 0;
@@ -51,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string report;
         IntegrateRanges(ppIntegrRanges, szIntegrRangeDataFile, report);
     }
+    // The grid's handles point before their blocks, so the leak checker run
+    // between inputs cannot see them: nothing may stay allocated across inputs.
+    FreeGridArrays();
     return 0;
 }
