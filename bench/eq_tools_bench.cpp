@@ -16,6 +16,7 @@
 #include "app/commands/realtime_watch.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
+#include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_data.h"
 #include "data/numbered_scan_probe.h"
