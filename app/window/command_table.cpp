@@ -41,17 +41,17 @@ constexpr CommandEntry kCommands[] = {
     {579, kHelpTest, &TXLAWindow::CmSortEqData},
     {915, kHelpTest, nullptr},  // CmFloTools
     {903, kHelpTest, &TXLAWindow::CmSortFluorescenceData},
-    {905, kHelpTest, nullptr},  // CmSignalMagnificationGradient
-    {907, kHelpTest, nullptr},  // CmSignalMagnificationGradient
+    {905, kHelpTest, &TXLAWindow::CmSignalMagnificationGradient},
+    {907, kHelpTest, &TXLAWindow::CmSignalMagnificationGradient},
     {906, kHelpTest, nullptr},  // CmNonlinearDetection
     {908, kHelpTest, nullptr},  // CmNonlinearDetection
-    {909, kHelpTest, nullptr},  // CmSignalMagnificationDrift
-    {910, kHelpTest, nullptr},  // CmSignalMagnificationDrift
-    {911, kHelpTest, nullptr},  // CmSignalRadialConvolution
-    {912, kHelpTest, nullptr},  // CmSignalRadialConvolution
-    {913, kHelpTest, nullptr},  // CmExcitationShadow
-    {914, kHelpTest, nullptr},  // CmExcitationShadow
-    {925, kHelpTest, nullptr},  // CmJohnstonOgstonSignalDepletion
+    {909, kHelpTest, &TXLAWindow::CmSignalMagnificationDrift},
+    {910, kHelpTest, &TXLAWindow::CmSignalMagnificationDrift},
+    {911, kHelpTest, &TXLAWindow::CmSignalRadialConvolution},
+    {912, kHelpTest, &TXLAWindow::CmSignalRadialConvolution},
+    {913, kHelpTest, &TXLAWindow::CmExcitationShadow},
+    {914, kHelpTest, &TXLAWindow::CmExcitationShadow},
+    {925, kHelpTest, &TXLAWindow::CmJohnstonOgstonSignalDepletion},
     {611, kHelpTest, nullptr},  // CmLammEquationParameters
     {225, kHelpTest, &TXLAWindow::CmSaveEquilibriumData},
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},

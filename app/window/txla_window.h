@@ -397,6 +397,13 @@ class TXLAWindow : public platform::WindowHandler {
     // "Minimize Time to Equilibrium" (874, app/commands/minimize_time_command.cpp).
     void CmMinimizeTimeToEq();
     void CmSortFluorescenceData();
+    // The fluorescence signal options
+    // (app/commands/fluorescence_option_commands.cpp).
+    void CmSignalRadialConvolution();
+    void CmExcitationShadow();
+    void CmSignalMagnificationDrift();
+    void CmSignalMagnificationGradient();
+    void CmJohnstonOgstonSignalDepletion();
     void CmExportDataToCorvane();
 
     // Calculators (app/calculators/hydrodynamic_calculators.cpp,
