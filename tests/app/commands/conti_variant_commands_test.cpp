@@ -110,7 +110,7 @@ const std::vector<VariantCase>& VariantCases() {
          0,
          20,
          false,
-         {{10, 2}, {6, 10}, {8, 20}, {16, 1.0f}, {17, 0.34f}}},
+         {{10, 2}, {6, 10}, {8, 20}, {16, 350}, {17, 0.34f}}},
         {602, &bModelFixFf0FloatVbar, {}, 2, 20, false, {{11, 0.73f}, {3, 1.2f}}},
         {872, &bModelScalingLaw, {}, 0.5f, 20, false, {{11, 0.003f}, {18, 0.667f}}},
         {603, &bModelWormlike, {}, 2, 20, false, {{10, 23}, {11, 36}, {6, 9000}, {8, 0.4f}}},
@@ -204,8 +204,8 @@ TEST_F(ContiVariantCommands, EachVariantSelectsItselfFromEveryStart) {
                 EXPECT_EQ(ModelParams.pValue[1], fContiMin);
                 EXPECT_EQ(ModelParams.pValue[5], fContiMax);
                 for (const auto& [slot, value] : c.slots) {
-                    // 531 and 870 give the component's M with the M and s
-                    // parameterization, else its D.
+                    // 531 gives the component's M with the M and s
+                    // parameterization, else its D; 870 its M.
                     EXPECT_FLOAT_EQ(ModelParams.pValue[slot], value) << "slot " << slot;
                 }
                 const bool ownSlot11 = c.item == 526 || c.item == 521;
