@@ -198,8 +198,12 @@ void PainterCanvas::drawFigure(const std::function<void(QPainter&)>& draw) {
             // the same figure drawn again restores the picture.
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         }
+        // A painter compares a new brush by identity only; an equal one set
+        // again would count as a change.
         painter.setPen(pen);
-        painter.setBrush(brush);
+        if (painter.brush() != brush) {
+            painter.setBrush(brush);
+        }
         draw(painter);
     });
 }
