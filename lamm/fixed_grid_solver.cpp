@@ -585,16 +585,15 @@ bool ProfileIsZero() {
     return true;
 }
 
-// Every scan receives the zero profile: time advances in 10 s steps to the
-// last scan and then straight to the end of any run-on.
+// Every scan receives the zero profile: time moves straight on to each
+// scan (or segment of a scan's sweep) the step hook waits for, and to the
+// end of any run-on, however late the scans are; without a hook nothing is
+// stored and the solution ends at once.
 void AdvanceZeroProfile() {
     LammSolverStateRecord& s = St();
     s.dDt = 10;
-    while (s.bContinue) {
-        // The step hook keeps a stop pending while scans are ahead.
-        s.dTime += s.bStopAtTime ? 10.0 : std::max(10.0, s.dNextScanTime - s.dTime);
-        ShowStepProgress(0);
-    }
+    HandLastProfileToRemainingScans();
+    s.bContinue = 0;
 }
 
 void EndSolution() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "global_solver_fixture.h"
 #include "lamm/fixed_grid_solver.h"
@@ -121,6 +122,47 @@ TEST_F(GlobalSolverEnds, TheRangeOfAFixedGridSolutionNeverEndsALaterMovingHat) {
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_GT(LastSolverStepTime(), 3000);
     EXPECT_GT(LammSolverState.nSteps, 100);
+}
+
+// An all-zero profile stays zero: every scan receives it at its own time,
+// however late, after a few calls of the step hook per scan (not one call
+// every 10 s of the run), and the solution ends without a failure. Without a
+// hook the solution ends at once.
+TEST_F(GlobalSolverEnds, AnAllZeroProfileStaysZeroAtEveryScanAndEnds) {
+    const std::vector<double> times = {600, 5.0e8, 1.0e9};
+    Allocate(200, false);
+    Load(0);
+    Start(4.4, 6e-7, times);
+    std::vector<double> received;
+    long calls = 0;
+    GlobalSolverHooks.showProgress = [&](double) {
+        LammSolverStateRecord& st = LammSolverState;
+        ++calls;
+        if (st.dTime < st.dNextScanTime) {
+            return;
+        }
+        const double* c = LammSolverArrays.pConc;
+        EXPECT_TRUE(
+            std::all_of(c + 1, c + st.nAllocatedPoints + 1, [](double v) { return v == 0; }));
+        received.push_back(st.dTime);
+        if (st.iNextScan < static_cast<int>(times.size())) {
+            st.iNextScan += 1;
+            st.dNextScanTime = st.dStopTime = times[st.iNextScan - 1];
+            st.bStopAtTime = 1;
+        } else {
+            st.bContinue = 0;
+        }
+    };
+    RunLammFE();
+    EXPECT_EQ(received, times);
+    EXPECT_LE(calls, 2 * static_cast<long>(times.size()));
+    EXPECT_FALSE(LammSolverState.bSolverFailed);
+    EXPECT_EQ(LammSolverState.bContinue, 0);
+
+    GlobalSolverHooks.showProgress = nullptr;
+    Start(4.4, 6e-7, times);
+    RunLammFE();
+    EXPECT_EQ(LammSolverState.bContinue, 0);
 }
 
 }  // namespace
