@@ -549,7 +549,12 @@ void SetUpRange() {
     g.dSw2 = SedRate();
     g.dPlateau = c1;
     g.dPlateauTime = s.dTime;
-    if (!(bTruncateGrid && s.dSedimentation > 0 && !bModelZone)) {
+    // The range follows a boundary that leaves the plateau of a constant
+    // loading, whose height is the concentration at the meniscus. A measured
+    // profile has no such plateau there (after sedimentation began its
+    // meniscus holds nothing, and every point would fall below the cut):
+    // it is solved on the whole grid.
+    if (!(bTruncateGrid && s.dSedimentation > 0 && !bModelZone && !bExpInitialDist)) {
         return;
     }
     g.bTrackRange = 1;
