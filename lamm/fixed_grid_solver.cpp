@@ -20,6 +20,7 @@
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/run_state.h"
 
 FixedGridRangeRecord FixedGridRange;
 
@@ -590,14 +591,22 @@ bool ProfileIsZero() {
     return true;
 }
 
-// Every scan receives the zero profile: time moves straight on to each
-// scan (or segment of a scan's sweep) the step hook waits for, and to the
-// end of any run-on, however late the scans are; without a hook nothing is
-// stored and the solution ends at once.
+// Every scan receives the zero profile: time advances in 10 s steps to the
+// last scan and then straight to the end of any run-on. The step hook ends
+// the solution; without a hook, after a stop, or with a hook that never ends
+// it, the solution ends here.
 void AdvanceZeroProfile() {
     LammSolverStateRecord& s = St();
     s.dDt = 10;
-    HandLastProfileToRemainingScans();
+    constexpr long kMostSteps = 10000000L;
+    for (long steps = 0; s.bContinue && steps < kMostSteps; ++steps) {
+        if (!GlobalSolverHooks.showProgress || bAbortComputation) {
+            break;
+        }
+        // The step hook keeps a stop pending while scans are ahead.
+        s.dTime += s.bStopAtTime ? 10.0 : std::max(10.0, s.dNextScanTime - s.dTime);
+        ShowStepProgress(0);
+    }
     s.bContinue = 0;
 }
 

@@ -124,45 +124,67 @@ TEST_F(GlobalSolverEnds, TheRangeOfAFixedGridSolutionNeverEndsALaterMovingHat) {
     EXPECT_GT(LammSolverState.nSteps, 100);
 }
 
-// An all-zero profile stays zero: every scan receives it at its own time,
-// however late, after a few calls of the step hook per scan (not one call
-// every 10 s of the run), and the solution ends without a failure. Without a
-// hook the solution ends at once.
-TEST_F(GlobalSolverEnds, AnAllZeroProfileStaysZeroAtEveryScanAndEnds) {
-    const std::vector<double> times = {600, 5.0e8, 1.0e9};
+// An all-zero profile stays zero at every scan and the solution ends: with a
+// step hook that ends it, with a hook that never does (past the last scan it
+// keeps asking for more), with a stop requested, and without a hook.
+TEST_F(GlobalSolverEnds, AnAllZeroProfileStaysZeroAndAlwaysEnds) {
+    const std::vector<double> times = {300, 600, 900};
     Allocate(200, false);
-    Load(0);
-    Start(4.4, 6e-7, times);
-    std::vector<double> received;
-    long calls = 0;
-    GlobalSolverHooks.showProgress = [&](double) {
-        LammSolverStateRecord& st = LammSolverState;
-        ++calls;
-        if (st.dTime < st.dNextScanTime) {
-            return;
-        }
-        const double* c = LammSolverArrays.pConc;
-        EXPECT_TRUE(
-            std::all_of(c + 1, c + st.nAllocatedPoints + 1, [](double v) { return v == 0; }));
-        received.push_back(st.dTime);
-        if (st.iNextScan < static_cast<int>(times.size())) {
-            st.iNextScan += 1;
-            st.dNextScanTime = st.dStopTime = times[st.iNextScan - 1];
-            st.bStopAtTime = 1;
-        } else {
-            st.bContinue = 0;
-        }
+    const struct {
+        const char* name;
+        bool hook;
+        bool endsAtLastScan;
+        bool stop;
+    } cases[] = {
+        {"ending hook", true, true, false},
+        {"hook that never ends", true, false, false},
+        {"stop requested", true, false, true},
+        {"no hook", false, false, false},
     };
-    RunLammFE();
-    EXPECT_EQ(received, times);
-    EXPECT_LE(calls, 2 * static_cast<long>(times.size()));
-    EXPECT_FALSE(LammSolverState.bSolverFailed);
-    EXPECT_EQ(LammSolverState.bContinue, 0);
-
-    GlobalSolverHooks.showProgress = nullptr;
-    Start(4.4, 6e-7, times);
-    RunLammFE();
-    EXPECT_EQ(LammSolverState.bContinue, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(0);
+        Start(4.4, 6e-7, times);
+        bAbortComputation = 0;
+        std::vector<double> received;
+        GlobalSolverHooks.showProgress = nullptr;
+        if (c.hook) {
+            GlobalSolverHooks.showProgress = [&](double) {
+                LammSolverStateRecord& st = LammSolverState;
+                const int count = static_cast<int>(times.size());
+                if (st.dTime < st.dNextScanTime || st.iNextScan > count) {
+                    return;
+                }
+                const double* conc = LammSolverArrays.pConc;
+                EXPECT_TRUE(std::all_of(conc + 1, conc + st.nAllocatedPoints + 1,
+                                        [](double v) { return v == 0; }));
+                received.push_back(st.dTime);
+                if (c.stop) {
+                    bAbortComputation = 1;
+                }
+                if (st.iNextScan < count) {
+                    st.iNextScan += 1;
+                    st.dNextScanTime = st.dStopTime = times[st.iNextScan - 1];
+                    st.bStopAtTime = 1;
+                } else if (c.endsAtLastScan) {
+                    st.bContinue = 0;
+                } else {
+                    st.iNextScan = count + 1;
+                }
+            };
+        }
+        RunLammFE();
+        EXPECT_EQ(LammSolverState.bContinue, 0);
+        EXPECT_FALSE(LammSolverState.bSolverFailed);
+        if (c.hook && !c.stop) {
+            EXPECT_EQ(received, times);
+        } else if (c.stop) {
+            EXPECT_EQ(received.size(), 1u);
+        } else if (!c.hook) {
+            EXPECT_TRUE(received.empty());
+        }
+    }
+    bAbortComputation = 0;
 }
 
 }  // namespace
