@@ -205,7 +205,7 @@ constexpr CommandEntry kCommands[] = {
     {825, kNoHelpTest, &TXLAWindow::CmSimulatedAnnealing},
     {824, kNoHelpTest, &TXLAWindow::CmMarquardtLevenberg},
     {255, kHelpTest, &TXLAWindow::CmFitT0},
-    {266, kHelpTest, nullptr},  // CmFitTimeDependentSM
+    {266, kHelpTest, &TXLAWindow::CmFitTimeDependentSM},
     {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},
     {224, kNoHelpTest, &TXLAWindow::CmSimplexRandomization},
     {285, kHelpTest, nullptr},  // CmCalculateErrorInS

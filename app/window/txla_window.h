@@ -380,6 +380,9 @@ class TXLAWindow : public platform::WindowHandler {
     // weight-average s over a range (546) (app/commands/monte_carlo_commands.cpp).
     void CmMonteCarloForDistributions();
     void CmMonteCarloIntegratedSw();
+    // s and M of a discrete species through the run (266,
+    // app/commands/time_dependence_command.cpp).
+    void CmFitTimeDependentSM();
     // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to

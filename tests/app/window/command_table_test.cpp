@@ -93,6 +93,7 @@ const BuiltCommand kBuilt[] = {
     {252, &TXLAWindow::CmSaveNoise},
     {253, &TXLAWindow::CmSubtractNoiseFromEqData},
     {255, &TXLAWindow::CmFitT0},
+    {266, &TXLAWindow::CmFitTimeDependentSM},
     {256, &TXLAWindow::CmSedimentationTimeOffset},
     {257, &TXLAWindow::CmUpdateDisplay},
     {258, &TXLAWindow::CmCopyDataTable},
