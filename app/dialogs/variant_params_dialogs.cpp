@@ -149,6 +149,7 @@ const std::vector<VariantDialogRow>& Rows() {
          {}},
         {337, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
         {338, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
+        {588, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
         {586,
          kContiSPlusDiscreteTitle,
          "s",
@@ -329,6 +330,7 @@ int VariantParamsResource() {
         {bModelConformational, 329},
         {bModelContiSPlusDiscrete, 337},
         {bDiscreteComponentByMass, 338},
+        {bModelContiSMsTable, 588},
         {bModelContiSDiscreteFromEst, 586},
         {bModelContiSInvariantD, 336},
         {bModelLinearRods, 332},
@@ -369,7 +371,7 @@ DialogTemplate VariantParamsDialog(int resource) {
     for (const Field& field : row.fields) {
         ShowInDistributionBox(dialog, field);
     }
-    if (resource == 338) {
+    if (resource == 338 || resource == 588) {
         ParamsControl(dialog, 412).text = "discrete M (Da)";
     } else if (resource == 337) {
         ParamsControl(dialog, 412).text = "discrete D (1e-7 cm^2/s)";
