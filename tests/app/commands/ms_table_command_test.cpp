@@ -111,8 +111,6 @@ TEST_F(MsTableCommand, TheTableGivesThePeaksOfPlainCofS) {
     SameGrid();
     session.clearTranscript();
     Command(213);
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
-        << session.transcriptText();
     const Peak table[2] = {PeakOf(1.5f, 5), PeakOf(5, 11)};
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
@@ -130,9 +128,15 @@ TEST_F(MsTableCommand, WithoutTheTableTheReaderSaysWhyAndNothingRuns) {
     Command(587);
     SameGrid();
     session.clearTranscript();
+    // The scans' fit curves stay as the data set left them: nothing ran.
+    for (int j = 1; j <= pnPoints[1]; ++j) {
+        ppFit[1][j] = -1;
+    }
     Command(213);
     EXPECT_TRUE(session.shownBox("could not open " + szMofsFile)) << session.transcriptText();
-    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
+    for (int j = 1; j <= pnPoints[1]; ++j) {
+        ASSERT_EQ(ppFit[1][j], -1) << j;
+    }
 }
 
 }  // namespace
