@@ -149,6 +149,7 @@ const std::vector<VariantDialogRow>& Rows() {
          {}},
         {337, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
         {338, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
+        {588, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
         {586,
          kContiSPlusDiscreteTitle,
          "s",
@@ -325,6 +326,7 @@ int VariantParamsResource() {
         {bModelConformational, 329},
         {bModelContiSPlusDiscrete, 337},
         {bDiscreteComponentByMass, 338},
+        {bModelContiSMsTable, 588},
         {bModelContiSDiscreteFromEst, 586},
         {bModelContiSInvariantD, 336},
         {bModelLinearRods, 332},
@@ -365,7 +367,7 @@ DialogTemplate VariantParamsDialog(int resource) {
     for (const Field& field : row.fields) {
         ShowInDistributionBox(dialog, field);
     }
-    if (resource == 338 || resource == 538) {
+    if (resource == 338 || resource == 538 || resource == 588) {
         ParamsControl(dialog, 412).text = "discrete M (Da)";
     } else if (resource == 337) {
         ParamsControl(dialog, 412).text = "discrete D (1e-7 cm^2/s)";

@@ -58,7 +58,7 @@ constexpr CommandEntry kCommands[] = {
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
     {634, kHelpTest, &TXLAWindow::CmSubtractConstant},
     {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
-    {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
+    {271, kHelpTest, &TXLAWindow::CmSaveContinuousDistribution},
     {234, kHelpTest, &TXLAWindow::CmPrint},
     {233, kHelpTest, &TXLAWindow::CmPrinterSetup},
     {230, kHelpTest, &TXLAWindow::CmExit},
@@ -130,7 +130,7 @@ constexpr CommandEntry kCommands[] = {
     {598, kNoHelpTest, &TXLAWindow::CmModelContiSff0PlusDiscrete},
     {585, kNoHelpTest, &TXLAWindow::CmModelContiSDiscreteFromEstimates},
     {521, kHelpTest, &TXLAWindow::CmModelContiSLinearRods},
-    {587, kNoHelpTest, nullptr},  // CmModelContiSWithMsTable
+    {587, kNoHelpTest, &TXLAWindow::CmModelContiSWithMsTable},
     {526, kHelpTest, &TXLAWindow::CmModelContiSInvariantD},
     {267, kHelpTest, nullptr},  // CmModelHeteroAssociation
     {292, kHelpTest, &TXLAWindow::CmVanHoldeWeischet},
@@ -222,10 +222,10 @@ constexpr CommandEntry kCommands[] = {
     {295, kHelpTest, &TXLAWindow::CmRegularizationMaxEnt},
     {642, kNoHelpTest, &TXLAWindow::CmShowBothRegularizations},
     {533, kNoHelpTest, nullptr},  // CmGsStarToBoundaryModel
-    {529, kHelpTest, nullptr},    // CmUsePriorProbabilities
-    {633, kHelpTest, nullptr},    // CmPriorKnowledgeDiscreteSpecies
-    {525, kHelpTest, nullptr},    // CmTransformSToRDistribution
-    {836, kHelpTest, nullptr},    // CmTransformSToS20wDistribution
+    {529, kHelpTest, &TXLAWindow::CmUsePriorProbabilities},
+    {633, kHelpTest, &TXLAWindow::CmPriorKnowledgeDiscreteSpecies},
+    {525, kHelpTest, &TXLAWindow::CmTransformSToRDistribution},
+    {836, kHelpTest, &TXLAWindow::CmTransformSToS20wDistribution},
     {270, kHelpTest, &TXLAWindow::CmCalcAxialFrictionalRatios},
     {876, kNoHelpTest, &TXLAWindow::CmStartHydroPro},
     {885, kHelpTest, nullptr},  // CmExtractSValueFromBemine

@@ -266,6 +266,18 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCopyTiNoiseTable();
     void CmCopyDistribution();
     void CmCopyPriorKnowledgeTable();
+    // The prior of the c(s)-type distributions: its dialog (529), the peaks
+    // of the distribution as discrete species (633) and the QZ prior import
+    // (app/commands/prior_commands.cpp, app/commands/discrete_species_prior.cpp).
+    void CmUsePriorProbabilities();
+    void CmPriorKnowledgeDiscreteSpecies();
+    bool ImportQzPrior();
+    // The transforms of the shown distribution to s20,w (836) and to Stokes
+    // radii (525), and its save (271)
+    // (app/commands/distribution_transform_commands.cpp).
+    void CmTransformSToRDistribution();
+    void CmTransformSToS20wDistribution();
+    void CmSaveContinuousDistribution();
     void CmCopyDistributionPlot();
     // Picture copies of the data plot, the residual plot and the residual
     // histogram (app/commands/plot_copy_commands.cpp).
@@ -349,6 +361,7 @@ class TXLAWindow : public platform::WindowHandler {
     // row of the variant table (app/commands/conti_s_variants.h).
     void CmModelContiSDiscreteFromEstimates();
     void CmModelContiSPlusDiscrete();
+    void CmModelContiSWithMsTable();
     void CmModelContiSConformationalChange();
     void CmModelContiSBimodalFf0();
     void CmModelContiSBimodalFf0PlusDiscrete();
@@ -483,6 +496,8 @@ class TXLAWindow : public platform::WindowHandler {
     platform::Transfer TParamsBoxTransfer;
     // The planner dialog's record (app/dialogs/planner_dialog.h).
     platform::Transfer TimeToEQPBoxTransfer;
+    // The prior dialog's record (app/dialogs/prior_dialog.h).
+    platform::Transfer TMCDPriorParamsBoxTransfer;
     // The status text the paint writes under the planner's and the
     // auxiliary display, once, while bShowStatusLine is set.
     bool bShowStatusLine = false;
