@@ -379,17 +379,21 @@ void TwoDimensionalSolutionToArrays() {
     }
 }
 
+void ContiSolutionToArrays() {
+    if (twoDimensional()) {
+        TwoDimensionalSolutionToArrays();
+        return;
+    }
+    for (int j = 1; j <= nKernelComponents; ++j) {
+        ContiArrays[1][j] = float(pContiSolution[j]);
+        ContiArrays[2][j] = float(pContiSolution2[j]);
+    }
+}
+
 void FinishContiRun(TXLAWindow* window) {
     CalculateppAFit();
     CallHook(SimulationHooks.reapplyNonlinearDetection, false);
-    if (twoDimensional()) {
-        TwoDimensionalSolutionToArrays();
-    } else {
-        for (int j = 1; j <= nKernelComponents; ++j) {
-            ContiArrays[1][j] = float(pContiSolution[j]);
-            ContiArrays[2][j] = float(pContiSolution2[j]);
-        }
-    }
+    ContiSolutionToArrays();
     if (bExportMatrices) {
         ExportContiSolution();
     }

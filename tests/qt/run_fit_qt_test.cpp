@@ -273,7 +273,8 @@ TEST_F(RunFitQtTest, AKeyPressedDuringTheFitKeepsTheBestParameters) {
 // Two species (3 and 7 S at f/f0 1.25, loadings 0.4 and 0.6, species 1
 // holding the total), c(s) over 0-15 S from the menu with the fit ending
 // short of the bottom's pile-up: the distribution below the data shows both
-// peaks at their s. The window is saved as cs_distribution.png.
+// peaks at their s, also after Fit. The window is saved as
+// cs_distribution.png.
 TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
     Meniscus.fValue = 6.0f;
     Bottom.fValue = 7.2f;
@@ -295,8 +296,9 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
     ASSERT_EQ(bModelContinuousInS, 1);
     Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
     ASSERT_TRUE(Choose(213));
-    // Fit has no engine for the distributions in this build: it says so and
-    // leaves the distribution of the run.
+    // Fit with the frictional ratio fixed computes the distribution at the
+    // same parameters, with no box; its best-parameter lines are drawn into
+    // the window (saved as cs_fit_lines.png before the repaint).
     QString said;
     ModalScript noFit({[&said](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -305,8 +307,9 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
         }
     }});
     ASSERT_TRUE(Choose(215));
-    EXPECT_EQ(said.toStdString(), "This model cannot be fitted yet.");
-    EXPECT_EQ(noFit.unexpected(), 0);
+    EXPECT_EQ(said.toStdString(), "");
+    EXPECT_FLOAT_EQ(fContiFf0, 1.25f);
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "cs_fit_lines.png"));
     ASSERT_EQ(nKernelComponents, 100);
     runfittest::ExpectPeaksOfTheTwoSpecies();
 
