@@ -216,8 +216,8 @@ constexpr CommandEntry kCommands[] = {
     {296, kHelpTest, &TXLAWindow::CmMonteCarloForDistributions},
     {546, kHelpTest, &TXLAWindow::CmMonteCarloIntegratedSw},
     {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
-    {922, kHelpTest, nullptr},  // CmRestoreTimeAndW2t
-    {947, kHelpTest, nullptr},  // CmCreateSpeedsteps
+    {922, kHelpTest, &TXLAWindow::CmRestoreTimeAndW2t},
+    {947, kHelpTest, &TXLAWindow::CmCreateSpeedsteps},
     {294, kHelpTest, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, kHelpTest, &TXLAWindow::CmRegularizationMaxEnt},
     {642, kNoHelpTest, &TXLAWindow::CmShowBothRegularizations},

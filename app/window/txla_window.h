@@ -223,6 +223,10 @@ class TXLAWindow : public platform::WindowHandler {
     void CmLoadDlsData();
     void CmLoadRawMultiSpeedData();
     void CmCheckTimestamps();
+    // Scan times from file times, speed steps from the scans
+    // (app/commands/scan_time_commands.cpp).
+    void CmRestoreTimeAndW2t();
+    void CmCreateSpeedsteps();
     void EvDropFiles(const platform::Message& message);
     // The M* display of equilibrium data: entering it, the copies of one
     // scan's columns, and Esc, which leaves it (app/commands/mstar_commands.cpp).
