@@ -9,6 +9,7 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "distributions/conti_fit_support.h"
 #include "distributions/conti_fit_values.h"
 #include "distributions/conti_run.h"
 #include "distributions/distribution_grid.h"
@@ -41,6 +42,7 @@
 
 std::uint8_t bFirstEvaluationDone = 0;
 float fContiShownRmsd = 1e10f;
+ContiOptimizer eContiOptimizer = ContiOptimizer::Simplex;
 
 namespace {
 
@@ -59,10 +61,10 @@ void DrawLine(int y, const char* text) {
 std::string CounterLine() {
     const FitControlRecord& f = FitControl;
     char text[128];
-    if (f.bAlgML) {
+    if (eContiOptimizer == ContiOptimizer::MarquardtLevenberg) {
         std::snprintf(text, sizeof text, "sim #%d, ML step #%d, step #%d         ", f.nFitSims,
                       f.nFitRounds, f.nFitSteps);
-    } else if (f.bAlgAnnealing) {
+    } else if (eContiOptimizer == ContiOptimizer::Annealing) {
         std::snprintf(text, sizeof text, "sim #%d, SA step #%d, step #%d, T=%.3f        ",
                       f.nFitSims, f.nFitRounds, f.nFitSteps, double(f.fAnnealT));
     } else {
@@ -74,7 +76,7 @@ std::string CounterLine() {
 std::string RmsdLine() {
     const FitControlRecord& f = FitControl;
     char text[128];
-    if (f.bAlgML) {
+    if (eContiOptimizer == ContiOptimizer::MarquardtLevenberg) {
         std::snprintf(text, sizeof text, "testrmsd=%f (n=%.0f,lambda=%.1e)     ", f.dMLTestRmsd,
                       f.dMLPoints, f.dMLLambda);
     } else {
@@ -117,27 +119,28 @@ bool InnerRunStopped(TXLAWindow* window) {
     return stopped;
 }
 
-// The models whose best parameters are kept in the temporary parameter file.
-bool SavesParams() {
+// The models whose best parameters are kept in the temporary parameter file;
+// the interim saves of a Marquardt-Levenberg fit keep the hybrid model's too.
+bool SavesParams(bool interim) {
     const bool kept = bDiscreteComponentByMass || bModelContinuousInS || bModelCsFf0 ||
                       bModelCsFf0Discrete || bModelScalingLaw || bModelFMScaling;
     const bool excluded =
-        bModelLsGStar || bModelHybrid || bModelLinearRods || bModelContiSInvariantD ||
+        bModelLsGStar || (bModelHybrid && !interim) || bModelLinearRods || bModelContiSInvariantD ||
         bModelContiSMsTable || bModelContiSDiscreteFromEst || bModelConformational ||
         bModelFixFf0FloatVbar || bModelWormlike || bModelBimodal || bModelBimodalPlusDiscrete ||
         bModelVbarM || bModelLsgStarPlusDiscrete || bDlsData || bModelContiV || bEquilibriumData;
     return kept && !excluded;
 }
 
-void SaveParams(TXLAWindow* window) {
-    if (SavesParams()) {
+}  // namespace
+
+void SaveContiParams(TXLAWindow* window, bool interim) {
+    if (SavesParams(interim)) {
         TmpSaveBestParams(window, false);
     }
 }
 
-// After a stop: recorded for the real-time update and the serial fits, the
-// request cleared, and the grid set up again for the closing run.
-void StopHandling() {
+void ContiStopHandling() {
     FitControlRecord& f = FitControl;
     if (!f.bStopFit) {
         return;
@@ -148,21 +151,21 @@ void StopHandling() {
     SetupContiGrid();
 }
 
-// The closing of a fit: the regularized run at the best parameters, shown.
-void CloseFit(TXLAWindow* window, float* bestVertex, float* bestVector) {
+void CloseContiFit(TXLAWindow* window, float* vertex, float* bestVector, bool finish) {
     FitControl.bFitRunning = 0;
     bFinalFitRun = 1;
-    ContiSimplexSim(bestVertex, window);
+    ContiSimplexSim(vertex, window);
     UnpackContiParams(bestVector);
     RequestFitRedraw(window);
     DisplayBestContiParams(window);
-    FinishContiRun(window);
+    if (finish) {
+        FinishContiRun(window);
+    }
 }
 
-// The vertices other than best spread around it (all when best is 0).
-void SpreadVertices(float** rows, int n, const float* center, int best) {
+void SpreadContiVertices(float** rows, int n, const float* center, int keep) {
     for (int j = 1; j <= n + 1; ++j) {
-        if (j == best) {
+        if (j == keep) {
             continue;
         }
         for (int i = 1; i <= n; ++i) {
@@ -170,6 +173,23 @@ void SpreadVertices(float** rows, int n, const float* center, int best) {
         }
     }
 }
+
+int StartContiFit(TXLAWindow* window) {
+    FitControlRecord& f = FitControl;
+    bFinalFitRun = 0;
+    if (!CheckFitPrerequisites(window) || !SetupContiGrid()) {
+        return -1;
+    }
+    bFirstEvaluationDone = 0;
+    f.bStopFit = 0;
+    f.nFitSteps = f.nFitSims = f.nFitRounds = 0;
+    f.fRmsdBest = fContiShownRmsd = kStoppedValue;
+    f.fRmsd = kStoppedValue;
+    DisplayBestContiParams(window);
+    return PackContiParams(0, nullptr);
+}
+
+namespace {
 
 std::vector<RememberedParameter> Remembered(const std::vector<float>& vector) {
     std::vector<RememberedParameter> values;
@@ -189,7 +209,7 @@ bool SimplexFit(TXLAWindow* window, int n) {
     };
     int counter = 0;
     PackContiParams(n, simplex.rows[1]);
-    SpreadVertices(simplex.rows, n, simplex.rows[1], 1);
+    SpreadContiVertices(simplex.rows, n, simplex.rows[1], 1);
     for (int j = n + 1; j >= 1; --j) {
         simplex.values[j] = ContiSimplexSim(simplex.rows[j], window);
     }
@@ -202,7 +222,7 @@ bool SimplexFit(TXLAWindow* window, int n) {
     f.fRmsdBest = fContiShownRmsd = reference;
     while (!f.bStopFit) {
         ++f.nFitRounds;
-        SpreadVertices(simplex.rows, n, best.data(), bestRow);
+        SpreadContiVertices(simplex.rows, n, best.data(), bestRow);
         for (int j = n + 1; j >= 1; --j) {
             if (j != bestRow) {
                 simplex.values[j] = ContiSimplexSim(simplex.rows[j], window);
@@ -223,17 +243,10 @@ bool SimplexFit(TXLAWindow* window, int n) {
             break;
         }
     }
-    StopHandling();
-    CloseFit(window, simplex.rows[bestRow], best.data());
-    SaveParams(window);
+    ContiStopHandling();
+    CloseContiFit(window, simplex.rows[bestRow], best.data(), true);
+    SaveContiParams(window, false);
     return true;
-}
-
-// A fit with nothing to vary: the regularized distribution at the current
-// parameters, shown (the blocks set up by the fit hold no solution yet).
-void DistributionOnly(TXLAWindow* window) {
-    float none[1] = {0};
-    CloseFit(window, none, none);
 }
 
 }  // namespace
@@ -317,23 +330,26 @@ void DisplayBestContiParams(TXLAWindow* window) {
 }
 
 bool FitContiModel(TXLAWindow* window) {
-    FitControlRecord& f = FitControl;
-    bFinalFitRun = 0;
+    const FitControlRecord& f = FitControl;
+    if (f.bAlgAnnealing && f.fAnnealT > 0) {
+        return SAContiFit(window);
+    }
+    // fAnnealT is 0 only while an annealing fit hands over to its final fit.
+    if (f.bAlgML || (f.bAlgAnnealing && f.bAnnealFinalML && f.fAnnealT == 0)) {
+        return MLContiFit(window);
+    }
     FitRunScope scope;
-    if (!CheckFitPrerequisites(window) || !SetupContiGrid()) {
+    eContiOptimizer = ContiOptimizer::Simplex;
+    const int n = StartContiFit(window);
+    if (n < 0) {
         return false;
     }
-    bFirstEvaluationDone = 0;
-    f.bStopFit = 0;
-    f.nFitSteps = f.nFitSims = f.nFitRounds = 0;
-    f.fRmsdBest = fContiShownRmsd = kStoppedValue;
-    f.fRmsd = kStoppedValue;
-    DisplayBestContiParams(window);
-    const int n = PackContiParams(0, nullptr);
     if (n == 0) {
-        DistributionOnly(window);
-    } else {
-        SimplexFit(window, n);
+        // Nothing to vary: the regularized distribution at the current
+        // parameters (the blocks just set up hold no solution yet).
+        float none[1] = {0};
+        CloseContiFit(window, none, none, true);
+        return true;
     }
-    return true;
+    return SimplexFit(window, n);
 }

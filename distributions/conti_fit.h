@@ -3,8 +3,12 @@
 // trial parameters into the model, computes the best non-negative
 // distribution without regularization as an inner run of the distribution
 // run, and returns its rmsd; the last evaluation, at the best parameters, is
-// regularized and shown. The simplex fit repeats Nelder-Mead runs, each
-// restarted around the best vertex, until two runs agree.
+// regularized and shown. Three optimizers, as FitControl chooses: the
+// simplex fit repeats Nelder-Mead runs, each restarted around the best
+// vertex, until two runs agree; simulated annealing over the schedule of
+// FitControl, closed at the best point ever evaluated and handed on to a
+// final Marquardt-Levenberg or simplex fit; and Marquardt-Levenberg with
+// forward differences of whole evaluations.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +25,17 @@ extern float fContiShownRmsd;
 // the vector, so that Fit can optimize it: plain c(s) and plain c(M).
 bool ContiModelFitsYet();
 
-// The fit of the selected continuous model. False when it does not start
-// (CheckFitPrerequisites refused, or the grid could not be set up), true
-// otherwise. With nothing floated it computes the regularized distribution
-// at the current parameters and shows it. A key press during an evaluation
-// stops the fit: every later evaluation returns 1e10 at once, the fit closes
-// on the best vertex found, and bRealtimeStop and bFitStoppedByUser are set.
+// The fit of the selected continuous model: annealing while
+// FitControl.bAlgAnnealing and fAnnealT > 0; Marquardt-Levenberg while
+// bAlgML, or as the final fit of an annealing fit (fAnnealT 0) with
+// bAnnealFinalML; the simplex fit otherwise. False when it does not start
+// (CheckFitPrerequisites refused, the grid could not be set up, the
+// Marquardt-Levenberg arrays could not be had) and when a Marquardt-Levenberg
+// fit was stopped; true otherwise. With nothing floated it computes the
+// regularized distribution at the current parameters and shows it. A key
+// press during an evaluation stops the fit: every later evaluation returns
+// 1e10 at once, the fit closes on the best parameters found, and
+// bRealtimeStop and bFitStoppedByUser are set.
 bool FitContiModel(TXLAWindow* window);
 
 // The objective: the rmsd of the distribution at the trial parameters p
