@@ -19,6 +19,7 @@
 #include "equilibrium/eq_test.h"
 #include "equilibrium/eq_test_plots.h"
 #include "equilibrium/mstar_fixture.h"
+#include "platform/replace_file.h"
 #include "plot/auxiliary_plots.h"
 #include "plot/data_plot_zoom.h"
 #include "state/realtime_update.h"
@@ -186,6 +187,34 @@ TEST_F(EqTestCommand, SeriesOfSeveralCellsAreAskedForAndExcluded) {
     window->CmRun();
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     EXPECT_FALSE(session.shownBox("Include this"));
+}
+
+// A file that cannot be written is said, and no further file is written.
+TEST_F(EqTestCommand, AFailedWriteIsSaidAndEndsTheSaving) {
+    szTmpParamsPath = folder + "tmp.params";
+    Load({{1, 280, 10000, 3600, 0.0, 0.002},
+          {1, 280, 10000, 7200},
+          {1, 280, 15000, 9000, 0.0, 0.002},
+          {1, 280, 15000, 12000}});
+    session.answer(IdYes, "accept radial limits")
+        .answer(IdYes, "accept radial limits")
+        .answer(IdYes, "save approach to equilibrium data?")
+        .choose({folder + "approach_to_eq_test.txt"})
+        .answer(IdNo, "realtime update?");
+    {
+        const platform::FailingWritesForTests full(0);
+        Command(645);
+    }
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_TRUE(
+        session.shownBox("Attention: could not open " + folder + "approach_to_eq_test_1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "approach_to_eq_test_1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "approach_to_eq_test_2.txt"));
+    int errors = 0;
+    for (const Event& e : session.events(Event::Kind::Box)) {
+        errors += e.text.find("could not open") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(errors, 1);
 }
 
 // The lists of choices reach 5 nm on either side, strictly.
