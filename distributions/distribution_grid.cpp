@@ -9,7 +9,9 @@
 #include "data/data_set.h"
 #include "data/rotor_speed_profile.h"
 #include "distributions/contin_nonid.h"
+#include "distributions/distribution_abscissa.h"
 #include "distributions/distribution_display.h"
+#include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/maxent_prior.h"
@@ -382,4 +384,29 @@ bool SetupContiGrid() {
         BuildContiNonidTables();
     }
     return true;
+}
+
+bool AutoAdjustDistributionRange() {
+    constexpr float kTooLittle = 0.001f;
+    constexpr float kTooMuch = 0.03f;
+    const float* x = DistributionAbscissa();
+    const int n = nKernelComponents;
+    const int from = FirstGridPointIsDiscrete() ? 3 : 2;
+    if (!x || n <= from) {
+        return false;
+    }
+    float total = 0.0f, tail = 0.0f, mean = 0.0f, all = 0.0f;
+    IntegrateDistribution(x[from], x[n], &total, &mean, &all);
+    IntegrateDistribution(x[n - 1], x[n], &tail, &mean, &all);
+    if (total == 0.0f) {
+        return false;
+    }
+    const float share = tail / total;
+    if (share < kTooLittle) {
+        fContiMax = ModelParams.pValue[kUpperSlot] = fContiMax * 0.9f;
+    } else if (share > kTooMuch) {
+        fContiMax = ModelParams.pValue[kUpperSlot] = fContiMax * 1.5f;
+        return true;
+    }
+    return false;
 }

@@ -46,3 +46,10 @@ bool IsMolarMassGridModel();
 // declined a fitting-window warning, a block was refused or the M(s) table was not loaded; then no
 // block exists.
 bool SetupContiGrid();
+
+// Follows a distribution that grows beyond its grid during a run that is still
+// being recorded: when the last grid interval holds less than 0.1 % of the
+// distribution (from the first non-discrete point on), the upper limit
+// shrinks by 10 %; when it holds more than 3 %, it grows by half. Returns
+// true when it grew (the distribution then needs computing again).
+bool AutoAdjustDistributionRange();

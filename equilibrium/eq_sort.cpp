@@ -12,6 +12,7 @@
 #include "data/scan_file.h"
 #include "data/speed_steps.h"
 #include "equilibrium/eq_experiment_file.h"
+#include "equilibrium/eq_test.h"
 #include "equilibrium/mstar_hooks.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
@@ -235,6 +236,14 @@ bool IsInterferenceFile(int i) {
     return c == 'p' || c == 'P';
 }
 
+bool EqComparisonValueValid(int i, int point) {
+    if (!IsIntensityFile(i)) {
+        return true;
+    }
+    const float signal = ppThirdColumn[i] ? ppThirdColumn[i][point] : 0.0f;
+    return signal > 0.0f && ppData[i][point] > 0.0f;
+}
+
 float EqComparisonValue(int i, int point) {
     if (IsIntensityFile(i)) {
         // The loader keeps an intensity file's third column as the data and
@@ -246,29 +255,11 @@ float EqComparisonValue(int i, int point) {
 }
 
 float CompareEqScans(int a, int b) {
-    if (a == b || a < 1 || b < 1 || a > nScans || b > nScans || pnPoints[b] < 1) {
+    if (b < 1 || b > nScans) {
         return 0.0f;
     }
-    const std::vector<float> va = ComparisonValues(a);
-    const std::vector<float> vb = ComparisonValues(b);
-    std::vector<float> onB(vb.size(), 0.0f);
-    InterpolateOntoGrid(pnPoints[b], ppRadius[b], onB.data(), pnPoints[a], ppRadius[a], va.data());
     const auto [first, last] = Window(b);
-    const int count = last - first + 1;
-    if (count < 1) {
-        return 0.0f;
-    }
-    double offset = 0.0;
-    for (int k = first; k <= last; ++k) {
-        offset += vb[k] - onB[k];
-    }
-    offset /= count;
-    double sum = 0.0;
-    for (int k = first; k <= last; ++k) {
-        const double d = (onB[k] - vb[k]) + offset;
-        sum += d * d;
-    }
-    return sum > 0.0 ? static_cast<float>(std::sqrt(sum / count)) : 0.0f;
+    return ScanPairRmsd(a, b, first, last);
 }
 
 std::vector<EqSubset> GroupEqScans(float tolerance) {

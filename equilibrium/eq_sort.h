@@ -27,6 +27,8 @@ struct EqSortOptions {
 // file (".RI1": the second character of the extension 'i' or 'I')
 // log10(third / signal) when both are positive, else 10; else the signal.
 float EqComparisonValue(int i, int point);
+// False for a point of an intensity file whose value is the stand-in 10.
+bool EqComparisonValueValid(int i, int point);
 bool IsIntensityFile(int i);
 bool IsInterferenceFile(int i);
 

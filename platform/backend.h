@@ -16,6 +16,7 @@
 
 #include "platform/canvas.h"
 #include "platform/system.h"
+#include "platform/time_of_day.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 
@@ -64,6 +65,7 @@ class Backend {
     virtual std::string userCacheFolder();
     virtual void playWave(std::string_view path, bool waitToEnd);
     virtual std::uint32_t tickCountMs();
+    virtual TimeOfDay localTimeOfDay();
     virtual void sleepMs(std::uint32_t ms);
 };
 

@@ -125,6 +125,10 @@ std::uint32_t tickCountMs() {
     return backend().tickCountMs();
 }
 
+TimeOfDay localTimeOfDay() {
+    return backend().localTimeOfDay();
+}
+
 void sleepMs(std::uint32_t ms) {
     backend().sleepMs(ms);
 }

@@ -8,6 +8,7 @@
 #include "app/window/plot_mouse_state.h"
 #include "app/window/txla_window.h"
 #include "plot/distribution_plot.h"
+#include "state/realtime_update.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ void TXLAWindow::ZoomDistributionPlot(float s1, float s2) {
     }
     pContiDistPlot->SetRanges(s1, s2, 0.0f, LargestShownValue(s1, s2));
     RequestRedraw();
+    if (bRealtimeUpdate) {
+        bKeepDistZoom = 1;
+        fDistZoomMin = s1;
+        fDistZoomMax = s2;
+    }
 }
 
 void TXLAWindow::CmFullscaleDistributionPlot() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/commands/realtime_watch.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/window/integrate_button.h"
 #include "app/window/marker_drag.h"
@@ -30,6 +31,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/realtime_update.h"
 #include "state/run_state.h"
 
 namespace {
@@ -187,6 +189,9 @@ void TXLAWindow::EvKeyDown(const platform::Message& message) {
         return;
     }
     bKeyInterrupt = 1;
+    if (bRealtimeUpdate) {
+        EvTimer(RealtimeWatchState::kTimerId);
+    }
     const int key = message.code;
     if (!CurrentPlots.pDataPlot || !MarkerLines.bCursorMarkerOn ||
         (key != platform::KeyLeft && key != platform::KeyRight)) {

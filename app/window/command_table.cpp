@@ -25,9 +25,9 @@ constexpr CommandEntry kCommands[] = {
     {949, kNoHelpTest, &TXLAWindow::CmLoadRawMultiSpeedData},
     {226, kHelpTest, &TXLAWindow::CmAddMoreFiles},
     {577, kNoHelpTest, &TXLAWindow::CmExportDataToCorvane},
-    {540, kHelpTest, nullptr},  // CmRealtimeUpdate
-    {645, kHelpTest, nullptr},  // CmTestApproachToEquilibrium
-    {541, kHelpTest, nullptr},  // CmStopRealtimeUpdate
+    {540, kHelpTest, &TXLAWindow::CmRealtimeUpdate},
+    {645, kHelpTest, &TXLAWindow::CmTestApproachToEquilibrium},
+    {541, kHelpTest, &TXLAWindow::CmStopRealtimeUpdate},
     {542, kHelpTest, nullptr},  // CmInhomogeneousSolvent
     {552, kHelpTest, nullptr},  // CmBufferSedCorrections
     {201, kHelpTest, &TXLAWindow::CmEditDataFiles},

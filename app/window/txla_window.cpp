@@ -24,7 +24,6 @@
 namespace {
 
 // The window messages the window handles, in the order it looks them up.
-// Those without a handler are not built yet and are ignored.
 struct MessageEntry {
     platform::Msg kind;
     void (TXLAWindow::*handler)(const platform::Message&);
@@ -43,7 +42,7 @@ constexpr MessageEntry kWindowMessages[] = {
     {platform::Msg::Size, &TXLAWindow::EvSize},
     {platform::Msg::EnterIdle, &TXLAWindow::EvEnterIdle},
     {platform::Msg::DropFiles, &TXLAWindow::EvDropFiles},
-    {platform::Msg::Timer, nullptr},  // EvTimer
+    {platform::Msg::Timer, &TXLAWindow::EvTimer},
 };
 
 // Commands whose handler is not built yet cannot be chosen.

@@ -457,6 +457,19 @@ class TXLAWindow : public platform::WindowHandler {
     // Equilibrium scans to disk (app/commands/eq_sort_commands.cpp).
     void CmSortEqData();
     void CmSaveEquilibriumData();
+    // The test of the approach to equilibrium (645,
+    // app/commands/eq_test_command.cpp).
+    void CmTestApproachToEquilibrium();
+    // The real-time update of scan files (540, 541) and its timer
+    // (app/commands/realtime_commands.cpp): the probe and reload, the
+    // temperature warning and the automatic distribution range.
+    void CmRealtimeUpdate();
+    void CmStopRealtimeUpdate();
+    void EvTimer(const platform::Message& message);
+    void EvTimer(int id);
+    bool ReloadIfNewFiles();
+    void CheckTemperatureDrift();
+    void AdjustRealtimeDistributionRange();
     void CmChangeCell();
     void CmExcludeWorstScan();
     void CmFlagStrongGradients();

@@ -1,6 +1,7 @@
 #include "app/window/window_paint.h"
 
 #include "app/commands/load_commands.h"
+#include "app/commands/realtime_watch.h"
 #include "app/window/distribution_paint.h"
 #include "app/window/marker_lines.h"
 #include "app/window/mstar_window.h"
@@ -11,6 +12,8 @@
 #include "data/data_set.h"
 #include "data/initial_profile.h"
 #include "data/speed_steps.h"
+#include "equilibrium/eq_test.h"
+#include "equilibrium/eq_test_plots.h"
 #include "equilibrium/mstar_state.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/rmsd.h"
@@ -42,6 +45,14 @@ bool bPaintRunning = false;
 // the residual bitmap and the histogram.
 void PaintDataDisplay(platform::Canvas& dc, platform::Size client) {
     const CurrentPlotsRecord& c = CurrentPlots;
+    if (bEqTestPlotsActive) {
+        // The EQ TEST's plots stand in the data plots' places: no markers,
+        // fits or residuals of their own.
+        PlayPlotPicture(dc, DataPlotMetafile());
+        PlayPlotPicture(dc, PaintEqTestPlot());
+        PlayPlotPicture(dc, ResidualPlotMetafile());
+        return;
+    }
     if (c.bShowData) {
         PlayPlotPicture(dc, DataPlotMetafile());
         if (c.pDataPlot) {
@@ -86,6 +97,13 @@ void PaintAuxiliaryDisplay(platform::Canvas& dc) {
     }
     pAuxiliaryPlot->Draw();
     PlayPlotPicture(dc, pAuxiliaryPlot->hMetafile);
+    if (bEqTestHighlight && pAuxiliaryCurve && iEqTestSeries >= 0 &&
+        iEqTestSeries < EqTestSeries.nSeries()) {
+        const EqSeries& s = EqTestSeries.series[static_cast<std::size_t>(iEqTestSeries)];
+        PlayPlotPicture(dc,
+                        pAuxiliaryPlot->MakeCurveRangeMetafile(*pAuxiliaryCurve, s.first, s.last,
+                                                               platform::rgb(255, 0, 0), 12, 1));
+    }
     if (bRpmOverlay && pSpeedProfile) {
         pSpeedProfile->BuildRpmTimeCourse();
         PlayPlotPicture(dc, pAuxiliaryPlot->MakeArraysMetafile(
@@ -219,14 +237,23 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     } else if (pAuxiliaryPlot) {
         PaintAuxiliaryDisplay(dc);
         PaintStatusLine(*this, dc, {600, 100});
-        FreeAuxiliaryPlots();
-        bAuxiliaryPlotShown = true;
+        // The EQ TEST's series question keeps its plot until it is answered.
+        if (!bEqTestHighlight) {
+            FreeAuxiliaryPlots();
+            bAuxiliaryPlotShown = true;
+        }
     } else {
         PaintDataDisplay(dc, client);
-        PaintDistributionPlot(dc);
-        PaintPendingFitInfo(dc);
-        PlayWindowButtons(dc);
-        PlayPeakLabels(dc);
+        if (!bEqTestPlotsActive) {
+            PaintDistributionPlot(dc);
+            PaintPendingFitInfo(dc);
+            PlayWindowButtons(dc);
+            PlayPeakLabels(dc);
+        }
+    }
+    if (bRealtimeUpdate) {
+        dc.textOut({500, 30}, RealtimeWatch.status1);
+        dc.textOut({500, 50}, RealtimeWatch.status2);
     }
     dc.restore();
     return true;

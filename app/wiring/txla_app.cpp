@@ -1,5 +1,6 @@
 #include "app/wiring/txla_app.h"
 
+#include "app/commands/eq_test_command.h"
 #include "app/commands/model_selection.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/mstar_window.h"
@@ -31,6 +32,7 @@ void TXLAApp::InitMainWindow() {
     InstallSaveCommandHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
     InstallPlannerHooks(*window_);
+    InstallEqTestHooks(*window_);
 }
 
 void TXLAApp::ShowMainWindow() {

@@ -157,7 +157,9 @@ class Session : public Backend {
     std::optional<int> quitCode() const;
 
     // --- the clock and folders ------------------------------------------------
-    // The virtual clock starts at 0 and does not move by itself.
+    // The virtual clock starts at 0 and does not move by itself. Advancing it
+    // queues a Timer message for every window timer whose period has passed,
+    // unless one for that timer still waits in the queue.
     void advanceClock(std::uint32_t ms);
     // programFolder: a fresh folder removed with the session; tempFolder,
     // userConfigFolder ("config-home") and userCacheFolder ("cache-home"):
@@ -210,6 +212,8 @@ class Session : public Backend {
     bool openUrl(std::string_view url) override;
     void playWave(std::string_view path, bool waitToEnd) override;
     std::uint32_t tickCountMs() override;
+    // 12:00:00 plus the virtual clock.
+    TimeOfDay localTimeOfDay() override;
     // Advances the virtual clock by the pause; nothing sleeps.
     void sleepMs(std::uint32_t ms) override;
 

@@ -136,13 +136,32 @@ void HeadlessWindow::captureMouse(bool on) {
 }
 
 void HeadlessWindow::setTimer(int id, int periodMs) {
+    const std::uint32_t now = session_.tickCountMs();
     std::lock_guard lock(mutex_);
-    timers_[id] = periodMs;
+    timers_[id] = std::max(1, periodMs);
+    timerDue_[id] = now + static_cast<std::uint32_t>(timers_[id]);
 }
 
 void HeadlessWindow::killTimer(int id) {
     std::lock_guard lock(mutex_);
     timers_.erase(id);
+    timerDue_.erase(id);
+}
+
+std::vector<int> HeadlessWindow::takeDueTimers(std::uint32_t now) {
+    std::lock_guard lock(mutex_);
+    std::vector<int> due;
+    for (auto& [id, at] : timerDue_) {
+        if (at > now) {
+            continue;
+        }
+        due.push_back(id);
+        const auto period = static_cast<std::uint32_t>(timers_[id]);
+        while (at <= now) {
+            at += period;
+        }
+    }
+    return due;
 }
 
 void HeadlessWindow::acceptDrops(bool on) {

@@ -2,6 +2,7 @@
 // program set it, and the drawing it received, all readable by tests.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,9 @@ class HeadlessWindow : public Window {
     Cursor cursor() const;
     bool mouseCaptured() const;
     std::map<int, int> timers() const;  // id -> period in ms
+    // The timers whose period has passed by the virtual time now (ms), each
+    // once; their next period starts from the time they were due.
+    std::vector<int> takeDueTimers(std::uint32_t now);
     bool acceptsDrops() const;
 
     // The drawings of the client canvases destroyed so far, oldest first.
@@ -82,6 +86,7 @@ class HeadlessWindow : public Window {
     Cursor cursor_ = Cursor::Arrow;
     bool captured_ = false;
     std::map<int, int> timers_;
+    std::map<int, std::uint32_t> timerDue_;  // id -> virtual time of the next tick
     bool acceptsDrops_ = false;
     std::vector<std::shared_ptr<const Metafile>> direct_;
     std::shared_ptr<const Metafile> lastPaint_;

@@ -136,8 +136,24 @@ int Session::runMessageLoop(WindowHandler& handler) {
 }
 
 void Session::advanceClock(std::uint32_t ms) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->clock += ms;
+    std::uint32_t now = 0;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->clock += ms;
+        now = impl_->clock;
+    }
+    for (const int id : impl_->window->takeDueTimers(now)) {
+        std::lock_guard lock(impl_->mutex);
+        const bool waiting =
+            std::any_of(impl_->queue.begin(), impl_->queue.end(),
+                        [id](const Message& m) { return m.kind == Msg::Timer && m.code == id; });
+        if (!waiting) {
+            Message timer;
+            timer.kind = Msg::Timer;
+            timer.code = id;
+            impl_->queue.push_back(timer);
+        }
+    }
 }
 
 void Session::sleepMs(std::uint32_t ms) {
@@ -147,6 +163,14 @@ void Session::sleepMs(std::uint32_t ms) {
 std::uint32_t Session::tickCountMs() {
     std::lock_guard lock(impl_->mutex);
     return impl_->clock;
+}
+
+TimeOfDay Session::localTimeOfDay() {
+    constexpr std::uint32_t kNoonSeconds = 12 * 3600;
+    constexpr std::uint32_t kDaySeconds = 24 * 3600;
+    const std::uint32_t seconds = (kNoonSeconds + tickCountMs() / 1000) % kDaySeconds;
+    return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+            static_cast<int>(seconds % 60)};
 }
 
 }  // namespace platform::headless

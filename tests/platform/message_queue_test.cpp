@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "platform/time_of_day.h"
 #include "platform/window.h"
 
 namespace platform::headless {
@@ -105,6 +106,45 @@ TEST(HeadlessQueue, WaitWithoutLimitTakesTheNextScheduledMessageOrThrows) {
     } catch (const UnansweredQuestion& e) {
         EXPECT_THAT(e.what(), ::testing::HasSubstr("keyboard message"));
     }
+}
+
+// A timer ticks when its period has passed on the virtual clock; however
+// long the clock runs, at most one tick per timer waits in the queue, and a
+// killed timer ticks no more.
+TEST(HeadlessQueue, TimersTickOnTheVirtualClockOncePerQueue) {
+    Session session;
+    Window& main = mainWindow();
+    main.setTimer(13, 60000);
+    main.setTimer(2, 1000);
+    session.advanceClock(999);
+    EXPECT_EQ(session.queuedMessages(), 0u);
+    session.advanceClock(1);
+    auto tick = takeMessage();
+    ASSERT_TRUE(tick);
+    EXPECT_EQ(tick->kind, Msg::Timer);
+    EXPECT_EQ(tick->code, 2);
+    session.advanceClock(180000);
+    std::vector<int> ticked;
+    while (const auto m = takeMessage()) {
+        ticked.push_back(m->code);
+    }
+    EXPECT_THAT(ticked, ::testing::UnorderedElementsAre(2, 13));
+    main.killTimer(13);
+    session.advanceClock(60000);
+    tick = takeMessage();
+    ASSERT_TRUE(tick);
+    EXPECT_EQ(tick->code, 2);
+    EXPECT_EQ(takeMessage(), std::nullopt);
+}
+
+// The time of day starts at noon and runs with the virtual clock.
+TEST(HeadlessQueue, TimeOfDayRunsFromNoonWithTheVirtualClock) {
+    Session session;
+    EXPECT_EQ(localTimeOfDay(), (TimeOfDay{12, 0, 0}));
+    session.advanceClock(61500);
+    EXPECT_EQ(localTimeOfDay(), (TimeOfDay{12, 1, 1}));
+    session.advanceClock(12 * 3600 * 1000);
+    EXPECT_EQ(localTimeOfDay(), (TimeOfDay{0, 1, 1}));
 }
 
 TEST(HeadlessQueue, WorkerThreadsHaveNoQueue) {
