@@ -16,11 +16,13 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -384,10 +386,14 @@ ModalScript::Action SelectEveryFile(const std::string& folder, QStringList* show
         auto* view = dialog->findChild<QTreeView*>("treeView");
         ASSERT_NE(view, nullptr);
         const auto files = static_cast<int>(FilesIn(folder).size());
-        // The dialog lists a folder's files as it reads them, which takes a
-        // while on a busy machine.
-        for (int i = 0; i < 2000 && view->model()->rowCount(view->rootIndex()) < files; ++i) {
+        // The dialog lists a folder's files as its reader thread finds them,
+        // which takes a while on a busy machine: wait for them by the clock,
+        // since an empty event queue returns at once.
+        QElapsedTimer waited;
+        waited.start();
+        while (view->model()->rowCount(view->rootIndex()) < files && waited.elapsed() < 20000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
         }
         if (view->model()->rowCount(view->rootIndex()) < files) {
             ADD_FAILURE() << "the dialog did not list the files of " << folder;
