@@ -41,9 +41,15 @@ using platform::headless::Event;
 class ContiVariantCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
+        // A grid the test holds is handed back before the data set is freed;
+        // one the program built is freed with the data set.
+        if (pGridRadius == radii_.data()) {
+            nGridPoints = gridPoints_;
+            pGridRadius = gridRadius_;
+        }
+        FreeDataSet();
         nGridPoints = gridPoints_;
         pGridRadius = gridRadius_;
-        FreeDataSet();
         ModelWindowFixture::TearDown();
     }
     // Scans whose headers record the temperatures (C); no points.
