@@ -5,6 +5,7 @@
 // Johnston-Ogston depletion (925). Both ids of a pair are checked while the
 // option is on. A number prompt shows the current value, refuses what the
 // option cannot take and keeps the value on Cancel.
+#include "app/dialogs/yes_no_question.h"
 #include "app/window/txla_window.h"
 #include "data/scan_file.h"
 #include "numerics/number_prompts.h"
@@ -12,12 +13,6 @@
 #include "state/fluorescence_options.h"
 
 namespace {
-
-bool AskYesNo(const char* question, const char* caption) {
-    platform::BoxStyle style;
-    style.buttons = platform::Buttons::YesNo;
-    return platform::messageBox(question, caption, style) == platform::IdYes;
-}
 
 void CheckPair(int first, int second, bool on) {
     platform::Window& window = platform::mainWindow();
