@@ -83,15 +83,18 @@ BENCHMARK(CsFf0Run)
     ->UseRealTime()
     ->Iterations(1);
 
-// The second Run of c(s,f/f0) with nothing changed after the first.
+// The second Run of c(s,f/f0) with nothing changed after the first: the data
+// are marked unchanged after each run, as the Run command does.
 void CsFf0SecondRun(benchmark::State& state) {
     session();
     Threads(int(state.range(0)));
     SelectSizeAndShape();
     bDataChanged = 1;
     RunContiSed(nullptr);
+    bDataChanged = 0;
     for (auto _ : state) {
         RunContiSed(nullptr);
+        bDataChanged = 0;
     }
     ClearVariants();
 }

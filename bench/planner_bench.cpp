@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/rotor_speed_profile.h"
 #include "equilibrium/approach_to_eq_sim.h"
@@ -91,8 +92,16 @@ void BM_WholePlanner(benchmark::State& state) {
     if (written.Load((folder / "result.txt").string().c_str()) &&
         check.Setup(nullptr, TimeToEqParams.tOpt + 1, 7.2f, 6.75f, 6.77f, 7.15f, 1, conc, s, D,
                     0.73f, 20, 15000)) {
-        check.SetSpeedSteps(written.nSteps, written.pStepStart, written.pStepRpm,
-                            written.pStepAccel, 2);
+        // The profile's arrays count from 1: hand them over with a slot 0.
+        const auto fromOne = [&](const float* from) {
+            std::vector<float> to(1, 0.0f);
+            to.insert(to.end(), from + 1, from + written.nSteps + 1);
+            return to;
+        };
+        const std::vector<float> start = fromOne(written.pStepStart);
+        const std::vector<float> rpm = fromOne(written.pStepRpm);
+        const std::vector<float> acc = fromOne(written.pStepAccel);
+        check.SetSpeedSteps(written.nSteps, start.data(), rpm.data(), acc.data(), 2);
         check.Solve();
         check.Evaluate(0.001f, 0.001f);
         state.counters["rms_check"] = check.rmsdCurve[check.scanCount];

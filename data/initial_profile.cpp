@@ -158,6 +158,47 @@ int LoadInitialProfile(TXLAWindow*, const char* path) {
     return 1;
 }
 
+bool CopyScanToInitialProfile(int position) {
+    if (position < 1 || position > nScans) {
+        return false;
+    }
+    const int k = piScanOrder[position];
+    const int n = pnPoints[k];
+    FreeInitialProfile();
+    bFirstScanIsInitialProfile = 0;
+    nInitialPoints = n;
+    pInitialRadius = vector(1, n);
+    pInitialData = vector(1, n);
+    pInitialMeasured = vector(1, n);
+    pInitialThird = vector(1, n);
+    for (int j = 1; j <= n; ++j) {
+        pInitialRadius[j] = ppRadius[k][j];
+        pInitialData[j] = pInitialMeasured[j] = ppFit[k][j] = ppData[k][j];
+        pInitialThird[j] = ppThirdColumn[k] ? ppThirdColumn[k][j] : 0;
+    }
+    InitialProfileHeader = pScanHeaders[k];
+    InitialProfileHeader.nPoints = n;
+    ApplyTimeBase(InitialProfileHeader);
+    return true;
+}
+
+bool InitialProfileFromScan(int position) {
+    if (!CopyScanToInitialProfile(position)) {
+        return false;
+    }
+    ExtrapolateInitialProfileLeft();
+    ExtrapolateInitialProfileRight();
+    return true;
+}
+
+bool InitialProfileFromFirstScan() {
+    if (!InitialProfileFromScan(1)) {
+        return false;
+    }
+    bFirstScanIsInitialProfile = 1;
+    return true;
+}
+
 void ExtrapolateInitialProfileLeft() {
     const float limit = FitLeftLim;
     const float meniscus = Meniscus.fValue;

@@ -22,6 +22,16 @@ extern float fInitialExtrapFactor;  // left reference width / (left limit - meni
 // scans are loaded or the file cannot be read (nothing is kept then).
 int LoadInitialProfile(TXLAWindow* window, const char* path);
 void FreeInitialProfile();
+// The scan at position `position` of the time order becomes the profile: its
+// radii, data and header (its time from its w^2t under that time base), its
+// fit set to its data. False (nothing changed) for a position outside the
+// loaded scans.
+bool CopyScanToInitialProfile(int position);
+// The same, then the profile extended to the fitting limits.
+bool InitialProfileFromScan(int position);
+// The earliest scan, also marked as the profile so that the rmsd leaves it
+// out.
+bool InitialProfileFromFirstScan();
 // Extend the profile left of FitLeftLim, or right of FitRightLim.
 void ExtrapolateInitialProfileLeft();
 void ExtrapolateInitialProfileRight();

@@ -75,8 +75,9 @@ bool InstallAndSave(const StepTable& steps, const std::string& folder) {
     return true;
 }
 
+// A rate of 0 never ends a ramp; a negative one would run it backwards.
 bool IsUsableRate(float rate) {
-    return std::isfinite(rate) && rate != 0.0f;
+    return std::isfinite(rate) && rate > 0.0f;
 }
 
 }  // namespace
@@ -141,7 +142,8 @@ bool CreateSpeedstepsFromScans(float accelerationRate, float decelerationRate) {
         return false;
     }
     if (!IsUsableRate(accelerationRate) || !IsUsableRate(decelerationRate)) {
-        ShowLoadError("invalid speed schedule: acceleration and deceleration rates must not be 0");
+        ShowLoadError(
+            "invalid speed schedule: acceleration and deceleration rates must be positive");
         return false;
     }
     StepTable steps;

@@ -1,6 +1,7 @@
 // Rebuilding the scans' times and w^2t from their file time stamps.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -54,9 +55,13 @@ bool RestoreTimeAndW2t() {
     if (a == 0) {
         return false;
     }
-    double referenceSeconds = 0;
-    if (!ScanFileWriteSeconds(ppListFiles[a], &referenceSeconds)) {
-        return false;
+    // Every file time is read before any scan changes: a file that cannot be
+    // opened (said) leaves the whole data set on its old time base.
+    std::vector<double> seconds(nScans + 1, 0.0);
+    for (int i = 1; i <= nScans; ++i) {
+        if (!ScanFileWriteSeconds(ppListFiles[i], &seconds[i])) {
+            return false;
+        }
     }
     const ScanHeader reference = pScanHeaders[piScanOrder[a]];
     const auto omega = static_cast<float>(reference.fRpm * kRadiansPerSecondPerRpm);
@@ -65,11 +70,7 @@ bool RestoreTimeAndW2t() {
         if (i == a) {
             continue;
         }
-        double seconds = 0;
-        if (!ScanFileWriteSeconds(ppListFiles[i], &seconds)) {
-            return false;  // the scans before this one keep their new times
-        }
-        const double delta = seconds - referenceSeconds;
+        const double delta = seconds[i] - seconds[a];
         ScanHeader& header = pScanHeaders[piScanOrder[i]];
         header.dTime = reference.dTime + delta;
         header.dRecordedTime = reference.dRecordedTime + delta;

@@ -26,6 +26,7 @@
 #include "distributions/grid_arrays.h"
 #include "distributions/grid_species.h"
 #include "distributions/kernel_columns.h"
+#include "distributions/kernel_inputs.h"
 #include "distributions/maxent_prior.h"
 #include "distributions/maxent_regularization.h"
 #include "distributions/neq_export.h"
@@ -327,7 +328,8 @@ bool ContiKernelsNeedRebuild() {
     }
     const Grid2DSettings now{fContiResolution, n2DComponents, fFf0Count, fContiMin,
                              fContiMax,        fFf0Min,       fFf0Max};
-    bContiKernelsStale = bDataChanged || !(now == SavedGrid2DSettings) || ContiKernel == nullptr ||
+    bContiKernelsStale = bDataChanged || !(now == SavedGrid2DSettings) ||
+                         !(CurrentKernelInputs() == KeptKernelInputs) || ContiKernel == nullptr ||
                          pNormalEquationsBlock == nullptr;
     return bContiKernelsStale != 0;
 }
@@ -377,23 +379,28 @@ void TwoDimensionalSolutionToArrays() {
     }
 }
 
+void ContiSolutionToArrays() {
+    if (twoDimensional()) {
+        TwoDimensionalSolutionToArrays();
+        return;
+    }
+    for (int j = 1; j <= nKernelComponents; ++j) {
+        ContiArrays[1][j] = float(pContiSolution[j]);
+        ContiArrays[2][j] = float(pContiSolution2[j]);
+    }
+}
+
 void FinishContiRun(TXLAWindow* window) {
     CalculateppAFit();
     CallHook(SimulationHooks.reapplyNonlinearDetection, false);
-    if (twoDimensional()) {
-        TwoDimensionalSolutionToArrays();
-    } else {
-        for (int j = 1; j <= nKernelComponents; ++j) {
-            ContiArrays[1][j] = float(pContiSolution[j]);
-            ContiArrays[2][j] = float(pContiSolution2[j]);
-        }
-    }
+    ContiSolutionToArrays();
     if (bExportMatrices) {
         ExportContiSolution();
     }
     SolutionToDistribution();
     if (twoDimensional()) {
         bContiKernelsStale = 0;
+        KeptKernelInputs = CurrentKernelInputs();
     } else {
         FreeKernelArrays(nKernelComponents);
         FreeNormalEquations(nKernelComponents);

@@ -35,6 +35,10 @@ void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double*
 // ContiArrays[1].
 void TwoDimensionalSolutionToArrays();
 
+// The solution into the distribution arrays: the two-dimensional values and
+// their s marginal, or ContiArrays[1] and [2] from both solutions.
+void ContiSolutionToArrays();
+
 // The end of a run: the fit and noise, the distribution values, the blocks
 // freed (the two-dimensional models keep theirs) and the fits marked current.
 void FinishContiRun(TXLAWindow* window);

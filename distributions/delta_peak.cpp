@@ -46,3 +46,12 @@ DeltaPeakValues SplitDeltaPeak(double x0, double x1, double x2, double x3, doubl
     const double d = zbrentDouble(DeltaPeakCentroidOffset, -a, a, kCentroidTolerance);
     return {a + d, a - d};
 }
+
+DeltaPeakValues TwoPointPeak(float x0, float x1, float x2, float x3, double s, double w) {
+    const float a = float(2 * w / ((double(x2) - x0) + (double(x3) - x1)));
+    // A component without weight has no centroid to place.
+    if (a == 0) {
+        return {0, 0};
+    }
+    return SplitDeltaPeak(x0, x1, x2, x3, a, s);
+}

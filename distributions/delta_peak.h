@@ -24,3 +24,9 @@ struct DeltaPeakValues {
     double first = 0, second = 0;
 };
 DeltaPeakValues SplitDeltaPeak(double x0, double x1, double x2, double x3, double a, double t);
+
+// The two values of a component of weight w at s between the grid values
+// x1 <= s < x2 of x0..x3: the bump whose trapezoid (x0,0)-(x1,A)-(x2,A)-
+// (x3,0) holds w, A = 2 w / ((x2 - x0) + (x3 - x1)) in single precision,
+// split so that the centroid lies at s; (0, 0) for a weight of 0.
+DeltaPeakValues TwoPointPeak(float x0, float x1, float x2, float x3, double s, double w);

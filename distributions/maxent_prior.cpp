@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "distributions/delta_peak.h"
 #include "distributions/distribution_abscissa.h"
@@ -29,8 +30,8 @@ double gaussian(double amplitude, double position, double width, double x) {
            (width * kGaussNorm);
 }
 
-bool fileReadable(const char* path) {
-    std::FILE* file = std::fopen(path, "r");
+bool fileReadable(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr) {
         return false;
     }
@@ -42,8 +43,9 @@ bool fileReadable(const char* path) {
 // grid; false when it gives no row.
 bool priorFromFile(int n) {
     int rows = 0;
-    float** columns =
-        fileReadable(szPriorFileName) ? ReadMatrixFileColumns(szPriorFileName, 2, &rows) : nullptr;
+    float** columns = fileReadable(szPriorFileName)
+                          ? ReadMatrixFileColumns(szPriorFileName.c_str(), 2, &rows)
+                          : nullptr;
     if (columns == nullptr || rows < 1) {
         if (columns != nullptr) {
             free_matrix(columns, 1, 2, 1, std::max(rows, 1));
@@ -121,7 +123,7 @@ bool MakeMaxEntPrior() {
         pMaxEntPriorX[i] = x[i];
     }
     if (bPriorEnabled) {
-        if (szPriorFileName[0] != 0) {
+        if (!szPriorFileName.empty()) {
             if (!priorFromFile(n)) {
                 if (!bBatchMode) {
                     ErrorBox("Could Not Open MaxEnt Prior File", 0);

@@ -2,8 +2,11 @@
 
 #include "numerics/arrays.h"
 
-char szPriorFileName[nPriorPathLength] = {};
+std::string szPriorFileName;
+std::string szChosenPriorFile;
+std::uint8_t bPriorFileIsQz = 0;
 std::uint8_t bQzPriorLoaded = 0;
+int nQzProfileRows = 0;
 double pPriorPeakLocation[nPriorPeaks + 1] = {};
 double pPriorPeakWidth[nPriorPeaks + 1] = {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 double pPriorPeakAmplitude[nPriorPeaks + 1] = {};

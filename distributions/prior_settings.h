@@ -8,15 +8,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr int nPriorPeaks = 10;
-inline constexpr int nPriorPathLength = 260;
 
-// Path of the two-column prior file; empty (first character 0) while no file
-// is in use.
-extern char szPriorFileName[nPriorPathLength];
+// Path of the two-column prior file; empty while no file is in use.
+extern std::string szPriorFileName;
+// The file last chosen in the prior dialog, kept while the file is out of
+// use so that "From File" can take it up again; empty until one is chosen.
+extern std::string szChosenPriorFile;
+// The chosen file is a QZ file: taking it up again imports it again.
+extern std::uint8_t bPriorFileIsQz;
 // A QZ prior has been imported into the imported-prior arrays.
 extern std::uint8_t bQzPriorLoaded;
+// Profile rows of the last QZ file imported.
+extern int nQzProfileRows;
 // The peak table [1..10]: location, width (0: a delta peak, -1: an empty
 // entry) and amplitude, in the unit of the grid.
 extern double pPriorPeakLocation[nPriorPeaks + 1];

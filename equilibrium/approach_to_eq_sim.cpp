@@ -175,6 +175,10 @@ void CApproachToEqSim::ConfigureSolver(CLammIdeal& lamm, double sValue, double d
                              state.dMaxDcOverC, gridSetting, 0, false, true, 0.0f, 1e-6, false,
                              state.dStepBlend, state.dStepFactor, 5.0, 60.0);
     lamm.bKeepSmallDiffusion = 1;
+    // The planner polls the keyboard between its simulations: a key pressed
+    // during one must not leave a species unsolved, whose zeros would read as
+    // a run far from equilibrium.
+    lamm.bKeyInterrupts = 0;
     lamm.SetSolvent(temperature, vbar, 1.0, 1.0);
     lamm.SetMaxTimeStep(maxTimeStep);
 }

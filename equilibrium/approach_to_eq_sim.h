@@ -50,8 +50,9 @@ class CApproachToEqSim {
                          float historyDuration, float historyRpm);
     // Copies the speed-step table (1-based) with the solver's check mode.
     int SetSpeedSteps(int n, const float* start, const float* rpm, const float* acc, int checkMode);
-    // Solves every species on the Lamm worker threads; true when the solver
-    // reported no failure.
+    // Solves every species on the Lamm worker threads, whole: a key press
+    // does not interrupt it (the planner polls between simulations). True
+    // when the solver reported no failure.
     bool Solve();
     // The rms and largest difference to equilibrium of every scan over the
     // open window leftLimit < r < rightLimit, and the first scan time below

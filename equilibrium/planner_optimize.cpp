@@ -136,11 +136,17 @@ float Objective(float* x, TXLAWindow* window) {
     return ApproachToEqSimplexSim(x, window);
 }
 
-void EvaluateVertices(Simplex& s, int n, TXLAWindow* window, bool lastFirst) {
+// The values of all vertices; false, with the values incomplete, when a key
+// stops the refinement before or while they are evaluated.
+bool EvaluateVertices(Simplex& s, int n, TXLAWindow* window, bool lastFirst) {
     for (int k = 1; k <= n + 1; ++k) {
+        if (FitControl.bStopFit) {
+            return false;
+        }
         const int i = lastFirst ? n + 2 - k : k;
         s.values[i] = ApproachToEqSimplexSim(s.rows[i], window);
     }
+    return !FitControl.bStopFit;
 }
 
 void ProgrammeNelderMead(TXLAWindow* window, Simplex& s, int n) {
@@ -162,8 +168,9 @@ bool CoordinatesSettled(const std::vector<float>& now, const std::vector<float>&
     return true;
 }
 
+// The stop flag is left as it is: a key pressed while the start simplex was
+// evaluated ends the refinement.
 void StartRefinement() {
-    FitControl.bStopFit = 0;
     FitControl.nFitRounds = 0;
     FitControl.bFitRunning = 1;
     FitControl.fRmsd = 0;
@@ -171,9 +178,11 @@ void StartRefinement() {
     bPlannerOptimizerRunning = true;
 }
 
+// tOpt of the programme the refinement settled on, without the refinement's
+// penalties. The stop flag stays for the caller, who clears it after each
+// refinement: a key ends an annealing refinement's polish too.
 void EndRefinement(TXLAWindow* window) {
     FitControl.bFitRunning = 0;
-    FitControl.bStopFit = 0;
     bPlannerOptimizerRunning = false;
     P().tOpt = ApproachToEqSimplexSim(P().profileParams.data(), window);
 }
@@ -185,7 +194,10 @@ void AnnealProgramme(TXLAWindow* window) {
     Simplex s(n);
     s.vertices[1] = P().profileParams;
     PerturbedSimplex(s.vertices, n);
-    EvaluateVertices(s, n, window, true);
+    if (!EvaluateVertices(s, n, window, true)) {
+        EndRefinement(window);
+        return;
+    }
     StartRefinement();
     const int ilo = BestVertex(s.values.data(), n);
     std::vector<float> pb = s.vertices[ilo];
@@ -210,8 +222,10 @@ void AnnealProgramme(TXLAWindow* window) {
     }
     P().profileParams = pb;
     EndRefinement(window);
-    f.fAnnealT = 0;
-    RefineProgrammeSimplex(window);
+    if (!f.bStopFit) {
+        f.fAnnealT = 0;
+        RefineProgrammeSimplex(window);
+    }
     f.fAnnealT = f.fAnnealTmax;
 }
 
@@ -387,15 +401,25 @@ void RefineProgrammeSimplex(TXLAWindow* window) {
     Simplex s(n);
     s.vertices[1] = p.profileParams;
     PerturbedSimplex(s.vertices, n);
-    EvaluateVertices(s, n, window, true);
+    // A key pressed before or while the start simplex is evaluated leaves the
+    // programme as it was.
+    if (!EvaluateVertices(s, n, window, true)) {
+        EndRefinement(window);
+        return;
+    }
     StartRefinement();
     ProgrammeNelderMead(window, s, n);
-    p.profileParams = s.vertices[1];
-    float previous = s.values[1];
+    // A key may stop the simplex before its best vertex is moved to the
+    // first row.
+    const int first = BestVertex(s.values.data(), n);
+    p.profileParams = s.vertices[first];
+    float previous = s.values[first];
     while (!FitControl.bStopFit) {
         s.vertices[1] = p.profileParams;
         PerturbedSimplex(s.vertices, n);
-        EvaluateVertices(s, n, window, false);
+        if (!EvaluateVertices(s, n, window, false)) {
+            break;
+        }
         ProgrammeNelderMead(window, s, n);
         const int best = BestVertex(s.values.data(), n);
         const float value = s.values[best];
@@ -419,6 +443,9 @@ void RefineProgrammeSimplex(TXLAWindow* window) {
 
 float OptimizeTimeToEq(TXLAWindow* window, const std::function<bool(EquMethodChoice&)>& askMethod) {
     TimeToEqParamsRecord& p = P();
+    // A key pressed before the command, or left from another computation,
+    // stops nothing here.
+    ClearStopFlags();
     p.pEqSimWork.reset();
     if (p.distributionModel) {
         platform::messageBox("...distribution needs to be implemented", kCaption);
@@ -479,5 +506,7 @@ float OptimizeTimeToEq(TXLAWindow* window, const std::function<bool(EquMethodCho
     if (PlannerHooks.requestRedraw) {
         PlannerHooks.requestRedraw();
     }
+    // A key taken by the last evaluations has nothing left to stop.
+    ClearStopFlags();
     return p.tConst;
 }

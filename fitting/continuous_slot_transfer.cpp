@@ -90,17 +90,17 @@ void TransferSolutionConstants() {
     bLogGrid = Floated(4);
 }
 
-// The discrete component's M (with the M parameterization) or D.
-void SetDiscreteMOrD(float value, bool byMass) {
-    if (byMass) {
-        fDiscreteM = value;
-    } else {
+// The discrete component's M or, for the model given by D, its D.
+void SetDiscreteMOrD(float value) {
+    if (DiscreteSlotHoldsD()) {
         fDiscreteD = value;
+    } else {
+        fDiscreteM = value;
     }
 }
 
 void TransferSecondDiscrete() {
-    SetDiscreteMOrD(Slot(16), FitControl.bParamsAsM != 0);
+    SetDiscreteMOrD(Slot(16));
     fDiscreteS = Slot(17);
 }
 
@@ -154,7 +154,7 @@ void TransferVariant() {
         }
     }
     if (HasDiscreteComponentInSlot10()) {
-        SetDiscreteMOrD(Slot(10), bDiscreteComponentByMass || FitControl.bParamsAsM);
+        SetDiscreteMOrD(Slot(10));
         fDiscreteS = Slot(6);
     }
     if (bModelContiV) {
@@ -167,6 +167,10 @@ void TransferVariant() {
 }
 
 }  // namespace
+
+bool DiscreteSlotHoldsD() {
+    return bModelContiSPlusDiscrete && !bDiscreteComponentByMass && !FitControl.bParamsAsM;
+}
 
 void TransferContinuousSlots() {
     if (bLsgAreaExtrapolation) {

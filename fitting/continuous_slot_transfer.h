@@ -7,3 +7,10 @@
 // Only while bModelContinuous is set; may repair slot 11 (invariant D of 0,
 // vHW resolution above the resolution) and show why.
 void TransferContinuousSlots();
+
+// The discrete component's first value in the parameter vector (slot 10, or
+// 16 beside a second dimension or a bimodal f/f0) is its D in 1e-7 cm^2/s
+// only for c(s) with one discrete component given by D; every other model
+// with a discrete component gives it the component's M, which is what its
+// grid point 1 is made from.
+bool DiscreteSlotHoldsD();

@@ -1,11 +1,16 @@
 // The rmsd of data minus fit over the fitting windows of the loaded scans.
 #include "fitting/rmsd.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/data_set.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+
+std::uint8_t bRmsdScanRange = 0;
+int iRmsdFirstScan = 1;
+int iRmsdLastScan = 1;
 
 float CalculateRmsd() {
     if (nScans < 1 || static_cast<int>(pnPoints.size()) <= nScans) {
@@ -14,7 +19,13 @@ float CalculateRmsd() {
     const bool ordered = static_cast<int>(piScanOrder.size()) > nScans;
     double sum = 0.0;
     long count = 0;
-    for (int k = bFirstScanIsInitialProfile ? 2 : 1; k <= nScans; ++k) {
+    int first = bFirstScanIsInitialProfile ? 2 : 1;
+    int last = nScans;
+    if (bRmsdScanRange) {
+        first = std::max(iRmsdFirstScan, 1);
+        last = std::min(iRmsdLastScan, nScans);
+    }
+    for (int k = first; k <= last; ++k) {
         const int i = ordered ? piScanOrder[k] : k;
         if (i < 1 || i > nScans || !ppData[i] || !ppFit[i]) {
             continue;

@@ -2,8 +2,17 @@
 // minimize and the reports and the help wizard show.
 #pragma once
 
+#include <cstdint>
+
+// While set, the rmsd counts only the scans at positions iRmsdFirstScan ..
+// iRmsdLastScan of the time order (the sets of the time-dependence series).
+extern std::uint8_t bRmsdScanRange;
+extern int iRmsdFirstScan;
+extern int iRmsdLastScan;
+
 // sqrt(sum of (data - fit)^2 / count) over every scan's points from its first
-// to its last fit index, leaving out the earliest scan while it is the
-// measured initial profile; 0 without data or points. Stores the result and
+// to its last fit index: over the scan range while it is on, else over all
+// scans, leaving out the earliest scan while it is the measured initial
+// profile; 0 without data or points. Stores the result and
 // the count in FitControl.fRmsd and FitControl.fRmsdPoints.
 float CalculateRmsd();

@@ -90,33 +90,30 @@ bool ArraysReady() {
     return a.bArraysAllocated != 0;
 }
 
+double StartTime();
+
 // The earliest scan becomes the measured initial profile when none is
-// stored; iFirstSimulatedScan then skips it, its fit being its data.
+// stored. The simulation starts at the profile's time: the scans up to it
+// (the profile's own scan among them) cannot be simulated, and each keeps its
+// data as its fit; iFirstSimulatedScan is the first scan after it.
 void PrepareInitialProfile() {
     if (!bExpInitialDist) {
         bFirstScanIsInitialProfile = 0;
-    } else if (nInitialPoints == 0) {
-        const int k = piScanOrder[1];
-        FreeInitialProfile();
-        nInitialPoints = pnPoints[k];
-        pInitialRadius = vector(1, nInitialPoints);
-        pInitialData = vector(1, nInitialPoints);
-        pInitialMeasured = vector(1, nInitialPoints);
-        pInitialThird = vector(1, nInitialPoints);
-        for (int j = 1; j <= nInitialPoints; ++j) {
-            pInitialRadius[j] = ppRadius[k][j];
-            pInitialData[j] = pInitialMeasured[j] = ppData[k][j];
-            pInitialThird[j] = ppThirdColumn[k] ? ppThirdColumn[k][j] : 0;
-        }
-        InitialProfileHeader = pScanHeaders[k];
+        iFirstSimulatedScan = 1;
+        return;
+    }
+    if (nInitialPoints == 0) {
+        CopyScanToInitialProfile(1);
         bFirstScanIsInitialProfile = 1;
     }
-    iFirstSimulatedScan = bExpInitialDist && bFirstScanIsInitialProfile ? 2 : 1;
-    if (iFirstSimulatedScan == 2) {
-        const int k = piScanOrder[1];
-        for (int j = 1; j <= pnPoints[k]; ++j) {
-            ppFit[k][j] = ppData[k][j];
-        }
+    const double start = StartTime();
+    iFirstSimulatedScan = bFirstScanIsInitialProfile ? 2 : 1;
+    while (iFirstSimulatedScan <= nScans && ScanTime(piScanOrder[iFirstSimulatedScan]) <= start) {
+        ++iFirstSimulatedScan;
+    }
+    for (int p = 1; p < iFirstSimulatedScan; ++p) {
+        const int k = piScanOrder[p];
+        std::copy(ppData[k] + 1, ppData[k] + pnPoints[k] + 1, ppFit[k] + 1);
     }
 }
 
@@ -618,7 +615,13 @@ void StartGlobalSolution(TXLAWindow* window, double start) {
     s.nSteps = 0;
     s.dTime = start;
     s.iNextScan = iFirstSimulatedScan;
-    s.dNextScanTime = ScanTime(piScanOrder[s.iNextScan]);
+    // With no scan after the measured profile there is nothing to solve.
+    if (s.iNextScan > nScans) {
+        s.bContinue = 0;
+        s.dNextScanTime = start;
+    } else {
+        s.dNextScanTime = ScanTime(piScanOrder[s.iNextScan]);
+    }
     bAbortComputation = 0;
     s.bStopAtTime = 1;
     s.dStopTime = s.dNextScanTime;

@@ -20,6 +20,7 @@
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/run_state.h"
 
 FixedGridRangeRecord FixedGridRange;
 
@@ -549,7 +550,12 @@ void SetUpRange() {
     g.dSw2 = SedRate();
     g.dPlateau = c1;
     g.dPlateauTime = s.dTime;
-    if (!(bTruncateGrid && s.dSedimentation > 0 && !bModelZone)) {
+    // The range follows a boundary that leaves the plateau of a constant
+    // loading, whose height is the concentration at the meniscus. A measured
+    // profile has no such plateau there (after sedimentation began its
+    // meniscus holds nothing, and every point would fall below the cut):
+    // it is solved on the whole grid.
+    if (!(bTruncateGrid && s.dSedimentation > 0 && !bModelZone && !bExpInitialDist)) {
         return;
     }
     g.bTrackRange = 1;
@@ -586,15 +592,22 @@ bool ProfileIsZero() {
 }
 
 // Every scan receives the zero profile: time advances in 10 s steps to the
-// last scan and then straight to the end of any run-on.
+// last scan and then straight to the end of any run-on. The step hook ends
+// the solution; without a hook, after a stop, or with a hook that never ends
+// it, the solution ends here.
 void AdvanceZeroProfile() {
     LammSolverStateRecord& s = St();
     s.dDt = 10;
-    while (s.bContinue) {
+    constexpr long kMostSteps = 10000000L;
+    for (long steps = 0; s.bContinue && steps < kMostSteps; ++steps) {
+        if (!GlobalSolverHooks.showProgress || bAbortComputation) {
+            break;
+        }
         // The step hook keeps a stop pending while scans are ahead.
         s.dTime += s.bStopAtTime ? 10.0 : std::max(10.0, s.dNextScanTime - s.dTime);
         ShowStepProgress(0);
     }
+    s.bContinue = 0;
 }
 
 void EndSolution() {

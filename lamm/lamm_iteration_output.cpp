@@ -16,7 +16,7 @@ constexpr double kEndOfRunPastLastScan = 1e8;  // s
 }  // namespace
 
 bool CLammIdeal::PollInterrupt() const {
-    return !bInWorkerThread && KeyPressed();
+    return bKeyInterrupts && !bInWorkerThread && KeyPressed();
 }
 
 double CLammIdeal::ScanElapsedTime(int position) const {

@@ -53,6 +53,10 @@ struct LammSettings {
     std::uint8_t bShowProgress = 0;
     std::uint8_t bNoProgressText = 1;
     std::uint8_t bNoProgressText2 = 1;
+    // A key pressed on the window thread interrupts the solve. Off for a
+    // caller that polls the keyboard itself between solves and needs every
+    // solve whole (an interrupted list leaves species unsolved).
+    std::uint8_t bKeyInterrupts = 1;
 
     // --- detection options --------------------------------------------------------
     std::uint8_t bSignalOptions = 0;  // master switch of scanning delay, aperture, time offset

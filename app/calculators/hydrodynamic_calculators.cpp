@@ -13,6 +13,7 @@
 #include "numerics/hydrodynamics.h"
 #include "numerics/particle_shapes.h"
 #include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/solution_params.h"
 
@@ -259,6 +260,10 @@ void TXLAWindow::CmCalcMofS() {
 
 void TXLAWindow::CmCalcS20w() {
     constexpr const char* kCaption = "CALCULATE s(xp) TO s(20,w)";
+    if (bModelContinuousInS && AskYes("transform the complete distribution?", "")) {
+        CmTransformSToS20wDistribution();
+        return;
+    }
     float s = 0, vbarXp = 0, vbar20 = 0, density = 0, poise = 0;
     if (!AskNumber(s, 5, "enter experimental s-value", kCaption) ||
         !AskNumber(vbarXp, SolutionParams.fVbar, "partial specific volume at (xp) [ml/g]",

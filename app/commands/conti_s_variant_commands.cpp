@@ -137,6 +137,9 @@ void TXLAWindow::CmModelContiSDiscreteFromEstimates() {
 void TXLAWindow::CmModelContiSPlusDiscrete() {
     SelectContiSVariant(531);
 }
+void TXLAWindow::CmModelContiSWithMsTable() {
+    SelectContiSVariant(587);
+}
 void TXLAWindow::CmModelContiSConformationalChange() {
     SelectContiSVariant(514);
 }

@@ -60,7 +60,7 @@ void PresetBimodal() {
 // The second discrete component of the bimodal and size-and-shape models
 // (slots 16 and 17).
 void PresetSecondDiscrete() {
-    Preset(16, FitControl.bParamsAsM ? fDiscreteM : fDiscreteD, bDiscreteMFloated != 0);
+    Preset(16, fDiscreteM, bDiscreteMFloated != 0);
     Preset(17, fDiscreteS, bDiscreteSFloated != 0);
 }
 

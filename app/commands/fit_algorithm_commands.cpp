@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/dialogs/yes_no_question.h"
 #include "app/window/preference_file.h"
 #include "app/window/txla_window.h"
 #include "numerics/number_prompts.h"
@@ -20,12 +21,6 @@ constexpr const char* kUpdateCaption = "UPDATE DURING FIT";
 constexpr float kMostSteps = 1.0e8f;
 
 enum class Optimizer { Simplex = 1, Annealing = 2, MarquardtLevenberg = 3 };
-
-bool AskYesNo(const char* question, const char* caption) {
-    platform::BoxStyle style;
-    style.buttons = platform::Buttons::YesNo;
-    return platform::messageBox(question, caption, style) == platform::IdYes;
-}
 
 // Sets the chosen optimizer alone and checks its menu item alone.
 void ChooseOptimizer(Optimizer chosen) {

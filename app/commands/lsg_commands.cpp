@@ -50,10 +50,9 @@ void SetLsgGrid() {
     CopyContiRangeToSlots();
 }
 
-// The discrete component in slots 10 and 6: its M with the M and s
-// parameterization, else its D, as the parameter vector is read.
+// The discrete component in slots 10 and 6: its M and s.
 void PresetLsgDiscreteComponent() {
-    ModelParams.pValue[10] = FitControl.bParamsAsM ? fDiscreteM : fDiscreteD;
+    ModelParams.pValue[10] = fDiscreteM;
     ModelParams.pValue[6] = fDiscreteS;
 }
 

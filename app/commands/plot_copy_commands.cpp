@@ -2,6 +2,7 @@
 // residual histogram on the clipboard as a picture, optionally joined by
 // lines and in black; the window's plots show every curve in its own colour
 // and style again afterwards. Without the plot nothing is asked or copied.
+#include "app/dialogs/yes_no_question.h"
 #include "app/window/clipboard_columns.h"
 #include "app/window/curve_looks.h"
 #include "app/window/txla_window.h"
@@ -10,10 +11,6 @@
 #include "plot/main_plots.h"
 
 namespace {
-
-bool Ask(const char* question, const char* caption) {
-    return platform::messageBox(question, caption, {platform::Buttons::YesNo}) == platform::IdYes;
-}
 
 // The plot's picture to the clipboard; a refused clipboard is said.
 void CopyPicture(const PlotMetafile& picture) {
@@ -32,10 +29,10 @@ void TXLAWindow::CmCopyDataPlot() {
     constexpr const char* kCaption = "Copy Data Plot to Clipboard";
     CurveLooks dataLooks(c.pDataPlot.get());
     CurveLooks residualLooks(c.pResidualPlot.get());
-    if (Ask("connect data points with lines?", kCaption)) {
+    if (AskYesNo("connect data points with lines?", kCaption)) {
         dataLooks.JoinPoints();
     }
-    if (Ask("Paint Black and White?", kCaption)) {
+    if (AskYesNo("Paint Black and White?", kCaption)) {
         dataLooks.MakeBlack();
         residualLooks.MakeBlack();
     }
@@ -54,7 +51,7 @@ void TXLAWindow::CmCopyResidualsPlot() {
     }
     CurveLooks dataLooks(c.pDataPlot.get());
     CurveLooks residualLooks(c.pResidualPlot.get());
-    const bool black = Ask("Paint Black and White?", "Copy Residuals Plot to Clipboard");
+    const bool black = AskYesNo("Paint Black and White?", "Copy Residuals Plot to Clipboard");
     if (black) {
         dataLooks.MakeBlack();
         residualLooks.MakeBlack();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/commands/realtime_watch.h"
+#include "app/dialogs/yes_no_question.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -32,11 +33,6 @@ constexpr const char* kEqTestCaption = "EQ TEST";
 constexpr int kEqTestFilesPerLoad = 1000;
 constexpr int kHighestCell = 8;
 constexpr float kTemperatureDrift = 1.0f;  // degrees C
-
-bool AskYesNo(const char* text, const char* caption) {
-    return platform::messageBox(text, caption, {.buttons = platform::Buttons::YesNo}) ==
-           platform::IdYes;
-}
 
 std::string Clock(const platform::TimeOfDay& t) {
     char text[16];

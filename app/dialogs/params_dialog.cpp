@@ -203,8 +203,8 @@ int ParamsResource() {
         }
         return asM ? 306 : 400;
     }
-    if (!bModelContinuous || AnyOf({bModelContiV, bModelContiSMsTable, bModelVanHoldeWeischet,
-                                    bLsgAreaExtrapolation, bModelElectroLsgV, bModelZoneLsgStar})) {
+    if (!bModelContinuous || AnyOf({bModelContiV, bModelVanHoldeWeischet, bLsgAreaExtrapolation,
+                                    bModelElectroLsgV, bModelZoneLsgStar})) {
         return 0;
     }
     if (const int variant = VariantParamsResource()) {

@@ -149,6 +149,7 @@ const std::vector<VariantDialogRow>& Rows() {
          {}},
         {337, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
         {338, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
+        {588, kContiSPlusDiscreteTitle, "s", kDiscreteSpeciesFields, {}, {}},
         {586,
          kContiSPlusDiscreteTitle,
          "s",
@@ -235,11 +236,7 @@ void TakeSecondDiscrete(float m, bool mFloated, float s, bool sFloated) {
     pExtraFloated[1] = mFloated ? 1 : 0;
     pExtraValue[2] = s;
     pExtraFloated[2] = sFloated ? 1 : 0;
-    if (FitControl.bParamsAsM) {
-        fDiscreteM = m;
-    } else {
-        fDiscreteD = m;
-    }
+    fDiscreteM = m;
     fDiscreteS = s;
     bDiscreteMFloated = mFloated ? 1 : 0;
     bDiscreteSFloated = sFloated ? 1 : 0;
@@ -329,6 +326,7 @@ int VariantParamsResource() {
         {bModelConformational, 329},
         {bModelContiSPlusDiscrete, 337},
         {bDiscreteComponentByMass, 338},
+        {bModelContiSMsTable, 588},
         {bModelContiSDiscreteFromEst, 586},
         {bModelContiSInvariantD, 336},
         {bModelLinearRods, 332},
@@ -369,13 +367,10 @@ DialogTemplate VariantParamsDialog(int resource) {
     for (const Field& field : row.fields) {
         ShowInDistributionBox(dialog, field);
     }
-    if (resource == 338) {
+    if (resource == 338 || resource == 538 || resource == 588) {
         ParamsControl(dialog, 412).text = "discrete M (Da)";
     } else if (resource == 337) {
         ParamsControl(dialog, 412).text = "discrete D (1e-7 cm^2/s)";
-    } else if (resource == 538) {
-        ParamsControl(dialog, 412).text =
-            FitControl.bParamsAsM ? "discrete M (Da)" : "discrete D (1e-7 cm^2/s)";
     }
     return dialog;
 }

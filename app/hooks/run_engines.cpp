@@ -1,6 +1,7 @@
 // The dispatch of Run and Fit to the engine the model flags select.
 #include "app/hooks/run_engines.h"
 
+#include "distributions/conti_fit.h"
 #include "distributions/conti_run.h"
 #include "distributions/gs_extrapolation.h"
 #include "distributions/van_holde_weischet.h"
@@ -8,6 +9,8 @@
 #include "fitting/fit_driver.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/sed_eq_model.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
 #include "state/model_flags.h"
 #include "state/realtime_update.h"
 
@@ -49,6 +52,17 @@ void InstallRunEngines() {
     RunEngines.runVanHoldeWeischet = [](TXLAWindow* window) { RunVanHoldeWeischet(window); };
     RunEngines.runGsExtrapolation = [](TXLAWindow* window) { RunGsExtrapolation(window); };
     RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };
+    // Only the continuous models whose non-linear parameters are all in the
+    // fit's vector are fitted; the others say so, as a model without a fit.
+    RunEngines.fitContiModel = [](TXLAWindow* window) {
+        if (ContiModelFitsYet()) {
+            FitContiModel(window);
+            return;
+        }
+        PlayInfoSound();
+        platform::messageBox("This model cannot be fitted yet.", "FIT",
+                             {.icon = platform::Icon::Exclamation});
+    };
     RunEngines.runSedEqSingle = [](TXLAWindow* window) { RunSedEqSingle(window); };
     RunEngines.fitSedEqSingle = [](TXLAWindow* window) { FitSedEqSingle(window); };
     RunEngines.displayBestParams = [](TXLAWindow* window) { DisplayBestParams(window); };

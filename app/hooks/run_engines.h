@@ -35,7 +35,8 @@ const RunEngineTable::Engine& SelectedRunEngine();
 const RunEngineTable::Engine& SelectedFitEngine();
 
 // Installs the engines of this build: the discrete-species simulation and
-// fit, the continuous-distribution run, the van Holde-Weischet analysis, the
-// equilibrium exponential model and its fit, and the fit information shown
-// after a fit.
+// fit, the continuous-distribution run and the fit of the continuous models
+// whose non-linear parameters it varies (the others say they cannot be
+// fitted yet), the van Holde-Weischet analysis, the equilibrium exponential
+// model and its fit, and the fit information shown after a fit.
 void InstallRunEngines();

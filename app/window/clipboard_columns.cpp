@@ -2,7 +2,8 @@
 #include "app/window/clipboard_columns.h"
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
+#include <iterator>
 #include <string>
 
 #include "numerics/sound_cues.h"
@@ -12,28 +13,40 @@
 namespace {
 
 // One cell: the separator before it (none for a row's first cell) and the
-// number in the stream's default format; an empty cell has no number.
+// number as printf's %g writes it (6 significant digits), always with a
+// decimal point whatever the locale; an empty cell has no number.
 class TableText {
   public:
+    // The text of rows x columns cells is held in one piece from the start;
+    // growing it cell by cell would copy it over and over.
+    TableText(int rows, int columns) {
+        text_.reserve(static_cast<std::size_t>(rows) *
+                      (static_cast<std::size_t>(columns) * (kLongestCell + 1)));
+    }
     void Cell(float value) {
         Separate();
-        text_ << value;
+        char digits[32];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), value,
+                                           std::chars_format::general, 6);
+        text_.append(digits, written.ptr);
     }
     void EmptyCell() { Separate(); }
     void EndRow() {
-        text_ << '\n';
+        text_ += '\n';
         rowStarted_ = false;
     }
-    std::string str() const { return text_.str(); }
+    const std::string& str() const { return text_; }
 
   private:
+    // "-1.17549e-38": sign, six digits, point and exponent.
+    static constexpr std::size_t kLongestCell = 12;
     void Separate() {
         if (rowStarted_) {
-            text_ << '\t';
+            text_ += '\t';
         }
         rowStarted_ = true;
     }
-    std::ostringstream text_;
+    std::string text_;
     bool rowStarted_ = false;
 };
 
@@ -45,7 +58,7 @@ bool CopyColumnsToClipboard(const float* abscissa, const float* const* columns, 
     if (last < first) {
         return true;
     }
-    TableText table;
+    TableText table(last - first + 1, n + 1);
     for (int k = first; k <= last; ++k) {
         table.Cell(abscissa[k]);
         for (int i = 1; i <= n; ++i) {
@@ -70,7 +83,7 @@ bool CopyPairColumnsToClipboard(const float* const* abscissas, const float* cons
     if (rows < 1) {
         return true;
     }
-    TableText table;
+    TableText table(rows, 2 * n);
     for (int r = 0; r < rows; ++r) {
         for (int j = 1; j <= n; ++j) {
             const int curve = order ? order[j] : j;

@@ -41,24 +41,24 @@ constexpr CommandEntry kCommands[] = {
     {579, kHelpTest, &TXLAWindow::CmSortEqData},
     {915, kHelpTest, nullptr},  // CmFloTools
     {903, kHelpTest, &TXLAWindow::CmSortFluorescenceData},
-    {905, kHelpTest, nullptr},  // CmSignalMagnificationGradient
-    {907, kHelpTest, nullptr},  // CmSignalMagnificationGradient
+    {905, kHelpTest, &TXLAWindow::CmSignalMagnificationGradient},
+    {907, kHelpTest, &TXLAWindow::CmSignalMagnificationGradient},
     {906, kHelpTest, nullptr},  // CmNonlinearDetection
     {908, kHelpTest, nullptr},  // CmNonlinearDetection
-    {909, kHelpTest, nullptr},  // CmSignalMagnificationDrift
-    {910, kHelpTest, nullptr},  // CmSignalMagnificationDrift
-    {911, kHelpTest, nullptr},  // CmSignalRadialConvolution
-    {912, kHelpTest, nullptr},  // CmSignalRadialConvolution
-    {913, kHelpTest, nullptr},  // CmExcitationShadow
-    {914, kHelpTest, nullptr},  // CmExcitationShadow
-    {925, kHelpTest, nullptr},  // CmJohnstonOgstonSignalDepletion
+    {909, kHelpTest, &TXLAWindow::CmSignalMagnificationDrift},
+    {910, kHelpTest, &TXLAWindow::CmSignalMagnificationDrift},
+    {911, kHelpTest, &TXLAWindow::CmSignalRadialConvolution},
+    {912, kHelpTest, &TXLAWindow::CmSignalRadialConvolution},
+    {913, kHelpTest, &TXLAWindow::CmExcitationShadow},
+    {914, kHelpTest, &TXLAWindow::CmExcitationShadow},
+    {925, kHelpTest, &TXLAWindow::CmJohnstonOgstonSignalDepletion},
     {611, kHelpTest, nullptr},  // CmLammEquationParameters
     {225, kHelpTest, &TXLAWindow::CmSaveEquilibriumData},
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
     {634, kHelpTest, &TXLAWindow::CmSubtractConstant},
     {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
-    {271, kHelpTest, nullptr},    // CmSaveContinuousDistribution
+    {271, kHelpTest, &TXLAWindow::CmSaveContinuousDistribution},
     {234, kHelpTest, &TXLAWindow::CmPrint},
     {233, kHelpTest, &TXLAWindow::CmPrinterSetup},
     {230, kHelpTest, &TXLAWindow::CmExit},
@@ -130,7 +130,7 @@ constexpr CommandEntry kCommands[] = {
     {598, kNoHelpTest, &TXLAWindow::CmModelContiSff0PlusDiscrete},
     {585, kNoHelpTest, &TXLAWindow::CmModelContiSDiscreteFromEstimates},
     {521, kHelpTest, &TXLAWindow::CmModelContiSLinearRods},
-    {587, kNoHelpTest, nullptr},  // CmModelContiSWithMsTable
+    {587, kNoHelpTest, &TXLAWindow::CmModelContiSWithMsTable},
     {526, kHelpTest, &TXLAWindow::CmModelContiSInvariantD},
     {267, kHelpTest, nullptr},  // CmModelHeteroAssociation
     {292, kHelpTest, &TXLAWindow::CmVanHoldeWeischet},
@@ -205,7 +205,7 @@ constexpr CommandEntry kCommands[] = {
     {825, kNoHelpTest, &TXLAWindow::CmSimulatedAnnealing},
     {824, kNoHelpTest, &TXLAWindow::CmMarquardtLevenberg},
     {255, kHelpTest, &TXLAWindow::CmFitT0},
-    {266, kHelpTest, nullptr},  // CmFitTimeDependentSM
+    {266, kHelpTest, &TXLAWindow::CmFitTimeDependentSM},
     {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},
     {224, kNoHelpTest, &TXLAWindow::CmSimplexRandomization},
     {285, kHelpTest, nullptr},  // CmCalculateErrorInS
@@ -216,16 +216,16 @@ constexpr CommandEntry kCommands[] = {
     {296, kHelpTest, &TXLAWindow::CmMonteCarloForDistributions},
     {546, kHelpTest, &TXLAWindow::CmMonteCarloIntegratedSw},
     {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
-    {922, kHelpTest, nullptr},  // CmRestoreTimeAndW2t
-    {947, kHelpTest, nullptr},  // CmCreateSpeedsteps
+    {922, kHelpTest, &TXLAWindow::CmRestoreTimeAndW2t},
+    {947, kHelpTest, &TXLAWindow::CmCreateSpeedsteps},
     {294, kHelpTest, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, kHelpTest, &TXLAWindow::CmRegularizationMaxEnt},
     {642, kNoHelpTest, &TXLAWindow::CmShowBothRegularizations},
     {533, kNoHelpTest, nullptr},  // CmGsStarToBoundaryModel
-    {529, kHelpTest, nullptr},    // CmUsePriorProbabilities
-    {633, kHelpTest, nullptr},    // CmPriorKnowledgeDiscreteSpecies
-    {525, kHelpTest, nullptr},    // CmTransformSToRDistribution
-    {836, kHelpTest, nullptr},    // CmTransformSToS20wDistribution
+    {529, kHelpTest, &TXLAWindow::CmUsePriorProbabilities},
+    {633, kHelpTest, &TXLAWindow::CmPriorKnowledgeDiscreteSpecies},
+    {525, kHelpTest, &TXLAWindow::CmTransformSToRDistribution},
+    {836, kHelpTest, &TXLAWindow::CmTransformSToS20wDistribution},
     {270, kHelpTest, &TXLAWindow::CmCalcAxialFrictionalRatios},
     {876, kNoHelpTest, &TXLAWindow::CmStartHydroPro},
     {885, kHelpTest, nullptr},  // CmExtractSValueFromBemine

@@ -6,6 +6,7 @@
 #include "app/window/peak_labels.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
 #include "app/window/window_paint.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
@@ -18,8 +19,12 @@ void CreateIntegrateButton() {
     if (pIntegrateButton) {
         return;
     }
-    const float h = 0.018f * static_cast<float>(nClientHeight) + 10.0f;
-    const float w = 30.0f * static_cast<float>(nClientWidth) / 1400.0f + 50.0f;
+    // The height and width are standard sizes in window pixels, turned into
+    // the logical units the plot's edges are given in, as the noise buttons'
+    // are: on a window smaller than 1400 x 1000 the button keeps the logical
+    // size its "select range" label needs.
+    const float h = ButtonLogicalY(0.018f * static_cast<float>(nClientHeight) + 10.0f);
+    const float w = ButtonLogicalX(30.0f * static_cast<float>(nClientWidth) / 1400.0f + 50.0f);
     const float r = static_cast<float>(CurrentPlots.iPlotRight) * PlotAspectFactor - 10.0f;
     const float top = static_cast<float>(iDistPlotTop);
     auto button = std::make_unique<CScreenButton>();

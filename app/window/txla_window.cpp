@@ -6,6 +6,7 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/planner_dialog.h"
+#include "app/dialogs/prior_dialog.h"
 #include "app/window/command_table.h"
 #include "app/window/menu_resource.h"
 #include "app/window/plot_mouse_state.h"
@@ -65,6 +66,7 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     InitFileDialogRecords();
     InitParamsBoxTransfer(TParamsBoxTransfer);
     ClearTimeToEQPBoxTransfer(TimeToEQPBoxTransfer);
+    ClearPriorParamsBoxTransfer(TMCDPriorParamsBoxTransfer);
     EmptyZoomStack();
     ResetPlotMouseState();
     DeleteAllWindowButtons();

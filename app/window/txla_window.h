@@ -223,6 +223,10 @@ class TXLAWindow : public platform::WindowHandler {
     void CmLoadDlsData();
     void CmLoadRawMultiSpeedData();
     void CmCheckTimestamps();
+    // Scan times from file times, speed steps from the scans
+    // (app/commands/scan_time_commands.cpp).
+    void CmRestoreTimeAndW2t();
+    void CmCreateSpeedsteps();
     void EvDropFiles(const platform::Message& message);
     // The M* display of equilibrium data: entering it, the copies of one
     // scan's columns, and Esc, which leaves it (app/commands/mstar_commands.cpp).
@@ -266,6 +270,18 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCopyTiNoiseTable();
     void CmCopyDistribution();
     void CmCopyPriorKnowledgeTable();
+    // The prior of the c(s)-type distributions: its dialog (529), the peaks
+    // of the distribution as discrete species (633) and the QZ prior import
+    // (app/commands/prior_commands.cpp, app/commands/discrete_species_prior.cpp).
+    void CmUsePriorProbabilities();
+    void CmPriorKnowledgeDiscreteSpecies();
+    bool ImportQzPrior();
+    // The transforms of the shown distribution to s20,w (836) and to Stokes
+    // radii (525), and its save (271)
+    // (app/commands/distribution_transform_commands.cpp).
+    void CmTransformSToRDistribution();
+    void CmTransformSToS20wDistribution();
+    void CmSaveContinuousDistribution();
     void CmCopyDistributionPlot();
     // Picture copies of the data plot, the residual plot and the residual
     // histogram (app/commands/plot_copy_commands.cpp).
@@ -349,6 +365,7 @@ class TXLAWindow : public platform::WindowHandler {
     // row of the variant table (app/commands/conti_s_variants.h).
     void CmModelContiSDiscreteFromEstimates();
     void CmModelContiSPlusDiscrete();
+    void CmModelContiSWithMsTable();
     void CmModelContiSConformationalChange();
     void CmModelContiSBimodalFf0();
     void CmModelContiSBimodalFf0PlusDiscrete();
@@ -380,6 +397,9 @@ class TXLAWindow : public platform::WindowHandler {
     // weight-average s over a range (546) (app/commands/monte_carlo_commands.cpp).
     void CmMonteCarloForDistributions();
     void CmMonteCarloIntegratedSw();
+    // s and M of a discrete species through the run (266,
+    // app/commands/time_dependence_command.cpp).
+    void CmFitTimeDependentSM();
     // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to
@@ -397,6 +417,13 @@ class TXLAWindow : public platform::WindowHandler {
     // "Minimize Time to Equilibrium" (874, app/commands/minimize_time_command.cpp).
     void CmMinimizeTimeToEq();
     void CmSortFluorescenceData();
+    // The fluorescence signal options
+    // (app/commands/fluorescence_option_commands.cpp).
+    void CmSignalRadialConvolution();
+    void CmExcitationShadow();
+    void CmSignalMagnificationDrift();
+    void CmSignalMagnificationGradient();
+    void CmJohnstonOgstonSignalDepletion();
     void CmExportDataToCorvane();
 
     // Calculators (app/calculators/hydrodynamic_calculators.cpp,
@@ -486,6 +513,8 @@ class TXLAWindow : public platform::WindowHandler {
     platform::Transfer TParamsBoxTransfer;
     // The planner dialog's record (app/dialogs/planner_dialog.h).
     platform::Transfer TimeToEQPBoxTransfer;
+    // The prior dialog's record (app/dialogs/prior_dialog.h).
+    platform::Transfer TMCDPriorParamsBoxTransfer;
     // The status text the paint writes under the planner's and the
     // auxiliary display, once, while bShowStatusLine is set.
     bool bShowStatusLine = false;

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/qt/key_codes.h"
 #include "platform/qt/message_queue.h"
@@ -14,6 +16,30 @@
 namespace platform::qt {
 
 namespace {
+
+// The program places its status texts (fit information, the point read-out,
+// progress lines) in window pixels from x = 10, where the plots keep the
+// numbers and texts of their y axes: the plots' frames begin at 105 of the
+// 1400 logical units across the window. The window moves those texts right,
+// so that they begin a few pixels inside the frames and cover no axis; the
+// coordinates the program gives, and everything else it draws, stay as they are.
+constexpr double kFrameLeft = 105.0;
+constexpr double kLogicalWidth = 1400.0;
+constexpr int kProgramTextLeft = 10;
+constexpr int kGapInsideFrame = 6;
+
+int statusTextIndent(int clientWidth) {
+    const int frame = static_cast<int>(std::ceil(clientWidth * kFrameLeft / kLogicalWidth));
+    return std::max(0, frame + kGapInsideFrame - kProgramTextLeft);
+}
+
+// A canvas on the window's picture, its status texts placed clear of the axes.
+std::unique_ptr<PainterCanvas> windowCanvas(std::shared_ptr<PaintSurface> surface,
+                                            int clientWidth) {
+    auto canvas = std::make_unique<PainterCanvas>(std::move(surface));
+    canvas->setPixelTextIndent(statusTextIndent(clientWidth));
+    return canvas;
+}
 
 std::vector<std::string> localFiles(const QMimeData* data) {
     std::vector<std::string> files;
@@ -68,8 +94,8 @@ Size ClientWidget::backingSize() const {
 
 std::unique_ptr<Canvas> ClientWidget::canvas() const {
     auto link = link_;
-    return std::make_unique<PainterCanvas>(
-        std::make_shared<ImageSurface>(backing_, [link] { link->request(); }));
+    return windowCanvas(std::make_shared<ImageSurface>(backing_, [link] { link->request(); }),
+                        backingSize().cx);
 }
 
 void ClientWidget::invalidate(bool erase) {
@@ -122,13 +148,14 @@ void ClientWidget::repaintBacking(WindowHandler& handler, bool erase) {
         }
     }
     const QSize size = scratch->image.size();
-    PainterCanvas canvas(std::make_shared<ImageSurface>(scratch));
+    const std::unique_ptr<PainterCanvas> canvas =
+        windowCanvas(std::make_shared<ImageSurface>(scratch), size.width());
     painting_ = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{painting_};
-    if (!handler.onPaint(canvas, erase, Rect{0, 0, size.width(), size.height()})) {
+    if (!handler.onPaint(*canvas, erase, Rect{0, 0, size.width(), size.height()})) {
         return;
     }
     std::lock_guard lock(backing_->mutex);

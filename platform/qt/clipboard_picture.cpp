@@ -74,10 +74,12 @@ QByteArray svgOfRegion(const Metafile& picture, const QRect& region) {
 
 QImage imageOfRegion(const Metafile& picture, const QRect& region, int width) {
     const int height = std::max(1, width * region.height() / std::max(1, region.width()));
-    auto image = std::make_shared<GuardedImage>();
-    image->image = QImage(width, height, QImage::Format_RGB32);
-    image->image.fill(Qt::white);
-    PainterCanvas canvas(std::make_shared<ImageSurface>(image));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // One painter for the whole picture: opening one per figure would cost
+    // more than the figures.
+    QPainter painter(&image);
+    PainterCanvas canvas(std::make_shared<PainterSurface>(painter, image.size()));
     Mapping mapping;
     mapping.mode = MapMode::Anisotropic;
     mapping.windowOrg = {region.left(), region.top()};
@@ -85,7 +87,8 @@ QImage imageOfRegion(const Metafile& picture, const QRect& region, int width) {
     mapping.viewportExt = {width, height};
     canvas.setMapping(mapping);
     canvas.play(picture, picture.extent());
-    return image->image;
+    painter.end();
+    return image;
 }
 
 }  // namespace platform::qt

@@ -31,12 +31,21 @@ QImage ImageSurface::copy(const QRect& rect) {
 
 PainterSurface::PainterSurface(QPainter& painter, QSize size) : painter_(painter), size_(size) {}
 
+// The painter is brought back to device coordinates, no clip and plain
+// painting only where the last operation left it otherwise: every change of
+// its state costs a paint engine that records (an SVG generator writes a new
+// group for it), so a run of figures in one pen and brush stays one group.
 void PainterSurface::paint(const std::function<void(QPainter&)>& draw) {
-    painter_.save();
-    painter_.resetTransform();
-    painter_.setClipping(false);
+    if (!painter_.transform().isIdentity()) {
+        painter_.resetTransform();
+    }
+    if (painter_.hasClipping()) {
+        painter_.setClipping(false);
+    }
+    if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     draw(painter_);
-    painter_.restore();
 }
 
 QImage PainterSurface::copy(const QRect&) {

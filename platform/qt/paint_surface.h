@@ -40,7 +40,8 @@ class ImageSurface : public PaintSurface {
     std::function<void()> changed_;
 };
 
-// A painter that stays open for the canvas's life, such as a printer's.
+// A painter that stays open for the canvas's life, such as a printer's. The
+// painter keeps the pen, brush and font the last operation set.
 class PainterSurface : public PaintSurface {
   public:
     PainterSurface(QPainter& painter, QSize size);

@@ -198,8 +198,12 @@ void PainterCanvas::drawFigure(const std::function<void(QPainter&)>& draw) {
             // the same figure drawn again restores the picture.
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         }
+        // A painter compares a new brush by identity only; an equal one set
+        // again would count as a change.
         painter.setPen(pen);
-        painter.setBrush(brush);
+        if (painter.brush() != brush) {
+            painter.setBrush(brush);
+        }
         draw(painter);
     });
 }
@@ -307,12 +311,13 @@ void PainterCanvas::textOut(Point p, std::string_view text, const Rect* clip) {
         state_.current.x += horizontal == AlignRight ? -advance : advance;
     }
 
+    const int indent = state_.mapping.mode == MapMode::Pixels ? pixelTextIndent_ : 0;
     std::optional<QRect> textClip = state_.clip;
     if (clip) {
-        const QRect own = deviceRect(*clip);
+        const QRect own = deviceRect(*clip).translated(indent, 0);
         textClip = textClip ? textClip->intersected(own) : own;
     }
-    const QPoint origin = device(at);
+    const QPoint origin = device(at) + QPoint(indent, 0);
     const double angle = -state_.font.escapement / 10.0;
     const QColor textColor(qtColor(state_.textColor));
     const QColor background(qtColor(state_.backgroundColor));

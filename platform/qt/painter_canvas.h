@@ -17,6 +17,10 @@ class PainterCanvas : public Canvas {
   public:
     explicit PainterCanvas(std::shared_ptr<PaintSurface> surface);
 
+    // Moves every text drawn in window pixels (the Pixels mapping) this many
+    // pixels to the right; other drawing stays where it is given.
+    void setPixelTextIndent(int pixels) { pixelTextIndent_ = pixels; }
+
     void setMapping(const Mapping& mapping) override;
     Mapping mapping() const override;
     Size deviceSize() const override;
@@ -73,6 +77,7 @@ class PainterCanvas : public Canvas {
     std::vector<State> saved_;
     QFont font_;
     bool fontValid_ = false;
+    int pixelTextIndent_ = 0;
 };
 
 }  // namespace platform::qt

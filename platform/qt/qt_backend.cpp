@@ -16,6 +16,7 @@
 #include "platform/qt/clipboard_picture.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/gui_thread.h"
+#include "platform/qt/memory_reuse.h"
 #include "platform/qt/painter_canvas.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/template_dialog.h"
@@ -52,6 +53,7 @@ PrintResult printOnePage(QPrinter& printer, const PageDrawer& draw) {
 }  // namespace
 
 QtBackend::QtBackend() {
+    KeepFreedMemoryForReuse();
     QApplication::setQuitOnLastWindowClosed(false);
     window_ = std::make_unique<QtWindow>(QtWindow::Host{
         .posted = [this] { scheduleDispatch(); },

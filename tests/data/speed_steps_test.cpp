@@ -315,7 +315,7 @@ TEST_F(SpeedStepsTest, StepsDerivedFromALowSpeedPhaseRecoverTheSwitchTime) {
 TEST_F(SpeedStepsTest, SlowingDownUsesTheDecelerationRateStoredPositive) {
     const std::vector<Piece> run{{0, 50000, 280}, {1000, 20000, 100}};
     loadRun(run, {300, 600, 900, 1500, 1800});
-    EXPECT_TRUE(CreateSpeedstepsFromScans(280, -100));
+    EXPECT_TRUE(CreateSpeedstepsFromScans(280, 100));
     ASSERT_NE(pSpeedProfile, nullptr);
     ASSERT_EQ(pSpeedProfile->nSteps, 2);
     EXPECT_NEAR(pSpeedProfile->pStepStart[2], 1000, 0.01);
@@ -335,17 +335,21 @@ TEST_F(SpeedStepsTest, DerivedSwitchStaysBeforeTheRampThatLeadsToTheNextScan) {
     EXPECT_NEAR(pSpeedProfile->pStepStart[2], tj - kRampTo50k - 1, 1e-3);
 }
 
-TEST_F(SpeedStepsTest, ZeroRatesAreRefusedAsAnInvalidSchedule) {
+// A rate of 0 never ends its ramp and a negative one would run it
+// backwards: both are refused, for the deceleration as for the acceleration.
+TEST_F(SpeedStepsTest, RatesNotPositiveAreRefusedAsAnInvalidSchedule) {
     loadRun(kLowSpeedPhase, kLowSpeedScanTimes);
-    const std::vector<std::pair<float, float>> zeroRates{{0.0f, 100.0f}, {280.0f, 0.0f}};
-    for (const auto& [acceleration, deceleration] : zeroRates) {
+    const std::vector<std::pair<float, float>> badRates{
+        {0.0f, 100.0f}, {280.0f, 0.0f}, {-280.0f, 100.0f}, {280.0f, -100.0f}, {NAN, 100.0f}};
+    for (const auto& [acceleration, deceleration] : badRates) {
+        SCOPED_TRACE(testing::Message() << acceleration << " " << deceleration);
         session_.clearTranscript();
         keepEarlierProfile();
         CRotorSpeedProfile* earlier = pSpeedProfile;
         EXPECT_FALSE(CreateSpeedstepsFromScans(acceleration, deceleration));
         EXPECT_EQ(pSpeedProfile, earlier);
         EXPECT_EQ(boxTexts(), std::vector<std::string>{"invalid speed schedule: acceleration and "
-                                                       "deceleration rates must not be 0"});
+                                                       "deceleration rates must be positive"});
         EXPECT_FALSE(std::filesystem::exists(speedStepsPath()));
     }
 }

@@ -608,14 +608,20 @@ TEST_F(RestoreTimeTest, RefusedWithSpeedStepsOrFewerThanTwoScans) {
     EXPECT_TRUE(session_.transcript().empty());
 }
 
-TEST_F(RestoreTimeTest, UnreadableFileStopsWithEarlierScansChanged) {
+// The last file in time cannot be read: the scans before it, whose file
+// times were readable, keep their times too, so that the data set never
+// lies half on the new time base.
+TEST_F(RestoreTimeTest, UnreadableFileChangesNothing) {
     loadRun();
+    bDataChanged = 0;
     std::filesystem::remove(path("3.ra1"));
     session_.answer(platform::IdYes, "using #1");
     EXPECT_FALSE(RestoreTimeAndW2t());
     EXPECT_TRUE(session_.shownBox("could not open " + path("3.ra1")));
-    EXPECT_DOUBLE_EQ(pScanHeaders[3].dTime, 100 + 150);  // 2.ra1, before it in time, changed
-    EXPECT_DOUBLE_EQ(pScanHeaders[1].dTime, 300);        // 3.ra1 itself unchanged
+    EXPECT_DOUBLE_EQ(pScanHeaders[3].dTime, 200);  // 2.ra1
+    EXPECT_DOUBLE_EQ(pScanHeaders[1].dTime, 300);  // 3.ra1
+    EXPECT_DOUBLE_EQ(pScanHeaders[2].dTime, 100);  // 1.ra1, the reference
+    EXPECT_FALSE(bDataChanged);
 }
 
 }  // namespace

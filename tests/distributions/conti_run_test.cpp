@@ -1,7 +1,8 @@
 // The distribution run around its numbers: the guards (no scans, no meniscus,
 // unset fit limits, species beyond the observable range), the solver flags
 // after a run, both regularizations shown, the progress texts and lines, a
-// key press in each phase, and a two-dimensional run repeated unchanged. A
+// key press in each phase, and a two-dimensional run repeated unchanged or
+// after a change of what shapes its kernels. A
 // small data set of two simulated species keeps every run short.
 #include "distributions/conti_run.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
 #include "state/buffer_sed_params.h"
+#include "state/lamm_solver_state.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "tests/plot/plot_test_support.h"
@@ -77,7 +80,7 @@ class ContiRun : public ::testing::Test {
         ClearDistribution(false);
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
-        bContiInnerRun = bModelLsGStar = bModelCsFf0 = 0;
+        bContiInnerRun = bModelLsGStar = bModelCsFf0 = bModelCsFf0Discrete = 0;
         BufferSedParams = BufferSedParamsRecord{};
     }
 
@@ -615,6 +618,79 @@ TEST_F(ContiRun, TwoDimensionalRunRepeatedUnchanged) {
     EXPECT_TRUE(session.shownBox("user interrupt"));
     EXPECT_EQ(bContiKernelsStale, 1);
     bAbortComputation = 0;
+}
+
+// c(s,ff0) kept between runs only while nothing that shapes its kernels or
+// equations changed: after each change below the next run solves its
+// kernels again and gives what a run from scratch gives; run once more
+// unchanged, it keeps them.
+TEST_F(ContiRun, TwoDimensionalRunRecomputesAfterAChange) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"data", [] { bDataChanged = 1; }},
+        {"resolution", [] { ModelParams.pValue[9] = 12; }},
+        {"f/f0 maximum", [] { ModelParams.pValue[6] = 2.5f; }},
+        {"meniscus", [] { ModelParams.pValue[13] = 5.99f; }},
+        {"bottom", [] { ModelParams.pValue[14] = 7.25f; }},
+        {"vbar", [] { ModelParams.pValue[3] = 0.70f; }},
+        {"density", [] { ModelParams.pValue[7] = 1.02f; }},
+        {"viscosity", [] { ModelParams.pValue[12] = 0.012f; }},
+        {"time-invariant noise", [] { FitControl.bFitTINoise = 1; }},
+        {"radial-invariant noise", [] { bFitRINoise = 1; }},
+        {"discrete component's s",
+         [] {
+             bModelCsFf0 = 0;
+             bModelCsFf0Discrete = 1;
+             ModelParams.pValue[16] = 30000;
+             ModelParams.pValue[17] = 3.0f;
+         }},
+        {"Lamm grid size", [] { LammSolverState.nGridSize /= 2; }},
+    };
+    bDiagnosticsOutput = 1;
+    LoadHooks.writeDebugLog = [this](TXLAWindow*, const std::string& text) { log += text; };
+    const auto solution = [] {
+        return std::vector<float>(pContiSolution + 1, pContiSolution + n2DComponents + 1);
+    };
+    const auto solved = [this] { return log.find("Enter RunSVContiSedList") != std::string::npos; };
+    const int lammGridSize = LammSolverState.nGridSize;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        LammSolverState.nGridSize = lammGridSize;
+        MakeData(600);
+        FitControl.bFitTINoise = 0;
+        bFitRINoise = 0;
+        bModelContinuousInS = 0;
+        bModelCsFf0 = 1;
+        bModelCsFf0Discrete = 0;
+        ModelParams.pValue[1] = 0.5f;
+        ModelParams.pValue[10] = 1.0f;
+        ModelParams.pValue[6] = 2.0f;
+        ModelParams.pValue[8] = 3;
+        ModelParams.pValue[9] = 10;
+        ModelParams.pFloated[16] = ModelParams.pFloated[17] = 0;
+        RunContiSed(nullptr);
+        bDataChanged = 0;
+        log.clear();
+        RunContiSed(nullptr);
+        EXPECT_FALSE(solved()) << "nothing changed";
+        c.apply();
+        log.clear();
+        RunContiSed(nullptr);
+        EXPECT_TRUE(solved()) << "after the change";
+        bDataChanged = 0;
+        const std::vector<float> afterChange = solution();
+        log.clear();
+        RunContiSed(nullptr);
+        EXPECT_FALSE(solved()) << "unchanged after the change";
+        EXPECT_EQ(solution(), afterChange);
+        FreeKernelArrays(0);
+        FreeNormalEquations(0);
+        RunContiSed(nullptr);
+        EXPECT_EQ(solution(), afterChange) << "a run from scratch";
+    }
 }
 
 }  // namespace

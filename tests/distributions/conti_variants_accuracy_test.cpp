@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ class ContiVariantsAccuracy : public ::testing::Test {
         ClearDistribution(false);
         FreeDataSet();
         bModelCsFf0 = bModelCsFf0Discrete = bModelContiSPlusDiscrete = 0;
+        bModelBimodalPlusDiscrete = 0;
         CurrentPlots.bFitCurvesValid = 0;
     }
 
@@ -82,11 +84,11 @@ class ContiVariantsAccuracy : public ::testing::Test {
         return std::sqrt(sum / count);
     }
 
-    // c(s,f/f0) over 1-10 S in steps of 0.5 S and f/f0 1.0-2.0 in steps of
-    // 0.1, at P 0.68, with a discrete component of the given s and M or
-    // without (M 0).
-    static void SelectSizeAndShape(double discreteS = 0, double discreteM = 0) {
-        velocity_data::SelectCs(19, 10);
+    // c(s,f/f0) over 1-10 S with this many s values (19: steps of 0.5 S) and
+    // f/f0 1.0-2.0 in steps of 0.1, at P 0.68, with a discrete component of
+    // the given s and M or without (M 0).
+    static void SelectSizeAndShape(double discreteS = 0, double discreteM = 0, int sValues = 19) {
+        velocity_data::SelectCs(sValues, 10);
         bModelContinuousInS = 0;
         const bool discrete = discreteM > 0;
         bModelCsFf0 = discrete ? 0 : 1;
@@ -128,37 +130,46 @@ class ContiVariantsAccuracy : public ::testing::Test {
         return p;
     }
 
-    // 3.0 S at f/f0 1.3 and 7.0 S at f/f0 1.8, loadings 0.4 and 0.6, on 20
-    // scans 600 s apart with this noise, run by c(s,f/f0): each peak's s,
-    // f/f0 and loading within the relative tolerances, and with noise a
-    // residual of the noise's size.
-    void ExpectSizeAndShape(double noise, double sTol, double ff0Tol, double loadingTol) {
+    // The reduced data: 20 scans 600 s apart, 300 radii 0.004 cm apart.
+    static velocity_data::Shape ReducedShape() {
         velocity_data::Shape shape;
         shape.scans = 20;
         shape.interval = 600;
         shape.points = 300;
         shape.spacing = 0.004;
+        return shape;
+    }
+
+    // 3.0 S at f/f0 1.3 and 7.0 S at f/f0 1.8, loadings 0.4 and 0.6, on data
+    // of this shape with this noise, run by c(s,f/f0) with this many s
+    // values: each peak's s, f/f0 and loading within the relative
+    // tolerances, and with noise a residual of the noise's size.
+    void ExpectSizeAndShape(double noise, double sTol, double ff0Tol, double loadingTol,
+                            velocity_data::Shape shape = ReducedShape(), int sValues = 19) {
         shape.noise = noise;
         velocity_data::Make(shape,
                             {{3.0, DiffusionOf(3.0, 1.3), 0.4}, {7.0, DiffusionOf(7.0, 1.8), 0.6}});
-        SelectSizeAndShape();
+        SelectSizeAndShape(0, 0, sValues);
         RunContiSed(nullptr);
-        ASSERT_EQ(n2DComponents, 19 * 11);
+        ASSERT_EQ(n2DComponents, sValues * 11);
         const struct {
             double s, ff0, loading;
             Peak2D found;
         } peaks[] = {{3.0, 1.3, 0.4, PeakOf2D(1.5, 5)}, {7.0, 1.8, 0.6, PeakOf2D(5, 10)}};
         for (const auto& p : peaks) {
             SCOPED_TRACE(p.s);
-            std::printf("c(s,f/f0), noise %.3f: peak %.1f S: s %.4f, f/f0 %.4f, loading %.4f\n",
-                        noise, p.s, p.found.s, p.found.ff0, p.found.loading);
+            std::printf(
+                "c(s,f/f0) %d x 11 on %d x %d, noise %.3f: peak %.1f S: s %.4f, f/f0 "
+                "%.4f, loading %.4f\n",
+                sValues, shape.scans, shape.points, noise, p.s, p.found.s, p.found.ff0,
+                p.found.loading);
             EXPECT_NEAR(p.found.s, p.s, sTol * p.s);
             EXPECT_NEAR(p.found.ff0, p.ff0, ff0Tol * p.ff0);
             EXPECT_NEAR(p.found.loading, p.loading, loadingTol * p.loading);
         }
         if (noise > 0) {
             const double rmsd = Rmsd();
-            std::printf("c(s,f/f0), noise %.3f: rmsd %.5f\n", noise, rmsd);
+            std::printf("c(s,f/f0) %d x 11, noise %.3f: rmsd %.5f\n", sValues, noise, rmsd);
             EXPECT_GE(rmsd, 0.95 * noise);
             EXPECT_LE(rmsd, 1.05 * noise);
         }
@@ -172,6 +183,8 @@ class ContiVariantsAccuracy : public ::testing::Test {
                     std::uint8_t, std::string, float>
         keep{bRegMaxEnt,  bRegShowBoth,  bUseMultipleThreads, bWizardMessages, nLammThreads,
              nNEQThreads, bRealtimeStop, bRegTikhonov,        szSdistPath,     fRegWeight2D};
+    modeltest::Keep<float, float, float, float, float, float> discrete{
+        fDiscreteM, fDiscreteD, fDiscreteS, fBimodalFf0, fBimodalSMin, fBimodalSMax};
 };
 
 // Without noise: s within 0.5 %, f/f0 and loading within 1 %.
@@ -184,50 +197,96 @@ TEST_F(ContiVariantsAccuracy, SizeAndShapeFindsEachSpeciesInNoise) {
     ExpectSizeAndShape(0.005, 0.01, 0.05, 0.02);
 }
 
+// The full size of an analysis: 40 scans 300 s apart of 600 radii, 100 s
+// values over 1-10 S by 11 f/f0 values. Without noise s within 0.5 %, f/f0
+// and loading within 1 %; with noise 0.005 s within 1 %, f/f0 within 5 %
+// and loading within 2 %.
+TEST_F(ContiVariantsAccuracy, SizeAndShapeOnTheFullGridFindsEachSpecies) {
+    const struct {
+        double noise, sTol, ff0Tol, loadingTol;
+    } cases[] = {{0, 0.005, 0.01, 0.01}, {0.005, 0.01, 0.05, 0.02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noise);
+        ExpectSizeAndShape(c.noise, c.sTol, c.ff0Tol, c.loadingTol, velocity_data::Shape{}, 100);
+    }
+}
+
 // c(s,f/f0) with one discrete component: the component of 0.5 S and
 // 3e-6 cm^2/s at loading 0.2 beside the two species is found within 3 %.
 TEST_F(ContiVariantsAccuracy, SizeAndShapeWithADiscreteComponentFindsItsLoading) {
-    velocity_data::Shape shape;
-    shape.scans = 20;
-    shape.interval = 600;
-    shape.points = 300;
-    shape.spacing = 0.004;
-    velocity_data::Make(
-        shape, {{3.0, DiffusionOf(3.0, 1.3), 0.4}, {7.0, DiffusionOf(7.0, 1.8), 0.6}, kSmall});
-    SelectSizeAndShape(kSmall.s, MassOf(kSmall.s, kSmall.d));
-    RunContiSed(nullptr);
-    std::printf("c(s,f/f0) + discrete: loading of the component %.4f\n", p2DValues[1]);
-    EXPECT_NEAR(p2DValues[1], kSmall.loading, 0.03 * kSmall.loading);
-    EXPECT_NEAR(PeakOf2D(5, 10).loading, 0.6, 0.02 * 0.6);
+    const struct {
+        const char* name;
+        velocity_data::Shape shape;
+        int sValues;
+    } cases[] = {{"reduced", ReducedShape(), 19}, {"full", velocity_data::Shape{}, 100}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        c.shape.noise = 0.005;
+        velocity_data::Make(
+            c.shape,
+            {{3.0, DiffusionOf(3.0, 1.3), 0.4}, {7.0, DiffusionOf(7.0, 1.8), 0.6}, kSmall});
+        SelectSizeAndShape(kSmall.s, MassOf(kSmall.s, kSmall.d), c.sValues);
+        RunContiSed(nullptr);
+        std::printf("c(s,f/f0) + discrete, %s grid: loading of the component %.4f, of 7 S %.4f\n",
+                    c.name, p2DValues[1], PeakOf2D(5, 10).loading);
+        EXPECT_NEAR(p2DValues[1], kSmall.loading, 0.03 * kSmall.loading);
+        EXPECT_NEAR(PeakOf2D(5, 10).loading, 0.6, 0.02 * 0.6);
+    }
 }
 
-// c(s) with one discrete component: 4.0 S at f/f0 1.25 beside the 0.5 S
-// component, noise 0.005: the component's loading within 2 %, the peak
-// within 1 % of 4.0 S and the residual of the noise's size.
+// c(s) with one discrete component (its D in slot 10) and c(s) with a
+// bimodal f/f0 and one discrete component (f/f0 2 over 8-12 S, the
+// component's M in slot 16 under either parameterization): 4.0 S at f/f0
+// 1.25 beside the 0.5 S component, noise 0.005: the component's loading
+// within 2 %, the peak within 1 % of 4.0 S and the residual of the noise's
+// size.
 TEST_F(ContiVariantsAccuracy, CofSWithADiscreteComponentFindsItsLoading) {
     velocity_data::Shape shape;
     velocity_data::Make(shape, {{4.0, velocity_data::DiffusionOf(4.0), 0.8}, kSmall});
-    velocity_data::SelectCs(100);
-    bModelContinuousInS = 0;
-    bModelContiSPlusDiscrete = 1;
-    FitControl.bParamsAsM = 0;
-    ModelParams.pValue[1] = 0.5f;
-    ModelParams.pValue[5] = 10;
-    ModelParams.pValue[10] = float(kSmall.d * 1e7);
-    ModelParams.pValue[6] = float(kSmall.s);
-    ModelParams.pFloated[10] = ModelParams.pFloated[6] = 0;
-    ApplyModelParams();
-    RunContiSed(nullptr);
-    float area = 0, mean = 0, total = 0;
-    IntegrateDistribution(2, 6, &area, &mean, &total);
-    const double rmsd = Rmsd();
-    std::printf("c(s) + discrete: component %.4f, peak %.4f S (area %.4f), rmsd %.5f\n",
-                ContiArrays[1][1], mean, area, rmsd);
-    EXPECT_NEAR(ContiArrays[1][1], kSmall.loading, 0.02 * kSmall.loading);
-    EXPECT_NEAR(mean, 4.0, 0.01 * 4.0);
-    EXPECT_NEAR(area, 0.8, 0.03 * 0.8);
-    EXPECT_GE(rmsd, 0.97 * shape.noise);
-    EXPECT_LE(rmsd, 1.03 * shape.noise);
+    const struct {
+        const char* name;
+        std::uint8_t* flag;
+        bool byMass;
+        std::map<int, float> slots;
+    } cases[] = {
+        {"531", &bModelContiSPlusDiscrete, false, {{10, float(kSmall.d * 1e7)}, {6, 0.5f}}},
+        {"870",
+         &bModelBimodalPlusDiscrete,
+         false,
+         {{10, 2}, {6, 8}, {8, 12}, {16, float(MassOf(kSmall.s, kSmall.d))}, {17, 0.5f}}},
+        {"870, M and s",
+         &bModelBimodalPlusDiscrete,
+         true,
+         {{10, 2}, {6, 8}, {8, 12}, {16, float(MassOf(kSmall.s, kSmall.d))}, {17, 0.5f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        velocity_data::SelectCs(100);
+        bModelContinuousInS = 0;
+        *c.flag = 1;
+        FitControl.bParamsAsM = c.byMass;
+        fDiscreteM = 350;
+        fDiscreteD = 1;
+        ModelParams.pValue[1] = 0.5f;
+        ModelParams.pValue[5] = 10;
+        for (const auto& [slot, value] : c.slots) {
+            ModelParams.pValue[slot] = value;
+            ModelParams.pFloated[slot] = 0;
+        }
+        ApplyModelParams();
+        RunContiSed(nullptr);
+        float area = 0, mean = 0, total = 0;
+        IntegrateDistribution(2, 6, &area, &mean, &total);
+        const double rmsd = Rmsd();
+        std::printf("%s: component %.4f, peak %.4f S (area %.4f), rmsd %.5f\n", c.name,
+                    ContiArrays[1][1], mean, area, rmsd);
+        EXPECT_NEAR(ContiArrays[1][1], kSmall.loading, 0.02 * kSmall.loading);
+        EXPECT_NEAR(mean, 4.0, 0.01 * 4.0);
+        EXPECT_NEAR(area, 0.8, 0.03 * 0.8);
+        EXPECT_GE(rmsd, 0.97 * shape.noise);
+        EXPECT_LE(rmsd, 1.03 * shape.noise);
+        *c.flag = 0;
+    }
 }
 
 }  // namespace

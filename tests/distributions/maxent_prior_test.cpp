@@ -4,7 +4,6 @@
 #include "distributions/maxent_prior.h"
 
 #include <cmath>
-#include <cstring>
 #include <fstream>
 
 #include "distributions/prior_settings.h"
@@ -19,7 +18,7 @@ class MaxEntPriorTest : public PostTest {
     MaxEntPriorTest() { ClearPeaks(); }
     ~MaxEntPriorTest() override {
         ClearPeaks();
-        szPriorFileName[0] = 0;
+        szPriorFileName.clear();
         bPriorEnabled = bPriorFromPeaks = bQzPriorLoaded = bPriorFf0Enabled = 0;
         AllocImportedPrior(0);
     }
@@ -171,7 +170,7 @@ TEST_F(MaxEntPriorTest, DeltaPeakPlacesByCell) {
 TEST_F(MaxEntPriorTest, UnreadablePriorFileSwitchesThePriorOffAfterOneMessage) {
     EvenGrid(8);
     bPriorEnabled = 1;
-    std::strcpy(szPriorFileName, (session.tempFolder() + "/missing/prior.dat").c_str());
+    szPriorFileName = session.tempFolder() + "/missing/prior.dat";
     MakeMaxEntPrior();
     EXPECT_EQ(bPriorEnabled, 0);
     EXPECT_EQ(pMaxEntPrior[3], 0.01);
@@ -182,7 +181,7 @@ TEST_F(MaxEntPriorTest, UnreadablePriorFileSwitchesThePriorOffAfterOneMessage) {
     // An empty file gives no row either.
     const std::string empty = session.tempFolder() + "/empty.dat";
     std::ofstream(empty).close();
-    std::strcpy(szPriorFileName, empty.c_str());
+    szPriorFileName = empty;
     bPriorEnabled = 1;
     MakeMaxEntPrior();
     EXPECT_EQ(bPriorEnabled, 0);
@@ -198,7 +197,7 @@ TEST_F(MaxEntPriorTest, PriorFileIsInterpolatedOntoTheGrid) {
             file << 0.5 * k << '\t' << 10 + k << '\n';  // value 10 + 2x
         }
     }
-    std::strcpy(szPriorFileName, path.c_str());
+    szPriorFileName = path;
     bPriorEnabled = 1;
     MakeMaxEntPrior();
     EXPECT_EQ(bPriorEnabled, 1);

@@ -86,6 +86,19 @@ TEST_F(MofSTable, UnreadableTablesAreRefused) {
     EXPECT_TRUE(session.shownBox("holds no rows"));
 }
 
+// A table with a value that is no finite number is refused with the row
+// named, and no table is loaded.
+TEST_F(MofSTable, NonFiniteValuesAreRefused) {
+    for (const char* rows : {"1 10\n2 nan\n", "1 10\ninf 30\n", "1 -inf\n2 30\n"}) {
+        SCOPED_TRACE(rows);
+        WriteTable(rows);
+        session.clearTranscript();
+        EXPECT_FALSE(LoadMofSTable());
+        EXPECT_FALSE(session.events(platform::headless::Event::Kind::Box).empty());
+        EXPECT_EQ(MassFromMofSTable(1.5), 1);
+    }
+}
+
 // The grid set-up of the model loads the table (no blocks without it); every
 // grid point gets its mass from the table, point 1 at fDiscreteS, and D from
 // s and that mass, whatever point was computed before.

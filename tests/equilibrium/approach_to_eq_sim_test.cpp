@@ -158,6 +158,103 @@ TEST(ApproachToEqAccuracy, ConstantSpeedReachesEquilibriumAtTheSlowestModesRate)
     EXPECT_NEAR(rate, truth, 0.02 * truth);
 }
 
+// A key pressed while the planner simulates is left for the planner, which
+// polls between its simulations: the solvers do not take it, and both
+// species of a mixture are solved (an unsolved one would leave zeros that
+// read as a run far from equilibrium).
+TEST(ApproachToEqSolve, AKeyLeavesEverySpeciesSolved) {
+    platform::headless::Session session;
+    Sample x;
+    x.n = 2;
+    x.conc[1] = 0.7f;
+    x.conc[2] = 0.3f;
+    const auto heavy = Hydrodynamics(130000);
+    x.s[2] = static_cast<float>(heavy.s);
+    x.D[2] = static_cast<float>(heavy.D);
+    CApproachToEqSim sim;
+    sim.gridSetting = 40;
+    ASSERT_TRUE(SetUpSample(sim, 2, x));
+    platform::Message key;
+    key.kind = platform::Msg::KeyDown;
+    key.code = ' ';
+    session.post(key);
+    key.kind = platform::Msg::KeyUp;
+    session.post(key);
+    ASSERT_TRUE(sim.Solve());
+    EXPECT_EQ(session.queuedMessages(), 2u);
+    // Each species, solved for unit loading, keeps its mass to the last scan.
+    const double half = (double(kBottom) * kBottom - double(kMeniscus) * kMeniscus) / 2;
+    for (int j = 1; j <= 2; ++j) {
+        EXPECT_NEAR(sim.RadialIntegral(sim.cSpecies[j][sim.scanCount]), half, 1e-3 * half)
+            << "species " << j;
+    }
+}
+
+// 130 kDa at 0.3 beside the 65 kDa sample at epsilon 0.001: the equilibrium
+// reference holds the loading; the mixture reaches equilibrium no later than
+// the 65 kDa sample alone (39 h), and three times that later the profile is
+// within epsilon / 10 of the sum of both species' exponentials, computed here
+// from their molar masses; late in the approach the rms falls at the slower
+// mode's rate D pi^2 q / (b - m)^2, the 65 kDa one's.
+TEST(ApproachToEqAccuracy, MixtureReachesItsEquilibriumAtTheSlowerModesRate) {
+    platform::headless::Session session;
+    Sample x;
+    x.n = 2;
+    x.conc[1] = 0.7f;
+    x.conc[2] = 0.3f;
+    const auto heavy = Hydrodynamics(130000);
+    x.s[2] = static_cast<float>(heavy.s);
+    x.D[2] = static_cast<float>(heavy.D);
+    CApproachToEqSim sim;
+    ASSERT_TRUE(SetUpSample(sim, 3 * 39.0, x));
+    const double m = kMeniscus, bb = kBottom;
+    EXPECT_NEAR(sim.RadialIntegral(sim.cEq), (bb * bb - m * m) / 2, 1e-4);
+    ASSERT_TRUE(sim.Solve());
+    sim.Evaluate(kEps, kEps);
+    ASSERT_TRUE(sim.bReached);
+    const float tConst = sim.tEqRmsd / 3600;
+    EXPECT_LE(tConst, 39.0f);
+    // The last scan against the test's own equilibrium profile.
+    const double masses[] = {0, 65000, 130000};
+    double sum = 0;
+    int points = 0;
+    for (int i = 1; i <= sim.pointCount; ++i) {
+        const double r = sim.radii[i];
+        if (r <= sim.leftLimit || r >= sim.rightLimit) {
+            continue;
+        }
+        double c = 0;
+        for (int j = 1; j <= 2; ++j) {
+            const double sigma = Sigma(masses[j], kRpm);
+            const double x2 = sigma * (bb * bb - m * m);
+            c += x.conc[j] * x2 / -std::expm1(-x2) * std::exp(sigma * (r * r - bb * bb));
+        }
+        const double e = sim.cTotal[sim.scanCount][i] - c;
+        sum += e * e;
+        ++points;
+    }
+    const double rms = std::sqrt(sum / points);
+    std::printf("mixture: t(const) %.2f h, last rms %g\n", tConst, rms);
+    EXPECT_LT(rms, kEps / 10);
+    int a = 0, b = 0;
+    for (int i = 1; i <= sim.scanCount; ++i) {
+        if (a == 0 && sim.rmsdCurve[i] < 1e-2f) {
+            a = i;
+        }
+        if (b == 0 && sim.rmsdCurve[i] < 1e-3f) {
+            b = i;
+        }
+    }
+    ASSERT_GT(b, a + 2);
+    const double rate = (std::log(sim.rmsdCurve[a]) - std::log(sim.rmsdCurve[b])) /
+                        (sim.scanTimeHours[b] - sim.scanTimeHours[a]);
+    const double alpha = 1 / (Sigma(65000, kRpm) * (bb * bb - m * m));
+    const double q = 1 / (4 * M_PI * M_PI * alpha * alpha) + 1;
+    const double truth = x.D[1] * M_PI * M_PI * q / ((bb - m) * (bb - m)) * 3600;
+    std::printf("mixture rate %.4f /h, slower mode %.4f /h\n", rate, truth);
+    EXPECT_NEAR(rate, truth, 0.02 * truth);
+}
+
 }  // namespace
 
 namespace {

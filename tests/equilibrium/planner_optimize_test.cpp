@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -98,41 +99,60 @@ TEST_F(PlannerObjective, FailuresCostTenToTheTen) {
 
 namespace {
 
-// The step table a programme leaves in its result file, loaded back as a
-// rotor-speed profile and simulated on twice the grid, is at equilibrium one
-// scan after the time the objective reported.
+// For the sample alone and with 130 kDa at 0.3 beside it, at epsilon 0.001:
+// a programme starting at 2.2 times the final speed and decaying over 2 h
+// reaches equilibrium in under 0.7 of the constant-speed time (about half
+// of it), so the best programme needs no more, and the step table it leaves in its
+// result file, loaded back as a rotor-speed profile and simulated on twice
+// the grid, is at equilibrium one scan after the time the objective
+// reported.
 TEST_F(PlannerObjective, WrittenProgrammeHoldsOnAFinerGrid) {
     TimeToEqParamsRecord& p = TimeToEqParams;
-    const float hours = Objective();
-    const CApproachToEqSim& sim = *p.pEqSimResult;
-    ASSERT_TRUE(sim.bReached);
-    const std::filesystem::path dir = session_.programFolder();
-    const std::string path = (dir / "programme.txt").string();
-    std::ofstream((dir / "params.ini").string()) << "0\n";
-    ASSERT_TRUE(sim.SaveSpeedSteps(path, (dir / "params.ini").string()));
-    EXPECT_TRUE(std::filesystem::exists(dir / "programme_rpmtimecourse.txt"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "simparams.txt"));
-    CRotorSpeedProfile written;
-    ASSERT_TRUE(written.Load(path.c_str()));
-    ASSERT_EQ(written.nSteps, sim.stepCount);
-    CApproachToEqSim check;
-    check.gridSetting = 2 * p.gridSetting;
-    ASSERT_TRUE(check.Setup(nullptr, hours + 0.5, p.bottom, p.meniscus, p.leftLimit, p.rightLimit,
-                            1, p.speciesConc.data(), p.speciesS.data(), p.speciesD.data(), p.vbar,
-                            p.temperature, p.finalRpm));
-    // The profile's arrays count from 1: hand them over with a slot 0.
-    const auto fromOne = [&](const float* from) {
-        std::vector<float> to(1, 0.0f);
-        to.insert(to.end(), from + 1, from + written.nSteps + 1);
-        return to;
-    };
-    const std::vector<float> start = fromOne(written.pStepStart);
-    const std::vector<float> rpm = fromOne(written.pStepRpm);
-    const std::vector<float> acc = fromOne(written.pStepAccel);
-    check.SetSpeedSteps(written.nSteps, start.data(), rpm.data(), acc.data(), 2);
-    ASSERT_TRUE(check.Solve());
-    check.Evaluate(kEps, kEps);
-    EXPECT_LT(check.rmsdCurve[check.scanCount], kEps);
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "two species" : "one species");
+        planner_test::SetSampleRecord(p, second);
+        p.simDuration = 50 * 3600.0f;
+        std::vector<float> constant(p.profileParamCount + 1, 0.0f);
+        constant[1] = 1;
+        const float tConst = ApproachToEqSimplexSim(constant.data(), nullptr);
+        ASSERT_TRUE(p.pEqSimResult->bReached);
+        ASSERT_EQ(p.pEqSimResult->speciesCount, second ? 2 : 1);
+        p.profileParams.assign(p.profileParamCount + 1, 1.2f);
+        p.profileParams[1] = 2 / p.decayTimeFactor;
+        const float hours = Objective();
+        std::printf("t(const) %.1f h, programme %.1f h\n", tConst, hours);
+        EXPECT_LE(hours, 0.7f * tConst);
+        const CApproachToEqSim& sim = *p.pEqSimResult;
+        ASSERT_TRUE(sim.bReached);
+        const std::filesystem::path dir = session_.programFolder();
+        const std::string path = (dir / "programme.txt").string();
+        std::ofstream((dir / "params.ini").string()) << "0\n";
+        ASSERT_TRUE(sim.SaveSpeedSteps(path, (dir / "params.ini").string()));
+        EXPECT_TRUE(std::filesystem::exists(dir / "programme_rpmtimecourse.txt"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "simparams.txt"));
+        CRotorSpeedProfile written;
+        ASSERT_TRUE(written.Load(path.c_str()));
+        ASSERT_EQ(written.nSteps, sim.stepCount);
+        CApproachToEqSim check;
+        check.gridSetting = 2 * p.gridSetting;
+        ASSERT_TRUE(check.Setup(nullptr, hours + 0.5, p.bottom, p.meniscus, p.leftLimit,
+                                p.rightLimit, p.speciesCount, p.speciesConc.data(),
+                                p.speciesS.data(), p.speciesD.data(), p.vbar, p.temperature,
+                                p.finalRpm));
+        // The profile's arrays count from 1: hand them over with a slot 0.
+        const auto fromOne = [&](const float* from) {
+            std::vector<float> to(1, 0.0f);
+            to.insert(to.end(), from + 1, from + written.nSteps + 1);
+            return to;
+        };
+        const std::vector<float> start = fromOne(written.pStepStart);
+        const std::vector<float> rpm = fromOne(written.pStepRpm);
+        const std::vector<float> acc = fromOne(written.pStepAccel);
+        check.SetSpeedSteps(written.nSteps, start.data(), rpm.data(), acc.data(), 2);
+        ASSERT_TRUE(check.Solve());
+        check.Evaluate(kEps, kEps);
+        EXPECT_LT(check.rmsdCurve[check.scanCount], kEps);
+    }
 }
 
 }  // namespace

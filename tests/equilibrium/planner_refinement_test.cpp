@@ -1,11 +1,12 @@
 // The whole time-to-equilibrium optimisation on a cheap set-up (a coarse
 // grid, scans 2 h apart, epsilon 0.05, two programme parameters): a key pressed
-// during a refinement ends it early and the results are still written;
-// repeated searches keep the best; annealing runs only in the unrounded
-// refinement; with a second species a programme still beats constant speed;
-// the constant-speed
-// reference doubles its duration until it reaches equilibrium and says so
-// when it never does.
+// during a refinement ends it early and the results are still written, and
+// a key at any phase ends the refinement it lands in and leaves every
+// simulation whole; repeated searches keep the best; annealing runs only in
+// the unrounded refinement; with a second species a programme still beats
+// constant speed; a sample no programme can bring faster gets constant speed;
+// the constant-speed reference doubles its duration until it reaches
+// equilibrium and says so when it never does.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/rotor_speed_profile.h"
 #include "equilibrium/planner_optimize.h"
 #include "equilibrium/planner_params.h"
 #include "numerics/random_numbers.h"
@@ -204,6 +206,101 @@ TEST_F(PlannerRefinement, ConstantSpeedDoublesItsDurationOrSaysItNeverReaches) {
     EXPECT_EQ(boxes[0].text, "constant speed does not reach epsilon = 0.0500 within 8 h");
     EXPECT_EQ(boxes[0].caption, "CALCULATE MINIMUM TIME TO EQ");
     EXPECT_FALSE(fs::exists(folder_ + "/result.txt"));
+}
+
+// The planner's simulations never take a key themselves: every evaluation
+// polls the keyboard once, after its simulation, so a key posted after k
+// polls is taken by evaluation k + 1 of a refinement. A key taken while the
+// start simplex is evaluated ends the refinement there: no vertex after it
+// is evaluated, the programme stays, and tOpt is that programme's own time.
+// A key taken inside the simplex ends it early with a time that is again the
+// programme's own.
+TEST_F(PlannerRefinement, AKeyEndsTheRefinementItLandsIn) {
+    TimeToEqParamsRecord& p = TimeToEqParams;
+    p.simDuration = 30 * 3600.0f;
+    const std::vector<float> start = {0, 1, 1};
+    const auto refine = [&] {
+        p.profileParams = start;
+        SeedGaussianDeviate(5);
+        const long before = nPlannerObjectiveCalls;
+        RefineProgrammeSimplex(nullptr);
+        return nPlannerObjectiveCalls - before;
+    };
+    const long alone = refine();
+    const int n = p.profileParamCount;
+    struct Case {
+        const char* phase;
+        int polls;
+        bool programmeKept;
+    };
+    for (const Case& c : {Case{"first vertex", 0, true}, Case{"last vertex", n, true},
+                          Case{"simplex", n + 8, false}}) {
+        SCOPED_TRACE(c.phase);
+        PressKeyAfterPolls(c.polls);
+        const long calls = refine();
+        EXPECT_EQ(session_.queuedMessages(), 0u);
+        EXPECT_LT(calls, alone);
+        if (c.programmeKept) {
+            EXPECT_EQ(calls, c.polls + 2);
+            EXPECT_EQ(p.profileParams, start);
+        }
+        const float reported = p.tOpt;
+        FitControl.bStopFit = 0;
+        EXPECT_EQ(ApproachToEqSimplexSim(p.profileParams.data(), nullptr), reported);
+    }
+}
+
+// A key pressed while constant speed is simulated (here: already waiting when
+// the command starts) leaves t(const) as it is without a key and ends the
+// first refinement instead; the results are written.
+TEST_F(PlannerRefinement, AKeyDuringTheConstantSpeedRunEndsTheFirstRefinement) {
+    const long alone = Optimize();
+    const float tConst = TimeToEqParams.tConst;
+    ASSERT_GT(tConst, 0);
+    fs::remove(folder_ + "/result.txt");
+    Sample(false);
+    PressKeyAfterPolls(0);
+    const long stopped = Optimize();
+    EXPECT_EQ(session_.queuedMessages(), 0u);
+    EXPECT_EQ(TimeToEqParams.tConst, tConst);
+    EXPECT_LT(stopped, alone);
+    EXPECT_LE(TimeToEqParams.tOpt, TimeToEqParams.tConst);
+    EXPECT_EQ(FitControl.bStopFit, 0);
+    EXPECT_TRUE(fs::exists(folder_ + "/result.txt"));
+}
+
+// A sample already at equilibrium at the final speed is there by the first
+// scan at constant speed, and no programme can be faster: the result is
+// constant speed, as amplitudes 0 in the exponential form and factors 1 in
+// the piecewise one, and the written step table holds only the final speed.
+TEST_F(PlannerRefinement, NoFasterProgrammeGivesConstantSpeed) {
+    struct Case {
+        const char* form;
+        bool exponential;
+        std::vector<float> constant;
+    };
+    for (const Case& c :
+         {Case{"exponential", true, {0, 1, 0}}, Case{"piecewise", false, {0, 1, 1}}}) {
+        SCOPED_TRACE(c.form);
+        Sample(false);
+        TimeToEqParamsRecord& p = TimeToEqParams;
+        p.exponentialProfile = c.exponential;
+        p.initialRpm = p.finalRpm;
+        fs::remove(folder_ + "/result.txt");
+        Optimize();
+        EXPECT_EQ(p.tConst, p.scanInterval / 3600);
+        EXPECT_EQ(p.tOpt, p.tConst);
+        ASSERT_EQ(p.profileParams.size(), c.constant.size());
+        for (std::size_t i = 1; i < c.constant.size(); ++i) {
+            EXPECT_EQ(p.profileParams[i], c.constant[i]) << "parameter " << i;
+        }
+        CRotorSpeedProfile written;
+        ASSERT_TRUE(written.Load((folder_ + "/result.txt").c_str()));
+        ASSERT_GE(written.nSteps, 1);
+        for (int i = 1; i <= written.nSteps; ++i) {
+            EXPECT_EQ(written.pStepRpm[i], p.finalRpm) << "step " << i;
+        }
+    }
 }
 
 }  // namespace

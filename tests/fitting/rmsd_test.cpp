@@ -36,6 +36,7 @@ class Rmsd : public ::testing::Test {
     void TearDown() override {
         FreeDataSet();
         bFirstScanIsInitialProfile = initialProfile_;
+        bRmsdScanRange = 0;
     }
     modeltest::ModelGlobalsGuard guard;
     std::uint8_t initialProfile_ = bFirstScanIsInitialProfile;
@@ -63,6 +64,33 @@ TEST_F(Rmsd, NarrowedWindowsAndEmptyWindows) {
     piFitFirst[1] = piFitFirst[3] = 5;
     EXPECT_EQ(CalculateRmsd(), 0.0f);
     EXPECT_EQ(FitControl.fRmsdPoints, 0.0f);
+}
+
+// Time order: scan 3 (residual 3), scan 1 (1), scan 2 (2). The range counts
+// positions of the time order, includes the first scan even when it is the
+// initial profile, and is clipped to the loaded scans.
+TEST_F(Rmsd, TheScanRangeCountsItsPositionsOnly) {
+    const struct {
+        int first, last;
+        std::uint8_t initialProfile;
+        float expected;
+    } cases[] = {
+        {1, 2, 1, std::sqrt((9.0f + 1.0f) / 2.0f)},
+        {2, 3, 0, std::sqrt((1.0f + 4.0f) / 2.0f)},
+        {3, 3, 0, 2.0f},
+        {0, 7, 0, std::sqrt((1.0f + 4.0f + 9.0f) / 3.0f)},
+        {3, 2, 0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        bRmsdScanRange = 1;
+        iRmsdFirstScan = c.first;
+        iRmsdLastScan = c.last;
+        bFirstScanIsInitialProfile = c.initialProfile;
+        EXPECT_FLOAT_EQ(CalculateRmsd(), c.expected) << c.first << ".." << c.last;
+    }
+    bRmsdScanRange = 0;
+    bFirstScanIsInitialProfile = 0;
+    EXPECT_FLOAT_EQ(CalculateRmsd(), std::sqrt((1.0f + 4.0f + 9.0f) / 3.0f));
 }
 
 TEST(RmsdWithoutData, IsZero) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "global_solver_fixture.h"
 #include "lamm/fixed_grid_solver.h"
@@ -121,6 +122,69 @@ TEST_F(GlobalSolverEnds, TheRangeOfAFixedGridSolutionNeverEndsALaterMovingHat) {
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_GT(LastSolverStepTime(), 3000);
     EXPECT_GT(LammSolverState.nSteps, 100);
+}
+
+// An all-zero profile stays zero at every scan and the solution ends: with a
+// step hook that ends it, with a hook that never does (past the last scan it
+// keeps asking for more), with a stop requested, and without a hook.
+TEST_F(GlobalSolverEnds, AnAllZeroProfileStaysZeroAndAlwaysEnds) {
+    const std::vector<double> times = {300, 600, 900};
+    Allocate(200, false);
+    const struct {
+        const char* name;
+        bool hook;
+        bool endsAtLastScan;
+        bool stop;
+    } cases[] = {
+        {"ending hook", true, true, false},
+        {"hook that never ends", true, false, false},
+        {"stop requested", true, false, true},
+        {"no hook", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(0);
+        Start(4.4, 6e-7, times);
+        bAbortComputation = 0;
+        std::vector<double> received;
+        GlobalSolverHooks.showProgress = nullptr;
+        if (c.hook) {
+            GlobalSolverHooks.showProgress = [&](double) {
+                LammSolverStateRecord& st = LammSolverState;
+                const int count = static_cast<int>(times.size());
+                if (st.dTime < st.dNextScanTime || st.iNextScan > count) {
+                    return;
+                }
+                const double* conc = LammSolverArrays.pConc;
+                EXPECT_TRUE(std::all_of(conc + 1, conc + st.nAllocatedPoints + 1,
+                                        [](double v) { return v == 0; }));
+                received.push_back(st.dTime);
+                if (c.stop) {
+                    bAbortComputation = 1;
+                }
+                if (st.iNextScan < count) {
+                    st.iNextScan += 1;
+                    st.dNextScanTime = st.dStopTime = times[st.iNextScan - 1];
+                    st.bStopAtTime = 1;
+                } else if (c.endsAtLastScan) {
+                    st.bContinue = 0;
+                } else {
+                    st.iNextScan = count + 1;
+                }
+            };
+        }
+        RunLammFE();
+        EXPECT_EQ(LammSolverState.bContinue, 0);
+        EXPECT_FALSE(LammSolverState.bSolverFailed);
+        if (c.hook && !c.stop) {
+            EXPECT_EQ(received, times);
+        } else if (c.stop) {
+            EXPECT_EQ(received.size(), 1u);
+        } else if (!c.hook) {
+            EXPECT_TRUE(received.empty());
+        }
+    }
+    bAbortComputation = 0;
 }
 
 }  // namespace

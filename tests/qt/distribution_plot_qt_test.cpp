@@ -20,6 +20,7 @@
 #include "app/window/integrate_button.h"
 #include "app/window/peak_labels.h"
 #include "app/window/plot_mouse_state.h"
+#include "app/window/window_paint.h"
 #include "data/data_set.h"
 #include "data/load_steps.h"
 #include "distributions/conti_run.h"
@@ -256,6 +257,55 @@ int RedPixels(const QImage& image, QRect area) {
         }
     }
     return n;
+}
+
+// The integration button armed ("select range") on a laptop's and on a large
+// window: the label's ink lies inside the button with room on every side, so
+// that no letter is cut. Saved as select_range_1024x700.png and
+// select_range_1400x1000.png.
+TEST_F(DistributionPlotQtTest, TheSelectRangeLabelFitsItsButton) {
+    modeltest::Keep<std::uint8_t> wizard{bWizardMessages};
+    bWizardMessages = 0;
+    LoadScansAndTwoPeaks();
+    for (const QSize size : {QSize(1024, 700), QSize(1400, 1000)}) {
+        client().setFixedSize(size);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(repaint());
+        ASSERT_EQ(nClientWidth, size.width());
+        ASSERT_EQ(nClientHeight, size.height());
+        ClearDistributionPlot();
+        ShowDistributionPlot();
+        ASSERT_TRUE(pIntegrateButton);
+        main().DispatchCommand(456);
+        ASSERT_TRUE(pIntegrateButton->bOn);
+        ASSERT_TRUE(repaint());
+        const QImage image = shownClient();
+        EXPECT_TRUE(saveScreenshot(
+            image, QString("select_range_%1x%2.png").arg(size.width()).arg(size.height())));
+        const CScreenButton& b = *pIntegrateButton;
+        const double sx = size.width() / 1400.0, sy = size.height() / 1000.0;
+        const QRect button(
+            QPoint(int(std::lround(b.iLeft * sx)), int(std::lround(b.iTop * sy))),
+            QPoint(int(std::lround(b.iRight * sx)), int(std::lround(b.iBottom * sy))));
+        // The label's dark blue, told from the red face and the grey bevel.
+        QRect ink;
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            for (int x = button.left(); x <= button.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qBlue(p) > qRed(p) + 40) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        ASSERT_FALSE(ink.isEmpty()) << size.width();
+        EXPECT_GT(ink.width(), 8 * ink.height() / 3) << "the whole label at " << size.width();
+        EXPECT_GT(ink.left(), button.left() + 1) << size.width();
+        EXPECT_LT(ink.right(), button.right() - 1) << size.width();
+        EXPECT_GT(ink.top(), button.top() + 1) << size.width();
+        EXPECT_LT(ink.bottom(), button.bottom() - 1) << size.width();
+        main().DispatchCommand(456);
+        EXPECT_FALSE(pIntegrateButton->bOn);
+    }
 }
 
 TEST_F(DistributionPlotQtTest, AnIntegrationRangeIsHighlightedReportedAndShaded) {

@@ -3,12 +3,14 @@
 // the keys while a menu is open, which belong to the menus and not to the
 // window. Pictures of the pending line, the offer and the repainted window
 // are saved for a person to look at, and the message Alt+M shows when it
-// switches mouse sliding on (mouse_sliding_on.png).
+// switches mouse sliding on (mouse_sliding_on.png). The point read-out
+// stands clear of the y axis (point_readout.png).
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <cmath>
 #include <vector>
 
 #include "app/window/marker_drag.h"
@@ -80,6 +82,29 @@ class MarkerDragQtTest : public AppWindowFixture {
                 static_cast<int>((b.iTop + b.iBottom) / 2.0 * size.height() / 1000.0)};
     }
 };
+
+// The point read-out as the program writes it, at (10, 50) and (10, 70) in
+// window pixels beside the scans: its lines appear right of the data plot's
+// left frame line, and left of it (the y axis, its numbers and text) the
+// window is as it was.
+TEST_F(MarkerDragQtTest, ThePointReadOutStandsClearOfTheYAxis) {
+    const QImage before = shownClient();
+    {
+        const std::unique_ptr<platform::Canvas> dc = window().clientCanvas();
+        dc->textOut({10, 50}, "r = 6.5012    ");
+        dc->textOut({10, 70}, "a = 0.4870    ");
+    }
+    // Not the message loop, which would repaint the window as it starts.
+    QCoreApplication::processEvents();
+    const QImage after = shownClient();
+    EXPECT_TRUE(saveScreenshot(after, "point_readout.png"));
+    const double sx = before.width() / 1400.0;
+    const int frameLine = static_cast<int>(std::ceil(CurrentPlots.pDataPlot->nLeft * sx));
+    const QRect axisSide(0, 0, frameLine + 1, 110);
+    EXPECT_EQ(after.copy(axisSide), before.copy(axisSide)) << "the read-out covers the y axis";
+    const QRect plotSide(frameLine + 1, 40, 200, 60);
+    EXPECT_NE(after.copy(plotSide), before.copy(plotSide)) << "the read-out is shown";
+}
 
 TEST_F(MarkerDragQtTest, DraggingTheMeniscusPastTheLeftLimitAndConfirming) {
     const int y = client().height() * 300 / 1000;

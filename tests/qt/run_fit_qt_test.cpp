@@ -7,17 +7,27 @@
 // sets the scale), the residuals of the noise's size below, and the fit
 // information at the top left, which the first repaint after the fit draws. The same fit
 // stopped by a key pressed on the window. The c(s) distribution of two
-// species: saved as cs_distribution.png.
+// species: saved as cs_distribution.png. A user's round through the window's
+// file dialogs: scans loaded, fitted, c(s) run, light-scattering data loaded,
+// then both folders loaded again with every file selected, the program's own
+// files among them (round_*.png).
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,6 +37,7 @@
 #include "data/common_grid.h"
 #include "data/synthetic_data.h"
 #include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
@@ -40,6 +51,7 @@
 #include "state/solution_params.h"
 #include "tests/qt/app_window_fixture.h"
 #include "tests/qt/screen_fit.h"
+#include "tests/support/dls_text.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -175,9 +187,22 @@ TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
         ASSERT_TRUE(runUntil(idle, [] { return bFitInfoPending == 0; }));
     }
     const QImage withText = window().frame().grab().toImage();
+    const QImage clientWithText = shownClient();
     EXPECT_TRUE(saveScreenshot(withText, "discrete_fit.png"));
     ASSERT_TRUE(repaint());
     const QImage without = window().frame().grab().toImage();
+    const QImage clientWithout = shownClient();
+    // The text lies right of the data plot's left frame line: left of it,
+    // where the y axis has its numbers and text, and on the line itself, the
+    // window with the text is the window without it; right of it the text shows.
+    const int frameLine = static_cast<int>(
+        std::ceil(CurrentPlots.pDataPlot->nLeft * clientWithText.width() / 1400.0));
+    const int textRows = std::min(320, clientWithText.height());
+    const QRect axisSide(0, 0, frameLine + 1, textRows);
+    EXPECT_EQ(clientWithText.copy(axisSide), clientWithout.copy(axisSide))
+        << "the fit text covers the y axis";
+    const QRect plotSide(frameLine + 1, 0, clientWithText.width() - frameLine - 1, textRows);
+    EXPECT_NE(clientWithText.copy(plotSide), clientWithout.copy(plotSide));
     // The first two lines ("fitting files ...", the step) lie above the data
     // plot's frame, where the window is white without them.
     const QRect aboveThePlot(140, 25, 160, 25);
@@ -250,7 +275,8 @@ TEST_F(RunFitQtTest, AKeyPressedDuringTheFitKeepsTheBestParameters) {
 // Two species (3 and 7 S at f/f0 1.25, loadings 0.4 and 0.6, species 1
 // holding the total), c(s) over 0-15 S from the menu with the fit ending
 // short of the bottom's pile-up: the distribution below the data shows both
-// peaks at their s. The window is saved as cs_distribution.png.
+// peaks at their s, also after Fit. The window is saved as
+// cs_distribution.png.
 TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
     Meniscus.fValue = 6.0f;
     Bottom.fValue = 7.2f;
@@ -272,8 +298,9 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
     ASSERT_EQ(bModelContinuousInS, 1);
     Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
     ASSERT_TRUE(Choose(213));
-    // Fit has no engine for the distributions in this build: it says so and
-    // leaves the distribution of the run.
+    // Fit with the frictional ratio fixed computes the distribution at the
+    // same parameters, with no box; its best-parameter lines are drawn into
+    // the window (saved as cs_fit_lines.png before the repaint).
     QString said;
     ModalScript noFit({[&said](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -282,8 +309,9 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
         }
     }});
     ASSERT_TRUE(Choose(215));
-    EXPECT_EQ(said.toStdString(), "This model cannot be fitted yet.");
-    EXPECT_EQ(noFit.unexpected(), 0);
+    EXPECT_EQ(said.toStdString(), "");
+    EXPECT_FLOAT_EQ(fContiFf0, 1.25f);
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "cs_fit_lines.png"));
     ASSERT_EQ(nKernelComponents, 100);
     runfittest::ExpectPeaksOfTheTwoSpecies();
 
@@ -334,6 +362,198 @@ TEST_F(RunFitQtTest, ScreenSizeWindowAndParametersDialogsFitTheScreen) {
     ModalScript discrete({lookedAt("discrete_parameters.png")});
     ASSERT_TRUE(Choose(212));
     EXPECT_TRUE(discrete.finished());
+}
+
+// The files of a folder, by name.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// In an open dialog: goes to the folder, selects every file its list shows,
+// as Ctrl+A does, and opens them. The names the list showed are kept.
+ModalScript::Action SelectEveryFile(const std::string& folder, QStringList* shown) {
+    return [folder, shown](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        dialog->setDirectory(QString::fromStdString(folder));
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        const auto files = static_cast<int>(FilesIn(folder).size());
+        // The dialog lists a folder's files as its reader thread finds them,
+        // which takes a while on a busy machine: wait for them by the clock,
+        // since an empty event queue returns at once.
+        QElapsedTimer waited;
+        waited.start();
+        while (view->model()->rowCount(view->rootIndex()) < files && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        if (view->model()->rowCount(view->rootIndex()) < files) {
+            ADD_FAILURE() << "the dialog did not list the files of " << folder;
+            dialog->reject();
+            return;
+        }
+        view->selectAll();
+        QCoreApplication::processEvents();
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            *shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        }
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+// The number prompt of a load ("load every n'th file") taken as it shows.
+void AcceptAsShown(QWidget* modal) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->accept();
+}
+
+// The round a new user makes: one species (4.4 S at f/f0 1.25) generated into
+// a folder, loaded from it through the open dialog, fitted as a discrete
+// species, then c(s) run; light-scattering data loaded from another folder;
+// the scan folder loaded again with every file selected, where the fit left
+// "~tmppars", the run "sdist" and the load its list, and the
+// light-scattering folder likewise with its "list.dlsdat". Each step does
+// what it should and no box interrupts; the fit text after the fit, the
+// distribution and the window after each reload are saved.
+TEST_F(RunFitQtTest, AUsersRoundThroughTheFileDialogs) {
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
+    SolutionParams.fBufferDensity = 0.99823f;
+    SolutionParams.fRelViscosity = 1.0f;
+    const double trueD = velocity_data::DiffusionOf(kTrueS) * 1e7;
+    const std::string d = QString::number(trueD, 'f', 6).toStdString();
+    const std::string scans = programFolder_ + "/velocity";
+    const std::string dls = programFolder_ + "/dls";
+    std::filesystem::create_directories(scans);
+    std::filesystem::create_directories(dls);
+    ASSERT_TRUE(Choose(198));
+    SetSpeciesOne("0.5", d.c_str(), "4.4", false);
+    {
+        ModalScript none({});
+        SeedGaussianDeviate(2031);
+        GenerateSyntheticData(&main(), 0.005f, 50000, -1, kNoise, 600, 0, 12, scans + "/00000.ra0");
+        bInteractiveRun = 0;
+        EXPECT_EQ(none.unexpected(), 0);
+    }
+    const std::vector<std::string> generated = FilesIn(scans);
+    ASSERT_EQ(generated.size(), 12u);
+
+    // 1. The scans loaded through the dialog.
+    QStringList shown;
+    {
+        ModalScript load({SelectEveryFile(scans, &shown), AcceptAsShown});
+        ASSERT_TRUE(Choose(200));
+        EXPECT_TRUE(load.finished());
+        EXPECT_EQ(load.unexpected(), 0);
+    }
+    EXPECT_EQ(shown.size(), 12);
+    ASSERT_EQ(nScans, 12);
+    EXPECT_EQ(bDlsData, 0);
+
+    // 2. The discrete species fitted from values off the truth.
+    SetSpeciesOne("0.5", "5.0", "4.0", true);
+    ASSERT_TRUE(Choose(213));
+    ASSERT_TRUE(Choose(215));
+    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], trueD, 0.03 * trueD);
+    if (bFitInfoPending) {
+        CommandsHandled idle(main());
+        ASSERT_TRUE(runUntil(idle, [] { return bFitInfoPending == 0; }));
+    }
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "round_discrete_fit.png"));
+    EXPECT_TRUE(std::filesystem::exists(scans + "/~tmppars.ra0"));
+
+    // 3. c(s) over the same scans: its weight-average s is the species'.
+    FitRightLim = 7.1f;
+    ApplyRightFitLimit();
+    ASSERT_TRUE(Choose(275));
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
+    ASSERT_TRUE(Choose(213));
+    ASSERT_EQ(nKernelComponents, 100);
+    double area = 0, moment = 0;
+    for (int i = 1; i <= nKernelComponents; ++i) {
+        area += ContiArrays[1][i];
+        moment += ContiArrays[1][i] * ContiArrays[0][i];
+    }
+    ASSERT_GT(area, 0);
+    EXPECT_NEAR(moment / area, kTrueS, 0.02 * kTrueS);
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "round_cs.png"));
+    EXPECT_TRUE(std::filesystem::exists(scans + "/sdist.ra0"));
+
+    // 4. Light-scattering data from their own folder.
+    for (int k = 0; k < 2; ++k) {
+        DlsTestFile file;
+        file.time = 100.0 * (k + 1);
+        file.Write(dls + "/sphere" + std::to_string(k) + ".dlsdat");
+    }
+    shown.clear();
+    {
+        ModalScript load({SelectEveryFile(dls, &shown)});
+        ASSERT_TRUE(Choose(298));
+        EXPECT_TRUE(load.finished());
+        EXPECT_EQ(load.unexpected(), 0);
+    }
+    EXPECT_EQ(shown.size(), 2);
+    ASSERT_EQ(nScans, 2);
+    EXPECT_EQ(bDlsData, 1);
+    EXPECT_TRUE(std::filesystem::exists(dls + "/list.dlsdat"));
+
+    // 5. The scan folder again, every file selected: the program's own files
+    // are left out without a word; the one question is whether the analysis
+    // the fit left is wanted (No), and the scans are loaded as before.
+    const std::vector<std::string> now = FilesIn(scans);
+    ASSERT_GT(now.size(), generated.size()) << "the fit and the run left their files";
+    shown.clear();
+    {
+        QStringList said;
+        const auto answerNo = [&said](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            said << box->text();
+            QAbstractButton* no = box->button(QMessageBox::No);
+            no ? no->click() : box->accept();
+        };
+        ModalScript load({SelectEveryFile(scans, &shown), AcceptAsShown, answerNo, answerNo});
+        ASSERT_TRUE(Choose(200));
+        EXPECT_EQ(said, QStringList{"load previous analysis?"});
+        EXPECT_EQ(load.unexpected(), 0);
+    }
+    EXPECT_EQ(shown.size(), static_cast<int>(now.size()));
+    EXPECT_TRUE(shown.contains("~tmppars.ra0") && shown.contains("sdist.ra0"));
+    EXPECT_EQ(nScans, 12);
+    EXPECT_EQ(bDlsData, 0);
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "round_reloaded_scans.png"));
+
+    // 6. The light-scattering folder again, its list among the files.
+    shown.clear();
+    {
+        QString said;
+        ModalScript load({SelectEveryFile(dls, &shown), [&said](QWidget* modal) {
+                              if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                                  said = box->text();
+                                  box->accept();
+                              }
+                          }});
+        ASSERT_TRUE(Choose(298));
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        EXPECT_EQ(load.unexpected(), 0);
+    }
+    EXPECT_TRUE(shown.contains("list.dlsdat"));
+    EXPECT_EQ(nScans, 2);
+    EXPECT_EQ(bDlsData, 1);
 }
 
 }  // namespace

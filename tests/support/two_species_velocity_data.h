@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -110,10 +111,11 @@ struct Shape {
     unsigned seed = 2026;
 };
 
-// Loads the scans, simulates the species (by default the two at f/f0 1.25)
-// into the data and adds the noise. Afterwards the discrete model is off and
-// the common grid built.
-inline void Make(const Shape& shape, const std::vector<Species>& species = {}) {
+// Lays out the scans and fills them with the signal that `signal` gives,
+// [scan][point] on the scans' radii, plus the noise. The common grid is built
+// before `signal` is asked and again afterwards.
+inline void MakeFromSignal(const Shape& shape,
+                           const std::function<std::vector<std::vector<double>>()>& signal) {
     FreeDataSet();
     AllocateScanArrays(shape.scans);
     nScans = shape.scans;
@@ -152,8 +154,7 @@ inline void Make(const Shape& shape, const std::vector<Species>& species = {}) {
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
 
-    const auto sum = species.empty() ? Simulated({{kS[1], kLoading[1]}, {kS[2], kLoading[2]}})
-                                     : SimulatedSpecies(species);
+    const auto sum = signal();
     SeedGaussianDeviate(shape.seed);
     for (int i = 1; i <= nScans; ++i) {
         for (int j = 1; j <= shape.points; ++j) {
@@ -168,6 +169,32 @@ inline void Make(const Shape& shape, const std::vector<Species>& species = {}) {
     BuildCommonRadialGrid();
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
+}
+
+// Loads the scans, simulates the species (by default the two at f/f0 1.25)
+// into the data and adds the noise. Afterwards the discrete model is off and
+// the common grid built.
+inline void Make(const Shape& shape, const std::vector<Species>& species = {}) {
+    MakeFromSignal(shape, [&] {
+        return species.empty() ? Simulated({{kS[1], kLoading[1]}, {kS[2], kLoading[2]}})
+                               : SimulatedSpecies(species);
+    });
+}
+
+// The signal of a species that does not diffuse, on every scan's radii
+// ([scan][point]): the sharp boundary at meniscus e^(s w^2 t) and, beyond
+// it, the plateau of the loading diluted radially to loading e^(-2 s w^2 t).
+inline std::vector<std::vector<double>> SharpBoundary(double s, double loading) {
+    std::vector<std::vector<double>> signal(nScans + 1, std::vector<double>(pnPoints[1] + 1));
+    const double omega = kRpm * 2 * M_PI / 60;
+    for (int i = 1; i <= nScans; ++i) {
+        const double x = s * 1e-13 * omega * omega * pScanHeaders[i].dTime;
+        const double boundary = Meniscus.fValue * std::exp(x);
+        for (int j = 1; j <= pnPoints[i]; ++j) {
+            signal[i][j] = ppRadius[i][j] >= boundary ? loading * std::exp(-2 * x) : 0;
+        }
+    }
+    return signal;
 }
 
 // c(s) over 0..sMax S at f/f0 1.25 and P 0.95 with the grid points asked

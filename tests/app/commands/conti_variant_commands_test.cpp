@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,14 +17,22 @@
 #include "app/variant_values.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/work_blocks.h"
+#include "fitting/rmsd.h"
+#include "fitting/simulation_hooks.h"
 #include "state/association_params.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/distribution_plot_axes.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/scratch_paths.h"
 #include "state/solution_params.h"
+#include "tests/support/two_species_velocity_data.h"
 
 namespace {
 
@@ -31,9 +41,15 @@ using platform::headless::Event;
 class ContiVariantCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
+        // A grid the test holds is handed back before the data set is freed;
+        // one the program built is freed with the data set.
+        if (pGridRadius == radii_.data()) {
+            nGridPoints = gridPoints_;
+            pGridRadius = gridRadius_;
+        }
+        FreeDataSet();
         nGridPoints = gridPoints_;
         pGridRadius = gridRadius_;
-        FreeDataSet();
         ModelWindowFixture::TearDown();
     }
     // Scans whose headers record the temperatures (C); no points.
@@ -74,7 +90,21 @@ class ContiVariantCommands : public ModelWindowFixture {
         return texts;
     }
 
+    // Scans of the two species made by the per-species solver with the
+    // fixed-grid scheme, the simulation hooks the window installed set aside
+    // meanwhile, on a common grid of 0.003 cm as the size-and-shape models
+    // ask for.
+    static void MakeScans(const velocity_data::Shape& shape) {
+        const SimulationHooksRecord hooks = SimulationHooks;
+        SimulationHooks = SimulationHooksRecord{};
+        bClaverie = bAutoFEAlgorithm = 1;
+        fRadialResolution = 0.003f;
+        velocity_data::Make(shape);
+        SimulationHooks = hooks;
+    }
+
     VariantValuesAtStart values_;
+    modeltest::Keep<float> radialResolution_{fRadialResolution};
 
   private:
     int gridPoints_ = nGridPoints;
@@ -110,7 +140,7 @@ const std::vector<VariantCase>& VariantCases() {
          0,
          20,
          false,
-         {{10, 2}, {6, 10}, {8, 20}, {16, 1.0f}, {17, 0.34f}}},
+         {{10, 2}, {6, 10}, {8, 20}, {16, 350}, {17, 0.34f}}},
         {602, &bModelFixFf0FloatVbar, {}, 2, 20, false, {{11, 0.73f}, {3, 1.2f}}},
         {872, &bModelScalingLaw, {}, 0.5f, 20, false, {{11, 0.003f}, {18, 0.667f}}},
         {603, &bModelWormlike, {}, 2, 20, false, {{10, 23}, {11, 36}, {6, 9000}, {8, 0.4f}}},
@@ -204,8 +234,8 @@ TEST_F(ContiVariantCommands, EachVariantSelectsItselfFromEveryStart) {
                 EXPECT_EQ(ModelParams.pValue[1], fContiMin);
                 EXPECT_EQ(ModelParams.pValue[5], fContiMax);
                 for (const auto& [slot, value] : c.slots) {
-                    // 531 and 870 give the component's M with the M and s
-                    // parameterization, else its D.
+                    // 531 gives the component's M with the M and s
+                    // parameterization, else its D; 870 its M.
                     EXPECT_FLOAT_EQ(ModelParams.pValue[slot], value) << "slot " << slot;
                 }
                 const bool ownSlot11 = c.item == 526 || c.item == 521;
@@ -479,6 +509,142 @@ TEST_F(ContiVariantCommands, RunAndFitOfEachVariantReachTheContinuousEngines) {
     }
     RunEngines = engines;
     bWizardMessages = wizard;
+}
+
+// Run of each variant with the program's own engines on scans of two
+// species (3 and 7 S, 10 scans of 300 radii, noise 0.005), chosen from a
+// discrete model with its prompts answered and a coarse grid: a finite,
+// non-negative distribution with signal and a finite residual below ten
+// times the noise, no box; 585 keeps its refusal.
+TEST_F(ContiVariantCommands, RunOfEachVariantGivesAFiniteDistribution) {
+    const std::string sdist = szSdistPath, wormTable = szWormChainMofsFile;
+    szSdistPath = session.tempFolder() + "/sdist.dat";
+    szWormChainMofsFile = session.programFolder() + "/~WormChain_mofs.dat";
+    const RunEngineTable engines = RunEngines;
+    InstallRunEngines();
+    const std::uint8_t wizard = bWizardMessages;
+    bWizardMessages = 0;
+    velocity_data::Shape shape;
+    shape.scans = 10;
+    shape.interval = 1200;
+    shape.points = 150;
+    shape.spacing = 0.008;
+    MakeScans(shape);
+    struct Case {
+        int item;
+        std::function<void()> answers;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {277, [] {}, nullptr},
+        {278, [this] { session.enterShown().enterShown(); }, nullptr},
+        {279, [this] { session.enter("0.70").enter("0.05").enter("5"); }, nullptr},
+        {887, [this] { session.answer(platform::IdNo, "calibration?"); }, nullptr},
+        {514, [] {}, nullptr},
+        {548, [] {}, nullptr},
+        {870, [] {}, nullptr},
+        {531, [] {}, nullptr},
+        {602, [] {}, nullptr},
+        {872, [] {}, nullptr},
+        {603, [] {}, nullptr},
+        {595, [] {}, nullptr},
+        {598, [] {}, nullptr},
+        {585, [] {}, "no kernels can be computed for this model"},
+        {521, [] {}, nullptr},
+        {526, [] {}, nullptr},
+        {288, [] {}, nullptr},
+        {539, [] {}, nullptr},
+        {950, [] {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("item " + std::to_string(c.item));
+        for (const NamedFlag& f : AllModelFlags()) {
+            *f.flag = 0;
+        }
+        StartFrom(0);
+        c.answers();
+        Command(c.item);
+        ModelParams.pValue[9] = 30;
+        if (bModelCsFf0 || bModelCsFf0Discrete) {
+            ModelParams.pValue[8] = 4;
+        }
+        session.clearTranscript();
+        Command(213);
+        const std::vector<std::string> boxes = BoxTexts();
+        if (c.refusal != nullptr) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(c.refusal), std::string::npos) << boxes[0];
+            continue;
+        }
+        ASSERT_TRUE(boxes.empty()) << session.transcriptText();
+        ASSERT_NE(ContiArrays[1], nullptr);
+        ASSERT_GE(nKernelComponents, 30);
+        double signal = 0;
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            ASSERT_TRUE(std::isfinite(ContiArrays[1][i])) << i;
+            EXPECT_GE(ContiArrays[1][i], 0) << i;
+            signal += ContiArrays[1][i];
+        }
+        EXPECT_GT(signal, 0);
+        const float rmsd = CalculateRmsd();
+        std::printf("%d: rmsd %.5f\n", c.item, rmsd);
+        EXPECT_TRUE(std::isfinite(rmsd));
+        EXPECT_LT(rmsd, 10 * shape.noise);
+        FreeKernelArrays(0);
+        FreeNormalEquations(0);
+        ClearDistribution(false);
+    }
+    RunEngines = engines;
+    bWizardMessages = wizard;
+    szSdistPath = sdist;
+    szWormChainMofsFile = wormTable;
+}
+
+// Run of c(s,f/f0) through the Run command twice: the second keeps the
+// kernels and equations of the first (no Lamm solutions) and gives the same
+// distribution; after the vbar changed in the parameters the next Run
+// solves them again.
+TEST_F(ContiVariantCommands, ASecondRunOfSizeAndShapeKeepsItsKernels) {
+    const RunEngineTable engines = RunEngines;
+    InstallRunEngines();
+    const std::uint8_t wizard = bWizardMessages, diagnostics = bDiagnosticsOutput;
+    bWizardMessages = 0;
+    velocity_data::Shape shape;
+    shape.scans = 10;
+    shape.interval = 1200;
+    shape.points = 150;
+    shape.spacing = 0.008;
+    MakeScans(shape);
+    StartFrom(0);
+    Command(595);
+    ModelParams.pValue[9] = 20;
+    ModelParams.pValue[8] = 4;
+    std::string log;
+    bDiagnosticsOutput = 1;
+    LoadHooks.writeDebugLog = [&log](TXLAWindow*, const std::string& text) { log += text; };
+    const auto solved = [&log] { return log.find("Enter RunSVContiSedList") != std::string::npos; };
+    const auto solution = [] {
+        return std::vector<float>(p2DValues + 1, p2DValues + n2DComponents + 1);
+    };
+    Command(213);
+    EXPECT_TRUE(solved());
+    const std::vector<float> first = solution();
+    log.clear();
+    Command(213);
+    EXPECT_FALSE(solved());
+    EXPECT_EQ(solution(), first);
+    ModelParams.pValue[3] = 0.70f;
+    log.clear();
+    Command(213);
+    EXPECT_TRUE(solved());
+    EXPECT_NE(solution(), first);
+    LoadHooks.writeDebugLog = nullptr;
+    FreeKernelArrays(0);
+    FreeNormalEquations(0);
+    ClearDistribution(false);
+    RunEngines = engines;
+    bWizardMessages = wizard;
+    bDiagnosticsOutput = diagnostics;
 }
 
 }  // namespace

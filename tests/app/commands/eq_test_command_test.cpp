@@ -334,7 +334,10 @@ TEST_F(EqTestCommand, TheDataPlotsComeBack) {
     ASSERT_TRUE(session.shownBox("please load data first"));
     EXPECT_EQ(session.events(Event::Kind::Box)[0].caption, "EQ TEST");
     Load({{1, 280, 10000, 3600, 0.0, 0.002}, {1, 280, 10000, 7200}});
-    const std::string dataLabel = CurrentPlots.pDataPlot->szYLabel;
+    // The scripted window lays out its plots only when the data are drawn:
+    // the first close sets the data plot's label, every other close must
+    // give the same one back.
+    std::string dataLabel;
     const std::vector<std::function<void()>> closers = {
         [&] { window->EvChar(27); },
         [&] { CallHook(LoadCommandHooks.endEqTestDisplay, window.get()); },
@@ -352,6 +355,10 @@ TEST_F(EqTestCommand, TheDataPlotsComeBack) {
         EXPECT_FALSE(bEqTestPlotsActive);
         EXPECT_FALSE(bEqTestMode);
         ASSERT_TRUE(CurrentPlots.pDataPlot);
+        EXPECT_NE(CurrentPlots.pDataPlot->szYLabel, "rmsd difference");
+        if (dataLabel.empty()) {
+            dataLabel = CurrentPlots.pDataPlot->szYLabel;
+        }
         EXPECT_EQ(CurrentPlots.pDataPlot->szYLabel, dataLabel);
     }
 }

@@ -115,18 +115,27 @@ TEST_F(LsgCommands, ARotorSpeedProfileKeepsTheRecordedTimes) {
     EXPECT_EQ(pScanHeaders[1].dTime, 1060.0);
 }
 
+// The discrete component's M goes into slot 10 under either
+// parameterization: its grid point is made from M.
 TEST_F(LsgCommands, LsgStarWithADiscreteComponentKeepsTheTimeBaseOn) {
-    fDiscreteM = 350;
-    FitControl.bParamsAsM = 1;
-    Command(539);
-    EXPECT_EQ(bModelLsgStarPlusDiscrete, 1);
-    EXPECT_TRUE(menu().isChecked(539));
-    EXPECT_EQ((std::vector<std::string>{kTikhonovNote, kTimeBaseNote}), BoxTexts());
-    EXPECT_EQ(ModelParams.pValue[10], 350.0f);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[6], fDiscreteS);
-    EXPECT_EQ(bAutoTimesFromW2t, 0);
-    Command(275);
-    EXPECT_EQ(bTimesFromW2t, 1) << "the time base of 539 is not switched back";
+    for (const bool byMass : {true, false}) {
+        SCOPED_TRACE(byMass ? "M and s" : "s and D");
+        fDiscreteM = 350;
+        FitControl.bParamsAsM = byMass;
+        bRegMaxEnt = 1;
+        bRegTikhonov = 0;
+        bTimesFromW2t = 0;
+        session.clearTranscript();
+        Command(539);
+        EXPECT_EQ(bModelLsgStarPlusDiscrete, 1);
+        EXPECT_TRUE(menu().isChecked(539));
+        EXPECT_EQ((std::vector<std::string>{kTikhonovNote, kTimeBaseNote}), BoxTexts());
+        EXPECT_EQ(ModelParams.pValue[10], 350.0f);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[6], fDiscreteS);
+        EXPECT_EQ(bAutoTimesFromW2t, 0);
+        Command(275);
+        EXPECT_EQ(bTimesFromW2t, 1) << "the time base of 539 is not switched back";
+    }
 }
 
 TEST_F(LsgCommands, LsgStarWithADiscreteComponentInHelpModeSelectsNothing) {

@@ -2,7 +2,8 @@
 // their questions, black curves and joined points on the copy only, every
 // curve's own colour and style in the window afterwards, nothing without the
 // plot; and the display commands Set Range, Update, Show Residuals and Show
-// Data.
+// Data; Show Last Fit Info Again.
+#include "fitting/fit_info_text.h"
 #include "plot/data_plot_zoom.h"
 #include "tests/app/window_paint_fixture.h"
 
@@ -187,4 +188,26 @@ TEST_F(PlotCopyTest, UpdateRepaintsWithErasing) {
     const int requests = shown().invalidateCount();
     Command(257);
     EXPECT_EQ(shown().invalidateCount(), requests + 1);
+}
+
+// Show Last Fit Info Again (517) writes every line of the fit text on the
+// window again, and nothing else.
+TEST_F(PlotCopyTest, ShowLastFitInfoWritesTheFitTextAgain) {
+    LoadThreeScans();
+    const std::vector<FitInfoLine> lines = ComposeFitInfoLines();
+    ASSERT_FALSE(lines.empty());
+    shown().clearDirectDrawing();
+    Command(517);
+    std::vector<std::string> texts;
+    for (const std::string& op : Describe(shown().directDrawing())) {
+        if (op.rfind("text ", 0) == 0) {
+            texts.push_back(op);
+        }
+    }
+    ASSERT_EQ(texts.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(texts[i].ends_with(" " + lines[i].text)) << texts[i];
+        EXPECT_NE(texts[i].find("," + std::to_string(lines[i].y) + " "), std::string::npos)
+            << texts[i];
+    }
 }

@@ -239,8 +239,8 @@ void RunFitEndToEnd::RunCofSOfTwoSpecies() {
 }
 
 // Two species (3 and 7 S, f/f0 1.25, loadings 0.4 and 0.6) give a c(s) with
-// two peaks at their s and of their loadings; Fit, which has no engine for
-// the distributions in this build, says so and leaves them as Run found them.
+// two peaks at their s and of their loadings; Fit with f/f0 fixed computes
+// the distribution at the same parameters again, with the same peaks.
 TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
     const std::string previous = folder + "previous/";
     std::filesystem::create_directories(previous);
@@ -251,7 +251,9 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
 
     Command(215);
     ExpectTwoPeaks();
-    EXPECT_TRUE(session.shownBox("This model cannot be fitted yet."));
+    EXPECT_FALSE(session.shownBox("cannot be fitted")) << session.transcriptText();
+    EXPECT_FLOAT_EQ(fContiFf0, 1.25f);
+    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.1 * kNoise);
     // The run's files went into the folder of the generated scans, none into
     // the folder of the data loaded before them.
     EXPECT_TRUE(std::filesystem::exists(folder + "sdist.ra0"));
@@ -388,6 +390,24 @@ TEST_F(RunFitEndToEnd, AUsersRoundKeepsEachStepToItsData) {
     }
     EXPECT_EQ(SolutionParams.fVbar, 0.73f);
     EXPECT_EQ(fContiConfidenceLevel, confidence);
+}
+
+// The fit the program installs optimizes only the continuous models whose
+// non-linear parameters are all in its vector: a variant with a quantity of
+// its own (c(s) with invariant D, or the light-scattering time course) says
+// it cannot be fitted yet and changes nothing.
+TEST_F(RunFitEndToEnd, AContinuousVariantOutsideTheFitSaysSo) {
+    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> flags{
+        bModelContinuous, bModelContinuousInS, bModelContiSInvariantD, bModelDlsRhTime};
+    for (std::uint8_t* variant : {&bModelContiSInvariantD, &bModelDlsRhTime}) {
+        bModelContinuous = bModelContinuousInS = 1;
+        bModelContiSInvariantD = bModelDlsRhTime = 0;
+        *variant = 1;
+        session.clearTranscript();
+        RunEngines.fitContiModel(nullptr);
+        EXPECT_TRUE(session.shownBox("This model cannot be fitted yet."));
+        EXPECT_EQ(FitControl.bFitRunning, 0);
+    }
 }
 
 }  // namespace

@@ -102,6 +102,10 @@ TEST_F(VariantDialogs, EachVariantGetsItsOwnDialogWithItsFields) {
          337,
          "Sedimentation Coefficient Distribution c(s) with 1 discrete component",
          {{412, "discrete D (1e-7 cm^2/s)"}}},
+        {587,
+         588,
+         "Sedimentation Coefficient Distribution c(s) with 1 discrete component",
+         {{412, "discrete M (Da)"}, {414, "discrete s (S)"}}},
         {585,
          586,
          "Sedimentation Coefficient Distribution c(s) with 1 discrete component",
@@ -109,7 +113,10 @@ TEST_F(VariantDialogs, EachVariantGetsItsOwnDialogWithItsFields) {
         {526, 336, "Continuous s Distribution c(s) with Prior D", {{419, "D (1e-7 cm^2/s)"}}},
         {521, 332, "Continuous c(s) for linear rods", {{419, "mass per length"}}},
         {288, 319, "least-squares g*(s)", {{406, "s min"}}},
-        {539, 538, "least-squares g*(s) with 1 discrete component", {{414, "discrete s (S)"}}},
+        {539,
+         538,
+         "least-squares g*(s) with 1 discrete component",
+         {{412, "discrete M (Da)"}, {414, "discrete s (S)"}}},
         {277, 321, "Continuous Buoyant Mass Distribution c(Mb) with Prior D", {{406, "Mb min"}}},
     };
     for (const Case& c : cases) {

@@ -46,6 +46,28 @@ TEST_F(IntegrationRectangleTest, TheButtonStandsAboveTheRightEndOfThePlot) {
     EXPECT_TRUE(pIntegrateButton);
 }
 
+// On a laptop's smaller window the button keeps at least the logical size it
+// has at 1400 x 1000 (its label is scaled with the plots), so that "select
+// range" is cut neither at the top nor at the sides; it still ends at the
+// plot's right edge, just above the plot.
+TEST_F(IntegrationRectangleTest, TheButtonKeepsItsSizeOnASmallWindow) {
+    const int width = nClientWidth, height = nClientHeight;
+    DeleteIntegrateButton();
+    nClientWidth = 1024;
+    nClientHeight = 700;
+    CreateIntegrateButton();
+    ASSERT_TRUE(pIntegrateButton);
+    const CScreenButton& b = *pIntegrateButton;
+    EXPECT_GE(b.iBottom - b.iTop, 628 - 601);
+    EXPECT_GE(b.iRight - b.iLeft, 1355 - 1275);
+    EXPECT_EQ(b.iRight, 1355);
+    EXPECT_EQ(b.iBottom, 628);
+    DeleteIntegrateButton();
+    nClientWidth = width;
+    nClientHeight = height;
+    CreateIntegrateButton();
+}
+
 TEST_F(IntegrationRectangleTest, APressArmsTheRangeAndASecondOneOrEscCancels) {
     bWizardMessages = 1;
     PressButton(*pIntegrateButton);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,41 @@ TEST(CopyColumnsToClipboard, WritesNumbersInTheStreamsGeneralFormat) {
         const float* columns[] = {nullptr, y};
         CopyColumnsToClipboard(x, columns, 1, 1, 1);
         EXPECT_EQ(ClipboardText(session), std::string(c.text) + "\t1\n") << c.text;
+    }
+}
+
+// Every cell is what printf's %g writes for the float: magnitudes from the
+// smallest subnormal to the largest float, halfway digits, both signs and the
+// values that are no numbers.
+TEST(CopyColumnsToClipboard, WritesEveryFloatAsPrintfDoes) {
+    std::vector<float> values = {1.4e-45f,
+                                 1.17549435e-38f,
+                                 3.40282347e+38f,
+                                 9.999995e-05f,
+                                 9.9999949e-05f,
+                                 999999.5f,
+                                 999999.44f,
+                                 0.125f,
+                                 2.5e-7f,
+                                 1234567.0f,
+                                 -0.0f,
+                                 0.30000001f,
+                                 7.2000003f,
+                                 std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (float value = 1.0e-30f; value < 1.0e30f; value *= 7.3f) {
+        values.push_back(value);
+        values.push_back(-value / 3.0f);
+    }
+    for (const float value : values) {
+        Session session;
+        const float x[] = {0.0f, value};
+        const float* columns[] = {nullptr, x};
+        CopyColumnsToClipboard(x, columns, 1, 1, 1);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g\t%g\n", static_cast<double>(value),
+                      static_cast<double>(value));
+        EXPECT_EQ(ClipboardText(session), expected) << value;
     }
 }
 

@@ -1,0 +1,125 @@
+// The transforms of the shown distribution: to standard conditions (836,
+// also from the s(20,w) calculator) and on to Stokes radii, optionally
+// corrected for a size-dependent signal (525); and the save of the
+// distribution (271).
+#include <string>
+
+#include "app/window/integrate_button.h"
+#include "app/window/txla_window.h"
+#include "distributions/distribution_save_2d.h"
+#include "distributions/distribution_transforms.h"
+#include "numerics/number_prompts.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "plot/distribution_plot.h"
+#include "state/model_flags.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr const char* kTransformCaption = "Transform s to Rh Distribution";
+constexpr const char* kViscosityCaption = "CALCULATE FRICTIONAL AND AXIAL RATIOS";
+constexpr float kWaterPoise = 0.01002f;
+constexpr float kPaSPerPoise = 0.1f;
+
+bool Yes(const char* question) {
+    return platform::messageBox(question, "", {.buttons = platform::Buttons::YesNo}) ==
+           platform::IdYes;
+}
+
+void SayError(const char* text) {
+    PlayErrorSound();
+    platform::messageBox(text, "ERROR", {.icon = platform::Icon::Stop});
+    EndSound();
+}
+
+struct Solvent {
+    float vbar20 = 0, vbar = 0, density = 0, poise = 0;
+};
+
+bool AskSolvent(Solvent& s) {
+    const SolutionParamsRecord& p = SolutionParams;
+    return EnterFloat(&s.vbar20, p.fVbar20, true, "enter partial specific volume [ml/g] at 20C",
+                      kTransformCaption) &&
+           EnterFloat(&s.vbar, p.fVbar, true, "enter partial specific volume [ml/g] in experiment",
+                      kTransformCaption) &&
+           EnterFloat(&s.density, 1.0f, true, "enter buffer density [g/ml] in experiment",
+                      kTransformCaption) &&
+           EnterFloat(&s.poise, kWaterPoise * p.fRelViscosity, true,
+                      "enter absolute viscosity (Poise) in experiment", kViscosityCaption);
+}
+
+// The shown distribution to s20,w. The distribution counts as transformed
+// only once a conversion has been made, so a declined question, a cancelled
+// prompt or a refused model leaves the next attempt free.
+bool TransformToS20w(TXLAWindow& window, float& vbar20) {
+    if (bDistributionTransformed) {
+        SayError("distribution is already transformed - need to recalculate first");
+        return false;
+    }
+    DeleteIntegrateButton();
+    Solvent s;
+    if (!Yes("transform s to s20?") || !AskSolvent(s)) {
+        return false;
+    }
+    SolutionParams.fVbar20 = s.vbar20;
+    if (!TransformDistributionToS20w(s.vbar, s.vbar20, s.poise * kPaSPerPoise, s.density)) {
+        SayError("could not calculate s20 from sapp in distribution");
+        return false;
+    }
+    bDistributionTransformed = 1;
+    window.RequestRedraw();
+    vbar20 = s.vbar20;
+    return true;
+}
+
+}  // namespace
+
+void TXLAWindow::CmTransformSToS20wDistribution() {
+    float vbar20 = 0;
+    TransformToS20w(*this, vbar20);
+}
+
+void TXLAWindow::CmTransformSToRDistribution() {
+    float vbar20 = 0;
+    if (!TransformToS20w(*this, vbar20) || !Yes("transform s20 to Stokes-Radius?")) {
+        return;
+    }
+    TransformDistributionToStokesRadius(vbar20);
+    RequestRedraw();
+    if (!Yes("correct distribution c(R) for a size-dependent signal a(R)?")) {
+        return;
+    }
+    platform::FileDialogSpec spec;
+    spec.title = "open power series for a(R)";
+    spec.initialName = "MieScatCoeffs.dat";
+    spec.defaultExt = "dat";
+    const platform::FileDialogResult chosen = platform::saveFileDialog(spec);
+    if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
+        return;
+    }
+    DivideDistributionByPolynomial(chosen.paths.front());
+    RedrawDistributionPlot();
+    RequestRedraw();
+}
+
+void TXLAWindow::CmSaveContinuousDistribution() {
+    if (!(bModelContinuous || bModelVanHoldeWeischet || bLsgAreaExtrapolation) ||
+        !pContiDistCurve) {
+        return;
+    }
+    platform::FileDialogSpec spec;
+    spec.title = "save mass distribution as";
+    spec.initialName = "newdat.dat";
+    spec.defaultExt = "dat";
+    const platform::FileDialogResult chosen = platform::saveFileDialog(spec);
+    if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
+        return;
+    }
+    const std::string& path = chosen.paths.front();
+    if ((bModelCsFf0 || bModelCsFf0Discrete) && Yes("2d distributions?")) {
+        Save2DDistribution(path);
+        return;
+    }
+    pContiDistCurve->Write(path.c_str());
+}

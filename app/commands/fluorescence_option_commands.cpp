@@ -1,0 +1,125 @@
+// The fluorescence signal options, set one question at a time from
+// Options/Fluorescence Tools: radial convolution (912 and 911), excitation
+// shadow at the bottom (914 and 913), magnification drift with time (910 and
+// 909), radial magnification gradient (907 and 905), and the switch of the
+// Johnston-Ogston depletion (925). Both ids of a pair are checked while the
+// option is on. A number prompt shows the current value, refuses what the
+// option cannot take and keeps the value on Cancel.
+#include "app/dialogs/yes_no_question.h"
+#include "app/window/txla_window.h"
+#include "data/scan_file.h"
+#include "numerics/number_prompts.h"
+#include "platform/ui.h"
+#include "state/fluorescence_options.h"
+
+namespace {
+
+void CheckPair(int first, int second, bool on) {
+    platform::Window& window = platform::mainWindow();
+    window.checkItem(first, on);
+    window.checkItem(second, on);
+}
+
+// Every option command begins so: with data that are not fluorescence data
+// the user is asked whether to go on.
+bool ProceedWithTheData(const char* caption) {
+    return bFluorescenceData ||
+           AskYesNo("this is intended for fluorescence data - proceed anyway?", caption);
+}
+
+// Asks for value / scale, shown, and stores the answer times scale.
+void AskValue(const NumberField& field, const char* prompt, const char* caption, float& value,
+              float scale = 1.0f) {
+    float entry = value / scale;
+    if (EnterCheckedFloat(&platform::mainWindow(), field, &entry, entry, true, prompt, caption)) {
+        value = entry * scale;
+    }
+}
+
+constexpr NumberField kWidth{"the convolution width", 0.0};
+constexpr NumberField kRange{"the dist factor", 0.0};
+constexpr NumberField kCone{"the cone radius", 0.0};
+constexpr NumberField kDrift{"the drift"};
+constexpr NumberField kRate{"the rate", 0.0};
+constexpr NumberField kLevel{"the limiting signal level", 0.0};
+constexpr NumberField kGradient{"1+da/dr"};
+
+}  // namespace
+
+void TXLAWindow::CmSignalRadialConvolution() {
+    constexpr const char* kCaption = "Signal Radial Convolution";
+    FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    if (!ProceedWithTheData(kCaption) || !AskYesNo("use radial convolution?", kCaption)) {
+        f.bRadialConvolution = f.bFitConvolutionWidth = 0;
+        CheckPair(911, 912, false);
+        return;
+    }
+    f.bRadialConvolution = 1;
+    CheckPair(911, 912, true);
+    AskValue(kWidth, "characteristic width (cm)", kCaption, f.fConvolutionWidth);
+    f.bFitConvolutionWidth = AskYesNo("fit characteristic convolution width?", kCaption);
+    AskValue(kRange, "consider dist factor", kCaption, f.fConvolutionRange);
+}
+
+void TXLAWindow::CmExcitationShadow() {
+    constexpr const char* kCaption = "Signal Excitation Shadow";
+    FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    if (!ProceedWithTheData(kCaption) ||
+        !AskYesNo("account for excitation shadow at bottom of cell??", kCaption)) {
+        f.bExcitationShadow = f.bFitConeRadius = 0;
+        CheckPair(913, 914, false);
+        return;
+    }
+    f.bExcitationShadow = 1;
+    CheckPair(913, 914, true);
+    AskValue(kCone, "cone radius (cm)", kCaption, f.fShadowConeRadius);
+    f.bFitConeRadius = AskYesNo("fit cone radius?", kCaption);
+}
+
+void TXLAWindow::CmSignalMagnificationDrift() {
+    constexpr const char* kCaption = "Signal Amplitude Change With Time";
+    FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    // Everything of the drift is off until the answers turn it on again.
+    f.bSignalDrift = f.bFitExpRate = f.bFitExpLevel = f.bFitLinearDrift = 0;
+    f.bLinearDrift = f.bExpDrift = 0;
+    CheckPair(909, 910, false);
+    if (!ProceedWithTheData(kCaption)) {
+        return;
+    }
+    if (AskYesNo("use linear temporal magnification drift?", kCaption)) {
+        f.bSignalDrift = f.bLinearDrift = 1;
+        AskValue(kDrift, "(df/dt) [%/h]", kCaption, f.fLinearDriftPerHour, 0.01f);
+        f.bFitLinearDrift = AskYesNo("fit temporal magnification drift?", kCaption);
+    }
+    if (AskYesNo("use exponential photophysics model?", kCaption)) {
+        f.bSignalDrift = f.bExpDrift = 1;
+        AskValue(kRate, "rate [per h]", kCaption, f.fExpRatePerHour);
+        AskValue(kLevel, "limiting signal level [%]", kCaption, f.fExpLevel, 0.01f);
+        f.bFitExpLevel = AskYesNo("fit limiting signal level?", kCaption);
+        f.bFitExpRate = AskYesNo("fit temporal magnification drift?", kCaption);
+    }
+    CheckPair(909, 910, f.bSignalDrift != 0);
+}
+
+void TXLAWindow::CmSignalMagnificationGradient() {
+    constexpr const char* kCaption = "Signal Amplitude Change With Radius";
+    FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    if (!ProceedWithTheData(kCaption) ||
+        !AskYesNo("use radial magnification gradient?", kCaption)) {
+        f.bMagnificationGradient = f.bFitMagnification = 0;
+        CheckPair(905, 907, false);
+        return;
+    }
+    f.bMagnificationGradient = 1;
+    CheckPair(905, 907, true);
+    AskValue(kGradient, "1+da/dr", kCaption, f.fMagnificationFactor);
+    f.bFitMagnification = AskYesNo("fit radial magnification gradient?", kCaption);
+}
+
+// The depletion's switch alone: its values and fit flags are kept, saved and
+// shown, and no simulation has a term for it.
+void TXLAWindow::CmJohnstonOgstonSignalDepletion() {
+    FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    f.bJODepletion = !f.bJODepletion;
+    platform::mainWindow().checkItem(925, f.bJODepletion != 0);
+}

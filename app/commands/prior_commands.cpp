@@ -1,0 +1,101 @@
+// "Use Prior Probabilities" (529), the f/f0 prior's Gaussians and the QZ
+// prior import.
+#include "app/commands/prior_commands.h"
+
+#include "app/dialogs/prior_dialog.h"
+#include "app/window/txla_window.h"
+#include "distributions/distribution_state.h"
+#include "distributions/prior_settings.h"
+#include "distributions/qz_prior.h"
+#include "numerics/error_box.h"
+#include "numerics/number_prompts.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/model_flags.h"
+
+std::uint8_t bPriorPeaksToDialog = 0;
+int nDialogPeaks = 0;
+
+namespace {
+
+constexpr const char* kCaption = "REGULARIZATION";
+constexpr float kEnhancementScale = 1000.0f;
+
+bool Yes(const char* question) {
+    return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
+           platform::IdYes;
+}
+
+// One value of a Gaussian; false on Cancel or 0.
+bool AskValue(const char* prompt, float shown, float& answer) {
+    return EnterFloat(&answer, shown, true, prompt, kCaption) && answer != 0;
+}
+
+bool AskGaussian(int j) {
+    float position = 0, width = 0, enhancement = 0;
+    if (!AskValue("at (f/f0)-value", float(pFf0GaussPosition[j]), position)) {
+        return false;
+    }
+    pFf0GaussPosition[j] = position;
+    if (!AskValue("width ", float(2 * pFf0GaussHalfWidth[j]), width)) {
+        return false;
+    }
+    pFf0GaussHalfWidth[j] = width / 2;
+    if (!AskValue("enhancement (default 10-100) ",
+                  float(kEnhancementScale * pFf0GaussEnhancement[j]), enhancement)) {
+        return false;
+    }
+    pFf0GaussEnhancement[j] = enhancement / kEnhancementScale;
+    return true;
+}
+
+void ClearGaussian(int j) {
+    pFf0GaussPosition[j] = pFf0GaussHalfWidth[j] = pFf0GaussEnhancement[j] = 0;
+}
+
+bool TwoDimensionalModel() {
+    return bModelCsFf0 || bModelCsFf0Discrete;
+}
+
+}  // namespace
+
+void AskFf0PriorGaussians() {
+    bPriorFf0Enabled = 0;
+    if (!Yes("assemble prior p(f/f0) from Gaussians?")) {
+        return;
+    }
+    bPriorFf0Enabled = 1;
+    bool stopped = false;
+    for (int j = 1; j <= nPriorPeaks; ++j) {
+        stopped = stopped || !AskGaussian(j);
+        if (stopped) {
+            ClearGaussian(j);
+        }
+    }
+    if (pFf0GaussPosition[1] == 0 || pFf0GaussHalfWidth[1] == 0 || pFf0GaussEnhancement[1] == 0) {
+        ClearGaussian(1);
+        bPriorFf0Enabled = 0;
+    }
+}
+
+void TXLAWindow::CmUsePriorProbabilities() {
+    RunPriorParamsDialog(*this);
+    if (TwoDimensionalModel()) {
+        bPriorEnabled = Yes("use prior probability?") ? 1 : 0;
+        AskFf0PriorGaussians();
+    }
+    platform::mainWindow().checkItem(529, bPriorEnabled || bPriorFf0Enabled);
+    if (bPriorEnabled) {
+        bPriorFromPeaks = 0;
+    }
+}
+
+bool TXLAWindow::ImportQzPrior() {
+    if (!bModelContinuous || bModelVanHoldeWeischet || bModelHybrid || bModelLsgStarPlusDiscrete ||
+        bModelElectroLsgV || bModelZoneLsgStar || bModelCsFf0 || bModelCsFf0Discrete ||
+        bModelLsGStar) {
+        ErrorBox("Error: Importing QZ Prior requires c(s) model to be active", 0);
+        return false;
+    }
+    return ImportQzPriorFile(szPriorFileName);
+}

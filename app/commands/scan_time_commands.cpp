@@ -1,0 +1,48 @@
+// The tools that rebuild what the scans say about time and speed: "Restore
+// Time and w^2t Entries" (922) takes every scan's time and w^2t from the file
+// times relative to a reference scan, and "Create speedsteps.txt File From
+// Loaded Scans" (947) derives the rotor-speed steps from the scans' speeds and
+// w^2t and writes them beside the data.
+#include "app/hooks/load_command_hooks.h"
+#include "app/hooks/model_reset_hooks.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/load_hooks.h"
+#include "data/speed_steps.h"
+#include "data/time_stamps.h"
+#include "numerics/number_prompts.h"
+
+namespace {
+
+constexpr const char* kSpeedStepsCaption = "EXTRACT SPEED SCHEDULE";
+constexpr float kDefaultAcceleration = 280;  // rpm/s
+constexpr float kDefaultDeceleration = 100;  // rpm/s
+
+}  // namespace
+
+void TXLAWindow::CmRestoreTimeAndW2t() {
+    if (RestoreTimeAndW2t()) {
+        CmSaveRawDataSet();
+    }
+}
+
+void TXLAWindow::CmCreateSpeedsteps() {
+    if (nScans < 1) {
+        return;
+    }
+    float acceleration = kDefaultAcceleration;
+    float deceleration = kDefaultDeceleration;
+    if (!EnterFloat(&acceleration, kDefaultAcceleration, true, "acceleration rate (rpm/sec)",
+                    kSpeedStepsCaption) ||
+        !EnterFloat(&deceleration, kDefaultDeceleration, true, "deceleration rate (rpm/sec)",
+                    kSpeedStepsCaption)) {
+        return;
+    }
+    if (!CreateSpeedstepsFromScans(acceleration, deceleration)) {
+        return;
+    }
+    CallHook(LoadCommandHooks.showRotorSpeedPlot, this);
+    if (bUseSpeedSteps) {
+        CallHook(ModelResetHooks.switchOffTimesFromW2t);
+    }
+}

@@ -1,0 +1,67 @@
+// Fit Time Dependent s,M (266): asks the set size and the kind of series,
+// runs it, copies the plot of M against time to the clipboard and runs the
+// model again with the parameters it started from.
+#include <string>
+
+#include "app/window/clipboard_columns.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "distributions/time_dependence.h"
+#include "numerics/number_prompts.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/model_params.h"
+
+namespace {
+
+constexpr const char* kCaption = "FIT TIME DEPENDENT s,M";
+
+bool Yes(const char* question) {
+    return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
+           platform::IdYes;
+}
+
+// The set size, a whole number of scans from 1 to the number loaded; Cancel
+// keeps the one before.
+void AskScansPerSet() {
+    const NumberField field{.name = "number of scans per set", .low = 1, .high = double(nScans)};
+    float k = float(nTimeDepScansPerSet);
+    if (EnterCheckedFloat(&platform::mainWindow(), field, &k, k, true,
+                          "enter number of scans per set", kCaption)) {
+        nTimeDepScansPerSet = int(k);
+    }
+}
+
+}  // namespace
+
+void TXLAWindow::CmFitTimeDependentSM() {
+    if (!bExpInitialDist) {
+        platform::messageBox(
+            "please switch to experimental initial  condition (in parameter box) and load initial "
+            "scan",
+            "time dependence analysis");
+        return;
+    }
+    if (!TimeDependenceHasScans()) {
+        return;
+    }
+    AskScansPerSet();
+    bool done = false;
+    if (Yes("moving average (scans 1-4, 2-5, 3-6,...)")) {
+        done = FitTimeDependenceMovingSets(this);
+    } else if (Yes("increasing set (scans 1-4, 1-5, 1-6,...)")) {
+        done = FitTimeDependenceIncreasingSets(this);
+    } else {
+        return;
+    }
+    if (!done) {
+        return;
+    }
+    const PlotMetafile picture = DrawTimeDependencePlot();
+    if (picture && !platform::clipboardPicture(*picture)) {
+        ReportClipboardCopy(false);
+    }
+    FreeTimeDependenceArrays();
+    CmRun();
+}

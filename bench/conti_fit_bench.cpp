@@ -1,0 +1,116 @@
+// The simplex fit of a c(s) model at the size of an analysis: two species
+// (3.0 and 7.0 S at f/f0 1.25, meniscus 6.0 cm) over 40 scans of 600 radii
+// with noise 0.005, c(s) with 100 grid points over 0-15 S, f/f0 from 1.5 and
+// the meniscus from 6.015 cm floated, on 1 and 8 threads (Lamm-equation and
+// normal-equation workers alike). Counters: the evaluations of a fit, the
+// time per evaluation (ms), and beside it one inner distribution run at the
+// start parameters alone (ms) with the ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "data/data_set.h"
+#include "distributions/conti_fit.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_grid.h"
+#include "distributions/distribution_state.h"
+#include "distributions/work_blocks.h"
+#include "numerics/random_numbers.h"
+#include "platform/headless/headless.h"
+#include "plot/main_plots.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Session {
+    Session() {
+        velocity_data::Shape shape;  // 40 scans x 600 radii, 300 s apart, noise 0.005
+        velocity_data::Make(shape);
+        velocity_data::SelectCs(100);
+        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        szSdistPath = session.tempFolder() + "/sdist.dat";
+        szTmpParamsPath.clear();
+        bWizardMessages = 0;
+        bRegMaxEnt = 0;
+        FitControl.bAlgSimplex = 1;
+        FitControl.bAlgML = FitControl.bAlgAnnealing = 0;
+        FitControl.fMeniscusMin = 5.95f;
+        FitControl.fMeniscusMax = 6.04f;
+    }
+    platform::headless::Session session;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void StartValues() {
+    fContiFf0 = 1.5f;
+    bContiFf0Floated = 1;
+    Meniscus = {1, 6.015f};
+    Bottom.bFloated = 0;
+    FitControl.fGridMeniscus = FitControl.fGridBottom = 0;
+    SeedGaussianDeviate(7);
+}
+
+void SetThreads(int threads) {
+    bUseMultipleThreads = threads > 1;
+    nLammThreads = threads;
+    nNEQThreads = threads;
+}
+
+// One inner run at the start parameters, as an evaluation makes it.
+double InnerRunMs() {
+    StartValues();
+    SetupContiGrid();
+    FitControl.bFitRunning = 1;
+    bFinalFitRun = 0;
+    float p[3] = {0, fContiFf0, Meniscus.fValue};
+    const auto t0 = Clock::now();
+    ContiSimplexSim(p, nullptr);
+    const double ms = Ms(t0, Clock::now());
+    FitControl.bFitRunning = 0;
+    FreeKernelArrays(0);
+    FreeNormalEquations(0);
+    return ms;
+}
+
+void BM_SimplexFitOfCs(benchmark::State& state) {
+    session();
+    SetThreads(int(state.range(0)));
+    int evaluations = 0;
+    double fitMs = 0;
+    float ff0 = 0;
+    for (auto _ : state) {
+        StartValues();
+        const auto t0 = Clock::now();
+        FitContiModel(nullptr);
+        fitMs = Ms(t0, Clock::now());
+        evaluations = FitControl.nFitSims;
+        ff0 = fContiFf0;
+    }
+    const double inner = InnerRunMs();
+    const double perEvaluation = fitMs / evaluations;
+    state.counters["evaluations"] = evaluations;
+    state.counters["fit_s"] = fitMs / 1e3;
+    state.counters["per_evaluation_ms"] = perEvaluation;
+    state.counters["inner_run_ms"] = inner;
+    state.counters["ratio"] = perEvaluation / inner;
+    state.counters["ff0"] = ff0;
+}
+BENCHMARK(BM_SimplexFitOfCs)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,355 @@
+// The continuous-model fit: its objective, the display of the best
+// parameters, and the simplex fit with restarts.
+#include "distributions/conti_fit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/conti_fit_support.h"
+#include "distributions/conti_fit_values.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_grid.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "distributions/maxent_regularization.h"
+#include "fitting/conti_param_vector.h"
+#include "fitting/fit_driver.h"
+#include "fitting/fit_driver_support.h"
+#include "fitting/fit_prerequisites.h"
+#include "fitting/nelder_mead.h"
+#include "fitting/tmp_params_file.h"
+#include "fitting/trial_vector.h"
+#include "numerics/random_numbers.h"
+#include "platform/canvas.h"
+#include "platform/window.h"
+#include "plot/distribution_plot.h"
+#include "plot/fit_refresh.h"
+#include "state/buffer_sed_params.h"
+#include "state/continuous_model_settings.h"
+#include "state/fluorescence_options.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/nonlinear_detection.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+#include "state/solution_params.h"
+
+std::uint8_t bFirstEvaluationDone = 0;
+float fContiShownRmsd = 1e10f;
+ContiOptimizer eContiOptimizer = ContiOptimizer::Simplex;
+
+namespace {
+
+constexpr float kStoppedValue = 1e10f;
+// The relative spread of the vertex values at which a Nelder-Mead run ends.
+// The rmsd of a distribution fit changes little with f/f0 (a tenth of a
+// percent for 2 % of f/f0): at a spread of 0.005 the runs end several percent
+// away from the minimum.
+constexpr float kNelderMeadTolerance = 0.0005f;
+
+void DrawLine(int y, const char* text) {
+    platform::mainWindow().clientCanvas()->textOut({10, y}, text);
+}
+
+// The counter line of the running optimizer.
+std::string CounterLine() {
+    const FitControlRecord& f = FitControl;
+    char text[128];
+    if (eContiOptimizer == ContiOptimizer::MarquardtLevenberg) {
+        std::snprintf(text, sizeof text, "sim #%d, ML step #%d, step #%d         ", f.nFitSims,
+                      f.nFitRounds, f.nFitSteps);
+    } else if (eContiOptimizer == ContiOptimizer::Annealing) {
+        std::snprintf(text, sizeof text, "sim #%d, SA step #%d, step #%d, T=%.3f        ",
+                      f.nFitSims, f.nFitRounds, f.nFitSteps, double(f.fAnnealT));
+    } else {
+        std::snprintf(text, sizeof text, "s%d, step #%d        ", f.nFitRounds, f.nFitSteps);
+    }
+    return text;
+}
+
+std::string RmsdLine() {
+    const FitControlRecord& f = FitControl;
+    char text[128];
+    if (eContiOptimizer == ContiOptimizer::MarquardtLevenberg) {
+        std::snprintf(text, sizeof text, "testrmsd=%f (n=%.0f,lambda=%.1e)     ", f.dMLTestRmsd,
+                      f.dMLPoints, f.dMLLambda);
+    } else {
+        std::snprintf(text, sizeof text, "testrmsd=%e             ", double(f.fRmsd));
+    }
+    return text;
+}
+
+std::string ShapeLine() {
+    char text[160];
+    if (bModelCMInvariantD) {
+        std::snprintf(text, sizeof text, "D = %f        ", double(fContiFf0));
+    } else {
+        std::snprintf(text, sizeof text, "frict ratio = %f        ", double(fContiFf0));
+    }
+    return text;
+}
+
+// The rmsd of the distribution just computed, over the fit range of the
+// common grid in every scan.
+float EvaluationRmsd() {
+    const double points = double(iGridFitLast - iGridFitFirst + 1) * nScans;
+    return points > 0 ? float(std::sqrt(dContiChiSquare / points)) : kStoppedValue;
+}
+
+// The inner run; true when a key stopped it. The run marks any stop in
+// bRealtimeStop and clears the stop flag itself, so the mark is read on a
+// cleared copy and the earlier value kept when nothing stopped.
+bool InnerRunStopped(TXLAWindow* window) {
+    const std::uint8_t realtimeStop = bRealtimeStop;
+    bRealtimeStop = 0;
+    bContiInnerRun = 1;
+    RunContiSed(window);
+    const bool stopped = bRealtimeStop != 0 || bAbortComputation != 0;
+    if (!stopped) {
+        CalculateppAFit();
+    }
+    bContiInnerRun = 0;
+    bRealtimeStop = stopped ? 1 : realtimeStop;
+    return stopped;
+}
+
+// The models whose best parameters are kept in the temporary parameter file;
+// the interim saves of a Marquardt-Levenberg fit keep the hybrid model's too.
+bool SavesParams(bool interim) {
+    const bool kept = bDiscreteComponentByMass || bModelContinuousInS || bModelCsFf0 ||
+                      bModelCsFf0Discrete || bModelScalingLaw || bModelFMScaling;
+    const bool excluded =
+        bModelLsGStar || (bModelHybrid && !interim) || bModelLinearRods || bModelContiSInvariantD ||
+        bModelContiSMsTable || bModelContiSDiscreteFromEst || bModelConformational ||
+        bModelFixFf0FloatVbar || bModelWormlike || bModelBimodal || bModelBimodalPlusDiscrete ||
+        bModelVbarM || bModelLsgStarPlusDiscrete || bDlsData || bModelContiV || bEquilibriumData;
+    return kept && !excluded;
+}
+
+}  // namespace
+
+void SaveContiParams(TXLAWindow* window, bool interim) {
+    if (SavesParams(interim)) {
+        TmpSaveBestParams(window, false);
+    }
+}
+
+void ContiStopHandling() {
+    FitControlRecord& f = FitControl;
+    if (!f.bStopFit) {
+        return;
+    }
+    bRealtimeStop = 1;
+    bFitStoppedByUser = 1;
+    f.bStopFit = 0;
+    SetupContiGrid();
+}
+
+void CloseContiFit(TXLAWindow* window, float* vertex, float* bestVector, bool finish) {
+    FitControl.bFitRunning = 0;
+    bFinalFitRun = 1;
+    ContiSimplexSim(vertex, window);
+    UnpackContiParams(bestVector);
+    RequestFitRedraw(window);
+    DisplayBestContiParams(window);
+    if (finish) {
+        FinishContiRun(window);
+    }
+}
+
+void SpreadContiVertices(float** rows, int n, const float* center, int keep) {
+    for (int j = 1; j <= n + 1; ++j) {
+        if (j == keep) {
+            continue;
+        }
+        for (int i = 1; i <= n; ++i) {
+            rows[j][i] = center[i] + GaussianDeviate(ContiVertexSpread(i, center[i]));
+        }
+    }
+}
+
+int StartContiFit(TXLAWindow* window) {
+    FitControlRecord& f = FitControl;
+    bFinalFitRun = 0;
+    if (!CheckFitPrerequisites(window) || !SetupContiGrid()) {
+        return -1;
+    }
+    bFirstEvaluationDone = 0;
+    f.bStopFit = 0;
+    f.nFitSteps = f.nFitSims = f.nFitRounds = 0;
+    f.fRmsdBest = fContiShownRmsd = kStoppedValue;
+    f.fRmsd = kStoppedValue;
+    DisplayBestContiParams(window);
+    return PackContiParams(0, nullptr);
+}
+
+namespace {
+
+std::vector<RememberedParameter> Remembered(const std::vector<float>& vector) {
+    std::vector<RememberedParameter> values;
+    for (std::size_t i = 1; i < vector.size(); ++i) {
+        values.push_back({vector[i], 1.0f});
+    }
+    return values;
+}
+
+bool SimplexFit(TXLAWindow* window, int n) {
+    FitControlRecord& f = FitControl;
+    DiscreteSimplex simplex(n);
+    std::vector<float> best(std::size_t(n) + 1);
+    const auto objective = [](float* x, TXLAWindow* w) { return ContiSimplexSim(x, w); };
+    const auto show = [window](float* vertex, float) {
+        UnpackAndDisplayContiParams(window, vertex);
+    };
+    int counter = 0;
+    PackContiParams(n, simplex.rows[1]);
+    SpreadContiVertices(simplex.rows, n, simplex.rows[1], 1);
+    for (int j = n + 1; j >= 1; --j) {
+        simplex.values[j] = ContiSimplexSim(simplex.rows[j], window);
+    }
+    NelderMeadMinimize(window, simplex.rows, simplex.values, n, kNelderMeadTolerance, objective,
+                       &counter, show);
+    int bestRow = BestVertex(simplex.values, n);
+    UnpackContiParams(simplex.rows[bestRow]);
+    PackContiParams(n, best.data());
+    float reference = simplex.values[bestRow];
+    f.fRmsdBest = fContiShownRmsd = reference;
+    while (!f.bStopFit) {
+        ++f.nFitRounds;
+        SpreadContiVertices(simplex.rows, n, best.data(), bestRow);
+        for (int j = n + 1; j >= 1; --j) {
+            if (j != bestRow) {
+                simplex.values[j] = ContiSimplexSim(simplex.rows[j], window);
+            }
+        }
+        NelderMeadMinimize(window, simplex.rows, simplex.values, n, kNelderMeadTolerance, objective,
+                           &counter, show);
+        bestRow = BestVertex(simplex.values, n);
+        UnpackContiParams(simplex.rows[bestRow]);
+        std::vector<float> now(best.size());
+        PackContiParams(n, now.data());
+        const float value = simplex.values[bestRow];
+        const bool converged =
+            SimplexRunsAgree(value, reference, Remembered(now), Remembered(best));
+        best = now;
+        reference = value;
+        if (converged) {
+            break;
+        }
+    }
+    ContiStopHandling();
+    CloseContiFit(window, simplex.rows[bestRow], best.data(), true);
+    SaveContiParams(window, false);
+    return true;
+}
+
+}  // namespace
+
+bool ContiModelFitsYet() {
+    const bool variant = bModelWormlike || bModelFixFf0FloatVbar || bModelScalingLaw ||
+                         bModelFMScaling || bModelContiSInvariantD || bModelLinearRods ||
+                         bModelConformational || bModelCsFf0 || bModelCsFf0Discrete ||
+                         bModelBimodal || bModelBimodalPlusDiscrete || bModelContiSPlusDiscrete ||
+                         bDiscreteComponentByMass || bModelContiSMsTable || bModelHybrid ||
+                         bModelLsgStarPlusDiscrete || bModelContiSDiscreteFromEst || bModelContiV ||
+                         bModelDlsRhTime || bModelZone || bModelZoneContiS || bModelZoneLsgStar ||
+                         bModelLsGStar || bModelElectroLsgV || bModelCMInvariantD ||
+                         bModelPowerLaw || bModelVbarM || bModelVanHoldeWeischet;
+    const FluorescenceSignalOptionsRecord& o = FluorescenceSignalOptions;
+    const bool options = o.bExcitationShadow || o.bSignalDrift || o.bRadialConvolution ||
+                         o.bMagnificationGradient || o.bJODepletion ||
+                         NonlinearDetectionState.bNonlinearDetection ||
+                         BufferSedParams.bBufferMismatchOn || FitControl.bFitVbar;
+    return bModelContinuous && !variant && !options && !bDlsData && !bEquilibriumData;
+}
+
+float ContiSimplexSim(float* p, TXLAWindow* window) {
+    FitControlRecord& f = FitControl;
+    if (f.bStopFit) {
+        return kStoppedValue;
+    }
+    FitLog(window, "\nEntering ContiSimplexSim");
+    ++f.nFitSteps;
+    UnpackContiParams(p);
+    dContiChiSquare = 1e10;
+    if (bModelZone) {
+        DisplayBestContiParams(window);
+    }
+    if (InnerRunStopped(window)) {
+        bFitStoppedByUser = 1;
+        bAbortComputation = 0;
+        f.bStopFit = 1;
+    }
+    const float rmsd = EvaluationRmsd();
+    f.fRmsd = rmsd;
+    bFirstEvaluationDone = 1;
+    ++f.nFitSteps;
+    ++f.nFitSims;
+    DrawLine(30, CounterLine().c_str());
+    DrawLine(50, RmsdLine().c_str());
+    FitLog(window, "\nExit ContiSimplexSim");
+    return rmsd;
+}
+
+void UnpackAndDisplayContiParams(TXLAWindow* window, float* p) {
+    UnpackContiParams(p);
+    DisplayBestContiParams(window);
+}
+
+void DisplayBestContiParams(TXLAWindow* window) {
+    FitControlRecord& f = FitControl;
+    FitLog(window, "\nStarting DisplayBestContiParams");
+    if (f.fRmsd < f.fRmsdBest && f.fRmsd < fContiShownRmsd) {
+        fContiShownRmsd = f.fRmsd;
+        CalculateppAFit();
+        ContiSolutionToArrays();
+        SolutionToDistribution();
+        RedrawDistributionPlot();
+        RefreshDuringFit(window);
+    }
+    char text[160];
+    DrawLine(70, CounterLine().c_str());
+    std::snprintf(text, sizeof text, "rmsd=%e             ", double(f.fRmsd));
+    DrawLine(90, text);
+    DrawLine(110, ShapeLine().c_str());
+    std::snprintf(text, sizeof text, "Bottom = %f             ", double(Bottom.fValue));
+    DrawLine(130, text);
+    std::snprintf(text, sizeof text, "Meniscus = %f           ", double(Meniscus.fValue));
+    DrawLine(150, text);
+    DrawLine(170, "");
+    std::snprintf(text, sizeof text, "vbar = %.4f (fix)", double(SolutionParams.fVbar));
+    DrawLine(190, text);
+    DrawLine(210, "");
+    FitLog(window, " --> DONE");
+}
+
+bool FitContiModel(TXLAWindow* window) {
+    const FitControlRecord& f = FitControl;
+    if (f.bAlgAnnealing && f.fAnnealT > 0) {
+        return SAContiFit(window);
+    }
+    // fAnnealT is 0 only while an annealing fit hands over to its final fit.
+    if (f.bAlgML || (f.bAlgAnnealing && f.bAnnealFinalML && f.fAnnealT == 0)) {
+        return MLContiFit(window);
+    }
+    FitRunScope scope;
+    eContiOptimizer = ContiOptimizer::Simplex;
+    const int n = StartContiFit(window);
+    if (n < 0) {
+        return false;
+    }
+    if (n == 0) {
+        // Nothing to vary: the regularized distribution at the current
+        // parameters (the blocks just set up hold no solution yet).
+        float none[1] = {0};
+        CloseContiFit(window, none, none, true);
+        return true;
+    }
+    return SimplexFit(window, n);
+}

@@ -1,0 +1,201 @@
+// The time-dependence series: the sets, their fits from one start, the
+// results kept against time, the files and the plot.
+#include "distributions/time_dependence.h"
+
+#include <string>
+#include <vector>
+
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/initial_profile.h"
+#include "fitting/fit_driver.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/rmsd.h"
+#include "numerics/ccurve.h"
+#include "numerics/cvector.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
+#include "plot/main_plots.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+int nTimeDepScansPerSet = 4;
+
+namespace {
+
+constexpr const char* kCaption = "time dependence analysis";
+
+enum class Series { Increasing, Moving };
+
+struct TimeDependenceState {
+    Series series = Series::Increasing;
+    int n = 0;
+    std::vector<float> t, M, s;  // 1-based
+    std::unique_ptr<CVector> x, y;
+    std::unique_ptr<CCurve> curve;
+    std::unique_ptr<CWINPlot> plot;
+};
+TimeDependenceState g;
+
+// What a series changes and gives back: the model parameters each set
+// starts from and the user's choice of writing the temporary parameter file.
+struct SeriesStart {
+    ModelParamsRecord params;
+    std::uint8_t saveTmpParams = 0;
+};
+
+double ScanTimeAt(int position) {
+    return pScanHeaders[piScanOrder[position]].dTime;
+}
+
+SeriesStart Begin(Series series) {
+    FreeTimeDependenceArrays();
+    g.series = series;
+    g.n = nScans - 1;
+    g.t.assign(std::size_t(g.n) + 1, 0.0f);
+    g.M.assign(std::size_t(g.n) + 1, 0.0f);
+    g.s.assign(std::size_t(g.n) + 1, 0.0f);
+    FitControl.fRestartTolerance = 0.001f;
+    const SeriesStart start{ModelParams, FitControl.bSaveTmpParams};
+    FitControl.bSaveTmpParams = 0;
+    bRmsdScanRange = 1;
+    return start;
+}
+
+// Scans first..last (positions in time order) fitted twice from the start
+// values; species 1's M (or D) and s go to result `index` at time t.
+void FitSet(TXLAWindow* window, const SeriesStart& start, int first, int last, int index,
+            double t) {
+    ModelParams = start.params;
+    ApplyModelParams();
+    iRmsdFirstScan = first;
+    iRmsdLastScan = last;
+    FitDiscreteModel(window);
+    FitDiscreteModel(window);
+    g.t[std::size_t(index)] = static_cast<float>(t);
+    g.M[std::size_t(index)] = ModelParams.pValue[1];
+    g.s[std::size_t(index)] = ModelParams.pValue[5];
+}
+
+void End(const SeriesStart& start) {
+    ModelParams = start.params;
+    ApplyModelParams();
+    PlotTimeDependence();
+    bRmsdScanRange = 0;
+    InitialProfileFromFirstScan();
+    FitControl.bSaveTmpParams = start.saveTmpParams;
+    PlayFitDoneSound();
+}
+
+std::string ResultPath(const char* name) {
+    return CurrentFolder() + name;
+}
+
+}  // namespace
+
+bool TimeDependenceHasScans() {
+    if (nScans >= 2) {
+        return true;
+    }
+    platform::messageBox("the time dependence analysis needs at least two scans", kCaption);
+    return false;
+}
+
+bool FitTimeDependenceIncreasingSets(TXLAWindow* window) {
+    if (!TimeDependenceHasScans()) {
+        return false;
+    }
+    const SeriesStart start = Begin(Series::Increasing);
+    for (int i = 2; i <= nScans; ++i) {
+        FitSet(window, start, 1, i, i - 1, ScanTimeAt(i));
+    }
+    End(start);
+    return true;
+}
+
+bool FitTimeDependenceMovingSets(TXLAWindow* window) {
+    if (!TimeDependenceHasScans()) {
+        return false;
+    }
+    const int k = nTimeDepScansPerSet;
+    if (k < 1 || k > nScans) {
+        platform::messageBox(
+            "the number of scans per set must be from 1 to " + std::to_string(nScans), kCaption);
+        return false;
+    }
+    const SeriesStart start = Begin(Series::Moving);
+    InitialProfileFromFirstScan();
+    for (int i = 2; i <= k; ++i) {
+        FitSet(window, start, 1, i, i - 1, 0.5 * (ScanTimeAt(1) + ScanTimeAt(i)));
+    }
+    for (int i = 1; i <= nScans - k; ++i) {
+        InitialProfileFromScan(i);
+        FitSet(window, start, i, i + k, i + k - 1, 0.5 * (ScanTimeAt(i) + ScanTimeAt(i + k)));
+    }
+    End(start);
+    return true;
+}
+
+void PlotTimeDependence() {
+    if (g.n < 1) {
+        return;
+    }
+    g.x = std::make_unique<CVector>();
+    g.y = std::make_unique<CVector>();
+    g.x->Attach(g.t.data(), g.n, 1);
+    g.y->Attach(g.M.data(), g.n, 1);
+    g.curve = std::make_unique<CCurve>(g.x.get(), g.y.get());
+    WriteTimeDependenceFiles(g.t.data(), g.M.data(), g.s.data(), g.n);
+    g.plot = std::make_unique<CWINPlot>();
+    const CurrentPlotsRecord& c = CurrentPlots;
+    g.plot->Place(c.iPlotTop, c.iPlotLeft, c.iPlotBottom, c.iPlotRight);
+    g.plot->AddCurve(g.curve.get());
+    g.plot->nSymbolSize = 8;
+    g.plot->SetCurveStyle(0, 6);
+    g.plot->SetXLabel("time [sec]");
+    g.plot->SetYLabel("MWapp [Da]");
+    g.plot->ToggleYFromZero();
+    g.plot->ToggleConnectPoints();
+}
+
+bool WriteTimeDependenceFiles(float* t, float* M, float* s, int n) {
+    const bool increasing = g.series == Series::Increasing;
+    const std::string mPath = ResultPath(increasing ? "MW(t).dat" : "MWdcdt.dat");
+    const std::string sPath = ResultPath(increasing ? "S(t).dat" : "Sdcdt.dat");
+    CVector tv, mv, sv;
+    tv.Attach(t, n, 1);
+    mv.Attach(M, n, 1);
+    sv.Attach(s, n, 1);
+    const CCurve mCurve(&tv, &mv);
+    const CCurve sCurve(&tv, &sv);
+    const bool mWritten = mCurve.Write(mPath.c_str());
+    const bool sWritten = sCurve.Write(sPath.c_str());
+    return mWritten && sWritten;
+}
+
+PlotMetafile DrawTimeDependencePlot() {
+    if (!g.plot) {
+        return nullptr;
+    }
+    g.plot->Rescale();
+    g.plot->Draw();
+    return g.plot->hMetafile;
+}
+
+void FreeTimeDependenceArrays() {
+    g.plot.reset();
+    g.curve.reset();
+    g.x.reset();
+    g.y.reset();
+    g.t.clear();
+    g.M.clear();
+    g.s.clear();
+    g.n = 0;
+}
+
+TimeDependenceResults TimeDependenceResultsView() {
+    if (g.n < 1) {
+        return {};
+    }
+    return {g.n, g.t.data(), g.M.data(), g.s.data()};
+}

@@ -1,0 +1,166 @@
+// "Restore Time and w^2t Entries" (922) and "Create speedsteps.txt File From
+// Loaded Scans" (947) as a user runs them from the menu: their questions and
+// prompts, what Cancel leaves, the file written, the plot shown and the time
+// base switched back.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/hooks/model_reset_hooks.h"
+#include "data/speed_steps.h"
+#include "platform/system.h"
+#include "plot/auxiliary_plots.h"
+#include "tests/app/window_paint_fixture.h"
+#include "tests/support/absorbance_scan_header.h"
+
+namespace {
+
+using namespace window_paint_test;
+using platform::IdNo;
+using platform::IdYes;
+using platform::headless::Event;
+
+// Seconds of the scan files' write times after an arbitrary day.
+constexpr double kBase = 1.7e9;
+
+class ScanTimeCommandTest : public WindowPaintTest {
+  protected:
+    void SetUp() override {
+        WindowPaintTest::SetUp();
+        savedHooks_ = ModelResetHooks;
+        ModelResetHooks.switchOffTimesFromW2t = [this] { ++switchedOff_; };
+        bUseSpeedSteps = 0;
+    }
+    void TearDown() override {
+        ModelResetHooks = savedHooks_;
+        FreeAuxiliaryDisplay();
+        delete pSpeedProfile;
+        pSpeedProfile = nullptr;
+        bUseSpeedSteps = 0;
+        WindowPaintTest::TearDown();
+    }
+    void Command(int id) { window->DispatchCommand(id); }
+    // Scans recorded 600 s apart at these speeds, their files written at
+    // these seconds.
+    void LoadScans(const std::vector<float>& rpms, const std::vector<double>& written) {
+        std::vector<std::string> names;
+        for (std::size_t s = 0; s < rpms.size(); ++s) {
+            constexpr int kPoints = 21;
+            float radius[kPoints + 1], signal[kPoints + 1], third[kPoints + 1];
+            for (int k = 1; k <= kPoints; ++k) {
+                radius[k] = 6.0f + 0.05f * static_cast<float>(k - 1);
+                signal[k] = 0.1f * static_cast<float>(k);
+                third[k] = 0.01f;
+            }
+            ScanHeader header = AbsorbanceScanHeader(600.0 * static_cast<double>(s + 1), 1);
+            header.fRpm = rpms[s];
+            char name[32];
+            std::snprintf(name, sizeof name, "t%03zu.ra1", s + 1);
+            const std::string path = folder + name;
+            ASSERT_TRUE(
+                WriteScanFile(path.c_str(), kPoints, radius, signal, third, "scan", 0, &header));
+            const std::uint64_t t = platform::fileTimeFromUnixSeconds(kBase + written[s]);
+            ASSERT_TRUE(platform::setFileTimes(path, {0, t, t}));
+            names.emplace_back(name);
+        }
+        LoadAllData(window.get(), FileSelection{folder, names, {}});
+        ASSERT_EQ(nScans, static_cast<int>(rpms.size()));
+        session.clearTranscript();
+    }
+    // The recorded time of the scan at position n in time order.
+    static double RecordedTime(int n) { return pScanHeaders[piScanOrder[n]].dRecordedTime; }
+
+    ModelResetHookTable savedHooks_;
+    int switchedOff_ = 0;
+};
+
+TEST_F(ScanTimeCommandTest, WithoutScansNothingIsAsked) {
+    for (int id : {922, 947}) {
+        Command(id);
+        EXPECT_TRUE(session.transcript().empty()) << id << "\n" << session.transcriptText();
+    }
+}
+
+// The speed steps from scans at 20000, 30000 and 40000 rpm: the two rates
+// are asked for (Cancel on either ends the command, as does a rate not
+// positive, said), then "speedsteps.txt" is written beside the scans, the
+// rotor-speed plot with the steps is shown and the time base is switched
+// back to the recorded times.
+TEST_F(ScanTimeCommandTest, SpeedStepsFromTheLoadedScans) {
+    LoadScans({20000, 30000, 40000}, {0, 600, 1200});
+    const std::string stepsFile = folder + "speedsteps.txt";
+    struct Case {
+        const char* name;
+        std::function<void(platform::headless::Session&)> script;
+        int prompts;
+        bool written;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"defaults", [](auto& s) { s.enterShown().enterShown(); }, 2, true, nullptr},
+        {"cancel acceleration", [](auto& s) { s.cancel(); }, 1, false, nullptr},
+        {"cancel deceleration", [](auto& s) { s.enterShown().cancel(); }, 2, false, nullptr},
+        {"negative acceleration", [](auto& s) { s.enter("-280").enterShown(); }, 2, false,
+         "acceleration and deceleration rates must be positive"},
+        {"deceleration 0", [](auto& s) { s.enterShown().enter("0"); }, 2, false,
+         "acceleration and deceleration rates must be positive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(stepsFile);
+        FreeAuxiliaryDisplay();
+        switchedOff_ = 0;
+        bUseSpeedSteps = 0;
+        session.clearTranscript();
+        c.script(session);
+        Command(947);
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+        const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
+        ASSERT_EQ(static_cast<int>(prompts.size()), c.prompts) << session.transcriptText();
+        EXPECT_EQ(prompts[0].text, "acceleration rate (rpm/sec)");
+        EXPECT_EQ(prompts[0].caption, "EXTRACT SPEED SCHEDULE");
+        EXPECT_EQ(std::stof(prompts[0].initial), 280.0f);
+        if (c.prompts > 1) {
+            EXPECT_EQ(prompts[1].text, "deceleration rate (rpm/sec)");
+            EXPECT_EQ(prompts[1].caption, "EXTRACT SPEED SCHEDULE");
+            EXPECT_EQ(std::stof(prompts[1].initial), 100.0f);
+        }
+        EXPECT_EQ(std::filesystem::exists(stepsFile), c.written);
+        EXPECT_EQ(static_cast<bool>(pAuxiliaryPlot), c.written);
+        EXPECT_EQ(switchedOff_, c.written ? 1 : 0);
+        EXPECT_EQ(c.box != nullptr, c.box != nullptr && session.shownBox(c.box));
+        if (c.written) {
+            ASSERT_TRUE(pSpeedProfile);
+            ASSERT_EQ(pSpeedProfile->nSteps, 3);
+            EXPECT_EQ(pSpeedProfile->pStepRpm[3], 40000.0f);
+            EXPECT_EQ(pSpeedProfile->pStepAccel[2], 280.0f);
+            EXPECT_EQ(bUseSpeedSteps, 1);
+        }
+    }
+}
+
+// The times from the file times with the first scan as reference: each
+// scan's time becomes the reference's plus its file's difference; "save new
+// data?" answered Yes runs Save Raw Data Set (here cancelled at its file
+// dialog), No leaves the changed scans unsaved.
+TEST_F(ScanTimeCommandTest, TimesFromFileTimesThenSaveIsOffered) {
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "no save");
+        FreeDataSet();
+        LoadScans({50000, 50000, 50000}, {0, 660, 1250});
+        session.answer(IdYes, "using #1").answer(save ? IdYes : IdNo, "save new data?");
+        if (save) {
+            session.answer(IdNo, "save data with wavelenth/speed information in filename").cancel();
+        }
+        Command(922);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_DOUBLE_EQ(RecordedTime(1), 600);
+        EXPECT_DOUBLE_EQ(RecordedTime(2), 600 + 660);
+        EXPECT_DOUBLE_EQ(RecordedTime(3), 600 + 1250);
+        EXPECT_EQ(session.events(Event::Kind::SaveDialog).size(), save ? 1u : 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Fit Time Dependent s,M (266) as a user meets it: the refusals, the set size
+// asked again when it exceeds the scans, the increasing series on generated
+// noise-free scans of one species (4.4 S, 6e-7 cm^2/s, 50000 rpm), its files
+// in the current folder, the plot on the clipboard, and the model run again
+// from the parameters the series started with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/hooks/run_engines.h"
+#include "app/load_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
+#include "app/wiring/loader_hooks.h"
+#include "app/wiring/simulation_hook_install.h"
+#include "data/data_tool_hooks.h"
+#include "data/initial_profile.h"
+#include "data/synthetic_data.h"
+#include "distributions/time_dependence.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/rmsd.h"
+#include "fitting/simulation_hooks.h"
+#include "lamm/global_solver_hooks.h"
+#include "plot/fit_refresh.h"
+#include "plot/main_plots.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/serial_fit.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/run_fit_scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Transfer;
+using platform::headless::Event;
+
+constexpr float kTrueS = 4.4f;  // S
+constexpr float kTrueD = 6.0f;  // 1e-7 cm^2/s
+constexpr const char* kSwitchFirst =
+    "please switch to experimental initial  condition (in parameter box) and load initial scan";
+
+std::vector<std::pair<double, double>> ReadRows(const std::string& path) {
+    std::vector<std::pair<double, double>> rows;
+    std::ifstream file(path);
+    double x = 0, y = 0;
+    while (file >> x >> y) {
+        rows.emplace_back(x, y);
+    }
+    return rows;
+}
+
+class TimeDependenceCommand : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallPlotLoadHooks();
+        InstallSimulationHooks();
+        InstallDiscreteFitHooks();
+        InstallRunEngines();
+        InstallGeneratorHooks();
+        bWizardMessages = 0;
+        bFitStoppedByUser = 0;
+        bModelDiscreteSpecies = 0;
+        if (FitControl.bParamsAsM) {
+            Command(217);
+        }
+        ASSERT_EQ(FitControl.bParamsAsM, 0);
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+    }
+    void TearDown() override {
+        FreeTimeDependenceArrays();
+        FreeInitialProfile();
+        bExpInitialDist = 0;
+        bConstantInitialDist = 1;
+        bFirstScanIsInitialProfile = 0;
+        bRmsdScanRange = 0;
+        runfittest::FreeRunArrays();
+        DeleteDataPlots();
+        LoadFixture::TearDown();
+    }
+
+    // Species 1 on at the given values, its s and D floated or not, through
+    // the Parameters dialog.
+    void SetSpeciesOne(float conc, float d, float s, bool floated) {
+        session.dialog([=](Transfer& record) {
+            ParamsText(record, 405) = std::to_string(conc);
+            ParamsText(record, 406) = std::to_string(d);
+            ParamsText(record, 407) = std::to_string(s);
+            ParamsState(record, 401) = true;
+            ParamsState(record, 402) = false;
+            ParamsState(record, 403) = floated;
+            ParamsState(record, 404) = floated;
+            ParamsState(record, 431) = false;
+            ParamsState(record, 455) = false;
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1);
+    }
+
+    // Noise-free scans 1200 s apart, points every 0.01 cm, of the true
+    // species; then the start values 4.0 S and 5e-7 cm^2/s, both floated,
+    // and the simulations switched to the measured initial profile (as a
+    // parameter file that holds the switch sets it).
+    void MakeData(int scans) {
+        Command(198);
+        ASSERT_EQ(bModelDiscreteSpecies, 1);
+        SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
+        GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0, 1200, 0, scans,
+                              folder + "00000.ra0");
+        bInteractiveRun = 0;
+        ASSERT_EQ(nScans, scans);
+        SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
+        bExpInitialDist = 1;
+        bConstantInitialDist = 0;
+        session.clearTranscript();
+    }
+
+    std::vector<Event> Pictures() const { return session.events(Event::Kind::ClipboardPicture); }
+
+    modeltest::ModelGlobalsGuard modelGuard;
+
+  private:
+    modeltest::Keep<std::uint8_t, std::uint8_t, int, float> kept_{
+        bFitStoppedByUser, bRealtimeStop, nTimeDepScansPerSet, FitControl.fRestartTolerance};
+    runfittest::RunStateKept runState_;
+    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
+                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
+        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
+               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+};
+
+// Without the measured initial profile, or with a single scan, the command
+// says why and asks nothing more.
+TEST_F(TimeDependenceCommand, IsRefusedWithoutTheInitialProfileOrASecondScan) {
+    const struct {
+        int scans;
+        bool initialProfile;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {3, false, kSwitchFirst, "time dependence analysis"},
+        {1, true, "needs at least two scans", "time dependence analysis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        MakeData(c.scans);
+        bExpInitialDist = c.initialProfile;
+        Command(266);
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(c.text), std::string::npos);
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
+        EXPECT_FALSE(fs::exists(folder + "MW(t).dat"));
+    }
+}
+
+// Three scans: a set size above them is named and asked again; the
+// increasing series fits scans 1-2 and 1-3 and writes one row for each, s
+// within 1 % of the truth; the plot of M goes to the clipboard; afterwards
+// the model runs from its start values with the first scan as the profile.
+TEST_F(TimeDependenceCommand, TheIncreasingSeriesWritesItsFilesAndCopiesThePlot) {
+    MakeData(3);
+    session.enter("7")
+        .enter("2")
+        .answer(platform::IdNo, "moving average (scans 1-4, 2-5, 3-6,...)")
+        .answer(platform::IdYes, "increasing set (scans 1-4, 1-5, 1-6,...)");
+    Command(266);
+
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_TRUE(session.shownBox("number of scans per set must be"));
+    EXPECT_EQ(nTimeDepScansPerSet, 2);
+    const auto s = ReadRows(CurrentFolder() + "S(t).dat");
+    const auto m = ReadRows(CurrentFolder() + "MW(t).dat");
+    ASSERT_EQ(s.size(), 2u);
+    ASSERT_EQ(m.size(), 2u);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        EXPECT_DOUBLE_EQ(s[i].first, 1200.0 * double(i + 2)) << i;
+        EXPECT_NEAR(s[i].second, kTrueS, 0.01 * kTrueS) << i;
+        EXPECT_NEAR(m[i].second, kTrueD, 0.05 * kTrueD) << i;
+    }
+    const std::vector<Event> pictures = Pictures();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures[0].picture);
+    EXPECT_EQ(DiscreteSpecies.pS[1], 4.0f);
+    EXPECT_EQ(DiscreteSpecies.pMOrD[1], 5.0f);
+    EXPECT_FLOAT_EQ(FitControl.fRestartTolerance, 0.001f);
+    EXPECT_EQ(bRmsdScanRange, 0);
+    EXPECT_EQ(bFirstScanIsInitialProfile, 1);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    EXPECT_EQ(TimeDependenceResultsView().n, 0);
+}
+
+// No to both questions ends the command: nothing fitted, written or copied.
+TEST_F(TimeDependenceCommand, NoSeriesChosenDoesNothing) {
+    MakeData(3);
+    session.enter("2").answer(platform::IdNo).answer(platform::IdNo);
+    Command(266);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_TRUE(Pictures().empty());
+    EXPECT_FALSE(fs::exists(CurrentFolder() + "MW(t).dat"));
+    EXPECT_FALSE(fs::exists(CurrentFolder() + "MWdcdt.dat"));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// The prior settings of the distributions (switches, file, peak table, f/f0
+// Gaussians, imported prior), given back as a test found them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/commands/prior_commands.h"
+#include "distributions/distribution_state.h"
+#include "distributions/prior_settings.h"
+#include "state/preference_settings.h"
+#include "tests/support/model_globals_guard.h"
+
+struct PriorSettingsKeep {
+    ~PriorSettingsKeep() { AllocImportedPrior(0); }
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int>
+        flags{bPriorEnabled,  bPriorFromPeaks, bPeakPriorOneRun,    bPriorFf0Enabled,
+              bQzPriorLoaded, bPriorFileIsQz,  bPriorPeaksToDialog, bRegMaxEnt,
+              bRegTikhonov,   bRegShowBoth,    nDialogPeaks};
+    modeltest::Keep<std::string, std::string> files{szPriorFileName, szChosenPriorFile};
+    modeltest::KeepArray<double, nPriorPeaks + 1> location{pPriorPeakLocation},
+        width{pPriorPeakWidth}, amplitude{pPriorPeakAmplitude}, ff0Position{pFf0GaussPosition},
+        ff0Width{pFf0GaussHalfWidth}, ff0Enhancement{pFf0GaussEnhancement};
+};

@@ -1,0 +1,300 @@
+// The continuous-model fit on two species made by the per-species solver
+// (3.0 and 7.0 S, both at f/f0 1.25, loadings 0.4 and 0.6, meniscus 6.0 cm,
+// 40 scans of 600 radii, c(s) over 0-15 S with 100 points, P 0.95): the
+// simplex fit from f/f0 1.5 and meniscus 6.015 finds the values the data
+// were made with; its objective, display, stop by a key, and the fits that
+// do not start.
+#include "distributions/conti_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_display.h"
+#include "distributions/distribution_grid.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/maxent_regularization.h"
+#include "distributions/work_blocks.h"
+#include "fitting/conti_param_vector.h"
+#include "fitting/simulation_hooks.h"
+#include "platform/headless/headless.h"
+#include "plot/main_plots.h"
+#include "state/continuous_model_settings.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/serial_fit.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace {
+
+constexpr double kNoise = 0.005;
+
+class ContiFit : public ::testing::Test {
+  protected:
+    ContiFit() {
+        SimulationHooks = SimulationHooksRecord{};
+        bRegMaxEnt = bRegShowBoth = 0;
+        bUseMultipleThreads = 1;
+        nLammThreads = 2;
+        nNEQThreads = 2;
+        bWizardMessages = 0;
+        bContiInnerRun = bContiForwardSimulation = bFinalFitRun = 0;
+        bRealtimeStop = bFitStoppedByUser = 0;
+        szSdistPath = session.tempFolder() + "/sdist.dat";
+        szTmpParamsPath.clear();
+    }
+    ~ContiFit() override {
+        FreeKernelArrays(0);
+        FreeNormalEquations(0);
+        ClearDistribution(false);
+        FreeDataSet();
+        CurrentPlots.bFitCurvesValid = 0;
+        CurrentPlots.pDataPlot.reset();
+        bContiInnerRun = bFinalFitRun = 0;
+        FitControl.bFitRunning = 0;
+    }
+
+    // The data, c(s) selected, f/f0 1.5 and meniscus 6.015 floated within
+    // 5.95..6.04 cm.
+    static void Prepare(double noise) {
+        velocity_data::Shape shape;
+        shape.noise = noise;
+        velocity_data::Make(shape);
+        velocity_data::SelectCs(100);
+        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        fContiFf0 = 1.5f;
+        bContiFf0Floated = 1;
+        Meniscus = {1, 6.015f};
+        Bottom.bFloated = 0;
+        FitControl.fMeniscusMin = 5.95f;
+        FitControl.fMeniscusMax = 6.04f;
+        FitControl.fGridMeniscus = FitControl.fGridBottom = 0;
+        FitControl.bAlgSimplex = 1;
+        FitControl.bAlgML = FitControl.bAlgAnnealing = 0;
+        FitControl.fRestartTolerance = 0.01f;
+        SeedGaussianDeviate(7);
+    }
+
+    // rms of data less fit inside the fit limits of every scan.
+    static double Rmsd() {
+        double sum = 0;
+        long count = 0;
+        for (int s = 1; s <= nScans; ++s) {
+            for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
+                const double r = ppData[s][j] - ppFit[s][j];
+                sum += r * r;
+                ++count;
+            }
+        }
+        return std::sqrt(sum / count);
+    }
+
+    static float WeightedS(float low, float high) {
+        float area = 0, s = 0, total = 0;
+        IntegrateDistribution(low, high, &area, &s, &total);
+        return s;
+    }
+
+    // The texts drawn at (x, y) since the transcript began, in order.
+    std::vector<std::string> TextsAt(int x, int y) {
+        std::vector<std::string> texts;
+        for (const auto& picture : session.window().directDrawing()) {
+            for (const auto& op : picture->ops()) {
+                const auto* text = std::get_if<platform::op::TextOut>(&op);
+                if (text && text->p.x == x && text->p.y == y) {
+                    texts.push_back(text->text);
+                }
+            }
+        }
+        return texts;
+    }
+
+    platform::headless::Session session;
+    modeltest::ModelGlobalsGuard guard;
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
+                    std::uint8_t, std::string, std::string, float, int>
+        keep{bRegMaxEnt,   bRegShowBoth,    bUseMultipleThreads, bWizardMessages,
+             nLammThreads, nNEQThreads,     bRealtimeStop,       bFitStoppedByUser,
+             szSdistPath,  szTmpParamsPath, fContiFf0,           bContiFf0Floated};
+};
+
+// The simplex fit from f/f0 1.5 and meniscus 6.015 finds f/f0 1.25 and the
+// meniscus 6.0 of the data: with noise within 2 % and 0.002 cm, the residual
+// of the noise's size and both species' s within 1 %; without noise within
+// 1 % and 0.001 cm. The final distribution is regularized and shown, and
+// bFinalFitRun stays set after the fit.
+TEST_F(ContiFit, SimplexRecoversFrictionalRatioAndMeniscus) {
+    const struct {
+        const char* name;
+        double noise, ff0Tolerance, meniscusTolerance;
+    } cases[] = {{"noise 0.005", kNoise, 0.02, 0.002}, {"no noise", 0, 0.01, 0.001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.noise);
+        CurrentPlots.bFitCurvesValid = 0;
+        ASSERT_TRUE(FitContiModel(nullptr));
+        EXPECT_NEAR(fContiFf0, 1.25, c.ff0Tolerance * 1.25);
+        EXPECT_NEAR(Meniscus.fValue, 6.0, c.meniscusTolerance);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[11], fContiFf0);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[13], Meniscus.fValue);
+        EXPECT_EQ(bFinalFitRun, 1);
+        EXPECT_EQ(FitControl.bFitRunning, 0);
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+        EXPECT_EQ(ContiKernel, nullptr) << "the closing run frees its blocks";
+        std::printf("[ %s ] f/f0 %.4f meniscus %.5f rmsd %.6f evaluations %d\n", c.name,
+                    double(fContiFf0), double(Meniscus.fValue), Rmsd(), FitControl.nFitSims);
+        if (c.noise > 0) {
+            EXPECT_GE(Rmsd(), 0.97 * kNoise);
+            EXPECT_LE(Rmsd(), 1.03 * kNoise);
+            EXPECT_NEAR(WeightedS(1.5f, 5), 3.0, 0.01 * 3.0);
+            EXPECT_NEAR(WeightedS(5, 11), 7.0, 0.01 * 7.0);
+        }
+    }
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
+}
+
+// One evaluation inside a fit: "step #" grows by 2, one simulation counted,
+// the counter line at (10, 30) and the rmsd at (10, 50) the only texts
+// there. The run is not regularized: its rmsd, and the residual of the fit it
+// leaves, are below those of the regularized final run at the same
+// parameters.
+TEST_F(ContiFit, EvaluationIsUnregularizedUntilTheFinalRun) {
+    Prepare(kNoise);
+    ASSERT_TRUE(SetupContiGrid());
+    FitControl.bFitRunning = 1;
+    FitControl.nFitSteps = FitControl.nFitSims = FitControl.nFitRounds = 0;
+    float p[3] = {0, 1.25f, 6.0f};
+    const float inner = ContiSimplexSim(p, nullptr);
+    EXPECT_EQ(FitControl.nFitSteps, 2);
+    EXPECT_EQ(FitControl.nFitSims, 1);
+    EXPECT_EQ(bFirstEvaluationDone, 1);
+    EXPECT_FLOAT_EQ(FitControl.fRmsd, inner);
+    EXPECT_EQ(TextsAt(10, 30), std::vector<std::string>{"s0, step #2        "});
+    char rmsdLine[64];
+    std::snprintf(rmsdLine, sizeof rmsdLine, "testrmsd=%e             ", double(inner));
+    EXPECT_EQ(TextsAt(10, 50), std::vector<std::string>{rmsdLine});
+    const double innerResidual = Rmsd();
+
+    ContiSimplexSim(p, nullptr);
+    EXPECT_EQ(FitControl.nFitSteps, 4);
+    bFinalFitRun = 1;
+    const float regularized = ContiSimplexSim(p, nullptr);
+    EXPECT_GT(regularized, inner * 1.0001f);
+    EXPECT_LT(regularized, inner * 1.05f);
+    EXPECT_GT(Rmsd(), innerResidual);
+}
+
+// Nothing floated: the fit makes the regularized distribution at the current
+// parameters once and shows it; no parameter moves.
+TEST_F(ContiFit, NothingFloatedOnlyComputesTheDistribution) {
+    Prepare(kNoise);
+    bContiFf0Floated = 0;
+    Meniscus.bFloated = 0;
+    fContiFf0 = 1.25f;
+    Meniscus.fValue = 6.0f;
+    ASSERT_TRUE(FitContiModel(nullptr)) << session.transcriptText();
+    EXPECT_EQ(FitControl.nFitSims, 1);
+    EXPECT_FLOAT_EQ(fContiFf0, 1.25f);
+    EXPECT_FLOAT_EQ(Meniscus.fValue, 6.0f);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    EXPECT_NEAR(WeightedS(1.5f, 5), 3.0, 0.015 * 3.0);
+    EXPECT_NEAR(WeightedS(5, 11), 7.0, 0.015 * 7.0);
+    EXPECT_GE(Rmsd(), 0.97 * kNoise);
+    EXPECT_LE(Rmsd(), 1.1 * kNoise);
+}
+
+// A fit that cannot start returns false and evaluates nothing: no scans,
+// and a grid that cannot be set up (a maximum below the minimum).
+TEST_F(ContiFit, RefusedPrerequisiteOrGridFitsNothing) {
+    const struct {
+        const char* name;
+        void (*spoil)();
+        const char* box;
+    } cases[] = {
+        {"no scans", [] { FreeDataSet(); }, "load data first"},
+        {"grid refused", [] { fContiResolution = 1; }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(kNoise);
+        c.spoil();
+        session.clearTranscript();
+        FitControl.nFitSims = -1;
+        const float ff0 = fContiFf0;
+        EXPECT_FALSE(FitContiModel(nullptr));
+        EXPECT_EQ(FitControl.nFitSims, -1);
+        EXPECT_FLOAT_EQ(fContiFf0, ff0);
+        EXPECT_EQ(FitControl.bFitRunning, 0);
+        if (c.box) {
+            EXPECT_TRUE(session.shownBox(c.box)) << session.transcriptText();
+        }
+    }
+}
+
+platform::Message Key(platform::Msg kind) {
+    platform::Message message;
+    message.kind = kind;
+    message.code = platform::KeyEscape;
+    return message;
+}
+
+// A key pressed during an evaluation stops the fit: every later evaluation
+// returns at once, computing and showing nothing, so that the closing run is
+// the only one after it; the fit closes at the best vertex evaluated before
+// the key (at least as good as the start), and the stop is recorded for the
+// real-time update and the serial fits.
+TEST_F(ContiFit, AKeyStopsTheFitAtTheBestVertexSoFar) {
+    Prepare(kNoise);
+    ASSERT_TRUE(SetupContiGrid());
+    FitControl.bFitRunning = 1;
+    const int before = session.pollCount();
+    float p[3] = {0, 1.5f, 6.015f};
+    const float start = ContiSimplexSim(p, nullptr);
+    const int perEvaluation = session.pollCount() - before;
+    ASSERT_GT(perEvaluation, 2);
+    Prepare(kNoise);
+    session.window().clearDirectDrawing();
+    // Into the fifth evaluation or so: after the start simplex's three.
+    const int after = 4 * perEvaluation + perEvaluation / 2;
+    session.postAfterPolls(after, Key(platform::Msg::KeyDown));
+    session.postAfterPolls(after, Key(platform::Msg::KeyUp));
+    ASSERT_TRUE(FitContiModel(nullptr));
+    // One rmsd line per evaluation computed: those before the key, the one
+    // the key stopped (no distribution, a huge rmsd) and the closing run.
+    std::vector<double> rmsds;
+    for (const std::string& text : TextsAt(10, 50)) {
+        if (text.starts_with("testrmsd=")) {
+            rmsds.push_back(std::stod(text.substr(9)));
+        }
+    }
+    const int evaluations = FitControl.nFitSims;
+    ASSERT_EQ(int(rmsds.size()), evaluations);
+    ASSERT_GE(evaluations, 5);
+    EXPECT_LT(evaluations, 30) << "a whole fit takes more";
+    for (int i = 0; i + 2 < evaluations; ++i) {
+        EXPECT_LT(rmsds[i], 0.1) << i;
+    }
+    EXPECT_GT(rmsds[evaluations - 2], 1) << "the stopped evaluation";
+    EXPECT_LT(rmsds[evaluations - 1], 0.1) << "the closing run";
+    EXPECT_EQ(bRealtimeStop, 1);
+    EXPECT_EQ(bFitStoppedByUser, 1);
+    EXPECT_EQ(FitControl.bStopFit, 0);
+    EXPECT_EQ(bFinalFitRun, 1);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    EXPECT_LE(FitControl.fRmsdBest, start);
+    EXPECT_NE(fContiFf0, 1.5f);
+}
+
+}  // namespace
