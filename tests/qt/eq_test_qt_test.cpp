@@ -3,7 +3,9 @@
 // in the data plot's place, the last difference below, the inset of the
 // relative signal and the two status lines. The picture is saved as
 // eq_test.png (see saveScreenshot).
+#include <QAbstractButton>
 #include <QImage>
+#include <QMessageBox>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -43,7 +45,8 @@ class EqTestQtTest : public AppWindowFixture {
     }
 
     // 50 kDa at 10, 15 and 20 krpm, five scans each an hour apart, each
-    // series settling onto its last scan.
+    // series settling onto its last scan, the faster ones from further away
+    // so that the three time courses lie apart.
     std::vector<std::string> WriteRun() {
         const std::string folder = folder_.path().toStdString() + "/";
         std::vector<std::string> paths;
@@ -58,7 +61,8 @@ class EqTestQtTest : public AppWindowFixture {
                     const double r2 = r * r - 6.9 * 6.9;
                     radius.push_back(static_cast<float>(r));
                     signal.push_back(static_cast<float>(0.3 * std::exp(k * 50000.0 * r2) +
-                                                        0.03 * std::exp(-j) * std::sin(30 * r2)));
+                                                        0.03 * (rpm / 10000.0) * std::exp(-j) *
+                                                            std::sin(30 * r2)));
                     third.push_back(0.0f);
                 }
                 ScanHeader header = AbsorbanceScanHeader(3600.0 * ++number, 0);
@@ -83,8 +87,23 @@ TEST_F(EqTestQtTest, TimeCoursesDifferenceAndInsetWhileWatching) {
     FitLeftLim = 6.92f;
     FitRightLim = 7.18f;
     bEquilibriumData = 1;
+    // Speeds that rise without a speedsteps.txt beside the scans: the load
+    // says it could not read one. Every box is answered by the script, and
+    // one it does not expect is closed, so that no box waits for a click.
+    std::vector<std::string> boxes;
+    ModalScript script({[&boxes](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box != nullptr && box->button(QMessageBox::Ok) != nullptr) {
+            boxes.push_back(box->text().toStdString());
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        }
+    }});
     LoadAllData(&main(), SelectionFromPaths(WriteRun()));
     ASSERT_EQ(nScans, 15);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("speedsteps.txt"), std::string::npos) << boxes[0];
     // As the real-time update runs it, keeping going without questions.
     bEqTestMode = 1;
     bRealtimeUpdate = 1;
@@ -92,6 +111,7 @@ TEST_F(EqTestQtTest, TimeCoursesDifferenceAndInsetWhileWatching) {
     RealtimeWatch.status1 = "IN REALTIME UPDATE MODE. PRESS ANY KEY TO INTERRUPT.";
     RealtimeWatch.status2 = "Last changed at 12h:00:00, last checked at 12h:01:00.";
     RunEqTest(main());
+    EXPECT_EQ(script.unexpected(), 0) << "keeping going asks nothing";
     ASSERT_TRUE(bEqTestPlotsActive);
     ASSERT_EQ(EqTestSeries.nSeries(), 3);
     ASSERT_TRUE(repaint());
@@ -99,13 +119,17 @@ TEST_F(EqTestQtTest, TimeCoursesDifferenceAndInsetWhileWatching) {
     const QImage image = shownClient();
     const int w = image.width(), h = image.height();
     // The top-speed series is the current one: its difference in the lower
-    // half and its relative signal in the inset at the upper right, in the
-    // last colour of the ramp of three.
+    // half and its relative signal in the inset at the upper right, both in
+    // the colour of the difference plot's first curve.
     const platform::Rgb last = CurrentPlots.pResidualPlot->GetCurveColor(0);
     const QRgb color = qRgb(platform::redOf(last), platform::greenOf(last), platform::blueOf(last));
     EXPECT_GT(countPixels(image, color, QRect(0, h / 2, w, h / 2)), 50) << "difference";
     EXPECT_GT(countPixels(image, color, QRect(w * 6 / 10, 0, w * 4 / 10, h / 3)), 20) << "inset";
     EXPECT_EQ(CurrentPlots.pDataPlot->nCurves, 3);
+    // The last two scans of the top speed differ by 0.06 (e^-4 - e^-5) times
+    // a sine over some seventeen periods: an rmsd of that over sqrt(2).
+    const float expected = 0.06f * (std::exp(-4.0f) - std::exp(-5.0f)) / std::sqrt(2.0f);
+    EXPECT_NEAR(EqTestSeries.series[2].fLastRmsd, expected, 0.03f * expected);
 }
 
 }  // namespace
