@@ -246,6 +246,10 @@ void TXLAWindow::CmAddMoreFiles() {
 }
 
 void TXLAWindow::CmLoadEquilibriumData() {
+    // The equilibrium display works on the loaded scans: no load under it.
+    if (EqDisplayShown()) {
+        return;
+    }
     CallHook(LoadCommandHooks.endEqTestDisplay, this);
     ReadLastDataDirectory(szInitialDataFolder);
     std::vector<std::string> paths;
@@ -275,6 +279,9 @@ void TXLAWindow::CmLoadEquilibriumData() {
 }
 
 void TXLAWindow::CmLoadDlsData() {
+    if (EqDisplayShown()) {
+        return;
+    }
     CallHook(LoadCommandHooks.endEqTestDisplay, this);
     ReadLastDataDirectory(szInitialDataFolder);
     const std::vector<platform::FileFilter> standardFilters = ofnSelectFiles.filters;
@@ -321,6 +328,10 @@ void TXLAWindow::CmLoadDlsData() {
 }
 
 void TXLAWindow::CmLoadRawMultiSpeedData() {
+    // Its time-stamp check would reload the set under the display.
+    if (EqDisplayShown()) {
+        return;
+    }
     bLoadingData = 1;
     const std::uint8_t showBitmap = bShowResidualsBitmap;
     bShowResidualsBitmap = 0;

@@ -7,6 +7,7 @@
 #include "app/window/menu_changes.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "equilibrium/mstar_buttons.h"
 #include "mstar_fixture.h"
 #include "plot/main_plots.h"
 #include "tests/support/model_globals_guard.h"
@@ -89,15 +90,26 @@ TEST_F(MstarDisplay, EscAndAModelCommandLeaveWithTheDataPlotBack) {
     }
 }
 
+// Every load command: the new, added, equilibrium, light-scattering and
+// multi-speed loads (a load under the display left its buttons and arrays
+// made for scans no longer there).
 TEST_F(MstarDisplay, LoadsDoNothingWhileTheDisplayIsShown) {
-    LoadEq({EqProfile{}});
+    LoadEq({EqProfile{}, EqProfile{}});
     Enter();
+    const int buttons = nMstarButtons;
     session.clearTranscript();
-    Command(200);
-    Command(226);
-    EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty());
+    for (int id : {200, 226, 515, 298, 949}) {
+        Command(id);
+        EXPECT_TRUE(session.transcript().empty()) << id << session.transcriptText();
+        EXPECT_EQ(nScans, 2) << id;
+        EXPECT_TRUE(bMstarView) << id;
+        EXPECT_EQ(nMstarButtons, buttons) << id;
+    }
+    // Once the display is left, the equilibrium load works again.
+    Esc();
+    session.choose({folder + "eq1.ra1"});
+    Command(515);
     EXPECT_EQ(nScans, 1);
-    EXPECT_TRUE(bMstarView);
 }
 
 // Widths and orders survive leaving; the intervals are set anew.
