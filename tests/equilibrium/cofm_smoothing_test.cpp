@@ -22,6 +22,7 @@
 #include "numerics/random_numbers.h"
 #include "state/continuous_model_settings.h"
 #include "state/preference_settings.h"
+#include "tests/app/window_paint_fixture.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -125,6 +126,39 @@ TEST_F(CofMSmoothing, OneScanRunsAndReentersWithSmoothing) {
     EXPECT_FALSE(session.window().isChecked(642));
     EXPECT_FLOAT_EQ(fConfidenceLevel, 1.01f);
     EXPECT_FLOAT_EQ(ModelParams.pValue[2], 1.01f);
+}
+
+// The five statistics lines stand at x 275, y 30 to 110, in every repaint
+// while the smoothing is on, and leave with it.
+TEST_F(CofMSmoothing, StatisticsLinesStayThroughRepaints) {
+    LoadCell(EqProfile{}, 0.0f);
+    Enter();
+    SwitchOn();
+    ASSERT_TRUE(bCofMSmoothing);
+    const auto linesAt275 = [&] {
+        session.window().paint(*window);
+        std::vector<std::string> found;
+        for (const std::string& op : window_paint_test::Describe(*session.window().lastPaint())) {
+            if (op.rfind("text 275,", 0) == 0) {
+                found.push_back(op);
+            }
+        }
+        return found;
+    };
+    const std::vector<std::string> lines = MstarCofMStatisticsLines();
+    ASSERT_EQ(lines.size(), 5u);
+    std::vector<std::string> expected;
+    for (int k = 0; k < 5; ++k) {
+        expected.push_back("text 275," + std::to_string(30 + 20 * k) + " " + lines[k]);
+    }
+    EXPECT_EQ(lines[0].rfind("rmsd = ", 0), 0u);
+    EXPECT_EQ(lines[4].rfind("Mz = ", 0), 0u);
+    for (int paint = 1; paint <= 2; ++paint) {
+        EXPECT_EQ(linesAt275(), expected) << "paint " << paint;
+    }
+    HandleMstarButtonClick(6);
+    ASSERT_FALSE(bCofMSmoothing);
+    EXPECT_TRUE(linesAt275().empty());
 }
 
 // The range offered: half the smallest and twice the largest Mwavg; without

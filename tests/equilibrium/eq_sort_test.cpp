@@ -384,4 +384,34 @@ TEST_F(EqSort, Commands) {
     EXPECT_NE(lines[2].find("5.00000e-01"), std::string::npos) << lines[2];
 }
 
+// 225 saves the model signal of the scan recorded last, wherever it stands
+// among the loaded scans, with its header and the description "equilibrium".
+TEST_F(EqSort, SavedModelIsTheLastScanInTime) {
+    Load({{"late.ra1", 1, 280, 10000, 9000}, {"early.ra1", 1, 280, 10000, 1000}});
+    for (int s = 1; s <= nScans; ++s) {
+        for (int k = 1; k <= pnPoints[s]; ++k) {
+            ppFit[s][k] = pScanHeaders[s].dTime > 5000.0 ? 0.75f : 0.25f;
+        }
+    }
+    bSimulateToEquilibrium = 1;
+    CurrentPlots.bFitCurvesValid = 1;
+    session.choose({folder + "eq.rxx"});
+    Command(225);
+    bSimulateToEquilibrium = 0;
+    ScanHeader header;
+    int n = 0;
+    float *r = nullptr, *s = nullptr, *t = nullptr;
+    ASSERT_EQ(ReadScanFile((folder + "eq.rxx").c_str(), &header, &n, &r, &s, &t, nullptr, 0), 1);
+    EXPECT_EQ(n, 291);
+    EXPECT_DOUBLE_EQ(header.dTime, 9000.0);
+    EXPECT_FLOAT_EQ(s[1], 0.75f);
+    EXPECT_FLOAT_EQ(s[n], 0.75f);
+    EXPECT_NEAR(r[1], 6.905f, 1e-5f);
+    const std::string description = Lines(Text(folder + "eq.rxx"))[0];
+    EXPECT_NE(description.find("equilibrium"), std::string::npos) << description;
+    free_vector(r, 1, n);
+    free_vector(s, 1, n);
+    free_vector(t, 1, n);
+}
+
 }  // namespace

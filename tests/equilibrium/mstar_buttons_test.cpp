@@ -134,8 +134,31 @@ TEST_F(MstarButtonsTest, ClicksAskAndChange) {
         std::vector<const char*> prompts;
         const char* caption;
         std::function<void()> check;
+        const char* declined = nullptr;  // a question then answered No
     };
     const Case cases[] = {
+        {"meniscus extrapolation order",
+         1,
+         {"1"},
+         {"polynomial order (1 or 2):"},
+         "M* transformation",
+         [&] {
+             EXPECT_EQ(iMeniscusExtrapOrder, 1);
+             EXPECT_FALSE(bMeniscusRangePending);
+             EXPECT_EQ(MstarButtons[1]->bOn, 0);
+         },
+         "change extrapolation basis?"},
+        {"bottom extrapolation order",
+         4,
+         {"1"},
+         {"polynomial order (1 or 2):"},
+         "M* transformation",
+         [&] {
+             EXPECT_EQ(iBottomExtrapOrder, 1);
+             EXPECT_FALSE(bBottomRangePending);
+             EXPECT_EQ(MstarButtons[4]->bOn, 0);
+         },
+         "change extrapolation basis (in A(r) plot)?"},
         {"ln c smoothing",
          2,
          {"3", "2"},
@@ -192,6 +215,9 @@ TEST_F(MstarButtonsTest, ClicksAskAndChange) {
         session.clearTranscript();
         for (const std::string& entry : c.entries) {
             session.enter(entry);
+        }
+        if (c.declined) {
+            session.answer(IdNo, c.declined);
         }
         const int invalidated = session.window().invalidateCount();
         Click(c.index);
@@ -263,7 +289,8 @@ TEST_F(MstarButtonsTest, PicksApplyAWideEnoughDragInEitherDirection) {
 }
 
 // Esc cancels a pending pick (and leaves); a model command ends a pick with
-// the display; either way the next drag zooms, and the display comes back.
+// the display; either way the next drag applies nothing, a load works again,
+// and the display comes back.
 TEST_F(MstarButtonsTest, EscAndAModelCommandEndAPendingPick) {
     LoadEq({EqProfile{}});
     const modeltest::ModelGlobalsGuard guard;
@@ -284,6 +311,13 @@ TEST_F(MstarButtonsTest, EscAndAModelCommandEndAPendingPick) {
         const std::array<float, 3> before = vMeniscusExtrapRange;
         RightDrag(200, 260);
         EXPECT_EQ(vMeniscusExtrapRange, before);
+        // The loads, refused while the display is shown, work again.
+        session.clearTranscript();
+        session.choose({folder + "eq1.ra1"});
+        Command(515);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_EQ(session.events(Event::Kind::OpenDialog).size(), 1u);
+        EXPECT_EQ(nScans, 1);
     }
     Enter();
     EXPECT_TRUE(bMstarView);
