@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -20,6 +24,7 @@
 #include "distributions/grid_arrays.h"
 #include "distributions/subset_normal_equations.h"
 #include "distributions/work_blocks.h"
+#include "numerics/random_numbers.h"
 #include "platform/headless/headless.h"
 #include "plot/extrapolation_plot.h"
 #include "plot/main_plots.h"
@@ -77,6 +82,19 @@ class GsExtrapolation : public ::testing::Test {
         boundary_scans::Make(shape);
     }
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
+    // The texts drawn straight onto the window, as "x,y text".
+    std::vector<std::string> DrawnTexts() {
+        std::vector<std::string> texts;
+        for (const auto& picture : session.window().directDrawing()) {
+            for (const platform::DrawOp& op : picture->ops()) {
+                if (const auto* text = std::get_if<platform::op::TextOut>(&op)) {
+                    texts.push_back(std::to_string(text->p.x) + "," + std::to_string(text->p.y) +
+                                    " " + text->text);
+                }
+            }
+        }
+        return texts;
+    }
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
@@ -131,6 +149,98 @@ TEST_F(GsExtrapolation, TheRefinementImprovesTheFitOfTheLines) {
         EXPECT_NEAR(ContiArrays[0][j], 4.4, 0.05 * 4.4) << j;
     }
     EXPECT_FALSE(FitControl.bStopFit);
+}
+
+// The refinement's lines on the window: the fraction and step at (10, 30),
+// the rmsd at (10, 50), the loading at (10, 110) and the runs test at
+// (10, 230).
+TEST_F(GsExtrapolation, TheRefinementShowsItsProgressLines) {
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        times.push_back(3000 + 600 * i);
+    }
+    Scans(times, 0.002, 0.01);
+    bFitBoundaryFractions = 1;
+    session.window().clearDirectDrawing();
+    ASSERT_TRUE(Run(5, 3, 30));
+    const std::vector<std::string> drawn = DrawnTexts();
+    const auto shown = [&](const std::string& start) {
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const std::string& op) { return op.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(shown("10,30 s1, step #0"));
+    EXPECT_TRUE(shown("10,30 s5, step #"));
+    EXPECT_TRUE(shown("10,50 rmsd="));
+    EXPECT_TRUE(shown("10,110 loccload = "));
+    EXPECT_TRUE(shown("10,230 Runs test Z (#stddev) = "));
+}
+
+// A key while the subsets are computed ends the analysis without a result
+// or a word; a key during the refinement ends only the fraction being
+// fitted: its evaluations stop short of those of the same run without a
+// key, the fractions after it are fitted still and the result stands.
+TEST_F(GsExtrapolation, AKeyEndsTheSubsetsOrOneFractionsRefinement) {
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        times.push_back(3000 + 600 * i);
+    }
+    Scans(times, 0.002, 0.01);
+    bFitBoundaryFractions = 1;
+    const auto pressKeyAfterPolls = [&](int polls) {
+        platform::Message key;
+        key.kind = platform::Msg::KeyDown;
+        key.code = ' ';
+        session.postAfterPolls(polls, key);
+        key.kind = platform::Msg::KeyUp;
+        session.postAfterPolls(polls, key);
+    };
+    // The fractions fitted in turn, with the evaluations each took, from
+    // the lines the refinement shows at (10, 30).
+    const auto fractionRuns = [&] {
+        std::vector<std::pair<int, int>> runs;
+        for (const std::string& op : DrawnTexts()) {
+            int fraction = 0, step = 0;
+            if (std::sscanf(op.c_str(), "10,30 s%d, step #%d", &fraction, &step) != 2) {
+                continue;
+            }
+            if (runs.empty() || runs.back().first != fraction) {
+                runs.emplace_back(fraction, 0);
+            }
+            ++runs.back().second;
+        }
+        return runs;
+    };
+    SeedGaussianDeviate(21);
+    session.window().clearDirectDrawing();
+    ASSERT_TRUE(Run(5, 3, 30));
+    const std::vector<std::pair<int, int>> whole = fractionRuns();
+    ASSERT_EQ(whole.size(), 10u) << "two sweeps over five fractions";
+
+    pressKeyAfterPolls(0);
+    session.clearTranscript();
+    EXPECT_FALSE(Run(5, 3, 30));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(FractionArrays.Allocated());
+    EXPECT_FALSE(FitControl.bStopFit);
+
+    SeedGaussianDeviate(21);
+    session.window().clearDirectDrawing();
+    pressKeyAfterPolls(45);
+    ASSERT_TRUE(Run(5, 3, 30));
+    const std::vector<std::pair<int, int>> stopped = fractionRuns();
+    ASSERT_EQ(stopped.size(), whole.size());
+    std::size_t k = 0;
+    while (k < whole.size() && stopped[k] == whole[k]) {
+        ++k;
+    }
+    ASSERT_LT(k, whole.size()) << "the key changed nothing";
+    EXPECT_EQ(stopped[k].first, whole[k].first);
+    EXPECT_LT(stopped[k].second, whole[k].second);
+    EXPECT_EQ(stopped.back().first, 5);
+    EXPECT_FALSE(FitControl.bStopFit);
+    for (int j = 2; j <= 4; ++j) {
+        EXPECT_NEAR(ContiArrays[0][j], 4.4, 0.05 * 4.4) << j;
+    }
 }
 
 TEST_F(GsExtrapolation, SubsetsAreConsecutiveOrSlide) {

@@ -352,6 +352,78 @@ TEST_F(MonteCarlo, SwReportInBatchModeAndInABox) {
     EXPECT_TRUE(session.shownBox("average sw = "));
 }
 
+// With both regularizations shown the series says it uses maximum entropy
+// only (not in batch mode) and gives both back afterwards.
+TEST_F(MonteCarlo, BothRegularizationsShownAreSaidToRunAsMaximumEntropy) {
+    const modeltest::Keep<std::string> sdist{szSdistPath};
+    szSdistPath = (folder / "sdist.dat").string();
+    TwoSpecies();
+    for (const std::uint8_t batch : {0, 1}) {
+        SCOPED_TRACE(int(batch));
+        session.clearTranscript();
+        bBatchMode = batch;
+        bRegShowBoth = 1;
+        bRegMaxEnt = 0;
+        SeedGaussianDeviate(3);
+        ASSERT_TRUE(MonteCarloForDistributions(nullptr, 3, 0.68f, Path(), false));
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        if (batch) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(boxes[0].text, "only calculating for maximum entropy regularization");
+            EXPECT_EQ(boxes[0].caption, "Monte Carlo for Distributions");
+        }
+        EXPECT_EQ(bRegShowBoth, 1);
+        EXPECT_EQ(bRegMaxEnt, 0);
+        EndMonteCarlo(nullptr);
+    }
+    bBatchMode = 0;
+}
+
+// A two-dimensional distribution: "_sum.dat" holds, at every grid point, the
+// sum of the values the iterations' own files hold.
+TEST_F(MonteCarlo, TwoDimensionalSeriesWritesTheSumOfItsIterations) {
+    TwoSpecies(10);
+    bModelContinuousInS = 0;
+    bModelCsFf0 = 1;
+    ModelParams.pValue[1] = 0.5f;
+    ModelParams.pValue[10] = 1.0f;
+    ModelParams.pValue[6] = 2.0f;
+    ModelParams.pValue[8] = 3;
+    ModelParams.pValue[9] = 10;
+    ApplyModelParams();
+    ASSERT_EQ(n2DComponents, 30);
+    const auto values = [](const fs::path& path) {
+        std::vector<double> column;
+        std::ifstream in(path);
+        double s = 0, m = 0, f = 0, d = 0, rh = 0, c = 0;
+        while (in >> s >> m >> f >> d >> rh >> c) {
+            column.push_back(c);
+        }
+        return column;
+    };
+    SeedGaussianDeviate(13);
+    ASSERT_TRUE(MonteCarloForDistributions(nullptr, 4, 0.68f, Path(), true));
+    ASSERT_EQ(nMCIterations, 4);
+    std::vector<double> sum(30, 0.0);
+    for (int k = 1; k <= 4; ++k) {
+        const std::vector<double> iteration = values(folder / (std::to_string(k) + ".dat"));
+        ASSERT_EQ(iteration.size(), 30u) << k;
+        for (std::size_t i = 0; i < 30; ++i) {
+            sum[i] += iteration[i];
+        }
+    }
+    const std::vector<double> written = values(folder / "_sum.dat");
+    ASSERT_EQ(written.size(), 30u);
+    double largest = 0;
+    for (std::size_t i = 0; i < 30; ++i) {
+        EXPECT_NEAR(written[i], sum[i], 1e-5 * (std::fabs(sum[i]) + 1e-6)) << i;
+        largest = std::max(largest, std::fabs(sum[i]));
+    }
+    EXPECT_GT(largest, 0.0) << "an empty distribution shows nothing";
+}
+
 TEST_F(MonteCarlo, FewerThanTwoIterationsOrNoScansRunNothing) {
     TwoSpecies();
     EXPECT_FALSE(MonteCarloForDistributions(nullptr, 1, 0.68f, Path(), true));

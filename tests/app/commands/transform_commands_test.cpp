@@ -4,6 +4,7 @@
 // the next Run builds again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/dialogs/params_dialog.h"
@@ -71,6 +72,19 @@ TEST_F(TransformCommands, VanHoldeWeischetRunsAndEscRemovesTheSAppPlot) {
         .answer(platform::IdYes, "show plot with extrapolation of s(app)");
     Command(292);
     EXPECT_TRUE(session.shownBox("resolution must be"));
+    const auto prompts = session.events(Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 2u);
+    for (const Event& prompt : prompts) {
+        EXPECT_EQ(prompt.text, "enter resolution");
+        EXPECT_EQ(prompt.caption, "Van Holde Weischet Analysis");
+    }
+    const auto questions = Boxes();
+    ASSERT_GE(questions.size(), 3u);
+    EXPECT_EQ(questions.front().text, "van Holde-Weischet for sedimentation? ('no' for flotation)");
+    EXPECT_EQ(questions.front().caption, "Van Holde Weischet Analysis");
+    EXPECT_EQ(questions.back().text,
+              "show plot with extrapolation of s(app) vs 1/srqt(time)? \n(switch off by pressing "
+              "the ESCAPE key)");
     EXPECT_TRUE(bModelVanHoldeWeischet);
     EXPECT_FALSE(bVhwFlotation);
     EXPECT_FALSE(FitControl.bFitTINoise);
@@ -196,6 +210,23 @@ TEST_F(TransformCommands, AreaExtrapolationSetsItsSlotsAndItsDialog) {
     const auto dialogs = session.events(Event::Kind::Dialog);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, "direct boundary van Holde-Weischet");
+    // The fields the analysis uses, under its own labels, shown and enabled.
+    const struct {
+        int id;
+        const char* label;
+    } labels[] = {{419, "vHW resolution"},  {420, "#scans for g*(s)"},
+                  {416, "slide frame"},     {442, "fit boundary fractions"},
+                  {405, "gofs resolution"}, {406, "s min"},
+                  {407, "s max"},           {413, "confidence level (F-ratio)"}};
+    for (const auto& l : labels) {
+        const auto& controls = dialogs[0].dialog.controls;
+        const auto control = std::find_if(controls.begin(), controls.end(),
+                                          [&](const auto& c) { return c.id == l.id; });
+        ASSERT_NE(control, controls.end()) << l.label;
+        EXPECT_EQ(control->text, l.label);
+        EXPECT_FALSE(control->hidden) << l.label;
+        EXPECT_FALSE(control->disabled) << l.label;
+    }
     EXPECT_FLOAT_EQ(std::strtof(shownFractions.c_str(), nullptr), 20.0f);
     EXPECT_EQ(nGsFractions, 12);
     EXPECT_EQ(nScansPerSubset, 4);
