@@ -11,6 +11,7 @@
 #include "data/data_set.h"
 #include "distributions/conti_fit_support.h"
 #include "distributions/conti_fit_values.h"
+#include "distributions/conti_param_lines.h"
 #include "distributions/conti_run.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_integration.h"
@@ -21,10 +22,12 @@
 #include "fitting/fit_driver_support.h"
 #include "fitting/fit_prerequisites.h"
 #include "fitting/nelder_mead.h"
+#include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"
 #include "numerics/random_numbers.h"
 #include "platform/canvas.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/distribution_plot.h"
 #include "plot/fit_refresh.h"
@@ -85,19 +88,13 @@ std::string RmsdLine() {
     return text;
 }
 
-std::string ShapeLine() {
-    char text[160];
-    if (bModelCMInvariantD) {
-        std::snprintf(text, sizeof text, "D = %f        ", double(fContiFf0));
-    } else {
-        std::snprintf(text, sizeof text, "frict ratio = %f        ", double(fContiFf0));
-    }
-    return text;
-}
-
 // The rmsd of the distribution just computed, over the fit range of the
-// common grid in every scan.
+// common grid in every scan; with nonlinear detection on, that of the fit
+// against the data as measured.
 float EvaluationRmsd() {
+    if (NonlinearDetectionState.bNonlinearDetection) {
+        return GetNonlinearDetectionRmsd();
+    }
     const double points = double(iGridFitLast - iGridFitFirst + 1) * nScans;
     return points > 0 ? float(std::sqrt(dContiChiSquare / points)) : kStoppedValue;
 }
@@ -177,7 +174,15 @@ void SpreadContiVertices(float** rows, int n, const float* center, int keep) {
 int StartContiFit(TXLAWindow* window) {
     FitControlRecord& f = FitControl;
     bFinalFitRun = 0;
-    if (!CheckFitPrerequisites(window) || !SetupContiGrid()) {
+    if (!CheckFitPrerequisites(window)) {
+        return -1;
+    }
+    // A model the distribution run refuses would refuse every evaluation.
+    if (const char* refusal = ContiRunRefusal()) {
+        platform::messageBox(refusal, "");
+        return -1;
+    }
+    if (!SetupContiGrid()) {
         return -1;
     }
     bFirstEvaluationDone = 0;
@@ -252,21 +257,11 @@ bool SimplexFit(TXLAWindow* window, int n) {
 }  // namespace
 
 bool ContiModelFitsYet() {
-    const bool variant = bModelWormlike || bModelFixFf0FloatVbar || bModelScalingLaw ||
-                         bModelFMScaling || bModelContiSInvariantD || bModelLinearRods ||
-                         bModelConformational || bModelCsFf0 || bModelCsFf0Discrete ||
-                         bModelBimodal || bModelBimodalPlusDiscrete || bModelContiSPlusDiscrete ||
-                         bDiscreteComponentByMass || bModelContiSMsTable || bModelHybrid ||
-                         bModelLsgStarPlusDiscrete || bModelContiSDiscreteFromEst || bModelContiV ||
-                         bModelDlsRhTime || bModelZone || bModelZoneContiS || bModelZoneLsgStar ||
-                         bModelLsGStar || bModelElectroLsgV || bModelCMInvariantD ||
-                         bModelPowerLaw || bModelVbarM || bModelVanHoldeWeischet;
-    const FluorescenceSignalOptionsRecord& o = FluorescenceSignalOptions;
-    const bool options = o.bExcitationShadow || o.bSignalDrift || o.bRadialConvolution ||
-                         o.bMagnificationGradient || o.bJODepletion ||
-                         NonlinearDetectionState.bNonlinearDetection ||
-                         BufferSedParams.bBufferMismatchOn || FitControl.bFitVbar;
-    return bModelContinuous && !variant && !options && !bDlsData && !bEquilibriumData;
+    // The untransformed rmsd a fit minimizes under nonlinear detection comes
+    // from the transform of every new fit.
+    const bool detection = NonlinearDetectionState.bNonlinearDetection &&
+                           !SimulationHooks.transformFitForNonlinearDetection;
+    return bModelContinuous && !detection;
 }
 
 float ContiSimplexSim(float* p, TXLAWindow* window) {
@@ -317,15 +312,13 @@ void DisplayBestContiParams(TXLAWindow* window) {
     DrawLine(70, CounterLine().c_str());
     std::snprintf(text, sizeof text, "rmsd=%e             ", double(f.fRmsd));
     DrawLine(90, text);
-    DrawLine(110, ShapeLine().c_str());
-    std::snprintf(text, sizeof text, "Bottom = %f             ", double(Bottom.fValue));
-    DrawLine(130, text);
+    DrawLine(110, ContiShapeLine().c_str());
+    DrawLine(130, ContiBottomLine().c_str());
     std::snprintf(text, sizeof text, "Meniscus = %f           ", double(Meniscus.fValue));
     DrawLine(150, text);
-    DrawLine(170, "");
-    std::snprintf(text, sizeof text, "vbar = %.4f (fix)", double(SolutionParams.fVbar));
-    DrawLine(190, text);
-    DrawLine(210, "");
+    DrawLine(170, ContiDiscreteLine().c_str());
+    DrawLine(190, ContiVbarLine().c_str());
+    DrawLine(210, ContiDetectionLine().c_str());
     FitLog(window, " --> DONE");
 }
 

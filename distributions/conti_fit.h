@@ -21,15 +21,17 @@ extern std::uint8_t bFirstEvaluationDone;
 // (1e10 at the start); the distribution is redrawn only below it.
 extern float fContiShownRmsd;
 
-// Whether the selected continuous model has all its non-linear parameters in
-// the vector, so that Fit can optimize it: plain c(s) and plain c(M).
+// Whether Fit can optimize the selected continuous model: every continuous
+// model, except under nonlinear detection while no transform of the fits is
+// installed to give the untransformed rmsd the fit minimizes.
 bool ContiModelFitsYet();
 
 // The fit of the selected continuous model: annealing while
 // FitControl.bAlgAnnealing and fAnnealT > 0; Marquardt-Levenberg while
 // bAlgML, or as the final fit of an annealing fit (fAnnealT 0) with
 // bAnnealFinalML; the simplex fit otherwise. False when it does not start
-// (CheckFitPrerequisites refused, the grid could not be set up, the
+// (CheckFitPrerequisites refused, the distribution run refuses the data or
+// the model (its box shown), the grid could not be set up, the
 // Marquardt-Levenberg arrays could not be had) and when a Marquardt-Levenberg
 // fit was stopped; true otherwise. With nothing floated it computes the
 // regularized distribution at the current parameters and shows it. A key

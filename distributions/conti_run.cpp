@@ -86,25 +86,6 @@ int unknownCount() {
     return twoDimensional() ? n2DComponents : nKernelComponents;
 }
 
-// The data and models whose kernels this program cannot compute: the box
-// that says so, or null.
-const char* refusedModel() {
-    if (bDlsData && !bModelDlsRh && !bModelDlsD) {
-        return "not implemented for light-scattering data";
-    }
-    if (bEquilibriumData &&
-        (bModelContinuousInS || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete)) {
-        return "not implemented for sed eq data";
-    }
-    if (BufferSedParams.bBufferMismatchOn) {
-        return "not implemented for the buffer-mismatch model";
-    }
-    if (bModelContiV || bModelContiSDiscreteFromEst) {
-        return "no kernels can be computed for this model: no distribution";
-    }
-    return nullptr;
-}
-
 bool observabilityChecked() {
     return !bModelLsGStar && !bModelLsgStarPlusDiscrete && !bModelHybrid && !bDlsData &&
            !bModelContiV && !bEquilibriumData && !bContiInnerRun && !bContiForwardSimulation;
@@ -277,6 +258,23 @@ void setSolverChoiceAfterRun() {
 
 }  // namespace
 
+const char* ContiRunRefusal() {
+    if (bDlsData && !bModelDlsRh && !bModelDlsD) {
+        return "not implemented for light-scattering data";
+    }
+    if (bEquilibriumData &&
+        (bModelContinuousInS || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete)) {
+        return "not implemented for sed eq data";
+    }
+    if (BufferSedParams.bBufferMismatchOn) {
+        return "not implemented for the buffer-mismatch model";
+    }
+    if (bModelContiV || bModelContiSDiscreteFromEst) {
+        return "no kernels can be computed for this model: no distribution";
+    }
+    return nullptr;
+}
+
 void RegularizeContiRun(TXLAWindow* window) {
     nRegComponents = nKernelComponents;
     const bool fixed = bFixedBufferComponent && !twoDimensional();
@@ -433,7 +431,7 @@ void RunContiSed(TXLAWindow* window) {
         platform::messageBox("set Meniscus and Bottom first", "");
         return;
     }
-    if (const char* refusal = refusedModel()) {
+    if (const char* refusal = ContiRunRefusal()) {
         platform::messageBox(refusal, "");
         return;
     }

@@ -24,6 +24,10 @@ extern std::uint8_t bContiKernelsStale;
 // the fixed-grid Claverie scheme chosen per species.
 void RunContiSed(TXLAWindow* window);
 
+// The text of the box by which RunContiSed refuses the loaded data or the
+// selected model because it cannot compute their kernels, or null.
+const char* ContiRunRefusal();
+
 // Solves the Lamm equation of the n species s[1..n] (S), D[1..n] (cm^2/s),
 // vbar[1..n] with unit loading on the common grid into the kernel block
 // (ContiKernel[i]), on nLammThreads workers; solver errors are reported.

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <vector>
 
+#include "fitting/conti_param_slots.h"
 #include "fitting/ml_workspace.h"
 #include "lamm/global_solver_arrays.h"
 #include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
@@ -18,68 +18,15 @@ ContiVectorPositions ContiPositions;
 
 namespace {
 
-constexpr int kFf0Slot = 11;
 constexpr int kMeniscusSlot = 13;
 constexpr int kBottomSlot = 14;
-
-enum class Recorded { None, Meniscus, Bottom, Lamella };
-
-struct Slot {
-    std::function<bool()> included;
-    // The model's value as packing writes it, after the packing bound (which
-    // also corrects the model).
-    std::function<float()> pack;
-    // Writes a trial value into the model with the unpacking bound; may
-    // correct the trial value.
-    std::function<void(float&)> unpack;
-    Recorded recorded = Recorded::None;
-    double derivFactor = 1.0001;
-    double derivAbs = 0.0001;
-};
-
-std::vector<Slot> BuildSlots() {
-    std::vector<Slot> slots;
-    slots.push_back({[] { return bContiFf0Floated == 1; },
-                     [] {
-                         if (fContiFf0 < 0) {
-                             fContiFf0 = 0.01f;
-                         }
-                         return fContiFf0;
-                     },
-                     [](float& x) {
-                         x = std::max(x, 0.0f);
-                         fContiFf0 = x;
-                         ModelParams.pValue[kFf0Slot] = x;
-                     },
-                     Recorded::None, 1.001, 0.001});
-    slots.push_back({[] { return Meniscus.bFloated != 0; }, [] { return Meniscus.fValue; },
-                     [](float& x) {
-                         const float v = std::min(std::max(x, FitControl.fMeniscusMin),
-                                                  FitControl.fMeniscusMax);
-                         ModelParams.pValue[kMeniscusSlot] = v;
-                         Meniscus.fValue = v;
-                     },
-                     Recorded::Meniscus, 1.0001, 0.001});
-    slots.push_back({[] { return Bottom.bFloated != 0; }, [] { return Bottom.fValue; },
-                     [](float& x) {
-                         const float v =
-                             std::min(std::max(x, FitControl.fBottomMin), FitControl.fBottomMax);
-                         ModelParams.pValue[kBottomSlot] = v;
-                         Bottom.fValue = v;
-                     },
-                     Recorded::Bottom, 1.0001, 0.001});
-    return slots;
-}
-
-const std::vector<Slot>& Slots() {
-    static const std::vector<Slot> slots = BuildSlots();
-    return slots;
-}
+constexpr int kLamellaSlot = 23;
+constexpr int kCvDSlot = 3;
 
 // The slot at a vector position, or null past the vector's end.
-const Slot* SlotAt(int position) {
+const ContiSlot* SlotAt(int position) {
     int p = 0;
-    for (const Slot& slot : Slots()) {
+    for (const ContiSlot& slot : ContiSlots()) {
         if (slot.included() && ++p == position) {
             return &slot;
         }
@@ -87,12 +34,16 @@ const Slot* SlotAt(int position) {
     return nullptr;
 }
 
+double AbsoluteStep(const ContiSlot& slot) {
+    return slot.derivAbsByMass != 0 && FitControl.bParamsAsM ? slot.derivAbsByMass : slot.derivAbs;
+}
+
 }  // namespace
 
 int PackContiParams(int n, float* p) {
     ContiPositions = {};
     int position = 0;
-    for (const Slot& slot : Slots()) {
+    for (const ContiSlot& slot : ContiSlots()) {
         if (!slot.included()) {
             continue;
         }
@@ -102,21 +53,26 @@ int PackContiParams(int n, float* p) {
             p[position] = value;
         }
         switch (slot.recorded) {
-            case Recorded::Meniscus:
+            case ContiSlotRecord::Meniscus:
                 ContiPositions.meniscus = position;
                 break;
-            case Recorded::Bottom:
+            case ContiSlotRecord::Bottom:
                 ContiPositions.bottom = position;
                 break;
-            case Recorded::Lamella:
+            case ContiSlotRecord::Lamella:
                 ContiPositions.lamella = position;
                 break;
-            case Recorded::None:
+            case ContiSlotRecord::None:
                 break;
         }
     }
     ModelParams.pValue[kMeniscusSlot] = Meniscus.fValue;
     ModelParams.pValue[kBottomSlot] = Bottom.fValue;
+    ModelParams.pValue[kLamellaSlot] = LamellaWidth.fValue;
+    // Slot 3 holds vbar in every other continuous model.
+    if (bModelContiV) {
+        ModelParams.pValue[kCvDSlot] = fCvD;
+    }
     return position;
 }
 
@@ -129,7 +85,7 @@ void UnpackContiParams(float* p) {
         f.fGridBottom = Bottom.fValue;
     }
     int position = 0;
-    for (const Slot& slot : Slots()) {
+    for (const ContiSlot& slot : ContiSlots()) {
         if (slot.included()) {
             slot.unpack(p[++position]);
         }
@@ -151,21 +107,21 @@ float ContiSimplexStep(int position) {
 
 float ContiVertexSpread(int position, float value) {
     if (value == 0) {
-        const Slot* slot = SlotAt(position);
-        return slot != nullptr ? float(slot->derivAbs) : 0.0f;
+        const ContiSlot* slot = SlotAt(position);
+        return slot != nullptr ? float(AbsoluteStep(*slot)) : 0.0f;
     }
     return ContiSimplexStep(position) * 0.1f * std::fabs(value);
 }
 
 void InitContiDerivativeFactors(MLWorkspace& ws, int n) {
     int position = 0;
-    for (const Slot& slot : Slots()) {
+    for (const ContiSlot& slot : ContiSlots()) {
         if (!slot.included() || ++position > n) {
             continue;
         }
         if (std::size_t(position) < ws.pDerivRel.size()) {
             ws.pDerivRel[position] = slot.derivFactor;
-            ws.pDerivAbs[position] = slot.derivAbs;
+            ws.pDerivAbs[position] = AbsoluteStep(slot);
         }
     }
 }

@@ -7,8 +7,11 @@
 // difference steps of the Marquardt-Levenberg fit, so that position p means
 // the same parameter everywhere.
 //
-// Slots in their order: the frictional ratio fContiFf0 (while
-// bContiFf0Floated is 1), the meniscus and the bottom (while floated).
+// The slots in their order, each with its condition and bounds, are the rows
+// of fitting/conti_param_slots.cpp: the detection options, the buffer
+// mismatch, the frictional ratio and the variants' shape parameters, the
+// discrete component, the meniscus, the bottom, the lamella width and the
+// constant D of c(v).
 #pragma once
 
 struct MLWorkspace;
@@ -24,15 +27,17 @@ extern ContiVectorPositions ContiPositions;
 
 // The number of slots in the vector. With a vector p [1..], writes each
 // slot's value to p[position] while position <= n; a short n leaves the
-// later elements alone and still returns the full count. A frictional ratio
-// below 0 becomes 0.01 in the model and in p. The meniscus and the bottom are
-// copied into ModelParams' slots 13 and 14.
+// later elements alone and still returns the full count. The packing bounds
+// of the rows correct the model and p (a frictional ratio below 0 becomes
+// 0.01). The meniscus, the bottom and the lamella width are copied into
+// ModelParams' slots 13, 14 and 23, and with c(v) its constant D into slot 3.
 int PackContiParams(int n, float* p);
 
-// Writes p [1..count] back into the model: a frictional ratio below 0 becomes
-// 0 (also in p) and goes to slot 11 as well; the meniscus and the bottom are
-// held inside the variation ranges of FitControl (p keeps the trial value)
-// and go to slots 13 and 14. When either differs from the values of the
+// Writes p [1..count] back into the model with the unpacking bounds of the
+// rows, and into the slots of ModelParams that mirror them: a frictional
+// ratio below 0 becomes 0 (also in p) and goes to slot 11 as well; the
+// meniscus and the bottom are held inside the variation ranges of FitControl
+// (p keeps the trial value) and go to slots 13 and 14. When either differs from the values of the
 // first unpacking (FitControl.fGridMeniscus, fGridBottom), the Lamm radial
 // grid is rebuilt.
 void UnpackContiParams(float* p);

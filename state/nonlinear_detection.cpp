@@ -1,3 +1,7 @@
 #include "state/nonlinear_detection.h"
 
 NonlinearDetectionStateRecord NonlinearDetectionState;
+
+float GetNonlinearDetectionRmsd() {
+    return NonlinearDetectionState.fRmsdUntransformed;
+}

@@ -52,8 +52,8 @@ void InstallRunEngines() {
     RunEngines.runVanHoldeWeischet = [](TXLAWindow* window) { RunVanHoldeWeischet(window); };
     RunEngines.runGsExtrapolation = [](TXLAWindow* window) { RunGsExtrapolation(window); };
     RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };
-    // Only the continuous models whose non-linear parameters are all in the
-    // fit's vector are fitted; the others say so, as a model without a fit.
+    // A continuous model that cannot be fitted (nonlinear detection without
+    // its transform) says so, as a model without a fit.
     RunEngines.fitContiModel = [](TXLAWindow* window) {
         if (ContiModelFitsYet()) {
             FitContiModel(window);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
+#include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
@@ -58,8 +60,22 @@ class ContiFitOptimizers : public ::testing::Test {
     static void Prepare(double noise, bool ml, bool annealing) {
         velocity_data::Shape shape;
         shape.noise = noise;
+        Prepare(shape, 100, ml, annealing);
+    }
+    // The same on a small data set (12 scans of 150 radii, 30 grid points),
+    // for what the fits show and save.
+    static void PrepareSmall(bool ml) {
+        velocity_data::Shape shape;
+        shape.scans = 12;
+        shape.interval = 900;
+        shape.points = 150;
+        shape.spacing = 0.008;
+        Prepare(shape, 30, ml, false);
+    }
+    static void Prepare(const velocity_data::Shape& shape, int gridPoints, bool ml,
+                        bool annealing) {
         velocity_data::Make(shape);
-        velocity_data::SelectCs(100);
+        velocity_data::SelectCs(gridPoints);
         CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
         fContiFf0 = 1.5f;
         bContiFf0Floated = 1;
@@ -125,11 +141,22 @@ class ContiFitOptimizers : public ::testing::Test {
 
 // With noise 0.005: Marquardt-Levenberg, and annealing (3 temperatures of
 // 100 iterations from T 2) with its final Marquardt-Levenberg fit, end at
-// least as low as the simplex fit (rmsd at most 1e-3 relative above it) and
-// within 0.5 % of its f/f0. Each writes its own progress line: "ML step"
-// for Marquardt-Levenberg, "SA step" and then "ML step" for annealing.
+// least as low as the simplex fit (rmsd at most 1e-3 relative above it),
+// within 0.5 % of its f/f0 and within 0.002 cm of the meniscus the data were
+// made with. Each writes its own progress line: "ML step" for
+// Marquardt-Levenberg, "SA step" and then "ML step" for annealing. The data
+// are a smaller set than the simplex fit's accuracy test uses (20 scans
+// 300 s apart, 300 radii 0.004 cm apart, 40 grid points), since every
+// optimizer here evaluates the objective hundreds of times; the minimum all
+// three must reach is the same function's.
 TEST_F(ContiFitOptimizers, EachOptimizerReachesTheSimplexMinimum) {
-    Prepare(0.005, false, false);
+    velocity_data::Shape shape;
+    shape.scans = 20;
+    shape.interval = 300;
+    shape.points = 300;
+    shape.spacing = 0.004;
+    constexpr int kGridPoints = 40;
+    Prepare(shape, kGridPoints, false, false);
     ASSERT_TRUE(FitContiModel(nullptr));
     const float simplexFf0 = fContiFf0;
     const float simplexRmsd = ObjectiveAtTheFit();
@@ -143,15 +170,17 @@ TEST_F(ContiFitOptimizers, EachOptimizerReachesTheSimplexMinimum) {
     } cases[] = {{"Marquardt-Levenberg", true, false, 0}, {"annealing", false, true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Prepare(0.005, c.ml, c.annealing);
+        Prepare(shape, kGridPoints, c.ml, c.annealing);
         session.window().clearDirectDrawing();
         FitContiModel(nullptr);
         const int evaluations = FitControl.nFitSims;
         EXPECT_EQ(bFinalFitRun, 1);
         EXPECT_FLOAT_EQ(FitControl.fAnnealT, FitControl.fAnnealTmax);
         const float rmsd = ObjectiveAtTheFit();
-        std::printf("[ %s ] f/f0 %.4f meniscus %.5f rmsd %.7f evaluations of the last pass %d\n",
-                    c.name, double(fContiFf0), double(Meniscus.fValue), double(rmsd), evaluations);
+        std::printf(
+            "[ %s ] f/f0 %.4f meniscus %.5f rmsd %.7f evaluations: annealing %d, last pass %d\n",
+            c.name, double(fContiFf0), double(Meniscus.fValue), double(rmsd),
+            LinesWith("SA step #"), evaluations);
         EXPECT_LE(rmsd, simplexRmsd * (1 + 1e-3));
         EXPECT_NEAR(fContiFf0, simplexFf0, 0.005 * simplexFf0);
         EXPECT_NEAR(Meniscus.fValue, 6.0, 0.002);
@@ -183,6 +212,90 @@ TEST_F(ContiFitOptimizers, AnnealingAtZeroTemperatureGoesStraightToMarquardtLeve
     ASSERT_TRUE(FitContiModel(nullptr));
     EXPECT_EQ(LinesWith("SA step #"), 0);
     EXPECT_GT(LinesWith("ML step #"), 0);
+}
+
+// The Marquardt-Levenberg fit shows its derivative passes on a progress line
+// at (10, 10), removed at its end, and its counters as "sim #, ML step #,
+// step #"; the plain c(s) model's best parameters are saved to the
+// temporary parameter file.
+TEST_F(ContiFitOptimizers, MarquardtLevenbergShowsItsProgressAndSavesTheParameters) {
+    PrepareSmall(true);
+    const std::string path = session.tempFolder() + "/~tmppars.ra1";
+    std::remove(path.c_str());
+    szTmpParamsPath = path;
+    FitControl.bSaveTmpParams = 0;
+    session.window().clearDirectDrawing();
+    ASSERT_TRUE(FitContiModel(nullptr)) << session.transcriptText();
+
+    // The op indexes of the progress drawn beyond its start and of the area
+    // put back over the line.
+    int lastProgress = -1, lastHide = -1, index = 0;
+    platform::Rgb pen{};
+    platform::Point at{};
+    for (const auto& picture : session.window().directDrawing()) {
+        for (const auto& op : picture->ops()) {
+            ++index;
+            if (const auto* p = std::get_if<platform::op::SetPen>(&op)) {
+                pen = p->pen.color;
+            } else if (const auto* move = std::get_if<platform::op::MoveTo>(&op)) {
+                at = move->p;
+            } else if (const auto* line = std::get_if<platform::op::LineTo>(&op)) {
+                if (at == platform::Point{10, 10} && line->p.y == 10 && line->p.x > 10 &&
+                    pen == platform::rgb(255, 0, 0)) {
+                    lastProgress = index;
+                }
+            } else if (const auto* put = std::get_if<platform::op::DrawBitmap>(&op)) {
+                if (put->dest == platform::Rect{9, 7, 112, 14}) {
+                    lastHide = index;
+                }
+            }
+        }
+    }
+    EXPECT_GT(lastProgress, 0) << "the derivative passes advance the line";
+    EXPECT_GT(lastHide, lastProgress) << "the line is gone after the fit";
+    const std::vector<std::string> counters = CounterLines();
+    ASSERT_FALSE(counters.empty());
+    int sims = 0, steps = 0, evaluations = 0;
+    ASSERT_EQ(std::sscanf(counters.back().c_str(), "sim #%d, ML step #%d, step #%d", &sims, &steps,
+                          &evaluations),
+              3)
+        << counters.back();
+    EXPECT_GT(sims, 3);
+    EXPECT_GT(steps, 0);
+    // Each derivative pass counts its evaluations from 0, two steps each;
+    // the closing run is the last.
+    EXPECT_EQ(evaluations % 2, 0);
+    EXPECT_TRUE(counters.back().ends_with("         "));
+
+    std::ifstream file(path);
+    ASSERT_TRUE(file.good()) << "the final save";
+    float first = -1;
+    file >> first;
+    EXPECT_EQ(first, 1.0f);
+}
+
+// Under nonlinear detection the objective is the rmsd against the data as
+// measured, as the transform of the fit leaves it; otherwise the rmsd of the
+// distribution's own fit.
+TEST_F(ContiFitOptimizers, NonlinearDetectionMinimizesTheUntransformedRmsd) {
+    const modeltest::Keep<NonlinearDetectionStateRecord> kept{NonlinearDetectionState};
+    PrepareSmall(false);
+    ASSERT_TRUE(SetupContiGrid());
+    FitControl.bFitRunning = 1;
+    int transforms = 0;
+    SimulationHooks.transformFitForNonlinearDetection = [&transforms] {
+        ++transforms;
+        NonlinearDetectionState.fRmsdUntransformed = 0.0421f;
+    };
+    float p[3] = {0, 1.25f, 6.0f};
+    const float plain = ContiSimplexSim(p, nullptr);
+    EXPECT_GT(plain, 0.003f);
+    EXPECT_LT(plain, 0.01f) << "the noise of 0.005, not the detection's value";
+    NonlinearDetectionState.bNonlinearDetection = 1;
+    const int before = transforms;
+    EXPECT_FLOAT_EQ(ContiSimplexSim(p, nullptr), 0.0421f);
+    EXPECT_GT(transforms, before);
+    FitControl.bFitRunning = 0;
 }
 
 }  // namespace

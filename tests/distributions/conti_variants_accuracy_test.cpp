@@ -3,24 +3,29 @@
 // 20 C), each species' D computed here from its s and frictional ratio:
 // c(s,f/f0) finds the size and the shape of two species, with or without
 // noise, and with a discrete component beside them; c(s) with one discrete
-// component finds the component's loading and the peak beside it.
+// component finds the component's loading and the peak beside it, and its
+// fit finds the component's s and D.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "distributions/conti_fit.h"
 #include "distributions/conti_run.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/work_blocks.h"
+#include "fitting/conti_param_vector.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
+#include "numerics/random_numbers.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
@@ -287,6 +292,52 @@ TEST_F(ContiVariantsAccuracy, CofSWithADiscreteComponentFindsItsLoading) {
         EXPECT_LE(rmsd, 1.03 * shape.noise);
         *c.flag = 0;
     }
+}
+
+// The fit of c(s) with one discrete component given by its D floats the
+// component's s and D (1e-7 cm^2/s) from 0.6 S and 25: on 4.0 S at f/f0 1.25
+// beside the 0.5 S component of 3e-6 cm^2/s, noise 0.005 (20 scans of 300
+// radii, 40 grid points over 1-10 S), the simplex fit finds both within 3 %
+// and the residual of the noise's size.
+TEST_F(ContiVariantsAccuracy, CofSWithADiscreteComponentFitsItsSAndD) {
+    const modeltest::Keep<float, float, float, int> kept{fDiscreteS, fDiscreteD, fContiFf0,
+                                                         bContiFf0Floated};
+    velocity_data::Shape shape;
+    shape.scans = 20;
+    shape.interval = 600;
+    shape.points = 300;
+    shape.spacing = 0.004;
+    velocity_data::Make(shape, {{4.0, velocity_data::DiffusionOf(4.0), 0.8}, kSmall});
+    velocity_data::SelectCs(40, 10);
+    CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+    bModelContinuousInS = 0;
+    bModelContiSPlusDiscrete = 1;
+    FitControl.bParamsAsM = 0;
+    float* slot = ModelParams.pValue;
+    slot[1] = 1;
+    slot[10] = 25;
+    slot[6] = 0.6f;
+    ModelParams.pFloated[10] = ModelParams.pFloated[6] = 1;
+    ModelParams.pFloated[11] = 0;
+    ApplyModelParams();
+    Meniscus.bFloated = Bottom.bFloated = 0;
+    FitControl.bAlgSimplex = 1;
+    FitControl.bAlgML = FitControl.bAlgAnnealing = 0;
+    FitControl.fRestartTolerance = 0.01f;
+    FitControl.fGridMeniscus = FitControl.fGridBottom = 0;
+    SeedGaussianDeviate(7);
+    ASSERT_EQ(PackContiParams(0, nullptr), 2);
+    ASSERT_TRUE(FitContiModel(nullptr)) << session.transcriptText();
+    const double rmsd = Rmsd();
+    std::printf("c(s) + discrete: s %.4f S, D %.4f, rmsd %.5f, evaluations %d\n",
+                double(fDiscreteS), double(fDiscreteD), rmsd, FitControl.nFitSims);
+    EXPECT_NEAR(fDiscreteS, kSmall.s, 0.03 * kSmall.s);
+    EXPECT_NEAR(fDiscreteD, kSmall.d * 1e7, 0.03 * kSmall.d * 1e7);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[6], fDiscreteS);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[10], fDiscreteD);
+    EXPECT_GE(rmsd, 0.97 * shape.noise);
+    EXPECT_LE(rmsd, 1.03 * shape.noise);
+    CurrentPlots.pDataPlot.reset();
 }
 
 }  // namespace

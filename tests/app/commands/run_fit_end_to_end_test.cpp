@@ -28,6 +28,7 @@
 #include "data/common_grid.h"
 #include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
+#include "distributions/conti_fit.h"
 #include "distributions/distribution_state.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/rmsd.h"
@@ -40,6 +41,7 @@
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/run_state.h"
@@ -392,21 +394,39 @@ TEST_F(RunFitEndToEnd, AUsersRoundKeepsEachStepToItsData) {
     EXPECT_EQ(fContiConfidenceLevel, confidence);
 }
 
-// The fit the program installs optimizes only the continuous models whose
-// non-linear parameters are all in its vector: a variant with a quantity of
-// its own (c(s) with invariant D, or the light-scattering time course) says
-// it cannot be fitted yet and changes nothing.
-TEST_F(RunFitEndToEnd, AContinuousVariantOutsideTheFitSaysSo) {
-    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> flags{
-        bModelContinuous, bModelContinuousInS, bModelContiSInvariantD, bModelDlsRhTime};
-    for (std::uint8_t* variant : {&bModelContiSInvariantD, &bModelDlsRhTime}) {
-        bModelContinuous = bModelContinuousInS = 1;
-        bModelContiSInvariantD = bModelDlsRhTime = 0;
-        *variant = 1;
-        session.clearTranscript();
-        RunEngines.fitContiModel(nullptr);
-        EXPECT_TRUE(session.shownBox("This model cannot be fitted yet."));
-        EXPECT_EQ(FitControl.bFitRunning, 0);
+// Under nonlinear detection the fit minimizes the rmsd against the data as
+// measured, which only the transform of the fits gives: without it installed
+// the fit says the model cannot be fitted yet and changes nothing. A variant
+// with a quantity of its own (c(s) with invariant D) is fitted.
+TEST_F(RunFitEndToEnd, NonlinearDetectionWithoutItsTransformSaysSo) {
+    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, NonlinearDetectionStateRecord,
+                          SimulationHooksRecord>
+        kept{bModelContinuous, bModelContinuousInS, bModelContiSInvariantD, NonlinearDetectionState,
+             SimulationHooks};
+    bModelContinuous = bModelContinuousInS = 1;
+    const struct {
+        const char* name;
+        bool invariantD, detection, transform, fits;
+    } cases[] = {
+        {"nonlinear detection without its transform", false, true, false, false},
+        {"nonlinear detection with its transform", false, true, true, true},
+        {"c(s) with invariant D", true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bModelContiSInvariantD = c.invariantD;
+        NonlinearDetectionState.bNonlinearDetection = c.detection;
+        SimulationHooks.transformFitForNonlinearDetection = nullptr;
+        if (c.transform) {
+            SimulationHooks.transformFitForNonlinearDetection = [] {};
+        }
+        EXPECT_EQ(ContiModelFitsYet(), c.fits);
+        if (!c.fits) {
+            session.clearTranscript();
+            RunEngines.fitContiModel(nullptr);
+            EXPECT_TRUE(session.shownBox("This model cannot be fitted yet."));
+            EXPECT_EQ(FitControl.bFitRunning, 0);
+        }
     }
 }
 
