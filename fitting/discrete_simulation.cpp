@@ -406,7 +406,16 @@ void RunDiscreteSed(TXLAWindow* window) {
         DetectionEpilogue();
         return;
     }
-    // The extended models are not part of this build: the fits stay as they
-    // are and are not marked current.
+    if (bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148 ||
+        bModelNonidealSingle) {
+        if (SimulateInteractingComponent(window)) {
+            FinishRun(window);
+        } else {
+            DetectionEpilogue();
+        }
+        return;
+    }
+    // The other extended models are not part of this build: the fits stay
+    // as they are and are not marked current.
     DetectionEpilogue();
 }

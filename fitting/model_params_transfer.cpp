@@ -5,6 +5,7 @@
 
 #include "data/data_set.h"
 #include "fitting/continuous_slot_transfer.h"
+#include "state/association_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -77,17 +78,92 @@ int OligomerOrder() {
     return bModelMonomerDimer ? 2 : 3;
 }
 
-// The derivations that both directions share after the generic slots.
+float Slot(int slot) {
+    return ModelParams.pValue[slot];
+}
+std::int32_t Floated(int slot) {
+    return ModelParams.pFloated[slot];
+}
+
+// The monomer-dimer or monomer-trimer record from the slots: monomer M or
+// D, log10 K, the two s, the loading; the oligomer's M or D derived from
+// the monomer's.
+void SlotsToAssociation() {
+    AssociationParamsRecord& p = AssocParams;
+    p.fDiff1 = Slot(1);
+    p.bDiff1Floated = Floated(1);
+    p.fLogAssocK = Slot(3);
+    p.bLogAssocKFloated = Floated(3);
+    p.fSed1 = Slot(5);
+    p.bSed1Floated = Floated(5);
+    p.fSed2 = Slot(6);
+    p.bSed2Floated = Floated(6);
+    p.fLoadConc = Slot(11);
+    p.bLoadConcFloated = Floated(11);
+    const float n = static_cast<float>(OligomerOrder());
+    if (FitControl.bParamsAsM) {
+        p.fDiff2 = n * p.fDiff1;
+    } else if (p.fSed1 != 0) {
+        p.fDiff2 = p.fDiff1 * p.fSed2 / p.fSed1 / n;
+    } else {
+        p.fDiff2 = Slot(2);
+    }
+}
+
+// The series record from the slots: monomer M, the two log10 constants,
+// the three s, the loading; the oligomers' M as multiples of the monomer's.
+void SlotsToOligomerSeries() {
+    AssociationParamsRecord& p = AssocParams;
+    const float m1 = Slot(1);
+    const float m2 = bModelSelfAssoc148 ? 4.0f : 2.0f;
+    p.fOligoMassOrDiff[0] = m1;
+    p.bOligoMassFloated = Floated(1);
+    p.fOligoMassOrDiff[1] = m2 * m1;
+    p.fOligoMassOrDiff[2] = 2 * m2 * m1;
+    p.fOligoLogK[0] = Slot(3);
+    p.bOligoLogKFloated[0] = Floated(3);
+    p.fOligoLogK[1] = Slot(7);
+    p.bOligoLogKFloated[1] = Floated(7);
+    const int sSlots[3] = {5, 6, 8};
+    for (int j = 0; j < 3; ++j) {
+        p.fOligoSed[j] = Slot(sSlots[j]);
+        p.bOligoSedFloated[j] = Floated(sSlots[j]);
+    }
+    p.fLoadConc = Slot(11);
+    p.bLoadConcFloated = Floated(11);
+}
+
+// The nonideal component's record from the slots: loading, s0, log10 ks,
+// M or D, log10 kd.
+void SlotsToNonideal() {
+    AssociationParamsRecord& p = AssocParams;
+    p.fLoadConc = Slot(9);
+    p.bLoadConcFloated = Floated(9);
+    p.fSed1 = Slot(5);
+    p.bSed1Floated = Floated(5);
+    p.fLogKs = Slot(10);
+    p.bLogKsFloated = Floated(10);
+    p.fDiff1 = Slot(1);
+    p.bDiff1Floated = Floated(1);
+    p.fLogKd = Slot(11);
+    p.bLogKdFloated = Floated(11);
+}
+
+// The derivations that both directions share after the generic slots, and
+// the record of an interacting component, which follows its slots.
 void DeriveModelSlots(bool apply) {
     if (bModelMonomerDimer || bModelMonomerTrimer) {
         ModelParams.pFloated[2] = 0;
         if (apply) {
             DeriveOligomerSlot(OligomerOrder());
         }
-    }
-    if (bModelSelfAssoc124 || bModelSelfAssoc148) {
+        SlotsToAssociation();
+    } else if (bModelSelfAssoc124 || bModelSelfAssoc148) {
         ModelParams.pFloated[2] = 0;
         ModelParams.pFloated[12] = 0;
+        SlotsToOligomerSeries();
+    } else if (bModelNonidealSingle || bModelNonidealMultiple) {
+        SlotsToNonideal();
     }
     if (bModelContinuous) {
         TransferContinuousSlots();

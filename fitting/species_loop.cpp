@@ -15,6 +15,7 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
+#include "lamm/association_solver.h"
 #include "lamm/detection_models.h"
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_solver_arrays.h"
@@ -607,7 +608,118 @@ void RunSpeciesLoop(TXLAWindow* window) {
     }
 }
 
+bool AnySelfAssociation() {
+    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
+}
+
+bool OligomerSeries() {
+    return bModelSelfAssoc124 || bModelSelfAssoc148;
+}
+
+// D (cm^2/s) of a component's species from its entry: D in 1e-7 cm^2/s, or
+// its molar mass M with s (M not positive counts as 1e-10).
+double EntryToDiffusion(double entry, double s) {
+    if (!FitControl.bParamsAsM) {
+        return std::fabs(entry * 1e-7);
+    }
+    const double M = entry > 0 ? entry : 1e-10;
+    return std::fabs(s * 1e-13 * fRT / ((1 - SolutionParams.fVRho) * M));
+}
+
+// The component's s of the automatic algorithm choice: the monomer's, or
+// for the nonideal component its s at half the loading.
+double ComponentAlgorithmS() {
+    const AssociationParamsRecord& p = AssocParams;
+    if (bModelNonidealSingle && !AnySelfAssociation()) {
+        return p.fSed1 / (1 + 0.5 * p.fLoadConc * std::pow(10.0, p.fLogKs));
+    }
+    return OligomerSeries() ? p.fOligoSed[0] : p.fSed1;
+}
+
+void ChooseComponentAlgorithm() {
+    if (!bAutoFEAlgorithm) {
+        return;
+    }
+    if (std::fabs(ComponentAlgorithmS()) < AlgorithmThreshold(false)) {
+        if (!bClaverie) {
+            UseFixedGrid();
+            ResizeLammGrid(St().nGridPoints);
+        }
+    } else if (!bMovingHat) {
+        UseMovingHat();
+        bAutoSGrid = 1;
+        ResizeLammGrid(St().nGridPoints);
+    }
+}
+
+// The entered M or D of the component's species as D in cm^2/s for the run.
+void ConvertComponentDiffusion() {
+    AssociationParamsRecord& p = AssocParams;
+    if (OligomerSeries()) {
+        for (int j = 0; j < 3; ++j) {
+            p.fOligoMassOrDiff[j] =
+                static_cast<float>(EntryToDiffusion(p.fOligoMassOrDiff[j], p.fOligoSed[j]));
+        }
+        p.fSed1 = p.fOligoSed[0];
+        p.fSed2 = p.fOligoSed[1];
+        return;
+    }
+    p.fDiff1 = static_cast<float>(EntryToDiffusion(p.fDiff1, p.fSed1));
+    if (AnySelfAssociation()) {
+        p.fDiff2 = static_cast<float>(EntryToDiffusion(p.fDiff2, p.fSed2));
+    }
+}
+
+void SolveComponent(TXLAWindow* window) {
+    LammSolverStateRecord& st = St();
+    st.dRpm = LastScan().fRpm;
+    ConvertComponentDiffusion();
+    StartGlobalSolution(window, StartTime());
+    StartAcceleration();
+    st.dMaxDt = 500;
+    if (OligomerSeries() || !bMovingHat) {
+        RunLammAssoc();
+    } else {
+        RunLammAdaptive();
+    }
+    if (bMovingHat) {
+        UpdateMovingHatGrid();
+    }
+    ReportFailure(window);
+}
+
 }  // namespace
+
+bool SimulateInteractingComponent(TXLAWindow* window) {
+    if (bEquilibriumData) {
+        platform::messageBox("not implemented yet for sed eq data", "",
+                             {.icon = platform::Icon::Exclamation});
+    }
+    if (!ArraysReady()) {
+        if (St().nGridPoints < kMinLammGridPoints) {
+            ReportSimulationError(window, kLammDiscretizationError);
+        }
+        return false;
+    }
+    ReplaceUnsetFitLimits();
+    ApplyModelParams();
+    PrepareInitialProfile();
+    ClearSimulatedFits();
+    if (bInteractiveRun) {
+        CallHook(SimulationHooks.requestRedraw, window);
+    }
+    PrepareRamp();
+    bBackDiffusionOff = 0;
+    bConstantSignalSpecies = 0;
+    St().iSpecies = 1;
+    St().fLoadFraction = 1;
+    fSpeciesLoading[1] = 1;
+    ChooseComponentAlgorithm();
+    SetUpProfile(AssocParams.fLoadConc, 1);
+    SolveComponent(window);
+    St().pProgressWindow = nullptr;
+    return true;
+}
 
 void StartGlobalSolution(TXLAWindow* window, double start) {
     LammSolverStateRecord& s = St();

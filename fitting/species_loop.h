@@ -27,3 +27,11 @@ bool SimulateSpeciesGlobally(TXLAWindow* window);
 // The solver start of every global solution: time `start`, the first scan
 // to simulate next, the first step, the step tolerances from "max dc/c".
 void StartGlobalSolution(TXLAWindow* window, double start);
+
+// The rapidly self-associating or nonideal first component alone (no
+// discrete species): the same preparation, then one solution of the
+// component from its loading (or the measured initial profile), by the
+// fixed-grid association solver for the oligomer series and whenever the
+// moving hat is off, else by the hat-grid stepper; its profile is the
+// signal. False, with nothing simulated, when the work arrays cannot be had.
+bool SimulateInteractingComponent(TXLAWindow* window);

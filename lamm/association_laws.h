@@ -1,8 +1,14 @@
 // The laws that turn a local total concentration c of the first component
 // into its local s and D: the rapid monomer-dimer and monomer-trimer
-// equilibria (weight-average s, gradient-average D of the reaction boundary)
-// and the nonideal component (s0 / (1 + ks c), D0 (1 + kd c), or the CsCl
-// laws). The parameters are those of AssocParams (state/association_params.h).
+// equilibria (weight-average s, gradient-average D of the reaction boundary),
+// the oligomer series 1-2-4 and 1-4-8 (through a table against the total
+// concentration), and the nonideal component (s0 / (1 + ks c), D0 (1 + kd c),
+// or the CsCl or polynomial laws). The parameters are those of AssocParams
+// (state/association_params.h). Both solvers of the component, the hat-grid
+// stepper and the fixed-grid solver, take their node coefficients from here.
+//
+// Every law reads a negative concentration (a rounding ripple of a solution)
+// as 0: the square roots and denominators of the laws hold for c >= 0 only.
 #pragma once
 
 struct NodeCoefficients {
@@ -19,6 +25,37 @@ double SolveMonomerConc(double c);
 NodeCoefficients DimerCoefficients(double c);
 // Monomer-trimer: u = K c1^2, s = (s1 + u s2)/(1 + u), D = (D1 + 3u D2)/(1 + 3u).
 NodeCoefficients TrimerCoefficients(double c);
-// The nonideal component: the CsCl laws with bCsClLaws, else
-// s = s1 / (1 + ks c), D = D1 (1 + kd c).
+// The nonideal component: with bPolynomialLaws the CsCl laws (bCsClLaws) or
+// the polynomials of the coefficient vectors, else s = s1 / (1 + ks c),
+// D = D1 (1 + kd c).
 NodeCoefficients NonidealCoefficients(double c);
+
+// The oligomer series (1-4-8 when bModelSelfAssoc148, else 1-2-4) at the
+// monomer concentration c1: the total c1 + K2 c1^m2 + K3 c1^m3, the weight-
+// average s and the gradient-average D; 0 when neither series is selected.
+double OligomerTotalConc(double c1);
+double OligomerSed(double c1);
+double OligomerDiff(double c1);
+// The table of the series against the total concentration (1000 rows of
+// monomer concentrations from 1e-5 to 100 in equal ratios), built for a run
+// and released after it; the look-up interpolates linearly in the total
+// concentration and clamps to the first and the last row.
+void BuildSDTable();
+NodeCoefficients LookupSDTable(double c);
+void FreeSDTable();
+bool SDTableBuilt();
+
+// The constants of a run from their logarithms, for the selected model: K
+// (and K^2, K^3), the dimer's ks, the nonideal ks and kd (negated unless
+// repulsive, per signal unit: divided by dSignalPerConc), the series table.
+// The run calls FreeSDTable when it ends.
+void PrepareAssociationRun();
+
+// Node s and D of n nodes for the selected model from the profile c (the
+// predictor's coefficients).
+void SetNodeCoefficients(const double* c, double* s, double* D, int n);
+// The corrector's coefficients: the law at the predicted profile averaged
+// with the present node values (the nonideal dimer averages its two weight-
+// average s and divides by 1 + ks times the mean concentration).
+void AverageNodeCoefficients(const double* cOld, const double* cPredicted, double* s, double* D,
+                             int n);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lamm/association_block.h"
 #include "lamm/association_laws.h"
-#include "lamm/cosolute_coefficients.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
 #include "lamm/global_solver_support.h"
@@ -30,41 +30,17 @@ using frame::Hs;
 using frame::St;
 using frame::X;
 
-// The seven triples of row i: (j, k) = (i + kJ, i + kK).
-constexpr int kTriples = 7;
-constexpr int kJ[kTriples] = {-1, -1, 0, 0, 0, 1, 1};
-constexpr int kK[kTriples] = {-1, 0, -1, 0, 1, 0, 1};
-
-enum class Law { Dimer, Trimer, Nonideal };
+using association_block::DiffNode;
+using association_block::kTriples;
+using association_block::Predicted;
+using association_block::SedNode;
+using association_block::TripleDiff;
+using association_block::TripleSed;
+constexpr const int* kJ = association_block::kTripleJ;
+constexpr const int* kK = association_block::kTripleK;
 
 // w^2 1e-13 (1/s per S) at the present rotor speed.
 double omega2e13 = 0;
-
-// The association block: node s and D, the seven ∫ x phi_k phi_i' phi_j'
-// and the seven ∫ x^2 phi_k phi_i' phi_j per row (the second without w^2),
-// and the predicted profile.
-double* SedNode() {
-    return LammSolverArrays.pAssocBlock[1];
-}
-double* DiffNode() {
-    return LammSolverArrays.pAssocBlock[2];
-}
-double* TripleDiff(int m) {
-    return LammSolverArrays.pAssocBlock[3 + m];
-}
-double* TripleSed(int m) {
-    return LammSolverArrays.pAssocBlock[3 + kTriples + m];
-}
-double* Predicted() {
-    return LammSolverArrays.pConc2;
-}
-
-Law SelectedLaw() {
-    if (bModelMonomerDimer) {
-        return Law::Dimer;
-    }
-    return bModelMonomerTrimer ? Law::Trimer : Law::Nonideal;
-}
 
 void SetOmega() {
     const double w = St().dRpm * 2 * M_PI / 60;
@@ -175,55 +151,10 @@ void SolveStep(double* out) {
     }
 }
 
-NodeCoefficients LawAt(Law law, double c) {
-    // The laws hold for concentrations of at least 0; rounding below stays there.
-    c = std::max(c, 0.0);
-    switch (law) {
-        case Law::Dimer:
-            return DimerCoefficients(c);
-        case Law::Trimer:
-            return TrimerCoefficients(c);
-        case Law::Nonideal:
-            return NonidealCoefficients(c);
-    }
-    return {};
-}
-
-// Node s and D from the old profile.
-void PredictorCoefficients(Law law) {
-    const double* c = LammSolverArrays.pConcOld;
-    const AssociationParamsRecord& p = AssocParams;
-    for (int i = 1; i <= GridN(); ++i) {
-        const NodeCoefficients v = LawAt(law, c[i]);
-        SedNode()[i] = v.s;
-        DiffNode()[i] = v.D;
-        if (law == Law::Dimer && p.bNonidealDimer) {
-            SedNode()[i] /= p.fKs * c[i] + 1;
-        }
-    }
-}
-
-// Node s and D averaged over the old and the predicted profile.
-void CorrectorCoefficients(Law law) {
-    const double* c = LammSolverArrays.pConcOld;
-    const double* cp = Predicted();
-    const AssociationParamsRecord& p = AssocParams;
-    for (int i = 1; i <= GridN(); ++i) {
-        const NodeCoefficients v = LawAt(law, cp[i]);
-        if (law == Law::Dimer && p.bNonidealDimer) {
-            const double mean = (LawAt(law, c[i]).s + v.s) / 2;
-            SedNode()[i] = mean / (p.fKs * (c[i] + cp[i]) / 2 + 1);
-        } else {
-            SedNode()[i] = (v.s + SedNode()[i]) / 2;
-        }
-        DiffNode()[i] = (v.D + DiffNode()[i]) / 2;
-    }
-}
-
-void AdaptivePredictor(Law law, double dt) {
+void AdaptivePredictor(double dt) {
     LammSolverStateRecord& s = St();
     AssocParams.dPredictorStep = dt;
-    PredictorCoefficients(law);
+    SetNodeCoefficients(LammSolverArrays.pConcOld, SedNode(), DiffNode(), GridN());
     if (bRampRotorSpeed && s.bAccelerating) {
         s.dRpm = GetRampRotorSpeed(s.dTime, dt);
         SetOmega();
@@ -232,13 +163,13 @@ void AdaptivePredictor(Law law, double dt) {
     SolveStep(Predicted());
 }
 
-void AdaptiveCorrector(Law law) {
-    CorrectorCoefficients(law);
+void AdaptiveCorrector() {
+    AverageNodeCoefficients(LammSolverArrays.pConcOld, Predicted(), SedNode(), DiffNode(), GridN());
     AssembleAdaptiveSystem(AssocParams.dPredictorStep);
     SolveStep(LammSolverArrays.pConc);
 }
 
-double AdaptiveStep(Law law) {
+double AdaptiveStep() {
     LammSolverStateRecord& s = St();
     if (bFixedTimeStep) {
         s.dDt = Hs().dHatDt;
@@ -247,34 +178,25 @@ double AdaptiveStep(Law law) {
         s.dDt = 1;
     }
     return frame::StepWithinPeriod(
-        [law](double dt) {
-            AdaptivePredictor(law, dt);
-            AdaptiveCorrector(law);
+        [](double dt) {
+            AdaptivePredictor(dt);
+            AdaptiveCorrector();
         },
         SetOmega);
 }
 
-// The constants of the run from their logarithms, and the frame of an
-// automatic grid from the component.
-void PrepareParameters(Law law) {
-    AssociationParamsRecord& p = AssocParams;
-    const double c1 = LammSolverArrays.pConc[1];
-    if (law == Law::Nonideal) {
-        const float sign = p.bRepulsive ? 1.0f : -1.0f;
-        p.fKs = sign * std::pow(10.0f, p.fLogKs);
-        p.fKd = sign * std::pow(10.0f, p.fLogKd);
-        if (bAutoSGrid) {
-            dSGrid = p.bCsClLaws ? CsClSedimentationCoefficient(c1) : p.fSed1 / (p.fKs * c1 + 1);
-        }
+// The constants of the run, and the frame of an automatic grid from the
+// component: the loading's s of the nonideal component, else the mean of
+// the monomer's and the oligomer's.
+void PrepareParameters() {
+    PrepareAssociationRun();
+    if (!bAutoSGrid) {
         return;
     }
-    p.fAssocK = std::pow(10.0f, p.fLogAssocK);
-    p.dAssocK2 = static_cast<double>(p.fAssocK) * p.fAssocK;
-    p.dAssocK3 = p.dAssocK2 * p.fAssocK;
-    if (law == Law::Dimer && p.bNonidealDimer) {
-        p.fKs = std::pow(10.0f, p.fLogKs);
-    }
-    if (bAutoSGrid) {
+    if (bModelNonidealSingle) {
+        dSGrid = NonidealCoefficients(LammSolverArrays.pConc[1]).s;
+    } else {
+        const AssociationParamsRecord& p = AssocParams;
         dSGrid = (p.fSed1 + p.fSed2) / 2.0;
     }
 }
@@ -300,8 +222,7 @@ void RunLammAdaptive() {
     if (!frame::StartOnUsableGrid()) {
         return;
     }
-    const Law law = SelectedLaw();
-    PrepareParameters(law);
+    PrepareParameters();
     // A floating frame would run the period and time backwards: the frame
     // stands still instead.
     if (dSGrid < 0) {
@@ -323,7 +244,7 @@ void RunLammAdaptive() {
     bool endedEarly = false;
     while (s.bContinue && !s.bSolverFailed && !s.bDiscretizationError) {
         const double d = s.dDt;
-        const double v = AdaptiveStep(law);
+        const double v = AdaptiveStep();
         ShowStepProgress(v);
         h.fStepChange = static_cast<float>(v / d);
         if (frame::StopWhenStationary(stationary, d)) {
@@ -333,4 +254,5 @@ void RunLammAdaptive() {
     if (endedEarly && !s.bSolverFailed) {
         frame::HandOverAfterEarlyEnd();
     }
+    FreeSDTable();
 }

@@ -6,11 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct AssociationParamsRecord {
     std::uint8_t bNonidealDimer = 0;  // monomer-dimer with s divided by 1 + ks c
     std::uint8_t bCsClLaws = 0;       // the nonideal component follows the CsCl laws
-    float fSed1 = 1.0f;               // s of the monomer, or s0 of the nonideal component
+    // The nonideal component follows the polynomial laws (with bCsClLaws the
+    // CsCl ones) instead of s0 / (1 + ks c), D0 (1 + kd c).
+    std::uint8_t bPolynomialLaws = 0;
+    float fSed1 = 1.0f;  // s of the monomer, or s0 of the nonideal component
     std::int32_t bSed1Floated = 1;
     float fSed2 = 2.0f;  // s of the dimer or trimer
     std::int32_t bSed2Floated = 1;
@@ -32,6 +36,22 @@ struct AssociationParamsRecord {
     std::int32_t bLogKdFloated = 0;
     std::uint8_t bRepulsive = 1;  // ks and kd keep their sign (else both are negated)
     double dPredictorStep = 0;    // step length of the current predictor (s)
+    int nToleranceHalvings = 0;   // halvings of the change tolerance in the current run
+    // The oligomer series 1-2-4 and 1-4-8: s of the monomer and the two
+    // oligomers; molar masses (D in cm^2/s during a run) of the three; log10
+    // of the two association constants and the constants of the run.
+    float fOligoSed[3] = {2.2f, 6.03f, 9.06f};
+    std::int32_t bOligoSedFloated[3] = {0, 0, 0};
+    float fOligoMassOrDiff[3] = {34237.0f, 136948.0f, 273896.0f};
+    std::int32_t bOligoMassFloated = 0;
+    float fOligoLogK[2] = {3.155f, 7.4048f};
+    std::int32_t bOligoLogKFloated[2] = {0, 0};
+    float fOligoK[2] = {0, 0};
+    // Coefficients of the polynomial laws s(c) (S) and D(c) (cm^2/s), 1-based
+    // (element 0 unused), constant term first; without coefficients a law
+    // gives 0.
+    std::vector<double> pSedCoefficients;
+    std::vector<double> pDiffCoefficients;
 };
 
 extern AssociationParamsRecord AssocParams;

@@ -1,0 +1,125 @@
+// The extended models' solvers over a 3 h run at 50000 rpm (meniscus 6.0 cm,
+// bottom 7.2 cm, 40 scans, 1000 grid points): a rapid monomer-dimer system
+// (monomer 4.4 S and 6e-7 cm^2/s, dimer 7 S and 4.8e-7 cm^2/s, K = 1 per
+// unit of the loading) and the oligomer series 1-2-4 by the fixed-grid
+// association solver at a 1 % change per step. Counters: the time steps of a
+// solve and the heap allocations through operator new per solve (none inside
+// the time loop; the series' table is made once per solve).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "bench/allocation_counter.h"
+#include "lamm/association_solver.h"
+#include "lamm/global_solver_arrays.h"
+#include "lamm/global_solver_hooks.h"
+#include "platform/headless/headless.h"
+#include "state/association_params.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+
+namespace {
+
+constexpr double kRpm = 50000;
+constexpr int kScans = 40;
+constexpr int kGridPoints = 1000;
+
+double ScanTime(int k) {
+    return 10800.0 * k / kScans;
+}
+
+// Moves on from scan to scan and keeps the profile's last value, so that
+// nothing is optimized away.
+double gLastValue = 0;
+void StepHook(double) {
+    LammSolverStateRecord& s = LammSolverState;
+    if (s.dTime < s.dNextScanTime) {
+        return;
+    }
+    gLastValue = LammSolverArrays.pConc[s.nAllocatedPoints / 2];
+    if (s.iNextScan < kScans) {
+        s.iNextScan += 1;
+        s.dNextScanTime = s.dStopTime = ScanTime(s.iNextScan);
+        s.bStopAtTime = 1;
+    } else {
+        s.bContinue = 0;
+    }
+}
+
+enum class Model { MonomerDimer, Series124 };
+
+void SetUp(Model model) {
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    bClaverie = 1;
+    bMovingHat = 0;
+    bRampRotorSpeed = 0;
+    bFixedTimeStep = 0;
+    bModelMonomerDimer = model == Model::MonomerDimer ? 1 : 0;
+    bModelSelfAssoc124 = model == Model::Series124 ? 1 : 0;
+    AssociationParamsRecord& p = AssocParams;
+    p = AssociationParamsRecord{};
+    p.fSed1 = 4.4f;
+    p.fDiff1 = 6e-7f;
+    p.fSed2 = 7.0f;
+    p.fDiff2 = 4.8e-7f;
+    p.fLogAssocK = 0;
+    p.fOligoSed[0] = 4.4f;
+    p.fOligoSed[1] = 7.0f;
+    p.fOligoSed[2] = 11.0f;
+    p.fOligoMassOrDiff[0] = 6e-7f;
+    p.fOligoMassOrDiff[1] = 4.8e-7f;
+    p.fOligoMassOrDiff[2] = 3.8e-7f;
+    p.fOligoLogK[0] = 0;
+    p.fOligoLogK[1] = 0;
+    FreeLammArrays();
+    LammSolverState.nGridPoints = kGridPoints;
+    AllocLammArrays();
+    GlobalSolverHooks.showProgress = StepHook;
+}
+
+int Solve() {
+    LammSolverStateRecord& st = LammSolverState;
+    for (int i = 1; i <= st.nAllocatedPoints; ++i) {
+        LammSolverArrays.pConc[i] = 1;
+    }
+    st.dRpm = st.dRpmFinal = kRpm;
+    st.bAccelerating = 0;
+    st.bContinue = 1;
+    st.nSteps = 0;
+    st.dTime = 0;
+    st.iNextScan = 1;
+    st.dNextScanTime = st.dStopTime = ScanTime(1);
+    st.bStopAtTime = 1;
+    st.dDt = 1;
+    st.dStepTolerance = 0.01;
+    st.dStepGrowBelow = 0.05 * 0.01;
+    st.dStepTarget = 0.2 * 0.01;
+    RunLammAssoc();
+    return st.bSolverFailed || st.bDiscretizationError ? -1 : st.nSteps;
+}
+
+void BM_AssociationSolver(benchmark::State& state) {
+    platform::headless::Session session;
+    const Model model = static_cast<Model>(state.range(0));
+    SetUp(model);
+    int steps = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        steps = Solve();
+        allocations = AllocationCount() - before;
+        benchmark::DoNotOptimize(gLastValue);
+    }
+    state.counters["steps"] = steps;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.SetLabel(model == Model::MonomerDimer ? "monomer-dimer" : "1-2-4 series");
+    GlobalSolverHooks = GlobalSolverHooksRecord{};
+    FreeLammArrays();
+    bModelMonomerDimer = bModelSelfAssoc124 = 0;
+}
+BENCHMARK(BM_AssociationSolver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

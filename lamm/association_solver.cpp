@@ -1,0 +1,373 @@
+// The fixed-grid solver of an interacting component: the element integrals
+// on the grid's nodes, the transport matrix from the node coefficients, the
+// Crank-Nicolson predictor and corrector, and the change-controlled step.
+#include "lamm/association_solver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lamm/association_block.h"
+#include "lamm/association_laws.h"
+#include "lamm/fixed_grid_solver.h"
+#include "lamm/global_fe_integrals.h"
+#include "lamm/global_solver_hooks.h"
+#include "lamm/global_solver_support.h"
+#include "lamm/lamm_tridiag.h"
+#include "lamm/tridiagonal_product.h"
+#include "state/association_params.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+
+namespace {
+
+using association_block::DiffNode;
+using association_block::kTriples;
+using association_block::Predicted;
+using association_block::SedNode;
+using association_block::TripleDiff;
+using association_block::TripleSed;
+constexpr const int* kJ = association_block::kTripleJ;
+constexpr const int* kK = association_block::kTripleK;
+
+constexpr int kMinGridPoints = 3;
+// The largest step of the solver (s).
+constexpr double kMaxStep = 1000;
+// A predicted value below this is a negative ripple: the step is too long.
+constexpr double kNegativeLimit = -1e-8;
+// More halvings of the change tolerance than this end the run.
+constexpr int kMostHalvings = 10;
+// Steps of at least this length (s) count toward the stationarity end.
+constexpr double kStationaryStep = 30;
+constexpr int kStationarySteps = 10;
+constexpr double kShortestStep = 1e-15;
+constexpr double kOverflow = 1e100;
+
+// w^2 1e-13 (1/s per S) at the rotor speed of the element integrals.
+double omega2e13 = 0;
+
+LammSolverStateRecord& St() {
+    return LammSolverState;
+}
+int GridN() {
+    return LammSolverState.nAllocatedPoints;
+}
+
+// M and the fourteen triples of every row on the grid's nodes.
+void BuildAssocElements() {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    const double* r = a.pRadius;
+    const int N = GridN();
+    const double w = St().dRpm * 2 * M_PI / 60;
+    omega2e13 = w * w * 1e-13;
+    for (int i = 1; i <= N; ++i) {
+        a.pMassSub[i] = HatMassRange(r, N, i, i - 1, N);
+        a.pMassDiag[i] = HatMassRange(r, N, i, i, N);
+        a.pMassSup[i] = HatMassRange(r, N, i, i + 1, N);
+        for (int m = 0; m < kTriples; ++m) {
+            TripleDiff(m)[i] = HatTripleDiffR(r, N, i, i + kJ[m], i + kK[m]);
+            TripleSed(m)[i] = HatTripleSedR2(r, N, i, i + kJ[m], i + kK[m]);
+        }
+    }
+}
+
+// K(i, j) = sum_k s_k w^2 ∫ r^2 phi_i' phi_j phi_k - D_k ∫ r phi_i' phi_j' phi_k.
+void BuildAssocTransport() {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    const int N = GridN();
+    const double* s = SedNode();
+    const double* D = DiffNode();
+    for (int i = 1; i <= N; ++i) {
+        double entry[3] = {0, 0, 0};
+        for (int m = 0; m < kTriples; ++m) {
+            const int node = i + kK[m];
+            const int j = i + kJ[m];
+            if (node < 1 || node > N || j < 1 || j > N) {
+                continue;
+            }
+            entry[kJ[m] + 1] += s[node] * omega2e13 * TripleSed(m)[i] - D[node] * TripleDiff(m)[i];
+        }
+        a.pOpSub[i] = entry[0];
+        a.pOpDiag[i] = entry[1];
+        a.pOpSup[i] = entry[2];
+    }
+}
+
+// Explicit M + h/2 K and implicit M - h/2 K.
+void CrankNicolsonMatrices(double h) {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    for (int i = 1; i <= GridN(); ++i) {
+        a.pRhsSub[i] = a.pMassSub[i] + h / 2 * a.pOpSub[i];
+        a.pRhsDiag[i] = a.pMassDiag[i] + h / 2 * a.pOpDiag[i];
+        a.pRhsSup[i] = a.pMassSup[i] + h / 2 * a.pOpSup[i];
+        a.pSysSub[i] = a.pMassSub[i] - h / 2 * a.pOpSub[i];
+        a.pSysDiag[i] = a.pMassDiag[i] - h / 2 * a.pOpDiag[i];
+        a.pSysSup[i] = a.pMassSup[i] - h / 2 * a.pOpSup[i];
+    }
+}
+
+// One Crank-Nicolson solve from the old profile into out; a zero pivot sets
+// bSolverFailed without a message and leaves out the old profile.
+void SolveFromOld(double* out) {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    const int N = GridN();
+    MultiplyTridiagonalRows(a.pRhsSub, a.pRhsDiag, a.pRhsSup, a.pConcOld, a.pRhs, N);
+    if (TridiagonalFactorSolve(a.pSysSub, a.pSysDiag, a.pSysSup, a.pRhs, out, a.pGamma, a.pPivot, N,
+                               1) != kTridiagonalSolved) {
+        St().bSolverFailed = 1;
+        std::copy(a.pConcOld + 1, a.pConcOld + N + 1, out + 1);
+    }
+}
+
+void PredictLammAssoc(double h) {
+    LammSolverStateRecord& s = St();
+    AssocParams.dPredictorStep = h;
+    SetNodeCoefficients(LammSolverArrays.pConcOld, SedNode(), DiffNode(), GridN());
+    if (bRampRotorSpeed && s.bAccelerating) {
+        s.dRpm = GetRampRotorSpeed(s.dTime, h);
+        BuildAssocElements();
+    }
+    BuildAssocTransport();
+    CrankNicolsonMatrices(h);
+    SolveFromOld(Predicted());
+}
+
+void CorrectLammAssoc() {
+    AverageNodeCoefficients(LammSolverArrays.pConcOld, Predicted(), SedNode(), DiffNode(), GridN());
+    BuildAssocTransport();
+    CrankNicolsonMatrices(AssocParams.dPredictorStep);
+    SolveFromOld(LammSolverArrays.pConc);
+}
+
+void AcceptLammAssocStep() {
+    LammSolverStateRecord& s = St();
+    s.nSteps += 1;
+    s.dTime += AssocParams.dPredictorStep;
+    if (s.dTime >= s.dAccelEndTime) {
+        if (s.bAccelerating) {
+            s.dRpm = GetRampRotorSpeed(s.dTime, AssocParams.dPredictorStep);
+            BuildAssocElements();
+        }
+        s.bAccelerating = 0;
+    }
+    if (bTrackTotalAmount) {
+        s.dTotalAmount = TotalAmountSector();
+    }
+}
+
+// The largest relative change from the old to the predicted profile; a
+// negative predicted value halves the change tolerances for the rest of the
+// run and returns the tolerance before the halving, which forces a shorter
+// step.
+double LammAssocChange() {
+    LammSolverStateRecord& s = St();
+    const int N = GridN();
+    const double* c = LammSolverArrays.pConcOld;
+    const double* cp = Predicted();
+    double top = 0;
+    for (int i = 1; i <= N; ++i) {
+        top = std::max(top, cp[i]);
+    }
+    const double f = 1e-4 * top;
+    double e = 0;
+    if (cp[N] > f && c[N] >= f) {
+        e = std::fabs((cp[N] - c[N]) / c[N]);
+    }
+    for (int n = N - 1; n >= 1; --n) {
+        if (cp[n] < kNegativeLimit) {
+            s.dStepTolerance /= 2;
+            s.dStepGrowBelow /= 2;
+            s.dStepTarget /= 2;
+            AssocParams.nToleranceHalvings += 1;
+            return 2 * s.dStepTolerance;
+        }
+        const double d = cp[n] - c[n];
+        if (c[n] > f) {
+            e = std::max(e, std::fabs(d / c[n]));
+        } else if (d > f) {
+            if (c[n + 1] > f) {
+                e = std::max(e, std::fabs(d / c[n + 1]));
+            } else if (n >= 2 && c[n - 1] > f) {
+                e = std::max(e, std::fabs(d / c[n - 1]));
+            }
+        }
+    }
+    return e;
+}
+
+// The step within the acceleration phase and its end.
+double ClipToAcceleration(double h) {
+    const LammSolverStateRecord& s = St();
+    if (bRampRotorSpeed && s.bAccelerating) {
+        h = std::min(h, s.dMaxDtAccel);
+        if (s.dTime + h > s.dAccelEndTime) {
+            h = s.dAccelEndTime - s.dTime;
+        }
+    }
+    return h;
+}
+
+// The proportional rule for the next length from the change e, with the
+// step's limits: at most ten times and at least a tenth of the length p.
+double ProportionalStep(double p, double e, double toward) {
+    const LammSolverStateRecord& s = St();
+    const double x = e == 0 ? 0 : s.dStepTarget / e * p;
+    double h = toward + (x - toward) * s.dStepBlend;
+    return h;
+}
+
+double LimitedStep(double h, double p) {
+    h = std::min({h, 10 * p, St().dMaxDt});
+    return std::max({h, kShortestStep, 0.1 * p});
+}
+
+// The sedimentation moves the bottom value against the direction of the
+// component's transport: the predicted step overshoots.
+bool BottomMovesAgainstSedimentation() {
+    const AssociationParamsRecord& p = AssocParams;
+    const int N = GridN();
+    const double cNew = Predicted()[N];
+    const double cOld = LammSolverArrays.pConcOld[N];
+    return (p.fSed1 > 0 && p.fSed2 > 0 && cNew < cOld) ||
+           (p.fSed1 < 0 && p.fSed2 < 0 && cNew > cOld);
+}
+
+bool Overflowed() {
+    const double* c = LammSolverArrays.pConc;
+    for (int i = 1; i <= GridN(); ++i) {
+        if (!(c[i] <= kOverflow && c[i] >= -kOverflow)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CorrectAndAccept() {
+    CorrectLammAssoc();
+    if (Overflowed()) {
+        St().bDiscretizationError = 1;
+    }
+    AcceptLammAssocStep();
+}
+
+// One accepted step; returns its relative change (1 for a step that ends on
+// the stop time, the length of the first step of a solution).
+double AdvanceLammAssoc() {
+    LammSolverStateRecord& s = St();
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
+    double h = bFixedTimeStep ? s.dStepTolerance : s.dDt;
+    h = ClipToAcceleration(h);
+    // A step shortened to the stop time lands on it; should it be cut
+    // further, the stop stays pending so that no later step passes it.
+    bool cutToStop = false;
+    if (s.bStopAtTime && s.dTime + h > s.dStopTime) {
+        s.bStopAtTime = 0;
+        h = s.dStopTime - s.dTime;
+        cutToStop = true;
+    }
+    if (h == 0) {
+        s.dDt = 1.0;
+        return 1.0;
+    }
+    PredictLammAssoc(h);
+    if (s.nSteps == 0 || (s.dTime + h == s.dStopTime)) {
+        CorrectAndAccept();
+        s.dDt = h;
+        return s.nSteps == 1 ? h : 1.0;
+    }
+    double e = LammAssocChange();
+    if (bFixedTimeStep) {
+        CorrectAndAccept();
+        s.dDt = h;
+        return e;
+    }
+    if (BottomMovesAgainstSedimentation()) {
+        if (h > 1) {
+            h /= 2;
+        }
+        PredictLammAssoc(h);
+        e = LammAssocChange();
+    }
+    while (e > s.dStepTolerance) {
+        if (AssocParams.nToleranceHalvings > kMostHalvings) {
+            s.bDiscretizationError = 1;
+            break;
+        }
+        if (s.bSolverFailed) {
+            break;
+        }
+        const double p = h;
+        h = ProportionalStep(p, e, p / s.dStepFactor);
+        if (h >= 0.8 * p && h <= 1.2 * p) {
+            h /= 2;
+        }
+        h = ClipToAcceleration(LimitedStep(h, p));
+        if (cutToStop) {
+            s.bStopAtTime = 1;
+        }
+        PredictLammAssoc(h);
+        e = LammAssocChange();
+    }
+    CorrectAndAccept();
+    if (e == 0) {
+        // Nothing changed: ten times the step, for the proportional rule
+        // would keep a steady solution crawling at its present length.
+        h = std::min(10 * h, s.dMaxDt);
+    } else if (e < s.dStepGrowBelow) {
+        const double p = h;
+        h = ProportionalStep(p, e, p * s.dStepFactor);
+        if (h >= 0.9 * p && h <= 1.1 * p) {
+            h *= 2;
+        }
+        h = LimitedStep(h, p);
+    }
+    if (s.bStopAtTime && s.dTime + h > s.dStopTime) {
+        h = s.dStopTime - s.dTime;
+    }
+    s.dDt = ClipToAcceleration(h);
+    return e;
+}
+
+}  // namespace
+
+void RunLammAssoc() {
+    LammSolverStateRecord& s = St();
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    if (!a.bArraysAllocated || a.pAssocBlock[1] == nullptr) {
+        return;
+    }
+    s.bSolverFailed = 0;
+    s.bDiscretizationError = 0;
+    AssocParams.nToleranceHalvings = 0;
+    if (GridN() < kMinGridPoints) {
+        s.bDiscretizationError = 1;
+        return;
+    }
+    PrepareAssociationRun();
+    std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
+    BuildAssocElements();
+    SetNodeCoefficients(a.pConc, SedNode(), DiffNode(), GridN());
+    BuildAssocTransport();
+    if (bFixedTimeStep) {
+        s.dDt = s.dStepTolerance;
+    }
+    s.dMaxDt = kMaxStep;
+    int quiet = 0;
+    bool stationary = false;
+    while (s.bContinue && !s.bSolverFailed && !s.bDiscretizationError) {
+        const double h = s.dDt;
+        const double r = AdvanceLammAssoc();
+        ShowStepProgress(r);
+        quiet = h >= kStationaryStep && r / h < s.dStationaryChange ? quiet + 1 : 0;
+        if (s.bContinue && quiet > kStationarySteps) {
+            s.bContinue = 0;
+            stationary = true;
+        }
+    }
+    if (stationary) {
+        s.bContinue = 1;
+        HandLastProfileToRemainingScans();
+        s.bContinue = 0;
+    }
+    FreeSDTable();
+}
