@@ -60,14 +60,6 @@ void DetectionEpilogue() {
     CallHook(SimulationHooks.reapplyNonlinearDetection, false);
 }
 
-void RefuseWithoutMeniscusAndBottom() {
-    platform::messageBox("set Meniscus and Bottom first", "");
-}
-
-bool MeniscusAndBottomSet() {
-    return Meniscus.fValue != 0 && Bottom.fValue != 0;
-}
-
 void ClearFits() {
     for (int k = 1; k <= nScans; ++k) {
         for (int j = 1; j <= pnPoints[k]; ++j) {
@@ -94,6 +86,14 @@ void SetFluorescenceModels(CLammIdeal& lamm) {
 }
 
 }  // namespace
+
+void RefuseWithoutMeniscusAndBottom() {
+    platform::messageBox("set Meniscus and Bottom first", "");
+}
+
+bool MeniscusAndBottomSet() {
+    return Meniscus.fValue != 0 && Bottom.fValue != 0;
+}
 
 bool NeedsSpeciesGridSignals() {
     return bLinearAmplitudes || FitControl.bFitTINoise || bFitRINoise;

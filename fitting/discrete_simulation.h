@@ -61,6 +61,9 @@ double SpeciesDiffusion(int i);
 // The linear part needs each species' signal on the common grid (amplitudes
 // or systematic noise are solved linearly).
 bool NeedsSpeciesGridSignals();
+// Whether meniscus and bottom are set, and the box that says they must be.
+bool MeniscusAndBottomSet();
+void RefuseWithoutMeniscusAndBottom();
 // Fitting limits of 0 become the meniscus and the bottom.
 void ReplaceUnsetFitLimits();
 // Every present species gets its grid signal arrays (allocating them frees

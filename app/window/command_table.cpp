@@ -221,7 +221,7 @@ constexpr CommandEntry kCommands[] = {
     {294, kHelpTest, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, kHelpTest, &TXLAWindow::CmRegularizationMaxEnt},
     {642, kNoHelpTest, &TXLAWindow::CmShowBothRegularizations},
-    {533, kNoHelpTest, nullptr},  // CmGsStarToBoundaryModel
+    {533, kNoHelpTest, &TXLAWindow::CmGsStarToBoundaryModel},
     {529, kHelpTest, &TXLAWindow::CmUsePriorProbabilities},
     {633, kHelpTest, &TXLAWindow::CmPriorKnowledgeDiscreteSpecies},
     {525, kHelpTest, &TXLAWindow::CmTransformSToRDistribution},

@@ -408,6 +408,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmRun();
     void CmFit();
     void CmToggleSimulateEquilibrium();
+    // The direct boundary model of the scans from a g(s*) file (533,
+    // app/commands/boundary_model_command.cpp).
+    void CmGsStarToBoundaryModel();
     void RunAfterLoad();
     void HelpWizard();
     // Speed steps and method files (app/commands/method_file_command.cpp), the

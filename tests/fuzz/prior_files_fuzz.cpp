@@ -1,21 +1,31 @@
 // Feeds arbitrary bytes to the readers of the prior files: the first byte
-// chooses the file, the rest is its content. Even: "mofs.dat", read and
-// looked up at a few s values. Odd: a QZ prior file, laid over a 100-point
-// grid. A result that is not finite stops the fuzzer.
+// chooses the file, the rest is its content. First byte mod 3 = 0:
+// "mofs.dat", read and looked up at a few s values; 1: a QZ prior file,
+// laid over a 100-point grid; 2: a six-column g(s*) file made into the
+// direct boundary model of 3 scans, with the noise option (first byte / 3)
+// mod 5. A result that is not finite stops the fuzzer.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "data/data_set.h"
+#include "distributions/boundary_model.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/mofs_table.h"
 #include "distributions/prior_settings.h"
 #include "distributions/qz_prior.h"
+#include "fitting/model_params_transfer.h"
 #include "fuzz_scratch_file.h"
+#include "numerics/arrays.h"
+#include "numerics/matrix_file.h"
 #include "platform/headless/headless.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 #include "state/scratch_paths.h"
+#include "tests/support/boundary_scans.h"
 
 namespace {
 
@@ -55,6 +65,47 @@ void LayQzPrior(const std::string& path) {
     FreeGridArrays();
 }
 
+// Three scans laid out once; they stay for the process (reachable, so not a
+// leak).
+void LayThreeScans() {
+    static bool laid = false;
+    if (laid) {
+        return;
+    }
+    laid = true;
+    boundary_scans::Shape shape;
+    shape.times = {1000, 2000, 3000};
+    shape.spacing = 0.01;
+    boundary_scans::Lay(shape);
+    for (int j = 1; j <= nScans; ++j) {
+        for (int p = 1; p <= pnPoints[j]; ++p) {
+            ppData[j][p] = ppRadius[j][p] > 6.5f ? 1.0f : 0.0f;
+        }
+    }
+    CollectModelParams();
+}
+
+void ModelFromGs(const std::string& path, int noise) {
+    LayThreeScans();
+    FitControl.bFitTINoise = noise == 2 || noise == 4;
+    bFitRINoise = noise == 3 || noise == 4;
+    bLinearBaseline = noise != 0;
+    int rows = 0;
+    float** columns = ReadMatrixFileColumns(path.c_str(), 6, &rows);
+    if (columns == nullptr) {
+        return;
+    }
+    if (MakeBoundaryModelFromGs(columns, 6, rows)) {
+        for (int j = 1; j <= nScans; ++j) {
+            for (int p = 1; p <= pnPoints[j]; ++p) {
+                Require(std::isfinite(ppFit[j][p]));
+            }
+        }
+        Require(std::isfinite(FitControl.fRmsd));
+    }
+    free_matrix(columns, 1, 6, 1, rows);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,10 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string path = fuzz_scratch::pathFor("prior_files_fuzz", ".dat");
     fuzz_scratch::write(path, data + 1, size - 1);
-    if (data[0] % 2 == 0) {
-        LookUpMasses(path);
-    } else {
-        LayQzPrior(path);
+    switch (data[0] % 3) {
+        case 0:
+            LookUpMasses(path);
+            break;
+        case 1:
+            LayQzPrior(path);
+            break;
+        default:
+            ModelFromGs(path, (data[0] / 3) % 5);
+            break;
     }
     return 0;
 }

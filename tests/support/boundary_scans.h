@@ -46,7 +46,9 @@ inline std::vector<double> TwentyScans() {
     return t;
 }
 
-inline void Make(const Shape& shape) {
+// The scans of the shape with zero data and fits: headers at 50,000 rpm and
+// 20 degrees C, radii, meniscus and bottom, the grid and the fit limits.
+inline void Lay(const Shape& shape) {
     FreeDataSet();
     const int n = static_cast<int>(shape.times.size());
     const int points = static_cast<int>(std::lround((7.2 - 5.95) / shape.spacing)) + 1;
@@ -82,7 +84,11 @@ inline void Make(const Shape& shape) {
     BuildCommonRadialGrid();
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
+}
 
+inline void Make(const Shape& shape) {
+    Lay(shape);
+    const int n = static_cast<int>(shape.times.size());
     bModelDiscreteSpecies = 1;
     bModelContinuous = 0;
     // The fixed-grid scheme chosen automatically by s, whatever the caller
@@ -105,7 +111,7 @@ inline void Make(const Shape& shape) {
     DiscreteSpecies = DiscreteSpeciesRecord{};
     SeedGaussianDeviate(shape.seed);
     for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= points; ++j) {
+        for (int j = 1; j <= pnPoints[i]; ++j) {
             ppData[i][j] = float(ppFit[i][j] + shape.noise * GaussianDeviate(1.0f));
             ppFit[i][j] = 0;
         }

@@ -132,6 +132,7 @@ struct VariantCase {
 const std::vector<VariantCase>& VariantCases() {
     static const std::vector<VariantCase> cases = {
         {531, &bModelContiSPlusDiscrete, {585, 587}, 0, 20, false, {{10, 1.0f}, {6, 0.34f}}},
+        {587, &bModelContiSMsTable, {585, 531}, 2, 20, true, {{10, 350}, {6, 0.34f}}},
         {514, &bModelConformational, {}, 0, 20, false, {{10, 200000}, {6, 7}, {8, 10}}},
         {548, &bModelBimodal, {}, 0, 20, false, {{10, 2}, {6, 10}, {8, 20}}},
         {870,

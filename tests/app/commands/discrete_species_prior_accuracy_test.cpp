@@ -1,7 +1,9 @@
 // "Prior Knowledge of Discrete Species" (633) after a c(s) run of two
 // species (3.0 and 7.0 S, loadings 0.4 and 0.6, noise 0.005): the run with
 // the peak prior gives each species its s within 1 % and its share within 3
-// points, and leaves under 5 % to other material.
+// points, and leaves under 5 % to other material; each species' two-point
+// peak in the prior has the area and centroid of its peak.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "app/hooks/run_engines.h"
 #include "app/model_flags_fixture.h"
 #include "app/prior_settings_keep.h"
+#include "app/two_point_pairs.h"
 #include "data/file_list.h"
 #include "distributions/distribution_state.h"
 #include "fitting/simulation_hooks.h"
@@ -72,6 +75,25 @@ TEST_F(DiscreteSpeciesPriorAccuracy, TheSpeciesGetTheirSAndShares) {
     ASSERT_EQ(nKernelComponents, 100);
     Command(633);
     EXPECT_EQ(bPeakPriorOneRun, 1);
+    // The prior the run was given: each species' pair, measured by the
+    // test's trapezoids, holds its peak's area at its centroid within 1e-3
+    // of a grid spacing.
+    ASSERT_EQ(nImportedPrior, nKernelComponents);
+    std::vector<double> prior(std::size_t(nImportedPrior) + 1, 0.0);
+    for (int i = 1; i <= nImportedPrior; ++i) {
+        prior[std::size_t(i)] = pImportedPriorValues[i];
+    }
+    const std::vector<TwoPointPair> pairs =
+        TwoPointPairs(prior, pImportedPriorAbscissa, nImportedPrior, 0.001);
+    ASSERT_EQ(pairs.size(), 2u);
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        const TwoPointPair& p =
+            std::abs(pairs[0].centroid - pPriorPeakLocation[k]) < 1 ? pairs[0] : pairs[1];
+        const double h = pImportedPriorAbscissa[p.b + 1] - pImportedPriorAbscissa[p.b];
+        EXPECT_NEAR(p.area, pPriorPeakAmplitude[k], 1e-3 * h * pPriorPeakAmplitude[k]);
+        EXPECT_NEAR(p.centroid, pPriorPeakLocation[k], 1e-3 * h);
+    }
     std::ifstream file(session.tempFolder() + "/DiscInts.dat");
     ASSERT_TRUE(file.good()) << session.transcriptText();
     std::vector<ReportedPeak> peaks;

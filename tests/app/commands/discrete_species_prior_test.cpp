@@ -15,6 +15,7 @@
 #include "app/distribution_commands_fixture.h"
 #include "app/hooks/run_engines.h"
 #include "app/prior_settings_keep.h"
+#include "app/two_point_pairs.h"
 #include "data/file_list.h"
 
 namespace plot_mouse_test {
@@ -50,44 +51,10 @@ class DiscreteSpeciesPriorTest : public DistributionCommandsTest {
         }
         ShowDistributionPlot();
     }
-    // The pairs of the prior in place of its floor: area and centroid of the
-    // piecewise-linear bump over the pair's two neighbours, by trapezoids.
-    struct Pair {
-        int b;
-        double area, centroid;
-    };
+    // The pairs of the prior in place of its floor.
+    using Pair = TwoPointPair;
     std::vector<Pair> Pairs() const {
-        std::vector<Pair> pairs;
-        if (prior.size() != std::size_t(kPoints) + 1) {
-            return pairs;
-        }
-        const float* g = ContiArrays[0];
-        for (int b = 2; b + 2 <= kPoints; ++b) {
-            // The pair's two values replace the floor.
-            if (prior[b] == kFloor) {
-                continue;
-            }
-            const double v1 = prior[b], v2 = prior[b + 1];
-            const double x[4] = {g[b - 1], g[b], g[b + 1], g[b + 2]};
-            const double v[4] = {0, v1, v2, 0};
-            constexpr int kSteps = 4000;
-            double area = 0, moment = 0;
-            for (int seg = 0; seg < 3; ++seg) {
-                const double h = (x[seg + 1] - x[seg]) / kSteps;
-                for (int k = 0; k < kSteps; ++k) {
-                    const double a = x[seg] + k * h, e = a + h;
-                    const double ya =
-                        v[seg] + (v[seg + 1] - v[seg]) * (a - x[seg]) / (x[seg + 1] - x[seg]);
-                    const double ye =
-                        v[seg] + (v[seg + 1] - v[seg]) * (e - x[seg]) / (x[seg + 1] - x[seg]);
-                    area += h * (ya + ye) / 2;
-                    moment += h * (a * ya + e * ye) / 2;
-                }
-            }
-            pairs.push_back({b, area, moment / area});
-            ++b;  // the pair's second point
-        }
-        return pairs;
+        return TwoPointPairs(prior, ContiArrays[0], kPoints, kFloor);
     }
     // Trapezoids of the shown distribution between two grid values.
     static double Trapezoids(double from, double to, double* mean = nullptr) {
@@ -264,6 +231,14 @@ TEST_F(DiscreteSpeciesPriorTest, TheTwoDimensionalModelsAskForTheFf0Prior) {
     for (const auto& e : session.events(platform::headless::Event::Kind::Prompt)) {
         EXPECT_EQ(e.caption, "REGULARIZATION");
     }
+    int questions = 0;
+    for (const auto& e : session.events(platform::headless::Event::Kind::Box)) {
+        if (e.text == "assemble prior p(f/f0) from Gaussians?") {
+            ++questions;
+            EXPECT_EQ(e.caption, "REGULARIZATION");
+        }
+    }
+    EXPECT_EQ(questions, 1);
 }
 
 }  // namespace

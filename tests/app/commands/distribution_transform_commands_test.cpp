@@ -159,6 +159,7 @@ TEST_F(DistributionTransformTest, TheSignalCorrectionDividesByThePowerSeries) {
     const auto dialogs = session.events(platform::headless::Event::Kind::SaveDialog);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, "open power series for a(R)");
+    EXPECT_EQ(dialogs[0].initial, "MieScatCoeffs.dat");
     EXPECT_NEAR(Area(1, kPoints), before / 2, 1e-4 * before);
 }
 
@@ -179,6 +180,7 @@ TEST_F(DistributionTransformTest, SaveWritesTheCurveAsTwoNumbersALine) {
     const auto dialogs = session.events(platform::headless::Event::Kind::SaveDialog);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, "save mass distribution as");
+    EXPECT_EQ(dialogs[0].initial, "newdat.dat");
     std::ifstream file(path);
     std::string line;
     int lines = 0;

@@ -157,6 +157,7 @@ const BuiltCommand kBuilt[] = {
     {529, &TXLAWindow::CmUsePriorProbabilities},
     {531, &TXLAWindow::CmModelContiSPlusDiscrete},
     {532, &TXLAWindow::CmMakeDlsAsciiG2},
+    {533, &TXLAWindow::CmGsStarToBoundaryModel},
     {534, &TXLAWindow::CmMakeDlsALV},
     {535, &TXLAWindow::CmInvertRawData},
     {537, &TXLAWindow::CmShowTemperaturePlot},
