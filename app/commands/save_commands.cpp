@@ -6,6 +6,7 @@
 
 #include "app/hooks/load_command_hooks.h"
 #include "app/hooks/save_command_hooks.h"
+#include "app/window/modal_message.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -40,18 +41,6 @@ bool AskYes(const std::string& text, const char* caption) {
 std::string DataFolderPath(const char* name) {
     return WithTrailingSeparator(szDataFolder) + name;
 }
-
-// Sets the window's modal-message flag for the life of a command.
-class ModalMessage {
-  public:
-    explicit ModalMessage(TXLAWindow& window) : window_(window) { window_.bModalMessageUp = 1; }
-    ~ModalMessage() { window_.bModalMessageUp = 0; }
-    ModalMessage(const ModalMessage&) = delete;
-    ModalMessage& operator=(const ModalMessage&) = delete;
-
-  private:
-    TXLAWindow& window_;
-};
 
 // The stretch modulus for the rotor answer; 0 after Cancel or a rotor that
 // does not exist (then said so).

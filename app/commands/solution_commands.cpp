@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/calculators/calculator_boxes.h"
+#include "app/window/modal_message.h"
 #include "app/window/preference_file.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -46,13 +47,6 @@ constexpr int kSteepSlopes = 4;
 bool AskInWindow(float& value, float def, const char* prompt, const char* caption) {
     return EnterFloatInWindow(&platform::mainWindow(), &value, def, true, prompt, caption);
 }
-
-// Keeps the window from painting while a command's boxes are up.
-struct ModalMessage {
-    explicit ModalMessage(TXLAWindow& w) : window(w) { window.bModalMessageUp = 1; }
-    ~ModalMessage() { window.bModalMessageUp = 0; }
-    TXLAWindow& window;
-};
 
 }  // namespace
 

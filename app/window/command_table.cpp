@@ -251,7 +251,7 @@ constexpr CommandEntry kCommands[] = {
     {917, kHelpTest, &TXLAWindow::CmAverageScans},
     {590, kNoHelpTest, &TXLAWindow::CmSetRadialResolution},
     {591, kNoHelpTest, &TXLAWindow::CmExcludeWorstScan},
-    {593, kHelpTest, nullptr},  // CmSerializeFitByCell
+    {593, kHelpTest, &TXLAWindow::CmSerializeFitByCell},
     {923, kHelpTest, nullptr},  // CmSerializeFitWithPylixMonitoring
     {904, kHelpTest, nullptr},  // CmSerializeFitByListFile
     {594, kNoHelpTest, &TXLAWindow::CmSound},

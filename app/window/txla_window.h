@@ -397,6 +397,7 @@ class TXLAWindow : public platform::WindowHandler {
     // weight-average s over a range (546) (app/commands/monte_carlo_commands.cpp).
     void CmMonteCarloForDistributions();
     void CmMonteCarloIntegratedSw();
+    void CmSerializeFitByCell();
     // s and M of a discrete species through the run (266,
     // app/commands/time_dependence_command.cpp).
     void CmFitTimeDependentSM();

@@ -168,6 +168,7 @@ const BuiltCommand kBuilt[] = {
     {544, &TXLAWindow::CmMakeDlsOldDosBIC},
     {545, &TXLAWindow::CmCalcSwDifferentialSecondMoment},
     {546, &TXLAWindow::CmMonteCarloIntegratedSw},
+    {593, &TXLAWindow::CmSerializeFitByCell},
     {547, &TXLAWindow::CmCalcShapesFromFf0},
     {548, &TXLAWindow::CmModelContiSBimodalFf0},
     {549, &TXLAWindow::CmCorrectRadialCalibration},

@@ -1,0 +1,184 @@
+// "Serialize Fit by Cell or dir#" (593): the analysis set up for the loaded
+// data repeated on the sets of other cells and numbered folders without
+// further questions. Each set is loaded, given back its own previous
+// parameters on request, run and fitted through the window's own commands,
+// and its results are written beside its data.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/commands/serial_fit_series.h"
+#include "app/window/modal_message.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/load_data.h"
+#include "data/time_stamp_files.h"
+#include "fitting/serial_fit.h"
+#include "fitting/tmp_params_file.h"
+#include "numerics/number_prompts.h"
+#include "numerics/write_failure.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/distribution_plot.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/serial_fit.h"
+
+namespace {
+
+using serial_series::AskYes;
+using serial_series::kCaption;
+
+// What the questions of the series by cell or folder settle.
+struct CellSeriesPlan {
+    bool cellMode = false;
+    bool folderMode = false;
+    bool xpMode = false;
+    bool restoreNoise = false;
+    int cellMin = 1, cellMax = 1;
+    int folderMin = 1, folderMax = 1;
+    bool fitEach = false;
+    serial_series::RangePlan ranges;
+};
+
+// A whole number from a prompt, rounded down; false on Cancel.
+bool AskWhole(int* value, float def, const char* prompt) {
+    float entered = 0;
+    if (!EnterFloatInWindow(&platform::mainWindow(), &entered, def, true, prompt, kCaption)) {
+        return false;
+    }
+    *value = int(std::floor(entered));
+    return true;
+}
+
+// The questions of the series; false when they end the command.
+bool AskCellSeriesPlan(CellSeriesPlan& plan) {
+    plan.cellMode = AskYes("incremental cell number?");
+    plan.folderMode = AskYes("incremental highest subdirectory?");
+    if (plan.folderMode) {
+        plan.xpMode = AskYes("load xpfile with incremental name (xp1.xp, xp2.xp...)?");
+        if (plan.xpMode) {
+            plan.restoreNoise = AskYes("restore TI & RI noise from current model?");
+        }
+    }
+    if (!plan.cellMode && !plan.folderMode) {
+        serial_series::Say("nothing to serialize");
+        return false;
+    }
+    float lastLow = 1, lastHigh = 7;
+    if (plan.cellMode) {
+        if (!AskWhole(&plan.cellMin, 1, "minimum cell number value") ||
+            !AskWhole(&plan.cellMax, 7, "maximum cell number value")) {
+            return false;
+        }
+        lastLow = float(plan.cellMin);
+        lastHigh = float(plan.cellMax);
+    }
+    if (plan.folderMode && (!AskWhole(&plan.folderMin, lastLow, "minimum subdir value") ||
+                            !AskWhole(&plan.folderMax, lastHigh, "maximum subdir value"))) {
+        return false;
+    }
+    plan.fitEach = AskYes("fit each set?");
+    bSerialRestoreParams = AskYes("restore previous params if available?") ? 1 : 0;
+    if (bModelContinuous && !bModelVanHoldeWeischet) {
+        serial_series::AskRangesAndMonteCarlo(plan.ranges, serial_series::TwoDimensionalModel(),
+                                              100);
+    }
+    return true;
+}
+
+// Loads the set of cell c and folder k; false when it is skipped.
+bool LoadCellSet(TXLAWindow& window, const CellSeriesPlan& plan, int c, int k, std::uint8_t fitTI,
+                 std::uint8_t fitRI) {
+    if (plan.cellMode) {
+        SetFileListCell(c);
+    }
+    if (plan.folderMode) {
+        SetFileListFolderNumber(k);
+    }
+    if (plan.xpMode) {
+        window.LoadFileSet(FolderOfPath(ppListFiles[1]) + FormatText("xp%d.xp", k));
+        if (plan.restoreNoise) {
+            FitControl.bFitTINoise = fitTI;
+            bFitRINoise = fitRI;
+        }
+        return true;
+    }
+    if (!AllFileListFilesExist()) {
+        return false;
+    }
+    ReloadDataSet(&window);
+    return true;
+}
+
+// One set of the series after its load; false when the user stops the series.
+bool FitCellSet(TXLAWindow& window, const CellSeriesPlan& plan) {
+    serial_series::ShowSetTitle();
+    if (bSerialRestoreParams) {
+        AskRestorePreviousAnalysis(&window);
+    }
+    if (!serial_series::RunAndFitSet(window, plan.fitEach)) {
+        return false;
+    }
+    const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
+    if (bModelContinuous) {
+        if (!WriteSerialDistributionFiles(names)) {
+            // Without a distribution the remaining sets run outside batch mode.
+            bBatchMode = 0;
+            return true;
+        }
+        if (!plan.ranges.ranges.empty()) {
+            const bool twoDimensional = serial_series::TwoDimensionalModel();
+            WriteFileWhole(
+                names.Path("integrals"),
+                CellSeriesIntegralsText(plan.ranges.ranges,
+                                        serial_series::IntegrateRanges(plan.ranges, twoDimensional),
+                                        twoDimensional));
+            if (plan.ranges.monteCarlo && !twoDimensional) {
+                serial_series::WriteMonteCarloIntegrals(window, names, plan.ranges);
+            }
+        }
+    }
+    serial_series::WriteSetEndFiles(window, names);
+    return true;
+}
+
+}  // namespace
+
+void TXLAWindow::CmSerializeFitByCell() {
+    if (nScans < 1) {
+        return;
+    }
+    bFitStoppedByUser = 0;
+    const std::uint8_t fitTI = FitControl.bFitTINoise;
+    const std::uint8_t fitRI = bFitRINoise;
+    CellSeriesPlan plan;
+    serial_series::TimeStampCheckPause timeStamps;
+    {
+        const ModalMessage modal(*this);
+        if (!timeStamps.Ask() || !AskCellSeriesPlan(plan)) {
+            bSerialRestoreParams = 0;
+            return;
+        }
+    }
+    RebuildFileListFromDataSet(0);
+    bBatchMode = 1;
+    bool stopped = false;
+    for (int c = plan.cellMin; c <= plan.cellMax && !stopped; ++c) {
+        for (int k = plan.folderMin; k <= plan.folderMax && !stopped; ++k) {
+            if (!LoadCellSet(*this, plan, c, k, fitTI, fitRI)) {
+                continue;
+            }
+            iFitErrorCode = 0;
+            if (nScans < 1) {
+                break;
+            }
+            stopped = !FitCellSet(*this, plan);
+        }
+    }
+    bBatchMode = 0;
+    bSerialRestoreParams = 0;
+}

@@ -1,0 +1,215 @@
+#include "app/commands/serial_fit_series.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/window/txla_window.h"
+#include "data/corvane_export.h"
+#include "data/file_list.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/monte_carlo.h"
+#include "fitting/tmp_params_file.h"
+#include "numerics/ccurve.h"
+#include "numerics/number_prompts.h"
+#include "numerics/write_failure.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/distribution_plot.h"
+#include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "state/serial_fit.h"
+
+namespace serial_series {
+
+namespace {
+
+// The confidence level of the series' Monte-Carlo statistics.
+constexpr float kMonteCarloLevel = 0.68f;
+
+bool AskValue(float* value, float def, const char* prompt) {
+    return EnterFloatInWindow(&platform::mainWindow(), value, def, true, prompt, kCaption);
+}
+
+// One range from its questions; false when an s limit was cancelled. The
+// f/f0 limits keep their defaults on Cancel.
+bool AskRange(SerialRange& range, float sLow, float sHigh, bool withFf0) {
+    if (!AskValue(&range.sMin, sLow, "s min for integration") ||
+        !AskValue(&range.sMax, sHigh, "s max for integration")) {
+        return false;
+    }
+    range.fMin = fFf0Min;
+    range.fMax = fFf0Max;
+    if (withFf0) {
+        AskValue(&range.fMin, fFf0Min, "ff0 min for integration");
+        AskValue(&range.fMax, fFf0Max, "ff0 max for integration");
+    }
+    return true;
+}
+
+// The first and last point of the shown distribution, else 1 and 10 S.
+void DistributionEnds(float* low, float* high) {
+    *low = 1.0f;
+    *high = 10.0f;
+    if (pContiDistCurve && pContiDistCurve->Count() > 0) {
+        *low = pContiDistCurve->X()->At(0);
+        *high = pContiDistCurve->X()->At(pContiDistCurve->Count() - 1);
+    }
+}
+
+// The c(s) analysis as the sibling program's model file describes it.
+CorvaneModelSettings CurrentModelSettings() {
+    CorvaneModelSettings m;
+    m.resolution = fContiResolution;
+    m.sMin = fContiMin;
+    m.sMax = fContiMax;
+    m.logGrid = bLogGrid != 0;
+    m.ff0 = fContiFf0;
+    m.fitFf0 = bContiFf0Floated != 0;
+    m.confidence = fContiConfidenceLevel;
+    m.withDiscrete = bModelContiSPlusDiscrete != 0;
+    m.discreteM = fDiscreteM;
+    m.discreteS = fDiscreteS;
+    m.fitDiscreteM = bDiscreteMFloated != 0;
+    m.fitDiscreteS = bDiscreteSFloated != 0;
+    m.algorithmSwitchS = fAutoAlgorithmS;
+    m.gridSize = LammSolverState.nGridSize;
+    return m;
+}
+
+}  // namespace
+
+bool AskYes(const char* question) {
+    return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
+           platform::IdYes;
+}
+
+void Say(const char* text) {
+    platform::messageBox(text, kCaption, {});
+}
+
+bool TwoDimensionalModel() {
+    return bModelCsFf0 || bModelCsFf0Discrete;
+}
+
+void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, float mcDefault) {
+    if (!AskYes("with automatic integration?")) {
+        return;
+    }
+    float low = 0, high = 0;
+    DistributionEnds(&low, &high);
+    SerialRange range;
+    if (AskRange(range, low, high, withFf0)) {
+        plan.ranges.push_back(range);
+    }
+    while (int(plan.ranges.size()) < kMaxRanges && AskYes("another integration range?")) {
+        if (AskRange(range, low, high, withFf0)) {
+            plan.ranges.push_back(range);
+        }
+    }
+    if (!AskYes("with Monte-Carlo error analysis?")) {
+        return;
+    }
+    float count = mcDefault;
+    if (AskValue(&count, mcDefault, "# of MC iterations") && count >= 2) {
+        plan.monteCarlo = true;
+        plan.iterations = int(count);
+    }
+}
+
+TimeStampCheckPause::~TimeStampCheckPause() {
+    if (paused_) {
+        bCheckTimeStamps = 1;
+    }
+}
+
+bool TimeStampCheckPause::Ask() {
+    if (!bCheckTimeStamps) {
+        return true;
+    }
+    if (!AskYes("Need to switch off time stamp check - are all files corrected? Proceed? "
+                "(Otherwise exit and do timestamp corrections first)")) {
+        return false;
+    }
+    bCheckTimeStamps = 0;
+    paused_ = true;
+    return true;
+}
+
+bool RunAndFitSet(TXLAWindow& window, bool fitEach) {
+    window.CmShowLastFitInfo();
+    window.CmRun();
+    if (fitEach) {
+        window.CmFit();
+    }
+    if (bFitStoppedByUser) {
+        if (AskYes("stop series?")) {
+            return false;
+        }
+        bFitStoppedByUser = 0;
+    }
+    return true;
+}
+
+void ShowSetTitle() {
+    platform::mainWindow().setTitle("SEDIMENTATION ANALYSIS -> " + ppListFiles[1] + "...");
+}
+
+std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDimensional) {
+    std::vector<SerialRangeResult> results;
+    for (const SerialRange& range : plan.ranges) {
+        SerialRangeResult r;
+        if (twoDimensional) {
+            f2DRangeYMin = range.fMin;
+            f2DRangeYMax = range.fMax;
+        }
+        IntegrateDistribution(range.sMin, range.sMax, &r.c, &r.sw, &r.ctot);
+        if (twoDimensional) {
+            r.fw = f2DMeanFf0;
+            r.Mw = f2DMeanM;
+            r.Mz = f2DMassFromMeanSD;
+            r.sdMz = f2DSdM;
+            r.R = f2DMeanRh;
+            r.sdR = f2DSdRh;
+        }
+        results.push_back(r);
+    }
+    return results;
+}
+
+void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
+                              const RangePlan& plan) {
+    const std::filesystem::path folder = names.folder + "MCdata";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error) ||
+        !WriteFileWhole((folder / "testdir").string(), std::string_view{})) {
+        iFitErrorCode = 7;
+        return;
+    }
+    if (!MonteCarloForDistributions(&window, plan.iterations, kMonteCarloLevel,
+                                    (folder / "MC").string(), false)) {
+        return;
+    }
+    std::vector<std::vector<float>> stats;
+    for (const SerialRange& range : plan.ranges) {
+        ReportMCSwConfidence(&window, range.sMin, range.sMax, kMonteCarloLevel);
+        stats.emplace_back(std::begin(MCIntegralStats), std::end(MCIntegralStats));
+    }
+    EndMonteCarlo(&window);
+    WriteFileWhole(names.Path("MCintegrals"), MonteCarloIntegralsText(plan.ranges, stats));
+}
+
+void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names) {
+    WriteSerialErrorFile(names);
+    const std::string experiment = names.folder + "data" + names.extUnderscore + ".xp";
+    const std::string model =
+        names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
+    if (ExportCorvaneExperiment(&window, experiment.c_str())) {
+        ExportCorvaneModelFile(&window, CurrentModelSettings(), model.c_str(), experiment.c_str());
+    }
+}
+
+}  // namespace serial_series

@@ -1,0 +1,74 @@
+// The pieces the series of fits share: their questions, the run and fit of a
+// loaded set, the integration ranges and Monte-Carlo statistics of its
+// distribution, and the files each set leaves for the sibling program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fitting/serial_fit.h"
+
+class TXLAWindow;
+
+namespace serial_series {
+
+inline constexpr const char* kCaption = "SERIALIZE FIT";
+
+// A Yes/No question captioned "SERIALIZE FIT"; true on Yes.
+bool AskYes(const char* question);
+// A note captioned "SERIALIZE FIT" with an OK button.
+void Say(const char* text);
+
+// The c(s,f/f0) models integrate over f/f0 as well.
+bool TwoDimensionalModel();
+
+// Integration ranges (at most kMaxRanges) and the Monte-Carlo statistics
+// asked for at the start of a series.
+inline constexpr int kMaxRanges = 10;
+struct RangePlan {
+    std::vector<SerialRange> ranges;
+    bool monteCarlo = false;
+    int iterations = 0;
+};
+// "with automatic integration?" with its range questions (f/f0 limits too
+// when withFf0), then "with Monte-Carlo error analysis?" with the count
+// (default mcDefault; a count of 1 or less switches it off).
+void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, float mcDefault);
+
+// While a series runs the time-stamp check is off: Ask asks to switch it off
+// when it is on (false: the user declined, the command ends); the check is
+// switched on again when the pause ends.
+class TimeStampCheckPause {
+  public:
+    TimeStampCheckPause() = default;
+    ~TimeStampCheckPause();
+    TimeStampCheckPause(const TimeStampCheckPause&) = delete;
+    TimeStampCheckPause& operator=(const TimeStampCheckPause&) = delete;
+    bool Ask();
+
+  private:
+    bool paused_ = false;
+};
+
+// The window's title names the loaded set: "SEDIMENTATION ANALYSIS -> " and
+// the first name of the file list.
+void ShowSetTitle();
+
+// The last fit's information shown, then the run and, with fitEach, the fit
+// of the loaded set. After a fit the user
+// stopped, "stop series?": false when the series is to end.
+bool RunAndFitSet(TXLAWindow& window, bool fitEach);
+
+// The set's distribution integrated over every range of the plan.
+std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDimensional);
+// The Monte-Carlo statistics of the set over every range, written to
+// "MCintegrals" X; the engine's files go to the folder "MCdata" of the set
+// (failure to make it: error code 7, no statistics).
+void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
+                              const RangePlan& plan);
+// The error file when a failure was recorded, then the experiment file
+// ("data" X_ ".xp") and the model file ("from_velmor_series" X_
+// ".corvane") for the sibling program.
+void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names);
+
+}  // namespace serial_series

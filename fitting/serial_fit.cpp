@@ -1,0 +1,137 @@
+#include "fitting/serial_fit.h"
+
+#include <cstdio>
+
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/scan_file.h"
+#include "data/time_stamp_files.h"
+#include "numerics/ccurve.h"
+#include "numerics/write_failure.h"
+#include "plot/distribution_plot.h"
+#include "state/continuous_model_settings.h"
+#include "state/serial_fit.h"
+
+namespace {
+
+constexpr const char* kErrorTexts[] = {
+    "max #iteration exceeded in NNLS",
+    "matrix not positive definite in NNLS",
+    "problem in regularization, cannot reach chi-square increase",
+    "Maximum number of iterations exceeded in zbrent",
+    "too many iterations finding root",
+    "problem with regularization, caught at P = ?",
+    "could not create MC directory",
+    "too many iterations finding root",
+    "zero differential in mlcof",
+    "Nelder-Mead not converged",
+};
+
+// The detector's limit of the loaded data; 0 where none applies.
+float SaturationLimit() {
+    if (bInterferenceData) {
+        return 0;
+    }
+    if (bAbsorbanceData && !bFluorescenceData) {
+        return 1.8f;
+    }
+    return 3900;
+}
+
+}  // namespace
+
+std::string SerialFitErrorText(int code) {
+    if (code >= 1 && code <= 10) {
+        return kErrorTexts[code - 1];
+    }
+    return "error occured (invalid error code)";
+}
+
+bool IsSignalMaxedOut() {
+    const float limit = SaturationLimit();
+    if (nScans < 1 || limit == 0) {
+        return false;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        for (int j = 1; j <= pnPoints[i]; ++j) {
+            if (ppRadius[i][j] > 6.9f && ppRadius[i][j] < 7.0f) {
+                if (ppData[i][j] > limit) {
+                    return true;
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+SerialSetNames SerialSetNamesOf(const std::string& firstScanPath) {
+    SerialSetNames names;
+    names.folder = FolderOfPath(firstScanPath);
+    names.ext = ExtensionOfName(NameOfPath(firstScanPath));
+    names.extUnderscore = names.ext;
+    if (!names.extUnderscore.empty()) {
+        names.extUnderscore[0] = '_';
+    }
+    return names;
+}
+
+std::string CellSeriesIntegralsText(const std::vector<SerialRange>& ranges,
+                                    const std::vector<SerialRangeResult>& results,
+                                    bool twoDimensional) {
+    std::string text;
+    if (!twoDimensional) {
+        text = "smin, smax, c, sw, ctot\n";
+        for (std::size_t k = 0; k < ranges.size() && k < results.size(); ++k) {
+            const SerialRange& r = ranges[k];
+            const SerialRangeResult& v = results[k];
+            text += FormatText("%e %e %e %e %e\n", r.sMin, r.sMax, v.c, v.sw, v.ctot);
+        }
+        return text;
+    }
+    text =
+        "smin, smax, fmin, fmax, c, sw, fw, ctot, Mw, Mz, second central moment of Mz, R, "
+        "second central moment R\n";
+    for (std::size_t k = 0; k < ranges.size() && k < results.size(); ++k) {
+        const SerialRange& r = ranges[k];
+        const SerialRangeResult& v = results[k];
+        text += FormatText("%e %e %e %e %e %e %e %e %e %e %e %e %e\n", r.sMin, r.sMax, r.fMin,
+                           r.fMax, v.c, v.sw, v.fw, v.ctot, v.Mw, v.Mz, v.sdMz, v.R, v.sdR);
+    }
+    return text;
+}
+
+std::string MonteCarloIntegralsText(const std::vector<SerialRange>& ranges,
+                                    const std::vector<std::vector<float>>& stats) {
+    std::string text = "smin\tsmax\tsavg\tsstd\tslow\tsup\tcavg\tcstd\tclow\tcup (P = 0.68)\n";
+    for (std::size_t k = 0; k < ranges.size() && k < stats.size(); ++k) {
+        const std::vector<float>& s = stats[k];
+        if (s.size() < 8) {
+            continue;
+        }
+        text += FormatText("%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\n", ranges[k].sMin,
+                           ranges[k].sMax, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
+    }
+    return text;
+}
+
+bool WriteSerialDistributionFiles(const SerialSetNames& names) {
+    if (!pContiDistCurve) {
+        return false;
+    }
+    const CCurve& curve = *pContiDistCurve;
+    WriteFileWhole(names.Path("distribution"), [&curve](std::FILE* f) {
+        for (std::uint32_t k = 0; k < curve.Count(); ++k) {
+            std::fprintf(f, "%e ", double(curve.X()->At(k)));
+            std::fprintf(f, "%e\n", double(curve.Y()->At(k)));
+        }
+    });
+    WriteFileWhole(names.Path("ff0"), FormatText("%e \n", double(fContiFf0)));
+    return true;
+}
+
+void WriteSerialErrorFile(const SerialSetNames& names) {
+    if (iFitErrorCode > 0) {
+        WriteFileWhole(names.folder + "error.txt", SerialFitErrorText(iFitErrorCode));
+    }
+}
