@@ -132,12 +132,12 @@ BENCHMARK(RunSimulation)
     ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The same run of one species with nonlinear detection on; the transform's
-// hooks are timed.
+// The same runs with nonlinear detection on; the transform's hooks are
+// timed.
 void RunSimulationWithDetection(benchmark::State& state) {
     platform::headless::Session session;
     LoadedRun run;
-    SetSpecies(1, state.range(0) != 0);
+    SetSpecies(static_cast<int>(state.range(0)), state.range(1) != 0);
     NonlinearDetectionStateRecord& n = NonlinearDetectionState;
     n.bNonlinearDetection = 1;
     n.fNLDPower = 1.6f;
@@ -171,9 +171,11 @@ void RunSimulationWithDetection(benchmark::State& state) {
     FreeNonlinearDetectionCopies();
 }
 BENCHMARK(RunSimulationWithDetection)
-    ->ArgNames({"linear_amplitudes"})
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"species", "linear_amplitudes"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
