@@ -4,6 +4,9 @@
 // and with linear amplitudes (the signals go to the grid). Each whole run is
 // set beside the per-species solves alone (SolveDiscreteSpecies); the
 // counter "driver_share" is the part of a run that is the driver's own work.
+// With nonlinear detection on (power 1.6, baseline 0.05, the measured
+// version shown), "detection_share" is the part of a run spent in the
+// transform: the re-application before the solves and the epilogue after.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,12 +17,15 @@
 #include "data/scan_file.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/model_params_transfer.h"
+#include "fitting/nonlinear_detection.h"
+#include "fitting/simulation_hooks.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 
 namespace {
@@ -119,6 +125,52 @@ void RunSimulation(benchmark::State& state) {
     state.counters["species"] = species;
 }
 BENCHMARK(RunSimulation)
+    ->ArgNames({"species", "linear_amplitudes"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same runs with nonlinear detection on; the transform's hooks are
+// timed.
+void RunSimulationWithDetection(benchmark::State& state) {
+    platform::headless::Session session;
+    LoadedRun run;
+    SetSpecies(static_cast<int>(state.range(0)), state.range(1) != 0);
+    NonlinearDetectionStateRecord& n = NonlinearDetectionState;
+    n.bNonlinearDetection = 1;
+    n.fNLDPower = 1.6f;
+    n.fNLDBaseline = 0.05f;
+    n.bShowTransformed = 0;
+    double detectionSeconds = 0;
+    const auto timed = [&detectionSeconds](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        detectionSeconds += Seconds(std::chrono::steady_clock::now() - start);
+    };
+    SimulationHooks.reapplyNonlinearDetection = [&](bool forceShowTransformed) {
+        timed([&] {
+            ReapplyNonlinearDetection(n.fNLDPower, n.fNLDBaseline,
+                                      forceShowTransformed || n.bShowTransformed);
+        });
+    };
+    SimulationHooks.transformFitForNonlinearDetection = [&] {
+        timed([] { TransformFitForNonlinearDetection(); });
+    };
+    double runSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RunDiscreteSed(nullptr);
+        runSeconds += Seconds(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(ppFit[kScans][kRadii]);
+    }
+    state.counters["detection_share"] = runSeconds > 0 ? detectionSeconds / runSeconds : 0;
+    SimulationHooks = SimulationHooksRecord{};
+    n.bNonlinearDetection = 0;
+    FreeNonlinearDetectionCopies();
+}
+BENCHMARK(RunSimulationWithDetection)
     ->ArgNames({"species", "linear_amplitudes"})
     ->Args({1, 0})
     ->Args({2, 0})

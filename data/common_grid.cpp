@@ -178,6 +178,16 @@ void RefreshGridRows() {
     }
 }
 
+bool RefreshGridKeepingNoise() {
+    if (nScans < 1 || nGridPoints < 1 || static_cast<int>(ppGridData.size()) != nScans + 1) {
+        return false;
+    }
+    RefreshGridRows();
+    UpdateGridMeans();
+    UpdateFitRangeMeans();
+    return true;
+}
+
 void FreeCommonGrid(int scanCount) {
     if (bNeedsCommonGrid) {
         for (int i = 1; i < static_cast<int>(ppGridData.size()); ++i) {

@@ -45,6 +45,14 @@ void BuildCommonRadialGrid();
 // data arrays need nothing. Noise vectors and means are left as they are.
 void RefreshGridRows();
 
+// After the scans' values changed in place, while the grid stays: its rows
+// and means follow the data, and the fitted noise vectors are kept. False
+// when there is no grid for the loaded scans.
+bool RefreshGridKeepingNoise();
+// The means over the grid fit range: fGridMeanSum and fGridMeanCount from
+// pGridMean, and pScanMean over the range of every row.
+void UpdateFitRangeMeans();
+
 // The grid means: pGridMean over the scans at every grid point, pScanMean
 // over the points of every scan, and their totals fGridMeanSum and
 // fGridMeanCount.

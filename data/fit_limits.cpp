@@ -12,7 +12,18 @@ namespace {
 // Distance the limits keep from meniscus and bottom, cm.
 constexpr float kLimitMargin = 0.01f;
 
-void ComputeFitRangeMeans() {
+void SetLastGridPointInside() {
+    for (int k = nGridPoints; k >= 1; --k) {
+        if (pGridRadius[k] <= FitRightLim) {
+            iGridFitLast = k;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void UpdateFitRangeMeans() {
     float sum = 0;
     int count = 0;
     for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
@@ -29,17 +40,6 @@ void ComputeFitRangeMeans() {
         pScanMean[i] = count > 0 ? rowSum / static_cast<float>(count) : 0.0f;
     }
 }
-
-void SetLastGridPointInside() {
-    for (int k = nGridPoints; k >= 1; --k) {
-        if (pGridRadius[k] <= FitRightLim) {
-            iGridFitLast = k;
-            return;
-        }
-    }
-}
-
-}  // namespace
 
 void ApplyLeftFitLimit() {
     bDataChanged = 1;
@@ -72,7 +72,7 @@ void ApplyLeftFitLimit() {
         }
     }
     SetLastGridPointInside();
-    ComputeFitRangeMeans();
+    UpdateFitRangeMeans();
 }
 
 void ApplyRightFitLimit() {
@@ -112,5 +112,5 @@ void ApplyRightFitLimit() {
         return;
     }
     SetLastGridPointInside();
-    ComputeFitRangeMeans();
+    UpdateFitRangeMeans();
 }

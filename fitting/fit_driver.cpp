@@ -13,6 +13,7 @@
 #include "fitting/fit_prerequisites.h"
 #include "fitting/ml_fit.h"
 #include "fitting/nelder_mead.h"
+#include "fitting/nonlinear_detection.h"
 #include "fitting/rmsd.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
@@ -109,7 +110,7 @@ float SimplexSim(float* vector, TXLAWindow* window) {
         bAbortComputation = 0;
         f.bStopFit = 1;
     }
-    const float rmsd = CalculateRmsd();
+    const float rmsd = FitObjectiveRmsd();
     FitLog(window, " --> SimplexSim DONE");
     return rmsd;
 }

@@ -12,6 +12,7 @@
 #include "fitting/fit_prerequisites.h"
 #include "fitting/marquardt_levenberg.h"
 #include "fitting/ml_workspace.h"
+#include "fitting/nonlinear_detection.h"
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"
 #include "platform/ui.h"
@@ -25,6 +26,8 @@ namespace {
 
 // The fit-range points of every scan by index, one after the other. Unlike
 // the rmsd, a first scan serving as the initial profile is compared too.
+// With nonlinear detection on, the values as measured are compared, as the
+// simplex's rmsd does.
 class DiscreteMLModel : public MLModel {
   public:
     DiscreteMLModel(TXLAWindow* window, int n) : window_(window), n_(n) {}
@@ -42,8 +45,8 @@ class DiscreteMLModel : public MLModel {
     void DataAndFit(float* data, float* fit) const override {
         long k = 0;
         ForEachPoint([&](int m, int j) {
-            data[k] = ppData[m][j];
-            fit[k] = ppFit[m][j];
+            data[k] = MeasuredDataRow(m)[j];
+            fit[k] = MeasuredFitRow(m)[j];
             ++k;
         });
     }

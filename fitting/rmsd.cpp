@@ -12,13 +12,12 @@ std::uint8_t bRmsdScanRange = 0;
 int iRmsdFirstScan = 1;
 int iRmsdLastScan = 1;
 
-float CalculateRmsd() {
+std::vector<int> RmsdScans() {
+    std::vector<int> scans;
     if (nScans < 1 || static_cast<int>(pnPoints.size()) <= nScans) {
-        return 0.0f;
+        return scans;
     }
     const bool ordered = static_cast<int>(piScanOrder.size()) > nScans;
-    double sum = 0.0;
-    long count = 0;
     int first = bFirstScanIsInitialProfile ? 2 : 1;
     int last = nScans;
     if (bRmsdScanRange) {
@@ -27,7 +26,18 @@ float CalculateRmsd() {
     }
     for (int k = first; k <= last; ++k) {
         const int i = ordered ? piScanOrder[k] : k;
-        if (i < 1 || i > nScans || !ppData[i] || !ppFit[i]) {
+        if (i >= 1 && i <= nScans) {
+            scans.push_back(i);
+        }
+    }
+    return scans;
+}
+
+float CalculateRmsd() {
+    double sum = 0.0;
+    long count = 0;
+    for (const int i : RmsdScans()) {
+        if (!ppData[i] || !ppFit[i]) {
             continue;
         }
         for (int j = piFitFirst[i]; j <= piFitLast[i]; ++j) {

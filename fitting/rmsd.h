@@ -3,12 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // While set, the rmsd counts only the scans at positions iRmsdFirstScan ..
 // iRmsdLastScan of the time order (the sets of the time-dependence series).
 extern std::uint8_t bRmsdScanRange;
 extern int iRmsdFirstScan;
 extern int iRmsdLastScan;
+
+// The scans the rmsd counts, by index in time order: the scan range while it
+// is on, else every scan, leaving out the earliest scan while it is the
+// measured initial profile.
+std::vector<int> RmsdScans();
 
 // sqrt(sum of (data - fit)^2 / count) over every scan's points from its first
 // to its last fit index: over the scan range while it is on, else over all

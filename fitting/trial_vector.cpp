@@ -10,6 +10,7 @@
 #include "data/data_set.h"
 #include "fitting/ml_workspace.h"
 #include "fitting/model_params_transfer.h"
+#include "fitting/nonlinear_detection.h"
 #include "numerics/random_numbers.h"
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
@@ -23,9 +24,10 @@ namespace {
 // What a row does to a value on its way into the model.
 enum class Rule {
     None,
-    NotNegative,  // photophysics rate and level: negative becomes 0
-    Convolution,  // held in [0.001, 1] before a simulation
-    Magnitude,    // buffer M or D
+    NotNegative,     // photophysics rate and level: negative becomes 0
+    Convolution,     // held in [0.001, 1] before a simulation
+    Magnitude,       // buffer M or D
+    DetectionPower,  // below kLeastDetectionPower becomes it, also in the vector
 };
 // The repair of PackFloatingParams.
 enum class Repair { None, SampleD, RelativeConc, ReferenceD };
@@ -40,6 +42,7 @@ enum class BestRepair {
     SampleMOrD,             // magnitude; M at least 10, D in (0.01, 1000]
     RelativeConc,           // at or below 0.0001 becomes 0.0001
     ReferenceMOrD,          // magnitude; M at least 10, D in [0.01, 1000]
+    DetectionPower,         // below kLeastDetectionPower becomes it, also in the vector
 };
 // The forward-difference step of the Marquardt-Levenberg fit: the moved value
 // is rel times the scaled value, or abs where that product is 0. A buffer M
@@ -129,19 +132,10 @@ std::vector<Row> BuildRows() {
     Finish(rows, BestRepair::MagnificationGradient, {1.0001, 0.0001});
     rows.push_back({[&nld] { return nld.bNonlinearDetection && nld.bFitNLDPower; },
                     [&nld] { return nld.bNonlinearDetection != 0; }, Get(nld.fNLDPower),
-                    Set(nld.fNLDPower)});
-    Finish(rows, BestRepair::None, {1.0001, 0.0001});
-    auto jo = [&f] { return f.bJODepletion != 0; };
-    rows.push_back({[&f] { return f.bJODepletion && f.bFitJOS; }, jo, Get(f.fJOS), Set(f.fJOS)});
-    Finish(rows, BestRepair::None, {1.0001, 0.0001});
-    rows.push_back({[&f] { return f.bJODepletion && f.bFitJOD; }, jo, Get(f.fJOD), Set(f.fJOD)});
-    Finish(rows, BestRepair::None, {1.0001, 0.0001});
-    rows.push_back({[&f] { return f.bJODepletion && f.bFitJOAmplitude; }, jo, Get(f.fJOAmplitude),
-                    Set(f.fJOAmplitude)});
-    Finish(rows, BestRepair::None, {1.0001, 0.0001});
-    rows.push_back(
-        {[&f] { return f.bJODepletion && f.bFitJOKs; }, jo, Get(f.fJOLog10Ks), Set(f.fJOLog10Ks)});
-    Finish(rows, BestRepair::None, {1.0001, 0.0001});
+                    Set(nld.fNLDPower), Rule::DetectionPower});
+    Finish(rows, BestRepair::DetectionPower, {1.0001, 0.0001});
+    // The Johnston-Ogston depletion has no term in any simulation: floated,
+    // its values would change nothing, so they never enter the vector.
     // A linear amplitude fit solves the buffer signal itself.
     rows.push_back(
         {[&b] { return b.bBufferMismatchOn && b.bFloatBufferSignal && !bLinearAmplitudes; }, buffer,
@@ -196,6 +190,9 @@ float RowValueForSimulation(const Row& row, float& x) {
             return x > 1 ? 1.0f : (x <= 0.001f ? 0.001f : x);
         case Rule::Magnitude:
             return std::fabs(x);
+        case Rule::DetectionPower:
+            x = std::max(x, kLeastDetectionPower);
+            return x;
         case Rule::None:
             break;
     }
@@ -384,6 +381,8 @@ void WriteBackTrialVector(float* vertex, int n) {
         float& x = vertex[position];
         if (row.rule == Rule::NotNegative) {
             x = std::max(x, 0.0f);
+        } else if (row.rule == Rule::DetectionPower) {
+            x = std::max(x, kLeastDetectionPower);
         }
         row.set(row.rule == Rule::Magnitude ? std::fabs(x) : x);
     }
@@ -417,6 +416,9 @@ float BestValue(const Row& row, float& x) {
     switch (row.best) {
         case BestRepair::NotNegativeInVector:
             x = std::max(x, 0.0f);
+            return x;
+        case BestRepair::DetectionPower:
+            x = std::max(x, kLeastDetectionPower);
             return x;
         case BestRepair::ConeRadius:
             return std::clamp(x, 0.01f, 1.0f);

@@ -16,6 +16,7 @@
 #include "data/scan_file.h"
 #include "data/scan_repair.h"
 #include "data/scan_set_writers.h"
+#include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
@@ -281,6 +282,7 @@ void TXLAWindow::CmEliminateInterferenceOffset() {
     std::string path = WithTrailingSeparator(szDataFolder) +
                        (bOldFilenameConvention ? "newdat.rxx" : "a0000x.rxx");
     if (SaveFileDialog(path, "save aligned interference data as", nullptr)) {
+        MeasuredVersionShown measured;
         SaveAlignedScans(path.c_str());
     }
 }

@@ -1,16 +1,18 @@
 // The fluorescence signal options, set one question at a time from
 // Options/Fluorescence Tools: radial convolution (912 and 911), excitation
 // shadow at the bottom (914 and 913), magnification drift with time (910 and
-// 909), radial magnification gradient (907 and 905), and the switch of the
-// Johnston-Ogston depletion (925). Both ids of a pair are checked while the
-// option is on. A number prompt shows the current value, refuses what the
-// option cannot take and keeps the value on Cancel.
+// 909), radial magnification gradient (907 and 905), nonlinear detection (908
+// and 906), and the switch of the Johnston-Ogston depletion (925). Both ids of a pair are checked
+// while the option is on. A number prompt shows the current value, refuses what the option cannot
+// take and keeps the value on Cancel.
+#include "app/dialogs/fluorescence_data_question.h"
 #include "app/dialogs/yes_no_question.h"
 #include "app/window/txla_window.h"
-#include "data/scan_file.h"
+#include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
 #include "platform/ui.h"
 #include "state/fluorescence_options.h"
+#include "state/nonlinear_detection.h"
 
 namespace {
 
@@ -18,13 +20,6 @@ void CheckPair(int first, int second, bool on) {
     platform::Window& window = platform::mainWindow();
     window.checkItem(first, on);
     window.checkItem(second, on);
-}
-
-// Every option command begins so: with data that are not fluorescence data
-// the user is asked whether to go on.
-bool ProceedWithTheData(const char* caption) {
-    return bFluorescenceData ||
-           AskYesNo("this is intended for fluorescence data - proceed anyway?", caption);
 }
 
 // Asks for value / scale, shown, and stores the answer times scale.
@@ -43,6 +38,8 @@ constexpr NumberField kDrift{"the drift"};
 constexpr NumberField kRate{"the rate", 0.0};
 constexpr NumberField kLevel{"the limiting signal level", 0.0};
 constexpr NumberField kGradient{"1+da/dr"};
+constexpr NumberField kPower{"the power coefficient", 0.0, false};
+constexpr NumberField kBaseline{"the baseline"};
 
 }  // namespace
 
@@ -114,6 +111,25 @@ void TXLAWindow::CmSignalMagnificationGradient() {
     CheckPair(905, 907, true);
     AskValue(kGradient, "1+da/dr", kCaption, f.fMagnificationFactor);
     f.bFitMagnification = AskYesNo("fit radial magnification gradient?", kCaption);
+}
+
+void TXLAWindow::CmNonlinearDetection() {
+    constexpr const char* kCaption = "Nonlinear Detection";
+    NonlinearDetectionStateRecord& n = NonlinearDetectionState;
+    if (!ProceedWithTheData(kCaption) || !AskYesNo("account for nonlinear detection", kCaption)) {
+        SwitchNonlinearDetectionOff();
+        CheckPair(906, 908, false);
+        return;
+    }
+    n.bNonlinearDetection = 1;
+    CheckPair(906, 908, true);
+    AskValue(kPower, "power coeff d(log(a))/dc", kCaption, n.fNLDPower);
+    n.bFitNLDPower = AskYesNo("fit power coefficient?", kCaption);
+    AskValue(kBaseline, "baseline for power law", kCaption, n.fNLDBaseline);
+    n.bShowTransformed =
+        AskYesNo("want to show transformed data (YES) or original (NO)?", kCaption);
+    SetNonlinearDetection(n.fNLDPower, n.fNLDBaseline, n.bShowTransformed != 0);
+    RequestRedraw();
 }
 
 // The depletion's switch alone: its values and fit flags are kept, saved and

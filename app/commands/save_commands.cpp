@@ -17,6 +17,7 @@
 #include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "data/scan_set_writers.h"
+#include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
@@ -74,6 +75,8 @@ void TXLAWindow::CmSaveRawDataSet() {
         return;
     }
     ModalMessage modal(*this);
+    // Linearized data are a view: the files get the data as measured.
+    MeasuredVersionShown measured;
     const bool renamed =
         !bDlsData &&
         AskYes("save data with wavelenth/speed information in filename (e.g. '20k280_001.ra1')?",
@@ -100,6 +103,7 @@ void TXLAWindow::CmSave6ChannelSubsets() {
     float inner = 6.2f, outer = 6.75f;
     EnterFloat(&inner, inner, true, "radius to cut between inner and middle channel", caption);
     EnterFloat(&outer, outer, true, "radius to cut between middle and outer channel", caption);
+    MeasuredVersionShown measured;
     Save6ChannelSubsets(inner, outer);
 }
 
@@ -236,6 +240,8 @@ void TXLAWindow::CmSubtractNoiseFromEqData() {
 
 void TXLAWindow::CmSaveFitData() {
     ModalMessage modal(*this);
+    // Linearized data and fits are a view: the files get them as measured.
+    MeasuredVersionShown measured;
     CallHook(SaveCommandHooks.saveTemporaryParameters, this);
     std::string fits = DataFolderPath(bOldFilenameConvention ? "fit.rxx" : "f0000x.rxx");
     if (SaveFileDialog(fits, "save fitted data as", nullptr)) {

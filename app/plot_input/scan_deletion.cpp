@@ -10,6 +10,7 @@
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/scan_set_writers.h"
+#include "fitting/nonlinear_detection.h"
 #include "numerics/key_polling.h"
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"
@@ -79,7 +80,13 @@ void TXLAWindow::DeleteScanPoint(int s, int p) {
     const bool overwrite = AskYesNo(*this, "overwrite original scan?");
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
-    if (!SaveModifiedScans(s, p, overwrite)) {
+    bool saved = false;
+    {
+        // The scans are written and read again: as measured, never linearized.
+        MeasuredVersionShown measured;
+        saved = SaveModifiedScans(s, p, overwrite);
+    }
+    if (!saved) {
         frame.setCursor(platform::Cursor::Arrow);
         return;
     }

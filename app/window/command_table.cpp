@@ -39,12 +39,12 @@ constexpr CommandEntry kCommands[] = {
     {535, kHelpTest, &TXLAWindow::CmInvertRawData},
     {896, kNoHelpTest, &TXLAWindow::CmTransformEquilibriumMStar},
     {579, kHelpTest, &TXLAWindow::CmSortEqData},
-    {915, kHelpTest, nullptr},  // CmFloTools
+    {915, kHelpTest, &TXLAWindow::CmFloTools},
     {903, kHelpTest, &TXLAWindow::CmSortFluorescenceData},
     {905, kHelpTest, &TXLAWindow::CmSignalMagnificationGradient},
     {907, kHelpTest, &TXLAWindow::CmSignalMagnificationGradient},
-    {906, kHelpTest, nullptr},  // CmNonlinearDetection
-    {908, kHelpTest, nullptr},  // CmNonlinearDetection
+    {906, kHelpTest, &TXLAWindow::CmNonlinearDetection},
+    {908, kHelpTest, &TXLAWindow::CmNonlinearDetection},
     {909, kHelpTest, &TXLAWindow::CmSignalMagnificationDrift},
     {910, kHelpTest, &TXLAWindow::CmSignalMagnificationDrift},
     {911, kHelpTest, &TXLAWindow::CmSignalRadialConvolution},

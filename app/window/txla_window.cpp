@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/dialogs/flo_tools_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/planner_dialog.h"
 #include "app/dialogs/prior_dialog.h"
@@ -67,6 +68,7 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     InitParamsBoxTransfer(TParamsBoxTransfer);
     ClearTimeToEQPBoxTransfer(TimeToEQPBoxTransfer);
     ClearPriorParamsBoxTransfer(TMCDPriorParamsBoxTransfer);
+    ClearFloToolBoxTransfer(FloToolBoxTransfer);
     EmptyZoomStack();
     ResetPlotMouseState();
     DeleteAllWindowButtons();

@@ -428,6 +428,8 @@ class TXLAWindow : public platform::WindowHandler {
     void CmSignalMagnificationDrift();
     void CmSignalMagnificationGradient();
     void CmJohnstonOgstonSignalDepletion();
+    void CmNonlinearDetection();
+    void CmFloTools();
     void CmExportDataToCorvane();
 
     // Calculators (app/calculators/hydrodynamic_calculators.cpp,
@@ -519,6 +521,8 @@ class TXLAWindow : public platform::WindowHandler {
     platform::Transfer TimeToEQPBoxTransfer;
     // The prior dialog's record (app/dialogs/prior_dialog.h).
     platform::Transfer TMCDPriorParamsBoxTransfer;
+    // The FloTools dialog's record (app/dialogs/flo_tools_dialog.h).
+    platform::Transfer FloToolBoxTransfer;
     // The status text the paint writes under the planner's and the
     // auxiliary display, once, while bShowStatusLine is set.
     bool bShowStatusLine = false;

@@ -1,9 +1,12 @@
 #include "app/wiring/simulation_hook_install.h"
 
 #include "app/window/txla_window.h"
+#include "data/load_hooks.h"
+#include "fitting/nonlinear_detection.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
 #include "lamm/global_solver_hooks.h"
+#include "state/nonlinear_detection.h"
 
 void InstallSimulationHooks() {
     SimulationHooks.requestRedraw = [](TXLAWindow* window) {
@@ -12,4 +15,12 @@ void InstallSimulationHooks() {
         }
     };
     GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
+    SimulationHooks.reapplyNonlinearDetection = [](bool forceShowTransformed) {
+        const NonlinearDetectionStateRecord& n = NonlinearDetectionState;
+        ReapplyNonlinearDetection(n.fNLDPower, n.fNLDBaseline,
+                                  forceShowTransformed || n.bShowTransformed);
+    };
+    SimulationHooks.transformFitForNonlinearDetection = [] { TransformFitForNonlinearDetection(); };
+    LoadHooks.freeNonlinearDetectionCopies = [] { FreeNonlinearDetectionCopies(); };
+    LoadHooks.refreshNonlinearDetection = [] { RefreshNonlinearDetection(false); };
 }

@@ -1,6 +1,9 @@
-// The calls of the model simulations into the main window.
+// The calls of the model simulations into the main window and into the
+// nonlinear-detection transform.
 #pragma once
 
 // Installs the window hooks of the simulations: a run asks the window to be
-// painted again; every step of a global solver goes to the step output.
+// painted again; every step of a global solver goes to the step output; the
+// simulations, the loader and the grid builder re-apply the nonlinear
+// detection transform and map the fits through it.
 void InstallSimulationHooks();

@@ -39,11 +39,13 @@ class FitDriverFixture : public simtest::SimulationTest {
         bFitStoppedByUser = 0;
         bRealtimeStop = 0;
         fluorescence_ = FluorescenceSignalOptions;
+        detection_ = NonlinearDetectionState;
         buffer_ = BufferSedParams;
         SeedGaussianDeviate(11);
     }
     void TearDown() override {
         FluorescenceSignalOptions = fluorescence_;
+        NonlinearDetectionState = detection_;
         BufferSedParams = buffer_;
         bFitStoppedByUser = 0;
         bRealtimeStop = 0;
@@ -94,6 +96,7 @@ class FitDriverFixture : public simtest::SimulationTest {
     }
 
     FluorescenceSignalOptionsRecord fluorescence_;
+    NonlinearDetectionStateRecord detection_;
     BufferSedParamsRecord buffer_;
 };
 

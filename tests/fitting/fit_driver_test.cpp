@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
+#include "state/nonlinear_detection.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "tests/fitting/fit_driver_fixture.h"
@@ -46,17 +47,23 @@ TEST_F(FitDriverTest, OneTableDecidesTheCountPackingAndUnpacking) {
              ModelParams.pFloated[5] = 1;
          },
          {4.4f, 6.0f}},
-        {"fluorescence rows before the slots",
+        {"fluorescence rows before the slots; the depletion, which has no term, never floats",
          [] {
              FluorescenceSignalOptions.bJODepletion = 1;
              FluorescenceSignalOptions.bFitJOD = 1;
+             FluorescenceSignalOptions.bFitJOS = 1;
+             FluorescenceSignalOptions.bFitJOAmplitude = 1;
+             FluorescenceSignalOptions.bFitJOKs = 1;
              FluorescenceSignalOptions.fJOD = 3e-7f;
              FluorescenceSignalOptions.bExcitationShadow = 1;
              FluorescenceSignalOptions.bFitConeRadius = 1;
              FluorescenceSignalOptions.fShadowConeRadius = 0.2f;
+             NonlinearDetectionState.bNonlinearDetection = 1;
+             NonlinearDetectionState.bFitNLDPower = 1;
+             NonlinearDetectionState.fNLDPower = 1.6f;
              ModelParams.pFloated[9] = 1;
          },
-         {0.2f, 3e-7f, 1.0f}},
+         {0.2f, 1.6f, 1.0f}},
         {"a floated value whose model is off is left out",
          [] {
              FluorescenceSignalOptions.bFitConeRadius = 1;
@@ -67,6 +74,7 @@ TEST_F(FitDriverTest, OneTableDecidesTheCountPackingAndUnpacking) {
     for (const TrialCase& c : cases) {
         SCOPED_TRACE(c.name);
         FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
+        NonlinearDetectionState = NonlinearDetectionStateRecord{};
         BufferSedParams = BufferSedParamsRecord{};
         BufferSedParams.bFloatBufferSignal = 0;
         SetSpecies(1, 1.0f, 6.0f, 4.4f);
@@ -120,6 +128,18 @@ TEST_F(FitDriverTest, UnpackingHoldsValuesTheModelForbids) {
     EXPECT_EQ(ModelParams.pValue[2], 60000.0f);
     EXPECT_EQ(ModelParams.pValue[12], 120000.0f);
     bModelSelfAssoc124 = 0;
+
+    // A detection power at or below 0 would map every point above the
+    // baseline to one value: the simulation and the vector take 0.01.
+    std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+    NonlinearDetectionState.bNonlinearDetection = 1;
+    NonlinearDetectionState.bFitNLDPower = 1;
+    for (const float power : {0.0f, -1.5f}) {
+        float z[2] = {0, power};
+        UnpackTrialVector(z, 1);
+        EXPECT_EQ(NonlinearDetectionState.fNLDPower, 0.01f) << power;
+        EXPECT_EQ(z[1], 0.01f) << power;
+    }
 }
 
 // One row of the trial vector switched on alone, a value written back as a
@@ -193,6 +213,12 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
              FluorescenceSignalOptions.bFitMagnification = 1;
          },
          2.5f, [] { return FluorescenceSignalOptions.fMagnificationFactor; }, 2.0f, 2.5f},
+        {"detection power at or below 0: 0.01, also in the vector",
+         [] {
+             NonlinearDetectionState.bNonlinearDetection = 1;
+             NonlinearDetectionState.bFitNLDPower = 1;
+         },
+         -0.2f, [] { return NonlinearDetectionState.fNLDPower; }, 0.01f, 0.01f},
         {"negative buffer signal",
          [] {
              BufferSedParams.bBufferMismatchOn = 1;
@@ -248,6 +274,7 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
     for (const BestPointCase& c : cases) {
         SCOPED_TRACE(c.name);
         f = FluorescenceSignalOptionsRecord{};
+        NonlinearDetectionState = NonlinearDetectionStateRecord{};
         BufferSedParams = BufferSedParamsRecord{};
         BufferSedParams.bFloatBufferSignal = 0;
         FitControl.bParamsAsM = 0;

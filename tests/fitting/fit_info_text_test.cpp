@@ -13,6 +13,8 @@
 
 #include "platform/headless/headless.h"
 #include "plot/fit_refresh.h"
+#include "state/fluorescence_options.h"
+#include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 #include "tests/fitting/simulation_fixture.h"
 
@@ -138,6 +140,30 @@ TEST_F(FitInfoTextTest, TheShortBlockPlacesTwelveLinesAtTheOffsets) {
     EXPECT_EQ(lines[10].text, LineAt(250));
     EXPECT_EQ(lines[11].text, " - excit. cone 0.2500 (fix)");
     EXPECT_EQ(LineAt(270), " - excit. cone = 0.2500 (fix)");
+}
+
+// The fluorescence options that are on, each with whether it floats, and
+// the nonlinear detection with the version shown.
+TEST_F(FitInfoTextTest, TheFluorescenceLineNamesTheOptionsThatAreOn) {
+    FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    f.bExcitationShadow = f.bFitConeRadius = 1;
+    f.fShadowConeRadius = 0.05f;
+    f.bSignalDrift = f.bExpDrift = 1;
+    f.fExpRatePerHour = 0.5f;
+    f.fExpLevel = 0.7f;
+    NonlinearDetectionState.bNonlinearDetection = 1;
+    NonlinearDetectionState.fNLDPower = 1.25f;
+    NonlinearDetectionState.bFitNLDPower = 1;
+    NonlinearDetectionState.bShowTransformed = 1;
+    const std::string line = LineAt(270);
+    for (const char* part : {" - excit. cone = 0.0500 (floating)", " - kbleach = 0.5000 1/h (fix)",
+                             " - Alim = 70.0000 % (fix)",
+                             " - nonlin coeff = 1.2500 (floating), nonlin baseline = 0.000000 "
+                             "[showing transformed]"}) {
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    }
+    EXPECT_EQ(line.find("drift"), std::string::npos) << "the linear drift is off";
+    NonlinearDetectionState = NonlinearDetectionStateRecord{};
 }
 
 TEST_F(FitInfoTextTest, TheShortBlockShowsTheModelsOwnLinesOrThePrefixAlone) {

@@ -17,6 +17,7 @@
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "state/solution_params.h"
@@ -98,7 +99,7 @@ class ModelGlobalsGuard {
     Keep<float, float, float, float, float, float, int, float, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, double, std::uint8_t, std::uint8_t, std::uint8_t,
          int, std::uint8_t, std::uint8_t, float, std::uint8_t, float,
-         FluorescenceSignalOptionsRecord>
+         FluorescenceSignalOptionsRecord, NonlinearDetectionStateRecord>
         settings_{fContiMin,
                   fContiMax,
                   fContiResolution,
@@ -122,7 +123,8 @@ class ModelGlobalsGuard {
                   fScanVelocity,
                   bAutoSGrid,
                   fConvolutionRange,
-                  FluorescenceSignalOptions};
+                  FluorescenceSignalOptions,
+                  NonlinearDetectionState};
 };
 
 }  // namespace modeltest

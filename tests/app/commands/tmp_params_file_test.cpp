@@ -3,8 +3,10 @@
 // offer to restore the previous analysis when the data are loaded again.
 #include "fitting/tmp_params_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -201,6 +203,57 @@ TEST_F(TmpParamsFileTest, ARoundTripRestoresEveryValue) {
     for (std::size_t i = 0; i < written.size(); ++i) {
         EXPECT_EQ(again[i], written[i]) << "index " << i;
     }
+}
+
+// The menu checks of the fluorescence options follow the options read,
+// whatever the menu showed before (the first id of each pair carries the
+// menu item).
+TEST_F(TmpParamsFileTest, ARestoreChecksTheFluorescenceOptionsItFinds) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::vector<int> checked;
+    };
+    const Case cases[] = {
+        {"none", [] {}, {}},
+        {"gradient and nonlinear detection",
+         [] {
+             FluorescenceSignalOptions.bMagnificationGradient = 1;
+             NonlinearDetectionState.bNonlinearDetection = 1;
+         },
+         {907, 908}},
+        {"drift, convolution, shadow and depletion",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bLinearDrift = 1;
+             FluorescenceSignalOptions.bRadialConvolution = 1;
+             FluorescenceSignalOptions.bExcitationShadow = 1;
+             FluorescenceSignalOptions.bJODepletion = 1;
+         },
+         {910, 912, 914}},
+    };
+    const int ids[] = {907, 908, 910, 912, 914};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetModelState();
+        FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
+        NonlinearDetectionState = NonlinearDetectionStateRecord{};
+        c.set();
+        Save(false);
+        FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
+        NonlinearDetectionState = NonlinearDetectionStateRecord{};
+        // The menu shows the opposite of what was saved.
+        for (int id : ids) {
+            const bool on = std::find(c.checked.begin(), c.checked.end(), id) != c.checked.end();
+            session.window().checkItem(id, !on);
+        }
+        ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
+        for (int id : ids) {
+            const bool on = std::find(c.checked.begin(), c.checked.end(), id) != c.checked.end();
+            EXPECT_EQ(session.window().isChecked(id), on) << id;
+        }
+    }
+    NonlinearDetectionState = NonlinearDetectionStateRecord{};
 }
 
 struct ShortFileCase {

@@ -1,0 +1,294 @@
+#include "app/dialogs/flo_tools_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "app/dialogs/entry_refusal.h"
+#include "fitting/nonlinear_detection.h"
+#include "numerics/number_prompts.h"
+#include "platform/window.h"
+#include "state/fluorescence_options.h"
+#include "state/nonlinear_detection.h"
+
+namespace {
+
+using platform::ControlTemplate;
+using platform::Ctl;
+using platform::Transfer;
+
+constexpr int kEditChars = 15;
+// The depletion's ks is kept as log10; an entry at or below this is 1e-8.
+constexpr double kLeastKs = 1e-8;
+
+ControlTemplate Box(std::string title, int row, int col) {
+    return {.kind = Ctl::Group, .text = std::move(title), .bound = false, .row = row, .col = col};
+}
+
+ControlTemplate Check(int id, std::string text, int row, int col) {
+    return {.id = id, .kind = Ctl::Check, .text = std::move(text), .row = row, .col = col};
+}
+
+ControlTemplate Edit(int id, std::string label, int row, int col) {
+    return {.id = id,
+            .kind = Ctl::Edit,
+            .text = std::move(label),
+            .limit = kEditChars,
+            .row = row,
+            .col = col};
+}
+
+int FieldIndex(int controlId) {
+    const int* end = std::end(kFloToolBoxControls);
+    const int* found = std::find(std::begin(kFloToolBoxControls), end, controlId);
+    if (found == end) {
+        throw std::logic_error("the FloTools dialog has no control " + std::to_string(controlId));
+    }
+    return static_cast<int>(found - std::begin(kFloToolBoxControls));
+}
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+double Number(const Transfer& record, int id) {
+    return std::strtod(FloToolBoxField(record, id).text.c_str(), nullptr);
+}
+
+float Entry(const Transfer& record, int id, double scale = 1.0) {
+    return static_cast<float>(Number(record, id) * scale);
+}
+
+std::uint8_t Checked(const Transfer& record, int id) {
+    return FloToolBoxField(record, id).checked ? 1 : 0;
+}
+
+void CheckPair(int first, int second, bool on) {
+    platform::Window& window = platform::mainWindow();
+    window.checkItem(first, on);
+    window.checkItem(second, on);
+}
+
+// The numeric fields, in the order of the record: the lowest value each
+// takes. The power is refused at 0 as well, where it would map every point
+// above the baseline to one value.
+struct NumericField {
+    int id;
+    double low;
+    bool lowIncluded;
+};
+constexpr double kAny = -HUGE_VAL;
+constexpr NumericField kNumericFields[] = {
+    {612, kAny, true}, {614, kAny, true}, {834, 0, true},  {450, 0, true},    {616, 0, true},
+    {617, 0, true},    {619, 0, true},    {618, 0, false}, {627, kAny, true}, {414, 0, true},
+    {413, 0, true},    {405, 0, true},    {412, 0, true},
+};
+
+void ApplyDepletion(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
+    f.bJODepletion = Checked(r, 401);
+    f.fJOS = Entry(r, 414);
+    f.fJOD = Entry(r, 413, 1e-7);
+    f.fJOAmplitude = Entry(r, 405);
+    const double ks = Number(r, 412);
+    f.fJOLog10Ks = ks > kLeastKs ? static_cast<float>(std::log10(ks)) : -8.0f;
+    f.bFitJOS = Checked(r, 404);
+    f.bFitJOD = Checked(r, 403);
+    f.bFitJOAmplitude = Checked(r, 402);
+    f.bFitJOKs = Checked(r, 409);
+    platform::mainWindow().checkItem(925, f.bJODepletion != 0);
+}
+
+void ApplyGradient(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
+    f.bFitMagnification = Checked(r, 613);
+    f.fMagnificationFactor = Entry(r, 612);
+    f.bMagnificationGradient = Checked(r, 615);
+    CheckPair(905, 907, f.bMagnificationGradient != 0);
+}
+
+void ApplyDrift(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
+    f.bLinearDrift = Checked(r, 621);
+    f.bFitLinearDrift = f.bLinearDrift ? Checked(r, 620) : 0;
+    f.fLinearDriftPerHour = Entry(r, 614, 0.01);
+    f.bExpDrift = Checked(r, 835);
+    f.fExpRatePerHour = Entry(r, 834);
+    f.fExpLevel = Entry(r, 450, 0.01);
+    f.bFitExpRate = f.bExpDrift ? Checked(r, 832) : 0;
+    f.bFitExpLevel = f.bExpDrift ? Checked(r, 449) : 0;
+    f.bSignalDrift = f.bLinearDrift || f.bExpDrift;
+    CheckPair(909, 910, f.bSignalDrift != 0);
+}
+
+void ApplyShadow(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
+    f.bFitConeRadius = Checked(r, 622);
+    f.fShadowConeRadius = Entry(r, 616);
+    f.bExcitationShadow = Checked(r, 623);
+    CheckPair(913, 914, f.bExcitationShadow != 0);
+}
+
+void ApplyConvolution(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
+    f.bFitConvolutionWidth = Checked(r, 624);
+    f.fConvolutionWidth = Entry(r, 617);
+    f.fConvolutionRange = Entry(r, 619);
+    f.bRadialConvolution = Checked(r, 625);
+    CheckPair(911, 912, f.bRadialConvolution != 0);
+}
+
+// Switching on takes the dialog's power, baseline, fit and show entries as
+// well, so that what the user typed with the switch is what is shown.
+// Switching off shows the measured data first.
+void ApplyNonlinearDetection(const Transfer& r) {
+    NonlinearDetectionStateRecord& n = NonlinearDetectionState;
+    const bool on = Checked(r, 626) != 0;
+    const bool wasOn = n.bNonlinearDetection != 0;
+    if (!on && wasOn) {
+        SwitchNonlinearDetectionOff();
+        CheckPair(906, 908, false);
+        return;
+    }
+    const float power = std::max(Entry(r, 618), kLeastDetectionPower);
+    const float baseline = Entry(r, 627);
+    const std::uint8_t show = Checked(r, 640);
+    const bool changed =
+        power != n.fNLDPower || baseline != n.fNLDBaseline || show != n.bShowTransformed;
+    n.bFitNLDPower = Checked(r, 630);
+    n.bShowTransformed = show;
+    n.fNLDBaseline = baseline;
+    n.fNLDPower = power;
+    n.bNonlinearDetection = on ? 1 : 0;
+    CheckPair(906, 908, on);
+    if (on && (!wasOn || changed)) {
+        SetNonlinearDetection(power, baseline, show != 0);
+    }
+}
+
+}  // namespace
+
+platform::DialogTemplate FloToolBoxTemplate() {
+    platform::DialogTemplate d{.id = kFloToolBoxId,
+                               .title = "Tools For Fitting Fluorescence AUC data"};
+    auto& c = d.controls;
+    c.push_back(Box("radial magnification gradient", 0, 0));
+    c.push_back(Check(613, "fit", 1, 1));
+    c.push_back(Edit(612, "1+da/dr", 1, 0));
+    c.push_back(Check(615, "with radial magnification gradient", 0, 0));
+    c.push_back(Box("magnification change with time", 1, 0));
+    c.push_back(Check(621, "with temporal linear magnification drift", 0, 0));
+    c.push_back(Check(620, "fit", 1, 1));
+    c.push_back(Edit(614, "drift (% per h)", 1, 0));
+    c.push_back(Check(835, "exponential photophysical intensity change", 2, 0));
+    c.push_back(Edit(834, "rate per h", 3, 0));
+    c.push_back(Edit(450, "limiting level %", 4, 0));
+    c.push_back(Check(832, "fit", 3, 1));
+    c.push_back(Check(449, "fit", 4, 1));
+    c.push_back(Box("excitation shadow", 2, 0));
+    c.push_back(Check(622, "fit", 1, 1));
+    c.push_back(Edit(616, "cone radius (cm)", 1, 0));
+    c.push_back(Check(623, "with excitation shadow", 0, 0));
+    c.push_back(Box("radial convolution", 0, 1));
+    c.push_back(Check(624, "fit", 1, 1));
+    c.push_back(Edit(617, "width (cm)", 1, 0));
+    c.push_back(Edit(619, "calculate Gaussian within # std", 2, 0));
+    c.push_back(Check(625, "with radial convolution from detection cone", 0, 0));
+    c.push_back(Box("nonlinear detection", 1, 1));
+    c.push_back(Check(626, "with nonlinear detection", 0, 0));
+    c.push_back(Edit(618, "power coefficient d(log(a))/dc", 1, 0));
+    c.push_back(Edit(627, "baseline for tranform", 2, 0));
+    c.push_back(Check(630, "fit", 1, 1));
+    c.push_back(Check(640, "show transformed", 3, 0));
+    c.push_back(Box("Johnston-Ogston depletion", 2, 1));
+    c.push_back(Check(401, "with JO depletion", 0, 0));
+    c.push_back(Edit(414, "s (S)", 1, 0));
+    c.push_back(Edit(413, "D (1e-7 cm^2/s)", 2, 0));
+    c.push_back(Edit(405, "amplitude", 3, 0));
+    c.push_back(Edit(412, "ks", 4, 0));
+    c.push_back(Check(404, "JO s (S)", 1, 1));
+    c.push_back(Check(403, "JO D", 2, 1));
+    c.push_back(Check(402, "JO amp", 3, 1));
+    c.push_back(Check(409, "JO ks", 4, 1));
+    c.back().endsGroup = true;
+    c.push_back({.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false});
+    c.push_back({.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    return d;
+}
+
+platform::TransferField& FloToolBoxField(Transfer& record, int controlId) {
+    return record.fields.at(FieldIndex(controlId));
+}
+
+const platform::TransferField& FloToolBoxField(const Transfer& record, int controlId) {
+    return record.fields.at(FieldIndex(controlId));
+}
+
+void ClearFloToolBoxTransfer(Transfer& record) {
+    record.fields.assign(kFloToolBoxFields, platform::TransferField{});
+}
+
+void FillFloToolBoxTransfer(Transfer& r) {
+    ClearFloToolBoxTransfer(r);
+    const FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    const NonlinearDetectionStateRecord& n = NonlinearDetectionState;
+    const auto check = [&r](int id, std::uint8_t on) { FloToolBoxField(r, id).checked = on != 0; };
+    const auto text = [&r](int id, const char* format, double value) {
+        FloToolBoxField(r, id).text = Format(format, value);
+    };
+    check(613, f.bFitMagnification);
+    text(612, "%.4f", f.fMagnificationFactor);
+    check(615, f.bMagnificationGradient);
+    check(621, f.bLinearDrift);
+    check(620, f.bFitLinearDrift);
+    text(614, "%.4f", f.fLinearDriftPerHour * 100.0f);
+    check(835, f.bExpDrift);
+    text(834, "%.3f", f.fExpRatePerHour);
+    text(450, "%.3f", f.fExpLevel * 100.0f);
+    check(832, f.bFitExpRate);
+    check(449, f.bFitExpLevel);
+    check(622, f.bFitConeRadius);
+    text(616, "%.4f", f.fShadowConeRadius);
+    check(623, f.bExcitationShadow);
+    check(624, f.bFitConvolutionWidth);
+    text(617, "%.4f", f.fConvolutionWidth);
+    text(619, "%.4f", f.fConvolutionRange);
+    check(625, f.bRadialConvolution);
+    check(626, n.bNonlinearDetection);
+    text(618, "%.4f", n.fNLDPower);
+    text(627, "%.4f", n.fNLDBaseline);
+    check(630, n.bFitNLDPower);
+    check(640, n.bShowTransformed);
+    check(401, f.bJODepletion);
+    text(414, "%.4f", f.fJOS);
+    text(413, "%.4f", f.fJOD * 1e7f);
+    text(405, "%.4f", f.fJOAmplitude);
+    text(412, "%.5f", std::pow(10.0, f.fJOLog10Ks));
+    check(404, f.bFitJOS);
+    check(403, f.bFitJOD);
+    check(402, f.bFitJOAmplitude);
+    check(409, f.bFitJOKs);
+}
+
+bool FloToolBoxCanClose(const platform::DialogTemplate& dialog, const Transfer& record) {
+    for (const NumericField& n : kNumericFields) {
+        const std::string name = FieldName(dialog, n.id);
+        const NumberField field{.name = name.c_str(), .low = n.low, .lowIncluded = n.lowIncluded};
+        const std::string& text = FloToolBoxField(record, n.id).text;
+        if (!NumberRefusal(field, text.c_str()).empty()) {
+            return RefuseEntry(field, text);
+        }
+    }
+    return true;
+}
+
+void ApplyFloToolBoxTransfer(const Transfer& record) {
+    FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    ApplyDepletion(record, f);
+    ApplyGradient(record, f);
+    ApplyDrift(record, f);
+    ApplyShadow(record, f);
+    ApplyConvolution(record, f);
+    ApplyNonlinearDetection(record);
+}
