@@ -228,7 +228,7 @@ constexpr CommandEntry kCommands[] = {
     {836, kHelpTest, &TXLAWindow::CmTransformSToS20wDistribution},
     {270, kHelpTest, &TXLAWindow::CmCalcAxialFrictionalRatios},
     {876, kNoHelpTest, &TXLAWindow::CmStartHydroPro},
-    {885, kHelpTest, nullptr},  // CmExtractSValueFromBemine
+    {885, kHelpTest, &TXLAWindow::CmExtractSValueFromBemine},
     {578, kNoHelpTest, &TXLAWindow::CmCalcFrictionForce},
     {889, kNoHelpTest, &TXLAWindow::CmCalcDiffusionalSpreadRatio},
     {547, kNoHelpTest, &TXLAWindow::CmCalcShapesFromFf0},

@@ -447,6 +447,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCalcSwDifferentialSecondMoment();
     // The HydroPro launcher (app/calculators/hydropro_launcher.cpp).
     void CmStartHydroPro();
+    // The s-value of a boundary-element particle model
+    // (app/calculators/boundary_element_command.cpp).
+    void CmExtractSValueFromBemine();
 
     // Solution constants and data utility commands (app/commands/solution_commands.cpp).
     void CmOpenNotepad();

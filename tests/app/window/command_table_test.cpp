@@ -227,6 +227,7 @@ const BuiltCommand kBuilt[] = {
     {875, &TXLAWindow::CmEstimateEqRotorSpeeds},
     {876, &TXLAWindow::CmStartHydroPro},
     {877, &TXLAWindow::CmToggleExportMatrices},
+    {885, &TXLAWindow::CmExtractSValueFromBemine},
     {886, &TXLAWindow::CmMirrorImage},
     {889, &TXLAWindow::CmCalcDiffusionalSpreadRatio},
     {894, &TXLAWindow::CmAlwaysLoadG2},
