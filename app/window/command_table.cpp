@@ -64,7 +64,7 @@ constexpr CommandEntry kCommands[] = {
     {230, kHelpTest, &TXLAWindow::CmExit},
     {231, kHelpTest, &TXLAWindow::CmSaveIntensityAsAbsorbance},
     {289, kHelpTest, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
-    {204, kHelpTest, nullptr},  // CmCopyFitParameters
+    {204, kHelpTest, &TXLAWindow::CmCopyFitParameters},
     {205, kHelpTest, &TXLAWindow::CmCopyDataPlot},
     {206, kHelpTest, &TXLAWindow::CmCopyResidualsPlot},
     {273, kHelpTest, &TXLAWindow::CmCopyDistributionPlot},

@@ -450,6 +450,8 @@ class TXLAWindow : public platform::WindowHandler {
     // The s-value of a boundary-element particle model
     // (app/calculators/boundary_element_command.cpp).
     void CmExtractSValueFromBemine();
+    // "Copy &Fit Parameters" (app/commands/fit_report_commands.cpp).
+    void CmCopyFitParameters();
 
     // Solution constants and data utility commands (app/commands/solution_commands.cpp).
     void CmOpenNotepad();

@@ -59,6 +59,7 @@ const BuiltCommand kBuilt[] = {
     {201, &TXLAWindow::CmEditDataFiles},
     {202, &TXLAWindow::CmSetInitialData},
     {203, &TXLAWindow::CmSaveFitData},
+    {204, &TXLAWindow::CmCopyFitParameters},
     {205, &TXLAWindow::CmCopyDataPlot},
     {206, &TXLAWindow::CmCopyResidualsPlot},
     {207, &TXLAWindow::CmSetRange},
