@@ -52,7 +52,7 @@ constexpr CommandEntry kCommands[] = {
     {913, kHelpTest, &TXLAWindow::CmExcitationShadow},
     {914, kHelpTest, &TXLAWindow::CmExcitationShadow},
     {925, kHelpTest, &TXLAWindow::CmJohnstonOgstonSignalDepletion},
-    {611, kHelpTest, nullptr},  // CmLammEquationParameters
+    {611, kNoHelpTest, &TXLAWindow::CmLammEquationParameters},
     {225, kHelpTest, &TXLAWindow::CmSaveEquilibriumData},
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},

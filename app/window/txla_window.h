@@ -452,6 +452,8 @@ class TXLAWindow : public platform::WindowHandler {
     void CmExtractSValueFromBemine();
     // "Copy &Fit Parameters" (app/commands/fit_report_commands.cpp).
     void CmCopyFitParameters();
+    // The Lamm-equation options (611, app/commands/lamm_options_command.cpp).
+    void CmLammEquationParameters();
 
     // Solution constants and data utility commands (app/commands/solution_commands.cpp).
     void CmOpenNotepad();
@@ -520,6 +522,8 @@ class TXLAWindow : public platform::WindowHandler {
     platform::Transfer TimeToEQPBoxTransfer;
     // The prior dialog's record (app/dialogs/prior_dialog.h).
     platform::Transfer TMCDPriorParamsBoxTransfer;
+    // The Lamm-equation options dialog's record (app/dialogs/lamm_options_dialog.h).
+    platform::Transfer LammPBoxTransfer;
     // The status text the paint writes under the planner's and the
     // auxiliary display, once, while bShowStatusLine is set.
     bool bShowStatusLine = false;
