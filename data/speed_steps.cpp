@@ -118,6 +118,10 @@ bool LoadSpeedstepsForDataSet(const std::string& folder) {
     return true;
 }
 
+void ReleaseSpeedSteps() {
+    DropProfile();
+}
+
 bool LoadSpeedstepsForLammOptions() {
     if (nScans == 0 || bDlsData || bLoadingMultiSpeed) {
         return false;

@@ -28,6 +28,10 @@ bool LoadSpeedstepsForDataSet(const std::string& folder);
 // bUseSpeedSteps.
 bool LoadSpeedstepsForLammOptions();
 
+// Releases the profile of the loaded data: the simulations no longer follow
+// speed steps.
+void ReleaseSpeedSteps();
+
 // Derives the steps from the scan headers in time order, with these rates
 // (rpm/s) for the ramps up and down, and writes them as "speedsteps.txt" in
 // the data folder. Returns bUseSpeedSteps.

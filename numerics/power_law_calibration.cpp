@@ -5,40 +5,56 @@
 
 #include "numerics/straight_line.h"
 
+PowerLawPairs UsablePowerLawPairs(const float* s, const float* m, int n) {
+    PowerLawPairs pairs;
+    for (int i = 1; i <= n; ++i) {
+        if (s[i] > 0 && m[i] > 0 && std::isfinite(s[i]) && std::isfinite(m[i])) {
+            pairs.s.push_back(s[i]);
+            pairs.m.push_back(m[i]);
+        }
+    }
+    return pairs;
+}
+
 std::string PowerLawCalibrationProblem(const float* s, const float* m, int n) {
     if (n < 1) {
         return "the calibration file holds no (s M) pair";
     }
-    for (int i = 1; i <= n; ++i) {
-        if (!(s[i] > 0) || !(m[i] > 0) || !std::isfinite(s[i]) || !std::isfinite(m[i])) {
-            return "calibration row " + std::to_string(i) +
-                   ": s and M must both be positive for a power law";
+    if (UsablePowerLawPairs(s, m, n).Count() < 1) {
+        return "the calibration file holds no (s M) pair with s and M both above 0";
+    }
+    return {};
+}
+
+bool PowerLawNeedsExponent(const float* s, const float* m, int n) {
+    const PowerLawPairs pairs = UsablePowerLawPairs(s, m, n);
+    for (int i = 2; i <= pairs.Count(); ++i) {
+        if (pairs.m[i] != pairs.m[1]) {
+            return false;
         }
     }
-    for (int i = 2; i <= n; ++i) {
-        if (m[i] != m[1]) {
-            return {};
-        }
-    }
-    return n > 1 ? "all calibration rows have the same M: the exponent cannot be fitted" : "";
+    return true;
 }
 
 std::optional<PowerLawCalibration> CalibratePowerLaw(const float* s, const float* m, int n,
-                                                     double exponentForOnePair) {
-    if (!PowerLawCalibrationProblem(s, m, n).empty()) {
+                                                     double givenExponent) {
+    const PowerLawPairs pairs = UsablePowerLawPairs(s, m, n);
+    const int count = pairs.Count();
+    if (count < 1) {
         return std::nullopt;
     }
-    std::vector<float> x(n + 1), y(n + 1);
-    for (int i = 1; i <= n; ++i) {
-        x[i] = std::log10(m[i]);
-        y[i] = std::log10(s[i]);
+    std::vector<float> x(count + 1), y(count + 1);
+    for (int i = 1; i <= count; ++i) {
+        x[i] = std::log10(pairs.m[i]);
+        y[i] = std::log10(pairs.s[i]);
     }
+    // Over one mass the line has the mean log10 s there.
+    const StraightLine line = FitStraightLine(x.data(), y.data(), count);
     PowerLawCalibration law;
-    if (n == 1) {
-        law.exponent = exponentForOnePair;
-        law.intercept = y[1] - exponentForOnePair * x[1];
+    if (PowerLawNeedsExponent(s, m, n)) {
+        law.exponent = givenExponent;
+        law.intercept = line.intercept - givenExponent * x[1];
     } else {
-        const StraightLine line = FitStraightLine(x.data(), y.data(), n);
         law.exponent = line.slope;
         law.intercept = line.intercept;
     }

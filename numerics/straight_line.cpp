@@ -21,9 +21,13 @@ StraightLine FitStraightLine(const float* x, const float* y, int n) {
         sxx += dx * dx;
         sxy += dx * (y[i] - meanY);
     }
-    if (!distinct || sxx <= 0.0) {
-        return {static_cast<float>(meanY), 0.0f};
+    const double slope = distinct && sxx > 0.0 ? sxy / sxx : 0.0;
+    const double intercept = meanY - slope * meanX;
+    double residualSum = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        const double deviation = y[i] - (intercept + slope * x[i]);
+        residualSum += deviation * deviation;
     }
-    const double slope = sxy / sxx;
-    return {static_cast<float>(meanY - slope * meanX), static_cast<float>(slope)};
+    return {static_cast<float>(intercept), static_cast<float>(slope),
+            static_cast<float>(residualSum)};
 }

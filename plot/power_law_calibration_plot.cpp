@@ -17,11 +17,11 @@ constexpr int kTitleOffset = -10;
 
 // The abscissae of the line: the measured log10 M in ascending order, the
 // ends pushed out by a tenth of their span; one pair gives 0.7 and 1.3 times
-// its abscissa.
+// its abscissa, and so do pairs of one mass.
 std::vector<float> LineAbscissae(const std::vector<float>& x) {
     std::vector<float> sorted(x);
     std::sort(sorted.begin(), sorted.end());
-    if (sorted.size() == 1) {
+    if (sorted.front() == sorted.back()) {
         return {0.7f * sorted[0], 1.3f * sorted[0]};
     }
     const float margin = 0.1f * (sorted.back() - sorted.front());

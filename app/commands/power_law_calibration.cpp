@@ -98,13 +98,15 @@ bool CalibrateCofMPowerLaw(TXLAWindow& window) {
         return false;
     }
     float exponent = kDefaultExponent;
-    if (n == 1 && (!EnterFloat(&exponent, kDefaultExponent, true,
-                               "scaling exponent:", "c(M) with scaling law") ||
-                   !std::isfinite(exponent))) {
+    if (PowerLawNeedsExponent(s.data(), m.data(), n) &&
+        (!EnterFloat(&exponent, kDefaultExponent, true,
+                     "scaling exponent:", "c(M) with scaling law") ||
+         !std::isfinite(exponent))) {
         return false;
     }
     const PowerLawCalibration law = *CalibratePowerLaw(s.data(), m.data(), n, exponent);
-    BuildPowerLawCalibrationPlot(s.data(), m.data(), n, law);
+    const PowerLawPairs pairs = UsablePowerLawPairs(s.data(), m.data(), n);
+    BuildPowerLawCalibrationPlot(pairs.s.data(), pairs.m.data(), pairs.Count(), law);
     ShowPlotNow();
     while (!KeyPressed()) {
         WaitSeconds(kKeyPollSeconds);

@@ -1,12 +1,12 @@
 #include "app/dialogs/params_dialog.h"
 
 #include <cstdlib>
-#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/params_resource.h"
 #include "app/dialogs/variant_params_dialogs.h"
 #include "data/data_set.h"
 #include "numerics/number_prompts.h"
@@ -21,10 +21,6 @@ namespace {
 using platform::ControlTemplate;
 using platform::Ctl;
 using platform::DialogTemplate;
-
-constexpr const char* kDiscreteTitle = "noninteracting species model";
-constexpr const char* kContiSTitle = "Continuous Sedimentation Coefficient Distribution c(s)";
-constexpr const char* kContiMTitle = "Continuous Molar Mass Distribution";
 
 // Controls of the four species columns: the present box, the three floated
 // boxes and the three edit fields of species 1 start at 401, each later
@@ -177,49 +173,16 @@ DialogTemplate ContinuousParamsDialog(int resource, std::string title, const cha
 
 namespace {
 
-bool AnyOf(std::initializer_list<std::uint8_t> flags) {
-    for (std::uint8_t f : flags) {
-        if (f) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The resource of the selected model, by the first matching test of the
-// command's table, for the dialogs built so far; 0 for the others.
+// The resource of the selected model (the command's table of model tests);
+// the van Holde-Weischet transform alone has no dialog.
 int ParamsResource() {
-    const bool asM = FitControl.bParamsAsM;
-    if (bModelSedEq[0]) {
-        return asM ? 306 : 400;
-    }
     if (bLsgAreaExtrapolation) {
         return 324;
     }
-    if (bModelDiscreteSpecies) {
-        if (AnyOf({bModelZone, bModelElectrophoresis, bModelDlsStokesRadii, bModelDlsCumulants,
-                   BufferSedParams.bBufferMismatchOn})) {
-            return 0;
-        }
-        return asM ? 306 : 400;
-    }
-    if (!bModelContinuous || AnyOf({bModelContiV, bModelVanHoldeWeischet, bLsgAreaExtrapolation,
-                                    bModelElectroLsgV, bModelZoneLsgStar})) {
+    if (bModelContinuous && bModelVanHoldeWeischet) {
         return 0;
     }
-    if (const int variant = VariantParamsResource()) {
-        return variant;
-    }
-    if (bModelContinuousInS) {
-        return bModelZoneContiS ? 0 : 320;
-    }
-    if (bModelDlsD || bModelDlsRh) {
-        return bModelDlsD ? 334 : 333;
-    }
-    if (bModelDlsRhTime) {
-        return 0;
-    }
-    return 311;
+    return ParamsResourceForModel().resource;
 }
 
 // The entries that must be numbers, in the order they are checked (true:
@@ -326,15 +289,15 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
     }
     switch (resource) {
         case 306:
-            return StandardParamsDialog(resource, kDiscreteTitle, "MW");
+            return StandardParamsDialog(resource, ParamsResourceForModel().title, "MW");
         case 400:
-            return StandardParamsDialog(resource, kDiscreteTitle, "D");
+            return StandardParamsDialog(resource, ParamsResourceForModel().title, "D");
         case 320:
-            return ContinuousParamsDialog(resource, kContiSTitle, "s");
+            return ContinuousParamsDialog(resource, ParamsResourceForModel().title, "s");
         case 324:
             return GsExtrapolationParamsDialog(ContinuousParamsDialog(resource, "", "s"));
         case 311:
-            return ContinuousParamsDialog(resource, kContiMTitle, "M");
+            return ContinuousParamsDialog(resource, ParamsResourceForModel().title, "M");
         case 333:
         case 334:
             return DlsParamsDialog(resource);

@@ -52,7 +52,7 @@ constexpr CommandEntry kCommands[] = {
     {913, kHelpTest, &TXLAWindow::CmExcitationShadow},
     {914, kHelpTest, &TXLAWindow::CmExcitationShadow},
     {925, kHelpTest, &TXLAWindow::CmJohnstonOgstonSignalDepletion},
-    {611, kHelpTest, nullptr},  // CmLammEquationParameters
+    {611, kNoHelpTest, &TXLAWindow::CmLammEquationParameters},
     {225, kHelpTest, &TXLAWindow::CmSaveEquilibriumData},
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
@@ -64,7 +64,7 @@ constexpr CommandEntry kCommands[] = {
     {230, kHelpTest, &TXLAWindow::CmExit},
     {231, kHelpTest, &TXLAWindow::CmSaveIntensityAsAbsorbance},
     {289, kHelpTest, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
-    {204, kHelpTest, nullptr},  // CmCopyFitParameters
+    {204, kHelpTest, &TXLAWindow::CmCopyFitParameters},
     {205, kHelpTest, &TXLAWindow::CmCopyDataPlot},
     {206, kHelpTest, &TXLAWindow::CmCopyResidualsPlot},
     {273, kHelpTest, &TXLAWindow::CmCopyDistributionPlot},
@@ -228,7 +228,7 @@ constexpr CommandEntry kCommands[] = {
     {836, kHelpTest, &TXLAWindow::CmTransformSToS20wDistribution},
     {270, kHelpTest, &TXLAWindow::CmCalcAxialFrictionalRatios},
     {876, kNoHelpTest, &TXLAWindow::CmStartHydroPro},
-    {885, kHelpTest, nullptr},  // CmExtractSValueFromBemine
+    {885, kHelpTest, &TXLAWindow::CmExtractSValueFromBemine},
     {578, kNoHelpTest, &TXLAWindow::CmCalcFrictionForce},
     {889, kNoHelpTest, &TXLAWindow::CmCalcDiffusionalSpreadRatio},
     {547, kNoHelpTest, &TXLAWindow::CmCalcShapesFromFf0},

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/dialogs/flo_tools_dialog.h"
+#include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/planner_dialog.h"
 #include "app/dialogs/prior_dialog.h"
 #include "app/window/command_table.h"
+#include "app/window/lamm_preference_file.h"
 #include "app/window/menu_resource.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/preference_file.h"
@@ -69,6 +71,7 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     ClearTimeToEQPBoxTransfer(TimeToEQPBoxTransfer);
     ClearPriorParamsBoxTransfer(TMCDPriorParamsBoxTransfer);
     ClearFloToolBoxTransfer(FloToolBoxTransfer);
+    ClearLammPBoxTransfer(LammPBoxTransfer);
     EmptyZoomStack();
     ResetPlotMouseState();
     DeleteAllWindowButtons();
@@ -78,6 +81,10 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
         SaveProgramPreferences();
     }
     WriteDebugLog(nullptr);
+    WriteDebugLog("\nEnter ReadLammEqParameterPreferences");
+    if (ReadLammEqParameterPreferences()) {
+        WriteDebugLog(" --> done.");
+    }
     // The planner's parameters of its last run; a missing file leaves the
     // start values.
     LoadTimeToEqParams(TimeToEqParams, szPlannerPrefsFile);

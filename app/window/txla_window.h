@@ -453,6 +453,13 @@ class TXLAWindow : public platform::WindowHandler {
     void CmCalcSwDifferentialSecondMoment();
     // The HydroPro launcher (app/calculators/hydropro_launcher.cpp).
     void CmStartHydroPro();
+    // The s-value of a boundary-element particle model
+    // (app/calculators/boundary_element_command.cpp).
+    void CmExtractSValueFromBemine();
+    // "Copy &Fit Parameters" (app/commands/fit_report_commands.cpp).
+    void CmCopyFitParameters();
+    // The Lamm-equation options (611, app/commands/lamm_options_command.cpp).
+    void CmLammEquationParameters();
 
     // Solution constants and data utility commands (app/commands/solution_commands.cpp).
     void CmOpenNotepad();
@@ -523,6 +530,8 @@ class TXLAWindow : public platform::WindowHandler {
     platform::Transfer TMCDPriorParamsBoxTransfer;
     // The FloTools dialog's record (app/dialogs/flo_tools_dialog.h).
     platform::Transfer FloToolBoxTransfer;
+    // The Lamm-equation options dialog's record (app/dialogs/lamm_options_dialog.h).
+    platform::Transfer LammPBoxTransfer;
     // The status text the paint writes under the planner's and the
     // auxiliary display, once, while bShowStatusLine is set.
     bool bShowStatusLine = false;

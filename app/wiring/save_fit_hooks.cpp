@@ -1,5 +1,6 @@
 #include "app/wiring/save_fit_hooks.h"
 
+#include "app/commands/fit_report_commands.h"
 #include "app/hooks/save_command_hooks.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
@@ -21,5 +22,8 @@ void InstallSaveCommandHooks() {
         if (ParameterFileKeptWithSavedFit()) {
             TmpSaveBestParams(window, false);
         }
+    };
+    SaveCommandHooks.writeFitReport = [](TXLAWindow* window, const std::string& path) {
+        WriteFitReport(*window, path);
     };
 }

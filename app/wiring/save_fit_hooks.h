@@ -1,6 +1,6 @@
-// The save commands' call into the model fits: Save Fit Data rewrites the
+// The save commands' calls into the model fits: Save Fit Data rewrites the
 // temporary parameter file of a fitted c(s)-type distribution before it asks
-// for the fitted curves.
+// for the fitted curves, and writes the fit report after them.
 #pragma once
 
 // Whether the selected model is c(s), c(s) with one discrete component or
@@ -9,6 +9,7 @@
 // light-scattering nor equilibrium data are loaded.
 bool ParameterFileKeptWithSavedFit();
 
-// Installs the hook: under that condition the temporary parameter file is
-// written as after a finished fit.
+// Installs the hooks: under that condition the temporary parameter file is
+// written as after a finished fit; the fit report is written to the path
+// the command chose.
 void InstallSaveCommandHooks();

@@ -56,30 +56,69 @@ TEST(CalibratePowerLaw, RecoversTheLawOfItsPairs) {
     EXPECT_NEAR(law->intercept, -2.266667, 1e-5);
 }
 
-// Logarithms of zero, negative or non-finite values and a slope over one
-// mass cannot be had: each is named, and no law results.
-TEST(CalibratePowerLaw, RefusesPairsThatGiveNoLaw) {
+// Rows whose s or M is zero, negative or not finite have no logarithm and
+// are left out; what is left of one mass (or one row) has no slope and takes
+// the exponent given through the mean log10 s there. No usable row is named.
+TEST(CalibratePowerLaw, LeavesOutRowsWithoutLogarithms) {
+    struct Case {
+        const char* name;
+        std::vector<float> s, m;
+        int usable;
+        bool needsExponent;
+        double intercept, exponent;  // by hand, exponent 0.5 given
+    };
+    const double l4 = std::log10(4.0), l5 = std::log10(5.0), l6 = std::log10(6.0);
+    const Case cases[] = {
+        {"a zero s: one row left", {0, 4, 0}, {0, 1e4f, 1e5f}, 1, true, l4 - 0.5 * 4, 0.5},
+        {"a NaN s between two rows",
+         {0, 4, NAN, 6},
+         {0, 1e4f, 1e5f, 1e6f},
+         2,
+         false,
+         l4 - 4 * (l6 - l4) / 2,
+         (l6 - l4) / 2},
+        {"a negative and an infinite M",
+         {0, 4, 5, 6},
+         {0, -1e4f, 1e5f, INFINITY},
+         1,
+         true,
+         l5 - 0.5 * 5,
+         0.5},
+        {"three rows of one mass",
+         {0, 4, 6, 5},
+         {0, 1e5f, 1e5f, 1e5f},
+         3,
+         true,
+         (l4 + l5 + l6) / 3 - 0.5 * 5,
+         0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.s.size()) - 1;
+        EXPECT_EQ(PowerLawCalibrationProblem(c.s.data(), c.m.data(), n), "");
+        EXPECT_EQ(UsablePowerLawPairs(c.s.data(), c.m.data(), n).Count(), c.usable);
+        EXPECT_EQ(PowerLawNeedsExponent(c.s.data(), c.m.data(), n), c.needsExponent);
+        const auto law = CalibratePowerLaw(c.s.data(), c.m.data(), n, 0.5);
+        ASSERT_TRUE(law.has_value());
+        EXPECT_NEAR(law->intercept, c.intercept, 1e-5);
+        EXPECT_NEAR(law->exponent, c.exponent, 1e-5);
+        EXPECT_NEAR(law->ks, std::pow(10.0, c.intercept), 1e-4 * law->ks);
+    }
+}
+
+TEST(CalibratePowerLaw, NamesAFileWithoutAUsableRow) {
     struct Case {
         std::vector<float> s, m;
         const char* problem;
     };
     const Case cases[] = {
         {{0}, {0}, "the calibration file holds no (s M) pair"},
-        {{0, 4, 0},
-         {0, 1e4f, 1e5f},
-         "calibration row 2: s and M must both be positive for a power law"},
+        {{0, 0, -4, NAN},
+         {0, 1e4f, 1e5f, 1e6f},
+         "the calibration file holds no (s M) pair with s and M both above 0"},
         {{0, 4, 6},
-         {0, -1e4f, 1e5f},
-         "calibration row 1: s and M must both be positive for a power law"},
-        {{0, 4, NAN},
-         {0, 1e4f, 1e5f},
-         "calibration row 2: s and M must both be positive for a power law"},
-        {{0, 4, 6},
-         {0, 1e5f, INFINITY},
-         "calibration row 2: s and M must both be positive for a power law"},
-        {{0, 4, 6, 5},
-         {0, 1e5f, 1e5f, 1e5f},
-         "all calibration rows have the same M: the exponent cannot be fitted"},
+         {0, 0, INFINITY},
+         "the calibration file holds no (s M) pair with s and M both above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);

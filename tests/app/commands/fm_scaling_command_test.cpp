@@ -179,18 +179,19 @@ TEST_F(FMScalingCommand, CalibrationsThatEndEarlyAreSaidAsFailed) {
              session.cancel();
          },
          nullptr},
-        {"a pair of zero s",
+        {"no pair with a logarithm",
          [this] {
              session.answer(platform::IdYes, "select enter ASCII file");
-             session.choose({CalibrationFile("0 15000\n2.7 59000\n")});
+             session.choose({CalibrationFile("0 15000\n2.7 -59000\n")});
          },
-         "calibration row 1: s and M must both be positive for a power law"},
-        {"one mass only",
+         "the calibration file holds no (s M) pair with s and M both above 0"},
+        {"one mass only, the exponent cancelled",
          [this] {
              session.answer(platform::IdYes, "select enter ASCII file");
              session.choose({CalibrationFile("2 50000\n2.2 50000\n")});
+             session.cancel();
          },
-         "all calibration rows have the same M: the exponent cannot be fitted"},
+         nullptr},
         {"the exponent cancelled",
          [this] {
              session.answer(platform::IdYes, "select enter ASCII file");
@@ -214,6 +215,39 @@ TEST_F(FMScalingCommand, CalibrationsThatEndEarlyAreSaidAsFailed) {
         EXPECT_EQ(texts.back(), "sorry, s(M) power-law calibration failed!");
         EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(c.extraBox ? c.extraBox : "")),
                   c.extraBox ? 1 : 0);
+    }
+}
+
+// Rows without a logarithm (s or M not above 0) are left out of the law;
+// what remains of one mass has no slope and asks the exponent, as one row
+// does: the line then passes through the mean log10 s at that mass.
+TEST_F(FMScalingCommand, RowsWithoutLogarithmsAreLeftOutAndOneMassAsksTheExponent) {
+    struct Case {
+        const char* name;
+        const char* rows;
+        const char* exponent;
+        double ks, b;
+    };
+    const Case cases[] = {
+        {"one usable row among zero and negative ones", "0 15000\n4.0 65000\n-1 20000\n5 0\n",
+         "0.5", 4.0 / std::sqrt(65000.0), 0.5},
+        {"two rows of one mass", "2 50000\n2.2 50000\n", "0.6",
+         std::sqrt(2.0 * 2.2) / std::pow(50000.0, 0.6), 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clearTranscript();
+        Choose(platform::IdYes);
+        session.answer(platform::IdYes, "select enter ASCII file");
+        session.choose({CalibrationFile(c.rows)});
+        session.enter(c.exponent);
+        PressKeyDuringTheWait();
+        session.answer(platform::IdYes, "accept?");
+        Command(887);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_NEAR(fScalingKs, c.ks, 1e-5 * c.ks);
+        EXPECT_FLOAT_EQ(fScalingBs, static_cast<float>(c.b));
+        EXPECT_EQ(session.events(Event::Kind::Prompt).at(0).text, "scaling exponent:");
     }
 }
 

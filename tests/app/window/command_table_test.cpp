@@ -45,6 +45,7 @@ constexpr int kWithoutHelpTest[] = {
     218, 826, 825, 824, 224, 642, 533, 876, 578, 889, 547, 582, 461, 463, 462, 545, 895,
     831, 830, 590, 591, 594, 597, 648, 829, 646, 837, 867, 221, 610, 869, 902,
     249,  // shows the help itself, leaving the mode alone
+    611,  // the Lamm options open in help mode too
 };
 
 // The commands that can run now, with their handlers.
@@ -59,6 +60,7 @@ const BuiltCommand kBuilt[] = {
     {201, &TXLAWindow::CmEditDataFiles},
     {202, &TXLAWindow::CmSetInitialData},
     {203, &TXLAWindow::CmSaveFitData},
+    {204, &TXLAWindow::CmCopyFitParameters},
     {205, &TXLAWindow::CmCopyDataPlot},
     {206, &TXLAWindow::CmCopyResidualsPlot},
     {207, &TXLAWindow::CmSetRange},
@@ -229,6 +231,8 @@ const BuiltCommand kBuilt[] = {
     {875, &TXLAWindow::CmEstimateEqRotorSpeeds},
     {876, &TXLAWindow::CmStartHydroPro},
     {877, &TXLAWindow::CmToggleExportMatrices},
+    {885, &TXLAWindow::CmExtractSValueFromBemine},
+    {611, &TXLAWindow::CmLammEquationParameters},
     {886, &TXLAWindow::CmMirrorImage},
     {889, &TXLAWindow::CmCalcDiffusionalSpreadRatio},
     {894, &TXLAWindow::CmAlwaysLoadG2},

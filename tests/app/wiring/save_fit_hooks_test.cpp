@@ -33,10 +33,10 @@ class SaveFitHooksTest : public LoadFixture {
         }
         LoadFixture::TearDown();
     }
-    // Save Fit Data with every dialog cancelled.
+    // Save Fit Data with every dialog cancelled (fits, residuals, report).
     void SaveFitData() {
         CollectModelParams();
-        session.cancel().cancel();
+        session.cancel().cancel().cancel();
         Command(203);
     }
 

@@ -1,0 +1,93 @@
+// "extract s-value from BEST/BEMINE": reads the output of a boundary-element
+// hydrodynamics program, extrapolates its diffusion coefficients to an
+// infinitely fine triangulation, reports the s-value of a particle of the
+// given molar mass and partial-specific volume and, if asked, plots the
+// extrapolation.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/calculators/boundary_element_results.h"
+#include "app/calculators/calculator_boxes.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "numerics/error_box.h"
+#include "platform/ui.h"
+#include "plot/diffusion_extrapolation_plot.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr const char* kCaption = "read BEST/BEMINE";
+constexpr float kDefaultMolarMass = 100000.0f;
+constexpr const char* kDefaultName = "tdat";
+
+// The chosen file, or the default name when the dialog was cancelled (which
+// then reads as a file without records).
+std::string ChooseOutputFile(bool& chosen) {
+    platform::FileDialogSpec spec;
+    spec.title = "select filename of BEMINE output";
+    spec.filters = {{"*", "*"}};
+    spec.initialFolder = szDataFolder;
+    spec.initialName = kDefaultName;
+    const platform::FileDialogResult result = platform::openFileDialog(spec);
+    chosen = result.status == platform::FileDialogResult::Ok && !result.paths.empty();
+    return chosen ? result.paths.front() : std::string(kDefaultName);
+}
+
+// The whole file in text, or false after the error box has said why.
+bool ReadWhole(const std::string& path, std::string& text) {
+    std::ifstream file(path);
+    if (!file) {
+        ErrorBox(("\n\aAttention: could not open " + path).c_str(), 0);
+        return false;
+    }
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    text = contents.str();
+    if (text.empty()) {
+        ErrorBox(("\n\aAttention: could not read " + path + " into memory").c_str(), 0);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TXLAWindow::CmExtractSValueFromBemine() {
+    float molarMass = kDefaultMolarMass;
+    if (!AskNumber(molarMass, kDefaultMolarMass, "molar mass (Da)", kCaption) || !(molarMass > 0)) {
+        return;
+    }
+    float vbar = SolutionParams.fVbar;
+    if (!AskNumber(vbar, SolutionParams.fVbar, "partial-specific volume (ml/g)", kCaption) ||
+        !(vbar > 0)) {
+        return;
+    }
+    bool chosen = false;
+    const std::string path = ChooseOutputFile(chosen);
+    std::string text;
+    if (chosen && !ReadWhole(path, text)) {
+        return;
+    }
+    const std::vector<BoundaryElementModel> models = ParseBoundaryElementOutput(text);
+    if (models.empty()) {
+        ErrorBox(("\n\ano diffusion data found in " + path).c_str(), 0);
+        return;
+    }
+    const DiffusionExtrapolation fit = ExtrapolateDiffusion(models);
+    const double s = StandardSValue(molarMass, vbar, fit.d0);
+    if (!AskYes(BoundaryElementReport(path, models, fit, molarMass, vbar, s), kCaption)) {
+        return;
+    }
+    const int n = static_cast<int>(models.size());
+    std::vector<float> x(n + 1), d(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        x[i] = 1.0f / models[i - 1].triangles;
+        d[i] = models[i - 1].diffusion;
+    }
+    FreeAuxiliaryPlots();
+    BuildDiffusionExtrapolationPlot(x.data(), d.data(), n, fit.d0, fit.slope, fit.used);
+    RequestRedraw();
+}

@@ -1,0 +1,64 @@
+#include "fitting/fit_report.h"
+
+#include "data/common_grid.h"
+#include "data/time_stamp_files.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+constexpr int kFirstConcentrationSlot = 9;
+
+const char* Floated(bool floated, const char* yes, const char* no) {
+    return floated ? yes : no;
+}
+
+}  // namespace
+
+std::string FitReportText(FitReportForm form) {
+    const bool file = form == FitReportForm::File;
+    const DiscreteSpeciesRecord& species = DiscreteSpecies;
+    std::string text;
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        if (!species.pPresent[i]) {
+            continue;
+        }
+        text += FormatText("\n\ncomponent %d included:\n", i);
+        text += FitControl.bParamsAsM
+                    ? FormatText("M\t=\t%f g/Mol", double(species.pMOrD[i]))
+                    : FormatText("D\t=\t%.3f *10^-7 cm^2/sec", double(species.pMOrD[i]));
+        text += Floated(species.pMOrDFloated[i], "\t(floated)\n", "\t(fixed)\n");
+        text += FormatText("s\t=\t%.3f S", double(species.pS[i]));
+        text += file ? Floated(species.pSFloated[i], "\t\t\t(floated)\n", "\t\t\t(fixed)\n")
+                     : Floated(species.pSFloated[i], "\t\t\t(floated)", "\t\t\t(fixed)");
+    }
+    text += "\n\nconcentrations = ";
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        if (species.pPresent[i]) {
+            text +=
+                FormatText("%.3f | ", double(ModelParams.pValue[kFirstConcentrationSlot + i - 1]));
+        }
+    }
+    text += "(first is total, next are fractions)";
+    text += FormatText("\n\nmeniscus at \t%1.4f cm", double(Meniscus.fValue));
+    text += Floated(Meniscus.bFloated, "\t\t(floated)\n", "\t\t(fixed)\n");
+    text += FormatText("bottom at \t%1.4f cm", double(Bottom.fValue));
+    text += Floated(Bottom.bFloated, "\t\t(floated)\n", "\t\t(fixed)\n\n");
+    text += FormatText("baseline at \t%1.5f OD", double(Baseline.fValue));
+    text += Floated(Baseline.bFloated || bLinearBaseline, "\t\t(floated)\n",
+                    file ? "\t\t(fixed)\n" : "\t\t(fitxed)\n");
+    if (FitControl.bFitTINoise) {
+        text += file ? "\t\t(time independently fitted)" : "\t\ttime independent baseline fitted\n";
+    }
+    text +=
+        FormatText("\nfitted from %1.4f to %1.4f cm\n", double(FitLeftLim), double(FitRightLim));
+    text += bExpInitialDist ? "with experimental initial distribution"
+                            : "with constant initial distribution";
+    text += FormatText("\nsimulation start time %f sec", double(fStartTime));
+    text += Floated(bFitStartTime, "\t\t(floated)\n", "\t\t(fixed)\n");
+    const float rmsd = FitControl.fRmsd;
+    const float points = FitControl.fRmsdPoints;
+    text += FormatText("\nrmsd=%f (n=%.0f,SSR=%f)\n", double(rmsd), double(points),
+                       double(points * rmsd * rmsd));
+    return text;
+}
