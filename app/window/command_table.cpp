@@ -208,11 +208,11 @@ constexpr CommandEntry kCommands[] = {
     {266, kHelpTest, &TXLAWindow::CmFitTimeDependentSM},
     {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},
     {224, kNoHelpTest, &TXLAWindow::CmSimplexRandomization},
-    {285, kHelpTest, nullptr},  // CmCalculateErrorInS
-    {286, kHelpTest, nullptr},  // CmCalculateErrorInM
-    {241, kHelpTest, nullptr},  // CmContourSM
-    {244, kHelpTest, nullptr},  // CmContourS1S2
-    {245, kHelpTest, nullptr},  // CmContourK
+    {285, kHelpTest, &TXLAWindow::CmCalculateErrorInS},
+    {286, kHelpTest, &TXLAWindow::CmCalculateErrorInM},
+    {241, kHelpTest, &TXLAWindow::CmContourSM},
+    {244, kHelpTest, &TXLAWindow::CmContourS1S2},
+    {245, kHelpTest, &TXLAWindow::CmContourK},
     {296, kHelpTest, &TXLAWindow::CmMonteCarloForDistributions},
     {546, kHelpTest, &TXLAWindow::CmMonteCarloIntegratedSw},
     {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},

@@ -397,6 +397,15 @@ class TXLAWindow : public platform::WindowHandler {
     // weight-average s over a range (546) (app/commands/monte_carlo_commands.cpp).
     void CmMonteCarloForDistributions();
     void CmMonteCarloIntegratedSw();
+    // The F-statistics confidence limits of the first species' s (285) and
+    // M or D (286) (app/commands/confidence_limit_commands.cpp).
+    void CmCalculateErrorInS();
+    void CmCalculateErrorInM();
+    // The error surfaces over s and M (241), s1 and s2 (244) and lg K (245)
+    // (app/commands/error_surface_commands.cpp).
+    void CmContourSM();
+    void CmContourS1S2();
+    void CmContourK();
     // s and M of a discrete species through the run (266,
     // app/commands/time_dependence_command.cpp).
     void CmFitTimeDependentSM();
