@@ -267,15 +267,15 @@ constexpr CommandEntry kCommands[] = {
     {610, kNoHelpTest, &TXLAWindow::CmWizardMessages},
     {869, kNoHelpTest, &TXLAWindow::CmKeyboardShortcuts},
     {902, kNoHelpTest, &TXLAWindow::CmCheckTimestamps},
-    {878, kHelpTest, nullptr},  // CmPlotDataAs3d
+    {878, kHelpTest, &TXLAWindow::CmPlotDataAs3d},
     {879, kHelpTest, nullptr},  // CmMakeSedimentationMovie
-    {880, kHelpTest, nullptr},  // CmPlotDataFitRes
-    {881, kHelpTest, nullptr},  // CmPlotDataFitResDist
+    {880, kHelpTest, &TXLAWindow::CmPlotDataFitRes},
+    {881, kHelpTest, &TXLAWindow::CmPlotDataFitResDist},
     {882, kHelpTest, nullptr},  // CmPlotSizeShapeDistribution
-    {883, kHelpTest, nullptr},  // CmPlotTriangulatedStructure
-    {899, kHelpTest, nullptr},  // CmPylixDistributionPlot
-    {900, kHelpTest, nullptr},  // CmPylixDataFitResidualsPlot
-    {901, kHelpTest, nullptr},  // CmPylixPlot
+    {883, kHelpTest, &TXLAWindow::CmPlotTriangulatedStructure},
+    {899, kHelpTest, &TXLAWindow::CmPylixDistributionPlot},
+    {900, kHelpTest, &TXLAWindow::CmPylixDataFitResidualsPlot},
+    {901, kHelpTest, &TXLAWindow::CmPylixPlot},
 };
 
 }  // namespace

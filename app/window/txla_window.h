@@ -406,6 +406,18 @@ class TXLAWindow : public platform::WindowHandler {
     void CmContourSM();
     void CmContourS1S2();
     void CmContourK();
+    // The outside plotting programs: the auxiliary programs' plots of scans
+    // (878), of data, fit and residuals (880) and with the distribution
+    // (881), the triangulated structure (883), and PYLIX's distribution
+    // (899), data-fit-residuals (900) and combined (901) plots
+    // (app/commands/plot_program_commands.cpp).
+    void CmPlotDataAs3d();
+    void CmPlotDataFitRes();
+    void CmPlotDataFitResDist();
+    void CmPlotTriangulatedStructure();
+    void CmPylixDistributionPlot();
+    void CmPylixDataFitResidualsPlot();
+    void CmPylixPlot();
     // s and M of a discrete species through the run (266,
     // app/commands/time_dependence_command.cpp).
     void CmFitTimeDependentSM();
