@@ -138,7 +138,6 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
     RequestFitRedraw(window);
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = 0;
-    int counter = 0;
     DisplayBestParams(window);
     f.fRmsdStart = f.fRmsdBest = f.fRmsd;
     const int n = PackFloatingParams(0, nullptr);
@@ -146,6 +145,25 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
         return true;
     }
     DiscreteSimplex simplex(n);
+    RestartedSimplexRuns(window, simplex);
+    f.bFitRunning = 0;
+    if (f.bStopFit) {
+        bFitStoppedByUser = 1;
+        bRealtimeStop = 1;
+        f.bStopFit = 0;
+    }
+    SimplexSim(simplex.rows[1], window);
+    if (f.bSaveTmpParams) {
+        TmpSaveBestParams(window, false);
+    }
+    RequestFitRedraw(window);
+    RedrawAfterFit(window);
+    return true;
+}
+
+float RestartedSimplexRuns(TXLAWindow* window, DiscreteSimplex& simplex) {
+    const int n = simplex.n;
+    int counter = 0;
     const auto objective = [window](float* x) { return SimplexSim(x, window); };
     const auto minimize = [&] {
         NelderMeadMinimize(window, simplex.rows, simplex.values, n, kSimplexTolerance, SimplexSim,
@@ -159,7 +177,7 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
     WriteBackTrialVector(simplex.rows[1], n);
     float previousRmsd = simplex.values[1];
     std::vector<RememberedParameter> previous = RememberParameters();
-    while (!f.bStopFit) {
+    while (!FitControl.bStopFit) {
         // Every run starts around the best vertex found so far, also after a
         // collapse or the evaluation limit, so that a restart never loses it.
         InitSimplex(n, simplex.rows);
@@ -175,17 +193,5 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
             break;
         }
     }
-    f.bFitRunning = 0;
-    if (f.bStopFit) {
-        bFitStoppedByUser = 1;
-        bRealtimeStop = 1;
-        f.bStopFit = 0;
-    }
-    SimplexSim(simplex.rows[1], window);
-    if (f.bSaveTmpParams) {
-        TmpSaveBestParams(window, false);
-    }
-    RequestFitRedraw(window);
-    RedrawAfterFit(window);
-    return true;
+    return simplex.values[1];
 }

@@ -69,6 +69,13 @@ struct DiscreteSimplex {
     float* values;
 };
 
+// Nelder-Mead runs (ftol 0.0005) from the model's floated values, each run
+// restarted around the best vertex of the one before, until two successive
+// runs agree (SimplexRunsAgree) or a stop is requested. The best vertex ends
+// in row 1 of the simplex and in the model; returns its rmsd. One evaluation
+// counter serves all runs.
+float RestartedSimplexRuns(TXLAWindow* window, DiscreteSimplex& simplex);
+
 inline void FitLog(TXLAWindow* window, const char* text) {
     CallHook(FitWindowHooks.writeDebugLog, window, std::string(text));
 }

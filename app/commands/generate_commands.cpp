@@ -62,14 +62,14 @@ float AskAcceleration() {
     return acceleration > 0.0f ? acceleration : -1.0f;
 }
 
-// The save dialog of the shared record for the first scan file; the record
-// is given back as it was, chosen or not.
-bool ChooseGeneratedFile(TXLAWindow& window, std::string& path) {
+}  // namespace
+
+bool ChooseGeneratedFile(TXLAWindow& window, std::string& path, const char* presetName) {
     const platform::FileDialogSpec shared = window.ofnSelectFiles;
     platform::FileDialogSpec& spec = window.ofnSelectFiles;
     spec.title = "save generated data as";
     spec.initialFolder = FolderOfPath(szGeneratedFile);
-    spec.initialName = NameOfPath(szGeneratedFile);
+    spec.initialName = presetName ? std::string(presetName) : NameOfPath(szGeneratedFile);
     spec.defaultExt.clear();
     spec.multiSelect = false;
     const platform::FileDialogResult result = platform::saveFileDialog(spec);
@@ -80,6 +80,8 @@ bool ChooseGeneratedFile(TXLAWindow& window, std::string& path) {
     szGeneratedFile = path = result.paths.front();
     return true;
 }
+
+namespace {
 
 // The association models ask for the extinction coefficient, the total
 // concentration and their constants, stored in signal units as decimal

@@ -4,6 +4,10 @@
 // 647), each with its description files and an experiment file.
 #pragma once
 
+#include <string>
+
+class TXLAWindow;
+
 // The number of scans that spans the time the first species needs to travel
 // from the meniscus to the right fitting limit: floor(ln(right / meniscus) /
 // (s1 1e-13 w^2) / interval), w = rpm 2 pi / 60. A right limit not beyond
@@ -12,3 +16,9 @@
 // or not finite.
 int AutomaticScanCount(float s1, float rpm, float interval, float meniscus, float rightLimit,
                        float bottom);
+
+// The save dialog "save generated data as" on the window's shared file-dialog
+// record, starting in the folder of the last file chosen there, at the
+// preset name or, without one, at the last name. The record is given back
+// as it was, chosen or not; a chosen path is kept for the next time.
+bool ChooseGeneratedFile(TXLAWindow& window, std::string& path, const char* presetName = nullptr);

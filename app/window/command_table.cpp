@@ -208,11 +208,11 @@ constexpr CommandEntry kCommands[] = {
     {266, kHelpTest, &TXLAWindow::CmFitTimeDependentSM},
     {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},
     {224, kNoHelpTest, &TXLAWindow::CmSimplexRandomization},
-    {285, kHelpTest, nullptr},  // CmCalculateErrorInS
-    {286, kHelpTest, nullptr},  // CmCalculateErrorInM
-    {241, kHelpTest, nullptr},  // CmContourSM
-    {244, kHelpTest, nullptr},  // CmContourS1S2
-    {245, kHelpTest, nullptr},  // CmContourK
+    {285, kHelpTest, &TXLAWindow::CmCalculateErrorInS},
+    {286, kHelpTest, &TXLAWindow::CmCalculateErrorInM},
+    {241, kHelpTest, &TXLAWindow::CmContourSM},
+    {244, kHelpTest, &TXLAWindow::CmContourS1S2},
+    {245, kHelpTest, &TXLAWindow::CmContourK},
     {296, kHelpTest, &TXLAWindow::CmMonteCarloForDistributions},
     {546, kHelpTest, &TXLAWindow::CmMonteCarloIntegratedSw},
     {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
@@ -267,15 +267,15 @@ constexpr CommandEntry kCommands[] = {
     {610, kNoHelpTest, &TXLAWindow::CmWizardMessages},
     {869, kNoHelpTest, &TXLAWindow::CmKeyboardShortcuts},
     {902, kNoHelpTest, &TXLAWindow::CmCheckTimestamps},
-    {878, kHelpTest, nullptr},  // CmPlotDataAs3d
+    {878, kHelpTest, &TXLAWindow::CmPlotDataAs3d},
     {879, kHelpTest, nullptr},  // CmMakeSedimentationMovie
-    {880, kHelpTest, nullptr},  // CmPlotDataFitRes
-    {881, kHelpTest, nullptr},  // CmPlotDataFitResDist
+    {880, kHelpTest, &TXLAWindow::CmPlotDataFitRes},
+    {881, kHelpTest, &TXLAWindow::CmPlotDataFitResDist},
     {882, kHelpTest, nullptr},  // CmPlotSizeShapeDistribution
-    {883, kHelpTest, nullptr},  // CmPlotTriangulatedStructure
-    {899, kHelpTest, nullptr},  // CmPylixDistributionPlot
-    {900, kHelpTest, nullptr},  // CmPylixDataFitResidualsPlot
-    {901, kHelpTest, nullptr},  // CmPylixPlot
+    {883, kHelpTest, &TXLAWindow::CmPlotTriangulatedStructure},
+    {899, kHelpTest, &TXLAWindow::CmPylixDistributionPlot},
+    {900, kHelpTest, &TXLAWindow::CmPylixDataFitResidualsPlot},
+    {901, kHelpTest, &TXLAWindow::CmPylixPlot},
 };
 
 }  // namespace

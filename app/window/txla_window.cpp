@@ -13,6 +13,7 @@
 #include "app/window/lamm_preference_file.h"
 #include "app/window/menu_resource.h"
 #include "app/window/plot_mouse_state.h"
+#include "app/window/plot_programs.h"
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
 #include "app/window/window_buttons.h"
@@ -93,6 +94,7 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
 
 void TXLAWindow::SetupWindow() {
     SetCheckMarksFromSettings();
+    CheckPlotHelperPrograms(platform::mainWindow());
     CountSoundVariants();
     PlayHiSound();
     platform::mainWindow().acceptDrops(true);

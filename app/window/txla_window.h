@@ -397,6 +397,29 @@ class TXLAWindow : public platform::WindowHandler {
     // weight-average s over a range (546) (app/commands/monte_carlo_commands.cpp).
     void CmMonteCarloForDistributions();
     void CmMonteCarloIntegratedSw();
+    // The F-statistics confidence limits of the first species' s (285) and
+    // M or D (286) (app/commands/confidence_limit_commands.cpp).
+    void CmCalculateErrorInS();
+    void CmCalculateErrorInM();
+    // The error surfaces over s and M (241), s1 and s2 (244) and lg K (245)
+    // (app/commands/error_surface_commands.cpp).
+    void CmContourSM();
+    void CmContourS1S2();
+    void CmContourK();
+    // The outside plotting programs: the auxiliary programs' plots of scans
+    // (878), of data, fit and residuals (880) and with the distribution
+    // (881), the triangulated structure (883), and PYLIX's distribution
+    // (899), data-fit-residuals (900) and combined (901) plots
+    // (app/commands/plot_program_commands.cpp).
+    void CmPlotDataAs3d();
+    void CmPlotDataFitRes();
+    void CmPlotDataFitResDist();
+    void CmPlotTriangulatedStructure();
+    void CmPylixDistributionPlot();
+    void CmPylixDataFitResidualsPlot();
+    void CmPylixPlot();
+    // The series of fits by cell or numbered folder (593)
+    // (app/commands/serial_fit_commands.cpp).
     void CmSerializeFitByCell();
     // s and M of a discrete species through the run (266,
     // app/commands/time_dependence_command.cpp).

@@ -1,0 +1,287 @@
+// The Plot menu's commands for the outside plotting programs: the auxiliary
+// programs of the "bin" folder (878, 880, 881, 883) and the plotting
+// program PYLIX (899, 900, 901). Each writes the files the program reads
+// into the scratch folder and starts the program on them without waiting.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/commands/plot_program_files.h"
+#include "app/dialogs/yes_no_question.h"
+#include "app/window/plot_programs.h"
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/dls_header.h"
+#include "data/scan_file.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "numerics/number_prompts.h"
+#include "numerics/write_failure.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "plot/main_plots.h"
+#include "plot/winplot.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+
+namespace {
+
+constexpr const char* k3d = "PLOT 3D";
+constexpr const char* kFit = "PLOT FIT";
+constexpr const char* kPylix = "PYLIX";
+
+std::string Text(const char* format, auto... values) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// The limits sent to an auxiliary program: the data range, the y range,
+// the radial axis range and the number of scans to plot.
+struct PlotLimits {
+    float dataMin, dataMax, yMin, yMax, axisMin, axisMax;
+    int scans;
+};
+
+// The data and radial axis ranges, from the data plot's display unless the
+// fitting limits or the meniscus and bottom are chosen.
+PlotLimits AskRadialLimits(const CWINPlot& plot) {
+    PlotLimits l{plot.fXMin, plot.fXMax, plot.fYMin, plot.fYMax, plot.fXMin, plot.fXMax, 0};
+    const bool fitLimits = AskYesNo("show data within fitting limits?", k3d);
+    if (fitLimits) {
+        l.dataMin = l.axisMin = FitLeftLim;
+        l.dataMax = l.axisMax = FitRightLim;
+    }
+    const bool cell = AskYesNo("radial axis range from meniscus to bottom?", k3d);
+    if (cell) {
+        l.axisMin = Meniscus.fValue;
+        l.axisMax = Bottom.fValue;
+    }
+    if (!fitLimits && !cell) {
+        platform::messageBox("using current display limits in the VELMOR data plot", k3d);
+    }
+    return l;
+}
+
+// The y range of the display, or as typed; false on Cancel.
+bool AskYLimits(PlotLimits& l, const char* caption) {
+    if (AskYesNo("use current y-axis limits?", caption)) {
+        return true;
+    }
+    return EnterFloatInWindow(&platform::mainWindow(), &l.yMin, l.yMin, true, "y-min", k3d) &&
+           EnterFloatInWindow(&platform::mainWindow(), &l.yMax, l.yMax, true, "y-max", k3d);
+}
+
+// At most 20 offered, at most the scans loaded sent; false on Cancel.
+bool AskScansToPlot(PlotLimits& l, const char* prompt, const char* caption) {
+    float count = static_cast<float>(std::min(20, nScans));
+    if (!EnterPositiveFloatInWindow(&platform::mainWindow(), &count, count, true, prompt,
+                                    caption)) {
+        return false;
+    }
+    l.scans = std::min(static_cast<int>(count), nScans);
+    return true;
+}
+
+// 3 for fluorescence, 2 for interference, 1 for other data.
+int DataKind() {
+    return bFluorescenceData ? 3 : bInterferenceData ? 2 : 1;
+}
+
+// Velocity scans in the data plot: what the auxiliary plots of scans need.
+const CWINPlot* ScanPlot(bool present) {
+    if (!present || nScans < 1 || bDlsData || bEquilibriumData) {
+        return nullptr;
+    }
+    return CurrentPlots.pDataPlot.get();
+}
+
+void Start(const std::vector<std::string>& argv) {
+    if (!platform::startProgram(argv)) {
+        platform::messageBox("could not start " + argv.front(), "ERROR",
+                             {.icon = platform::Icon::Stop});
+    }
+}
+
+// The auxiliary program's fixed head, the written scans and the limits.
+std::vector<std::string> ScanCommandLine(const std::string& program, int written,
+                                         const PlotLimits& l) {
+    return {program,
+            Text("%d", kPlotProgramCode),
+            szTempFolder,
+            Text("%d", written),
+            Text("%d", DataKind()),
+            Text("%e", l.dataMin),
+            Text("%e", l.dataMax),
+            Text("%e", l.yMin),
+            Text("%e", l.yMax),
+            Text("%e", l.axisMin),
+            Text("%e", l.axisMax),
+            Text("%e", static_cast<float>(l.scans))};
+}
+
+// The data, fit and residuals plots: the auto y-axis question first.
+bool AskFitPlotLimits(const CWINPlot& plot, PlotLimits& l) {
+    l = AskRadialLimits(plot);
+    if (AskYesNo("auto y-axis limits?", kFit)) {
+        l.yMin = l.yMax = 0;
+    } else if (!AskYLimits(l, kFit)) {
+        return false;
+    }
+    return AskScansToPlot(l, "#of scans to plot (constant time interval)", kFit);
+}
+
+// Whether PYLIX is there; when not, says so with its path in the words
+// given (the script or the executable).
+bool PylixPresent(const std::string& program, const char* what) {
+    if (platform::fileExists(program)) {
+        return true;
+    }
+    platform::messageBox(
+        std::string("Can't seem to find PYLIX ") + what + " at " + program + " - Sorry!", kPylix);
+    return false;
+}
+
+// The distribution models PYLIX and the distribution plot draw.
+bool CofSFamily() {
+    return bModelContinuousInS || bModelBimodal || bModelBimodalPlusDiscrete;
+}
+
+// Data, fit and residuals in the file of the data's kind: light-scattering
+// data ("--dls" for the field autocorrelation, else "--idls"), equilibrium
+// data ("--sedfr") or velocity scans ("--svdfr").
+void PylixDataFitResiduals() {
+    if (nScans < 1 || !CurrentPlots.pDataPlot) {
+        return;
+    }
+    std::string file;
+    const char* option = nullptr;
+    bool written = false;
+    if (bDlsData) {
+        file = szTempFolder + "dlsdata.dat";
+        option = pDlsHeaders.size() > 1 && pDlsHeaders[1].bFieldAcf ? "--dls" : "--idls";
+        written = ExportDlsData() > 0;
+    } else if (bEquilibriumData) {
+        file = szTempFolder + "SEdata.dat";
+        option = "--sedfr";
+        written = ExportSedEqData() > 0;
+    } else {
+        file = szTempFolder + "svdfrdata.dat";
+        option = "--svdfr";
+        written = ExportSvdfrData(file) > 0;
+    }
+    const std::string program = PylixPath();
+    if (written && PylixPresent(program, "script")) {
+        Start({program, option, file});
+    }
+}
+
+void PylixDistribution() {
+    if (nScans < 1 || !CurrentPlots.pDataPlot || ExportDistribution(true) == 0) {
+        return;
+    }
+    if (bDlsData) {
+        platform::messageBox("PYLIX distribution will be in log10(R/nM)", "Attention");
+    }
+    const std::string program = PylixPath();
+    const std::string file = szTempFolder + "dist.txt";
+    if (!PylixPresent(program, "executable") ||
+        !WriteFileWhole(szTempFolder + "lastcommand.txt", program + " --cofs " + file)) {
+        return;
+    }
+    Start({program, "--cofs", file});
+}
+
+}  // namespace
+
+void TXLAWindow::CmPlotDataAs3d() {
+    const CWINPlot* plot = ScanPlot(bHasTarvu3dst);
+    if (!plot) {
+        return;
+    }
+    PlotLimits l = AskRadialLimits(*plot);
+    if (!AskYLimits(l, k3d) || !AskScansToPlot(l, "#of scans to plot", k3d)) {
+        return;
+    }
+    const int written = ExportScanData();
+    if (written > 0) {
+        Start(ScanCommandLine(szTarvu3dstPath, written, l));
+    }
+}
+
+void TXLAWindow::CmPlotDataFitRes() {
+    const CWINPlot* plot = ScanPlot(bHasTarvundf);
+    PlotLimits l{};
+    if (!plot || !AskFitPlotLimits(*plot, l)) {
+        return;
+    }
+    const int written = ExportScanData();
+    if (written > 0 && ExportFitCurves() > 0) {
+        Start(ScanCommandLine(szTarvundfPath, written, l));
+    }
+}
+
+void TXLAWindow::CmPlotDataFitResDist() {
+    const CWINPlot* plot = ScanPlot(bHasTarvundfd);
+    PlotLimits l{};
+    if (!plot || !CofSFamily() || !ContiArrays[0] || nKernelComponents < 1 ||
+        !AskFitPlotLimits(*plot, l)) {
+        return;
+    }
+    float sMin = ContiArrays[0][1], sMax = ContiArrays[0][nKernelComponents];
+    if (!EnterFloatInWindow(&platform::mainWindow(), &sMin, sMin, true,
+                            "minimum value for s-axis in distribution plot", kFit) ||
+        !EnterFloatInWindow(&platform::mainWindow(), &sMax, sMax, true,
+                            "maximum value for s-axis in distribution plot", kFit)) {
+        return;
+    }
+    if (ExportDistribution(false) == 0) {
+        return;
+    }
+    const int written = ExportScanData();
+    if (written > 0 && ExportFitCurves() > 0) {
+        std::vector<std::string> argv = ScanCommandLine(szTarvundfdPath, written, l);
+        argv.push_back(Text("%e", sMin));
+        argv.push_back(Text("%e", sMax));
+        Start(argv);
+    }
+}
+
+void TXLAWindow::CmPlotTriangulatedStructure() {
+    if (!bHasTarvuxel) {
+        return;
+    }
+    const platform::FileDialogSpec shared = ofnSelectFiles;
+    ofnSelectFiles.title = "select filename for movie file";
+    ofnSelectFiles.initialFolder = szDataFolder;
+    ofnSelectFiles.initialName = "*.*";
+    ofnSelectFiles.defaultExt = ".*";
+    ofnSelectFiles.multiSelect = false;
+    const platform::FileDialogResult result = platform::openFileDialog(ofnSelectFiles);
+    ofnSelectFiles = shared;
+    if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
+        return;
+    }
+    Start({szTarvuxelPath, Text("%d", kPlotProgramCode), result.paths.front()});
+}
+
+void TXLAWindow::CmPylixDistributionPlot() {
+    PylixDistribution();
+}
+
+void TXLAWindow::CmPylixDataFitResidualsPlot() {
+    PylixDataFitResiduals();
+}
+
+void TXLAWindow::CmPylixPlot() {
+    if (AskYesNo("PYLIX for data, fit, and residuals?", kPylix)) {
+        PylixDataFitResiduals();
+    }
+    if (bModelContinuous && AskYesNo("PYLIX for c(s)?", kPylix)) {
+        PylixDistribution();
+    }
+}
