@@ -17,6 +17,7 @@
 #include "fitting/simulation_progress.h"
 #include "lamm/detection_models.h"
 #include "lamm/fixed_grid_solver.h"
+#include "lamm/geometry_fe_integrals.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_support.h"
 #include "lamm/hat_grid_solver.h"
@@ -161,7 +162,8 @@ void UseMovingHat() {
 }
 
 void ChooseAlgorithm(double s) {
-    if (!bAutoFEAlgorithm || bDlsData || bEquilibriumData) {
+    // The cells that are not sectors are assembled on the fixed grid only.
+    if (!bAutoFEAlgorithm || bDlsData || bEquilibriumData || CellGeometrySelected()) {
         return;
     }
     const double threshold = AlgorithmThreshold(true);
@@ -404,7 +406,9 @@ void SolveOnce() {
         SolveInteractingComponent();
         return;
     }
-    if (bMovingHat) {
+    if (CellGeometrySelected()) {
+        RunLammFE();
+    } else if (bMovingHat) {
         RunLammMovingHat();
         UpdateMovingHatGrid();
     } else if (bClaverie) {
@@ -451,7 +455,9 @@ void RetryFailedSolution(TXLAWindow* window, double s, double D, float loading, 
     const std::uint8_t truncate = bTruncateGrid;
     bTruncateGrid = 0;
     Retry(window, loading, start);
-    if (Failed() && bClaverie) {
+    // The moving hat knows no cell geometry: those models retry on the
+    // fixed grid only.
+    if (Failed() && bClaverie && !CellGeometrySelected()) {
         UseMovingHat();
         St().nGridPoints = LimitGridSize(RetryGrids.nGeometric);
         ResizeLammGrid(St().nGridPoints);

@@ -356,6 +356,14 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelContiM();
     void CmModelContiS();
     void CmModelSedEqBuoyantMass();
+    // The discrete species in the linear cell (280), the external loading
+    // cell (281) and the third geometry (282), each selected through the
+    // shared sequence with its geometry flag and menu item
+    // (app/commands/geometry_model_commands.cpp).
+    void CmModelLinearLamm();
+    void CmModelExternalLoadingCell();
+    void CmModelGeometry282();
+    void SelectCellGeometry(std::uint8_t& geometryFlag, int item);
     // The c(M) variants with prior knowledge (277, 278, 279,
     // app/commands/conti_m_variant_commands.cpp).
     void CmModelCMInvariantD();

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -166,6 +168,45 @@ TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
     EXPECT_EQ(bFitStoppedByUser, 0);
+}
+
+// The linear cell (280) as a user reaches it: chosen, species set in the
+// Parameters dialog, scans generated, Run and Fit. Scans made without noise
+// keep the plateau of a cell of constant width, c0 exp(-s w^2 t), not the
+// sector's radially diluted c0 exp(-2 s w^2 t); with noise, Fit from start
+// values 10 and 17 % off finds s and D again.
+TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
+    Command(280);
+    ASSERT_EQ(bModelLinearGeometry, 1);
+    ASSERT_EQ(bModelDiscreteSpecies, 1);
+    SetSpeciesOne(1.0f, kTrueD, kTrueS, false);
+    GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, 0, 600, 0, kScans, folder + "00000.ra0");
+    bInteractiveRun = 0;
+    ASSERT_EQ(nScans, kScans);
+    const double w = kRpm * M_PI / 30;
+    double worst = 0;
+    for (int k = 1; k <= nScans; ++k) {
+        const int j = static_cast<int>(
+            std::lower_bound(ppRadius[k] + 1, ppRadius[k] + pnPoints[k] + 1, 7.0f) - ppRadius[k]);
+        const double plateau = std::exp(-kTrueS * 1e-13 * w * w * pScanHeaders[k].dTime);
+        worst = std::max(worst, std::fabs(ppData[k][j] - plateau));
+    }
+    EXPECT_LT(worst, 2e-5) << "plateau of the linear cell";
+    std::printf("linear cell, generated plateau within %.3g of c0 exp(-s w^2 t)\n", worst);
+    Command(213);
+    EXPECT_LT(CalculateRmsd(), 1e-5f) << session.transcriptText();
+
+    SeedGaussianDeviate(2031);
+    GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, kScans,
+                          folder + "00000.ra0");
+    bInteractiveRun = 0;
+    SetSpeciesOne(1.0f, 5.0f, 4.0f, true);
+    Command(215);
+    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
+    EXPECT_EQ(bModelLinearGeometry, 1);
+    EXPECT_FALSE(session.shownBox("CLammIdeal")) << session.transcriptText();
 }
 
 // A key pressed while the fit runs stops it; the model keeps the best
