@@ -60,6 +60,12 @@ bool ShowsContiSLimits() {
     return bModelContinuous && bModelContinuousInS;
 }
 
+// The discrete species of a zone-loaded sample, whose dialog shows the
+// lamella in species 4's place.
+bool ZoneSpecies() {
+    return bModelDiscreteSpecies && bModelZone;
+}
+
 void FillParamsRecord(platform::Transfer& record) {
     const DiscreteSpeciesRecord& sp = DiscreteSpecies;
     const bool mWhole = FitControl.bParamsAsM && !IsSelfAssociating() && !bModelContinuous;
@@ -99,12 +105,22 @@ void FillParamsRecord(platform::Transfer& record) {
         ParamsState(record, 447 + 2 * k) = local[k];
         ParamsState(record, 448 + 2 * k) = !local[k];
     }
+    if (ZoneSpecies()) {
+        ParamsText(record, 428) = Formatted("%.5f", LamellaWidth.fValue);
+        ParamsState(record, 425) = LamellaWidth.bFloated != 0;
+        if (FitControl.bParamsAsM) {
+            ParamsState(record, 446) = bInvertedZoneLoading;
+        }
+    }
 }
 
 // The record back into the globals; a meniscus or bottom that moved marks
 // the data as changed.
 void ParseParamsRecord(const platform::Transfer& record) {
     DiscreteSpeciesRecord& sp = DiscreteSpecies;
+    // In the zone dialog species 4's s field and box hold the lamella.
+    const float s4 = sp.pS[4];
+    const std::int32_t s4Floated = sp.pSFloated[4];
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
         const int base = 401 + kSpeciesStride * (i - 1);
         sp.pPresent[i] = ParamsState(record, base);
@@ -114,6 +130,15 @@ void ParseParamsRecord(const platform::Transfer& record) {
         sp.pSpeciesConc[i] = EntryValue(ParamsText(record, base + 4));
         sp.pMOrD[i] = EntryValue(ParamsText(record, base + 5));
         sp.pS[i] = EntryValue(ParamsText(record, base + 6));
+    }
+    if (ZoneSpecies()) {
+        sp.pS[4] = s4;
+        sp.pSFloated[4] = s4Floated;
+        LamellaWidth.fValue = EntryValue(ParamsText(record, 428));
+        LamellaWidth.bFloated = ParamsState(record, 425) ? 1 : 0;
+        if (FitControl.bParamsAsM) {
+            bInvertedZoneLoading = ParamsState(record, 446) ? 1 : 0;
+        }
     }
     Baseline.bFloated = ParamsState(record, 432);
     Baseline.fValue = EntryValue(ParamsText(record, 433));

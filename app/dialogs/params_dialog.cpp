@@ -25,6 +25,7 @@ using platform::DialogTemplate;
 constexpr const char* kDiscreteTitle = "noninteracting species model";
 constexpr const char* kContiSTitle = "Continuous Sedimentation Coefficient Distribution c(s)";
 constexpr const char* kContiMTitle = "Continuous Molar Mass Distribution";
+constexpr const char* kZoneTitle = "analytical zone centrifugation for non-interacting species";
 
 // Controls of the four species columns: the present box, the three floated
 // boxes and the three edit fields of species 1 start at 401, each later
@@ -139,6 +140,28 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     return dialog;
 }
 
+// The discrete species of a zone-loaded sample: species 4 gives way to the
+// lamella width (its s field and floated box); by M (316) the solver box
+// offers the inverted band instead of the fixed time step.
+DialogTemplate ZoneParamsDialog(int resource) {
+    DialogTemplate dialog =
+        StandardParamsDialog(resource, kZoneTitle, resource == 316 ? "MW" : "D");
+    for (int id = 422; id <= 427; ++id) {
+        ParamsControl(dialog, id).hidden = true;
+    }
+    ParamsControl(dialog, 425).hidden = false;
+    ParamsControl(dialog, 425).text = "fit lamella";
+    ParamsControl(dialog, 428).text = "lamella (cm)";
+    ControlTemplate& fixedDt = ParamsControl(dialog, 446);
+    if (resource == 316) {
+        fixedDt.text = "invert band (buffer lamella over sample)";
+        fixedDt.disabled = false;
+    } else {
+        fixedDt.hidden = true;
+    }
+    return dialog;
+}
+
 }  // namespace
 
 DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit) {
@@ -197,7 +220,10 @@ int ParamsResource() {
         return 324;
     }
     if (bModelDiscreteSpecies) {
-        if (AnyOf({bModelZone, bModelElectrophoresis, bModelDlsStokesRadii, bModelDlsCumulants,
+        if (bModelZone) {
+            return asM ? 316 : 317;
+        }
+        if (AnyOf({bModelElectrophoresis, bModelDlsStokesRadii, bModelDlsCumulants,
                    BufferSedParams.bBufferMismatchOn})) {
             return 0;
         }
@@ -329,6 +355,9 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
             return StandardParamsDialog(resource, kDiscreteTitle, "MW");
         case 400:
             return StandardParamsDialog(resource, kDiscreteTitle, "D");
+        case 316:
+        case 317:
+            return ZoneParamsDialog(resource);
         case 320:
             return ContinuousParamsDialog(resource, kContiSTitle, "s");
         case 324:

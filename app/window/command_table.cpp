@@ -114,7 +114,7 @@ constexpr CommandEntry kCommands[] = {
     {229, kHelpTest, nullptr},    // CmModelMonomerTrimer
     {520, kHelpTest, nullptr},    // CmModelSelfAssociation148
     {228, kHelpTest, nullptr},    // CmModelSelfAssociation124
-    {246, kHelpTest, nullptr},  // CmModelZoneDiscreteSpecies
+    {246, kHelpTest, &TXLAWindow::CmModelZoneDiscreteSpecies},
     {511, kHelpTest, nullptr},  // CmModelZoneContiS
     {510, kHelpTest, nullptr},  // CmModelZoneLsgStar
     {513, kHelpTest, nullptr},  // CmModelElectrophoresisCv

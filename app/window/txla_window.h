@@ -364,6 +364,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelExternalLoadingCell();
     void CmModelGeometry282();
     void SelectCellGeometry(std::uint8_t& geometryFlag, int item);
+    // The discrete species loaded as a zone (246,
+    // app/commands/zone_model_commands.cpp).
+    void CmModelZoneDiscreteSpecies();
     // The c(M) variants with prior knowledge (277, 278, 279,
     // app/commands/conti_m_variant_commands.cpp).
     void CmModelCMInvariantD();

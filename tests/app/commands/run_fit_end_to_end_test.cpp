@@ -209,6 +209,91 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
     EXPECT_FALSE(session.shownBox("CLammIdeal")) << session.transcriptText();
 }
 
+// Zone centrifugation (246) as a user reaches it: chosen, species 1 and a
+// 0.02 cm lamella set in the Parameters dialog, 40 scans to 2 h generated
+// without noise on points 0.001 cm apart, the band not inverted. Once the
+// band has left the meniscus its mean square radius
+// <r^2> = ∫ r^3 c dr / ∫ r c dr follows d<r^2>/dt = 2 s w^2 <r^2> + 4 D, and
+// the amount ∫ r c dr stays.
+TEST_F(RunFitEndToEnd, ZoneBandFollowsTheMomentLawOfTheSector) {
+    Command(246);
+    ASSERT_EQ(bModelZone, 1);
+    Parameters(
+        {{405, "1.0"}, {406, std::to_string(kTrueD)}, {407, std::to_string(kTrueS)}, {428, "0.02"}},
+        {{401, true}, {402, false}, {403, false}, {404, false}, {425, false}});
+    EXPECT_FLOAT_EQ(LamellaWidth.fValue, 0.02f);
+    session.answer(platform::IdNo, "invert band initial distribution?");
+    GenerateSyntheticData(window.get(), 0.001f, kRpm, -1, 0, 180, 0, 40, folder + "00000.ra0");
+    bInteractiveRun = 0;
+    ASSERT_EQ(nScans, 40);
+    // Simpson's rule over the scan's points (an even number of intervals).
+    const auto moment = [](int k, int power) {
+        const int n = pnPoints[k] % 2 == 1 ? pnPoints[k] : pnPoints[k] - 1;
+        const double h = ppRadius[k][2] - ppRadius[k][1];
+        double sum = 0;
+        for (int j = 1; j <= n; ++j) {
+            const double weight = j == 1 || j == n ? 1 : (j % 2 == 0 ? 4 : 2);
+            sum += weight * std::pow(ppRadius[k][j], power) * ppData[k][j];
+        }
+        return sum * h / 3;
+    };
+    const double w = kRpm * M_PI / 30;
+    const double a = kTrueS * 1e-13 * w * w;
+    const double shift = 2 * kTrueD * 1e-7 / a;
+    const double amount = moment(1, 1);
+    int first = 0, checked = 0;
+    double worstLaw = 0, worstAmount = 0;
+    for (int k = 1; k <= nScans; ++k) {
+        worstAmount = std::max(worstAmount, std::fabs(moment(k, 1) / amount - 1));
+        if (ppData[k][1] > 1e-6f) {
+            continue;
+        }
+        if (first == 0) {
+            first = k;
+            continue;
+        }
+        const double law =
+            (moment(first, 3) / moment(first, 1) + shift) *
+                std::exp(2 * a * (pScanHeaders[k].dTime - pScanHeaders[first].dTime)) -
+            shift;
+        worstLaw = std::max(worstLaw, std::fabs(moment(k, 3) / moment(k, 1) / law - 1));
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
+    EXPECT_LT(worstLaw, 1e-4);
+    EXPECT_LT(worstAmount, 1e-5);
+    std::printf("zone run: <r^2> law within %.3g over %d scans, amount within %.3g\n", worstLaw,
+                checked, worstAmount);
+    EXPECT_FALSE(session.shownBox("ERROR")) << session.transcriptText();
+}
+
+// The generator's question inverts the band for the solvers: a solvent
+// lamella over the sample leaves the sample everywhere beyond the lamella,
+// where the plain band has none.
+TEST_F(RunFitEndToEnd, TheGeneratorsInvertedBandIsTheOneTheSolversLoad) {
+    Command(246);
+    Parameters(
+        {{405, "1.0"}, {406, std::to_string(kTrueD)}, {407, std::to_string(kTrueS)}, {428, "0.02"}},
+        {{401, true}, {402, false}, {403, false}, {404, false}, {425, false}});
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "plain band");
+        session.answer(inverted ? platform::IdYes : platform::IdNo,
+                       "invert band initial distribution?");
+        GenerateSyntheticData(window.get(), 0.01f, kRpm, -1, 0, 600, 0, 2, folder + "00000.ra0");
+        bInteractiveRun = 0;
+        ASSERT_EQ(nScans, 2);
+        EXPECT_EQ(bInvertedZoneLoading, inverted ? 1 : 0);
+        const int j = static_cast<int>(
+            std::lower_bound(ppRadius[1] + 1, ppRadius[1] + pnPoints[1] + 1, 6.8f) - ppRadius[1]);
+        if (inverted) {
+            EXPECT_GT(ppData[1][j], 0.9f);
+        } else {
+            EXPECT_LT(std::fabs(ppData[1][j]), 1e-4f);
+        }
+    }
+    bInvertedZoneLoading = 0;
+}
+
 // A key pressed while the fit runs stops it; the model keeps the best
 // parameters found: the rmsd it ends with is the least of every simulation of
 // the fit, and a Run of the model gives it again.
