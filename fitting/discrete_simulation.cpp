@@ -370,11 +370,11 @@ void RunDiscreteSed(TXLAWindow* window) {
         return;
     }
     CallHook(SimulationHooks.reapplyNonlinearDetection, true);
-    // The per-species solver knows only the sector and the Lamm solution:
-    // the other cells and the Faxen boundaries take the global solvers.
-    const bool globalSolversOnly = CellGeometrySelected() || LammSolverState.bFaxenApproximation;
+    // The per-species solver knows only the sector: the other cells take the
+    // global solvers.
     const bool nonInteractingSpecies = bModelDiscreteSpecies && !bNonidealComponent1 && !bDlsData &&
-                                       !bEquilibriumData && !bExpInitialDist && !globalSolversOnly;
+                                       !bEquilibriumData && !bExpInitialDist &&
+                                       !CellGeometrySelected();
     if (nonInteractingSpecies) {
         // The per-species run finishes the fits itself; after a refusal only
         // the epilogue runs, so that nothing unsimulated is marked current.
