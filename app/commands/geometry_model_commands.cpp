@@ -1,8 +1,9 @@
 // The discrete-species models in cells that are not sectors: the linear cell
-// (280), the external loading cell with its oil volume (281) and the third
-// geometry (282). Each selects non-interacting discrete species with its
-// geometry flag on the fixed-grid solver, which alone assembles these cells;
-// every parameter starts fixed and every loading at zero.
+// (280), the external loading cell with its oil volume (281), the third
+// geometry (282) and electrophoresis in a linear column (291). Each selects
+// non-interacting discrete species with its geometry flag on the fixed-grid
+// solver, which alone assembles these cells; every parameter starts fixed and
+// every loading at zero.
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -14,8 +15,11 @@
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/preference_settings.h"
 
 namespace {
+
+constexpr int kBottomSlot = 14;
 
 // The oil volume of the external loading cell, asked each time the model is
 // chosen; Cancel means no oil.
@@ -37,12 +41,12 @@ bool RefusedForAnyDlsData() {
 
 }  // namespace
 
-void TXLAWindow::SelectCellGeometry(std::uint8_t& geometryFlag, int item) {
+bool TXLAWindow::SelectCellGeometry(std::uint8_t& geometryFlag, int item) {
     if (bModelContinuous || bModelVanHoldeWeischet) {
         ClearDistribution();
     }
-    if (geometryFlag) {
-        return;
+    if (geometryFlag && bModelDiscreteSpecies) {
+        return false;
     }
     // The species values of the Stokes-radii model are radii: the new model
     // reads diffusion coefficients.
@@ -61,6 +65,7 @@ void TXLAWindow::SelectCellGeometry(std::uint8_t& geometryFlag, int item) {
         ModelParams.pValue[slot] = 0;
     }
     ReallocateLammArrays();
+    return true;
 }
 
 void TXLAWindow::CmModelLinearLamm() {
@@ -78,4 +83,17 @@ void TXLAWindow::CmModelExternalLoadingCell() {
 
 void TXLAWindow::CmModelGeometry282() {
     SelectCellGeometry(bModelGeometry282, 282);
+}
+
+void TXLAWindow::CmModelElectrophoresisLamm() {
+    if (RefusedForAnyDlsData() || !SelectCellGeometry(bModelElectrophoresis, 291)) {
+        return;
+    }
+    // The column's far end follows the meniscus; the drift velocity takes
+    // the place of s beside the diffusion coefficient.
+    Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
+    ModelParams.pValue[kBottomSlot] = Bottom.fValue;
+    if (FitControl.bParamsAsM) {
+        CmFitMandS();
+    }
 }

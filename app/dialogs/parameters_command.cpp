@@ -105,6 +105,9 @@ void FillParamsRecord(platform::Transfer& record) {
         ParamsState(record, 447 + 2 * k) = local[k];
         ParamsState(record, 448 + 2 * k) = !local[k];
     }
+    if (bModelDiscreteSpecies && bModelElectrophoresis) {
+        ParamsText(record, 437) = Formatted("%.4f", fElectrophoresisLength);
+    }
     if (ZoneSpecies()) {
         ParamsText(record, 428) = Formatted("%.5f", LamellaWidth.fValue);
         ParamsState(record, 425) = LamellaWidth.bFloated != 0;
@@ -147,7 +150,13 @@ void ParseParamsRecord(const platform::Transfer& record) {
     Meniscus.bFloated = ParamsState(record, 434);
     Meniscus.fValue = EntryValue(ParamsText(record, 435));
     Bottom.bFloated = ParamsState(record, 436);
-    Bottom.fValue = EntryValue(ParamsText(record, 437));
+    if (bModelDiscreteSpecies && bModelElectrophoresis) {
+        // The column's far end follows the meniscus.
+        fElectrophoresisLength = EntryValue(ParamsText(record, 437));
+        Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
+    } else {
+        Bottom.fValue = EntryValue(ParamsText(record, 437));
+    }
     if (Meniscus.fValue != meniscus || Bottom.fValue != bottom) {
         bDataChanged = 1;
     }

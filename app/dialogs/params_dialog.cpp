@@ -26,6 +26,8 @@ constexpr const char* kDiscreteTitle = "noninteracting species model";
 constexpr const char* kContiSTitle = "Continuous Sedimentation Coefficient Distribution c(s)";
 constexpr const char* kContiMTitle = "Continuous Molar Mass Distribution";
 constexpr const char* kZoneTitle = "analytical zone centrifugation for non-interacting species";
+constexpr const char* kElectrophoresisTitle =
+    "constant force in linear geometry (electrophoresis model) with v (um/sec)";
 
 // Controls of the four species columns: the present box, the three floated
 // boxes and the three edit fields of species 1 start at 401, each later
@@ -162,6 +164,17 @@ DialogTemplate ZoneParamsDialog(int resource) {
     return dialog;
 }
 
+// Electrophoresis of discrete species: each species by D and its drift
+// velocity v (um/s) in place of s; the column length in place of the bottom.
+DialogTemplate ElectrophoresisParamsDialog() {
+    DialogTemplate dialog = StandardParamsDialog(322, kElectrophoresisTitle, "D");
+    for (int s = 0; s < 4; ++s) {
+        ParamsControl(dialog, 404 + kSpeciesStride * s).text = "v";
+    }
+    ParamsControl(dialog, 436).text = "column length (cm)";
+    return dialog;
+}
+
 }  // namespace
 
 DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit) {
@@ -223,8 +236,10 @@ int ParamsResource() {
         if (bModelZone) {
             return asM ? 316 : 317;
         }
-        if (AnyOf({bModelElectrophoresis, bModelDlsStokesRadii, bModelDlsCumulants,
-                   BufferSedParams.bBufferMismatchOn})) {
+        if (bModelElectrophoresis) {
+            return asM ? 306 : 322;
+        }
+        if (AnyOf({bModelDlsStokesRadii, bModelDlsCumulants, BufferSedParams.bBufferMismatchOn})) {
             return 0;
         }
         return asM ? 306 : 400;
@@ -358,6 +373,8 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
         case 316:
         case 317:
             return ZoneParamsDialog(resource);
+        case 322:
+            return ElectrophoresisParamsDialog();
         case 320:
             return ContinuousParamsDialog(resource, kContiSTitle, "s");
         case 324:

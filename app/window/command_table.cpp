@@ -152,7 +152,7 @@ constexpr CommandEntry kCommands[] = {
     {589, kNoHelpTest, &TXLAWindow::CmTransformCsToCM},
     {280, kHelpTest, &TXLAWindow::CmModelLinearLamm},
     {281, kHelpTest, &TXLAWindow::CmModelExternalLoadingCell},
-    {291, kHelpTest, nullptr},  // CmModelElectrophoresisLamm
+    {291, kHelpTest, &TXLAWindow::CmModelElectrophoresisLamm},
     {501, kHelpTest, nullptr},  // CmModelElectrophoresisLsg
     {282, kNoHelpTest, &TXLAWindow::CmModelGeometry282},
     {530, kNoHelpTest, nullptr},  // CmSimulateFaxen

@@ -363,10 +363,14 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelLinearLamm();
     void CmModelExternalLoadingCell();
     void CmModelGeometry282();
-    void SelectCellGeometry(std::uint8_t& geometryFlag, int item);
+    // True when the model was newly selected.
+    bool SelectCellGeometry(std::uint8_t& geometryFlag, int item);
     // The discrete species loaded as a zone (246,
     // app/commands/zone_model_commands.cpp).
     void CmModelZoneDiscreteSpecies();
+    // Electrophoresis of discrete species in a linear column (291,
+    // app/commands/geometry_model_commands.cpp).
+    void CmModelElectrophoresisLamm();
     // The c(M) variants with prior knowledge (277, 278, 279,
     // app/commands/conti_m_variant_commands.cpp).
     void CmModelCMInvariantD();

@@ -5,6 +5,8 @@
 // light-scattering data.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "lamm/geometry_fe_integrals.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_params.h"
+#include "state/preference_settings.h"
 #include "state/solution_params.h"
 
 namespace {
@@ -29,6 +32,7 @@ class GeometryModelCommands : public ModelWindowFixture {
     void TearDown() override {
         bDlsData = 0;
         fOilVolume = oil_;
+        fElectrophoresisLength = length_;
         ModelWindowFixture::TearDown();
     }
 
@@ -48,6 +52,7 @@ class GeometryModelCommands : public ModelWindowFixture {
 
   private:
     float oil_ = fOilVolume;
+    float length_ = fElectrophoresisLength;
 };
 
 struct GeometryCommand {
@@ -55,12 +60,17 @@ struct GeometryCommand {
     std::uint8_t* flag;
     bool refusesDls;
     bool asksOil;
+    bool byD;  // switches the species to D and s
 };
 const GeometryCommand kGeometryCommands[] = {
-    {280, &bModelLinearGeometry, true, false},
-    {281, &bModelExternalLoading, true, true},
-    {282, &bModelGeometry282, false, false},
+    {280, &bModelLinearGeometry, true, false, false},
+    {281, &bModelExternalLoading, true, true, false},
+    {282, &bModelGeometry282, false, false, false},
+    {291, &bModelElectrophoresis, true, false, true},
 };
+constexpr const char* kDiscreteTitle = "noninteracting species model";
+constexpr const char* kElectrophoresisTitle =
+    "constant force in linear geometry (electrophoresis model) with v (um/sec)";
 
 struct StartModel {
     const char* name;
@@ -84,7 +94,12 @@ TEST_F(GeometryModelCommands, EachCellIsChosenOnTheFixedGridWithNothingFloatedOr
                              (dls ? " with DLS data" : ""));
                 bModelDiscreteSpecies = bModelContinuous = bModelContinuousInS = 0;
                 bModelLinearGeometry = bModelExternalLoading = bModelGeometry282 = 0;
+                bModelElectrophoresis = 0;
                 bDlsData = dls ? 1 : 0;
+                FitControl.bParamsAsM = 1;
+                Meniscus.fValue = 5.9f;
+                Bottom.fValue = 7.2f;
+                fElectrophoresisLength = 0.4f;
                 from.select();
                 menu().checkItem(198, false);
                 menu().checkItem(275, false);
@@ -110,7 +125,12 @@ TEST_F(GeometryModelCommands, EachCellIsChosenOnTheFixedGridWithNothingFloatedOr
                     EXPECT_EQ(std::memcmp(&before, &ModelParams, sizeof before), 0);
                     continue;
                 }
-                EXPECT_TRUE(Boxes().empty()) << session.transcriptText();
+                // Without scans the switch to D and s says which temperature
+                // it assumes.
+                for (const Event& box : Boxes()) {
+                    EXPECT_TRUE(g.byD && box.text == "assuming t = 20 'C")
+                        << session.transcriptText();
+                }
                 EXPECT_EQ(*g.flag, 1);
                 EXPECT_EQ(bModelDiscreteSpecies, 1);
                 EXPECT_EQ(bModelContinuous, 0);
@@ -129,11 +149,17 @@ TEST_F(GeometryModelCommands, EachCellIsChosenOnTheFixedGridWithNothingFloatedOr
                 if (g.asksOil) {
                     EXPECT_FLOAT_EQ(fOilVolume, 0.005f);
                 }
-                // The species dialog of the discrete model, by D or by M.
+                // The species dialog of the model; electrophoresis by D and v
+                // in a column that ends its length after the meniscus.
+                EXPECT_EQ(FitControl.bParamsAsM, g.byD ? 0 : 1);
                 const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
                 ASSERT_TRUE(dialog.has_value());
-                EXPECT_EQ(dialog->id, FitControl.bParamsAsM ? 306 : 400);
-                EXPECT_EQ(dialog->title, "noninteracting species model");
+                EXPECT_EQ(dialog->id, g.byD ? 322 : 306);
+                EXPECT_EQ(dialog->title, g.byD ? kElectrophoresisTitle : kDiscreteTitle);
+                EXPECT_FLOAT_EQ(Bottom.fValue, g.byD ? 6.3f : 7.2f);
+                if (g.byD) {
+                    EXPECT_FLOAT_EQ(ModelParams.pValue[14], 6.3f);
+                }
             }
         }
     }
@@ -142,6 +168,7 @@ TEST_F(GeometryModelCommands, EachCellIsChosenOnTheFixedGridWithNothingFloatedOr
 TEST_F(GeometryModelCommands, TheCellItemsAreEnabledAndTheThirdGeometryHasNone) {
     EXPECT_TRUE(menu().isEnabled(280));
     EXPECT_TRUE(menu().isEnabled(281));
+    EXPECT_TRUE(menu().isEnabled(291));
     EXPECT_FALSE(menu().contains(282));
 }
 
@@ -183,6 +210,8 @@ TEST_F(GeometryModelCommands, ComingFromStokesRadiiTheSpeciesGetTheirDiffusionCo
     for (const GeometryCommand& g : kGeometryCommands) {
         SCOPED_TRACE(g.id);
         bModelLinearGeometry = bModelExternalLoading = bModelGeometry282 = 0;
+        bModelElectrophoresis = 0;
+        FitControl.bParamsAsM = 0;
         bModelDiscreteSpecies = bModelDlsStokesRadii = 1;
         SolutionParams.fTemperature = 293.15f;
         SolutionParams.fRelViscosity = 1.0f;
@@ -203,6 +232,43 @@ TEST_F(GeometryModelCommands, ANegativeVolumeOfOilIsAskedAgain) {
     Command(281);
     EXPECT_EQ(session.pendingAnswers(), 0u);
     EXPECT_FLOAT_EQ(fOilVolume, 0.002f);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::Transfer;
+
+// The electrophoresis dialog shows the column length where the bottom stands
+// and the drift velocity where s stands; the bottom follows the meniscus.
+TEST_F(GeometryModelCommands, TheElectrophoresisDialogSetsTheColumnLength) {
+    FitControl.bParamsAsM = 0;
+    Meniscus.fValue = 6.0f;
+    fElectrophoresisLength = 0.4f;
+    Command(291);
+    ASSERT_EQ(bModelElectrophoresis, 1);
+    session.clearTranscript();
+    session.dialog([](Transfer& record) {
+        EXPECT_EQ(ParamsText(record, 437), "0.4000");
+        ParamsText(record, 437) = "0.35";
+        ParamsText(record, 435) = "5.95";
+        ParamsState(record, 431) = false;
+        ParamsState(record, 455) = false;
+    });
+    Command(212);
+    const auto dialogs = session.events(Event::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialog.id, 322);
+    EXPECT_EQ(dialogs[0].caption, kElectrophoresisTitle);
+    for (const platform::ControlTemplate& c : dialogs[0].dialog.controls) {
+        if (c.id == 404 || c.id == 436) {
+            EXPECT_EQ(c.text, c.id == 404 ? "v" : "column length (cm)");
+        }
+    }
+    EXPECT_FLOAT_EQ(fElectrophoresisLength, 0.35f);
+    EXPECT_FLOAT_EQ(Bottom.fValue, 6.3f);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[14], 6.3f);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -193,8 +194,14 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
     }
     EXPECT_LT(worst, 2e-5) << "plateau of the linear cell";
     std::printf("linear cell, generated plateau within %.3g of c0 exp(-s w^2 t)\n", worst);
+    // Even with the automatic choice of the solver on, the cell stays on the
+    // fixed grid: the moving hat would solve a sector.
+    const modeltest::Keep<float> threshold{fAutoAlgorithmS};
+    bAutoFEAlgorithm = 1;
+    fAutoAlgorithmS = 0.1f;
     Command(213);
     EXPECT_LT(CalculateRmsd(), 1e-5f) << session.transcriptText();
+    EXPECT_EQ(bMovingHat, 0);
 
     SeedGaussianDeviate(2031);
     GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, kScans,
@@ -292,6 +299,38 @@ TEST_F(RunFitEndToEnd, TheGeneratorsInvertedBandIsTheOneTheSolversLoad) {
         }
     }
     bInvertedZoneLoading = 0;
+}
+
+// Electrophoresis (291) as a user reaches it: chosen, species 1 by D and its
+// drift velocity and the 0.4 cm column set in the Parameters dialog, 40 scans
+// to 1200 s generated with noise 0.005, and Fit from start values 20 % off
+// finds v within 0.5 % and D within 3 %.
+TEST_F(RunFitEndToEnd, ElectrophoresisFitFindsTheDriftAndDiffusion) {
+    constexpr float kV = 2.0f;      // um/s
+    constexpr float kDrift = 5.0f;  // 1e-7 cm^2/s
+    Command(291);
+    ASSERT_EQ(bModelElectrophoresis, 1);
+    const auto species = [this](float d, float v, bool floated) {
+        Parameters({{405, "1.0"}, {406, std::to_string(d)}, {407, std::to_string(v)}, {437, "0.4"}},
+                   {{401, true}, {402, false}, {403, floated}, {404, floated}});
+    };
+    species(kDrift, kV, false);
+    EXPECT_FLOAT_EQ(Bottom.fValue, 6.4f);
+    SeedGaussianDeviate(2031);
+    GenerateSyntheticData(window.get(), 0.002f, kRpm, -1, kNoise, 30, 0, 40, folder + "00000.ra0");
+    bInteractiveRun = 0;
+    ASSERT_EQ(nScans, 40);
+    FitRightLim = 6.35f;
+    ApplyRightFitLimit();
+    species(1.2f * kDrift, 1.2f * kV, true);
+    session.clearTranscript();
+    Command(215);
+    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kV, 0.005 * kV);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kDrift, 0.03 * kDrift);
+    std::printf("electrophoresis fit: v %.4f um/s, D %.4f e-7 cm^2/s, rmsd %.5f\n",
+                DiscreteSpecies.pS[1], DiscreteSpecies.pMOrD[1], FitControl.fRmsd);
+    EXPECT_FALSE(session.shownBox("CLammIdeal")) << session.transcriptText();
 }
 
 // A key pressed while the fit runs stops it; the model keeps the best

@@ -17,6 +17,7 @@
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/preference_settings.h"
 
 namespace {
 
