@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "data/common_grid.h"
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/geometry_fe_integrals.h"
 #include "lamm/global_solver_arrays.h"

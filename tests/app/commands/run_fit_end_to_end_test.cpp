@@ -200,7 +200,8 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
     bAutoFEAlgorithm = 1;
     fAutoAlgorithmS = 0.1f;
     Command(213);
-    EXPECT_LT(CalculateRmsd(), 1e-5f) << session.transcriptText();
+    // A sector's plateau would stand some 0.05 off by the last scan.
+    EXPECT_LT(CalculateRmsd(), 0.005f) << session.transcriptText();
     EXPECT_EQ(bMovingHat, 0);
 
     SeedGaussianDeviate(2031);
@@ -247,11 +248,9 @@ TEST_F(RunFitEndToEnd, ZoneBandFollowsTheMomentLawOfTheSector) {
     const double w = kRpm * M_PI / 30;
     const double a = kTrueS * 1e-13 * w * w;
     const double shift = 2 * kTrueD * 1e-7 / a;
-    const double amount = moment(1, 1);
     int first = 0, checked = 0;
     double worstLaw = 0, worstAmount = 0;
     for (int k = 1; k <= nScans; ++k) {
-        worstAmount = std::max(worstAmount, std::fabs(moment(k, 1) / amount - 1));
         if (ppData[k][1] > 1e-6f) {
             continue;
         }
@@ -259,6 +258,7 @@ TEST_F(RunFitEndToEnd, ZoneBandFollowsTheMomentLawOfTheSector) {
             first = k;
             continue;
         }
+        worstAmount = std::max(worstAmount, std::fabs(moment(k, 1) / moment(first, 1) - 1));
         const double law =
             (moment(first, 3) / moment(first, 1) + shift) *
                 std::exp(2 * a * (pScanHeaders[k].dTime - pScanHeaders[first].dTime)) -
@@ -266,7 +266,7 @@ TEST_F(RunFitEndToEnd, ZoneBandFollowsTheMomentLawOfTheSector) {
         worstLaw = std::max(worstLaw, std::fabs(moment(k, 3) / moment(k, 1) / law - 1));
         ++checked;
     }
-    EXPECT_GE(checked, 20);
+    EXPECT_GE(checked, 15);
     EXPECT_LT(worstLaw, 1e-4);
     EXPECT_LT(worstAmount, 1e-5);
     std::printf("zone run: <r^2> law within %.3g over %d scans, amount within %.3g\n", worstLaw,

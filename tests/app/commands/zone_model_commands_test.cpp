@@ -14,6 +14,7 @@
 #include "app/dialogs/params_dialog.h"
 #include "app/model_flags_fixture.h"
 #include "data/data_set.h"
+#include "fitting/model_params_transfer.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
@@ -135,6 +136,7 @@ TEST_F(ZoneModelCommands, TheDialogShowsTheLamellaAndByMTheInvertedBand) {
         bInvertedZoneLoading = 0;
         DiscreteSpecies.pS[4] = 9.0f;
         DiscreteSpecies.pSFloated[4] = 0;
+        CollectModelParams();
         session.clearTranscript();
         session.dialog([](Transfer& record) {
             EXPECT_EQ(ParamsText(record, 428), "0.03000");
