@@ -111,10 +111,10 @@ void SetInitialProfile(const std::vector<float>& radii, float rpm) {
     }
     InitialProfileHeader = SyntheticBaseHeader(m, rpm);
     if (bModelZone && !bGeneratingSeries) {
-        bInvertBand =
+        bInvertedZoneLoading =
             AskYesNo("invert band initial distribution?", "", platform::Owner::MainWindow);
     } else if (!bModelZone) {
-        bInvertBand = 0;
+        bInvertedZoneLoading = 0;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
 #include "fitting/species_loop.h"
+#include "lamm/geometry_fe_integrals.h"
 #include "lamm/lamm_ideal.h"
 #include "numerics/error_box.h"
 #include "platform/ui.h"
@@ -369,8 +370,11 @@ void RunDiscreteSed(TXLAWindow* window) {
         return;
     }
     CallHook(SimulationHooks.reapplyNonlinearDetection, true);
+    // The per-species solver knows only the sector: the other cells take the
+    // global solvers.
     const bool nonInteractingSpecies = bModelDiscreteSpecies && !bNonidealComponent1 && !bDlsData &&
-                                       !bEquilibriumData && !bExpInitialDist;
+                                       !bEquilibriumData && !bExpInitialDist &&
+                                       !CellGeometrySelected();
     if (nonInteractingSpecies) {
         // The per-species run finishes the fits itself; after a refusal only
         // the epilogue runs, so that nothing unsimulated is marked current.

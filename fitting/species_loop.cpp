@@ -18,6 +18,7 @@
 #include "lamm/association_solver.h"
 #include "lamm/detection_models.h"
 #include "lamm/fixed_grid_solver.h"
+#include "lamm/geometry_fe_integrals.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_support.h"
 #include "lamm/hat_grid_solver.h"
@@ -162,7 +163,8 @@ void UseMovingHat() {
 }
 
 void ChooseAlgorithm(double s) {
-    if (!bAutoFEAlgorithm || bDlsData || bEquilibriumData) {
+    // The cells that are not sectors are assembled on the fixed grid only.
+    if (!bAutoFEAlgorithm || bDlsData || bEquilibriumData || CellGeometrySelected()) {
         return;
     }
     const double threshold = AlgorithmThreshold(true);
@@ -405,7 +407,9 @@ void SolveOnce() {
         SolveInteractingComponent();
         return;
     }
-    if (bMovingHat) {
+    if (CellGeometrySelected()) {
+        RunLammFE();
+    } else if (bMovingHat) {
         RunLammMovingHat();
         UpdateMovingHatGrid();
     } else if (bClaverie) {
@@ -452,7 +456,9 @@ void RetryFailedSolution(TXLAWindow* window, double s, double D, float loading, 
     const std::uint8_t truncate = bTruncateGrid;
     bTruncateGrid = 0;
     Retry(window, loading, start);
-    if (Failed() && bClaverie) {
+    // The moving hat knows no cell geometry: those models retry on the
+    // fixed grid only.
+    if (Failed() && bClaverie && !CellGeometrySelected()) {
         UseMovingHat();
         St().nGridPoints = LimitGridSize(RetryGrids.nGeometric);
         ResizeLammGrid(St().nGridPoints);

@@ -62,11 +62,6 @@ double SedRate() {
     return St().dSedimentation * 1e-13 * Omega2();
 }
 
-bool AnyGeometry() {
-    return bModelLinearGeometry || bModelExternalLoading || bModelGeometry282 ||
-           bModelElectrophoresis;
-}
-
 // Rows from..to of M and K = a S - D T on the grid cut at row n, with the
 // outflow terms in row n when back-diffusion is shut off.
 void AssembleRows(int from, int to, int n) {
@@ -128,7 +123,7 @@ void AssembleLammGeometry() {
 
 // The matrices up to row n: every row for a cell that is not a sector.
 void AssembleMatrices(int n) {
-    if (AnyGeometry()) {
+    if (CellGeometrySelected()) {
         AssembleLammGeometry();
     } else {
         AssembleLammFE(n);
@@ -309,7 +304,7 @@ void AdvanceLammFE() {
         MeniscusCorrection();
     }
     if (bTrackTotalAmount) {
-        s.dTotalAmount = AnyGeometry() ? TotalAmountGeometry() : TotalAmountSector();
+        s.dTotalAmount = CellGeometrySelected() ? TotalAmountGeometry() : TotalAmountSector();
     }
 }
 
@@ -561,7 +556,7 @@ void SetUpRange() {
     g.bTrackRange = 1;
     g.bLowerFixed = 0;
     g.nRangeMargin = static_cast<int>(std::floor(0.1 * N));
-    if (bBackDiffusionOff && !AnyGeometry()) {
+    if (bBackDiffusionOff && !CellGeometrySelected()) {
         g.bUpperFixed = 0;
         g.iRangeLast = g.nRangeMargin;
         // Small grids are computed whole: the range needs room to move.

@@ -102,6 +102,11 @@ double SumOverElements(Kind kind, const double* x, int N, int i, int j) {
 
 }  // namespace
 
+bool CellGeometrySelected() {
+    return bModelLinearGeometry || bModelExternalLoading || bModelGeometry282 ||
+           bModelElectrophoresis;
+}
+
 void SelectGeometryFactor(const double* x, int N) {
     taperUncovered = false;
     if (!bModelExternalLoading || N < 2) {

@@ -23,6 +23,11 @@ extern double dTaperStart;
 // 0.689 of the 0.32 cm channel, 1.2 cm high.
 constexpr double kTaperVolume = 0.0121;
 
+// A cell that is not a sector is selected: the linear cell, the external
+// loading cell, the third geometry or electrophoresis. Only the fixed-grid
+// solver assembles these cells.
+bool CellGeometrySelected();
+
 // Chooses the width factor of the selected cell geometry for the grid x[1..N];
 // for the external loading cell it places the taper start from fOilVolume:
 // the oil rises to the height t in the taper at which the tapered volume

@@ -3,6 +3,7 @@
 // of three cases runs: diffusion present (a time-stepping scheme), diffusion
 // absent (closed form), or neither sedimentation nor diffusion.
 #include "data/scan_header.h"
+#include "lamm/geometry_fe_integrals.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/lamm_schemes.h"
 #include "numerics/error_box.h"
@@ -32,8 +33,7 @@ int CLammIdeal::Solve() {
     if (bDebugLog) {
         DebugLog(nullptr);
     }
-    if (bModelLinearGeometry || bModelExternalLoading || bModelGeometry282 ||
-        bModelElectrophoresis) {
+    if (CellGeometrySelected()) {
         ErrorBox("can't do special geometries in CLammIdeal", 0);
         return kLammInvalidSettings;
     }

@@ -61,4 +61,3 @@ std::uint8_t bExtrapolationPlotShown = 0;
 std::uint8_t bAutoTimesFromW2t = 0;
 std::uint8_t bContiGridSizeOverride = 0;
 std::uint8_t bNonidealKsFromEntry = 0;
-std::uint8_t bInvertBand = 0;

@@ -72,7 +72,8 @@ void CheckItem(int id, bool on) {
     platform::mainWindow().checkItem(id, on);
 }
 
-// The global solvers' arrays follow the newly selected model.
+}  // namespace
+
 void ReallocateLammArrays() {
     if (LammSolverArrays.bArraysAllocated) {
         FreeLammArrays();
@@ -80,7 +81,17 @@ void ReallocateLammArrays() {
     }
 }
 
-}  // namespace
+void StokesRadiiToDiffusion() {
+    const float celsius = SolutionParams.fTemperature - 273.15f;
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        const float radiusNm = DiscreteSpecies.pMOrD[i];
+        if (radiusNm > 0) {
+            const float d = DFromStokesRadius(radiusNm * 1e-9f, celsius) * 1e7f;
+            DiscreteSpecies.pMOrD[i] = d;
+            ModelParams.pValue[i] = d;
+        }
+    }
+}
 
 void RefuseModel(const char* message) {
     PlayInfoSound();
@@ -124,15 +135,7 @@ void TXLAWindow::CmModelDiscreteSpecies() {
         return;
     }
     if (bModelDlsStokesRadii) {
-        const float celsius = SolutionParams.fTemperature - 273.15f;
-        for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-            const float radiusNm = DiscreteSpecies.pMOrD[i];
-            if (radiusNm > 0) {
-                const float d = DFromStokesRadius(radiusNm * 1e-9f, celsius) * 1e7f;
-                DiscreteSpecies.pMOrD[i] = d;
-                ModelParams.pValue[i] = d;
-            }
-        }
+        StokesRadiiToDiffusion();
     } else if (bModelDlsCumulants) {
         for (int i = 2; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
             DiscreteSpecies.pMOrD[i] = 0;

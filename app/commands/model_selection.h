@@ -15,6 +15,13 @@ void RefuseModel(const char* message);
 // Light-scattering data take only the light-scattering continuous models:
 // true, after saying so, when another model is chosen for them.
 bool RefusedForDlsData();
+// The global solvers' arrays, when allocated, made again for the newly
+// selected model.
+void ReallocateLammArrays();
+// Leaving the discrete Stokes-radii model: each positive Stokes radius (nm)
+// of the species becomes its Stokes-Einstein D (1e-7 cm^2/s) at the
+// solution's temperature, in the species and in its slot.
+void StokesRadiiToDiffusion();
 // The grid range into slots 1 (minimum) and 5 (maximum).
 void CopyContiRangeToSlots();
 // A molar-mass range (left by c(M)) converted to s at the temperature of the

@@ -60,6 +60,12 @@ bool ShowsContiSLimits() {
     return bModelContinuous && bModelContinuousInS;
 }
 
+// The discrete species of a zone-loaded sample, whose dialog shows the
+// lamella in species 4's place.
+bool ZoneSpecies() {
+    return bModelDiscreteSpecies && bModelZone;
+}
+
 void FillParamsRecord(platform::Transfer& record) {
     const DiscreteSpeciesRecord& sp = DiscreteSpecies;
     const bool mWhole = FitControl.bParamsAsM && !IsSelfAssociating() && !bModelContinuous;
@@ -99,12 +105,25 @@ void FillParamsRecord(platform::Transfer& record) {
         ParamsState(record, 447 + 2 * k) = local[k];
         ParamsState(record, 448 + 2 * k) = !local[k];
     }
+    if (bModelDiscreteSpecies && bModelElectrophoresis) {
+        ParamsText(record, 437) = Formatted("%.4f", fElectrophoresisLength);
+    }
+    if (ZoneSpecies()) {
+        ParamsText(record, 428) = Formatted("%.5f", LamellaWidth.fValue);
+        ParamsState(record, 425) = LamellaWidth.bFloated != 0;
+        if (FitControl.bParamsAsM) {
+            ParamsState(record, 446) = bInvertedZoneLoading;
+        }
+    }
 }
 
 // The record back into the globals; a meniscus or bottom that moved marks
 // the data as changed.
 void ParseParamsRecord(const platform::Transfer& record) {
     DiscreteSpeciesRecord& sp = DiscreteSpecies;
+    // In the zone dialog species 4's s field and box hold the lamella.
+    const float s4 = sp.pS[4];
+    const std::int32_t s4Floated = sp.pSFloated[4];
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
         const int base = 401 + kSpeciesStride * (i - 1);
         sp.pPresent[i] = ParamsState(record, base);
@@ -115,6 +134,15 @@ void ParseParamsRecord(const platform::Transfer& record) {
         sp.pMOrD[i] = EntryValue(ParamsText(record, base + 5));
         sp.pS[i] = EntryValue(ParamsText(record, base + 6));
     }
+    if (ZoneSpecies()) {
+        sp.pS[4] = s4;
+        sp.pSFloated[4] = s4Floated;
+        LamellaWidth.fValue = EntryValue(ParamsText(record, 428));
+        LamellaWidth.bFloated = ParamsState(record, 425) ? 1 : 0;
+        if (FitControl.bParamsAsM) {
+            bInvertedZoneLoading = ParamsState(record, 446) ? 1 : 0;
+        }
+    }
     Baseline.bFloated = ParamsState(record, 432);
     Baseline.fValue = EntryValue(ParamsText(record, 433));
     const float meniscus = Meniscus.fValue;
@@ -122,7 +150,13 @@ void ParseParamsRecord(const platform::Transfer& record) {
     Meniscus.bFloated = ParamsState(record, 434);
     Meniscus.fValue = EntryValue(ParamsText(record, 435));
     Bottom.bFloated = ParamsState(record, 436);
-    Bottom.fValue = EntryValue(ParamsText(record, 437));
+    if (bModelDiscreteSpecies && bModelElectrophoresis) {
+        // The column's far end follows the meniscus.
+        fElectrophoresisLength = EntryValue(ParamsText(record, 437));
+        Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
+    } else {
+        Bottom.fValue = EntryValue(ParamsText(record, 437));
+    }
     if (Meniscus.fValue != meniscus || Bottom.fValue != bottom) {
         bDataChanged = 1;
     }

@@ -135,6 +135,39 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     return dialog;
 }
 
+// The discrete species of a zone-loaded sample: species 4 gives way to the
+// lamella width (its s field and floated box); by M (316) the solver box
+// offers the inverted band instead of the fixed time step.
+DialogTemplate ZoneParamsDialog(int resource) {
+    DialogTemplate dialog =
+        StandardParamsDialog(resource, ParamsResourceForModel().title, resource == 316 ? "MW" : "D");
+    for (int id = 422; id <= 427; ++id) {
+        ParamsControl(dialog, id).hidden = true;
+    }
+    ParamsControl(dialog, 425).hidden = false;
+    ParamsControl(dialog, 425).text = "fit lamella";
+    ParamsControl(dialog, 428).text = "lamella (cm)";
+    ControlTemplate& fixedDt = ParamsControl(dialog, 446);
+    if (resource == 316) {
+        fixedDt.text = "invert band (buffer lamella over sample)";
+        fixedDt.disabled = false;
+    } else {
+        fixedDt.hidden = true;
+    }
+    return dialog;
+}
+
+// Electrophoresis of discrete species: each species by D and its drift
+// velocity v (um/s) in place of s; the column length in place of the bottom.
+DialogTemplate ElectrophoresisParamsDialog() {
+    DialogTemplate dialog = StandardParamsDialog(322, ParamsResourceForModel().title, "D");
+    for (int s = 0; s < 4; ++s) {
+        ParamsControl(dialog, 404 + kSpeciesStride * s).text = "v";
+    }
+    ParamsControl(dialog, 436).text = "column length (cm)";
+    return dialog;
+}
+
 }  // namespace
 
 DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit) {
@@ -292,6 +325,11 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
             return StandardParamsDialog(resource, ParamsResourceForModel().title, "MW");
         case 400:
             return StandardParamsDialog(resource, ParamsResourceForModel().title, "D");
+        case 316:
+        case 317:
+            return ZoneParamsDialog(resource);
+        case 322:
+            return ElectrophoresisParamsDialog();
         case 320:
             return ContinuousParamsDialog(resource, ParamsResourceForModel().title, "s");
         case 324:

@@ -114,10 +114,10 @@ constexpr CommandEntry kCommands[] = {
     {229, kHelpTest, nullptr},    // CmModelMonomerTrimer
     {520, kHelpTest, nullptr},    // CmModelSelfAssociation148
     {228, kHelpTest, nullptr},    // CmModelSelfAssociation124
-    {246, kHelpTest, nullptr},    // CmModelZoneDiscreteSpecies
-    {511, kHelpTest, nullptr},    // CmModelZoneContiS
-    {510, kHelpTest, nullptr},    // CmModelZoneLsgStar
-    {513, kHelpTest, nullptr},    // CmModelElectrophoresisCv
+    {246, kHelpTest, &TXLAWindow::CmModelZoneDiscreteSpecies},
+    {511, kHelpTest, nullptr},  // CmModelZoneContiS
+    {510, kHelpTest, nullptr},  // CmModelZoneLsgStar
+    {513, kHelpTest, nullptr},  // CmModelElectrophoresisCv
     {514, kHelpTest, &TXLAWindow::CmModelContiSConformationalChange},
     {548, kNoHelpTest, &TXLAWindow::CmModelContiSBimodalFf0},
     {870, kNoHelpTest, &TXLAWindow::CmModelContiSBimodalFf0PlusDiscrete},
@@ -150,11 +150,11 @@ constexpr CommandEntry kCommands[] = {
     {890, kNoHelpTest, nullptr},  // CmModelDlsCumulants
     {894, kNoHelpTest, &TXLAWindow::CmAlwaysLoadG2},
     {589, kNoHelpTest, &TXLAWindow::CmTransformCsToCM},
-    {280, kHelpTest, nullptr},    // CmModelLinearLamm
-    {281, kHelpTest, nullptr},    // CmModelExternalLoadingCell
-    {291, kHelpTest, nullptr},    // CmModelElectrophoresisLamm
-    {501, kHelpTest, nullptr},    // CmModelElectrophoresisLsg
-    {282, kNoHelpTest, nullptr},  // CmModelGeometry282
+    {280, kHelpTest, &TXLAWindow::CmModelLinearLamm},
+    {281, kHelpTest, &TXLAWindow::CmModelExternalLoadingCell},
+    {291, kHelpTest, &TXLAWindow::CmModelElectrophoresisLamm},
+    {501, kHelpTest, nullptr},  // CmModelElectrophoresisLsg
+    {282, kNoHelpTest, &TXLAWindow::CmModelGeometry282},
     {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
     {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
     {523, kNoHelpTest, nullptr},  // CmModelSedEqFromSandD

@@ -356,6 +356,21 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelContiM();
     void CmModelContiS();
     void CmModelSedEqBuoyantMass();
+    // The discrete species in the linear cell (280), the external loading
+    // cell (281) and the third geometry (282), each selected through the
+    // shared sequence with its geometry flag and menu item
+    // (app/commands/geometry_model_commands.cpp).
+    void CmModelLinearLamm();
+    void CmModelExternalLoadingCell();
+    void CmModelGeometry282();
+    // True when the model was newly selected.
+    bool SelectCellGeometry(std::uint8_t& geometryFlag, int item);
+    // The discrete species loaded as a zone (246,
+    // app/commands/zone_model_commands.cpp).
+    void CmModelZoneDiscreteSpecies();
+    // Electrophoresis of discrete species in a linear column (291,
+    // app/commands/geometry_model_commands.cpp).
+    void CmModelElectrophoresisLamm();
     // The c(M) variants with prior knowledge (277, 278, 279,
     // app/commands/conti_m_variant_commands.cpp).
     void CmModelCMInvariantD();

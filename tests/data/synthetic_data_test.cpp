@@ -22,7 +22,7 @@ class SyntheticDataTest : public DataSetTest {
         DataSetTest::SetUp();
         SyntheticDataHooks = SyntheticDataHookTable{};
         bRampRotorSpeed = 1;
-        bModelContinuous = bModelZone = bInvertBand = 0;
+        bModelContinuous = bModelZone = bInvertedZoneLoading = 0;
         bGeneratingSeries = 0;
         bInteractiveRun = 0;
         Meniscus.fValue = 6.0f;

@@ -219,6 +219,75 @@ TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
     EXPECT_EQ(dark(without), 0);
 }
 
+// Zone centrifugation from the menu: its Parameters dialog by M (316) with
+// the lamella in species 4's place and the inverted band, saved as
+// parameters_zone.png; scans of a 0.02 cm band generated and Run, the window
+// saved as zone_run.png. Then the electrophoresis dialog (322) with the drift
+// velocity and the column length, saved as parameters_electrophoresis.png.
+TEST_F(RunFitQtTest, ZoneRunAndTheZoneAndElectrophoresisDialogs) {
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    FitControl.bParamsAsM = 1;
+    ASSERT_TRUE(Choose(246));
+    ASSERT_EQ(bModelZone, 1);
+    QString zoneTitle, lamellaLabel, invertLabel;
+    bool invertShown = false;
+    ModalScript zone({[&](QWidget* dialog) {
+        zoneTitle = dialog->windowTitle();
+        invertShown = Control<QCheckBox>(dialog, 446)->isVisible();
+        invertLabel = Control<QCheckBox>(dialog, 446)->text();
+        for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{
+                 {405, "1.0"}, {406, "66000"}, {407, "4.4"}, {428, "0.02"}}) {
+            Control<QLineEdit>(dialog, id)->setText(text);
+        }
+        Control<QCheckBox>(dialog, 401)->setChecked(true);
+        Control<QCheckBox>(dialog, 425)->setChecked(false);
+        Control<QCheckBox>(dialog, 431)->setChecked(false);
+        Control<QCheckBox>(dialog, 455)->setChecked(false);
+        EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_zone.png"));
+        qobject_cast<QDialog*>(dialog)->accept();
+    }});
+    ASSERT_TRUE(Choose(212));
+    EXPECT_TRUE(zone.finished());
+    EXPECT_EQ(zoneTitle.toStdString(),
+              "analytical zone centrifugation for non-interacting species");
+    EXPECT_TRUE(invertShown);
+    EXPECT_EQ(invertLabel.toStdString(), "invert band (buffer lamella over sample)");
+    EXPECT_FLOAT_EQ(LamellaWidth.fValue, 0.02f);
+
+    ModalScript notInverted(
+        {[](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); }});
+    SeedGaussianDeviate(2031);
+    GenerateSyntheticData(&main(), 0.005f, 50000, -1, kNoise, 600, 0, 8,
+                          programFolder_ + "/00000.ra0");
+    bInteractiveRun = 0;
+    EXPECT_TRUE(notInverted.finished());
+    ASSERT_EQ(nScans, 8);
+    ASSERT_TRUE(Choose(213));
+    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.1 * kNoise);
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "zone_run.png"));
+
+    FitControl.bParamsAsM = 0;
+    ASSERT_TRUE(Choose(291));
+    ASSERT_EQ(bModelElectrophoresis, 1);
+    QString electroTitle, vLabel, lengthLabel, length;
+    ModalScript electrophoresis({[&](QWidget* dialog) {
+        electroTitle = dialog->windowTitle();
+        vLabel = Control<QCheckBox>(dialog, 404)->text();
+        lengthLabel = Control<QCheckBox>(dialog, 436)->text();
+        length = Control<QLineEdit>(dialog, 437)->text();
+        EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_electrophoresis.png"));
+        qobject_cast<QDialog*>(dialog)->reject();
+    }});
+    ASSERT_TRUE(Choose(212));
+    EXPECT_TRUE(electrophoresis.finished());
+    EXPECT_EQ(electroTitle.toStdString(),
+              "constant force in linear geometry (electrophoresis model) with v (um/sec)");
+    EXPECT_EQ(vLabel.toStdString(), "v");
+    EXPECT_EQ(lengthLabel.toStdString(), "column length (cm)");
+    EXPECT_EQ(length.toStdString(), "0.4000");
+}
+
 // A key pressed on the window while the fit runs stops it: the key reaches
 // the program through the polling of the running fit, and the model keeps the
 // best parameters found, whose rmsd is the least of every simulation of the

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,6 +41,7 @@
 #include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
@@ -168,6 +171,168 @@ TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
     EXPECT_EQ(bFitStoppedByUser, 0);
+}
+
+// The linear cell (280) as a user reaches it: chosen, species set in the
+// Parameters dialog, scans generated, Run and Fit. Scans made without noise
+// keep the plateau of a cell of constant width, c0 exp(-s w^2 t), not the
+// sector's radially diluted c0 exp(-2 s w^2 t); with noise, Fit from start
+// values 10 and 17 % off finds s and D again.
+TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
+    Command(280);
+    ASSERT_EQ(bModelLinearGeometry, 1);
+    ASSERT_EQ(bModelDiscreteSpecies, 1);
+    SetSpeciesOne(1.0f, kTrueD, kTrueS, false);
+    GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, 0, 600, 0, kScans, folder + "00000.ra0");
+    bInteractiveRun = 0;
+    ASSERT_EQ(nScans, kScans);
+    const double w = kRpm * M_PI / 30;
+    double worst = 0;
+    for (int k = 1; k <= nScans; ++k) {
+        const int j = static_cast<int>(
+            std::lower_bound(ppRadius[k] + 1, ppRadius[k] + pnPoints[k] + 1, 7.0f) - ppRadius[k]);
+        const double plateau = std::exp(-kTrueS * 1e-13 * w * w * pScanHeaders[k].dTime);
+        worst = std::max(worst, std::fabs(ppData[k][j] - plateau));
+    }
+    EXPECT_LT(worst, 2e-5) << "plateau of the linear cell";
+    std::printf("linear cell, generated plateau within %.3g of c0 exp(-s w^2 t)\n", worst);
+    // Even with the automatic choice of the solver on, the cell stays on the
+    // fixed grid: the moving hat would solve a sector.
+    const modeltest::Keep<float> threshold{fAutoAlgorithmS};
+    bAutoFEAlgorithm = 1;
+    fAutoAlgorithmS = 0.1f;
+    Command(213);
+    // A sector's plateau would stand some 0.05 off by the last scan.
+    EXPECT_LT(CalculateRmsd(), 0.005f) << session.transcriptText();
+    EXPECT_EQ(bMovingHat, 0);
+
+    SeedGaussianDeviate(2031);
+    GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, kScans,
+                          folder + "00000.ra0");
+    bInteractiveRun = 0;
+    SetSpeciesOne(1.0f, 5.0f, 4.0f, true);
+    Command(215);
+    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
+    EXPECT_EQ(bModelLinearGeometry, 1);
+    EXPECT_FALSE(session.shownBox("CLammIdeal")) << session.transcriptText();
+}
+
+// Zone centrifugation (246) as a user reaches it: chosen, species 1 and a
+// 0.02 cm lamella set in the Parameters dialog, 40 scans to 2 h generated
+// without noise on points 0.001 cm apart, the band not inverted. Once the
+// band has left the meniscus its mean square radius
+// <r^2> = ∫ r^3 c dr / ∫ r c dr follows d<r^2>/dt = 2 s w^2 <r^2> + 4 D, and
+// the amount ∫ r c dr stays.
+TEST_F(RunFitEndToEnd, ZoneBandFollowsTheMomentLawOfTheSector) {
+    Command(246);
+    ASSERT_EQ(bModelZone, 1);
+    Parameters(
+        {{405, "1.0"}, {406, std::to_string(kTrueD)}, {407, std::to_string(kTrueS)}, {428, "0.02"}},
+        {{401, true}, {402, false}, {403, false}, {404, false}, {425, false}});
+    EXPECT_FLOAT_EQ(LamellaWidth.fValue, 0.02f);
+    session.answer(platform::IdNo, "invert band initial distribution?");
+    GenerateSyntheticData(window.get(), 0.001f, kRpm, -1, 0, 180, 0, 40, folder + "00000.ra0");
+    bInteractiveRun = 0;
+    ASSERT_EQ(nScans, 40);
+    // Simpson's rule over the scan's points (an even number of intervals).
+    const auto moment = [](int k, int power) {
+        const int n = pnPoints[k] % 2 == 1 ? pnPoints[k] : pnPoints[k] - 1;
+        const double h = ppRadius[k][2] - ppRadius[k][1];
+        double sum = 0;
+        for (int j = 1; j <= n; ++j) {
+            const double weight = j == 1 || j == n ? 1 : (j % 2 == 0 ? 4 : 2);
+            sum += weight * std::pow(ppRadius[k][j], power) * ppData[k][j];
+        }
+        return sum * h / 3;
+    };
+    const double w = kRpm * M_PI / 30;
+    const double a = kTrueS * 1e-13 * w * w;
+    const double shift = 2 * kTrueD * 1e-7 / a;
+    int first = 0, checked = 0;
+    double worstLaw = 0, worstAmount = 0;
+    for (int k = 1; k <= nScans; ++k) {
+        if (ppData[k][1] > 1e-6f) {
+            continue;
+        }
+        if (first == 0) {
+            first = k;
+            continue;
+        }
+        worstAmount = std::max(worstAmount, std::fabs(moment(k, 1) / moment(first, 1) - 1));
+        const double law =
+            (moment(first, 3) / moment(first, 1) + shift) *
+                std::exp(2 * a * (pScanHeaders[k].dTime - pScanHeaders[first].dTime)) -
+            shift;
+        worstLaw = std::max(worstLaw, std::fabs(moment(k, 3) / moment(k, 1) / law - 1));
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
+    EXPECT_LT(worstLaw, 1e-4);
+    EXPECT_LT(worstAmount, 1e-5);
+    std::printf("zone run: <r^2> law within %.3g over %d scans, amount within %.3g\n", worstLaw,
+                checked, worstAmount);
+    EXPECT_FALSE(session.shownBox("ERROR")) << session.transcriptText();
+}
+
+// The generator's question inverts the band for the solvers: a solvent
+// lamella over the sample leaves the sample everywhere beyond the lamella,
+// where the plain band has none.
+TEST_F(RunFitEndToEnd, TheGeneratorsInvertedBandIsTheOneTheSolversLoad) {
+    Command(246);
+    Parameters(
+        {{405, "1.0"}, {406, std::to_string(kTrueD)}, {407, std::to_string(kTrueS)}, {428, "0.02"}},
+        {{401, true}, {402, false}, {403, false}, {404, false}, {425, false}});
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "plain band");
+        session.answer(inverted ? platform::IdYes : platform::IdNo,
+                       "invert band initial distribution?");
+        GenerateSyntheticData(window.get(), 0.01f, kRpm, -1, 0, 600, 0, 2, folder + "00000.ra0");
+        bInteractiveRun = 0;
+        ASSERT_EQ(nScans, 2);
+        EXPECT_EQ(bInvertedZoneLoading, inverted ? 1 : 0);
+        const int j = static_cast<int>(
+            std::lower_bound(ppRadius[1] + 1, ppRadius[1] + pnPoints[1] + 1, 6.8f) - ppRadius[1]);
+        if (inverted) {
+            EXPECT_GT(ppData[1][j], 0.9f);
+        } else {
+            EXPECT_LT(std::fabs(ppData[1][j]), 1e-4f);
+        }
+    }
+    bInvertedZoneLoading = 0;
+}
+
+// Electrophoresis (291) as a user reaches it: chosen, species 1 by D and its
+// drift velocity and the 0.4 cm column set in the Parameters dialog, 40 scans
+// to 1200 s generated with noise 0.005, and Fit from start values 20 % off
+// finds v within 0.5 % and D within 3 %.
+TEST_F(RunFitEndToEnd, ElectrophoresisFitFindsTheDriftAndDiffusion) {
+    constexpr float kV = 2.0f;      // um/s
+    constexpr float kDrift = 5.0f;  // 1e-7 cm^2/s
+    Command(291);
+    ASSERT_EQ(bModelElectrophoresis, 1);
+    const auto species = [this](float d, float v, bool floated) {
+        Parameters({{405, "1.0"}, {406, std::to_string(d)}, {407, std::to_string(v)}, {437, "0.4"}},
+                   {{401, true}, {402, false}, {403, floated}, {404, floated}});
+    };
+    species(kDrift, kV, false);
+    EXPECT_FLOAT_EQ(Bottom.fValue, 6.4f);
+    SeedGaussianDeviate(2031);
+    GenerateSyntheticData(window.get(), 0.002f, kRpm, -1, kNoise, 30, 0, 40, folder + "00000.ra0");
+    bInteractiveRun = 0;
+    ASSERT_EQ(nScans, 40);
+    FitRightLim = 6.35f;
+    ApplyRightFitLimit();
+    species(1.2f * kDrift, 1.2f * kV, true);
+    session.clearTranscript();
+    Command(215);
+    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kV, 0.005 * kV);
+    EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kDrift, 0.03 * kDrift);
+    std::printf("electrophoresis fit: v %.4f um/s, D %.4f e-7 cm^2/s, rmsd %.5f\n",
+                DiscreteSpecies.pS[1], DiscreteSpecies.pMOrD[1], FitControl.fRmsd);
+    EXPECT_FALSE(session.shownBox("CLammIdeal")) << session.transcriptText();
 }
 
 // A key pressed while the fit runs stops it; the model keeps the best

@@ -1,0 +1,99 @@
+// The discrete-species models in cells that are not sectors: the linear cell
+// (280), the external loading cell with its oil volume (281), the third
+// geometry (282) and electrophoresis in a linear column (291). Each selects
+// non-interacting discrete species with its geometry flag on the fixed-grid
+// solver, which alone assembles these cells; every parameter starts fixed and
+// every loading at zero.
+#include "app/commands/model_selection.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "distributions/distribution_display.h"
+#include "fitting/model_params_transfer.h"
+#include "lamm/geometry_fe_integrals.h"
+#include "numerics/number_prompts.h"
+#include "platform/window.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+constexpr int kBottomSlot = 14;
+
+// The oil volume of the external loading cell, asked each time the model is
+// chosen; Cancel means no oil.
+void AskOilVolume() {
+    if (!EnterPositiveFloat(&fOilVolume, fOilVolume, true, "enter volume of oil used in run [ml]",
+                            "EXTERNAL LOADING GEOMETRY")) {
+        fOilVolume = 0;
+    }
+}
+
+// Light-scattering data have no cell: true, after saying so.
+bool RefusedForAnyDlsData() {
+    if (bDlsData) {
+        RefuseModel("this model is not implemented for DLS data");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TXLAWindow::SelectCellGeometry(std::uint8_t& geometryFlag, int item) {
+    if (bModelContinuous || bModelVanHoldeWeischet) {
+        ClearDistribution();
+    }
+    if (geometryFlag && bModelDiscreteSpecies) {
+        return false;
+    }
+    // The species values of the Stokes-radii model are radii: the new model
+    // reads diffusion coefficients.
+    if (bModelDlsStokesRadii) {
+        StokesRadiiToDiffusion();
+    }
+    ResetModelFlags();
+    bModelDiscreteSpecies = 1;
+    geometryFlag = 1;
+    bAutoFEAlgorithm = 0;
+    bMovingHat = 0;
+    bClaverie = 1;
+    platform::mainWindow().checkItem(item, true);
+    FixAllParams();
+    for (int slot = 9; slot <= 12; ++slot) {
+        ModelParams.pValue[slot] = 0;
+    }
+    ReallocateLammArrays();
+    return true;
+}
+
+void TXLAWindow::CmModelLinearLamm() {
+    if (!RefusedForAnyDlsData()) {
+        SelectCellGeometry(bModelLinearGeometry, 280);
+    }
+}
+
+void TXLAWindow::CmModelExternalLoadingCell() {
+    if (!RefusedForAnyDlsData()) {
+        SelectCellGeometry(bModelExternalLoading, 281);
+        AskOilVolume();
+    }
+}
+
+void TXLAWindow::CmModelGeometry282() {
+    SelectCellGeometry(bModelGeometry282, 282);
+}
+
+void TXLAWindow::CmModelElectrophoresisLamm() {
+    if (RefusedForAnyDlsData() || !SelectCellGeometry(bModelElectrophoresis, 291)) {
+        return;
+    }
+    // The column's far end follows the meniscus; the drift velocity takes
+    // the place of s beside the diffusion coefficient.
+    Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
+    ModelParams.pValue[kBottomSlot] = Bottom.fValue;
+    if (FitControl.bParamsAsM) {
+        CmFitMandS();
+    }
+}

@@ -1,0 +1,174 @@
+// Analytical zone centrifugation of discrete species (246) as a user chooses
+// it from the Model menu and sets it in the Parameters dialog (212): from a
+// discrete and from a continuous model, with sedimentation-velocity and
+// light-scattering data; the lamella in species 4's place, fitted; the
+// inverted band asked in the dialog by M.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/model_flags_fixture.h"
+#include "data/data_set.h"
+#include "fitting/model_params_transfer.h"
+#include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+using platform::Transfer;
+using platform::headless::Event;
+
+class ZoneModelCommands : public ModelWindowFixture {
+  protected:
+    void TearDown() override {
+        bDlsData = 0;
+        bInvertedZoneLoading = inverted_;
+        ModelWindowFixture::TearDown();
+    }
+
+    // The control of the shown dialog with the id.
+    static const platform::ControlTemplate& Control(const platform::DialogTemplate& dialog,
+                                                    int id) {
+        for (const platform::ControlTemplate& c : dialog.controls) {
+            if (c.id == id) {
+                return c;
+            }
+        }
+        throw std::logic_error("no control " + std::to_string(id));
+    }
+
+  private:
+    std::uint8_t inverted_ = bInvertedZoneLoading;
+};
+
+TEST_F(ZoneModelCommands, ChosenFromAnyModelTheLamellaIsFittedInSpecies4sPlace) {
+    struct From {
+        const char* name;
+        int item;
+        std::function<void()> select;
+    };
+    const From froms[] = {
+        {"discrete species", 198, [] { bModelDiscreteSpecies = 1; }},
+        {"c(s)", 275,
+         [] {
+             bModelContinuous = 1;
+             bModelContinuousInS = 1;
+         }},
+    };
+    for (const From& from : froms) {
+        for (const bool dls : {false, true}) {
+            SCOPED_TRACE(std::string(from.name) + (dls ? " with DLS data" : ""));
+            bModelDiscreteSpecies = bModelContinuous = bModelContinuousInS = bModelZone = 0;
+            bDlsData = dls ? 1 : 0;
+            from.select();
+            menu().checkItem(from.item, true);
+            bAutoFEAlgorithm = bClaverie = 1;
+            bMovingHat = 0;
+            bConstantInitialDist = 0;
+            bExpInitialDist = 1;
+            LamellaWidth = ExtraPair{0, 0.05f};
+            for (int i = 1; i <= 4; ++i) {
+                DiscreteSpecies.pPresent[i] = 1;
+                DiscreteSpecies.pSpeciesConc[i] = 0.25f * static_cast<float>(i);
+                DiscreteSpecies.pSFloated[i] = 1;
+            }
+            session.clearTranscript();
+            Command(246);
+            EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+            EXPECT_EQ(bModelZone, 1);
+            EXPECT_EQ(bModelDiscreteSpecies, 1);
+            EXPECT_EQ(bModelContinuous, 0);
+            EXPECT_EQ(bAutoFEAlgorithm, 0);
+            EXPECT_EQ(bClaverie, 0);
+            EXPECT_EQ(bMovingHat, 1);
+            EXPECT_EQ(bConstantInitialDist, 1);
+            EXPECT_EQ(bExpInitialDist, 0);
+            EXPECT_TRUE(menu().isChecked(246));
+            EXPECT_FALSE(menu().isChecked(from.item));
+            EXPECT_EQ(DiscreteSpecies.pPresent[4], 0);
+            EXPECT_EQ(DiscreteSpecies.pPresent[1], 1);
+            // Fixed, but the loadings stay; the lamella alone is fitted.
+            for (int slot = 1; slot <= 22; ++slot) {
+                EXPECT_EQ(ModelParams.pFloated[slot], 0) << slot;
+            }
+            for (int slot = 9; slot <= 11; ++slot) {
+                EXPECT_FLOAT_EQ(ModelParams.pValue[slot], 0.25f * static_cast<float>(slot - 8))
+                    << slot;
+            }
+            EXPECT_FLOAT_EQ(ModelParams.pValue[23], 0.05f);
+            EXPECT_EQ(ModelParams.pFloated[23], 1);
+            EXPECT_EQ(LamellaWidth.bFloated, 1);
+        }
+    }
+}
+
+TEST_F(ZoneModelCommands, ChosenAgainChangesNothing) {
+    Command(246);
+    ModelParams.pFloated[23] = 0;
+    ModelParams.pValue[9] = 0.7f;
+    menu().checkItem(246, false);
+    const ModelParamsRecord before = ModelParams;
+    Command(246);
+    EXPECT_EQ(std::memcmp(&before, &ModelParams, sizeof before), 0);
+    EXPECT_FALSE(menu().isChecked(246));
+}
+
+TEST_F(ZoneModelCommands, TheDialogShowsTheLamellaAndByMTheInvertedBand) {
+    struct Case {
+        bool asM;
+        int resource;
+        const char* mOrDLabel;
+    };
+    const Case cases[] = {{true, 316, "MW"}, {false, 317, "D"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        bModelZone = 0;
+        FitControl.bParamsAsM = c.asM ? 1 : 0;
+        Command(246);
+        LamellaWidth = ExtraPair{1, 0.03f};
+        bInvertedZoneLoading = 0;
+        DiscreteSpecies.pS[4] = 9.0f;
+        DiscreteSpecies.pSFloated[4] = 0;
+        CollectModelParams();
+        session.clearTranscript();
+        session.dialog([](Transfer& record) {
+            EXPECT_EQ(ParamsText(record, 428), "0.03000");
+            EXPECT_TRUE(ParamsState(record, 425));
+            ParamsText(record, 428) = "0.015";
+            ParamsState(record, 425) = false;
+            ParamsState(record, 446) = true;
+        });
+        Command(212);
+        const auto dialogs = session.events(Event::Kind::Dialog);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].dialog.id, c.resource);
+        EXPECT_EQ(dialogs[0].caption, "analytical zone centrifugation for non-interacting species");
+        const platform::DialogTemplate& d = dialogs[0].dialog;
+        EXPECT_EQ(Control(d, 428).text, "lamella (cm)");
+        EXPECT_FALSE(Control(d, 428).hidden);
+        EXPECT_FALSE(Control(d, 425).hidden);
+        EXPECT_TRUE(Control(d, 422).hidden) << "species 4 gives way to the lamella";
+        if (c.asM) {
+            EXPECT_EQ(Control(d, 446).text, "invert band (buffer lamella over sample)");
+            EXPECT_FALSE(Control(d, 446).disabled);
+        } else {
+            EXPECT_TRUE(Control(d, 446).hidden);
+        }
+        EXPECT_FLOAT_EQ(LamellaWidth.fValue, 0.015f);
+        EXPECT_EQ(LamellaWidth.bFloated, 0);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[23], 0.015f);
+        EXPECT_EQ(ModelParams.pFloated[23], 0);
+        EXPECT_EQ(bInvertedZoneLoading, c.asM ? 1 : 0);
+        EXPECT_FLOAT_EQ(DiscreteSpecies.pS[4], 9.0f) << "species 4 keeps its s";
+        EXPECT_EQ(DiscreteSpecies.pSFloated[4], 0);
+    }
+}
+
+}  // namespace
