@@ -12,6 +12,7 @@
 #include "numerics/matrix_file.h"
 #include "platform/ui.h"
 #include "plot/main_plots.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ void TXLAWindow::CmGsStarToBoundaryModel() {
         return;
     }
     CurrentPlots.bFitCurvesValid = 1;
+    // The repaint that the new data range asks for shows the fit information
+    // with the model's rmsd, as after a Run.
+    bFitInfoPending = 1;
     CmDataRange();
     DisplayBestParams(this);
 }

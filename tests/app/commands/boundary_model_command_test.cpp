@@ -11,6 +11,7 @@
 #include "data/load_steps.h"
 #include "distributions/distribution_display.h"
 #include "plot/main_plots.h"
+#include "state/run_state.h"
 #include "tests/support/gs_boundary_data.h"
 
 namespace {
@@ -28,6 +29,7 @@ class BoundaryModelCommand : public ModelWindowFixture {
         DeleteDataPlots();
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
+        bFitInfoPending = 0;
         ModelWindowFixture::TearDown();
     }
     static double StepAt5S(int j, int p) { return gs_boundary::Step(5.0, j, ppRadius[j][p]); }
@@ -81,6 +83,7 @@ TEST_F(BoundaryModelCommand, ExplainsTheFileThenModelsTheScans) {
     EXPECT_LT(worst, 1e-5);
     EXPECT_LT(FitControl.fRmsd, 1e-5f);
     EXPECT_TRUE(CurrentPlots.bFitCurvesValid);
+    EXPECT_TRUE(bFitInfoPending) << "the next paint shows the rmsd";
 }
 
 // What stops the command, and the boxes it then shows after the explanation.
