@@ -22,6 +22,7 @@
 #include "fitting/fit_driver_support.h"
 #include "fitting/fit_prerequisites.h"
 #include "fitting/nelder_mead.h"
+#include "fitting/nonlinear_detection.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"

@@ -13,12 +13,5 @@ struct NonlinearDetectionStateRecord {
     float fNLDBaseline = 0;                // baseline b
     std::uint8_t bFitNLDPower = 0;         // p is floated by the fits
     std::uint8_t bShowTransformed = 0;     // the user wants the transformed version shown
-    // The rmsd of the last fit against the data as measured (untransformed),
-    // kept by the transform each time it maps a new fit.
-    float fRmsdUntransformed = 0;
 };
 extern NonlinearDetectionStateRecord NonlinearDetectionState;
-
-// The rmsd of the last fit in the untransformed version of data and fit: what
-// the continuous-model fits minimize while nonlinear detection is on.
-float GetNonlinearDetectionRmsd();

@@ -18,6 +18,7 @@
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_state.h"
 #include "distributions/work_blocks.h"
+#include "fitting/nonlinear_detection.h"
 #include "fitting/simulation_hooks.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
@@ -278,14 +279,15 @@ TEST_F(ContiFitOptimizers, MarquardtLevenbergShowsItsProgressAndSavesTheParamete
 // measured, as the transform of the fit leaves it; otherwise the rmsd of the
 // distribution's own fit.
 TEST_F(ContiFitOptimizers, NonlinearDetectionMinimizesTheUntransformedRmsd) {
-    const modeltest::Keep<NonlinearDetectionStateRecord> kept{NonlinearDetectionState};
+    const modeltest::Keep<NonlinearDetectionStateRecord, NonlinearDetectionCopiesRecord> kept{
+        NonlinearDetectionState, NonlinearDetectionCopies};
     PrepareSmall(false);
     ASSERT_TRUE(SetupContiGrid());
     FitControl.bFitRunning = 1;
     int transforms = 0;
     SimulationHooks.transformFitForNonlinearDetection = [&transforms] {
         ++transforms;
-        NonlinearDetectionState.fRmsdUntransformed = 0.0421f;
+        NonlinearDetectionCopies.fRmsdUntransformed = 0.0421f;
     };
     float p[3] = {0, 1.25f, 6.0f};
     const float plain = ContiSimplexSim(p, nullptr);
