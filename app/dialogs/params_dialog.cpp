@@ -217,7 +217,7 @@ int ParamsResource() {
         return bModelDlsD ? 334 : 333;
     }
     if (bModelDlsRhTime) {
-        return 0;
+        return 335;
     }
     return 311;
 }
@@ -337,6 +337,7 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
             return ContinuousParamsDialog(resource, kContiMTitle, "M");
         case 333:
         case 334:
+        case 335:
             return DlsParamsDialog(resource);
         default:
             return std::nullopt;
