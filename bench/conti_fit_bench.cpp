@@ -4,18 +4,22 @@
 // the meniscus from 6.015 cm floated, on 1 and 8 threads (Lamm-equation and
 // normal-equation workers alike). Counters: the evaluations of a fit, the
 // time per evaluation (ms), and beside it one inner distribution run at the
-// start parameters alone (ms) with the ratio.
+// start parameters alone (ms) with the ratio. Then the time course of
+// light-scattering sizes, per window.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/data_set.h"
 #include "distributions/conti_fit.h"
 #include "distributions/conti_run.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_state.h"
+#include "distributions/time_resolved_dls.h"
 #include "distributions/work_blocks.h"
 #include "numerics/random_numbers.h"
 #include "platform/headless/headless.h"
@@ -24,6 +28,7 @@
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "tests/support/dls_course_data.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -112,5 +117,52 @@ void BM_SimplexFitOfCs(benchmark::State& state) {
     state.counters["ff0"] = ff0;
 }
 BENCHMARK(BM_SimplexFitOfCs)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
+
+platform::Message Key(platform::Msg kind, int code) {
+    platform::Message message;
+    message.kind = kind;
+    message.code = code;
+    return message;
+}
+
+// The time course of light-scattering sizes on 80 records of g(1), 15 s
+// apart (5 nm spheres for 10 min, then 10 nm), noise 0.001, windows of
+// 2 min, I(Rh) on 60 points over 1-100 nm; "r" pressed after the first
+// window so that the course runs through. Counters: the windows and the
+// time per window (ms). After the velocity fit: it replaces the data.
+void BM_TimeCourseWindows(benchmark::State& state) {
+    platform::headless::Session& headless = session().session;
+    const std::string folder = headless.tempFolder() + "/course";
+    std::filesystem::create_directories(folder);
+    SetThreads(1);
+    dls_course::Load(
+        folder, 80, 15, 0, [](int k) { return k * 15 < 600 ? 5.0 : 10.0; }, 0.001);
+    dls_course::Select(60, 2);
+    SetupContiGrid();
+    iSubsetFirst = iSubsetLast = 1;
+    const int before = headless.pollCount();
+    RunContiSedSubset(nullptr);
+    const int perWindow = headless.pollCount() - before;
+    double ms = 0;
+    int windows = 0;
+    for (auto _ : state) {
+        const int after = perWindow + 200;
+        for (platform::Msg kind :
+             {platform::Msg::KeyDown, platform::Msg::Char, platform::Msg::KeyUp}) {
+            headless.postAfterPolls(after, Key(kind, 'r'));
+        }
+        const auto t0 = Clock::now();
+        RunTimeResolvedDLS(nullptr);
+        ms = Ms(t0, Clock::now());
+        std::vector<double> times(std::size_t(nScans) + 1);
+        for (int p = 1; p <= nScans; ++p) {
+            times[std::size_t(p)] = pDlsHeaders[std::size_t(piScanOrder[p])].dTime;
+        }
+        windows = int(DlsTimeWindows(times, 120).size());
+    }
+    state.counters["windows"] = windows;
+    state.counters["per_window_ms"] = ms / windows;
+}
+BENCHMARK(BM_TimeCourseWindows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

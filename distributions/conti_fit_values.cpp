@@ -1,6 +1,7 @@
 // The fit values and noise profiles of a distribution run.
 #include "distributions/conti_fit_values.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -79,6 +80,19 @@ void scanFit(int s, Constant constant, int n, bool fixedFirst, std::vector<float
 }
 
 }  // namespace
+
+void CalculateWindowFit() {
+    const int n = nKernelComponents;
+    double value = dDataGrandMean;
+    for (int j = 1; j <= n; ++j) {
+        value -= pContiSolution[j] * pKernelGrandMeans[j];
+    }
+    setBaseline(float(value));
+    std::vector<float> onGrid(std::size_t(nGridPoints) + 1);
+    for (int s = std::max(iSubsetFirst, 1); s <= std::min(iSubsetLast, nScans); ++s) {
+        scanFit(s, Constant::Baseline, n, false, onGrid);
+    }
+}
 
 void CalculateppAFit() {
     const int n = NNLSUnknownCount();

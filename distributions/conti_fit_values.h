@@ -13,3 +13,11 @@
 // fit-range grid point, whatever the amplitudes. A fixed buffer component
 // enters with unit weight.
 void CalculateppAFit();
+
+// The fit of the records iSubsetFirst..iSubsetLast of the I(Rh,t) model
+// (the average of a time window): the baseline the window's normal
+// equations eliminated (into Baseline and slot 15 of ModelParams), plus c(j)
+// times each of the records' kernel columns interpolated onto its points.
+// The kernel columns and the normal equations address the records by their
+// stored index, and so does this fit.
+void CalculateWindowFit();

@@ -242,7 +242,11 @@ bool lightScatteringKernels(const std::vector<GridPointSpecies>& species, int n)
         if (ShowsGridPointProgress()) {
             drawText(50, GridPointProgressText(i, species[i], n).c_str());
         }
-        if (!DLSKernel(species[i].D, 1.0)) {
+        // The time course computes the columns of the window's average only.
+        const bool ok = bModelDlsRhTime
+                            ? DLSKernelColumn(species[i].D, 1.0, iSubsetFirst, iSubsetLast)
+                            : DLSKernel(species[i].D, 1.0);
+        if (!ok) {
             return false;
         }
     }
@@ -259,7 +263,7 @@ void setSolverChoiceAfterRun() {
 }  // namespace
 
 const char* ContiRunRefusal() {
-    if (bDlsData && !bModelDlsRh && !bModelDlsD) {
+    if (bDlsData && !bModelDlsRh && !bModelDlsD && !bModelDlsRhTime) {
         return "not implemented for light-scattering data";
     }
     if (bEquilibriumData &&

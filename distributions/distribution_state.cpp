@@ -17,3 +17,5 @@ std::uint8_t bFinalFitRun = 0;
 std::uint8_t bMonteCarloRunning = 0;
 int iWindowFirst = 0;
 int iWindowLast = 0;
+int iSubsetFirst = 0;
+int iSubsetLast = 0;

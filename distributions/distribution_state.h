@@ -35,6 +35,12 @@ extern std::uint8_t bFixedBufferComponent;  // the buffer component has a fixed 
 extern std::uint8_t bContiInnerRun;         // the run is an evaluation inside a fit
 extern std::uint8_t bFinalFitRun;           // the final evaluation of a fit
 extern std::uint8_t bMonteCarloRunning;     // the Monte-Carlo statistics are running
-// The current time window of data sets of the I(Rh,t) model.
+// The current time window of the I(Rh,t) model: its records, as positions
+// of piScanOrder, whose average record 1 holds.
 extern int iWindowFirst;
 extern int iWindowLast;
+// The records the I(Rh,t) model's distribution is computed from (its kernel
+// columns, normal equations, data points and fit): record 1 only, the
+// window's average.
+extern int iSubsetFirst;
+extern int iSubsetLast;

@@ -114,7 +114,7 @@ double stopped(double uBest) {
 }  // namespace
 
 double RegularizationDataPoints() {
-    const int sets = bModelDlsRhTime ? iWindowLast - iWindowFirst + 1 : nScans;
+    const int sets = bModelDlsRhTime ? iSubsetLast - iSubsetFirst + 1 : nScans;
     return double(iGridFitLast - iGridFitFirst + 1) * sets;
 }
 

@@ -17,7 +17,7 @@ extern float fTargetChiSquareRatio;
 extern float fRegLogAlpha;  // u found by the search
 
 // Data points of the fit: the fit range of the common grid over the scans (or
-// the data sets of the current time window of the I(Rh,t) model).
+// the records iSubsetFirst..iSubsetLast of the I(Rh,t) model).
 double RegularizationDataPoints();
 // The degrees of freedom of the F statistics for n unknowns, or 0 when the
 // fit stays unregularized: P not above 0.5 or exactly 1, fewer than 4

@@ -25,7 +25,7 @@ struct Layout {
 Layout RunLayout() {
     if (bModelDlsRhTime) {
         return {NEQVariant::Baseline, nKernelComponents, nKernelComponents, 0, false,
-                iWindowFirst,         iWindowLast};
+                iSubsetFirst,         iSubsetLast};
     }
     const int n = NNLSUnknownCount();
     if (bFixedBufferComponent) {

@@ -76,7 +76,7 @@ void CalcNormalEquationsTIRI() {
 
 void CalcNormalEquationsWindow() {
     const int n = nKernelComponents;
-    Build(NEQVariant::Baseline, n, n, 0, false, iWindowFirst, iWindowLast);
+    Build(NEQVariant::Baseline, n, n, 0, false, iSubsetFirst, iSubsetLast);
 }
 
 void CalcNormalEquationsFixedBuffer(double amplitude) {

@@ -19,8 +19,9 @@ void CalcNormalEquationsTI();
 void CalcNormalEquationsRI();
 // Both noises eliminated.
 void CalcNormalEquationsTIRI();
-// The data sets iWindowFirst..iWindowLast only (the time window of the
-// I(Rh,t) model), a constant baseline eliminated, over nKernelComponents.
+// The data sets iSubsetFirst..iSubsetLast only (the average of a time window
+// of the I(Rh,t) model), a constant baseline eliminated, over
+// nKernelComponents.
 void CalcNormalEquationsWindow();
 // Component 1 has the fixed amplitude that its kernel already holds: the data
 // are reduced by it with unit weight, both noises are eliminated, and the

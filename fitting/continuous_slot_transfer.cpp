@@ -162,7 +162,7 @@ void TransferVariant() {
         bCvDFloated = Floated(3);
     }
     if (bModelDlsRhTime) {
-        fRhTimeInterval = Slot(11);
+        fDlsTimeWindow = Slot(11);
     }
 }
 

@@ -58,7 +58,7 @@ std::uint8_t bFMNoDiffusion = 0;
 double dHybridLsgThreshold = 0;
 float fCvD = 5;
 std::uint8_t bCvDFloated = 0;
-float fRhTimeInterval = 0;
+float fDlsTimeWindow = 1.0f;
 int nGsFractions = 20;
 int nScansPerSubset = 3;
 

@@ -46,7 +46,7 @@ extern std::uint8_t bWormPersistenceFloated;
 // (fFf0Count whole, nFf0Points its integer copy once the parameter vector
 // has set it, n2DComponents the two-dimensional unknowns, s values x f/f0
 // values), the invariant D (1e-7 cm^2/s), the linear
-// rods' mass per length, the constant D of c(v) and the interval of the
+// rods' mass per length, the constant D of c(v) and the time window of the
 // I(Rh,t) time course (min).
 extern float fDiscreteM;
 extern float fDiscreteD;
@@ -81,7 +81,7 @@ extern std::uint8_t bFMNoDiffusion;
 extern double dHybridLsgThreshold;
 extern float fCvD;
 extern std::uint8_t bCvDFloated;
-extern float fRhTimeInterval;
+extern float fDlsTimeWindow;
 // The ls-g*(s) area extrapolation: the number of boundary fractions (never
 // above the grid resolution) and the scans per subset of an ls-g*(s).
 extern int nGsFractions;

@@ -1,8 +1,8 @@
 // The light-scattering distributions of the Model menu: intensity
 // distributions of Stokes radii, I(Rh) (503), and of diffusion coefficients,
-// I(D) (502). Each selects its model through the continuous base step and
-// sets its range and confidence level; Run then computes the distribution
-// from the correlation functions.
+// I(D) (502), and the time course of I(Rh) (522). Each selects its model through the continuous
+// base step and sets its range and confidence level; Run then computes the distribution from the
+// correlation functions.
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "numerics/sound_cues.h"
@@ -46,6 +46,14 @@ void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item, float min, 
 
 void TXLAWindow::CmModelDlsRh() {
     SelectDlsDistribution(&bModelDlsRh, 503, 1.0f, 50.0f);
+}
+
+// The window goes into slot 11, where the Parameters dialog shows it.
+void TXLAWindow::CmModelDlsRhTimeCourse() {
+    SelectDlsDistribution(&bModelDlsRhTime, 522, 1.0f, 50.0f);
+    if (bModelDlsRhTime) {
+        ModelParams.pValue[11] = fDlsTimeWindow;
+    }
 }
 
 void TXLAWindow::CmModelDlsD() {

@@ -1,6 +1,8 @@
 // The Parameters dialogs of the light-scattering distributions I(Rh) ("Continuous
 // Hydrodynamic Radius Distribution (for DLS)", 333) and I(D) ("Continuous
-// Diffusion Coefficient Distribution (for DLS)", 334): the continuous layout
+// Diffusion Coefficient Distribution (for DLS)", 334), and the time course of
+// I(Rh) ("Time Course Rh-Distribution(t) (for DLS)", 335) with its time window
+// in minutes: the continuous layout
 // without the sedimentation fields, and the choice of the grid spacing, even
 // in 1/tau (that is, in D) or in log(1/tau) (in log D, the same as in log Rh).
 #include "app/dialogs/params_dialog.h"
@@ -15,19 +17,28 @@ namespace {
 constexpr int kLinearGrid = 450;
 constexpr int kLogGrid = 451;
 constexpr int kMeniscusGlobal = 452;
+// The field of slot 11 (the frictional ratio of the sedimentation models).
+constexpr int kWindowField = 419;
 
 }  // namespace
 
 platform::DialogTemplate DlsParamsDialog(int resource) {
-    const bool rh = resource == 333;
+    const bool byD = resource == 334;
+    const bool course = resource == 335;
+    const char* title = byD      ? "Continuous Diffusion Coefficient Distribution (for DLS)"
+                        : course ? "Time Course Rh-Distribution(t) (for DLS)"
+                                 : "Continuous Hydrodynamic Radius Distribution (for DLS)";
     platform::DialogTemplate dialog =
-        ContinuousParamsDialog(resource,
-                               rh ? "Continuous Hydrodynamic Radius Distribution (for DLS)"
-                                  : "Continuous Diffusion Coefficient Distribution (for DLS)",
-                               rh ? "Rh (nm)" : "D (1e-7 cm^2/s)");
+        ContinuousParamsDialog(resource, title, byD ? "D (1e-7 cm^2/s)" : "Rh (nm)");
     // Shape, hydration, vbar and density play no part in a correlation decay.
     for (int id : {419, 416, 427, 420, 421}) {
         ParamsControl(dialog, id).hidden = true;
+    }
+    // The time course shows its window in the field of slot 11.
+    if (course) {
+        platform::ControlTemplate& window = ParamsControl(dialog, kWindowField);
+        window.hidden = false;
+        window.text = "time window (min)";
     }
     platform::ControlTemplate& linear = ParamsControl(dialog, kLinearGrid);
     linear.text = "equidistant 1/tau grid";

@@ -270,7 +270,8 @@ void TXLAWindow::CmParameters() {
         if (bLsgAreaExtrapolation) {
             FillGsExtrapolationSwitches(TParamsBoxTransfer);
         }
-        const bool dlsDistribution = bModelContinuous && (bModelDlsRh || bModelDlsD);
+        const bool dlsDistribution =
+            bModelContinuous && (bModelDlsRh || bModelDlsD || bModelDlsRhTime);
         if (dlsDistribution) {
             FillDlsGridSwitches(TParamsBoxTransfer);
         }

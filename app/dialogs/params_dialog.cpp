@@ -338,6 +338,7 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
             return ContinuousParamsDialog(resource, ParamsResourceForModel().title, "M");
         case 333:
         case 334:
+        case 335:
             return DlsParamsDialog(resource);
         default:
             return std::nullopt;

@@ -4,6 +4,7 @@
 #include "distributions/conti_fit.h"
 #include "distributions/conti_run.h"
 #include "distributions/gs_extrapolation.h"
+#include "distributions/time_resolved_dls.h"
 #include "distributions/van_holde_weischet.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/fit_driver.h"
@@ -49,6 +50,7 @@ const RunEngineTable::Engine& SelectedFitEngine() {
 void InstallRunEngines() {
     RunEngines.runDiscreteSed = [](TXLAWindow* window) { RunDiscreteSed(window); };
     RunEngines.runContiSed = [](TXLAWindow* window) { RunContiSed(window); };
+    RunEngines.runTimeResolvedDls = [](TXLAWindow* window) { RunTimeResolvedDLS(window); };
     RunEngines.runVanHoldeWeischet = [](TXLAWindow* window) { RunVanHoldeWeischet(window); };
     RunEngines.runGsExtrapolation = [](TXLAWindow* window) { RunGsExtrapolation(window); };
     RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };

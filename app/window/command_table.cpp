@@ -144,7 +144,7 @@ constexpr CommandEntry kCommands[] = {
     {539, kNoHelpTest, &TXLAWindow::CmModelLsgStarPlusDiscrete},
     {950, kNoHelpTest, &TXLAWindow::CmModelHybridCsLsg},
     {503, kHelpTest, &TXLAWindow::CmModelDlsRh},
-    {522, kHelpTest, nullptr},  // CmModelDlsRhTimeCourse
+    {522, kHelpTest, &TXLAWindow::CmModelDlsRhTimeCourse},
     {502, kHelpTest, &TXLAWindow::CmModelDlsD},
     {536, kNoHelpTest, nullptr},  // CmModelDlsStokesRadii
     {890, kNoHelpTest, nullptr},  // CmModelDlsCumulants

@@ -400,10 +400,11 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelLsgStar();
     void CmModelLsgStarPlusDiscrete();
     void CmModelHybridCsLsg();
-    // The light-scattering distributions I(Rh) (503) and I(D) (502)
-    // (app/commands/dls_model_commands.cpp).
+    // The light-scattering distributions I(Rh) (503) and I(D) (502), and
+    // the time course of I(Rh) (522) (app/commands/dls_model_commands.cpp).
     void CmModelDlsRh();
     void CmModelDlsD();
+    void CmModelDlsRhTimeCourse();
     // The van Holde-Weischet transform (292) and the ls-g*(s) area
     // extrapolation (293) (app/commands/transform_commands.cpp).
     void CmVanHoldeWeischet();

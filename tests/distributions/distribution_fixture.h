@@ -39,6 +39,7 @@ inline void ResetDistributionSettings() {
     fConfidenceLevel = 0.95f;
     bContiInnerRun = bFinalFitRun = bMonteCarloRunning = 0;
     iWindowFirst = iWindowLast = 0;
+    iSubsetFirst = iSubsetLast = 0;
     for (std::uint8_t* flag :
          {&bModelCsFf0, &bModelCsFf0Discrete, &bModelLsgStarPlusDiscrete, &bModelHybrid,
           &bHybridDiscreteComponent, &bModelContiSDiscreteFromEst, &bModelContiSMsTable,

@@ -119,8 +119,8 @@ TEST_F(BlockedNormalEquations, WindowAndFixedComponentEqualThePlainForm) {
     const int n = 270;
     Build(n, 6, 30, 2, 29);
     nKernelComponents = n;
-    iWindowFirst = 2;
-    iWindowLast = 4;
+    iSubsetFirst = 2;
+    iSubsetLast = 4;
     CalcNormalEquationsWindow();
     EXPECT_LT(WorstGap(Current(), PlainReference(NEQVariant::Baseline, n, n, 0, false, 2, 4), n),
               1e-12)

@@ -122,7 +122,7 @@ TEST_F(NEQSelection, ExportAfterTheBuildButNotForTheTimeWindow) {
     std::filesystem::remove(matrix);
     bExportMatrices = 1;
     bModelDlsRhTime = 1;
-    iWindowFirst = iWindowLast = 2;
+    iSubsetFirst = iSubsetLast = 2;
     EXPECT_TRUE(CalcNormalEquationsOfRun(nullptr));
     EXPECT_FALSE(std::filesystem::exists(matrix));
     bModelDlsRhTime = 0;
@@ -137,8 +137,8 @@ TEST_F(NEQSelection, TimeWindowIsTheBaselineProblemOfItsDataSets) {
     const int n = 5;
     Build(n, 6, 30, 4, 26);
     bModelDlsRhTime = 1;
-    iWindowFirst = 2;
-    iWindowLast = 4;
+    iSubsetFirst = 2;
+    iSubsetLast = 4;
     const std::vector<float> before = Snapshot();
     EXPECT_TRUE(CalcNormalEquationsOfRun(nullptr));
     const Result window = Current();

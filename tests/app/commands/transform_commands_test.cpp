@@ -137,10 +137,13 @@ TEST_F(TransformCommands, LightScatteringDistributionsNeedLightScatteringData) {
     bDlsData = 0;
     Command(503);
     Command(502);
+    Command(522);
     const auto boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "need DLS data for this analysis");
-    EXPECT_FALSE(bModelDlsRh || bModelDlsD || bModelContinuous);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.text, "need DLS data for this analysis");
+    }
+    EXPECT_FALSE(bModelDlsRh || bModelDlsD || bModelDlsRhTime || bModelContinuous);
 
     dls_data::Load(session.programFolder(), {{5, 1.0}}, 0.0);
     BuildDataPlots();
@@ -148,7 +151,9 @@ TEST_F(TransformCommands, LightScatteringDistributionsNeedLightScatteringData) {
         int id;
         std::uint8_t* flag;
         float min, max;
-    } cases[] = {{503, &bModelDlsRh, 1, 50}, {502, &bModelDlsD, 0.1f, 10}};
+    } cases[] = {
+        {503, &bModelDlsRh, 1, 50}, {502, &bModelDlsD, 0.1f, 10}, {522, &bModelDlsRhTime, 1, 50}};
+    fDlsTimeWindow = 2.5f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         session.clearTranscript();
@@ -160,9 +165,14 @@ TEST_F(TransformCommands, LightScatteringDistributionsNeedLightScatteringData) {
         EXPECT_FLOAT_EQ(ModelParams.pValue[1], c.min);
         EXPECT_FLOAT_EQ(ModelParams.pValue[5], c.max);
         EXPECT_FLOAT_EQ(fConfidenceLevel, 0.55f);
-        EXPECT_TRUE(menu().isChecked(c.id));
-        EXPECT_FALSE(menu().isChecked(c.id == 503 ? 502 : 503));
+        for (int id : {503, 502, 522}) {
+            EXPECT_EQ(menu().isChecked(id), id == c.id) << id;
+        }
+        if (c.id == 522) {
+            EXPECT_FLOAT_EQ(ModelParams.pValue[11], 2.5f) << "the time window in slot 11";
+        }
     }
+    fDlsTimeWindow = 1.0f;
     // Run computes the distribution of the sphere.
     Command(503);
     Command(213);

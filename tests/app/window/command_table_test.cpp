@@ -150,6 +150,7 @@ const BuiltCommand kBuilt[] = {
     {500, &TXLAWindow::CmSaveMeanDlsData},
     {502, &TXLAWindow::CmModelDlsD},
     {503, &TXLAWindow::CmModelDlsRh},
+    {522, &TXLAWindow::CmModelDlsRhTimeCourse},
     {504, &TXLAWindow::CmShowResidualsBitmap},
     {505, &TXLAWindow::CmBitmapBlackWhite},
     {506, &TXLAWindow::CmBitmapContinuousShading},

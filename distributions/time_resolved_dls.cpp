@@ -1,0 +1,267 @@
+// The time course of light-scattering sizes, window by window.
+#include "distributions/time_resolved_dls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/load_hooks.h"
+#include "distributions/conti_fit_values.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_grid.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/work_blocks.h"
+#include "fitting/simulation_hooks.h"
+#include "numerics/cvector.h"
+#include "numerics/key_polling.h"
+#include "numerics/matrix_file.h"
+#include "platform/window.h"
+#include "plot/distribution_plot.h"
+#include "state/continuous_model_settings.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+
+namespace {
+
+// How long a paused time course waits between two looks at the keyboard.
+constexpr double kPausePoll = 0.02;
+
+// Records whose points all lie on one lag axis are their own common-grid
+// rows (each as long as the record); otherwise the grid rows are separate
+// and all nGridPoints long.
+bool GridIsTheData() {
+    return ppGridData[1] == ppData[1];
+}
+
+// The rows of record 1, which hold each window's average while the course
+// runs and go back afterwards.
+struct RecordOne {
+    std::vector<float> data;
+    std::vector<float> onGrid;
+    RecordOne() {
+        data.assign(ppData[1] + 1, ppData[1] + 1 + pnPoints[1]);
+        if (!GridIsTheData()) {
+            onGrid.assign(ppGridData[1] + 1, ppGridData[1] + 1 + nGridPoints);
+        }
+    }
+    ~RecordOne() {
+        std::copy(data.begin(), data.end(), ppData[1] + 1);
+        std::copy(onGrid.begin(), onGrid.end(), ppGridData[1] + 1);
+    }
+    // The value of record r at point j of its row (record 1 from the copy).
+    float Data(int r, int j) const { return r == 1 ? data[std::size_t(j - 1)] : ppData[r][j]; }
+    float OnGrid(int r, int k) const {
+        return r == 1 ? onGrid[std::size_t(k - 1)] : ppGridData[r][k];
+    }
+};
+
+// The records of a window, as stored indexes: record first alone when last
+// is below it.
+std::vector<int> WindowRecords(const DlsTimeWindow& window) {
+    std::vector<int> records;
+    for (int p = window.first; p <= std::max(window.first, window.last); ++p) {
+        records.push_back(piScanOrder[p]);
+    }
+    return records;
+}
+
+// Record 1 becomes the mean of the window's records, point by point over the
+// records whose rows reach the point (rows may differ in length).
+void AverageIntoRecordOne(const DlsTimeWindow& window, const RecordOne& kept) {
+    const std::vector<int> records = WindowRecords(window);
+    for (int j = 1; j <= pnPoints[1]; ++j) {
+        double sum = 0;
+        int count = 0;
+        for (const int r : records) {
+            if (j <= pnPoints[r]) {
+                sum += kept.Data(r, j);
+                ++count;
+            }
+        }
+        ppData[1][j] = count > 0 ? float(sum / count) : kept.Data(1, j);
+    }
+    if (GridIsTheData()) {
+        return;
+    }
+    for (int k = 1; k <= nGridPoints; ++k) {
+        double sum = 0;
+        for (const int r : records) {
+            sum += kept.OnGrid(r, k);
+        }
+        ppGridData[1][k] = float(sum / double(records.size()));
+    }
+}
+
+void StopCourse() {
+    bRealtimeStop = 1;
+    bFitStoppedByUser = 1;
+    FitControl.bStopFit = 1;
+}
+
+// The keys after a window: while paused, waits for "r" (go on, no more
+// pausing), "s" (stop) or space (the next window, then pause again); without
+// the pause any key asks for one after the next window.
+void KeysAfterWindow(bool& pause) {
+    platform::Window* main = &platform::mainWindow();
+    if (!pause) {
+        pause = ReadKeyEcho(main) != -1;
+        return;
+    }
+    for (;;) {
+        const int key = ReadKeyEcho(main);
+        if (key == 'r') {
+            pause = false;
+            return;
+        }
+        if (key == 's') {
+            pause = false;
+            StopCourse();
+            return;
+        }
+        if (key == ' ') {
+            return;
+        }
+        WaitSeconds(kPausePoll);
+    }
+}
+
+// The three files; each failure is said, and the others are still written.
+void WriteCourse(const std::vector<DlsTimeWindow>& windows,
+                 const std::vector<std::vector<float>>& sizes) {
+    const std::string folder = CurrentFolder();
+    const int n = nKernelComponents;
+    CVector radii{std::uint32_t(n)};
+    std::copy(ContiArrays[0] + 1, ContiArrays[0] + 1 + n, radii.Data());
+    radii.Write((folder + "radii.dat").c_str());
+    CVector times{std::uint32_t(windows.size())};
+    for (std::size_t w = 0; w < windows.size(); ++w) {
+        const double t = windows[w].midTime;
+        times.Data()[w] = std::fabs(t) < 1e-30 ? 0.0f : float(t);
+    }
+    times.Write((folder + "times.dat").c_str());
+    std::vector<float*> rows(windows.size() + 1, nullptr);
+    std::vector<std::vector<float>> padded(sizes.size());
+    for (std::size_t w = 0; w < sizes.size(); ++w) {
+        padded[w].assign(1, 0.0f);
+        padded[w].insert(padded[w].end(), sizes[w].begin(), sizes[w].end());
+        rows[w + 1] = padded[w].data();
+    }
+    WriteMatrixFile(rows.data(), 1, int(sizes.size()), 1, n, (folder + "sizes.dat").c_str());
+}
+
+}  // namespace
+
+std::vector<DlsTimeWindow> DlsTimeWindows(const std::vector<double>& times, double seconds) {
+    const int n = int(times.size()) - 1;
+    std::vector<DlsTimeWindow> windows;
+    if (n < 2) {
+        return windows;
+    }
+    const auto since = [&](int p) { return times[std::size_t(p)] - times[1]; };
+    int count = 1;
+    double end = 1.5 * seconds;
+    for (int p = 1; p <= n; ++p) {
+        if (since(p) > end) {
+            ++count;
+            end += seconds;
+        }
+    }
+    int first = 2;
+    int last = 2;
+    for (int w = 1; w <= count; ++w) {
+        if (w > 1) {
+            first = last + 1;
+        }
+        if (first > n) {
+            first = last = n;
+        } else {
+            while ((w + 0.5) * seconds > since(last) && last < n) {
+                ++last;
+            }
+        }
+        windows.push_back(
+            {first, last, (times[std::size_t(first)] + times[std::size_t(last)]) / 2});
+    }
+    return windows;
+}
+
+bool RunContiSedSubset(TXLAWindow* window) {
+    if (FitControl.bStopFit) {
+        return false;
+    }
+    bContiInnerRun = 1;
+    RunContiSed(window);
+    bContiInnerRun = 0;
+    CalculateWindowFit();
+    for (int j = 1; j <= nKernelComponents; ++j) {
+        ContiArrays[1][j] = float(pContiSolution[j]);
+    }
+    SolutionToDistribution();
+    return !FitControl.bStopFit;
+}
+
+bool RunTimeResolvedDLS(TXLAWindow* window) {
+    if (nScans <= 1) {
+        iSubsetFirst = iSubsetLast = 1;
+        RunContiSed(window);
+        return true;
+    }
+    const std::uint8_t interactive = bInteractiveRun;
+    bInteractiveRun = 1;
+    bool pause = true;
+    if (!SetupContiGrid()) {
+        bInteractiveRun = interactive;
+        return false;
+    }
+    FitControl.bStopFit = 0;
+    std::vector<double> times(std::size_t(nScans) + 1);
+    for (int p = 1; p <= nScans; ++p) {
+        times[std::size_t(p)] = pDlsHeaders[std::size_t(piScanOrder[p])].dTime;
+    }
+    const std::vector<DlsTimeWindow> windows = DlsTimeWindows(times, 60.0 * fDlsTimeWindow);
+    std::vector<std::vector<float>> sizes;
+    iSubsetFirst = iSubsetLast = 1;
+    {
+        const RecordOne kept;
+        for (const DlsTimeWindow& w : windows) {
+            iWindowFirst = w.first;
+            iWindowLast = w.last;
+            AverageIntoRecordOne(w, kept);
+            // A key during the window's run stops the course; the run marks
+            // it in bRealtimeStop (and may clear the abort flag itself).
+            const std::uint8_t stoppedBefore = bRealtimeStop;
+            bRealtimeStop = 0;
+            RunContiSedSubset(window);
+            const bool keyDuringRun = bRealtimeStop || bAbortComputation;
+            bRealtimeStop = stoppedBefore;
+            sizes.emplace_back(ContiArrays[1] + 1, ContiArrays[1] + 1 + nKernelComponents);
+            RedrawDistributionPlot();
+            if (keyDuringRun) {
+                bAbortComputation = 0;
+                StopCourse();
+            }
+            if (!FitControl.bStopFit) {
+                KeysAfterWindow(pause);
+            }
+        }
+        if (FitControl.bStopFit) {
+            FitControl.bStopFit = 0;
+        }
+        WriteCourse(windows, sizes);
+    }
+    FreeKernelArrays(nKernelComponents);
+    FreeNormalEquations(nKernelComponents);
+    RedrawDistributionPlot();
+    bInteractiveRun = interactive;
+    CallHook(SimulationHooks.requestRedraw, window);
+    return true;
+}
