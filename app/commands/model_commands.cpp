@@ -72,15 +72,14 @@ void CheckItem(int id, bool on) {
     platform::mainWindow().checkItem(id, on);
 }
 
-// The global solvers' arrays follow the newly selected model.
+}  // namespace
+
 void ReallocateLammArrays() {
     if (LammSolverArrays.bArraysAllocated) {
         FreeLammArrays();
         AllocLammArrays();
     }
 }
-
-}  // namespace
 
 void RefuseModel(const char* message) {
     PlayInfoSound();

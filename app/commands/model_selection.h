@@ -15,6 +15,9 @@ void RefuseModel(const char* message);
 // Light-scattering data take only the light-scattering continuous models:
 // true, after saying so, when another model is chosen for them.
 bool RefusedForDlsData();
+// The global solvers' arrays follow the newly selected model: freed and
+// allocated again when they exist.
+void ReallocateLammArrays();
 // The grid range into slots 1 (minimum) and 5 (maximum).
 void CopyContiRangeToSlots();
 // A molar-mass range (left by c(M)) converted to s at the temperature of the

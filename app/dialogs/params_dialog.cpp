@@ -70,8 +70,6 @@ ControlTemplate& ParamsControl(DialogTemplate& dialog, int id) {
     throw std::logic_error("the parameter dialog has no control " + std::to_string(id));
 }
 
-namespace {
-
 // The standard layout: the species box (present boxes on top, then per
 // species a floated box beside each of its three fields), the initial
 // distribution and the noise below it, the boundary box and the solver box
@@ -139,8 +137,6 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     return dialog;
 }
 
-}  // namespace
-
 DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit) {
     DialogTemplate dialog = StandardParamsDialog(resource, std::move(title), "");
     // The hidden fields keep rows of their own below the shown ones.
@@ -202,6 +198,9 @@ int ParamsResource() {
             return 0;
         }
         return asM ? 306 : 400;
+    }
+    if (const int association = AssociationParamsResource()) {
+        return association;
     }
     if (!bModelContinuous || AnyOf({bModelContiV, bModelVanHoldeWeischet, bLsgAreaExtrapolation,
                                     bModelElectroLsgV, bModelZoneLsgStar})) {
@@ -338,6 +337,13 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
         case 333:
         case 334:
             return DlsParamsDialog(resource);
+        case 307:
+        case 308:
+        case 309:
+        case 310:
+        case 330:
+        case 331:
+            return AssociationParamsDialog(resource);
         default:
             return std::nullopt;
     }

@@ -38,6 +38,16 @@ platform::ControlTemplate& ParamsControl(platform::DialogTemplate& dialog, int i
 // species fields: only those fields show, each with its own label; `unit`
 // names the grid's quantity.
 platform::DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit);
+// The standard layout of the species models: four species columns (present
+// box, floated boxes labelled "c", mOrDLabel and "s", three fields), the
+// noise choices, the boundary box and the Lamm-solver box.
+platform::DialogTemplate StandardParamsDialog(int resource, std::string title,
+                                              const char* mOrDLabel);
+// The rapidly self-associating component (app/dialogs/association_params_dialogs.cpp):
+// the resource of the selected model (0 for none of them) and its dialog,
+// the standard layout with the species fields relabelled as its slots.
+int AssociationParamsResource();
+platform::DialogTemplate AssociationParamsDialog(int resource);
 
 // The dialog for the selected model, with its resource id and title; nothing
 // for the models whose dialog is not built yet.
