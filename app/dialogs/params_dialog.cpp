@@ -66,8 +66,6 @@ ControlTemplate& ParamsControl(DialogTemplate& dialog, int id) {
     throw std::logic_error("the parameter dialog has no control " + std::to_string(id));
 }
 
-namespace {
-
 // The standard layout: the species box (present boxes on top, then per
 // species a floated box beside each of its three fields), the initial
 // distribution and the noise below it, the boundary box and the solver box
@@ -135,12 +133,14 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     return dialog;
 }
 
+namespace {
+
 // The discrete species of a zone-loaded sample: species 4 gives way to the
 // lamella width (its s field and floated box); by M (316) the solver box
 // offers the inverted band instead of the fixed time step.
 DialogTemplate ZoneParamsDialog(int resource) {
-    DialogTemplate dialog =
-        StandardParamsDialog(resource, ParamsResourceForModel().title, resource == 316 ? "MW" : "D");
+    DialogTemplate dialog = StandardParamsDialog(resource, ParamsResourceForModel().title,
+                                                 resource == 316 ? "MW" : "D");
     for (int id = 422; id <= 427; ++id) {
         ParamsControl(dialog, id).hidden = true;
     }
@@ -340,6 +340,13 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
         case 334:
         case 335:
             return DlsParamsDialog(resource);
+        case 307:
+        case 308:
+        case 309:
+        case 310:
+        case 330:
+        case 331:
+            return AssociationParamsDialog(resource);
         default:
             return std::nullopt;
     }

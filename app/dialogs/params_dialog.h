@@ -38,6 +38,15 @@ platform::ControlTemplate& ParamsControl(platform::DialogTemplate& dialog, int i
 // species fields: only those fields show, each with its own label; `unit`
 // names the grid's quantity.
 platform::DialogTemplate ContinuousParamsDialog(int resource, std::string title, const char* unit);
+// The standard layout of the species models: four species columns (present
+// box, floated boxes labelled "c", mOrDLabel and "s", three fields), the
+// noise choices, the boundary box and the Lamm-solver box.
+platform::DialogTemplate StandardParamsDialog(int resource, std::string title,
+                                              const char* mOrDLabel);
+// The rapidly self-associating component's dialog
+// (app/dialogs/association_params_dialogs.cpp): the standard layout with the
+// species fields relabelled as its slots.
+platform::DialogTemplate AssociationParamsDialog(int resource);
 
 // The dialog for the selected model, with its resource id and title; nothing
 // for the models whose dialog is not built yet.

@@ -110,10 +110,10 @@ constexpr CommandEntry kCommands[] = {
     {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
     {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
     {227, kHelpTest, nullptr},    // CmModelNonidealSingle
-    {197, kHelpTest, nullptr},    // CmModelMonomerDimer
-    {229, kHelpTest, nullptr},    // CmModelMonomerTrimer
-    {520, kHelpTest, nullptr},    // CmModelSelfAssociation148
-    {228, kHelpTest, nullptr},    // CmModelSelfAssociation124
+    {197, kHelpTest, &TXLAWindow::CmModelMonomerDimer},
+    {229, kHelpTest, &TXLAWindow::CmModelMonomerTrimer},
+    {520, kHelpTest, &TXLAWindow::CmModelSelfAssociation148},
+    {228, kHelpTest, &TXLAWindow::CmModelSelfAssociation124},
     {246, kHelpTest, &TXLAWindow::CmModelZoneDiscreteSpecies},
     {511, kHelpTest, nullptr},  // CmModelZoneContiS
     {510, kHelpTest, nullptr},  // CmModelZoneLsgStar

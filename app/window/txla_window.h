@@ -371,6 +371,15 @@ class TXLAWindow : public platform::WindowHandler {
     // Electrophoresis of discrete species in a linear column (291,
     // app/commands/geometry_model_commands.cpp).
     void CmModelElectrophoresisLamm();
+    // The rapidly self-associating first component: monomer-dimer (197),
+    // monomer-trimer (229), the series 1-4-8 (520) and 1-2-4 (228)
+    // (app/commands/association_model_commands.cpp).
+    void CmModelMonomerDimer();
+    void CmModelMonomerTrimer();
+    void CmModelSelfAssociation148();
+    void CmModelSelfAssociation124();
+    void SelectRapidSelfAssociation(std::uint8_t& flag, int item);
+    void SelectOligomerSeries(std::uint8_t& flag, int item, float m2, float m3);
     // The c(M) variants with prior knowledge (277, 278, 279,
     // app/commands/conti_m_variant_commands.cpp).
     void CmModelCMInvariantD();

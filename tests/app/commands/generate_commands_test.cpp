@@ -117,8 +117,9 @@ TEST_F(GenerateCommands, MonomerDimerConstantsAreStoredInSignalUnits) {
     bModelMonomerDimer = 1;
     const platform::FileDialogSpec before = window->ofnSelectFiles;
     ScriptSingleSettings("5", "0");
-    // The model has no parameter dialog of its own yet; the save dialog follows.
-    session.enterShown().enterShown().enterShown().cancel();
+    // The model's parameter dialog is kept as it is shown; the save dialog
+    // follows.
+    session.enterShown().enterShown().enterShown().dialog([](platform::Transfer&) {}).cancel();
     Command(214);
     const auto prompts = Prompts();
     ASSERT_EQ(prompts.size(), 8u);

@@ -54,6 +54,7 @@ struct BuiltCommand {
     void (TXLAWindow::*handler)();
 };
 const BuiltCommand kBuilt[] = {
+    {197, &TXLAWindow::CmModelMonomerDimer},
     {198, &TXLAWindow::CmModelDiscreteSpecies},
     {199, &TXLAWindow::CmConvertSpeedStepsEqu},
     {200, &TXLAWindow::CmLoadNewFiles},
@@ -82,6 +83,8 @@ const BuiltCommand kBuilt[] = {
     {224, &TXLAWindow::CmSimplexRandomization},
     {225, &TXLAWindow::CmSaveEquilibriumData},
     {226, &TXLAWindow::CmAddMoreFiles},
+    {228, &TXLAWindow::CmModelSelfAssociation124},
+    {229, &TXLAWindow::CmModelMonomerTrimer},
     {230, &TXLAWindow::CmExit},
     {231, &TXLAWindow::CmSaveIntensityAsAbsorbance},
     {232, &TXLAWindow::CmShowData},
@@ -162,6 +165,7 @@ const BuiltCommand kBuilt[] = {
     {517, &TXLAWindow::CmShowLastFitInfo},
     {518, &TXLAWindow::CmDataRange},
     {519, &TXLAWindow::CmSubtractAllNoise},
+    {520, &TXLAWindow::CmModelSelfAssociation148},
     {521, &TXLAWindow::CmModelContiSLinearRods},
     {524, &TXLAWindow::CmSave6ChannelSubsets},
     {525, &TXLAWindow::CmTransformSToRDistribution},

@@ -1,0 +1,101 @@
+// The Parameters dialogs of the rapidly self-associating first component:
+// the standard layout, whose species fields carry the component's slots
+// (monomer and oligomer M or D and s, the association constants, the total
+// loading); the fields no slot of the model uses are hidden, and the
+// oligomers' masses, derived from the monomer's, cannot be floated.
+#include <string>
+#include <vector>
+
+#include "app/dialogs/params_dialog.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+using platform::DialogTemplate;
+
+// A shown field: its floated box and its label.
+struct Shown {
+    int floatBox;
+    std::string label;
+    bool derived = false;
+};
+
+constexpr int kFirstSpeciesControl = 401;
+constexpr int kLastSpeciesControl = 428;
+// The species columns: present box, three floated boxes, three edits.
+constexpr int kStride = 7;
+
+// The edit beside a floated box of the species columns.
+int EditOf(int floatBox) {
+    return floatBox + 3;
+}
+
+DialogTemplate Relabelled(int resource, const char* title, const std::vector<Shown>& shown) {
+    DialogTemplate dialog = StandardParamsDialog(resource, title, "");
+    for (int id = kFirstSpeciesControl; id <= kLastSpeciesControl; ++id) {
+        ParamsControl(dialog, id).hidden = true;
+    }
+    for (const Shown& s : shown) {
+        platform::ControlTemplate& box = ParamsControl(dialog, s.floatBox);
+        box.hidden = false;
+        box.text = s.label;
+        box.disabled = s.derived;
+        ParamsControl(dialog, EditOf(s.floatBox)).hidden = false;
+    }
+    return dialog;
+}
+
+// Monomer and n-mer: slots 1 and 2 (M or D), 5 and 6 (s), 3 (log10 K), 11
+// (total loading).
+DialogTemplate RapidAssociation(int resource, const char* title, const char* nmer, bool asM) {
+    const std::string mOrD = asM ? " M" : " D";
+    const std::string oligomer = nmer;
+    return Relabelled(resource, title,
+                      {{403, "monomer" + mOrD},
+                       {404, "monomer s"},
+                       {403 + kStride, oligomer + mOrD + " (derived)", true},
+                       {404 + kStride, oligomer + " s"},
+                       {403 + 2 * kStride, "log10(Ka)"},
+                       {402 + 2 * kStride, "total conc."}});
+}
+
+// Monomer and the two oligomers of the series: slots 1, 2 and 12 (M), 5, 6
+// and 8 (s), 3 and 7 (log10 K), 11 (total loading).
+DialogTemplate Series(int resource, const char* title, const char* second, const char* third) {
+    const std::string a = second, b = third;
+    return Relabelled(resource, title,
+                      {{403, "monomer M"},
+                       {404, "monomer s"},
+                       {403 + kStride, a + " M (derived)", true},
+                       {404 + kStride, a + " s"},
+                       {403 + 2 * kStride, "log10(K" + a + ")"},
+                       {404 + 2 * kStride, "log10(K" + b + ")"},
+                       {402 + 3 * kStride, b + " M (derived)", true},
+                       {404 + 3 * kStride, b + " s"},
+                       {402 + 2 * kStride, "total conc."}});
+}
+
+}  // namespace
+
+DialogTemplate AssociationParamsDialog(int resource) {
+    switch (resource) {
+        case 307:
+        case 308:
+            return RapidAssociation(resource, "rapid monomer-dimer self-association", "dimer",
+                                    resource == 308);
+        case 309:
+        case 310:
+            return RapidAssociation(resource, "rapid monomer-trimer self-association", "trimer",
+                                    resource == 310);
+        case 330:
+            return Series(resource,
+                          "Fit and Simulation Parameters for 1-4-8 rapid self-association",
+                          "tetramer", "octamer");
+        default:
+            return Series(resource,
+                          "Fit and Simulation Parameters for 1-2-4 rapid self-association", "dimer",
+                          "tetramer");
+    }
+}
