@@ -65,14 +65,10 @@ void LayQzPrior(const std::string& path) {
     FreeGridArrays();
 }
 
-// Three scans laid out once; they stay for the process (reachable, so not a
-// leak).
+// Three scans laid out for one input. Their 1-based arrays point before
+// their blocks, so the leak checker run between inputs would count them:
+// ModelFromGs frees them again.
 void LayThreeScans() {
-    static bool laid = false;
-    if (laid) {
-        return;
-    }
-    laid = true;
     boundary_scans::Shape shape;
     shape.times = {1000, 2000, 3000};
     shape.spacing = 0.01;
@@ -92,18 +88,18 @@ void ModelFromGs(const std::string& path, int noise) {
     bLinearBaseline = noise != 0;
     int rows = 0;
     float** columns = ReadMatrixFileColumns(path.c_str(), 6, &rows);
-    if (columns == nullptr) {
-        return;
-    }
-    if (MakeBoundaryModelFromGs(columns, 6, rows)) {
-        for (int j = 1; j <= nScans; ++j) {
-            for (int p = 1; p <= pnPoints[j]; ++p) {
-                Require(std::isfinite(ppFit[j][p]));
+    if (columns != nullptr) {
+        if (MakeBoundaryModelFromGs(columns, 6, rows)) {
+            for (int j = 1; j <= nScans; ++j) {
+                for (int p = 1; p <= pnPoints[j]; ++p) {
+                    Require(std::isfinite(ppFit[j][p]));
+                }
             }
+            Require(std::isfinite(FitControl.fRmsd));
         }
-        Require(std::isfinite(FitControl.fRmsd));
+        free_matrix(columns, 1, 6, 1, rows);
     }
-    free_matrix(columns, 1, 6, 1, rows);
+    FreeDataSet();
 }
 
 }  // namespace

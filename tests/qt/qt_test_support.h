@@ -103,19 +103,32 @@ class QtFixture : public ::testing::Test {
 };
 
 // Acts on the modal windows as they open, one action each, in order. A modal
-// window with no action left is rejected and counted as unexpected.
+// window with no action left is rejected and counted as unexpected. Of the
+// scripts alive at once only the newest acts, so a finished script kept in
+// scope does not take the window meant for the next one.
 class ModalScript {
   public:
     using Action = std::function<void(QWidget*)>;
     explicit ModalScript(std::vector<Action> actions) : actions_(actions.begin(), actions.end()) {
+        Live().push_back(this);
         QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
         timer_.start(20);
     }
+    ~ModalScript() { std::erase(Live(), this); }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
     int unexpected() const { return unexpected_; }
     bool finished() const { return actions_.empty(); }
 
   private:
+    static std::vector<ModalScript*>& Live() {
+        static std::vector<ModalScript*> live;
+        return live;
+    }
     void step() {
+        if (Live().back() != this) {
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == last_) {
             return;
