@@ -327,7 +327,7 @@ MeasuredVersionShown::MeasuredVersionShown() {
         if (r == nullptr || ppData[i] == nullptr || ppFit[i] == nullptr) {
             continue;
         }
-        residuals_[i].assign(r, r + pnPoints[i] + 1);
+        residuals_[i].assign(r + 1, r + pnPoints[i] + 1);
         for (int j = 1; j <= pnPoints[i]; ++j) {
             r[j] = r[j] != 0 ? ppData[i][j] - ppFit[i][j] : 0.0f;
         }
@@ -342,7 +342,7 @@ MeasuredVersionShown::~MeasuredVersionShown() {
     UpdateNonlinearDetectionCopies(c.dAppliedPower, c.dAppliedBaseline, true);
     for (std::size_t i = 1; i < residuals_.size() && i < ppResiduals.size(); ++i) {
         if (!residuals_[i].empty() && ppResiduals[i] != nullptr) {
-            std::copy(residuals_[i].begin(), residuals_[i].end(), ppResiduals[i]);
+            std::copy(residuals_[i].begin(), residuals_[i].end(), ppResiduals[i] + 1);
         }
     }
 }

@@ -4,6 +4,8 @@
 // there after the Run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -27,7 +29,8 @@ using Values = std::vector<std::vector<float>>;
 Values Rows(const std::vector<float*>& arrays) {
     Values rows(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
-        rows[i].assign(arrays[i], arrays[i] + pnPoints[i] + 1);
+        rows[i].assign(pnPoints[i] + 1, 0.0f);
+        std::copy(arrays[i] + 1, arrays[i] + pnPoints[i] + 1, rows[i].begin() + 1);
     }
     return rows;
 }

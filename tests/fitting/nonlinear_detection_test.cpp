@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -51,7 +53,8 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
     static Values Rows(const std::vector<float*>& arrays) {
         Values rows(nScans + 1);
         for (int i = 1; i <= nScans; ++i) {
-            rows[i].assign(arrays[i], arrays[i] + pnPoints[i] + 1);
+            rows[i].assign(pnPoints[i] + 1, 0.0f);
+            std::copy(arrays[i] + 1, arrays[i] + pnPoints[i] + 1, rows[i].begin() + 1);
         }
         return rows;
     }

@@ -102,7 +102,8 @@ TEST_F(LammOptionsCommand, TheDialogShowsTheOptions) {
     session.cancel();
     Command(611);
     ASSERT_EQ(Dialogs().size(), 1u);
-    const Transfer& r = Dialogs()[0].before;
+    const auto dialogs = Dialogs();
+    const Transfer& r = dialogs[0].before;
     ASSERT_EQ(r.fields.size(), 30u);
     EXPECT_EQ(LammField(r, 628).text, "1.000");
     EXPECT_EQ(LammField(r, 643).text, "-6.00");

@@ -206,7 +206,7 @@ TEST_F(PlotProgramCommands, DataFitResidualsWithAutoYAxisWritesTheFits) {
     Command(880);
     EXPECT_EQ(session.pendingAnswers(), 0u);
     ASSERT_EQ(Started().size(), 1u);
-    const std::vector<std::string>& argv = Started()[0].argv;
+    const std::vector<std::string> argv = Started()[0].argv;
     ASSERT_EQ(argv.size(), 12u);
     EXPECT_EQ(argv[7], Exp(0));
     EXPECT_EQ(argv[8], Exp(0));
