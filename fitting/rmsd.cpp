@@ -40,7 +40,9 @@ float CalculateRmsd() {
         if (!ppData[i] || !ppFit[i]) {
             continue;
         }
-        for (int j = piFitFirst[i]; j <= piFitLast[i]; ++j) {
+        // Limits left from another set (before a new set's limits are
+        // applied) never reach past the scan's own points.
+        for (int j = std::max(piFitFirst[i], 1); j <= piFitLast[i] && j <= pnPoints[i]; ++j) {
             const float d = ppData[i][j] - ppFit[i][j];
             sum += static_cast<double>(d) * d;
             ++count;
