@@ -4,9 +4,7 @@
 // parameters on request, run and fitted through the window's own commands,
 // and its results are written beside its data.
 #include <cmath>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/commands/serial_fit_series.h"
 #include "app/window/modal_message.h"
@@ -19,9 +17,7 @@
 #include "fitting/tmp_params_file.h"
 #include "numerics/number_prompts.h"
 #include "numerics/write_failure.h"
-#include "platform/ui.h"
 #include "platform/window.h"
-#include "plot/distribution_plot.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
