@@ -1,15 +1,12 @@
 // The discrete-species models of the other cells as a user chooses them from
-// the Model menu: the linear cell (280), the external loading cell (281,
-// asking for its oil) and the third geometry (282, no menu item), coming from
-// a discrete and from a continuous model, with sedimentation-velocity and
-// light-scattering data.
+// the Model menu beyond what every model command shares: the external loading
+// cell (281) asking for its oil each time, a cell chosen again, the species
+// coming from the Stokes-radii model, and the electrophoresis dialog.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,20 +33,6 @@ class GeometryModelCommands : public ModelWindowFixture {
         ModelWindowFixture::TearDown();
     }
 
-    // Every species on with a loading, every parameter floated.
-    static void LoadAndFloatEverything() {
-        for (int i = 1; i <= 4; ++i) {
-            DiscreteSpecies.pPresent[i] = 1;
-            DiscreteSpecies.pSpeciesConc[i] = 0.5f;
-        }
-        for (int slot = 1; slot <= ModelParamsRecord::kSlots; ++slot) {
-            ModelParams.pValue[slot] = 0.5f;
-            ModelParams.pFloated[slot] = 1;
-        }
-    }
-
-    std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
-
   private:
     float oil_ = fOilVolume;
     float length_ = fElectrophoresisLength;
@@ -57,120 +40,11 @@ class GeometryModelCommands : public ModelWindowFixture {
 
 struct GeometryCommand {
     int id;
-    std::uint8_t* flag;
-    bool refusesDls;
     bool asksOil;
-    bool byD;  // switches the species to D and s
 };
-const GeometryCommand kGeometryCommands[] = {
-    {280, &bModelLinearGeometry, true, false, false},
-    {281, &bModelExternalLoading, true, true, false},
-    {282, &bModelGeometry282, false, false, false},
-    {291, &bModelElectrophoresis, true, false, true},
-};
-constexpr const char* kDiscreteTitle = "noninteracting species model";
+const GeometryCommand kGeometryCommands[] = {{280, false}, {281, true}, {282, false}, {291, false}};
 constexpr const char* kElectrophoresisTitle =
     "constant force in linear geometry (electrophoresis model) with v (um/sec)";
-
-struct StartModel {
-    const char* name;
-    int item;
-    std::function<void()> select;
-};
-const StartModel kStartModels[] = {
-    {"discrete species", 198, [] { bModelDiscreteSpecies = 1; }},
-    {"c(s)", 275,
-     [] {
-         bModelContinuous = 1;
-         bModelContinuousInS = 1;
-     }},
-};
-
-TEST_F(GeometryModelCommands, EachCellIsChosenOnTheFixedGridWithNothingFloatedOrLoaded) {
-    for (const GeometryCommand& g : kGeometryCommands) {
-        for (const StartModel& from : kStartModels) {
-            for (const bool dls : {false, true}) {
-                SCOPED_TRACE(std::to_string(g.id) + " from " + from.name +
-                             (dls ? " with DLS data" : ""));
-                bModelDiscreteSpecies = bModelContinuous = bModelContinuousInS = 0;
-                bModelLinearGeometry = bModelExternalLoading = bModelGeometry282 = 0;
-                bModelElectrophoresis = 0;
-                bDlsData = dls ? 1 : 0;
-                FitControl.bParamsAsM = 1;
-                Meniscus.fValue = 5.9f;
-                Bottom.fValue = 7.2f;
-                fElectrophoresisLength = 0.4f;
-                from.select();
-                menu().checkItem(198, false);
-                menu().checkItem(275, false);
-                menu().checkItem(from.item, true);
-                bAutoFEAlgorithm = bMovingHat = 1;
-                bClaverie = 0;
-                LoadAndFloatEverything();
-                const ModelParamsRecord before = ModelParams;
-                session.clearTranscript();
-                if (g.asksOil && !(dls && g.refusesDls)) {
-                    session.enter("0.005");
-                }
-                Command(g.id);
-                EXPECT_EQ(session.pendingAnswers(), 0u);
-                if (dls && g.refusesDls) {
-                    const auto boxes = Boxes();
-                    ASSERT_EQ(boxes.size(), 1u);
-                    EXPECT_EQ(boxes[0].text, "this model is not implemented for DLS data");
-                    EXPECT_EQ(boxes[0].caption, "ERROR");
-                    EXPECT_EQ(*g.flag, 0);
-                    EXPECT_TRUE(menu().isChecked(from.item));
-                    EXPECT_EQ(bAutoFEAlgorithm, 1);
-                    EXPECT_EQ(std::memcmp(&before, &ModelParams, sizeof before), 0);
-                    continue;
-                }
-                // Without scans the switch to D and s says which temperature
-                // it assumes.
-                for (const Event& box : Boxes()) {
-                    EXPECT_TRUE(g.byD && box.text == "assuming t = 20 'C")
-                        << session.transcriptText();
-                }
-                EXPECT_EQ(*g.flag, 1);
-                EXPECT_EQ(bModelDiscreteSpecies, 1);
-                EXPECT_EQ(bModelContinuous, 0);
-                EXPECT_EQ(bAutoFEAlgorithm, 0);
-                EXPECT_EQ(bMovingHat, 0);
-                EXPECT_EQ(bClaverie, 1);
-                // The third geometry has no menu item.
-                EXPECT_EQ(menu().isChecked(g.id), g.id != 282);
-                EXPECT_FALSE(menu().isChecked(from.item));
-                for (int slot = 1; slot <= ModelParamsRecord::kSlots; ++slot) {
-                    EXPECT_EQ(ModelParams.pFloated[slot], 0) << slot;
-                }
-                for (int slot = 9; slot <= 12; ++slot) {
-                    EXPECT_EQ(ModelParams.pValue[slot], 0.0f) << slot;
-                }
-                if (g.asksOil) {
-                    EXPECT_FLOAT_EQ(fOilVolume, 0.005f);
-                }
-                // The species dialog of the model; electrophoresis by D and v
-                // in a column that ends its length after the meniscus.
-                EXPECT_EQ(FitControl.bParamsAsM, g.byD ? 0 : 1);
-                const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
-                ASSERT_TRUE(dialog.has_value());
-                EXPECT_EQ(dialog->id, g.byD ? 322 : 306);
-                EXPECT_EQ(dialog->title, g.byD ? kElectrophoresisTitle : kDiscreteTitle);
-                EXPECT_FLOAT_EQ(Bottom.fValue, g.byD ? 6.3f : 7.2f);
-                if (g.byD) {
-                    EXPECT_FLOAT_EQ(ModelParams.pValue[14], 6.3f);
-                }
-            }
-        }
-    }
-}
-
-TEST_F(GeometryModelCommands, TheCellItemsAreEnabledAndTheThirdGeometryHasNone) {
-    EXPECT_TRUE(menu().isEnabled(280));
-    EXPECT_TRUE(menu().isEnabled(281));
-    EXPECT_TRUE(menu().isEnabled(291));
-    EXPECT_FALSE(menu().contains(282));
-}
 
 TEST_F(GeometryModelCommands, ChosenAgainAVolumeOfOilIsAskedEachTimeAndCancelMeansNone) {
     fOilVolume = 0.01f;

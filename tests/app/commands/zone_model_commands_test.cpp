@@ -1,13 +1,9 @@
 // Analytical zone centrifugation of discrete species (246) as a user chooses
-// it from the Model menu and sets it in the Parameters dialog (212): from a
-// discrete and from a continuous model, with sedimentation-velocity and
-// light-scattering data; the lamella in species 4's place, fitted; the
-// inverted band asked in the dialog by M.
+// it from the Model menu and sets it in the Parameters dialog (212): chosen
+// again, and the lamella and, by M, the inverted band in the dialog.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -47,67 +43,6 @@ class ZoneModelCommands : public ModelWindowFixture {
   private:
     std::uint8_t inverted_ = bInvertedZoneLoading;
 };
-
-TEST_F(ZoneModelCommands, ChosenFromAnyModelTheLamellaIsFittedInSpecies4sPlace) {
-    struct From {
-        const char* name;
-        int item;
-        std::function<void()> select;
-    };
-    const From froms[] = {
-        {"discrete species", 198, [] { bModelDiscreteSpecies = 1; }},
-        {"c(s)", 275,
-         [] {
-             bModelContinuous = 1;
-             bModelContinuousInS = 1;
-         }},
-    };
-    for (const From& from : froms) {
-        for (const bool dls : {false, true}) {
-            SCOPED_TRACE(std::string(from.name) + (dls ? " with DLS data" : ""));
-            bModelDiscreteSpecies = bModelContinuous = bModelContinuousInS = bModelZone = 0;
-            bDlsData = dls ? 1 : 0;
-            from.select();
-            menu().checkItem(from.item, true);
-            bAutoFEAlgorithm = bClaverie = 1;
-            bMovingHat = 0;
-            bConstantInitialDist = 0;
-            bExpInitialDist = 1;
-            LamellaWidth = ExtraPair{0, 0.05f};
-            for (int i = 1; i <= 4; ++i) {
-                DiscreteSpecies.pPresent[i] = 1;
-                DiscreteSpecies.pSpeciesConc[i] = 0.25f * static_cast<float>(i);
-                DiscreteSpecies.pSFloated[i] = 1;
-            }
-            session.clearTranscript();
-            Command(246);
-            EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
-            EXPECT_EQ(bModelZone, 1);
-            EXPECT_EQ(bModelDiscreteSpecies, 1);
-            EXPECT_EQ(bModelContinuous, 0);
-            EXPECT_EQ(bAutoFEAlgorithm, 0);
-            EXPECT_EQ(bClaverie, 0);
-            EXPECT_EQ(bMovingHat, 1);
-            EXPECT_EQ(bConstantInitialDist, 1);
-            EXPECT_EQ(bExpInitialDist, 0);
-            EXPECT_TRUE(menu().isChecked(246));
-            EXPECT_FALSE(menu().isChecked(from.item));
-            EXPECT_EQ(DiscreteSpecies.pPresent[4], 0);
-            EXPECT_EQ(DiscreteSpecies.pPresent[1], 1);
-            // Fixed, but the loadings stay; the lamella alone is fitted.
-            for (int slot = 1; slot <= 22; ++slot) {
-                EXPECT_EQ(ModelParams.pFloated[slot], 0) << slot;
-            }
-            for (int slot = 9; slot <= 11; ++slot) {
-                EXPECT_FLOAT_EQ(ModelParams.pValue[slot], 0.25f * static_cast<float>(slot - 8))
-                    << slot;
-            }
-            EXPECT_FLOAT_EQ(ModelParams.pValue[23], 0.05f);
-            EXPECT_EQ(ModelParams.pFloated[23], 1);
-            EXPECT_EQ(LamellaWidth.bFloated, 1);
-        }
-    }
-}
 
 TEST_F(ZoneModelCommands, ChosenAgainChangesNothing) {
     Command(246);
