@@ -24,6 +24,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/reacting_system_params.h"
 #include "state/run_state.h"
 
 namespace {
@@ -226,7 +227,8 @@ void ShowSimulationProgress(double ri) {
         ResetSweep();
         return;
     }
-    if (KeyPressed()) {
+    // The reacting solver's developer monitor reads the keys itself.
+    if (!bReactingMonitorKeys && KeyPressed()) {
         state.bContinue = 0;
         bAbortComputation = 1;
     }

@@ -261,3 +261,11 @@ double HatTripleDiffR(const double* x, int N, int i, int j, int k) {
         return Gauss3(a, b, [&](double r) { return r * HatValue(pk, a, b, r) * slopes; });
     });
 }
+
+double HatTripleMassR(const double* x, int N, int i, int j, int k) {
+    return SumOverTriple(x, N, i, j, k, [](double a, double b, Local pi, Local pj, Local pk) {
+        return Gauss3(a, b, [&](double r) {
+            return r * HatValue(pi, a, b, r) * HatValue(pj, a, b, r) * HatValue(pk, a, b, r);
+        });
+    });
+}

@@ -42,3 +42,5 @@ double MovingHatElementVec(const double* x, int N, int i);
 // elements that hold all three nodes (0 where none does).
 double HatTripleSedR2(const double* x, int N, int i, int j, int k);
 double HatTripleDiffR(const double* x, int N, int i, int j, int k);
+// ∫ x phi_i phi_j phi_k: the storage of a product of two profiles.
+double HatTripleMassR(const double* x, int N, int i, int j, int k);

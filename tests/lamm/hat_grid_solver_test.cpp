@@ -30,11 +30,13 @@ TEST(HatGridIntegrals, TriplesSumOverTheThirdHatToTheSectorElements) {
     }
     for (int i = 1; i <= n; ++i) {
         for (int j = i - 1; j <= i + 1; ++j) {
-            double sed = 0, diff = 0;
+            double sed = 0, diff = 0, mass = 0;
             for (int k = j - 1; k <= j + 1; ++k) {
                 sed += HatTripleSedR2(x.data(), n, i, j, k);
                 diff += HatTripleDiffR(x.data(), n, i, j, k);
+                mass += HatTripleMassR(x.data(), n, i, j, k);
             }
+            EXPECT_NEAR(mass, HatMassRange(x.data(), n, i, j, n), 1e-12) << i << "," << j;
             EXPECT_NEAR(sed, HatSedElement(x.data(), n, i, j, false), 1e-12) << i << "," << j;
             EXPECT_NEAR(diff, HatStiffElement(x.data(), n, i, j, false), 1e-9) << i << "," << j;
         }
@@ -46,6 +48,9 @@ TEST(HatGridIntegrals, TriplesSumOverTheThirdHatToTheSectorElements) {
     // for the right end hat of [6, 6.3]: ∫ x (x - 6)/h dx / h^2 = (2b + a)/(6h).
     const double y[3] = {0, 6.0, 6.3};
     EXPECT_NEAR(HatTripleDiffR(y, 2, 2, 2, 2), (2 * 6.3 + 6.0) / (6 * 0.3), 1e-12);
+    // ∫ x phi_R^3 on [a, a + h] = h (a/4 + h/5).
+    EXPECT_NEAR(HatTripleMassR(y, 2, 2, 2, 2), 0.3 * (6.0 / 4 + 0.3 / 5), 1e-12);
+    EXPECT_EQ(HatTripleMassR(x.data(), n, 2, 3, 4), 0);
 }
 
 class AssociationLaws : public ::testing::Test {
