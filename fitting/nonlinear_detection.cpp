@@ -309,12 +309,13 @@ float FitObjectiveRmsd() {
     return FitControl.fRmsd;
 }
 
-MeasuredVersionShown::MeasuredVersionShown() {
+MeasuredVersionShown::MeasuredVersionShown(bool gridFollows) {
     const NonlinearDetectionCopiesRecord& c = Copies();
     if (!MeasuredCopiesInUse() || !c.bTransformedShown) {
         return;
     }
     swapped_ = UpdateNonlinearDetectionCopies(c.dAppliedPower, c.dAppliedBaseline, false);
+    gridFollows_ = swapped_ && gridFollows && RefreshGridKeepingNoise();
     if (!swapped_ || static_cast<int>(ppResiduals.size()) <= nScans) {
         return;
     }
@@ -340,6 +341,9 @@ MeasuredVersionShown::~MeasuredVersionShown() {
     }
     const NonlinearDetectionCopiesRecord& c = Copies();
     UpdateNonlinearDetectionCopies(c.dAppliedPower, c.dAppliedBaseline, true);
+    if (gridFollows_) {
+        RefreshGridKeepingNoise();
+    }
     for (std::size_t i = 1; i < residuals_.size() && i < ppResiduals.size(); ++i) {
         if (!residuals_[i].empty() && ppResiduals[i] != nullptr) {
             std::copy(residuals_[i].begin(), residuals_[i].end(), ppResiduals[i] + 1);

@@ -91,15 +91,18 @@ const float* MeasuredFitRow(int i);
 float FitObjectiveRmsd();
 
 // For its lifetime, ppData, ppFit and ppResiduals hold the measured version
-// (for the savers); the linearized version is shown again at its end.
+// (for the savers); the linearized version is shown again at its end. With
+// gridFollows the grid rows and means follow both changes (for a saver that
+// writes the grid mean); the fitted noise stays as it is.
 class MeasuredVersionShown {
   public:
-    MeasuredVersionShown();
+    explicit MeasuredVersionShown(bool gridFollows = false);
     ~MeasuredVersionShown();
     MeasuredVersionShown(const MeasuredVersionShown&) = delete;
     MeasuredVersionShown& operator=(const MeasuredVersionShown&) = delete;
 
   private:
     bool swapped_ = false;
+    bool gridFollows_ = false;
     std::vector<std::vector<float>> residuals_;  // the linearized residuals, to put back
 };

@@ -23,6 +23,7 @@
 #include "data/load_hooks.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
+#include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
@@ -145,6 +146,13 @@ double AsTyped(float value) {
 
 bool EqDisplayShown() {
     return LoadCommandHooks.eqDisplayShown && LoadCommandHooks.eqDisplayShown();
+}
+
+// The time-stamp check writes corrected copies of the scans: they are
+// written as measured while the linearized version is shown.
+bool CheckTimeStampsAsMeasured() {
+    MeasuredVersionShown measured;
+    return CheckTimeStamps();
 }
 
 }  // namespace
@@ -340,7 +348,7 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
     CmLoadNewFiles();
     bLoadingData = 1;
     if (!helpOnly && nScans > 0) {
-        if (!bCheckTimeStamps && CheckTimeStamps()) {
+        if (!bCheckTimeStamps && CheckTimeStampsAsMeasured()) {
             LoadDataSetFromFileList(this);
         }
         if (nScans > 0 && CreateSpeedstepsFromScans(280.0f, 100.0f)) {
@@ -356,7 +364,7 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
 }
 
 void TXLAWindow::CmCheckTimestamps() {
-    if (nScans > 1 && CheckTimeStamps()) {
+    if (nScans > 1 && CheckTimeStampsAsMeasured()) {
         LoadDataSetFromFileList(this);
     }
     platform::Window& window = platform::mainWindow();

@@ -108,10 +108,12 @@ void TXLAWindow::CmSave6ChannelSubsets() {
 }
 
 void TXLAWindow::CmSaveIntensityAsAbsorbance() {
+    MeasuredVersionShown measured;
     SaveIntensityAsAbsorbance();
 }
 
 void TXLAWindow::CmSaveIntensityAsPseudoAbsorbance() {
+    MeasuredVersionShown measured;
     SaveIntensityAsPseudoAbsorbance();
 }
 
@@ -126,10 +128,16 @@ void TXLAWindow::CmAverageScans() {
     if (!SaveFileDialog(path, "select filename for averaged scan", nullptr) || nGridPoints < 1) {
         return;
     }
-    if (AskBeforeOverwritingLoadedScan(path) != LoadedScanAnswer::Write ||
-        !WriteScanFile(path.c_str(), nGridPoints, pGridRadius, pGridMean, nullptr, "averaged",
-                       pScanHeaders[1].bTimeChecked, &pScanHeaders[1])) {
+    if (AskBeforeOverwritingLoadedScan(path) != LoadedScanAnswer::Write) {
         return;
+    }
+    {
+        // The average of the scans as measured, not of their linearized view.
+        MeasuredVersionShown measured(true);
+        if (!WriteScanFile(path.c_str(), nGridPoints, pGridRadius, pGridMean, nullptr, "averaged",
+                           pScanHeaders[1].bTimeChecked, &pScanHeaders[1])) {
+            return;
+        }
     }
     ppListFiles.assign({std::string(), path});
     nListFiles = 1;
@@ -172,7 +180,12 @@ void TXLAWindow::CmUndoRotorStretch() {
         }
     }
     if (multiSpeed || AskYes("reload stretched data?", "")) {
-        if (!UndoRotorStretch(modulus, target.c_str(), maintainField, true)) {
+        bool written;
+        {
+            MeasuredVersionShown measured;
+            written = UndoRotorStretch(modulus, target.c_str(), maintainField, true);
+        }
+        if (!written) {
             RequestRedraw();
             return;
         }
@@ -187,6 +200,7 @@ void TXLAWindow::CmUndoRotorStretch() {
         szDataFolder = FolderOfPath(ppListFiles[1]);
         ReloadDataSet(this);
     } else {
+        MeasuredVersionShown measured;
         UndoRotorStretch(modulus, target.c_str(), maintainField, false);
     }
     RequestRedraw();

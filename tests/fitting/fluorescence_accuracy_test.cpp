@@ -1,6 +1,7 @@
 // The fluorescence signal options and the nonlinear detection in the
-// discrete-species simulation and fit: every option on at its neutral value
-// simulates what the option off does, and fits float each option back to a
+// simulations and the discrete-species fit: every option on at its neutral
+// value simulates what the option off does (discrete species, c(s)
+// distribution and equilibrium exponentials), and fits float each option back to a
 // distortion this test applies to the option-free simulated signal itself
 // (one species, 4.4 S, 6e-7 cm^2/s, 50000 rpm, 20 scans from 600 s to
 // 12000 s, noise 0.005): the power law above a baseline, a linear drift with time, an
@@ -8,11 +9,15 @@
 // gradient.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "data/load_hooks.h"
+#include "distributions/conti_run.h"
+#include "distributions/distribution_display.h"
+#include "distributions/work_blocks.h"
 #include "fitting/fit_driver.h"
 #include "fitting/nonlinear_detection.h"
 #include "fitting/rmsd.h"
@@ -20,6 +25,7 @@
 #include "state/nonlinear_detection.h"
 #include "tests/fitting/detection_hooks.h"
 #include "tests/fitting/fit_driver_fixture.h"
+#include "tests/support/two_species_velocity_data.h"
 
 namespace {
 
@@ -90,6 +96,13 @@ struct NeutralCase {
     std::function<void()> on;
 };
 
+// A simulation the options reach: the data and model it runs on, and the run.
+struct NeutralPath {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
 TEST_F(FluorescenceAccuracyTest, EachOptionAtItsNeutralValueSimulatesTheOptionOff) {
     using F = FluorescenceSignalOptionsRecord;
     const NeutralCase cases[] = {
@@ -145,32 +158,61 @@ TEST_F(FluorescenceAccuracyTest, EachOptionAtItsNeutralValueSimulatesTheOptionOf
              NonlinearDetectionState.bShowTransformed = 1;
          }},
     };
-    MakeTruth();
-    FitControl.bFitTINoise = 1;  // the linear part runs on the shown data too
-    CollectModelParams();
-    for (const NeutralCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
-        NonlinearDetectionState = NonlinearDetectionStateRecord{};
-        RunDiscreteSed(nullptr);
-        const auto off = Fits();
-        const float rmsdOff = CalculateRmsd();
-        c.on();
-        RunDiscreteSed(nullptr);
-        const auto on = Fits();
-        for (int i = 1; i <= nScans; ++i) {
-            for (int j = piFitFirst[i]; j <= piFitLast[i]; ++j) {
-                ASSERT_NEAR(on[i][j], off[i][j], 1e-7 * std::fabs(off[i][j]) + 1e-12)
-                    << "scan " << i << " point " << j;
+    // Each path runs on the eight noise-free scans. The sedimentation paths
+    // fit the time-invariant noise, so that the linear part runs on the shown
+    // data too; the equilibrium profile, the same in every scan, would be
+    // taken up by that noise, and is compared as it is simulated.
+    const NeutralPath paths[] = {
+        {"discrete species", [] { CollectModelParams(); }, [] { RunDiscreteSed(nullptr); }},
+        {"c(s) distribution", [] { velocity_data::SelectCs(20); }, [] { RunContiSed(nullptr); }},
+        {"equilibrium exponentials",
+         [] {
+             bEquilibriumData = 1;
+             FitControl.bFitTINoise = 0;
+             FitControl.bParamsAsM = 1;
+             SolutionParams.fVRho = 0.75f;
+             SetSpecies(1, 1.0f, 2000, 1);
+             CollectModelParams();
+         },
+         [] { RunDiscreteSed(nullptr); }},
+    };
+    for (const NeutralPath& path : paths) {
+        SCOPED_TRACE(path.name);
+        MakeTruth();
+        FitControl.bFitTINoise = 1;
+        path.prepare();
+        for (const NeutralCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
+            NonlinearDetectionState = NonlinearDetectionStateRecord{};
+            path.run();
+            const auto off = Fits();
+            const float rmsdOff = CalculateRmsd();
+            c.on();
+            path.run();
+            const auto on = Fits();
+            double worst = 0;  // relative to the point's value
+            for (int i = 1; i <= nScans; ++i) {
+                for (int j = piFitFirst[i]; j <= piFitLast[i]; ++j) {
+                    worst = std::max(
+                        worst, std::fabs(on[i][j] - off[i][j]) / (std::fabs(off[i][j]) + 1e-12));
+                }
             }
+            EXPECT_LE(worst, 1e-7);
+            EXPECT_NEAR(CalculateRmsd(), rmsdOff, 1e-7 * rmsdOff);
+            if (NonlinearDetectionState.bNonlinearDetection) {
+                EXPECT_EQ(NonlinearDetectionCopies.fRmsdTransformed,
+                          NonlinearDetectionCopies.fRmsdUntransformed);
+                EXPECT_NEAR(GetNonlinearDetectionRmsd(), rmsdOff, 1e-6 * rmsdOff);
+            }
+            NonlinearDetectionState.bNonlinearDetection = 0;
         }
-        EXPECT_NEAR(CalculateRmsd(), rmsdOff, 1e-7 * rmsdOff);
-        if (NonlinearDetectionState.bNonlinearDetection) {
-            EXPECT_EQ(NonlinearDetectionCopies.fRmsdTransformed,
-                      NonlinearDetectionCopies.fRmsdUntransformed);
-            EXPECT_NEAR(GetNonlinearDetectionRmsd(), rmsdOff, 1e-6 * rmsdOff);
-        }
-        NonlinearDetectionState.bNonlinearDetection = 0;
+        FreeKernelArrays(0);
+        FreeNormalEquations(0);
+        ClearDistribution(false);
+        bModelContinuous = bModelContinuousInS = bEquilibriumData = 0;
+        bModelDiscreteSpecies = 1;
+        FitControl.bParamsAsM = 0;
     }
 }
 

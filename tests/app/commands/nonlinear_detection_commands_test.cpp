@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -163,54 +164,141 @@ TEST_F(NonlinearDetectionCommands, APowerAtOrBelowZeroIsRefused) {
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
-// Linearized data are a view: the raw and the fit saves write the values as
-// measured, and the linearized version is shown again afterwards.
-TEST_F(NonlinearDetectionCommands, SavesWriteTheMeasuredValues) {
-    for (int i = 1; i <= nScans; ++i) {
-        ppFileNames[i] = "0000" + std::to_string(i) + ".FI1";
+// A written scan file: radii and signal, 0-based; empty when unreadable.
+struct WrittenScan {
+    std::vector<float> radius, signal;
+};
+
+WrittenScan ReadWrittenScan(const std::string& path) {
+    ScanHeader header;
+    int n = 0;
+    float *radius = nullptr, *signal = nullptr;
+    WrittenScan scan;
+    if (ReadScanFile(path.c_str(), &header, &n, &radius, &signal, nullptr, nullptr, 0) == 1) {
+        scan.radius.assign(radius + 1, radius + n + 1);
+        scan.signal.assign(signal + 1, signal + n + 1);
+        free_vector(radius, 1, n);
+        free_vector(signal, 1, n);
     }
+    return scan;
+}
+
+// The scan a written file belongs to: the number its name ends in before the
+// extension ("f00002.FI1" is scan 2), 0 for a name without one.
+int ScanOfFile(const std::filesystem::path& path) {
+    const std::string stem = path.stem().string();
+    std::size_t digits = stem.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(stem[digits - 1]))) {
+        --digits;
+    }
+    return digits == stem.size() ? 0 : std::stoi(stem.substr(digits));
+}
+
+// A saver of shown data run while the linearized version is shown: its
+// answers and command (the files go to the folder given), and the value it
+// must write at a radius of a scan from the measured data and fit there.
+struct SaverCase {
+    const char* name;
+    std::function<void(platform::headless::Session&, const std::string& folder)> script;
+    int command;
+    std::function<double(int scan, double r, double data, double fit)> written;
+    bool reloads = false;  // the saver loads what it wrote
+};
+
+// Linearized data are a view: every save of the shown data writes the values
+// as measured, and the linearized version is shown again afterwards.
+TEST_F(NonlinearDetectionCommands, EverySaverWritesTheMeasuredValues) {
     std::vector<float> measuredFit;
     for (int i = 1; i <= nScans; ++i) {
         measuredFit.insert(measuredFit.end(), ppFit[i] + 1, ppFit[i] + pnPoints[i] + 1);
     }
-    LinearizedShown("1.4", "0.05");
-    const std::string raw = session.programFolder() + "/raw/";
-    const std::string fits = session.programFolder() + "/fits/";
-    std::filesystem::create_directories(raw);
-    std::filesystem::create_directories(fits);
-    session.answer(IdNo, "wavelenth/speed").choose({raw + "m_.rxx"});
-    Command(263);
-    session.choose({fits + "f.rxx"}).cancel();
-    Command(203);
-    ExpectNear(Data(), Linearized(1.4, 0.05));
-
-    const auto read = [](const std::string& path) {
-        ScanHeader header;
-        int n = 0;
-        float *radius = nullptr, *signal = nullptr;
-        std::vector<float> values;
-        if (ReadScanFile(path.c_str(), &header, &n, &radius, &signal, nullptr, nullptr, 0) == 1) {
-            values.assign(signal + 1, signal + n + 1);
-            free_vector(radius, 1, n);
-            free_vector(signal, 1, n);
-        }
-        return values;
+    const std::vector<float> measured = measured_;
+    const int scans = nScans, points = pnPoints[1];
+    // A measured version of scan i at radius r, linear between its points
+    // (every 0.01 cm from 6.0 cm).
+    const auto at = [&](const std::vector<float>& v, int i, double r) {
+        const double x = (r - 6.0) / 0.01;
+        const int j = std::clamp(static_cast<int>(x), 0, points - 2);
+        const float* row = v.data() + (i - 1) * points;
+        return row[j] + (x - j) * (row[j + 1] - row[j]);
     };
-    const std::vector<float> rawScan2 = read(raw + "m_00002.FI1");
-    ASSERT_EQ(static_cast<int>(rawScan2.size()), pnPoints[2]);
-    for (int j = 0; j < pnPoints[2]; ++j) {
-        EXPECT_NEAR(rawScan2[j], measured_[pnPoints[1] + j], 1e-4) << j;
+    const SaverCase cases[] = {
+        {"raw data",
+         [](auto& s, const std::string& f) {
+             s.answer(IdNo, "wavelenth/speed").choose({f + "m_.rxx"});
+         },
+         263, [](int, double, double y, double) { return y; }},
+        {"fitted curves", [](auto& s, const std::string& f) { s.choose({f + "f.rxx"}).cancel(); },
+         203, [](int, double, double, double fit) { return fit; }},
+        {"residuals",
+         [](auto& s, const std::string& f) {
+             // The residuals of the version shown, as a fit leaves them.
+             for (int i = 1; i <= nScans; ++i) {
+                 for (int j = piFitFirst[i]; j <= piFitLast[i]; ++j) {
+                     ppResiduals[i][j] = ppData[i][j] - ppFit[i][j];
+                 }
+             }
+             s.cancel().choose({f + "r.rxx"});
+         },
+         203, [](int, double, double y, double fit) { return y - fit; }},
+        {"six-channel pieces", [](auto& s, const std::string&) { s.enter("6.4").enter("6.8"); },
+         524, [](int, double, double y, double) { return y; }},
+        {"intensities as absorbance", [](auto&, const std::string&) {}, 231,
+         [](int, double, double y, double) { return -std::log10(y); }},
+        {"average of the scans",
+         [](auto& s, const std::string& f) { s.choose({f + "average.FI1"}); }, 917,
+         [&](int, double r, double, double) {
+             double sum = 0;
+             for (int i = 1; i <= scans; ++i) {
+                 sum += at(measured, i, r);
+             }
+             return sum / scans;
+         },
+         true},
+    };
+    for (const SaverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Off before the set is made again, which the detection would follow.
+        SwitchNonlinearDetectionOff();
+        rising_scans::Make();
+        bFluorescenceData = 1;
+        for (int i = 1; i <= nScans; ++i) {
+            ppFileNames[i] = "0000" + std::to_string(i) + ".FI1";
+        }
+        const std::string folder = session.programFolder() + "/" + std::to_string(c.command) + "_" +
+                                   std::to_string(&c - cases) + "/";
+        std::filesystem::create_directories(folder);
+        szDataFolder = folder;
+        LinearizedShown("1.4", "0.05");
+        // The absorbance saver writes intensity scans only.
+        bIntensityData = c.command == 231;
+        c.script(session, folder);
+        Command(c.command);
+        if (!c.reloads) {
+            ExpectNear(Data(), Linearized(1.4, 0.05));
+        }
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            SCOPED_TRACE(entry.path().filename().string());
+            const WrittenScan scan = ReadWrittenScan(entry.path().string());
+            ASSERT_FALSE(scan.signal.empty());
+            const int i = std::max(1, ScanOfFile(entry.path()));
+            ASSERT_LE(i, scans);
+            ++files;
+            for (std::size_t k = 0; k < scan.signal.size(); ++k) {
+                const double r = scan.radius[k];
+                if (r < 6.0 - 1e-4 || r > 7.2 + 1e-4) {
+                    continue;  // the grid reaches a step past the scans
+                }
+                const double want = c.written(i, r, at(measured, i, r), at(measuredFit, i, r));
+                EXPECT_NEAR(scan.signal[k], want, 1e-4 * std::fabs(want) + 1e-5) << "radius " << r;
+            }
+        }
+        EXPECT_GT(files, 0);
+        bIntensityData = 0;
     }
-    std::vector<std::string> fitFiles;
-    for (const auto& entry : std::filesystem::directory_iterator(fits)) {
-        fitFiles.push_back(entry.path().string());
-    }
-    std::sort(fitFiles.begin(), fitFiles.end());
-    ASSERT_EQ(fitFiles.size(), 3u);
-    const std::vector<float> fitScan1 = read(fitFiles[0]);
-    ASSERT_FALSE(fitScan1.empty());
-    EXPECT_NEAR(fitScan1[0], measuredFit[piFitFirst[1] - 1], 1e-4);
-    EXPECT_NEAR(fitScan1.back(), measuredFit[piFitFirst[1] - 2 + fitScan1.size()], 1e-4);
 }
 
 // --- FloTools ---------------------------------------------------------------
