@@ -213,6 +213,8 @@ TEST_F(FluorescenceAccuracyTest, EachOptionAtItsNeutralValueSimulatesTheOptionOf
         bModelContinuous = bModelContinuousInS = bEquilibriumData = 0;
         bModelDiscreteSpecies = 1;
         FitControl.bParamsAsM = 0;
+        // The next path lays its own scans; these would be lost.
+        FreeDataSet();
     }
 }
 
