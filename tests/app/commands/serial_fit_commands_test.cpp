@@ -536,4 +536,45 @@ TEST_F(SerialFitByCell, AKeyPressDuringAFitAsksWhetherToStopTheSeries) {
     }
 }
 
+// Numbered folders in place of cells: folders 1 and 3 hold cell 1 of one
+// species each (3.0 and 6.0 S), folder 2 is missing and skipped; each set
+// present is fitted on its own scans and leaves its files, its parameter
+// file too, in its own folder.
+TEST_F(SerialFitByCell, NumberedFoldersAreFittedInTurnAndAMissingOneIsSkipped) {
+    const struct {
+        int number;
+        float s;
+    } sets[] = {{3, 6.0f}, {1, 3.0f}};
+    std::vector<std::string> first;
+    for (const auto& set : sets) {
+        const std::string sub = folder + std::to_string(set.number) + "/";
+        fs::create_directories(sub);
+        first.clear();
+        for (const std::string& path : GenerateCell(1, set.s)) {
+            first.push_back(sub + fs::path(path).filename().string());
+            fs::rename(path, first.back());
+        }
+    }
+    LoadDirectly(first);
+    SpeciesOne(4.0f, 5.0f, true);
+    session.clearTranscript();
+    session.answer(IdNo, "incremental cell number?")
+        .answer(IdYes, "incremental highest subdirectory?")
+        .answer(IdNo, "load xpfile with incremental name (xp1.xp, xp2.xp...)?")
+        .enter("1")
+        .enter("3")
+        .answer(IdYes, "fit each set?")
+        .answer(IdNo, "restore previous params if available?");
+    Command(593);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_FALSE(fs::exists(folder + "2"));
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.number);
+        const std::string sub = folder + std::to_string(set.number) + "/";
+        EXPECT_TRUE(fs::exists(sub + "data_ra1.xp"));
+        ASSERT_EQ(TmpLoadBestParams(window.get(), sub + "~tmppars.ra1"), 1);
+        EXPECT_NEAR(DiscreteSpecies.pS[1], set.s, 0.005f * set.s);
+    }
+}
+
 }  // namespace
