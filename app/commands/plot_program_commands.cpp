@@ -1,10 +1,13 @@
 // The Plot menu's commands for the outside plotting programs: the auxiliary
-// programs of the "bin" folder (878, 880, 881, 883) and the plotting
+// programs of the "bin" folder (878-883) and the plotting
 // program PYLIX (899, 900, 901). Each writes the files the program reads
 // into the scratch folder and starts the program on them without waiting.
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands/plot_program_files.h"
@@ -25,6 +28,8 @@
 #include "platform/window.h"
 #include "plot/main_plots.h"
 #include "plot/winplot.h"
+#include "state/continuous_model_settings.h"
+#include "state/distribution_plot_axes.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 
@@ -196,6 +201,61 @@ void PylixDistribution() {
     Start({program, "--cofs", file});
 }
 
+// The size-and-shape plot's kind: 2 for f/f0 against M, 3 for the Stokes
+// radius, 4 for D and 5 for M against s, 1 for f/f0 against s.
+int SizeShapePlotKind() {
+    return b2DPlotFf0vsM ? 2 : b2DPlotRhvsS ? 3 : b2DPlotDvsS ? 4 : b2DPlotMvsS ? 5 : 1;
+}
+
+// The smallest and largest value, times scale, over the grid points of the
+// two-dimensional map (the discrete species of its model left out).
+std::pair<float, float> MapRange(const float* values, float scale) {
+    const int first = bModelCsFf0Discrete ? 2 : 1;
+    const int last = std::min(n2DComponents, n2DArrayPoints);
+    if (first > last) {
+        return {0.0f, 0.0f};
+    }
+    const auto [low, high] = std::minmax_element(values + first, values + last + 1);
+    return {*low * scale, *high * scale};
+}
+
+// Asks for one axis's range, from its defaults; false on Cancel.
+bool AskAxisRange(float& low, float& high, std::pair<float, float> defaults, const char* axis) {
+    const std::string min = std::string("minimum value for ") + axis + " in distribution plot";
+    const std::string max = std::string("maximum value for ") + axis + " in distribution plot";
+    return EnterFloatInWindow(&platform::mainWindow(), &low, defaults.first, true, min.c_str(),
+                              kFit) &&
+           EnterFloatInWindow(&platform::mainWindow(), &high, defaults.second, true, max.c_str(),
+                              kFit);
+}
+
+// The ranges of s, f/f0, M (kDa), Stokes radius (nm) and D (1e-7 cm^2/s) as
+// the size-and-shape plot's two-dimensional grid suggests them, asked for
+// the axes the plot kind shows; the others stay 0. Empty on Cancel.
+std::optional<std::array<float, 10>> AskSizeShapeLimits(int kind) {
+    std::array<float, 10> l{};
+    const bool sAxis = kind != 2, ff0Axis = kind <= 2, mAxis = kind == 2 || kind == 5;
+    const bool asked =
+        (!sAxis || AskAxisRange(l[0], l[1], {ContiArrays[0][1], ContiArrays[0][nKernelComponents]},
+                                "s-axis")) &&
+        (!ff0Axis ||
+         AskAxisRange(l[2], l[3], {p2DFf0Axis[1], p2DFf0Axis[nFf0AxisPoints]}, "ff0-axis")) &&
+        (!mAxis || AskAxisRange(l[4], l[5], MapRange(p2DMass, 0.001f), "M-axis (kDa)")) &&
+        (kind != 3 || AskAxisRange(l[6], l[7], MapRange(p2DRh, 1.0f), "Rh-axis (nm)")) &&
+        (kind != 4 || AskAxisRange(l[8], l[9], MapRange(p2DD, 1e7f), "D-axis (F)"));
+    if (!asked) {
+        return std::nullopt;
+    }
+    return l;
+}
+
+// A two-dimensional distribution of a c(s,ff0) model to plot.
+bool SizeShapeDistributionPresent() {
+    return (bModelCsFf0 || bModelCsFf0Discrete) && ContiArrays[0] && nKernelComponents > 0 &&
+           p2DValues && p2DS && p2DMass && p2DD && p2DRh && p2DFf0Axis && nFf0AxisPoints > 0 &&
+           std::min(n2DComponents, n2DArrayPoints) > 0;
+}
+
 }  // namespace
 
 void TXLAWindow::CmPlotDataAs3d() {
@@ -211,6 +271,26 @@ void TXLAWindow::CmPlotDataAs3d() {
     if (written > 0) {
         Start(ScanCommandLine(szTarvu3dstPath, written, l));
     }
+}
+
+void TXLAWindow::CmMakeSedimentationMovie() {
+    const CWINPlot* plot = ScanPlot(bHasTarvu3dmo);
+    if (!plot) {
+        return;
+    }
+    PlotLimits l = AskRadialLimits(*plot);
+    std::string movie = szDataFolder + "sedmovie.avi";
+    if (!AskYLimits(l, k3d) || !SaveFileDialog(movie, "select filename for movie file", "avi")) {
+        return;
+    }
+    const int written = ExportScanData();
+    if (written <= 0) {
+        return;
+    }
+    l.scans = nScans;
+    std::vector<std::string> argv = ScanCommandLine(szTarvu3dmoPath, written, l);
+    argv.insert(argv.begin() + 3, movie);
+    Start(argv);
 }
 
 void TXLAWindow::CmPlotDataFitRes() {
@@ -249,6 +329,23 @@ void TXLAWindow::CmPlotDataFitResDist() {
         argv.push_back(Text("%e", sMax));
         Start(argv);
     }
+}
+
+void TXLAWindow::CmPlotSizeShapeDistribution() {
+    if (!bHasTarvusas || !SizeShapeDistributionPresent()) {
+        return;
+    }
+    const int kind = SizeShapePlotKind();
+    const std::optional<std::array<float, 10>> limits = AskSizeShapeLimits(kind);
+    if (!limits || !ExportSizeShapeDistribution()) {
+        return;
+    }
+    std::vector<std::string> argv = {szTarvusasPath, Text("%d", kPlotProgramCode), szTempFolder,
+                                     Text("%d", kind), Text("%d", bModelCsFf0Discrete ? 1 : 0)};
+    for (const float limit : *limits) {
+        argv.push_back(Text("%e", limit));
+    }
+    Start(argv);
 }
 
 void TXLAWindow::CmPlotTriangulatedStructure() {

@@ -13,10 +13,12 @@
 #include "data/data_set.h"
 #include "data/dls_header.h"
 #include "data/scan_file.h"
+#include "distributions/distribution_save_2d.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/write_failure.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
@@ -95,6 +97,10 @@ int ExportDistribution(bool endRow, const std::string& path) {
         }
     });
     return written ? 1 : 0;
+}
+
+bool ExportSizeShapeDistribution() {
+    return (bModelCsFf0 || bModelCsFf0Discrete) && Save2DDistribution(TempFile("sasdist.dat"));
 }
 
 int ExportSvdfrData(const std::string& path) {

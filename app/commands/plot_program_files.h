@@ -16,6 +16,9 @@ int ExportFitCurves();
 // Light-scattering grids (log10 of a radius in m) are written in log10 nm.
 // 1 when written, 0 without a distribution.
 int ExportDistribution(bool endRow, const std::string& path = {});
+// "sasdist.dat": the two-dimensional distribution of a c(s,ff0) model in
+// six columns per grid point. False, writing nothing, without one.
+bool ExportSizeShapeDistribution();
 // "svdfrdata.dat": the radius, time-invariant noise and radial-invariant
 // offsets in the first three columns, then for each scan in display order
 // radius, data and fit (data + 0.001 when nothing was fitted) within the

@@ -94,6 +94,10 @@ bool LoadCellSet(TXLAWindow& window, const CellSeriesPlan& plan, int c, int k, s
     }
     if (plan.folderMode) {
         SetFileListFolderNumber(k);
+        // The reload keeps the data folder; each set's analysis files
+        // ("~tmppars", notes) belong beside its own scans, not in the first
+        // set's folder, where every later set would replace them.
+        szDataFolder = FolderOfPath(ppListFiles[1]);
     }
     if (plan.xpMode) {
         window.LoadFileSet(FolderOfPath(ppListFiles[1]) + FormatText("xp%d.xp", k));

@@ -268,10 +268,10 @@ constexpr CommandEntry kCommands[] = {
     {869, kNoHelpTest, &TXLAWindow::CmKeyboardShortcuts},
     {902, kNoHelpTest, &TXLAWindow::CmCheckTimestamps},
     {878, kHelpTest, &TXLAWindow::CmPlotDataAs3d},
-    {879, kHelpTest, nullptr},  // CmMakeSedimentationMovie
+    {879, kHelpTest, &TXLAWindow::CmMakeSedimentationMovie},
     {880, kHelpTest, &TXLAWindow::CmPlotDataFitRes},
     {881, kHelpTest, &TXLAWindow::CmPlotDataFitResDist},
-    {882, kHelpTest, nullptr},  // CmPlotSizeShapeDistribution
+    {882, kHelpTest, &TXLAWindow::CmPlotSizeShapeDistribution},
     {883, kHelpTest, &TXLAWindow::CmPlotTriangulatedStructure},
     {899, kHelpTest, &TXLAWindow::CmPylixDistributionPlot},
     {900, kHelpTest, &TXLAWindow::CmPylixDataFitResidualsPlot},

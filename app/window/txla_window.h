@@ -437,8 +437,10 @@ class TXLAWindow : public platform::WindowHandler {
     // (899), data-fit-residuals (900) and combined (901) plots
     // (app/commands/plot_program_commands.cpp).
     void CmPlotDataAs3d();
+    void CmMakeSedimentationMovie();
     void CmPlotDataFitRes();
     void CmPlotDataFitResDist();
+    void CmPlotSizeShapeDistribution();
     void CmPlotTriangulatedStructure();
     void CmPylixDistributionPlot();
     void CmPylixDataFitResidualsPlot();

@@ -1,5 +1,8 @@
 // The headless session's recorded services: clipboard, programs,
 // viewers, sounds and folders. Nothing is run or played.
+#include <atomic>
+
+#include "platform/headless/program_start_refusal.h"
 #include "platform/headless/session_impl.h"
 
 namespace platform::headless {
@@ -24,6 +27,8 @@ Event programEvent(Event::Kind kind, const std::vector<std::string>& argv,
     e.waitToEnd = kind == Event::Kind::RunProgram;
     return e;
 }
+
+std::atomic<bool> programStartsRefused{false};
 
 bool clipboardRefused(Session::Impl& impl) {
     std::lock_guard lock(impl.mutex);
@@ -70,8 +75,12 @@ bool Session::clipboardBitmap(const Bitmap& bitmap) {
     return true;
 }
 
+void refuseProgramStarts(bool refuse) {
+    programStartsRefused = refuse;
+}
+
 bool Session::startProgram(const std::vector<std::string>& argv, std::string_view workDir) {
-    if (argv.empty()) {
+    if (argv.empty() || programStartsRefused) {
         return false;
     }
     record(*impl_, programEvent(Event::Kind::StartProgram, argv, workDir));

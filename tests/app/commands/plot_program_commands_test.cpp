@@ -23,8 +23,11 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "numerics/arrays.h"
+#include "platform/headless/program_start_refusal.h"
 #include "plot/main_plots.h"
 #include "plot/winplot.h"
+#include "state/continuous_model_settings.h"
+#include "state/distribution_plot_axes.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "tests/support/model_globals_guard.h"
@@ -220,10 +223,210 @@ TEST_F(PlotProgramCommands, DataFitResidualsWithAutoYAxisWritesTheFits) {
 TEST_F(PlotProgramCommands, AMissingHelperOrNoScansDoNothing) {
     CheckPlotHelperPrograms(session.window());
     MakeScans();
-    Command(878);
-    Command(880);
-    Command(883);
+    for (const int command : {878, 879, 880, 881, 882, 883}) {
+        Command(command);
+    }
     EXPECT_TRUE(session.transcript().empty());
+    FreeDataSet();
+    DeleteDataPlots();
+    MakeHelpers({"tarvu3dst", "tarvu3dmo"});
+    CheckPlotHelperPrograms(session.window());
+    Command(878);
+    Command(879);
+    EXPECT_TRUE(session.transcript().empty());
+}
+
+// The display limits, the movie file chosen (its extension added) and all
+// scans in the command line; Cancel in the file dialog starts nothing.
+TEST_F(PlotProgramCommands, SedimentationMovieSendsTheChosenFileAndAllScans) {
+    MakeHelpers({"tarvu3dmo"});
+    CheckPlotHelperPrograms(session.window());
+    MakeScans();
+    const CWINPlot& plot = *CurrentPlots.pDataPlot;
+    session.answer(IdNo, "show data within fitting limits?")
+        .answer(IdNo, "radial axis range from meniscus to bottom?")
+        .answer(IdYes, "use current y-axis limits?")
+        .choose({folder + "run7"});
+    Command(879);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_TRUE(session.shownBox("using current display limits in the VELMOR data plot"));
+    EXPECT_TRUE(session.events(Event::Kind::Prompt).empty()) << "no number of scans is asked";
+    const std::vector<Event> dialogs = session.events(Event::Kind::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "select filename for movie file");
+    EXPECT_EQ(dialogs[0].initial, "sedmovie.avi");
+    EXPECT_EQ(fs::path(dialogs[0].text), fs::path(szDataFolder).parent_path());
+    ASSERT_EQ(Started().size(), 1u);
+    const std::vector<std::string> expected = {szTarvu3dmoPath,
+                                               "6248",
+                                               szTempFolder,
+                                               folder + "run7.avi",
+                                               "3",
+                                               "1",
+                                               Exp(plot.fXMin),
+                                               Exp(plot.fXMax),
+                                               Exp(plot.fYMin),
+                                               Exp(plot.fYMax),
+                                               Exp(plot.fXMin),
+                                               Exp(plot.fXMax),
+                                               Exp(3)};
+    EXPECT_EQ(Started()[0].argv, expected);
+    EXPECT_EQ(ReadRows(szTempFolder + "2.dat").size(), 40u);
+
+    session.clearTranscript();
+    session.answer(IdYes, "show data within fitting limits?")
+        .answer(IdYes, "radial axis range from meniscus to bottom?")
+        .answer(IdYes, "use current y-axis limits?")
+        .cancel();
+    Command(879);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_TRUE(Started().empty());
+}
+
+// A program that cannot be started is said in a box captioned "ERROR".
+TEST_F(PlotProgramCommands, AFailedStartIsSaid) {
+    MakeHelpers({"tarvuxel"});
+    CheckPlotHelperPrograms(session.window());
+    WriteFile(folder + "model.bod", "structure");
+    platform::headless::refuseProgramStarts(true);
+    session.choose({folder + "model.bod"});
+    Command(883);
+    platform::headless::refuseProgramStarts(false);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_NE(boxes[0].text.find(szTarvuxelPath), std::string::npos);
+    EXPECT_EQ(boxes[0].icon, platform::Icon::Stop);
+}
+
+// A c(s,ff0) distribution over s 2, 4, 6 S and f/f0 1.2, 1.8: six grid
+// points, M 10..60 kDa, Stokes radius 1.5..9 nm, D 6..1 x 1e-7 cm^2/s.
+class SizeShapePlot : public PlotProgramCommands {
+  protected:
+    void SetUp() override {
+        PlotProgramCommands::SetUp();
+        MakeHelpers({"tarvusas"});
+        CheckPlotHelperPrograms(session.window());
+        bModelCsFf0 = 1;
+        AllocGridArrays(3);
+        nKernelComponents = 3;
+        for (int j = 1; j <= 3; ++j) {
+            ContiArrays[0][j] = 2.0f * static_cast<float>(j);
+        }
+        Alloc2DArrays(6, 2);
+        n2DComponents = 6;
+        p2DFf0Axis[1] = 1.2f;
+        p2DFf0Axis[2] = 1.8f;
+        for (int k = 1; k <= 6; ++k) {
+            p2DS[k] = ContiArrays[0][(k - 1) % 3 + 1];
+            p2DFf0[k] = p2DFf0Axis[(k - 1) / 3 + 1];
+            p2DMass[k] = 1e4f * static_cast<float>(k);
+            p2DRh[k] = 1.5f * static_cast<float>(k);
+            p2DD[k] = 1e-7f * static_cast<float>(7 - k);
+            p2DValues[k] = 0.1f * static_cast<float>(k);
+        }
+    }
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, int>
+        keep_{bModelCsFf0, bModelCsFf0Discrete, b2DPlotMvsS,  b2DPlotRhvsS,
+              b2DPlotDvsS, b2DPlotFf0vsM,       n2DComponents};
+};
+
+// Each plot kind asks the ranges of the axes it shows, from the grid's
+// defaults, and sends 0 for the others; with a discrete species its point
+// is left out of the M, Rh and D ranges.
+TEST_F(SizeShapePlot, EachPlotKindAsksAndSendsItsAxes) {
+    struct Case {
+        const char* name;
+        std::uint8_t* axis;
+        bool discrete;
+        int kind;
+        std::vector<std::string> prompts;
+        std::vector<double> limits;  // s, f/f0, M (kDa), Rh (nm), D (1e-7 cm^2/s)
+    };
+    const std::string s = "s-axis", f = "ff0-axis", m = "M-axis (kDa)", r = "Rh-axis (nm)",
+                      d = "D-axis (F)";
+    const Case cases[] = {
+        {"s-f/f0", nullptr, false, 1, {s, f}, {2, 6, 1.2, 1.8, 0, 0, 0, 0, 0, 0}},
+        {"M-f/f0", &b2DPlotFf0vsM, false, 2, {f, m}, {0, 0, 1.2, 1.8, 10, 60, 0, 0, 0, 0}},
+        {"s-R", &b2DPlotRhvsS, false, 3, {s, r}, {2, 6, 0, 0, 0, 0, 1.5, 9, 0, 0}},
+        {"s-D", &b2DPlotDvsS, false, 4, {s, d}, {2, 6, 0, 0, 0, 0, 0, 0, 1, 6}},
+        {"s-M", &b2DPlotMvsS, false, 5, {s, m}, {2, 6, 0, 0, 10, 60, 0, 0, 0, 0}},
+        {"s-M, discrete", &b2DPlotMvsS, true, 5, {s, m}, {2, 6, 0, 0, 20, 60, 0, 0, 0, 0}},
+        {"s-R, discrete", &b2DPlotRhvsS, true, 3, {s, r}, {2, 6, 0, 0, 0, 0, 3, 9, 0, 0}},
+        {"s-D, discrete", &b2DPlotDvsS, true, 4, {s, d}, {2, 6, 0, 0, 0, 0, 0, 0, 1, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clearTranscript();
+        b2DPlotMvsS = b2DPlotRhvsS = b2DPlotDvsS = b2DPlotFf0vsM = 0;
+        if (c.axis) {
+            *c.axis = 1;
+        }
+        bModelCsFf0 = c.discrete ? 0 : 1;
+        bModelCsFf0Discrete = c.discrete ? 1 : 0;
+        for (std::size_t i = 0; i < 2 * c.prompts.size(); ++i) {
+            session.enterShown();
+        }
+        Command(882);
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+        std::vector<std::string> asked;
+        for (const Event& e : session.events(Event::Kind::Prompt)) {
+            EXPECT_EQ(e.caption, "PLOT FIT");
+            asked.push_back(e.text);
+        }
+        std::vector<std::string> expectedPrompts;
+        for (const std::string& axis : c.prompts) {
+            expectedPrompts.push_back("minimum value for " + axis + " in distribution plot");
+            expectedPrompts.push_back("maximum value for " + axis + " in distribution plot");
+        }
+        EXPECT_EQ(asked, expectedPrompts);
+        std::vector<std::string> expected = {szTarvusasPath, "6248", szTempFolder,
+                                             std::to_string(c.kind), c.discrete ? "1" : "0"};
+        for (const double limit : c.limits) {
+            expected.push_back(Exp(static_cast<float>(limit)));
+        }
+        ASSERT_EQ(Started().size(), 1u);
+        EXPECT_EQ(Started()[0].argv, expected);
+    }
+}
+
+// Typed limits go out as typed; the file holds the grid in six columns.
+TEST_F(SizeShapePlot, TypedLimitsAndTheDistributionFile) {
+    session.enter("1.5").enter("7.5").enter("1").enter("2.5");
+    Command(882);
+    ASSERT_EQ(Started().size(), 1u);
+    const std::vector<std::string> argv = Started()[0].argv;
+    ASSERT_EQ(argv.size(), 15u);
+    EXPECT_EQ(std::vector<std::string>(argv.begin() + 5, argv.begin() + 9),
+              (std::vector<std::string>{Exp(1.5), Exp(7.5), Exp(1), Exp(2.5)}));
+    const auto rows = ReadRows(szTempFolder + "sasdist.dat");
+    ASSERT_EQ(rows.size(), 6u);
+    for (int k = 1; k <= 6; ++k) {
+        const std::vector<double> row = {p2DS[k], p2DMass[k], p2DFf0[k],
+                                         p2DD[k], p2DRh[k],   p2DValues[k]};
+        ASSERT_EQ(rows[k - 1].size(), 6u);
+        for (std::size_t c = 0; c < 6; ++c) {
+            EXPECT_FLOAT_EQ(static_cast<float>(rows[k - 1][c]), static_cast<float>(row[c]));
+        }
+    }
+}
+
+// Cancel starts nothing; without a c(s,ff0) model nothing is asked or
+// written.
+TEST_F(SizeShapePlot, CancelOrAnotherModelStartsNothing) {
+    session.enterShown().cancel();
+    Command(882);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_TRUE(Started().empty());
+    EXPECT_FALSE(fs::exists(szTempFolder + "sasdist.dat"));
+
+    bModelCsFf0 = 0;
+    session.clearTranscript();
+    Command(882);
+    EXPECT_TRUE(session.transcript().empty());
+    EXPECT_FALSE(ExportSizeShapeDistribution());
+    EXPECT_FALSE(fs::exists(szTempFolder + "sasdist.dat"));
 }
 
 TEST_F(PlotProgramCommands, TriangulatedStructureSendsTheChosenFile) {

@@ -2,9 +2,14 @@
 // that end it before anything is loaded, and a series over cells 1 to 3 of
 // generated one-species scans where cell 2 has no files: each set present is
 // fitted on its own scans (its "~tmppars" holds the s of its truth) and
-// leaves the sibling program's files; the missing one is skipped.
+// leaves the sibling program's files; the missing one is skipped. A series
+// that restores each cell's previous analysis fits it as loading it alone
+// and fitting would, and the Monte-Carlo spread of sw it reports is the
+// spread over fresh noise.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,7 +26,9 @@
 #include "app/wiring/simulation_hook_install.h"
 #include "data/common_grid.h"
 #include "data/data_tool_hooks.h"
+#include "data/scan_file.h"
 #include "data/synthetic_data.h"
+#include "distributions/distribution_integration.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
@@ -318,6 +325,256 @@ TEST_F(SerialFitByCell, CofSCellsLeaveTheirDistributionIntegralsAndStatistics) {
     EXPECT_EQ(Text("error.txt"), "could not create MC directory");
     EXPECT_FALSE(Exists("MCintegrals.ra1"));
     EXPECT_TRUE(Exists("integrals.ra1"));
+}
+
+// Each cell of a series with restoring on starts from its own previous
+// analysis and is fitted as the user would fit it alone: the series leaves
+// each "~tmppars" line for line as loading that set (Yes to "load previous
+// analysis?") and Fit, the random numbers seeded alike before each fit.
+TEST_F(SerialFitByCell, ARestoringSeriesFitsEachCellAsLoadingItAloneAndFitting) {
+    const float truth[] = {3.0f, 4.4f, 6.0f};
+    std::vector<std::string> paths[3];
+    for (int c = 1; c <= 3; ++c) {
+        paths[c - 1] = GenerateCell(c, truth[c - 1]);
+    }
+    const RunEngineTable::Engine fit = RunEngines.fitDiscreteModel;
+    RunEngines.fitDiscreteModel = [fit](TXLAWindow* w) {
+        SeedGaussianDeviate(4711);
+        fit(w);
+    };
+    // Each start: s 15 % off its truth, D 5e-7 cm^2/s, both floated.
+    std::string starts[3];
+    for (int c = 1; c <= 3; ++c) {
+        const std::string tmp = folder + "~tmppars.ra" + std::to_string(c);
+        fs::remove(tmp);
+        LoadDirectly(paths[c - 1]);
+        SpeciesOne(0.85f * truth[c - 1], 5.0f, true);
+        TmpSaveBestParams(window.get(), false);
+        starts[c - 1] = Text("~tmppars.ra" + std::to_string(c));
+        ASSERT_FALSE(starts[c - 1].empty()) << tmp;
+    }
+    session.clearTranscript();
+    session.answer(IdYes, "incremental cell number?")
+        .answer(IdNo, "incremental highest subdirectory?")
+        .enter("1")
+        .enter("3")
+        .answer(IdYes, "fit each set?")
+        .answer(IdYes, "restore previous params if available?");
+    Command(593);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    std::string series[3];
+    for (int c = 1; c <= 3; ++c) {
+        series[c - 1] = Text("~tmppars.ra" + std::to_string(c));
+        EXPECT_NE(series[c - 1], starts[c - 1]) << "cell " << c << " was fitted";
+    }
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> all;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            all.push_back(line);
+        }
+        return all;
+    };
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE("cell " + std::to_string(c));
+        WriteFile(folder + "~tmppars.ra" + std::to_string(c), starts[c - 1]);
+        session.answer(IdYes, "load previous analysis?");
+        LoadDirectly(paths[c - 1]);
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+        Command(215);
+        const std::vector<std::string> alone = lines(Text("~tmppars.ra" + std::to_string(c)));
+        const std::vector<std::string> inSeries = lines(series[c - 1]);
+        ASSERT_EQ(alone.size(), inSeries.size());
+        for (std::size_t k = 0; k < alone.size(); ++k) {
+            EXPECT_EQ(alone[k], inSeries[k]) << "line " << k + 1;
+        }
+        EXPECT_NEAR(FittedSOf(c), truth[c - 1], 0.005f * truth[c - 1]);
+    }
+}
+
+// The spread of sw that the series' Monte-Carlo analysis reports is the
+// spread of sw over the same truth measured again: the two species of the
+// distribution tests (3 and 7 S at f/f0 1.25, loadings 0.4 and 0.6, noise
+// 0.005) in 16 scans, c(s) over 0-15 S at 40 values, integrated over
+// 1.5-5 S; one cell with 100 iterations against 20 runs with fresh noise.
+TEST_F(SerialFitByCell, MonteCarloSpreadOfSwMatchesTheSpreadOverFreshNoise) {
+    velocity_data::Shape shape;
+    shape.scans = 16;
+    shape.interval = 500;
+    shape.points = 200;
+    shape.spacing = 0.006;
+    std::vector<std::vector<double>> signal;
+    const auto writeCell = [&](const std::string& where, unsigned seed) {
+        shape.seed = seed;
+        velocity_data::MakeFromSignal(shape, [&] {
+            if (signal.empty()) {
+                signal =
+                    velocity_data::Simulated({{velocity_data::kS[1], velocity_data::kLoading[1]},
+                                              {velocity_data::kS[2], velocity_data::kLoading[2]}});
+            }
+            return signal;
+        });
+        fs::create_directories(where);
+        std::vector<std::string> paths;
+        for (int i = 1; i <= nScans; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%05d.ra1", i);
+            paths.push_back(where + name);
+            EXPECT_TRUE(WriteScanFile(paths.back().c_str(), pnPoints[i], ppRadius[i], ppData[i],
+                                      ppThirdColumn[i], nullptr, 1, &pScanHeaders[i]));
+        }
+        FreeDataSet();
+        return paths;
+    };
+    const std::vector<std::string> measured = writeCell(folder, 1);
+    std::vector<std::vector<std::string>> fresh;
+    for (unsigned k = 1; k <= 20; ++k) {
+        fresh.push_back(writeCell(folder + "fresh" + std::to_string(k) + "/", 100 + k));
+    }
+    const auto load = [&](const std::vector<std::string>& paths) {
+        LoadDirectly(paths);
+        FitLeftLim = 6.05f;
+        FitRightLim = 7.1f;
+        ApplyLeftFitLimit();
+        ApplyRightFitLimit();
+    };
+    load(fresh[0]);
+    Command(275);
+    ASSERT_EQ(bModelContinuousInS, 1);
+    session.dialog([](Transfer& record) {
+        for (const auto& [id, text] : runfittest::kCofSEntries) {
+            ParamsText(record, id) = text;
+        }
+        ParamsText(record, 405) = "40";
+        for (const auto& [id, on] : runfittest::kCofSBoxes) {
+            ParamsState(record, id) = on;
+        }
+    });
+    Command(212);
+    std::vector<double> sw;
+    for (const auto& paths : fresh) {
+        load(paths);
+        Command(213);
+        ASSERT_NE(pContiDistCurve, nullptr);
+        float c = 0, mean = 0, total = 0;
+        IntegrateDistribution(1.5f, 5, &c, &mean, &total);
+        sw.push_back(mean);
+    }
+    double sum = 0, squares = 0;
+    for (const double v : sw) {
+        sum += v;
+    }
+    for (const double v : sw) {
+        squares += (v - sum / 20) * (v - sum / 20);
+    }
+    const double freshSd = std::sqrt(squares / 19);
+
+    load(measured);
+    session.clearTranscript();
+    SeedGaussianDeviate(99);
+    session.answer(IdYes, "incremental cell number?")
+        .answer(IdNo, "incremental highest subdirectory?")
+        .enter("1")
+        .enter("1")
+        .answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdYes, "with automatic integration?")
+        .enter("1.5")
+        .enter("5")
+        .answer(IdNo, "another integration range?")
+        .answer(IdYes, "with Monte-Carlo error analysis?")
+        .enter("100");
+    Command(593);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    const auto mc = Rows("MCintegrals.ra1");
+    ASSERT_EQ(mc.size(), 2u);
+    ASSERT_EQ(mc[1].size(), 10u);
+    const double mcSd = mc[1][3];
+    std::printf(
+        "sw over 1.5-5 S: mean %.4f S, sd %.5f S over 20 runs with fresh noise; "
+        "Monte-Carlo mean %.4f S, sd %.5f S\n",
+        sum / 20, freshSd, mc[1][2], mcSd);
+    EXPECT_NEAR(sum / 20, velocity_data::kS[1], 0.02 * velocity_data::kS[1]);
+    EXPECT_GT(mcSd, freshSd / 1.5);
+    EXPECT_LT(mcSd, freshSd * 1.5);
+}
+
+// A key pressed during a set's fit stops that fit; "stop series?" then ends
+// the series there (Yes) or goes on with the next set (No).
+TEST_F(SerialFitByCell, AKeyPressDuringAFitAsksWhetherToStopTheSeries) {
+    GenerateCell(3, 6.0f);
+    const std::vector<std::string> first = GenerateCell(1, 3.0f);
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "going on");
+        for (const char* name : {"data_ra1.xp", "data_ra3.xp", "~tmppars.ra1", "~tmppars.ra3"}) {
+            fs::remove(folder + name);
+        }
+        LoadDirectly(first);
+        SpeciesOne(4.0f, 5.0f, true);
+        session.clearTranscript();
+        platform::Message key;
+        key.kind = platform::Msg::KeyDown;
+        key.code = ' ';
+        session.postAfterPolls(20, key);
+        key.kind = platform::Msg::KeyUp;
+        session.postAfterPolls(20, key);
+        session.answer(IdYes, "incremental cell number?")
+            .answer(IdNo, "incremental highest subdirectory?")
+            .enter("1")
+            .enter("3")
+            .answer(IdYes, "fit each set?")
+            .answer(IdNo, "restore previous params if available?")
+            .answer(stop ? IdYes : IdNo, "stop series?");
+        Command(593);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_EQ(CaptionOf("stop series?"), "SERIALIZE FIT");
+        EXPECT_EQ(bBatchMode, 0);
+        EXPECT_EQ(Exists("data_ra3.xp"), !stop);
+        EXPECT_EQ(ppFileNames[1].substr(ppFileNames[1].size() - 4), stop ? ".ra1" : ".ra3");
+        bFitStoppedByUser = 0;
+        FitControl.bStopFit = 0;
+    }
+}
+
+// Numbered folders in place of cells: folders 1 and 3 hold cell 1 of one
+// species each (3.0 and 6.0 S), folder 2 is missing and skipped; each set
+// present is fitted on its own scans and leaves its files, its parameter
+// file too, in its own folder.
+TEST_F(SerialFitByCell, NumberedFoldersAreFittedInTurnAndAMissingOneIsSkipped) {
+    const struct {
+        int number;
+        float s;
+    } sets[] = {{3, 6.0f}, {1, 3.0f}};
+    std::vector<std::string> first;
+    for (const auto& set : sets) {
+        const std::string sub = folder + std::to_string(set.number) + "/";
+        fs::create_directories(sub);
+        first.clear();
+        for (const std::string& path : GenerateCell(1, set.s)) {
+            first.push_back(sub + fs::path(path).filename().string());
+            fs::rename(path, first.back());
+        }
+    }
+    LoadDirectly(first);
+    SpeciesOne(4.0f, 5.0f, true);
+    session.clearTranscript();
+    session.answer(IdNo, "incremental cell number?")
+        .answer(IdYes, "incremental highest subdirectory?")
+        .answer(IdNo, "load xpfile with incremental name (xp1.xp, xp2.xp...)?")
+        .enter("1")
+        .enter("3")
+        .answer(IdYes, "fit each set?")
+        .answer(IdNo, "restore previous params if available?");
+    Command(593);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_FALSE(fs::exists(folder + "2"));
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.number);
+        const std::string sub = folder + std::to_string(set.number) + "/";
+        EXPECT_TRUE(fs::exists(sub + "data_ra1.xp"));
+        ASSERT_EQ(TmpLoadBestParams(window.get(), sub + "~tmppars.ra1"), 1);
+        EXPECT_NEAR(DiscreteSpecies.pS[1], set.s, 0.005f * set.s);
+    }
 }
 
 }  // namespace
