@@ -123,3 +123,72 @@ void BM_AssociationSolver(benchmark::State& state) {
 BENCHMARK(BM_AssociationSolver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The reacting system A + B = AB over the same 3 h run at 1 s steps: A 4.4 S
+// and 6e-7 cm^2/s, B 7 S and 4.8e-7 cm^2/s, AB 10 S and 4e-7 cm^2/s, K = 10
+// per unit of the loading signals 0.5 and 0.5. Counters: the time steps,
+// the most Newton passes of a step and the heap allocations per solve (none).
+#include "lamm/reacting_solver.h"
+#include "state/reacting_system_params.h"
+
+namespace {
+
+void SetUpReacting() {
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    bClaverie = 1;
+    bMovingHat = 0;
+    bRampRotorSpeed = 0;
+    bModelHeteroAB = 1;
+    ReactingSystemParamsRecord& p = ReactingSystemParams;
+    p = ReactingSystemParamsRecord{};
+    p.fSedA = 4.4f;
+    p.fMassOrDiffA = 6e-7f;
+    p.fSedB = 7.0f;
+    p.fMassOrDiffB = 4.8e-7f;
+    p.fSedAB = 10.0f;
+    p.fMassOrDiffAB = 4e-7f;
+    p.fLogEqConstant = 1;
+    FreeLammArrays();
+    LammSolverState.nGridPoints = kGridPoints;
+    AllocLammArrays();
+    GlobalSolverHooks.showProgress = StepHook;
+}
+
+int SolveReacting() {
+    LammSolverStateRecord& st = LammSolverState;
+    st.dRpm = st.dRpmFinal = kRpm;
+    st.bAccelerating = 0;
+    st.bContinue = 1;
+    st.nSteps = 0;
+    st.dTime = 0;
+    st.iNextScan = 1;
+    st.dNextScanTime = st.dStopTime = ScanTime(1);
+    st.bStopAtTime = 1;
+    st.dDt = 1;
+    st.dStepTolerance = 1;  // the fixed step (s)
+    RunLammReacting();
+    return st.bSolverFailed || st.bDiscretizationError ? -1 : st.nSteps;
+}
+
+void BM_ReactingSolver(benchmark::State& state) {
+    platform::headless::Session session;
+    SetUpReacting();
+    int steps = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        steps = SolveReacting();
+        allocations = AllocationCount() - before;
+        benchmark::DoNotOptimize(gLastValue);
+    }
+    state.counters["steps"] = steps;
+    state.counters["most_passes"] = ReactingSystemParams.nMostPasses;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    GlobalSolverHooks = GlobalSolverHooksRecord{};
+    FreeLammArrays();
+    bModelHeteroAB = 0;
+}
+BENCHMARK(BM_ReactingSolver)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
