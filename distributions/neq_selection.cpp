@@ -17,8 +17,9 @@ bool CalcNormalEquationsOfRun(TXLAWindow* window) {
         CalcNormalEquationsWindow();
         return true;
     }
+    // The buffer's kernel has unit amplitude: a fixed signal is its amplitude.
     const bool fixedBuffer =
-        BufferSedParams.bBufferMismatchOn && !BufferSedParams.bFloatRelativeConc;
+        BufferSedParams.bBufferMismatchOn && !BufferSedParams.bFloatBufferSignal;
     bFixedBufferComponent = 0;
     if (fixedBuffer) {
         if (!FitControl.bFitTINoise || !bFitRINoise) {
@@ -28,7 +29,7 @@ bool CalcNormalEquationsOfRun(TXLAWindow* window) {
                 "ERROR");
             return false;
         }
-        CalcNormalEquationsFixedBuffer(BufferSedParams.dRelativeConc);
+        CalcNormalEquationsFixedBuffer(BufferSedParams.dBufferSignal);
     } else if (bUseMultipleThreads) {
         CalcNormalEquationsMT(window);
     } else {

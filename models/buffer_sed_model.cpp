@@ -184,8 +184,7 @@ void ApplyBufferSedEntries(const BufferSedEntries& e) {
             b.dBufferDiffSample = BufferDFromMb(b.dBufferSedSample, b.dBufferMbSample, RT);
         }
         if (b.dBufferMbReference != 0) {
-            b.dBufferDiffReference =
-                BufferDFromMb(b.dBufferSedReference, b.dBufferMbReference, RT);
+            b.dBufferDiffReference = BufferDFromMb(b.dBufferSedReference, b.dBufferMbReference, RT);
         }
         if (b.dBufferMbSample * b.dBufferSedSample < 0) {
             b.dBufferSedSample = -b.dBufferSedSample;

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr double kTolerance = 1.0;            // largest accepted relative change of a step
+constexpr double kTolerance = 1.0;                 // largest accepted relative change of a step
 constexpr double kRaiseBelow = 0.05 * kTolerance;  // a change below this lengthens the step
-constexpr double kTarget = 0.2 * kTolerance;  // the change a new step length aims at
-constexpr double kInitialStep = 1.0;          // s
-constexpr double kRampMaxStep = 10.0;         // s, largest step while accelerating
-constexpr double kQuietRatio = 1e-6;          // relative change per second of a quiet step
-constexpr double kQuietStepLength = 30.0;     // s, shortest step that can count as quiet
-constexpr int kQuietStepsToStop = 10;         // more quiet steps in a row end the pass
+constexpr double kTarget = 0.2 * kTolerance;       // the change a new step length aims at
+constexpr double kInitialStep = 1.0;               // s
+constexpr double kRampMaxStep = 10.0;              // s, largest step while accelerating
+constexpr double kQuietRatio = 1e-6;               // relative change per second of a quiet step
+constexpr double kQuietStepLength = 30.0;          // s, shortest step that can count as quiet
+constexpr int kQuietStepsToStop = 10;              // more quiet steps in a row end the pass
 constexpr int kNegativeRejectLimit = 10;
 constexpr double kShortestStep = 1e-15;
 
@@ -265,8 +265,8 @@ BufferPassResult BufferSedSolver::Run(const BufferPassSetup& setup, const Delive
         return result;
     }
     const int n = kGridPoints;
-    for (std::vector<double>* v : {&r_, &c_, &old_, &rhs_, &mLow_, &mDiag_, &mUp_, &kLow_,
-                                   &kDiag_, &kUp_, &sLow_, &sDiag_, &sUp_, &beta_, &gamma_}) {
+    for (std::vector<double>* v : {&r_, &c_, &old_, &rhs_, &mLow_, &mDiag_, &mUp_, &kLow_, &kDiag_,
+                                   &kUp_, &sLow_, &sDiag_, &sUp_, &beta_, &gamma_}) {
         v->assign(n + 1, 0.0);
     }
     h_ = (setup.bottom - setup.meniscus) / (n - 1);

@@ -9,16 +9,16 @@
 #include <vector>
 
 struct BufferPassSetup {
-    double meniscus = 0;     // cm
-    double bottom = 0;       // cm
-    double D = 0;            // cm^2/s
-    double s = 0;            // S
-    double loading = 0;      // signal units, uniform at t = 0
-    double rotorSpeed = 0;   // rpm of the matrices (the last scan's)
-    bool ramp = false;       // the acceleration phase is simulated
-    double rampEnd = 0;      // s, end of the acceleration
-    double acceleration = 0; // rpm/s
-    double rampTarget = 0;   // rpm reached at the end of the acceleration
+    double meniscus = 0;      // cm
+    double bottom = 0;        // cm
+    double D = 0;             // cm^2/s
+    double s = 0;             // S
+    double loading = 0;       // signal units, uniform at t = 0
+    double rotorSpeed = 0;    // rpm of the matrices (the last scan's)
+    bool ramp = false;        // the acceleration phase is simulated
+    double rampEnd = 0;       // s, end of the acceleration
+    double acceleration = 0;  // rpm/s
+    double rampTarget = 0;    // rpm reached at the end of the acceleration
     // Scan times in time order, element 0 unused.
     std::vector<double> scanTimes;
 };

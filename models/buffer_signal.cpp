@@ -104,9 +104,8 @@ void NormaliseBufferParams() {
         }
         *D = std::min(*D, 1000.0);
     }
-    b.dBufferMbSample = b.dBufferDiffSample > 0
-                            ? BufferMbFromD(b.dBufferSedSample, b.dBufferDiffSample, RT)
-                            : 10;
+    b.dBufferMbSample =
+        b.dBufferDiffSample > 0 ? BufferMbFromD(b.dBufferSedSample, b.dBufferDiffSample, RT) : 10;
     b.dBufferMbReference = b.dBufferDiffReference > 0
                                ? BufferMbFromD(b.dBufferSedReference, b.dBufferDiffReference, RT)
                                : 10;

@@ -197,7 +197,6 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
          "no kernels can be computed for this model: no distribution"},
         {&bDlsData, "not implemented for light-scattering data"},
         {&bEquilibriumData, "not implemented for sed eq data"},
-        {&BufferSedParams.bBufferMismatchOn, "not implemented for the buffer-mismatch model"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);

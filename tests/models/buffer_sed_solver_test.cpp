@@ -25,8 +25,8 @@ std::vector<Delivered> RunPass(const BufferPassSetup& setup, BufferPassResult* r
     BufferSedSolver solver;
     const BufferPassResult r =
         solver.Run(setup, [&](int position, const double* x, const double* c, int n) {
-            out.push_back({position, std::vector<double>(x, x + n + 1),
-                           std::vector<double>(c, c + n + 1)});
+            out.push_back(
+                {position, std::vector<double>(x, x + n + 1), std::vector<double>(c, c + n + 1)});
         });
     if (result != nullptr) {
         *result = r;
@@ -99,8 +99,8 @@ TEST(BufferSedSolver, EquilibriumIsTheExponentialAndLaterScansGetIt) {
         EXPECT_EQ(result.end, c.end);
         const double sigma = c.s * 1e-13 * Omega2(c.rpm) / c.D;
         // Amount of exp(sigma r^2/2) r between meniscus and bottom.
-        const double shape = (std::exp(sigma * 7.2 * 7.2 / 2) - std::exp(sigma * 6.9 * 6.9 / 2)) /
-                             sigma;
+        const double shape =
+            (std::exp(sigma * 7.2 * 7.2 / 2) - std::exp(sigma * 6.9 * 6.9 / 2)) / sigma;
         const double c0 = (7.2 * 7.2 - 6.9 * 6.9) / 2 / shape;
         for (const Delivered& d : scans) {
             for (int i = 1; i <= kN; i += 11) {
@@ -127,7 +127,8 @@ std::vector<double> FineReference(double s, double D, double rpm, double t, int 
     std::vector<double> L(cells, 0), Dg(cells, 0), U(cells, 0);
     for (int f = 1; f < cells; ++f) {
         const double r = faceR(f);
-        // Flux into cell f from f-1 (positive into f): -(r D (c_f - c_{f-1})/h - A r^2 (c_{f-1}+c_f)/2)
+        // Flux into cell f from f-1 (positive into f): -(r D (c_f - c_{f-1})/h - A r^2
+        // (c_{f-1}+c_f)/2)
         const double kd = r * D / h, ka = A * r * r / 2;
         // d(vol_f c_f)/dt += kd (c_{f-1} - c_f) + ka (c_{f-1} + c_f)
         // d(vol_{f-1} c_{f-1})/dt -= same
@@ -140,8 +141,10 @@ std::vector<double> FineReference(double s, double D, double rpm, double t, int 
     for (double time = 0; time < t - 1e-9; time += dt) {
         for (int i = 0; i < cells; ++i) {
             double v = volume(i) * c[i] + dt / 2 * Dg[i] * c[i];
-            if (i > 0) v += dt / 2 * L[i] * c[i - 1];
-            if (i < cells - 1) v += dt / 2 * U[i] * c[i + 1];
+            if (i > 0)
+                v += dt / 2 * L[i] * c[i - 1];
+            if (i < cells - 1)
+                v += dt / 2 * U[i] * c[i + 1];
             rhs[i] = v;
         }
         double bet = volume(0) - dt / 2 * Dg[0];
@@ -199,8 +202,10 @@ TEST(BufferSedSolver, DeliveryEdgeCases) {
     BufferPassSetup ramp = shortRamp;
     ramp.rampEnd = 250;
     const Case cases[] = {
-        {"equal scan times share a profile", PassSetup(0.21, 8.6e-6, 50000, {600, 600, 1200}),
-         {1, 2, 3}, BufferPassEnd::AllScans},
+        {"equal scan times share a profile",
+         PassSetup(0.21, 8.6e-6, 50000, {600, 600, 1200}),
+         {1, 2, 3},
+         BufferPassEnd::AllScans},
         {"zero loading solves nothing", zero, {}, BufferPassEnd::Skipped},
         {"meniscus on the bottom is singular", flat, {}, BufferPassEnd::Singular},
         {"acceleration under 10 s", shortRamp, {1, 2}, BufferPassEnd::AllScans},
@@ -238,8 +243,7 @@ TEST(BufferSedSolver, AccelerationPhase) {
 
 TEST(BufferSedSolver, LargestStep) {
     EXPECT_EQ(BufferSedSolver::LargestStep(50000, 8.6e-6, 0), 1000);
-    EXPECT_NEAR(BufferSedSolver::LargestStep(3000, 8.6e-6, 0.21), 0.5 * 9e6 * 8.6e-6 / 0.21,
-                1e-9);
+    EXPECT_NEAR(BufferSedSolver::LargestStep(3000, 8.6e-6, 0.21), 0.5 * 9e6 * 8.6e-6 / 0.21, 1e-9);
     EXPECT_EQ(BufferSedSolver::LargestStep(50000, 8.6e-6, 0.21), 1000);
     EXPECT_EQ(BufferSedSolver::LargestStep(12000, 5e-7, 5), 10);
     EXPECT_EQ(BufferSedSolver::LargestStep(3000, 1, 0.21), 1000);
