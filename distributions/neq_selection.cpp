@@ -17,9 +17,8 @@ bool CalcNormalEquationsOfRun(TXLAWindow* window) {
         CalcNormalEquationsWindow();
         return true;
     }
-    // The buffer's kernel has unit amplitude: a fixed signal is its amplitude.
     const bool fixedBuffer =
-        BufferSedParams.bBufferMismatchOn && !BufferSedParams.bFloatBufferSignal;
+        BufferSedParams.bBufferMismatchOn && !BufferSedParams.bFloatRelativeConc;
     bFixedBufferComponent = 0;
     if (fixedBuffer) {
         if (!FitControl.bFitTINoise || !bFitRINoise) {
@@ -29,7 +28,7 @@ bool CalcNormalEquationsOfRun(TXLAWindow* window) {
                 "ERROR");
             return false;
         }
-        CalcNormalEquationsFixedBuffer(BufferSedParams.dBufferSignal);
+        CalcNormalEquationsFixedBuffer(BufferSedParams.dRelativeConc);
     } else if (bUseMultipleThreads) {
         CalcNormalEquationsMT(window);
     } else {
