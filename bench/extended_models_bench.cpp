@@ -13,6 +13,7 @@
 #include "lamm/association_solver.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_hooks.h"
+#include "models/buffer_sed_solver.h"
 #include "platform/headless/headless.h"
 #include "state/association_params.h"
 #include "state/lamm_option_settings.h"
@@ -121,6 +122,43 @@ void BM_AssociationSolver(benchmark::State& state) {
     bModelMonomerDimer = bModelSelfAssoc124 = 0;
 }
 BENCHMARK(BM_AssociationSolver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The buffer signal of the 40 scans of a 3 h run: a sample and a reference
+// pass of a 0.21 S, 8.6e-6 cm^2/s buffer component with a meniscus mismatch of
+// 0.01 cm, each profile handed to a sink. Counters: the accepted steps of
+// both passes and the heap allocations per signal after the first (none:
+// the solver keeps its vectors).
+void BM_BufferSignal(benchmark::State& state) {
+    BufferPassSetup sample;
+    sample.meniscus = 6.0;
+    sample.bottom = 7.2;
+    sample.s = 0.21;
+    sample.D = 8.6e-6;
+    sample.loading = 1;
+    sample.rotorSpeed = sample.rampTarget = kRpm;
+    sample.scanTimes.assign(kScans + 1, 0.0);
+    for (int k = 1; k <= kScans; ++k) {
+        sample.scanTimes[k] = ScanTime(k);
+    }
+    BufferPassSetup reference = sample;
+    reference.meniscus = 5.99;
+    BufferSedSolver solver;
+    double sink = 0;
+    const BufferSedSolver::Delivery deliver = [&sink](int, const double*, const double* c, int n) {
+        sink += c[n / 2];
+    };
+    int steps = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        steps = solver.Run(sample, deliver).steps + solver.Run(reference, deliver).steps;
+        allocations = AllocationCount() - before;
+        benchmark::DoNotOptimize(sink);
+    }
+    state.counters["steps"] = steps;
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_BufferSignal)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -270,9 +270,6 @@ const char* ContiRunRefusal() {
         (bModelContinuousInS || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete)) {
         return "not implemented for sed eq data";
     }
-    if (BufferSedParams.bBufferMismatchOn) {
-        return "not implemented for the buffer-mismatch model";
-    }
     if (bModelContiV || bModelContiSDiscreteFromEst) {
         return "no kernels can be computed for this model: no distribution";
     }
@@ -362,6 +359,15 @@ void RunSVContiSedList(TXLAWindow* window, int n, const double* s, const double*
     writeLog(window, " --> done with sims");
     writeLog(window, " --> pLammSolutions deleted");
     ReportSimulationError(window, result);
+    if (BufferSedParams.bBufferMismatchOn && SimulationHooks.simulateBufferSignal) {
+        // Component 1 is the buffer: its kernel is the buffer signal of unit
+        // amplitude, whose amplitude the regularization solves (or holds).
+        iCurrentKernelComponent = 1;
+        const double signal = BufferSedParams.dBufferSignal;
+        BufferSedParams.dBufferSignal = 1.0;
+        SimulationHooks.simulateBufferSignal(window);
+        BufferSedParams.dBufferSignal = signal;
+    }
     writeLog(window, " --> OUT");
 }
 

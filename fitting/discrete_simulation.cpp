@@ -24,6 +24,7 @@
 #include "numerics/error_box.h"
 #include "platform/ui.h"
 #include "plot/main_plots.h"
+#include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -237,6 +238,25 @@ double SpeciesDiffusion(int i) {
     return std::fabs(D);
 }
 
+bool IsBufferSlot(int i) {
+    return i == kSpecies && BufferSedParams.bBufferMismatchOn;
+}
+
+void SolveBufferSlot(TXLAWindow* window) {
+    BufferSedParamsRecord& b = BufferSedParams;
+    DiscreteSpecies.pPresent[kSpecies] = 1;
+    float& amplitude = DiscreteSpecies.pSpeciesConc[kSpecies];
+    if (bLinearAmplitudes) {
+        amplitude = 1;
+    }
+    b.dBufferSignal = std::fabs(amplitude);
+    b.dSignalSign = amplitude < 0 ? -1.0 : 1.0;
+    b.bExcessInSample = amplitude >= 0;
+    b.bExcessInReference = amplitude < 0;
+    fSpeciesLoading[kSpecies] = amplitude;
+    CallHook(SimulationHooks.simulateBufferSignal, window);
+}
+
 void SpeciesLoadings(float loadings[5], float fractions[5]) {
     for (int i = 0; i <= kSpecies; ++i) {
         loadings[i] = 0;
@@ -249,6 +269,9 @@ void SpeciesLoadings(float loadings[5], float fractions[5]) {
     const float total = DiscreteSpecies.pSpeciesConc[k0];
     float others = 0;
     for (int i = k0 + 1; i <= kSpecies; ++i) {
+        if (IsBufferSlot(i)) {
+            continue;
+        }
         if (DiscreteSpecies.pPresent[i]) {
             others += DiscreteSpecies.pSpeciesConc[i];
             fractions[i] = DiscreteSpecies.pSpeciesConc[i];
@@ -256,7 +279,7 @@ void SpeciesLoadings(float loadings[5], float fractions[5]) {
     }
     fractions[k0] = 1 - others;
     for (int i = k0; i <= kSpecies; ++i) {
-        if (!DiscreteSpecies.pPresent[i]) {
+        if (!DiscreteSpecies.pPresent[i] || IsBufferSlot(i)) {
             continue;
         }
         loadings[i] = fractions[i] * total;
@@ -298,14 +321,14 @@ void AmplitudesToFractions() {
     }
     float total = 0;
     for (int i = k0; i <= kSpecies; ++i) {
-        if (DiscreteSpecies.pPresent[i]) {
+        if (DiscreteSpecies.pPresent[i] && !IsBufferSlot(i)) {
             total += DiscreteSpecies.pSpeciesConc[i];
         }
     }
     DiscreteSpecies.pSpeciesConc[k0] = total;
     ModelParams.pValue[8 + k0] = total;
     for (int i = k0 + 1; i <= kSpecies; ++i) {
-        if (!DiscreteSpecies.pPresent[i]) {
+        if (!DiscreteSpecies.pPresent[i] || IsBufferSlot(i)) {
             continue;
         }
         float& c = DiscreteSpecies.pSpeciesConc[i];
@@ -351,6 +374,10 @@ bool RunLammIdealSim(TXLAWindow* window) {
     bAbortComputation = 0;
     for (int i = 1; i <= kSpecies && !bAbortComputation; ++i) {
         state.iSpecies = i;
+        if (IsBufferSlot(i)) {
+            SolveBufferSlot(window);
+            continue;
+        }
         if (!DiscreteSpecies.pPresent[i]) {
             fSpeciesLoading[i] = 0;
             continue;

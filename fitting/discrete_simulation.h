@@ -42,6 +42,14 @@ void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSig
 // the share of the total that species i carries.
 void SpeciesLoadings(float loadings[5], float fractions[5]);
 
+// While the buffer-mismatch model is on, the last slot carries the buffer
+// signal: its concentration is the signal's signed amplitude, outside the
+// total and fractions of the species.
+bool IsBufferSlot(int i);
+// The buffer slot's signal into the fits (or its grid signal), with unit
+// amplitude when the amplitudes are solved linearly.
+void SolveBufferSlot(TXLAWindow* window);
+
 // Before the linear amplitude fits: each listed species' grid signals
 // divided by its loading (zeroed for a loading of 0), so that the fits solve
 // for loadings.

@@ -25,6 +25,11 @@ struct SimulationHooksRecord {
     // systematic noise that the flags ask for and writes the fits. Without it
     // such a run leaves the fits unfinished and not marked current.
     std::function<void(TXLAWindow*)> fitLinearPart;
+    // Buffer-mismatch model: the buffer component's signal at every scan,
+    // delivered where the running computation takes it (the fits, the
+    // buffer species' grid signal or the kernel of distribution component
+    // 1). Without it the buffer slot adds nothing.
+    std::function<void(TXLAWindow*)> simulateBufferSignal;
 };
 
 extern SimulationHooksRecord SimulationHooks;

@@ -160,16 +160,11 @@ void StoreScanSignal(int k) {
     }
 }
 
-double ScanTime(int k) {
-    const ScanHeader& h = pScanHeaders[k];
-    return bRampRotorSpeed && !bDlsData ? h.dRecordedTime : h.dTime;
-}
-
 void MoveToNextScan() {
     LammSolverStateRecord& state = LammSolverState;
     if (state.iNextScan < nScans) {
         state.iNextScan += 1;
-        state.dNextScanTime = ScanTime(piScanOrder[state.iNextScan]);
+        state.dNextScanTime = SimulationScanTime(piScanOrder[state.iNextScan]);
         state.bStopAtTime = 1;
         state.dStopTime = state.dNextScanTime;
         ResetSweep();
@@ -185,6 +180,11 @@ void MoveToNextScan() {
 }
 
 }  // namespace
+
+double SimulationScanTime(int k) {
+    const ScanHeader& h = pScanHeaders[k];
+    return bRampRotorSpeed && !bDlsData ? h.dRecordedTime : h.dTime;
+}
 
 void DrawStepCountText() {
     char text[64];

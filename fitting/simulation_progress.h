@@ -12,6 +12,11 @@ class TXLAWindow;
 // lets it run on to equilibrium. A key press stops the solution.
 void ShowSimulationProgress(double ri);
 
+// The time of scan k (1-based index of the data set) the simulations stop
+// at: its recorded time while the rotor's acceleration is simulated, else
+// its time in use.
+double SimulationScanTime(int k);
+
 // The progress lines at x = 10: "#it" at y 90, "dt" at 70, "t" at 110, "ri"
 // at 130; drawn only while a progress window is set.
 void DrawStepCountText();

@@ -592,6 +592,10 @@ void RunSpeciesLoop(TXLAWindow* window) {
     bAbortComputation = 0;
     for (int i = 1; i <= kSpecies && !bAbortComputation; ++i) {
         St().iSpecies = i;
+        if (IsBufferSlot(i)) {
+            SolveBufferSlot(window);
+            continue;
+        }
         ChooseAlgorithm(DiscreteSpecies.pS[i]);
         if (!DiscreteSpecies.pPresent[i]) {
             fSpeciesLoading[i] = 0;

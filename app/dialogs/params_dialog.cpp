@@ -322,8 +322,10 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
     }
     switch (resource) {
         case 306:
+        case 574:
             return StandardParamsDialog(resource, ParamsResourceForModel().title, "MW");
         case 400:
+        case 573:
             return StandardParamsDialog(resource, ParamsResourceForModel().title, "D");
         case 316:
         case 317:

@@ -29,7 +29,7 @@ constexpr CommandEntry kCommands[] = {
     {645, kHelpTest, &TXLAWindow::CmTestApproachToEquilibrium},
     {541, kHelpTest, &TXLAWindow::CmStopRealtimeUpdate},
     {542, kHelpTest, nullptr},  // CmInhomogeneousSolvent
-    {552, kHelpTest, nullptr},  // CmBufferSedCorrections
+    {552, kHelpTest, &TXLAWindow::CmBufferSedCorrections},
     {201, kHelpTest, &TXLAWindow::CmEditDataFiles},
     {203, kHelpTest, &TXLAWindow::CmSaveFitData},
     {827, kNoHelpTest, &TXLAWindow::CmUpdateSavedFitParameters},
@@ -57,7 +57,7 @@ constexpr CommandEntry kCommands[] = {
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
     {634, kHelpTest, &TXLAWindow::CmSubtractConstant},
-    {576, kNoHelpTest, nullptr},  // CmSubtractBufferMismatch
+    {576, kNoHelpTest, &TXLAWindow::CmSubtractBufferMismatch},
     {271, kHelpTest, &TXLAWindow::CmSaveContinuousDistribution},
     {234, kHelpTest, &TXLAWindow::CmPrint},
     {233, kHelpTest, &TXLAWindow::CmPrinterSetup},

@@ -328,6 +328,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmMirrorImage();
     void CmAddNoise();
     void CmSubtractConstant();
+    // The buffer-mismatch model (app/commands/buffer_sed_commands.cpp).
+    void CmBufferSedCorrections();
+    void CmSubtractBufferMismatch();
     void CmSubtractBlankScan();
     void CmExcludeRegion();
     void CmEliminateJitter();

@@ -6,6 +6,7 @@
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
 #include "lamm/global_solver_hooks.h"
+#include "models/buffer_signal.h"
 #include "state/nonlinear_detection.h"
 
 void InstallSimulationHooks() {
@@ -21,6 +22,7 @@ void InstallSimulationHooks() {
                                   forceShowTransformed || n.bShowTransformed);
     };
     SimulationHooks.transformFitForNonlinearDetection = [] { TransformFitForNonlinearDetection(); };
+    SimulationHooks.simulateBufferSignal = SimulateBufferSignal;
     LoadHooks.freeNonlinearDetectionCopies = [] { FreeNonlinearDetectionCopies(); };
     LoadHooks.refreshNonlinearDetection = [] { RefreshNonlinearDetection(false); };
 }

@@ -30,6 +30,7 @@
 #include "distributions/prior_settings.h"
 #include "distributions/work_blocks.h"
 #include "fitting/simulation_hooks.h"
+#include "models/buffer_signal.h"
 #include "platform/headless/headless.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
@@ -197,7 +198,6 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
          "no kernels can be computed for this model: no distribution"},
         {&bDlsData, "not implemented for light-scattering data"},
         {&bEquilibriumData, "not implemented for sed eq data"},
-        {&BufferSedParams.bBufferMismatchOn, "not implemented for the buffer-mismatch model"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -216,6 +216,49 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
 // Fit limits of 0 become the meniscus and the bottom before the grid is laid
 // out; a completed run shows its distribution untransformed in the plot and
 // leaves the fixed-grid scheme chosen per species.
+// A buffer component (0.21 S, 8.6e-6 cm^2/s, signal 3) in the data: grid
+// point 1 of c(s) is the buffer, whose kernel is the simulated buffer signal
+// of unit amplitude. Solved for, its amplitude comes back as the signal;
+// held (at the relative concentration) with TI and RI noise, it comes back
+// exactly as held.
+TEST_F(ContiRun, BufferMismatchIsKernelOne) {
+    SimulationHooks.simulateBufferSignal = SimulateBufferSignal;
+    BufferSedParamsRecord& b = BufferSedParams;
+    b.bBufferMismatchOn = 1;
+    b.dBufferSignal = 3;
+    b.dBufferSedSample = 0.21;
+    b.dBufferDiffSample = 86;
+    FitControl.bParamsAsM = 0;
+    bModelContinuous = 0;
+    for (int i = 1; i <= nScans; ++i) {
+        std::fill(ppFit[i] + 1, ppFit[i] + pnPoints[i] + 1, 0.0f);
+    }
+    SimulateBufferSignal(nullptr);
+    for (int i = 1; i <= nScans; ++i) {
+        for (int j = 1; j <= pnPoints[i]; ++j) {
+            ppData[i][j] += ppFit[i][j];
+        }
+    }
+    BuildCommonRadialGrid();
+    velocity_data::SelectCs(20, 15);
+    struct Case {
+        bool floated;
+        double tolerance;
+    };
+    for (const Case& c : {Case{true, 0.03}, Case{false, 0}}) {
+        b.bFloatRelativeConc = c.floated;
+        b.dRelativeConc = 3;
+        b.dBufferSignal = 3;
+        FitControl.bFitTINoise = bFitRINoise = c.floated ? 0 : 1;
+        session.clearTranscript();
+        RunContiSed(nullptr);
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+        EXPECT_NEAR(ContiArrays[1][1], 3.0, 3.0 * c.tolerance) << c.floated;
+        EXPECT_EQ(b.dBufferSignal, 3.0);
+    }
+    FitControl.bFitTINoise = bFitRINoise = 0;
+}
+
 TEST_F(ContiRun, UnsetFitLimitsBecomeMeniscusAndBottom) {
     FitLeftLim = Meniscus.fValue;
     FitRightLim = Bottom.fValue;

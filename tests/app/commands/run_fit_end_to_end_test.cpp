@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/commands/integration_ranges.h"
+#include "app/dialogs/buffer_sed_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/hooks/run_engines.h"
 #include "app/load_fixture.h"
@@ -33,6 +34,7 @@
 #include "distributions/conti_fit.h"
 #include "distributions/distribution_state.h"
 #include "fitting/fit_window_hooks.h"
+#include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "fitting/simulation_hooks.h"
 #include "lamm/global_solver_hooks.h"
@@ -40,6 +42,7 @@
 #include "plot/distribution_plot.h"
 #include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
+#include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
@@ -171,6 +174,43 @@ TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
     EXPECT_EQ(bFitStoppedByUser, 0);
+}
+
+// A species beside a mismatched buffer (0.21 S, 8.6e-6 cm^2/s, signal 30,
+// meniscus mismatch 0.01 cm) as a user works it: the buffer model switched
+// on (552), the scans generated, and Fit from s 10 % and the buffer signal
+// 30 % off: s within 0.5 %, the buffer signal within 1 %.
+TEST_F(RunFitEndToEnd, SpeciesBesideABufferFitFindsBoth) {
+    modeltest::Keep<BufferSedParamsRecord, std::uint8_t> buffer{BufferSedParams,
+                                                                bInterferenceNoteShown};
+    constexpr double kSignal = 30.0;
+    Command(198);
+    SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
+    session.dialog([](Transfer& r) {
+        BufferSedEntries e = BufferSedEntriesFromTransfer(r);
+        e.on = true;
+        e.sampleDOrMb = 86;
+        e.sampleS = 0.21;
+        e.signal = kSignal;
+        e.floatSignal = true;
+        e.meniscusMismatch = true;
+        e.meniscusDifference = 0.01;
+        e.relativeConc = 1;
+        r = BufferSedTransfer(e);
+    });
+    Command(552);
+    ASSERT_EQ(BufferSedParams.bBufferMismatchOn, 1);
+    ASSERT_EQ(DiscreteSpecies.pPresent[4], 1);
+    Generate(0.005f, kScans);
+    SetSpeciesOne(0.5f, kTrueD, 0.9f * kTrueS, false);
+    DiscreteSpecies.pSFloated[1] = 1;
+    DiscreteSpecies.pSpeciesConc[4] = static_cast<float>(0.7 * kSignal);
+    CollectModelParams();
+    session.clearTranscript();
+    Command(215);
+    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
+    EXPECT_NEAR(DiscreteSpecies.pSpeciesConc[4], kSignal, 0.01 * kSignal);
 }
 
 // The linear cell (280) as a user reaches it: chosen, species set in the

@@ -191,6 +191,8 @@ const BuiltCommand kBuilt[] = {
     {549, &TXLAWindow::CmCorrectRadialCalibration},
     {550, &TXLAWindow::CmAddTimeOffset},
     {551, &TXLAWindow::CmAddNoise},
+    {552, &TXLAWindow::CmBufferSedCorrections},
+    {576, &TXLAWindow::CmSubtractBufferMismatch},
     {577, &TXLAWindow::CmExportDataToCorvane},
     {578, &TXLAWindow::CmCalcFrictionForce},
     {579, &TXLAWindow::CmSortEqData},

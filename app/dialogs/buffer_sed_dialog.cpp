@@ -1,0 +1,147 @@
+#include "app/dialogs/buffer_sed_dialog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "numerics/number_prompts.h"
+#include "numerics/sound_cues.h"
+
+namespace {
+
+using platform::ControlTemplate;
+using platform::Ctl;
+
+// The controls in the order of their fields in the record.
+constexpr int kOrder[] = {553, 554, 555, 556, 557, 558, 559, 560, 561, 562,
+                          563, 564, 565, 566, 567, 568, 569, 570, 571};
+
+int Slot(int id) {
+    for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i) {
+        if (kOrder[i] == id) {
+            return i;
+        }
+    }
+    throw std::logic_error("the buffer mismatch dialog has no control " + std::to_string(id));
+}
+
+platform::TransferField& Field(platform::Transfer& record, int id) {
+    return record.fields[static_cast<std::size_t>(Slot(id))];
+}
+const platform::TransferField& Field(const platform::Transfer& record, int id) {
+    return record.fields[static_cast<std::size_t>(Slot(id))];
+}
+
+ControlTemplate Check(int id, std::string text, int row, int col) {
+    return {.id = id, .kind = Ctl::Check, .text = std::move(text), .row = row, .col = col};
+}
+ControlTemplate Edit(int id, int row, int col) {
+    return {.id = id, .kind = Ctl::Edit, .limit = 14, .row = row, .col = col};
+}
+
+std::string Text(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+double Number(const platform::Transfer& record, int id) {
+    return std::strtod(Field(record, id).text.c_str(), nullptr);
+}
+
+}  // namespace
+
+platform::DialogTemplate BufferSedDialog(bool byMass) {
+    platform::DialogTemplate dialog;
+    dialog.id = byMass ? 575 : 572;
+    dialog.title = "Buffer Mismatch";
+    ControlTemplate sample = Check(554, "excess signal in sample side", 1, 0);
+    ControlTemplate reference = Check(555, "excess signal in reference side", 1, 1);
+    sample.hidden = sample.disabled = reference.hidden = reference.disabled = true;
+    dialog.controls = {
+        Check(553, "turn on buffer mismatch model", 0, 0),
+        sample,
+        reference,
+        Edit(556, 2, 0),
+        Check(557, byMass ? "buffer Mb (sample side)" : "buffer D (sample side)", 2, 1),
+        Edit(558, 3, 0),
+        Check(559, "buffer s (sample side)", 3, 1),
+        Edit(560, 4, 0),
+        Check(561, "buffer signal", 4, 1),
+        Check(562, "with meniscus mismatch", 5, 0),
+        Edit(563, 6, 0),
+        Check(564, byMass ? "meniscus difference (s-r)" : "float meniscus difference (s-r)", 6, 1),
+        Edit(565, 7, 0),
+        Check(566, "relative concentration s/r", 7, 1),
+        Check(567, "different buffer in reference", 8, 0),
+        Edit(568, 9, 0),
+        Check(569, byMass ? "reference Mb" : "reference D", 9, 1),
+        Edit(570, 10, 0),
+        Check(571, "reference s", 10, 1),
+        {.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false, .row = 11, .col = 0},
+        {.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false, .row = 11, .col = 1},
+    };
+    return dialog;
+}
+
+platform::Transfer BufferSedTransfer(const BufferSedEntries& e) {
+    platform::Transfer record;
+    record.fields.resize(std::size(kOrder));
+    Field(record, 553).checked = e.on;
+    Field(record, 556).text = Text("%.3f ", e.sampleDOrMb);
+    Field(record, 557).checked = e.floatSampleDOrMb;
+    Field(record, 558).text = Text("%.4f ", e.sampleS);
+    Field(record, 559).checked = e.floatSampleS;
+    Field(record, 560).text = Text("%.3f ", e.signal);
+    Field(record, 561).checked = e.floatSignal;
+    Field(record, 562).checked = e.meniscusMismatch;
+    Field(record, 563).text = Text("%.4f ", e.meniscusDifference);
+    Field(record, 564).checked = e.floatMeniscusDifference;
+    Field(record, 565).text = Text("%.3f ", e.relativeConc);
+    Field(record, 566).checked = e.floatRelativeConc;
+    Field(record, 567).checked = e.ownReference;
+    Field(record, 568).text = Text("%.3f ", e.referenceDOrMb);
+    Field(record, 569).checked = e.floatReferenceDOrMb;
+    Field(record, 570).text = Text("%.4f ", e.referenceS);
+    Field(record, 571).checked = e.floatReferenceS;
+    return record;
+}
+
+BufferSedEntries BufferSedEntriesFromTransfer(const platform::Transfer& record) {
+    BufferSedEntries e;
+    e.on = Field(record, 553).checked;
+    e.sampleDOrMb = Number(record, 556);
+    e.floatSampleDOrMb = Field(record, 557).checked;
+    e.sampleS = Number(record, 558);
+    e.floatSampleS = Field(record, 559).checked;
+    e.signal = Number(record, 560);
+    e.floatSignal = Field(record, 561).checked;
+    e.meniscusMismatch = Field(record, 562).checked;
+    e.meniscusDifference = Number(record, 563);
+    e.floatMeniscusDifference = Field(record, 564).checked;
+    e.relativeConc = Number(record, 565);
+    e.floatRelativeConc = Field(record, 566).checked;
+    e.ownReference = Field(record, 567).checked;
+    e.referenceDOrMb = Number(record, 568);
+    e.floatReferenceDOrMb = Field(record, 569).checked;
+    e.referenceS = Number(record, 570);
+    e.floatReferenceS = Field(record, 571).checked;
+    return e;
+}
+
+bool BufferSedCanClose(const platform::Transfer& record) {
+    bool valid = true;
+    for (int id : {556, 568}) {
+        valid = valid && IsNonNegativeNumber(Field(record, id).text.c_str());
+    }
+    for (int id : {558, 560, 563, 565, 570}) {
+        valid = valid && IsNumber(Field(record, id).text.c_str());
+    }
+    if (!valid) {
+        PlayInfoSound();
+        platform::messageBox("Invalid Entry", "Input Error");
+    }
+    return valid;
+}
