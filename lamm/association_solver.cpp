@@ -8,12 +8,12 @@
 
 #include "lamm/association_block.h"
 #include "lamm/association_laws.h"
+#include "lamm/crank_nicolson_rows.h"
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
 #include "lamm/global_solver_support.h"
-#include "lamm/lamm_tridiag.h"
-#include "lamm/tridiagonal_product.h"
+#include "lamm/step_change_measure.h"
 #include "state/association_params.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -92,32 +92,6 @@ void BuildAssocTransport() {
     }
 }
 
-// Explicit M + h/2 K and implicit M - h/2 K.
-void CrankNicolsonMatrices(double h) {
-    const LammSolverArraysRecord& a = LammSolverArrays;
-    for (int i = 1; i <= GridN(); ++i) {
-        a.pRhsSub[i] = a.pMassSub[i] + h / 2 * a.pOpSub[i];
-        a.pRhsDiag[i] = a.pMassDiag[i] + h / 2 * a.pOpDiag[i];
-        a.pRhsSup[i] = a.pMassSup[i] + h / 2 * a.pOpSup[i];
-        a.pSysSub[i] = a.pMassSub[i] - h / 2 * a.pOpSub[i];
-        a.pSysDiag[i] = a.pMassDiag[i] - h / 2 * a.pOpDiag[i];
-        a.pSysSup[i] = a.pMassSup[i] - h / 2 * a.pOpSup[i];
-    }
-}
-
-// One Crank-Nicolson solve from the old profile into out; a zero pivot sets
-// bSolverFailed without a message and leaves out the old profile.
-void SolveFromOld(double* out) {
-    const LammSolverArraysRecord& a = LammSolverArrays;
-    const int N = GridN();
-    MultiplyTridiagonalRows(a.pRhsSub, a.pRhsDiag, a.pRhsSup, a.pConcOld, a.pRhs, N);
-    if (TridiagonalFactorSolve(a.pSysSub, a.pSysDiag, a.pSysSup, a.pRhs, out, a.pGamma, a.pPivot, N,
-                               1) != kTridiagonalSolved) {
-        St().bSolverFailed = 1;
-        std::copy(a.pConcOld + 1, a.pConcOld + N + 1, out + 1);
-    }
-}
-
 void PredictLammAssoc(double h) {
     LammSolverStateRecord& s = St();
     AssocParams.dPredictorStep = h;
@@ -127,15 +101,15 @@ void PredictLammAssoc(double h) {
         BuildAssocElements();
     }
     BuildAssocTransport();
-    CrankNicolsonMatrices(h);
-    SolveFromOld(Predicted());
+    CombineCrankNicolsonRows(h, GridN());
+    SolveCrankNicolsonFromOld(Predicted());
 }
 
 void CorrectLammAssoc() {
     AverageNodeCoefficients(LammSolverArrays.pConcOld, Predicted(), SedNode(), DiffNode(), GridN());
     BuildAssocTransport();
-    CrankNicolsonMatrices(AssocParams.dPredictorStep);
-    SolveFromOld(LammSolverArrays.pConc);
+    CombineCrankNicolsonRows(AssocParams.dPredictorStep, GridN());
+    SolveCrankNicolsonFromOld(LammSolverArrays.pConc);
 }
 
 void AcceptLammAssocStep() {
@@ -168,10 +142,7 @@ double LammAssocChange() {
         top = std::max(top, cp[i]);
     }
     const double f = 1e-4 * top;
-    double e = 0;
-    if (cp[N] > f && c[N] >= f) {
-        e = std::fabs((cp[N] - c[N]) / c[N]);
-    }
+    double e = LastNodeRelativeChange(c, cp, N, f);
     for (int n = N - 1; n >= 1; --n) {
         if (cp[n] < kNegativeLimit) {
             s.dStepTolerance /= 2;
@@ -180,16 +151,7 @@ double LammAssocChange() {
             AssocParams.nToleranceHalvings += 1;
             return 2 * s.dStepTolerance;
         }
-        const double d = cp[n] - c[n];
-        if (c[n] > f) {
-            e = std::max(e, std::fabs(d / c[n]));
-        } else if (d > f) {
-            if (c[n + 1] > f) {
-                e = std::max(e, std::fabs(d / c[n + 1]));
-            } else if (n >= 2 && c[n - 1] > f) {
-                e = std::max(e, std::fabs(d / c[n - 1]));
-            }
-        }
+        e = std::max(e, InnerNodeRelativeChange(c, cp, n, f));
     }
     return e;
 }
