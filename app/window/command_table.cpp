@@ -108,7 +108,8 @@ constexpr CommandEntry kCommands[] = {
     {202, kHelpTest, &TXLAWindow::CmSetInitialData},
     {212, kHelpTest, &TXLAWindow::CmParameters},
     {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
-    {893, kNoHelpTest, &TXLAWindow::CmModelNonidealMultiple},
+    // Grayed until the several nonideal species can be run.
+    {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
     {227, kHelpTest, &TXLAWindow::CmModelNonidealSingle},
     {197, kHelpTest, &TXLAWindow::CmModelMonomerDimer},
     {229, kHelpTest, &TXLAWindow::CmModelMonomerTrimer},

@@ -27,6 +27,15 @@ class NonidealModelCommands : public ModelWindowFixture {
         bEquilibriumData = 0;
         ModelWindowFixture::TearDown();
     }
+    // The several species' item stays grayed until they can be run: their
+    // command is reached directly.
+    void Select(int id) {
+        if (id == 893) {
+            window->CmModelNonidealMultiple();
+        } else {
+            Command(id);
+        }
+    }
     modeltest::Keep<AssociationParamsRecord, double> keep{AssocParams, dSignalPerConc};
 };
 
@@ -57,7 +66,7 @@ TEST_F(NonidealModelCommands, LightScatteringAndEquilibriumDataAreRefused) {
             bModelDiscreteSpecies = 1;
             *c.flag = 0;
             session.clearTranscript();
-            Command(c.id);
+            Select(c.id);
             EXPECT_EQ(*c.flag, 0) << c.id;
             EXPECT_EQ(bModelDiscreteSpecies, 1) << c.id;
             const auto boxes = session.events(Event::Kind::Box);
@@ -87,7 +96,7 @@ TEST_F(NonidealModelCommands, EachSelectsItsModelInDAndSWithTheStoredConstants) 
         AssocParams = AssociationParamsRecord{};
         AssocParams.fLogKs = -1.5f;
         AssocParams.fLogKd = -2.25f;
-        Command(c.id);
+        Select(c.id);
         EXPECT_EQ(*c.flag, 1) << c.id;
         EXPECT_EQ(bModelDiscreteSpecies, 0) << c.id;
         EXPECT_EQ(FitControl.bParamsAsM, 0) << c.id;
@@ -106,7 +115,7 @@ TEST_F(NonidealModelCommands, EachSelectsItsModelInDAndSWithTheStoredConstants) 
         ModelParams.pValue[5] = 3.25f;
         ApplyModelParams();
         session.clearTranscript();
-        Command(c.id);
+        Select(c.id);
         EXPECT_FLOAT_EQ(ModelParams.pValue[5], 3.25f) << c.id;
         EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << c.id;
     }
@@ -119,7 +128,7 @@ TEST_F(NonidealModelCommands, SeveralSpeciesTakeTheKsKdLawAndTheirStoredFurtherP
     for (int k = 1; k <= 10; ++k) {
         ExtraParams[k] = {k % 2, 0.5f * k};
     }
-    Command(893);
+    Select(893);
     EXPECT_EQ(AssocParams.bCsClLaws, 0);
     EXPECT_EQ(AssocParams.bPolynomialLaws, 0);
     EXPECT_EQ(AssocParams.bRepulsive, 1);
@@ -145,7 +154,7 @@ TEST_F(NonidealModelCommands, ParametersShowsEachModelsDialog) {
         for (const ModelCommand& c : kCommands) {
             *c.flag = 0;
         }
-        Command(row.id);
+        Select(row.id);
         session.clearTranscript();
         session.cancel();
         Command(212);

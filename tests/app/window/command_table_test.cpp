@@ -255,7 +255,6 @@ const BuiltCommand kBuilt[] = {
     {611, &TXLAWindow::CmLammEquationParameters},
     {886, &TXLAWindow::CmMirrorImage},
     {889, &TXLAWindow::CmCalcDiffusionalSpreadRatio},
-    {893, &TXLAWindow::CmModelNonidealMultiple},
     {894, &TXLAWindow::CmAlwaysLoadG2},
     {895, &TXLAWindow::CmCalcVbarFromSequence},
     {896, &TXLAWindow::CmTransformEquilibriumMStar},
