@@ -1,14 +1,14 @@
 // The fixed-grid solver of an interacting component: the element integrals
-// on the grid's nodes, the transport matrix from the node coefficients, the
-// Crank-Nicolson predictor and corrector, and the change-controlled step.
+// on the grid's nodes, the Crank-Nicolson predictor and corrector on the
+// node coefficients, and the change-controlled step.
 #include "lamm/association_solver.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "lamm/association_block.h"
+#include "lamm/association_crank_nicolson.h"
 #include "lamm/association_laws.h"
-#include "lamm/crank_nicolson_rows.h"
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
@@ -70,25 +70,12 @@ void BuildAssocElements() {
     }
 }
 
-// K(i, j) = sum_k s_k w^2 ∫ r^2 phi_i' phi_j phi_k - D_k ∫ r phi_i' phi_j' phi_k.
-void BuildAssocTransport() {
-    const LammSolverArraysRecord& a = LammSolverArrays;
-    const int N = GridN();
-    const double* s = SedNode();
-    const double* D = DiffNode();
-    for (int i = 1; i <= N; ++i) {
-        double entry[3] = {0, 0, 0};
-        for (int m = 0; m < kTriples; ++m) {
-            const int node = i + kK[m];
-            const int j = i + kJ[m];
-            if (node < 1 || node > N || j < 1 || j > N) {
-                continue;
-            }
-            entry[kJ[m] + 1] += s[node] * omega2e13 * TripleSed(m)[i] - D[node] * TripleDiff(m)[i];
-        }
-        a.pOpSub[i] = entry[0];
-        a.pOpDiag[i] = entry[1];
-        a.pOpSup[i] = entry[2];
+// One Crank-Nicolson solve from the old profile into out with the present
+// node coefficients; a zero pivot sets bSolverFailed without a message and
+// leaves out the old profile.
+void SolveFromOld(double h, double* out) {
+    if (!AssociationCrankNicolson(h, omega2e13, LammSolverArrays.pConcOld, out)) {
+        St().bSolverFailed = 1;
     }
 }
 
@@ -100,16 +87,12 @@ void PredictLammAssoc(double h) {
         s.dRpm = GetRampRotorSpeed(s.dTime, h);
         BuildAssocElements();
     }
-    BuildAssocTransport();
-    CombineCrankNicolsonRows(h, GridN());
-    SolveCrankNicolsonFromOld(Predicted());
+    SolveFromOld(h, Predicted());
 }
 
 void CorrectLammAssoc() {
     AverageNodeCoefficients(LammSolverArrays.pConcOld, Predicted(), SedNode(), DiffNode(), GridN());
-    BuildAssocTransport();
-    CombineCrankNicolsonRows(AssocParams.dPredictorStep, GridN());
-    SolveCrankNicolsonFromOld(LammSolverArrays.pConc);
+    SolveFromOld(AssocParams.dPredictorStep, LammSolverArrays.pConc);
 }
 
 void AcceptLammAssocStep() {
@@ -308,8 +291,6 @@ void RunLammAssoc() {
     PrepareAssociationRun();
     std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
     BuildAssocElements();
-    SetNodeCoefficients(a.pConc, SedNode(), DiffNode(), GridN());
-    BuildAssocTransport();
     if (bFixedTimeStep) {
         s.dDt = s.dStepTolerance;
     }
