@@ -8,31 +8,24 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 #include <string>
-#include <vector>
 
 #include "app/commands/eq_test_command.h"
 #include "app/commands/realtime_watch.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
-#include "data/common_grid.h"
+#include "bench/equilibrium_scan_files.h"
 #include "data/data_set.h"
-#include "data/load_data.h"
 #include "data/numbered_scan_probe.h"
-#include "data/scan_file.h"
 #include "equilibrium/eq_test.h"
 #include "platform/headless/headless.h"
-#include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
-#include "tests/support/absorbance_scan_header.h"
 
 namespace {
 
 constexpr int kSeries = 8;
 constexpr int kScansPerSeries = 12;
-constexpr int kPoints = 1000;
 constexpr int kProbedFiles = 1000;
 
 // 50 kDa approaching equilibrium at 8 speeds: each series' scans converge on
@@ -40,27 +33,16 @@ constexpr int kProbedFiles = 1000;
 FileSelection WriteSeries(platform::headless::Session& session) {
     FileSelection selection;
     selection.first = session.programFolder() + "/";
-    std::vector<float> radius(kPoints + 1), values(kPoints + 1), third(kPoints + 1, 0.0f);
     int number = 0;
     for (int s = 1; s <= kSeries; ++s) {
         const double rpm = 10000.0 + 2000.0 * s;
-        const double omega = rpm * 2.0 * std::numbers::pi / 60.0;
-        const double k = 0.27 * omega * omega / (2.0 * 8.31451e7 * 293.15);
+        const double k = eqscans::HalfReducedFactorPerMass(rpm);
         for (int j = 1; j <= kScansPerSeries; ++j) {
             const double approach = std::exp(-0.5 * j);
-            for (int i = 1; i <= kPoints; ++i) {
-                radius[i] = 6.9f + 0.0003f * static_cast<float>(i);
-                const double r2 = radius[i] * radius[i] - 6.9 * 6.9;
-                values[i] = static_cast<float>(0.3 * std::exp(k * 50000.0 * r2) +
-                                               0.05 * approach * std::sin(20.0 * r2));
-            }
-            ScanHeader header = AbsorbanceScanHeader(3600.0 * ++number, 0);
-            header.fRpm = static_cast<float>(rpm);
-            char name[32];
-            std::snprintf(name, sizeof name, "%05d.ra1", number);
-            WriteScanFile((selection.first + name).c_str(), kPoints, radius.data(), values.data(),
-                          third.data(), "benchmark equilibrium scan", 1, &header);
-            selection.names.push_back(name);
+            eqscans::WriteEquilibriumScan(selection, ++number, rpm, [&](double r) {
+                const double r2 = r * r - 6.9 * 6.9;
+                return 0.3 * std::exp(k * 50000.0 * r2) + 0.05 * approach * std::sin(20.0 * r2);
+            });
         }
     }
     return selection;
@@ -71,14 +53,7 @@ void BM_RunEqTest(benchmark::State& state) {
     SetProgramFolder(session.programFolder());
     InitProgramPaths();
     TXLAWindow window("Sedimentation Analysis");
-    bCheckTimeStamps = 0;
-    bEquilibriumData = 1;
-    Meniscus.fValue = 6.90f;
-    Bottom.fValue = 7.20f;
-    FitLeftLim = 6.92f;
-    FitRightLim = 7.18f;
-    LoadAllData(&window, WriteSeries(session));
-    if (nScans != kSeries * kScansPerSeries) {
+    if (!eqscans::LoadEquilibriumScans(window, WriteSeries(session), kSeries * kScansPerSeries)) {
         state.SkipWithError("the scans were not loaded");
         return;
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "bench/allocation_counter.h"
+#include "bench/scan_run_stepping.h"
 #include "lamm/association_solver.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_hooks.h"
@@ -23,31 +24,10 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr int kScans = 40;
+using scanrun::gLastValue;
+using scanrun::StepHook;
+
 constexpr int kGridPoints = 1000;
-
-double ScanTime(int k) {
-    return 10800.0 * k / kScans;
-}
-
-// Moves on from scan to scan and keeps the profile's last value, so that
-// nothing is optimized away.
-double gLastValue = 0;
-void StepHook(double) {
-    LammSolverStateRecord& s = LammSolverState;
-    if (s.dTime < s.dNextScanTime) {
-        return;
-    }
-    gLastValue = LammSolverArrays.pConc[s.nAllocatedPoints / 2];
-    if (s.iNextScan < kScans) {
-        s.iNextScan += 1;
-        s.dNextScanTime = s.dStopTime = ScanTime(s.iNextScan);
-        s.bStopAtTime = 1;
-    } else {
-        s.bContinue = 0;
-    }
-}
 
 enum class Model { MonomerDimer, Series124 };
 
@@ -82,24 +62,9 @@ void SetUp(Model model) {
 }
 
 int Solve() {
-    LammSolverStateRecord& st = LammSolverState;
-    for (int i = 1; i <= st.nAllocatedPoints; ++i) {
-        LammSolverArrays.pConc[i] = 1;
-    }
-    st.dRpm = st.dRpmFinal = kRpm;
-    st.bAccelerating = 0;
-    st.bContinue = 1;
-    st.nSteps = 0;
-    st.dTime = 0;
-    st.iNextScan = 1;
-    st.dNextScanTime = st.dStopTime = ScanTime(1);
-    st.bStopAtTime = 1;
-    st.dDt = 1;
-    st.dStepTolerance = 0.01;
-    st.dStepGrowBelow = 0.05 * 0.01;
-    st.dStepTarget = 0.2 * 0.01;
+    scanrun::StartFromUnitLoading(0.01);
     RunLammAssoc();
-    return st.bSolverFailed || st.bDiscretizationError ? -1 : st.nSteps;
+    return scanrun::StepsOrFailure();
 }
 
 void BM_AssociationSolver(benchmark::State& state) {

@@ -6,6 +6,8 @@
 // solve and the grid size.
 #include <benchmark/benchmark.h>
 
+#include "bench/scan_run_stepping.h"
+
 #include <cstdint>
 
 #include "data/common_grid.h"
@@ -21,54 +23,18 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr int kScans = 40;
+using scanrun::gLastValue;
+using scanrun::StepHook;
+
 constexpr int kGrid = 1000;
-
-double ScanTime(int k) {
-    return 10800.0 * k / kScans;
-}
-
-// The step hook: moves on from scan to scan and keeps the profile's middle
-// value, so that nothing is optimized away.
-double gLastValue = 0;
-void StepHook(double) {
-    LammSolverStateRecord& s = LammSolverState;
-    if (s.dTime < s.dNextScanTime) {
-        return;
-    }
-    gLastValue = LammSolverArrays.pConc[s.nAllocatedPoints / 2];
-    if (s.iNextScan < kScans) {
-        s.iNextScan += 1;
-        s.dNextScanTime = s.dStopTime = ScanTime(s.iNextScan);
-        s.bStopAtTime = 1;
-    } else {
-        s.bContinue = 0;
-    }
-}
 
 // One solve of a unit loading; the step count, or -1 when it failed.
 int Solve() {
-    LammSolverStateRecord& st = LammSolverState;
-    for (int i = 1; i <= st.nAllocatedPoints; ++i) {
-        LammSolverArrays.pConc[i] = 1;
-    }
-    st.dSedimentation = 4.4;
-    st.dDiffusion = 6e-7;
-    st.dRpm = st.dRpmFinal = kRpm;
-    st.bAccelerating = 0;
-    st.bContinue = 1;
-    st.nSteps = 0;
-    st.dTime = 0;
-    st.iNextScan = 1;
-    st.dNextScanTime = st.dStopTime = ScanTime(1);
-    st.bStopAtTime = 1;
-    st.dDt = 1;
-    st.dStepTolerance = 0.01;
-    st.dStepGrowBelow = 0.05 * 0.01;
-    st.dStepTarget = 0.2 * 0.01;
+    scanrun::StartFromUnitLoading(0.01);
+    LammSolverState.dSedimentation = 4.4;
+    LammSolverState.dDiffusion = 6e-7;
     RunLammFE();
-    return st.bSolverFailed || st.bDiscretizationError ? -1 : st.nSteps;
+    return scanrun::StepsOrFailure();
 }
 
 void FixedGridIn(benchmark::State& state, std::uint8_t* geometry, float oil) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/scan_run_stepping.h"
 #include "data/common_grid.h"
 #include "data/scan_header.h"
 #include "lamm/fixed_grid_solver.h"
@@ -32,34 +33,16 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr int kScans = 40;
+using scanrun::gLastValue;
+using scanrun::kRpm;
+using scanrun::kScans;
+using scanrun::ScanTime;
+using scanrun::StepHook;
+
 constexpr int kRadii = 600;
 // The sharp boundary needs a finer fixed grid: on 1000 points the cell
 // Peclet number s w^2 r h / D is about 4, and the step control gives up.
 constexpr int kSharpFixedGrid = 2500;
-
-double ScanTime(int k) {
-    return 10800.0 * k / kScans;
-}
-
-// The step hook of the benchmark: moves on from scan to scan and keeps the
-// profile's last value, so that nothing is optimized away.
-double gLastValue = 0;
-void StepHook(double) {
-    LammSolverStateRecord& s = LammSolverState;
-    if (s.dTime < s.dNextScanTime) {
-        return;
-    }
-    gLastValue = LammSolverArrays.pConc[s.nAllocatedPoints / 2];
-    if (s.iNextScan < kScans) {
-        s.iNextScan += 1;
-        s.dNextScanTime = s.dStopTime = ScanTime(s.iNextScan);
-        s.bStopAtTime = 1;
-    } else {
-        s.bContinue = 0;
-    }
-}
 
 enum class Solver { FixedGrid, MovingHat, HatGrid };
 
@@ -84,25 +67,9 @@ void SetUpGlobals(Solver solver, int n) {
 // One solve from the loading; the step count.
 int SolveGlobal(Solver solver, double s, double D) {
     const bool movingHat = solver != Solver::FixedGrid;
-    LammSolverStateRecord& st = LammSolverState;
-    for (int i = 1; i <= st.nAllocatedPoints; ++i) {
-        LammSolverArrays.pConc[i] = 1;
-    }
-    st.dSedimentation = s;
-    st.dDiffusion = D;
-    st.dRpm = st.dRpmFinal = kRpm;
-    st.bAccelerating = 0;
-    st.bContinue = 1;
-    st.nSteps = 0;
-    st.dTime = 0;
-    st.iNextScan = 1;
-    st.dNextScanTime = st.dStopTime = ScanTime(1);
-    st.bStopAtTime = 1;
-    st.dDt = 1;
-    const double tolerance = movingHat ? 0.1 : 0.01;
-    st.dStepTolerance = tolerance;
-    st.dStepGrowBelow = 0.05 * tolerance;
-    st.dStepTarget = 0.2 * tolerance;
+    scanrun::StartFromUnitLoading(movingHat ? 0.1 : 0.01);
+    LammSolverState.dSedimentation = s;
+    LammSolverState.dDiffusion = D;
     bFixedTimeStep = 0;
     switch (solver) {
         case Solver::FixedGrid:
@@ -115,7 +82,7 @@ int SolveGlobal(Solver solver, double s, double D) {
             RunLammAdaptive();
             break;
     }
-    return st.bSolverFailed || st.bDiscretizationError ? -1 : st.nSteps;
+    return scanrun::StepsOrFailure();
 }
 
 void GlobalSolver(benchmark::State& state, Solver solver, double s, double D, int n) {

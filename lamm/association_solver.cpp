@@ -1,19 +1,19 @@
 // The fixed-grid solver of an interacting component: the element integrals
-// on the grid's nodes, the transport matrix from the node coefficients, the
-// Crank-Nicolson predictor and corrector, and the change-controlled step.
+// on the grid's nodes, the Crank-Nicolson predictor and corrector on the
+// node coefficients, and the change-controlled step.
 #include "lamm/association_solver.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "lamm/association_block.h"
+#include "lamm/association_crank_nicolson.h"
 #include "lamm/association_laws.h"
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
 #include "lamm/global_solver_support.h"
-#include "lamm/lamm_tridiag.h"
-#include "lamm/tridiagonal_product.h"
+#include "lamm/step_change_measure.h"
 #include "state/association_params.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -70,51 +70,12 @@ void BuildAssocElements() {
     }
 }
 
-// K(i, j) = sum_k s_k w^2 ∫ r^2 phi_i' phi_j phi_k - D_k ∫ r phi_i' phi_j' phi_k.
-void BuildAssocTransport() {
-    const LammSolverArraysRecord& a = LammSolverArrays;
-    const int N = GridN();
-    const double* s = SedNode();
-    const double* D = DiffNode();
-    for (int i = 1; i <= N; ++i) {
-        double entry[3] = {0, 0, 0};
-        for (int m = 0; m < kTriples; ++m) {
-            const int node = i + kK[m];
-            const int j = i + kJ[m];
-            if (node < 1 || node > N || j < 1 || j > N) {
-                continue;
-            }
-            entry[kJ[m] + 1] += s[node] * omega2e13 * TripleSed(m)[i] - D[node] * TripleDiff(m)[i];
-        }
-        a.pOpSub[i] = entry[0];
-        a.pOpDiag[i] = entry[1];
-        a.pOpSup[i] = entry[2];
-    }
-}
-
-// Explicit M + h/2 K and implicit M - h/2 K.
-void CrankNicolsonMatrices(double h) {
-    const LammSolverArraysRecord& a = LammSolverArrays;
-    for (int i = 1; i <= GridN(); ++i) {
-        a.pRhsSub[i] = a.pMassSub[i] + h / 2 * a.pOpSub[i];
-        a.pRhsDiag[i] = a.pMassDiag[i] + h / 2 * a.pOpDiag[i];
-        a.pRhsSup[i] = a.pMassSup[i] + h / 2 * a.pOpSup[i];
-        a.pSysSub[i] = a.pMassSub[i] - h / 2 * a.pOpSub[i];
-        a.pSysDiag[i] = a.pMassDiag[i] - h / 2 * a.pOpDiag[i];
-        a.pSysSup[i] = a.pMassSup[i] - h / 2 * a.pOpSup[i];
-    }
-}
-
-// One Crank-Nicolson solve from the old profile into out; a zero pivot sets
-// bSolverFailed without a message and leaves out the old profile.
-void SolveFromOld(double* out) {
-    const LammSolverArraysRecord& a = LammSolverArrays;
-    const int N = GridN();
-    MultiplyTridiagonalRows(a.pRhsSub, a.pRhsDiag, a.pRhsSup, a.pConcOld, a.pRhs, N);
-    if (TridiagonalFactorSolve(a.pSysSub, a.pSysDiag, a.pSysSup, a.pRhs, out, a.pGamma, a.pPivot, N,
-                               1) != kTridiagonalSolved) {
+// One Crank-Nicolson solve from the old profile into out with the present
+// node coefficients; a zero pivot sets bSolverFailed without a message and
+// leaves out the old profile.
+void SolveFromOld(double h, double* out) {
+    if (!AssociationCrankNicolson(h, omega2e13, LammSolverArrays.pConcOld, out)) {
         St().bSolverFailed = 1;
-        std::copy(a.pConcOld + 1, a.pConcOld + N + 1, out + 1);
     }
 }
 
@@ -126,16 +87,12 @@ void PredictLammAssoc(double h) {
         s.dRpm = GetRampRotorSpeed(s.dTime, h);
         BuildAssocElements();
     }
-    BuildAssocTransport();
-    CrankNicolsonMatrices(h);
-    SolveFromOld(Predicted());
+    SolveFromOld(h, Predicted());
 }
 
 void CorrectLammAssoc() {
     AverageNodeCoefficients(LammSolverArrays.pConcOld, Predicted(), SedNode(), DiffNode(), GridN());
-    BuildAssocTransport();
-    CrankNicolsonMatrices(AssocParams.dPredictorStep);
-    SolveFromOld(LammSolverArrays.pConc);
+    SolveFromOld(AssocParams.dPredictorStep, LammSolverArrays.pConc);
 }
 
 void AcceptLammAssocStep() {
@@ -168,10 +125,7 @@ double LammAssocChange() {
         top = std::max(top, cp[i]);
     }
     const double f = 1e-4 * top;
-    double e = 0;
-    if (cp[N] > f && c[N] >= f) {
-        e = std::fabs((cp[N] - c[N]) / c[N]);
-    }
+    double e = LastNodeRelativeChange(c, cp, N, f);
     for (int n = N - 1; n >= 1; --n) {
         if (cp[n] < kNegativeLimit) {
             s.dStepTolerance /= 2;
@@ -180,16 +134,7 @@ double LammAssocChange() {
             AssocParams.nToleranceHalvings += 1;
             return 2 * s.dStepTolerance;
         }
-        const double d = cp[n] - c[n];
-        if (c[n] > f) {
-            e = std::max(e, std::fabs(d / c[n]));
-        } else if (d > f) {
-            if (c[n + 1] > f) {
-                e = std::max(e, std::fabs(d / c[n + 1]));
-            } else if (n >= 2 && c[n - 1] > f) {
-                e = std::max(e, std::fabs(d / c[n - 1]));
-            }
-        }
+        e = std::max(e, InnerNodeRelativeChange(c, cp, n, f));
     }
     return e;
 }
@@ -346,8 +291,6 @@ void RunLammAssoc() {
     PrepareAssociationRun();
     std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
     BuildAssocElements();
-    SetNodeCoefficients(a.pConc, SedNode(), DiffNode(), GridN());
-    BuildAssocTransport();
     if (bFixedTimeStep) {
         s.dDt = s.dStepTolerance;
     }

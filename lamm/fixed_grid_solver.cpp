@@ -9,12 +9,14 @@
 
 #include "data/common_grid.h"
 #include "data/speed_steps.h"
+#include "lamm/crank_nicolson_rows.h"
 #include "lamm/geometry_fe_integrals.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_state.h"
+#include "lamm/step_change_measure.h"
 #include "lamm/tridiagonal_product.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -151,19 +153,6 @@ void UpdateAssemblyEnd(int n) {
     g.bMatricesChanged = 1;
 }
 
-void CombineCNMatrices(double dt, int n) {
-    const LammSolverArraysRecord& A = LammSolverArrays;
-    n = std::min(n, GridN());
-    for (int i = 1; i <= n; ++i) {
-        A.pSysSub[i] = A.pMassSub[i] - dt / 2 * A.pOpSub[i];
-        A.pSysDiag[i] = A.pMassDiag[i] - dt / 2 * A.pOpDiag[i];
-        A.pSysSup[i] = A.pMassSup[i] - dt / 2 * A.pOpSup[i];
-        A.pRhsSub[i] = A.pMassSub[i] + dt / 2 * A.pOpSub[i];
-        A.pRhsDiag[i] = A.pMassDiag[i] + dt / 2 * A.pOpDiag[i];
-        A.pRhsSup[i] = A.pMassSup[i] + dt / 2 * A.pOpSup[i];
-    }
-}
-
 // The right-hand side from the old profile over the range; below a cut
 // range the product starts at row first - 1, whose solution value the
 // elimination treats as the start of the range.
@@ -244,7 +233,7 @@ void CrankNicolsonStep(double dt) {
         g.bMatricesChanged) {
         s.bReassemble = 0;
         MovingHatState.dFactoredDt = dt;
-        CombineCNMatrices(dt, g.iRangeLast);
+        CombineCrankNicolsonRows(dt, std::min(g.iRangeLast, GridN()));
         TridiagMultiplyRange();
         SolveTridiagRange();
         g.bMatricesChanged = 0;
@@ -325,25 +314,13 @@ double StepChangeMeasure() {
         top = std::max(top, c[i]);
     }
     const double thr = 1e-4 * top;
-    double e = 0;
-    if (c[n] > thr && old[n] >= thr) {
-        e = std::fabs(c[n] - old[n]) / old[n];
-    }
+    double e = LastNodeRelativeChange(old, c, n, thr);
     for (int i = n - 1; i >= f; --i) {
         if (c[i] < -g.dLowerCutConc && !bModelZone && s.dTime < kZoneRippleTime) {
             g.nStepRetries += 1;
             return 2 * s.dStepTolerance;
         }
-        const double d = c[i] - old[i];
-        if (old[i] > thr) {
-            e = std::max(e, std::fabs(d / old[i]));
-        } else if (d > thr) {
-            if (old[i + 1] > thr) {
-                e = std::max(e, std::fabs(d / old[i + 1]));
-            } else if (i >= 2 && old[i - 1] > thr) {
-                e = std::max(e, std::fabs(d / old[i - 1]));
-            }
-        }
+        e = std::max(e, InnerNodeRelativeChange(old, c, i, thr));
     }
     return e;
 }

@@ -9,13 +9,12 @@
 
 #include "lamm/association_block.h"
 #include "lamm/association_laws.h"
+#include "lamm/crank_nicolson_rows.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
 #include "lamm/global_solver_support.h"
-#include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_frame.h"
 #include "lamm/moving_hat_state.h"
-#include "lamm/tridiagonal_product.h"
 #include "state/association_params.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -128,27 +127,8 @@ void AssembleAdaptiveSystem(double dt) {
         a.pMassSup[i] = 0.5 * (a.pMassSup[i] + oldMass[p][2]);
     }
     frame::SetHatEnds(tau1);
-    for (int i = 1; i <= N; ++i) {
-        a.pRhsSub[i] = a.pMassSub[i] + dt / 2 * a.pOpSub[i];
-        a.pRhsDiag[i] = a.pMassDiag[i] + dt / 2 * a.pOpDiag[i];
-        a.pRhsSup[i] = a.pMassSup[i] + dt / 2 * a.pOpSup[i];
-        a.pSysSub[i] = a.pMassSub[i] - dt / 2 * a.pSysSub[i];
-        a.pSysDiag[i] = a.pMassDiag[i] - dt / 2 * a.pSysDiag[i];
-        a.pSysSup[i] = a.pMassSup[i] - dt / 2 * a.pSysSup[i];
-    }
-}
-
-// One Crank-Nicolson solve from pConcOld into out; a zero pivot sets
-// bSolverFailed and leaves out = pConcOld.
-void SolveStep(double* out) {
-    const LammSolverArraysRecord& a = LammSolverArrays;
-    const int N = GridN();
-    MultiplyTridiagonalRows(a.pRhsSub, a.pRhsDiag, a.pRhsSup, a.pConcOld, a.pRhs, N);
-    if (TridiagonalFactorSolve(a.pSysSub, a.pSysDiag, a.pSysSup, a.pRhs, out, a.pGamma, a.pPivot, N,
-                               1) != kTridiagonalSolved) {
-        St().bSolverFailed = 1;
-        std::copy(a.pConcOld + 1, a.pConcOld + N + 1, out + 1);
-    }
+    CombineCrankNicolsonRows(dt, N, {a.pOpSub, a.pOpDiag, a.pOpSup},
+                             {a.pSysSub, a.pSysDiag, a.pSysSup});
 }
 
 void AdaptivePredictor(double dt) {
@@ -160,13 +140,13 @@ void AdaptivePredictor(double dt) {
         SetOmega();
     }
     AssembleAdaptiveSystem(dt);
-    SolveStep(Predicted());
+    SolveCrankNicolsonFromOld(Predicted());
 }
 
 void AdaptiveCorrector() {
     AverageNodeCoefficients(LammSolverArrays.pConcOld, Predicted(), SedNode(), DiffNode(), GridN());
     AssembleAdaptiveSystem(AssocParams.dPredictorStep);
-    SolveStep(LammSolverArrays.pConc);
+    SolveCrankNicolsonFromOld(LammSolverArrays.pConc);
 }
 
 double AdaptiveStep() {

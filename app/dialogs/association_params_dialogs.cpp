@@ -1,6 +1,6 @@
-// The Parameters dialogs of the rapidly self-associating first component:
-// the standard layout, whose species fields carry the component's slots
-// (monomer and oligomer M or D and s, the association constants, the total
+// The Parameters dialogs of the rapidly self-associating first component
+// and of the nonideal single species: the standard layout, whose species fields carry the
+// component's slots (monomer and oligomer M or D and s, the association constants, the total
 // loading); the fields no slot of the model uses are hidden, and the
 // oligomers' masses, derived from the monomer's, cannot be floated.
 #include <string>
@@ -77,10 +77,40 @@ DialogTemplate Series(int resource, const char* title, const char* second, const
                        {402 + 2 * kStride, "total conc."}});
 }
 
+// The nonideal component: loading (slot 9), D0 and s0 (1 and 5), log10 ks
+// and log10 kd (10 and 11, the concentrations of species 2 and 3); three
+// floated boxes of the hidden species carry the component's switches, and
+// the field of the largest change per step the signal per mg/ml.
+DialogTemplate NonidealSingle(int resource) {
+    DialogTemplate dialog = Relabelled(resource, "Non-Ideal Sedimentation",
+                                       {{402, "loading conc."},
+                                        {403, "D0"},
+                                        {404, "s0"},
+                                        {402 + kStride, "log10(ks/(mg/ml))"},
+                                        {402 + 2 * kStride, "log10(kd/(mg/ml))"}});
+    const struct {
+        int id;
+        const char* text;
+    } switches[] = {{kRepulsiveBox, "repulsive"},
+                    {kPolynomialLawsBox, "Polynomial s(c) and D(c)"},
+                    {kCsClLawsBox, "CsCl s(c) and D(c) (molar)"}};
+    for (const auto& s : switches) {
+        platform::ControlTemplate& box = ParamsControl(dialog, s.id);
+        box.hidden = false;
+        box.text = s.text;
+    }
+    platform::ControlTemplate& signal = ParamsControl(dialog, kSignalPerConcField);
+    signal.text = "signal per mg/ml";
+    signal.disabled = false;
+    return dialog;
+}
+
 }  // namespace
 
 DialogTemplate AssociationParamsDialog(int resource) {
     switch (resource) {
+        case 325:
+            return NonidealSingle(resource);
         case 307:
         case 308:
             return RapidAssociation(resource, "rapid monomer-dimer self-association", "dimer",

@@ -9,8 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "app/dialogs/nonideal_multiple_dialog.h"
 #include "app/dialogs/params_dialog.h"
+#include "app/dialogs/params_resource.h"
 #include "app/dialogs/variant_params_dialogs.h"
+#include "app/dialogs/yes_no_question.h"
 #include "app/hooks/model_reset_hooks.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -19,8 +22,10 @@
 #include "data/scan_file.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/error_box.h"
+#include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
+#include "state/association_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -66,6 +71,55 @@ bool ZoneSpecies() {
     return bModelDiscreteSpecies && bModelZone;
 }
 
+// The nonideal single species' switches and the data's signal per mg/ml.
+void FillNonidealSwitches(platform::Transfer& record) {
+    const AssociationParamsRecord& p = AssocParams;
+    ParamsState(record, kRepulsiveBox) = p.bRepulsive;
+    ParamsState(record, kPolynomialLawsBox) = p.bPolynomialLaws;
+    ParamsState(record, kCsClLawsBox) = p.bCsClLaws;
+    ParamsText(record, kSignalPerConcField) = Formatted("%.4f", dSignalPerConc);
+}
+
+// The boxes that carried the switches float nothing of the species they
+// belong to: the model has no such slots, and a floated slot the model never
+// reads would leave the fit without a gradient in it.
+void ParseNonidealSwitches(const platform::Transfer& record) {
+    AssociationParamsRecord& p = AssocParams;
+    p.bRepulsive = ParamsState(record, kRepulsiveBox) ? 1 : 0;
+    p.bPolynomialLaws = ParamsState(record, kPolynomialLawsBox) ? 1 : 0;
+    p.bCsClLaws = ParamsState(record, kCsClLawsBox) ? 1 : 0;
+    DiscreteSpecies.pMOrDFloated[2] = 0;
+    DiscreteSpecies.pSFloated[2] = 0;
+    DiscreteSpecies.pMOrDFloated[4] = 0;
+    dSignalPerConc = EntryValue(ParamsText(record, kSignalPerConcField));
+}
+
+// The discrete species by D take the option of a nonideal first component.
+bool OffersNonidealComponent() {
+    const int resource = ParamsResourceForModel().resource;
+    return resource == 400 || resource == 573;
+}
+
+// The nonideal first component's constants, each asked in turn: log10 ks
+// and log10 kd (per mg/ml) with whether to fit them, into the association
+// record and slots 20 and 21, and the data's signal per mg/ml. Both
+// constants keep their sign. A cancelled entry keeps the value it had.
+void AskNonidealComponent() {
+    constexpr const char* kCaption = "NONIDEAL COMPONENT 1";
+    AssociationParamsRecord& p = AssocParams;
+    EnterFloat(&p.fLogKs, p.fLogKs, true, "log10(ks/(mg/ml)):", kCaption);
+    p.bLogKsFloated = AskYesNo("fit ks?", kCaption) ? 1 : 0;
+    EnterFloat(&p.fLogKd, p.fLogKd, true, "log10(kd/(mg/ml)):", kCaption);
+    p.bLogKdFloated = AskYesNo("fit kd?", kCaption) ? 1 : 0;
+    float signal = static_cast<float>(dSignalPerConc);
+    if (EnterFloat(&signal, signal, true, "Signal per mg/ml:", kCaption)) {
+        dSignalPerConc = signal;
+    }
+    ExtraSlot20 = {p.bLogKsFloated, p.fLogKs};
+    ExtraSlot21 = {p.bLogKdFloated, p.fLogKd};
+    p.bRepulsive = 1;
+}
+
 void FillParamsRecord(platform::Transfer& record) {
     const DiscreteSpeciesRecord& sp = DiscreteSpecies;
     const bool mWhole = FitControl.bParamsAsM && !IsSelfAssociating() && !bModelContinuous;
@@ -105,8 +159,14 @@ void FillParamsRecord(platform::Transfer& record) {
         ParamsState(record, 447 + 2 * k) = local[k];
         ParamsState(record, 448 + 2 * k) = !local[k];
     }
+    if (OffersNonidealComponent()) {
+        ParamsState(record, kNonidealComponentBox) = bNonidealComponent1;
+    }
     if (bModelDiscreteSpecies && bModelElectrophoresis) {
         ParamsText(record, 437) = Formatted("%.4f", fElectrophoresisLength);
+    }
+    if (bModelNonidealSingle) {
+        FillNonidealSwitches(record);
     }
     if (ZoneSpecies()) {
         ParamsText(record, 428) = Formatted("%.5f", LamellaWidth.fValue);
@@ -143,6 +203,9 @@ void ParseParamsRecord(const platform::Transfer& record) {
             bInvertedZoneLoading = ParamsState(record, 446) ? 1 : 0;
         }
     }
+    if (bModelNonidealSingle) {
+        ParseNonidealSwitches(record);
+    }
     Baseline.bFloated = ParamsState(record, 432);
     Baseline.fValue = EntryValue(ParamsText(record, 433));
     const float meniscus = Meniscus.fValue;
@@ -164,6 +227,9 @@ void ParseParamsRecord(const platform::Transfer& record) {
     bFitRINoise = ParamsState(record, 455);
     bLocalBaseline = ParamsState(record, 447);
     bLocalBottom = ParamsState(record, 449);
+    if (OffersNonidealComponent()) {
+        bNonidealComponent1 = ParamsState(record, kNonidealComponentBox) ? 1 : 0;
+    }
     bLocalMeniscus = ParamsState(record, 451);
     bLocalConc = ParamsState(record, 453);
     if (bModelContinuous && !bModelContiV) {
@@ -267,6 +333,10 @@ void TXLAWindow::CmParameters() {
         if (variant != 0) {
             FillVariantParams(variant, TParamsBoxTransfer);
         }
+        const bool severalNonideal = bModelNonidealMultiple != 0;
+        if (severalNonideal) {
+            FillNonidealMultiple(TParamsBoxTransfer);
+        }
         if (bLsgAreaExtrapolation) {
             FillGsExtrapolationSwitches(TParamsBoxTransfer);
         }
@@ -291,6 +361,11 @@ void TXLAWindow::CmParameters() {
                 RestoreBorrowedControls(variant, TParamsBoxTransfer, standard);
                 ParseParamsRecord(TParamsBoxTransfer);
                 ParseVariantParams(variant, entered);
+            } else if (severalNonideal) {
+                const platform::Transfer entered = TParamsBoxTransfer;
+                RestoreNonidealMultipleBoxes(TParamsBoxTransfer, standard);
+                ParseParamsRecord(TParamsBoxTransfer);
+                ParseNonidealMultiple(entered);
             } else {
                 ParseParamsRecord(TParamsBoxTransfer);
             }
@@ -299,6 +374,9 @@ void TXLAWindow::CmParameters() {
             }
             if (dlsDistribution) {
                 ParseDlsGridSwitches(TParamsBoxTransfer);
+            }
+            if (OffersNonidealComponent() && bNonidealComponent1) {
+                AskNonidealComponent();
             }
         }
         // The first time meniscus or bottom is floated for the loaded data,

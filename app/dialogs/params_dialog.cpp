@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/nonideal_multiple_dialog.h"
 #include "app/dialogs/params_resource.h"
 #include "app/dialogs/variant_params_dialogs.h"
 #include "data/data_set.h"
@@ -324,9 +325,17 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
         case 306:
         case 574:
             return StandardParamsDialog(resource, ParamsResourceForModel().title, "MW");
-        case 400:
         case 573:
             return StandardParamsDialog(resource, ParamsResourceForModel().title, "D");
+        case 400: {
+            DialogTemplate dialog =
+                StandardParamsDialog(resource, ParamsResourceForModel().title, "D");
+            ControlTemplate& option = ParamsControl(dialog, kNonidealComponentBox);
+            option.kind = Ctl::Check;
+            option.text = "c1 nonideal";
+            option.hidden = false;
+            return dialog;
+        }
         case 316:
         case 317:
             return ZoneParamsDialog(resource);
@@ -348,7 +357,10 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
         case 310:
         case 330:
         case 331:
+        case 325:
             return AssociationParamsDialog(resource);
+        case 892:
+            return NonidealMultipleParamsDialog();
         default:
             return std::nullopt;
     }

@@ -46,7 +46,17 @@ platform::DialogTemplate StandardParamsDialog(int resource, std::string title,
 // The rapidly self-associating component's dialog
 // (app/dialogs/association_params_dialogs.cpp): the standard layout with the
 // species fields relabelled as its slots.
+// The nonideal single species (325) also shows three switches in floated
+// boxes of the hidden species and the signal per mg/ml in the field of the
+// largest change per step.
 platform::DialogTemplate AssociationParamsDialog(int resource);
+inline constexpr int kRepulsiveBox = 410;
+inline constexpr int kPolynomialLawsBox = 411;
+inline constexpr int kCsClLawsBox = 424;
+inline constexpr int kSignalPerConcField = 440;
+// The discrete species by D (400, 573) offer a nonideal first component in
+// the place of the hidden bottom choice.
+inline constexpr int kNonidealComponentBox = 450;
 
 // The dialog for the selected model, with its resource id and title; nothing
 // for the models whose dialog is not built yet.

@@ -108,8 +108,9 @@ constexpr CommandEntry kCommands[] = {
     {202, kHelpTest, &TXLAWindow::CmSetInitialData},
     {212, kHelpTest, &TXLAWindow::CmParameters},
     {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
+    // Grayed until the several nonideal species can be run.
     {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
-    {227, kHelpTest, nullptr},    // CmModelNonidealSingle
+    {227, kHelpTest, &TXLAWindow::CmModelNonidealSingle},
     {197, kHelpTest, &TXLAWindow::CmModelMonomerDimer},
     {229, kHelpTest, &TXLAWindow::CmModelMonomerTrimer},
     {520, kHelpTest, &TXLAWindow::CmModelSelfAssociation148},

@@ -383,6 +383,12 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelSelfAssociation124();
     void SelectRapidSelfAssociation(std::uint8_t& flag, int item);
     void SelectOligomerSeries(std::uint8_t& flag, int item, float m2, float m3);
+    // Nonideal sedimentation of one species (227) or several (893)
+    // (app/commands/nonideal_model_commands.cpp); true when the model was
+    // newly selected.
+    void CmModelNonidealSingle();
+    void CmModelNonidealMultiple();
+    bool SelectNonidealSedimentation(std::uint8_t& flag, int item);
     // The c(M) variants with prior knowledge (277, 278, 279,
     // app/commands/conti_m_variant_commands.cpp).
     void CmModelCMInvariantD();

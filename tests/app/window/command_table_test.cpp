@@ -83,6 +83,7 @@ const BuiltCommand kBuilt[] = {
     {224, &TXLAWindow::CmSimplexRandomization},
     {225, &TXLAWindow::CmSaveEquilibriumData},
     {226, &TXLAWindow::CmAddMoreFiles},
+    {227, &TXLAWindow::CmModelNonidealSingle},
     {228, &TXLAWindow::CmModelSelfAssociation124},
     {229, &TXLAWindow::CmModelMonomerTrimer},
     {230, &TXLAWindow::CmExit},
