@@ -234,6 +234,28 @@ bool ReadListFile(const std::string& path, ListFileContents& contents) {
     return true;
 }
 
+bool LoadListFile(const std::string& path) {
+    ListFileContents contents;
+    if (!ReadListFile(path, contents)) {
+        return false;
+    }
+    if (static_cast<long>(contents.names.size()) > kMaxScansPerLoad) {
+        ShowTooManyScans();
+        return false;
+    }
+    FreeDataSet();
+    FreeFileList();
+    const std::string folder = WithTrailingSeparator(contents.folder);
+    ppListFiles.emplace_back();
+    for (const std::string& name : contents.names) {
+        ppListFiles.push_back(folder + name);
+    }
+    nListFiles = static_cast<int>(ppListFiles.size()) - 1;
+    szDataFolder = folder;
+    nLoadEveryNth = contents.nEveryNth;
+    return true;
+}
+
 void SetFileListCell(int cell) {
     if (cell < 0 || cell > 8) {
         return;

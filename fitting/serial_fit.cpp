@@ -7,9 +7,11 @@
 #include "data/scan_file.h"
 #include "data/time_stamp_files.h"
 #include "numerics/ccurve.h"
+#include "numerics/hydrodynamics.h"
 #include "numerics/write_failure.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
+#include "state/fluorescence_options.h"
 #include "state/serial_fit.h"
 
 namespace {
@@ -113,6 +115,90 @@ std::string MonteCarloIntegralsText(const std::vector<SerialRange>& ranges,
                            ranges[k].sMax, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
     }
     return text;
+}
+
+std::string ListSeriesIntegralsText(const std::vector<SerialRange>& ranges,
+                                    const std::vector<SerialRangeResult>& results, float rmsd) {
+    std::string text = kListSeriesHeader;
+    for (std::size_t k = 0; k < ranges.size() && k < results.size(); ++k) {
+        const SerialRange& r = ranges[k];
+        const SerialRangeResult& v = results[k];
+        text += FormatText("%.3f %.3f  %f %f %.3f %.0f %f %.2f\n", r.sMin, r.sMax, v.c, v.ctot,
+                           v.sw, CalculateM(v.sw), rmsd, 100 * rmsd / v.ctot);
+    }
+    return text;
+}
+
+std::string ListSeriesRangeLine(const SerialRange& range, const SerialRangeResult& result,
+                                float rmsd) {
+    return FormatText(
+        "          %.3f - %.3f: c=%f (ctot = %f) sw=%.3f , Mapp=%.0f , rmsd = %f (rmsd/ctot = "
+        "%.2f%%)                 \n",
+        range.sMin, range.sMax, result.c, result.ctot, result.sw, CalculateM(result.sw), rmsd,
+        100 * rmsd / result.ctot);
+}
+
+std::string ListSeriesSummaryEntry(int number, const std::string& list,
+                                   const std::vector<SerialRange>& ranges,
+                                   const std::vector<SerialRangeResult>& results, float rmsd) {
+    std::string text = FormatText("#%d - %s: ", number, list.c_str());
+    if (ranges.empty()) {
+        return text + "no integrations\n";
+    }
+    for (std::size_t k = 0; k < ranges.size() && k < results.size(); ++k) {
+        text += ListSeriesRangeLine(ranges[k], results[k], rmsd);
+    }
+    return text;
+}
+
+std::string IdSwEntry(const std::string& list, const std::vector<SerialRangeResult>& results) {
+    std::string text = list + " ";
+    for (const SerialRangeResult& v : results) {
+        text += FormatText(" %f  %f %f", v.c, v.sw, CalculateM(v.sw));
+    }
+    return text + "\n";
+}
+
+std::string MaxedOutSummaryEntry(const std::string& list) {
+    return list + "\nsignal maxed out\n";
+}
+
+std::string MaxedOutIdSwEntry(const std::string& list, std::size_t ranges) {
+    std::string text = list;
+    for (std::size_t k = 0; k < ranges; ++k) {
+        text += " 0 0 0";
+    }
+    return text + "\n";
+}
+
+std::string FluorescenceOptionsSummaryLine() {
+    const FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    const bool exponential = f.bSignalDrift && f.bExpDrift;
+    const bool linear = f.bSignalDrift && f.bLinearDrift;
+    if (!f.bRadialConvolution && !f.bExcitationShadow && !exponential && !linear &&
+        !f.bMagnificationGradient) {
+        return {};
+    }
+    std::string line = "\t\t\t";
+    if (f.bRadialConvolution) {
+        line += FormatText("convol = %.3f |", f.fConvolutionWidth);
+    }
+    if (f.bExcitationShadow) {
+        line += FormatText("shadow = %.3f |", f.fShadowConeRadius);
+    }
+    if (exponential && f.bFitExpRate) {
+        line += FormatText(" - kbleach = %.4f 1/h (floating)", f.fExpRatePerHour);
+    }
+    if (exponential && f.bFitExpLevel) {
+        line += FormatText(" - Alim = %.4f %% (floating)", 100 * f.fExpLevel);
+    }
+    if (linear && f.bFitLinearDrift) {
+        line += FormatText(" - drift = %.3f %%/h (floating)", 100 * f.fLinearDriftPerHour);
+    }
+    if (f.bMagnificationGradient) {
+        line += FormatText("gradient = %.3f", f.fMagnificationFactor);
+    }
+    return line + "\t\t\t\n";
 }
 
 bool WriteSerialDistributionFiles(const SerialSetNames& names) {

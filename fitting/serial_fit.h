@@ -49,6 +49,32 @@ std::string CellSeriesIntegralsText(const std::vector<SerialRange>& ranges,
 std::string MonteCarloIntegralsText(const std::vector<SerialRange>& ranges,
                                     const std::vector<std::vector<float>>& stats);
 
+// The series by list files. Its summary and each set's integrals file start
+// with this header.
+inline constexpr const char* kListSeriesHeader =
+    "smin, smax, c(in range), c(tot), sw(in range), Mwavg(in range), rmsd, rmsd/ctot(%)\n";
+// A set's integrals file: the header and per range s min, s max, c, ctot,
+// sw, the molar mass of sw, the rmsd and the rmsd in percent of ctot.
+std::string ListSeriesIntegralsText(const std::vector<SerialRange>& ranges,
+                                    const std::vector<SerialRangeResult>& results, float rmsd);
+// A set's part of the summary: "#n - list: ", then a line per range (or
+// "no integrations").
+std::string ListSeriesSummaryEntry(int number, const std::string& list,
+                                   const std::vector<SerialRange>& ranges,
+                                   const std::vector<SerialRangeResult>& results, float rmsd);
+// The line of one range in the summary.
+std::string ListSeriesRangeLine(const SerialRange& range, const SerialRangeResult& result,
+                                float rmsd);
+// A set's line of the id-sw file: the list, then c, sw and the molar mass of
+// sw per range.
+std::string IdSwEntry(const std::string& list, const std::vector<SerialRangeResult>& results);
+// A saturated set's summary and id-sw entries: zeros for each range.
+std::string MaxedOutSummaryEntry(const std::string& list);
+std::string MaxedOutIdSwEntry(const std::string& list, std::size_t ranges);
+// The fluorescence detection options in use, as a summary line (empty when
+// none is).
+std::string FluorescenceOptionsSummaryLine();
+
 // Writes the shown distribution ("distribution" X, a line "%e %e" a point)
 // and the frictional ratio ("ff0" X) of the set. Returns false when there is
 // no distribution to write; a failed write is said (in a series: recorded).

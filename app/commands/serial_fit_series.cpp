@@ -1,17 +1,26 @@
 #include "app/commands/serial_fit_series.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
+#include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
+#include "data/common_grid.h"
 #include "data/corvane_export.h"
+#include "data/data_set.h"
 #include "data/file_list.h"
+#include "data/load_data.h"
+#include "data/scan_file.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/monte_carlo.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/ccurve.h"
+#include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/write_failure.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/distribution_plot.h"
@@ -19,6 +28,7 @@
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
 
@@ -209,6 +219,98 @@ void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names) {
         names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
     if (ExportCorvaneExperiment(&window, experiment.c_str())) {
         ExportCorvaneModelFile(&window, CurrentModelSettings(), model.c_str(), experiment.c_str());
+    }
+}
+
+void AskListSetPlan(ListSetPlan& plan, bool monitored) {
+    plan.fitEach = AskYes("fit each set? \n(otherwise only run will be executed in each set)");
+    bSerialRestoreParams = AskYes("restore previous params if available?") ? 1 : 0;
+    const bool fluorescence = bFluorescenceData != 0;
+    if (bSerialRestoreParams && (fluorescence || !monitored)) {
+        plan.overwriteFds = AskYes("overwrite FDS-related parameters?");
+    }
+    if ((bSerialRestoreParams || !monitored) && AskYes("overwrite FitRightLim?")) {
+        plan.overwriteRightLim = true;
+        plan.rightLim = FitRightLim;
+        AskValue(&plan.rightLim, FitRightLim, "right lim position ");
+    }
+    if (monitored && !fluorescence) {
+        plan.floatBottom = false;
+    } else if (plan.overwriteFds && FluorescenceSignalOptions.bExcitationShadow) {
+        plan.floatBottom = AskYes("always float bottom?");
+    } else {
+        plan.floatBottom = Bottom.bFloated != 0;
+    }
+    plan.fds = FluorescenceSignalOptions;
+    plan.startParams = szTempFolder + "series_start_params";
+    std::error_code error;
+    std::filesystem::remove(plan.startParams, error);
+    if (platform::fileExists(szTmpParamsPath)) {
+        platform::copyFile(szTmpParamsPath, plan.startParams);
+    }
+}
+
+void EndListSeries(const ListSetPlan& plan) {
+    bBatchMode = 0;
+    bSerialRestoreParams = 0;
+    FluorescenceSignalOptions = plan.fds;
+    std::error_code error;
+    std::filesystem::remove(plan.startParams, error);
+}
+
+bool LoadListSet(TXLAWindow& window, const std::string& list) {
+    if (!LoadListFile(list)) {
+        return false;
+    }
+    bBatchMode = 1;
+    ReloadDataSet(&window);
+    RebuildFileListFromDataSet(0);
+    return true;
+}
+
+bool FitListSet(TXLAWindow& window, const ListSetPlan& plan) {
+    ShowSetTitle();
+    if (!bSerialRestoreParams || !AskRestorePreviousAnalysis(&window)) {
+        TmpLoadBestParams(&window, plan.startParams);
+    }
+    if (plan.overwriteFds) {
+        FluorescenceSignalOptions = plan.fds;
+    }
+    if (plan.overwriteRightLim) {
+        FitRightLim = plan.rightLim;
+        ApplyRightFitLimit();
+    }
+    if (plan.floatBottom) {
+        Bottom.bFloated = 1;
+        ModelParams.pFloated[14] = 1;
+    }
+    if (!RunAndFitSet(window, plan.fitEach)) {
+        return false;
+    }
+    if (!pContiDistCurve) {
+        bBatchMode = 0;
+        return false;
+    }
+    return true;
+}
+
+std::function<bool()> MonitoredSeriesPause = PauseAboutASecond;
+
+bool PauseAboutASecond() {
+    // Short sleeps, so that a key press ends the wait soon and the thread
+    // does not spin.
+    for (int slice = 0; slice < 20; ++slice) {
+        if (KeyPressed()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void ShowAt(int x, int y, const std::string& text) {
+    if (auto canvas = platform::mainWindow().clientCanvas()) {
+        canvas->textOut({x, y}, text);
     }
 }
 

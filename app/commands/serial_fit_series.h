@@ -3,10 +3,12 @@
 // distribution, and the files each set leaves for the sibling program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fitting/serial_fit.h"
+#include "state/fluorescence_options.h"
 
 class TXLAWindow;
 
@@ -70,5 +72,50 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
 // ("data" X_ ".xp") and the model file ("from_velmor_series" X_
 // ".corvane") for the sibling program.
 void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names);
+
+// What the questions of a series by list files settle for every set, and
+// the settings each set starts from.
+struct ListSetPlan {
+    bool fitEach = false;
+    bool overwriteFds = false;
+    bool overwriteRightLim = false;
+    float rightLim = 0;
+    bool floatBottom = false;
+    // The fluorescence options and the parameter file of the set the series
+    // started from.
+    FluorescenceSignalOptionsRecord fds;
+    std::string startParams;
+};
+// "fit each set?", "restore previous params if available?" (kept in
+// bSerialRestoreParams) and, after Yes to it, "overwrite FDS-related
+// parameters?"; "overwrite FitRightLim?" with its position; the bottom rule.
+// The monitored series asks the fluorescence question only for fluorescence
+// data and the right limit only after Yes to restoring, and floats the bottom
+// only for fluorescence data. Then the settings of the loaded set are
+// remembered: its fluorescence options, and a copy of its parameter file,
+// since the series' own fits may rewrite that file.
+void AskListSetPlan(ListSetPlan& plan, bool monitored);
+// The fluorescence options of the start put back; the copy removed.
+void EndListSeries(const ListSetPlan& plan);
+
+// Reads the list file into the file list and loads its scans in batch mode;
+// false (nothing loaded) when the list cannot be read.
+bool LoadListSet(TXLAWindow& window, const std::string& list);
+// A loaded set of a series by list files: its title, its own previous
+// parameters when restoring is on and they exist, else those the series
+// started with; the remembered fluorescence options, right fitting limit and
+// floated bottom as the plan says; then run and fit. False when the series
+// ends: the user stopped it, or the set has no distribution (batch mode is
+// then off).
+bool FitListSet(TXLAWindow& window, const ListSetPlan& plan);
+
+// The pause between two looks for the file of sets of a monitored series:
+// about a second, ended early by a key press; true when a key was pressed
+// (the search then gives up). Tests put their own in its place.
+extern std::function<bool()> MonitoredSeriesPause;
+bool PauseAboutASecond();
+
+// Text drawn into the main window at a pixel position.
+void ShowAt(int x, int y, const std::string& text);
 
 }  // namespace serial_series

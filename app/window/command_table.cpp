@@ -253,8 +253,8 @@ constexpr CommandEntry kCommands[] = {
     {590, kNoHelpTest, &TXLAWindow::CmSetRadialResolution},
     {591, kNoHelpTest, &TXLAWindow::CmExcludeWorstScan},
     {593, kHelpTest, &TXLAWindow::CmSerializeFitByCell},
-    {923, kHelpTest, nullptr},  // CmSerializeFitWithPylixMonitoring
-    {904, kHelpTest, nullptr},  // CmSerializeFitByListFile
+    {923, kHelpTest, &TXLAWindow::CmSerializeFitWithPylixMonitoring},
+    {904, kHelpTest, &TXLAWindow::CmSerializeFitByListFile},
     {594, kNoHelpTest, &TXLAWindow::CmSound},
     {597, kNoHelpTest, &TXLAWindow::CmPlaySound},
     {648, kNoHelpTest, &TXLAWindow::CmMultipleThreads},

@@ -457,6 +457,13 @@ class TXLAWindow : public platform::WindowHandler {
     // The series of fits by cell or numbered folder (593)
     // (app/commands/serial_fit_commands.cpp).
     void CmSerializeFitByCell();
+    // The series of c(s) fits over the folder's list files (904)
+    // (app/commands/serial_fit_list_command.cpp).
+    void CmSerializeFitByListFile();
+    // The c(s) series of the sets chosen in the plotting program PYLIX, which
+    // shows the results as they come (923)
+    // (app/commands/serial_fit_monitored_command.cpp).
+    void CmSerializeFitWithPylixMonitoring();
     // s and M of a discrete species through the run (266,
     // app/commands/time_dependence_command.cpp).
     void CmFitTimeDependentSM();

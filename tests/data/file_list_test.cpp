@@ -122,6 +122,45 @@ TEST_F(FileListTest, AnUnreadableListIsRefusedNamingTheFileAndWhy) {
     }
 }
 
+// Loading a list file for a reload: the names taken become full paths in
+// its folder, which becomes the data folder, with its step. A list that
+// cannot be read or takes more scans than a load holds leaves the file list
+// as it was.
+TEST_F(FileListTest, LoadingAListMakesItTheFileListOfTheNextReload) {
+    ASSERT_TRUE(LoadListFile(WriteList("newformat n=2\n/data/run\na\nb\nc\nd\ne\n")));
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"/data/run/a", "/data/run/c", "/data/run/e"}));
+    EXPECT_EQ(szDataFolder, "/data/run/");
+    EXPECT_EQ(nLoadEveryNth, 2);
+
+    std::string many = "newformat n=1\n/data/many\n";
+    for (int k = 0; k <= kMaxScansPerLoad; ++k) {
+        many += std::to_string(k) + ".ra1\n";
+    }
+    const struct {
+        std::string text;
+        const char* message;
+    } refused[] = {
+        {many, "too many scans selected"},
+        {"newformat n=1\n/data/none\n", "no scan files listed in"},
+    };
+    for (const auto& c : refused) {
+        session_.clearTranscript();
+        EXPECT_FALSE(LoadListFile(WriteList(c.text))) << c.message;
+        EXPECT_EQ(CaptionOf(c.message), "LOAD ERROR");
+        EXPECT_EQ(ListNames().size(), 3u) << c.message;
+        EXPECT_EQ(szDataFolder, "/data/run/") << c.message;
+    }
+    // A step of 2 over 2001 names takes 1001 of them: too many as well.
+    std::string stepped = "newformat n=2\n/data/many\n";
+    for (int k = 0; k <= 2 * kMaxScansPerLoad; ++k) {
+        stepped += std::to_string(k) + ".ra1\n";
+    }
+    EXPECT_FALSE(LoadListFile(WriteList(stepped)));
+    many.erase(many.rfind("1000.ra1\n"));
+    ASSERT_TRUE(LoadListFile(WriteList(many)));
+    EXPECT_EQ(nListFiles, kMaxScansPerLoad);
+}
+
 TEST_F(FileListTest, LongNamesAndLinesAreKeptWhole) {
     const std::string name(5000, 'n');
     ListFileContents contents;

@@ -11,6 +11,9 @@
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
+#include "state/continuous_model_settings.h"
+#include "state/fluorescence_options.h"
+#include "state/solution_params.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -129,6 +132,102 @@ TEST(SerialIntegralsText, MonteCarloRowsAreTabSeparated) {
               "smin\tsmax\tsavg\tsstd\tslow\tsup\tcavg\tcstd\tclow\tcup (P = 0.68)\n"
               "1.500000e+00\t5.000000e+00\t3.000000e+00\t1.000000e-01\t2.900000e+00\t"
               "3.100000e+00\t4.000000e-01\t1.000000e-02\t3.900000e-01\t4.100000e-01\n");
+}
+
+// The series by list files: a set at sw 4 S, whose sphere mass at f/f0 1.25,
+// vbar 0.73 in water (v*rho 0.73 x 0.99823, 0.001002 Pa s) is
+// (s NA 6 pi eta f/f0 (3 vbar / 4 pi NA)^(1/3) / (1 - v rho))^(3/2) =
+// 51632 g/mol, and an empty range (sw 0, M 0); rmsd 0.01 of ctot 0.5 is 2 %.
+class ListSeriesTexts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SolutionParams.fVbar = 0.73f;
+        SolutionParams.fVRho = 0.73f * 0.99823f;
+        SolutionParams.fRelViscosity = 1.0f;
+        fContiFf0 = 1.25f;
+        results[0].c = 0.4f;
+        results[0].sw = 4.0f;
+        results[0].ctot = 0.5f;
+        results[1].ctot = 0.5f;
+    }
+    const std::vector<SerialRange> ranges = {{1, 5}, {5, 11}};
+    std::vector<SerialRangeResult> results = std::vector<SerialRangeResult>(2);
+    modeltest::Keep<SolutionParamsRecord, float> kept{SolutionParams, fContiFf0};
+};
+
+TEST_F(ListSeriesTexts, IntegralsSummaryAndIdSwOfASet) {
+    EXPECT_EQ(ListSeriesIntegralsText(ranges, results, 0.01f),
+              "smin, smax, c(in range), c(tot), sw(in range), Mwavg(in range), rmsd, "
+              "rmsd/ctot(%)\n"
+              "1.000 5.000  0.400000 0.500000 4.000 51632 0.010000 2.00\n"
+              "5.000 11.000  0.000000 0.500000 0.000 0 0.010000 2.00\n");
+    EXPECT_EQ(ListSeriesSummaryEntry(3, "/d/list.ra1", ranges, results, 0.01f),
+              "#3 - /d/list.ra1:           1.000 - 5.000: c=0.400000 (ctot = 0.500000) "
+              "sw=4.000 , Mapp=51632 , rmsd = 0.010000 (rmsd/ctot = 2.00%)                 \n"
+              "          5.000 - 11.000: c=0.000000 (ctot = 0.500000) sw=0.000 , Mapp=0 , "
+              "rmsd = 0.010000 (rmsd/ctot = 2.00%)                 \n");
+    EXPECT_EQ(ListSeriesSummaryEntry(1, "/d/list.ra2", {}, {}, 0.01f),
+              "#1 - /d/list.ra2: no integrations\n");
+    const std::string idsw = IdSwEntry("/d/list.ra1", results);
+    EXPECT_EQ(idsw.substr(0, 33), "/d/list.ra1  0.400000  4.000000 5");
+    EXPECT_NEAR(std::stod(idsw.substr(32)), 51632.2, 1.0);
+    EXPECT_EQ(idsw.substr(idsw.find('.', 33) + 7), " 0.000000  0.000000 0.000000\n");
+}
+
+TEST(ListSeriesMaxedOut, ZerosForEveryRange) {
+    EXPECT_EQ(MaxedOutSummaryEntry("/d/list.ra4"), "/d/list.ra4\nsignal maxed out\n");
+    const struct {
+        std::size_t ranges;
+        const char* line;
+    } cases[] = {{0, "/d/list.ra4\n"}, {2, "/d/list.ra4 0 0 0 0 0 0\n"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MaxedOutIdSwEntry("/d/list.ra4", c.ranges), c.line);
+    }
+}
+
+TEST(ListSeriesFluorescenceLine, ThePiecesOfTheOptionsInUse) {
+    modeltest::Keep<FluorescenceSignalOptionsRecord> kept{FluorescenceSignalOptions};
+    const auto with = [](auto edit) {
+        FluorescenceSignalOptionsRecord f;
+        f.fConvolutionWidth = 0.0123f;
+        f.fShadowConeRadius = 0.0456f;
+        f.fExpRatePerHour = 0.25f;
+        f.fExpLevel = 0.9f;
+        f.fLinearDriftPerHour = -0.012f;
+        f.fMagnificationFactor = 1.0342f;
+        edit(f);
+        return f;
+    };
+    const struct {
+        const char* what;
+        FluorescenceSignalOptionsRecord options;
+        const char* line;
+    } cases[] = {
+        {"nothing in use", with([](auto&) {}), ""},
+        {"convolution and shadow", with([](auto& f) {
+             f.bRadialConvolution = 1;
+             f.bExcitationShadow = 1;
+         }),
+         "\t\t\tconvol = 0.012 |shadow = 0.046 |\t\t\t\n"},
+        {"photophysics with the level floated", with([](auto& f) {
+             f.bSignalDrift = f.bExpDrift = 1;
+             f.bFitExpLevel = 1;
+         }),
+         "\t\t\t - Alim = 90.0000 % (floating)\t\t\t\n"},
+        {"photophysics, both floated, and the linear drift floated", with([](auto& f) {
+             f.bSignalDrift = f.bExpDrift = f.bLinearDrift = 1;
+             f.bFitExpRate = f.bFitExpLevel = f.bFitLinearDrift = 1;
+         }),
+         "\t\t\t - kbleach = 0.2500 1/h (floating) - Alim = 90.0000 % (floating) - drift = "
+         "-1.200 %/h (floating)\t\t\t\n"},
+        {"drift floated while drift is off", with([](auto& f) { f.bFitLinearDrift = 1; }), ""},
+        {"gradient", with([](auto& f) { f.bMagnificationGradient = 1; }),
+         "\t\t\tgradient = 1.034\t\t\t\n"},
+    };
+    for (const auto& c : cases) {
+        FluorescenceSignalOptions = c.options;
+        EXPECT_EQ(FluorescenceOptionsSummaryLine(), c.line) << c.what;
+    }
 }
 
 }  // namespace

@@ -187,6 +187,8 @@ const BuiltCommand kBuilt[] = {
     {545, &TXLAWindow::CmCalcSwDifferentialSecondMoment},
     {546, &TXLAWindow::CmMonteCarloIntegratedSw},
     {593, &TXLAWindow::CmSerializeFitByCell},
+    {904, &TXLAWindow::CmSerializeFitByListFile},
+    {923, &TXLAWindow::CmSerializeFitWithPylixMonitoring},
     {547, &TXLAWindow::CmCalcShapesFromFf0},
     {548, &TXLAWindow::CmModelContiSBimodalFf0},
     {549, &TXLAWindow::CmCorrectRadialCalibration},

@@ -1,0 +1,128 @@
+// "Serialize Fit by list.* File" (904): the c(s) analysis set up for the
+// loaded data repeated on the set of every list file "list.*" in its folder.
+// Each set starts from the parameters of the loaded set (or its own previous
+// ones), is run and fitted, and leaves its distribution, integrals and the
+// sibling program's files beside its data; the series keeps a summary of the
+// integrals of all sets ("summary.txt", "idswsig.txt"), rewritten after each.
+#include <string>
+#include <vector>
+
+#include "app/commands/serial_fit_series.h"
+#include "app/window/modal_message.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/time_stamp_files.h"
+#include "fitting/serial_fit.h"
+#include "numerics/write_failure.h"
+#include "platform/system.h"
+#include "state/fluorescence_options.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "state/serial_fit.h"
+
+namespace {
+
+using serial_series::AskYes;
+
+// The summary and id-sw texts of the series, rewritten whole after each set.
+struct ListSeriesSummary {
+    std::string summaryPath, idSwPath;
+    std::string summary = kListSeriesHeader;
+    std::string idSw;
+
+    void Write() const {
+        WriteFileWhole(summaryPath, summary);
+        WriteFileWhole(idSwPath, idSw);
+    }
+};
+
+// What the series does with a fitted set's distribution.
+struct ListSeriesPlan {
+    serial_series::ListSetPlan set;
+    bool pylix = false;
+    serial_series::RangePlan ranges;
+};
+
+// The results of a fitted set written beside its data and added to the
+// summary.
+void FinishListSet(TXLAWindow& window, const ListSeriesPlan& plan, int number,
+                   const std::string& list, ListSeriesSummary& summary) {
+    const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
+    WriteSerialDistributionFiles(names);
+    if (plan.pylix) {
+        window.CmPylixDistributionPlot();
+        window.CmPylixDataFitResidualsPlot();
+    }
+    const std::vector<SerialRange>& ranges = plan.ranges.ranges;
+    const float rmsd = FitControl.fRmsd;
+    std::vector<SerialRangeResult> results;
+    if (!ranges.empty()) {
+        results = serial_series::IntegrateRanges(plan.ranges, false);
+        WriteFileWhole(names.Path("integrals"), ListSeriesIntegralsText(ranges, results, rmsd));
+        if (plan.ranges.monteCarlo) {
+            serial_series::WriteMonteCarloIntegrals(window, names, plan.ranges);
+        }
+    }
+    serial_series::WriteSetEndFiles(window, names);
+    summary.summary += ListSeriesSummaryEntry(number, list, ranges, results, rmsd);
+    summary.idSw += IdSwEntry(list, results);
+    if (!ranges.empty()) {
+        serial_series::ShowAt(300, 200, FormatText("#%d: result from %s: ", number, list.c_str()));
+        std::string last = ListSeriesRangeLine(ranges.back(), results.back(), rmsd);
+        last.pop_back();
+        serial_series::ShowAt(300, 220, last);
+    }
+    summary.summary += FluorescenceOptionsSummaryLine();
+}
+
+}  // namespace
+
+void TXLAWindow::CmSerializeFitByListFile() {
+    if (nScans < 1) {
+        return;
+    }
+    if (!bModelContinuousInS && !bModelContiSPlusDiscrete) {
+        serial_series::Say(
+            "currently only implemented for c(s) distribution analysis (please switch first)");
+        return;
+    }
+    // A stop left from an earlier fit must not end the series after its first set.
+    bFitStoppedByUser = 0;
+    ListSeriesPlan plan;
+    {
+        const ModalMessage modal(*this);
+        serial_series::AskListSetPlan(plan.set, false);
+        plan.pylix = AskYes("PYLIX dfr and c(s)?");
+        serial_series::AskRangesAndMonteCarlo(plan.ranges, false, 500);
+    }
+    RebuildFileListFromDataSet(0);
+    const std::string folder = FolderOfPath(ppListFiles[1]);
+    ListSeriesSummary summary;
+    summary.summaryPath = folder + "summary.txt";
+    summary.idSwPath = folder + "idswsig.txt";
+    const std::vector<std::string> lists = platform::listFolder(folder, "list.*");
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const int number = static_cast<int>(k) + 1;
+        const std::string list = folder + lists[k];
+        serial_series::ShowAt(300, 240, FormatText("#%d: next %s", number, list.c_str()));
+        if (!serial_series::LoadListSet(*this, list)) {
+            break;
+        }
+        if (IsSignalMaxedOut()) {
+            summary.summary += MaxedOutSummaryEntry(list);
+            summary.idSw += MaxedOutIdSwEntry(list, plan.ranges.ranges.size());
+            summary.Write();
+            continue;
+        }
+        iFitErrorCode = 0;
+        if (nScans < 1 || !serial_series::FitListSet(*this, plan.set)) {
+            break;
+        }
+        FinishListSet(*this, plan, number, list, summary);
+        summary.Write();
+    }
+    serial_series::EndListSeries(plan.set);
+    summary.Write();
+    platform::openTextFile(summary.summaryPath);
+}

@@ -1,0 +1,264 @@
+// "Serialize Fit With PYLIX Monitoring" (923): a c(s) series run together
+// with the plotting program PYLIX. PYLIX is started watching the data
+// folder; the user picks the sets there, and PYLIX writes the file of sets
+// ("listOfLists.txt" naming list files, or "toBeProcessed.txt" naming scan
+// numbers). Each set is fitted as a set of the series by list files and
+// leaves the files PYLIX shows; "distFinis.txt" ends PYLIX's watch.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/commands/plot_program_files.h"
+#include "app/commands/serial_fit_series.h"
+#include "app/window/modal_message.h"
+#include "app/window/plot_programs.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/fluorescence_sort.h"
+#include "data/scan_file.h"
+#include "data/time_stamp_files.h"
+#include "fitting/serial_fit.h"
+#include "fitting/serial_fit_sets.h"
+#include "numerics/error_box.h"
+#include "platform/replace_file.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/serial_fit.h"
+
+namespace {
+
+using serial_series::AskYes;
+using serial_series::kCaption;
+using serial_series::Say;
+
+// The series folder (with its trailing separator), the kind and path of its
+// file of sets, and the sets read from it.
+struct MonitoredSeries {
+    std::string folder;
+    bool listMode = false;
+    std::string setsPath;
+    std::vector<MonitoredSet> sets;
+};
+
+void Error(const std::string& text) {
+    ErrorBox(text.c_str(), 0);
+}
+
+// Moves an existing file aside to its first free numbered name from `from`;
+// *number receives the number used (`from` when nothing was moved). False
+// when the move failed and the user does not go on.
+bool MoveAside(const std::string& path, int from, int* number) {
+    *number = from;
+    if (!platform::fileExists(path)) {
+        return true;
+    }
+    const std::string target = NumberedFreeName(path, from, number);
+    if (platform::moveFile(path, target)) {
+        return true;
+    }
+    return platform::messageBox(
+               "could not rename existing " + path + " to " + target + " - proceed?", "",
+               {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
+}
+
+// Whether the file of sets appears: looked for now and then after each of
+// up to ten pauses of about a second; a key press ends the search.
+bool FileOfSetsAppears(const std::string& path) {
+    platform::Window& window = platform::mainWindow();
+    window.setCursor(platform::Cursor::Wait);
+    bool found = platform::fileExists(path);
+    for (int look = 0; look < 10 && !found; ++look) {
+        if (serial_series::MonitoredSeriesPause()) {
+            break;
+        }
+        found = platform::fileExists(path);
+    }
+    window.setCursor(platform::Cursor::Arrow);
+    return found;
+}
+
+// The checks and questions before PYLIX starts, its start and the wait for
+// its file of sets. *started tells whether PYLIX was started (it then
+// watches until "distFinis.txt" is written).
+bool StartPylixMonitoring(MonitoredSeries& series, bool* started) {
+    if (nScans < 1) {
+        return false;
+    }
+    if (!AskYes("Are currently loaded data part of the series, and analyzed as the series should "
+                "be?")) {
+        Say("please load first data set and analyze manually, then invoke serialization");
+        return false;
+    }
+    if (!bModelContinuousInS && !bModelContiSPlusDiscrete) {
+        Say("sorry, currently only envisioned for c(s)");
+        return false;
+    }
+    const std::string program = PylixPath();
+    if (!platform::fileExists(program)) {
+        Say(("sorry, could not find PYLIX file at " + program).c_str());
+        return false;
+    }
+    RebuildFileListFromDataSet(0);
+    series.folder = FolderOfPath(ppListFiles[1]);
+    series.listMode =
+        bFluorescenceData ||
+        platform::messageBox(
+            "look for existing series of lists? (otherwise they will be assembled by scan "
+            "numbers)",
+            kCaption,
+            {.buttons = platform::Buttons::YesNo, .defaultIsSecond = true}) == platform::IdYes;
+    series.setsPath = series.folder + (series.listMode ? "listOfLists.txt" : "toBeProcessed.txt");
+    int number = 1;
+    if (!MoveAside(series.setsPath, 1, &number) ||
+        !MoveAside(series.folder + "SerialFit.pptx", number, &number)) {
+        return false;
+    }
+    std::string watched = series.folder;
+    if (watched.size() > 1) {
+        watched.pop_back();
+    }
+    if (!platform::startProgram(
+            {program, "--cofs", series.listMode ? "--watchlist" : "--watch", watched})) {
+        platform::messageBox("could not start " + program, "ERROR", {.icon = platform::Icon::Stop});
+        return false;
+    }
+    *started = true;
+    Say("now please work with PYLIX to select sets and press 'begin', then press OK here");
+    if (!FileOfSetsAppears(series.setsPath)) {
+        Say(("oops - can't seem to find " + series.setsPath + " ... sorry, stopping here").c_str());
+        return false;
+    }
+    return true;
+}
+
+// The sets of the file of sets, in file order. In scan-number mode each
+// set's scan files are found now; a set whose files cannot be found ends the
+// table there (the sets before it stay). False, with nothing read, when the
+// file cannot be read, is empty or does not parse.
+bool ReadSerialFitLists(MonitoredSeries& series) {
+    std::ifstream in(series.setsPath, std::ios::binary);
+    if (!in) {
+        Error("\n\aAttention: could not open " + series.setsPath);
+        return false;
+    }
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    if (text.empty()) {
+        return false;
+    }
+    std::vector<SerialSetLine> lines;
+    if (!ParseSerialSets(text, series.listMode, lines)) {
+        Error("\aparsing error of " + series.setsPath);
+        return false;
+    }
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const SerialSetLine& line = lines[j];
+        MonitoredSet set;
+        if (series.listMode) {
+            set.name = line.prefix;
+            set.listPath = !line.prefix.empty() && line.prefix.front() == '/'
+                               ? line.prefix
+                               : series.folder + line.prefix;
+            series.sets.push_back(std::move(set));
+            continue;
+        }
+        bool tooMany = false;
+        int found = 0;
+        set.files = SerialSetFiles(series.folder, line, iMaxFileNameTableSize, &tooMany, &found);
+        const int number = static_cast<int>(j) + 1;
+        if (tooMany) {
+            Error(FormatText("\n\aAttention: too many files in set %d", number));
+        }
+        if (set.files.empty()) {
+            if (line.step >= 1) {
+                Error(FormatText("\aproblem creating list %s: only %d files found",
+                                 line.extension.c_str(), found));
+            }
+            Error(FormatText("\aproblem creating list #%d: %s %s %d %d %d", number,
+                             line.prefix.c_str(), line.extension.c_str(), line.first, line.last,
+                             line.step));
+            break;
+        }
+        set.name = line.prefix + line.extension;
+        series.sets.push_back(std::move(set));
+    }
+    return true;
+}
+
+// Writes the list file of a set's scan files ("list" with the extension of
+// its first file, in its folder) and returns its path; empty when it could
+// not be written (said). Sets of one folder and extension share this name,
+// so each set's list is written just before the set loads.
+std::string BuildSerialFitList(TXLAWindow& window, const MonitoredSet& set) {
+    InitFileNameTables();
+    pppFileNameTables[1] = set.files;
+    piFileNameTableCount[1] = static_cast<int>(set.files.size());
+    nFileNameTables = 1;
+    std::string path;
+    WriteFileNameTableLists(&window, &path);
+    FreeFileNameTables();
+    return path;
+}
+
+// Fits the sets in order and records each one's rmsd, meniscus and f/f0.
+void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
+    serial_series::ListSetPlan plan;
+    {
+        const ModalMessage modal(window);
+        serial_series::AskListSetPlan(plan, true);
+    }
+    for (MonitoredSet& set : series.sets) {
+        const std::string list = series.listMode ? set.listPath : BuildSerialFitList(window, set);
+        if (list.empty() || !serial_series::LoadListSet(window, list)) {
+            break;
+        }
+        iFitErrorCode = 0;
+        if (nScans < 1 || !serial_series::FitListSet(window, plan)) {
+            break;
+        }
+        const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
+        WriteSerialDistributionFiles(names);
+        // A name given with a folder still names files beside the set's data.
+        const std::string name = NameOfPath(set.name);
+        ExportSvdfrData(names.folder + "dfr" + name + ".txt");
+        ExportDistribution(true, names.folder + "dist" + name + ".txt");
+        set.rmsd = FitControl.fRmsd;
+        set.meniscus = Meniscus.fValue;
+        set.ff0 = fContiFf0;
+        serial_series::WriteSetEndFiles(window, names);
+    }
+    serial_series::EndListSeries(plan);
+}
+
+// "distFinis.txt", a line for every set of the table, also for sets the
+// series did not reach (zeros): it ends PYLIX's watch.
+void WriteDistFinis(MonitoredSeries& series) {
+    const std::string path = series.folder + "distFinis.txt";
+    if (!platform::replaceFileWhole(path, DistFinisText(series.sets))) {
+        Error("\n\aAttention: could not open " + path +
+              " - please create manually to stop PYLIX's watch");
+    }
+    series.sets.clear();
+}
+
+}  // namespace
+
+void TXLAWindow::CmSerializeFitWithPylixMonitoring() {
+    // A stop left from an earlier fit must not end the series after its first set.
+    bFitStoppedByUser = 0;
+    MonitoredSeries series;
+    bool started = false;
+    if (StartPylixMonitoring(series, &started) && ReadSerialFitLists(series)) {
+        RunSerialFitSeries(*this, series);
+    }
+    // Once PYLIX watches, every way out ends its watch.
+    if (started) {
+        WriteDistFinis(series);
+    }
+}

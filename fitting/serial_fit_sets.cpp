@@ -1,0 +1,177 @@
+#include "fitting/serial_fit_sets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "data/file_list.h"
+#include "data/time_stamp_files.h"
+#include "platform/system.h"
+
+namespace {
+
+bool Blank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string_view Trimmed(std::string_view line) {
+    while (!line.empty() && Blank(line.front())) {
+        line.remove_prefix(1);
+    }
+    while (!line.empty() && Blank(line.back())) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+// The next blank-separated word of the line, removed from it.
+std::string NextWord(std::string_view& line) {
+    line = Trimmed(line);
+    std::size_t end = 0;
+    while (end < line.size() && !Blank(line[end])) {
+        ++end;
+    }
+    std::string word(line.substr(0, end));
+    line.remove_prefix(end);
+    return word;
+}
+
+// A whole number as "%d" reads it (sign and digits, the rest left); false
+// when the word does not start with one.
+bool LeadingInt(const std::string& word, int* value) {
+    long long v = 0;
+    std::size_t k = 0;
+    bool negative = false;
+    if (k < word.size() && (word[k] == '+' || word[k] == '-')) {
+        negative = word[k] == '-';
+        ++k;
+    }
+    const std::size_t digits = k;
+    for (; k < word.size() && std::isdigit(static_cast<unsigned char>(word[k])); ++k) {
+        if (v < 10'000'000'000LL) {
+            v = v * 10 + (word[k] - '0');
+        }
+    }
+    if (k == digits) {
+        return false;
+    }
+    if (v > 2147483647LL) {
+        v = 2147483647LL;
+    }
+    *value = static_cast<int>(negative ? -v : v);
+    return true;
+}
+
+void NoneIsEmpty(std::string& field) {
+    if (field.find("None") != std::string::npos) {
+        field.clear();
+    }
+}
+
+}  // namespace
+
+bool ParseSerialSets(std::string_view text, bool listMode, std::vector<SerialSetLine>& sets) {
+    std::vector<SerialSetLine> read;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = Trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty()) {
+            continue;
+        }
+        SerialSetLine set;
+        if (listMode) {
+            set.prefix = std::string(line);
+            NoneIsEmpty(set.prefix);
+            read.push_back(std::move(set));
+            continue;
+        }
+        set.prefix = NextWord(line);
+        set.extension = NextWord(line);
+        // The three numbers as "%d %d %d" reads them: a word that is not a
+        // number, or a number followed by more than blanks, ends the reading.
+        int numbers[3] = {};
+        int got = 0;
+        while (got < 3) {
+            const std::string word = NextWord(line);
+            int value = 0;
+            if (word.empty() || !LeadingInt(word, &value)) {
+                break;
+            }
+            numbers[got++] = value;
+            std::size_t used = word[0] == '+' || word[0] == '-' ? 1 : 0;
+            while (used < word.size() && std::isdigit(static_cast<unsigned char>(word[used]))) {
+                ++used;
+            }
+            if (used < word.size()) {
+                break;
+            }
+        }
+        if (got < 3) {
+            return false;
+        }
+        NoneIsEmpty(set.prefix);
+        set.first = numbers[0];
+        set.last = numbers[1];
+        set.step = numbers[2];
+        read.push_back(std::move(set));
+    }
+    sets = std::move(read);
+    return true;
+}
+
+std::vector<std::string> SerialSetFiles(const std::string& folder, const SerialSetLine& line,
+                                        std::size_t maxFiles, bool* tooMany, int* found) {
+    *tooMany = false;
+    *found = 0;
+    std::vector<std::string> files;
+    if (line.step < 1) {
+        return files;
+    }
+    // long long: the last number may be the largest int.
+    for (long long k = line.first; k <= line.last;) {
+        const std::string path = folder + line.prefix + FormatText("%05lld.", k) + line.extension;
+        if (platform::fileExists(path)) {
+            if (files.size() >= maxFiles) {
+                *tooMany = true;
+                break;
+            }
+            files.push_back(path);
+            *found = static_cast<int>(files.size());
+            if (k >= line.last) {
+                break;
+            }
+            k = std::min<long long>(line.last, k + line.step);
+        } else {
+            if (k == line.last && files.size() < 2) {
+                files.clear();
+                return files;
+            }
+            ++k;
+        }
+    }
+    return files;
+}
+
+std::string DistFinisText(const std::vector<MonitoredSet>& sets) {
+    std::string text;
+    for (const MonitoredSet& set : sets) {
+        text += FormatText("%s\t%f\t%f\t%f\n", set.name.c_str(), double(set.rmsd),
+                           double(set.meniscus), double(set.ff0));
+    }
+    return text;
+}
+
+std::string NumberedFreeName(const std::string& path, int from, int* number) {
+    const std::string folder = FolderOfPath(path);
+    const std::string name = NameOfPath(path);
+    const std::string base = BaseOfName(name);
+    const std::string extension = ExtensionOfName(name);
+    for (int n = from < 1 ? 1 : from;; ++n) {
+        const std::string candidate = folder + base + FormatText("(%d)", n) + extension;
+        if (!platform::fileExists(candidate)) {
+            *number = n;
+            return candidate;
+        }
+    }
+}

@@ -1,0 +1,184 @@
+// A main window with the discrete and c(s) models wired for the series of
+// fits, and cells of generated one-species scans in its data folder: each
+// cell's "0000k.ra<cell>" files are eight scans of one species, so that a
+// set fitted on its own scans gives back that species' s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/hooks/run_engines.h"
+#include "app/load_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
+#include "app/wiring/loader_hooks.h"
+#include "app/wiring/simulation_hook_install.h"
+#include "data/common_grid.h"
+#include "data/data_tool_hooks.h"
+#include "data/synthetic_data.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/simulation_hooks.h"
+#include "fitting/tmp_params_file.h"
+#include "lamm/global_solver_hooks.h"
+#include "numerics/random_numbers.h"
+#include "plot/distribution_plot.h"
+#include "plot/fit_refresh.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+#include "state/solution_params.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/run_fit_scenario.h"
+#include "tests/support/two_species_velocity_data.h"
+
+namespace serialtest {
+
+using platform::IdNo;
+using platform::IdYes;
+using platform::Transfer;
+
+constexpr float kRpm = 50000;
+constexpr float kNoise = 0.005f;
+constexpr float kD = 6.0f;  // 1e-7 cm^2/s, every cell
+
+class SerialFitFixture : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallPlotLoadHooks();
+        InstallSimulationHooks();
+        InstallDiscreteFitHooks();
+        InstallRunEngines();
+        InstallGeneratorHooks();
+        bWizardMessages = 0;
+        bFitStoppedByUser = 0;
+        if (FitControl.bParamsAsM) {
+            Command(217);
+        }
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+        Command(198);
+    }
+    void TearDown() override {
+        runfittest::FreeRunArrays();
+        DeleteDataPlots();
+        LoadFixture::TearDown();
+    }
+
+    // Species 1 at the given s and D (concentration 0.5), floated or not.
+    void SpeciesOne(float s, float d, bool floated) {
+        session.dialog([=](Transfer& record) {
+            ParamsText(record, 405) = "0.5";
+            ParamsText(record, 406) = std::to_string(d);
+            ParamsText(record, 407) = std::to_string(s);
+            ParamsState(record, 401) = true;
+            ParamsState(record, 402) = false;
+            ParamsState(record, 403) = floated;
+            ParamsState(record, 404) = floated;
+            ParamsState(record, 431) = false;
+            ParamsState(record, 455) = false;
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1);
+    }
+
+    // Eight scans of species 1 at s and D, 600 s apart, made by the generator in a
+    // folder of their own and copied into the data folder as cell `cell`
+    // ("0000k.ra<cell>"); returns the copies' paths.
+    std::vector<std::string> GenerateCell(int cell, float s, float d = kD) {
+        SpeciesOne(s, d, false);
+        SeedGaussianDeviate(2040 + cell);
+        const std::string made = folder + "made" + std::to_string(cell) + "/";
+        std::filesystem::create_directories(made);
+        GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, 8,
+                              made + "00000.ra0");
+        bInteractiveRun = 0;
+        EXPECT_EQ(nScans, 8);
+        std::vector<std::string> paths;
+        for (int k = 1; k <= 8; ++k) {
+            const std::string name = "0000" + std::to_string(k) + ".ra";
+            paths.push_back(folder + name + std::to_string(cell));
+            std::filesystem::copy_file(made + name + "0", paths.back());
+        }
+        return paths;
+    }
+
+    // The s of species 1 in a set's "~tmppars" file.
+    float FittedSOf(int cell) {
+        const std::string path = folder + "~tmppars.ra" + std::to_string(cell);
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_EQ(TmpLoadBestParams(window.get(), path), 1) << path;
+        return DiscreteSpecies.pS[1];
+    }
+
+    bool Exists(const std::string& name) const { return std::filesystem::exists(folder + name); }
+    std::vector<std::vector<double>> Rows(const std::string& name) const {
+        std::ifstream in(folder + name);
+        std::vector<std::vector<double>> rows;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::vector<double> row;
+            double value = 0;
+            while (fields >> value) {
+                row.push_back(value);
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    std::string Text(const std::string& name) const {
+        std::ifstream in(folder + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Cells 1 and 2 of one species each (3 and 5 S at f/f0 1.25, loading
+    // 0.5) with cell 1 loaded, c(s) over 0-15 S with f/f0 1.25 fixed.
+    void CofSCells() {
+        SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
+        SolutionParams.fBufferDensity = 0.99823f;
+        SolutionParams.fRelViscosity = 1.0f;
+        GenerateCell(2, 5.0f, float(velocity_data::DiffusionOf(5.0) * 1e7));
+        LoadDirectly(GenerateCell(1, 3.0f, float(velocity_data::DiffusionOf(3.0) * 1e7)));
+        // Short of the pile-up at the bottom, as a user sets it.
+        FitRightLim = 7.1f;
+        ApplyRightFitLimit();
+        Command(275);
+        ASSERT_EQ(bModelContinuousInS, 1);
+        session.dialog([](Transfer& record) {
+            for (const auto& [id, text] : runfittest::kCofSEntries) {
+                ParamsText(record, id) = text;
+            }
+            for (const auto& [id, on] : runfittest::kCofSBoxes) {
+                ParamsState(record, id) = on;
+            }
+        });
+        Command(212);
+        Command(213);
+        ASSERT_NE(pContiDistCurve, nullptr);
+        session.clearTranscript();
+    }
+
+    modeltest::ModelGlobalsGuard modelGuard;
+
+  private:
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> flags_{
+        bFitStoppedByUser, bRealtimeStop, bBatchMode, bSerialRestoreParams, bCheckTimeStamps};
+    runfittest::RunStateKept runState_;
+    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
+                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
+        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
+               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+};
+
+}  // namespace serialtest

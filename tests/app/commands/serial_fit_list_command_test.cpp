@@ -1,0 +1,175 @@
+// "Serialize Fit by list.* File" (904) as a user meets it: only with a c(s)
+// analysis; over the list files of the data folder, each set is run on its
+// own scans (its integral gives its species' s), a saturated set is listed
+// with zeros and not run, both summaries are rewritten after every set, and
+// a set that loads no scans ends the series.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/scan_file.h"
+#include "tests/app/commands/serial_fit_fixture.h"
+#include "tests/support/absorbance_scan_header.h"
+
+namespace {
+
+using platform::IdNo;
+using platform::IdYes;
+using platform::headless::Event;
+
+class SerialFitByListFile : public serialtest::SerialFitFixture {
+  protected:
+    // A list file "list<ext>" in the data folder naming the files.
+    void WriteList(const std::string& ext, const std::vector<std::string>& paths) {
+        std::ofstream out(folder + "list" + ext);
+        out << "newformat n=1\n" << folder.substr(0, folder.size() - 1) << "\n";
+        for (const std::string& path : paths) {
+            out << NameOfPath(path) << "\n";
+        }
+    }
+
+    // Eight flat scans at the signal level as cell `cell` ("0000k.ra<cell>").
+    std::vector<std::string> FlatCell(int cell, float level) {
+        constexpr int n = 61;
+        std::vector<float> radius(n + 1), signal(n + 1), third(n + 1);
+        for (int k = 1; k <= n; ++k) {
+            radius[k] = 6.0f + 0.02f * float(k - 1);
+            signal[k] = level;
+            third[k] = 0.01f;
+        }
+        std::vector<std::string> paths;
+        for (int k = 1; k <= 8; ++k) {
+            const std::string path =
+                folder + "0000" + std::to_string(k) + ".ra" + std::to_string(cell);
+            ScanHeader header = AbsorbanceScanHeader(600.0 * k, 0);
+            EXPECT_TRUE(WriteScanFile(path.c_str(), n, radius.data(), signal.data(), third.data(),
+                                      "flat", 1, &header));
+            paths.push_back(path);
+        }
+        return paths;
+    }
+
+    // The answers of a run-only series that restores nothing, keeps the
+    // right limit and integrates over the ranges given (s min, s max).
+    void Series(const std::vector<std::pair<const char*, const char*>>& ranges) {
+        session.answer(IdNo, "fit each set?")
+            .answer(IdNo, "restore previous params if available?")
+            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "PYLIX dfr and c(s)?")
+            .answer(ranges.empty() ? IdNo : IdYes, "with automatic integration?");
+        for (std::size_t k = 0; k < ranges.size(); ++k) {
+            if (k > 0) {
+                session.answer(IdYes, "another integration range?");
+            }
+            session.enter(ranges[k].first).enter(ranges[k].second);
+        }
+        if (!ranges.empty()) {
+            if (ranges.size() < 10) {
+                session.answer(IdNo, "another integration range?");
+            }
+            session.answer(IdNo, "with Monte-Carlo error analysis?");
+        }
+        Command(904);
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+    }
+
+    std::vector<std::string> Lines(const std::string& name) const {
+        std::ifstream in(folder + name);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // The sw of a summary range line ("... sw=%.3f , ...").
+    static double SwOf(const std::string& line) {
+        const std::size_t at = line.find("sw=");
+        return at == std::string::npos ? -1 : std::stod(line.substr(at + 3));
+    }
+};
+
+TEST_F(SerialFitByListFile, OnlyForACofSAnalysis) {
+    LoadDirectly(GenerateCell(1, 4.4f));
+    Command(904);
+    EXPECT_EQ(CaptionOf("currently only implemented for c(s) distribution analysis (please "
+                        "switch first)"),
+              "SERIALIZE FIT");
+    EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u);
+    EXPECT_EQ(nScans, 8);
+    EXPECT_FALSE(Exists("summary.txt"));
+}
+
+// Lists ra1 (3 S) and ra2 (5 S), ra3 saturated (2.5 at 6.9-7.0 cm), rb1
+// naming missing files and rc1 cell 1 again; ten ranges, the most a series
+// keeps, the first over 1-10 S.
+TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansUntilOneLoadsNone) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    WriteList(".ra1", {folder + "00001.ra1", folder + "00002.ra1", folder + "00003.ra1",
+                       folder + "00004.ra1", folder + "00005.ra1", folder + "00006.ra1",
+                       folder + "00007.ra1", folder + "00008.ra1"});
+    std::vector<std::string> cell2;
+    for (int k = 1; k <= 8; ++k) {
+        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
+    }
+    WriteList(".ra2", cell2);
+    WriteList(".ra3", FlatCell(3, 2.5f));
+    WriteList(".rb1", {folder + "missing1.rb1", folder + "missing2.rb1"});
+    WriteList(".rc1", cell2);
+    Series({{"1", "10"},
+            {"0.5", "1"},
+            {"1", "2"},
+            {"2", "4"},
+            {"4", "6"},
+            {"6", "8"},
+            {"8", "10"},
+            {"10", "12"},
+            {"12", "14"},
+            {"14", "15"}});
+    EXPECT_EQ(bBatchMode, 0);
+    EXPECT_EQ(bSerialRestoreParams, 0);
+
+    const std::vector<std::string> summary = Lines("summary.txt");
+    ASSERT_EQ(summary.size(), 1u + 10 + 10 + 2) << "header, two sets of ten ranges, ra3";
+    EXPECT_EQ(summary[0],
+              "smin, smax, c(in range), c(tot), sw(in range), Mwavg(in range), rmsd, "
+              "rmsd/ctot(%)");
+    EXPECT_EQ(summary[1].rfind("#1 - " + folder + "list.ra1:           1.000 - 10.000: c=", 0), 0u)
+        << summary[1];
+    EXPECT_NEAR(SwOf(summary[1]), 3.0, 0.02 * 3.0);
+    EXPECT_EQ(summary[11].rfind("#2 - " + folder + "list.ra2:           1.000 - 10.000: c=", 0), 0u)
+        << summary[11];
+    EXPECT_NEAR(SwOf(summary[11]), 5.0, 0.02 * 5.0);
+    EXPECT_EQ(summary[21], folder + "list.ra3");
+    EXPECT_EQ(summary[22], "signal maxed out");
+
+    const std::vector<std::string> idsw = Lines("idswsig.txt");
+    ASSERT_EQ(idsw.size(), 3u);
+    std::string zeros;
+    for (int k = 0; k < 10; ++k) {
+        zeros += " 0 0 0";
+    }
+    EXPECT_EQ(idsw[2], folder + "list.ra3" + zeros);
+    EXPECT_EQ(idsw[0].rfind(folder + "list.ra1  ", 0), 0u) << idsw[0];
+
+    for (const char* ext : {".ra1", ".ra2"}) {
+        const std::vector<std::string> integrals = Lines(std::string("integrals") + ext);
+        ASSERT_EQ(integrals.size(), 11u) << ext;
+        EXPECT_EQ(integrals[0], summary[0]);
+        EXPECT_EQ(integrals[1].rfind("1.000 10.000  ", 0), 0u) << integrals[1];
+        EXPECT_TRUE(Exists(std::string("distribution") + ext)) << ext;
+        EXPECT_TRUE(Exists(std::string("data_") + (ext + 1) + ".xp")) << ext;
+    }
+    EXPECT_FALSE(Exists("integrals.ra3")) << "a saturated set is not run";
+    EXPECT_FALSE(Exists("error.txt"));
+    const auto opened = session.events(Event::Kind::OpenTextFile);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].text, folder + "summary.txt");
+    EXPECT_EQ(nScans, 0) << "the set that loaded nothing ended the series";
+}
+
+}  // namespace

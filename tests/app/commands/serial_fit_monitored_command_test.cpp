@@ -1,0 +1,280 @@
+// "Serialize Fit With PYLIX Monitoring" (923) as a user meets it, with a
+// stand-in "PYLIX/PYLIX": a script that, started in its watch mode on the
+// data folder, writes the file of sets the test gave it. The series waits
+// for that file in pauses the test makes instant; the stand-in runs at the
+// second pause, as PYLIX would write the file a moment after the user's OK.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands/serial_fit_series.h"
+#include "app/window/plot_programs.h"
+#include "app/window/program_paths.h"
+#include "platform/window.h"
+#include "tests/app/commands/serial_fit_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::IdNo;
+using platform::IdYes;
+using platform::headless::Event;
+
+class SerialFitWithPylix : public serialtest::SerialFitFixture {
+  protected:
+    void SetUp() override {
+        SerialFitFixture::SetUp();
+        keptPause_ = serial_series::MonitoredSeriesPause;
+        CountPauses();
+    }
+    // Pauses that take no time, counted; the stand-in runs at the given one.
+    void CountPauses() {
+        serial_series::MonitoredSeriesPause = [this] {
+            ++pauses;
+            if (pauses == runStandInAt) {
+                RunStandIn();
+            }
+            return false;
+        };
+    }
+    void TearDown() override {
+        serial_series::MonitoredSeriesPause = keptPause_;
+        SerialFitFixture::TearDown();
+    }
+
+    // The stand-in: with "--watchlist" it writes listOfLists.txt, else
+    // toBeProcessed.txt, into the folder it watches, copying sets.txt.
+    void InstallStandIn(const std::string& sets) {
+        const std::string dir = szShippedFolder + "PYLIX/";
+        fs::create_directories(dir);
+        std::ofstream(dir + "PYLIX")
+            << "#!/bin/sh\n"
+               "[ \"$1\" = --cofs ] || exit 2\n"
+               "case \"$2\" in --watchlist) out=listOfLists.txt ;; --watch) "
+               "out=toBeProcessed.txt ;; *) exit 2 ;; esac\n"
+               "cp \"$(dirname \"$0\")/sets.txt\" \"$3/$out\"\n";
+        fs::permissions(dir + "PYLIX", fs::perms::owner_all);
+        std::ofstream(dir + "sets.txt") << sets;
+    }
+    // Runs the program the command started, with the arguments it gave.
+    void RunStandIn() {
+        const auto started = session.events(Event::Kind::StartProgram);
+        ASSERT_EQ(started.size(), 1u);
+        std::string command;
+        for (const std::string& arg : started[0].argv) {
+            command += "'" + arg + "' ";
+        }
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // Cell `cell`'s eight scans copied under the prefix as "<prefix>0000k.ra1".
+    void CopyCell(int cell, const std::string& prefix) {
+        for (int k = 1; k <= 8; ++k) {
+            const std::string name = "0000" + std::to_string(k);
+            fs::copy_file(folder + name + ".ra" + std::to_string(cell),
+                          folder + prefix + name + ".ra1");
+        }
+    }
+    // The weight-average s of a distribution file's rows (s, c).
+    double MeanSOf(const std::string& name) const {
+        std::ifstream in(folder + name);
+        double s = 0, c = 0, sum = 0, weighted = 0;
+        while (in >> s >> c) {
+            if (s > 0 && c > 0) {
+                sum += c;
+                weighted += s * c;
+            }
+        }
+        return sum > 0 ? weighted / sum : 0;
+    }
+    std::vector<std::vector<std::string>> DistFinis() const {
+        std::ifstream in(folder + "distFinis.txt");
+        std::vector<std::vector<std::string>> rows;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::vector<std::string> row;
+            for (std::string field; std::getline(fields, field, '\t');) {
+                row.push_back(field);
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    void RunOnlySeries() {
+        session.answer(IdNo, "fit each set?").answer(IdNo, "restore previous params if available?");
+    }
+
+    int pauses = 0;
+    int runStandInAt = 2;
+
+  private:
+    std::function<bool()> keptPause_;
+};
+
+// Refusals before PYLIX starts leave nothing; once it watches, a file of sets
+// that never comes (ten pauses, or fewer when a key is pressed) ends the
+// command with its message and an empty "distFinis.txt" to end the watch.
+TEST_F(SerialFitWithPylix, RefusalsAndAFileOfSetsThatNeverComes) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    const std::string program = PylixPath();
+    const std::string sets = folder + "toBeProcessed.txt";
+    const struct {
+        const char* what;
+        bool standIn, cofs, keyPressed;
+        std::function<void(platform::headless::Session&)> script;
+        std::string message;
+        int pauses;
+        bool finis;
+    } cases[] = {
+        {"not part of the series", true, true, false,
+         [](auto& s) { s.answer(IdNo, "Are currently loaded data part of the series"); },
+         "please load first data set and analyze manually, then invoke serialization", 0, false},
+        {"not a c(s) model", true, false, false,
+         [](auto& s) { s.answer(IdYes, "Are currently loaded data part of the series"); },
+         "sorry, currently only envisioned for c(s)", 0, false},
+        {"no PYLIX", false, true, false,
+         [](auto& s) { s.answer(IdYes, "Are currently loaded data part of the series"); },
+         "sorry, could not find PYLIX file at " + program, 0, false},
+        {"ten pauses without the file", true, true, false,
+         [](auto& s) {
+             s.answer(IdYes, "Are currently loaded data part of the series")
+                 .answer(IdNo, "look for existing series of lists?");
+         },
+         "oops - can't seem to find " + sets + " ... sorry, stopping here", 10, true},
+        {"a key press", true, true, true,
+         [](auto& s) {
+             s.answer(IdYes, "Are currently loaded data part of the series")
+                 .answer(IdNo, "look for existing series of lists?");
+         },
+         "oops - can't seem to find " + sets + " ... sorry, stopping here", 1, true},
+    };
+    const std::uint8_t cofs = bModelContinuousInS;
+    for (const auto& c : cases) {
+        fs::remove_all(szShippedFolder + "PYLIX");
+        fs::remove(folder + "distFinis.txt");
+        if (c.standIn) {
+            InstallStandIn("");
+        }
+        bModelContinuousInS = c.cofs ? cofs : 0;
+        pauses = 0;
+        runStandInAt = 0;
+        session.clearTranscript();
+        if (c.keyPressed) {
+            // The real pause, with a key pressed as it begins: it ends at once.
+            serial_series::MonitoredSeriesPause = [this] {
+                ++pauses;
+                for (platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+                    platform::Message key;
+                    key.kind = kind;
+                    key.code = 'Q';
+                    session.post(key);
+                }
+                return serial_series::PauseAboutASecond();
+            };
+        }
+        c.script(session);
+        Command(923);
+        CountPauses();
+        EXPECT_EQ(session.pendingAnswers(), 0u) << c.what;
+        EXPECT_EQ(CaptionOf(c.message), "SERIALIZE FIT") << c.what;
+        EXPECT_EQ(pauses, c.pauses) << c.what;
+        EXPECT_EQ(session.events(Event::Kind::StartProgram).size(), c.finis ? 1u : 0u) << c.what;
+        EXPECT_EQ(Exists("distFinis.txt"), c.finis) << c.what;
+        if (c.finis) {
+            EXPECT_EQ(Text("distFinis.txt"), "") << c.what;
+        }
+        EXPECT_EQ(nScans, 8) << c.what;
+    }
+    bModelContinuousInS = cofs;
+}
+
+// Two sets of scan numbers in one folder with one extension (so they share
+// the list file "list.ra1"): a_ holds cell 1 (3 S), b_ cell 2 (5 S). Each is
+// run on its own scans. A third line whose step never advances ends the
+// table after the two. The old file of sets moves aside first.
+TEST_F(SerialFitWithPylix, SetsOfScanNumbersAreEachRunOnTheirOwnScans) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    CopyCell(1, "a_");
+    CopyCell(2, "b_");
+    std::ofstream(folder + "toBeProcessed.txt") << "old";
+    std::ofstream(folder + "toBeProcessed(1).txt") << "older";
+    std::ofstream(folder + "SerialFit.pptx") << "slides";
+    InstallStandIn("a_ ra1 1 8 1\nb_ ra1 1 8 2\nb_ ra1 1 8 0");
+    session.answer(IdYes, "Are currently loaded data part of the series")
+        .answer(IdNo, "look for existing series of lists?");
+    RunOnlySeries();
+    Command(923);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_EQ(pauses, 2);
+
+    const auto started = session.events(Event::Kind::StartProgram);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].argv, (std::vector<std::string>{PylixPath(), "--cofs", "--watch",
+                                                         folder.substr(0, folder.size() - 1)}));
+    EXPECT_EQ(Text("toBeProcessed(2).txt"), "old");
+    EXPECT_EQ(Text("SerialFit(2).pptx"), "slides");
+    EXPECT_EQ(CaptionOf("problem creating list #3: b_ ra1 1 8 0"), "Error");
+
+    EXPECT_NEAR(MeanSOf("dista_ra1.txt"), 3.0, 0.03 * 3.0);
+    EXPECT_NEAR(MeanSOf("distb_ra1.txt"), 5.0, 0.03 * 5.0);
+    EXPECT_TRUE(Exists("dfra_ra1.txt"));
+    EXPECT_TRUE(Exists("dfrb_ra1.txt"));
+    const std::string distB = Text("distb_ra1.txt");
+    EXPECT_EQ(distB.substr(distB.size() - 18), "-999.999 -999.999\n");
+    // b_ by steps of two: scans 1, 3, 5, 7 and the last, 8.
+    EXPECT_EQ(Text("list.ra1"), "newformat n=1\n" + folder.substr(0, folder.size() - 1) +
+                                    "\nb_00001.ra1\nb_00003.ra1\nb_00005.ra1\nb_00007.ra1\n"
+                                    "b_00008.ra1\n");
+
+    const auto finis = DistFinis();
+    ASSERT_EQ(finis.size(), 2u);
+    EXPECT_EQ(finis[0][0], "a_ra1");
+    EXPECT_EQ(finis[1][0], "b_ra1");
+    for (const auto& row : finis) {
+        ASSERT_EQ(row.size(), 4u);
+        EXPECT_GT(std::stod(row[1]), 0.0) << "rmsd";
+        EXPECT_LT(std::stod(row[1]), 0.02) << "rmsd";
+        EXPECT_FLOAT_EQ(std::stof(row[2]), Meniscus.fValue);
+        EXPECT_EQ(row[3], "1.250000");
+    }
+    EXPECT_EQ(bBatchMode, 0);
+    EXPECT_EQ(bSerialRestoreParams, 0);
+}
+
+// Existing list files: a set that loads no scans ends the series early;
+// "distFinis.txt" still has a line for every set, with zeros for those not
+// reached.
+TEST_F(SerialFitWithPylix, AnEarlyEndStillWritesEverySetToDistFinis) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    const std::string base = folder.substr(0, folder.size() - 1);
+    std::string cell1 = "newformat n=1\n" + base + "\n";
+    for (int k = 1; k <= 8; ++k) {
+        cell1 += "0000" + std::to_string(k) + ".ra1\n";
+    }
+    std::ofstream(folder + "list.ra1") << cell1;
+    std::ofstream(folder + "list.rb1") << "newformat n=1\n" + base + "\nnone1.rb1\nnone2.rb1\n";
+    InstallStandIn(folder + "list.ra1\nlist.rb1\n" + folder + "list.ra1\n");
+    session.answer(IdYes, "Are currently loaded data part of the series")
+        .answer(IdYes, "look for existing series of lists?");
+    RunOnlySeries();
+    Command(923);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_EQ(session.events(Event::Kind::StartProgram)[0].argv[2], "--watchlist");
+    const auto finis = DistFinis();
+    ASSERT_EQ(finis.size(), 3u);
+    EXPECT_EQ(finis[0][0], folder + "list.ra1");
+    EXPECT_GT(std::stod(finis[0][1]), 0.0);
+    EXPECT_EQ(finis[1], (std::vector<std::string>{"list.rb1", "0.000000", "0.000000", "0.000000"}));
+    EXPECT_EQ(finis[2][1], "0.000000");
+    EXPECT_NEAR(MeanSOf("distlist.ra1.txt"), 3.0, 0.03 * 3.0);
+    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(bBatchMode, 0);
+}
+
+}  // namespace
