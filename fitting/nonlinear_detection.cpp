@@ -23,11 +23,18 @@ bool DetectionOn() {
            static_cast<int>(pnPoints.size()) > nScans;
 }
 
+// The copies hold single-precision values: the power is taken in single
+// precision too (within an ulp or two of the double one, and several times
+// faster, which a new p on every point of a large set needs).
+float PowerAbove(float y, double e, double b) {
+    const float base = static_cast<float>(b);
+    return y > b ? std::pow(y - base, static_cast<float>(e)) + base : y;
+}
 float Forward(float y, double p, double b) {
-    return static_cast<float>(DetectionTransform(y, p, b));
+    return PowerAbove(y, p, b);
 }
 float Backward(float y, double p, double b) {
-    return static_cast<float>(DetectionInverse(y, p, b));
+    return PowerAbove(y, p > 0 ? 1.0 / p : 0.0, b);
 }
 
 // Both versions of one scan's row from the values shown, which are the

@@ -13,6 +13,7 @@
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
+#include "data/file_list.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"
 #include "state/preference_settings.h"
@@ -56,6 +57,10 @@ class AppGlobalsGuard {
         szLastFolderFile = lastFolderFile_;
         szTempFolder = tempFolder_;
         szInitialDataFolder = initialDataFolder_;
+        // A folder a test chose in a file dialog or loaded from goes with the
+        // test's session; the next test's files would be written there.
+        szDataFolder = dataFolder_;
+        szLastDialogFolder = lastDialogFolder_;
         bEqCopyItemsInserted = eqCopyItems_;
         bFloToolsItemInserted = floTools_;
         nScans = scans_;
@@ -105,6 +110,8 @@ class AppGlobalsGuard {
     std::string lastFolderFile_ = szLastFolderFile;
     std::string tempFolder_ = szTempFolder;
     std::string initialDataFolder_ = szInitialDataFolder;
+    std::string dataFolder_ = szDataFolder;
+    std::string lastDialogFolder_ = szLastDialogFolder;
     bool eqCopyItems_ = bEqCopyItemsInserted;
     bool floTools_ = bFloToolsItemInserted;
     int scans_ = nScans;
