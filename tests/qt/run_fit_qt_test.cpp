@@ -226,6 +226,9 @@ TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
 // Then the electrophoresis dialog (322) with the drift
 // velocity and the column length, saved as parameters_electrophoresis.png.
 TEST_F(RunFitQtTest, ZoneRunAndTheZoneAndElectrophoresisDialogs) {
+    // The zone's c(s) switches the regularization: the later tests start
+    // from the choice this one found.
+    const modeltest::Keep<std::uint8_t, std::uint8_t> keptRegularization{bRegTikhonov, bRegMaxEnt};
     Meniscus.fValue = 6.0f;
     Bottom.fValue = 7.2f;
     FitControl.bParamsAsM = 1;
