@@ -1,4 +1,5 @@
 #include "data/data_set.h"
+#include "data/scan_format.h"
 
 #include <cstdio>
 
@@ -37,6 +38,8 @@ std::uint8_t bDataChanged = 0;
 std::uint8_t bEquilibriumData = 0;
 std::uint8_t bMixedTypes = 0;
 std::uint8_t bDlsData = 0;
+std::uint8_t bAltScanFormat = 0;
+std::uint8_t bAltFormatLoadRequested = 0;
 int nLoadEveryNth = 1;
 
 std::string szDataFolder;
@@ -79,6 +82,7 @@ void AllocateScanArrays(int n) {
 }
 
 void FreeDataSet() {
+    bAltScanFormat = 0;
     CallHook(LoadHooks.freeNonlinearDetectionCopies);
     const int scans = static_cast<int>(pnPoints.size()) - 1;
     // The curves view the vectors, which view the arrays: release in that order.

@@ -11,6 +11,7 @@
 
 #include "data/data_set.h"
 #include "data/dls_file.h"
+#include "data/scan_format.h"
 #include "numerics/arrays.h"
 
 namespace {
@@ -163,6 +164,7 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
         return 0;
     }
     bDlsData = 1;
+    bAltScanFormat = 0;
     // temperature (deg C), time (s), count rate, refractive index, viscosity,
     // angle (degrees), wavelength: each within what a measurement can hold.
     struct Limit {

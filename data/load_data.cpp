@@ -12,6 +12,7 @@
 #include "data/load_selection.h"
 #include "data/load_steps.h"
 #include "data/scan_file.h"
+#include "data/scan_format.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
 #include "numerics/sound_cues.h"
@@ -85,6 +86,7 @@ bool FinishScanSet(TXLAWindow* window, bool newSet) {
         return false;
     }
     bDlsData = 0;
+    bAltScanFormat = bAltFormatLoadRequested;
     CallHook(LoadHooks.clearFitCurves);
     SetCompanionPaths();
     SetTemperatureFromScans();

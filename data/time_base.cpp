@@ -1,6 +1,7 @@
 #include "data/time_base.h"
 
 #include "data/data_set.h"
+#include "data/scan_format.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 
@@ -8,10 +9,15 @@ namespace {
 
 constexpr double kRadPerSecPerRpm = 0.10471975511965977;  // 2 pi / 60
 
+// Electrophoresis scans keep their recorded times: they have no w^2t.
+bool ElectrophoresisScans() {
+    return bAltScanFormat || bAltFormatLoadRequested;
+}
+
 }  // namespace
 
 void ApplyTimeBase(ScanHeader& header) {
-    if (!bTimesFromW2t) {
+    if (!bTimesFromW2t || ElectrophoresisScans()) {
         return;
     }
     const double omega = header.fRpm * kRadPerSecPerRpm;
@@ -23,7 +29,7 @@ void ApplyTimeBase(ScanHeader& header) {
 void SwitchOnTimesFromW2t() {
     bRampRotorSpeed = 0;
     bTimesFromW2t = 1;
-    if (bDlsData) {
+    if (bDlsData || ElectrophoresisScans()) {
         return;
     }
     for (int i = 1; i <= nScans; ++i) {
@@ -39,7 +45,7 @@ void SwitchOffTimesFromW2t() {
 
 void UseRecordedScanTimes() {
     bTimesFromW2t = 0;
-    if (bDlsData) {
+    if (bDlsData || ElectrophoresisScans()) {
         return;
     }
     for (int i = 1; i <= nScans; ++i) {

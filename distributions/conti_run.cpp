@@ -14,6 +14,7 @@
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
+#include "data/scan_format.h"
 #include "distributions/conti_fit_values.h"
 #include "distributions/distribution_abscissa.h"
 #include "distributions/distribution_display.h"
@@ -22,6 +23,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/distribution_transforms.h"
 #include "distributions/dls_kernel_columns.h"
+#include "distributions/drift_kernels.h"
 #include "distributions/equilibrium_kernel_columns.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/grid_species.h"
@@ -263,6 +265,9 @@ void setSolverChoiceAfterRun() {
 }  // namespace
 
 const char* ContiRunRefusal() {
+    if (bAltScanFormat && !bModelContiV && !bModelElectroLsgV) {
+        return "not implemented for electrophoresis data";
+    }
     if (bDlsData && !bModelDlsRh && !bModelDlsD && !bModelDlsRhTime) {
         return "not implemented for light-scattering data";
     }
@@ -270,7 +275,7 @@ const char* ContiRunRefusal() {
         (bModelContinuousInS || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete)) {
         return "not implemented for sed eq data";
     }
-    if (bModelContiV || bModelContiSDiscreteFromEst) {
+    if (bModelContiSDiscreteFromEst) {
         return "no kernels can be computed for this model: no distribution";
     }
     return nullptr;
@@ -497,6 +502,12 @@ void RunContiSed(TXLAWindow* window) {
             }
         } else if (bEquilibriumData) {
             EquilibriumKernelColumns(species, n);
+        } else if (bModelContiV) {
+            DriftDiffusionKernelColumns(window, species, n);
+        } else if (bModelElectroLsgV) {
+            // Fronts moving linearly from the meniscus, not the sector's
+            // sedimenting boundaries of the other ls-g*(s) kinds.
+            DriftStepKernelColumns(species, n);
         } else {
             std::vector<double> s(std::size_t(n) + 1), D(s.size()), vbar(s.size());
             for (int i = 1; i <= n; ++i) {

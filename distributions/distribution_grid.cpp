@@ -362,7 +362,9 @@ bool SetupContiGrid() {
             twoDimensionalGrid(n);
         }
         MakeMaxEntPrior();
-        if ((bModelLsGStar || bModelHybrid) && !fittingWindowWarnings(n)) {
+        // The warnings speak of sedimenting boundaries: the drifting fronts
+        // of ls-g*(v) have none.
+        if ((bModelLsGStar || bModelHybrid) && !bModelElectroLsgV && !fittingWindowWarnings(n)) {
             return false;
         }
     }

@@ -71,3 +71,12 @@ void AddToKernelScan(int scan, const double* r, const double* c, int nOld) {
     }
     AddInterpolatedOntoGrid(grid.count, grid.radius, out, nOld, r, c);
 }
+
+void StepKernelScan(int scan, double t) {
+    float* out = column(scan);
+    const Target grid = target();
+    if (out == nullptr || grid.radius == nullptr) {
+        return;
+    }
+    StepFunctionKernel(1.0f, t, grid.radius, out, grid.count);
+}

@@ -16,3 +16,6 @@ extern int iCurrentKernelComponent;
 void StoreKernelScan(int scan, const double* r, const double* c, int nOld);
 // Adds the interpolated profile to the column (no averaging).
 void AddToKernelScan(int scan, const double* r, const double* c, int nOld);
+// The step-function signal of unit amplitude at elapsed time t (s), with the
+// rate in dStepRate, as the column of the scan.
+void StepKernelScan(int scan, double t);

@@ -69,6 +69,9 @@ void TransferShapeAndVbar() {
         bWormPersistenceFloated = Floated(11);
         fWormPersistenceLength = Slot(11);
         SolutionParams.fVbar = Slot(3);
+    } else if (bModelContiV) {
+        // Slot 3 of c(v) holds its constant D (TransferVariant): the
+        // partial specific volume stays as it is.
     } else {
         SolutionParams.fVbar = Slot(3);
         // Slot 11 of the invariant-D, linear-rod and I(Rh,t) models is not a

@@ -21,6 +21,7 @@
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
+#include "data/scan_format.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
 #include "fitting/nonlinear_detection.h"
@@ -167,6 +168,15 @@ int AskLoadStep(int defaultStep) {
     return static_cast<int>(std::clamp(std::floor(answer), 1.0f, kMaxLoadStep));
 }
 
+namespace {
+
+// The caption's prefix for the scans Load New Files is loading.
+const char* AnalysisCaption() {
+    return bAltFormatLoadRequested ? "ELECTROPHORESIS ANALYSIS -> " : "SEDIMENTATION ANALYSIS -> ";
+}
+
+}  // namespace
+
 void TXLAWindow::CmLoadNewFiles() {
     if (EqDisplayShown()) {
         return;
@@ -208,8 +218,8 @@ void TXLAWindow::CmLoadNewFiles() {
                 listFolder = FolderOfPath(first);
                 SaveLastDataDirectory(listFolder);
             }
-            SetCaption("SEDIMENTATION ANALYSIS -> ",
-                       listFolder.empty() ? contents.folder : listFolder, contents.names.front());
+            SetCaption(AnalysisCaption(), listFolder.empty() ? contents.folder : listFolder,
+                       contents.names.front());
             platform::mainWindow().setCursor(platform::Cursor::Wait);
             LoadListedNames(this, contents, listFolder);
         }
@@ -227,7 +237,7 @@ void TXLAWindow::CmLoadNewFiles() {
     }
     SaveLastDataDirectory(first);
     if (result == LoadResult::Loaded) {
-        SetCaption("SEDIMENTATION ANALYSIS -> ", FolderOfPath(first), NameOfPath(first));
+        SetCaption(AnalysisCaption(), FolderOfPath(first), NameOfPath(first));
         // Only a selection that loaded replaces the folder's list of scans.
         WriteSelectionList(paths, nLoadEveryNth);
     }

@@ -7,8 +7,10 @@
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
+#include "data/scan_format.h"
 #include "data/speed_steps.h"
 #include "data/time_base.h"
+#include "fitting/model_params_transfer.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
@@ -30,10 +32,11 @@ void CheckItem(int id, bool on) {
 }
 
 // "times from w^2t" on, saying so, unless it is on already, a rotor-speed
-// profile gives the times or the data are light-scattering measurements;
+// profile gives the times or the data are light-scattering or
+// electrophoresis measurements;
 // true when it was switched on.
 bool SwitchOnTimeBase() {
-    if (bTimesFromW2t || bUseSpeedSteps || bDlsData) {
+    if (bTimesFromW2t || bUseSpeedSteps || bDlsData || bAltScanFormat) {
         return false;
     }
     SwitchOnTimesFromW2t();
@@ -57,6 +60,22 @@ void PresetLsgDiscreteComponent() {
 }
 
 }  // namespace
+
+void FixLsgVariantParams() {
+    // The species mirror the slots the ls-g*(s) set-up wrote before they are
+    // collected again, fixed.
+    ApplyModelParams();
+    FixAllParams();
+    // Slots 11 and 12 hold the frictional ratio and the buffer viscosity in
+    // the continuous models: zeroing them would leave a viscosity of 0 in
+    // the solution constants at the next Run. Only the slots without a
+    // quantity of these models are cleared.
+    ModelParams.pValue[10] = 0;
+    ModelParams.pValue[9] = fContiResolution = kLsgResolution;
+    fContiMin = kLsgMin;
+    fContiMax = kLsgMax;
+    CopyContiRangeToSlots();
+}
 
 void SwitchToTikhonov() {
     bRegTikhonov = 1;

@@ -9,6 +9,7 @@
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
+#include "data/scan_format.h"
 #include "distributions/distribution_display.h"
 #include "fitting/model_params_transfer.h"
 #include "lamm/global_solver_arrays.h"
@@ -223,7 +224,7 @@ bool TXLAWindow::ContinuousBaseStep() {
         CheckItem(275, false);
         bConstantInitialDist = 1;
         bExpInitialDist = 0;
-        if (fContiMin < 100.0f && !bDlsData) {
+        if (fContiMin < 100.0f && !bDlsData && !bAltScanFormat) {
             fContiMin = CalculateM(fContiMin);
             fContiMax = CalculateM(fContiMax);
         }

@@ -65,10 +65,16 @@ bool ShowsContiSLimits() {
     return bModelContinuous && bModelContinuousInS;
 }
 
-// The discrete species of a zone-loaded sample, whose dialog shows the
-// lamella in species 4's place.
+// A zone-loaded sample, whose dialog shows the lamella in species 4's place
+// (its s field and floated box), for the discrete species and the
+// distributions alike.
 bool ZoneSpecies() {
-    return bModelDiscreteSpecies && bModelZone;
+    return bModelZone;
+}
+
+// The discrete species' zone dialog by M (316) offers the inverted band.
+bool InvertedBandShown() {
+    return bModelDiscreteSpecies && FitControl.bParamsAsM;
 }
 
 // The nonideal single species' switches and the data's signal per mg/ml.
@@ -171,7 +177,7 @@ void FillParamsRecord(platform::Transfer& record) {
     if (ZoneSpecies()) {
         ParamsText(record, 428) = Formatted("%.5f", LamellaWidth.fValue);
         ParamsState(record, 425) = LamellaWidth.bFloated != 0;
-        if (FitControl.bParamsAsM) {
+        if (InvertedBandShown()) {
             ParamsState(record, 446) = bInvertedZoneLoading;
         }
     }
@@ -199,7 +205,7 @@ void ParseParamsRecord(const platform::Transfer& record) {
         sp.pSFloated[4] = s4Floated;
         LamellaWidth.fValue = EntryValue(ParamsText(record, 428));
         LamellaWidth.bFloated = ParamsState(record, 425) ? 1 : 0;
-        if (FitControl.bParamsAsM) {
+        if (InvertedBandShown()) {
             bInvertedZoneLoading = ParamsState(record, 446) ? 1 : 0;
         }
     }

@@ -207,6 +207,49 @@ DialogTemplate ContinuousParamsDialog(int resource, std::string title, const cha
 
 namespace {
 
+// The distributions of a zone-loaded sample (326 c(s), 327 ls-g*(s)): the
+// lamella width and its floated box in species 4's s field and box (428,
+// 425) below the distribution's fields.
+DialogTemplate ZoneDistributionParamsDialog(int resource) {
+    DialogTemplate dialog = ContinuousParamsDialog(resource, ParamsResourceForModel().title, "s");
+    const struct {
+        int id;
+        const char* label;
+        int col;
+    } lamella[] = {{428, "lamella (cm)", 0}, {425, "fit lamella", 1}};
+    for (const auto& l : lamella) {
+        ControlTemplate& control = ParamsControl(dialog, l.id);
+        control.hidden = false;
+        control.text = l.label;
+        control.row = 4;
+        control.col = l.col;
+    }
+    return dialog;
+}
+
+// The distributions of electrophoresis over the drift velocity v (um/s):
+// ls-g*(v) (323) and c(v) (328), neither with a frictional ratio or
+// hydration; c(v) shows its constant D, fitted or not, where the others show
+// the partial specific volume (slot 3).
+DialogTemplate DriftDistributionParamsDialog(int resource) {
+    DialogTemplate dialog =
+        ContinuousParamsDialog(resource, ParamsResourceForModel().title, "v (um/s)");
+    for (int id : {419, 416, 427}) {
+        ParamsControl(dialog, id).hidden = true;
+    }
+    if (resource == 328) {
+        ParamsControl(dialog, 420).text = "D (1e-7 cm^2/s)";
+        ControlTemplate& fitD = ParamsControl(dialog, 417);
+        fitD.hidden = false;
+        fitD.text = "fit D";
+        fitD.row = 2;
+        fitD.col = 0;
+    } else {
+        ParamsControl(dialog, 420).hidden = true;
+    }
+    return dialog;
+}
+
 // The resource of the selected model (the command's table of model tests);
 // the van Holde-Weischet transform alone has no dialog.
 int ParamsResource() {
@@ -343,6 +386,12 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
             return ElectrophoresisParamsDialog();
         case 320:
             return ContinuousParamsDialog(resource, ParamsResourceForModel().title, "s");
+        case 326:
+        case 327:
+            return ZoneDistributionParamsDialog(resource);
+        case 323:
+        case 328:
+            return DriftDistributionParamsDialog(resource);
         case 324:
             return GsExtrapolationParamsDialog(ContinuousParamsDialog(resource, "", "s"));
         case 311:

@@ -116,9 +116,9 @@ constexpr CommandEntry kCommands[] = {
     {520, kHelpTest, &TXLAWindow::CmModelSelfAssociation148},
     {228, kHelpTest, &TXLAWindow::CmModelSelfAssociation124},
     {246, kHelpTest, &TXLAWindow::CmModelZoneDiscreteSpecies},
-    {511, kHelpTest, nullptr},  // CmModelZoneContiS
-    {510, kHelpTest, nullptr},  // CmModelZoneLsgStar
-    {513, kHelpTest, nullptr},  // CmModelElectrophoresisCv
+    {511, kNoHelpTest, &TXLAWindow::CmModelZoneContiS},
+    {510, kHelpTest, &TXLAWindow::CmModelZoneLsgStar},
+    {513, kHelpTest, &TXLAWindow::CmModelElectrophoresisCv},
     {514, kHelpTest, &TXLAWindow::CmModelContiSConformationalChange},
     {548, kNoHelpTest, &TXLAWindow::CmModelContiSBimodalFf0},
     {870, kNoHelpTest, &TXLAWindow::CmModelContiSBimodalFf0PlusDiscrete},
@@ -154,7 +154,7 @@ constexpr CommandEntry kCommands[] = {
     {280, kHelpTest, &TXLAWindow::CmModelLinearLamm},
     {281, kHelpTest, &TXLAWindow::CmModelExternalLoadingCell},
     {291, kHelpTest, &TXLAWindow::CmModelElectrophoresisLamm},
-    {501, kHelpTest, nullptr},  // CmModelElectrophoresisLsg
+    {501, kHelpTest, &TXLAWindow::CmModelElectrophoresisLsg},
     {282, kNoHelpTest, &TXLAWindow::CmModelGeometry282},
     {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
     {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
@@ -166,7 +166,7 @@ constexpr CommandEntry kCommands[] = {
     {215, kNoHelpTest, &TXLAWindow::CmFit},
     {216, kHelpTest, &TXLAWindow::CmOpenNotepad},
     {217, kHelpTest, &TXLAWindow::CmFitMandS},
-    {290, kHelpTest, nullptr},  // CmLoadElectrophoresisData
+    {290, kHelpTest, &TXLAWindow::CmLoadElectrophoresisData},
     {298, kHelpTest, &TXLAWindow::CmLoadDlsData},
     {515, kHelpTest, &TXLAWindow::CmLoadEquilibriumData},
     {299, kHelpTest, &TXLAWindow::CmMakeDlsPS99v52005},

@@ -218,6 +218,10 @@ class TXLAWindow : public platform::WindowHandler {
     // Load commands and dropped files (app/commands/load_commands.cpp,
     // app/commands/dropped_files.cpp).
     void CmLoadNewFiles();
+    // Load New Files for electrophoresis scans (290): the loaded set is
+    // marked as electrophoresis data and electrophoresis of discrete species
+    // (291) is selected (app/commands/electrophoresis_load_command.cpp).
+    void CmLoadElectrophoresisData();
     void CmAddMoreFiles();
     void CmLoadEquilibriumData();
     void CmLoadDlsData();
@@ -418,6 +422,14 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelLsgStar();
     void CmModelLsgStarPlusDiscrete();
     void CmModelHybridCsLsg();
+    // c(s) (511) and ls-g*(s) (510) of a zone-loaded sample
+    // (app/commands/zone_conti_commands.cpp).
+    void CmModelZoneContiS();
+    void CmModelZoneLsgStar();
+    // c(v) with a constant D (513) and ls-g*(v) (501) of electrophoresis in
+    // a linear column (app/commands/electrophoresis_conti_commands.cpp).
+    void CmModelElectrophoresisCv();
+    void CmModelElectrophoresisLsg();
     // The light-scattering distributions I(Rh) (503) and I(D) (502), and
     // the time course of I(Rh) (522) (app/commands/dls_model_commands.cpp).
     void CmModelDlsRh();

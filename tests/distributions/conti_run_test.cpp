@@ -18,6 +18,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
+#include "data/scan_format.h"
 #include "distributions/distribution_abscissa.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
@@ -193,7 +194,7 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
         std::uint8_t* flag;
         const char* box;
     } cases[] = {
-        {&bModelContiV, "no kernels can be computed for this model: no distribution"},
+        {&bAltScanFormat, "not implemented for electrophoresis data"},
         {&bModelContiSDiscreteFromEst,
          "no kernels can be computed for this model: no distribution"},
         {&bDlsData, "not implemented for light-scattering data"},

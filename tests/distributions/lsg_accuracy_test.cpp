@@ -4,15 +4,21 @@
 // noise 0.005: ls-g*(s) finds two of them; ls-g*(s) with one discrete
 // component and the hybrid c(s)/ls-g*(s) find a 20 S boundary beside a
 // diffusing 0.5 S component (3e-6 cm^2/s, made by the per-species solver)
-// and that component's loading.
+// and that component's loading. Zone loading: ls-g*(s) of the zone finds two
+// non-diffusing bands computed here exactly, and c(s) of the zone two
+// diffusing bands that the fixed-grid scheme solved on 4000 points.
+// Electrophoresis in a 0.4 cm column: ls-g*(v) finds two fronts drifting
+// without diffusion, c(v) two species of the exact closed-column solution.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/scan_format.h"
 #include "distributions/conti_run.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
@@ -25,9 +31,12 @@
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "tests/support/closed_column_drift.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -71,7 +80,9 @@ class LsgAccuracy : public ::testing::Test {
         ClearDistribution(false);
         FreeDataSet();
         bModelLsGStar = bModelLsgStarPlusDiscrete = bModelHybrid = bHybridDiscreteComponent = 0;
-        bModelContinuousInS = 0;
+        bModelContinuousInS = bModelZone = bModelZoneLsgStar = bModelZoneContiS = 0;
+        bModelElectroLsgV = bModelContiV = bModelCMInvariantD = bModelElectrophoresis = 0;
+        bAltScanFormat = 0;
         CurrentPlots.bFitCurvesValid = 0;
     }
 
@@ -101,7 +112,9 @@ class LsgAccuracy : public ::testing::Test {
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
     modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::string, float, float, float, double, std::uint8_t>
+                    std::string, float, float, float, double, std::uint8_t, ExtraPair,
+                    LammSolverStateRecord, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    float>
         keep{bRegMaxEnt,
              bRegShowBoth,
              bUseMultipleThreads,
@@ -114,7 +127,14 @@ class LsgAccuracy : public ::testing::Test {
              fDiscreteD,
              fDiscreteS,
              dHybridLsgThreshold,
-             bGridLimitWarningAccepted};
+             bGridLimitWarningAccepted,
+             LamellaWidth,
+             LammSolverState,
+             bMovingHat,
+             bClaverie,
+             bAutoFEAlgorithm,
+             bAutoDynamicGridSize,
+             fCvD};
 };
 
 // Two sharp boundaries, 3 and 7 S with loadings 0.4 and 0.6, on grid
@@ -206,6 +226,209 @@ TEST_F(LsgAccuracy, ADiscreteComponentBesideASharpBoundary) {
         *c.flag = 0;
         bHybridDiscreteComponent = 0;
     }
+}
+
+// The band of a zone-loaded species that does not diffuse, on every scan's
+// radii: the lamella [m, m + w] carried to [m, m + w] e^(s w^2 t), its
+// loading diluted to loading e^(-2 s w^2 t).
+std::vector<std::vector<double>> SharpBand(double s, double loading, double width) {
+    std::vector<std::vector<double>> signal(nScans + 1, std::vector<double>(pnPoints[1] + 1));
+    const double omega = velocity_data::kRpm * 2 * M_PI / 60;
+    const double m = Meniscus.fValue;
+    for (int i = 1; i <= nScans; ++i) {
+        const double x = s * 1e-13 * omega * omega * pScanHeaders[i].dTime;
+        for (int j = 1; j <= pnPoints[i]; ++j) {
+            const double r = ppRadius[i][j];
+            const bool inBand = r >= m * std::exp(x) && r < (m + width) * std::exp(x);
+            signal[i][j] = inBand ? loading * std::exp(-2 * x) : 0;
+        }
+    }
+    return signal;
+}
+
+constexpr double kLamella = 0.02;
+
+// Two non-diffusing bands of 3 and 7 S (loadings 0.4 and 0.6) from a
+// 0.02 cm lamella, scans to 2 h: ls-g*(s) of the zone, its lamella fixed at
+// the loaded width, puts each peak within 1 % of its s.
+TEST_F(LsgAccuracy, ZoneLsgStarFindsTwoSharpBands) {
+    velocity_data::Shape shape;
+    shape.interval = 180;
+    velocity_data::MakeFromSignal(shape, [] {
+        auto sum = SharpBand(3.0, 0.4, kLamella);
+        Add(sum, SharpBand(7.0, 0.6, kLamella));
+        return sum;
+    });
+    SelectGrid(0.1f, 10, 100);
+    bModelLsGStar = bModelZone = bModelZoneLsgStar = 1;
+    LamellaWidth = ExtraPair{0, float(kLamella)};
+    ModelParams.pValue[23] = float(kLamella);
+    ApplyModelParams();
+    bDataChanged = 1;
+    RunContiSed(nullptr);
+    ASSERT_EQ(nKernelComponents, 100);
+    const struct {
+        float low, high;
+        double s, loading;
+    } peaks[] = {{1.5f, 5, 3.0, 0.4}, {5, 10, 7.0, 0.6}};
+    for (const auto& p : peaks) {
+        float area = 0, mean = 0, total = 0;
+        IntegrateDistribution(p.low, p.high, &area, &mean, &total);
+        std::printf("zone ls-g*(s): band %.1f S: peak %.4f S, area %.4f\n", p.s, mean, area);
+        EXPECT_NEAR(mean, p.s, 0.01 * p.s);
+    }
+    std::printf("zone ls-g*(s): rmsd %.5f\n", Rmsd());
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
+}
+
+// Two zone-loaded species, 3 and 7 S at f/f0 1.25 (loadings 0.4 and 0.6 in
+// a 0.02 cm lamella), solved by the fixed-grid scheme on 4000 points, scans
+// to 2 h, noise 0.005: c(s) of the zone at f/f0 1.25 (its kernels on the
+// moving hat) puts each peak within 1 % of its s and each area within 3 % of
+// its loading.
+TEST_F(LsgAccuracy, ZoneCofSFindsTwoDiffusingBands) {
+    velocity_data::Shape shape;
+    shape.interval = 180;
+    velocity_data::MakeFromSignal(shape, [] {
+        bModelZone = 1;
+        LamellaWidth = ExtraPair{0, float(kLamella)};
+        bMovingHat = 0;
+        bClaverie = 1;
+        bAutoFEAlgorithm = 0;
+        bAutoDynamicGridSize = 0;
+        LammSolverState.nGridPoints = LammSolverState.nGridSize = 4000;
+        return velocity_data::Simulated({{3.0, 0.4}, {7.0, 0.6}});
+    });
+    LammSolverState.nGridPoints = LammSolverState.nGridSize = 500;
+    SelectGrid(0.1f, 10, 100);
+    bModelZone = bModelZoneContiS = 1;
+    bModelContinuousInS = 1;
+    LamellaWidth = ExtraPair{0, float(kLamella)};
+    ModelParams.pValue[23] = float(kLamella);
+    ApplyModelParams();
+    bDataChanged = 1;
+    RunContiSed(nullptr);
+    ASSERT_EQ(nKernelComponents, 100);
+    const struct {
+        float low, high;
+        double s, loading;
+    } peaks[] = {{1.5f, 5, 3.0, 0.4}, {5, 10, 7.0, 0.6}};
+    for (const auto& p : peaks) {
+        float area = 0, mean = 0, total = 0;
+        IntegrateDistribution(p.low, p.high, &area, &mean, &total);
+        std::printf("zone c(s): species %.1f S: peak %.4f S, area %.4f\n", p.s, mean, area);
+        EXPECT_NEAR(mean, p.s, 0.01 * p.s);
+        EXPECT_NEAR(area, p.loading, 0.03 * p.loading);
+    }
+    const double rmsd = Rmsd();
+    std::printf("zone c(s): rmsd %.5f\n", rmsd);
+    EXPECT_LE(rmsd, 1.2 * shape.noise);
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
+}
+
+// The electrophoresis data of the drift tests: 40 scans 30 s apart to
+// 1200 s of 225 radii from 5.95 cm in a 0.4 cm column behind the meniscus
+// at 6.0 cm, fitted from 6.01 cm to 0.05 cm before its far end. (The
+// sector's limits the scans are laid out with reach beyond the column's
+// radii, which the limit's box says; the test's limits follow it.)
+void MakeColumnData(platform::headless::Session& session,
+                    const std::function<std::vector<std::vector<double>>()>& signal) {
+    velocity_data::Shape shape;
+    shape.interval = 30;
+    shape.points = 225;
+    velocity_data::MakeFromSignal(shape, [&] {
+        Bottom.fValue = 6.4f;
+        return signal();
+    });
+    Bottom.fValue = 6.4f;
+    FitLeftLim = 6.01f;
+    FitRightLim = 6.35f;
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
+    bAltScanFormat = 1;
+    session.clearTranscript();
+}
+
+// The species of the drift tests: v in um/s and loading.
+constexpr struct { double v, loading; } kDrifts[] = {{1.0, 0.4}, {2.5, 0.6}};
+
+// Fronts drifting without diffusion at 1 and 2.5 um/s (loadings 0.4 and
+// 0.6), their signal computed here (the loading beyond meniscus + v t),
+// noise 0.005: ls-g*(v) on grid points of 0.2-5 um/s puts each peak within
+// 1 % of its v.
+TEST_F(LsgAccuracy, LsgOfVFindsTwoDriftingFronts) {
+    MakeColumnData(session, [] {
+        std::vector<std::vector<double>> sum(nScans + 1, std::vector<double>(pnPoints[1] + 1));
+        for (const auto& d : kDrifts) {
+            for (int i = 1; i <= nScans; ++i) {
+                const double front = Meniscus.fValue + d.v * 1e-4 * pScanHeaders[i].dTime;
+                for (int j = 1; j <= pnPoints[i]; ++j) {
+                    sum[i][j] += ppRadius[i][j] >= front ? d.loading : 0;
+                }
+            }
+        }
+        return sum;
+    });
+    SelectGrid(0.2f, 5, 100);
+    bModelLsGStar = bModelElectroLsgV = 1;
+    ApplyModelParams();
+    bDataChanged = 1;
+    RunContiSed(nullptr);
+    ASSERT_EQ(nKernelComponents, 100);
+    for (const auto& d : kDrifts) {
+        float area = 0, mean = 0, total = 0;
+        IntegrateDistribution(float(d.v * 0.6), float(d.v * 1.4), &area, &mean, &total);
+        std::printf("ls-g*(v): front %.1f um/s: peak %.4f um/s, area %.4f\n", d.v, mean, area);
+        EXPECT_NEAR(mean, d.v, 0.01 * d.v);
+    }
+    std::printf("ls-g*(v): rmsd %.5f\n", Rmsd());
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
+}
+
+// Species drifting at 1 and 2.5 um/s with D 5e-7 cm^2/s (loadings 0.4 and
+// 0.6) in the closed column, their signal the exact solution, noise 0.005:
+// c(v) with that D on grid points of 0.2-5 um/s, its kernels solved on the
+// column's 200-point grid, puts each peak within 1 % of its v and each area
+// within 3 % of its loading.
+TEST_F(LsgAccuracy, CofVFindsTwoDriftingSpecies) {
+    constexpr double kD = 5e-7;
+    MakeColumnData(session, [] {
+        std::vector<std::vector<double>> sum(nScans + 1, std::vector<double>(pnPoints[1] + 1));
+        for (const auto& d : kDrifts) {
+            for (int i = 1; i <= nScans; ++i) {
+                for (int j = 1; j <= pnPoints[i]; ++j) {
+                    const double x = ppRadius[i][j] - Meniscus.fValue;
+                    sum[i][j] += x < 0 ? 0
+                                       : d.loading * drift_column::Concentration(
+                                                         x, pScanHeaders[i].dTime, d.v * 1e-4, kD);
+                }
+            }
+        }
+        return sum;
+    });
+    SelectGrid(0.2f, 5, 100);
+    bModelContiV = bModelCMInvariantD = bModelElectrophoresis = 1;
+    LammSolverState.nGridPoints = 200;
+    ModelParams.pValue[3] = float(kD * 1e7);
+    ApplyModelParams();
+    bDataChanged = 1;
+    RunContiSed(nullptr);
+    ASSERT_EQ(nKernelComponents, 100);
+    for (const auto& d : kDrifts) {
+        float area = 0, mean = 0, total = 0;
+        IntegrateDistribution(float(d.v * 0.6), float(d.v * 1.4), &area, &mean, &total);
+        std::printf("c(v): species %.1f um/s: peak %.4f um/s, area %.4f\n", d.v, mean, area);
+        EXPECT_NEAR(mean, d.v, 0.01 * d.v);
+        EXPECT_NEAR(area, d.loading, 0.03 * d.loading);
+    }
+    const double rmsd = Rmsd();
+    std::printf("c(v): rmsd %.5f\n", rmsd);
+    EXPECT_LE(rmsd, 1.2 * 0.005);
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
 }
 
 }  // namespace

@@ -1,13 +1,8 @@
 // Electrophoresis on the fixed grid against the exact solution of a constant
 // drift v and diffusion D from a uniform loading c0 in a column closed at the
-// meniscus (no flux through it): with x the distance from the meniscus and
-// w = 2 sqrt(Dt),
-//   c/c0 = 1 - erfc((x - vt)/w) / 2
-//            + (1 + v (x + vt)/D) exp(vx/D) erfc((x + vt)/w) / 2
-//            - sqrt(v^2 t / (pi D)) exp(-(x - vt)^2 / 4Dt),
-// exact until the front nears the far end. (The two-term form without the
-// last term and with the exponential term subtracted holds c(0) at zero and
-// loses amount through the meniscus: it is not the closed column.) Column
+// meniscus (tests/support/closed_column_drift.h). (The two-term form without
+// the last term and with the exponential term subtracted holds c(0) at zero
+// and loses amount through the meniscus: it is not the closed column.) Column
 // 0.4 cm, v 2 um/s, D 5e-7 cm^2/s, 40 scans to 1200 s; the profile is
 // compared farther than 0.05 cm from the far end, where the drift piles the
 // species up.
@@ -19,6 +14,7 @@
 #include <vector>
 
 #include "tests/lamm/global_solver_fixture.h"
+#include "tests/support/closed_column_drift.h"
 
 namespace {
 
@@ -29,11 +25,7 @@ constexpr int kScans = 40;
 constexpr double kRunSeconds = 1200;
 
 double Exact(double x, double t) {
-    const double v = kV * 1e-4;
-    const double w = 2 * std::sqrt(kD * t);
-    return 1 - std::erfc((x - v * t) / w) / 2 +
-           (1 + v * (x + v * t) / kD) * std::exp(v * x / kD) * std::erfc((x + v * t) / w) / 2 -
-           std::sqrt(v * v * t / (M_PI * kD)) * std::exp(-(x - v * t) * (x - v * t) / (4 * kD * t));
+    return drift_column::Concentration(x, t, kV * 1e-4, kD);
 }
 
 class ElectrophoresisAccuracy : public gstest::GlobalSolverTest {

@@ -222,9 +222,13 @@ TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
 // Zone centrifugation from the menu: its Parameters dialog by M (316) with
 // the lamella in species 4's place and the inverted band, saved as
 // parameters_zone.png; scans of a 0.02 cm band generated and Run, the window
-// saved as zone_run.png. Then the electrophoresis dialog (322) with the drift
+// saved as zone_run.png, and the zone's c(s) with its dialog (326) and Run.
+// Then the electrophoresis dialog (322) with the drift
 // velocity and the column length, saved as parameters_electrophoresis.png.
 TEST_F(RunFitQtTest, ZoneRunAndTheZoneAndElectrophoresisDialogs) {
+    // The zone's c(s) switches the regularization: the later tests start
+    // from the choice this one found.
+    const modeltest::Keep<std::uint8_t, std::uint8_t> keptRegularization{bRegTikhonov, bRegMaxEnt};
     Meniscus.fValue = 6.0f;
     Bottom.fValue = 7.2f;
     FitControl.bParamsAsM = 1;
@@ -266,6 +270,33 @@ TEST_F(RunFitQtTest, ZoneRunAndTheZoneAndElectrophoresisDialogs) {
     ASSERT_TRUE(Choose(213));
     EXPECT_NEAR(CalculateRmsd(), kNoise, 0.1 * kNoise);
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "zone_run.png"));
+
+    // The zone's c(s) on the same scans: after its note on the second-
+    // derivative regularization, its dialog (326) with the lamella below the
+    // distribution's fields, saved as parameters_zone_cs.png; Run shows the
+    // distribution, saved as zone_cs_run.png.
+    bRegTikhonov = 0;
+    bRegMaxEnt = 1;
+    ModalScript note(
+        {[](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); }});
+    ASSERT_TRUE(Choose(511));
+    EXPECT_TRUE(note.finished());
+    ASSERT_EQ(bModelZoneContiS, 1);
+    QString zoneCsTitle, lamella;
+    ModalScript zoneCs({[&](QWidget* dialog) {
+        zoneCsTitle = dialog->windowTitle();
+        lamella = Control<QLineEdit>(dialog, 428)->text();
+        EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_zone_cs.png"));
+        qobject_cast<QDialog*>(dialog)->accept();
+    }});
+    ASSERT_TRUE(Choose(212));
+    EXPECT_TRUE(zoneCs.finished());
+    EXPECT_EQ(zoneCsTitle.toStdString(),
+              "Analytical Zone Centrifugation Sedimentation Coefficient Distribution c(s)");
+    EXPECT_EQ(lamella.toStdString(), "0.02000");
+    ASSERT_TRUE(Choose(213));
+    EXPECT_LT(CalculateRmsd(), 2 * kNoise);
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "zone_cs_run.png"));
 
     FitControl.bParamsAsM = 0;
     ASSERT_TRUE(Choose(291));

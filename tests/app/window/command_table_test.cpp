@@ -41,9 +41,9 @@ constexpr int kAllCommands[] = {
 constexpr int kWithoutHelpTest[] = {
     877, 949, 577, 827, 896, 576, 632, 943, 537, 946, 592, 945, 609, 644, 952, 456, 457,
     458, 460, 211, 608, 199, 893, 548, 870, 531, 602, 872, 887, 603, 595, 598, 585, 587,
-    539, 950, 536, 890, 894, 589, 282, 530, 284, 523, 213, 647, 223, 215, 898, 828, 868,
-    218, 826, 825, 824, 224, 642, 533, 876, 578, 889, 547, 582, 461, 463, 462, 545, 895,
-    831, 830, 590, 591, 594, 597, 648, 829, 646, 837, 867, 221, 610, 869, 902,
+    539, 950, 511, 536, 890, 894, 589, 282, 530, 284, 523, 213, 647, 223, 215, 898, 828,
+    868, 218, 826, 825, 824, 224, 642, 533, 876, 578, 889, 547, 582, 461, 463, 462, 545,
+    895, 831, 830, 590, 591, 594, 597, 648, 829, 646, 837, 867, 221, 610, 869, 902,
     249,  // shows the help itself, leaving the mode alone
     611,  // the Lamm options open in help mode too
 };
@@ -135,6 +135,7 @@ const BuiltCommand kBuilt[] = {
     {287, &TXLAWindow::CmRemoveFringeJumps},
     {288, &TXLAWindow::CmModelLsgStar},
     {289, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
+    {290, &TXLAWindow::CmLoadElectrophoresisData},
     {291, &TXLAWindow::CmModelElectrophoresisLamm},
     {292, &TXLAWindow::CmVanHoldeWeischet},
     {293, &TXLAWindow::CmExtrapolateLsgAreas},
@@ -152,6 +153,7 @@ const BuiltCommand kBuilt[] = {
     {462, &TXLAWindow::CmCalcSwSecondMoment},
     {463, &TXLAWindow::CmCalcPressure},
     {500, &TXLAWindow::CmSaveMeanDlsData},
+    {501, &TXLAWindow::CmModelElectrophoresisLsg},
     {502, &TXLAWindow::CmModelDlsD},
     {503, &TXLAWindow::CmModelDlsRh},
     {522, &TXLAWindow::CmModelDlsRhTimeCourse},
@@ -161,6 +163,9 @@ const BuiltCommand kBuilt[] = {
     {507, &TXLAWindow::CmCopyResidualsBitmap},
     {508, &TXLAWindow::CmSubtractTiNoise},
     {509, &TXLAWindow::CmSubtractRiNoise},
+    {510, &TXLAWindow::CmModelZoneLsgStar},
+    {511, &TXLAWindow::CmModelZoneContiS},
+    {513, &TXLAWindow::CmModelElectrophoresisCv},
     {514, &TXLAWindow::CmModelContiSConformationalChange},
     {515, &TXLAWindow::CmLoadEquilibriumData},
     {517, &TXLAWindow::CmShowLastFitInfo},

@@ -1,0 +1,91 @@
+// The continuous distributions of electrophoresis in a linear column: c(v)
+// with a constant D (513), which needs data of the electrophoresis scan
+// format, and ls-g*(v) (501), whose fronts drift from the meniscus without
+// diffusion.
+#include "app/commands/model_selection.h"
+#include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "data/scan_format.h"
+#include "distributions/distribution_display.h"
+#include "fitting/model_params_transfer.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+constexpr float kConfidenceLevel = 0.683f;
+constexpr float kResolution = 100;
+constexpr float kMin = 1;
+constexpr float kMax = 20;
+// The grid of the column's drift-diffusion kernels.
+constexpr int kCvGridPoints = 200;
+
+void CheckItem(int id, bool on) {
+    platform::mainWindow().checkItem(id, on);
+}
+
+void ClearDistributionOfContinuousModel() {
+    if (bModelContinuous || bModelVanHoldeWeischet) {
+        ClearDistribution();
+    }
+}
+
+}  // namespace
+
+void TXLAWindow::CmModelElectrophoresisCv() {
+    if (!bAltScanFormat) {
+        platform::messageBox("need electrophoresis data for this model", "");
+        return;
+    }
+    ClearDistributionOfContinuousModel();
+    if (bModelContiV) {
+        return;
+    }
+    if (!ContinuousBaseStep()) {
+        return;
+    }
+    bModelContiV = bModelCMInvariantD = bModelElectrophoresis = 1;
+    bClaverie = 1;
+    bAutoFEAlgorithm = 0;
+    bMovingHat = 0;
+    CheckItem(235, false);
+    CheckItem(275, false);
+    CheckItem(513, true);
+    // Slots 11 and 12 hold the frictional ratio and the buffer viscosity:
+    // only slot 10, which holds nothing of this model, is cleared.
+    ModelParams.pValue[10] = 0;
+    ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kConfidenceLevel;
+    ModelParams.pValue[9] = fContiResolution = kResolution;
+    fContiMin = kMin;
+    fContiMax = kMax;
+    CopyContiRangeToSlots();
+    ModelParams.pValue[3] = fCvD;
+    ModelParams.pFloated[3] = bCvDFloated;
+    LammSolverState.nGridPoints = kCvGridPoints;
+}
+
+void TXLAWindow::CmModelElectrophoresisLsg() {
+    if (RefusedForDlsData()) {
+        return;
+    }
+    ClearDistributionOfContinuousModel();
+    if (bModelElectroLsgV) {
+        return;
+    }
+    ResetModelFlags();
+    CmModelLsgStar();
+    CheckItem(288, false);
+    CheckItem(501, true);
+    bModelDiscreteSpecies = 0;
+    bModelElectroLsgV = 1;
+    bAutoFEAlgorithm = bMovingHat = bClaverie = 0;
+    FixLsgVariantParams();
+    ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kConfidenceLevel;
+    ReallocateLammArrays();
+}

@@ -1,0 +1,13 @@
+// The kind of scans held beside the data-kind flags of the loaded set:
+// electrophoresis scans are ordinary scan files, loaded by the electrophoresis
+// load command and analysed in the linear column.
+#pragma once
+
+#include <cstdint>
+
+// The set holds electrophoresis scans: set by every load of scans to the
+// request of the electrophoresis load command, cleared with the set and by
+// the light-scattering loads. Their times are never taken from w^2t.
+extern std::uint8_t bAltScanFormat;
+// An electrophoresis load is under way.
+extern std::uint8_t bAltFormatLoadRequested;
