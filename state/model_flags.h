@@ -92,7 +92,3 @@ extern std::uint8_t bAutoTimesFromW2t;
 extern std::uint8_t bContiGridSizeOverride;
 // The nonideal first component takes ks from the parameter dialog's entry.
 extern std::uint8_t bNonidealKsFromEntry;
-// Zone models: the band initial distribution is inverted (a solvent layer
-// over the solution). Set from the generator's question, cleared for other
-// models; the zone simulations read it.
-extern std::uint8_t bInvertBand;
