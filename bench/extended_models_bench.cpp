@@ -25,6 +25,9 @@
 namespace {
 
 using scanrun::gLastValue;
+using scanrun::kRpm;
+using scanrun::kScans;
+using scanrun::ScanTime;
 using scanrun::StepHook;
 
 constexpr int kGridPoints = 1000;

@@ -50,6 +50,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::IdNo;
 using platform::IdYes;
+using platform::Transfer;
 
 class SerialFitByCell : public serialtest::SerialFitFixture {
   protected:
