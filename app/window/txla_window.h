@@ -380,6 +380,11 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelSelfAssociation124();
     void SelectRapidSelfAssociation(std::uint8_t& flag, int item);
     void SelectOligomerSeries(std::uint8_t& flag, int item, float m2, float m3);
+    // The reacting system A + B = AB in sedimentation velocity (267) and at
+    // sedimentation equilibrium from s and D (523)
+    // (app/commands/reacting_model_commands.cpp).
+    void CmModelHeteroAssociation();
+    void CmModelSedEqFromSandD();
     // The c(M) variants with prior knowledge (277, 278, 279,
     // app/commands/conti_m_variant_commands.cpp).
     void CmModelCMInvariantD();
