@@ -437,6 +437,14 @@ void RunDiscreteSed(TXLAWindow* window) {
         DetectionEpilogue();
         return;
     }
+    if (bModelHeteroAB && !bDlsData) {
+        if (SimulateReactingSystem(window)) {
+            FinishRun(window);
+        } else {
+            DetectionEpilogue();
+        }
+        return;
+    }
     if (bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148 ||
         bModelNonidealSingle) {
         if (SimulateInteractingComponent(window)) {

@@ -5,10 +5,12 @@
 
 #include "data/data_set.h"
 #include "fitting/continuous_slot_transfer.h"
+#include "lamm/reacting_solver.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/reacting_system_params.h"
 
 namespace {
 
@@ -149,6 +151,47 @@ void SlotsToNonideal() {
     p.bLogKdFloated = Floated(11);
 }
 
+// The reacting system's record from the slots: A in species 1 (loading
+// signal 9, M or D 1, s 5), B in species 2 (10, 2, 6), AB's s in slot 7,
+// the extinction coefficients of A and B in slots 4 and 12 and log10 K in
+// slot 8; then the loading equilibrium, whose complex goes to slot 11, and
+// as a mass AB's M = MA + MB to slot 3. The derived slots and the
+// extinction coefficients are never floated.
+void SlotsToReacting() {
+    ReactingSystemParamsRecord& p = ReactingSystemParams;
+    p.fLoadSignalA = Slot(9);
+    p.iLoadSignalAFloated = Floated(9);
+    p.fLoadSignalB = Slot(10);
+    p.iLoadSignalBFloated = Floated(10);
+    p.fMassOrDiffA = Slot(1);
+    p.iMassOrDiffAFloated = Floated(1);
+    p.fMassOrDiffB = Slot(2);
+    p.iMassOrDiffBFloated = Floated(2);
+    p.fSedA = Slot(5);
+    p.iSedAFloated = Floated(5);
+    p.fSedB = Slot(6);
+    p.iSedBFloated = Floated(6);
+    p.fSedAB = Slot(7);
+    p.iSedABFloated = Floated(7);
+    p.fLogEqConstant = Slot(8);
+    p.iLogEqConstantFloated = Floated(8);
+    p.fExtinctionA = Slot(4);
+    p.fExtinctionB = Slot(12);
+    if (FitControl.bParamsAsM) {
+        ModelParams.pValue[3] = p.fMassOrDiffA + p.fMassOrDiffB;
+    }
+    p.fMassOrDiffAB = Slot(3);
+    InitReactingSystem();
+    ModelParams.pValue[11] = p.fLoadComplex;
+    for (const int slot : {3, 4, 11, 12}) {
+        ModelParams.pFloated[slot] = 0;
+    }
+    DiscreteSpecies.pMOrD[3] = Slot(3);
+    DiscreteSpecies.pSpeciesConc[3] = Slot(11);
+    DiscreteSpecies.pMOrDFloated[3] = DiscreteSpecies.pConcFloated[3] = 0;
+    DiscreteSpecies.pMOrDFloated[4] = DiscreteSpecies.pConcFloated[4] = 0;
+}
+
 // The derivations that both directions share after the generic slots, and
 // the record of an interacting component, which follows its slots.
 void DeriveModelSlots(bool apply) {
@@ -164,6 +207,8 @@ void DeriveModelSlots(bool apply) {
         SlotsToOligomerSeries();
     } else if (bModelNonidealSingle || bModelNonidealMultiple) {
         SlotsToNonideal();
+    } else if (bModelHeteroAB || bModelSedEq[1]) {
+        SlotsToReacting();
     }
     if (bModelContinuous) {
         TransferContinuousSlots();

@@ -14,6 +14,7 @@
 #include "lamm/detection_models.h"
 #include "lamm/live_plot.h"
 #include "lamm/moving_hat_solver.h"
+#include "lamm/reacting_block.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/key_polling.h"
 #include "platform/canvas.h"
@@ -126,6 +127,40 @@ void DrawSpeciesSignal(int scan) {
     platform::Window& window = platform::mainWindow();
     const platform::Size client = window.clientSize();
     window.clientCanvas()->play(*picture, {0, 0, client.cx, client.cy});
+}
+
+// Free A, free B and the complex of the reacting system, each as its signal
+// on the radii of scan k, drawn over the data in the colours of species 2
+// to 4; the species' signal row of the scan, already added into the fit,
+// serves as the work row.
+void DrawReactingComponents(int k) {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    if (!bModelHeteroAB || !bPlotComponents || LammSolverState.pProgressWindow == nullptr ||
+        !bInteractiveRun || !CurrentPlots.pDataPlot || a.pReactingBlock[1] == nullptr) {
+        return;
+    }
+    const ReactingSystemParamsRecord& p = ReactingSystemParams;
+    const struct {
+        const double* c;
+        double e;
+    } parts[3] = {{reacting_block::FreeA(), p.fExtinctionA},
+                  {reacting_block::FreeB(), p.fExtinctionB},
+                  {reacting_block::Complex(), p.dExtinctionAB}};
+    float* row = ppComponentSignal[k];
+    platform::Window& window = platform::mainWindow();
+    const platform::Size client = window.clientSize();
+    for (int m = 0; m < 3; ++m) {
+        InterpolateOntoGridFromDouble(pnPoints[k], ppRadius[k], row,
+                                      LammSolverState.nAllocatedPoints, a.pRadius, parts[m].c);
+        for (int j = 1; j <= pnPoints[k]; ++j) {
+            row[j] = static_cast<float>(row[j] * parts[m].e);
+        }
+        const auto picture = CurrentPlots.pDataPlot->MakeArraysMetafile(
+            ppRadius[k], row, pnPoints[k], LivePlotColor(m + 2), -1, 0);
+        if (picture) {
+            window.clientCanvas()->play(*picture, {0, 0, client.cx, client.cy});
+        }
+    }
 }
 
 bool RadialResolutionApplies() {
@@ -248,6 +283,7 @@ void ShowSimulationProgress(double ri) {
     }
     if (!bModelContinuous) {
         StoreScanSignal(k);
+        DrawReactingComponents(k);
     }
     MoveToNextScan();
 }

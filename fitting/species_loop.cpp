@@ -24,6 +24,7 @@
 #include "lamm/hat_grid_solver.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/moving_hat_solver.h"
+#include "lamm/reacting_solver.h"
 #include "lamm/step_function_kernel.h"
 #include "numerics/arrays.h"
 #include "numerics/grid_interpolation.h"
@@ -35,6 +36,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/reacting_system_params.h"
 #include "state/run_state.h"
 #include "state/solution_params.h"
 
@@ -698,7 +700,63 @@ void SolveComponent(TXLAWindow* window) {
     ReportFailure(window);
 }
 
+// The entered M or D of A, B and AB as D in cm^2/s for the run; as a mass,
+// AB's is MA + MB.
+void ConvertReactingDiffusion() {
+    ReactingSystemParamsRecord& p = ReactingSystemParams;
+    p.fMassOrDiffA = static_cast<float>(EntryToDiffusion(p.fMassOrDiffA, p.fSedA));
+    p.fMassOrDiffB = static_cast<float>(EntryToDiffusion(p.fMassOrDiffB, p.fSedB));
+    p.fMassOrDiffAB = static_cast<float>(EntryToDiffusion(p.fMassOrDiffAB, p.fSedAB));
+}
+
+// The work arrays with the reacting block, which arrays made for another
+// model lack.
+bool ReactingArraysReady() {
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    if (a.bArraysAllocated && a.pReactingBlock[1] == nullptr) {
+        ResizeLammGrid(St().nGridPoints);
+    }
+    return ArraysReady() && a.pReactingBlock[1] != nullptr;
+}
+
 }  // namespace
+
+bool SimulateReactingSystem(TXLAWindow* window) {
+    if (!ReactingArraysReady()) {
+        if (St().nGridPoints < kMinLammGridPoints) {
+            ReportSimulationError(window, kLammDiscretizationError);
+        }
+        return false;
+    }
+    ReplaceUnsetFitLimits();
+    ApplyModelParams();
+    // The solution starts from the loading mixture, never from a measured
+    // profile.
+    const std::uint8_t measured = bExpInitialDist;
+    bExpInitialDist = 0;
+    PrepareInitialProfile();
+    const double start = StartTime();
+    bExpInitialDist = measured;
+    ClearSimulatedFits();
+    if (bInteractiveRun) {
+        CallHook(SimulationHooks.requestRedraw, window);
+    }
+    bBackDiffusionOff = 0;
+    bConstantSignalSpecies = 0;
+    St().iSpecies = 1;
+    St().fLoadFraction = 1;
+    fSpeciesLoading[1] = 1;
+    // The run takes D in cm^2/s; the entries stay as they were.
+    const ReactingSystemParamsRecord entered = ReactingSystemParams;
+    ConvertReactingDiffusion();
+    St().dRpm = LastScan().fRpm;
+    StartGlobalSolution(window, start);
+    RunLammReacting();
+    ReactingSystemParams = entered;
+    ReportFailure(window);
+    St().pProgressWindow = nullptr;
+    return true;
+}
 
 bool SimulateInteractingComponent(TXLAWindow* window) {
     if (bEquilibriumData) {

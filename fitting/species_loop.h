@@ -35,3 +35,9 @@ void StartGlobalSolution(TXLAWindow* window, double start);
 // moving hat is off, else by the hat-grid stepper; its profile is the
 // signal. False, with nothing simulated, when the work arrays cannot be had.
 bool SimulateInteractingComponent(TXLAWindow* window);
+
+// The reacting system A + B = AB from its loading mixture: the same
+// preparation, then one solution of free A and free B whose signal (each
+// species and the complex with their extinction coefficients) is the fit.
+// False, with nothing simulated, when the work arrays cannot be had.
+bool SimulateReactingSystem(TXLAWindow* window);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_hooks.h"
 #include "lamm/reacting_block.h"
 #include "lamm/reacting_step.h"
@@ -100,7 +101,8 @@ double AdvanceReactingSystem(double fixedStep) {
     return first ? h : SignalChange();
 }
 
-// The options a reacting run sets for itself and gives back afterwards.
+// The options a reacting run sets for itself and gives back afterwards,
+// with the grid the other solvers expect.
 struct ForcedOptions {
     std::uint8_t movingHat = bMovingHat;
     std::uint8_t fixedStep = bFixedTimeStep;
@@ -110,6 +112,7 @@ struct ForcedOptions {
         bFixedTimeStep = fixedStep;
         bTrackTotalAmount = trackAmount;
         bReactingMonitorKeys = 0;
+        MakeLammRadialGrid();
     }
 };
 

@@ -28,6 +28,7 @@ void ReactingSystemSignal();
 // read as seconds, shortened to end on each scan time. Needs the work arrays
 // with the reacting block and the three mass-or-D fields as D in cm^2/s.
 // The moving frame, the fixed-step option and the amount tracking are set
-// for the run and restored afterwards. With diagnostics output on, the
+// for the run and restored afterwards, and the solver grid is made again for
+// the other solvers. With diagnostics output on, the
 // developer monitor draws its tables and reads the keyboard.
 void RunLammReacting();

@@ -1,8 +1,10 @@
-// The Parameters dialogs of the rapidly self-associating first component
-// and of the nonideal single species: the standard layout, whose species fields carry the
-// component's slots (monomer and oligomer M or D and s, the association constants, the total
-// loading); the fields no slot of the model uses are hidden, and the
-// oligomers' masses, derived from the monomer's, cannot be floated.
+// The Parameters dialogs of the rapidly self-associating first component,
+// of the nonideal single species and of the reacting system A + B = AB: the
+// standard layout, whose species fields carry the model's slots (monomer and
+// oligomer M or D and s, the association constants, the total loading; or
+// A's and B's loading signals, M or D and s, AB's s, log10 K and the
+// extinction coefficients); the fields no slot of the model uses are hidden,
+// and derived values and the extinction coefficients cannot be floated.
 #include <string>
 #include <vector>
 
@@ -105,12 +107,34 @@ DialogTemplate NonidealSingle(int resource) {
     return dialog;
 }
 
+// A + B = AB: A in species 1 (loading signal, M or D, s), B in species 2,
+// the complex of the loading mixture (11), AB's M (3, derived as a mass)
+// and s (7), the extinction coefficients of B (12) and A (4), log10 K (8).
+DialogTemplate Reacting(bool asM) {
+    const std::string mOrD = asM ? " M" : " D";
+    return Relabelled(318, "A + B <--> AB",
+                      {{402, "A signal"},
+                       {403, "A" + mOrD},
+                       {404, "A s"},
+                       {402 + kStride, "B signal"},
+                       {403 + kStride, "B" + mOrD},
+                       {404 + kStride, "B s"},
+                       {402 + 2 * kStride, "AB conc. (derived)", true},
+                       {403 + 2 * kStride, asM ? "AB M (derived)" : "AB D", asM},
+                       {404 + 2 * kStride, "AB s"},
+                       {402 + 3 * kStride, "ext. coeff. B", true},
+                       {403 + 3 * kStride, "ext. coeff. A", true},
+                       {404 + 3 * kStride, "log10(K)"}});
+}
+
 }  // namespace
 
 DialogTemplate AssociationParamsDialog(int resource) {
     switch (resource) {
         case 325:
             return NonidealSingle(resource);
+        case 318:
+            return Reacting(FitControl.bParamsAsM);
         case 307:
         case 308:
             return RapidAssociation(resource, "rapid monomer-dimer self-association", "dimer",

@@ -407,6 +407,7 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
         case 330:
         case 331:
         case 325:
+        case 318:
             return AssociationParamsDialog(resource);
         case 892:
             return NonidealMultipleParamsDialog();
@@ -428,6 +429,13 @@ bool ParamsBoxCanClose(const platform::Transfer& record) {
     if (bModelContinuous && bModelContiSInvariantD &&
         !(std::strtod(ParamsText(record, 419).c_str(), nullptr) > 0)) {
         return Refuse("diffusion coefficient must be positive", "Parameter Error");
+    }
+    // The reacting system divides its loading signals by the extinction
+    // coefficients (species 4's concentration and M-or-D fields).
+    if ((bModelHeteroAB || bModelSedEq[1]) &&
+        !(std::strtod(ParamsText(record, 426).c_str(), nullptr) > 0 &&
+          std::strtod(ParamsText(record, 427).c_str(), nullptr) > 0)) {
+        return Refuse("extinction coefficients must be positive", "Parameter Error");
     }
     std::vector<NumberRule> rules(std::begin(kNumberRules), std::end(kNumberRules));
     const bool bufferFields = bModelDiscreteSpecies && BufferSedParams.bBufferMismatchOn;

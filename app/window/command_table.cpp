@@ -133,7 +133,7 @@ constexpr CommandEntry kCommands[] = {
     {521, kHelpTest, &TXLAWindow::CmModelContiSLinearRods},
     {587, kNoHelpTest, &TXLAWindow::CmModelContiSWithMsTable},
     {526, kHelpTest, &TXLAWindow::CmModelContiSInvariantD},
-    {267, kHelpTest, nullptr},  // CmModelHeteroAssociation
+    {267, kHelpTest, &TXLAWindow::CmModelHeteroAssociation},
     {292, kHelpTest, &TXLAWindow::CmVanHoldeWeischet},
     {293, kHelpTest, &TXLAWindow::CmExtrapolateLsgAreas},
     {235, kHelpTest, &TXLAWindow::CmModelContiM},
@@ -158,7 +158,7 @@ constexpr CommandEntry kCommands[] = {
     {282, kNoHelpTest, &TXLAWindow::CmModelGeometry282},
     {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
     {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
-    {523, kNoHelpTest, nullptr},  // CmModelSedEqFromSandD
+    {523, kNoHelpTest, &TXLAWindow::CmModelSedEqFromSandD},
     {213, kNoHelpTest, &TXLAWindow::CmRun},
     {214, kHelpTest, &TXLAWindow::CmGenerateSingle},
     {647, kNoHelpTest, &TXLAWindow::CmGenerateSeries},

@@ -393,6 +393,11 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelNonidealSingle();
     void CmModelNonidealMultiple();
     bool SelectNonidealSedimentation(std::uint8_t& flag, int item);
+    // The reacting system A + B = AB in sedimentation velocity (267) and at
+    // sedimentation equilibrium from s and D (523)
+    // (app/commands/reacting_model_commands.cpp).
+    void CmModelHeteroAssociation();
+    void CmModelSedEqFromSandD();
     // The c(M) variants with prior knowledge (277, 278, 279,
     // app/commands/conti_m_variant_commands.cpp).
     void CmModelCMInvariantD();

@@ -18,6 +18,7 @@
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_ideal.h"
 #include "simulation_fixture.h"
+#include "state/reacting_system_params.h"
 #include "state/run_state.h"
 
 namespace {
@@ -212,6 +213,19 @@ TEST_F(SimulationProgress, AKeyPressStopsTheSolve) {
     EXPECT_EQ(LammSolverState.bContinue, 0);
     EXPECT_LE(LammSolverState.dTime, 1200);
     bAbortComputation = 0;
+}
+
+TEST_F(SimulationProgress, AKeyPressIsLeftToTheReactingMonitor) {
+    platform::Message down;
+    down.kind = platform::Msg::KeyDown;
+    down.code = platform::KeyEscape;
+    session.post(down);
+    bReactingMonitorKeys = 1;
+    StepUntil(1e6, 100);
+    bReactingMonitorKeys = 0;
+    EXPECT_EQ(bAbortComputation, 0);
+    EXPECT_EQ(LammSolverState.iNextScan, 3);
+    EXPECT_EQ(session.queuedMessages(), 1u);
 }
 
 class SimulationErrors : public SimulationTest {
