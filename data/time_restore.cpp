@@ -30,8 +30,11 @@ int PickReference() {
         if (platform::messageBox(question, kCaption, style) == platform::IdYes) {
             return a;
         }
+        // Cancel ends the command as 0 does; kept, it would only ask again.
         float entry = static_cast<float>(a);
-        EnterFloat(&entry, static_cast<float>(a), true, "pick file #", kCaption);
+        if (!EnterFloat(&entry, static_cast<float>(a), true, "pick file #", kCaption)) {
+            return 0;
+        }
         const double picked = std::floor(std::fabs(static_cast<double>(entry)));
         a = picked >= nScans ? nScans : static_cast<int>(picked);
         if (a == 0) {

@@ -577,12 +577,22 @@ TEST_F(RestoreTimeTest, SaveIsAskedFor) {
     EXPECT_DOUBLE_EQ(pScanHeaders[1].dTime, 100 + 260);  // 3.ra1 against 1.ra1
 }
 
-TEST_F(RestoreTimeTest, PickingNoFileEndsTheCommand) {
-    loadRun();
-    session_.answer(platform::IdNo, "as reference").enter("0");
-    EXPECT_FALSE(RestoreTimeAndW2t());
-    EXPECT_DOUBLE_EQ(pScanHeaders[1].dTime, 300);
-    EXPECT_DOUBLE_EQ(pScanHeaders[3].dTime, 200);
+TEST_F(RestoreTimeTest, PickingNoFileOrCancellingEndsTheCommand) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "file 0");
+        loadRun();
+        auto& script = session_.answer(platform::IdNo, "as reference");
+        if (cancel) {
+            script.cancel();
+        } else {
+            script.enter("0");
+        }
+        EXPECT_FALSE(RestoreTimeAndW2t());
+        EXPECT_EQ(session_.pendingAnswers(), 0u);
+        EXPECT_DOUBLE_EQ(pScanHeaders[1].dTime, 300);
+        EXPECT_DOUBLE_EQ(pScanHeaders[3].dTime, 200);
+        FreeDataSet();
+    }
 }
 
 TEST_F(RestoreTimeTest, LargePicksTakeTheLastFile) {
