@@ -61,6 +61,16 @@ void Add(std::vector<std::vector<double>>& sum, const std::vector<std::vector<do
     }
 }
 
+// A peak of the distribution: its integration range, the true value and
+// the true loading.
+struct Peak {
+    float low, high;
+    double value, loading;
+};
+
+// The two species or boundaries of 3 and 7 S, loadings 0.4 and 0.6.
+const std::vector<Peak> kTwoSpeciesPeaks = {{1.5f, 5, 3.0, 0.4}, {5, 10, 7.0, 0.6}};
+
 class LsgAccuracy : public ::testing::Test {
   protected:
     LsgAccuracy() {
@@ -98,6 +108,32 @@ class LsgAccuracy : public ::testing::Test {
             }
         }
         return std::sqrt(sum / count);
+    }
+
+    // Runs the selected model on 100 grid points and checks each peak's
+    // weighted mean within `meanTol` of its value and, where `areaTol` is
+    // above 0, its area within `areaTol` of its loading (both relative), and
+    // that no message was shown; the rmsd of the run.
+    double RunAndCheckPeaks(const char* label, const std::vector<Peak>& peaks, double meanTol,
+                            double areaTol) {
+        ApplyModelParams();
+        bDataChanged = 1;
+        RunContiSed(nullptr);
+        EXPECT_EQ(nKernelComponents, 100);
+        for (const Peak& p : peaks) {
+            float area = 0, mean = 0, total = 0;
+            IntegrateDistribution(p.low, p.high, &area, &mean, &total);
+            std::printf("%s: %.1f: peak %.4f, area %.4f\n", label, p.value, mean, area);
+            EXPECT_NEAR(mean, p.value, meanTol * p.value);
+            if (areaTol > 0) {
+                EXPECT_NEAR(area, p.loading, areaTol * p.loading);
+            }
+        }
+        const double rmsd = Rmsd();
+        std::printf("%s: rmsd %.5f\n", label, rmsd);
+        EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+            << session.transcriptText();
+        return rmsd;
     }
 
     // The continuous model over s from `low` to `high` S with this many grid
@@ -150,29 +186,11 @@ TEST_F(LsgAccuracy, LsgStarFindsTwoSharpBoundaries) {
     });
     SelectGrid(0.1f, 10, 100);
     bModelLsGStar = 1;
-    ApplyModelParams();
-    bDataChanged = 1;
-    RunContiSed(nullptr);
-    ASSERT_EQ(nKernelComponents, 100);
-    const struct {
-        float low, high;
-        double s, loading;
-    } peaks[] = {{1.5f, 5, 3.0, 0.4}, {5, 10, 7.0, 0.6}};
-    for (const auto& p : peaks) {
-        float area = 0, mean = 0, total = 0;
-        IntegrateDistribution(p.low, p.high, &area, &mean, &total);
-        std::printf("ls-g*(s): boundary %.1f S: peak %.4f S, area %.4f\n", p.s, mean, area);
-        EXPECT_NEAR(mean, p.s, 0.005 * p.s);
-        EXPECT_NEAR(area, p.loading, 0.02 * p.loading);
-    }
     // The sharp boundaries, regularized, leave the residual a little above
     // the noise.
-    const double rmsd = Rmsd();
-    std::printf("ls-g*(s): rmsd %.5f\n", rmsd);
+    const double rmsd = RunAndCheckPeaks("ls-g*(s)", kTwoSpeciesPeaks, 0.005, 0.02);
     EXPECT_GE(rmsd, 0.97 * shape.noise);
     EXPECT_LE(rmsd, 1.2 * shape.noise);
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
-        << session.transcriptText();
 }
 
 // A 20 S sharp boundary (loading 0.6) beside the diffusing 0.5 S component,
@@ -263,23 +281,7 @@ TEST_F(LsgAccuracy, ZoneLsgStarFindsTwoSharpBands) {
     bModelLsGStar = bModelZone = bModelZoneLsgStar = 1;
     LamellaWidth = ExtraPair{0, float(kLamella)};
     ModelParams.pValue[23] = float(kLamella);
-    ApplyModelParams();
-    bDataChanged = 1;
-    RunContiSed(nullptr);
-    ASSERT_EQ(nKernelComponents, 100);
-    const struct {
-        float low, high;
-        double s, loading;
-    } peaks[] = {{1.5f, 5, 3.0, 0.4}, {5, 10, 7.0, 0.6}};
-    for (const auto& p : peaks) {
-        float area = 0, mean = 0, total = 0;
-        IntegrateDistribution(p.low, p.high, &area, &mean, &total);
-        std::printf("zone ls-g*(s): band %.1f S: peak %.4f S, area %.4f\n", p.s, mean, area);
-        EXPECT_NEAR(mean, p.s, 0.01 * p.s);
-    }
-    std::printf("zone ls-g*(s): rmsd %.5f\n", Rmsd());
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
-        << session.transcriptText();
+    RunAndCheckPeaks("zone ls-g*(s)", kTwoSpeciesPeaks, 0.01, 0);
 }
 
 // Two zone-loaded species, 3 and 7 S at f/f0 1.25 (loadings 0.4 and 0.6 in
@@ -306,26 +308,7 @@ TEST_F(LsgAccuracy, ZoneCofSFindsTwoDiffusingBands) {
     bModelContinuousInS = 1;
     LamellaWidth = ExtraPair{0, float(kLamella)};
     ModelParams.pValue[23] = float(kLamella);
-    ApplyModelParams();
-    bDataChanged = 1;
-    RunContiSed(nullptr);
-    ASSERT_EQ(nKernelComponents, 100);
-    const struct {
-        float low, high;
-        double s, loading;
-    } peaks[] = {{1.5f, 5, 3.0, 0.4}, {5, 10, 7.0, 0.6}};
-    for (const auto& p : peaks) {
-        float area = 0, mean = 0, total = 0;
-        IntegrateDistribution(p.low, p.high, &area, &mean, &total);
-        std::printf("zone c(s): species %.1f S: peak %.4f S, area %.4f\n", p.s, mean, area);
-        EXPECT_NEAR(mean, p.s, 0.01 * p.s);
-        EXPECT_NEAR(area, p.loading, 0.03 * p.loading);
-    }
-    const double rmsd = Rmsd();
-    std::printf("zone c(s): rmsd %.5f\n", rmsd);
-    EXPECT_LE(rmsd, 1.2 * shape.noise);
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
-        << session.transcriptText();
+    EXPECT_LE(RunAndCheckPeaks("zone c(s)", kTwoSpeciesPeaks, 0.01, 0.03), 1.2 * shape.noise);
 }
 
 // The electrophoresis data of the drift tests: 40 scans 30 s apart to
@@ -353,6 +336,14 @@ void MakeColumnData(platform::headless::Session& session,
 
 // The species of the drift tests: v in um/s and loading.
 constexpr struct { double v, loading; } kDrifts[] = {{1.0, 0.4}, {2.5, 0.6}};
+// Each drift's peak, integrated from 0.6 to 1.4 times its v.
+const std::vector<Peak> kDriftPeaks = [] {
+    std::vector<Peak> peaks;
+    for (const auto& d : kDrifts) {
+        peaks.push_back({float(d.v * 0.6), float(d.v * 1.4), d.v, d.loading});
+    }
+    return peaks;
+}();
 
 // Fronts drifting without diffusion at 1 and 2.5 um/s (loadings 0.4 and
 // 0.6), their signal computed here (the loading beyond meniscus + v t),
@@ -373,19 +364,7 @@ TEST_F(LsgAccuracy, LsgOfVFindsTwoDriftingFronts) {
     });
     SelectGrid(0.2f, 5, 100);
     bModelLsGStar = bModelElectroLsgV = 1;
-    ApplyModelParams();
-    bDataChanged = 1;
-    RunContiSed(nullptr);
-    ASSERT_EQ(nKernelComponents, 100);
-    for (const auto& d : kDrifts) {
-        float area = 0, mean = 0, total = 0;
-        IntegrateDistribution(float(d.v * 0.6), float(d.v * 1.4), &area, &mean, &total);
-        std::printf("ls-g*(v): front %.1f um/s: peak %.4f um/s, area %.4f\n", d.v, mean, area);
-        EXPECT_NEAR(mean, d.v, 0.01 * d.v);
-    }
-    std::printf("ls-g*(v): rmsd %.5f\n", Rmsd());
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
-        << session.transcriptText();
+    RunAndCheckPeaks("ls-g*(v)", kDriftPeaks, 0.01, 0);
 }
 
 // Species drifting at 1 and 2.5 um/s with D 5e-7 cm^2/s (loadings 0.4 and
@@ -413,22 +392,7 @@ TEST_F(LsgAccuracy, CofVFindsTwoDriftingSpecies) {
     bModelContiV = bModelCMInvariantD = bModelElectrophoresis = 1;
     LammSolverState.nGridPoints = 200;
     ModelParams.pValue[3] = float(kD * 1e7);
-    ApplyModelParams();
-    bDataChanged = 1;
-    RunContiSed(nullptr);
-    ASSERT_EQ(nKernelComponents, 100);
-    for (const auto& d : kDrifts) {
-        float area = 0, mean = 0, total = 0;
-        IntegrateDistribution(float(d.v * 0.6), float(d.v * 1.4), &area, &mean, &total);
-        std::printf("c(v): species %.1f um/s: peak %.4f um/s, area %.4f\n", d.v, mean, area);
-        EXPECT_NEAR(mean, d.v, 0.01 * d.v);
-        EXPECT_NEAR(area, d.loading, 0.03 * d.loading);
-    }
-    const double rmsd = Rmsd();
-    std::printf("c(v): rmsd %.5f\n", rmsd);
-    EXPECT_LE(rmsd, 1.2 * 0.005);
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
-        << session.transcriptText();
+    EXPECT_LE(RunAndCheckPeaks("c(v)", kDriftPeaks, 0.01, 0.03), 1.2 * 0.005);
 }
 
 }  // namespace
