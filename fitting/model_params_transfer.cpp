@@ -3,6 +3,8 @@
 // the decisions about the linear part of a fit.
 #include "fitting/model_params_transfer.h"
 
+#include <cstdint>
+
 #include "data/data_set.h"
 #include "fitting/continuous_slot_transfer.h"
 #include "lamm/reacting_solver.h"
@@ -151,32 +153,41 @@ void SlotsToNonideal() {
     p.bLogKdFloated = Floated(11);
 }
 
-// The reacting system's record from the slots: A in species 1 (loading
-// signal 9, M or D 1, s 5), B in species 2 (10, 2, 6), AB's s in slot 7,
-// the extinction coefficients of A and B in slots 4 and 12 and log10 K in
-// slot 8; then the loading equilibrium, whose complex goes to slot 11, and
-// as a mass AB's M = MA + MB to slot 3. The derived slots and the
-// extinction coefficients are never floated.
+// The reacting system's slots and the fields of its record they carry: A in
+// species 1 (loading signal 9, M or D 1, s 5), B in species 2 (10, 2, 6),
+// AB's s in slot 7, log10 K in slot 8 and the extinction coefficients of A
+// and B in slots 4 and 12, which are never floated.
+struct ReactingSlot {
+    int slot;
+    float ReactingSystemParamsRecord::*value;
+    std::int32_t ReactingSystemParamsRecord::*floated;
+};
+using Reacting = ReactingSystemParamsRecord;
+constexpr ReactingSlot kReactingSlots[] = {
+    {9, &Reacting::fLoadSignalA, &Reacting::iLoadSignalAFloated},
+    {10, &Reacting::fLoadSignalB, &Reacting::iLoadSignalBFloated},
+    {1, &Reacting::fMassOrDiffA, &Reacting::iMassOrDiffAFloated},
+    {2, &Reacting::fMassOrDiffB, &Reacting::iMassOrDiffBFloated},
+    {5, &Reacting::fSedA, &Reacting::iSedAFloated},
+    {6, &Reacting::fSedB, &Reacting::iSedBFloated},
+    {7, &Reacting::fSedAB, &Reacting::iSedABFloated},
+    {8, &Reacting::fLogEqConstant, &Reacting::iLogEqConstantFloated},
+    {4, &Reacting::fExtinctionA, nullptr},
+    {12, &Reacting::fExtinctionB, nullptr},
+};
+
+// The reacting system's record from the slots; then the loading
+// equilibrium, whose complex goes to slot 11, and as a mass AB's M = MA + MB
+// to slot 3. The derived slots and the extinction coefficients are never
+// floated.
 void SlotsToReacting() {
     ReactingSystemParamsRecord& p = ReactingSystemParams;
-    p.fLoadSignalA = Slot(9);
-    p.iLoadSignalAFloated = Floated(9);
-    p.fLoadSignalB = Slot(10);
-    p.iLoadSignalBFloated = Floated(10);
-    p.fMassOrDiffA = Slot(1);
-    p.iMassOrDiffAFloated = Floated(1);
-    p.fMassOrDiffB = Slot(2);
-    p.iMassOrDiffBFloated = Floated(2);
-    p.fSedA = Slot(5);
-    p.iSedAFloated = Floated(5);
-    p.fSedB = Slot(6);
-    p.iSedBFloated = Floated(6);
-    p.fSedAB = Slot(7);
-    p.iSedABFloated = Floated(7);
-    p.fLogEqConstant = Slot(8);
-    p.iLogEqConstantFloated = Floated(8);
-    p.fExtinctionA = Slot(4);
-    p.fExtinctionB = Slot(12);
+    for (const ReactingSlot& r : kReactingSlots) {
+        p.*r.value = Slot(r.slot);
+        if (r.floated) {
+            p.*r.floated = Floated(r.slot);
+        }
+    }
     if (FitControl.bParamsAsM) {
         ModelParams.pValue[3] = p.fMassOrDiffA + p.fMassOrDiffB;
     }
@@ -235,6 +246,17 @@ void AllocModelParams() {
     ExtraSlot22 = ExtraPair{};
     LamellaWidth.bFloated = 0;
     CollectModelParams();
+}
+
+void ReactingRecordToSlots() {
+    const ReactingSystemParamsRecord& p = ReactingSystemParams;
+    for (const ReactingSlot& r : kReactingSlots) {
+        ModelParams.pValue[r.slot] = p.*r.value;
+        if (r.floated) {
+            ModelParams.pFloated[r.slot] = p.*r.floated;
+        }
+    }
+    ModelParams.pValue[3] = p.fMassOrDiffA + p.fMassOrDiffB;
 }
 
 void CollectModelParams() {

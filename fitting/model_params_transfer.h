@@ -1,4 +1,4 @@
-// The five routines that keep the generic parameter vector ModelParams and
+// The routines that keep the generic parameter vector ModelParams and
 // the model globals it mirrors in step (state/model_params.h): start values,
 // globals to vector, vector to globals, "fix everything", and the consistency
 // of the floated flags with the linear parts of a fit.
@@ -17,6 +17,11 @@ void CollectModelParams();
 // as they are; negative positions, overlay fractions and loading weights
 // (slots 25, 26, 27, 30, 31, 34) reach the globals as 0.
 void ApplyModelParams();
+
+// The reacting system's stored record into the slots with its own float
+// flags, and AB's M = MA + MB into slot 3; applying the slots then gives the
+// complex of the loading mixture (slot 11).
+void ReactingRecordToSlots();
 
 // Collect, clear every floated flag, Apply: a newly selected model starts
 // with nothing floated.

@@ -14,40 +14,6 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "state/reacting_system_params.h"
-
-namespace {
-
-// The stored set into the slots with its own float flags: A's loading
-// signal (9), M (1) and s (5), B's (10, 2, 6), AB's s (7), log10 K (8), the
-// extinction coefficients of A (4) and B (12), and AB's M = MA + MB (3).
-// Applying the slots then gives the complex of the loading mixture (11).
-void ReactingSetToSlots() {
-    const ReactingSystemParamsRecord& p = ReactingSystemParams;
-    float* value = ModelParams.pValue;
-    std::int32_t* floated = ModelParams.pFloated;
-    value[9] = p.fLoadSignalA;
-    floated[9] = p.iLoadSignalAFloated;
-    value[10] = p.fLoadSignalB;
-    floated[10] = p.iLoadSignalBFloated;
-    value[1] = p.fMassOrDiffA;
-    floated[1] = p.iMassOrDiffAFloated;
-    value[2] = p.fMassOrDiffB;
-    floated[2] = p.iMassOrDiffBFloated;
-    value[3] = p.fMassOrDiffA + p.fMassOrDiffB;
-    value[5] = p.fSedA;
-    floated[5] = p.iSedAFloated;
-    value[6] = p.fSedB;
-    floated[6] = p.iSedBFloated;
-    value[7] = p.fSedAB;
-    floated[7] = p.iSedABFloated;
-    value[8] = p.fLogEqConstant;
-    floated[8] = p.iLogEqConstantFloated;
-    value[4] = p.fExtinctionA;
-    value[12] = p.fExtinctionB;
-}
-
-}  // namespace
 
 void TXLAWindow::CmModelHeteroAssociation() {
     if (RefusedForDlsData()) {
@@ -71,7 +37,7 @@ void TXLAWindow::CmModelHeteroAssociation() {
     bModelHeteroAB = 1;
     bLinearBaseline = 0;
     bLinearAmplitudes = 0;
-    ReactingSetToSlots();
+    ReactingRecordToSlots();
     ApplyModelParams();
     ReallocateLammArrays();
 }
@@ -89,7 +55,7 @@ void TXLAWindow::CmModelSedEqFromSandD() {
     // The model eliminates both kinds of systematic noise.
     FitControl.bFitTINoise = 1;
     bFitRINoise = 1;
-    ReactingSetToSlots();
+    ReactingRecordToSlots();
     for (const int slot : {5, 6, 7}) {
         ModelParams.pValue[slot] = 1.0f;
         ModelParams.pFloated[slot] = 0;
