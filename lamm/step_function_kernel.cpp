@@ -11,10 +11,10 @@
 #include "numerics/grid_interpolation.h"
 #include "numerics/hydrodynamics.h"
 #include "state/lamm_option_settings.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/solution_params.h"
-#include "state/solvent_gradient_params.h"
 
 double dStepRate = 0;
 double dStepSpeciesS = 0;
@@ -23,6 +23,13 @@ namespace {
 
 bool scanTimeCorrection() {
     return bSimulateTimeResolution && fScanVelocity > 0;
+}
+
+// The compressed solvent of the inhomogeneous-solvent model's static gradient
+// moves the step; the dynamic gradient has no closed-form boundary.
+bool staticSolventGradient() {
+    return bInhomogeneousSolvent && LocalSolventParams.bCompressibleSolvent &&
+           !LocalSolventParams.bDynamicGradient;
 }
 
 void compressibleStep(float a, double t, const float* r, float* out, int n) {
@@ -35,11 +42,11 @@ void compressibleStep(float a, double t, const float* r, float* out, int n) {
         nScans >= 1 && std::size_t(nScans) < pScanHeaders.size() ? pScanHeaders[nScans].fRpm : 0;
     const double omega2 = std::pow(rpm * 2 * M_PI / 60, 2);
     const double vbar = SolutionParams.fVbar;
-    const double rho = SolventGradientParams.fSolventDensity;
-    const double sc = dStepSpeciesS * 1e-13 / SolventGradientParams.fSolventViscosity *
+    const double rho = LocalSolventParams.fSolventDensity;
+    const double sc = dStepSpeciesS * 1e-13 / LocalSolventParams.fRelativeViscosity *
                       (1 - vbar * rho) / (1 - vbar * double(STANDARDDENSITY));
     const double phi = vbar * rho;
-    const double kappa = SolventGradientParams.dCompressibility * 1e-6;
+    const double kappa = LocalSolventParams.dCompressibility * 1e-6;
     const double q = 0.5 * phi * (1000 * rho) * omega2 * kappa;
     const double c = omega2 * sc / (1 - phi);
     const double x0 = 0.01 * men;
@@ -72,7 +79,7 @@ void StepFunctionKernel(float a, double t, const float* r, float* out, int n) {
     if (n < 1) {
         return;
     }
-    if (SolventGradientParams.bCompressibleSolvent) {
+    if (staticSolventGradient()) {
         compressibleStep(a, t, r, out, n);
         AverageAbsorbanceWhenSimulated(n, r, out);
         return;

@@ -15,5 +15,5 @@ extern double dStepSpeciesS;
 // from the meniscus, floating (dStepRate <= 0) from the bottom, a band of
 // the lamella width in zone models, moving linearly for ls-g*(v); optionally
 // taken at the moment the scanning optics pass each radius, and in a
-// compressible solvent (SolventGradientParams).
+// compressible solvent while the inhomogeneous solvent has its static gradient.
 void StepFunctionKernel(float a, double t, const float* r, float* out, int n);

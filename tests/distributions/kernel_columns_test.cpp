@@ -10,7 +10,7 @@
 #include "data/scan_file.h"
 #include "grid_fixture.h"
 #include "state/lamm_option_settings.h"
-#include "state/solvent_gradient_params.h"
+#include "state/local_solvent_params.h"
 
 namespace {
 
@@ -32,15 +32,14 @@ class KernelColumns : public GridTest {
         }
     }
     ~KernelColumns() override {
-        SolventGradientParams = SolventGradientParamsRecord{};
         dStepRate = dStepSpeciesS = 0;
         iCurrentKernelComponent = 0;
     }
     static double Linear(double r) { return 0.5 + 2 * (r - 6); }
 
     std::vector<double> profileR, profileC;
-    modeltest::Keep<ExtraPair, SolventGradientParamsRecord> keep_{LamellaWidth,
-                                                                  SolventGradientParams};
+    modeltest::Keep<ExtraPair, LocalSolventParamsRecord, std::uint8_t> keep_{
+        LamellaWidth, LocalSolventParams, bInhomogeneousSolvent};
 };
 
 // Added twice, the column is twice the profile; stored, once the profile
@@ -215,10 +214,10 @@ TEST_F(KernelColumns, CompressibleSolventLimits) {
     std::vector<float> incompressible(121), compressible(121);
     dStepRate = s * 1e-13 * omega2;
     StepFunctionKernel(1.5f, 2000, r.data(), incompressible.data(), 120);
-    SolventGradientParams.bCompressibleSolvent = 1;
-    SolventGradientParams.dCompressibility = 0;
-    SolventGradientParams.fSolventDensity = 0.99823f;
-    SolventGradientParams.fSolventViscosity = 1;
+    bInhomogeneousSolvent = 1;
+    LocalSolventParams.dCompressibility = 0;
+    LocalSolventParams.fSolventDensity = 0.99823f;
+    LocalSolventParams.fRelativeViscosity = 1;
     dStepSpeciesS = s;
     StepFunctionKernel(1.5f, 2000, r.data(), compressible.data(), 120);
     for (int k = 1; k <= 120; ++k) {
@@ -227,7 +226,7 @@ TEST_F(KernelColumns, CompressibleSolventLimits) {
     EXPECT_EQ(incompressible[1], 0);
     EXPECT_GT(incompressible[120], 0);
 
-    SolventGradientParams.dCompressibility = 4.591e-4;
+    LocalSolventParams.dCompressibility = 4.591e-4;
     StepFunctionKernel(1.5f, 0, r.data(), compressible.data(), 120);
     for (int k = 1; k <= 120; ++k) {
         EXPECT_NEAR(compressible[k], 1.5, 1e-5) << "r = " << r[k];
