@@ -44,8 +44,7 @@ class FitWindowFixture : public LoadFixture {
         InstallGeneratorHooks();
         bWizardMessages = 0;
         bFitStoppedByUser = 0;
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
+        PlaceCell();
     }
     void TearDown() override {
         runfittest::FreeRunArrays();
@@ -54,12 +53,14 @@ class FitWindowFixture : public LoadFixture {
     }
 
     // The parameters shown as s and D, switched by the command as a user
-    // switches them.
+    // switches them. The switch applies the model's parameters, meniscus and
+    // bottom among them, so the cell is placed again afterwards.
     void ShowSAndD() {
         if (FitControl.bParamsAsM) {
             Command(217);
         }
         ASSERT_EQ(FitControl.bParamsAsM, 0);
+        PlaceCell();
     }
 
     // The Parameters dialog with the entries given (control id, text), no
@@ -106,6 +107,11 @@ class FitWindowFixture : public LoadFixture {
     modeltest::ModelGlobalsGuard modelGuard;
 
   private:
+    static void PlaceCell() {
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+    }
+
     modeltest::Keep<std::uint8_t, std::uint8_t> stops_{bFitStoppedByUser, bRealtimeStop};
     runfittest::RunStateKept runState_;
     modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
