@@ -27,35 +27,15 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "tests/distributions/conti_fit_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
 
-class ContiFitOptimizers : public ::testing::Test {
+class ContiFitOptimizers : public ContiFitFixture {
   protected:
-    ContiFitOptimizers() {
-        SimulationHooks = SimulationHooksRecord{};
-        bRegMaxEnt = bRegShowBoth = 0;
-        bUseMultipleThreads = 1;
-        nLammThreads = 2;
-        nNEQThreads = 2;
-        bWizardMessages = 0;
-        bContiInnerRun = bContiForwardSimulation = bFinalFitRun = 0;
-        szSdistPath = session.tempFolder() + "/sdist.dat";
-        szTmpParamsPath.clear();
-    }
-    ~ContiFitOptimizers() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeDataSet();
-        CurrentPlots.bFitCurvesValid = 0;
-        CurrentPlots.pDataPlot.reset();
-        bContiInnerRun = bFinalFitRun = 0;
-        FitControl.bFitRunning = 0;
-    }
-
+    using ContiFitFixture::Prepare;
     // The data, c(s) selected, f/f0 1.5 and meniscus 6.015 floated, the
     // optimizer chosen.
     static void Prepare(double noise, bool ml, bool annealing) {
@@ -73,30 +53,6 @@ class ContiFitOptimizers : public ::testing::Test {
         shape.spacing = 0.008;
         Prepare(shape, 30, ml, false);
     }
-    static void Prepare(const velocity_data::Shape& shape, int gridPoints, bool ml,
-                        bool annealing) {
-        velocity_data::Make(shape);
-        velocity_data::SelectCs(gridPoints);
-        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
-        fContiFf0 = 1.5f;
-        bContiFf0Floated = 1;
-        Meniscus = {1, 6.015f};
-        Bottom.bFloated = 0;
-        FitControlRecord& f = FitControl;
-        f.fMeniscusMin = 5.95f;
-        f.fMeniscusMax = 6.04f;
-        f.fGridMeniscus = f.fGridBottom = 0;
-        f.bAlgML = ml;
-        f.bAlgAnnealing = annealing;
-        f.bAlgSimplex = !ml && !annealing;
-        f.fAnnealTmax = f.fAnnealT = 2.0f;
-        f.nAnnealTemperatures = 3;
-        f.nAnnealItersPerT = 100;
-        f.bAnnealFinalML = 1;
-        f.bAnnealFinalSimplex = 0;
-        f.fRestartTolerance = 0.01f;
-        SeedGaussianDeviate(7);
-    }
 
     // The unregularized rmsd at the fitted f/f0 and meniscus, as the fits
     // evaluate it.
@@ -111,18 +67,7 @@ class ContiFitOptimizers : public ::testing::Test {
     }
 
     // The counter lines drawn at (10, 30).
-    std::vector<std::string> CounterLines() {
-        std::vector<std::string> texts;
-        for (const auto& picture : session.window().directDrawing()) {
-            for (const auto& op : picture->ops()) {
-                const auto* text = std::get_if<platform::op::TextOut>(&op);
-                if (text && text->p.x == 10 && text->p.y == 30) {
-                    texts.push_back(text->text);
-                }
-            }
-        }
-        return texts;
-    }
+    std::vector<std::string> CounterLines() { return TextsAt(10, 30); }
     int LinesWith(const char* fragment) {
         int n = 0;
         for (const std::string& line : CounterLines()) {
@@ -130,14 +75,6 @@ class ContiFitOptimizers : public ::testing::Test {
         }
         return n;
     }
-
-    platform::headless::Session session;
-    modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::uint8_t, std::string, std::string, float, int>
-        keep{bRegMaxEnt,   bRegShowBoth,    bUseMultipleThreads, bWizardMessages,
-             nLammThreads, nNEQThreads,     bRealtimeStop,       bFitStoppedByUser,
-             szSdistPath,  szTmpParamsPath, fContiFf0,           bContiFf0Floated};
 };
 
 // With noise 0.005: Marquardt-Levenberg, and annealing (3 temperatures of

@@ -33,6 +33,7 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "tests/distributions/conti_fit_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -40,64 +41,14 @@ namespace {
 
 constexpr double kNoise = 0.005;
 
-class ContiFit : public ::testing::Test {
+class ContiFit : public ContiFitFixture {
   protected:
-    ContiFit() {
-        SimulationHooks = SimulationHooksRecord{};
-        bRegMaxEnt = bRegShowBoth = 0;
-        bUseMultipleThreads = 1;
-        nLammThreads = 2;
-        nNEQThreads = 2;
-        bWizardMessages = 0;
-        bContiInnerRun = bContiForwardSimulation = bFinalFitRun = 0;
-        bRealtimeStop = bFitStoppedByUser = 0;
-        szSdistPath = session.tempFolder() + "/sdist.dat";
-        szTmpParamsPath.clear();
-    }
-    ~ContiFit() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeDataSet();
-        CurrentPlots.bFitCurvesValid = 0;
-        CurrentPlots.pDataPlot.reset();
-        bContiInnerRun = bFinalFitRun = 0;
-        FitControl.bFitRunning = 0;
-    }
-
-    // The data, c(s) selected, f/f0 1.5 and meniscus 6.015 floated within
-    // 5.95..6.04 cm.
+    using ContiFitFixture::Prepare;
+    // The data with the given noise, 100 grid points, the simplex fit.
     static void Prepare(double noise) {
         velocity_data::Shape shape;
         shape.noise = noise;
-        velocity_data::Make(shape);
-        velocity_data::SelectCs(100);
-        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
-        fContiFf0 = 1.5f;
-        bContiFf0Floated = 1;
-        Meniscus = {1, 6.015f};
-        Bottom.bFloated = 0;
-        FitControl.fMeniscusMin = 5.95f;
-        FitControl.fMeniscusMax = 6.04f;
-        FitControl.fGridMeniscus = FitControl.fGridBottom = 0;
-        FitControl.bAlgSimplex = 1;
-        FitControl.bAlgML = FitControl.bAlgAnnealing = 0;
-        FitControl.fRestartTolerance = 0.01f;
-        SeedGaussianDeviate(7);
-    }
-
-    // rms of data less fit inside the fit limits of every scan.
-    static double Rmsd() {
-        double sum = 0;
-        long count = 0;
-        for (int s = 1; s <= nScans; ++s) {
-            for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
-                const double r = ppData[s][j] - ppFit[s][j];
-                sum += r * r;
-                ++count;
-            }
-        }
-        return std::sqrt(sum / count);
+        Prepare(shape, 100, false, false);
     }
 
     static float WeightedS(float low, float high) {
@@ -105,28 +56,6 @@ class ContiFit : public ::testing::Test {
         IntegrateDistribution(low, high, &area, &s, &total);
         return s;
     }
-
-    // The texts drawn at (x, y) since the transcript began, in order.
-    std::vector<std::string> TextsAt(int x, int y) {
-        std::vector<std::string> texts;
-        for (const auto& picture : session.window().directDrawing()) {
-            for (const auto& op : picture->ops()) {
-                const auto* text = std::get_if<platform::op::TextOut>(&op);
-                if (text && text->p.x == x && text->p.y == y) {
-                    texts.push_back(text->text);
-                }
-            }
-        }
-        return texts;
-    }
-
-    platform::headless::Session session;
-    modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::uint8_t, std::string, std::string, float, int>
-        keep{bRegMaxEnt,   bRegShowBoth,    bUseMultipleThreads, bWizardMessages,
-             nLammThreads, nNEQThreads,     bRealtimeStop,       bFitStoppedByUser,
-             szSdistPath,  szTmpParamsPath, fContiFf0,           bContiFf0Floated};
 };
 
 // The simplex fit from f/f0 1.5 and meniscus 6.015 finds f/f0 1.25 and the

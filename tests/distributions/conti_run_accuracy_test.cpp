@@ -25,6 +25,7 @@
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "tests/distributions/velocity_run_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -32,26 +33,9 @@ namespace {
 
 constexpr double kNoise = 0.005;
 
-class ContiRunAccuracy : public ::testing::Test {
+class ContiRunAccuracy : public VelocityRunFixture {
   protected:
-    ContiRunAccuracy() {
-        SimulationHooks = SimulationHooksRecord{};
-        bRegMaxEnt = bRegShowBoth = 0;
-        bUseMultipleThreads = 0;
-        nLammThreads = 2;
-        nNEQThreads = 2;
-        bWizardMessages = 0;
-        FitControl.bFitRunning = 0;
-        bContiInnerRun = bContiForwardSimulation = 0;
-        szSdistPath = session.tempFolder() + "/sdist.dat";
-    }
-    ~ContiRunAccuracy() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeDataSet();
-        CurrentPlots.bFitCurvesValid = 0;
-    }
+    ContiRunAccuracy() { bUseMultipleThreads = 0; }
 
     static void MakeData(bool systematic) {
         velocity_data::Shape shape;
@@ -76,20 +60,6 @@ class ContiRunAccuracy : public ::testing::Test {
         return p;
     }
 
-    // rms of data less fit inside the fit limits of every scan.
-    static double Rmsd() {
-        double sum = 0;
-        long count = 0;
-        for (int s = 1; s <= nScans; ++s) {
-            for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
-                const double r = ppData[s][j] - ppFit[s][j];
-                sum += r * r;
-                ++count;
-            }
-        }
-        return std::sqrt(sum / count);
-    }
-
     // The peaks of ContiArrays[1], or of [2] when asked.
     static void ExpectTwoPeaks(bool second = false) {
         if (second) {
@@ -109,13 +79,6 @@ class ContiRunAccuracy : public ::testing::Test {
         EXPECT_NEAR(second.area, 0.6, 0.03 * 0.6);
         EXPECT_LT(first.total - first.area - second.area, 0.02 * first.total);
     }
-
-    platform::headless::Session session;
-    modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::uint8_t, std::string>
-        keep{bRegMaxEnt,  bRegShowBoth,  bUseMultipleThreads, bWizardMessages, nLammThreads,
-             nNEQThreads, bRealtimeStop, bRegTikhonov,        szSdistPath};
 };
 
 // Each regularization alone, and both shown (Tikhonov-Phillips in [2], maximum

@@ -31,6 +31,7 @@
 #include "state/continuous_model_settings.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "tests/distributions/velocity_run_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -53,40 +54,11 @@ double MassOf(double s, double d) {
 // The small component beside the distributions: 0.5 S, 3e-6 cm^2/s.
 constexpr Species kSmall{0.5, 3e-6, 0.2};
 
-class ContiVariantsAccuracy : public ::testing::Test {
+class ContiVariantsAccuracy : public VelocityRunFixture {
   protected:
-    ContiVariantsAccuracy() {
-        SimulationHooks = SimulationHooksRecord{};
-        bRegMaxEnt = bRegShowBoth = 0;
-        bUseMultipleThreads = 1;
-        nLammThreads = nNEQThreads = 2;
-        bWizardMessages = 0;
-        FitControl.bFitRunning = 0;
-        bContiInnerRun = bContiForwardSimulation = 0;
-        szSdistPath = session.tempFolder() + "/sdist.dat";
-    }
     ~ContiVariantsAccuracy() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeDataSet();
         bModelCsFf0 = bModelCsFf0Discrete = bModelContiSPlusDiscrete = 0;
         bModelBimodalPlusDiscrete = 0;
-        CurrentPlots.bFitCurvesValid = 0;
-    }
-
-    // rms of data less fit inside the fit limits of every scan.
-    static double Rmsd() {
-        double sum = 0;
-        long count = 0;
-        for (int s = 1; s <= nScans; ++s) {
-            for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
-                const double r = ppData[s][j] - ppFit[s][j];
-                sum += r * r;
-                ++count;
-            }
-        }
-        return std::sqrt(sum / count);
     }
 
     // c(s,f/f0) over 1-10 S with this many s values (19: steps of 0.5 S) and
@@ -182,12 +154,7 @@ class ContiVariantsAccuracy : public ::testing::Test {
             << session.transcriptText();
     }
 
-    platform::headless::Session session;
-    modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::uint8_t, std::string, float>
-        keep{bRegMaxEnt,  bRegShowBoth,  bUseMultipleThreads, bWizardMessages, nLammThreads,
-             nNEQThreads, bRealtimeStop, bRegTikhonov,        szSdistPath,     fRegWeight2D};
+    modeltest::Keep<float> weight{fRegWeight2D};
     modeltest::Keep<float, float, float, float, float, float> discrete{
         fDiscreteM, fDiscreteD, fDiscreteS, fBimodalFf0, fBimodalSMin, fBimodalSMax};
 };

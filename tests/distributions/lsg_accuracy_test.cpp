@@ -36,6 +36,7 @@
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "tests/distributions/velocity_run_fixture.h"
 #include "tests/support/closed_column_drift.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -71,43 +72,14 @@ struct Peak {
 // The two species or boundaries of 3 and 7 S, loadings 0.4 and 0.6.
 const std::vector<Peak> kTwoSpeciesPeaks = {{1.5f, 5, 3.0, 0.4}, {5, 10, 7.0, 0.6}};
 
-class LsgAccuracy : public ::testing::Test {
+class LsgAccuracy : public VelocityRunFixture {
   protected:
-    LsgAccuracy() {
-        SimulationHooks = SimulationHooksRecord{};
-        bRegMaxEnt = bRegShowBoth = 0;
-        bUseMultipleThreads = 1;
-        nLammThreads = nNEQThreads = 2;
-        bWizardMessages = 0;
-        FitControl.bFitRunning = 0;
-        bContiInnerRun = bContiForwardSimulation = 0;
-        bGridLimitWarningAccepted = 0;
-        szSdistPath = session.tempFolder() + "/sdist.dat";
-    }
+    LsgAccuracy() { bGridLimitWarningAccepted = 0; }
     ~LsgAccuracy() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeDataSet();
         bModelLsGStar = bModelLsgStarPlusDiscrete = bModelHybrid = bHybridDiscreteComponent = 0;
         bModelContinuousInS = bModelZone = bModelZoneLsgStar = bModelZoneContiS = 0;
         bModelElectroLsgV = bModelContiV = bModelCMInvariantD = bModelElectrophoresis = 0;
         bAltScanFormat = 0;
-        CurrentPlots.bFitCurvesValid = 0;
-    }
-
-    // rms of data less fit inside the fit limits of every scan.
-    static double Rmsd() {
-        double sum = 0;
-        long count = 0;
-        for (int s = 1; s <= nScans; ++s) {
-            for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
-                const double r = ppData[s][j] - ppFit[s][j];
-                sum += r * r;
-                ++count;
-            }
-        }
-        return std::sqrt(sum / count);
     }
 
     // Runs the selected model on 100 grid points and checks each peak's
@@ -145,21 +117,9 @@ class LsgAccuracy : public ::testing::Test {
         ModelParams.pValue[2] = 0.68f;
     }
 
-    platform::headless::Session session;
-    modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::string, float, float, float, double, std::uint8_t, ExtraPair,
-                    LammSolverStateRecord, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    float>
-        keep{bRegMaxEnt,
-             bRegShowBoth,
-             bUseMultipleThreads,
-             bWizardMessages,
-             nLammThreads,
-             nNEQThreads,
-             bRealtimeStop,
-             szSdistPath,
-             fDiscreteM,
+    modeltest::Keep<float, float, float, double, std::uint8_t, ExtraPair, LammSolverStateRecord,
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, float>
+        keep{fDiscreteM,
              fDiscreteD,
              fDiscreteS,
              dHybridLsgThreshold,

@@ -29,6 +29,7 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/scratch_paths.h"
+#include "tests/distributions/velocity_run_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/size_relations_truth.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -219,42 +220,15 @@ const std::vector<RelationCase>& Cases() {
     return cases;
 }
 
-class SizeRelationAccuracy : public ::testing::Test {
+class SizeRelationAccuracy : public VelocityRunFixture {
   protected:
     SizeRelationAccuracy() {
-        SimulationHooks = SimulationHooksRecord{};
-        bRegMaxEnt = bRegShowBoth = 0;
-        bUseMultipleThreads = 1;
-        nLammThreads = nNEQThreads = 2;
-        bWizardMessages = 0;
-        FitControl.bFitRunning = 0;
-        bContiInnerRun = bContiForwardSimulation = 0;
-        szSdistPath = session.tempFolder() + "/sdist.dat";
         szWormChainMofsFile = session.programFolder() + "/~WormChain_mofs.dat";
     }
     ~SizeRelationAccuracy() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeDataSet();
         for (const RelationCase& c : Cases()) {
             *c.flag = 0;
         }
-        CurrentPlots.bFitCurvesValid = 0;
-    }
-
-    // rms of data less fit inside the fit limits of every scan.
-    static double Rmsd() {
-        double sum = 0;
-        long count = 0;
-        for (int s = 1; s <= nScans; ++s) {
-            for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
-                const double r = ppData[s][j] - ppFit[s][j];
-                sum += r * r;
-                ++count;
-            }
-        }
-        return std::sqrt(sum / count);
     }
 
     // The model of the case with 100 grid points over its range, at f/f0
@@ -273,12 +247,6 @@ class SizeRelationAccuracy : public ::testing::Test {
         ApplyModelParams();
     }
 
-    platform::headless::Session session;
-    modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::string>
-        keep{bRegMaxEnt,   bRegShowBoth, bUseMultipleThreads, bWizardMessages,
-             nLammThreads, nNEQThreads,  bRealtimeStop,       szSdistPath};
     modeltest::Keep<double, double, double, double, int, float, float, float, float, float, float,
                     float, float, float, float, float, float, float, float, std::uint8_t>
         relations{dPowerLawA,          dPowerLawB,          dVbarOfMOffset,

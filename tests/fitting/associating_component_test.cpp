@@ -29,38 +29,17 @@ std::string Scientific(double x) {
     return text;
 }
 
-class AssociatingComponent : public simtest::SimulationTest {
+class AssociatingComponent : public simtest::FixedGridSimulationTest {
   protected:
     void SetUp() override {
-        SimulationTest::SetUp();
+        FixedGridSimulationTest::SetUp();
         AssocParams = AssociationParamsRecord{};
         bModelMonomerDimer = bModelMonomerTrimer = bModelSelfAssoc124 = bModelSelfAssoc148 = 0;
         bModelNonidealSingle = 0;
-        bConstantInitialDist = 1;
-        bAutoFEAlgorithm = 0;
-        bAutoDynamicGridSize = 0;
-        bOptimizeGridSpacing = 0;
-        bShutOffBackDiffusion = 0;
-        bFixedTimeStep = 0;
-        bTruncateGrid = 0;
-        bSimulateToEquilibrium = 0;
-        bModelZone = 0;
-        bModelContinuous = 0;
-        LammSolverState.bFaxenApproximation = 0;
-        LammSolverState.nGridSize = LammSolverState.nGridPoints = 500;
-        LammSolverState.dMaxDcOverC = 0.01;
-        FreeLammArrays();
-        GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
+        UseFixedGrid(500);
     }
-    void TearDown() override {
-        GlobalSolverHooks = GlobalSolverHooksRecord{};
-        FreeLammArrays();
-        SimulationTest::TearDown();
-    }
-    modeltest::Keep<AssociationParamsRecord, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, double>
-        keep{AssocParams, bAutoDynamicGridSize, bOptimizeGridSpacing, bFixedTimeStep, bTruncateGrid,
-             bModelZone,  bModelContinuous,     bAutoSGrid,           dSGrid};
+    modeltest::Keep<AssociationParamsRecord, std::uint8_t, double> keep{AssocParams, bAutoSGrid,
+                                                                        dSGrid};
 };
 
 TEST_F(AssociatingComponent, TheSlotsFillTheRecordWithTheOligomersDerived) {

@@ -23,39 +23,19 @@
 
 namespace {
 
-class ReactingSystemRun : public simtest::SimulationTest {
+class ReactingSystemRun : public simtest::FixedGridSimulationTest {
   protected:
     void SetUp() override {
-        SimulationTest::SetUp();
+        FixedGridSimulationTest::SetUp();
         ReactingSystemParams = ReactingSystemParamsRecord{};
         bModelHeteroAB = 0;
-        bConstantInitialDist = 1;
-        bExpInitialDist = 0;
-        bAutoFEAlgorithm = 0;
-        bAutoDynamicGridSize = 0;
-        bOptimizeGridSpacing = 0;
-        bShutOffBackDiffusion = 0;
-        bFixedTimeStep = 0;
-        bTruncateGrid = 0;
-        bSimulateToEquilibrium = 0;
-        bModelZone = 0;
-        bModelContinuous = 0;
-        LammSolverState.bFaxenApproximation = 0;
-        LammSolverState.nGridSize = LammSolverState.nGridPoints = 800;
-        LammSolverState.dMaxDcOverC = 0.01;
-        FreeLammArrays();
-        GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
+        UseFixedGrid(800);
     }
     void TearDown() override {
-        GlobalSolverHooks = GlobalSolverHooksRecord{};
         bModelHeteroAB = 0;
-        FreeLammArrays();
-        SimulationTest::TearDown();
+        FixedGridSimulationTest::TearDown();
     }
-    modeltest::Keep<ReactingSystemParamsRecord, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, int>
-        keep{ReactingSystemParams, bAutoDynamicGridSize, bOptimizeGridSpacing, bFixedTimeStep,
-             bTruncateGrid,        bModelZone,           bModelContinuous,     bTrackTotalAmount};
+    modeltest::Keep<ReactingSystemParamsRecord, int> keep{ReactingSystemParams, bTrackTotalAmount};
 };
 
 TEST_F(ReactingSystemRun, TheSlotsFillTheRecordWithTheComplexDerived) {

@@ -7,16 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "fitting/simulation_hooks.h"
+#include "fitting/simulation_progress.h"
+#include "lamm/global_solver_arrays.h"
+#include "lamm/global_solver_hooks.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
+#include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace simtest {
@@ -121,6 +128,43 @@ class SimulationTest : public ::testing::Test {
     modeltest::ModelGlobalsGuard guard;
     int redraws = 0;
     int detectionCalls = 0;
+};
+
+// The global solver from a constant initial loading on a fixed grid of a
+// given size, with a fixed step size and none of the automatic choices,
+// shortcuts or zone and continuous models, and its progress shown; its
+// arrays and hooks released after each test.
+class FixedGridSimulationTest : public SimulationTest {
+  protected:
+    void TearDown() override {
+        GlobalSolverHooks = GlobalSolverHooksRecord{};
+        FreeLammArrays();
+        SimulationTest::TearDown();
+    }
+
+    static void UseFixedGrid(int points) {
+        bConstantInitialDist = 1;
+        bAutoFEAlgorithm = 0;
+        bAutoDynamicGridSize = 0;
+        bOptimizeGridSpacing = 0;
+        bShutOffBackDiffusion = 0;
+        bFixedTimeStep = 0;
+        bTruncateGrid = 0;
+        bSimulateToEquilibrium = 0;
+        bModelZone = 0;
+        bModelContinuous = 0;
+        LammSolverState.bFaxenApproximation = 0;
+        LammSolverState.nGridSize = LammSolverState.nGridPoints = points;
+        LammSolverState.dMaxDcOverC = 0.01;
+        FreeLammArrays();
+        GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
+    }
+
+  private:
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t>
+        solverKeep_{bAutoDynamicGridSize, bOptimizeGridSpacing, bFixedTimeStep,
+                    bTruncateGrid,        bModelZone,           bModelContinuous};
 };
 
 }  // namespace simtest

@@ -27,33 +27,15 @@ namespace {
 
 using simtest::Omega2;
 
-class SpeciesLoop : public simtest::SimulationTest {
+class SpeciesLoop : public simtest::FixedGridSimulationTest {
   protected:
     void SetUp() override {
-        SimulationTest::SetUp();
+        FixedGridSimulationTest::SetUp();
         MakeScans({600, 1200, 1800}, 6.0, 7.2, 0.004);
-        bConstantInitialDist = 1;
-        bAutoFEAlgorithm = 0;
-        bAutoDynamicGridSize = 0;
-        bOptimizeGridSpacing = 0;
-        bShutOffBackDiffusion = 0;
         bUseSpeedSteps = 0;
-        bFixedTimeStep = 0;
-        bTruncateGrid = 0;
-        bSimulateToEquilibrium = 0;
-        bModelZone = 0;
-        bModelContinuous = 0;
-        LammSolverState.bFaxenApproximation = 0;
-        LammSolverState.nGridSize = LammSolverState.nGridPoints = 500;
-        LammSolverState.dMaxDcOverC = 0.01;
         bClaverie = 1;
         bMovingHat = 0;
-        FreeLammArrays();
-        GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
-    }
-    void TearDown() override {
-        GlobalSolverHooks = GlobalSolverHooksRecord{};
-        SimulationTest::TearDown();
+        UseFixedGrid(500);
     }
 
     // The species as set, through the parameter vector the run applies.
@@ -68,11 +50,8 @@ class SpeciesLoop : public simtest::SimulationTest {
         }
     }
 
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, double, float, float, int, int>
-        options{bAutoDynamicGridSize, bOptimizeGridSpacing, bFixedTimeStep, bTruncateGrid,
-                bModelZone,           bModelContinuous,     dSGrid,         fAutoAlgorithmS,
-                fPointsPerSigma,      nGridLowerLimit,      nGridUpperLimit};
+    modeltest::Keep<double, float, float, int, int> options{
+        dSGrid, fAutoAlgorithmS, fPointsPerSigma, nGridLowerLimit, nGridUpperLimit};
 };
 
 TEST_F(SpeciesLoop, ClosedFormSignalsNeedNoLammSolution) {

@@ -8,26 +8,14 @@
 #include <regex>
 #include <string>
 
-#include "app/hooks/run_engines.h"
-#include "app/load_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
-#include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
-#include "fitting/model_params_transfer.h"
-#include "fitting/simulation_hooks.h"
-#include "lamm/global_solver_hooks.h"
 #include "numerics/random_numbers.h"
-#include "plot/fit_refresh.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
-#include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
+#include "tests/app/commands/fit_window_fixture.h"
 
 namespace {
 
@@ -35,26 +23,12 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-class ConfidenceLimitCommands : public LoadFixture {
+class ConfidenceLimitCommands : public FitWindowFixture {
   protected:
     void SetUp() override {
-        LoadFixture::SetUp();
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
-        bFitStoppedByUser = 0;
+        FitWindowFixture::SetUp();
         FitControl.bParamsAsM = 0;
         FitControl.bSaveTmpParams = 0;
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        LoadFixture::TearDown();
     }
 
     // Ten scans 600 s apart, points every 0.005 cm, of the true species; then
@@ -62,40 +36,18 @@ class ConfidenceLimitCommands : public LoadFixture {
     void MakeDataAndFit() {
         Command(198);
         ASSERT_EQ(bModelDiscreteSpecies, 1);
-        SetSpecies(6.0f, 4.4f, false);
+        PutSpeciesOne(6.0f, 4.4f, false);
         SeedGaussianDeviate(2031);
         GenerateSyntheticData(window.get(), 0.005f, 50000, -1, 0.005f, 600, 0, 10,
                               folder + "00000.ra0");
         bInteractiveRun = 0;
         ASSERT_EQ(nScans, 10);
-        SetSpecies(5.0f, 4.0f, true);
+        PutSpeciesOne(5.0f, 4.0f, true);
         Command(215);
         ASSERT_NEAR(DiscreteSpecies.pS[1], 4.4f, 0.05f);
         session.clearTranscript();
     }
-    static void SetSpecies(float d, float s, bool floated) {
-        DiscreteSpecies = DiscreteSpeciesRecord{};
-        DiscreteSpecies.pPresent[1] = 1;
-        DiscreteSpecies.pSpeciesConc[1] = 0.5f;
-        DiscreteSpecies.pConcFloated[1] = 1;
-        DiscreteSpecies.pMOrD[1] = d;
-        DiscreteSpecies.pMOrDFloated[1] = floated;
-        DiscreteSpecies.pS[1] = s;
-        DiscreteSpecies.pSFloated[1] = floated;
-        CheckFloatingParams();
-        CollectModelParams();
-    }
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
-
-    modeltest::ModelGlobalsGuard modelGuard;
-
-  private:
-    modeltest::Keep<std::uint8_t, std::uint8_t> stops_{bFitStoppedByUser, bRealtimeStop};
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
 };
 
 struct IntervalCase {

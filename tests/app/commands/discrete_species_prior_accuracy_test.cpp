@@ -22,47 +22,21 @@
 #include "plot/main_plots.h"
 #include "state/lamm_option_settings.h"
 #include "state/preference_settings.h"
+#include "tests/app/commands/two_species_cofs_window.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
 
-class DiscreteSpeciesPriorAccuracy : public ModelWindowFixture {
+class DiscreteSpeciesPriorAccuracy : public TwoSpeciesCofSWindow {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
-        InstallRunEngines();
-        SimulationHooks = SimulationHooksRecord{};
-        bWizardMessages = 0;
-        bUseMultipleThreads = 0;
-        bRegMaxEnt = 1;
-        bRegTikhonov = bRegShowBoth = 0;
-        bClaverie = 1;
-        bMovingHat = 0;
+        TwoSpeciesCofSWindow::SetUp();
         szLastDialogFolder = session.tempFolder();
-        szSdistPath = session.tempFolder() + "/sdist.dat";
-        velocity_data::Shape shape;
-        shape.scans = 40;
-        shape.interval = 300;
-        shape.points = 600;
-        shape.spacing = 0.002;
-        shape.noise = 0.005;
-        velocity_data::Make(shape);
-        velocity_data::SelectCs(100);
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        FreeDataSet();
-        ModelWindowFixture::TearDown();
     }
 
     PriorSettingsKeep keep;
-    runfittest::RunStateKept runState;
-    modeltest::Keep<RunEngineTable, SimulationHooksRecord, std::string, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t>
-        kept{RunEngines,          SimulationHooks, szLastDialogFolder, bWizardMessages,
-             bUseMultipleThreads, bClaverie,       bMovingHat};
+    modeltest::Keep<std::string> folder{szLastDialogFolder};
 };
 
 struct ReportedPeak {

@@ -11,49 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "app/hooks/run_engines.h"
-#include "app/load_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
-#include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
-#include "fitting/model_params_transfer.h"
-#include "fitting/simulation_hooks.h"
-#include "lamm/global_solver_hooks.h"
 #include "numerics/random_numbers.h"
-#include "plot/fit_refresh.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
-#include "state/preference_settings.h"
+#include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
 using platform::headless::Event;
 
-class ErrorSurfaceCommands : public LoadFixture {
+class ErrorSurfaceCommands : public FitWindowFixture {
   protected:
     void SetUp() override {
-        LoadFixture::SetUp();
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
+        FitWindowFixture::SetUp();
         FitControl.bParamsAsM = 0;
         FitControl.bSaveTmpParams = 0;
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        LoadFixture::TearDown();
     }
 
     // Eight scans of one species (4.4 S, 6e-7 cm^2/s) 600 s apart, points
@@ -61,14 +36,7 @@ class ErrorSurfaceCommands : public LoadFixture {
     // solved linearly.
     void MakeData() {
         Command(198);
-        DiscreteSpecies = DiscreteSpeciesRecord{};
-        DiscreteSpecies.pPresent[1] = 1;
-        DiscreteSpecies.pSpeciesConc[1] = 0.5f;
-        DiscreteSpecies.pConcFloated[1] = 1;
-        DiscreteSpecies.pMOrD[1] = 6.0f;
-        DiscreteSpecies.pS[1] = 4.4f;
-        CheckFloatingParams();
-        CollectModelParams();
+        PutSpeciesOne(6.0f, 4.4f, false);
         SeedGaussianDeviate(2031);
         GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0.005f, 600, 0, 8,
                               folder + "00000.ra0");
@@ -78,15 +46,7 @@ class ErrorSurfaceCommands : public LoadFixture {
     }
     std::vector<Event> Prompts() const { return session.events(Event::Kind::Prompt); }
 
-    modeltest::ModelGlobalsGuard modelGuard;
     modeltest::Keep<AssociationParamsRecord> association_{AssocParams};
-
-  private:
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
 };
 
 // s 4.3 and 4.5, D 5.5 and 6.5 around the truth: four refits, the snake

@@ -7,32 +7,16 @@
 
 #include <cmath>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "app/dialogs/params_dialog.h"
-#include "app/hooks/run_engines.h"
-#include "app/load_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
-#include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
-#include "fitting/simulation_hooks.h"
-#include "lamm/global_solver_hooks.h"
 #include "numerics/random_numbers.h"
-#include "plot/fit_refresh.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
-#include "state/preference_settings.h"
+#include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
-
-using platform::Transfer;
 
 constexpr float kLogK = 0.5f;
 constexpr float kS1 = 4.0f;
@@ -48,72 +32,43 @@ constexpr int kMonomerD = 406, kMonomerS = 407, kDimerS = 414, kLogKField = 420,
               kLoadingField = 419;
 constexpr int kDimerSBox = 411, kLogKBox = 417, kLoadingBox = 416;
 
-class MonomerDimerFit : public LoadFixture {
+class MonomerDimerFit : public FitWindowFixture {
   protected:
     void SetUp() override {
-        LoadFixture::SetUp();
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
+        FitWindowFixture::SetUp();
         FitControl.bParamsAsM = 0;
         FitControl.bSaveTmpParams = 0;
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        LoadFixture::TearDown();
     }
 
     // The Parameters dialog with log10 K and the dimer's s as given, the
     // rest at the truth; the two floated or not, noise not fitted.
-    void Parameters(float logK, float s2, bool floated) {
-        session.dialog([=](Transfer& record) {
-            const std::pair<int, float> entries[] = {{kMonomerD, kD1},
-                                                     {kMonomerS, kS1},
-                                                     {kDimerS, s2},
-                                                     {kLogKField, logK},
-                                                     {kLoadingField, kLoading}};
-            for (const auto& [id, value] : entries) {
-                ParamsText(record, id) = std::to_string(value);
-            }
-            for (const int id : {403, 404, kLoadingBox}) {
-                ParamsState(record, id) = false;
-            }
-            ParamsState(record, kDimerSBox) = floated;
-            ParamsState(record, kLogKBox) = floated;
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
-        });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1);
+    void SetModel(float logK, float s2, bool floated) {
+        Parameters({{kMonomerD, std::to_string(kD1)},
+                    {kMonomerS, std::to_string(kS1)},
+                    {kDimerS, std::to_string(s2)},
+                    {kLogKField, std::to_string(logK)},
+                    {kLoadingField, std::to_string(kLoading)}},
+                   {{403, false},
+                    {404, false},
+                    {kLoadingBox, false},
+                    {kDimerSBox, floated},
+                    {kLogKBox, floated}});
     }
-
-    modeltest::ModelGlobalsGuard modelGuard;
 
   private:
     modeltest::Keep<AssociationParamsRecord> assoc_{AssocParams};
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
 };
 
 TEST_F(MonomerDimerFit, FitFindsLogKAndTheDimersS) {
     Command(197);
     ASSERT_EQ(bModelMonomerDimer, 1);
-    Parameters(kLogK, kS2, false);
+    SetModel(kLogK, kS2, false);
     SeedGaussianDeviate(2031);
     GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kNoise, 600, 0, kScans,
                           folder + "00000.ra0");
     bInteractiveRun = 0;
     ASSERT_EQ(nScans, kScans);
-    Parameters(0.2f, 5.4f, true);
+    SetModel(0.2f, 5.4f, true);
     Command(215);
     EXPECT_NEAR(AssocParams.fLogAssocK, kLogK, 0.05) << session.transcriptText();
     EXPECT_NEAR(AssocParams.fSed2, kS2, 0.01 * kS2);

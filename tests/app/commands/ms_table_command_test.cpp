@@ -20,6 +20,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/scratch_paths.h"
+#include "tests/app/commands/two_species_cofs_window.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -35,35 +36,15 @@ Peak PeakOf(float low, float high) {
     return p;
 }
 
-class MsTableCommand : public ModelWindowFixture {
+class MsTableCommand : public TwoSpeciesCofSWindow {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
-        InstallRunEngines();
-        SimulationHooks = SimulationHooksRecord{};
-        bWizardMessages = 0;
-        bUseMultipleThreads = 0;
-        bRegMaxEnt = 1;
-        bRegTikhonov = bRegShowBoth = 0;
-        bClaverie = 1;
-        bMovingHat = 0;
-        szSdistPath = session.tempFolder() + "/sdist.dat";
+        TwoSpeciesCofSWindow::SetUp();
         szMofsFile = session.tempFolder() + "/mofs.dat";
-        velocity_data::Shape shape;
-        shape.scans = 40;
-        shape.interval = 300;
-        shape.points = 600;
-        shape.spacing = 0.002;
-        shape.noise = 0.005;
-        velocity_data::Make(shape);
-        velocity_data::SelectCs(100);
     }
     void TearDown() override {
         FreeMofSTable();
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        FreeDataSet();
-        ModelWindowFixture::TearDown();
+        TwoSpeciesCofSWindow::TearDown();
     }
     // The table along f/f0 1.25 at standard conditions: s20,w (S) and M
     // (kDa) by the Svedberg relation, every 0.1 S.
@@ -85,11 +66,7 @@ class MsTableCommand : public ModelWindowFixture {
         ApplyModelParams();
     }
 
-    runfittest::RunStateKept runState;
-    modeltest::Keep<RunEngineTable, SimulationHooksRecord, std::string, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t>
-        kept{RunEngines,          SimulationHooks, szMofsFile, bWizardMessages,
-             bUseMultipleThreads, bClaverie,       bMovingHat};
+    modeltest::Keep<std::string> mofsFile{szMofsFile};
 };
 
 TEST_F(MsTableCommand, TheTableGivesThePeaksOfPlainCofS) {

@@ -19,17 +19,11 @@
 
 #include "app/commands/integration_ranges.h"
 #include "app/dialogs/buffer_sed_dialog.h"
-#include "app/dialogs/params_dialog.h"
 #include "app/hooks/run_engines.h"
-#include "app/load_fixture.h"
 #include "app/window/peak_labels.h"
 #include "app/window/program_paths.h"
 #include "app/window/window_buttons.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
 #include "data/common_grid.h"
-#include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
 #include "distributions/conti_fit.h"
 #include "distributions/distribution_state.h"
@@ -37,10 +31,8 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "fitting/simulation_hooks.h"
-#include "lamm/global_solver_hooks.h"
 #include "numerics/random_numbers.h"
 #include "plot/distribution_plot.h"
-#include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
@@ -53,6 +45,7 @@
 #include "state/run_state.h"
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
+#include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
@@ -74,54 +67,12 @@ constexpr int kKeyAfterPolls = 200;
 
 // A main window with the start-up hooks of the program, which are given back
 // at the end, and the species given by diffusion coefficient.
-class RunFitEndToEnd : public LoadFixture {
+class RunFitEndToEnd : public FitWindowFixture {
   protected:
     void SetUp() override {
-        LoadFixture::SetUp();
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
-        bFitStoppedByUser = 0;
+        FitWindowFixture::SetUp();
         bModelDiscreteSpecies = 0;
-        if (FitControl.bParamsAsM) {
-            Command(217);
-        }
-        ASSERT_EQ(FitControl.bParamsAsM, 0);
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        LoadFixture::TearDown();
-    }
-
-    // The Parameters dialog with the entries given (control id, text), no
-    // noise fitted, and the floated boxes of the species set as given.
-    void Parameters(const std::vector<std::pair<int, std::string>>& entries,
-                    const std::vector<std::pair<int, bool>>& boxes) {
-        session.dialog([=](Transfer& record) {
-            for (const auto& [id, text] : entries) {
-                ParamsText(record, id) = text;
-            }
-            for (const auto& [id, on] : boxes) {
-                ParamsState(record, id) = on;
-            }
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
-        });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1);
-    }
-
-    // Species 1 on at the given values; its s and D floated or not.
-    void SetSpeciesOne(float conc, float d, float s, bool floated) {
-        Parameters(
-            {{405, std::to_string(conc)}, {406, std::to_string(d)}, {407, std::to_string(s)}},
-            {{401, true}, {402, false}, {403, floated}, {404, floated}});
+        ShowSAndD();
     }
 
     // Scans 600 s apart, points dr apart, seeded noise, of the model as it
@@ -152,16 +103,6 @@ class RunFitEndToEnd : public LoadFixture {
         const runfittest::TwoPeaks p = runfittest::ExpectPeaksOfTheTwoSpecies();
         EXPECT_LT(p.total - p.area[0] - p.area[1], 0.02 * p.total);
     }
-
-    modeltest::ModelGlobalsGuard modelGuard;
-
-  private:
-    modeltest::Keep<std::uint8_t, std::uint8_t> stops_{bFitStoppedByUser, bRealtimeStop};
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
 };
 
 TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {

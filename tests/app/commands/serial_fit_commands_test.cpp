@@ -121,7 +121,7 @@ TEST_F(SerialFitByCell, QuestionsThatEndTheCommandChangeNothing) {
 TEST_F(SerialFitByCell, EachCellIsFittedOnItsOwnScansAndAMissingCellIsSkipped) {
     GenerateCell(3, 6.0f);
     LoadDirectly(GenerateCell(1, 3.0f));
-    SpeciesOne(4.0f, 5.0f, true);
+    SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
     // Only the series' own fits may leave parameter files.
     for (const char* name : {"~tmppars.ra1", "~tmppars.ra3"}) {
         fs::remove(folder + name);
@@ -216,7 +216,7 @@ TEST_F(SerialFitByCell, ARestoringSeriesFitsEachCellAsLoadingItAloneAndFitting) 
         const std::string tmp = folder + "~tmppars.ra" + std::to_string(c);
         fs::remove(tmp);
         LoadDirectly(paths[c - 1]);
-        SpeciesOne(0.85f * truth[c - 1], 5.0f, true);
+        SetSpeciesOne(0.5f, 5.0f, 0.85f * truth[c - 1], true);
         TmpSaveBestParams(window.get(), false);
         starts[c - 1] = Text("~tmppars.ra" + std::to_string(c));
         ASSERT_FALSE(starts[c - 1].empty()) << tmp;
@@ -378,7 +378,7 @@ TEST_F(SerialFitByCell, AKeyPressDuringAFitAsksWhetherToStopTheSeries) {
             fs::remove(folder + name);
         }
         LoadDirectly(first);
-        SpeciesOne(4.0f, 5.0f, true);
+        SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
         session.clearTranscript();
         platform::Message key;
         key.kind = platform::Msg::KeyDown;
@@ -424,7 +424,7 @@ TEST_F(SerialFitByCell, NumberedFoldersAreFittedInTurnAndAMissingOneIsSkipped) {
         }
     }
     LoadDirectly(first);
-    SpeciesOne(4.0f, 5.0f, true);
+    SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
     session.clearTranscript();
     session.answer(IdNo, "incremental cell number?")
         .answer(IdYes, "incremental highest subdirectory?")

@@ -14,22 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/params_dialog.h"
-#include "app/hooks/run_engines.h"
-#include "app/load_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
 #include "data/common_grid.h"
-#include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
-#include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
-#include "lamm/global_solver_hooks.h"
 #include "numerics/random_numbers.h"
 #include "plot/distribution_plot.h"
-#include "plot/fit_refresh.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -37,6 +26,7 @@
 #include "state/run_state.h"
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
+#include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -51,52 +41,19 @@ constexpr float kRpm = 50000;
 constexpr float kNoise = 0.005f;
 constexpr float kD = 6.0f;  // 1e-7 cm^2/s, every cell
 
-class SerialFitFixture : public LoadFixture {
+class SerialFitFixture : public FitWindowFixture {
   protected:
     void SetUp() override {
-        LoadFixture::SetUp();
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
-        bFitStoppedByUser = 0;
-        if (FitControl.bParamsAsM) {
-            Command(217);
-        }
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
+        FitWindowFixture::SetUp();
+        ShowSAndD();
         Command(198);
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        LoadFixture::TearDown();
-    }
-
-    // Species 1 at the given s and D (concentration 0.5), floated or not.
-    void SpeciesOne(float s, float d, bool floated) {
-        session.dialog([=](Transfer& record) {
-            ParamsText(record, 405) = "0.5";
-            ParamsText(record, 406) = std::to_string(d);
-            ParamsText(record, 407) = std::to_string(s);
-            ParamsState(record, 401) = true;
-            ParamsState(record, 402) = false;
-            ParamsState(record, 403) = floated;
-            ParamsState(record, 404) = floated;
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
-        });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1);
     }
 
     // Eight scans of species 1 at s and D, 600 s apart, made by the generator in a
     // folder of their own and copied into the data folder as cell `cell`
     // ("0000k.ra<cell>"); returns the copies' paths.
     std::vector<std::string> GenerateCell(int cell, float s, float d = kD) {
-        SpeciesOne(s, d, false);
+        SetSpeciesOne(0.5f, d, s, false);
         SeedGaussianDeviate(2040 + cell);
         const std::string made = folder + "made" + std::to_string(cell) + "/";
         std::filesystem::create_directories(made);
@@ -169,16 +126,9 @@ class SerialFitFixture : public LoadFixture {
         session.clearTranscript();
     }
 
-    modeltest::ModelGlobalsGuard modelGuard;
-
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> flags_{
-        bFitStoppedByUser, bRealtimeStop, bBatchMode, bSerialRestoreParams, bCheckTimeStamps};
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> flags_{
+        bBatchMode, bSerialRestoreParams, bCheckTimeStamps};
 };
 
 }  // namespace serialtest

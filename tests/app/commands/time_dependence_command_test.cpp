@@ -11,34 +11,22 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/params_dialog.h"
-#include "app/hooks/run_engines.h"
-#include "app/load_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
-#include "data/data_tool_hooks.h"
 #include "data/initial_profile.h"
 #include "data/synthetic_data.h"
 #include "distributions/time_dependence.h"
-#include "fitting/fit_window_hooks.h"
 #include "fitting/rmsd.h"
-#include "fitting/simulation_hooks.h"
-#include "lamm/global_solver_hooks.h"
-#include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Transfer;
 using platform::headless::Event;
 
 constexpr float kTrueS = 4.4f;  // S
@@ -56,24 +44,12 @@ std::vector<std::pair<double, double>> ReadRows(const std::string& path) {
     return rows;
 }
 
-class TimeDependenceCommand : public LoadFixture {
+class TimeDependenceCommand : public FitWindowFixture {
   protected:
     void SetUp() override {
-        LoadFixture::SetUp();
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
-        bFitStoppedByUser = 0;
+        FitWindowFixture::SetUp();
         bModelDiscreteSpecies = 0;
-        if (FitControl.bParamsAsM) {
-            Command(217);
-        }
-        ASSERT_EQ(FitControl.bParamsAsM, 0);
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
+        ShowSAndD();
     }
     void TearDown() override {
         FreeTimeDependenceArrays();
@@ -82,27 +58,7 @@ class TimeDependenceCommand : public LoadFixture {
         bConstantInitialDist = 1;
         bFirstScanIsInitialProfile = 0;
         bRmsdScanRange = 0;
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        LoadFixture::TearDown();
-    }
-
-    // Species 1 on at the given values, its s and D floated or not, through
-    // the Parameters dialog.
-    void SetSpeciesOne(float conc, float d, float s, bool floated) {
-        session.dialog([=](Transfer& record) {
-            ParamsText(record, 405) = std::to_string(conc);
-            ParamsText(record, 406) = std::to_string(d);
-            ParamsText(record, 407) = std::to_string(s);
-            ParamsState(record, 401) = true;
-            ParamsState(record, 402) = false;
-            ParamsState(record, 403) = floated;
-            ParamsState(record, 404) = floated;
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
-        });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1);
+        FitWindowFixture::TearDown();
     }
 
     // Noise-free scans 1200 s apart, points every 0.01 cm, of the true
@@ -125,16 +81,8 @@ class TimeDependenceCommand : public LoadFixture {
 
     std::vector<Event> Pictures() const { return session.events(Event::Kind::ClipboardPicture); }
 
-    modeltest::ModelGlobalsGuard modelGuard;
-
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, int, float> kept_{
-        bFitStoppedByUser, bRealtimeStop, nTimeDepScansPerSet, FitControl.fRestartTolerance};
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+    modeltest::Keep<int, float> kept_{nTimeDepScansPerSet, FitControl.fRestartTolerance};
 };
 
 // Without the measured initial profile, or with a single scan, the command
