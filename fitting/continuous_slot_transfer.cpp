@@ -89,7 +89,10 @@ void TransferSolutionConstants() {
     SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
     SolutionParams.fRelViscosity = Slot(12) * kRelViscosityPerPoise;
     SolutionParams.fHydration = Slot(4);
-    bGridFromFile = Floated(3);
+    // The box of c(v)'s slot 3 says whether its D is fitted: its grid never
+    // comes from the distribution file, which a fitted D would otherwise
+    // load in place of the grid of the settings.
+    bGridFromFile = bModelContiV ? 0 : Floated(3);
     bLogGrid = Floated(4);
 }
 

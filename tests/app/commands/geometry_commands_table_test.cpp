@@ -1,11 +1,13 @@
 // The commands of the other cells, zone loading, electrophoresis and the time
-// and speed tools, one row each, as a user reaches them from the menu: coming
-// from a discrete and from a continuous model, with sedimentation-velocity
-// and with light-scattering data loaded. Each row says what the command
-// refuses and with which words, which model flag it sets, where it puts the
-// solver, whether the loadings (slots 9-12) are zeroed or kept, its check
-// mark and menu item, the Parameters dialog the model then shows, and
-// whether Run then produces fits.
+// and speed tools, with their distributions and the load of electrophoresis
+// scans, one row each, as a user reaches them from the menu: coming from a
+// discrete and from a continuous model, with sedimentation-velocity,
+// light-scattering and electrophoresis data loaded. Each row says what the
+// command refuses and with which words, which model flags it sets, where it
+// puts the solver, whether the loadings (slots 9-12) are zeroed or kept, its
+// check mark and menu item, the Parameters dialog the model then shows with
+// the controls of its own, and whether Run then produces fits or a
+// distribution.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +29,10 @@
 #include "data/data_set.h"
 #include "data/data_tool_hooks.h"
 #include "data/file_list.h"
+#include "data/scan_format.h"
 #include "data/synthetic_data.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
@@ -35,9 +40,11 @@
 #include "lamm/global_solver_hooks.h"
 #include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
+#include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/solution_params.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/run_fit_scenario.h"
 
@@ -52,17 +59,29 @@ constexpr const char* kZoneTitle = "analytical zone centrifugation for non-inter
 constexpr const char* kElectrophoresisTitle =
     "constant force in linear geometry (electrophoresis model) with v (um/sec)";
 
-enum class Data { Velocity, LightScattering };
+enum class Data { Velocity, LightScattering, Electrophoresis };
 
 // Where a model command leaves the Lamm solver: the fixed grid without the
-// automatic choice, the moving hat without it, or as it was.
-enum class Solver { Unchanged, FixedGrid, MovingHat };
-// What a command does with the loadings of slots 9-12.
-enum class Loadings { Untouched, Zeroed, Kept };
+// automatic choice, the moving hat without it, none of them (kernels in
+// closed form), or as it was.
+enum class Solver { Unchanged, FixedGrid, MovingHat, None };
+// What a command does with the loadings of slots 9-12; a distribution holds
+// its resolution, its frictional ratio and the solvent's viscosity in 9, 11
+// and 12.
+enum class Loadings { Untouched, Zeroed, Kept, Distribution };
+// The kind of model a command leaves selected.
+enum class Kind { Discrete, Distribution };
+
+// A control the dialog shows, with its caption.
+struct Shown {
+    int id;
+    const char* text;
+};
 
 struct Dialog {
     int resource;
     const char* title;
+    std::vector<Shown> shows = {};
 };
 
 struct CommandRow {
@@ -77,12 +96,61 @@ struct CommandRow {
     Dialog byD;
     bool toDAndS;                           // the model needs species by D and s
     std::function<void(Session&)> answers;  // to the command's own questions
-    bool runs;                              // Run on velocity data then produces fits
+    bool runs;                              // Run then produces fits or a distribution
     // What else the model sets up, beyond the common columns.
     std::function<void()> setUp;
+    Kind kind = Kind::Discrete;
+    std::vector<std::uint8_t*> alsoSet = {};  // further flags the command sets
+    int checkedItem = 0;                      // the item checked after it, when not its own
+    bool needsElectrophoresisData = false;    // refuses any other data
+    // The notes the command shows on sedimentation or electrophoresis data.
+    std::function<std::vector<std::string>(Data)> notes = nullptr;
+    bool runRefusedOnElectrophoresisData = false;
 };
 
+constexpr const char* kCvTitle =
+    "Continuous c(v) for linear geometry (Electrophoretic Mobility Distribution)";
+constexpr const char* kLsgVTitle = "least-squares g*(s) for linear force (electrophoresis)";
+constexpr const char* kZoneCsTitle =
+    "Analytical Zone Centrifugation Sedimentation Coefficient Distribution c(s)";
+constexpr const char* kZoneLsgTitle = "least-squares g*(s) for analytical zone centrifugation ";
+// The lamella in species 4's s field and box.
+constexpr Shown kLamella{428, "lamella (cm)"};
+constexpr Shown kFitLamella{425, "fit lamella"};
+constexpr Shown kColumnLength{436, "column length (cm)"};
+
+// The scan files of the velocity data, which the electrophoresis load reads
+// again.
+std::vector<std::string> gScanFiles;
+
 void NoAnswers(Session&) {}
+
+std::vector<std::string> NoNotes(Data) {
+    return {};
+}
+
+// The ls-g*(s) kinds take the scans' times from w^2t on sedimentation data.
+std::vector<std::string> TimesFollowW2tOnSedimentationData(Data data) {
+    if (data != Data::Velocity) {
+        return {};
+    }
+    return {"switching on times from w^2t option"};
+}
+
+constexpr const char* kTikhonovNote =
+    "Please Note: Switching now to Tikhonov-Phillips Regularization";
+
+// The column ends its length after the meniscus.
+void ExpectColumnEndsAfterMeniscus() {
+    EXPECT_FLOAT_EQ(Bottom.fValue, 6.4f);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[14], 6.4f);
+}
+
+// The lamella width fitted in slot 23.
+void ExpectLamellaFitted() {
+    EXPECT_FLOAT_EQ(ModelParams.pValue[23], 0.05f);
+    EXPECT_EQ(LamellaWidth.bFloated, 1);
+}
 
 const CommandRow kRows[] = {
     {280,
@@ -132,15 +200,67 @@ const CommandRow kRows[] = {
      Solver::FixedGrid,
      Loadings::Zeroed,
      {306, kDiscreteTitle},
-     {322, kElectrophoresisTitle},
+     {322, kElectrophoresisTitle, {kColumnLength}},
      true,
      NoAnswers,
      true,
+     ExpectColumnEndsAfterMeniscus},
+    // Electrophoresis scans loaded: the data marked, then the model above.
+    {290,
+     false,
+     true,
+     &bModelElectrophoresis,
+     false,
+     Solver::FixedGrid,
+     Loadings::Zeroed,
+     {306, kDiscreteTitle},
+     {322, kElectrophoresisTitle, {kColumnLength}},
+     true,
+     [](Session& s) { s.choose(gScanFiles).enter("1"); },
+     true,
+     ExpectColumnEndsAfterMeniscus,
+     Kind::Discrete,
+     {&bAltScanFormat, &bModelDiscreteSpecies},
+     291},
+    {513,
+     true,
+     true,
+     &bModelContiV,
+     true,
+     Solver::FixedGrid,
+     Loadings::Distribution,
+     {328, kCvTitle, {{420, "D (1e-7 cm^2/s)"}, {417, "fit D"}}},
+     {328, kCvTitle, {{420, "D (1e-7 cm^2/s)"}, {417, "fit D"}}},
+     false,
+     NoAnswers,
+     true,
      [] {
-         // The column ends its length after the meniscus.
-         EXPECT_FLOAT_EQ(Bottom.fValue, 6.4f);
-         EXPECT_FLOAT_EQ(ModelParams.pValue[14], 6.4f);
-     }},
+         EXPECT_FLOAT_EQ(ModelParams.pValue[3], fCvD);
+         EXPECT_EQ(ModelParams.pFloated[3], bCvDFloated);
+     },
+     Kind::Distribution,
+     {&bModelCMInvariantD, &bModelElectrophoresis, &bModelContinuous},
+     0,
+     true,
+     NoNotes},
+    {501,
+     true,
+     true,
+     &bModelElectroLsgV,
+     true,
+     Solver::None,
+     Loadings::Distribution,
+     {323, kLsgVTitle},
+     {323, kLsgVTitle},
+     false,
+     NoAnswers,
+     true,
+     nullptr,
+     Kind::Distribution,
+     {&bModelLsGStar},
+     0,
+     false,
+     TimesFollowW2tOnSedimentationData},
     {246,
      true,
      true,
@@ -148,8 +268,8 @@ const CommandRow kRows[] = {
      false,
      Solver::MovingHat,
      Loadings::Kept,
-     {316, kZoneTitle},
-     {317, kZoneTitle},
+     {316, kZoneTitle, {{446, "invert band (buffer lamella over sample)"}, kLamella, kFitLamella}},
+     {317, kZoneTitle, {kLamella, kFitLamella}},
      false,
      NoAnswers,
      true,
@@ -164,6 +284,44 @@ const CommandRow kRows[] = {
          EXPECT_EQ(ModelParams.pFloated[23], 1);
          EXPECT_EQ(LamellaWidth.bFloated, 1);
      }},
+    {511,
+     true,
+     true,
+     &bModelZoneContiS,
+     true,
+     Solver::MovingHat,
+     Loadings::Distribution,
+     {326, kZoneCsTitle, {kLamella, kFitLamella}},
+     {326, kZoneCsTitle, {kLamella, kFitLamella}},
+     false,
+     NoAnswers,
+     true,
+     ExpectLamellaFitted,
+     Kind::Distribution,
+     {&bModelZone, &bModelContinuous, &bModelContinuousInS},
+     0,
+     false,
+     [](Data) { return std::vector<std::string>{kTikhonovNote}; },
+     true},
+    {510,
+     true,
+     true,
+     &bModelZoneLsgStar,
+     true,
+     Solver::None,
+     Loadings::Distribution,
+     {327, kZoneLsgTitle, {kLamella, kFitLamella}},
+     {327, kZoneLsgTitle, {kLamella, kFitLamella}},
+     false,
+     NoAnswers,
+     true,
+     ExpectLamellaFitted,
+     Kind::Distribution,
+     {&bModelZone, &bModelLsGStar},
+     0,
+     false,
+     TimesFollowW2tOnSedimentationData,
+     true},
     // The time and speed tools leave the model alone; here the questions
     // are declined.
     {922,
@@ -225,6 +383,9 @@ class GeometryCommandsTable : public ModelWindowFixture {
         bWizardMessages = 0;
         bCheckTimeStamps = 0;
         bAlwaysLoadG2 = 0;
+        szSdistPath = folder_ + "sdist.dat";
+        bCvDFloated = 1;
+        bContiFf0Floated = 0;
     }
     void TearDown() override {
         runfittest::FreeRunArrays();
@@ -251,6 +412,19 @@ class GeometryCommandsTable : public ModelWindowFixture {
         ASSERT_EQ(nScans, 3);
         ASSERT_EQ(bDlsData, 0);
         ASSERT_GT(pnPoints[1], 100);
+        gScanFiles.clear();
+        for (int k = 1; k <= nScans; ++k) {
+            gScanFiles.push_back(folder_ + ppFileNames[k]);
+        }
+    }
+
+    // The same scans loaded again as electrophoresis data.
+    void LoadElectrophoresisScans() {
+        LoadVelocityScans();
+        session.choose(gScanFiles).enter("1");
+        Command(290);
+        ASSERT_EQ(bAltScanFormat, 1) << session.transcriptText();
+        ASSERT_EQ(nScans, 3);
     }
 
     // Two measured field autocorrelations of one decay.
@@ -315,7 +489,13 @@ class GeometryCommandsTable : public ModelWindowFixture {
         bMovingHat = 0;
         bConstantInitialDist = 0;
         bExpInitialDist = 1;
+        bTimesFromW2t = 0;
         CollectModelParams();
+        // c(s) holds the partial specific volume in slot 3.
+        SolutionParams.fVbar = 0.73f;
+        if (bModelContinuous) {
+            ModelParams.pValue[3] = SolutionParams.fVbar;
+        }
         for (int slot = 1; slot <= ModelParamsRecord::kSlots; ++slot) {
             ModelParams.pFloated[slot] = 1;
         }
@@ -325,13 +505,16 @@ class GeometryCommandsTable : public ModelWindowFixture {
     void ExpectChosen(const CommandRow& row, const StartModel& from, Data data,
                       const ModelParamsRecord& before);
     void ExpectRunProducesFits();
+    void ExpectRunProducesDistribution();
 
     std::string folder_;
 
   private:
-    modeltest::Keep<float, float, std::uint8_t> settings_{fOilVolume, fElectrophoresisLength,
-                                                          bInvertedZoneLoading};
+    modeltest::Keep<float, float, std::uint8_t, std::uint8_t, int, std::uint8_t> settings_{
+        fOilVolume,  fElectrophoresisLength, bInvertedZoneLoading,
+        bCvDFloated, bContiFf0Floated,       bAltScanFormat};
     runfittest::RunStateKept runState_;
+    modeltest::Keep<SolutionParamsRecord> solution_{SolutionParams};
     modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
                     FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
         hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
@@ -343,35 +526,78 @@ void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel
     ASSERT_NE(row.flag, nullptr);
     // Without scans the switch to D and s says which temperature it
     // assumes; nothing else is shown.
-    for (const Event& box : session.events(Event::Kind::Box)) {
-        EXPECT_TRUE(row.toDAndS && data == Data::LightScattering &&
-                    box.text == "assuming t = 20 'C")
-            << session.transcriptText();
+    if (row.notes) {
+        std::vector<std::string> texts;
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            texts.push_back(box.text);
+        }
+        EXPECT_EQ(texts, row.notes(data));
+    } else {
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            EXPECT_TRUE(row.toDAndS && data == Data::LightScattering &&
+                        box.text == "assuming t = 20 'C")
+                << session.transcriptText();
+        }
     }
+
     EXPECT_EQ(*row.flag, 1);
-    EXPECT_EQ(bModelDiscreteSpecies, 1);
-    EXPECT_EQ(bModelContinuous, 0);
+    for (const std::uint8_t* flag : row.alsoSet) {
+        EXPECT_EQ(*flag, 1);
+    }
+    const bool discrete = row.kind == Kind::Discrete;
+    EXPECT_EQ(bModelDiscreteSpecies, discrete ? 1 : 0);
+    if (discrete) {
+        EXPECT_EQ(bModelContinuous, 0);
+    }
     EXPECT_EQ(bAutoFEAlgorithm, 0);
     EXPECT_EQ(bMovingHat, row.solver == Solver::MovingHat ? 1 : 0);
     EXPECT_EQ(bClaverie, row.solver == Solver::FixedGrid ? 1 : 0);
-    EXPECT_EQ(menu().isChecked(row.id), row.menuItem);
+    if (row.checkedItem != 0) {
+        EXPECT_TRUE(menu().isChecked(row.checkedItem));
+    } else {
+        EXPECT_EQ(menu().isChecked(row.id), row.menuItem);
+    }
     EXPECT_FALSE(menu().isChecked(from.item));
     EXPECT_EQ(FitControl.bParamsAsM, row.toDAndS ? 0 : 1);
-    // Every parameter fixed; the zone model fits its lamella alone.
+    // Every parameter fixed; the zone models fit their lamella alone, c(v)
+    // its D as its setting says. A distribution's fitted parameters are those
+    // its dialog offers: D or the partial specific volume (3), the hydration
+    // (4), the frictional ratio (11, not for c(v)) and the zone's lamella
+    // (23).
     for (int slot = 1; slot <= ModelParamsRecord::kSlots; ++slot) {
-        const bool lamella = slot == 23 && row.flag == &bModelZone;
-        EXPECT_EQ(ModelParams.pFloated[slot], lamella ? 1 : 0) << slot;
+        const bool offered =
+            slot == 3 || slot == 4 || (slot == 11 && !bModelContiV) || (slot == 23 && bModelZone);
+        if (!discrete && !offered) {
+            continue;
+        }
+        const bool fitted = (slot == 23 && bModelZone) || (slot == 3 && bModelContiV);
+        EXPECT_EQ(ModelParams.pFloated[slot], fitted ? 1 : 0) << slot;
     }
-    for (int slot = 9; slot <= 12; ++slot) {
-        EXPECT_FLOAT_EQ(ModelParams.pValue[slot],
-                        row.loadings == Loadings::Zeroed ? 0 : before.pValue[slot])
-            << slot;
+    if (row.loadings == Loadings::Distribution) {
+        // Slot 10 holds nothing of these models.
+        EXPECT_FLOAT_EQ(ModelParams.pValue[9], fContiResolution);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[11], fContiFf0);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[12], SolutionParams.fRelViscosity * 0.01002f);
+    } else {
+        for (int slot = 9; slot <= 12; ++slot) {
+            EXPECT_FLOAT_EQ(ModelParams.pValue[slot],
+                            row.loadings == Loadings::Zeroed ? 0 : before.pValue[slot])
+                << slot;
+        }
     }
     const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
     ASSERT_TRUE(dialog.has_value());
     const Dialog& expected = row.toDAndS ? row.byD : row.byM;
     EXPECT_EQ(dialog->id, expected.resource);
     EXPECT_EQ(dialog->title, expected.title);
+    for (const Shown& shown : expected.shows) {
+        const auto control =
+            std::find_if(dialog->controls.begin(), dialog->controls.end(),
+                         [&](const platform::ControlTemplate& c) { return c.id == shown.id; });
+        ASSERT_NE(control, dialog->controls.end()) << shown.id;
+        EXPECT_FALSE(control->hidden) << shown.id;
+        EXPECT_EQ(control->text, shown.text);
+    }
     // By D and s the same model shows its other template.
     Command(217);
     ASSERT_EQ(FitControl.bParamsAsM, row.toDAndS ? 1 : 0);
@@ -403,17 +629,47 @@ void GeometryCommandsTable::ExpectRunProducesFits() {
     }
 }
 
+// Run on a coarse grid: a distribution of finite values with signal, and its
+// fits marked current.
+void GeometryCommandsTable::ExpectRunProducesDistribution() {
+    ModelParams.pValue[9] = 20;
+    if (bModelContiV) {
+        // Drifts up to 5 um/s: the kernels' fronts stay a few grid spacings
+        // wide for the 200-point grid.
+        ModelParams.pValue[5] = 5;
+    }
+    CurrentPlots.bFitCurvesValid = 0;
+    session.clearTranscript();
+    Command(213);
+    EXPECT_FALSE(session.shownBox("ERROR")) << session.transcriptText();
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    ASSERT_NE(ContiArrays[1], nullptr);
+    ASSERT_EQ(nKernelComponents, 20);
+    double signal = 0;
+    for (int i = 1; i <= nKernelComponents; ++i) {
+        ASSERT_TRUE(std::isfinite(ContiArrays[1][i])) << i;
+        signal += ContiArrays[1][i];
+    }
+    EXPECT_GT(signal, 0) << session.transcriptText();
+    runfittest::FreeRunArrays();
+}
+
 TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
     for (const CommandRow& row : kRows) {
         for (const StartModel& from : kStartModels) {
-            for (const Data data : {Data::Velocity, Data::LightScattering}) {
+            for (const Data data : {Data::Velocity, Data::LightScattering, Data::Electrophoresis}) {
                 const bool dls = data == Data::LightScattering;
+                const bool electrophoresis = data == Data::Electrophoresis;
                 SCOPED_TRACE(std::to_string(row.id) + " from " + from.name +
-                             (dls ? " with DLS data" : " with velocity data"));
+                             (dls               ? " with DLS data"
+                              : electrophoresis ? " with electrophoresis data"
+                                                : " with velocity data"));
                 FreeDataSet();
                 bDlsData = 0;
                 if (dls) {
                     LoadLightScattering();
+                } else if (electrophoresis) {
+                    LoadElectrophoresisScans();
                 } else {
                     LoadVelocityScans();
                 }
@@ -424,7 +680,8 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                 EXPECT_TRUE(menu().isEnabled(row.id) || !row.menuItem);
                 EXPECT_EQ(menu().contains(row.id), row.menuItem);
 
-                const bool refused = dls && row.refusesDls;
+                const bool wrongData = row.needsElectrophoresisData && !electrophoresis;
+                const bool refused = wrongData || (dls && row.refusesDls);
                 if (!refused) {
                     row.answers(session);
                 }
@@ -436,8 +693,10 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                     const auto boxes = session.events(Event::Kind::Box);
                     if (refused) {
                         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-                        EXPECT_EQ(boxes[0].text, "this model is not implemented for DLS data");
-                        EXPECT_EQ(boxes[0].caption, "ERROR");
+                        EXPECT_EQ(boxes[0].text,
+                                  wrongData ? "need electrophoresis data for this model"
+                                            : "this model is not implemented for DLS data");
+                        EXPECT_EQ(boxes[0].caption, wrongData ? "" : "ERROR");
                     }
                     if (row.flag) {
                         EXPECT_EQ(*row.flag, 0);
@@ -451,8 +710,18 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                     continue;
                 }
                 ExpectChosen(row, from, data, before);
-                if (row.runs && !dls) {
-                    ExpectRunProducesFits();
+                if (row.runRefusedOnElectrophoresisData && electrophoresis) {
+                    session.clearTranscript();
+                    Command(213);
+                    EXPECT_TRUE(session.shownBox("not implemented for electrophoresis data"))
+                        << session.transcriptText();
+                    EXPECT_EQ(ContiArrays[1], nullptr);
+                } else if (row.runs && !bDlsData) {
+                    if (row.kind == Kind::Discrete) {
+                        ExpectRunProducesFits();
+                    } else {
+                        ExpectRunProducesDistribution();
+                    }
                 }
             }
         }

@@ -2,9 +2,11 @@
 // Loaded Scans" (947) as a user runs them from the menu: their questions and
 // prompts, what Cancel leaves, the file written, the plot shown and the time
 // base switched back.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -141,25 +143,92 @@ TEST_F(ScanTimeCommandTest, SpeedStepsFromTheLoadedScans) {
     }
 }
 
-// The times from the file times with the first scan as reference: each
-// scan's time becomes the reference's plus its file's difference; "save new
+// The times from the file times relative to a reference scan: each scan's
+// time becomes the reference's plus its file's difference, before the run's
+// start when the reference was written long after the others; "save new
 // data?" answered Yes runs Save Raw Data Set (here cancelled at its file
-// dialog), No leaves the changed scans unsaved.
+// dialog), No leaves the changed scans unsaved. A file whose time cannot be
+// read leaves every scan as it was and nothing is offered for saving.
 TEST_F(ScanTimeCommandTest, TimesFromFileTimesThenSaveIsOffered) {
-    for (const bool save : {true, false}) {
-        SCOPED_TRACE(save ? "save" : "no save");
+    const double omega = 50000 * 2 * std::numbers::pi / 60;
+    struct Case {
+        const char* name;
+        std::vector<double> written;
+        std::function<void(platform::headless::Session&)> script;
+        std::vector<double> times;  // the recorded times after, in time order
+        int reference;              // its w^2t stays, the others' follow it
+        std::size_t saveDialogs;
+        const char* unreadable;  // the scan file removed before the command
+    };
+    const Case cases[] = {
+        {"reference #1, saved",
+         {0, 660, 1250},
+         [](auto& s) {
+             s.answer(IdYes, "using #1")
+                 .answer(IdYes, "save new data?")
+                 .answer(IdNo, "save data with wavelenth/speed information in filename")
+                 .cancel();
+         },
+         {600, 600 + 660, 600 + 1250},
+         1,
+         1,
+         nullptr},
+        {"reference #1, not saved",
+         {0, 660, 1250},
+         [](auto& s) { s.answer(IdYes, "using #1").answer(IdNo, "save new data?"); },
+         {600, 600 + 660, 600 + 1250},
+         1,
+         0,
+         nullptr},
+        {"reference #3, the first scan before the start",
+         {0, 1500, 3000},
+         [](auto& s) {
+             s.answer(IdNo, "using #1")
+                 .enter("3")
+                 .answer(IdYes, "using #3")
+                 .answer(IdNo, "save new data?");
+         },
+         {1800 - 3000, 1800 - 1500, 1800},
+         3,
+         0,
+         nullptr},
+        {"one file unreadable",
+         {0, 660, 1250},
+         [](auto& s) { s.answer(IdYes, "using #1"); },
+         {600, 1200, 1800},
+         0,
+         0,
+         "t002.ra1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         FreeDataSet();
-        LoadScans({50000, 50000, 50000}, {0, 660, 1250});
-        session.answer(IdYes, "using #1").answer(save ? IdYes : IdNo, "save new data?");
-        if (save) {
-            session.answer(IdNo, "save data with wavelenth/speed information in filename").cancel();
+        LoadScans({50000, 50000, 50000}, c.written);
+        std::vector<double> w2tBefore;
+        for (int n = 1; n <= 3; ++n) {
+            w2tBefore.push_back(pScanHeaders[piScanOrder[n]].dW2t);
         }
+        if (c.unreadable) {
+            std::filesystem::remove(folder + c.unreadable);
+        }
+        c.script(session);
         Command(922);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        EXPECT_DOUBLE_EQ(RecordedTime(1), 600);
-        EXPECT_DOUBLE_EQ(RecordedTime(2), 600 + 660);
-        EXPECT_DOUBLE_EQ(RecordedTime(3), 600 + 1250);
-        EXPECT_EQ(session.events(Event::Kind::SaveDialog).size(), save ? 1u : 0u);
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_DOUBLE_EQ(RecordedTime(n), c.times[n - 1]) << n;
+            const double w2t = pScanHeaders[piScanOrder[n]].dW2t;
+            const double expected =
+                c.reference == 0
+                    ? w2tBefore[n - 1]
+                    : w2tBefore[c.reference - 1] +
+                          omega * omega * (c.written[n - 1] - c.written[c.reference - 1]);
+            EXPECT_NEAR(w2t, expected, 1e-6 * std::fabs(expected)) << n;
+        }
+        EXPECT_EQ(session.events(Event::Kind::SaveDialog).size(), c.saveDialogs);
+        if (c.unreadable) {
+            EXPECT_TRUE(session.shownBox(std::string("could not open ") + folder + c.unreadable))
+                << session.transcriptText();
+        }
     }
 }
 
