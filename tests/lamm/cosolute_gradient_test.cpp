@@ -165,7 +165,7 @@ TEST_F(CosoluteGradient, KeepsItsAmountOverAThreeHourRun) {
         SCOPED_TRACE(testing::Message() << "moving hat " << k.movingHat << " CsCl " << k.csCl);
         Allocate(300, k.movingHat);
         Load(1.0);
-        Start(4, 6e-7, {3600, 7200, 10800});
+        Start(4, 6e-7, {3600, 7200, 10800}, k.movingHat ? 0.1 : 0.01);
         SolventGradientParams.bNonidealCosolute = k.csCl;
         SolventGradientParams.bCsClCosolute = k.csCl;
         SolventGradientParams.dCosoluteSed = 0.5;

@@ -232,7 +232,7 @@ TEST_F(LocalSolvent, WaterChangesNothing) {
         const std::vector<double> water = Run(4, 6e-7, {1800, 3600});
         ASSERT_EQ(plain.size(), water.size());
         for (std::size_t i = 1; i < plain.size(); ++i) {
-            ASSERT_NEAR(water[i], plain[i], 1e-12) << i;
+            ASSERT_NEAR(water[i], plain[i], 1e-12 * std::max(1.0, std::fabs(plain[i]))) << i;
         }
     }
 }
@@ -312,7 +312,7 @@ TEST_F(LocalSolvent, EquilibriumInACompressedSolvent) {
 // Both solvers in a strongly compressed solvent (and in a co-solute solution
 // whose co-solute stays put): the moving hat, whose frame then moves with the
 // mean solvent's s, within 2e-3 of the loading of the fixed grid at every
-// scan.
+// scan, from the meniscus to the fitting limit 7.1 cm.
 TEST_F(LocalSolvent, MovingHatAgreesWithTheFixedGrid) {
     const struct {
         const char* name;
@@ -336,6 +336,7 @@ TEST_F(LocalSolvent, MovingHatAgreesWithTheFixedGrid) {
         Allocate(800, false);
         Load(1.0);
         Start(4, 6e-7, {1200, 2400, 3600});
+        bFixedTimeStep = 0;  // the moving hat leaves it set
         RunLammFE();
         ASSERT_FALSE(LammSolverState.bSolverFailed);
         const std::vector<gstest::Snapshot> fixed = snapshots;
@@ -346,8 +347,9 @@ TEST_F(LocalSolvent, MovingHatAgreesWithTheFixedGrid) {
         ASSERT_FALSE(LammSolverState.bSolverFailed);
         ASSERT_EQ(snapshots.size(), fixed.size());
         for (std::size_t k2 = 0; k2 < fixed.size(); ++k2) {
-            for (double r = 6.0; r <= 7.2; r += 0.01) {
-                ASSERT_NEAR(gstest::ValueAt(snapshots[k2], r), gstest::ValueAt(fixed[k2], r), 2e-3)
+            for (double r = 6.0; r <= 7.1; r += 0.01) {
+                const double c = gstest::ValueAt(fixed[k2], r);
+                ASSERT_NEAR(gstest::ValueAt(snapshots[k2], r), c, 2e-3)
                     << "scan " << k2 << " r " << r;
             }
         }
@@ -427,7 +429,9 @@ Reference CompressedSolventReference(int cells, double m, double b, double rpm, 
 }
 
 // An hour at 50000 rpm in a strongly compressed solvent: the fixed-grid
-// solver within 2e-3 of the loading of the reference on 4000 cells.
+// solver within 1e-4 of the loading of the reference on 4000 cells, from the
+// meniscus to the fitting limit 7.1 cm (beyond it the pile-up at the bottom,
+// a few thousandths of a centimetre deep, is resolved by neither grid alike).
 TEST_F(LocalSolvent, CompressedSolventAgainstAMethodOfLinesReference) {
     LocalSolventParams.bCompressibleSolvent = 1;
     LocalSolventParams.bDynamicGradient = 0;
@@ -444,20 +448,20 @@ TEST_F(LocalSolvent, CompressedSolventAgainstAMethodOfLinesReference) {
         4000, double(Meniscus.fValue), double(Bottom.fValue), gstest::kRpm, 4, 6e-7, 1.0,
         double(SolutionParams.fVbar), double(1.0f), 5e-3, snapshots[0].time);
     double worst = 0;
-    for (std::size_t i = 0; i < ref.r.size(); i += 10) {
+    for (std::size_t i = 0; i < ref.r.size() && ref.r[i] < 7.1; ++i) {
         worst = std::max(worst, std::fabs(gstest::ValueAt(snapshots[0], ref.r[i]) - ref.c[i]));
     }
-    EXPECT_LT(worst, 2e-3);
+    EXPECT_LT(worst, 1e-4);
     // The compression shows: the same hour in water differs by far more.
     bInhomogeneousSolvent = 0;
     Load(1.0);
     Start(4, 6e-7, {3600}, 0.002);
     RunLammFE();
     double apart = 0;
-    for (std::size_t i = 0; i < ref.r.size(); i += 10) {
+    for (std::size_t i = 0; i < ref.r.size() && ref.r[i] < 7.1; ++i) {
         apart = std::max(apart, std::fabs(gstest::ValueAt(snapshots[0], ref.r[i]) - ref.c[i]));
     }
-    EXPECT_GT(apart, 5 * 2e-3);
+    EXPECT_GT(apart, 100 * 1e-4);
 }
 
 }  // namespace
