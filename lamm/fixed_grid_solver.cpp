@@ -9,6 +9,7 @@
 
 #include "data/common_grid.h"
 #include "data/speed_steps.h"
+#include "lamm/cosolute_gradient.h"
 #include "lamm/crank_nicolson_rows.h"
 #include "lamm/geometry_fe_integrals.h"
 #include "lamm/global_fe_integrals.h"
@@ -16,13 +17,16 @@
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_state.h"
+#include "lamm/solvent_gradient_factors.h"
 #include "lamm/step_change_measure.h"
 #include "lamm/tridiagonal_product.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/run_state.h"
+#include "state/solvent_gradient_params.h"
 
 FixedGridRangeRecord FixedGridRange;
 
@@ -64,27 +68,41 @@ double SedRate() {
     return St().dSedimentation * 1e-13 * Omega2();
 }
 
+// The local solvent factors act on the sector's transport elements.
+bool SolventFactorsInUse() {
+    return bInhomogeneousSolvent && LammSolverArrays.pViscosityFactor != nullptr &&
+           LammSolverArrays.pBuoyancyFactor != nullptr;
+}
+
 // Rows from..to of M and K = a S - D T on the grid cut at row n, with the
-// outflow terms in row n when back-diffusion is shut off.
+// outflow terms in row n when back-diffusion is shut off; S and T carry the
+// local solvent factors while the inhomogeneous solvent is on.
 void AssembleRows(int from, int to, int n) {
     const LammSolverArraysRecord& A = LammSolverArrays;
     const int N = GridN();
     const double* r = A.pRadius;
     const double a = SedRate();
     const double D = St().dDiffusion;
+    const bool local = SolventFactorsInUse();
+    const auto op = [&](int i, int j) {
+        if (local) {
+            return a * InhomSedElement(i, j, r, n) - D * InhomDiffElement(i, j, r, n);
+        }
+        return a * HatSedRange(r, N, i, j, n) - D * HatDiffRange(r, N, i, j, n);
+    };
     from = std::max(from, 1);
     to = std::min(to, n);
     for (int i = from; i <= to; ++i) {
         A.pMassSub[i] = HatMassRange(r, N, i, i - 1, n);
         A.pMassDiag[i] = HatMassRange(r, N, i, i, n);
         A.pMassSup[i] = HatMassRange(r, N, i, i + 1, n);
-        A.pOpSub[i] = a * HatSedRange(r, N, i, i - 1, n) - D * HatDiffRange(r, N, i, i - 1, n);
-        A.pOpDiag[i] = a * HatSedRange(r, N, i, i, n) - D * HatDiffRange(r, N, i, i, n);
-        A.pOpSup[i] = a * HatSedRange(r, N, i, i + 1, n) - D * HatDiffRange(r, N, i, i + 1, n);
+        A.pOpSub[i] = op(i, i - 1);
+        A.pOpDiag[i] = op(i, i);
+        A.pOpSup[i] = op(i, i + 1);
     }
     if (bBackDiffusionOff && from <= n && to >= n) {
-        const double w = r[n] / (r[n] - r[n - 1]);
-        const double g = r[n] * r[n];
+        const double w = local ? InhomDiffBoundary(r, n) : r[n] / (r[n] - r[n - 1]);
+        const double g = local ? InhomSedBoundary(r, n) : r[n] * r[n];
         A.pOpSub[n] += D * w;
         A.pOpDiag[n] -= D * w + a * g;
     }
@@ -533,7 +551,7 @@ void SetUpRange() {
     g.bTrackRange = 1;
     g.bLowerFixed = 0;
     g.nRangeMargin = static_cast<int>(std::floor(0.1 * N));
-    if (bBackDiffusionOff && !CellGeometrySelected()) {
+    if (bBackDiffusionOff && !CellGeometrySelected() && !bInhomogeneousSolvent) {
         g.bUpperFixed = 0;
         g.iRangeLast = g.nRangeMargin;
         // Small grids are computed whole: the range needs room to move.
@@ -580,6 +598,31 @@ void AdvanceZeroProfile() {
         ShowStepProgress(0);
     }
     s.bContinue = 0;
+}
+
+// The local solvent of the inhomogeneous-solvent model at the start of a
+// solution: its factors on the grid and the co-solute. False when either
+// cannot be made: the solution cannot go on.
+bool StartLocalSolvent() {
+    if (!bInhomogeneousSolvent) {
+        return true;
+    }
+    if (!InitSolventGradientFactors(LammSolverArrays.pRadius)) {
+        return false;
+    }
+    return !CosoluteGradientInRun() || InitCosoluteGradient();
+}
+
+// After a step of the co-solute: the factors of its new profile and the
+// sector's matrices over the range, refactored at the next step. A cell of
+// another geometry keeps its own matrices, which carry no solvent factors.
+void FollowDynamicGradient() {
+    if (!DynamicSolventGradient() || St().bSolverFailed || CellGeometrySelected()) {
+        return;
+    }
+    UpdateSolventGradientFactors(LammSolverArrays.pRadius);
+    AssembleLammFE(Rg().iRangeLast);
+    St().bReassemble = 1;
 }
 
 void EndSolution() {
@@ -636,7 +679,7 @@ void SetDepletionThreshold() {
 }
 
 bool IsDepletedAtLimit() {
-    if (bModelZone) {
+    if (bModelZone || bInhomogeneousSolvent) {
         return false;
     }
     const FixedGridRangeRecord& g = Rg();
@@ -668,6 +711,12 @@ void RunLammFE() {
         return;
     }
     Rg().dPlateau0 = LammSolverArrays.pConc[1];
+    if (!StartLocalSolvent()) {
+        s.bSolverFailed = 1;
+        EndSolution();
+        return;
+    }
+    const bool cosolute = CosoluteGradientInRun();
     AssembleMatrices(GridN());
     SetUpRange();
     SetMaxDt();
@@ -681,10 +730,17 @@ void RunLammFE() {
             break;
         }
         const double dt0 = s.dDt == 0 ? 1.0 : s.dDt;
+        if (cosolute) {
+            SolventGradientParams.dCosoluteTime = s.dTime;
+        }
         MovingHatState.fStepChange = static_cast<float>(StepLammFE());
         if (Rg().bTrackRange) {
             UpdateRangeFirst();
             UpdateRangeLast(s.dTime);
+        }
+        if (cosolute) {
+            StepCosoluteGradient();
+            FollowDynamicGradient();
         }
         ShowStepProgress(MovingHatState.fStepChange);
         MovingHatState.fStepChange = static_cast<float>(MovingHatState.fStepChange / dt0);
