@@ -22,6 +22,7 @@
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
 #include "state/lamm_option_settings.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
@@ -88,6 +89,9 @@ std::string FilesLine() {
         line += Format(", with scanner speed %.3f cm/min ", fScanVelocity);
     } else if (bAbsorbanceData && bSimulateRadialResolution) {
         line += Format(", with scanner radial res = %.4f cm", fConvolutionRange);
+    }
+    if (bInhomogeneousSolvent) {
+        line += " with inhomogeneous solvent model";
     }
     return line;
 }
@@ -318,8 +322,17 @@ std::string BaselineLine() {
     return Format("Baseline = %f  ", Slot(15));
 }
 
+// The vbar of the solution and, with the dynamic gradient of the
+// inhomogeneous solvent, the apparent (solvated) vbar of its buoyancy; the
+// one the fit floats is marked.
 std::string VbarLine() {
-    return Format("vbar = %.4f (fix)", SolutionParams.fVbar);
+    const bool apparent = bInhomogeneousSolvent && LocalSolventParams.bDynamicGradient;
+    const char* state = bInhomogeneousSolvent && FitControl.bFitVbar ? "floating" : "fix";
+    if (apparent) {
+        return Format("vbar = %.4f (fix), apparent vbar = %.4f (%s)", SolutionParams.fVbar,
+                      LocalSolventParams.fBuoyancyVbar, state);
+    }
+    return Format("vbar = %.4f (%s)", SolutionParams.fVbar, state);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "numerics/random_numbers.h"
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
+#include "state/solution_params.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ enum class Rule {
     DetectionPower,  // below kLeastDetectionPower becomes it, also in the vector
 };
 // The repair of PackFloatingParams.
-enum class Repair { None, SampleD, RelativeConc, ReferenceD };
+enum class Repair { None, Vbar, SampleD, RelativeConc, ReferenceD };
 // The repair of UnpackFloatingParams, which writes a best point back.
 enum class BestRepair {
     None,
@@ -100,6 +102,22 @@ double& BufferMOrD(bool sample) {
     return sample ? b.dBufferDiffSample : b.dBufferDiffReference;
 }
 
+// The vbar the inhomogeneous solvent floats: the apparent (solvated) one of
+// the dynamic gradient's buoyancy, else the solution's, whose buoyancy term
+// follows it.
+float FloatedVbar() {
+    return LocalSolventParams.bDynamicGradient ? LocalSolventParams.fBuoyancyVbar
+                                               : SolutionParams.fVbar;
+}
+void SetFloatedVbar(float x) {
+    if (LocalSolventParams.bDynamicGradient) {
+        LocalSolventParams.fBuoyancyVbar = x;
+        return;
+    }
+    SolutionParams.fVbar = x;
+    SolutionParams.fVRho = x * SolutionParams.fBufferDensity;
+}
+
 std::vector<Row> BuildRows() {
     FluorescenceSignalOptionsRecord& f = Flu();
     BufferSedParamsRecord& b = Buf();
@@ -109,6 +127,10 @@ std::vector<Row> BuildRows() {
     auto mismatch = [&b] { return b.bBufferMismatchOn && b.bMeniscusMismatch; };
     auto reference = [&b] { return b.bBufferMismatchOn && b.bOwnReferenceBuffer; };
     std::vector<Row> rows;
+    auto vbarFloated = [] { return FitControl.bFitVbar && bInhomogeneousSolvent; };
+    rows.push_back(
+        {vbarFloated, vbarFloated, FloatedVbar, SetFloatedVbar, Rule::None, Repair::Vbar});
+    Finish(rows, BestRepair::NotNegativeInVector, {1.0001, 0.0001});
     rows.push_back({[&f] { return f.bExcitationShadow && f.bFitConeRadius; },
                     [&f] { return f.bExcitationShadow != 0; }, Get(f.fShadowConeRadius),
                     Set(f.fShadowConeRadius)});
@@ -284,6 +306,11 @@ int PackFloatingParams(int limit, float* vector) {
         float x = row.get();
         const bool byD = !FitControl.bParamsAsM;
         switch (row.repair) {
+            case Repair::Vbar:
+                if (x < 0) {
+                    x = 0.01f;
+                }
+                break;
             case Repair::SampleD:
                 if (byD && x < 0.01f) {
                     x = 0.01f;

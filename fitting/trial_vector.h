@@ -4,7 +4,9 @@
 // before a simulation, the write-back of a best vertex, the spread of a start
 // simplex and the parameters whose change the simplex restarts compare.
 //
-// Rows, each present only while its condition holds: the excitation-shadow
+// Rows, each present only while its condition holds: the vbar floated under
+// the inhomogeneous solvent (the apparent vbar with the dynamic gradient, else
+// the solution's), the excitation-shadow
 // cone radius, the photophysics rate and limiting level, the linear
 // magnification drift, the radial convolution width, the radial
 // magnification gradient, the nonlinear-detection power, the four
@@ -17,8 +19,9 @@
 struct MLWorkspace;
 
 // The count of present entries; with a vector and a limit above 0 also
-// writes entries 1..min(count, limit) from the model, repairing four values
-// in the model and the vector as it goes: a sample-side buffer D below 0.01
+// writes entries 1..min(count, limit) from the model, repairing five values
+// in the model and the vector as it goes: a negative vbar becomes 0.01, a
+// sample-side buffer D below 0.01
 // and a negative reference buffer D become 0.01 (D parameterization only), a
 // relative concentration below 0.0001 becomes 0.0001.
 int PackFloatingParams(int limit, float* vector);
@@ -44,9 +47,9 @@ void UnpackTrialVector(float* vector, int n);
 void WriteBackTrialVector(float* vertex, int n);
 
 // A best point of an optimizer into the model, with the repairs of a value
-// written back: a negative photophysics rate or level becomes 0 (also in the
-// vector); the cone radius is held in [0.01, 1], the magnification gradient
-// in [0.5, 2]; a negative convolution width becomes 0.01 and one above 1
+// written back: a negative vbar, photophysics rate or level becomes 0 (also
+// in the vector); the cone radius is held in [0.01, 1], the magnification
+// gradient in [0.5, 2]; a negative convolution width becomes 0.01 and one above 1
 // becomes 1; a negative buffer signal becomes 0; buffer M or D values take
 // their magnitude, after which both fields of that component are held (M at
 // least 10, D at most 1000 and at least 0.01); a relative concentration at

@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/buffer_sed_params.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -35,7 +36,7 @@ bool IncompatibleModelActive() {
            bModelContiSDiscreteFromEst || bModelContiSMsTable || bEquilibriumData || bDlsData ||
            bExpInitialDist || bLsgAreaExtrapolation || bModelVanHoldeWeischet || bModelZone ||
            bModelZoneContiS || bModelZoneLsgStar || bModelExternalLoading ||
-           bModelElectrophoresis || bModelElectroLsgV || bModelContiV;
+           bModelElectrophoresis || bModelElectroLsgV || bModelContiV || bInhomogeneousSolvent;
 }
 
 }  // namespace

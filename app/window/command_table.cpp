@@ -28,7 +28,7 @@ constexpr CommandEntry kCommands[] = {
     {540, kHelpTest, &TXLAWindow::CmRealtimeUpdate},
     {645, kHelpTest, &TXLAWindow::CmTestApproachToEquilibrium},
     {541, kHelpTest, &TXLAWindow::CmStopRealtimeUpdate},
-    {542, kHelpTest, nullptr},  // CmInhomogeneousSolvent
+    {542, kNoHelpTest, &TXLAWindow::CmInhomogeneousSolvent},
     {552, kHelpTest, &TXLAWindow::CmBufferSedCorrections},
     {201, kHelpTest, &TXLAWindow::CmEditDataFiles},
     {203, kHelpTest, &TXLAWindow::CmSaveFitData},

@@ -335,6 +335,9 @@ class TXLAWindow : public platform::WindowHandler {
     // The buffer-mismatch model (app/commands/buffer_sed_commands.cpp).
     void CmBufferSedCorrections();
     void CmSubtractBufferMismatch();
+    // The inhomogeneous-solvent model
+    // (app/commands/inhomogeneous_solvent_command.cpp).
+    void CmInhomogeneousSolvent();
     void CmSubtractBlankScan();
     void CmExcludeRegion();
     void CmEliminateJitter();

@@ -18,6 +18,7 @@
 #include "numerics/random_numbers.h"
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
+#include "state/local_solvent_params.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "tests/fitting/simulation_fixture.h"
@@ -41,12 +42,16 @@ class FitDriverFixture : public simtest::SimulationTest {
         fluorescence_ = FluorescenceSignalOptions;
         detection_ = NonlinearDetectionState;
         buffer_ = BufferSedParams;
+        solvent_ = LocalSolventParams;
+        inhomogeneous_ = bInhomogeneousSolvent;
         SeedGaussianDeviate(11);
     }
     void TearDown() override {
         FluorescenceSignalOptions = fluorescence_;
         NonlinearDetectionState = detection_;
         BufferSedParams = buffer_;
+        LocalSolventParams = solvent_;
+        bInhomogeneousSolvent = inhomogeneous_;
         bFitStoppedByUser = 0;
         bRealtimeStop = 0;
         CurrentPlots.pDataPlot.reset();
@@ -98,6 +103,8 @@ class FitDriverFixture : public simtest::SimulationTest {
     FluorescenceSignalOptionsRecord fluorescence_;
     NonlinearDetectionStateRecord detection_;
     BufferSedParamsRecord buffer_;
+    LocalSolventParamsRecord solvent_;
+    std::uint8_t inhomogeneous_ = 0;
 };
 
 }  // namespace fittest

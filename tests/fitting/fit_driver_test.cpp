@@ -22,9 +22,11 @@
 #include "platform/window.h"
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
+#include "state/local_solvent_params.h"
 #include "state/nonlinear_detection.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "state/solution_params.h"
 #include "tests/fitting/fit_driver_fixture.h"
 
 namespace {
@@ -70,9 +72,33 @@ TEST_F(FitDriverTest, OneTableDecidesTheCountPackingAndUnpacking) {
              BufferSedParams.bFloatSedSample = 1;
          },
          {}},
+        {"vbar first under the static gradient: the solution's",
+         [] {
+             bInhomogeneousSolvent = 1;
+             FitControl.bFitVbar = 1;
+             SolutionParams.fVbar = 0.72f;
+             ModelParams.pFloated[5] = 1;
+         },
+         {0.72f, 4.4f}},
+        {"vbar under the dynamic gradient: the apparent one",
+         [] {
+             bInhomogeneousSolvent = 1;
+             FitControl.bFitVbar = 1;
+             LocalSolventParams.bDynamicGradient = 1;
+             LocalSolventParams.bCompressibleSolvent = 0;
+             LocalSolventParams.fBuoyancyVbar = 0.75f;
+         },
+         {0.75f}},
+        {"vbar floated with the inhomogeneous solvent off is left out",
+         [] { FitControl.bFitVbar = 1; },
+         {}},
+        {"the inhomogeneous solvent alone floats no vbar", [] { bInhomogeneousSolvent = 1; }, {}},
     };
     for (const TrialCase& c : cases) {
         SCOPED_TRACE(c.name);
+        LocalSolventParams = LocalSolventParamsRecord{};
+        bInhomogeneousSolvent = 0;
+        FitControl.bFitVbar = 0;
         FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
         NonlinearDetectionState = NonlinearDetectionStateRecord{};
         BufferSedParams = BufferSedParamsRecord{};
@@ -182,6 +208,19 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
              FluorescenceSignalOptions.bFitExpRate = 1;
          },
          -0.2f, [] { return FluorescenceSignalOptions.fExpRatePerHour; }, 0.0f, 0.0f},
+        {"negative vbar, also in the vector",
+         [] {
+             bInhomogeneousSolvent = 1;
+             FitControl.bFitVbar = 1;
+         },
+         -0.2f, [] { return SolutionParams.fVbar; }, 0.0f, 0.0f},
+        {"negative apparent vbar, also in the vector",
+         [] {
+             bInhomogeneousSolvent = 1;
+             FitControl.bFitVbar = 1;
+             LocalSolventParams.bDynamicGradient = 1;
+         },
+         -0.2f, [] { return LocalSolventParams.fBuoyancyVbar; }, 0.0f, 0.0f},
         {"negative limiting level, also in the vector",
          [] {
              FluorescenceSignalOptions.bSignalDrift = 1;
@@ -273,6 +312,9 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
     };
     for (const BestPointCase& c : cases) {
         SCOPED_TRACE(c.name);
+        LocalSolventParams = LocalSolventParamsRecord{};
+        bInhomogeneousSolvent = 0;
+        FitControl.bFitVbar = 0;
         f = FluorescenceSignalOptionsRecord{};
         NonlinearDetectionState = NonlinearDetectionStateRecord{};
         BufferSedParams = BufferSedParamsRecord{};
@@ -290,6 +332,33 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
             EXPECT_FLOAT_EQ(c.other(), c.otherExpected);
         }
     }
+}
+
+// Packing raises a negative vbar to 0.01 in the model and the vector; the
+// solution's buoyancy term follows its vbar; the derivative step of vbar is
+// a ten-thousandth.
+TEST_F(FitDriverTest, FloatedVbarIsPackedRepairedAndStepped) {
+    bInhomogeneousSolvent = 1;
+    FitControl.bFitVbar = 1;
+    SolutionParams.fBufferDensity = 0.99823f;
+    SolutionParams.fVbar = -0.3f;
+    SetSpecies(1, 1.0f, 6.0f, 4.4f);
+    CollectModelParams();
+    std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+    float x[2] = {0, 0};
+    ASSERT_EQ(PackFloatingParams(1, x), 1);
+    EXPECT_FLOAT_EQ(x[1], 0.01f);
+    EXPECT_FLOAT_EQ(SolutionParams.fVbar, 0.01f);
+    x[1] = 0.74f;
+    UnpackTrialVector(x, 1);
+    EXPECT_FLOAT_EQ(SolutionParams.fVbar, 0.74f);
+    EXPECT_FLOAT_EQ(SolutionParams.fVRho, 0.74f * 0.99823f);
+    MLWorkspace ws;
+    ASSERT_TRUE(AllocMLArrays(ws, 1, 1));
+    ASSERT_EQ(InitDerivativeFactors(ws), 1);
+    EXPECT_EQ(ws.pDerivRel[1], 1.0001);
+    EXPECT_EQ(ws.pDerivAbs[1], 0.0001);
+    FreeMLArrays(ws);
 }
 
 TEST_F(FitDriverTest, ABestPointGoesIntoTheSlotsUnrepaired) {

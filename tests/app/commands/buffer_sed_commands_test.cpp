@@ -19,6 +19,7 @@
 #include "lamm/global_solver_hooks.h"
 #include "models/buffer_sed_model.h"
 #include "state/buffer_sed_params.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -163,7 +164,8 @@ TEST_F(BufferSedCommands, IncompatibleModelsSwitchTheModelOff) {
                              &bModelExternalLoading,
                              &bModelElectrophoresis,
                              &bModelElectroLsgV,
-                             &bModelContiV};
+                             &bModelContiV,
+                             &bInhomogeneousSolvent};
     for (std::uint8_t* flag : flags) {
         session.clearTranscript();
         BufferSedParams.bBufferMismatchOn = 0;

@@ -46,6 +46,7 @@ constexpr int kWithoutHelpTest[] = {
     895, 831, 830, 590, 591, 594, 597, 648, 829, 646, 837, 867, 221, 610, 869, 902,
     249,  // shows the help itself, leaving the mode alone
     611,  // the Lamm options open in help mode too
+    542,  // the inhomogeneous solvent's dialog opens in help mode too
 };
 
 // The commands that can run now, with their handlers.
@@ -189,6 +190,7 @@ const BuiltCommand kBuilt[] = {
     {539, &TXLAWindow::CmModelLsgStarPlusDiscrete},
     {540, &TXLAWindow::CmRealtimeUpdate},
     {541, &TXLAWindow::CmStopRealtimeUpdate},
+    {542, &TXLAWindow::CmInhomogeneousSolvent},
     {543, &TXLAWindow::CmMakeDlsPS99v52638},
     {544, &TXLAWindow::CmMakeDlsOldDosBIC},
     {545, &TXLAWindow::CmCalcSwDifferentialSecondMoment},

@@ -1,0 +1,143 @@
+#include "app/dialogs/inhomogeneous_solvent_dialog.h"
+
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "app/dialogs/entry_refusal.h"
+
+namespace {
+
+using platform::ControlTemplate;
+using platform::Ctl;
+
+// The controls in the order of their fields in the record.
+constexpr int kOrder[] = {857, 838, 839, 840, 841, 842, 843, 844, 845, 846, 863, 864, 865, 847,
+                          848, 849, 850, 851, 852, 853, 854, 855, 856, 858, 859, 860, 861, 862};
+
+int Slot(int id) {
+    for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i) {
+        if (kOrder[i] == id) {
+            return i;
+        }
+    }
+    throw std::logic_error("the inhomogeneous solvent dialog has no control " + std::to_string(id));
+}
+
+ControlTemplate Control(Ctl kind, int id, std::string text, int row, int col,
+                        bool groupStart = false) {
+    return {.id = id,
+            .kind = kind,
+            .text = std::move(text),
+            .limit = 14,
+            .groupStart = groupStart,
+            .transferSlot = Slot(id),
+            .row = row,
+            .col = col};
+}
+
+// A read-only field that shows a path.
+ControlTemplate PathField(int id, std::string text, int row, int col) {
+    ControlTemplate c = Control(Ctl::Edit, id, std::move(text), row, col);
+    c.limit = 999;
+    c.readOnly = true;
+    return c;
+}
+
+ControlTemplate Box(std::string title, int row, int col) {
+    return {.kind = Ctl::Group, .text = std::move(title), .bound = false, .row = row, .col = col};
+}
+
+// The entries that must be numbers not below 0, with the names a refusal
+// gives them.
+struct NumberEntry {
+    int id;
+    const char* name;
+};
+constexpr NumberEntry kNumberEntries[] = {
+    {838, "vbar (macromolecule)"},
+    {841, "compressibility [1e-4/MPa]"},
+    {842, "buffer density at 1 atm [g/ml]"},
+    {843, "buffer viscosity at 1 atm [Poise]"},
+    {845, "vbar (macromolecule including solvation)"},
+    {846, "cosolute loading concentration [M]"},
+    {864, "apparent s [S]"},
+    {865, "apparent D [1e-7 cm^2/sec]"},
+};
+
+}  // namespace
+
+platform::DialogTemplate InhomogeneousSolventDialog() {
+    platform::DialogTemplate d{.id = kInhomogeneousSolventDialogId,
+                               .title = "Inhomogeneous Solvent Parameters",
+                               .controls = {}};
+    auto& c = d.controls;
+    c.push_back(Control(Ctl::Check, 857, "Use Inhomogeneous Solvent Model", 0, 0));
+    c.push_back(Control(Ctl::Edit, 838, "vbar (macromolecule)", 1, 0));
+    c.push_back(Control(Ctl::Check, 839, "fit vbar (requires strong density gradients)", 1, 1));
+    c.push_back(Box("static gradient", 2, 0));
+    c.push_back(Control(Ctl::Radio, 840, "compressible solvent (static gradient)", 0, 0, true));
+    c.push_back(Control(Ctl::Edit, 841, "compressibility [1e-4/MPa]", 1, 0));
+    c.push_back(Control(Ctl::Edit, 842, "buffer density at 1 atm [g/ml]", 2, 0));
+    c.push_back(Control(Ctl::Edit, 843, "buffer viscosity at 1 atm [Poise]", 3, 0));
+    c.back().endsGroup = true;
+    c.push_back(Box("dynamic gradient", 3, 0));
+    c.push_back(Control(Ctl::Radio, 844, "sedimenting cosolute (dynamic gradient)", 0, 0));
+    c.push_back(Control(Ctl::Edit, 845, "vbar (macromolecule including solvation)", 1, 0));
+    c.push_back(Control(Ctl::Edit, 846, "cosolute loading concentration [M]", 2, 0));
+    c.push_back(Control(Ctl::Radio, 863, "ideally sedimenting cosolute", 3, 0, true));
+    c.push_back(Control(Ctl::Edit, 864, "apparent s [S]", 4, 0));
+    c.push_back(Control(Ctl::Edit, 865, "apparent D [1e-7 cm^2/sec]", 5, 0));
+    c.push_back(Control(Ctl::Radio, 847, "nonideal cosolute", 6, 0));
+    c.push_back(PathField(848, "", 7, 0));
+    c.push_back(PathField(849, "", 8, 0));
+    c.push_back(Control(Ctl::Radio, 850, "CsCl at 25C", 9, 0));
+    c.push_back(Control(Ctl::Edit, 851, "radial grid size", 10, 0));
+    c.push_back(Control(Ctl::Check, 852, "plot cosolute data", 11, 0));
+    c.push_back(Control(Ctl::Check, 853, "save cosolute data in ", 12, 0));
+    c.push_back(PathField(854, "density(c) coefficients [g/ml], (c in [M])", 13, 0));
+    c.push_back(PathField(855, "viscosity(c) coefficients [Poise], (c in [M])", 14, 0));
+    c.push_back(Control(Ctl::Check, 856, "add H2O compressibility", 15, 0));
+    c.push_back(Control(Ctl::Check, 858, "Load New Nonideal D(c) File", 7, 1));
+    c.push_back(Control(Ctl::Check, 859, "Load New Nonideal s(c) File", 8, 1));
+    c.push_back(Control(Ctl::Check, 860, "Load New DENSITY(c) File", 13, 1));
+    c.push_back(Control(Ctl::Check, 861, "Load New VISCOSITY(c) File", 14, 1));
+    c.push_back(PathField(862, "", 12, 1));
+    c.back().endsGroup = true;
+    c.push_back({.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false});
+    c.push_back({.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    return d;
+}
+
+platform::Transfer EmptyDensgradTransfer() {
+    platform::Transfer record;
+    record.fields.resize(std::size(kOrder));
+    return record;
+}
+
+platform::TransferField& DensgradField(platform::Transfer& record, int id) {
+    return record.fields.at(static_cast<std::size_t>(Slot(id)));
+}
+
+const platform::TransferField& DensgradField(const platform::Transfer& record, int id) {
+    return record.fields.at(static_cast<std::size_t>(Slot(id)));
+}
+
+bool DensgradCanClose(const platform::Transfer& record) {
+    if (!DensgradField(record, 857).checked) {
+        return true;
+    }
+    for (const NumberEntry& entry : kNumberEntries) {
+        const std::string& text = DensgradField(record, entry.id).text;
+        if (!IsNonNegativeNumber(text.c_str())) {
+            return RefuseEntry(entry.name, true, text);
+        }
+    }
+    // The co-solute's finite elements need three nodes at least.
+    const NumberField grid{.name = "radial grid size", .low = 3, .high = 100000};
+    const std::string& text = DensgradField(record, 851).text;
+    if (!NumberRefusal(grid, text.c_str()).empty()) {
+        return RefuseEntry(grid, text);
+    }
+    return true;
+}
