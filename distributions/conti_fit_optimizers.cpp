@@ -11,11 +11,10 @@
 #include "fitting/conti_param_vector.h"
 #include "fitting/fit_driver_support.h"
 #include "fitting/marquardt_levenberg.h"
+#include "fitting/ml_fit_resources.h"
 #include "fitting/ml_workspace.h"
 #include "fitting/nelder_mead.h"
 #include "numerics/random_numbers.h"
-#include "platform/window.h"
-#include "plot/progress_line.h"
 #include "state/preference_settings.h"
 
 namespace {
@@ -55,25 +54,6 @@ class ContiMLModel : public MLModel {
     TXLAWindow* window_;
     int n_;
     std::vector<float> parameters_;
-};
-
-// The workspace and the progress line at (10, 10) of one fit, released on
-// every return.
-struct MLFitResources {
-    MLWorkspace ws;
-    CProgressLine line;
-    bool linePlaced = false;
-    void Place() {
-        line.Place(platform::mainWindow(), 10, 10);
-        linePlaced = true;
-        ws.pProgress = &line;
-    }
-    ~MLFitResources() {
-        if (linePlaced) {
-            line.Hide(platform::mainWindow());
-        }
-        FreeMLArrays(ws);
-    }
 };
 
 void InterimSave(TXLAWindow* window) {

@@ -11,13 +11,12 @@
 #include "fitting/fit_info_text.h"
 #include "fitting/fit_prerequisites.h"
 #include "fitting/marquardt_levenberg.h"
+#include "fitting/ml_fit_resources.h"
 #include "fitting/ml_workspace.h"
 #include "fitting/nonlinear_detection.h"
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"
 #include "platform/ui.h"
-#include "platform/window.h"
-#include "plot/progress_line.h"
 #include "state/preference_settings.h"
 #include "state/scratch_paths.h"
 #include "state/serial_fit.h"
@@ -64,19 +63,6 @@ class DiscreteMLModel : public MLModel {
     TXLAWindow* window_;
     int n_;
     std::vector<float> parameters_;
-};
-
-// The workspace and the progress line of one fit, released on every return.
-struct MLFitResources {
-    MLWorkspace ws;
-    CProgressLine line;
-    bool linePlaced = false;
-    ~MLFitResources() {
-        if (linePlaced) {
-            line.Hide(platform::mainWindow());
-        }
-        FreeMLArrays(ws);
-    }
 };
 
 void SaveTmpParams(TXLAWindow* window) {
@@ -127,9 +113,7 @@ bool MLOptimize(TXLAWindow* window) {
     ScaleToOne(ws, start.data(), a.data(), n);
     const std::vector<int> used(static_cast<std::size_t>(n) + 1, 1);
 
-    resources.line.Place(platform::mainWindow(), 10, 10);
-    resources.linePlaced = true;
-    ws.pProgress = &resources.line;
+    resources.Place();
 
     MLStepHooks hooks;
     hooks.afterStart = [window] { SaveTmpParams(window); };

@@ -5,6 +5,8 @@
 // and 906), and the switch of the Johnston-Ogston depletion (925). Both ids of a pair are checked
 // while the option is on. A number prompt shows the current value, refuses what the option cannot
 // take and keeps the value on Cancel.
+#include <cstdint>
+
 #include "app/dialogs/fluorescence_data_question.h"
 #include "app/dialogs/yes_no_question.h"
 #include "app/window/txla_window.h"
@@ -20,6 +22,21 @@ void CheckPair(int first, int second, bool on) {
     platform::Window& window = platform::mainWindow();
     window.checkItem(first, on);
     window.checkItem(second, on);
+}
+
+// Asks, with data loaded, whether to use the option. Declined, the option
+// and the fit of its value are off; either way both ids of its pair show the
+// answer. True when the option is on.
+bool SwitchedOn(const char* question, const char* caption, std::uint8_t& option,
+                std::uint8_t& fitted, int first, int second) {
+    if (!ProceedWithTheData(caption) || !AskYesNo(question, caption)) {
+        option = fitted = 0;
+        CheckPair(first, second, false);
+        return false;
+    }
+    option = 1;
+    CheckPair(first, second, true);
+    return true;
 }
 
 // Asks for value / scale, shown, and stores the answer times scale.
@@ -46,13 +63,10 @@ constexpr NumberField kBaseline{"the baseline"};
 void TXLAWindow::CmSignalRadialConvolution() {
     constexpr const char* kCaption = "Signal Radial Convolution";
     FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
-    if (!ProceedWithTheData(kCaption) || !AskYesNo("use radial convolution?", kCaption)) {
-        f.bRadialConvolution = f.bFitConvolutionWidth = 0;
-        CheckPair(911, 912, false);
+    if (!SwitchedOn("use radial convolution?", kCaption, f.bRadialConvolution,
+                    f.bFitConvolutionWidth, 911, 912)) {
         return;
     }
-    f.bRadialConvolution = 1;
-    CheckPair(911, 912, true);
     AskValue(kWidth, "characteristic width (cm)", kCaption, f.fConvolutionWidth);
     f.bFitConvolutionWidth = AskYesNo("fit characteristic convolution width?", kCaption);
     AskValue(kRange, "consider dist factor", kCaption, f.fConvolutionRange);
@@ -61,14 +75,10 @@ void TXLAWindow::CmSignalRadialConvolution() {
 void TXLAWindow::CmExcitationShadow() {
     constexpr const char* kCaption = "Signal Excitation Shadow";
     FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
-    if (!ProceedWithTheData(kCaption) ||
-        !AskYesNo("account for excitation shadow at bottom of cell??", kCaption)) {
-        f.bExcitationShadow = f.bFitConeRadius = 0;
-        CheckPair(913, 914, false);
+    if (!SwitchedOn("account for excitation shadow at bottom of cell??", kCaption,
+                    f.bExcitationShadow, f.bFitConeRadius, 913, 914)) {
         return;
     }
-    f.bExcitationShadow = 1;
-    CheckPair(913, 914, true);
     AskValue(kCone, "cone radius (cm)", kCaption, f.fShadowConeRadius);
     f.bFitConeRadius = AskYesNo("fit cone radius?", kCaption);
 }
@@ -101,14 +111,10 @@ void TXLAWindow::CmSignalMagnificationDrift() {
 void TXLAWindow::CmSignalMagnificationGradient() {
     constexpr const char* kCaption = "Signal Amplitude Change With Radius";
     FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
-    if (!ProceedWithTheData(kCaption) ||
-        !AskYesNo("use radial magnification gradient?", kCaption)) {
-        f.bMagnificationGradient = f.bFitMagnification = 0;
-        CheckPair(905, 907, false);
+    if (!SwitchedOn("use radial magnification gradient?", kCaption, f.bMagnificationGradient,
+                    f.bFitMagnification, 905, 907)) {
         return;
     }
-    f.bMagnificationGradient = 1;
-    CheckPair(905, 907, true);
     AskValue(kGradient, "1+da/dr", kCaption, f.fMagnificationFactor);
     f.bFitMagnification = AskYesNo("fit radial magnification gradient?", kCaption);
 }

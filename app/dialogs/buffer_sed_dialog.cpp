@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/dialogs/template_controls.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 
@@ -34,9 +35,6 @@ const platform::TransferField& Field(const platform::Transfer& record, int id) {
     return record.fields[static_cast<std::size_t>(Slot(id))];
 }
 
-ControlTemplate Check(int id, std::string text, int row, int col) {
-    return {.id = id, .kind = Ctl::Check, .text = std::move(text), .row = row, .col = col};
-}
 ControlTemplate Edit(int id, int row, int col) {
     return {.id = id, .kind = Ctl::Edit, .limit = 14, .row = row, .col = col};
 }
@@ -57,29 +55,30 @@ platform::DialogTemplate BufferSedDialog(bool byMass) {
     platform::DialogTemplate dialog;
     dialog.id = byMass ? 575 : 572;
     dialog.title = "Buffer Mismatch";
-    ControlTemplate sample = Check(554, "excess signal in sample side", 1, 0);
-    ControlTemplate reference = Check(555, "excess signal in reference side", 1, 1);
+    ControlTemplate sample = CheckBox(554, "excess signal in sample side", 1, 0);
+    ControlTemplate reference = CheckBox(555, "excess signal in reference side", 1, 1);
     sample.hidden = sample.disabled = reference.hidden = reference.disabled = true;
     dialog.controls = {
-        Check(553, "turn on buffer mismatch model", 0, 0),
+        CheckBox(553, "turn on buffer mismatch model", 0, 0),
         sample,
         reference,
         Edit(556, 2, 0),
-        Check(557, byMass ? "buffer Mb (sample side)" : "buffer D (sample side)", 2, 1),
+        CheckBox(557, byMass ? "buffer Mb (sample side)" : "buffer D (sample side)", 2, 1),
         Edit(558, 3, 0),
-        Check(559, "buffer s (sample side)", 3, 1),
+        CheckBox(559, "buffer s (sample side)", 3, 1),
         Edit(560, 4, 0),
-        Check(561, "buffer signal", 4, 1),
-        Check(562, "with meniscus mismatch", 5, 0),
+        CheckBox(561, "buffer signal", 4, 1),
+        CheckBox(562, "with meniscus mismatch", 5, 0),
         Edit(563, 6, 0),
-        Check(564, byMass ? "meniscus difference (s-r)" : "float meniscus difference (s-r)", 6, 1),
+        CheckBox(564, byMass ? "meniscus difference (s-r)" : "float meniscus difference (s-r)", 6,
+                 1),
         Edit(565, 7, 0),
-        Check(566, "relative concentration s/r", 7, 1),
-        Check(567, "different buffer in reference", 8, 0),
+        CheckBox(566, "relative concentration s/r", 7, 1),
+        CheckBox(567, "different buffer in reference", 8, 0),
         Edit(568, 9, 0),
-        Check(569, byMass ? "reference Mb" : "reference D", 9, 1),
+        CheckBox(569, byMass ? "reference Mb" : "reference D", 9, 1),
         Edit(570, 10, 0),
-        Check(571, "reference s", 10, 1),
+        CheckBox(571, "reference s", 10, 1),
         {.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false, .row = 11, .col = 0},
         {.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false, .row = 11, .col = 1},
     };

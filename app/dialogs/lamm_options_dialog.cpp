@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/template_controls.h"
 #include "app/window/lamm_preference_file.h"
 
 namespace {
@@ -39,10 +40,6 @@ ControlTemplate Control(Ctl kind, int id, std::string text, int row, int col,
             .col = col};
 }
 
-ControlTemplate Box(std::string title, int row, int col) {
-    return {.kind = Ctl::Group, .text = std::move(title), .bound = false, .row = row, .col = col};
-}
-
 // Edit fields that take sizes, levels and tolerances, with the names the
 // refusal gives them and their largest values (grid sizes) where they have
 // one.
@@ -73,7 +70,7 @@ platform::DialogTemplate LammOptionsDialog() {
                                .title = "Numerical Control of Lamm Equation Solution",
                                .controls = {}};
     auto& c = d.controls;
-    c.push_back(Box("Finite Element Algorithm", 0, 0));
+    c.push_back(GroupBox("Finite Element Algorithm", 0, 0));
     c.push_back(Control(Ctl::Radio, 622, "automatic finite element algorithm", 0, 0, true));
     c.push_back(Control(Ctl::Edit, 612, "normalized s for automatic change", 1, 0));
     c.push_back(Control(Ctl::Edit, 639, "when optimized", 2, 0));
@@ -82,7 +79,7 @@ platform::DialogTemplate LammOptionsDialog() {
     c.push_back(Control(Ctl::Check, 626, "automatic s_grid", 5, 0));
     c.push_back(Control(Ctl::Edit, 627, "", 5, 1));
     c.back().endsGroup = true;
-    c.push_back(Box("Finite Element Spatial Discretization", 1, 0));
+    c.push_back(GroupBox("Finite Element Spatial Discretization", 1, 0));
     c.push_back(Control(Ctl::Edit, 616, "default FE grid size", 0, 0));
     c.push_back(Control(Ctl::Check, 615, "automatic dynamic grid size", 1, 0));
     c.push_back(Control(Ctl::Edit, 617, "points per sigma", 2, 0));
@@ -92,7 +89,7 @@ platform::DialogTemplate LammOptionsDialog() {
     c.push_back(Control(Ctl::Check, 641, "dynamically truncate grid", 6, 0));
     c.push_back(Control(Ctl::Edit, 643, "", 6, 1));
     c.back().endsGroup = true;
-    c.push_back(Box("Temporal Discretization", 0, 1));
+    c.push_back(GroupBox("Temporal Discretization", 0, 1));
     c.push_back(Control(Ctl::Check, 924, "check rotor acceleration", 0, 0));
     c.push_back(Control(Ctl::Radio, 620, "times from wwt", 1, 0, true));
     c.push_back(Control(Ctl::Radio, 621, "ramp rotor speed", 2, 0));
@@ -100,12 +97,12 @@ platform::DialogTemplate LammOptionsDialog() {
     c.push_back(Control(Ctl::Check, 623, "fix Lamm Eq. simulation timestep", 4, 0));
     c.push_back(Control(Ctl::Edit, 629, "max dc/c", 5, 0));
     c.back().endsGroup = true;
-    c.push_back(Box("Shut Off Diffusion", 1, 1));
+    c.push_back(GroupBox("Shut Off Diffusion", 1, 1));
     c.push_back(Control(Ctl::Check, 613, "shut off back-diffusion", 0, 0));
     c.push_back(Control(Ctl::Edit, 614, "level", 1, 0));
     c.push_back(Control(Ctl::Edit, 948, "Variable Speed D shut off at x-fold grid dist", 2, 0));
     c.back().endsGroup = true;
-    c.push_back(Box("Account for Finite Resolution in ABS", 2, 1));
+    c.push_back(GroupBox("Account for Finite Resolution in ABS", 2, 1));
     c.push_back(Control(Ctl::Check, 832, "simulate time resolution", 0, 0));
     c.push_back(Control(Ctl::Edit, 835, "scan velocity (cm/min)", 1, 0));
     c.push_back(Control(Ctl::Check, 833, "simulate radial resolution", 2, 0));

@@ -8,6 +8,7 @@
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/nonideal_multiple_dialog.h"
 #include "app/dialogs/params_resource.h"
+#include "app/dialogs/template_controls.h"
 #include "app/dialogs/variant_params_dialogs.h"
 #include "data/data_set.h"
 #include "numerics/number_prompts.h"
@@ -30,10 +31,6 @@ constexpr int kSpeciesStride = 7;
 constexpr int kFirstSpeciesControl = 401;
 constexpr int kLastSpeciesControl = 428;
 
-ControlTemplate Check(int id, std::string text, int row, int col) {
-    return {.id = id, .kind = Ctl::Check, .text = std::move(text), .row = row, .col = col};
-}
-
 ControlTemplate Radio(int id, std::string text, int row, int col, bool startsGroup = false) {
     return {.id = id,
             .kind = Ctl::Radio,
@@ -50,10 +47,6 @@ ControlTemplate Edit(int id, std::string label, int row, int col) {
             .limit = kParamsEditChars,
             .row = row,
             .col = col};
-}
-
-ControlTemplate Box(std::string title, int row, int col) {
-    return {.kind = Ctl::Group, .text = std::move(title), .bound = false, .row = row, .col = col};
 }
 
 }  // namespace
@@ -78,14 +71,14 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     c.push_back({.kind = Ctl::Static,
                  .text = "A checked box beside a value floats it in the fit.",
                  .bound = false});
-    c.push_back(Box("Species", 1, 0));
+    c.push_back(GroupBox("Species", 1, 0));
     const char* const rowLabels[] = {"c", mOrDLabel, "s"};
     for (int s = 0; s < 4; ++s) {
         const int base = kFirstSpeciesControl + kSpeciesStride * s;
         const std::string name = s == 3 ? "Comp. 4/Buffer" : "species " + std::to_string(s + 1);
-        c.push_back(Check(base, name, 0, 2 * s));
+        c.push_back(CheckBox(base, name, 0, 2 * s));
         for (int r = 0; r < 3; ++r) {
-            c.push_back(Check(base + 1 + r, rowLabels[r], r + 1, 2 * s));
+            c.push_back(CheckBox(base + 1 + r, rowLabels[r], r + 1, 2 * s));
         }
         for (int r = 0; r < 3; ++r) {
             c.push_back(Edit(base + 4 + r, "", r + 1, 2 * s + 1));
@@ -97,27 +90,27 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     c.push_back(Radio(429, "Experimental Initial Distribution", 9, 0, true));
     c.push_back(Radio(430, "Constant Initial Distribution", 9, 1));
     c[c.size() - 2].hidden = c.back().hidden = true;
-    c.push_back(Check(431, "fit time-invariant noise", 2, 0));
-    c.push_back(Check(455, "fit radially invariant noise", 3, 0));
-    c.push_back(Box("Boundaries", 4, 0));
-    c.push_back(Check(432, "baseline", 0, 0));
+    c.push_back(CheckBox(431, "fit time-invariant noise", 2, 0));
+    c.push_back(CheckBox(455, "fit radially invariant noise", 3, 0));
+    c.push_back(GroupBox("Boundaries", 4, 0));
+    c.push_back(CheckBox(432, "baseline", 0, 0));
     c.push_back(Edit(433, "", 0, 1));
-    c.push_back(Check(434, "meniscus (cm)", 1, 0));
+    c.push_back(CheckBox(434, "meniscus (cm)", 1, 0));
     c.push_back(Edit(435, "", 1, 1));
-    c.push_back(Check(436, "bottom (cm)", 2, 0));
+    c.push_back(CheckBox(436, "bottom (cm)", 2, 0));
     c.push_back(Edit(437, "", 2, 1));
     c.back().endsGroup = true;
-    c.push_back(Box("Lamm equation solutions (Lamm options)", 4, 1));
+    c.push_back(GroupBox("Lamm equation solutions (Lamm options)", 4, 1));
     const std::size_t firstSolverControl = c.size();
     c.push_back(Edit(438, "Tolerance (%)", 0, 0));
     c.push_back(Edit(439, "Grid Size", 1, 0));
     c.push_back(Edit(440, "max dc/c (or dt)", 2, 0));
     c.push_back(Radio(441, "Claverie Simulations", 0, 1, true));
-    c.push_back(Check(442, "auto method", 1, 1));
+    c.push_back(CheckBox(442, "auto method", 1, 1));
     c.push_back(Edit(443, "s of the moving grid", 3, 0));
     c.push_back(Radio(444, "move hat", 2, 1));
-    c.push_back(Check(445, "auto s hat", 3, 1));
-    c.push_back(Check(446, "fixed dt", 4, 1));
+    c.push_back(CheckBox(445, "auto s hat", 3, 1));
+    c.push_back(CheckBox(446, "fixed dt", 4, 1));
     for (std::size_t i = firstSolverControl; i < c.size(); ++i) {
         c[i].disabled = true;
     }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/dialogs/template_controls.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "equilibrium/planner_params.h"
@@ -36,14 +37,6 @@ ControlTemplate Button(Ctl kind, int id, std::string text, int row, int col,
             .groupStart = groupStart,
             .row = row,
             .col = col};
-}
-
-ControlTemplate Box(std::string title, int row, int col) {
-    return {.kind = Ctl::Group, .text = std::move(title), .bound = false, .row = row, .col = col};
-}
-
-ControlTemplate Label(std::string text, int row, int col) {
-    return {.kind = Ctl::Static, .text = std::move(text), .bound = false, .row = row, .col = col};
 }
 
 // Controls of the resource that take no part: hidden, disabled, unbound.
@@ -120,25 +113,25 @@ platform::DialogTemplate TimeToEqDialog() {
                                .title = "Parameters For Optimizing Time To Equilibrium",
                                .controls = {}};
     auto& c = d.controls;
-    c.push_back(Box("Solution Column", 0, 0));
+    c.push_back(GroupBox("Solution Column", 0, 0));
     c.push_back(Edit(628, "bottom (cm)", 0, 0));
     c.push_back(Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0));
     c.push_back(Edit(407, "initial step (cm) ", 2, 0));
-    c.push_back(Label("or 0 for uniform loading", 3, 0));
+    c.push_back(StaticLabel("or 0 for uniform loading", 3, 0));
     c.back().endsGroup = true;
-    c.push_back(Box("Run Parameters", 1, 0));
+    c.push_back(GroupBox("Run Parameters", 1, 0));
     c.push_back(Button(Ctl::Radio, 832, "iniital EQ at (rpm)", 0, 0, true));
     c.push_back(Edit(612, "", 0, 1));
     c.push_back(Button(Ctl::Radio, 924, "continue current rpm(t) history", 1, 0));
     c.push_back(Edit(421, "up to [sec]", 2, 0));
     c.push_back(Edit(639, "final EQ (rpm)", 3, 0));
     c.back().endsGroup = true;
-    c.push_back(Box("Solvent", 2, 0));
+    c.push_back(GroupBox("Solvent", 2, 0));
     c.push_back(Edit(629, "temperature (C)", 0, 0));
     c.push_back(Edit(834, "density (g/ml)", 1, 0));
     c.push_back(Edit(835, "viscosity (P)", 2, 0));
     c.back().endsGroup = true;
-    c.push_back(Box("Sedimentation Parameters", 0, 1));
+    c.push_back(GroupBox("Sedimentation Parameters", 0, 1));
     c.push_back(Button(Ctl::Radio, 621, "use s (S)", 0, 0, true));
     c.push_back(Edit(412, "", 0, 1));
     c.push_back(Edit(428, "molar mass (Da)", 1, 0));
@@ -154,11 +147,11 @@ platform::DialogTemplate TimeToEqDialog() {
     c.push_back(Button(Ctl::Radio, 625, "use ff02", 8, 0));
     c.push_back(Edit(427, "", 8, 1));
     c.back().endsGroup = true;
-    c.push_back(Box("EQ Criteria", 1, 1));
+    c.push_back(GroupBox("EQ Criteria", 1, 1));
     c.push_back(Edit(616, "consider up to right fitting limit at (cm)", 0, 0));
     c.push_back(Edit(617, "target rmsd/loading signal", 1, 0));
     c.back().endsGroup = true;
-    c.push_back(Box("Optimization Parameters", 2, 1));
+    c.push_back(GroupBox("Optimization Parameters", 2, 1));
     c.push_back(Edit(614, "max overconc at bottom", 0, 0));
     c.push_back(Edit(643, "overspeed time (h)", 1, 0));
     c.push_back(Edit(619, "# of parameters", 2, 0));

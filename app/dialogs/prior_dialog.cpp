@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/commands/prior_commands.h"
+#include "app/dialogs/template_controls.h"
 #include "app/window/txla_window.h"
 #include "distributions/distribution_state.h"
 #include "distributions/prior_settings.h"
@@ -25,10 +26,6 @@ constexpr int kPeaks = nPriorPeaks;
 constexpr int kPeakTextChars = 15;
 constexpr int kFileNameChars = 1000;
 constexpr const char* kNoFile = "no filename selected";
-
-ControlTemplate Label(std::string text, int row, int col) {
-    return {.kind = Ctl::Static, .text = std::move(text), .bound = false, .row = row, .col = col};
-}
 
 ControlTemplate Button(int id, Ctl kind, std::string text, int row, int col) {
     return {.id = id, .kind = kind, .text = std::move(text), .row = row, .col = col};
@@ -202,9 +199,9 @@ DialogTemplate PriorParamsDialog() {
                  .limit = kFileNameChars,
                  .row = 0,
                  .col = 0});
-    c.push_back(Label("Location (S)", 1, 1));
-    c.push_back(Label("Width (S)\n(>= 0)", 1, 2));
-    c.push_back(Label("Amplitude \n(0.01 - 100)", 1, 3));
+    c.push_back(StaticLabel("Location (S)", 1, 1));
+    c.push_back(StaticLabel("Width (S)\n(>= 0)", 1, 2));
+    c.push_back(StaticLabel("Amplitude \n(0.01 - 100)", 1, 3));
     for (int k = 1; k <= kPeaks; ++k) {
         c.push_back(Button(777 + k, Ctl::Check, "peak #" + std::to_string(k), k + 1, 0));
     }
