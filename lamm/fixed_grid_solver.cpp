@@ -17,6 +17,7 @@
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_state.h"
+#include "lamm/solvent_fe_integrals.h"
 #include "lamm/solvent_gradient_factors.h"
 #include "lamm/step_change_measure.h"
 #include "lamm/tridiagonal_product.h"
@@ -74,6 +75,44 @@ bool SolventFactorsInUse() {
            LammSolverArrays.pBuoyancyFactor != nullptr;
 }
 
+// Rows from..to of K = a S - D T in a local solvent, whose S and T carry the
+// solvent factors: each element's integrals are made once and serve the two
+// rows it joins.
+void AssembleLocalSolventRows(int from, int to, int n) {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const double* r = A.pRadius;
+    const double a = SedRate();
+    const double D = St().dDiffusion;
+    const auto element = [&](int k) {
+        return k >= 1 && k < n ? SolventElement(r, A.pViscosityFactor, A.pBuoyancyFactor, k)
+                               : SolventElementIntegrals{};
+    };
+    SolventElementIntegrals left = element(from - 1);
+    for (int i = from; i <= to; ++i) {
+        const SolventElementIntegrals right = element(i);
+        A.pOpSub[i] = a * left.sedFalling + D * left.diffusion;
+        A.pOpDiag[i] =
+            a * (left.sedRising - right.sedFalling) - D * (left.diffusion + right.diffusion);
+        A.pOpSup[i] = -a * right.sedRising + D * right.diffusion;
+        left = right;
+    }
+}
+
+// With back-diffusion shut off, the terms of an outflow end at row n.
+void AddOutflowTerms(int n, bool local) {
+    if (!bBackDiffusionOff) {
+        return;
+    }
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const double* r = A.pRadius;
+    const double a = SedRate();
+    const double D = St().dDiffusion;
+    const double w = local ? InhomDiffBoundary(r, n) : r[n] / (r[n] - r[n - 1]);
+    const double g = local ? InhomSedBoundary(r, n) : r[n] * r[n];
+    A.pOpSub[n] += D * w;
+    A.pOpDiag[n] -= D * w + a * g;
+}
+
 // Rows from..to of M and K = a S - D T on the grid cut at row n, with the
 // outflow terms in row n when back-diffusion is shut off; S and T carry the
 // local solvent factors while the inhomogeneous solvent is on.
@@ -84,27 +123,23 @@ void AssembleRows(int from, int to, int n) {
     const double a = SedRate();
     const double D = St().dDiffusion;
     const bool local = SolventFactorsInUse();
-    const auto op = [&](int i, int j) {
-        if (local) {
-            return a * InhomSedElement(i, j, r, n) - D * InhomDiffElement(i, j, r, n);
-        }
-        return a * HatSedRange(r, N, i, j, n) - D * HatDiffRange(r, N, i, j, n);
-    };
     from = std::max(from, 1);
     to = std::min(to, n);
     for (int i = from; i <= to; ++i) {
         A.pMassSub[i] = HatMassRange(r, N, i, i - 1, n);
         A.pMassDiag[i] = HatMassRange(r, N, i, i, n);
         A.pMassSup[i] = HatMassRange(r, N, i, i + 1, n);
-        A.pOpSub[i] = op(i, i - 1);
-        A.pOpDiag[i] = op(i, i);
-        A.pOpSup[i] = op(i, i + 1);
+        if (!local) {
+            A.pOpSub[i] = a * HatSedRange(r, N, i, i - 1, n) - D * HatDiffRange(r, N, i, i - 1, n);
+            A.pOpDiag[i] = a * HatSedRange(r, N, i, i, n) - D * HatDiffRange(r, N, i, i, n);
+            A.pOpSup[i] = a * HatSedRange(r, N, i, i + 1, n) - D * HatDiffRange(r, N, i, i + 1, n);
+        }
     }
-    if (bBackDiffusionOff && from <= n && to >= n) {
-        const double w = local ? InhomDiffBoundary(r, n) : r[n] / (r[n] - r[n - 1]);
-        const double g = local ? InhomSedBoundary(r, n) : r[n] * r[n];
-        A.pOpSub[n] += D * w;
-        A.pOpDiag[n] -= D * w + a * g;
+    if (local) {
+        AssembleLocalSolventRows(from, to, n);
+    }
+    if (from <= n && to >= n) {
+        AddOutflowTerms(n, local);
     }
 }
 
@@ -621,7 +656,17 @@ void FollowDynamicGradient() {
         return;
     }
     UpdateSolventGradientFactors(LammSolverArrays.pRadius);
-    AssembleLammFE(Rg().iRangeLast);
+    FixedGridRangeRecord& g = Rg();
+    const int n = std::min(g.iRangeLast, GridN());
+    if (n != g.iAssembledLast || n > g.nAssembledRows) {
+        AssembleLammFE(n);
+    } else {
+        // The grid and so the mass matrix stay; the transport follows the
+        // solvent.
+        AssembleLocalSolventRows(1, n, n);
+        AddOutflowTerms(n, true);
+        g.bMatricesChanged = 1;
+    }
     St().bReassemble = 1;
 }
 

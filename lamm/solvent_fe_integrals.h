@@ -6,6 +6,16 @@
 // one node apart, give 0.
 #pragma once
 
+// The integrals of one element k = [x_k, x_(k+1)] of length h from which the
+// elements below are summed: ∫ r^2 V Q phi_k dr / h (falling hat),
+// ∫ r^2 V Q phi_(k+1) dr / h (rising hat) and ∫ r V dr / h^2.
+struct SolventElementIntegrals {
+    double sedFalling = 0;
+    double sedRising = 0;
+    double diffusion = 0;
+};
+SolventElementIntegrals SolventElement(const double* x, const double* V, const double* Q, int k);
+
 // ∫ r V phi_i' phi_j' dr.
 double SolventDiffElement(const double* x, const double* V, int i, int j, int L);
 // ∫ r^2 V Q phi_i' phi_j dr (the differentiated hat is the row's).
