@@ -147,8 +147,8 @@ constexpr CommandEntry kCommands[] = {
     {503, kHelpTest, &TXLAWindow::CmModelDlsRh},
     {522, kHelpTest, &TXLAWindow::CmModelDlsRhTimeCourse},
     {502, kHelpTest, &TXLAWindow::CmModelDlsD},
-    {536, kNoHelpTest, nullptr},  // CmModelDlsStokesRadii
-    {890, kNoHelpTest, nullptr},  // CmModelDlsCumulants
+    {536, kNoHelpTest, &TXLAWindow::CmModelDlsStokesRadii},
+    {890, kNoHelpTest, &TXLAWindow::CmModelDlsCumulants},
     {894, kNoHelpTest, &TXLAWindow::CmAlwaysLoadG2},
     {589, kNoHelpTest, &TXLAWindow::CmTransformCsToCM},
     {280, kHelpTest, &TXLAWindow::CmModelLinearLamm},

@@ -378,6 +378,13 @@ class TXLAWindow : public platform::WindowHandler {
     // Electrophoresis of discrete species in a linear column (291,
     // app/commands/geometry_model_commands.cpp).
     void CmModelElectrophoresisLamm();
+    // The discrete models of light-scattering data: Stokes radii (536) and
+    // cumulants (890), each selected through the shared sequence with its
+    // flag; false when the model was selected already
+    // (app/commands/dls_discrete_commands.cpp).
+    void CmModelDlsStokesRadii();
+    void CmModelDlsCumulants();
+    bool SelectDlsDiscreteModel(std::uint8_t& flag);
     // The rapidly self-associating first component: monomer-dimer (197),
     // monomer-trimer (229), the series 1-4-8 (520) and 1-2-4 (228)
     // (app/commands/association_model_commands.cpp).

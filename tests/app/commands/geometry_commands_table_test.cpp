@@ -1,45 +1,31 @@
-// The commands of the other cells, zone loading, electrophoresis and the time
-// and speed tools, one row each, as a user reaches them from the menu: coming
-// from a discrete and from a continuous model, with sedimentation-velocity
-// and with light-scattering data loaded. Each row says what the command
-// refuses and with which words, which model flag it sets, where it puts the
-// solver, whether the loadings (slots 9-12) are zeroed or kept, its check
-// mark and menu item, the Parameters dialog the model then shows, and
-// whether Run then produces fits.
+// The commands of the other cells, zone loading, electrophoresis, the
+// discrete light-scattering models and the time and speed tools, one row
+// each, as a user reaches them from the menu: coming from a discrete and from
+// a continuous model, with sedimentation-velocity and with light-scattering
+// data loaded. Each row says what the command refuses and with which words,
+// which model flag it sets, where it puts the solver, whether the loadings
+// (slots 9-12) are zeroed or kept, what it floats, its check mark and menu
+// item, the Parameters dialog the model then shows, and whether Run then
+// produces fits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/hooks/run_engines.h"
-#include "app/model_flags_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
+#include "app/dialogs/params_resource.h"
+#include "app/model_run_fixture.h"
 #include "data/data_set.h"
-#include "data/data_tool_hooks.h"
-#include "data/file_list.h"
-#include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
-#include "fitting/model_params_transfer.h"
-#include "fitting/simulation_hooks.h"
 #include "lamm/geometry_fe_integrals.h"
-#include "lamm/global_solver_hooks.h"
-#include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_params.h"
-#include "state/preference_settings.h"
-#include "tests/support/dls_text.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
@@ -57,6 +43,13 @@ enum class Data { Velocity, LightScattering };
 // Where a model command leaves the Lamm solver: the fixed grid without the
 // automatic choice, the moving hat without it, or as it was.
 enum class Solver { Unchanged, FixedGrid, MovingHat };
+// The solver switches as they stand.
+struct SolverSwitches {
+    std::uint8_t automatic = bAutoFEAlgorithm;
+    std::uint8_t movingHat = bMovingHat;
+    std::uint8_t fixedGrid = bClaverie;
+    bool operator==(const SolverSwitches&) const = default;
+};
 // What a command does with the loadings of slots 9-12.
 enum class Loadings { Untouched, Zeroed, Kept };
 
@@ -65,133 +58,140 @@ struct Dialog {
     const char* title;
 };
 
-struct CommandRow {
-    int id;
-    bool menuItem;       // a Model or Data menu item stands for the command
-    bool helpTest;       // in help mode it shows the help instead of acting
-    std::uint8_t* flag;  // the model flag set, none for the data tools
-    bool refusesDls;
-    Solver solver;
-    Loadings loadings;
-    Dialog byM;
-    Dialog byD;
-    bool toDAndS;                           // the model needs species by D and s
-    std::function<void(Session&)> answers;  // to the command's own questions
-    bool runs;                              // Run on velocity data then produces fits
-    // What else the model sets up, beyond the common columns.
-    std::function<void()> setUp;
-};
+constexpr const char* kNotForDls = "this model is not implemented for DLS data";
+constexpr const char* kNeedsDls = "need DLS data for this analysis";
 
 void NoAnswers(Session&) {}
 
+struct CommandRow {
+    int id;
+    std::uint8_t* flag = nullptr;  // the model flag set, none for the data tools
+    // The words of the refusal with sedimentation-velocity and with
+    // light-scattering data; none where the command takes them.
+    const char* refusedForVelocity = nullptr;
+    const char* refusedForDls = nullptr;
+    Solver solver = Solver::Unchanged;
+    Loadings loadings = Loadings::Untouched;
+    Dialog byM{};
+    Dialog byD{};
+    bool toDAndS = false;                               // the model needs species by D and s
+    std::vector<int> floated;                           // the slots the model floats
+    std::function<void(Session&)> answers = NoAnswers;  // to the command's own questions
+    std::optional<Data> runsWith;                       // Run on these data then produces fits
+    // What else the model sets up, beyond the common columns.
+    std::function<void()> setUp;
+    bool menuItem = true;  // a Model or Data menu item stands for the command
+    bool helpTest = true;  // in help mode it shows the help instead of acting
+};
+
 const CommandRow kRows[] = {
-    {280,
-     true,
-     true,
-     &bModelLinearGeometry,
-     true,
-     Solver::FixedGrid,
-     Loadings::Zeroed,
-     {306, kDiscreteTitle},
-     {400, kDiscreteTitle},
-     false,
-     NoAnswers,
-     true,
-     nullptr},
-    {281,
-     true,
-     true,
-     &bModelExternalLoading,
-     true,
-     Solver::FixedGrid,
-     Loadings::Zeroed,
-     {306, kDiscreteTitle},
-     {400, kDiscreteTitle},
-     false,
-     [](Session& s) { s.enter("0.005"); },
-     true,
-     [] { EXPECT_FLOAT_EQ(fOilVolume, 0.005f); }},
-    {282,
-     false,
-     false,
-     &bModelGeometry282,
-     false,
-     Solver::FixedGrid,
-     Loadings::Zeroed,
-     {306, kDiscreteTitle},
-     {400, kDiscreteTitle},
-     false,
-     NoAnswers,
-     true,
-     nullptr},
-    {291,
-     true,
-     true,
-     &bModelElectrophoresis,
-     true,
-     Solver::FixedGrid,
-     Loadings::Zeroed,
-     {306, kDiscreteTitle},
-     {322, kElectrophoresisTitle},
-     true,
-     NoAnswers,
-     true,
-     [] {
-         // The column ends its length after the meniscus.
-         EXPECT_FLOAT_EQ(Bottom.fValue, 6.4f);
-         EXPECT_FLOAT_EQ(ModelParams.pValue[14], 6.4f);
-     }},
-    {246,
-     true,
-     true,
-     &bModelZone,
-     false,
-     Solver::MovingHat,
-     Loadings::Kept,
-     {316, kZoneTitle},
-     {317, kZoneTitle},
-     false,
-     NoAnswers,
-     true,
-     [] {
-         // A constant loading in the lamella, which takes species 4's place
-         // and alone is fitted.
-         EXPECT_EQ(bConstantInitialDist, 1);
-         EXPECT_EQ(bExpInitialDist, 0);
-         EXPECT_EQ(DiscreteSpecies.pPresent[4], 0);
-         EXPECT_EQ(DiscreteSpecies.pPresent[1], 1);
-         EXPECT_FLOAT_EQ(ModelParams.pValue[23], 0.05f);
-         EXPECT_EQ(ModelParams.pFloated[23], 1);
-         EXPECT_EQ(LamellaWidth.bFloated, 1);
-     }},
+    {.id = 280,
+     .flag = &bModelLinearGeometry,
+     .refusedForDls = kNotForDls,
+     .solver = Solver::FixedGrid,
+     .loadings = Loadings::Zeroed,
+     .byM = {306, kDiscreteTitle},
+     .byD = {400, kDiscreteTitle},
+     .runsWith = Data::Velocity},
+    {.id = 281,
+     .flag = &bModelExternalLoading,
+     .refusedForDls = kNotForDls,
+     .solver = Solver::FixedGrid,
+     .loadings = Loadings::Zeroed,
+     .byM = {306, kDiscreteTitle},
+     .byD = {400, kDiscreteTitle},
+     .answers = [](Session& s) { s.enter("0.005"); },
+     .runsWith = Data::Velocity,
+     .setUp = [] { EXPECT_FLOAT_EQ(fOilVolume, 0.005f); }},
+    {.id = 282,
+     .flag = &bModelGeometry282,
+     .solver = Solver::FixedGrid,
+     .loadings = Loadings::Zeroed,
+     .byM = {306, kDiscreteTitle},
+     .byD = {400, kDiscreteTitle},
+     .runsWith = Data::Velocity,
+     .menuItem = false,
+     .helpTest = false},
+    {.id = 291,
+     .flag = &bModelElectrophoresis,
+     .refusedForDls = kNotForDls,
+     .solver = Solver::FixedGrid,
+     .loadings = Loadings::Zeroed,
+     .byM = {306, kDiscreteTitle},
+     .byD = {322, kElectrophoresisTitle},
+     .toDAndS = true,
+     .runsWith = Data::Velocity,
+     .setUp =
+         [] {
+             // The column ends its length after the meniscus.
+             EXPECT_FLOAT_EQ(Bottom.fValue, 6.4f);
+             EXPECT_FLOAT_EQ(ModelParams.pValue[14], 6.4f);
+         }},
+    {.id = 246,
+     .flag = &bModelZone,
+     .solver = Solver::MovingHat,
+     .loadings = Loadings::Kept,
+     .byM = {316, kZoneTitle},
+     .byD = {317, kZoneTitle},
+     .floated = {23},
+     .runsWith = Data::Velocity,
+     .setUp =
+         [] {
+             // A constant loading in the lamella, which takes species 4's
+             // place and alone is fitted.
+             EXPECT_EQ(bConstantInitialDist, 1);
+             EXPECT_EQ(bExpInitialDist, 0);
+             EXPECT_EQ(DiscreteSpecies.pPresent[4], 0);
+             EXPECT_EQ(DiscreteSpecies.pPresent[1], 1);
+             EXPECT_FLOAT_EQ(ModelParams.pValue[23], 0.05f);
+             EXPECT_EQ(LamellaWidth.bFloated, 1);
+         }},
+    {.id = 536,
+     .flag = &bModelDlsStokesRadii,
+     .refusedForVelocity = kNeedsDls,
+     .loadings = Loadings::Kept,
+     .byM = {306, kDiscreteTitle},
+     .byD = {339, "Discrete Stokes Radii"},
+     .toDAndS = true,
+     .floated = {15},
+     .answers = [](Session& s) { s.enter("0.01002"); },
+     .runsWith = Data::LightScattering,
+     .setUp =
+         [] {
+             // The baseline is fitted; a species without a radius is off.
+             EXPECT_EQ(Baseline.bFloated, 1);
+             for (int i = 1; i <= 4; ++i) {
+                 EXPECT_EQ(DiscreteSpecies.pPresent[i], DiscreteSpecies.pMOrD[i] > 0) << i;
+             }
+         },
+     .helpTest = false},
+    {.id = 890,
+     .flag = &bModelDlsCumulants,
+     .refusedForVelocity = kNeedsDls,
+     .loadings = Loadings::Kept,
+     .byM = {306, kDiscreteTitle},
+     .byD = {891, "Cumulant Analysis"},
+     .toDAndS = true,
+     .floated = {9, 15},
+     .runsWith = Data::LightScattering,
+     .setUp =
+         [] {
+             // One decay with its loading fitted; the cumulants of species 2
+             // and 3 start at 0.
+             EXPECT_EQ(Baseline.bFloated, 1);
+             EXPECT_EQ(DiscreteSpecies.pConcFloated[1], 1);
+             EXPECT_EQ(DiscreteSpecies.pPresent[1], 1);
+             for (int i = 2; i <= 4; ++i) {
+                 EXPECT_EQ(DiscreteSpecies.pPresent[i], 0) << i;
+                 EXPECT_EQ(ModelParams.pValue[i], 0.0f) << i;
+                 EXPECT_EQ(DiscreteSpecies.pMOrD[i], 0.0f) << i;
+             }
+         },
+     .helpTest = false},
     // The time and speed tools leave the model alone; here the questions
     // are declined.
-    {922,
-     true,
-     true,
-     nullptr,
-     false,
-     Solver::Unchanged,
-     Loadings::Untouched,
-     {0, nullptr},
-     {0, nullptr},
-     false,
-     [](Session& s) { s.answer(platform::IdNo, "using #1").enter("0"); },
-     false,
-     nullptr},
-    {947,
-     true,
-     true,
-     nullptr,
-     false,
-     Solver::Unchanged,
-     Loadings::Untouched,
-     {0, nullptr},
-     {0, nullptr},
-     false,
-     [](Session& s) { s.cancel(); },
-     false,
-     nullptr},
+    {.id = 922, .answers = [](Session& s) { s.answer(platform::IdNo, "using #1").enter("0"); }},
+    {.id = 947, .answers = [](Session& s) { s.cancel(); }},
 };
 
 // The model selected before the command, with its check mark (c(s) is
@@ -211,87 +211,8 @@ const StartModel kStartModels[] = {
      }},
 };
 
-class GeometryCommandsTable : public ModelWindowFixture {
+class GeometryCommandsTable : public ModelRunFixture {
   protected:
-    void SetUp() override {
-        ModelWindowFixture::SetUp();
-        folder_ = session.programFolder() + "/data/";
-        std::filesystem::create_directories(folder_);
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
-        bCheckTimeStamps = 0;
-        bAlwaysLoadG2 = 0;
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        FreeDataSet();
-        FreeFileList();
-        bDlsData = 0;
-        ModelWindowFixture::TearDown();
-    }
-
-    // Three scans of one species (4.4 S, 6e-7 cm^2/s) 600 s apart at
-    // 50000 rpm, without noise, from a cell of 6.0 to 7.2 cm.
-    void LoadVelocityScans() {
-        Meniscus = Bottom = Baseline = FitParam{};
-        ModelParams = ModelParamsRecord{};
-        FitLeftLim = FitRightLim = 0;
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
-        Command(198);
-        CollectModelParams();
-        SetSpeciesOne("1.0", "6.0", "4.4");
-        GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0, 600, 0, 3, folder_ + "00000.ra0");
-        bInteractiveRun = 0;
-        ASSERT_EQ(nScans, 3);
-        ASSERT_EQ(bDlsData, 0);
-        ASSERT_GT(pnPoints[1], 100);
-    }
-
-    // Two measured field autocorrelations of one decay.
-    void LoadLightScattering() {
-        std::vector<std::string> paths;
-        for (int k = 1; k <= 2; ++k) {
-            DlsTestFile file;
-            file.time = 100.0 * k;
-            file.rows.clear();
-            for (double lag = 1e-6; lag < 1e-2; lag *= 1.5) {
-                file.rows.emplace_back(lag, std::exp(-lag / 1e-4));
-            }
-            paths.push_back(folder_ + "m" + std::to_string(k) + ".dlsdat");
-            file.Write(paths.back());
-        }
-        session.choose(paths);
-        Command(298);
-        ASSERT_EQ(bDlsData, 1);
-        ASSERT_EQ(nScans, 2);
-    }
-
-    // Species 1 on, the others off, by D and s, nothing fitted.
-    void SetSpeciesOne(const char* conc, const char* d, const char* s) {
-        if (FitControl.bParamsAsM) {
-            Command(217);
-        }
-        session.dialog([=](Transfer& record) {
-            ParamsText(record, 405) = conc;
-            ParamsText(record, 406) = d;
-            ParamsText(record, 407) = s;
-            for (const int box : {401, 403, 404, 431, 455}) {
-                ParamsState(record, box) = box == 401;
-            }
-            for (const int other : {408, 415, 422}) {
-                ParamsState(record, other) = false;
-            }
-        });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
-    }
-
     // The start model chosen by its command, every species on with a
     // loading, every parameter floated, the solver on the automatic choice.
     void StartFrom(const StartModel& from) {
@@ -323,23 +244,13 @@ class GeometryCommandsTable : public ModelWindowFixture {
     }
 
     void ExpectChosen(const CommandRow& row, const StartModel& from, Data data,
-                      const ModelParamsRecord& before);
+                      const ModelParamsRecord& before, const SolverSwitches& solverBefore);
     void ExpectRunProducesFits();
-
-    std::string folder_;
-
-  private:
-    modeltest::Keep<float, float, std::uint8_t> settings_{fOilVolume, fElectrophoresisLength,
-                                                          bInvertedZoneLoading};
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
 };
 
 void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel& from, Data data,
-                                         const ModelParamsRecord& before) {
+                                         const ModelParamsRecord& before,
+                                         const SolverSwitches& solverBefore) {
     ASSERT_NE(row.flag, nullptr);
     // Without scans the switch to D and s says which temperature it
     // assumes; nothing else is shown.
@@ -351,33 +262,36 @@ void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel
     EXPECT_EQ(*row.flag, 1);
     EXPECT_EQ(bModelDiscreteSpecies, 1);
     EXPECT_EQ(bModelContinuous, 0);
-    EXPECT_EQ(bAutoFEAlgorithm, 0);
-    EXPECT_EQ(bMovingHat, row.solver == Solver::MovingHat ? 1 : 0);
-    EXPECT_EQ(bClaverie, row.solver == Solver::FixedGrid ? 1 : 0);
+    if (row.solver == Solver::Unchanged) {
+        EXPECT_TRUE(SolverSwitches{} == solverBefore);
+    } else {
+        EXPECT_EQ(bAutoFEAlgorithm, 0);
+        EXPECT_EQ(bMovingHat, row.solver == Solver::MovingHat ? 1 : 0);
+        EXPECT_EQ(bClaverie, row.solver == Solver::FixedGrid ? 1 : 0);
+    }
     EXPECT_EQ(menu().isChecked(row.id), row.menuItem);
     EXPECT_FALSE(menu().isChecked(from.item));
     EXPECT_EQ(FitControl.bParamsAsM, row.toDAndS ? 0 : 1);
-    // Every parameter fixed; the zone model fits its lamella alone.
+    // Every parameter fixed but those the model floats.
     for (int slot = 1; slot <= ModelParamsRecord::kSlots; ++slot) {
-        const bool lamella = slot == 23 && row.flag == &bModelZone;
-        EXPECT_EQ(ModelParams.pFloated[slot], lamella ? 1 : 0) << slot;
+        const bool floated = std::ranges::find(row.floated, slot) != row.floated.end();
+        EXPECT_EQ(ModelParams.pFloated[slot], floated ? 1 : 0) << slot;
     }
     for (int slot = 9; slot <= 12; ++slot) {
         EXPECT_FLOAT_EQ(ModelParams.pValue[slot],
                         row.loadings == Loadings::Zeroed ? 0 : before.pValue[slot])
             << slot;
     }
-    const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
-    ASSERT_TRUE(dialog.has_value());
+    const ParamsResourceChoice dialog = ParamsResourceForModel();
     const Dialog& expected = row.toDAndS ? row.byD : row.byM;
-    EXPECT_EQ(dialog->id, expected.resource);
-    EXPECT_EQ(dialog->title, expected.title);
+    EXPECT_EQ(dialog.resource, expected.resource);
+    EXPECT_STREQ(dialog.title, expected.title);
     // By D and s the same model shows its other template.
     Command(217);
     ASSERT_EQ(FitControl.bParamsAsM, row.toDAndS ? 1 : 0);
     const Dialog& other = row.toDAndS ? row.byM : row.byD;
-    EXPECT_EQ(ParamsDialogForModel()->id, other.resource);
-    EXPECT_EQ(ParamsDialogForModel()->title, other.title);
+    EXPECT_EQ(ParamsResourceForModel().resource, other.resource);
+    EXPECT_STREQ(ParamsResourceForModel().title, other.title);
     Command(217);
     if (row.setUp) {
         row.setUp();
@@ -387,7 +301,18 @@ void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel
 // Species 1 set on, by D and s, in the Parameters dialog of the model, then
 // Run: fits of the species over every scan, marked current.
 void GeometryCommandsTable::ExpectRunProducesFits() {
-    SetSpeciesOne("1.0", "6.0", "4.4");
+    if (bDlsData) {
+        // The light-scattering models' dialogs are not built: species 1 set
+        // as the dialog would set it.
+        for (int i = 1; i <= 4; ++i) {
+            DiscreteSpecies.pPresent[i] = i == 1;
+        }
+        DiscreteSpecies.pSpeciesConc[1] = 1.0f;
+        DiscreteSpecies.pMOrD[1] = 6.0f;
+        CollectModelParams();
+    } else {
+        SetSpeciesOne("1.0", "6.0", "4.4");
+    }
     CurrentPlots.bFitCurvesValid = 0;
     session.clearTranscript();
     Command(213);
@@ -419,12 +344,13 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                 }
                 StartFrom(from);
                 const ModelParamsRecord before = ModelParams;
-                const std::optional<platform::DialogTemplate> startDialog = ParamsDialogForModel();
-                const std::uint8_t solverBefore[] = {bAutoFEAlgorithm, bMovingHat, bClaverie};
+                const int startDialog = ParamsResourceForModel().resource;
+                const SolverSwitches solverBefore;
                 EXPECT_TRUE(menu().isEnabled(row.id) || !row.menuItem);
                 EXPECT_EQ(menu().contains(row.id), row.menuItem);
 
-                const bool refused = dls && row.refusesDls;
+                const char* refusal = dls ? row.refusedForDls : row.refusedForVelocity;
+                const bool refused = refusal != nullptr;
                 if (!refused) {
                     row.answers(session);
                 }
@@ -436,22 +362,20 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                     const auto boxes = session.events(Event::Kind::Box);
                     if (refused) {
                         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-                        EXPECT_EQ(boxes[0].text, "this model is not implemented for DLS data");
+                        EXPECT_EQ(boxes[0].text, refusal);
                         EXPECT_EQ(boxes[0].caption, "ERROR");
                     }
                     if (row.flag) {
                         EXPECT_EQ(*row.flag, 0);
                     }
                     EXPECT_TRUE(menu().isChecked(from.item));
-                    const std::uint8_t solverAfter[] = {bAutoFEAlgorithm, bMovingHat, bClaverie};
-                    EXPECT_EQ(std::memcmp(solverBefore, solverAfter, sizeof solverAfter), 0);
+                    EXPECT_TRUE(SolverSwitches{} == solverBefore);
                     EXPECT_EQ(std::memcmp(&before, &ModelParams, sizeof before), 0);
-                    ASSERT_TRUE(startDialog.has_value());
-                    EXPECT_EQ(ParamsDialogForModel()->id, startDialog->id);
+                    EXPECT_EQ(ParamsResourceForModel().resource, startDialog);
                     continue;
                 }
-                ExpectChosen(row, from, data, before);
-                if (row.runs && !dls) {
+                ExpectChosen(row, from, data, before, solverBefore);
+                if (row.runsWith == data) {
                     ExpectRunProducesFits();
                 }
             }
@@ -460,8 +384,10 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
 }
 
 // In help mode a command with the help test shows the help and does
-// nothing else; the third geometry, without it, acts and keeps the mode.
-TEST_F(GeometryCommandsTable, InHelpModeOnlyTheThirdGeometryActs) {
+// nothing else; the third geometry and the light-scattering models, without
+// it, act (here, without data, the light-scattering models refuse) and keep
+// the mode.
+TEST_F(GeometryCommandsTable, InHelpModeTheCommandsWithoutTheHelpTestAct) {
     for (const CommandRow& row : kRows) {
         SCOPED_TRACE(row.id);
         for (const NamedFlag& f : AllModelFlags()) {
@@ -475,9 +401,11 @@ TEST_F(GeometryCommandsTable, InHelpModeOnlyTheThirdGeometryActs) {
         Command(row.id);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         EXPECT_EQ(window->bHelpMode, row.helpTest ? 0 : 1);
+        EXPECT_EQ(session.shownBox("On-line help"), row.helpTest);
         if (row.flag) {
-            EXPECT_EQ(*row.flag, row.helpTest ? 0 : 1);
+            EXPECT_EQ(*row.flag, row.helpTest || row.refusedForVelocity ? 0 : 1);
         }
+        EXPECT_EQ(session.shownBox(kNeedsDls), !row.helpTest && row.refusedForVelocity);
         window->bHelpMode = 0;
     }
 }
