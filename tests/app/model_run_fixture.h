@@ -77,8 +77,9 @@ class ModelRunFixture : public ModelWindowFixture {
         ASSERT_GT(pnPoints[1], 100);
     }
 
-    // Two measured field autocorrelations of one decay with the time
-    // constant (s).
+    // Two light-scattering measurements of one decay: their intensity
+    // autocorrelation g(2) - 1 falls as exp(-tau/decay) (decay in s), so the
+    // field autocorrelation loaded from them as exp(-tau/(2 decay)).
     void LoadLightScattering(double decay = 1e-4) {
         std::vector<std::string> paths;
         for (int k = 1; k <= 2; ++k) {

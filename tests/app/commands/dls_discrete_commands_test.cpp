@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/model_run_fixture.h"
 #include "data/data_set.h"
@@ -209,6 +210,153 @@ TEST_F(DlsDiscreteCommands, RunGivesTheFieldAutocorrelationOfTheSpecies) {
         }
         EXPECT_LT(worst, 1e-5);
         std::printf("%d: fits within %.3g of 0.8 exp(-D q^2 tau)\n", c.command, worst);
+    }
+}
+
+// The dialog of each model (Ctrl+P) under its title shows the model's own
+// quantities and no s, filled from the model; an entry goes into the model.
+// The cumulants' second cumulant sits in species 2's field and stays fitted
+// although species 2 is off.
+TEST_F(DlsDiscreteCommands, EachModelsDialogShowsAndTakesItsQuantities) {
+    struct Label {
+        int id;
+        const char* text;
+    };
+    struct Case {
+        int command;
+        int resource;
+        const char* title;
+        std::vector<Label> shown;
+        std::vector<int> hidden;
+        const char* species1Value;  // what field 406 shows
+        int field, box;             // the entry made and its floated box checked
+        int slot;                   // where the entry lands
+    };
+    const Case cases[] = {
+        {536,
+         339,
+         "Discrete Stokes Radii",
+         {{401, "species 1"}, {402, "I"}, {403, "Rh (nm)"}, {422, "species 4"}, {405, ""}},
+         {404, 407, 411, 414, 418, 421, 425, 428},
+         "5.00000",
+         413,
+         410,
+         2},
+        {890,
+         891,
+         "Cumulant Analysis",
+         {{402, "I tot"},
+          {403, "mu1/q^2 = Dz (1e-7 cm^2/s)"},
+          {410, "mu2/q^4 (1e-14 cm^4/s^2)"},
+          {417, "mu3/q^6 (1e-21 cm^6/s^3)"}},
+         {401, 404, 407, 408, 409, 411, 412, 414, 415, 416,
+          418, 419, 421, 422, 423, 424, 425, 426, 427, 428},
+         "4.30000",
+         413,
+         410,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        bModelDlsStokesRadii = bModelDlsCumulants = 0;
+        DiscreteSpeciesAt(4.3f, 2.5f);
+        if (c.command == 536) {
+            session.enter("0.01002");
+        }
+        Command(c.command);
+        // Species 1 at a radius of 5 nm or a D of 4.3e-7 cm^2/s.
+        DiscreteSpecies.pMOrD[1] = c.command == 536 ? 5.0f : 4.3f;
+        CollectModelParams();
+        session.clearTranscript();
+        std::string shownValue;
+        session.dialog([&](platform::Transfer& record) {
+            shownValue = ParamsText(record, 406);
+            ParamsText(record, c.field) = "3.5";
+            ParamsState(record, c.box) = true;
+        });
+        Command(212);
+        const auto dialogs = session.events(Event::Kind::Dialog);
+        ASSERT_EQ(dialogs.size(), 1u) << session.transcriptText();
+        const platform::DialogTemplate& shown = dialogs[0].dialog;
+        EXPECT_EQ(shown.id, c.resource);
+        EXPECT_EQ(dialogs[0].caption, c.title);
+        const auto control = [&](int id) {
+            return std::ranges::find(shown.controls, id, &platform::ControlTemplate::id);
+        };
+        for (const Label& label : c.shown) {
+            ASSERT_NE(control(label.id), shown.controls.end()) << label.id;
+            EXPECT_FALSE(control(label.id)->hidden) << label.id;
+            EXPECT_EQ(control(label.id)->text, label.text) << label.id;
+        }
+        for (int id : c.hidden) {
+            EXPECT_TRUE(control(id)->hidden) << id;
+        }
+        EXPECT_EQ(shownValue, c.species1Value);
+        EXPECT_EQ(bParamsDialogAccepted, 1);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[c.slot], 3.5f);
+        EXPECT_EQ(ModelParams.pFloated[c.slot], 1);
+        EXPECT_FLOAT_EQ(DiscreteSpecies.pMOrD[2], 3.5f);
+    }
+}
+
+// From a value 20 % off, Fit finds the decay of the measurements: their
+// g(2) - 1 = exp(-tau/tau_c) is g(1) = exp(-tau/(2 tau_c)), so D = 1/(2 q^2
+// tau_c); the Stokes-radii model finds kT/(6 pi eta D), the cumulants that D
+// itself as the mean rate with no second cumulant.
+TEST_F(DlsDiscreteCommands, FitFindsTheDecayOfTheData) {
+    constexpr double kDecay = 1e-4;  // s, as the fixture's measurements
+    constexpr double kKelvin = 293.15;
+    const DlsHeader& h = pDlsHeaders[1];
+    const double q =
+        4 * M_PI * h.fRefractiveIndex * std::sin(h.fAngle * M_PI / 360) / h.fWavelength;  // 1/m
+    const double d = 1 / (2 * q * q * kDecay) * 1e11;  // 1e-7 cm^2/s
+    struct Case {
+        int command;
+        double truth;  // the radius (nm) or D
+        bool secondCumulant;
+    };
+    const Case cases[] = {
+        {536, StokesEinstein(d, kKelvin, 0.01002), false},
+        {890, d, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        bModelDlsStokesRadii = bModelDlsCumulants = 0;
+        DiscreteSpeciesAt(4.0f, 2.5f);
+        SolutionParams.fTemperature = static_cast<float>(kKelvin);
+        if (c.command == 536) {
+            session.enter("0.01002");
+        }
+        Command(c.command);
+        const std::string start = std::to_string(1.2 * c.truth);
+        session.dialog([&](platform::Transfer& record) {
+            for (int box : {401, 402, 403, 432}) {
+                ParamsState(record, box) = true;
+            }
+            for (int other : {408, 415, 422}) {
+                ParamsState(record, other) = false;
+            }
+            ParamsText(record, 405) = "0.7";
+            ParamsText(record, 406) = start;
+            ParamsText(record, 413) = "0";
+            ParamsState(record, 410) = c.secondCumulant;
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+        session.clearTranscript();
+        Command(215);
+        EXPECT_FALSE(session.shownBox("ERROR")) << session.transcriptText();
+        const double found = DiscreteSpecies.pMOrD[1];
+        EXPECT_NEAR(found, c.truth, 1e-3 * c.truth);
+        EXPECT_NEAR(DiscreteSpecies.pSpeciesConc[1], 1.0, 1e-3);
+        std::printf("%d: %.6g found for %.6g (%.2g relative)", c.command, found, c.truth,
+                    found / c.truth - 1);
+        if (c.secondCumulant) {
+            const double polydispersity = DiscreteSpecies.pMOrD[2] / (found * found);
+            EXPECT_LT(std::fabs(polydispersity), 1e-3);
+            std::printf(", mu2/mu1^2 %.2g", polydispersity);
+        }
+        std::printf("\n");
     }
 }
 

@@ -75,11 +75,11 @@ struct CommandRow {
     Dialog byM{};
     Dialog byD{};
     bool toDAndS = false;                               // the model needs species by D and s
-    std::vector<int> floated;                           // the slots the model floats
+    std::vector<int> floated{};                         // the slots the model floats
     std::function<void(Session&)> answers = NoAnswers;  // to the command's own questions
-    std::optional<Data> runsWith;                       // Run on these data then produces fits
+    std::optional<Data> runsWith{};                     // Run on these data then produces fits
     // What else the model sets up, beyond the common columns.
-    std::function<void()> setUp;
+    std::function<void()> setUp{};
     bool menuItem = true;  // a Model or Data menu item stands for the command
     bool helpTest = true;  // in help mode it shows the help instead of acting
 };
@@ -298,21 +298,16 @@ void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel
     }
 }
 
-// Species 1 set on, by D and s, in the Parameters dialog of the model, then
-// Run: fits of the species over every scan, marked current.
+// Species 1 set on, by D and s, in the Parameters dialog of the model (the
+// model's own dialog under its title), then Run: fits of the species over
+// every scan, marked current.
 void GeometryCommandsTable::ExpectRunProducesFits() {
-    if (bDlsData) {
-        // The light-scattering models' dialogs are not built: species 1 set
-        // as the dialog would set it.
-        for (int i = 1; i <= 4; ++i) {
-            DiscreteSpecies.pPresent[i] = i == 1;
-        }
-        DiscreteSpecies.pSpeciesConc[1] = 1.0f;
-        DiscreteSpecies.pMOrD[1] = 6.0f;
-        CollectModelParams();
-    } else {
-        SetSpeciesOne("1.0", "6.0", "4.4");
-    }
+    session.clearTranscript();
+    SetSpeciesOne("1.0", "6.0", "4.4");
+    const auto dialogs = session.events(Event::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(dialogs[0].dialog.id, ParamsResourceForModel().resource);
+    EXPECT_EQ(dialogs[0].caption, ParamsResourceForModel().title);
     CurrentPlots.bFitCurvesValid = 0;
     session.clearTranscript();
     Command(213);
