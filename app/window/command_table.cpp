@@ -156,7 +156,7 @@ constexpr CommandEntry kCommands[] = {
     {291, kHelpTest, &TXLAWindow::CmModelElectrophoresisLamm},
     {501, kHelpTest, &TXLAWindow::CmModelElectrophoresisLsg},
     {282, kNoHelpTest, &TXLAWindow::CmModelGeometry282},
-    {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
+    {530, kNoHelpTest, &TXLAWindow::CmSimulateFaxen},
     {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
     {523, kNoHelpTest, &TXLAWindow::CmModelSedEqFromSandD},
     {213, kNoHelpTest, &TXLAWindow::CmRun},

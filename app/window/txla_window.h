@@ -494,11 +494,13 @@ class TXLAWindow : public platform::WindowHandler {
     // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to
-    // equilibrium (223) and the run after a reload; the help wizard's advice
-    // after a Run or Fit (app/commands/run_fit_commands.cpp, app/window/help_wizard.cpp).
+    // equilibrium (223), the Run with approximate boundaries (530) and the
+    // run after a reload; the help wizard's advice after a Run or Fit
+    // (app/commands/run_fit_commands.cpp, app/window/help_wizard.cpp).
     void CmRun();
     void CmFit();
     void CmToggleSimulateEquilibrium();
+    void CmSimulateFaxen();
     // The direct boundary model of the scans from a g(s*) file (533,
     // app/commands/boundary_model_command.cpp).
     void CmGsStarToBoundaryModel();

@@ -80,6 +80,9 @@ struct CommandRow {
     std::optional<Data> runsWith{};                     // Run on these data then produces fits
     // What else the model sets up, beyond the common columns.
     std::function<void()> setUp{};
+    // It runs the selected model, whose automatic choice may switch the
+    // solver.
+    bool runs = false;
     bool menuItem = true;  // a Model or Data menu item stands for the command
     bool helpTest = true;  // in help mode it shows the help instead of acting
 };
@@ -192,6 +195,8 @@ const CommandRow kRows[] = {
     // are declined.
     {.id = 922, .answers = [](Session& s) { s.answer(platform::IdNo, "using #1").enter("0"); }},
     {.id = 947, .answers = [](Session& s) { s.cancel(); }},
+    // The Run with approximate boundaries runs the model as it is.
+    {.id = 530, .runs = true, .helpTest = false},
 };
 
 // The model selected before the command, with its check mark (c(s) is
@@ -364,7 +369,7 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                         EXPECT_EQ(*row.flag, 0);
                     }
                     EXPECT_TRUE(menu().isChecked(from.item));
-                    EXPECT_TRUE(SolverSwitches{} == solverBefore);
+                    EXPECT_TRUE(row.runs || SolverSwitches{} == solverBefore);
                     EXPECT_EQ(std::memcmp(&before, &ModelParams, sizeof before), 0);
                     EXPECT_EQ(ParamsResourceForModel().resource, startDialog);
                     continue;
@@ -379,9 +384,9 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
 }
 
 // In help mode a command with the help test shows the help and does
-// nothing else; the third geometry and the light-scattering models, without
-// it, act (here, without data, the light-scattering models refuse) and keep
-// the mode.
+// nothing else; the third geometry, the light-scattering models and the Run
+// with approximate boundaries, without it, act (here, without data, the
+// light-scattering models refuse) and keep the mode.
 TEST_F(GeometryCommandsTable, InHelpModeTheCommandsWithoutTheHelpTestAct) {
     for (const CommandRow& row : kRows) {
         SCOPED_TRACE(row.id);

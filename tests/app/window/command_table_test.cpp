@@ -180,6 +180,7 @@ const BuiltCommand kBuilt[] = {
     {526, &TXLAWindow::CmModelContiSInvariantD},
     {527, &TXLAWindow::CmMakeDlsBIC9kdlsw},
     {529, &TXLAWindow::CmUsePriorProbabilities},
+    {530, &TXLAWindow::CmSimulateFaxen},
     {531, &TXLAWindow::CmModelContiSPlusDiscrete},
     {532, &TXLAWindow::CmMakeDlsAsciiG2},
     {533, &TXLAWindow::CmGsStarToBoundaryModel},
