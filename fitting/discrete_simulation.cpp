@@ -397,11 +397,11 @@ void RunDiscreteSed(TXLAWindow* window) {
         return;
     }
     CallHook(SimulationHooks.reapplyNonlinearDetection, true);
-    // The per-species solver knows only the sector: the other cells take the
-    // global solvers.
-    const bool nonInteractingSpecies = bModelDiscreteSpecies && !bNonidealComponent1 && !bDlsData &&
-                                       !bEquilibriumData && !bExpInitialDist &&
-                                       !CellGeometrySelected();
+    // The per-species solver knows only the sector and the Lamm solution:
+    // the other cells and the approximate boundaries take the species loop.
+    const bool nonInteractingSpecies =
+        bModelDiscreteSpecies && !bNonidealComponent1 && !bDlsData && !bEquilibriumData &&
+        !bExpInitialDist && !CellGeometrySelected() && !LammSolverState.bFaxenApproximation;
     if (nonInteractingSpecies) {
         // The per-species run finishes the fits itself; after a refusal only
         // the epilogue runs, so that nothing unsimulated is marked current.

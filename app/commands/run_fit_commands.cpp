@@ -3,7 +3,8 @@
 // the model flags select and afterwards ask for the redraw, the fit
 // information and, when the engine computed the fits, the help wizard's
 // advice; with them the switch of the simulation to equilibrium
-// (223) and the run after a reload.
+// (223), the Run with approximate boundaries (530) and the run after a
+// reload.
 #include "app/commands/solution_commands.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/marker_lines.h"
@@ -15,6 +16,7 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/main_plots.h"
+#include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -162,6 +164,15 @@ void TXLAWindow::CmFit() {
 void TXLAWindow::CmToggleSimulateEquilibrium() {
     bSimulateToEquilibrium = bSimulateToEquilibrium ? 0 : 1;
     platform::mainWindow().checkItem(223, bSimulateToEquilibrium);
+}
+
+// The discrete species run with the closed-form approximate boundary of
+// each species in place of its Lamm solution; the switch holds for this Run
+// only, whatever the Run does.
+void TXLAWindow::CmSimulateFaxen() {
+    LammSolverState.bFaxenApproximation = 1;
+    CmRun();
+    LammSolverState.bFaxenApproximation = 0;
 }
 
 void TXLAWindow::RunAfterLoad() {

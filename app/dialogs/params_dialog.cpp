@@ -377,6 +377,9 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
             return ZoneParamsDialog(resource);
         case 322:
             return ElectrophoresisParamsDialog();
+        case 339:
+        case 891:
+            return DlsDiscreteParamsDialog(resource);
         case 320:
             return ContinuousParamsDialog(resource, ParamsResourceForModel().title, "s");
         case 326:

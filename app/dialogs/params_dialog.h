@@ -86,3 +86,6 @@ void ParseGsExtrapolationSwitches(const platform::Transfer& record);
 platform::DialogTemplate DlsParamsDialog(int resource);
 void FillDlsGridSwitches(platform::Transfer& record);
 void ParseDlsGridSwitches(const platform::Transfer& record);
+// The discrete light-scattering models' dialogs, Stokes radii (339) and
+// cumulants (891) (app/dialogs/dls_discrete_params_dialogs.cpp).
+platform::DialogTemplate DlsDiscreteParamsDialog(int resource);

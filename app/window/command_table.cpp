@@ -147,8 +147,8 @@ constexpr CommandEntry kCommands[] = {
     {503, kHelpTest, &TXLAWindow::CmModelDlsRh},
     {522, kHelpTest, &TXLAWindow::CmModelDlsRhTimeCourse},
     {502, kHelpTest, &TXLAWindow::CmModelDlsD},
-    {536, kNoHelpTest, nullptr},  // CmModelDlsStokesRadii
-    {890, kNoHelpTest, nullptr},  // CmModelDlsCumulants
+    {536, kNoHelpTest, &TXLAWindow::CmModelDlsStokesRadii},
+    {890, kNoHelpTest, &TXLAWindow::CmModelDlsCumulants},
     {894, kNoHelpTest, &TXLAWindow::CmAlwaysLoadG2},
     {589, kNoHelpTest, &TXLAWindow::CmTransformCsToCM},
     {280, kHelpTest, &TXLAWindow::CmModelLinearLamm},
@@ -156,7 +156,7 @@ constexpr CommandEntry kCommands[] = {
     {291, kHelpTest, &TXLAWindow::CmModelElectrophoresisLamm},
     {501, kHelpTest, &TXLAWindow::CmModelElectrophoresisLsg},
     {282, kNoHelpTest, &TXLAWindow::CmModelGeometry282},
-    {530, kNoHelpTest, nullptr},  // CmSimulateFaxen
+    {530, kNoHelpTest, &TXLAWindow::CmSimulateFaxen},
     {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
     {523, kNoHelpTest, &TXLAWindow::CmModelSedEqFromSandD},
     {213, kNoHelpTest, &TXLAWindow::CmRun},

@@ -381,6 +381,13 @@ class TXLAWindow : public platform::WindowHandler {
     // Electrophoresis of discrete species in a linear column (291,
     // app/commands/geometry_model_commands.cpp).
     void CmModelElectrophoresisLamm();
+    // The discrete models of light-scattering data: Stokes radii (536) and
+    // cumulants (890), each selected through the shared sequence with its
+    // flag; false when the model was selected already
+    // (app/commands/dls_discrete_commands.cpp).
+    void CmModelDlsStokesRadii();
+    void CmModelDlsCumulants();
+    bool SelectDlsDiscreteModel(std::uint8_t& flag);
     // The rapidly self-associating first component: monomer-dimer (197),
     // monomer-trimer (229), the series 1-4-8 (520) and 1-2-4 (228)
     // (app/commands/association_model_commands.cpp).
@@ -490,11 +497,13 @@ class TXLAWindow : public platform::WindowHandler {
     // The parameter dialog of the selected model (212, app/dialogs/parameters_command.cpp).
     void CmParameters();
     // Run (213), Fit (215), the switch of the discrete simulation to
-    // equilibrium (223) and the run after a reload; the help wizard's advice
-    // after a Run or Fit (app/commands/run_fit_commands.cpp, app/window/help_wizard.cpp).
+    // equilibrium (223), the Run with approximate boundaries (530) and the
+    // run after a reload; the help wizard's advice after a Run or Fit
+    // (app/commands/run_fit_commands.cpp, app/window/help_wizard.cpp).
     void CmRun();
     void CmFit();
     void CmToggleSimulateEquilibrium();
+    void CmSimulateFaxen();
     // The direct boundary model of the scans from a g(s*) file (533,
     // app/commands/boundary_model_command.cpp).
     void CmGsStarToBoundaryModel();

@@ -162,11 +162,11 @@ TEST_F(TimeDependence, TheIncreasingSeriesFindsSAndMOfTheSpecies) {
 // With 10 scans and sets of 4 the moving series fits 1-2, 1-3, 1-4, then
 // 1-5, 2-6, ..., 6-10, each sliding set from the profile of its first scan,
 // nine rows at the mean times of each set's ends. A model in D writes D into
-// the "MW" file. (Boundaries in closed form, for data and fits, keep the
-// fits quick.)
+// the "MW" file. (Lamm solutions as the data and boundaries in closed form
+// as the fits keep the fits quick.)
 TEST_F(TimeDependence, TheMovingSeriesGrowsThenSlidesAndWritesD) {
-    LammSolverState.bFaxenApproximation = 1;
     MakeScansFromFirstProfile(10);
+    LammSolverState.bFaxenApproximation = 1;
     FloatSAndMOrD(5.0f, 4.0f);
     nTimeDepScansPerSet = 4;
     RecordSets();
@@ -200,8 +200,8 @@ TEST_F(TimeDependence, TheMovingSeriesGrowsThenSlidesAndWritesD) {
 }
 
 TEST_F(TimeDependence, TwoScansGiveOneRowPerFile) {
-    LammSolverState.bFaxenApproximation = 1;
     MakeScansFromFirstProfile(2);
+    LammSolverState.bFaxenApproximation = 1;
     FloatSAndMOrD(5.0f, 4.0f);
     ASSERT_TRUE(FitTimeDependenceIncreasingSets(nullptr));
     EXPECT_EQ(ReadRows(File("MW(t).dat")).size(), 1u);

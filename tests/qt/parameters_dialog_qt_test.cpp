@@ -1,7 +1,9 @@
 // The Parameters dialog under the Qt back end, opened by the command as the
-// menu opens it: the discrete-species dialog and the c(s) dialog, each saved
-// as a picture for a person to look at (parameters_discrete.png,
-// parameters_cs.png).
+// menu opens it: the discrete-species dialog, the c(s) dialog and the
+// discrete Stokes radii of light-scattering data, each saved as a picture
+// for a person to look at (parameters_discrete.png, parameters_cs.png,
+// parameters_stokes_radii.png).
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -101,6 +103,41 @@ TEST_F(ParametersDialogQtTest, ContinuousSDistributionDialog) {
     EXPECT_EQ(title.toStdString(), "Continuous Sedimentation Coefficient Distribution c(s)");
     EXPECT_EQ(sMax.toStdString(), "15.0");
     EXPECT_FALSE(speciesTwoShown);
+}
+
+// With light-scattering data, the Stokes-radii model asks the solvent's
+// viscosity (the one shown taken) and its dialog shows each species'
+// intensity and radius, without s.
+TEST_F(ParametersDialogQtTest, StokesRadiiDialog) {
+    bDlsData = 1;
+    FitControl.bParamsAsM = 0;
+    main().DispatchCommand(198);
+    for (int i = 1; i <= 2; ++i) {
+        DiscreteSpecies.pPresent[i] = 1;
+        DiscreteSpecies.pSpeciesConc[i] = 0.5f;
+        DiscreteSpecies.pMOrD[i] = i == 1 ? 4.3f : 0.9f;
+    }
+    CollectModelParams();
+    QString title, radius, radiusLabel;
+    bool sShown = true;
+    ModalScript script(
+        {[](QWidget* prompt) { qobject_cast<QDialog*>(prompt)->accept(); },
+         [&](QWidget* dialog) {
+             title = dialog->windowTitle();
+             radius = Control<QLineEdit>(dialog, 406)->text();
+             radiusLabel = Control<QCheckBox>(dialog, 403)->text();
+             sShown = Control<QWidget>(dialog, 407)->isVisible();
+             EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_stokes_radii.png"));
+             qobject_cast<QDialog*>(dialog)->reject();
+         }});
+    main().DispatchCommand(536);
+    ASSERT_EQ(bModelDlsStokesRadii, 1);
+    main().DispatchCommand(212);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(title.toStdString(), "Discrete Stokes Radii");
+    EXPECT_EQ(radiusLabel.toStdString(), "Rh (nm)");
+    EXPECT_GT(radius.toDouble(), 1.0);
+    EXPECT_FALSE(sShown);
 }
 
 }  // namespace

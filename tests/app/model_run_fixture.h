@@ -1,0 +1,131 @@
+// A main window with the start-up hooks of the program (given back at the
+// end) on which a model is chosen, set in its Parameters dialog and run:
+// generated sedimentation-velocity scans or measured light-scattering
+// autocorrelations loaded as a user loads them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/hooks/run_engines.h"
+#include "app/model_flags_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
+#include "app/wiring/loader_hooks.h"
+#include "app/wiring/simulation_hook_install.h"
+#include "data/data_set.h"
+#include "data/data_tool_hooks.h"
+#include "data/file_list.h"
+#include "data/synthetic_data.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/simulation_hooks.h"
+#include "lamm/geometry_fe_integrals.h"
+#include "lamm/global_solver_hooks.h"
+#include "plot/fit_refresh.h"
+#include "plot/main_plots.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/solution_params.h"
+#include "tests/support/dls_text.h"
+#include "tests/support/run_fit_scenario.h"
+
+class ModelRunFixture : public ModelWindowFixture {
+  protected:
+    void SetUp() override {
+        ModelWindowFixture::SetUp();
+        folder = session.programFolder() + "/data/";
+        std::filesystem::create_directories(folder);
+        InstallPlotLoadHooks();
+        InstallSimulationHooks();
+        InstallDiscreteFitHooks();
+        InstallRunEngines();
+        InstallGeneratorHooks();
+        bWizardMessages = 0;
+        bCheckTimeStamps = 0;
+        bAlwaysLoadG2 = 0;
+    }
+    void TearDown() override {
+        runfittest::FreeRunArrays();
+        DeleteDataPlots();
+        FreeDataSet();
+        FreeFileList();
+        bDlsData = 0;
+        ModelWindowFixture::TearDown();
+    }
+
+    // Three scans of one species (4.4 S, 6e-7 cm^2/s) 600 s apart at
+    // 50000 rpm, without noise, from a cell of 6.0 to 7.2 cm.
+    void LoadVelocityScans() {
+        Meniscus = Bottom = Baseline = FitParam{};
+        ModelParams = ModelParamsRecord{};
+        FitLeftLim = FitRightLim = 0;
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+        Command(198);
+        CollectModelParams();
+        SetSpeciesOne("1.0", "6.0", "4.4");
+        GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0, 600, 0, 3, folder + "00000.ra0");
+        bInteractiveRun = 0;
+        ASSERT_EQ(nScans, 3);
+        ASSERT_EQ(bDlsData, 0);
+        ASSERT_GT(pnPoints[1], 100);
+    }
+
+    // Two light-scattering measurements of one decay: their intensity
+    // autocorrelation g(2) - 1 falls as exp(-tau/decay) (decay in s), so the
+    // field autocorrelation loaded from them as exp(-tau/(2 decay)).
+    void LoadLightScattering(double decay = 1e-4) {
+        std::vector<std::string> paths;
+        for (int k = 1; k <= 2; ++k) {
+            DlsTestFile file;
+            file.time = 100.0 * k;
+            file.rows.clear();
+            for (double lag = 1e-6; lag < 1e-2; lag *= 1.5) {
+                file.rows.emplace_back(lag, std::exp(-lag / decay));
+            }
+            paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
+            file.Write(paths.back());
+        }
+        session.choose(paths);
+        Command(298);
+        ASSERT_EQ(bDlsData, 1);
+        ASSERT_EQ(nScans, 2);
+    }
+
+    // Species 1 on, the others off, by D and s, nothing fitted.
+    void SetSpeciesOne(const char* conc, const char* d, const char* s) {
+        if (FitControl.bParamsAsM) {
+            Command(217);
+        }
+        session.dialog([=](platform::Transfer& record) {
+            ParamsText(record, 405) = conc;
+            ParamsText(record, 406) = d;
+            ParamsText(record, 407) = s;
+            for (const int box : {401, 403, 404, 431, 455}) {
+                ParamsState(record, box) = box == 401;
+            }
+            for (const int other : {408, 415, 422}) {
+                ParamsState(record, other) = false;
+            }
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    }
+
+    std::string folder;
+
+  private:
+    modeltest::Keep<float, float, std::uint8_t, SolutionParamsRecord> settings_{
+        fOilVolume, fElectrophoresisLength, bInvertedZoneLoading, SolutionParams};
+    runfittest::RunStateKept runState_;
+    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
+                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
+        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
+               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+};
