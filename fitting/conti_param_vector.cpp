@@ -8,6 +8,7 @@
 
 #include "fitting/conti_param_slots.h"
 #include "fitting/ml_workspace.h"
+#include "fitting/vertex_spread.h"
 #include "lamm/global_solver_arrays.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
@@ -106,11 +107,9 @@ float ContiSimplexStep(int position) {
 }
 
 float ContiVertexSpread(int position, float value) {
-    if (value == 0) {
-        const ContiSlot* slot = SlotAt(position);
-        return slot != nullptr ? float(AbsoluteStep(*slot)) : 0.0f;
-    }
-    return ContiSimplexStep(position) * 0.1f * std::fabs(value);
+    const ContiSlot* slot = SlotAt(position);
+    const float absoluteStep = slot != nullptr ? float(AbsoluteStep(*slot)) : 0.0f;
+    return VertexSpread(std::fabs(value), ContiSimplexStep(position) * 0.1f, absoluteStep);
 }
 
 void InitContiDerivativeFactors(MLWorkspace& ws, int n) {

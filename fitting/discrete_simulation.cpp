@@ -16,6 +16,7 @@
 #include "fitting/dls_kernel.h"
 #include "fitting/dls_species.h"
 #include "fitting/model_params_transfer.h"
+#include "fitting/several_nonideal_species.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
 #include "fitting/species_loop.h"
@@ -122,7 +123,8 @@ void EnsureSpeciesGridArrays() {
 }
 
 void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
-                       const std::function<void(CLammIdeal&)>& setOutput) {
+                       const std::function<void(CLammIdeal&)>& setOutput,
+                       const std::function<void(CLammIdeal&)>& setNonidealModel) {
     LammSolverStateRecord& state = LammSolverState;
     lamm.SetIdealModel();
     lamm.SetGeometryAndSpecies(s, D, Meniscus.fValue, Bottom.fValue, loading, FitLeftLim,
@@ -139,13 +141,19 @@ void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
         state.dStepTarget, state.dMaxDcOverC, state.nGridSize, state.nAllocatedPoints, bMovingHat,
         bClaverie, fDepletionFraction, dTruncateThreshold, bTruncateGrid, state.dStepBlend,
         state.dStepFactor, fAutoAlgorithmS, fAutoAlgorithmSOptimized);
-    if (bModelZone) {
-        lamm.SetZoneLoading(true, LamellaWidth.fValue, bInvertedZoneLoading);
+    if (setNonidealModel) {
+        // The concentration-dependent model takes the place of the zone
+        // loading and the solvent.
+        setNonidealModel(lamm);
+    } else {
+        if (bModelZone) {
+            lamm.SetZoneLoading(true, LamellaWidth.fValue, bInvertedZoneLoading);
+        }
+        // The solution constants keep the temperature in kelvin; the solver
+        // takes degrees Celsius.
+        lamm.SetSolvent(SolutionParams.fTemperature - 273.15, SolutionParams.fVbar,
+                        SolutionParams.fBufferDensity, SolutionParams.fRelViscosity);
     }
-    // The solution constants keep the temperature in kelvin; the solver
-    // takes degrees Celsius.
-    lamm.SetSolvent(SolutionParams.fTemperature - 273.15, SolutionParams.fVbar,
-                    SolutionParams.fBufferDensity, SolutionParams.fRelViscosity);
     if (bStartTimeOffset) {
         lamm.SetStartTime(fStartTime);
     }
@@ -158,7 +166,8 @@ void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
     SetFluorescenceModels(lamm);
 }
 
-void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals) {
+void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals,
+                          const std::function<void(CLammIdeal&)>& setNonidealModel) {
     LammSolverStateRecord& state = LammSolverState;
     state.pProgressWindow = window;
     state.bDiscretizationError = 0;
@@ -166,7 +175,8 @@ void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSig
 
     CLammIdeal lamm;
     PrepareLammSolver(
-        lamm, state.dSedimentation, state.dDiffusion, loading, [&](CLammIdeal& solver) {
+        lamm, state.dSedimentation, state.dDiffusion, loading,
+        [&](CLammIdeal& solver) {
             LivePlot* livePlot = CurrentPlots.pDataPlot.get();
             if (gridSignals) {
                 solver.SetOutput(
@@ -183,7 +193,8 @@ void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSig
                                  bSimulateTimeResolution, fScanVelocity, bSimulateRadialResolution,
                                  fConvolutionRange, bAbsorbanceData);
             }
-        });
+        },
+        setNonidealModel);
     ReportSimulationError(window, lamm.Solve());
 }
 
@@ -378,6 +389,16 @@ bool RunLammIdealSim(TXLAWindow* window) {
             SolveBufferSlot(window);
             continue;
         }
+        if (bModelNonidealMultiple) {
+            // Slot 1 carries every species of the nonideal model; the
+            // concentrations of slots 2 and 3 hold its log10 ks and kd.
+            if (i == 1) {
+                SolveSeveralNonidealSpecies(window, gridSignals);
+            } else {
+                fSpeciesLoading[i] = 0;
+            }
+            continue;
+        }
         if (!DiscreteSpecies.pPresent[i]) {
             fSpeciesLoading[i] = 0;
             continue;
@@ -392,6 +413,29 @@ bool RunLammIdealSim(TXLAWindow* window) {
     return true;
 }
 
+namespace {
+
+// The several nonideal species by their per-species solver, which finishes
+// the fits itself. Light-scattering data have no radii to sediment along;
+// equilibrium data are simulated after a warning, as the associating
+// component is.
+void RunSeveralNonidealSpecies(TXLAWindow* window) {
+    if (bDlsData) {
+        platform::messageBox("this model is not implemented for DLS data", "ERROR");
+    } else {
+        if (bEquilibriumData) {
+            platform::messageBox("not implemented yet for sed eq data", "",
+                                 {.icon = platform::Icon::Exclamation});
+        }
+        if (RunLammIdealSim(window)) {
+            return;
+        }
+    }
+    DetectionEpilogue();
+}
+
+}  // namespace
+
 void RunDiscreteSed(TXLAWindow* window) {
     if (nScans < 1) {
         return;
@@ -402,6 +446,10 @@ void RunDiscreteSed(TXLAWindow* window) {
     const bool nonInteractingSpecies =
         bModelDiscreteSpecies && !bNonidealComponent1 && !bDlsData && !bEquilibriumData &&
         !bExpInitialDist && !CellGeometrySelected() && !LammSolverState.bFaxenApproximation;
+    if (bModelNonidealMultiple) {
+        RunSeveralNonidealSpecies(window);
+        return;
+    }
     if (nonInteractingSpecies) {
         // The per-species run finishes the fits itself; after a refusal only
         // the epilogue runs, so that nothing unsimulated is marked current.

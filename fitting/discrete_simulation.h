@@ -28,13 +28,17 @@ bool RunLammIdealSim(TXLAWindow* window);
 // model for a species of s (S) and D (cm^2/s) at the loading, in the solver's
 // calling order; setOutput gives it its output. Shared by the discrete
 // species and the distribution kernels.
+// setNonidealModel, when given, loads the concentration-dependent model in
+// the place of the zone loading and the solvent.
 void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
-                       const std::function<void(CLammIdeal&)>& setOutput);
+                       const std::function<void(CLammIdeal&)>& setOutput,
+                       const std::function<void(CLammIdeal&)>& setNonidealModel = {});
 
 // Species i (s and D in LammSolverState) at the loading by its own
 // per-species solver, in the calling order of the solver's settings: into
 // the fits on each scan's radii, or into the species' grid signal.
-void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals);
+void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals,
+                          const std::function<void(CLammIdeal&)>& setNonidealModel = {});
 
 // The loading each present species is simulated with, from the
 // concentration parameters; with linear amplitudes a loading of 0 is 1, so

@@ -11,6 +11,7 @@
 #include "fitting/ml_workspace.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/nonlinear_detection.h"
+#include "fitting/vertex_spread.h"
 #include "numerics/random_numbers.h"
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
@@ -519,9 +520,11 @@ void InitSimplex(int n, float** simplex) {
             simplex[1][j] = SlotValueForSimulation(k, simplex[1][j]);
         }
     });
+    // A parameter at 0 is spread as one of value 1 would be: in proportion
+    // to its value it would never move.
     for (int i = 2; i <= n + 1; ++i) {
         for (int j = 1; j <= n; ++j) {
-            simplex[i][j] = simplex[1][j] + Gauss(r * simplex[1][j]);
+            simplex[i][j] = simplex[1][j] + Gauss(VertexSpread(simplex[1][j], r, r));
         }
     }
     const int rowCount = PresentRowCount();

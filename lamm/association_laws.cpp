@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/signal_per_conc.h"
 #include "lamm/cosolute_coefficients.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
@@ -206,7 +207,7 @@ void PrepareAssociationRun() {
         if (!p.bPolynomialLaws) {
             const double sign = p.bRepulsive ? 1.0 : -1.0;
             // The constants are entered per mg/ml; the profile is a signal.
-            const double perSignal = dSignalPerConc > 0 ? 1 / dSignalPerConc : 1.0;
+            const double perSignal = 1 / SignalPerConcUnit();
             p.fKs = static_cast<float>(sign * std::pow(10.0, p.fLogKs) * perSignal);
             p.fKd = static_cast<float>(sign * std::pow(10.0, p.fLogKd) * perSignal);
         }

@@ -139,18 +139,6 @@ double LammAssocChange() {
     return e;
 }
 
-// The step within the acceleration phase and its end.
-double ClipToAcceleration(double h) {
-    const LammSolverStateRecord& s = St();
-    if (bRampRotorSpeed && s.bAccelerating) {
-        h = std::min(h, s.dMaxDtAccel);
-        if (s.dTime + h > s.dAccelEndTime) {
-            h = s.dAccelEndTime - s.dTime;
-        }
-    }
-    return h;
-}
-
 // The proportional rule for the next length from the change e, with the
 // step's limits: at most ten times and at least a tenth of the length p.
 double ProportionalStep(double p, double e, double toward) {
@@ -201,7 +189,7 @@ double AdvanceLammAssoc() {
     const LammSolverArraysRecord& a = LammSolverArrays;
     std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
     double h = bFixedTimeStep ? s.dStepTolerance : s.dDt;
-    h = ClipToAcceleration(h);
+    h = ClipStepToAcceleration(h);
     // A step shortened to the stop time lands on it; should it be cut
     // further, the stop stays pending so that no later step passes it.
     bool cutToStop = false;
@@ -246,7 +234,7 @@ double AdvanceLammAssoc() {
         if (h >= 0.8 * p && h <= 1.2 * p) {
             h /= 2;
         }
-        h = ClipToAcceleration(LimitedStep(h, p));
+        h = ClipStepToAcceleration(LimitedStep(h, p));
         if (cutToStop) {
             s.bStopAtTime = 1;
         }
@@ -269,7 +257,7 @@ double AdvanceLammAssoc() {
     if (s.bStopAtTime && s.dTime + h > s.dStopTime) {
         h = s.dStopTime - s.dTime;
     }
-    s.dDt = ClipToAcceleration(h);
+    s.dDt = ClipStepToAcceleration(h);
     return e;
 }
 

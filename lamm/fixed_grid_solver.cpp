@@ -378,16 +378,6 @@ double StepChangeMeasure() {
     return e;
 }
 
-void LimitToAcceleration() {
-    LammSolverStateRecord& s = St();
-    if (bRampRotorSpeed && s.bAccelerating) {
-        s.dDt = std::min(s.dDt, s.dMaxDtAccel);
-        if (s.dTime + s.dDt > s.dAccelEndTime) {
-            s.dDt = s.dAccelEndTime - s.dTime;
-        }
-    }
-}
-
 bool Overflowed() {
     const double* c = LammSolverArrays.pConc;
     for (int i = 1; i <= GridN(); ++i) {
@@ -421,7 +411,7 @@ double StepLammFE() {
         s.dDt = s.dStepTolerance;
     }
     SaveOldProfile();
-    LimitToAcceleration();
+    s.dDt = ClipStepToAcceleration(s.dDt);
     // A step shortened to the stop time lands on it; should the step be cut
     // further, the stop stays pending so that no later step passes it.
     bool cutToStop = false;
@@ -478,7 +468,7 @@ double StepLammFE() {
             g.nStepRetries += 1;
         }
         s.dDt = std::max(s.dDt, 0.1 * g.dPrevDt);
-        LimitToAcceleration();
+        s.dDt = ClipStepToAcceleration(s.dDt);
         if (cutToStop) {
             s.bStopAtTime = 1;
         }
@@ -505,7 +495,7 @@ double StepLammFE() {
     if (s.bStopAtTime && s.dTime + s.dDt > s.dStopTime) {
         s.dDt = s.dStopTime - s.dTime;
     }
-    LimitToAcceleration();
+    s.dDt = ClipStepToAcceleration(s.dDt);
     return e;
 }
 

@@ -18,6 +18,17 @@ constexpr double kShortestRamp = 10;
 
 }  // namespace
 
+double ClipStepToAcceleration(double dt) {
+    const LammSolverStateRecord& s = LammSolverState;
+    if (bRampRotorSpeed && s.bAccelerating) {
+        dt = std::min(dt, s.dMaxDtAccel);
+        if (s.dTime + dt > s.dAccelEndTime) {
+            dt = s.dAccelEndTime - s.dTime;
+        }
+    }
+    return dt;
+}
+
 double GetRampRotorSpeed(double t, double dt) {
     LammSolverStateRecord& state = LammSolverState;
     if (state.dAccelEndTime < kShortestRamp) {

@@ -8,6 +8,11 @@
 // also ends the acceleration phase), never above the set speed.
 double GetRampRotorSpeed(double t, double dt);
 
+// A step length dt from the solver's time kept within the acceleration phase
+// while the rotor ramps: at most the phase's longest step, and ending no
+// later than the phase. Unchanged when the rotor does not ramp.
+double ClipStepToAcceleration(double dt);
+
 // True when "shut off back-diffusion" is on and a species of s (S) and D
 // (cm^2/s) would reach, at the right fitting limit, an equilibrium
 // concentration below the back-diffusion level relative to its column mean;

@@ -553,12 +553,7 @@ double StepWithinPeriod(const std::function<void(double)>& solve, void (*speedRe
     if (h.dHatT0 + h.dHatPeriod < t + s.dDt) {
         s.dDt = h.dHatT0 + h.dHatPeriod - t;
     }
-    if (Accelerating()) {
-        s.dDt = std::min(s.dDt, s.dMaxDtAccel);
-        if (t + s.dDt > s.dAccelEndTime) {
-            s.dDt = s.dAccelEndTime - t;
-        }
-    }
+    s.dDt = ClipStepToAcceleration(s.dDt);
     CopyToOld();
     if (s.bStopAtTime && t + s.dDt > s.dStopTime) {
         s.bStopAtTime = 0;
@@ -586,19 +581,9 @@ double StepInPeriods() {
 // they cut it.
 bool CutForAcceleration() {
     LammSolverStateRecord& s = St();
-    if (!Accelerating()) {
-        return false;
-    }
-    bool cut = false;
-    if (s.dDt > s.dMaxDtAccel) {
-        s.dDt = s.dMaxDtAccel;
-        cut = true;
-    }
-    if (s.dTime + s.dDt > s.dAccelEndTime) {
-        s.dDt = s.dAccelEndTime - s.dTime;
-        cut = true;
-    }
-    return cut;
+    const double dt = s.dDt;
+    s.dDt = ClipStepToAcceleration(dt);
+    return s.dDt != dt;
 }
 
 void ScheduleWholePeriodStep() {

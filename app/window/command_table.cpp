@@ -108,8 +108,7 @@ constexpr CommandEntry kCommands[] = {
     {202, kHelpTest, &TXLAWindow::CmSetInitialData},
     {212, kHelpTest, &TXLAWindow::CmParameters},
     {198, kHelpTest, &TXLAWindow::CmModelDiscreteSpecies},
-    // Grayed until the several nonideal species can be run.
-    {893, kNoHelpTest, nullptr},  // CmModelNonidealMultiple
+    {893, kNoHelpTest, &TXLAWindow::CmModelNonidealMultiple},
     {227, kHelpTest, &TXLAWindow::CmModelNonidealSingle},
     {197, kHelpTest, &TXLAWindow::CmModelMonomerDimer},
     {229, kHelpTest, &TXLAWindow::CmModelMonomerTrimer},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -426,6 +427,37 @@ TEST_F(FitDriverTest, AFloatedMeniscusStaysInsideItsRangeInTheStartSimplex) {
         EXPECT_LE(simplex[2][1], 6.02f);
     }
     free_matrix(simplex, 1, 2, 1, 1);
+}
+
+// A floated parameter at exactly 0 would get no spread from one in
+// proportion to its value, and the simplex could never move it: it is
+// spread as a parameter of value 1 would be, a parameter elsewhere in
+// proportion to its value as before.
+TEST_F(FitDriverTest, AParameterAtZeroIsSpreadByItsAbsoluteStep) {
+    SeedGaussianDeviate(11);
+    FitControl.fSimplexRandomization = 0.5f;
+    SetSpecies(1, 1.0f, 6.0f, 4.4f);
+    CollectModelParams();
+    std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
+    ModelParams.pFloated[5] = 1;
+    ModelParams.pFloated[6] = 1;
+    float** simplex = matrix(1, 3, 1, 2);
+    constexpr int kTrials = 400;
+    double squares[2] = {0, 0};
+    for (int trial = 0; trial < kTrials; ++trial) {
+        simplex[1][1] = 4.0f;
+        simplex[1][2] = 0.0f;
+        InitSimplex(2, simplex);
+        for (int i = 2; i <= 3; ++i) {
+            squares[0] += std::pow(simplex[i][1] - 4.0, 2);
+            squares[1] += std::pow(simplex[i][2], 2);
+        }
+    }
+    // Standard deviations 0.5 x 4 and 0.5 x 1, each within 15 % over 800
+    // draws.
+    EXPECT_NEAR(std::sqrt(squares[0] / (2 * kTrials)), 2.0, 0.3);
+    EXPECT_NEAR(std::sqrt(squares[1] / (2 * kTrials)), 0.5, 0.075);
+    free_matrix(simplex, 1, 3, 1, 2);
 }
 
 struct AgreementCase {

@@ -28,14 +28,44 @@ struct Dependence {
     bool ksPositive = true;
     bool kdPositive = true;
     bool oneComponent = false;  // the same species as a table of one component
+    // Three components of loadings c0, c0/2, c0/4, s and 2s, s/2, D and 0.7D,
+    // 1.3D, seen with the weights 1, 2 and 0.5.
+    bool threeComponents = false;
 };
+
+constexpr double kComponentLoadings[] = {0, 1, 0.5, 0.25};  // of c0
+constexpr double kComponentS[] = {0, 1, 2, 0.5};            // of s
+constexpr double kComponentD[] = {0, 1, 0.7, 1.3};          // of D
+constexpr double kComponentWeights[] = {0, 1, 2, 0.5};
+
+// The signal loaded, per unit c0: the weighted sum of the loadings.
+double LoadedSignal(const Dependence& dep) {
+    if (!dep.threeComponents) {
+        return 1;
+    }
+    double sum = 0;
+    for (int k = 1; k <= 3; ++k) {
+        sum += kComponentWeights[k] * kComponentLoadings[k];
+    }
+    return sum;
+}
 
 void PrepareNonideal(CLammIdeal& lamm, ScanSet& set, const Species& sp, const Dependence& dep,
                      const NumericalControl& control = {}) {
     const double c[] = {0, sp.c0};
     const double s[] = {0, sp.s};
     const double D[] = {0, sp.D};
-    if (dep.oneComponent) {
+    if (dep.threeComponents) {
+        double cs[4], ss[4], Ds[4];
+        for (int k = 0; k <= 3; ++k) {
+            cs[k] = kComponentLoadings[k] * sp.c0;
+            ss[k] = kComponentS[k] * sp.s;
+            Ds[k] = kComponentD[k] * sp.D;
+        }
+        lamm.SetNonidealModel(false, false, true, false, true, 3, cs, ss, Ds, kComponentWeights,
+                              dep.logKs, dep.logKd, dep.ksPositive, dep.kdPositive, 1.0, sp.s, sp.D,
+                              sp.c0);
+    } else if (dep.oneComponent) {
         lamm.SetNonidealModel(false, false, true, false, true, 1, c, s, D, nullptr, dep.logKs,
                               dep.logKd, dep.ksPositive, dep.kdPositive, 1.0, sp.s, sp.D, sp.c0);
     } else {
@@ -89,7 +119,8 @@ TEST_F(NonidealScheme_, TinyDependenceReproducesTheIdealSolution) {
 }
 
 // No flux crosses meniscus or bottom, so the amount stays what was loaded,
-// however strongly s and D depend on the concentration. The falling D stays
+// however strongly s and D depend on the concentration, and so does the
+// weighted signal of several components. The falling D stays
 // positive where the material piles up at the bottom: with kD = -0.1 it turned
 // negative there, which no grid solves (only the coarse retry it once got
 // smeared the pile enough).
@@ -98,6 +129,7 @@ TEST_F(NonidealScheme_, ConservesTheAmount) {
         {.logKs = -1, .logKd = -1.3f},
         {.logKs = -1, .logKd = -2, .kdPositive = false},
         {.logKs = -1, .logKd = -1.3f, .oneComponent = true},
+        {.logKs = -1, .logKd = -1.3f, .threeComponents = true},
     };
     for (const Dependence& dep : cases) {
         ScanSet set(Times(1200, 6), kRpm, 6.0, 7.2, 0.01);
@@ -107,8 +139,9 @@ TEST_F(NonidealScheme_, ConservesTheAmount) {
         control.fixedPoints = 400;
         PrepareNonideal(lamm, set, {.s = 4.4, .D = 6e-7, .c0 = 2}, dep, control);
         ASSERT_EQ(lamm.Solve(), kLammSolved);
-        const double loaded = 2 * (7.2 * 7.2 - 6.0 * 6.0) / 2 * kCellFactor;
-        EXPECT_NEAR(lamm.fMass / loaded, 1.0, 1e-10) << dep.logKd << " " << dep.oneComponent;
+        const double loaded = 2 * LoadedSignal(dep) * (7.2 * 7.2 - 6.0 * 6.0) / 2 * kCellFactor;
+        EXPECT_NEAR(lamm.fMass / loaded, 1.0, 1e-10)
+            << dep.logKd << " " << dep.oneComponent << " " << dep.threeComponents;
     }
 }
 

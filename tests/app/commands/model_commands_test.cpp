@@ -344,10 +344,9 @@ TEST_F(ModelCommands, LightScatteringDataRefuseTheSedimentationDistributions) {
 TEST_F(ModelCommands, OnlyTheBuiltModelItemsAreEnabled) {
     for (int id : {198, 235, 275, 277, 279, 288, 539, 950, 514, 531, 595, 598, 602,
                    603, 872, 887, 548, 870, 526, 503, 502, 522, 292, 293, 587, 280,
-                   281, 246, 291, 227, 511, 510, 513, 501, 536, 890, 530}) {
+                   281, 246, 291, 227, 893, 511, 510, 513, 501, 536, 890, 530}) {
         EXPECT_TRUE(menu().isEnabled(id)) << id;
     }
-    EXPECT_FALSE(menu().isEnabled(893));
 }
 
 }  // namespace

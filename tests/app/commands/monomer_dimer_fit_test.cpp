@@ -2,7 +2,7 @@
 // model chosen (197), its truth entered in the Parameters dialog (212), ten
 // scans generated at 50000 rpm with noise 0.005 (monomer 4 S, dimer 6 S,
 // log10 K 0.5, total loading 0.5), then log10 K and the dimer's s started
-// off the truth (0.2 and 5.4 S), floated and fitted (215).
+// off the truth (log10 K 0.2 or 0, and 5.4 S), floated and fitted (215).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,15 +68,24 @@ TEST_F(MonomerDimerFit, FitFindsLogKAndTheDimersS) {
                           folder + "00000.ra0");
     bInteractiveRun = 0;
     ASSERT_EQ(nScans, kScans);
-    SetModel(0.2f, 5.4f, true);
-    Command(215);
-    EXPECT_NEAR(AssocParams.fLogAssocK, kLogK, 0.05) << session.transcriptText();
-    EXPECT_NEAR(AssocParams.fSed2, kS2, 0.01 * kS2);
-    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.1 * kNoise);
-    RecordProperty("monomer_dimer_logK_error",
-                   std::to_string(std::fabs(AssocParams.fLogAssocK - kLogK)));
-    RecordProperty("monomer_dimer_s2_relative_error",
-                   std::to_string(std::fabs(AssocParams.fSed2 / kS2 - 1)));
+    // From log10 K 0 as well: a parameter at exactly 0 must still be spread
+    // in the start simplex, or it never moves.
+    struct Start {
+        float logK, s2;
+        const char* name;
+    };
+    const Start starts[] = {{0.2f, 5.4f, "from_0.2"}, {0.0f, 5.4f, "from_0"}};
+    for (const Start& start : starts) {
+        SetModel(start.logK, start.s2, true);
+        Command(215);
+        EXPECT_NEAR(AssocParams.fLogAssocK, kLogK, 0.05) << start.name << session.transcriptText();
+        EXPECT_NEAR(AssocParams.fSed2, kS2, 0.01 * kS2) << start.name;
+        EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.1 * kNoise) << start.name;
+        RecordProperty(std::string("monomer_dimer_logK_error_") + start.name,
+                       std::to_string(std::fabs(AssocParams.fLogAssocK - kLogK)));
+        RecordProperty(std::string("monomer_dimer_s2_relative_error_") + start.name,
+                       std::to_string(std::fabs(AssocParams.fSed2 / kS2 - 1)));
+    }
 }
 
 }  // namespace

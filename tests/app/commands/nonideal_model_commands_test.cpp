@@ -27,15 +27,6 @@ class NonidealModelCommands : public ModelWindowFixture {
         bEquilibriumData = 0;
         ModelWindowFixture::TearDown();
     }
-    // The several species' item stays grayed until they can be run: their
-    // command is reached directly.
-    void Select(int id) {
-        if (id == 893) {
-            window->CmModelNonidealMultiple();
-        } else {
-            Command(id);
-        }
-    }
     modeltest::Keep<AssociationParamsRecord, double> keep{AssocParams, dSignalPerConc};
 };
 
@@ -66,7 +57,7 @@ TEST_F(NonidealModelCommands, LightScatteringAndEquilibriumDataAreRefused) {
             bModelDiscreteSpecies = 1;
             *c.flag = 0;
             session.clearTranscript();
-            Select(c.id);
+            Command(c.id);
             EXPECT_EQ(*c.flag, 0) << c.id;
             EXPECT_EQ(bModelDiscreteSpecies, 1) << c.id;
             const auto boxes = session.events(Event::Kind::Box);
@@ -96,7 +87,7 @@ TEST_F(NonidealModelCommands, EachSelectsItsModelInDAndSWithTheStoredConstants) 
         AssocParams = AssociationParamsRecord{};
         AssocParams.fLogKs = -1.5f;
         AssocParams.fLogKd = -2.25f;
-        Select(c.id);
+        Command(c.id);
         EXPECT_EQ(*c.flag, 1) << c.id;
         EXPECT_EQ(bModelDiscreteSpecies, 0) << c.id;
         EXPECT_EQ(FitControl.bParamsAsM, 0) << c.id;
@@ -115,7 +106,7 @@ TEST_F(NonidealModelCommands, EachSelectsItsModelInDAndSWithTheStoredConstants) 
         ModelParams.pValue[5] = 3.25f;
         ApplyModelParams();
         session.clearTranscript();
-        Select(c.id);
+        Command(c.id);
         EXPECT_FLOAT_EQ(ModelParams.pValue[5], 3.25f) << c.id;
         EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << c.id;
     }
@@ -128,7 +119,7 @@ TEST_F(NonidealModelCommands, SeveralSpeciesTakeTheKsKdLawAndTheirStoredFurtherP
     for (int k = 1; k <= 10; ++k) {
         ExtraParams[k] = {k % 2, 0.5f * k};
     }
-    Select(893);
+    Command(893);
     EXPECT_EQ(AssocParams.bCsClLaws, 0);
     EXPECT_EQ(AssocParams.bPolynomialLaws, 0);
     EXPECT_EQ(AssocParams.bRepulsive, 1);
@@ -154,7 +145,7 @@ TEST_F(NonidealModelCommands, ParametersShowsEachModelsDialog) {
         for (const ModelCommand& c : kCommands) {
             *c.flag = 0;
         }
-        Select(row.id);
+        Command(row.id);
         session.clearTranscript();
         session.cancel();
         Command(212);

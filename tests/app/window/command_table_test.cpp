@@ -85,6 +85,7 @@ const BuiltCommand kBuilt[] = {
     {225, &TXLAWindow::CmSaveEquilibriumData},
     {226, &TXLAWindow::CmAddMoreFiles},
     {227, &TXLAWindow::CmModelNonidealSingle},
+    {893, &TXLAWindow::CmModelNonidealMultiple},
     {228, &TXLAWindow::CmModelSelfAssociation124},
     {229, &TXLAWindow::CmModelMonomerTrimer},
     {230, &TXLAWindow::CmExit},

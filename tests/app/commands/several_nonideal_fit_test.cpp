@@ -1,0 +1,148 @@
+// Two nonideal species run and fitted as a user reaches them by command: the
+// model chosen (893), its truth entered in the Parameters dialog (212) with
+// the second species' loading, s and D and the extinction coefficients
+// asked after it, eight scans generated at 50000 rpm with noise 0.005
+// (species 1: 0.6, 4 S, 6e-7 cm^2/s; species 2: 0.4, 8 S, 4e-7 cm^2/s;
+// log10 ks -1, log10 kd -2), then log10 ks and species 1's s started off the
+// truth, floated and fitted (215).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/hooks/run_engines.h"
+#include "app/load_fixture.h"
+#include "app/wiring/discrete_fit_hooks.h"
+#include "app/wiring/loader_hooks.h"
+#include "app/wiring/simulation_hook_install.h"
+#include "data/data_set.h"
+#include "data/data_tool_hooks.h"
+#include "data/synthetic_data.h"
+#include "fitting/fit_window_hooks.h"
+#include "fitting/simulation_hooks.h"
+#include "lamm/global_solver_hooks.h"
+#include "numerics/random_numbers.h"
+#include "plot/fit_refresh.h"
+#include "plot/main_plots.h"
+#include "state/association_params.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/run_fit_scenario.h"
+
+namespace {
+
+using platform::Transfer;
+
+constexpr float kLogKs = -1.0f;
+constexpr float kLogKd = -2.0f;
+constexpr float kS1 = 4.0f;
+constexpr float kNoise = 0.005f;
+constexpr int kScans = 8;
+
+// The fields of the dialog by D: species 1's loading, D and s with their
+// floated boxes, log10 ks and log10 kd in the concentration fields of
+// species 2 and 3, and the second species' loading, s and D.
+constexpr int kLoading1 = 405, kD1 = 406, kS1Field = 407;
+constexpr int kLoading1Box = 402, kD1Box = 403, kS1Box = 404;
+constexpr int kLogKsField = 412, kLogKsBox = 409, kLogKdField = 419, kLogKdBox = 416;
+constexpr int kLoading2 = 443, kS2 = 414, kD2 = 413;
+
+class SeveralNonidealFit : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        InstallPlotLoadHooks();
+        InstallSimulationHooks();
+        InstallDiscreteFitHooks();
+        InstallRunEngines();
+        InstallGeneratorHooks();
+        bWizardMessages = 0;
+        FitControl.bParamsAsM = 0;
+        FitControl.bSaveTmpParams = 0;
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+    }
+    void TearDown() override {
+        runfittest::FreeRunArrays();
+        DeleteDataPlots();
+        LoadFixture::TearDown();
+    }
+
+    // The Parameters dialog with log10 ks and species 1's s as given, the
+    // rest at the truth; those two floated or not, noise not fitted; then the
+    // extinction coefficients of species 1 and 2.
+    void Parameters(float logKs, float s1, bool floated) {
+        session.dialog([=](Transfer& record) {
+            const std::pair<int, std::string> entries[] = {{kLoading1, "0.6"},
+                                                           {kD1, "6"},
+                                                           {kS1Field, std::to_string(s1)},
+                                                           {kLogKsField, std::to_string(logKs)},
+                                                           {kLogKdField, std::to_string(kLogKd)},
+                                                           {kLoading2, "0.4"},
+                                                           {kS2, "8"},
+                                                           {kD2, "4"},
+                                                           {kSignalPerConcField, "1"}};
+            for (const auto& [id, value] : entries) {
+                ParamsText(record, id) = value;
+            }
+            for (const int id : {kLoading1Box, kD1Box, kLogKdBox, 431, 455}) {
+                ParamsState(record, id) = false;
+            }
+            ParamsState(record, kS1Box) = floated;
+            ParamsState(record, kLogKsBox) = floated;
+        });
+        session.enter("1");
+        session.enter("1.5");
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    }
+
+    modeltest::ModelGlobalsGuard modelGuard;
+
+  private:
+    modeltest::Keep<AssociationParamsRecord, double> assoc_{AssocParams, dSignalPerConc};
+    runfittest::RunStateKept runState_;
+    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
+                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
+        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
+               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+};
+
+TEST_F(SeveralNonidealFit, FitFindsLogKsAndTheFirstSpeciesS) {
+    Command(893);
+    ASSERT_EQ(bModelNonidealMultiple, 1);
+    Parameters(kLogKs, kS1, false);
+    EXPECT_FLOAT_EQ(fExtinctionSpecies[2], 1.5f);
+    SeedGaussianDeviate(2047);
+    GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kNoise, 600, 0, kScans,
+                          folder + "00000.ra0");
+    bInteractiveRun = 0;
+    ASSERT_EQ(nScans, kScans);
+    // Run at the truth: the data differ from the fit by their noise alone.
+    Command(213);
+    ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
+    double squares = 0;
+    int points = 0;
+    for (int k = 1; k <= nScans; ++k) {
+        for (int j = 1; j <= pnPoints[k]; ++j, ++points) {
+            squares += std::pow(ppData[k][j] - ppFit[k][j], 2);
+        }
+    }
+    EXPECT_NEAR(std::sqrt(squares / points), kNoise, 0.05 * kNoise);
+
+    Parameters(-1.4f, 3.8f, true);
+    Command(215);
+    EXPECT_NEAR(AssocParams.fLogKs, kLogKs, 0.05) << session.transcriptText();
+    EXPECT_NEAR(AssocParams.fSed1, kS1, 0.01 * kS1);
+    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.1 * kNoise);
+    RecordProperty("several_nonideal_logKs_error",
+                   std::to_string(std::fabs(AssocParams.fLogKs - kLogKs)));
+    RecordProperty("several_nonideal_s1_relative_error",
+                   std::to_string(std::fabs(AssocParams.fSed1 / kS1 - 1)));
+}
+
+}  // namespace
