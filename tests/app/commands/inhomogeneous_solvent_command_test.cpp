@@ -215,6 +215,7 @@ TEST_F(InhomogeneousSolventCommand, ContinuousModelKeepsItsGridAndSolventSlots) 
     EXPECT_FLOAT_EQ(fContiMin, 0.5f);
     CollectModelParams();
     EXPECT_NEAR(v[7], 1.1, 1e-6);
+    EXPECT_FALSE(session.shownBox("standard conditions cannot be changed"));
 }
 
 // The record shows the settings in their formats.
