@@ -1,8 +1,8 @@
-// The rows of the continuous-model fits' parameter vector: detection options,
-// buffer mismatch, the shape parameters of the variants, the discrete
-// component, meniscus, bottom, lamella width and the constant D of c(v).
-// The Johnston-Ogston depletion values stay out: no simulation has a term for
-// them, so a fit could only wander along them.
+// The rows of the continuous-model fits' parameter vector: the vbar of the
+// inhomogeneous solvent, detection options, buffer mismatch, the shape parameters of the variants,
+// the discrete component, meniscus, bottom, lamella width and the constant D of c(v). The
+// Johnston-Ogston depletion values stay out: no simulation has a term for them, so a fit could only
+// wander along them.
 #include "fitting/conti_param_slots.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
@@ -68,6 +69,18 @@ void UnpackBufferMOrD(float x, double& mass, double& diffusion) {
     }
 }
 
+// The ModelParams slot that holds the solution's vbar in the selected
+// continuous model, or 0 where no slot does.
+int VbarSlot() {
+    if (bModelFixFf0FloatVbar) {
+        return 11;
+    }
+    if (bModelScalingLaw || bModelFMScaling || bModelContiV || bLsgAreaExtrapolation) {
+        return 0;
+    }
+    return 3;
+}
+
 // A value below low becomes to.
 void Floor(float& x, float low, float to) {
     if (x < low) {
@@ -82,6 +95,30 @@ std::vector<ContiSlot> Build() {
     SolutionParamsRecord& sol = SolutionParams;
     std::vector<ContiSlot> s;
 
+    // The vbar floated under the inhomogeneous solvent: the apparent one of
+    // the dynamic gradient's buoyancy, else the solution's, which its slot
+    // keeps too, so that the next run's transfer of the slots keeps the
+    // fitted value.
+    s.push_back({[] { return bInhomogeneousSolvent && FitControl.bFitVbar; },
+                 [&] {
+                     float& vbar = LocalSolventParams.bDynamicGradient
+                                       ? LocalSolventParams.fBuoyancyVbar
+                                       : sol.fVbar;
+                     Floor(vbar, 0, 0.01f);
+                     return vbar;
+                 },
+                 [&](float& x) {
+                     x = std::max(x, 0.0f);
+                     if (LocalSolventParams.bDynamicGradient) {
+                         LocalSolventParams.fBuoyancyVbar = x;
+                         return;
+                     }
+                     sol.fVbar = x;
+                     sol.fVRho = x * sol.fBufferDensity;
+                     if (const int k = VbarSlot()) {
+                         SlotValue(k) = x;
+                     }
+                 }});
     s.push_back({[&] { return fl.bExcitationShadow && fl.bFitConeRadius; },
                  [&] { return fl.fShadowConeRadius; },
                  [&](float& x) { fl.fShadowConeRadius = std::clamp(x, 0.01f, 1.0f); }});

@@ -10,6 +10,7 @@
 
 #include "platform/ui.h"
 #include "state/continuous_model_settings.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -84,10 +85,32 @@ void TransferShapeAndVbar() {
     }
 }
 
+// While the inhomogeneous solvent holds the species at standard conditions
+// the solution is water at 20 C: a changed density or viscosity slot is
+// refused and set back. The viscosity is compared to a millionth: its slot
+// in poise and back carries a float rounding of about one ten-millionth.
+void KeepStandardConditions() {
+    SolutionParamsRecord& p = SolutionParams;
+    const float relViscosity = Slot(12) * kRelViscosityPerPoise;
+    if (Slot(7) == p.fBufferDensity &&
+        std::fabs(relViscosity - p.fRelViscosity) <= 1e-6f * p.fRelViscosity) {
+        return;
+    }
+    platform::messageBox("standard conditions cannot be changed - switch off solvent gradient",
+                         "Parameter Error");
+    ModelParams.pValue[7] = p.fBufferDensity;
+    p.fVRho = p.fVbar * p.fBufferDensity;
+    ModelParams.pValue[12] = p.fRelViscosity / kRelViscosityPerPoise;
+}
+
 void TransferSolutionConstants() {
-    SolutionParams.fBufferDensity = Slot(7);
-    SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
-    SolutionParams.fRelViscosity = Slot(12) * kRelViscosityPerPoise;
+    if (LocalSolventParams.bAtStandardConditions) {
+        KeepStandardConditions();
+    } else {
+        SolutionParams.fBufferDensity = Slot(7);
+        SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
+        SolutionParams.fRelViscosity = Slot(12) * kRelViscosityPerPoise;
+    }
     SolutionParams.fHydration = Slot(4);
     // The box of c(v)'s slot 3 says whether its D is fitted: its grid never
     // comes from the distribution file, which a fitted D would otherwise

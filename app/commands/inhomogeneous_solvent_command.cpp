@@ -265,6 +265,15 @@ void RunDensgradDialog(TXLAWindow* window) {
     }
     ReadBack(record);
     if (Checked(record, 857)) {
+        if (!wasOn && SolventIsNeutrallyBuoyant()) {
+            // Converting would divide by 0 and leave every s infinite.
+            platform::messageBox(
+                "vbar x solvent density is 1: the macromolecule does not sediment in this "
+                "solvent\nand its s cannot be converted to standard conditions - model not "
+                "switched on",
+                "Input Error");
+            return;
+        }
         if (!wasOn) {
             SwitchOn(window);
         }

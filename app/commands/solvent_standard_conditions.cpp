@@ -1,5 +1,7 @@
 #include "app/commands/solvent_standard_conditions.h"
 
+#include <cmath>
+
 #include "app/window/txla_window.h"
 #include "fitting/model_params_transfer.h"
 #include "state/local_solvent_params.h"
@@ -57,6 +59,10 @@ void ScaleSpecies(double sFactor, double dFactor) {
 }
 
 }  // namespace
+
+bool SolventIsNeutrallyBuoyant() {
+    return std::fabs(1 - BuoyancyVbar() * LocalSolventParams.fSolventDensity) < 1e-6;
+}
 
 void ConvertSpeciesToStandardConditions(TXLAWindow* window) {
     const LocalSolventParamsRecord& l = LocalSolventParams;

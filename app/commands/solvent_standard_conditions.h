@@ -9,6 +9,10 @@ class TXLAWindow;
 inline constexpr double kWaterDensity20 = 0.99823;
 inline constexpr double kWaterViscosity20 = 0.001002;
 
+// The macromolecule neither sinks nor floats in the solvent (vbar_b rho_s
+// = 1): its s there is 0 whatever its s20,w, which cannot be worked out.
+bool SolventIsNeutrallyBuoyant();
+
 // s20,w = s f (1 - vbar rho_w) / (1 - vbar_b rho_s) and D20,w = D f, with f
 // the solvent's viscosity relative to water, rho_s its density and vbar_b
 // the solvated vbar with the dynamic gradient, else vbar; a D of 0 or less

@@ -14,6 +14,7 @@
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
@@ -196,6 +197,9 @@ class ContiParamRows : public ContiParamVector {
         Meniscus.bFloated = Bottom.bFloated = 0;
         LamellaWidth = {0, 0.1f};
         FitControl.bParamsAsM = 0;
+        FitControl.bFitVbar = 0;
+        bInhomogeneousSolvent = 0;
+        LocalSolventParams = {};
         bContiFloatVbar = bScalingKsFloated = bScalingSecondFloated = 0;
         bWormPersistenceFloated = bInvariantDFloated = bCvDFloated = 0;
         for (std::uint8_t* flag : Variants()) {
@@ -254,6 +258,8 @@ class ContiParamRows : public ContiParamVector {
                  bModelCsFf0Discrete,
                  bModelContiV,
                  bDiscreteComponentByMass};
+    modeltest::Keep<LocalSolventParamsRecord, std::uint8_t> solvent{LocalSolventParams,
+                                                                    bInhomogeneousSolvent};
 };
 
 TEST_F(ContiParamRows, EachRowPacksBoundsAndSteps) {
@@ -271,6 +277,21 @@ TEST_F(ContiParamRows, EachRowPacksBoundsAndSteps) {
         double factor, absStep;
     };
     const Case cases[] = {
+        {"vbar of the inhomogeneous solvent: 0.01 packed for a negative one, not below 0, kept "
+         "in slot 3",
+         [] {
+             bInhomogeneousSolvent = FitControl.bFitVbar = 1;
+             SolutionParams.fVbar = -0.2f;
+         },
+         [] { return SolutionParams.fVbar; }, 0.01f, -0.1f, 0.0f, 0.0f, 3, 1.0001, 0.0001},
+        {"apparent vbar of the dynamic gradient",
+         [] {
+             bInhomogeneousSolvent = FitControl.bFitVbar = 1;
+             LocalSolventParams.bDynamicGradient = 1;
+             LocalSolventParams.fBuoyancyVbar = 0.75f;
+         },
+         [] { return LocalSolventParams.fBuoyancyVbar; }, 0.75f, 0.77f, 0.77f, 0.77f, 0, 1.0001,
+         0.0001},
         {"excitation cone held in [0.01, 1]",
          [&] { fl.bExcitationShadow = fl.bFitConeRadius = 1, fl.fShadowConeRadius = 0.2f; },
          [&] { return fl.fShadowConeRadius; }, 0.2f, 1.5f, 1.0f, 1.5f, 0, 1.0001, 0.0001},
@@ -454,6 +475,8 @@ TEST_F(ContiParamRows, RowsOutsideTheirModelStayOut) {
         {"invariant D flag left from its model", [] { bInvariantDFloated = 1; }},
         {"bimodal flag of slot 10 in plain c(s)", [] { ModelParams.pFloated[10] = 1; }},
         {"c(v) flag in plain c(s)", [] { bCvDFloated = 1; }},
+        {"vbar flag without the inhomogeneous solvent", [] { FitControl.bFitVbar = 1; }},
+        {"the inhomogeneous solvent without the vbar flag", [] { bInhomogeneousSolvent = 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,8 +14,10 @@
 #include "platform/headless/headless.h"
 #include "plot/fit_refresh.h"
 #include "state/fluorescence_options.h"
+#include "state/local_solvent_params.h"
 #include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
+#include "state/solution_params.h"
 #include "tests/fitting/simulation_fixture.h"
 
 namespace {
@@ -68,6 +70,35 @@ TEST_F(FitInfoTextTest, LongFileNamesAreShownWhole) {
     ppFileNames[1] = name + ".RA1";
     const std::string files = LineAt(10);
     EXPECT_NE(files.find(name + ".RA1 to "), std::string::npos);
+}
+
+// The vbar line names the apparent vbar of the dynamic gradient and marks
+// the one a fit floats; the files line names the inhomogeneous solvent.
+TEST_F(FitInfoTextTest, TheVbarLineFollowsTheInhomogeneousSolvent) {
+    const LocalSolventParamsRecord solvent = LocalSolventParams;
+    const std::uint8_t on = bInhomogeneousSolvent;
+    SolutionParams.fVbar = 0.73f;
+    LocalSolventParams.fBuoyancyVbar = 0.7512f;
+    const struct {
+        std::uint8_t on, dynamic, fitVbar;
+        const char* line;
+    } cases[] = {
+        {0, 0, 1, "vbar = 0.7300 (fix)"},
+        {1, 0, 0, "vbar = 0.7300 (fix)"},
+        {1, 0, 1, "vbar = 0.7300 (floating)"},
+        {1, 1, 0, "vbar = 0.7300 (fix), apparent vbar = 0.7512 (fix)"},
+        {1, 1, 1, "vbar = 0.7300 (fix), apparent vbar = 0.7512 (floating)"},
+    };
+    for (const auto& c : cases) {
+        bInhomogeneousSolvent = c.on;
+        LocalSolventParams.bDynamicGradient = c.dynamic;
+        FitControl.bFitVbar = c.fitVbar;
+        EXPECT_EQ(LineAt(250), c.line);
+        const std::string files = LineAt(10);
+        EXPECT_EQ(files.ends_with(" with inhomogeneous solvent model"), c.on != 0) << files;
+    }
+    LocalSolventParams = solvent;
+    bInhomogeneousSolvent = on;
 }
 
 TEST_F(FitInfoTextTest, WithoutScansNothingIsDrawn) {

@@ -9,6 +9,8 @@
 
 #include "fitting/model_params_transfer.h"
 #include "platform/headless/headless.h"
+#include "state/local_solvent_params.h"
+#include "state/solution_params.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -286,6 +288,44 @@ TEST_F(ModelParamsTest, ContinuousResolutionIsAWholeNumberOfPoints) {
     EXPECT_FLOAT_EQ(SolutionParams.fVRho, 0.72f * 1.01f);
     EXPECT_NEAR(SolutionParams.fRelViscosity, 1.0, 1e-5);
     EXPECT_TRUE(session.transcript().empty());
+}
+
+// At standard conditions the solution is water at 20 C: the density and
+// viscosity slots of a continuous model cannot move it.
+TEST_F(ModelParamsTest, StandardConditionsRefuseAnotherSolvent) {
+    const LocalSolventParamsRecord solvent = LocalSolventParams;
+    bModelDiscreteSpecies = 0;
+    bModelContinuous = 1;
+    LocalSolventParams.bAtStandardConditions = 1;
+    SolutionParams.fBufferDensity = 0.99823f;
+    SolutionParams.fRelViscosity = 1.0f;
+    float* v = ModelParams.pValue;
+    v[9] = 50;
+    v[3] = 0.73f;
+    v[7] = 0.99823f;
+    v[12] = 0.01002f;
+    ApplyModelParams();
+    EXPECT_TRUE(session.transcript().empty()) << "unchanged slots pass";
+    struct Case {
+        float density, poise;
+    };
+    for (const Case& c : {Case{1.1f, 0.01002f}, Case{0.99823f, 0.012f}}) {
+        session.clearTranscript();
+        v[7] = c.density;
+        v[12] = c.poise;
+        ApplyModelParams();
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text,
+                  "standard conditions cannot be changed - switch off solvent gradient");
+        EXPECT_EQ(boxes[0].caption, "Parameter Error");
+        EXPECT_EQ(SolutionParams.fBufferDensity, 0.99823f);
+        EXPECT_EQ(SolutionParams.fRelViscosity, 1.0f);
+        EXPECT_EQ(v[7], 0.99823f);
+        EXPECT_NEAR(v[12], 0.01002, 1e-8);
+        EXPECT_FLOAT_EQ(SolutionParams.fVRho, 0.73f * 0.99823f);
+    }
+    LocalSolventParams = solvent;
 }
 
 TEST_F(ModelParamsTest, InvariantDOfZeroIsRepairedWithAWarning) {

@@ -143,6 +143,22 @@ TEST_F(InhomogeneousSolventCommand, SwitchingOnMovesToStandardConditionsAndBack)
                            "changing s and D (and M) back to experimental conditions! | "});
 }
 
+// In a solvent where vbar x density is 1 the macromolecule does not
+// sediment and s20,w cannot be worked out: the model stays off and the
+// species keep their values.
+TEST_F(InhomogeneousSolventCommand, NeutralBuoyancyIsRefused) {
+    Dialog([](Transfer& r) {
+        DensgradField(r, 857).checked = true;
+        DensgradField(r, 838).text = "0.8";
+        DensgradField(r, 842).text = "1.25";
+    });
+    EXPECT_EQ(bInhomogeneousSolvent, 0);
+    EXPECT_FALSE(menu().isChecked(542));
+    EXPECT_EQ(DiscreteSpecies.pS[1], 4.0f);
+    EXPECT_EQ(LocalSolventParams.bAtStandardConditions, 0);
+    EXPECT_TRUE(session.shownBox("its s cannot be converted to standard conditions"));
+}
+
 // Reopened while on, the dialog changes settings without a second move.
 TEST_F(InhomogeneousSolventCommand, ReopeningWhileOnConvertsOnce) {
     StaticGradient(true);
@@ -215,6 +231,7 @@ TEST_F(InhomogeneousSolventCommand, ContinuousModelKeepsItsGridAndSolventSlots) 
     EXPECT_FLOAT_EQ(fContiMin, 0.5f);
     CollectModelParams();
     EXPECT_NEAR(v[7], 1.1, 1e-6);
+    EXPECT_FALSE(session.shownBox("standard conditions cannot be changed"));
 }
 
 // The record shows the settings in their formats.
