@@ -287,6 +287,29 @@ TEST_F(TimeResolvedDls, KeysBetweenWindows) {
     }
 }
 
+// A window's distribution is unregularized until a fit has run and
+// regularized after one: the fit of record 1 then leaves a larger residual.
+TEST_F(TimeResolvedDls, AWindowIsRegularizedOnlyAfterAFit) {
+    Load(
+        4, 60, 0, [](int) { return 5.0; }, 0.001);
+    Select(20, 1);
+    double residual[2] = {};
+    for (const int final : {0, 1}) {
+        bFinalFitRun = std::uint8_t(final);
+        ASSERT_TRUE(SetupContiGrid());
+        iSubsetFirst = iSubsetLast = 1;
+        ASSERT_TRUE(RunContiSedSubset(nullptr));
+        double sum = 0;
+        for (int j = piFitFirst[1]; j <= piFitLast[1]; ++j) {
+            sum += (ppData[1][j] - ppFit[1][j]) * (ppData[1][j] - ppFit[1][j]);
+        }
+        residual[final] = std::sqrt(sum / (piFitLast[1] - piFitFirst[1] + 1));
+    }
+    bFinalFitRun = 0;
+    EXPECT_GT(residual[0], 0);
+    EXPECT_GT(residual[1], residual[0] * 1.001);
+}
+
 // One data set is a plain distribution run: no files. A window's run with
 // the stop flag set runs nothing and says so.
 TEST_F(TimeResolvedDls, OneRecordIsAPlainRunAndAStoppedWindowRunsNothing) {
