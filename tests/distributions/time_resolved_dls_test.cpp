@@ -194,7 +194,7 @@ class TimeResolvedDls : public ::testing::Test {
 // 10 nm ones after, noise 0.001, windows of 2 min: every window wholly
 // before or after 10 min peaks within 3 % of its spheres' radius. The files
 // hold the grid, the windows' mid times and one row per window; record 1 is
-// as it was.
+// as it was, and no record shows a fit (the fits were the windows').
 TEST_F(TimeResolvedDls, SizesFollowTheSpheresWindowByWindow) {
     Load(
         80, 15, 0, [](int k) { return k * 15 < 600 ? 5.0 : 10.0; }, 0.001);
@@ -233,6 +233,7 @@ TEST_F(TimeResolvedDls, SizesFollowTheSpheresWindowByWindow) {
         }
     }
     EXPECT_GE(checked, int(windows.size()) - 1);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0) << "no record has a fit of its own";
     for (int j = 1; j <= pnPoints[1]; ++j) {
         ASSERT_EQ(ppData[1][j], recordOne[std::size_t(j - 1)]) << j;
     }

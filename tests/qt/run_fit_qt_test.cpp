@@ -8,11 +8,10 @@
 // information at the top left, which the first repaint after the fit draws. The same fit
 // stopped by a key pressed on the window. The c(s) distribution of two
 // species: saved as cs_distribution.png; fitted with f/f0 and the meniscus
-// floated (cs_fit_ff0_meniscus.png). A time course of light-scattering sizes
-// (time_course_window.png, time_course_last.png). A user's round through the window's
-// file dialogs: scans loaded, fitted, c(s) run, light-scattering data loaded,
-// then both folders loaded again with every file selected, the program's own
-// files among them (round_*.png).
+// floated (cs_fit_best_parameters.png, cs_fit_ff0_meniscus.png). A time course of light-scattering
+// sizes (time_course_window.png, time_course_last.png). A user's round through the window's file
+// dialogs: scans loaded, fitted, c(s) run, light-scattering data loaded, then both folders loaded
+// again with every file selected, the program's own files among them (round_*.png).
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -427,9 +426,10 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
 
 // The same two species fitted by c(s) with the frictional ratio (from 1.5)
 // and the meniscus (from 6.015 cm, within 5.95-6.04 cm) floated: the fit
-// finds the values the scans were made with, and the window after it shows
-// the best-parameter lines at the top left over the data and the
-// distribution of both peaks below (saved as cs_fit_ff0_meniscus.png).
+// finds the values the scans were made with. While it runs the window shows
+// the best parameters at the top left over the data and the distribution
+// below (cs_fit_best_parameters.png); after it, the fit information and the
+// distribution of both peaks (cs_fit_ff0_meniscus.png).
 TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
     Meniscus.fValue = 6.0f;
     Bottom.fValue = 7.2f;
@@ -457,17 +457,38 @@ TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
     FitControl.fMeniscusMax = 6.04f;
     FitControl.bAlgSimplex = 1;
     FitControl.bAlgML = FitControl.bAlgAnnealing = 0;
-    ModalScript none({});
+    ASSERT_TRUE(Choose(213));
+    QString said;
+    ModalScript boxes({[&said](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said = box->text();
+            box->accept();
+        }
+    }});
+    // The window as the fit shows its best parameters, at their sixth display.
+    const modeltest::Keep<FitWindowHookTable> kept{FitWindowHooks};
+    QImage during;
+    int displays = 0;
+    FitWindowHooks.writeDebugLog = [&](TXLAWindow*, const std::string& text) {
+        if (text == "\nStarting DisplayBestContiParams") {
+            ++displays;
+        } else if (text == " --> DONE" && displays >= 6 && during.isNull()) {
+            during = window().frame().grab().toImage();
+        }
+    };
     ASSERT_TRUE(Choose(215));
-    EXPECT_EQ(none.unexpected(), 0);
+    FitWindowHooks.writeDebugLog = nullptr;
+    EXPECT_EQ(said.toStdString(), "");
+    ASSERT_FALSE(during.isNull());
+    EXPECT_TRUE(saveScreenshot(during, "cs_fit_best_parameters.png"));
     EXPECT_NEAR(fContiFf0, 1.25, 0.02 * 1.25);
     EXPECT_NEAR(Meniscus.fValue, 6.0, 0.002);
     const QImage shot = window().frame().grab().toImage();
     EXPECT_TRUE(saveScreenshot(shot, "cs_fit_ff0_meniscus.png"));
     ASSERT_EQ(nKernelComponents, 100);
     runfittest::ExpectPeaksOfTheTwoSpecies();
-    // The eight lines of the best parameters (y 70 to 210 of 1000): dark
-    // text right of the data plot's left frame line.
+    // The lines of the fit information (y 30 to 190 of 1000): dark text at
+    // the top left.
     const QImage image = shownClient();
     const double sx = image.width() / 1400.0, sy = image.height() / 1000.0;
     for (const int y : {70, 90, 110, 130, 150, 170, 190}) {
