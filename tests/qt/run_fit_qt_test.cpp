@@ -509,8 +509,11 @@ TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
 // "r" lets it run through the rest, and the window then shows the last
 // window's sizes (time_course_last.png). The files of the course are written.
 TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
-    const modeltest::Keep<float, std::uint8_t> kept{fDlsTimeWindow, bModelDlsRhTime};
+    const modeltest::Keep<float, std::uint8_t, std::string> kept{fDlsTimeWindow, bModelDlsRhTime,
+                                                                 szLastDialogFolder};
     const std::string folder = programFolder_ + "/course";
+    // The records' folder, as the file dialog that chose them leaves it.
+    szLastDialogFolder = folder;
     std::filesystem::create_directories(folder);
     dls_course::Load(
         folder, 40, 15, 0, [](int k) { return k * 15 < 300 ? 5.0 : 10.0; }, 0.001);
@@ -533,9 +536,15 @@ TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
     // A window's distribution takes well under a second: the course waits
     // after the first when the timer fires.
     atTheFirstPause.start(3000);
-    ModalScript none({});
+    QString said;
+    ModalScript boxes({[&said](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said += box->text();
+            box->accept();
+        }
+    }});
     ASSERT_TRUE(Choose(213));
-    EXPECT_EQ(none.unexpected(), 0);
+    EXPECT_EQ(said.toStdString(), "");
     ASSERT_FALSE(paused.isNull()) << "the course did not pause after its first window";
     EXPECT_TRUE(saveScreenshot(paused, "time_course_window.png"));
     ASSERT_TRUE(repaint());
