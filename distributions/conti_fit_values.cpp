@@ -8,6 +8,7 @@
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "distributions/distribution_state.h"
+#include "distributions/kept_workers.h"
 #include "distributions/neq_centring.h"
 #include "distributions/nnls.h"
 #include "distributions/work_blocks.h"
@@ -127,9 +128,18 @@ void CalculateppAFit() {
         }
         setBaseline(float(value));
     }
-    std::vector<float> onGrid(std::size_t(nGridPoints) + 1);
-    for (int p = 1; p <= nScans; ++p) {
-        scanFit(piScanOrder[p], constant, n, fixedFirst, onGrid);
+    // The scans' fits are independent of each other: on the normal
+    // equations' workers when threads are on.
+    if (bUseMultipleThreads && nNEQThreads > 1 && nScans > 1) {
+        ShareOutOnKeptWorkers(std::min(nNEQThreads, nScans), nScans, [&](int i) {
+            std::vector<float> onGrid(std::size_t(nGridPoints) + 1);
+            scanFit(piScanOrder[i + 1], constant, n, fixedFirst, onGrid);
+        });
+    } else {
+        std::vector<float> onGrid(std::size_t(nGridPoints) + 1);
+        for (int p = 1; p <= nScans; ++p) {
+            scanFit(piScanOrder[p], constant, n, fixedFirst, onGrid);
+        }
     }
     CallHook(SimulationHooks.transformFitForNonlinearDetection);
 }

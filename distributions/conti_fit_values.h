@@ -11,7 +11,8 @@
 // exactly those the centring removed: with both noises the grid residual has
 // zero mean over the fit range of every scan and over the scans at every
 // fit-range grid point, whatever the amplitudes. A fixed buffer component
-// enters with unit weight.
+// enters with unit weight. The scans are shared out over nNEQThreads kept
+// workers while threads are on (kept_workers.h); the fits are the same.
 void CalculateppAFit();
 
 // The fit of the records iSubsetFirst..iSubsetLast of the I(Rh,t) model

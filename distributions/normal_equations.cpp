@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "data/load_hooks.h"
 #include "distributions/distribution_hooks.h"
+#include "distributions/kept_workers.h"
 #include "distributions/neq_centring.h"
 #include "distributions/neq_product.h"
 #include "distributions/neq_progress.h"
@@ -42,32 +44,23 @@ struct TaskQueue {
     std::atomic<int> done{0};
 };
 
-// One worker of the build: it forms tasks until none is left or the build is
-// stopped.
-class MultiContiNEQThread {
-  public:
-    explicit MultiContiNEQThread(TaskQueue& queue) : queue_(queue), thread_([this] { Run(); }) {}
-
-    void Start() { thread_.start(); }
-    void WaitForExit() { thread_.waitForExit(); }
-    bool Finished() const { return thread_.finished(); }
-
-  private:
-    void Run() {
+// One worker's share of the build: it forms tasks until none is left or the
+// build is stopped.
+void formTasks(TaskQueue& queue) {
+    thread_local bool priorityRaised = false;
+    if (!priorityRaised) {
         platform::Thread::raiseCurrentPriority();
-        const int tasks = queue_.product.tasks();
-        const std::function<bool()> stop = [] { return bAbortComputation != 0; };
-        for (int t = queue_.next.fetch_add(1); t < tasks; t = queue_.next.fetch_add(1)) {
-            if (!queue_.product.run(t, stop)) {
-                return;
-            }
-            queue_.done.fetch_add(1, std::memory_order_relaxed);
-        }
+        priorityRaised = true;
     }
-
-    TaskQueue& queue_;
-    platform::Thread thread_;
-};
+    const int tasks = queue.product.tasks();
+    const std::function<bool()> stop = [] { return bAbortComputation != 0; };
+    for (int t = queue.next.fetch_add(1); t < tasks; t = queue.next.fetch_add(1)) {
+        if (!queue.product.run(t, stop)) {
+            return;
+        }
+        queue.done.fetch_add(1, std::memory_order_relaxed);
+    }
+}
 
 void drawProgress(double fraction) {
     if (DistributionHooks.drawNEQProgress) {
@@ -82,11 +75,9 @@ void drawProgress(double fraction) {
 // started (then none runs and the build is abandoned).
 bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
     TaskQueue queue(product);
-    std::vector<std::unique_ptr<MultiContiNEQThread>> threads;
+    std::vector<platform::JobThread*> threads;
     try {
-        for (int w = 1; w <= workers; ++w) {
-            threads.push_back(std::make_unique<MultiContiNEQThread>(queue));
-        }
+        threads = KeptDistributionWorkers(workers);
     } catch (const std::exception&) {
         return false;
     }
@@ -100,8 +91,8 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
     };
     int started = 0;
     try {
-        for (auto& thread : threads) {
-            thread->Start();
+        for (platform::JobThread* thread : threads) {
+            thread->run([&queue] { formTasks(queue); });
             ++started;
             pollKeyboard();
         }
@@ -115,7 +106,7 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
         platform::serveWindowThreadRequests();
         running = false;
         for (int w = 1; w <= started; ++w) {
-            running = running || !threads[w - 1]->Finished();
+            running = running || !threads[w - 1]->finished();
         }
         const int done = queue.done.load(std::memory_order_relaxed);
         if (done != shown) {
@@ -127,9 +118,11 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
         }
     }
     for (int w = 1; w <= started; ++w) {
-        threads[w - 1]->WaitForExit();
+        threads[w - 1]->waitForJob();
     }
     writeLog(window, ", all done");
+    // The workers are kept for the next build; the log still marks the end of
+    // this build's hold on them.
     threads.clear();
     writeLog(window, ", deleted");
     return started == workers;

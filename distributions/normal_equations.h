@@ -13,9 +13,10 @@ enum class NEQVariant { BothNoises, TimeInvariant, RadialInvariant, Baseline, Pl
 NEQVariant SelectNEQVariant();
 
 // Builds ppNormalMatrix (symmetric), pNormalRhs and dDataSumOfSquares from
-// ContiKernel and ppGridData over the grid fit range, on nNEQThreads workers
-// (at least 1) that share out the tasks of the blocked product
-// (neq_product.h); the result does not depend on the number of workers.
+// ContiKernel and ppGridData over the grid fit range, on nNEQThreads kept
+// workers (at least 1; kept_workers.h) that share out the tasks of the
+// blocked product (neq_product.h); the result does not depend on the number
+// of workers.
 // Leaves the means of its variant in the block (for the fit with its noise).
 // ppGridData and the kernel are not changed: the noise is eliminated from
 // centred copies. While the workers run, the calling thread polls the

@@ -24,6 +24,7 @@
 #include "numerics/matrix_file.h"
 #include "platform/window.h"
 #include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
@@ -260,6 +261,10 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
     }
     FreeKernelArrays(nKernelComponents);
     FreeNormalEquations(nKernelComponents);
+    // The fits were those of the windows' averages in record 1, which holds
+    // its own data again: no record has a fit of its own to show, nor
+    // residuals.
+    CurrentPlots.bFitCurvesValid = 0;
     RedrawDistributionPlot();
     bInteractiveRun = interactive;
     CallHook(SimulationHooks.requestRedraw, window);

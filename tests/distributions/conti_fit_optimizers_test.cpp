@@ -212,6 +212,79 @@ TEST_F(ContiFitOptimizers, MarquardtLevenbergShowsItsProgressAndSavesTheParamete
     EXPECT_EQ(first, 1.0f);
 }
 
+platform::Message Key(platform::Msg kind) {
+    platform::Message message;
+    message.kind = kind;
+    message.code = platform::KeyEscape;
+    return message;
+}
+
+// rms of data less fit inside the fit limits of every scan.
+double Residual() {
+    double sum = 0;
+    long count = 0;
+    for (int s = 1; s <= nScans; ++s) {
+        for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
+            const double r = ppData[s][j] - ppFit[s][j];
+            sum += r * r;
+            ++count;
+        }
+    }
+    return std::sqrt(sum / count);
+}
+
+// A key pressed during the fifth evaluation of Marquardt-Levenberg, or of
+// annealing without a final fit, stops it as it stops the simplex: the
+// evaluations after it compute nothing (the keyboard is not polled again
+// until the closing run), the fit closes at parameters at least as good as
+// the start, regularized and shown, and the stop is recorded for the
+// real-time update and the serial fits.
+TEST_F(ContiFitOptimizers, AKeyStopsMarquardtLevenbergAndAnnealing) {
+    const struct {
+        const char* name;
+        bool ml, annealing;
+    } cases[] = {{"Marquardt-Levenberg", true, false}, {"annealing", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareSmall(c.ml);
+        FitControl.bAlgAnnealing = c.annealing;
+        FitControl.bAnnealFinalML = 0;
+        bRealtimeStop = bFitStoppedByUser = 0;
+        ASSERT_TRUE(SetupContiGrid());
+        FitControl.bFitRunning = 1;
+        const int before = session.pollCount();
+        float p[3] = {0, 1.5f, 6.015f};
+        ContiSimplexSim(p, nullptr);
+        const int perEvaluation = session.pollCount() - before;
+        ASSERT_GT(perEvaluation, 2);
+        const double start = Residual();
+        FitControl.bFitRunning = 0;
+
+        PrepareSmall(c.ml);
+        FitControl.bAlgAnnealing = c.annealing;
+        FitControl.bAnnealFinalML = 0;
+        // Into the fifth evaluation or so.
+        const int after = 4 * perEvaluation + perEvaluation / 2;
+        const int keyAt = session.pollCount() + after;
+        session.postAfterPolls(after, Key(platform::Msg::KeyDown));
+        session.postAfterPolls(after, Key(platform::Msg::KeyUp));
+        FitContiModel(nullptr);
+        const int evaluations = FitControl.nFitSims;
+        std::printf("[ %s ] stopped after %d evaluations, f/f0 %.4f\n", c.name, evaluations,
+                    double(fContiFf0));
+        EXPECT_LT(evaluations, 40) << "a whole fit takes more";
+        EXPECT_LE(session.pollCount() - keyAt, 2 * perEvaluation)
+            << "the stopped evaluation's rest and the closing run only";
+        EXPECT_EQ(bRealtimeStop, 1);
+        EXPECT_EQ(bFitStoppedByUser, 1);
+        EXPECT_EQ(FitControl.bStopFit, 0);
+        EXPECT_EQ(FitControl.bFitRunning, 0);
+        EXPECT_EQ(bFinalFitRun, 1);
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+        EXPECT_LT(Residual(), 1.05 * start) << "the closing run at a point as good as the start";
+    }
+}
+
 // Under nonlinear detection the objective is the rmsd against the data as
 // measured, as the transform of the fit leaves it; otherwise the rmsd of the
 // distribution's own fit.

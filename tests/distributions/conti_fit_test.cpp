@@ -125,6 +125,83 @@ TEST_F(ContiFit, EvaluationIsUnregularizedUntilTheFinalRun) {
     EXPECT_GT(Rmsd(), innerResidual);
 }
 
+// The best-parameter display redraws the distribution only for an rmsd
+// below both the best so far and the one shown: the distribution's values
+// are then rewritten from the evaluation just computed, otherwise they stay
+// as they were.
+TEST_F(ContiFit, TheDistributionIsRedrawnOnlyWhenTheRmsdImproved) {
+    Prepare(kNoise);
+    ASSERT_TRUE(SetupContiGrid());
+    FitControl.bFitRunning = 1;
+    float p[3] = {0, 1.25f, 6.0f};
+    const float rmsd = ContiSimplexSim(p, nullptr);
+    const struct {
+        const char* name;
+        float best, shown;
+        bool redrawn;
+    } cases[] = {
+        {"below the best and the shown", 2 * rmsd, 2 * rmsd, true},
+        {"above the best", rmsd / 2, 2 * rmsd, false},
+        {"equal to the best", rmsd, 2 * rmsd, false},
+        {"below the best, above the shown", 2 * rmsd, rmsd / 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitControl.fRmsd = rmsd;
+        FitControl.fRmsdBest = c.best;
+        fContiShownRmsd = c.shown;
+        for (int j = 1; j <= nKernelComponents; ++j) {
+            ContiArrays[1][j] = -1;
+        }
+        DisplayBestContiParams(nullptr);
+        int kept = 0;
+        for (int j = 1; j <= nKernelComponents; ++j) {
+            kept += ContiArrays[1][j] == -1 ? 1 : 0;
+        }
+        EXPECT_EQ(kept, c.redrawn ? 0 : nKernelComponents);
+        EXPECT_FLOAT_EQ(fContiShownRmsd, c.redrawn ? rmsd : c.shown);
+    }
+}
+
+// bFinalFitRun is clear through every evaluation of a fit, even when a
+// fit before left it set, and set for the closing run, for each optimizer.
+TEST_F(ContiFit, TheFinalRunFlagIsSetOnlyForTheClosingRun) {
+    std::vector<int> seen;
+    SimulationHooks.transformFitForNonlinearDetection = [&seen] { seen.push_back(bFinalFitRun); };
+    const struct {
+        const char* name;
+        bool ml, annealing;
+    } cases[] = {{"simplex", false, false},
+                 {"Marquardt-Levenberg", true, false},
+                 {"annealing", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A small data set: 12 scans of 150 radii, 30 grid points.
+        velocity_data::Shape shape;
+        shape.scans = 12;
+        shape.interval = 900;
+        shape.points = 150;
+        shape.spacing = 0.008;
+        Prepare(shape, 30, c.ml, c.annealing);
+        FitControl.bAlgSimplex = !c.ml && !c.annealing;
+        FitControl.bAlgML = c.ml;
+        FitControl.bAlgAnnealing = c.annealing;
+        FitControl.fAnnealTmax = FitControl.fAnnealT = 2.0f;
+        FitControl.nAnnealTemperatures = 2;
+        FitControl.nAnnealItersPerT = 10;
+        FitControl.bAnnealFinalML = FitControl.bAnnealFinalSimplex = 0;
+        bFinalFitRun = 1;
+        seen.clear();
+        FitContiModel(nullptr);
+        const auto firstSet = std::find(seen.begin(), seen.end(), 1);
+        ASSERT_NE(firstSet, seen.end());
+        EXPECT_GE(firstSet - seen.begin(), 3) << "the evaluations before the closing run";
+        EXPECT_EQ(std::count(seen.begin(), firstSet, 0), firstSet - seen.begin());
+        EXPECT_EQ(std::count(firstSet, seen.end(), 0), 0) << "nothing after the closing run";
+        EXPECT_EQ(bFinalFitRun, 1);
+    }
+}
+
 // Nothing floated: the fit makes the regularized distribution at the current
 // parameters once and shows it; no parameter moves.
 TEST_F(ContiFit, NothingFloatedOnlyComputesTheDistribution) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,10 +19,12 @@
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
+#include "distributions/conti_fit_values.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/normal_equations.h"
 #include "distributions/work_blocks.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
@@ -29,6 +32,7 @@
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
@@ -194,7 +198,7 @@ class TimeResolvedDls : public ::testing::Test {
 // 10 nm ones after, noise 0.001, windows of 2 min: every window wholly
 // before or after 10 min peaks within 3 % of its spheres' radius. The files
 // hold the grid, the windows' mid times and one row per window; record 1 is
-// as it was.
+// as it was, and no record shows a fit (the fits were the windows').
 TEST_F(TimeResolvedDls, SizesFollowTheSpheresWindowByWindow) {
     Load(
         80, 15, 0, [](int k) { return k * 15 < 600 ? 5.0 : 10.0; }, 0.001);
@@ -233,6 +237,7 @@ TEST_F(TimeResolvedDls, SizesFollowTheSpheresWindowByWindow) {
         }
     }
     EXPECT_GE(checked, int(windows.size()) - 1);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0) << "no record has a fit of its own";
     for (int j = 1; j <= pnPoints[1]; ++j) {
         ASSERT_EQ(ppData[1][j], recordOne[std::size_t(j - 1)]) << j;
     }
@@ -285,6 +290,98 @@ TEST_F(TimeResolvedDls, KeysBetweenWindows) {
         }
         EXPECT_EQ(echoed, c.echoed);
     }
+}
+
+// The fit of a window: the baseline the window's equations eliminated
+// (grand mean of the data less each amplitude times its kernel's grand mean)
+// plus each amplitude times its kernel, in record 1 only; by hand for
+// amplitudes 1/j, kernel j at point k 0.01 j + 0.001 k and kernel means
+// 0.5 j.
+TEST_F(TimeResolvedDls, AWindowsFitIsRecordOnesAlone) {
+    Load(
+        3, 60, 0, [](int) { return 5.0; }, 0.0);
+    Select(10, 1);
+    ASSERT_TRUE(SetupContiGrid());
+    const int n = nKernelComponents;
+    ASSERT_EQ(n, 10);
+    dDataGrandMean = 3;
+    double harmonic = 0;
+    for (int j = 1; j <= n; ++j) {
+        pContiSolution[j] = 1.0 / j;
+        pKernelGrandMeans[j] = 0.5 * j;
+        harmonic += 1.0 / j;
+        for (int s = 1; s <= nScans; ++s) {
+            for (int k = 1; k <= nGridPoints; ++k) {
+                ContiKernel[j][s][k] = float(0.01 * j + 0.001 * k);
+            }
+        }
+    }
+    for (int s = 2; s <= nScans; ++s) {
+        std::fill(ppFit[s] + 1, ppFit[s] + 1 + pnPoints[s], -7.0f);
+    }
+    iSubsetFirst = iSubsetLast = 1;
+    CalculateWindowFit();
+    const double baseline = 3 - 0.5 * n;
+    EXPECT_NEAR(Baseline.fValue, baseline, 1e-5);
+    EXPECT_NEAR(ModelParams.pValue[15], baseline, 1e-5);
+    ASSERT_EQ(pnPoints[1], nGridPoints) << "records on one lag axis are their own grid";
+    for (int k = 1; k <= pnPoints[1]; ++k) {
+        ASSERT_NEAR(ppFit[1][k], baseline + 0.01 * n + 0.001 * k * harmonic, 1e-4) << k;
+    }
+    for (int s = 2; s <= nScans; ++s) {
+        EXPECT_EQ(ppFit[s][1], -7.0f) << s;
+        EXPECT_EQ(ppFit[s][pnPoints[s]], -7.0f) << s;
+    }
+}
+
+// A course whose times file cannot be written says so; the grid and the
+// sizes are still written.
+TEST_F(TimeResolvedDls, AnUnwritableFileIsSaidAndTheOthersAreWritten) {
+    Load(
+        4, 60, 0, [](int) { return 5.0; }, 0.0);
+    Select(20, 1);
+    const std::string at = CurrentFolder();
+    for (const char* name : {"radii.dat", "times.dat", "sizes.dat"}) {
+        std::filesystem::remove_all(at + name);
+    }
+    std::filesystem::create_directories(at + "times.dat/kept");
+    KeysBetweenWindows({'r'}, PollsOfOneWindow());
+    ASSERT_TRUE(RunTimeResolvedDLS(nullptr));
+    EXPECT_TRUE(session.shownBox("could not open " + at + "times.dat")) << session.transcriptText();
+    EXPECT_EQ(ReadColumn(at + "radii.dat").size(), 20u);
+    const auto sizes = ReadRows(at + "sizes.dat");
+    ASSERT_EQ(sizes.size(), 3u) << "records 2-3, record 4, record 4 again";
+    for (const auto& row : sizes) {
+        EXPECT_EQ(row.size(), 20u);
+    }
+    std::ifstream file(at + "sizes.dat");
+    std::string line;
+    std::getline(file, line);
+    EXPECT_TRUE(line.starts_with("\t")) << "each value after a tab";
+    std::filesystem::remove_all(at + "times.dat");
+}
+
+// A window's distribution is unregularized until a fit has run and
+// regularized after one: the fit of record 1 then leaves a larger residual.
+TEST_F(TimeResolvedDls, AWindowIsRegularizedOnlyAfterAFit) {
+    Load(
+        4, 60, 0, [](int) { return 5.0; }, 0.001);
+    Select(20, 1);
+    double residual[2] = {};
+    for (const int final : {0, 1}) {
+        bFinalFitRun = std::uint8_t(final);
+        ASSERT_TRUE(SetupContiGrid());
+        iSubsetFirst = iSubsetLast = 1;
+        ASSERT_TRUE(RunContiSedSubset(nullptr));
+        double sum = 0;
+        for (int j = piFitFirst[1]; j <= piFitLast[1]; ++j) {
+            sum += (ppData[1][j] - ppFit[1][j]) * (ppData[1][j] - ppFit[1][j]);
+        }
+        residual[final] = std::sqrt(sum / (piFitLast[1] - piFitFirst[1] + 1));
+    }
+    bFinalFitRun = 0;
+    EXPECT_GT(residual[0], 0);
+    EXPECT_GT(residual[1], residual[0] * 1.001);
 }
 
 // One data set is a plain distribution run: no files. A window's run with

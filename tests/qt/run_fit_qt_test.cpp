@@ -7,10 +7,11 @@
 // sets the scale), the residuals of the noise's size below, and the fit
 // information at the top left, which the first repaint after the fit draws. The same fit
 // stopped by a key pressed on the window. The c(s) distribution of two
-// species: saved as cs_distribution.png. A user's round through the window's
-// file dialogs: scans loaded, fitted, c(s) run, light-scattering data loaded,
-// then both folders loaded again with every file selected, the program's own
-// files among them (round_*.png).
+// species: saved as cs_distribution.png; fitted with f/f0 and the meniscus
+// floated (cs_fit_best_parameters.png, cs_fit_ff0_meniscus.png). A time course of light-scattering
+// sizes (time_course_window.png, time_course_last.png). A user's round through the window's file
+// dialogs: scans loaded, fitted, c(s) run, light-scattering data loaded, then both folders loaded
+// again with every file selected, the program's own files among them (round_*.png).
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "data/common_grid.h"
+#include "data/file_list.h"
 #include "data/synthetic_data.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
@@ -43,6 +45,8 @@
 #include "fitting/rmsd.h"
 #include "numerics/random_numbers.h"
 #include "platform/qt/template_dialog.h"
+#include "plot/main_plots.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -51,6 +55,7 @@
 #include "state/solution_params.h"
 #include "tests/qt/app_window_fixture.h"
 #include "tests/qt/screen_fit.h"
+#include "tests/support/dls_course_data.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
@@ -417,6 +422,137 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
 
     ASSERT_TRUE(repaint());
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "cs_distribution.png"));
+}
+
+// The same two species fitted by c(s) with the frictional ratio (from 1.5)
+// and the meniscus (from 6.015 cm, within 5.95-6.04 cm) floated: the fit
+// finds the values the scans were made with. While it runs the window shows
+// the best parameters at the top left over the data and the distribution
+// below (cs_fit_best_parameters.png); after it, the fit information and the
+// distribution of both peaks (cs_fit_ff0_meniscus.png).
+TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
+    SolutionParams.fBufferDensity = 0.99823f;
+    SolutionParams.fRelViscosity = 1.0f;
+    ASSERT_TRUE(Choose(198));
+    const auto d = [](double s) {
+        return QString::number(velocity_data::DiffusionOf(s) * 1e7, 'f', 6).toStdString();
+    };
+    Parameters(
+        {{405, "1.0"}, {406, d(3.0)}, {407, "3.0"}, {412, "0.6"}, {413, d(7.0)}, {414, "7.0"}},
+        {{401, true}, {408, true}});
+    GenerateScans(0.004f, 20);
+    FitRightLim = 7.1f;
+    ApplyRightFitLimit();
+
+    ASSERT_TRUE(Choose(275));
+    std::vector<std::pair<int, std::string>> entries = runfittest::kCofSEntries;
+    entries.emplace_back(419, "1.5");
+    Parameters(entries, {{416, true}});
+    ASSERT_EQ(bContiFf0Floated, 1);
+    Meniscus = {1, 6.015f};
+    FitControl.fMeniscusMin = 5.95f;
+    FitControl.fMeniscusMax = 6.04f;
+    FitControl.bAlgSimplex = 1;
+    FitControl.bAlgML = FitControl.bAlgAnnealing = 0;
+    ASSERT_TRUE(Choose(213));
+    QString said;
+    ModalScript boxes({[&said](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said = box->text();
+            box->accept();
+        }
+    }});
+    // The window as the fit shows its best parameters, at their sixth display.
+    const modeltest::Keep<FitWindowHookTable> kept{FitWindowHooks};
+    QImage during;
+    int displays = 0;
+    FitWindowHooks.writeDebugLog = [&](TXLAWindow*, const std::string& text) {
+        if (text == "\nStarting DisplayBestContiParams") {
+            ++displays;
+        } else if (text == " --> DONE" && displays >= 6 && during.isNull()) {
+            during = window().frame().grab().toImage();
+        }
+    };
+    ASSERT_TRUE(Choose(215));
+    FitWindowHooks.writeDebugLog = nullptr;
+    EXPECT_EQ(said.toStdString(), "");
+    ASSERT_FALSE(during.isNull());
+    EXPECT_TRUE(saveScreenshot(during, "cs_fit_best_parameters.png"));
+    EXPECT_NEAR(fContiFf0, 1.25, 0.02 * 1.25);
+    EXPECT_NEAR(Meniscus.fValue, 6.0, 0.002);
+    const QImage shot = window().frame().grab().toImage();
+    EXPECT_TRUE(saveScreenshot(shot, "cs_fit_ff0_meniscus.png"));
+    ASSERT_EQ(nKernelComponents, 100);
+    runfittest::ExpectPeaksOfTheTwoSpecies();
+    // The lines of the fit information (y 30 to 190 of 1000): dark text at
+    // the top left.
+    const QImage image = shownClient();
+    const double sx = image.width() / 1400.0, sy = image.height() / 1000.0;
+    for (const int y : {70, 90, 110, 130, 150, 170, 190}) {
+        int dark = 0;
+        for (int row = int((y - 14) * sy); row <= int((y + 2) * sy); ++row) {
+            for (int x = int(10 * sx); x < int(400 * sx); ++x) {
+                dark += qGray(image.pixel(x, row)) < 100 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 20) << "the line at y " << y;
+    }
+}
+
+// A time course of light-scattering sizes, as a user runs it: 40 records of
+// g(1) 15 s apart, spheres of 5 nm for 5 min and of 10 nm after, the I(Rh,t)
+// model from the menu with windows of 2 min, Run. The course pauses after
+// its first window, which the window shows (saved as time_course_window.png);
+// "r" lets it run through the rest, and the window then shows the last
+// window's sizes (time_course_last.png). The files of the course are written.
+TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
+    const modeltest::Keep<float, std::uint8_t, std::string> kept{fDlsTimeWindow, bModelDlsRhTime,
+                                                                 szLastDialogFolder};
+    const std::string folder = programFolder_ + "/course";
+    // The records' folder, as the file dialog that chose them leaves it.
+    szLastDialogFolder = folder;
+    std::filesystem::create_directories(folder);
+    dls_course::Load(
+        folder, 40, 15, 0, [](int k) { return k * 15 < 300 ? 5.0 : 10.0; }, 0.001);
+    ASSERT_EQ(nScans, 40);
+    BuildDataPlots();
+    ASSERT_TRUE(Choose(522));
+    ASSERT_EQ(bModelDlsRhTime, 1);
+    dls_course::Select(60, 2);
+
+    QImage paused;
+    QTimer atTheFirstPause;
+    atTheFirstPause.setSingleShot(true);
+    QObject::connect(&atTheFirstPause, &QTimer::timeout, [&] {
+        paused = window().frame().grab().toImage();
+        QCoreApplication::postEvent(
+            &window().frame(), new QKeyEvent(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, "r"));
+        QCoreApplication::postEvent(
+            &window().frame(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_R, Qt::NoModifier, "r"));
+    });
+    // A window's distribution takes well under a second: the course waits
+    // after the first when the timer fires.
+    atTheFirstPause.start(3000);
+    QString said;
+    ModalScript boxes({[&said](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said += box->text();
+            box->accept();
+        }
+    }});
+    ASSERT_TRUE(Choose(213));
+    EXPECT_EQ(said.toStdString(), "");
+    ASSERT_FALSE(paused.isNull()) << "the course did not pause after its first window";
+    EXPECT_TRUE(saveScreenshot(paused, "time_course_window.png"));
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "time_course_last.png"));
+    EXPECT_EQ(bFitStoppedByUser, 0);
+    for (const char* name : {"radii.dat", "times.dat", "sizes.dat"}) {
+        EXPECT_TRUE(std::filesystem::exists(CurrentFolder() + name)) << name;
+    }
 }
 
 // The window as it opens on the screen the test runs on, with c(s) run and
