@@ -3,14 +3,16 @@
 
 #include <algorithm>
 
+#include "lamm/solver_context.h"
 #include "state/lamm_solver_state.h"
 #include "state/run_state.h"
 
 GlobalSolverHooksRecord GlobalSolverHooks;
 
 void ShowStepProgress(double ri) {
-    if (GlobalSolverHooks.showProgress) {
-        GlobalSolverHooks.showProgress(ri);
+    const GlobalSolverHooksRecord& hooks = SolverHooks();
+    if (hooks.showProgress) {
+        hooks.showProgress(ri);
     }
 }
 
