@@ -572,7 +572,7 @@ void AdvanceZeroProfile() {
     s.dDt = 10;
     constexpr long kMostSteps = 10000000L;
     for (long steps = 0; s.bContinue && steps < kMostSteps; ++steps) {
-        if (!GlobalSolverHooks.showProgress || bAbortComputation) {
+        if (!SolverHooks().showProgress || bAbortComputation) {
             break;
         }
         // The step hook keeps a stop pending while scans are ahead.

@@ -17,9 +17,10 @@ void ShowStepProgress(double ri) {
 }
 
 void HandLastProfileToRemainingScans() {
-    LammSolverStateRecord& state = LammSolverState;
+    LammSolverStateRecord& state = SolverState();
+    const GlobalSolverHooksRecord& hooks = SolverHooks();
     if (state.bSolverFailed || state.bDiscretizationError || bAbortComputation ||
-        !GlobalSolverHooks.showProgress) {
+        !hooks.showProgress) {
         return;
     }
     // The hook ends the solution after the last scan (or at the end of the
@@ -30,6 +31,6 @@ void HandLastProfileToRemainingScans() {
     for (long calls = 0; state.bContinue && calls < bound; ++calls) {
         const double next = state.bStopAtTime ? state.dStopTime : state.dNextScanTime;
         state.dTime = std::max(state.dTime, next);
-        GlobalSolverHooks.showProgress(0);
+        hooks.showProgress(0);
     }
 }
