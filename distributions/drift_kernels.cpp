@@ -69,12 +69,17 @@ class FixedGridForKernels {
         : movingHat_(bMovingHat),
           claverie_(bClaverie),
           electrophoresis_(bModelElectrophoresis),
+          truncate_(bTruncateGrid),
           hooks_(GlobalSolverHooks),
           firstScan_(iFirstSimulatedScan) {
         // The column's assembly: drift v x 1e-4 cm/s on the uniform grid.
         bModelElectrophoresis = 1;
         bMovingHat = 0;
         bClaverie = 1;
+        // The whole column is computed: near the meniscus the drift leaves
+        // a diffusing tail, not the sector's depleted region, and a range
+        // cut there fails the solution.
+        bTruncateGrid = 0;
         iFirstSimulatedScan = 1;
         MakeLammRadialGrid();
     }
@@ -82,6 +87,7 @@ class FixedGridForKernels {
         bMovingHat = movingHat_;
         bClaverie = claverie_;
         bModelElectrophoresis = electrophoresis_;
+        bTruncateGrid = truncate_;
         GlobalSolverHooks = hooks_;
         iFirstSimulatedScan = firstScan_;
         MakeLammRadialGrid();
@@ -90,7 +96,7 @@ class FixedGridForKernels {
     FixedGridForKernels& operator=(const FixedGridForKernels&) = delete;
 
   private:
-    std::uint8_t movingHat_, claverie_, electrophoresis_;
+    std::uint8_t movingHat_, claverie_, electrophoresis_, truncate_;
     GlobalSolverHooksRecord hooks_;
     int firstScan_;
 };
