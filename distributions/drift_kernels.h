@@ -13,11 +13,14 @@
 class TXLAWindow;
 
 // The c(v) columns of grid points 1..n (species[i].s the drift in um/s,
-// species[i].D the diffusion coefficient) on the kernels' radii, one point
-// after the other on the global solver's arrays, whatever moving-frame
-// choice the run holds; the solver's grid is the uniform one again after
-// them. A failed solution is said and ends the columns; a key pressed
-// between two points sets bAbortComputation.
+// species[i].D the diffusion coefficient) on the kernels' radii by the
+// fixed-grid solver on the uniform grid, whatever moving-frame choice the
+// run holds: shared among nLammThreads workers, each with a solver of its
+// own, or one point after the other on the window thread's solver with one
+// worker. Every point starts from the same state, so the columns are the
+// same either way. The solver's grid is the uniform one again after them. A
+// failed solution is said and, as a key press, ends the columns with
+// bAbortComputation set.
 void DriftDiffusionKernelColumns(TXLAWindow* window, const std::vector<GridPointSpecies>& species,
                                  int n);
 

@@ -40,11 +40,10 @@ Target target() {
     return {pGridRadius, nGridPoints};
 }
 
-// The column of the current component in the scan, or null. Every unknown of
-// the block has columns: the two-dimensional models one for every point of
-// the s by f/f0 grid, not only for the nKernelComponents s values.
-float* column(int scan) {
-    const int c = iCurrentKernelComponent;
+// The column of component c in the scan, or null. Every unknown of the block
+// has columns: the two-dimensional models one for every point of the s by
+// f/f0 grid, not only for the nKernelComponents s values.
+float* column(int c, int scan) {
     if (ContiKernel == nullptr || c < 1 || c > KernelArrayCount() || scan < 1 || scan > nScans) {
         return nullptr;
     }
@@ -54,7 +53,11 @@ float* column(int scan) {
 }  // namespace
 
 void StoreKernelScan(int scan, const double* r, const double* c, int nOld) {
-    float* out = column(scan);
+    StoreKernelColumn(iCurrentKernelComponent, scan, r, c, nOld);
+}
+
+void StoreKernelColumn(int component, int scan, const double* r, const double* c, int nOld) {
+    float* out = column(component, scan);
     const Target grid = target();
     if (out == nullptr || grid.radius == nullptr) {
         return;
@@ -64,7 +67,7 @@ void StoreKernelScan(int scan, const double* r, const double* c, int nOld) {
 }
 
 void AddToKernelScan(int scan, const double* r, const double* c, int nOld) {
-    float* out = column(scan);
+    float* out = column(iCurrentKernelComponent, scan);
     const Target grid = target();
     if (out == nullptr || grid.radius == nullptr) {
         return;
@@ -73,7 +76,7 @@ void AddToKernelScan(int scan, const double* r, const double* c, int nOld) {
 }
 
 void StepKernelScan(int scan, double t) {
-    float* out = column(scan);
+    float* out = column(iCurrentKernelComponent, scan);
     const Target grid = target();
     if (out == nullptr || grid.radius == nullptr) {
         return;

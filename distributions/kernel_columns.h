@@ -14,6 +14,9 @@ extern int iCurrentKernelComponent;
 // radial resolution simulated, the column is averaged in transmission over
 // fConvolutionRange. A scan or component outside the block writes nothing.
 void StoreKernelScan(int scan, const double* r, const double* c, int nOld);
+// The same for the given component: a worker solving components of its own
+// names the one it stores.
+void StoreKernelColumn(int component, int scan, const double* r, const double* c, int nOld);
 // Adds the interpolated profile to the column (no averaging).
 void AddToKernelScan(int scan, const double* r, const double* c, int nOld);
 // The step-function signal of unit amplitude at elapsed time t (s), with the

@@ -25,6 +25,7 @@
 #include "lamm/lamm_ideal.h"
 #include "lamm/moving_hat_solver.h"
 #include "lamm/reacting_solver.h"
+#include "lamm/solver_context.h"
 #include "lamm/step_function_kernel.h"
 #include "numerics/arrays.h"
 #include "numerics/grid_interpolation.h"
@@ -61,7 +62,7 @@ constexpr int kMinSolverGridPoints = 4;
 int slotGridPoints = 0;
 
 LammSolverStateRecord& St() {
-    return LammSolverState;
+    return SolverState();
 }
 
 const ScanHeader& FirstScan() {
@@ -790,6 +791,12 @@ bool SimulateInteractingComponent(TXLAWindow* window) {
 }
 
 void StartGlobalSolution(TXLAWindow* window, double start) {
+    StartSolverClock(start);
+    bAbortComputation = 0;
+    St().pProgressWindow = window;
+}
+
+void StartSolverClock(double start) {
     LammSolverStateRecord& s = St();
     s.bContinue = 1;
     s.nSteps = 0;
@@ -802,14 +809,12 @@ void StartGlobalSolution(TXLAWindow* window, double start) {
     } else {
         s.dNextScanTime = ScanTime(piScanOrder[s.iNextScan]);
     }
-    bAbortComputation = 0;
     s.bStopAtTime = 1;
     s.dStopTime = s.dNextScanTime;
     s.dDt = s.dInitialDt;
     s.dStepTolerance = s.dMaxDcOverC;
     s.dStepGrowBelow = 0.05 * s.dMaxDcOverC;
     s.dStepTarget = 0.2 * s.dMaxDcOverC;
-    s.pProgressWindow = window;
 }
 
 bool SimulateSpeciesGlobally(TXLAWindow* window) {

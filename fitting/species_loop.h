@@ -27,6 +27,10 @@ bool SimulateSpeciesGlobally(TXLAWindow* window);
 // The solver start of every global solution: time `start`, the first scan
 // to simulate next, the first step, the step tolerances from "max dc/c".
 void StartGlobalSolution(TXLAWindow* window, double start);
+// The same start of the calling thread's solver alone: the stop flag and the
+// progress window stay as they are, for a worker whose clearing of the stop
+// would lose a key the window thread noticed.
+void StartSolverClock(double start);
 
 // The rapidly self-associating or nonideal first component alone (no
 // discrete species): the same preparation, then one solution of the

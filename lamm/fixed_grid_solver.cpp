@@ -19,6 +19,7 @@
 #include "lamm/moving_hat_state.h"
 #include "lamm/solvent_fe_integrals.h"
 #include "lamm/solvent_gradient_factors.h"
+#include "lamm/solver_context.h"
 #include "lamm/step_change_measure.h"
 #include "lamm/tridiagonal_product.h"
 #include "state/lamm_option_settings.h"
@@ -51,13 +52,13 @@ constexpr int kStationarySteps = 10;
 constexpr double kZoneRippleTime = 10;
 
 LammSolverStateRecord& St() {
-    return LammSolverState;
+    return SolverState();
 }
 FixedGridRangeRecord& Rg() {
-    return FixedGridRange;
+    return SolverRange();
 }
 int GridN() {
-    return LammSolverState.nAllocatedPoints;
+    return SolverState().nAllocatedPoints;
 }
 
 double Omega2() {
@@ -71,15 +72,15 @@ double SedRate() {
 
 // The local solvent factors act on the sector's transport elements.
 bool SolventFactorsInUse() {
-    return bInhomogeneousSolvent && LammSolverArrays.pViscosityFactor != nullptr &&
-           LammSolverArrays.pBuoyancyFactor != nullptr;
+    return bInhomogeneousSolvent && SolverArrays().pViscosityFactor != nullptr &&
+           SolverArrays().pBuoyancyFactor != nullptr;
 }
 
 // Rows from..to of K = a S - D T in a local solvent, whose S and T carry the
 // solvent factors: each element's integrals are made once and serve the two
 // rows it joins.
 void AssembleLocalSolventRows(int from, int to, int n) {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const double* r = A.pRadius;
     const double a = SedRate();
     const double D = St().dDiffusion;
@@ -103,7 +104,7 @@ void AddOutflowTerms(int n, bool local) {
     if (!bBackDiffusionOff) {
         return;
     }
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const double* r = A.pRadius;
     const double a = SedRate();
     const double D = St().dDiffusion;
@@ -117,7 +118,7 @@ void AddOutflowTerms(int n, bool local) {
 // outflow terms in row n when back-diffusion is shut off; S and T carry the
 // local solvent factors while the inhomogeneous solvent is on.
 void AssembleRows(int from, int to, int n) {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const int N = GridN();
     const double* r = A.pRadius;
     const double a = SedRate();
@@ -157,7 +158,7 @@ void AssembleLammFE(int n) {
 // selected cell geometry (electrophoresis: a drift of s 1e-4 cm/s per unit
 // field in place of the sedimentation rate).
 void AssembleLammGeometry() {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const int N = GridN();
     const double* r = A.pRadius;
     const double a = bModelElectrophoresis ? St().dSedimentation * 1e-4 : SedRate();
@@ -210,7 +211,7 @@ void UpdateAssemblyEnd(int n) {
 // range the product starts at row first - 1, whose solution value the
 // elimination treats as the start of the range.
 void TridiagMultiplyRange() {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const int f = Rg().iRangeFirst;
     const int n = Rg().iRangeLast;
     const int off = f > 3 ? f - 2 : 0;
@@ -222,7 +223,7 @@ void TridiagMultiplyRange() {
 }
 
 void SolveTridiagRange() {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const TridiagonalResult result =
         TridiagonalFactorSolve(A.pSysSub, A.pSysDiag, A.pSysSup, A.pRhs, A.pConc, A.pGamma,
                                A.pPivot, Rg().iRangeLast, Rg().iRangeFirst);
@@ -238,14 +239,14 @@ int SavedFrom() {
 }
 
 void SaveOldProfile() {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     for (int i = SavedFrom(); i <= Rg().iRangeLast; ++i) {
         A.pConcOld[i] = A.pConc[i];
     }
 }
 
 void RestoreOldProfile() {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     for (int i = SavedFrom(); i <= Rg().iRangeLast; ++i) {
         A.pConc[i] = A.pConcOld[i];
     }
@@ -258,7 +259,7 @@ void CheckLowerEdge() {
     if (j <= 3 || j + 3 > GridN()) {
         return;
     }
-    double* c = LammSolverArrays.pConc;
+    double* c = SolverArrays().pConc;
     const double m = (c[j - 1] + c[j] + c[j + 1] + c[j + 2] + c[j + 3]) / 5;
     if (m >= 10 * Rg().dLowerCutConc) {
         St().bSolverFailed = 1;
@@ -282,16 +283,15 @@ void CrankNicolsonStep(double dt) {
     if (g.iRangeLast != g.iAssembledLast) {
         UpdateAssemblyEnd(g.iRangeLast);
     }
-    if (dt != MovingHatState.dFactoredDt || s.bReassemble || s.bAccelerating ||
-        g.bMatricesChanged) {
+    if (dt != SolverHat().dFactoredDt || s.bReassemble || s.bAccelerating || g.bMatricesChanged) {
         s.bReassemble = 0;
-        MovingHatState.dFactoredDt = dt;
+        SolverHat().dFactoredDt = dt;
         CombineCrankNicolsonRows(dt, std::min(g.iRangeLast, GridN()));
         TridiagMultiplyRange();
         SolveTridiagRange();
         g.bMatricesChanged = 0;
     } else {
-        const LammSolverArraysRecord& A = LammSolverArrays;
+        const LammSolverArraysRecord& A = SolverArrays();
         TridiagMultiplyRange();
         TridiagonalResolve(A.pSysSub, A.pRhs, A.pConc, A.pGamma, A.pPivot, g.iRangeLast,
                            g.iRangeFirst);
@@ -302,14 +302,14 @@ void CrankNicolsonStep(double dt) {
     if (s.bSolverFailed) {
         RestoreOldProfile();
         // The failed factors must not be used again.
-        MovingHatState.dFactoredDt = 0;
+        SolverHat().dFactoredDt = 0;
         return;
     }
     const int N = GridN();
     if (g.iRangeLast < N) {
         const double plateau = g.dPlateau * std::exp(-2 * g.dSw2 * dt);
         for (int i = g.iRangeLast + 1; i <= N; ++i) {
-            LammSolverArrays.pConc[i] = plateau;
+            SolverArrays().pConc[i] = plateau;
         }
     }
 }
@@ -320,7 +320,7 @@ void MeniscusCorrection() {
     if (!bFixNegativeMeniscusConc) {
         return;
     }
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const int N = GridN();
     const double w1 = HatIntegralRange(A.pRadius, N, 1, N);
     const double w2 = HatIntegralRange(A.pRadius, N, 2, N);
@@ -341,7 +341,7 @@ void AdvanceLammFE() {
     if (s.dTime >= s.dAccelEndTime) {
         s.bAccelerating = 0;
     }
-    const double c1 = LammSolverArrays.pConc[1];
+    const double c1 = SolverArrays().pConc[1];
     if (-Rg().dLowerCutConc < c1 && c1 < 0) {
         MeniscusCorrection();
     }
@@ -355,8 +355,8 @@ void AdvanceLammFE() {
 double StepChangeMeasure() {
     const LammSolverStateRecord& s = St();
     FixedGridRangeRecord& g = Rg();
-    const double* c = LammSolverArrays.pConc;
-    const double* old = LammSolverArrays.pConcOld;
+    const double* c = SolverArrays().pConc;
+    const double* old = SolverArrays().pConcOld;
     const int n = g.iRangeLast;
     // The points the lower-edge repair may replace do not count: their
     // change is the repair's, whatever the step, and would shrink the step
@@ -379,7 +379,7 @@ double StepChangeMeasure() {
 }
 
 bool Overflowed() {
-    const double* c = LammSolverArrays.pConc;
+    const double* c = SolverArrays().pConc;
     for (int i = 1; i <= GridN(); ++i) {
         if (!(c[i] <= kOverflow && c[i] >= -kOverflow)) {
             return true;
@@ -390,7 +390,7 @@ bool Overflowed() {
 
 // Negative ripples of an initial zone moved into their neighbours.
 void SmoothZoneRipples() {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     double* c = A.pConc;
     const double* r = A.pRadius;
     for (int j = 2; j < GridN(); ++j) {
@@ -436,7 +436,7 @@ double StepLammFE() {
         AdvanceLammFE();
         return 1.0;
     }
-    if (s.nSteps == 0 && LammSolverArrays.pConc[1] > 0) {
+    if (s.nSteps == 0 && SolverArrays().pConc[1] > 0) {
         const double first = s.dDt;
         AdvanceLammFE();
         return first;
@@ -508,7 +508,7 @@ void UpdateRangeFirst() {
         g.iRangeFirst = 1;
         return;
     }
-    const double* c = LammSolverArrays.pConc;
+    const double* c = SolverArrays().pConc;
     for (int j = g.iRangeFirst; j <= g.iRangeLast - kRangeRows; ++j) {
         if ((c[j] + c[j + 1] + c[j + 2]) / 3 > g.dLowerCutConc) {
             break;
@@ -534,7 +534,7 @@ void UpdateRangeLast(double t) {
     g.dPlateauTime = t;
     // The cut is relative to the plateau, as the lower one is to the loading.
     g.dUpperCutConc = (1 - dTruncateThreshold) * g.dPlateau;
-    const double* c = LammSolverArrays.pConc;
+    const double* c = SolverArrays().pConc;
     int grown = g.iRangeLast;
     for (int j = g.iRangeLast; j >= std::max(3, g.iRangeLast - g.nRangeMargin); --j) {
         if ((c[j] + c[j - 1] + c[j - 2]) / 3 < g.dUpperCutConc) {
@@ -555,7 +555,7 @@ void SetUpRange() {
     LammSolverStateRecord& s = St();
     FixedGridRangeRecord& g = Rg();
     const int N = GridN();
-    const double c1 = LammSolverArrays.pConc[1];
+    const double c1 = SolverArrays().pConc[1];
     g.iMaxRangeFirst = static_cast<int>(std::floor(0.95 * N));
     g.dLowerCutConc = dTruncateThreshold * c1;
     g.iRangeFirst = 1;
@@ -597,7 +597,7 @@ void SetMaxDt() {
 }
 
 bool ProfileIsZero() {
-    const double* c = LammSolverArrays.pConc;
+    const double* c = SolverArrays().pConc;
     for (int i = 1; i <= GridN(); ++i) {
         if (c[i] > 0) {
             return false;
@@ -615,7 +615,7 @@ void AdvanceZeroProfile() {
     s.dDt = 10;
     constexpr long kMostSteps = 10000000L;
     for (long steps = 0; s.bContinue && steps < kMostSteps; ++steps) {
-        if (!GlobalSolverHooks.showProgress || bAbortComputation) {
+        if (!SolverHooks().showProgress || bAbortComputation) {
             break;
         }
         // The step hook keeps a stop pending while scans are ahead.
@@ -632,7 +632,7 @@ bool StartLocalSolvent() {
     if (!bInhomogeneousSolvent) {
         return true;
     }
-    if (!InitSolventGradientFactors(LammSolverArrays.pRadius)) {
+    if (!InitSolventGradientFactors(SolverArrays().pRadius)) {
         return false;
     }
     return !CosoluteGradientInRun() || InitCosoluteGradient();
@@ -645,7 +645,7 @@ void FollowDynamicGradient() {
     if (!DynamicSolventGradient() || St().bSolverFailed || CellGeometrySelected()) {
         return;
     }
-    UpdateSolventGradientFactors(LammSolverArrays.pRadius);
+    UpdateSolventGradientFactors(SolverArrays().pRadius);
     FixedGridRangeRecord& g = Rg();
     const int n = std::min(g.iRangeLast, GridN());
     if (n != g.iAssembledLast || n > g.nAssembledRows) {
@@ -661,7 +661,11 @@ void FollowDynamicGradient() {
 }
 
 void EndSolution() {
-    bFullComputationalRange = 0;
+    // Only a set request is cleared: workers solving side by side never
+    // write the shared flag.
+    if (bFullComputationalRange) {
+        bFullComputationalRange = 0;
+    }
     Rg().iRangeFirst = 1;
     Rg().iRangeLast = GridN();
 }
@@ -669,7 +673,7 @@ void EndSolution() {
 }  // namespace
 
 double TotalAmountSector() {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const int N = GridN();
     double sum = 0;
     for (int i = 1; i <= N; ++i) {
@@ -679,7 +683,7 @@ double TotalAmountSector() {
 }
 
 double TotalAmountGeometry() {
-    const LammSolverArraysRecord& A = LammSolverArrays;
+    const LammSolverArraysRecord& A = SolverArrays();
     const int N = GridN();
     SelectGeometryFactor(A.pRadius, N);
     double sum = 0;
@@ -692,7 +696,7 @@ double TotalAmountGeometry() {
 void SetDepletionThreshold() {
     FixedGridRangeRecord& g = Rg();
     const int N = GridN();
-    const double* r = LammSolverArrays.pRadius;
+    const double* r = SolverArrays().pRadius;
     const double s = St().dSedimentation;
     if (s > 0) {
         g.iDepletionIndex = N;
@@ -710,7 +714,7 @@ void SetDepletionThreshold() {
     }
     g.iDepletionIndex = std::clamp(g.iDepletionIndex, 1, N);
     g.fDepletionThreshold =
-        static_cast<float>(fDepletionFraction * LammSolverArrays.pConc[g.iDepletionIndex]);
+        static_cast<float>(fDepletionFraction * SolverArrays().pConc[g.iDepletionIndex]);
 }
 
 bool IsDepletedAtLimit() {
@@ -719,16 +723,16 @@ bool IsDepletedAtLimit() {
     }
     const FixedGridRangeRecord& g = Rg();
     const int i = std::clamp(g.iDepletionIndex, 1, GridN());
-    return LammSolverArrays.pConc[i] < g.fDepletionThreshold || g.iRangeFirst > i;
+    return SolverArrays().pConc[i] < g.fDepletionThreshold || g.iRangeFirst > i;
 }
 
 void RunLammFE() {
     LammSolverStateRecord& s = St();
-    if (bUseSpeedSteps || !LammSolverArrays.bArraysAllocated) {
+    if (bUseSpeedSteps || !SolverArrays().bArraysAllocated) {
         return;
     }
-    MovingHatState.fStepChange = 1;
-    MovingHatState.dFactoredDt = 0;
+    SolverHat().fStepChange = 1;
+    SolverHat().dFactoredDt = 0;
     s.bSolverFailed = 0;
     s.bDiscretizationError = 0;
     Rg().nStepRetries = 0;
@@ -745,7 +749,7 @@ void RunLammFE() {
         EndSolution();
         return;
     }
-    Rg().dPlateau0 = LammSolverArrays.pConc[1];
+    Rg().dPlateau0 = SolverArrays().pConc[1];
     if (!StartLocalSolvent()) {
         s.bSolverFailed = 1;
         EndSolution();
@@ -768,7 +772,7 @@ void RunLammFE() {
         if (cosolute) {
             SolventGradientParams.dCosoluteTime = s.dTime;
         }
-        MovingHatState.fStepChange = static_cast<float>(StepLammFE());
+        SolverHat().fStepChange = static_cast<float>(StepLammFE());
         if (Rg().bTrackRange) {
             UpdateRangeFirst();
             UpdateRangeLast(s.dTime);
@@ -777,13 +781,13 @@ void RunLammFE() {
             StepCosoluteGradient();
             FollowDynamicGradient();
         }
-        ShowStepProgress(MovingHatState.fStepChange);
-        MovingHatState.fStepChange = static_cast<float>(MovingHatState.fStepChange / dt0);
+        ShowStepProgress(SolverHat().fStepChange);
+        SolverHat().fStepChange = static_cast<float>(SolverHat().fStepChange / dt0);
         if (s.bContinue && IsDepletedAtLimit()) {
             s.bContinue = 0;
             endedEarly = true;
         }
-        if (dt0 >= kStationaryStep && MovingHatState.fStepChange < s.dStationaryChange) {
+        if (dt0 >= kStationaryStep && SolverHat().fStepChange < s.dStationaryChange) {
             Rg().nStationarySteps += 1;
         } else {
             Rg().nStationarySteps = 0;

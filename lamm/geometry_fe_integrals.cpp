@@ -24,8 +24,9 @@ constexpr double kChannelWidth = 0.32;
 constexpr double kChannelHeight = 1.2;
 
 // The taper reaches into the sample: the external loading cell with less oil
-// than the taper holds.
-bool taperUncovered = false;
+// than the taper holds. Chosen with each grid by the thread that solves on
+// it.
+thread_local bool taperUncovered = false;
 
 // The local hat of a node on the element [x_k, x_k+1]: L is 1 at x_k, R at
 // x_k+1.

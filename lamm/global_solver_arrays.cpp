@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "lamm/solver_context.h"
 #include "numerics/ccurve.h"
 #include "numerics/cvector.h"
 #include "state/lamm_option_settings.h"
@@ -45,19 +46,22 @@ bool RequiresAssociationBlock() {
 }
 
 // The base arrays with an allocation of their own, in allocation order.
-double** const kOwnArrays[] = {
-    &LammSolverArrays.pConcAtScan, &LammSolverArrays.pConc,   &LammSolverArrays.pRadius,
-    &LammSolverArrays.pConcOld,    &LammSolverArrays.pRhs,    &LammSolverArrays.pSpare,
-    &LammSolverArrays.pSysDiag,    &LammSolverArrays.pGamma,  &LammSolverArrays.pRhsSub,
-    &LammSolverArrays.pRhsDiag,    &LammSolverArrays.pRhsSup, &LammSolverArrays.pSysSup,
-    &LammSolverArrays.pSysSub,     &LammSolverArrays.pOpSup,  &LammSolverArrays.pOpDiag,
-    &LammSolverArrays.pOpSub,
+// Members, not addresses: the records are the calling thread's.
+double* LammSolverArraysRecord::*const kOwnArrays[] = {
+    &LammSolverArraysRecord::pConcAtScan, &LammSolverArraysRecord::pConc,
+    &LammSolverArraysRecord::pRadius,     &LammSolverArraysRecord::pConcOld,
+    &LammSolverArraysRecord::pRhs,        &LammSolverArraysRecord::pSpare,
+    &LammSolverArraysRecord::pSysDiag,    &LammSolverArraysRecord::pGamma,
+    &LammSolverArraysRecord::pRhsSub,     &LammSolverArraysRecord::pRhsDiag,
+    &LammSolverArraysRecord::pRhsSup,     &LammSolverArraysRecord::pSysSup,
+    &LammSolverArraysRecord::pSysSub,     &LammSolverArraysRecord::pOpSup,
+    &LammSolverArraysRecord::pOpDiag,     &LammSolverArraysRecord::pOpSub,
 };
 
 void AllocateArrays(int n) {
-    LammSolverArraysRecord& a = LammSolverArrays;
-    for (double** p : kOwnArrays) {
-        *p = NewArrays(1, n);
+    LammSolverArraysRecord& a = SolverArrays();
+    for (double* LammSolverArraysRecord::*p : kOwnArrays) {
+        a.*p = NewArrays(1, n);
     }
     // pMassSup, pMassDiag, pMassSub and pPivot share one allocation.
     double* mass[5] = {};
@@ -82,14 +86,14 @@ void AllocateArrays(int n) {
         AllocBlock(a.pAssocBlock, a.kAssocArrays, n);
         a.pConc2 = a.pAssocBlock[a.kAssocArrays];
     }
-    LammSolverState.nAllocatedPoints = n;
+    SolverState().nAllocatedPoints = n;
     a.bArraysAllocated = 1;
 }
 
 bool AllRequiredArraysExist() {
-    const LammSolverArraysRecord& a = LammSolverArrays;
-    for (double** p : kOwnArrays) {
-        if (*p == nullptr) {
+    const LammSolverArraysRecord& a = SolverArrays();
+    for (double* LammSolverArraysRecord::*p : kOwnArrays) {
+        if (a.*p == nullptr) {
             return false;
         }
     }
@@ -106,7 +110,7 @@ bool AllRequiredArraysExist() {
 }
 
 void MakeMassCurve(int n) {
-    LammSolverArraysRecord& a = LammSolverArrays;
+    LammSolverArraysRecord& a = SolverArrays();
     if (a.pMassCurveX == nullptr) {
         a.pMassCurveX = new CVector(static_cast<std::uint32_t>(n));
     }
@@ -121,13 +125,13 @@ void MakeMassCurve(int n) {
 }  // namespace
 
 bool AllocLammArrays() {
-    if (!LammSolverArrays.bArraysAllocated) {
+    if (!SolverArrays().bArraysAllocated) {
         // Fewer than two elements would divide by N - 1 = 0 and write past
         // the arrays.
-        if (LammSolverState.nGridPoints < kMinLammGridPoints) {
+        if (SolverState().nGridPoints < kMinLammGridPoints) {
             return false;
         }
-        AllocateArrays(LammSolverState.nGridPoints);
+        AllocateArrays(SolverState().nGridPoints);
     }
     if (!AllRequiredArraysExist()) {
         FreeLammArrays();
@@ -135,17 +139,17 @@ bool AllocLammArrays() {
     }
     MakeLammRadialGrid();
     if (bTrackTotalAmount && bMovingHat) {
-        MakeMassCurve(LammSolverState.nAllocatedPoints);
+        MakeMassCurve(SolverState().nAllocatedPoints);
     }
     return true;
 }
 
 void FreeLammArrays() {
-    LammSolverArraysRecord& a = LammSolverArrays;
+    LammSolverArraysRecord& a = SolverArrays();
     if (a.bArraysAllocated) {
-        for (double** p : kOwnArrays) {
-            delete[] * p;
-            *p = nullptr;
+        for (double* LammSolverArraysRecord::*p : kOwnArrays) {
+            delete[](a.*p);
+            a.*p = nullptr;
         }
         delete[] a.pMassSup;
         a.pMassSup = a.pMassDiag = a.pMassSub = a.pPivot = nullptr;
@@ -164,10 +168,10 @@ void FreeLammArrays() {
 }
 
 bool ResizeLammGrid(int n) {
-    if (!LammSolverArrays.bArraysAllocated || n < kMinLammGridPoints) {
+    if (!SolverArrays().bArraysAllocated || n < kMinLammGridPoints) {
         return false;
     }
     FreeLammArrays();
-    LammSolverState.nGridPoints = n;
+    SolverState().nGridPoints = n;
     return AllocLammArrays();
 }

@@ -9,6 +9,7 @@
 
 #include "data/data_set.h"
 #include "lamm/global_solver_arrays.h"
+#include "lamm/solver_context.h"
 #include "numerics/root_finders.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -88,21 +89,21 @@ bool BottomRefinedGrid(double* r, int n, double m, double b) {
 }  // namespace
 
 void MakeLammRadialGrid() {
-    LammGridShape.bNonUniformGrid = 0;
-    if (!LammSolverArrays.bArraysAllocated || bDlsData) {
+    SolverGridShape().bNonUniformGrid = 0;
+    if (!SolverArrays().bArraysAllocated || bDlsData) {
         return;
     }
     // The arrays' own length governs, so that a grid never runs past them.
-    const int n = LammSolverState.nAllocatedPoints;
+    const int n = SolverState().nAllocatedPoints;
     const double m = Meniscus.fValue;
     const double b = Bottom.fValue;
-    double* r = LammSolverArrays.pRadius;
+    double* r = SolverArrays().pRadius;
     if (bMovingHat) {
         GeometricGrid(r, n, m, b);
     } else if (!bClaverie) {
         CellCentredGrid(r, n, m, b);
-    } else if (LammGridShape.bBottomRefined && BottomRefinedGrid(r, n, m, b)) {
-        LammGridShape.bNonUniformGrid = 1;
+    } else if (SolverGridShape().bBottomRefined && BottomRefinedGrid(r, n, m, b)) {
+        SolverGridShape().bNonUniformGrid = 1;
     } else {
         UniformGrid(r, n, m, b);
     }

@@ -3,21 +3,24 @@
 
 #include <algorithm>
 
+#include "lamm/solver_context.h"
 #include "state/lamm_solver_state.h"
 #include "state/run_state.h"
 
 GlobalSolverHooksRecord GlobalSolverHooks;
 
 void ShowStepProgress(double ri) {
-    if (GlobalSolverHooks.showProgress) {
-        GlobalSolverHooks.showProgress(ri);
+    const GlobalSolverHooksRecord& hooks = SolverHooks();
+    if (hooks.showProgress) {
+        hooks.showProgress(ri);
     }
 }
 
 void HandLastProfileToRemainingScans() {
-    LammSolverStateRecord& state = LammSolverState;
+    LammSolverStateRecord& state = SolverState();
+    const GlobalSolverHooksRecord& hooks = SolverHooks();
     if (state.bSolverFailed || state.bDiscretizationError || bAbortComputation ||
-        !GlobalSolverHooks.showProgress) {
+        !hooks.showProgress) {
         return;
     }
     // The hook ends the solution after the last scan (or at the end of the
@@ -28,6 +31,6 @@ void HandLastProfileToRemainingScans() {
     for (long calls = 0; state.bContinue && calls < bound; ++calls) {
         const double next = state.bStopAtTime ? state.dStopTime : state.dNextScanTime;
         state.dTime = std::max(state.dTime, next);
-        GlobalSolverHooks.showProgress(0);
+        hooks.showProgress(0);
     }
 }

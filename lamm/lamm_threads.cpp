@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "lamm/lamm_ideal.h"
@@ -50,6 +52,37 @@ std::vector<std::unique_ptr<MultiThreadCLammIdeal>>& KeptWorkers(int count) {
     return *workers;
 }
 
+// Waits for every started worker in turn, calling poll() while one is busy
+// and after each wait, and serving the boxes the workers raise. Every worker
+// is waited for even when one of them threw, so that none outlives the lists
+// it borrows; the others are asked to stop, and the first exception is
+// rethrown at the end.
+void WaitForWorkers(const std::vector<MultiThreadCLammIdeal*>& workers,
+                    const std::function<void()>& poll) {
+    std::exception_ptr thrown;
+    for (MultiThreadCLammIdeal* worker : workers) {
+        // The keyboard is polled while the worker is busy too: a key then
+        // stops a long list after the species under way, not at its end.
+        while (!bAbortComputation && !worker->Finished()) {
+            poll();
+            platform::serveWindowThreadRequests();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        try {
+            worker->WaitForExit();
+        } catch (...) {
+            bAbortComputation = 1;
+            if (!thrown) {
+                thrown = std::current_exception();
+            }
+        }
+        poll();
+    }
+    if (thrown) {
+        std::rethrow_exception(thrown);
+    }
+}
+
 struct InitialProfiles {
     int n = 0;
     const float* radii = nullptr;
@@ -90,31 +123,13 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
         PollKeyboard(*tmpl);
     }
     ListLog(*tmpl, ", started ");
-    // Every worker is waited for even when one of them threw, so that none
-    // outlives the lists it borrows; the others are asked to stop.
-    std::exception_ptr thrown;
-    for (MultiThreadCLammIdeal* worker : pLammThreads) {
-        // The keyboard is polled while the worker is busy too: a key then
-        // stops a long list after the species under way, not at its end.
-        while (!bAbortComputation && !worker->Finished()) {
-            PollKeyboard(*tmpl);
-            platform::serveWindowThreadRequests();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        try {
-            worker->WaitForExit();
-        } catch (...) {
-            bAbortComputation = 1;
-            if (!thrown) {
-                thrown = std::current_exception();
-            }
-        }
-        PollKeyboard(*tmpl);
+    try {
+        WaitForWorkers(pLammThreads, [tmpl] { PollKeyboard(*tmpl); });
+    } catch (...) {
+        ListLog(*tmpl, ", exited ");
+        throw;
     }
     ListLog(*tmpl, ", exited ");
-    if (thrown) {
-        std::rethrow_exception(thrown);
-    }
     int result = 0;
     for (int k = 1; k <= workers; ++k) {
         if (errors[k] > 0) {
@@ -171,6 +186,19 @@ int CLRunMTListWithProfileConstVbar(CLammIdeal* tmpl, int n, const double* s, co
                                   scanPoints, nProfile, profileRadii, profileConc);
 }
 
+void RunOnLammWorkers(int workers, const std::function<void(int k)>& share,
+                      const std::function<void()>& poll) {
+    workers = workers >= 1 ? workers : 1;
+    std::vector<MultiThreadCLammIdeal*> started;
+    for (int k = 1; k <= workers; ++k) {
+        MultiThreadCLammIdeal* worker = KeptWorkers(workers)[k - 1].get();
+        worker->StartOther([&share, k] { share(k); });
+        started.push_back(worker);
+        poll();
+    }
+    WaitForWorkers(started, poll);
+}
+
 MultiThreadCLammIdeal::MultiThreadCLammIdeal() = default;
 
 MultiThreadCLammIdeal::~MultiThreadCLammIdeal() = default;
@@ -216,6 +244,10 @@ void MultiThreadCLammIdeal::SetErrorSlots(int* errors, int* species) {
 
 void MultiThreadCLammIdeal::Start() {
     thread.run([this] { Run(); });
+}
+
+void MultiThreadCLammIdeal::StartOther(std::function<void()> work) {
+    thread.run(std::move(work));
 }
 
 void MultiThreadCLammIdeal::WaitForExit() {

@@ -26,6 +26,7 @@
 // layout the template's output describes, profileConc[1..n].
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/threads.h"
@@ -48,6 +49,15 @@ int CLRunMTListWithProfileConstVbar(CLammIdeal* tmpl, int n, const double* s, co
                                     float vbar, float*** out, float* radii, int nPoints,
                                     float** scanRadii, int* scanPoints, int nProfile,
                                     const float* profileRadii, float** profileConc);
+
+// Runs share(k) for k = 1..workers on the threads of the species lists'
+// workers and waits as a list does: poll() is called after each start, while
+// a worker is busy and after each wait (a key press it notices sets
+// bAbortComputation, which the shares read), and the boxes the shares raise
+// are shown meanwhile. What a share threw is rethrown once every worker has
+// ended.
+void RunOnLammWorkers(int workers, const std::function<void(int k)>& share,
+                      const std::function<void()>& poll);
 
 // One worker of the species lists, with a thread of its own that it keeps
 // between lists. For every list CLRunMTList numbers it, gives it its job and
@@ -73,6 +83,8 @@ class MultiThreadCLammIdeal {
 
     // Starts the list's share on the worker's thread.
     void Start();
+    // Starts other work on the worker's thread, in place of a list's share.
+    void StartOther(std::function<void()> work);
     // Waits without a time limit for the share to end, serving the boxes
     // workers raise meanwhile; rethrows what the body threw.
     void WaitForExit();

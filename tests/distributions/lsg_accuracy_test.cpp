@@ -327,14 +327,10 @@ TEST_F(LsgAccuracy, LsgOfVFindsTwoDriftingFronts) {
     RunAndCheckPeaks("ls-g*(v)", kDriftPeaks, 0.01, 0);
 }
 
-// Species drifting at 1 and 2.5 um/s with D 5e-7 cm^2/s (loadings 0.4 and
-// 0.6) in the closed column, their signal the exact solution, noise 0.005:
-// c(v) with that D on grid points of 0.2-5 um/s, its kernels solved on the
-// column's 200-point grid, puts each peak within 1 % of its v and each area
-// within 3 % of its loading.
-TEST_F(LsgAccuracy, CofVFindsTwoDriftingSpecies) {
-    constexpr double kD = 5e-7;
-    MakeColumnData(session, [] {
+// The column's data of the two drifting species with diffusion coefficient
+// D (cm^2/s): the exact closed-column solution.
+void MakeDriftingSpeciesData(platform::headless::Session& session, double D) {
+    MakeColumnData(session, [D] {
         std::vector<std::vector<double>> sum(nScans + 1, std::vector<double>(pnPoints[1] + 1));
         for (const auto& d : kDrifts) {
             for (int i = 1; i <= nScans; ++i) {
@@ -342,17 +338,75 @@ TEST_F(LsgAccuracy, CofVFindsTwoDriftingSpecies) {
                     const double x = ppRadius[i][j] - Meniscus.fValue;
                     sum[i][j] += x < 0 ? 0
                                        : d.loading * drift_column::Concentration(
-                                                         x, pScanHeaders[i].dTime, d.v * 1e-4, kD);
+                                                         x, pScanHeaders[i].dTime, d.v * 1e-4, D);
                 }
             }
         }
         return sum;
     });
+}
+
+// Species drifting at 1 and 2.5 um/s with D 5e-7 cm^2/s (loadings 0.4 and
+// 0.6) in the closed column, their signal the exact solution, noise 0.005:
+// c(v) with that D on grid points of 0.2-5 um/s, its kernels solved on the
+// column's 200-point grid, puts each peak within 1 % of its v and each area
+// within 3 % of its loading.
+TEST_F(LsgAccuracy, CofVFindsTwoDriftingSpecies) {
+    constexpr double kD = 5e-7;
+    MakeDriftingSpeciesData(session, kD);
     SelectGrid(0.2f, 5, 100);
     bModelContiV = bModelCMInvariantD = bModelElectrophoresis = 1;
     LammSolverState.nGridPoints = 200;
     ModelParams.pValue[3] = float(kD * 1e7);
     EXPECT_LE(RunAndCheckPeaks("c(v)", kDriftPeaks, 0.01, 0.03), 1.2 * 0.005);
+}
+
+// The c(v) kernels of the two species above solved one point after the
+// other on the window thread, then shared among 3 and 8 workers each with a
+// solver of its own: every point starts from the same state, so the
+// distribution and the fits are the same to the bit.
+TEST_F(LsgAccuracy, CofVIsTheSameOnWorkersAsPointAfterPoint) {
+    constexpr double kD = 5e-7;
+    MakeDriftingSpeciesData(session, kD);
+    nNEQThreads = 1;
+    struct Outcome {
+        std::vector<float> distribution;
+        std::vector<float> fits;
+    };
+    const auto run = [](int workers) {
+        nLammThreads = workers;
+        SelectGrid(0.2f, 5, 40);
+        bModelContiV = bModelCMInvariantD = bModelElectrophoresis = 1;
+        LammSolverState.nGridPoints = 200;
+        ModelParams.pValue[3] = float(kD * 1e7);
+        ApplyModelParams();
+        bDataChanged = 1;
+        RunContiSed(nullptr);
+        Outcome outcome;
+        for (int i = 1; i <= nKernelComponents; ++i) {
+            outcome.distribution.push_back(ContiArrays[1][i]);
+        }
+        for (int s = 1; s <= nScans; ++s) {
+            outcome.fits.insert(outcome.fits.end(), ppFit[s] + 1, ppFit[s] + pnPoints[s] + 1);
+        }
+        ClearDistribution(false);
+        return outcome;
+    };
+    const Outcome inTurn = run(1);
+    ASSERT_EQ(inTurn.distribution.size(), 40u);
+    double signal = 0;
+    for (const float c : inTurn.distribution) {
+        signal += c;
+    }
+    ASSERT_GT(signal, 0);
+    for (const int workers : {3, 8}) {
+        SCOPED_TRACE(workers);
+        const Outcome shared = run(workers);
+        EXPECT_EQ(shared.distribution, inTurn.distribution);
+        EXPECT_EQ(shared.fits, inTurn.fits);
+    }
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
 }
 
 }  // namespace
