@@ -11,16 +11,22 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/scan_run_stepping.h"
+#include "data/common_grid.h"
 #include "lamm/association_solver.h"
+#include "lamm/cosolute_gradient.h"
+#include "lamm/fixed_grid_solver.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_hooks.h"
+#include "lamm/solvent_gradient_factors.h"
 #include "models/buffer_sed_solver.h"
 #include "platform/headless/headless.h"
 #include "state/association_params.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/solvent_gradient_params.h"
 
 namespace {
 
@@ -196,5 +202,69 @@ void BM_ReactingSolver(benchmark::State& state) {
     bModelHeteroAB = 0;
 }
 BENCHMARK(BM_ReactingSolver)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The fixed-grid solver over the same run for a species of 4 S and 6e-7
+// cm^2/s: in water, and in a solvent whose co-solute (CsCl, 1.5 mol/l on a
+// grid of 50 points) forms a dynamic gradient whose factors and matrices are
+// rebuilt after every step. Counters: time steps and heap allocations per
+// solve.
+void SolveInSolvent(benchmark::State& state, bool dynamicGradient) {
+    platform::headless::Session session;
+    Meniscus.fValue = 6.0f;
+    Bottom.fValue = 7.2f;
+    FitLeftLim = 6.1f;
+    FitRightLim = 7.1f;
+    bClaverie = 1;
+    bMovingHat = 0;
+    bRampRotorSpeed = 0;
+    bFixedTimeStep = 0;
+    bTruncateGrid = 0;
+    FreeLammArrays();
+    LammSolverState.nGridPoints = kGridPoints;
+    AllocLammArrays();
+    GlobalSolverHooks.showProgress = StepHook;
+    bInhomogeneousSolvent = dynamicGradient ? 1 : 0;
+    LocalSolventParams = LocalSolventParamsRecord{};
+    LocalSolventParams.bCompressibleSolvent = 0;
+    LocalSolventParams.bDynamicGradient = 1;
+    LocalSolventParams.pViscosityCoefficients = {0, 1.0, 0, 5.5};
+    LocalSolventParams.nViscosityCoefficients = 3;
+    LocalSolventParams.pDensityCoefficients = {0, 0.99823, 0, 12.7};
+    LocalSolventParams.nDensityCoefficients = 3;
+    SolventGradientParams = SolventGradientParamsRecord{};
+    SolventGradientParams.bCosoluteActive = 1;
+    SolventGradientParams.bNonidealCosolute = 1;
+    SolventGradientParams.bCsClCosolute = 1;
+    SolventGradientParams.nCosoluteGridPoints = 50;
+    int steps = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        scanrun::StartFromUnitLoading(0.01);
+        LammSolverState.dSedimentation = 4;
+        LammSolverState.dDiffusion = 6e-7;
+        const long before = AllocationCount();
+        RunLammFE();
+        allocations = AllocationCount() - before;
+        steps = scanrun::StepsOrFailure();
+        benchmark::DoNotOptimize(gLastValue);
+    }
+    state.counters["steps"] = steps;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    GlobalSolverHooks = GlobalSolverHooksRecord{};
+    FreeCosoluteArrays();
+    FreeSolventGradientFactors();
+    FreeLammArrays();
+    bInhomogeneousSolvent = 0;
+}
+
+void BM_FixedGridInWater(benchmark::State& state) {
+    SolveInSolvent(state, false);
+}
+BENCHMARK(BM_FixedGridInWater)->Unit(benchmark::kMillisecond);
+
+void BM_FixedGridDynamicGradient(benchmark::State& state) {
+    SolveInSolvent(state, true);
+}
+BENCHMARK(BM_FixedGridDynamicGradient)->Unit(benchmark::kMillisecond);
 
 }  // namespace

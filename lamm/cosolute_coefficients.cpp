@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numerics/cvector.h"
+
 double CsClSedimentationCoefficient(double c) {
     const double scaled = 168.4 * c;
     return 0.596 - 0.000322 * scaled - 0.0633 * std::exp(-0.00399 * scaled);
@@ -23,4 +25,10 @@ double EvaluatePolynomial(const double* a, int n, double x) {
         sum += a[i] * power;
     }
     return sum;
+}
+
+std::vector<double> ReadCoefficientFile(const std::string& path) {
+    CVector values;
+    values.Read(path.c_str());
+    return std::vector<double>(values.Data(), values.Data() + values.Count());
 }

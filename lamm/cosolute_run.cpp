@@ -10,10 +10,10 @@
 
 #include "data/scan_file.h"
 #include "data/scan_header.h"
+#include "lamm/cosolute_coefficients.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/live_plot.h"
 #include "numerics/arrays.h"
-#include "numerics/cvector.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/hydrodynamics.h"
 #include "platform/canvas.h"
@@ -23,12 +23,6 @@ namespace {
 
 // Ramps shorter than this are not simulated (s), as for the species.
 constexpr double kShortestRamp = 10;
-
-std::vector<double> ReadCoefficients(const std::string& path) {
-    CVector values;
-    values.Read(path.c_str());
-    return std::vector<double>(values.Data(), values.Data() + values.Count());
-}
 
 // The folder of a path (with its separator), or "" without one.
 std::string FolderOf(const std::string& path) {
@@ -88,10 +82,10 @@ void CLammIdeal::LoadCosoluteCoefficients() {
     }
     // Read once per solver.
     if (pCosoluteDCoeffs.empty()) {
-        pCosoluteDCoeffs = ReadCoefficients(szCosoluteDFile);
+        pCosoluteDCoeffs = ReadCoefficientFile(szCosoluteDFile);
     }
     if (pCosoluteSCoeffs.empty()) {
-        pCosoluteSCoeffs = ReadCoefficients(szCosoluteSFile);
+        pCosoluteSCoeffs = ReadCoefficientFile(szCosoluteSFile);
     }
 }
 

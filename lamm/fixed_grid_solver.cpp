@@ -9,6 +9,7 @@
 
 #include "data/common_grid.h"
 #include "data/speed_steps.h"
+#include "lamm/cosolute_gradient.h"
 #include "lamm/crank_nicolson_rows.h"
 #include "lamm/geometry_fe_integrals.h"
 #include "lamm/global_fe_integrals.h"
@@ -16,13 +17,17 @@
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_state.h"
+#include "lamm/solvent_fe_integrals.h"
+#include "lamm/solvent_gradient_factors.h"
 #include "lamm/step_change_measure.h"
 #include "lamm/tridiagonal_product.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/run_state.h"
+#include "state/solvent_gradient_params.h"
 
 FixedGridRangeRecord FixedGridRange;
 
@@ -64,29 +69,77 @@ double SedRate() {
     return St().dSedimentation * 1e-13 * Omega2();
 }
 
+// The local solvent factors act on the sector's transport elements.
+bool SolventFactorsInUse() {
+    return bInhomogeneousSolvent && LammSolverArrays.pViscosityFactor != nullptr &&
+           LammSolverArrays.pBuoyancyFactor != nullptr;
+}
+
+// Rows from..to of K = a S - D T in a local solvent, whose S and T carry the
+// solvent factors: each element's integrals are made once and serve the two
+// rows it joins.
+void AssembleLocalSolventRows(int from, int to, int n) {
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const double* r = A.pRadius;
+    const double a = SedRate();
+    const double D = St().dDiffusion;
+    const auto element = [&](int k) {
+        return k >= 1 && k < n ? SolventElement(r, A.pViscosityFactor, A.pBuoyancyFactor, k)
+                               : SolventElementIntegrals{};
+    };
+    SolventElementIntegrals left = element(from - 1);
+    for (int i = from; i <= to; ++i) {
+        const SolventElementIntegrals right = element(i);
+        A.pOpSub[i] = a * left.sedFalling + D * left.diffusion;
+        A.pOpDiag[i] =
+            a * (left.sedRising - right.sedFalling) - D * (left.diffusion + right.diffusion);
+        A.pOpSup[i] = -a * right.sedRising + D * right.diffusion;
+        left = right;
+    }
+}
+
+// With back-diffusion shut off, the terms of an outflow end at row n.
+void AddOutflowTerms(int n, bool local) {
+    if (!bBackDiffusionOff) {
+        return;
+    }
+    const LammSolverArraysRecord& A = LammSolverArrays;
+    const double* r = A.pRadius;
+    const double a = SedRate();
+    const double D = St().dDiffusion;
+    const double w = local ? InhomDiffBoundary(r, n) : r[n] / (r[n] - r[n - 1]);
+    const double g = local ? InhomSedBoundary(r, n) : r[n] * r[n];
+    A.pOpSub[n] += D * w;
+    A.pOpDiag[n] -= D * w + a * g;
+}
+
 // Rows from..to of M and K = a S - D T on the grid cut at row n, with the
-// outflow terms in row n when back-diffusion is shut off.
+// outflow terms in row n when back-diffusion is shut off; S and T carry the
+// local solvent factors while the inhomogeneous solvent is on.
 void AssembleRows(int from, int to, int n) {
     const LammSolverArraysRecord& A = LammSolverArrays;
     const int N = GridN();
     const double* r = A.pRadius;
     const double a = SedRate();
     const double D = St().dDiffusion;
+    const bool local = SolventFactorsInUse();
     from = std::max(from, 1);
     to = std::min(to, n);
     for (int i = from; i <= to; ++i) {
         A.pMassSub[i] = HatMassRange(r, N, i, i - 1, n);
         A.pMassDiag[i] = HatMassRange(r, N, i, i, n);
         A.pMassSup[i] = HatMassRange(r, N, i, i + 1, n);
-        A.pOpSub[i] = a * HatSedRange(r, N, i, i - 1, n) - D * HatDiffRange(r, N, i, i - 1, n);
-        A.pOpDiag[i] = a * HatSedRange(r, N, i, i, n) - D * HatDiffRange(r, N, i, i, n);
-        A.pOpSup[i] = a * HatSedRange(r, N, i, i + 1, n) - D * HatDiffRange(r, N, i, i + 1, n);
+        if (!local) {
+            A.pOpSub[i] = a * HatSedRange(r, N, i, i - 1, n) - D * HatDiffRange(r, N, i, i - 1, n);
+            A.pOpDiag[i] = a * HatSedRange(r, N, i, i, n) - D * HatDiffRange(r, N, i, i, n);
+            A.pOpSup[i] = a * HatSedRange(r, N, i, i + 1, n) - D * HatDiffRange(r, N, i, i + 1, n);
+        }
     }
-    if (bBackDiffusionOff && from <= n && to >= n) {
-        const double w = r[n] / (r[n] - r[n - 1]);
-        const double g = r[n] * r[n];
-        A.pOpSub[n] += D * w;
-        A.pOpDiag[n] -= D * w + a * g;
+    if (local) {
+        AssembleLocalSolventRows(from, to, n);
+    }
+    if (from <= n && to >= n) {
+        AddOutflowTerms(n, local);
     }
 }
 
@@ -533,7 +586,7 @@ void SetUpRange() {
     g.bTrackRange = 1;
     g.bLowerFixed = 0;
     g.nRangeMargin = static_cast<int>(std::floor(0.1 * N));
-    if (bBackDiffusionOff && !CellGeometrySelected()) {
+    if (bBackDiffusionOff && !CellGeometrySelected() && !bInhomogeneousSolvent) {
         g.bUpperFixed = 0;
         g.iRangeLast = g.nRangeMargin;
         // Small grids are computed whole: the range needs room to move.
@@ -580,6 +633,41 @@ void AdvanceZeroProfile() {
         ShowStepProgress(0);
     }
     s.bContinue = 0;
+}
+
+// The local solvent of the inhomogeneous-solvent model at the start of a
+// solution: its factors on the grid and the co-solute. False when either
+// cannot be made: the solution cannot go on.
+bool StartLocalSolvent() {
+    if (!bInhomogeneousSolvent) {
+        return true;
+    }
+    if (!InitSolventGradientFactors(LammSolverArrays.pRadius)) {
+        return false;
+    }
+    return !CosoluteGradientInRun() || InitCosoluteGradient();
+}
+
+// After a step of the co-solute: the factors of its new profile and the
+// sector's matrices over the range, refactored at the next step. A cell of
+// another geometry keeps its own matrices, which carry no solvent factors.
+void FollowDynamicGradient() {
+    if (!DynamicSolventGradient() || St().bSolverFailed || CellGeometrySelected()) {
+        return;
+    }
+    UpdateSolventGradientFactors(LammSolverArrays.pRadius);
+    FixedGridRangeRecord& g = Rg();
+    const int n = std::min(g.iRangeLast, GridN());
+    if (n != g.iAssembledLast || n > g.nAssembledRows) {
+        AssembleLammFE(n);
+    } else {
+        // The grid and so the mass matrix stay; the transport follows the
+        // solvent.
+        AssembleLocalSolventRows(1, n, n);
+        AddOutflowTerms(n, true);
+        g.bMatricesChanged = 1;
+    }
+    St().bReassemble = 1;
 }
 
 void EndSolution() {
@@ -636,7 +724,7 @@ void SetDepletionThreshold() {
 }
 
 bool IsDepletedAtLimit() {
-    if (bModelZone) {
+    if (bModelZone || bInhomogeneousSolvent) {
         return false;
     }
     const FixedGridRangeRecord& g = Rg();
@@ -668,6 +756,12 @@ void RunLammFE() {
         return;
     }
     Rg().dPlateau0 = LammSolverArrays.pConc[1];
+    if (!StartLocalSolvent()) {
+        s.bSolverFailed = 1;
+        EndSolution();
+        return;
+    }
+    const bool cosolute = CosoluteGradientInRun();
     AssembleMatrices(GridN());
     SetUpRange();
     SetMaxDt();
@@ -681,10 +775,17 @@ void RunLammFE() {
             break;
         }
         const double dt0 = s.dDt == 0 ? 1.0 : s.dDt;
+        if (cosolute) {
+            SolventGradientParams.dCosoluteTime = s.dTime;
+        }
         MovingHatState.fStepChange = static_cast<float>(StepLammFE());
         if (Rg().bTrackRange) {
             UpdateRangeFirst();
             UpdateRangeLast(s.dTime);
+        }
+        if (cosolute) {
+            StepCosoluteGradient();
+            FollowDynamicGradient();
         }
         ShowStepProgress(MovingHatState.fStepChange);
         MovingHatState.fStepChange = static_cast<float>(MovingHatState.fStepChange / dt0);

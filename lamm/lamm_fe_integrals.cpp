@@ -6,10 +6,10 @@
 // Most take a last index L: the grid then ends at node L (L is capped at
 // nGrid), node L has its left element only, and indices outside 1..L give 0.
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "lamm/lamm_ideal.h"
+#include "lamm/solvent_fe_integrals.h"
 #include "lamm/uniform_fe_integrals.h"
 
 namespace {
@@ -17,30 +17,6 @@ namespace {
 bool Outside(int i, int j, int L) {
     return i < 1 || j < 1 || i > L || j > L || std::abs(i - j) > 1;
 }
-
-// A polynomial in x of degree at most 5, multiplied by linear factors
-// (a + b x) and integrated over 0..1.
-class LocalPolynomial {
-  public:
-    LocalPolynomial() { c_[0] = 1; }
-    void Multiply(double a, double b) {
-        for (int m = kTerms - 1; m >= 1; --m) {
-            c_[m] = a * c_[m] + b * c_[m - 1];
-        }
-        c_[0] *= a;
-    }
-    double IntegralOverUnit() const {
-        double sum = 0;
-        for (int m = 0; m < kTerms; ++m) {
-            sum += c_[m] / (m + 1);
-        }
-        return sum;
-    }
-
-  private:
-    static constexpr int kTerms = 6;
-    std::array<double, kTerms> c_{};
-};
 
 }  // namespace
 
@@ -157,64 +133,19 @@ double CLammIdeal::SedimentationIntegral(int i, int j, int L) const {
 }
 
 double CLammIdeal::SolventDiffusionIntegral(int i, int j, const double* radii, int L) const {
-    L = std::min(L, nGrid);
-    if (Outside(i, j, L)) {
-        return 0;
-    }
-    const double* V = pViscosityFactor;
-    double sum = 0;
-    // Elements [k, k+1] on which both hats live.
-    for (int k = std::max(i, j) - 1; k <= std::min(i, j); ++k) {
-        if (k < 1 || k >= L) {
-            continue;
-        }
-        const double a = radii[k];
-        const double b = radii[k + 1];
-        const double slopes = (i == k ? -1.0 : 1.0) * (j == k ? -1.0 : 1.0);
-        sum += slopes * (V[k] * (2 * a + b) + V[k + 1] * (a + 2 * b)) / (6 * (b - a));
-    }
-    return sum;
+    return SolventDiffElement(radii, pViscosityFactor, i, j, std::min(L, nGrid));
 }
 
 double CLammIdeal::SolventSedimentationIntegral(int i, int j, const double* radii, int L) const {
-    L = std::min(L, nGrid);
-    if (Outside(i, j, L)) {
-        return 0;
-    }
-    const double* V = pViscosityFactor;
-    const double* Q = pBuoyancyFactor;
-    double sum = 0;
-    for (int k = std::max(i, j) - 1; k <= std::min(i, j); ++k) {
-        if (k < 1 || k >= L) {
-            continue;
-        }
-        // On the element r = a + (b - a) x; the slope of phi_i, 1/(b - a),
-        // cancels the length of the element.
-        const double a = radii[k];
-        const double delta = radii[k + 1] - a;
-        LocalPolynomial p;
-        p.Multiply(a, delta);
-        p.Multiply(a, delta);
-        p.Multiply(V[k], V[k + 1] - V[k]);
-        p.Multiply(Q[k], Q[k + 1] - Q[k]);
-        if (j == k) {
-            p.Multiply(1, -1);
-        } else {
-            p.Multiply(0, 1);
-        }
-        sum += (i == k ? -1.0 : 1.0) * p.IntegralOverUnit();
-    }
-    return sum;
+    return SolventSedElement(radii, pViscosityFactor, pBuoyancyFactor, i, j, std::min(L, nGrid));
 }
 
 double CLammIdeal::SolventOutflowDiffusion(const double* radii, int L) const {
-    L = std::min(L, nGrid);
-    return radii[L] * pViscosityFactor[L] / (radii[L] - radii[L - 1]);
+    return SolventDiffBoundary(radii, pViscosityFactor, std::min(L, nGrid));
 }
 
 double CLammIdeal::SolventOutflowSedimentation(const double* radii, int L) const {
-    L = std::min(L, nGrid);
-    return pViscosityFactor[L] * pBuoyancyFactor[L] * radii[L] * radii[L];
+    return SolventSedBoundary(radii, pViscosityFactor, pBuoyancyFactor, std::min(L, nGrid));
 }
 
 double CLammIdeal::UniformSpacing() const {

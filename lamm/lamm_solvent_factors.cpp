@@ -1,67 +1,23 @@
 // Local solvent factors for solvents that are not uniform along the radius:
 // the viscosity ratio V(r), which scales s and D, and the buoyancy ratio Q(r),
 // which scales s, both relative to water at 20 C.
-#include <cmath>
 
 #include "lamm/lamm_ideal.h"
+#include "lamm/solvent_laws.h"
 #include "numerics/arrays.h"
 #include "numerics/hydrodynamics.h"
 
-namespace {
-
-// The polynomial in c of the co-solute solution's properties: p1 + 0.001 p2
-// sqrt(c) + 0.01 p3 c + 0.001 p4 c^2 + 0.0001 p5 c^3 (+ 1e-6 p6 c^4 when
-// terms > 5), over the coefficients present.
-double SolutionPolynomial(const double* p, int n, int terms, double c) {
-    double v = p[1];
-    if (n >= 2) {
-        v += 0.001 * p[2] * std::sqrt(c);
-    }
-    if (n >= 3) {
-        v += 0.01 * p[3] * c;
-    }
-    if (n >= 4) {
-        v += 0.001 * p[4] * c * c;
-    }
-    if (n >= 5) {
-        v += 0.0001 * p[5] * c * c * c;
-    }
-    if (n >= 6 && terms >= 6) {
-        v += 1e-6 * p[6] * c * c * c * c;
-    }
-    return v;
-}
-
-}  // namespace
-
 void CLammIdeal::CompressedDensity(double* out, const double* radii, double rho0,
                                    double kappa) const {
-    const double omega = fRpm * 2 * M_PI / 60;
-    const double m2 = fMeniscus * fMeniscus;
-    for (int i = 1; i <= nGrid; ++i) {
-        if (kappa == 0) {
-            out[i] = rho0;
-            continue;
-        }
-        // Hydrostatic pressure in MPa of the column above r (radii in m^2).
-        const double pressureTerm =
-            (radii[i] * radii[i] - m2) * (1000 * rho0 * 0.5 * omega * omega * kappa * 1e-6) * 1e-4;
-        out[i] = rho0 / (1 - pressureTerm);
-    }
+    CompressedDensityProfile(out, radii, nGrid, rho0, kappa, fRpm, fMeniscus);
 }
 
 double CLammIdeal::CosoluteViscosity(double c) const {
-    if (nViscosityCoeffs == 0 || pViscosityCoeffs == nullptr) {
-        return STANDARDVISCOSITY;
-    }
-    return STANDARDVISCOSITY * SolutionPolynomial(pViscosityCoeffs, nViscosityCoeffs, 5, c);
+    return SolutionViscosity(pViscosityCoeffs, nViscosityCoeffs, c);
 }
 
 double CLammIdeal::CosoluteDensity(double c) const {
-    if (nDensityCoeffs == 0 || pDensityCoeffs == nullptr) {
-        return STANDARDDENSITY;
-    }
-    return SolutionPolynomial(pDensityCoeffs, nDensityCoeffs, 6, c);
+    return SolutionDensity(pDensityCoeffs, nDensityCoeffs, c);
 }
 
 void CLammIdeal::InitSolventFactors(const double* radii) {

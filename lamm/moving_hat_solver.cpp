@@ -10,6 +10,7 @@
 
 #include "data/common_grid.h"
 #include "data/speed_steps.h"
+#include "lamm/cosolute_gradient.h"
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
@@ -17,10 +18,13 @@
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_frame.h"
 #include "lamm/moving_hat_state.h"
+#include "lamm/solvent_gradient_factors.h"
 #include "lamm/tridiagonal_product.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
+#include "state/local_solvent_params.h"
 #include "state/model_params.h"
+#include "state/solvent_gradient_params.h"
 
 MovingHatStateRecord MovingHatState;
 
@@ -110,8 +114,38 @@ int PairCol(int p) {
     return p < 4 ? 1 + p % 2 : GridN() - 1 + (p - 4) % 2;
 }
 
+// The local solvent factors of the inhomogeneous solvent act on the
+// transport elements.
+bool LocalSolvent() {
+    return bInhomogeneousSolvent && LammSolverArrays.pViscosityFactor != nullptr &&
+           LammSolverArrays.pBuoyancyFactor != nullptr;
+}
+
+// ∫ x V phi_i' phi_j', with the outflow terms of the bottom (scaled by the
+// bottom's factor in a local solvent).
+double StiffElement(const double* x, int N, int i, int j) {
+    const double plain = HatStiffElement(x, N, i, j, Outflow());
+    if (!LocalSolvent()) {
+        return plain;
+    }
+    const double outflow = plain - HatStiffElement(x, N, i, j, false);
+    return InhomDiffElement(i, j, x, N) + LammSolverArrays.pViscosityFactor[N] * outflow;
+}
+
+// ∫ x^2 V Q phi_i' phi_j, with the outflow term of the bottom.
+double SedElement(const double* x, int N, int i, int j) {
+    const double plain = HatSedElement(x, N, i, j, Outflow());
+    if (!LocalSolvent()) {
+        return plain;
+    }
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    const double outflow = plain - HatSedElement(x, N, i, j, false);
+    return InhomSedElement(i, j, x, N) + a.pViscosityFactor[N] * a.pBuoyancyFactor[N] * outflow;
+}
+
+// The frame moves with the species only in a homogeneous solvent.
 bool CoMovingFrame() {
-    return bAutoSGrid && !St().bAccelerating;
+    return bAutoSGrid && !St().bAccelerating && !bInhomogeneousSolvent;
 }
 
 double FrameElement(int i, int j, bool coMoving) {
@@ -120,8 +154,7 @@ double FrameElement(int i, int j, bool coMoving) {
     if (coMoving) {
         return Hs().dOmega2S * MovingHatElementB(x, N, i, j, Outflow());
     }
-    return Hs().dHatRate * MovingHatElementA(x, N, i, j) -
-           Hs().dOmega2S * HatSedElement(x, N, i, j, Outflow());
+    return Hs().dHatRate * MovingHatElementA(x, N, i, j) - Hs().dOmega2S * SedElement(x, N, i, j);
 }
 
 void MakeMovingHatGrid() {
@@ -174,11 +207,11 @@ void InitMovingHatMatrices() {
     MakeMovingHatGrid();
     const double* x = X();
     const int N = GridN();
-    const bool coMoving = bAutoSGrid != 0;
+    const bool coMoving = bAutoSGrid && !bInhomogeneousSolvent;
     for (int i = 1; i <= N; ++i) {
         for (int j = i - 1; j <= i + 1; ++j) {
-            At(Stiff(), i, j) = HatStiffElement(x, N, i, j, Outflow());
-            At(Sed(), i, j) = Hs().dOmega2S * HatSedElement(x, N, i, j, Outflow());
+            At(Stiff(), i, j) = StiffElement(x, N, i, j);
+            At(Sed(), i, j) = Hs().dOmega2S * SedElement(x, N, i, j);
             At(Frame(), i, j) = FrameElement(i, j, coMoving);
             At(Mass(), i, j) = MovingHatElementC(x, N, i, j);
         }
@@ -201,8 +234,8 @@ void EndEntries(double mass[8], double stiff[8], double sed[8], double frame[8])
     for (int p = 0; p < 8; ++p) {
         const int i = PairRow(p), j = PairCol(p);
         mass[p] = MovingHatElementC(x, N, i, j);
-        stiff[p] = HatStiffElement(x, N, i, j, Outflow());
-        sed[p] = Hs().dOmega2S * HatSedElement(x, N, i, j, Outflow());
+        stiff[p] = StiffElement(x, N, i, j);
+        sed[p] = Hs().dOmega2S * SedElement(x, N, i, j);
         frame[p] = FrameElement(i, j, coMoving);
     }
 }
@@ -240,7 +273,7 @@ void UpdateHatSedTerms() {
     const int N = GridN();
     for (int i = 1; i <= N; ++i) {
         for (int j = i - 1; j <= i + 1; ++j) {
-            At(Sed(), i, j) = h.dOmega2S * HatSedElement(x, N, i, j, Outflow());
+            At(Sed(), i, j) = h.dOmega2S * SedElement(x, N, i, j);
             At(Frame(), i, j) = FrameElement(i, j, false);
         }
     }
@@ -249,6 +282,24 @@ void UpdateHatSedTerms() {
         h.dEndSedNew[p] = At(Sed(), i, j);
         h.dEndFrameNew[p] = At(Frame(), i, j);
     }
+}
+
+// After a step of the co-solute: the factors of its new profile on the
+// reference grid, and the stiffness, sedimentation and frame matrices built
+// with them.
+void FollowDynamicGradient() {
+    UpdateSolventGradientFactors(X());
+    const double* x = X();
+    const int N = GridN();
+    for (int i = 1; i <= N; ++i) {
+        for (int j = i - 1; j <= i + 1; ++j) {
+            At(Stiff(), i, j) = StiffElement(x, N, i, j);
+        }
+    }
+    for (int p = 0; p < 8; ++p) {
+        Hs().dEndStiffNew[p] = At(Stiff(), PairRow(p), PairCol(p));
+    }
+    UpdateHatSedTerms();
 }
 
 // The operator -D/e^2 K - C into op; with the new-level end values when asked.
@@ -739,7 +790,7 @@ void RunLammMovingHat() {
         return;
     }
     if (bAutoSGrid) {
-        dSGrid = s.dSedimentation;
+        dSGrid = bInhomogeneousSolvent ? ConvertSToSolvent(s.dSedimentation) : s.dSedimentation;
     }
     if (std::fabs(dSGrid) < 1 && s.dStepTolerance >= 1) {
         s.dStepTolerance = 0.1;
@@ -748,9 +799,27 @@ void RunLammMovingHat() {
     h.dFactoredDt = 0;
     h.nTolHalvings = 0;
     BindMovingHatBlock();
+    if (bInhomogeneousSolvent) {
+        MakeMovingHatGrid();
+        if (!InitSolventGradientFactors(X())) {
+            s.bSolverFailed = 1;
+            return;
+        }
+    }
     InitMovingHatMatrices();
     s.dDt = 1;
+    const bool cosolute = CosoluteGradientInRun();
+    if (cosolute && !InitCosoluteGradient()) {
+        s.bSolverFailed = 1;
+        return;
+    }
+    // Matrices that follow a dynamic gradient cannot be factored once for
+    // whole periods: the steps stay inside a period.
+    const bool dynamic = cosolute && DynamicSolventGradient();
     h.dHatDt = dSGrid == 0 ? s.dStepTolerance : s.dStepTolerance * h.dHatPeriod;
+    if (dynamic && h.dHatDt >= h.dHatPeriod) {
+        h.dHatDt = 0.5 * h.dHatPeriod;
+    }
     if (h.dHatDt >= h.dHatPeriod) {
         h.dHatDt = h.dHatPeriod;
         PrefactorPeriodStep();
@@ -769,7 +838,16 @@ void RunLammMovingHat() {
             break;
         }
         const double d = s.dDt;
+        if (cosolute) {
+            SolventGradientParams.dCosoluteTime = s.dTime;
+        }
         const double v = MovingHatStep();
+        if (cosolute) {
+            StepCosoluteGradient();
+        }
+        if (dynamic && !s.bSolverFailed) {
+            FollowDynamicGradient();
+        }
         ShowStepProgress(v);
         h.fStepChange = static_cast<float>(v / d);
         if (s.bContinue && IsDepletedAtLimit()) {

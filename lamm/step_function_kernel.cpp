@@ -8,6 +8,7 @@
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "lamm/detection_models.h"
+#include "lamm/solvent_gradient_factors.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/hydrodynamics.h"
 #include "state/lamm_option_settings.h"
@@ -28,8 +29,7 @@ bool scanTimeCorrection() {
 // The compressed solvent of the inhomogeneous-solvent model's static gradient
 // moves the step; the dynamic gradient has no closed-form boundary.
 bool staticSolventGradient() {
-    return bInhomogeneousSolvent && LocalSolventParams.bCompressibleSolvent &&
-           !LocalSolventParams.bDynamicGradient;
+    return bInhomogeneousSolvent && StaticSolventGradient();
 }
 
 void compressibleStep(float a, double t, const float* r, float* out, int n) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SolventGradientParamsRecord {
@@ -27,12 +28,16 @@ struct SolventGradientParamsRecord {
     double dCosoluteTime = 0;          // time of the profile at the start of the step
     double dCosolutePrevStep = 0;
     double dCosoluteStep = 0;
-    // Polynomial coefficients of s(c) (S) and D(c) (cm^2/s), constant term first.
+    // Polynomial coefficients of s(c) (S) and D(c) (cm^2/s), constant term
+    // first, [1..n] (element 0 unused), read from the two files below.
     std::vector<double> pSedCoefficients;
     int nSedCoefficients = 0;
     std::vector<double> pDiffCoefficients;
     int nDiffCoefficients = 0;
     double dNonidealStepLength = 0;  // from the predictor to the corrector
+    // The coefficient files of s(c) and D(c), one number per line.
+    std::string szSedCoefficientFile;
+    std::string szDiffCoefficientFile;
 };
 
 extern SolventGradientParamsRecord SolventGradientParams;

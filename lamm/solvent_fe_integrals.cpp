@@ -1,0 +1,93 @@
+#include "lamm/solvent_fe_integrals.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+bool Outside(int i, int j, int L) {
+    return i < 1 || j < 1 || i > L || j > L || std::abs(i - j) > 1;
+}
+
+// The coefficients c_0..c_4 of (a + d u)^2 (V0 + dV u)(Q0 + dQ u).
+std::array<double, 5> ElementPolynomial(double a, double d, double V0, double dV, double Q0,
+                                        double dQ) {
+    std::array<double, 5> c{1, 0, 0, 0, 0};
+    const double factors[4][2] = {{a, d}, {a, d}, {V0, dV}, {Q0, dQ}};
+    for (const auto& f : factors) {
+        for (int m = 4; m >= 1; --m) {
+            c[m] = f[0] * c[m] + f[1] * c[m - 1];
+        }
+        c[0] *= f[0];
+    }
+    return c;
+}
+
+// ∫ r V dr / h^2 over the element k.
+double ElementDiffusion(const double* x, const double* V, int k) {
+    const double a = x[k];
+    const double b = x[k + 1];
+    return (V[k] * (2 * a + b) + V[k + 1] * (a + 2 * b)) / (6 * (b - a));
+}
+
+}  // namespace
+
+SolventElementIntegrals SolventElement(const double* x, const double* V, const double* Q, int k) {
+    const double a = x[k];
+    const double b = x[k + 1];
+    // On the element r = a + (b - a) u; the slope of a hat, 1/(b - a),
+    // cancels the length of the element.
+    const std::array<double, 5> c =
+        ElementPolynomial(a, b - a, V[k], V[k + 1] - V[k], Q[k], Q[k + 1] - Q[k]);
+    double whole = 0;   // ∫ P(u) du over 0..1
+    double rising = 0;  // ∫ u P(u) du
+    for (int m = 0; m < 5; ++m) {
+        whole += c[m] / (m + 1);
+        rising += c[m] / (m + 2);
+    }
+    SolventElementIntegrals e;
+    e.sedFalling = whole - rising;
+    e.sedRising = rising;
+    e.diffusion = ElementDiffusion(x, V, k);
+    return e;
+}
+
+double SolventDiffElement(const double* x, const double* V, int i, int j, int L) {
+    if (Outside(i, j, L)) {
+        return 0;
+    }
+    double sum = 0;
+    // Elements [k, k+1] on which both hats live.
+    for (int k = std::max(i, j) - 1; k <= std::min(i, j); ++k) {
+        if (k < 1 || k >= L) {
+            continue;
+        }
+        const double slopes = (i == k ? -1.0 : 1.0) * (j == k ? -1.0 : 1.0);
+        sum += slopes * ElementDiffusion(x, V, k);
+    }
+    return sum;
+}
+
+double SolventSedElement(const double* x, const double* V, const double* Q, int i, int j, int L) {
+    if (Outside(i, j, L)) {
+        return 0;
+    }
+    double sum = 0;
+    for (int k = std::max(i, j) - 1; k <= std::min(i, j); ++k) {
+        if (k < 1 || k >= L) {
+            continue;
+        }
+        const SolventElementIntegrals e = SolventElement(x, V, Q, k);
+        sum += (i == k ? -1.0 : 1.0) * (j == k ? e.sedFalling : e.sedRising);
+    }
+    return sum;
+}
+
+double SolventDiffBoundary(const double* x, const double* V, int L) {
+    return x[L] * V[L] / (x[L] - x[L - 1]);
+}
+
+double SolventSedBoundary(const double* x, const double* V, const double* Q, int L) {
+    return V[L] * Q[L] * x[L] * x[L];
+}
