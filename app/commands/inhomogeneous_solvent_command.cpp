@@ -14,6 +14,7 @@
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
+#include "lamm/solvent_laws.h"
 #include "numerics/cvector.h"
 #include "numerics/error_box.h"
 #include "platform/ui.h"
@@ -37,6 +38,9 @@ std::uint8_t bCompressibleSolventNoteShown = 0;
 namespace {
 
 using platform::Transfer;
+
+// The compressibility of water (1/MPa).
+constexpr double kWaterCompressibility = 4.591e-4;
 
 std::string Text(const char* format, double value) {
     char text[64];
@@ -138,6 +142,28 @@ void FreeSolventCoefficients() {
     l.nDensityCoefficients = 0;
     l.pViscosityCoefficients.clear();
     l.nViscosityCoefficients = 0;
+}
+
+// With the dynamic gradient the solvent is the co-solute's solution at its
+// loading: its density and viscosity follow the laws of the coefficient
+// files (read when none are loaded), and the water's compressibility is
+// added when asked for.
+void SetSolventAtCosoluteLoading() {
+    LocalSolventParamsRecord& l = LocalSolventParams;
+    if (l.nDensityCoefficients == 0) {
+        ReadDensityCoefficients();
+    }
+    if (l.nViscosityCoefficients == 0) {
+        ReadViscosityCoefficients();
+    }
+    l.bAddWaterCompressibility = bAddWaterCompressibilityEntry != 0;
+    if (l.bAddWaterCompressibility) {
+        l.dCompressibility = kWaterCompressibility;
+    }
+    const double c0 = SolventGradientParams.dCosoluteLoading;
+    l.fRelativeViscosity = static_cast<float>(CosoluteViscosity(c0) / kWaterViscosity20);
+    l.fSolventViscosity = static_cast<float>(l.fRelativeViscosity * kWaterViscosity20);
+    l.fSolventDensity = static_cast<float>(CosoluteDensity(c0));
 }
 
 // The confirmed record into the settings, with the files it asks for.
@@ -264,6 +290,9 @@ void RunDensgradDialog(TXLAWindow* window) {
         return;
     }
     ReadBack(record);
+    if (LocalSolventParams.bDynamicGradient) {
+        SetSolventAtCosoluteLoading();
+    }
     if (Checked(record, 857)) {
         if (!wasOn && SolventIsNeutrallyBuoyant()) {
             // Converting would divide by 0 and leave every s infinite.

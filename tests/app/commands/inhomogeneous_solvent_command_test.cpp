@@ -407,6 +407,38 @@ TEST_F(InhomogeneousSolventCommand, ChosenDensityFileIsRead) {
     EXPECT_EQ(pick.filters, (std::vector<std::string>{"dat files (*.dat*)", "All Files (*.*)"}));
 }
 
+// With the dynamic gradient the solvent's density and viscosity are the
+// laws' at the loading concentration, whatever was entered, and "add H2O
+// compressibility" replaces the entered compressibility by water's.
+TEST_F(InhomogeneousSolventCommand, DynamicGradientTakesTheSolventFromTheLaws) {
+    // rho = B1 + 1e-2 B3 c, eta = eta_w (A1 + 1e-2 A3 c) at c = 1.5 M.
+    std::ofstream(szDensityFile) << "1.0\n0\n13.0\n";
+    std::ofstream(szViscosityFile) << "1.0\n0\n10.0\n";
+    struct Case {
+        bool addWater;
+        double compressibility;
+    };
+    for (const Case& c : {Case{false, 9e-4}, Case{true, 4.591e-4}}) {
+        LocalSolventParams = LocalSolventParamsRecord{};
+        Dialog([&](Transfer& r) {
+            DensgradField(r, 840).checked = false;
+            DensgradField(r, 844).checked = true;
+            DensgradField(r, 841).text = "9";
+            DensgradField(r, 842).text = "1.3";
+            DensgradField(r, 843).text = "0.05";
+            DensgradField(r, 846).text = "1.5";
+            DensgradField(r, 856).checked = c.addWater;
+        });
+        const LocalSolventParamsRecord& l = LocalSolventParams;
+        EXPECT_NEAR(l.fSolventDensity, 1.0 + 0.13 * 1.5, 1e-6) << c.addWater;
+        EXPECT_NEAR(l.fRelativeViscosity, 1.0 + 0.1 * 1.5, 1e-6);
+        EXPECT_NEAR(l.fSolventViscosity, 0.001002 * 1.15, 1e-9);
+        EXPECT_EQ(l.bAddWaterCompressibility, c.addWater);
+        EXPECT_NEAR(l.dCompressibility, c.compressibility, 1e-12);
+        EXPECT_EQ(l.nDensityCoefficients, 3);
+    }
+}
+
 // Switching off frees the coefficients and stops floating vbar.
 TEST_F(InhomogeneousSolventCommand, SwitchingOffFreesCoefficientsAndVbarFit) {
     Dialog([](Transfer& r) {
@@ -445,6 +477,9 @@ TEST_F(InhomogeneousSolventCommand, NotesOncePerRun) {
     StaticGradient(true);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{toStandard}));
     StaticGradient(false);
+    // Water's laws, so that the dynamic gradient finds its files.
+    std::ofstream(szDensityFile) << "0.99823\n";
+    std::ofstream(szViscosityFile) << "1.0\n";
     session.clearTranscript();
     Dialog([](Transfer& r) {
         DensgradField(r, 857).checked = true;
