@@ -23,6 +23,7 @@
 #include "numerics/grid_interpolation.h"
 #include "platform/headless/headless.h"
 #include "state/buffer_sed_params.h"
+#include "state/preference_settings.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -79,7 +80,7 @@ class ContiFitValues : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t> keep{bUseMultipleThreads};
+    modeltest::Keep<std::uint8_t, int> keep{bUseMultipleThreads, nNEQThreads};
     int transforms = 0;
 };
 
@@ -102,85 +103,92 @@ TEST_F(ContiFitValues, FitAndNoiseByCase) {
     } amplitudes[] = {{"rising", [](int j) { return 0.2 + 0.15 * j; }},
                       {"zero and large", [](int j) { return j % 2 == 0 ? 0.0 : 3.0 * j; }}};
     const int first = iGridFitFirst, last = iGridFitLast;
-    for (const auto& c : cases) {
-        for (const auto& a : amplitudes) {
-            SCOPED_TRACE(c.name);
-            SCOPED_TRACE(a.name);
-            FitControl.bFitTINoise = c.ti;
-            bFitRINoise = c.ri;
-            bLinearBaseline = c.linearBaseline;
-            BufferSedParams.bBufferMismatchOn = c.fixedBuffer;
-            Baseline.fValue = 0.05f;
-            ModelParams.pValue[15] = 0.05f;
-            for (int k = 1; k <= nGridPoints; ++k) {
-                pTINoise[k] = 7;
-            }
-            for (int s = 1; s <= nScans; ++s) {
-                pRINoise[s] = 7;
-            }
-            ASSERT_TRUE(CalcNormalEquationsOfRun(nullptr));
-            for (int j = 1; j <= kComponents; ++j) {
-                pContiSolution[j] = a.amplitude(j);
-            }
-            transforms = 0;
-            CalculateppAFit();
-            EXPECT_EQ(transforms, 1);
-            const bool fixedFirst = c.fixedBuffer;
-            const auto residual = [&](int s, int k) {
-                return ppGridData[s][k] - GridModel(s, k, c.ti, c.ri, fixedFirst);
-            };
-            if (c.ri) {
+    // On the window thread alone and with the scans shared out over workers.
+    for (const int workers : {1, 4}) {
+        for (const auto& c : cases) {
+            for (const auto& a : amplitudes) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(a.name);
+                SCOPED_TRACE(testing::Message() << workers << " workers");
+                bUseMultipleThreads = workers > 1;
+                nNEQThreads = workers;
+                FitControl.bFitTINoise = c.ti;
+                bFitRINoise = c.ri;
+                bLinearBaseline = c.linearBaseline;
+                BufferSedParams.bBufferMismatchOn = c.fixedBuffer;
+                Baseline.fValue = 0.05f;
+                ModelParams.pValue[15] = 0.05f;
+                for (int k = 1; k <= nGridPoints; ++k) {
+                    pTINoise[k] = 7;
+                }
                 for (int s = 1; s <= nScans; ++s) {
-                    double mean = 0;
-                    for (int k = first; k <= last; ++k) {
-                        mean += residual(s, k) / (last - first + 1);
+                    pRINoise[s] = 7;
+                }
+                ASSERT_TRUE(CalcNormalEquationsOfRun(nullptr));
+                for (int j = 1; j <= kComponents; ++j) {
+                    pContiSolution[j] = a.amplitude(j);
+                }
+                transforms = 0;
+                CalculateppAFit();
+                EXPECT_EQ(transforms, 1);
+                const bool fixedFirst = c.fixedBuffer;
+                const auto residual = [&](int s, int k) {
+                    return ppGridData[s][k] - GridModel(s, k, c.ti, c.ri, fixedFirst);
+                };
+                if (c.ri) {
+                    for (int s = 1; s <= nScans; ++s) {
+                        double mean = 0;
+                        for (int k = first; k <= last; ++k) {
+                            mean += residual(s, k) / (last - first + 1);
+                        }
+                        EXPECT_NEAR(mean, 0, 2e-6) << "scan " << s;
                     }
-                    EXPECT_NEAR(mean, 0, 2e-6) << "scan " << s;
+                } else {
+                    for (int s = 1; s <= nScans; ++s) {
+                        EXPECT_EQ(pRINoise[s], c.ti ? 0 : 7) << s;
+                    }
                 }
-            } else {
-                for (int s = 1; s <= nScans; ++s) {
-                    EXPECT_EQ(pRINoise[s], c.ti ? 0 : 7) << s;
+                if (c.ti) {
+                    for (int k = first; k <= last; ++k) {
+                        double mean = 0;
+                        for (int s = 1; s <= nScans; ++s) {
+                            mean += residual(s, k) / nScans;
+                        }
+                        EXPECT_NEAR(mean, 0, 2e-6) << "point " << k;
+                    }
+                } else {
+                    for (int k = 1; k <= nGridPoints; ++k) {
+                        ASSERT_EQ(pTINoise[k], c.ri ? 0 : 7) << k;
+                    }
                 }
-            }
-            if (c.ti) {
-                for (int k = first; k <= last; ++k) {
+                if (c.ti || c.ri) {
+                    EXPECT_EQ(Baseline.fValue, 0);
+                    EXPECT_EQ(ModelParams.pValue[15], 0);
+                } else if (c.linearBaseline) {
                     double mean = 0;
                     for (int s = 1; s <= nScans; ++s) {
-                        mean += residual(s, k) / nScans;
+                        for (int k = first; k <= last; ++k) {
+                            mean += residual(s, k) / (double(nScans) * (last - first + 1));
+                        }
                     }
-                    EXPECT_NEAR(mean, 0, 2e-6) << "point " << k;
+                    EXPECT_NEAR(mean, 0, 2e-6);
+                    EXPECT_NE(Baseline.fValue, 0.05f);
+                    EXPECT_EQ(ModelParams.pValue[15], Baseline.fValue);
+                } else {
+                    EXPECT_EQ(Baseline.fValue, 0.05f);
                 }
-            } else {
-                for (int k = 1; k <= nGridPoints; ++k) {
-                    ASSERT_EQ(pTINoise[k], c.ri ? 0 : 7) << k;
-                }
-            }
-            if (c.ti || c.ri) {
-                EXPECT_EQ(Baseline.fValue, 0);
-                EXPECT_EQ(ModelParams.pValue[15], 0);
-            } else if (c.linearBaseline) {
-                double mean = 0;
+                // The fits are the grid model carried onto each scan's radii.
+                std::vector<float> model(nGridPoints + 1), expected(pnPoints[1] + 1);
                 for (int s = 1; s <= nScans; ++s) {
-                    for (int k = first; k <= last; ++k) {
-                        mean += residual(s, k) / (double(nScans) * (last - first + 1));
+                    for (int k = 1; k <= nGridPoints; ++k) {
+                        model[k] = float(GridModel(s, k, c.ti, c.ri, fixedFirst));
                     }
-                }
-                EXPECT_NEAR(mean, 0, 2e-6);
-                EXPECT_NE(Baseline.fValue, 0.05f);
-                EXPECT_EQ(ModelParams.pValue[15], Baseline.fValue);
-            } else {
-                EXPECT_EQ(Baseline.fValue, 0.05f);
-            }
-            // The fits are the grid model carried onto each scan's radii.
-            std::vector<float> model(nGridPoints + 1), expected(pnPoints[1] + 1);
-            for (int s = 1; s <= nScans; ++s) {
-                for (int k = 1; k <= nGridPoints; ++k) {
-                    model[k] = float(GridModel(s, k, c.ti, c.ri, fixedFirst));
-                }
-                InterpolateOntoGrid(pnPoints[s], ppRadius[s], expected.data(), nGridPoints,
-                                    pGridRadius, model.data());
-                for (int j = 1; j <= pnPoints[s]; ++j) {
-                    ASSERT_NEAR(ppFit[s][j], expected[j], 1e-5) << "scan " << s << " point " << j;
+                    InterpolateOntoGrid(pnPoints[s], ppRadius[s], expected.data(), nGridPoints,
+                                        pGridRadius, model.data());
+                    for (int j = 1; j <= pnPoints[s]; ++j) {
+                        ASSERT_NEAR(ppFit[s][j], expected[j], 1e-5)
+                            << "scan " << s << " point " << j;
+                    }
                 }
             }
         }
