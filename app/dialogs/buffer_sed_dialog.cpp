@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
 #include "app/dialogs/template_controls.h"
@@ -20,12 +19,7 @@ constexpr int kOrder[] = {553, 554, 555, 556, 557, 558, 559, 560, 561, 562,
                           563, 564, 565, 566, 567, 568, 569, 570, 571};
 
 int Slot(int id) {
-    for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i) {
-        if (kOrder[i] == id) {
-            return i;
-        }
-    }
-    throw std::logic_error("the buffer mismatch dialog has no control " + std::to_string(id));
+    return TransferSlot(kOrder, id, "buffer mismatch dialog");
 }
 
 platform::TransferField& Field(platform::Transfer& record, int id) {

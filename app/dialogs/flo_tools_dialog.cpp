@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -36,12 +35,7 @@ ControlTemplate Edit(int id, std::string label, int row, int col) {
 }
 
 int FieldIndex(int controlId) {
-    const int* end = std::end(kFloToolBoxControls);
-    const int* found = std::find(std::begin(kFloToolBoxControls), end, controlId);
-    if (found == end) {
-        throw std::logic_error("the FloTools dialog has no control " + std::to_string(controlId));
-    }
-    return static_cast<int>(found - std::begin(kFloToolBoxControls));
+    return TransferSlot(kFloToolBoxControls, controlId, "FloTools dialog");
 }
 
 std::string Format(const char* format, double value) {

@@ -1,10 +1,10 @@
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
 #include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/template_controls.h"
 
 namespace {
 
@@ -16,24 +16,12 @@ constexpr int kOrder[] = {857, 838, 839, 840, 841, 842, 843, 844, 845, 846, 863,
                           848, 849, 850, 851, 852, 853, 854, 855, 856, 858, 859, 860, 861, 862};
 
 int Slot(int id) {
-    for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i) {
-        if (kOrder[i] == id) {
-            return i;
-        }
-    }
-    throw std::logic_error("the inhomogeneous solvent dialog has no control " + std::to_string(id));
+    return TransferSlot(kOrder, id, "inhomogeneous solvent dialog");
 }
 
 ControlTemplate Control(Ctl kind, int id, std::string text, int row, int col,
                         bool groupStart = false) {
-    return {.id = id,
-            .kind = kind,
-            .text = std::move(text),
-            .limit = 14,
-            .groupStart = groupStart,
-            .transferSlot = Slot(id),
-            .row = row,
-            .col = col};
+    return BoundControl(kind, id, std::move(text), Slot(id), row, col, groupStart);
 }
 
 // A read-only field that shows a path.

@@ -1,7 +1,6 @@
 #include "app/dialogs/lamm_options_dialog.h"
 
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,24 +19,12 @@ constexpr int kTransferOrder[] = {612, 613, 614, 615, 616, 617, 619, 618, 620, 6
                                   630, 639, 640, 641, 643, 832, 833, 834, 835, 948};
 
 int Slot(int id) {
-    for (int i = 0; i < static_cast<int>(std::size(kTransferOrder)); ++i) {
-        if (kTransferOrder[i] == id) {
-            return i;
-        }
-    }
-    throw std::logic_error("the Lamm options dialog has no control " + std::to_string(id));
+    return TransferSlot(kTransferOrder, id, "Lamm options dialog");
 }
 
 ControlTemplate Control(Ctl kind, int id, std::string text, int row, int col,
                         bool groupStart = false) {
-    return {.id = id,
-            .kind = kind,
-            .text = std::move(text),
-            .limit = 14,
-            .groupStart = groupStart,
-            .transferSlot = Slot(id),
-            .row = row,
-            .col = col};
+    return BoundControl(kind, id, std::move(text), Slot(id), row, col, groupStart);
 }
 
 // Edit fields that take sizes, levels and tolerances, with the names the

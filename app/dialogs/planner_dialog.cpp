@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 #include "app/dialogs/template_controls.h"
@@ -59,12 +58,7 @@ int FieldIndex(int controlId) {
         }
         return ids;
     }();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == controlId) {
-            return static_cast<int>(i);
-        }
-    }
-    throw std::logic_error("the planner dialog has no control " + std::to_string(controlId));
+    return TransferSlot(order, controlId, "planner dialog");
 }
 
 std::string Format(const char* format, double value) {
