@@ -1,13 +1,14 @@
-// The commands of the other cells, zone loading, electrophoresis and the time
+// The commands of the other cells, zone loading, electrophoresis, the discrete
+// light-scattering models, the Run with approximate boundaries and the time
 // and speed tools, with their distributions and the load of electrophoresis
 // scans, one row each, as a user reaches them from the menu: coming from a
 // discrete and from a continuous model, with sedimentation-velocity,
 // light-scattering and electrophoresis data loaded. Each row says what the
 // command refuses and with which words, which model flags it sets, where it
-// puts the solver, whether the loadings (slots 9-12) are zeroed or kept, its
-// check mark and menu item, the Parameters dialog the model then shows with
-// the controls of its own, and whether Run then produces fits or a
-// distribution.
+// puts the solver, whether the loadings (slots 9-12) are zeroed or kept, what
+// it fits, its check mark and menu item, the Parameters dialog the model then
+// shows with the controls of its own (and opens on Ctrl+P), and whether Run
+// then produces fits or a distribution.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,7 @@
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
@@ -65,6 +67,13 @@ enum class Data { Velocity, LightScattering, Electrophoresis };
 // automatic choice, the moving hat without it, none of them (kernels in
 // closed form), or as it was.
 enum class Solver { Unchanged, FixedGrid, MovingHat, None };
+// The solver switches as they stand.
+struct SolverSwitches {
+    std::uint8_t automatic = bAutoFEAlgorithm;
+    std::uint8_t movingHat = bMovingHat;
+    std::uint8_t fixedGrid = bClaverie;
+    bool operator==(const SolverSwitches&) const = default;
+};
 // What a command does with the loadings of slots 9-12; a distribution holds
 // its resolution, its frictional ratio and the solvent's viscosity in 9, 11
 // and 12.
@@ -106,6 +115,12 @@ struct CommandRow {
     // The notes the command shows on sedimentation or electrophoresis data.
     std::function<std::vector<std::string>(Data)> notes = nullptr;
     bool runRefusedOnElectrophoresisData = false;
+    // Refuses any but light-scattering data; Run on those produces fits.
+    bool needsDlsData = false;
+    std::vector<int> alsoFitted = {};  // the slots fitted beyond the zone's and c(v)'s
+    // It runs the selected model itself, whose automatic choice may switch
+    // the solver.
+    bool runsModel = false;
 };
 
 constexpr const char* kCvTitle =
@@ -136,6 +151,9 @@ std::vector<std::string> TimesFollowW2tOnSedimentationData(Data data) {
     }
     return {"switching on times from w^2t option"};
 }
+
+constexpr const char* kNotForDls = "this model is not implemented for DLS data";
+constexpr const char* kNeedsDls = "need DLS data for this analysis";
 
 constexpr const char* kTikhonovNote =
     "Please Note: Switching now to Tikhonov-Phillips Regularization";
@@ -302,6 +320,88 @@ const CommandRow kRows[] = {
      0,
      false,
      [](Data) { return std::vector<std::string>{kTikhonovNote}; },
+     true},
+    {536,
+     true,
+     false,
+     &bModelDlsStokesRadii,
+     false,
+     Solver::Unchanged,
+     Loadings::Kept,
+     {306, kDiscreteTitle},
+     {339, "Discrete Stokes Radii"},
+     true,
+     [](Session& s) { s.enter("0.01002"); },
+     true,
+     [] {
+         // The baseline is fitted; a species without a radius is off.
+         EXPECT_EQ(Baseline.bFloated, 1);
+         for (int i = 1; i <= 4; ++i) {
+             EXPECT_EQ(DiscreteSpecies.pPresent[i], DiscreteSpecies.pMOrD[i] > 0) << i;
+         }
+     },
+     Kind::Discrete,
+     {},
+     0,
+     false,
+     nullptr,
+     false,
+     true,
+     {15}},
+    {890,
+     true,
+     false,
+     &bModelDlsCumulants,
+     false,
+     Solver::Unchanged,
+     Loadings::Kept,
+     {306, kDiscreteTitle},
+     {891, "Cumulant Analysis"},
+     true,
+     NoAnswers,
+     true,
+     [] {
+         // One decay with its loading fitted; the cumulants of species 2
+         // and 3 start at 0.
+         EXPECT_EQ(Baseline.bFloated, 1);
+         EXPECT_EQ(DiscreteSpecies.pConcFloated[1], 1);
+         EXPECT_EQ(DiscreteSpecies.pPresent[1], 1);
+         for (int i = 2; i <= 4; ++i) {
+             EXPECT_EQ(DiscreteSpecies.pPresent[i], 0) << i;
+             EXPECT_EQ(ModelParams.pValue[i], 0.0f) << i;
+             EXPECT_EQ(DiscreteSpecies.pMOrD[i], 0.0f) << i;
+         }
+     },
+     Kind::Discrete,
+     {},
+     0,
+     false,
+     nullptr,
+     false,
+     true,
+     {9, 15}},
+    // The Run with approximate boundaries runs the model as it is.
+    {530,
+     true,
+     false,
+     nullptr,
+     false,
+     Solver::Unchanged,
+     Loadings::Untouched,
+     {0, nullptr},
+     {0, nullptr},
+     false,
+     NoAnswers,
+     false,
+     nullptr,
+     Kind::Discrete,
+     {},
+     0,
+     false,
+     nullptr,
+     false,
+     false,
+     {},
      true},
     {510,
      true,
@@ -503,7 +603,7 @@ class GeometryCommandsTable : public ModelWindowFixture {
     }
 
     void ExpectChosen(const CommandRow& row, const StartModel& from, Data data,
-                      const ModelParamsRecord& before);
+                      const ModelParamsRecord& before, const SolverSwitches& solverBefore);
     void ExpectRunProducesFits();
     void ExpectRunProducesDistribution();
 
@@ -522,7 +622,8 @@ class GeometryCommandsTable : public ModelWindowFixture {
 };
 
 void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel& from, Data data,
-                                         const ModelParamsRecord& before) {
+                                         const ModelParamsRecord& before,
+                                         const SolverSwitches& solverBefore) {
     ASSERT_NE(row.flag, nullptr);
     // Without scans the switch to D and s says which temperature it
     // assumes; nothing else is shown.
@@ -549,9 +650,13 @@ void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel
     if (discrete) {
         EXPECT_EQ(bModelContinuous, 0);
     }
-    EXPECT_EQ(bAutoFEAlgorithm, 0);
-    EXPECT_EQ(bMovingHat, row.solver == Solver::MovingHat ? 1 : 0);
-    EXPECT_EQ(bClaverie, row.solver == Solver::FixedGrid ? 1 : 0);
+    if (row.solver == Solver::Unchanged) {
+        EXPECT_TRUE(SolverSwitches{} == solverBefore);
+    } else {
+        EXPECT_EQ(bAutoFEAlgorithm, 0);
+        EXPECT_EQ(bMovingHat, row.solver == Solver::MovingHat ? 1 : 0);
+        EXPECT_EQ(bClaverie, row.solver == Solver::FixedGrid ? 1 : 0);
+    }
     if (row.checkedItem != 0) {
         EXPECT_TRUE(menu().isChecked(row.checkedItem));
     } else {
@@ -560,17 +665,19 @@ void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel
     EXPECT_FALSE(menu().isChecked(from.item));
     EXPECT_EQ(FitControl.bParamsAsM, row.toDAndS ? 0 : 1);
     // Every parameter fixed; the zone models fit their lamella alone, c(v)
-    // its D as its setting says. A distribution's fitted parameters are those
-    // its dialog offers: D or the partial specific volume (3), the hydration
-    // (4), the frictional ratio (11, not for c(v)) and the zone's lamella
-    // (23).
+    // its D as its setting says, the light-scattering models their baseline
+    // and, for the cumulants, the loading. A distribution's fitted
+    // parameters are those its dialog offers: D or the partial specific
+    // volume (3), the hydration (4), the frictional ratio (11, not for c(v))
+    // and the zone's lamella (23).
     for (int slot = 1; slot <= ModelParamsRecord::kSlots; ++slot) {
         const bool offered =
             slot == 3 || slot == 4 || (slot == 11 && !bModelContiV) || (slot == 23 && bModelZone);
         if (!discrete && !offered) {
             continue;
         }
-        const bool fitted = (slot == 23 && bModelZone) || (slot == 3 && bModelContiV);
+        const bool fitted = (slot == 23 && bModelZone) || (slot == 3 && bModelContiV) ||
+                            std::ranges::find(row.alsoFitted, slot) != row.alsoFitted.end();
         EXPECT_EQ(ModelParams.pFloated[slot], fitted ? 1 : 0) << slot;
     }
     if (row.loadings == Loadings::Distribution) {
@@ -610,10 +717,16 @@ void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel
     }
 }
 
-// Species 1 set on, by D and s, in the Parameters dialog of the model, then
-// Run: fits of the species over every scan, marked current.
+// Species 1 set on, by D and s, in the Parameters dialog of the model (the
+// model's own dialog under its title), then Run: fits of the species over
+// every scan, marked current.
 void GeometryCommandsTable::ExpectRunProducesFits() {
+    session.clearTranscript();
     SetSpeciesOne("1.0", "6.0", "4.4");
+    const auto dialogs = session.events(Event::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(dialogs[0].dialog.id, ParamsDialogForModel()->id);
+    EXPECT_EQ(dialogs[0].caption, ParamsDialogForModel()->title);
     CurrentPlots.bFitCurvesValid = 0;
     session.clearTranscript();
     Command(213);
@@ -676,12 +789,13 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                 StartFrom(from);
                 const ModelParamsRecord before = ModelParams;
                 const std::optional<platform::DialogTemplate> startDialog = ParamsDialogForModel();
-                const std::uint8_t solverBefore[] = {bAutoFEAlgorithm, bMovingHat, bClaverie};
+                const SolverSwitches solverBefore;
                 EXPECT_TRUE(menu().isEnabled(row.id) || !row.menuItem);
                 EXPECT_EQ(menu().contains(row.id), row.menuItem);
 
                 const bool wrongData = row.needsElectrophoresisData && !electrophoresis;
-                const bool refused = wrongData || (dls && row.refusesDls);
+                const bool notDls = row.needsDlsData && !dls;
+                const bool refused = wrongData || notDls || (dls && row.refusesDls);
                 if (!refused) {
                     row.answers(session);
                 }
@@ -693,30 +807,43 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                     const auto boxes = session.events(Event::Kind::Box);
                     if (refused) {
                         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-                        EXPECT_EQ(boxes[0].text,
-                                  wrongData ? "need electrophoresis data for this model"
-                                            : "this model is not implemented for DLS data");
+                        EXPECT_EQ(boxes[0].text, wrongData
+                                                     ? "need electrophoresis data for this model"
+                                                 : notDls ? kNeedsDls
+                                                          : kNotForDls);
                         EXPECT_EQ(boxes[0].caption, wrongData ? "" : "ERROR");
                     }
                     if (row.flag) {
                         EXPECT_EQ(*row.flag, 0);
                     }
                     EXPECT_TRUE(menu().isChecked(from.item));
-                    const std::uint8_t solverAfter[] = {bAutoFEAlgorithm, bMovingHat, bClaverie};
-                    EXPECT_EQ(std::memcmp(solverBefore, solverAfter, sizeof solverAfter), 0);
-                    EXPECT_EQ(std::memcmp(&before, &ModelParams, sizeof before), 0);
+                    // The Run with approximate boundaries holds them for
+                    // its Run only.
+                    EXPECT_TRUE(row.runsModel || SolverSwitches{} == solverBefore);
+                    EXPECT_EQ(LammSolverState.bFaxenApproximation, 0);
                     ASSERT_TRUE(startDialog.has_value());
                     EXPECT_EQ(ParamsDialogForModel()->id, startDialog->id);
+                    if (row.runsModel) {
+                        // The parameters as Run leaves them from the same
+                        // start (a distribution's Run takes its settings
+                        // back into them).
+                        const ModelParamsRecord afterCommand = ModelParams;
+                        StartFrom(from);
+                        Command(213);
+                        EXPECT_EQ(std::memcmp(&afterCommand, &ModelParams, sizeof afterCommand), 0);
+                    } else {
+                        EXPECT_EQ(std::memcmp(&before, &ModelParams, sizeof before), 0);
+                    }
                     continue;
                 }
-                ExpectChosen(row, from, data, before);
+                ExpectChosen(row, from, data, before, solverBefore);
                 if (row.runRefusedOnElectrophoresisData && electrophoresis) {
                     session.clearTranscript();
                     Command(213);
                     EXPECT_TRUE(session.shownBox("not implemented for electrophoresis data"))
                         << session.transcriptText();
                     EXPECT_EQ(ContiArrays[1], nullptr);
-                } else if (row.runs && !bDlsData) {
+                } else if (row.runs && (bDlsData != 0) == row.needsDlsData) {
                     if (row.kind == Kind::Discrete) {
                         ExpectRunProducesFits();
                     } else {
@@ -729,8 +856,10 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
 }
 
 // In help mode a command with the help test shows the help and does
-// nothing else; the third geometry, without it, acts and keeps the mode.
-TEST_F(GeometryCommandsTable, InHelpModeOnlyTheThirdGeometryActs) {
+// nothing else; the third geometry, the light-scattering models and the Run
+// with approximate boundaries, without it, act (here, without data, the
+// light-scattering models refuse) and keep the mode.
+TEST_F(GeometryCommandsTable, InHelpModeTheCommandsWithoutTheHelpTestAct) {
     for (const CommandRow& row : kRows) {
         SCOPED_TRACE(row.id);
         for (const NamedFlag& f : AllModelFlags()) {
@@ -744,9 +873,11 @@ TEST_F(GeometryCommandsTable, InHelpModeOnlyTheThirdGeometryActs) {
         Command(row.id);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         EXPECT_EQ(window->bHelpMode, row.helpTest ? 0 : 1);
+        EXPECT_EQ(session.shownBox("On-line help"), row.helpTest);
         if (row.flag) {
-            EXPECT_EQ(*row.flag, row.helpTest ? 0 : 1);
+            EXPECT_EQ(*row.flag, row.helpTest || row.needsDlsData ? 0 : 1);
         }
+        EXPECT_EQ(session.shownBox(kNeedsDls), !row.helpTest && row.needsDlsData);
         window->bHelpMode = 0;
     }
 }
