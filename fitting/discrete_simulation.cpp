@@ -15,6 +15,7 @@
 #include "data/speed_steps.h"
 #include "fitting/dls_kernel.h"
 #include "fitting/dls_species.h"
+#include "fitting/local_solvent_setup.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/several_nonideal_species.h"
 #include "fitting/simulation_hooks.h"
@@ -153,6 +154,7 @@ void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
         // takes degrees Celsius.
         lamm.SetSolvent(SolutionParams.fTemperature - 273.15, SolutionParams.fVbar,
                         SolutionParams.fBufferDensity, SolutionParams.fRelViscosity);
+        SetLocalSolvent(lamm);
     }
     if (bStartTimeOffset) {
         lamm.SetStartTime(fStartTime);

@@ -131,13 +131,18 @@ void ClearSimulatedFits() {
 
 void PrepareRamp() {
     LammSolverStateRecord& s = St();
-    if (!bRampRotorSpeed || bDlsData) {
+    if (bDlsData) {
+        return;
+    }
+    // The set speed of the run, which also compresses the solvent of the
+    // static gradient, with or without the ramp.
+    s.dRpmFinal = LastScan().fRpm;
+    if (!bRampRotorSpeed) {
         return;
     }
     s.bAccelerating = 1;
     s.dAccelEndTime = FirstScan().dEstAccelDuration;
     s.dAccelRate = FirstScan().dEstAcceleration;
-    s.dRpmFinal = LastScan().fRpm;
     s.dMaxDtAccel = 10;
     if (s.dAccelEndTime < kShortestRamp) {
         s.dAccelEndTime = 0;
