@@ -37,11 +37,6 @@ bool TwoDimensional() {
 bool DiscreteInSlots16And17() {
     return bModelCsFf0Discrete || bModelBimodalPlusDiscrete;
 }
-bool DiscreteComponentModel() {
-    return bModelBimodalPlusDiscrete || bModelCsFf0Discrete || bModelContiSPlusDiscrete ||
-           bDiscreteComponentByMass || bModelContiSMsTable || bModelContiSDiscreteFromEst ||
-           bModelLsgStarPlusDiscrete || (bModelHybrid && bHybridDiscreteComponent);
-}
 int DiscreteSSlot() {
     return DiscreteInSlots16And17() ? 17 : 6;
 }
@@ -325,6 +320,12 @@ std::vector<ContiSlot> Build() {
 }
 
 }  // namespace
+
+bool DiscreteComponentModel() {
+    return bModelBimodalPlusDiscrete || bModelCsFf0Discrete || bModelContiSPlusDiscrete ||
+           bDiscreteComponentByMass || bModelContiSMsTable || bModelContiSDiscreteFromEst ||
+           bModelLsgStarPlusDiscrete || (bModelHybrid && bHybridDiscreteComponent);
+}
 
 const std::vector<ContiSlot>& ContiSlots() {
     static const std::vector<ContiSlot> slots = Build();

@@ -30,3 +30,6 @@ struct ContiSlot {
 
 // The rows in vector order, built once.
 const std::vector<ContiSlot>& ContiSlots();
+
+// The continuous models with a discrete component beside the distribution.
+bool DiscreteComponentModel();

@@ -11,6 +11,9 @@
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "data/speed_steps.h"
+#include "fitting/conti_param_lines.h"
+#include "fitting/conti_param_slots.h"
+#include "fitting/continuous_slot_transfer.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
@@ -20,6 +23,7 @@
 #include "plot/residual_histogram.h"
 #include "plot/scan_colors.h"
 #include "state/buffer_sed_params.h"
+#include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"
 #include "state/lamm_option_settings.h"
 #include "state/local_solvent_params.h"
@@ -188,14 +192,45 @@ bool AssociationLines(std::string lines[3]) {
     return true;
 }
 
-// The model lines A, B and C of the selected model; the models whose
-// parameters are shown elsewhere leave them empty.
-void ModelLines(std::string lines[3]) {
-    const bool byM = FitControl.bParamsAsM != 0;
-    if (bModelContinuous || bModelNonidealMultiple) {
+// The regularization of the distribution and its confidence level P.
+std::string RegularizationLine() {
+    const char* kind = bRegShowBoth ? "ME(black) and TP(blue)" : bRegMaxEnt ? "ME" : "Tikhonov";
+    return Format("%s regularization P = %.2f", kind, fConfidenceLevel);
+}
+
+// The lines A and B of the continuous models: the regularization (the f/f0
+// grid of the two-dimensional models) and the fitted shape parameters with
+// the discrete component, as the fit showed them; the analyses without
+// fitted parameters leave them empty.
+void ContinuousModelLines(std::string lines[3]) {
+    if (bModelVanHoldeWeischet || bModelLsGStar || bModelLsgStarPlusDiscrete) {
         return;
     }
-    if (bModelDiscreteSpecies) {
+    if (bModelCsFf0 || bModelCsFf0Discrete) {
+        lines[0] = ContiShapeLine();
+        lines[1] = Format("s min = %f, s max = %f, #s-values = %d        ", fContiMin, fContiMax,
+                          static_cast<int>(fContiResolution));
+    } else {
+        lines[0] = RegularizationLine();
+        lines[1] = ContiShapeLine();
+    }
+    if (DiscreteComponentModel()) {
+        lines[1] += DiscreteSlotHoldsD()
+                        ? Format(" - [s1 = %.3f, D1 = %.3f]", fDiscreteS, fDiscreteD)
+                        : Format(" - [s1 = %.3f, M1 = %.3f]", fDiscreteS, fDiscreteM);
+    }
+}
+
+// The model lines A, B and C of the selected model; the nonideal
+// multiple-species model shows its parameters elsewhere.
+void ModelLines(std::string lines[3]) {
+    const bool byM = FitControl.bParamsAsM != 0;
+    if (bModelNonidealMultiple) {
+        return;
+    }
+    if (bModelContinuous) {
+        ContinuousModelLines(lines);
+    } else if (bModelDiscreteSpecies) {
         DiscreteSpeciesLines(lines);
     } else if (AssociationLines(lines)) {
         return;
@@ -211,10 +246,13 @@ void ModelLines(std::string lines[3]) {
     }
 }
 
-// The model lines of the short block: the discrete species and the
-// self-association models as above, every other model the value prefix alone.
+// The model lines of the short block: the discrete species, the
+// self-association and the continuous models as above, every other model the
+// value prefix alone.
 void ShortModelLines(std::string lines[3]) {
-    if (bModelDiscreteSpecies) {
+    if (bModelContinuous) {
+        ContinuousModelLines(lines);
+    } else if (bModelDiscreteSpecies) {
         DiscreteSpeciesLines(lines);
     } else if (!AssociationLines(lines)) {
         lines[0] = SpeciesValuePrefix();

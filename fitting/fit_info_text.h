@@ -32,7 +32,8 @@ struct PlacedFitInfoLine {
 
 // The short block that the paint and the printed page show after a fit,
 // composed by the same line formatters: files, simplex progress, rmsd, the
-// three model lines (the value prefix alone for models without species
+// three model lines (the continuous models' regularization and fitted shape
+// parameters, the value prefix alone for the other models without species
 // values), meniscus, bottom, fitting limits at (x0 + 20, y0 + 10 + 20 i);
 // baseline, vbar and the buffer and fluorescence settings at x0 + 10. Twelve
 // lines, some of them empty; none while no scans are loaded or the nonideal

@@ -11,7 +11,7 @@
 
 #include "distributions/conti_fit.h"
 #include "distributions/conti_fit_support.h"
-#include "distributions/conti_param_lines.h"
+#include "fitting/conti_param_lines.h"
 #include "fitting/tmp_params_file.h"
 #include "platform/headless/headless.h"
 #include "state/association_params.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,8 +14,10 @@
 
 #include "platform/headless/headless.h"
 #include "plot/fit_refresh.h"
+#include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"
 #include "state/local_solvent_params.h"
+#include "state/model_flags.h"
 #include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
@@ -205,17 +208,22 @@ TEST_F(FitInfoTextTest, TheShortBlockShowsTheModelsOwnLinesOrThePrefixAlone) {
     EXPECT_EQ(lines[3].text, "D1 = 6.000, D2 = 0.000");
     EXPECT_EQ(lines[5].text, "c=0.800,lgK=3.000");
     bModelMonomerDimer = 0;
-    bModelContinuous = 1;
     lines = ComposeShortFitInfoLines(0, 0);
     EXPECT_EQ(lines[3].text, "D*10e7 = ");
     EXPECT_EQ(lines[4].text, "");
+    // A continuous model's fitted frictional ratio is on the page as well.
+    const modeltest::Keep<float> ff0{fContiFf0};
+    fContiFf0 = 1.3125f;
+    bModelContinuous = 1;
+    lines = ComposeShortFitInfoLines(0, 0);
+    EXPECT_EQ(lines[3].text, LineAt(70));
+    EXPECT_EQ(lines[4].text, "frict ratio = 1.312500        ");
     bModelNonidealMultiple = 1;
     EXPECT_TRUE(ComposeShortFitInfoLines(0, 0).empty());
 }
 
 TEST_F(FitInfoTextTest, TheShortBlockDrawsItsNonEmptyLines) {
     bModelDiscreteSpecies = 0;
-    bModelContinuous = 1;
     platform::MetafileRecorder page({0, 0, 1400, 1000});
     FormatFitInfoLines(page, 300, 100);
     int texts = 0;
@@ -228,6 +236,100 @@ TEST_F(FitInfoTextTest, TheShortBlockDrawsItsNonEmptyLines) {
         }
     }
     EXPECT_EQ(texts, 9) << "the two empty model lines and the empty settings line are not drawn";
+}
+
+// After a fit of a continuous model the lines A and B name the
+// regularization and the parameters the fit found: the frictional ratio (or
+// what the model has in its place) and the discrete component; the
+// analyses without fitted parameters show neither.
+TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParameters) {
+    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                          std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                          float, float, float, float, float, float>
+        kept{bRegMaxEnt,
+             bRegTikhonov,
+             bRegShowBoth,
+             bModelCsFf0,
+             bModelLsGStar,
+             bModelContiSPlusDiscrete,
+             bDiscreteComponentByMass,
+             bModelContinuousInS,
+             bModelBimodal,
+             bModelVanHoldeWeischet,
+             fDiscreteS,
+             fDiscreteM,
+             fDiscreteD,
+             fFf0Min,
+             fFf0Max,
+             fFf0Count};
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::string a;
+        std::string b;
+    };
+    const std::vector<Case> cases = {
+        {"c(s), maximum entropy", [] { bRegMaxEnt = 1; }, "ME regularization P = 0.95",
+         "frict ratio = 1.312500        "},
+        {"c(s), Tikhonov", [] { bRegTikhonov = 1; }, "Tikhonov regularization P = 0.95",
+         "frict ratio = 1.312500        "},
+        {"c(s), both shown", [] { bRegShowBoth = 1; },
+         "ME(black) and TP(blue) regularization P = 0.95", "frict ratio = 1.312500        "},
+        {"c(s) with a discrete component by mass",
+         [] {
+             bRegMaxEnt = 1;
+             bModelContiSPlusDiscrete = bDiscreteComponentByMass = 1;
+         },
+         "ME regularization P = 0.95",
+         "frict ratio = 1.312500         - [s1 = 4.500, M1 = 66.250]"},
+        {"c(s) with a discrete component by D",
+         [] {
+             bRegMaxEnt = 1;
+             bModelContiSPlusDiscrete = 1;
+         },
+         "ME regularization P = 0.95", "frict ratio = 1.312500         - [s1 = 4.500, D1 = 6.125]"},
+        {"c(s,ff0)",
+         [] {
+             bRegMaxEnt = 1;
+             bModelCsFf0 = 1;
+         },
+         "ff0 min = 1.000000, ff0 max = 2.500000, nff0 = 7.000000        ",
+         "s min = 0.500000, s max = 15.000000, #s-values = 100        "},
+        {"ls-g*(s)",
+         [] {
+             bRegMaxEnt = 1;
+             bModelLsGStar = 1;
+         },
+         "<none>", "<none>"},
+        {"van Holde-Weischet",
+         [] {
+             bRegMaxEnt = 1;
+             bModelVanHoldeWeischet = 1;
+         },
+         "<none>", "<none>"},
+    };
+    for (const Case& c : cases) {
+        bRegMaxEnt = bRegTikhonov = bRegShowBoth = 0;
+        bModelCsFf0 = bModelLsGStar = bModelContiSPlusDiscrete = bDiscreteComponentByMass = 0;
+        bModelVanHoldeWeischet = 0;
+        bModelDiscreteSpecies = 0;
+        bModelContinuous = bModelContinuousInS = 1;
+        fContiFf0 = 1.3125f;
+        fConfidenceLevel = 0.95f;
+        fDiscreteS = 4.5f;
+        fDiscreteM = 66.25f;
+        fDiscreteD = 6.125f;
+        fFf0Min = 1.0f;
+        fFf0Max = 2.5f;
+        fFf0Count = 7.0f;
+        fContiMin = 0.5f;
+        fContiMax = 15.0f;
+        fContiResolution = 100.0f;
+        c.set();
+        EXPECT_EQ(LineAt(70), c.a) << c.name;
+        EXPECT_EQ(LineAt(90), c.b) << c.name;
+        EXPECT_EQ(LineAt(110), "<none>") << c.name;
+    }
 }
 
 }  // namespace

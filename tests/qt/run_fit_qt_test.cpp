@@ -28,10 +28,13 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
@@ -44,6 +47,7 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "numerics/random_numbers.h"
+#include "platform/canvas.h"
 #include "platform/qt/template_dialog.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
@@ -428,8 +432,9 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
 // and the meniscus (from 6.015 cm, within 5.95-6.04 cm) floated: the fit
 // finds the values the scans were made with. While it runs the window shows
 // the best parameters at the top left over the data and the distribution
-// below (cs_fit_best_parameters.png); after it, the fit information and the
-// distribution of both peaks (cs_fit_ff0_meniscus.png).
+// below (cs_fit_best_parameters.png); after it, the fit information with the
+// frictional ratio and meniscus found, and the distribution of both peaks
+// (cs_fit_ff0_meniscus.png).
 TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
     Meniscus.fValue = 6.0f;
     Bottom.fValue = 7.2f;
@@ -487,19 +492,43 @@ TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
     EXPECT_TRUE(saveScreenshot(shot, "cs_fit_ff0_meniscus.png"));
     ASSERT_EQ(nKernelComponents, 100);
     runfittest::ExpectPeaksOfTheTwoSpecies();
-    // The lines of the fit information (y 30 to 190 of 1000): dark text at
-    // the top left.
+    // The first paint after the fit has written the fit information, one
+    // line every 20 pixels from y 10 down, each drawn down from its y: text
+    // at the top left on every line, the model lines at 70 and 90 included,
+    // far more ink than where no line is (y 210; the plot's marker lines
+    // cross every band).
     const QImage image = shownClient();
-    const double sx = image.width() / 1400.0, sy = image.height() / 1000.0;
-    for (const int y : {70, 90, 110, 130, 150, 170, 190}) {
+    const auto ink = [&image](int y) {
         int dark = 0;
-        for (int row = int((y - 14) * sy); row <= int((y + 2) * sy); ++row) {
-            for (int x = int(10 * sx); x < int(400 * sx); ++x) {
+        for (int row = y; row <= y + 14; ++row) {
+            for (int x = 10; x < 400; ++x) {
                 dark += qGray(image.pixel(x, row)) < 100 ? 1 : 0;
             }
         }
-        EXPECT_GT(dark, 20) << "the line at y " << y;
+        return dark;
+    };
+    const int none = ink(210);
+    for (const int y : {10, 30, 50, 70, 90, 130, 150, 170, 190, 230, 250}) {
+        EXPECT_GT(ink(y), none + 40) << "the line at y " << y;
     }
+    // That paint once more, recorded as the fit left it: below the rmsd the
+    // regularization and the frictional ratio found, then the meniscus found.
+    bFitInfoPending = 1;
+    char ff0Line[64], meniscusLine[64];
+    std::snprintf(ff0Line, sizeof ff0Line, "frict ratio = %f        ", double(fContiFf0));
+    std::snprintf(meniscusLine, sizeof meniscusLine, "Meniscus = %f  ", double(Meniscus.fValue));
+    std::map<int, std::string> written;
+    platform::MetafileRecorder paint({0, 0, 1400, 1000});
+    ASSERT_TRUE(main().Paint(paint, true, {0, 0, 1400, 1000}));
+    const auto picture = paint.close();
+    for (const platform::DrawOp& op : picture->ops()) {
+        if (const auto* text = std::get_if<platform::op::TextOut>(&op); text && text->p.x == 10) {
+            written[text->p.y] = text->text;
+        }
+    }
+    EXPECT_NE(written[70].find(" regularization P = 0.95"), std::string::npos) << written[70];
+    EXPECT_EQ(written[90], ff0Line);
+    EXPECT_EQ(written[130], meniscusLine);
 }
 
 // A time course of light-scattering sizes, as a user runs it: 40 records of

@@ -1,5 +1,5 @@
 // The parameter lines of the continuous-model fits.
-#include "distributions/conti_param_lines.h"
+#include "fitting/conti_param_lines.h"
 
 #include <cstdarg>
 #include <cstdio>
