@@ -123,8 +123,10 @@ class RunFitQtTest : public AppWindowFixture {
         }
         CommandsHandled handled(main());
         QTimer::singleShot(0, items.front(), [action = items.front()] { action->trigger(); });
+        // A guard against a command that never ends, generous enough for a
+        // whole fit in a sanitized build on a busy machine.
         return runUntil(
-            handled, [&] { return handled.done == id; }, 30000);
+            handled, [&] { return handled.done == id; }, 600000);
     }
 
     // Parameters from the menu: the entries given (control id, text) and
