@@ -1,10 +1,10 @@
 #include "app/dialogs/buffer_sed_dialog.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 
+#include "app/dialogs/field_text.h"
 #include "app/dialogs/template_controls.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
@@ -31,12 +31,6 @@ const platform::TransferField& Field(const platform::Transfer& record, int id) {
 
 ControlTemplate Edit(int id, int row, int col) {
     return {.id = id, .kind = Ctl::Edit, .limit = 14, .row = row, .col = col};
-}
-
-std::string Text(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 double Number(const platform::Transfer& record, int id) {
@@ -83,21 +77,21 @@ platform::Transfer BufferSedTransfer(const BufferSedEntries& e) {
     platform::Transfer record;
     record.fields.resize(std::size(kOrder));
     Field(record, 553).checked = e.on;
-    Field(record, 556).text = Text("%.3f ", e.sampleDOrMb);
+    Field(record, 556).text = FieldText("%.3f ", e.sampleDOrMb);
     Field(record, 557).checked = e.floatSampleDOrMb;
-    Field(record, 558).text = Text("%.4f ", e.sampleS);
+    Field(record, 558).text = FieldText("%.4f ", e.sampleS);
     Field(record, 559).checked = e.floatSampleS;
-    Field(record, 560).text = Text("%.3f ", e.signal);
+    Field(record, 560).text = FieldText("%.3f ", e.signal);
     Field(record, 561).checked = e.floatSignal;
     Field(record, 562).checked = e.meniscusMismatch;
-    Field(record, 563).text = Text("%.4f ", e.meniscusDifference);
+    Field(record, 563).text = FieldText("%.4f ", e.meniscusDifference);
     Field(record, 564).checked = e.floatMeniscusDifference;
-    Field(record, 565).text = Text("%.3f ", e.relativeConc);
+    Field(record, 565).text = FieldText("%.3f ", e.relativeConc);
     Field(record, 566).checked = e.floatRelativeConc;
     Field(record, 567).checked = e.ownReference;
-    Field(record, 568).text = Text("%.3f ", e.referenceDOrMb);
+    Field(record, 568).text = FieldText("%.3f ", e.referenceDOrMb);
     Field(record, 569).checked = e.floatReferenceDOrMb;
-    Field(record, 570).text = Text("%.4f ", e.referenceS);
+    Field(record, 570).text = FieldText("%.4f ", e.referenceS);
     Field(record, 571).checked = e.floatReferenceS;
     return record;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/field_text.h"
 #include "app/dialogs/template_controls.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
@@ -36,12 +36,6 @@ ControlTemplate Edit(int id, std::string label, int row, int col) {
 
 int FieldIndex(int controlId) {
     return TransferSlot(kFloToolBoxControls, controlId, "FloTools dialog");
-}
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 double Number(const Transfer& record, int id) {
@@ -222,7 +216,7 @@ void FillFloToolBoxTransfer(Transfer& r) {
     const NonlinearDetectionStateRecord& n = NonlinearDetectionState;
     const auto check = [&r](int id, std::uint8_t on) { FloToolBoxField(r, id).checked = on != 0; };
     const auto text = [&r](int id, const char* format, double value) {
-        FloToolBoxField(r, id).text = Format(format, value);
+        FloToolBoxField(r, id).text = FieldText(format, value);
     };
     check(613, f.bFitMagnification);
     text(612, "%.4f", f.fMagnificationFactor);

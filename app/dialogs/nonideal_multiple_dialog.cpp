@@ -1,9 +1,9 @@
 #include "app/dialogs/nonideal_multiple_dialog.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/dialogs/field_text.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/params_resource.h"
 #include "data/data_set.h"
@@ -40,12 +40,6 @@ constexpr int kSyntheticBoundaryBox = 424;
 // Pairs 3 and 7: the loading weights of species 2 and 3.
 constexpr int kWeightOfSpecies2 = 3;
 constexpr int kWeightOfSpecies3 = 7;
-
-std::string Formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 platform::ControlTemplate& Shown(DialogTemplate& dialog, int id, const char* label) {
     platform::ControlTemplate& control = ParamsControl(dialog, id);
@@ -86,10 +80,10 @@ void FillNonidealMultiple(Transfer& record) {
     for (int k = 1; k <= 10; ++k) {
         const Pair& p = kPairs[k - 1];
         ParamsState(record, p.floatBox) = ExtraParams[k].bFloated != 0;
-        ParamsText(record, p.valueField) = Formatted("%.5f", ExtraParams[k].fValue);
+        ParamsText(record, p.valueField) = FieldText("%.5f", ExtraParams[k].fValue);
     }
     ParamsState(record, kSyntheticBoundaryBox) = bSyntheticBoundary;
-    ParamsText(record, kSignalPerConcField) = Formatted("%.4f", dSignalPerConc);
+    ParamsText(record, kSignalPerConcField) = FieldText("%.4f", dSignalPerConc);
 }
 
 void RestoreNonidealMultipleBoxes(Transfer& record, const Transfer& standard) {

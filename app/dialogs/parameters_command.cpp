@@ -4,11 +4,11 @@
 // meniscus or bottom, the floated flags, the parameter vector, VBAR20, the
 // per-species arrays, the distribution grid and the noise buttons.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "app/dialogs/field_text.h"
 #include "app/dialogs/nonideal_multiple_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/params_resource.h"
@@ -42,12 +42,6 @@ constexpr int kSpeciesStride = 7;
 constexpr float kWholeNumberLimit = 1000.0f;
 // Scans within this many degrees of 20 C take VBAR20 = vbar without asking.
 constexpr float kVbar20Tolerance = 0.5f;
-
-std::string Formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 // The standard conversion of an entry: a text that is no number gives 0.
 float EntryValue(const std::string& text) {
@@ -83,7 +77,7 @@ void FillNonidealSwitches(platform::Transfer& record) {
     ParamsState(record, kRepulsiveBox) = p.bRepulsive;
     ParamsState(record, kPolynomialLawsBox) = p.bPolynomialLaws;
     ParamsState(record, kCsClLawsBox) = p.bCsClLaws;
-    ParamsText(record, kSignalPerConcField) = Formatted("%.4f", dSignalPerConc);
+    ParamsText(record, kSignalPerConcField) = FieldText("%.4f", dSignalPerConc);
 }
 
 // The boxes that carried the switches float nothing of the species they
@@ -137,29 +131,29 @@ void FillParamsRecord(platform::Transfer& record) {
         ParamsState(record, base + 2) = sp.pMOrDFloated[i];
         ParamsState(record, base + 3) = sp.pSFloated[i];
         const bool contiS = i == 1 && ShowsContiSLimits();
-        ParamsText(record, base + 4) = Formatted(contiS ? "%.0f" : "%.5f", sp.pSpeciesConc[i]);
+        ParamsText(record, base + 4) = FieldText(contiS ? "%.0f" : "%.5f", sp.pSpeciesConc[i]);
         ParamsText(record, base + 5) =
-            Formatted(contiS ? limitFormat : (mWhole ? "%.0f" : "%.5f"), sp.pMOrD[i]);
+            FieldText(contiS ? limitFormat : (mWhole ? "%.0f" : "%.5f"), sp.pMOrD[i]);
         const char* const sFormat = sp.pS[i] > kWholeNumberLimit ? "%.0f" : "%.1f";
-        ParamsText(record, base + 6) = Formatted(contiS ? sFormat : "%.5f", sp.pS[i]);
+        ParamsText(record, base + 6) = FieldText(contiS ? sFormat : "%.5f", sp.pS[i]);
     }
     ParamsState(record, 432) = Baseline.bFloated || bLinearBaseline;
-    ParamsText(record, 433) = Formatted("%.5f", Baseline.fValue);
+    ParamsText(record, 433) = FieldText("%.5f", Baseline.fValue);
     ParamsState(record, 434) = Meniscus.bFloated;
-    ParamsText(record, 435) = Formatted("%.4f", Meniscus.fValue);
+    ParamsText(record, 435) = FieldText("%.4f", Meniscus.fValue);
     ParamsState(record, 436) = Bottom.bFloated;
-    ParamsText(record, 437) = Formatted("%.4f", Bottom.fValue);
+    ParamsText(record, 437) = FieldText("%.4f", Bottom.fValue);
     ParamsState(record, 431) = FitControl.bFitTINoise;
     ParamsState(record, 455) = bFitRINoise;
-    ParamsText(record, 438) = Formatted("%.3f", 100.0 * FitControl.fRestartTolerance);
-    ParamsText(record, 439) = Formatted("%.0f", LammSolverState.nGridSize);
-    ParamsText(record, 440) = Formatted("%.4f", LammSolverState.dMaxDcOverC);
+    ParamsText(record, 438) = FieldText("%.3f", 100.0 * FitControl.fRestartTolerance);
+    ParamsText(record, 439) = FieldText("%.0f", LammSolverState.nGridSize);
+    ParamsText(record, 440) = FieldText("%.4f", LammSolverState.dMaxDcOverC);
     ParamsState(record, 441) = bClaverie;
     ParamsState(record, 442) = bAutoFEAlgorithm;
     ParamsState(record, 444) = bMovingHat;
     ParamsState(record, 445) = bAutoSGrid;
     ParamsState(record, 446) = bFixedTimeStep;
-    ParamsText(record, 443) = Formatted("%.2f", dSGrid);
+    ParamsText(record, 443) = FieldText("%.2f", dSGrid);
     const std::uint8_t local[] = {bLocalBaseline, bLocalBottom, bLocalMeniscus, bLocalConc};
     for (int k = 0; k < 4; ++k) {
         ParamsState(record, 447 + 2 * k) = local[k];
@@ -169,13 +163,13 @@ void FillParamsRecord(platform::Transfer& record) {
         ParamsState(record, kNonidealComponentBox) = bNonidealComponent1;
     }
     if (bModelDiscreteSpecies && bModelElectrophoresis) {
-        ParamsText(record, 437) = Formatted("%.4f", fElectrophoresisLength);
+        ParamsText(record, 437) = FieldText("%.4f", fElectrophoresisLength);
     }
     if (bModelNonidealSingle) {
         FillNonidealSwitches(record);
     }
     if (ZoneSpecies()) {
-        ParamsText(record, 428) = Formatted("%.5f", LamellaWidth.fValue);
+        ParamsText(record, 428) = FieldText("%.5f", LamellaWidth.fValue);
         ParamsState(record, 425) = LamellaWidth.bFloated != 0;
         if (InvertedBandShown()) {
             ParamsState(record, 446) = bInvertedZoneLoading;
@@ -264,7 +258,7 @@ void MatchVbar20() {
     }
     const float celsius = MeanScanTemperature();
     if (std::fabs(celsius - 20.0f) <= kVbar20Tolerance ||
-        platform::messageBox(Formatted("set VBAR20 equal to VBAR(%.2fC)?", celsius),
+        platform::messageBox(FieldText("set VBAR20 equal to VBAR(%.2fC)?", celsius),
                              "SETTING VBAR PARAMETERS",
                              {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
         SolutionParams.fVbar20 = SolutionParams.fVbar;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/dialogs/field_text.h"
 #include "app/dialogs/template_controls.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
@@ -59,12 +60,6 @@ int FieldIndex(int controlId) {
         return ids;
     }();
     return TransferSlot(order, controlId, "planner dialog");
-}
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 float Number(const platform::Transfer& r, int id) {
@@ -180,7 +175,7 @@ void ClearTimeToEQPBoxTransfer(platform::Transfer& record) {
 void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer& r) {
     ClearTimeToEQPBoxTransfer(r);
     const auto text = [&r](int id, const char* format, double value) {
-        TimeToEqField(r, id).text = Format(format, value);
+        TimeToEqField(r, id).text = FieldText(format, value);
     };
     const auto check = [&r](int id, bool on) { TimeToEqField(r, id).checked = on; };
     text(628, "%.3f", p.bottom);

@@ -1,13 +1,13 @@
 #include "app/dialogs/variant_params_dialogs.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/commands/power_law_calibration.h"
+#include "app/dialogs/field_text.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/window/txla_window.h"
 #include "distributions/distribution_display.h"
@@ -211,12 +211,6 @@ void ShowInDistributionBox(DialogTemplate& dialog, const Field& field) {
     c.insert(last + 1, moved);
 }
 
-std::string Formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 float Entry(const Transfer& record, int id) {
     return static_cast<float>(std::atof(ParamsText(record, id).c_str()));
 }
@@ -224,9 +218,9 @@ float Entry(const Transfer& record, int id) {
 // The fields of the bimodal and hybrid models' discrete component.
 void FillBorrowedDiscrete(Transfer& record, float m, bool mFloated, float s, bool sFloated) {
     ParamsState(record, 445) = mFloated;
-    ParamsText(record, 443) = Formatted("%.1f", m);
+    ParamsText(record, 443) = FieldText("%.1f", m);
     ParamsState(record, 418) = sFloated;
-    ParamsText(record, 438) = Formatted("%.3f", s);
+    ParamsText(record, 438) = FieldText("%.3f", s);
 }
 
 // The discrete component of the bimodal and size-and-shape models into
@@ -381,7 +375,7 @@ void FillVariantParams(int resource, Transfer& record) {
         case 596:
         case 599:
             gChoicesBefore = CurrentPlotChoices();
-            ParamsText(record, 419) = Formatted("%.5f", fRegWeight2D);
+            ParamsText(record, 419) = FieldText("%.5f", fRegWeight2D);
             ParamsState(record, 429) = b2DPlotDvsS;
             ParamsState(record, 430) = b2DPlotFf0vsM;
             ParamsState(record, 442) = b2DPlotMvsS;
@@ -389,9 +383,9 @@ void FillVariantParams(int resource, Transfer& record) {
             ParamsState(record, 445) = false;
             if (resource == 599) {
                 ParamsState(record, 416) = pExtraFloated[1];
-                ParamsText(record, 443) = Formatted("%.1f", pExtraValue[1]);
+                ParamsText(record, 443) = FieldText("%.1f", pExtraValue[1]);
                 ParamsState(record, 411) = pExtraFloated[2];
-                ParamsText(record, 427) = Formatted("%.3f", pExtraValue[2]);
+                ParamsText(record, 427) = FieldText("%.3f", pExtraValue[2]);
             }
             return;
         case 871:
@@ -402,24 +396,24 @@ void FillVariantParams(int resource, Transfer& record) {
             for (int id : {405, 406, 407}) {
                 const int i = id - 404;
                 const float value = i == 1 ? sp.pSpeciesConc[1] : i == 2 ? sp.pMOrD[1] : sp.pS[1];
-                ParamsText(record, id) = Formatted("%.0f", value);
+                ParamsText(record, id) = FieldText("%.0f", value);
             }
-            ParamsText(record, 412) = Formatted("%.1f", dHybridLsgThreshold);
+            ParamsText(record, 412) = FieldText("%.1f", dHybridLsgThreshold);
             ParamsState(record, 411) = bHybridDiscreteComponent;
             FillBorrowedDiscrete(record, fDiscreteM, bDiscreteMFloated, fDiscreteS,
                                  bDiscreteSFloated);
             return;
         case 873:
         case 888:
-            ParamsText(record, 419) = Formatted("%.3e", sp.pSpeciesConc[3]);
-            ParamsText(record, 428) = Formatted("%.3f", pExtraValue[3]);
+            ParamsText(record, 419) = FieldText("%.3e", sp.pSpeciesConc[3]);
+            ParamsText(record, 428) = FieldText("%.3f", pExtraValue[3]);
             ParamsState(record, 425) = resource == 873 && pExtraFloated[3];
             return;
         case 586:
             ParamsState(record, 410) = AssocParams.bLogKsFloated;
-            ParamsText(record, 443) = Formatted("%.3f", AssocParams.fLogKs);
+            ParamsText(record, 443) = FieldText("%.3f", AssocParams.fLogKs);
             ParamsState(record, 445) = AssocParams.bLogKdFloated;
-            ParamsText(record, 427) = Formatted("%.3f", AssocParams.fLogKd);
+            ParamsText(record, 427) = FieldText("%.3f", AssocParams.fLogKd);
             return;
         default:
             return;

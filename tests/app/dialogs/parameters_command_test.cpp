@@ -208,6 +208,27 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
     EXPECT_EQ(Meniscus.fValue, 6.0f);
 }
 
+// A fit can leave a value a hair below zero, which the fields' precision
+// rounds to zero: the dialog shows it unsigned, so that OK on the unchanged
+// dialog is accepted instead of refusing the dialog's own "-0.00000".
+TEST_F(ParametersCommand, ValuesJustBelowZeroAreShownUnsignedAndAccepted) {
+    OneSpecies(0.5f, 50000.0f, 4.4f);
+    Baseline.fValue = -7.8e-9f;
+    DiscreteSpecies.pS[1] = -2e-7f;
+    CollectModelParams();
+    std::string baseline, s1;
+    session.dialog([&](Transfer& record) {
+        baseline = ParamsText(record, 433);
+        s1 = ParamsText(record, 407);
+    });
+    Command(212);
+    EXPECT_EQ(baseline, "0.00000");
+    EXPECT_EQ(s1, "0.00000");
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    EXPECT_EQ(bParamsDialogAccepted, 1);
+    EXPECT_EQ(Baseline.fValue, 0.0f);
+}
+
 // The first time meniscus or bottom is floated for the loaded data, the
 // ranges the fit may vary them in are asked for after the dialog; the next
 // time they are known and nothing is asked.
