@@ -10,18 +10,14 @@ bool Outside(int i, int j, int L) {
     return i < 1 || j < 1 || i > L || j > L || std::abs(i - j) > 1;
 }
 
-// The coefficients c_0..c_4 of (a + d u)^2 (V0 + dV u)(Q0 + dQ u).
+// The coefficients c_0..c_4 of (a + d u)^2 (V0 + dV u)(Q0 + dQ u): the
+// product of two quadratics, written out because the assembly evaluates it
+// for every element at every rebuild of the operator.
 std::array<double, 5> ElementPolynomial(double a, double d, double V0, double dV, double Q0,
                                         double dQ) {
-    std::array<double, 5> c{1, 0, 0, 0, 0};
-    const double factors[4][2] = {{a, d}, {a, d}, {V0, dV}, {Q0, dQ}};
-    for (const auto& f : factors) {
-        for (int m = 4; m >= 1; --m) {
-            c[m] = f[0] * c[m] + f[1] * c[m - 1];
-        }
-        c[0] *= f[0];
-    }
-    return c;
+    const double p0 = a * a, p1 = 2 * a * d, p2 = d * d;
+    const double q0 = V0 * Q0, q1 = V0 * dQ + dV * Q0, q2 = dV * dQ;
+    return {p0 * q0, p0 * q1 + p1 * q0, p0 * q2 + p1 * q1 + p2 * q0, p1 * q2 + p2 * q1, p2 * q2};
 }
 
 // ∫ r V dr / h^2 over the element k.
@@ -40,12 +36,11 @@ SolventElementIntegrals SolventElement(const double* x, const double* V, const d
     // cancels the length of the element.
     const std::array<double, 5> c =
         ElementPolynomial(a, b - a, V[k], V[k + 1] - V[k], Q[k], Q[k + 1] - Q[k]);
-    double whole = 0;   // ∫ P(u) du over 0..1
-    double rising = 0;  // ∫ u P(u) du
-    for (int m = 0; m < 5; ++m) {
-        whole += c[m] / (m + 1);
-        rising += c[m] / (m + 2);
-    }
+    // ∫ u^m du over 0..1 is 1/(m + 1); the reciprocals as constants spare
+    // ten divisions per element.
+    constexpr double third = 1.0 / 3, fifth = 1.0 / 5, sixth = 1.0 / 6;
+    const double whole = c[0] + 0.5 * c[1] + third * c[2] + 0.25 * c[3] + fifth * c[4];
+    const double rising = 0.5 * c[0] + third * c[1] + 0.25 * c[2] + fifth * c[3] + sixth * c[4];
     SolventElementIntegrals e;
     e.sedFalling = whole - rising;
     e.sedRising = rising;
