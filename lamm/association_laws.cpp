@@ -38,22 +38,6 @@ Law SelectedLaw() {
     return sdTable.empty() ? Law::None : Law::Table;
 }
 
-NodeCoefficients LawAt(Law law, double c) {
-    switch (law) {
-        case Law::Dimer:
-            return DimerCoefficients(c);
-        case Law::Trimer:
-            return TrimerCoefficients(c);
-        case Law::Nonideal:
-            return NonidealCoefficients(c);
-        case Law::Table:
-            return LookupSDTable(c);
-        case Law::None:
-            break;
-    }
-    return {0, 0};
-}
-
 // The stoichiometries of the two oligomers of the selected series; none
 // without a series.
 bool SeriesOrders(int& m2, int& m3) {
@@ -226,18 +210,47 @@ void PrepareAssociationRun() {
     }
 }
 
+namespace {
+
+// Calls f with the selected law as a callable of c, so that the node loops
+// are compiled once per law and no law is chosen again at every node.
+template <class F>
+void WithLaw(Law law, F&& f) {
+    switch (law) {
+        case Law::Dimer:
+            f(DimerCoefficients);
+            return;
+        case Law::Trimer:
+            f(TrimerCoefficients);
+            return;
+        case Law::Nonideal:
+            f(NonidealCoefficients);
+            return;
+        case Law::Table:
+            f(LookupSDTable);
+            return;
+        case Law::None:
+            f([](double) { return NodeCoefficients{0, 0}; });
+            return;
+    }
+}
+
+}  // namespace
+
 void SetNodeCoefficients(const double* c, double* s, double* D, int n) {
     const Law law = SelectedLaw();
     const AssociationParamsRecord& p = AssocParams;
     const bool nonidealDimer = law == Law::Dimer && p.bNonidealDimer;
-    for (int i = 1; i <= n; ++i) {
-        const NodeCoefficients v = LawAt(law, c[i]);
-        s[i] = v.s;
-        D[i] = v.D;
-        if (nonidealDimer) {
-            s[i] /= 1 + p.fKs * std::max(c[i], 0.0);
+    WithLaw(law, [&](auto&& at) {
+        for (int i = 1; i <= n; ++i) {
+            const NodeCoefficients v = at(c[i]);
+            s[i] = v.s;
+            D[i] = v.D;
+            if (nonidealDimer) {
+                s[i] /= 1 + p.fKs * std::max(c[i], 0.0);
+            }
         }
-    }
+    });
 }
 
 void AverageNodeCoefficients(const double* cOld, const double* cPredicted, double* s, double* D,
@@ -245,15 +258,17 @@ void AverageNodeCoefficients(const double* cOld, const double* cPredicted, doubl
     const Law law = SelectedLaw();
     const AssociationParamsRecord& p = AssocParams;
     const bool nonidealDimer = law == Law::Dimer && p.bNonidealDimer;
-    for (int i = 1; i <= n; ++i) {
-        const NodeCoefficients v = LawAt(law, cPredicted[i]);
-        if (nonidealDimer) {
-            const double mean = (LawAt(law, cOld[i]).s + v.s) / 2;
-            const double cMean = (std::max(cOld[i], 0.0) + std::max(cPredicted[i], 0.0)) / 2;
-            s[i] = mean / (1 + p.fKs * cMean);
-        } else {
-            s[i] = (v.s + s[i]) / 2;
+    WithLaw(law, [&](auto&& at) {
+        for (int i = 1; i <= n; ++i) {
+            const NodeCoefficients v = at(cPredicted[i]);
+            if (nonidealDimer) {
+                const double mean = (at(cOld[i]).s + v.s) / 2;
+                const double cMean = (std::max(cOld[i], 0.0) + std::max(cPredicted[i], 0.0)) / 2;
+                s[i] = mean / (1 + p.fKs * cMean);
+            } else {
+                s[i] = (v.s + s[i]) / 2;
+            }
+            D[i] = (v.D + D[i]) / 2;
         }
-        D[i] = (v.D + D[i]) / 2;
-    }
+    });
 }
