@@ -17,6 +17,7 @@
 #include "distributions/maxent_prior.h"
 #include "distributions/mofs_table.h"
 #include "distributions/work_blocks.h"
+#include "fitting/conti_param_slots.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "numerics/hydrodynamics.h"
@@ -299,19 +300,16 @@ bool refuseSettings(int n) {
 }  // namespace
 
 bool FirstGridPointIsDiscrete() {
-    return bModelContiSPlusDiscrete || (bModelHybrid && bHybridDiscreteComponent) ||
-           BufferSedParams.bBufferMismatchOn || bModelContiSMsTable || bDiscreteComponentByMass ||
-           bModelBimodalPlusDiscrete || bModelContiSDiscreteFromEst || bModelLsgStarPlusDiscrete ||
-           bModelCsFf0Discrete;
+    // The buffer component takes grid point 1 as a discrete species does.
+    return DiscreteComponentModel() || BufferSedParams.bBufferMismatchOn;
 }
 
 bool IsSTypeGridModel() {
-    return bModelLsGStar || bModelLsgStarPlusDiscrete || bModelHybrid || bModelContiV ||
-           bModelContinuousInS || bModelConformational || bModelCsFf0 || bModelCsFf0Discrete ||
-           bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike || bModelBimodal ||
-           bModelBimodalPlusDiscrete || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
-           BufferSedParams.bBufferMismatchOn || bModelContiSMsTable || bModelContiSInvariantD ||
-           bModelLinearRods || bModelContiSDiscreteFromEst;
+    // Every model with a discrete point 1 has its distribution over s.
+    return FirstGridPointIsDiscrete() || bModelLsGStar || bModelHybrid || bModelContiV ||
+           bModelContinuousInS || bModelConformational || bModelCsFf0 || bModelFixFf0FloatVbar ||
+           bModelScalingLaw || bModelWormlike || bModelBimodal || bModelContiSInvariantD ||
+           bModelLinearRods;
 }
 
 bool IsMolarMassGridModel() {

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "fitting/conti_param_slots.h"
 #include "fitting/continuous_slot_transfer.h"
 #include "state/association_params.h"
 #include "state/buffer_sed_params.h"
@@ -122,9 +123,7 @@ std::string ContiDiscreteLine() {
                        double(AssocParams.fLogKd));
     }
     // Every other model with a discrete component gives it by its M.
-    if (bModelBimodalPlusDiscrete || bDiscreteComponentByMass || bModelContiSMsTable ||
-        bModelLsgStarPlusDiscrete || (bModelHybrid && bHybridDiscreteComponent) ||
-        bModelCsFf0Discrete || bModelContiSPlusDiscrete) {
+    if (DiscreteComponentModel()) {
         return Printed("discrete component s = %.3f, M = %.3f", double(fDiscreteS),
                        double(fDiscreteM));
     }
