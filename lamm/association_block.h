@@ -8,6 +8,7 @@
 // and k the node whose s or D multiplies the integral.
 #pragma once
 
+#include "lamm/global_fe_integrals.h"
 #include "state/lamm_solver_state.h"
 
 namespace association_block {
@@ -32,6 +33,15 @@ inline double* TripleSed(int m) {
 }
 inline double* Predicted() {
     return LammSolverArrays.pConc2;
+}
+
+// The seven diffusion and sedimentation triples of row i over the nodes
+// x[1..N].
+inline void FillTriples(const double* x, int N, int i) {
+    for (int m = 0; m < kTriples; ++m) {
+        TripleDiff(m)[i] = HatTripleDiffR(x, N, i, i + kTripleJ[m], i + kTripleK[m]);
+        TripleSed(m)[i] = HatTripleSedR2(x, N, i, i + kTripleJ[m], i + kTripleK[m]);
+    }
 }
 
 }  // namespace association_block

@@ -21,13 +21,8 @@
 namespace {
 
 using association_block::DiffNode;
-using association_block::kTriples;
 using association_block::Predicted;
 using association_block::SedNode;
-using association_block::TripleDiff;
-using association_block::TripleSed;
-constexpr const int* kJ = association_block::kTripleJ;
-constexpr const int* kK = association_block::kTripleK;
 
 constexpr int kMinGridPoints = 3;
 // The largest step of the solver (s).
@@ -36,9 +31,6 @@ constexpr double kMaxStep = 1000;
 constexpr double kNegativeLimit = -1e-8;
 // More halvings of the change tolerance than this end the run.
 constexpr int kMostHalvings = 10;
-// Steps of at least this length (s) count toward the stationarity end.
-constexpr double kStationaryStep = 30;
-constexpr int kStationarySteps = 10;
 constexpr double kShortestStep = 1e-15;
 constexpr double kOverflow = 1e100;
 
@@ -63,10 +55,7 @@ void BuildAssocElements() {
         a.pMassSub[i] = HatMassRange(r, N, i, i - 1, N);
         a.pMassDiag[i] = HatMassRange(r, N, i, i, N);
         a.pMassSup[i] = HatMassRange(r, N, i, i + 1, N);
-        for (int m = 0; m < kTriples; ++m) {
-            TripleDiff(m)[i] = HatTripleDiffR(r, N, i, i + kJ[m], i + kK[m]);
-            TripleSed(m)[i] = HatTripleSedR2(r, N, i, i + kJ[m], i + kK[m]);
-        }
+        association_block::FillTriples(r, N, i);
     }
 }
 
@@ -283,22 +272,6 @@ void RunLammAssoc() {
         s.dDt = s.dStepTolerance;
     }
     s.dMaxDt = kMaxStep;
-    int quiet = 0;
-    bool stationary = false;
-    while (s.bContinue && !s.bSolverFailed && !s.bDiscretizationError) {
-        const double h = s.dDt;
-        const double r = AdvanceLammAssoc();
-        ShowStepProgress(r);
-        quiet = h >= kStationaryStep && r / h < s.dStationaryChange ? quiet + 1 : 0;
-        if (s.bContinue && quiet > kStationarySteps) {
-            s.bContinue = 0;
-            stationary = true;
-        }
-    }
-    if (stationary) {
-        s.bContinue = 1;
-        HandLastProfileToRemainingScans();
-        s.bContinue = 0;
-    }
+    StepUntilStationary(s, AdvanceLammAssoc);
     FreeSDTable();
 }

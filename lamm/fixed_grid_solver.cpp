@@ -45,9 +45,6 @@ constexpr int kMinGridPoints = 4;
 constexpr int kRangeRows = 10;
 // Overflow of a step: a value beyond this (or not a number).
 constexpr double kOverflow = 1e100;
-// Steps of at least this length (s) count toward the stationarity end.
-constexpr double kStationaryStep = 30;
-constexpr int kStationarySteps = 10;
 // The zone models' ripples are smoothed during the first seconds.
 constexpr double kZoneRippleTime = 10;
 

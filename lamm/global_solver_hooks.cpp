@@ -34,3 +34,23 @@ void HandLastProfileToRemainingScans() {
         hooks.showProgress(0);
     }
 }
+
+void StepUntilStationary(LammSolverStateRecord& s, const std::function<double()>& advance) {
+    int quiet = 0;
+    bool stationary = false;
+    while (s.bContinue && !s.bSolverFailed && !s.bDiscretizationError) {
+        const double h = s.dDt;
+        const double r = advance();
+        ShowStepProgress(r);
+        quiet = h >= kStationaryStep && r / h < s.dStationaryChange ? quiet + 1 : 0;
+        if (s.bContinue && quiet > kStationarySteps) {
+            s.bContinue = 0;
+            stationary = true;
+        }
+    }
+    if (stationary) {
+        s.bContinue = 1;
+        HandLastProfileToRemainingScans();
+        s.bContinue = 0;
+    }
+}

@@ -60,10 +60,7 @@ void FillRow(int i) {
     h.pFrameSub[i] = k * MovingHatElementA(x, N, i, i - 1);
     h.pFrameDiag[i] = k * MovingHatElementA(x, N, i, i);
     h.pFrameSup[i] = k * MovingHatElementA(x, N, i, i + 1);
-    for (int m = 0; m < kTriples; ++m) {
-        TripleDiff(m)[i] = HatTripleDiffR(x, N, i, i + kJ[m], i + kK[m]);
-        TripleSed(m)[i] = HatTripleSedR2(x, N, i, i + kJ[m], i + kK[m]);
-    }
+    association_block::FillTriples(x, N, i);
 }
 
 // The rows that hold an element touching a moving end node.

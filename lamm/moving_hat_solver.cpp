@@ -36,8 +36,6 @@ constexpr double kNoPeriod = 1e10;
 // of one second): late in a run-on the time's own rounding exceeds any fixed
 // slack, and the remainder would be a step of a few nanoseconds.
 constexpr double kPeriodSlack = 1e-10;
-constexpr double kStationaryStep = 30;
-constexpr int kStationarySteps = 10;
 // 2 degrees in radians: the sector of the amount.
 constexpr double kSectorAngle = 0.03490658503988659;
 // An inflow end below this value is repaired in the whole-period mode.

@@ -18,9 +18,6 @@ namespace {
 using namespace reacting_block;
 
 constexpr int kMinGridPoints = 3;
-// Steps of at least this length (s) count toward the stationarity end.
-constexpr double kStationaryStep = 30;
-constexpr int kStationarySteps = 10;
 
 int GridN() {
     return LammSolverState.nAllocatedPoints;
@@ -198,21 +195,5 @@ void RunLammReacting() {
     BuildReactingMatrices();
     s.dTotalAmount = SignalAmount();
     s.dDt = fixedStep;
-    int quiet = 0;
-    bool stationary = false;
-    while (s.bContinue && !s.bSolverFailed && !s.bDiscretizationError) {
-        const double h = s.dDt;
-        const double r = AdvanceReactingSystem(fixedStep);
-        ShowStepProgress(r);
-        quiet = h >= kStationaryStep && r / h < s.dStationaryChange ? quiet + 1 : 0;
-        if (s.bContinue && quiet > kStationarySteps) {
-            s.bContinue = 0;
-            stationary = true;
-        }
-    }
-    if (stationary) {
-        s.bContinue = 1;
-        HandLastProfileToRemainingScans();
-        s.bContinue = 0;
-    }
+    StepUntilStationary(s, [fixedStep] { return AdvanceReactingSystem(fixedStep); });
 }
