@@ -22,6 +22,42 @@ namespace {
 constexpr int kSlot = DiscreteSpeciesRecord::kSpecies;
 constexpr double kRTAt20C = 2.436002e10;  // erg/mol
 
+using Settings = BufferSedParamsRecord;
+using Entries = BufferSedEntries;
+
+// A switch of the settings and its dialog entry. Taken over, a float flag
+// of an option that is off is cleared: onlyWith names the option.
+struct SwitchEntry {
+    std::uint8_t Settings::*setting;
+    bool Entries::*entry;
+    bool Entries::*onlyWith = nullptr;
+};
+constexpr SwitchEntry kSwitchEntries[] = {
+    {&Settings::bBufferMismatchOn, &Entries::on},
+    {&Settings::bMeniscusMismatch, &Entries::meniscusMismatch},
+    {&Settings::bOwnReferenceBuffer, &Entries::ownReference},
+    {&Settings::bFloatDorMbSample, &Entries::floatSampleDOrMb},
+    {&Settings::bFloatSedSample, &Entries::floatSampleS},
+    {&Settings::bFloatBufferSignal, &Entries::floatSignal},
+    {&Settings::bFloatMeniscusDifference, &Entries::floatMeniscusDifference,
+     &Entries::meniscusMismatch},
+    {&Settings::bFloatRelativeConc, &Entries::floatRelativeConc, &Entries::meniscusMismatch},
+    {&Settings::bFloatDorMbReference, &Entries::floatReferenceDOrMb, &Entries::ownReference},
+    {&Settings::bFloatSedReference, &Entries::floatReferenceS, &Entries::ownReference},
+};
+
+// A value the dialog shows as the settings hold it.
+struct ValueEntry {
+    double Settings::*setting;
+    double Entries::*entry;
+};
+constexpr ValueEntry kValueEntries[] = {
+    {&Settings::dBufferSedSample, &Entries::sampleS},
+    {&Settings::dMeniscusDifference, &Entries::meniscusDifference},
+    {&Settings::dRelativeConc, &Entries::relativeConc},
+    {&Settings::dBufferSedReference, &Entries::referenceS},
+};
+
 bool BothNoisesFitted() {
     return FitControl.bFitTINoise && bFitRINoise;
 }
@@ -124,30 +160,27 @@ BufferSedEntries BufferSedEntriesFromSettings() {
     const BufferSedParamsRecord& b = BufferSedParams;
     const bool byMass = FitControl.bParamsAsM != 0;
     BufferSedEntries e;
-    e.on = b.bBufferMismatchOn;
+    for (const SwitchEntry& f : kSwitchEntries) {
+        e.*f.entry = b.*f.setting;
+    }
+    for (const ValueEntry& f : kValueEntries) {
+        e.*f.entry = b.*f.setting;
+    }
     e.sampleDOrMb = byMass ? b.dBufferMbSample : b.dBufferDiffSample;
-    e.sampleS = b.dBufferSedSample;
     e.signal = b.bExcessInSample ? b.dBufferSignal : -b.dBufferSignal;
-    e.meniscusMismatch = b.bMeniscusMismatch;
-    e.meniscusDifference = b.dMeniscusDifference;
-    e.relativeConc = b.dRelativeConc;
-    e.ownReference = b.bOwnReferenceBuffer;
     e.referenceDOrMb = byMass ? b.dBufferMbReference : b.dBufferDiffReference;
-    e.referenceS = b.dBufferSedReference;
-    e.floatSampleDOrMb = b.bFloatDorMbSample;
-    e.floatSampleS = b.bFloatSedSample;
-    e.floatSignal = b.bFloatBufferSignal;
-    e.floatMeniscusDifference = b.bFloatMeniscusDifference;
-    e.floatRelativeConc = b.bFloatRelativeConc;
-    e.floatReferenceDOrMb = b.bFloatDorMbReference;
-    e.floatReferenceS = b.bFloatSedReference;
     return e;
 }
 
 void ApplyBufferSedEntries(const BufferSedEntries& e) {
     BufferSedParamsRecord& b = BufferSedParams;
     const bool byMass = FitControl.bParamsAsM != 0;
-    b.bBufferMismatchOn = e.on;
+    for (const SwitchEntry& f : kSwitchEntries) {
+        b.*f.setting = e.*f.entry && (f.onlyWith == nullptr || e.*f.onlyWith);
+    }
+    for (const ValueEntry& f : kValueEntries) {
+        b.*f.setting = e.*f.entry;
+    }
     if (byMass) {
         b.dBufferMbSample = e.sampleDOrMb;
         b.dBufferMbReference = e.referenceDOrMb;
@@ -155,24 +188,11 @@ void ApplyBufferSedEntries(const BufferSedEntries& e) {
         b.dBufferDiffSample = std::fabs(e.sampleDOrMb);
         b.dBufferDiffReference = std::fabs(e.referenceDOrMb);
     }
-    b.dBufferSedSample = e.sampleS;
     const bool inSample = e.signal >= 0;
     b.bExcessInSample = inSample;
     b.bExcessInReference = !inSample;
     b.dSignalSign = inSample ? 1.0 : -1.0;
     b.dBufferSignal = std::fabs(e.signal);
-    b.bMeniscusMismatch = e.meniscusMismatch;
-    b.dMeniscusDifference = e.meniscusDifference;
-    b.dRelativeConc = e.relativeConc;
-    b.bOwnReferenceBuffer = e.ownReference;
-    b.dBufferSedReference = e.referenceS;
-    b.bFloatDorMbSample = e.floatSampleDOrMb;
-    b.bFloatSedSample = e.floatSampleS;
-    b.bFloatBufferSignal = e.floatSignal;
-    b.bFloatMeniscusDifference = e.floatMeniscusDifference && e.meniscusMismatch;
-    b.bFloatRelativeConc = e.floatRelativeConc && e.meniscusMismatch;
-    b.bFloatDorMbReference = e.floatReferenceDOrMb && e.ownReference;
-    b.bFloatSedReference = e.floatReferenceS && e.ownReference;
     if (nScans < 1) {
         fRT = static_cast<float>(kRTAt20C);
         platform::messageBox("assuming t = 20 'C", "", {.owner = platform::Owner::None});
