@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 #include "equilibrium/planner_hooks.h"
 #include "numerics/cvector.h"
@@ -27,50 +28,99 @@ bool Flag(float v) {
     return v > 0;
 }
 
+using Record = TimeToEqParamsRecord;
+
+// A line of the parameter file: its field of the record as the file's
+// number, and taken back from one.
+struct ParamLine {
+    float (*write)(const Record&);
+    void (*read)(Record&, float);
+};
+
+template <float Record::*F>
+constexpr ParamLine Value() {
+    return {[](const Record& p) { return p.*F; }, [](Record& p, float v) { p.*F = v; }};
+}
+// A count is read rounded down.
+template <int Record::*F>
+constexpr ParamLine Count() {
+    return {[](const Record& p) { return static_cast<float>(p.*F); },
+            [](Record& p, float v) { p.*F = static_cast<int>(std::floor(v)); }};
+}
+// A switch is written as 1 or 0 and read as on above 0.
+template <std::uint8_t Record::*F>
+constexpr ParamLine Switch() {
+    return {[](const Record& p) { return static_cast<float>(p.*F != 0); },
+            [](Record& p, float v) { p.*F = Flag(v); }};
+}
+// D (cm^2/s) is written in units of 1e-7 cm^2/s.
+template <float Record::*F>
+constexpr ParamLine Diffusion() {
+    return {[](const Record& p) { return p.*F * 1e7f; },
+            [](Record& p, float v) { p.*F = v * 1e-7f; }};
+}
+// A count of profile parameters that differs from the record's discards
+// the parameters.
+constexpr ParamLine ProfileParamCount() {
+    return {[](const Record& p) { return static_cast<float>(p.profileParamCount); },
+            [](Record& p, float v) { SetProfileParamCount(p, static_cast<int>(std::floor(v))); }};
+}
+
+// The lines of the file in file order.
+constexpr ParamLine kParamLines[] = {
+    Value<&Record::finalRpm>(),
+    Value<&Record::initialRpm>(),
+    Value<&Record::acceleration>(),
+    Value<&Record::deceleration>(),
+    Value<&Record::stepInterval>(),
+    Value<&Record::programmeDuration>(),
+    Value<&Record::bottom>(),
+    Value<&Record::meniscus>(),
+    Value<&Record::rightLimit>(),
+    Value<&Record::leftLimit>(),
+    Count<&Record::speciesCount>(),
+    Value<&Record::vbar>(),
+    Value<&Record::temperature>(),
+    Value<&Record::targetRmsd>(),
+    ProfileParamCount(),
+    Value<&Record::maxOverConc>(),
+    Switch<&Record::distributionModel>(),
+    Switch<&Record::extrapolateData>(),
+    Count<&Record::repeats>(),
+    Switch<&Record::saveScans>(),
+    Switch<&Record::saveEquMethod>(),
+    Value<&Record::density>(),
+    Value<&Record::viscosity>(),
+    Value<&Record::s1>(),
+    Value<&Record::m1>(),
+    Value<&Record::ff0_1>(),
+    Switch<&Record::useFf0_1>(),
+    Switch<&Record::secondSpecies>(),
+    Value<&Record::fraction2>(),
+    Value<&Record::s2>(),
+    Value<&Record::m2>(),
+    Value<&Record::vbar2>(),
+    Value<&Record::ff0_2>(),
+    Switch<&Record::useFf0_2>(),
+    Diffusion<&Record::d1>(),
+    Diffusion<&Record::d2>(),
+    Value<&Record::tOpt>(),
+    Value<&Record::rpmRoundingStep>(),
+    Switch<&Record::exponentialProfile>(),
+    Switch<&Record::continueHistory>(),
+    Value<&Record::initialStepRadius>(),
+};
+static_assert(std::size(kParamLines) == kTimeToEqParamLines);
+
 }  // namespace
 
 std::vector<float> TimeToEqParamValues(const TimeToEqParamsRecord& p) {
-    return {p.finalRpm,
-            p.initialRpm,
-            p.acceleration,
-            p.deceleration,
-            p.stepInterval,
-            p.programmeDuration,
-            p.bottom,
-            p.meniscus,
-            p.rightLimit,
-            p.leftLimit,
-            static_cast<float>(p.speciesCount),
-            p.vbar,
-            p.temperature,
-            p.targetRmsd,
-            static_cast<float>(p.profileParamCount),
-            p.maxOverConc,
-            static_cast<float>(p.distributionModel != 0),
-            static_cast<float>(p.extrapolateData != 0),
-            static_cast<float>(p.repeats),
-            static_cast<float>(p.saveScans != 0),
-            static_cast<float>(p.saveEquMethod != 0),
-            p.density,
-            p.viscosity,
-            p.s1,
-            p.m1,
-            p.ff0_1,
-            static_cast<float>(p.useFf0_1 != 0),
-            static_cast<float>(p.secondSpecies != 0),
-            p.fraction2,
-            p.s2,
-            p.m2,
-            p.vbar2,
-            p.ff0_2,
-            static_cast<float>(p.useFf0_2 != 0),
-            p.d1 * 1e7f,
-            p.d2 * 1e7f,
-            p.tOpt,
-            p.rpmRoundingStep,
-            static_cast<float>(p.exponentialProfile != 0),
-            static_cast<float>(p.continueHistory != 0),
-            p.initialStepRadius};
+    std::vector<float> values;
+    values.reserve(kTimeToEqParamLines);
+    for (const ParamLine& line : kParamLines) {
+        values.push_back(line.write(p));
+    }
+    return values;
 }
 
 std::string TimeToEqValuesProblem(const std::vector<float>& v) {
@@ -160,49 +210,9 @@ bool LoadTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path) {
     if (!TimeToEqValuesProblem(v).empty()) {
         return false;
     }
-    const auto at = [&](int line) { return v[line - 1]; };
-    const auto count = [&](int line) { return static_cast<int>(std::floor(at(line))); };
-    p.finalRpm = at(1);
-    p.initialRpm = at(2);
-    p.acceleration = at(3);
-    p.deceleration = at(4);
-    p.stepInterval = at(5);
-    p.programmeDuration = at(6);
-    p.bottom = at(7);
-    p.meniscus = at(8);
-    p.rightLimit = at(9);
-    p.leftLimit = at(10);
-    p.speciesCount = count(11);
-    p.vbar = at(12);
-    p.temperature = at(13);
-    p.targetRmsd = at(14);
-    SetProfileParamCount(p, count(15));
-    p.maxOverConc = at(16);
-    p.distributionModel = Flag(at(17));
-    p.extrapolateData = Flag(at(18));
-    p.repeats = count(19);
-    p.saveScans = Flag(at(20));
-    p.saveEquMethod = Flag(at(21));
-    p.density = at(22);
-    p.viscosity = at(23);
-    p.s1 = at(24);
-    p.m1 = at(25);
-    p.ff0_1 = at(26);
-    p.useFf0_1 = Flag(at(27));
-    p.secondSpecies = Flag(at(28));
-    p.fraction2 = at(29);
-    p.s2 = at(30);
-    p.m2 = at(31);
-    p.vbar2 = at(32);
-    p.ff0_2 = at(33);
-    p.useFf0_2 = Flag(at(34));
-    p.d1 = at(35) * 1e-7f;
-    p.d2 = at(36) * 1e-7f;
-    p.tOpt = at(37);
-    p.rpmRoundingStep = at(38);
-    p.exponentialProfile = Flag(at(39));
-    p.continueHistory = Flag(at(40));
-    p.initialStepRadius = at(41);
+    for (int line = 0; line < kTimeToEqParamLines; ++line) {
+        kParamLines[line].read(p, v[line]);
+    }
     if (!p.continueHistory) {
         return true;
     }
