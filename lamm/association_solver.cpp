@@ -272,6 +272,8 @@ void RunLammAssoc() {
         s.dDt = s.dStepTolerance;
     }
     s.dMaxDt = kMaxStep;
-    StepUntilStationary(s, AdvanceLammAssoc);
+    if (StepUntilStationary(s, AdvanceLammAssoc)) {
+        HandLastProfileToRemainingScans();
+    }
     FreeSDTable();
 }

@@ -784,20 +784,12 @@ void RunLammFE() {
             s.bContinue = 0;
             endedEarly = true;
         }
-        if (dt0 >= kStationaryStep && SolverHat().fStepChange < s.dStationaryChange) {
-            Rg().nStationarySteps += 1;
-        } else {
-            Rg().nStationarySteps = 0;
-        }
-        if (s.bContinue && Rg().nStationarySteps > kStationarySteps) {
-            s.bContinue = 0;
+        if (EndWhenStationary(s, Rg().nStationarySteps, dt0, SolverHat().fStepChange)) {
             endedEarly = true;
         }
     }
     if (endedEarly) {
-        s.bContinue = 1;
         HandLastProfileToRemainingScans();
-        s.bContinue = 0;
     }
     EndSolution();
 }

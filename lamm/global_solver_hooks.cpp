@@ -28,29 +28,38 @@ void HandLastProfileToRemainingScans() {
     // for next (a scan, or a segment of a scan's sweep). The bound only
     // guards against a hook that never ends the solution.
     constexpr long bound = 10000000L;
+    state.bContinue = 1;
     for (long calls = 0; state.bContinue && calls < bound; ++calls) {
         const double next = state.bStopAtTime ? state.dStopTime : state.dNextScanTime;
         state.dTime = std::max(state.dTime, next);
         hooks.showProgress(0);
     }
+    state.bContinue = 0;
 }
 
-void StepUntilStationary(LammSolverStateRecord& s, const std::function<double()>& advance) {
+bool EndWhenStationary(LammSolverStateRecord& s, int& quiet, double stepLength,
+                       double changePerSecond) {
+    constexpr double kStationaryStep = 30;
+    constexpr int kStationarySteps = 10;
+    quiet = stepLength >= kStationaryStep && changePerSecond < s.dStationaryChange ? quiet + 1 : 0;
+    if (s.bContinue && quiet > kStationarySteps) {
+        s.bContinue = 0;
+        return true;
+    }
+    return false;
+}
+
+bool StepUntilStationary(LammSolverStateRecord& s, const std::function<double()>& step,
+                         const std::function<double(double, double)>& perSecond) {
     int quiet = 0;
     bool stationary = false;
     while (s.bContinue && !s.bSolverFailed && !s.bDiscretizationError) {
-        const double h = s.dDt;
-        const double r = advance();
-        ShowStepProgress(r);
-        quiet = h >= kStationaryStep && r / h < s.dStationaryChange ? quiet + 1 : 0;
-        if (s.bContinue && quiet > kStationarySteps) {
-            s.bContinue = 0;
+        const double length = s.dDt;
+        const double figure = step();
+        ShowStepProgress(figure);
+        if (EndWhenStationary(s, quiet, length, perSecond(figure, length))) {
             stationary = true;
         }
     }
-    if (stationary) {
-        s.bContinue = 1;
-        HandLastProfileToRemainingScans();
-        s.bContinue = 0;
-    }
+    return stationary;
 }

@@ -20,18 +20,22 @@ extern GlobalSolverHooksRecord GlobalSolverHooks;
 void ShowStepProgress(double ri);
 
 // A solution that ended early (depleted at the fitting limit, or
-// stationary) hands its last profile to the scans still ahead, in time
-// order, as if time had run on to each of them; nothing after a failure or
-// a stop.
+// stationary; bContinue cleared) hands its last profile to the scans still
+// ahead, in time order, as if time had run on to each of them; nothing after
+// a failure or a stop. bContinue is clear again afterwards.
 void HandLastProfileToRemainingScans();
 
-// Steps of at least this length (s) count toward the stationarity end; more
-// such steps in a row than kStationarySteps, each changing the solution by
-// less than dStationaryChange per second, end the run.
-inline constexpr double kStationaryStep = 30;
-inline constexpr int kStationarySteps = 10;
+// Counts in quiet the steps in a row of at least 30 s whose change per
+// second stays under s.dStationaryChange; past ten of them the solution is
+// stationary: the run of s stops (bContinue cleared) and true is returned.
+bool EndWhenStationary(LammSolverStateRecord& s, int& quiet, double stepLength,
+                       double changePerSecond);
 
-// Calls advance (one accepted step; returns its relative change) while the
-// run of s goes on, shows the progress of every step, and ends a run that
-// has become stationary by handing its last profile to the remaining scans.
-void StepUntilStationary(LammSolverStateRecord& s, const std::function<double()>& advance);
+// Steps the run of s while it goes on: step makes one accepted step and
+// returns its figure, which the progress shows; perSecond turns the figure
+// and the step's length into the change per second that EndWhenStationary
+// counts (by default the figure over the length). True when the run ended
+// stationary.
+bool StepUntilStationary(
+    LammSolverStateRecord& s, const std::function<double()>& step,
+    const std::function<double(double, double)>& perSecond = std::divides<double>());

@@ -217,18 +217,11 @@ void RunLammAdaptive() {
     h.dHatDt = dSGrid == 0 ? s.dStepTolerance : s.dStepTolerance * h.dHatPeriod;
     h.dHatDt = std::min(h.dHatDt, h.dHatPeriod);
     std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
-    int stationary = 0;
-    bool endedEarly = false;
-    while (s.bContinue && !s.bSolverFailed && !s.bDiscretizationError) {
-        const double d = s.dDt;
-        const double v = AdaptiveStep();
-        ShowStepProgress(v);
+    const bool stationary = StepUntilStationary(s, AdaptiveStep, [&h](double v, double d) {
         h.fStepChange = static_cast<float>(v / d);
-        if (frame::StopWhenStationary(stationary, d)) {
-            endedEarly = true;
-        }
-    }
-    if (endedEarly && !s.bSolverFailed) {
+        return h.fStepChange;
+    });
+    if (stationary && !s.bSolverFailed) {
         frame::HandOverAfterEarlyEnd();
     }
     FreeSDTable();

@@ -56,10 +56,6 @@ void CommitFrameStep(void (*speedReached)());
 // committed as by CommitFrameStep, and the first step's length is returned,
 // for a later step 1.
 double StepWithinPeriod(const std::function<void(double)>& solve, void (*speedReached)());
-// Counts the steps of at least 30 s in a row whose figure fStepChange stays
-// under dStationaryChange; past ten of them the solution is stationary: the
-// run stops (bContinue cleared) and true is returned.
-bool StopWhenStationary(int& stationary, double stepLength);
 // After an early end: the frame frozen at the present radii and the last
 // profile handed to the scans still ahead.
 void HandOverAfterEarlyEnd();

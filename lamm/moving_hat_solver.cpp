@@ -706,18 +706,6 @@ bool StartOnUsableGrid() {
     return true;
 }
 
-bool StopWhenStationary(int& stationary, double stepLength) {
-    LammSolverStateRecord& s = St();
-    stationary = stepLength >= kStationaryStep && Hs().fStepChange < s.dStationaryChange
-                     ? stationary + 1
-                     : 0;
-    if (s.bContinue && stationary > kStationarySteps) {
-        s.bContinue = 0;
-        return true;
-    }
-    return false;
-}
-
 // After an early end the profile no longer changes: the frame is frozen at
 // the present radii so that the scans still ahead see them.
 void HandOverAfterEarlyEnd() {
@@ -726,9 +714,7 @@ void HandOverAfterEarlyEnd() {
         X()[i] = LammSolverArrays.pRadius[i];
     }
     Hs().dHatRate = 0;
-    St().bContinue = 1;
     HandLastProfileToRemainingScans();
-    St().bContinue = 0;
 }
 
 }  // namespace moving_hat_frame
@@ -837,7 +823,7 @@ void RunLammMovingHat() {
             s.bContinue = 0;
             endedEarly = true;
         }
-        if (StopWhenStationary(stationary, d)) {
+        if (EndWhenStationary(s, stationary, d, h.fStepChange)) {
             endedEarly = true;
         }
     }

@@ -195,5 +195,7 @@ void RunLammReacting() {
     BuildReactingMatrices();
     s.dTotalAmount = SignalAmount();
     s.dDt = fixedStep;
-    StepUntilStationary(s, [fixedStep] { return AdvanceReactingSystem(fixedStep); });
+    if (StepUntilStationary(s, [fixedStep] { return AdvanceReactingSystem(fixedStep); })) {
+        HandLastProfileToRemainingScans();
+    }
 }
