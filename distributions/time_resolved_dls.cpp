@@ -108,15 +108,41 @@ void StopCourse() {
     FitControl.bStopFit = 1;
 }
 
-// The keys after a window: while paused, waits for "r" (go on, no more
-// pausing), "s" (stop) or space (the next window, then pause again); without
-// the pause any key asks for one after the next window.
-void KeysAfterWindow(bool& pause) {
+// While the course waits after a window, the main window may paint it: the
+// window's average in record 1 with its fit, the only fit there is, and the
+// window's distribution. The plots' fit state is the course's again after.
+class WindowShownWhileWaiting {
+  public:
+    explicit WindowShownWhileWaiting(TXLAWindow* window)
+        : window_(window), fitCurvesValid_(CurrentPlots.bFitCurvesValid) {
+        CurrentPlots.bFitCurvesValid = 1;
+        CurrentPlots.iSoleFittedRecord = 1;
+        RedrawDataPlot(false);
+        CallHook(SimulationHooks.runWaitsForUser, window_, true);
+    }
+    ~WindowShownWhileWaiting() {
+        CallHook(SimulationHooks.runWaitsForUser, window_, false);
+        CurrentPlots.iSoleFittedRecord = 0;
+        CurrentPlots.bFitCurvesValid = fitCurvesValid_;
+    }
+    WindowShownWhileWaiting(const WindowShownWhileWaiting&) = delete;
+    WindowShownWhileWaiting& operator=(const WindowShownWhileWaiting&) = delete;
+
+  private:
+    TXLAWindow* window_;
+    std::uint8_t fitCurvesValid_;
+};
+
+// The keys after a window: while paused, shows the window and waits for "r"
+// (go on, no more pausing), "s" (stop) or space (the next window, then pause
+// again); without the pause any key asks for one after the next window.
+void KeysAfterWindow(TXLAWindow* window, bool& pause) {
     platform::Window* main = &platform::mainWindow();
     if (!pause) {
         pause = ReadKeyEcho(main) != -1;
         return;
     }
+    const WindowShownWhileWaiting shown(window);
     for (;;) {
         const int key = ReadKeyEcho(main);
         if (key == 'r') {
@@ -251,7 +277,7 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
                 StopCourse();
             }
             if (!FitControl.bStopFit) {
-                KeysAfterWindow(pause);
+                KeysAfterWindow(window, pause);
             }
         }
         if (FitControl.bStopFit) {
@@ -259,6 +285,8 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
         }
         WriteCourse(windows, sizes);
     }
+    // Record 1 holds its own data again: the data plot shows them.
+    RedrawDataPlot(false);
     FreeKernelArrays(nKernelComponents);
     FreeNormalEquations(nKernelComponents);
     // The fits were those of the windows' averages in record 1, which holds

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/data_set.h"
+#include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
@@ -26,7 +27,7 @@ std::vector<int> RmsdScans() {
     }
     for (int k = first; k <= last; ++k) {
         const int i = ordered ? piScanOrder[k] : k;
-        if (i >= 1 && i <= nScans) {
+        if (i >= 1 && i <= nScans && RecordHasFit(i)) {
             scans.push_back(i);
         }
     }

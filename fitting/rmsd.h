@@ -13,7 +13,8 @@ extern int iRmsdLastScan;
 
 // The scans the rmsd counts, by index in time order: the scan range while it
 // is on, else every scan, leaving out the earliest scan while it is the
-// measured initial profile.
+// measured initial profile; of these, only the scans with a fit of their
+// own (RecordHasFit).
 std::vector<int> RmsdScans();
 
 // sqrt(sum of (data - fit)^2 / count) over every scan's points from its first

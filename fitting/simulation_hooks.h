@@ -12,6 +12,11 @@ class TXLAWindow;
 struct SimulationHooksRecord {
     // Main window: paints the window again.
     std::function<void(TXLAWindow*)> requestRedraw;
+    // Main window: a run that waits for the user's key between its steps (a
+    // time course after a window) lets the window paint what the step left
+    // while it waits (true) and takes the window back before it goes on
+    // (false). Without it the window keeps the picture it had.
+    std::function<void(TXLAWindow*, bool waiting)> runWaitsForUser;
     // Main window: the Lamm-equation options dialog, offered after a run whose
     // rotor was too slow; without it the advice box is all the user gets.
     std::function<void(TXLAWindow*)> openLammOptions;

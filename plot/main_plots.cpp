@@ -26,6 +26,10 @@ std::uint8_t bShowResidualsHistogram = 0;
 std::uint8_t bWriteScanRms = 1;
 int iWorstRmsScan = 0;
 
+bool RecordHasFit(int s) {
+    return CurrentPlots.iSoleFittedRecord == 0 || s == CurrentPlots.iSoleFittedRecord;
+}
+
 const char* DlsAxisText(bool fieldAcf) {
     return fieldAcf ? "g(1) field autocorrelation " : "g(2)-1 intensity autocorrelation ";
 }
@@ -248,6 +252,10 @@ void UpdateResiduals(bool rescale) {
         if (windowed) {
             FitWindow(s, &first, &last);
         }
+        // A record without a fit of its own has no residuals to show.
+        if (!RecordHasFit(s)) {
+            last = 0;
+        }
         for (int k = 1; k <= pnPoints[s]; ++k) {
             r[k] = k >= first && k <= last ? data[k] - fit[k] : 0.0f;
         }
@@ -261,7 +269,8 @@ void UpdateResiduals(bool rescale) {
     }
     // Written after every recomputation, so that the worst scan is never that
     // of residuals gone by.
-    if (windowed && bWriteScanRms) {
+    // Nor while one record alone has a fit: the other records have none.
+    if (windowed && bWriteScanRms && CurrentPlots.iSoleFittedRecord == 0) {
         WriteScanRms();
     }
     plot->Draw();

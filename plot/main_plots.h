@@ -20,6 +20,10 @@ struct CurrentPlotsRecord {
     // A model has been computed for the loaded data: painting overlays the
     // fit curves on the data plot. Every model run sets it, every load clears it.
     std::uint8_t bFitCurvesValid = 0;
+    // > 0: that record alone has a fit (a time course waiting after a window
+    // holds the window's average and its fit in record 1); the fit curves,
+    // the residuals and the rmsd are then of it alone. 0: of every record.
+    int iSoleFittedRecord = 0;
     int iPlotRight = 975;
     int iPlotLeft = 75;
     int iPlotTop = 50;
@@ -29,6 +33,9 @@ struct CurrentPlotsRecord {
     int iHistogramWidth = 200;
 };
 extern CurrentPlotsRecord CurrentPlots;
+
+// Whether record s has a fit of its own (every record unless one alone has).
+bool RecordHasFit(int s);
 
 // The symbol size of the data plot's points for scans other than
 // interference scans, kept for the plots of the next load (Data Mark Size

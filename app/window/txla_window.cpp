@@ -187,6 +187,13 @@ void TXLAWindow::RequestRedraw() {
     }
 }
 
+void TXLAWindow::LetPaintWhileRunWaits(bool waiting) {
+    bRunWaitsForUser = waiting ? 1 : 0;
+    if (waiting) {
+        RequestRedraw();
+    }
+}
+
 void TXLAWindow::ShowNoData() {
     platform::mainWindow().setTitle(szStartTitle);
     RequestRedraw();

@@ -171,6 +171,9 @@ class TXLAWindow : public platform::WindowHandler {
     // --- services -------------------------------------------------------------
     // Repaints the whole client area, except while a series runs.
     void RequestRedraw();
+    // A run that waits for the user's key lets the window paint meanwhile
+    // and asks for the repaint (true), or takes the window back (false).
+    void LetPaintWhileRunWaits(bool waiting);
     // Shows that no data are loaded: the start-up title and a repaint.
     void ShowNoData();
     // Appends the text to the diagnostics log while diagnostics are on; a
@@ -603,6 +606,9 @@ class TXLAWindow : public platform::WindowHandler {
     std::uint8_t bRunInProgress = 0;
     std::uint8_t bFitInProgress = 0;
     std::uint8_t bModalMessageUp = 0;
+    // The run under way waits for the user's key: painting shows what it has
+    // computed so far.
+    std::uint8_t bRunWaitsForUser = 0;
     // A rubber band is being drawn, on this canvas of the window.
     std::uint8_t bXorActive = 0;
     std::unique_ptr<platform::Canvas> hXorDC;

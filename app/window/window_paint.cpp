@@ -78,14 +78,18 @@ void PaintDataDisplay(platform::Canvas& dc, platform::Size client) {
 }
 
 // The first data display painted after Run or Fit shows the fit information
-// with the rmsd of the fit now held; later repaints leave it out.
-void PaintPendingFitInfo(platform::Canvas& dc) {
-    if (!bFitInfoPending || bEqTestMode) {
+// with the rmsd of the fit now held; later repaints leave it out. While a run
+// waits for the user, every repaint shows it for the step just computed, and
+// the information the run's end will show stays pending.
+void PaintPendingFitInfo(platform::Canvas& dc, bool runWaits) {
+    if (!(bFitInfoPending || runWaits) || bEqTestMode) {
         return;
     }
     CalculateRmsd();
     DrawFitInfoLines(dc);
-    bFitInfoPending = 0;
+    if (!runWaits) {
+        bFitInfoPending = 0;
+    }
 }
 
 // The one-shot auxiliary display in place of the data display: the plot,
@@ -160,7 +164,7 @@ void PlayFitCurveOverlays(platform::Canvas& dc, const CWINPlot& plot,
     }
     for (int i = 1; i <= nScans; ++i) {
         const int s = piScanOrder[i];
-        if (s < static_cast<int>(ppFitCurves.size()) && ppFitCurves[s]) {
+        if (s < static_cast<int>(ppFitCurves.size()) && ppFitCurves[s] && RecordHasFit(s)) {
             PlayPlotPicture(dc,
                             FitCurveMetafile(plot, *ppFitCurves[s], color.value_or(ScanColor(i))));
         }
@@ -189,7 +193,9 @@ void PlayDataPlotOverlays(platform::Canvas& dc, const CWINPlot& plot) {
 
 bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
     DeletePeakLabelsUnlessKept();
-    if (bPaintRunning || bRunInProgress || bFitInProgress || bModalMessageUp || bLoadingData) {
+    // A run or fit keeps the window to itself unless it waits for the user.
+    const bool computing = (bRunInProgress || bFitInProgress) && !bRunWaitsForUser;
+    if (bPaintRunning || computing || bModalMessageUp || bLoadingData) {
         return false;
     }
     if (!CurrentPlots.pDataPlot && !CurrentPlots.pResidualPlot && !pAuxiliaryPlot &&
@@ -246,7 +252,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         PaintDataDisplay(dc, client);
         if (!bEqTestPlotsActive) {
             PaintDistributionPlot(dc);
-            PaintPendingFitInfo(dc);
+            PaintPendingFitInfo(dc, bRunWaitsForUser != 0);
             PlayWindowButtons(dc);
             PlayPeakLabels(dc);
         }

@@ -15,6 +15,11 @@ void InstallSimulationHooks() {
             window->RequestRedraw();
         }
     };
+    SimulationHooks.runWaitsForUser = [](TXLAWindow* window, bool waiting) {
+        if (window != nullptr) {
+            window->LetPaintWhileRunWaits(waiting);
+        }
+    };
     GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
     SimulationHooks.reapplyNonlinearDetection = [](bool forceShowTransformed) {
         const NonlinearDetectionStateRecord& n = NonlinearDetectionState;
