@@ -43,19 +43,22 @@ bool GridIsTheData() {
     return ppGridData[1] == ppData[1];
 }
 
-// The rows of record 1, which hold each window's average while the course
-// runs and go back afterwards.
+// The rows of record 1, which hold each window's average and its fit while
+// the course runs and go back afterwards.
 struct RecordOne {
     std::vector<float> data;
     std::vector<float> onGrid;
+    std::vector<float> fit;
     RecordOne() {
         data.assign(ppData[1] + 1, ppData[1] + 1 + pnPoints[1]);
+        fit.assign(ppFit[1] + 1, ppFit[1] + 1 + pnPoints[1]);
         if (!GridIsTheData()) {
             onGrid.assign(ppGridData[1] + 1, ppGridData[1] + 1 + nGridPoints);
         }
     }
     ~RecordOne() {
         std::copy(data.begin(), data.end(), ppData[1] + 1);
+        std::copy(fit.begin(), fit.end(), ppFit[1] + 1);
         std::copy(onGrid.begin(), onGrid.end(), ppGridData[1] + 1);
     }
     // The value of record r at point j of its row (record 1 from the copy).
@@ -290,8 +293,7 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
     FreeKernelArrays(nKernelComponents);
     FreeNormalEquations(nKernelComponents);
     // The fits were those of the windows' averages in record 1, which holds
-    // its own data again: no record has a fit of its own to show, nor
-    // residuals.
+    // its own data and fit again: the course fitted no record.
     CurrentPlots.bFitCurvesValid = 0;
     RedrawDistributionPlot();
     bInteractiveRun = interactive;

@@ -536,7 +536,9 @@ TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
 // A time course of light-scattering sizes, as a user runs it: 40 records of
 // g(1) 15 s apart, spheres of 5 nm for 5 min and of 10 nm after, the I(Rh,t)
 // model from the menu with windows of 2 min, Run. The course pauses after
-// its first window, which the window shows (saved as time_course_window.png);
+// its first window, which the window shows (saved as time_course_window.png:
+// the window's average with its fit, the residuals of that fit alone, the
+// window's distribution and the fit information);
 // "r" lets it run through the rest, and the window then shows the last
 // window's sizes (time_course_last.png). The files of the course are written.
 TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {

@@ -151,6 +151,8 @@ class PausedTimeCourse : public ModelRunFixture {
     // The course as Run computes it: the run keeps the window to itself.
     void RunCourse(const std::vector<int>& keys) {
         KeysBetweenWindows(keys);
+        // An earlier run's fit of record 1.
+        std::fill(ppFit[1] + 1, ppFit[1] + 1 + pnPoints[1], 0.25f);
         window->bRunInProgress = 1;
         ASSERT_TRUE(RunTimeResolvedDLS(window.get())) << session.transcriptText();
     }
@@ -212,6 +214,8 @@ TEST_F(PausedTimeCourse, AWaitingCourseShowsItsWindow) {
             ssr += d * d;
             ++count;
         }
+        ASSERT_GT(count, 0);
+        EXPECT_LT(std::sqrt(ssr / count), 0.01) << "the fit of the window's noiseless average";
         char rmsd[120];
         std::snprintf(rmsd, sizeof rmsd, "text 10,50 rmsd=%f (n=%d,SSR=%f)", std::sqrt(ssr / count),
                       count, ssr);
@@ -224,9 +228,9 @@ TEST_F(PausedTimeCourse, AWaitingCourseShowsItsWindow) {
 }
 
 // After "r", "s" or the course's end the run is as it was: still in
-// progress and keeping the window to itself, record 1 and the data plot
-// as before the course, no fit shown for any record, the run's key flags
-// those of the key given.
+// progress and keeping the window to itself, record 1 (its data and fit)
+// and the data plot as before the course, no fit computed for any record,
+// the run's stop flags those of the key given.
 TEST_F(PausedTimeCourse, AfterTheWaitsTheRunIsAsBefore) {
     const struct {
         const char* name;
@@ -262,6 +266,7 @@ TEST_F(PausedTimeCourse, AfterTheWaitsTheRunIsAsBefore) {
         EXPECT_EQ(bFitStoppedByUser, c.stopped ? 1 : 0);
         for (int j = 1; j <= pnPoints[1]; ++j) {
             ASSERT_EQ(ppData[1][j], records[0][std::size_t(j - 1)]) << j;
+            ASSERT_EQ(ppFit[1][j], 0.25f) << "record 1's own fit, point " << j;
         }
         EXPECT_EQ(Describe(*DataPlotMetafile()), dataPicture) << "record 1's own data are shown";
         window->bRunInProgress = 0;
