@@ -23,7 +23,7 @@ enum class Constant { Baseline, TimeInvariant, RadialInvariant, Both };
 
 void setBaseline(float value) {
     Baseline.fValue = value;
-    ModelParams.pValue[15] = value;
+    ModelParams.pValue[kBaselineSlot] = value;
 }
 
 // The time-invariant profile at every grid point: the data's point mean less

@@ -25,7 +25,6 @@ float* pSpeciesFitMeans = nullptr;
 namespace {
 
 constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
-constexpr int kBaselineSlot = 15;
 
 // The double-precision system and the solver's work space, [1..4].
 double** NnlsMatrix = nullptr;

@@ -19,7 +19,6 @@ namespace {
 constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
 constexpr int kMeniscusSlot = 13;
 constexpr int kBottomSlot = 14;
-constexpr int kBaselineSlot = 15;
 constexpr int kExtraValueSlot = 16;  // 16-19
 constexpr int kLamellaSlot = 23;
 constexpr int kStartTimeSlot = 24;

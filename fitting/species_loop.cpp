@@ -715,6 +715,31 @@ void ConvertReactingDiffusion() {
     p.fMassOrDiffAB = static_cast<float>(EntryToDiffusion(p.fMassOrDiffAB, p.fSedAB));
 }
 
+// ready, or false after saying that a grid too small for the solver's
+// arrays is a discretization error.
+bool ReadyOrReported(TXLAWindow* window, bool ready) {
+    if (!ready && St().nGridPoints < kMinLammGridPoints) {
+        ReportSimulationError(window, kLammDiscretizationError);
+    }
+    return ready;
+}
+
+// The fits of the last simulation go, and an interactive run shows it.
+void ClearFitsForSimulation(TXLAWindow* window) {
+    ClearSimulatedFits();
+    if (bInteractiveRun) {
+        CallHook(SimulationHooks.requestRedraw, window);
+    }
+}
+
+// One component that carries the whole loading.
+void LoadOneComponent() {
+    bConstantSignalSpecies = 0;
+    St().iSpecies = 1;
+    St().fLoadFraction = 1;
+    fSpeciesLoading[1] = 1;
+}
+
 // The work arrays with the reacting block, which arrays made for another
 // model lack.
 bool ReactingArraysReady() {
@@ -728,10 +753,7 @@ bool ReactingArraysReady() {
 }  // namespace
 
 bool SimulateReactingSystem(TXLAWindow* window) {
-    if (!ReactingArraysReady()) {
-        if (St().nGridPoints < kMinLammGridPoints) {
-            ReportSimulationError(window, kLammDiscretizationError);
-        }
+    if (!ReadyOrReported(window, ReactingArraysReady())) {
         return false;
     }
     ReplaceUnsetFitLimits();
@@ -743,15 +765,9 @@ bool SimulateReactingSystem(TXLAWindow* window) {
     PrepareInitialProfile();
     const double start = StartTime();
     bExpInitialDist = measured;
-    ClearSimulatedFits();
-    if (bInteractiveRun) {
-        CallHook(SimulationHooks.requestRedraw, window);
-    }
+    ClearFitsForSimulation(window);
     bBackDiffusionOff = 0;
-    bConstantSignalSpecies = 0;
-    St().iSpecies = 1;
-    St().fLoadFraction = 1;
-    fSpeciesLoading[1] = 1;
+    LoadOneComponent();
     // The run takes D in cm^2/s; the entries stay as they were.
     const ReactingSystemParamsRecord entered = ReactingSystemParams;
     ConvertReactingDiffusion();
@@ -769,25 +785,16 @@ bool SimulateInteractingComponent(TXLAWindow* window) {
         platform::messageBox("not implemented yet for sed eq data", "",
                              {.icon = platform::Icon::Exclamation});
     }
-    if (!ArraysReady()) {
-        if (St().nGridPoints < kMinLammGridPoints) {
-            ReportSimulationError(window, kLammDiscretizationError);
-        }
+    if (!ReadyOrReported(window, ArraysReady())) {
         return false;
     }
     ReplaceUnsetFitLimits();
     ApplyModelParams();
     PrepareInitialProfile();
-    ClearSimulatedFits();
-    if (bInteractiveRun) {
-        CallHook(SimulationHooks.requestRedraw, window);
-    }
+    ClearFitsForSimulation(window);
     PrepareRamp();
     bBackDiffusionOff = 0;
-    bConstantSignalSpecies = 0;
-    St().iSpecies = 1;
-    St().fLoadFraction = 1;
-    fSpeciesLoading[1] = 1;
+    LoadOneComponent();
     ChooseComponentAlgorithm();
     SetUpProfile(AssocParams.fLoadConc, 1);
     SolveComponent(window);
@@ -823,19 +830,13 @@ void StartSolverClock(double start) {
 }
 
 bool SimulateSpeciesGlobally(TXLAWindow* window) {
-    if (!bDlsData && !ArraysReady()) {
-        if (St().nGridPoints < kMinLammGridPoints) {
-            ReportSimulationError(window, kLammDiscretizationError);
-        }
+    if (!bDlsData && !ReadyOrReported(window, ArraysReady())) {
         return false;
     }
     ReplaceUnsetFitLimits();
     ApplyModelParams();
     PrepareInitialProfile();
-    ClearSimulatedFits();
-    if (bInteractiveRun) {
-        CallHook(SimulationHooks.requestRedraw, window);
-    }
+    ClearFitsForSimulation(window);
     if (NeedsSpeciesGridSignals()) {
         EnsureSpeciesGridArrays();
     }

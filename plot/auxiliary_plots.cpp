@@ -1,6 +1,7 @@
 #include "plot/auxiliary_plots.h"
 
 #include "numerics/arrays.h"
+#include "plot/main_plots.h"
 
 std::unique_ptr<CWINPlot> pAuxiliaryPlot;
 CCurve* pAuxiliaryCurve = nullptr;
@@ -51,4 +52,22 @@ void FreeAuxiliaryDisplay() {
     bAuxiliaryFixedScale = 0;
     pAuxiliaryPlot2.reset();
     AuxiliaryPlot2Curves.Free();
+}
+
+CWINPlot& NewPointsAndLinePlot(AuxiliaryCurveSet& set, float* px, float* py, int n, float* lx,
+                               float* ly, int linePoints) {
+    constexpr int kPointStyle = 6;
+    constexpr int kLineStyle = -1;
+    constexpr int kSymbolSize = 15;
+    pAuxiliaryPlot = std::make_unique<CWINPlot>();
+    CWINPlot& plot = *pAuxiliaryPlot;
+    plot.Place(CurrentPlots.iPlotTop, CurrentPlots.iPlotLeft, CurrentPlots.iPlotBottom,
+               CurrentPlots.iPlotRight);
+    plot.nSymbolSize = kSymbolSize;
+    pAuxiliaryCurve = set.NewCurve(set.View(px, n), set.View(py, n));
+    plot.AddCurve(pAuxiliaryCurve);
+    plot.SetCurveStyle(0, kPointStyle);
+    plot.AddCurve(set.NewCurve(set.View(lx, linePoints), set.View(ly, linePoints)));
+    plot.SetCurveStyle(1, kLineStyle);
+    return plot;
 }

@@ -58,3 +58,10 @@ extern std::uint8_t bRpmOverlay;
 
 // Frees both plots and everything they show; clears the two switches.
 void FreeAuxiliaryDisplay();
+
+// A new auxiliary plot placed over the plot area, with the n measured points
+// (px, py) drawn as symbols as its first curve (pAuxiliaryCurve) and the
+// fitted line through the points (lx, ly) as its second; the arrays are the
+// set's. The caller gives the texts and the ranges.
+CWINPlot& NewPointsAndLinePlot(AuxiliaryCurveSet& set, float* px, float* py, int n, float* lx,
+                               float* ly, int linePoints);

@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "plot/auxiliary_plots.h"
-#include "plot/main_plots.h"
 
 namespace {
 
-constexpr int kPointStyle = 6;
-constexpr int kLineStyle = -1;
-constexpr int kSymbolSize = 15;
 constexpr float kFick = 1e7f;  // D in units of 1e-7 cm^2/s
 constexpr float kXMargin = 1.1f;
 constexpr float kYMargin = 0.01f;
@@ -42,16 +38,7 @@ void BuildDiffusionExtrapolationPlot(const float* x, const float* d, int n, floa
         lx[i] = lineX[i - 1];
         ly[i] = kFick * (d0 + slope * lx[i]);
     }
-    pAuxiliaryPlot = std::make_unique<CWINPlot>();
-    CWINPlot& plot = *pAuxiliaryPlot;
-    plot.Place(CurrentPlots.iPlotTop, CurrentPlots.iPlotLeft, CurrentPlots.iPlotBottom,
-               CurrentPlots.iPlotRight);
-    plot.nSymbolSize = kSymbolSize;
-    pAuxiliaryCurve = set.NewCurve(set.View(px, n), set.View(py, n));
-    plot.AddCurve(pAuxiliaryCurve);
-    plot.SetCurveStyle(0, kPointStyle);
-    plot.AddCurve(set.NewCurve(set.View(lx, linePoints), set.View(ly, linePoints)));
-    plot.SetCurveStyle(1, kLineStyle);
+    CWINPlot& plot = NewPointsAndLinePlot(set, px, py, n, lx, ly, linePoints);
     plot.SetXLabel("1/n");
     plot.SetYLabel("D (F)");
     // From just below D0 to just above the line's end, widened to every point

@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "plot/auxiliary_plots.h"
-#include "plot/main_plots.h"
 
 namespace {
 
-constexpr int kPointStyle = 6;
-constexpr int kLineStyle = -1;
-constexpr int kSymbolSize = 15;
 constexpr int kTitleOffset = -10;
 
 // The abscissae of the line: the measured log10 M in ascending order, the
@@ -57,16 +53,7 @@ void BuildPowerLawCalibrationPlot(const float* s, const float* m, int n,
         lx[i] = lineX[i - 1];
         ly[i] = static_cast<float>(law.intercept + law.exponent * lx[i]);
     }
-    pAuxiliaryPlot = std::make_unique<CWINPlot>();
-    CWINPlot& plot = *pAuxiliaryPlot;
-    plot.Place(CurrentPlots.iPlotTop, CurrentPlots.iPlotLeft, CurrentPlots.iPlotBottom,
-               CurrentPlots.iPlotRight);
-    plot.nSymbolSize = kSymbolSize;
-    pAuxiliaryCurve = set.NewCurve(set.View(px, points), set.View(py, points));
-    plot.AddCurve(pAuxiliaryCurve);
-    plot.SetCurveStyle(0, kPointStyle);
-    plot.AddCurve(set.NewCurve(set.View(lx, linePoints), set.View(ly, linePoints)));
-    plot.SetCurveStyle(1, kLineStyle);
+    CWINPlot& plot = NewPointsAndLinePlot(set, px, py, points, lx, ly, linePoints);
     plot.SetXLabel("log10(M)");
     plot.SetYLabel("log10(s)");
     char title[120];

@@ -28,6 +28,8 @@ struct ModelParamsRecord {
     std::int32_t pFloated[kSlots + 1] = {};
 };
 extern ModelParamsRecord ModelParams;
+// The slot of the baseline in ModelParams.
+inline constexpr int kBaselineSlot = 15;
 
 // The per-species slots of the discrete models, 1..4. pMOrD is the molar mass
 // (g/mol) while FitControl.bParamsAsM is on, else D in 1e-7 cm^2/s; pS is in
@@ -78,8 +80,8 @@ extern float fExtinctionSpecies[4];  // [1..3] of the same model
 // The baseline is solved in the linear part of a fit; without systematic
 // noise the distributions eliminate it from their normal equations.
 extern std::uint8_t bLinearBaseline;
-extern std::uint8_t bLinearAmplitudes;     // the present species' loadings are solved linearly
-extern std::uint8_t bFitRINoise;           // radial-invariant noise is solved for
+extern std::uint8_t bLinearAmplitudes;  // the present species' loadings are solved linearly
+extern std::uint8_t bFitRINoise;        // radial-invariant noise is solved for
 // The meniscus and bottom variation ranges are known for the loaded data
 // (the experiment files' "blocalVaryMeniscusWarned").
 extern std::uint8_t bMeniscusBottomLimitsKnown;

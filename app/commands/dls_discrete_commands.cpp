@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kStokesRadiiCaption = "DISCRETE STOKES RADII";
-constexpr int kBaselineSlot = 15;
 
 // Light-scattering data are what these models describe: false, after saying
 // so, without them.
