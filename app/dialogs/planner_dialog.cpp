@@ -19,24 +19,8 @@ namespace {
 using platform::ControlTemplate;
 using platform::Ctl;
 
-ControlTemplate Edit(int id, std::string label, int row, int col, bool disabled = false) {
-    return {.id = id,
-            .kind = Ctl::Edit,
-            .text = std::move(label),
-            .limit = 14,
-            .disabled = disabled,
-            .row = row,
-            .col = col};
-}
-
-ControlTemplate Button(Ctl kind, int id, std::string text, int row, int col,
-                       bool groupStart = false) {
-    return {.id = id,
-            .kind = kind,
-            .text = std::move(text),
-            .groupStart = groupStart,
-            .row = row,
-            .col = col};
+ControlTemplate Edit(int id, std::string label, int row, int col) {
+    return EditField(id, std::move(label), row, col, 14);
 }
 
 // Controls of the resource that take no part: hidden, disabled, unbound.
@@ -135,61 +119,43 @@ platform::DialogTemplate TimeToEqDialog() {
                                .title = "Parameters For Optimizing Time To Equilibrium",
                                .controls = {}};
     auto& c = d.controls;
-    c.push_back(GroupBox("Solution Column", 0, 0));
-    c.push_back(Edit(628, "bottom (cm)", 0, 0));
-    c.push_back(Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0));
-    c.push_back(Edit(407, "initial step (cm) ", 2, 0));
-    c.push_back(StaticLabel("or 0 for uniform loading", 3, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Run Parameters", 1, 0));
-    c.push_back(Button(Ctl::Radio, 832, "iniital EQ at (rpm)", 0, 0, true));
-    c.push_back(Edit(612, "", 0, 1));
-    c.push_back(Button(Ctl::Radio, 924, "continue current rpm(t) history", 1, 0));
-    c.push_back(Edit(421, "up to [sec]", 2, 0));
-    c.push_back(Edit(639, "final EQ (rpm)", 3, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Solvent", 2, 0));
-    c.push_back(Edit(629, "temperature (C)", 0, 0));
-    c.push_back(Edit(834, "density (g/ml)", 1, 0));
-    c.push_back(Edit(835, "viscosity (P)", 2, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Sedimentation Parameters", 0, 1));
-    c.push_back(Button(Ctl::Radio, 621, "use s (S)", 0, 0, true));
-    c.push_back(Edit(412, "", 0, 1));
-    c.push_back(Edit(428, "molar mass (Da)", 1, 0));
-    c.push_back(Edit(426, "vbar (ml/g)", 2, 0));
-    c.push_back(Button(Ctl::Radio, 620, "use ff0", 3, 0));
-    c.push_back(Edit(413, "", 3, 1));
-    c.push_back(Button(Ctl::Check, 615, "with 2nd species, fraction", 4, 0));
-    c.push_back(Edit(406, "", 4, 1));
-    c.push_back(Button(Ctl::Radio, 624, "use s2 (S)", 5, 0, true));
-    c.push_back(Edit(405, "", 5, 1));
-    c.push_back(Edit(414, "molar mass (Da)", 6, 0));
-    c.push_back(Edit(420, "vbar (ml/g)", 7, 0, true));
-    c.push_back(Button(Ctl::Radio, 625, "use ff02", 8, 0));
-    c.push_back(Edit(427, "", 8, 1));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("EQ Criteria", 1, 1));
-    c.push_back(Edit(616, "consider up to right fitting limit at (cm)", 0, 0));
-    c.push_back(Edit(617, "target rmsd/loading signal", 1, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Optimization Parameters", 2, 1));
-    c.push_back(Edit(614, "max overconc at bottom", 0, 0));
-    c.push_back(Edit(643, "overspeed time (h)", 1, 0));
-    c.push_back(Edit(619, "# of parameters", 2, 0));
-    c.push_back(Button(Ctl::Check, 626, "exponential parameterization", 3, 0));
-    c.push_back(Edit(618, "# of repeats", 4, 0));
-    c.push_back(Button(Ctl::Check, 623, "save scan files for best prediction", 5, 0));
-    c.push_back(Button(Ctl::Check, 833, "save in ZOV EQ Methods format", 6, 0));
-    c.push_back(Button(Ctl::Check, 640, "just run a rotor speed params file", 7, 0));
-    c.back().endsGroup = true;
+    AddGroup(
+        c, "Solution Column", 0, 0,
+        {Edit(628, "bottom (cm)", 0, 0), Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0),
+         Edit(407, "initial step (cm) ", 2, 0), StaticLabel("or 0 for uniform loading", 3, 0)});
+    AddGroup(c, "Run Parameters", 1, 0,
+             {RadioButton(832, "iniital EQ at (rpm)", 0, 0, true), Edit(612, "", 0, 1),
+              RadioButton(924, "continue current rpm(t) history", 1, 0),
+              Edit(421, "up to [sec]", 2, 0), Edit(639, "final EQ (rpm)", 3, 0)});
+    AddGroup(c, "Solvent", 2, 0,
+             {Edit(629, "temperature (C)", 0, 0), Edit(834, "density (g/ml)", 1, 0),
+              Edit(835, "viscosity (P)", 2, 0)});
+    ControlTemplate vbar2 = Edit(420, "vbar (ml/g)", 7, 0);
+    vbar2.disabled = true;
+    AddGroup(c, "Sedimentation Parameters", 0, 1,
+             {RadioButton(621, "use s (S)", 0, 0, true), Edit(412, "", 0, 1),
+              Edit(428, "molar mass (Da)", 1, 0), Edit(426, "vbar (ml/g)", 2, 0),
+              RadioButton(620, "use ff0", 3, 0), Edit(413, "", 3, 1),
+              CheckBox(615, "with 2nd species, fraction", 4, 0), Edit(406, "", 4, 1),
+              RadioButton(624, "use s2 (S)", 5, 0, true), Edit(405, "", 5, 1),
+              Edit(414, "molar mass (Da)", 6, 0), vbar2, RadioButton(625, "use ff02", 8, 0),
+              Edit(427, "", 8, 1)});
+    AddGroup(c, "EQ Criteria", 1, 1,
+             {Edit(616, "consider up to right fitting limit at (cm)", 0, 0),
+              Edit(617, "target rmsd/loading signal", 1, 0)});
+    AddGroup(c, "Optimization Parameters", 2, 1,
+             {Edit(614, "max overconc at bottom", 0, 0), Edit(643, "overspeed time (h)", 1, 0),
+              Edit(619, "# of parameters", 2, 0),
+              CheckBox(626, "exponential parameterization", 3, 0), Edit(618, "# of repeats", 4, 0),
+              CheckBox(623, "save scan files for best prediction", 5, 0),
+              CheckBox(833, "save in ZOV EQ Methods format", 6, 0),
+              CheckBox(640, "just run a rotor speed params file", 7, 0)});
     c.push_back(Unused(Ctl::Check, 613, "shut off back-diffusion"));
     c.push_back(Unused(Ctl::Check, 622, "automatic finite element algorithm"));
     c.push_back(Unused(Ctl::Check, 630, "Experimental Initial Distribution"));
     c.push_back(Unused(Ctl::Check, 641, "dynamically truncate grid"));
     c.push_back(Unused(Ctl::Edit, 419, ""));
-    c.push_back({.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false});
-    c.push_back({.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    AddOkCancel(c);
     return d;
 }
 

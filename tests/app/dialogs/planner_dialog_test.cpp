@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
+#include <string>
 
 #include "equilibrium/planner_params.h"
 #include "tests/app/shell_fixture.h"
@@ -56,44 +58,39 @@ TEST_F(PlannerDialog, RecordHoldsEveryParameterInItsFormat) {
     EXPECT_EQ(TimeToEqDialog().title, "Parameters For Optimizing Time To Equilibrium");
 }
 
-// Each entry is read into its own parameter, in the record's unit: a swap of
-// two fields or a lost conversion shows as a wrong value.
+// Each entry is read into its own parameter, in the record's unit (the
+// viscosity is shown in poise, the overspeed time in hours): a swap of two
+// fields or a lost conversion shows as a wrong value.
 TEST_F(PlannerDialog, EachEntryIsReadIntoItsOwnParameter) {
     using P = TimeToEqParamsRecord;
     struct Entry {
         int id;
-        const char* text;
         float P::*value;
-        float expected;
+        float typed;
     };
-    const Entry entries[] = {
-        {628, "7.3", &P::bottom, 7.3f},
-        {627, "6.8", &P::meniscus, 6.8f},
-        {616, "7.1", &P::rightLimit, 7.1f},
-        {407, "6.9", &P::initialStepRadius, 6.9f},
-        {612, "8000", &P::initialRpm, 8000},
-        {639, "42000", &P::finalRpm, 42000},
-        {421, "1234", &P::historyDuration, 1234},
-        {629, "4", &P::temperature, 4},
-        {834, "1.01", &P::density, 1.01f},
-        {835, "0.0150", &P::viscosity, 0.0015f},  // poise on screen
-        {412, "3.25", &P::s1, 3.25f},
-        {428, "70000", &P::m1, 70000},
-        {426, "0.74", &P::vbar, 0.74f},
-        {413, "1.3", &P::ff0_1, 1.3f},
-        {406, "0.25", &P::fraction2, 0.25f},
-        {405, "7.5", &P::s2, 7.5f},
-        {414, "150000", &P::m2, 150000},
-        {420, "0.71", &P::vbar2, 0.71f},
-        {427, "1.6", &P::ff0_2, 1.6f},
-        {614, "2.5", &P::maxOverConc, 2.5f},
-        {617, "0.002", &P::targetRmsd, 0.002f},
-        {643, "2.5", &P::programmeDuration, 9000},  // hours on screen
+    // The solution column, the run and the criteria; the two species.
+    const Entry run[] = {
+        {628, &P::bottom, 7.3f},          {627, &P::meniscus, 6.8f},
+        {616, &P::rightLimit, 7.1f},      {407, &P::initialStepRadius, 6.9f},
+        {612, &P::initialRpm, 8000},      {639, &P::finalRpm, 42000},
+        {421, &P::historyDuration, 1234}, {629, &P::temperature, 4},
+        {834, &P::density, 1.01f},        {614, &P::maxOverConc, 2.5f},
+        {617, &P::targetRmsd, 0.002f},
     };
+    const Entry species[] = {
+        {412, &P::s1, 3.25f},   {428, &P::m1, 70000},        {426, &P::vbar, 0.74f},
+        {413, &P::ff0_1, 1.3f}, {406, &P::fraction2, 0.25f}, {405, &P::s2, 7.5f},
+        {414, &P::m2, 150000},  {420, &P::vbar2, 0.71f},     {427, &P::ff0_2, 1.6f},
+    };
+    const std::span<const Entry> tables[] = {run, species};
     platform::Transfer r = Filled();
-    for (const Entry& e : entries) {
-        TimeToEqField(r, e.id).text = e.text;
+    for (std::span<const Entry> table : tables) {
+        for (const Entry& e : table) {
+            TimeToEqField(r, e.id).text = std::to_string(e.typed);
+        }
     }
+    TimeToEqField(r, 835).text = "0.0150";
+    TimeToEqField(r, 643).text = "2.5";
     TimeToEqField(r, 619).text = "7";
     TimeToEqField(r, 618).text = "3";
     // The switches turned from what Filled shows, species 2 kept at f/f0:
@@ -103,9 +100,13 @@ TEST_F(PlannerDialog, EachEntryIsReadIntoItsOwnParameter) {
     }
     TimeToEqParamsRecord p;
     ReadTimeToEQPBoxTransfer(r, p);
-    for (const Entry& e : entries) {
-        EXPECT_FLOAT_EQ(p.*e.value, e.expected) << e.id;
+    for (std::span<const Entry> table : tables) {
+        for (const Entry& e : table) {
+            EXPECT_FLOAT_EQ(p.*e.value, e.typed) << e.id;
+        }
     }
+    EXPECT_FLOAT_EQ(p.viscosity, 0.0015f);
+    EXPECT_FLOAT_EQ(p.programmeDuration, 9000);
     EXPECT_FLOAT_EQ(p.leftLimit, 6.82f);
     EXPECT_EQ(p.profileParamCount, 7);
     EXPECT_EQ(p.repeats, 3);
