@@ -17,10 +17,6 @@ namespace {
 
 constexpr double kLargestScale = 1e9;
 
-void CheckItem(int id, bool on) {
-    platform::mainWindow().checkItem(id, on);
-}
-
 // A double asked through the float prompt: false when cancelled.
 bool EnterDouble(double& value, const char* prompt) {
     float entry = 0;

@@ -8,7 +8,6 @@
 #include "distributions/distribution_display.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
-#include "platform/window.h"
 #include "plot/distribution_plot.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
@@ -22,10 +21,6 @@ namespace {
 // a size-and-shape distribution, whose kernels grow with the grid.
 constexpr float kFinestRadialStep = 0.001f;
 constexpr float kRadialStepTolerance = 1e-6f;
-
-void CheckItem(int id, bool on) {
-    platform::mainWindow().checkItem(id, on);
-}
 
 bool RadialGridTooFine() {
     if (nGridPoints < 2 || pGridRadius == nullptr) {

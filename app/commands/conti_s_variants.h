@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "state/model_flags.h"
+
 // What a variant refuses besides light-scattering data.
 enum class VariantRefusal : std::uint8_t {
     None,
@@ -35,15 +37,15 @@ struct ContiSVariant {
     // The flag of the variant; 531 sets the second one instead with the M
     // and s parameterization.
     std::uint8_t* flag;
-    std::uint8_t* flagByMass;
+    std::uint8_t* flagByMass = nullptr;
     // The flag set before the base step (bModelContinuousInS, or the
     // variant's own, or bSuppressDistributionPlot).
-    std::uint8_t* flagBeforeBase;
-    VariantRefusal refusal;
-    int siblings[2];  // other items unchecked (0: none)
-    bool massAndS;    // the variant works with the M and s parameterization
-    VariantRange range;
-    float defaultMin, defaultMax;  // S
+    std::uint8_t* flagBeforeBase = &bModelContinuousInS;
+    VariantRefusal refusal = VariantRefusal::None;
+    int siblings[2] = {0, 0};  // other items unchecked (0: none)
+    bool massAndS = false;     // the variant works with the M and s parameterization
+    VariantRange range = VariantRange::Default;
+    float defaultMin = 2, defaultMax = 20;  // S
     void (*presets)();
 };
 

@@ -9,7 +9,6 @@
 #include "distributions/distribution_display.h"
 #include "fitting/model_params_transfer.h"
 #include "platform/ui.h"
-#include "platform/window.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -25,10 +24,6 @@ constexpr float kMin = 1;
 constexpr float kMax = 20;
 // The grid of the column's drift-diffusion kernels.
 constexpr int kCvGridPoints = 200;
-
-void CheckItem(int id, bool on) {
-    platform::mainWindow().checkItem(id, on);
-}
 
 void ClearDistributionOfContinuousModel() {
     if (bModelContinuous || bModelVanHoldeWeischet) {

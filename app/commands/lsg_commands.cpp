@@ -27,10 +27,6 @@ constexpr float kLsgMin = 1;
 constexpr float kLsgMax = 20;
 constexpr float kHybridResolution = 101;
 
-void CheckItem(int id, bool on) {
-    platform::mainWindow().checkItem(id, on);
-}
-
 // "times from w^2t" on, saying so, unless it is on already, a rotor-speed
 // profile gives the times or the data are light-scattering or
 // electrophoresis measurements;

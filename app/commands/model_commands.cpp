@@ -69,11 +69,11 @@ constexpr int kBaseStepUncheckedItems[] = {291, 501, 526, 503, 502, 511, 510, 59
                                            277, 278, 279, 288, 513, 514, 531, 587, 585,
                                            539, 521, 602, 872, 603, 548, 870, 887, 950};
 
+}  // namespace
+
 void CheckItem(int id, bool on) {
     platform::mainWindow().checkItem(id, on);
 }
-
-}  // namespace
 
 void ReallocateLammArrays() {
     if (LammSolverArrays.bArraysAllocated) {

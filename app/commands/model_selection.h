@@ -10,6 +10,9 @@ bool CofMModelSelected();
 // switch-off of the time base that the reset calls.
 void InstallModelSelectionHooks();
 
+// The check mark of menu item id in the main window's menu.
+void CheckItem(int id, bool on);
+
 // The info sound and the message in an "ERROR" box: a model command refused.
 void RefuseModel(const char* message);
 // Light-scattering data take only the light-scattering continuous models:

@@ -7,7 +7,6 @@
 #include "distributions/distribution_display.h"
 #include "fitting/model_params_transfer.h"
 #include "lamm/global_solver_arrays.h"
-#include "platform/window.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -18,10 +17,6 @@
 namespace {
 
 constexpr int kLamellaSlot = 23;
-
-void CheckItem(int id, bool on) {
-    platform::mainWindow().checkItem(id, on);
-}
 
 // The lamella width into slot 23, fitted.
 void FitLamellaWidth() {

@@ -30,7 +30,7 @@ const platform::TransferField& Field(const platform::Transfer& record, int id) {
 }
 
 ControlTemplate Edit(int id, int row, int col) {
-    return {.id = id, .kind = Ctl::Edit, .limit = 14, .row = row, .col = col};
+    return EditField(id, "", row, col, 14);
 }
 
 double Number(const platform::Transfer& record, int id) {

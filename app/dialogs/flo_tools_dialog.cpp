@@ -17,22 +17,10 @@
 
 namespace {
 
-using platform::ControlTemplate;
-using platform::Ctl;
 using platform::Transfer;
 
-constexpr int kEditChars = 15;
 // The depletion's ks is kept as log10; an entry at or below this is 1e-8.
 constexpr double kLeastKs = 1e-8;
-
-ControlTemplate Edit(int id, std::string label, int row, int col) {
-    return {.id = id,
-            .kind = Ctl::Edit,
-            .text = std::move(label),
-            .limit = kEditChars,
-            .row = row,
-            .col = col};
-}
 
 int FieldIndex(int controlId) {
     return TransferSlot(kFloToolBoxControls, controlId, "FloTools dialog");
@@ -151,50 +139,37 @@ void ApplyNonlinearDetection(const Transfer& r) {
 }  // namespace
 
 platform::DialogTemplate FloToolBoxTemplate() {
-    platform::DialogTemplate d{.id = kFloToolBoxId,
-                               .title = "Tools For Fitting Fluorescence AUC data"};
+    platform::DialogTemplate d{
+        .id = kFloToolBoxId, .title = "Tools For Fitting Fluorescence AUC data", .controls = {}};
     auto& c = d.controls;
-    c.push_back(GroupBox("radial magnification gradient", 0, 0));
-    c.push_back(CheckBox(613, "fit", 1, 1));
-    c.push_back(Edit(612, "1+da/dr", 1, 0));
-    c.push_back(CheckBox(615, "with radial magnification gradient", 0, 0));
-    c.push_back(GroupBox("magnification change with time", 1, 0));
-    c.push_back(CheckBox(621, "with temporal linear magnification drift", 0, 0));
-    c.push_back(CheckBox(620, "fit", 1, 1));
-    c.push_back(Edit(614, "drift (% per h)", 1, 0));
-    c.push_back(CheckBox(835, "exponential photophysical intensity change", 2, 0));
-    c.push_back(Edit(834, "rate per h", 3, 0));
-    c.push_back(Edit(450, "limiting level %", 4, 0));
-    c.push_back(CheckBox(832, "fit", 3, 1));
-    c.push_back(CheckBox(449, "fit", 4, 1));
-    c.push_back(GroupBox("excitation shadow", 2, 0));
-    c.push_back(CheckBox(622, "fit", 1, 1));
-    c.push_back(Edit(616, "cone radius (cm)", 1, 0));
-    c.push_back(CheckBox(623, "with excitation shadow", 0, 0));
-    c.push_back(GroupBox("radial convolution", 0, 1));
-    c.push_back(CheckBox(624, "fit", 1, 1));
-    c.push_back(Edit(617, "width (cm)", 1, 0));
-    c.push_back(Edit(619, "calculate Gaussian within # std", 2, 0));
-    c.push_back(CheckBox(625, "with radial convolution from detection cone", 0, 0));
-    c.push_back(GroupBox("nonlinear detection", 1, 1));
-    c.push_back(CheckBox(626, "with nonlinear detection", 0, 0));
-    c.push_back(Edit(618, "power coefficient d(log(a))/dc", 1, 0));
-    c.push_back(Edit(627, "baseline for tranform", 2, 0));
-    c.push_back(CheckBox(630, "fit", 1, 1));
-    c.push_back(CheckBox(640, "show transformed", 3, 0));
-    c.push_back(GroupBox("Johnston-Ogston depletion", 2, 1));
-    c.push_back(CheckBox(401, "with JO depletion", 0, 0));
-    c.push_back(Edit(414, "s (S)", 1, 0));
-    c.push_back(Edit(413, "D (1e-7 cm^2/s)", 2, 0));
-    c.push_back(Edit(405, "amplitude", 3, 0));
-    c.push_back(Edit(412, "ks", 4, 0));
-    c.push_back(CheckBox(404, "JO s (S)", 1, 1));
-    c.push_back(CheckBox(403, "JO D", 2, 1));
-    c.push_back(CheckBox(402, "JO amp", 3, 1));
-    c.push_back(CheckBox(409, "JO ks", 4, 1));
-    c.back().endsGroup = true;
-    c.push_back({.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false});
-    c.push_back({.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    AddGroup(c, "radial magnification gradient", 0, 0,
+             {CheckBox(613, "fit", 1, 1), EditField(612, "1+da/dr", 1, 0),
+              CheckBox(615, "with radial magnification gradient", 0, 0)});
+    AddGroup(c, "magnification change with time", 1, 0,
+             {CheckBox(621, "with temporal linear magnification drift", 0, 0),
+              CheckBox(620, "fit", 1, 1), EditField(614, "drift (% per h)", 1, 0),
+              CheckBox(835, "exponential photophysical intensity change", 2, 0),
+              EditField(834, "rate per h", 3, 0), EditField(450, "limiting level %", 4, 0),
+              CheckBox(832, "fit", 3, 1), CheckBox(449, "fit", 4, 1)});
+    AddGroup(c, "excitation shadow", 2, 0,
+             {CheckBox(622, "fit", 1, 1), EditField(616, "cone radius (cm)", 1, 0),
+              CheckBox(623, "with excitation shadow", 0, 0)});
+    AddGroup(c, "radial convolution", 0, 1,
+             {CheckBox(624, "fit", 1, 1), EditField(617, "width (cm)", 1, 0),
+              EditField(619, "calculate Gaussian within # std", 2, 0),
+              CheckBox(625, "with radial convolution from detection cone", 0, 0)});
+    AddGroup(c, "nonlinear detection", 1, 1,
+             {CheckBox(626, "with nonlinear detection", 0, 0),
+              EditField(618, "power coefficient d(log(a))/dc", 1, 0),
+              EditField(627, "baseline for tranform", 2, 0), CheckBox(630, "fit", 1, 1),
+              CheckBox(640, "show transformed", 3, 0)});
+    AddGroup(
+        c, "Johnston-Ogston depletion", 2, 1,
+        {CheckBox(401, "with JO depletion", 0, 0), EditField(414, "s (S)", 1, 0),
+         EditField(413, "D (1e-7 cm^2/s)", 2, 0), EditField(405, "amplitude", 3, 0),
+         EditField(412, "ks", 4, 0), CheckBox(404, "JO s (S)", 1, 1), CheckBox(403, "JO D", 2, 1),
+         CheckBox(402, "JO amp", 3, 1), CheckBox(409, "JO ks", 4, 1)});
+    AddOkCancel(c);
     return d;
 }
 

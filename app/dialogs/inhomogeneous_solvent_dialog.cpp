@@ -15,25 +15,21 @@ using platform::Ctl;
 constexpr int kOrder[] = {857, 838, 839, 840, 841, 842, 843, 844, 845, 846, 863, 864, 865, 847,
                           848, 849, 850, 851, 852, 853, 854, 855, 856, 858, 859, 860, 861, 862};
 
+constexpr const char* kDialogName = "inhomogeneous solvent dialog";
+
 int Slot(int id) {
-    return TransferSlot(kOrder, id, "inhomogeneous solvent dialog");
+    return TransferSlot(kOrder, id, kDialogName);
 }
 
-ControlTemplate Control(Ctl kind, int id, std::string text, int row, int col,
-                        bool groupStart = false) {
-    return BoundControl(kind, id, std::move(text), Slot(id), row, col, groupStart);
+ControlTemplate Edit(int id, std::string label, int row, int col) {
+    return EditField(id, std::move(label), row, col, 14);
 }
 
 // A read-only field that shows a path.
 ControlTemplate PathField(int id, std::string text, int row, int col) {
-    ControlTemplate c = Control(Ctl::Edit, id, std::move(text), row, col);
-    c.limit = 999;
+    ControlTemplate c = EditField(id, std::move(text), row, col, 999);
     c.readOnly = true;
     return c;
-}
-
-ControlTemplate Box(std::string title, int row, int col) {
-    return {.kind = Ctl::Group, .text = std::move(title), .bound = false, .row = row, .col = col};
 }
 
 // The entries that must be numbers not below 0, with the names a refusal
@@ -60,40 +56,38 @@ platform::DialogTemplate InhomogeneousSolventDialog() {
                                .title = "Inhomogeneous Solvent Parameters",
                                .controls = {}};
     auto& c = d.controls;
-    c.push_back(Control(Ctl::Check, 857, "Use Inhomogeneous Solvent Model", 0, 0));
-    c.push_back(Control(Ctl::Edit, 838, "vbar (macromolecule)", 1, 0));
-    c.push_back(Control(Ctl::Check, 839, "fit vbar (requires strong density gradients)", 1, 1));
-    c.push_back(Box("static gradient", 2, 0));
-    c.push_back(Control(Ctl::Radio, 840, "compressible solvent (static gradient)", 0, 0, true));
-    c.push_back(Control(Ctl::Edit, 841, "compressibility [1e-4/MPa]", 1, 0));
-    c.push_back(Control(Ctl::Edit, 842, "buffer density at 1 atm [g/ml]", 2, 0));
-    c.push_back(Control(Ctl::Edit, 843, "buffer viscosity at 1 atm [Poise]", 3, 0));
-    c.back().endsGroup = true;
-    c.push_back(Box("dynamic gradient", 3, 0));
-    c.push_back(Control(Ctl::Radio, 844, "sedimenting cosolute (dynamic gradient)", 0, 0));
-    c.push_back(Control(Ctl::Edit, 845, "vbar (macromolecule including solvation)", 1, 0));
-    c.push_back(Control(Ctl::Edit, 846, "cosolute loading concentration [M]", 2, 0));
-    c.push_back(Control(Ctl::Radio, 863, "ideally sedimenting cosolute", 3, 0, true));
-    c.push_back(Control(Ctl::Edit, 864, "apparent s [S]", 4, 0));
-    c.push_back(Control(Ctl::Edit, 865, "apparent D [1e-7 cm^2/sec]", 5, 0));
-    c.push_back(Control(Ctl::Radio, 847, "nonideal cosolute", 6, 0));
-    c.push_back(PathField(848, "", 7, 0));
-    c.push_back(PathField(849, "", 8, 0));
-    c.push_back(Control(Ctl::Radio, 850, "CsCl at 25C", 9, 0));
-    c.push_back(Control(Ctl::Edit, 851, "radial grid size", 10, 0));
-    c.push_back(Control(Ctl::Check, 852, "plot cosolute data", 11, 0));
-    c.push_back(Control(Ctl::Check, 853, "save cosolute data in ", 12, 0));
-    c.push_back(PathField(854, "density(c) coefficients [g/ml], (c in [M])", 13, 0));
-    c.push_back(PathField(855, "viscosity(c) coefficients [Poise], (c in [M])", 14, 0));
-    c.push_back(Control(Ctl::Check, 856, "add H2O compressibility", 15, 0));
-    c.push_back(Control(Ctl::Check, 858, "Load New Nonideal D(c) File", 7, 1));
-    c.push_back(Control(Ctl::Check, 859, "Load New Nonideal s(c) File", 8, 1));
-    c.push_back(Control(Ctl::Check, 860, "Load New DENSITY(c) File", 13, 1));
-    c.push_back(Control(Ctl::Check, 861, "Load New VISCOSITY(c) File", 14, 1));
-    c.push_back(PathField(862, "", 12, 1));
-    c.back().endsGroup = true;
-    c.push_back({.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false});
-    c.push_back({.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    c.push_back(CheckBox(857, "Use Inhomogeneous Solvent Model", 0, 0));
+    c.push_back(Edit(838, "vbar (macromolecule)", 1, 0));
+    c.push_back(CheckBox(839, "fit vbar (requires strong density gradients)", 1, 1));
+    AddGroup(c, "static gradient", 2, 0,
+             {RadioButton(840, "compressible solvent (static gradient)", 0, 0, true),
+              Edit(841, "compressibility [1e-4/MPa]", 1, 0),
+              Edit(842, "buffer density at 1 atm [g/ml]", 2, 0),
+              Edit(843, "buffer viscosity at 1 atm [Poise]", 3, 0)});
+    AddGroup(c, "dynamic gradient", 3, 0,
+             {RadioButton(844, "sedimenting cosolute (dynamic gradient)", 0, 0),
+              Edit(845, "vbar (macromolecule including solvation)", 1, 0),
+              Edit(846, "cosolute loading concentration [M]", 2, 0),
+              RadioButton(863, "ideally sedimenting cosolute", 3, 0, true),
+              Edit(864, "apparent s [S]", 4, 0),
+              Edit(865, "apparent D [1e-7 cm^2/sec]", 5, 0),
+              RadioButton(847, "nonideal cosolute", 6, 0),
+              PathField(848, "", 7, 0),
+              PathField(849, "", 8, 0),
+              RadioButton(850, "CsCl at 25C", 9, 0),
+              Edit(851, "radial grid size", 10, 0),
+              CheckBox(852, "plot cosolute data", 11, 0),
+              CheckBox(853, "save cosolute data in ", 12, 0),
+              PathField(854, "density(c) coefficients [g/ml], (c in [M])", 13, 0),
+              PathField(855, "viscosity(c) coefficients [Poise], (c in [M])", 14, 0),
+              CheckBox(856, "add H2O compressibility", 15, 0),
+              CheckBox(858, "Load New Nonideal D(c) File", 7, 1),
+              CheckBox(859, "Load New Nonideal s(c) File", 8, 1),
+              CheckBox(860, "Load New DENSITY(c) File", 13, 1),
+              CheckBox(861, "Load New VISCOSITY(c) File", 14, 1),
+              PathField(862, "", 12, 1)});
+    AddOkCancel(c);
+    AssignTransferSlots(c, kOrder, kDialogName);
     return d;
 }
 

@@ -18,13 +18,14 @@ constexpr int kTransferOrder[] = {612, 613, 614, 615, 616, 617, 619, 618, 620, 6
                                   924, 944, 622, 623, 624, 625, 626, 627, 628, 629,
                                   630, 639, 640, 641, 643, 832, 833, 834, 835, 948};
 
+constexpr const char* kDialogName = "Lamm options dialog";
+
 int Slot(int id) {
-    return TransferSlot(kTransferOrder, id, "Lamm options dialog");
+    return TransferSlot(kTransferOrder, id, kDialogName);
 }
 
-ControlTemplate Control(Ctl kind, int id, std::string text, int row, int col,
-                        bool groupStart = false) {
-    return BoundControl(kind, id, std::move(text), Slot(id), row, col, groupStart);
+ControlTemplate Edit(int id, std::string label, int row, int col) {
+    return EditField(id, std::move(label), row, col, 14);
 }
 
 // Edit fields that take sizes, levels and tolerances, with the names the
@@ -57,48 +58,37 @@ platform::DialogTemplate LammOptionsDialog() {
                                .title = "Numerical Control of Lamm Equation Solution",
                                .controls = {}};
     auto& c = d.controls;
-    c.push_back(GroupBox("Finite Element Algorithm", 0, 0));
-    c.push_back(Control(Ctl::Radio, 622, "automatic finite element algorithm", 0, 0, true));
-    c.push_back(Control(Ctl::Edit, 612, "normalized s for automatic change", 1, 0));
-    c.push_back(Control(Ctl::Edit, 639, "when optimized", 2, 0));
-    c.push_back(Control(Ctl::Radio, 624, "Claverie algorithm", 3, 0));
-    c.push_back(Control(Ctl::Radio, 625, "moving hat algorithm", 4, 0));
-    c.push_back(Control(Ctl::Check, 626, "automatic s_grid", 5, 0));
-    c.push_back(Control(Ctl::Edit, 627, "", 5, 1));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Finite Element Spatial Discretization", 1, 0));
-    c.push_back(Control(Ctl::Edit, 616, "default FE grid size", 0, 0));
-    c.push_back(Control(Ctl::Check, 615, "automatic dynamic grid size", 1, 0));
-    c.push_back(Control(Ctl::Edit, 617, "points per sigma", 2, 0));
-    c.push_back(Control(Ctl::Edit, 619, "upper limit ", 3, 0));
-    c.push_back(Control(Ctl::Edit, 618, "lower limit", 4, 0));
-    c.push_back(Control(Ctl::Check, 640, "optimize time-invariant grid spacing", 5, 0));
-    c.push_back(Control(Ctl::Check, 641, "dynamically truncate grid", 6, 0));
-    c.push_back(Control(Ctl::Edit, 643, "", 6, 1));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Temporal Discretization", 0, 1));
-    c.push_back(Control(Ctl::Check, 924, "check rotor acceleration", 0, 0));
-    c.push_back(Control(Ctl::Radio, 620, "times from wwt", 1, 0, true));
-    c.push_back(Control(Ctl::Radio, 621, "ramp rotor speed", 2, 0));
-    c.push_back(Control(Ctl::Radio, 944, "using speedsteps", 3, 0));
-    c.push_back(Control(Ctl::Check, 623, "fix Lamm Eq. simulation timestep", 4, 0));
-    c.push_back(Control(Ctl::Edit, 629, "max dc/c", 5, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Shut Off Diffusion", 1, 1));
-    c.push_back(Control(Ctl::Check, 613, "shut off back-diffusion", 0, 0));
-    c.push_back(Control(Ctl::Edit, 614, "level", 1, 0));
-    c.push_back(Control(Ctl::Edit, 948, "Variable Speed D shut off at x-fold grid dist", 2, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Account for Finite Resolution in ABS", 2, 1));
-    c.push_back(Control(Ctl::Check, 832, "simulate time resolution", 0, 0));
-    c.push_back(Control(Ctl::Edit, 835, "scan velocity (cm/min)", 1, 0));
-    c.push_back(Control(Ctl::Check, 833, "simulate radial resolution", 2, 0));
-    c.push_back(Control(Ctl::Edit, 834, "radial range of convolution (cm)", 3, 0));
-    c.back().endsGroup = true;
-    c.push_back(Control(Ctl::Check, 630, "Experimental Initial Distribution", 3, 0));
-    c.push_back(Control(Ctl::Edit, 628, "Tolerance", 3, 1));
-    c.push_back({.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false});
-    c.push_back({.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    AddGroup(c, "Finite Element Algorithm", 0, 0,
+             {RadioButton(622, "automatic finite element algorithm", 0, 0, true),
+              Edit(612, "normalized s for automatic change", 1, 0),
+              Edit(639, "when optimized", 2, 0), RadioButton(624, "Claverie algorithm", 3, 0),
+              RadioButton(625, "moving hat algorithm", 4, 0),
+              CheckBox(626, "automatic s_grid", 5, 0), Edit(627, "", 5, 1)});
+    AddGroup(
+        c, "Finite Element Spatial Discretization", 1, 0,
+        {Edit(616, "default FE grid size", 0, 0),
+         CheckBox(615, "automatic dynamic grid size", 1, 0), Edit(617, "points per sigma", 2, 0),
+         Edit(619, "upper limit ", 3, 0), Edit(618, "lower limit", 4, 0),
+         CheckBox(640, "optimize time-invariant grid spacing", 5, 0),
+         CheckBox(641, "dynamically truncate grid", 6, 0), Edit(643, "", 6, 1)});
+    AddGroup(
+        c, "Temporal Discretization", 0, 1,
+        {CheckBox(924, "check rotor acceleration", 0, 0),
+         RadioButton(620, "times from wwt", 1, 0, true), RadioButton(621, "ramp rotor speed", 2, 0),
+         RadioButton(944, "using speedsteps", 3, 0),
+         CheckBox(623, "fix Lamm Eq. simulation timestep", 4, 0), Edit(629, "max dc/c", 5, 0)});
+    AddGroup(c, "Shut Off Diffusion", 1, 1,
+             {CheckBox(613, "shut off back-diffusion", 0, 0), Edit(614, "level", 1, 0),
+              Edit(948, "Variable Speed D shut off at x-fold grid dist", 2, 0)});
+    AddGroup(
+        c, "Account for Finite Resolution in ABS", 2, 1,
+        {CheckBox(832, "simulate time resolution", 0, 0), Edit(835, "scan velocity (cm/min)", 1, 0),
+         CheckBox(833, "simulate radial resolution", 2, 0),
+         Edit(834, "radial range of convolution (cm)", 3, 0)});
+    c.push_back(CheckBox(630, "Experimental Initial Distribution", 3, 0));
+    c.push_back(Edit(628, "Tolerance", 3, 1));
+    AddOkCancel(c);
+    AssignTransferSlots(c, kTransferOrder, kDialogName);
     return d;
 }
 

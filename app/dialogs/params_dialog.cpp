@@ -31,22 +31,8 @@ constexpr int kSpeciesStride = 7;
 constexpr int kFirstSpeciesControl = 401;
 constexpr int kLastSpeciesControl = 428;
 
-ControlTemplate Radio(int id, std::string text, int row, int col, bool startsGroup = false) {
-    return {.id = id,
-            .kind = Ctl::Radio,
-            .text = std::move(text),
-            .groupStart = startsGroup,
-            .row = row,
-            .col = col};
-}
-
 ControlTemplate Edit(int id, std::string label, int row, int col) {
-    return {.id = id,
-            .kind = Ctl::Edit,
-            .text = std::move(label),
-            .limit = kParamsEditChars,
-            .row = row,
-            .col = col};
+    return EditField(id, std::move(label), row, col, kParamsEditChars);
 }
 
 }  // namespace
@@ -87,43 +73,34 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     c.back().endsGroup = true;
     // The initial distribution is chosen elsewhere; the command neither fills
     // nor reads these two.
-    c.push_back(Radio(429, "Experimental Initial Distribution", 9, 0, true));
-    c.push_back(Radio(430, "Constant Initial Distribution", 9, 1));
+    c.push_back(RadioButton(429, "Experimental Initial Distribution", 9, 0, true));
+    c.push_back(RadioButton(430, "Constant Initial Distribution", 9, 1));
     c[c.size() - 2].hidden = c.back().hidden = true;
     c.push_back(CheckBox(431, "fit time-invariant noise", 2, 0));
     c.push_back(CheckBox(455, "fit radially invariant noise", 3, 0));
-    c.push_back(GroupBox("Boundaries", 4, 0));
-    c.push_back(CheckBox(432, "baseline", 0, 0));
-    c.push_back(Edit(433, "", 0, 1));
-    c.push_back(CheckBox(434, "meniscus (cm)", 1, 0));
-    c.push_back(Edit(435, "", 1, 1));
-    c.push_back(CheckBox(436, "bottom (cm)", 2, 0));
-    c.push_back(Edit(437, "", 2, 1));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Lamm equation solutions (Lamm options)", 4, 1));
-    const std::size_t firstSolverControl = c.size();
-    c.push_back(Edit(438, "Tolerance (%)", 0, 0));
-    c.push_back(Edit(439, "Grid Size", 1, 0));
-    c.push_back(Edit(440, "max dc/c (or dt)", 2, 0));
-    c.push_back(Radio(441, "Claverie Simulations", 0, 1, true));
-    c.push_back(CheckBox(442, "auto method", 1, 1));
-    c.push_back(Edit(443, "s of the moving grid", 3, 0));
-    c.push_back(Radio(444, "move hat", 2, 1));
-    c.push_back(CheckBox(445, "auto s hat", 3, 1));
-    c.push_back(CheckBox(446, "fixed dt", 4, 1));
+    AddGroup(
+        c, "Boundaries", 4, 0,
+        {CheckBox(432, "baseline", 0, 0), Edit(433, "", 0, 1), CheckBox(434, "meniscus (cm)", 1, 0),
+         Edit(435, "", 1, 1), CheckBox(436, "bottom (cm)", 2, 0), Edit(437, "", 2, 1)});
+    const std::size_t firstSolverControl = c.size() + 1;
+    AddGroup(
+        c, "Lamm equation solutions (Lamm options)", 4, 1,
+        {Edit(438, "Tolerance (%)", 0, 0), Edit(439, "Grid Size", 1, 0),
+         Edit(440, "max dc/c (or dt)", 2, 0), RadioButton(441, "Claverie Simulations", 0, 1, true),
+         CheckBox(442, "auto method", 1, 1), Edit(443, "s of the moving grid", 3, 0),
+         RadioButton(444, "move hat", 2, 1), CheckBox(445, "auto s hat", 3, 1),
+         CheckBox(446, "fixed dt", 4, 1)});
     for (std::size_t i = firstSolverControl; i < c.size(); ++i) {
         c[i].disabled = true;
     }
-    c.back().endsGroup = true;
     const char* const localChoices[] = {"baseline", "bottom", "meniscus", "conc"};
     for (int k = 0; k < 4; ++k) {
         const std::string what = localChoices[k];
-        c.push_back(Radio(447 + 2 * k, what + " local", 10 + k, 0, true));
-        c.push_back(Radio(448 + 2 * k, what + " global", 10 + k, 1));
+        c.push_back(RadioButton(447 + 2 * k, what + " local", 10 + k, 0, true));
+        c.push_back(RadioButton(448 + 2 * k, what + " global", 10 + k, 1));
         c[c.size() - 2].hidden = c.back().hidden = true;
     }
-    c.push_back({.id = platform::IdOk, .kind = Ctl::Ok, .text = "OK", .bound = false});
-    c.push_back({.id = platform::IdCancel, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    AddOkCancel(c);
     return dialog;
 }
 

@@ -19,24 +19,8 @@ namespace {
 using platform::ControlTemplate;
 using platform::Ctl;
 
-ControlTemplate Edit(int id, std::string label, int row, int col, bool disabled = false) {
-    return {.id = id,
-            .kind = Ctl::Edit,
-            .text = std::move(label),
-            .limit = 14,
-            .disabled = disabled,
-            .row = row,
-            .col = col};
-}
-
-ControlTemplate Button(Ctl kind, int id, std::string text, int row, int col,
-                       bool groupStart = false) {
-    return {.id = id,
-            .kind = kind,
-            .text = std::move(text),
-            .groupStart = groupStart,
-            .row = row,
-            .col = col};
+ControlTemplate Edit(int id, std::string label, int row, int col) {
+    return EditField(id, std::move(label), row, col, 14);
 }
 
 // Controls of the resource that take no part: hidden, disabled, unbound.
@@ -88,6 +72,39 @@ bool FormatsValid(const platform::Transfer& r) {
     return true;
 }
 
+// The entries that hold a parameter as it is, in the format each shows it
+// in, and the check boxes that hold a switch as it is. The speed of an
+// initial equilibrium, the viscosity (poise on screen), the overspeed time
+// (h on screen), the counts and the choices between s and f/f0 are read and
+// shown on their own.
+using Params = TimeToEqParamsRecord;
+struct PlainNumber {
+    int id;
+    float Params::*value;
+    const char* format;
+};
+constexpr PlainNumber kPlainNumbers[] = {
+    {628, &Params::bottom, "%.3f"},      {627, &Params::meniscus, "%.3f"},
+    {616, &Params::rightLimit, "%.3f"},  {407, &Params::initialStepRadius, "%.3f"},
+    {639, &Params::finalRpm, "%.0f"},    {421, &Params::historyDuration, "%.0f"},
+    {629, &Params::temperature, "%.0f"}, {834, &Params::density, "%.6f"},
+    {412, &Params::s1, "%.3f"},          {428, &Params::m1, "%.0f"},
+    {426, &Params::vbar, "%.3f"},        {413, &Params::ff0_1, "%.2f"},
+    {406, &Params::fraction2, "%.2f"},   {405, &Params::s2, "%.3f"},
+    {414, &Params::m2, "%.0f"},          {420, &Params::vbar2, "%.3f"},
+    {427, &Params::ff0_2, "%.2f"},       {614, &Params::maxOverConc, "%.2f"},
+    {617, &Params::targetRmsd, "%.4f"},
+};
+struct PlainSwitch {
+    int id;
+    std::uint8_t Params::*on;
+};
+constexpr PlainSwitch kPlainSwitches[] = {
+    {924, &Params::continueHistory},    {615, &Params::secondSpecies},
+    {626, &Params::exponentialProfile}, {623, &Params::saveScans},
+    {833, &Params::saveEquMethod},      {640, &Params::runSpeedFile},
+};
+
 // Least depth of solution (cm) between meniscus and bottom.
 constexpr float kLeastColumn = 0.05f;
 // Least room (cm) between the meniscus and the right limit.
@@ -102,61 +119,43 @@ platform::DialogTemplate TimeToEqDialog() {
                                .title = "Parameters For Optimizing Time To Equilibrium",
                                .controls = {}};
     auto& c = d.controls;
-    c.push_back(GroupBox("Solution Column", 0, 0));
-    c.push_back(Edit(628, "bottom (cm)", 0, 0));
-    c.push_back(Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0));
-    c.push_back(Edit(407, "initial step (cm) ", 2, 0));
-    c.push_back(StaticLabel("or 0 for uniform loading", 3, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Run Parameters", 1, 0));
-    c.push_back(Button(Ctl::Radio, 832, "iniital EQ at (rpm)", 0, 0, true));
-    c.push_back(Edit(612, "", 0, 1));
-    c.push_back(Button(Ctl::Radio, 924, "continue current rpm(t) history", 1, 0));
-    c.push_back(Edit(421, "up to [sec]", 2, 0));
-    c.push_back(Edit(639, "final EQ (rpm)", 3, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Solvent", 2, 0));
-    c.push_back(Edit(629, "temperature (C)", 0, 0));
-    c.push_back(Edit(834, "density (g/ml)", 1, 0));
-    c.push_back(Edit(835, "viscosity (P)", 2, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Sedimentation Parameters", 0, 1));
-    c.push_back(Button(Ctl::Radio, 621, "use s (S)", 0, 0, true));
-    c.push_back(Edit(412, "", 0, 1));
-    c.push_back(Edit(428, "molar mass (Da)", 1, 0));
-    c.push_back(Edit(426, "vbar (ml/g)", 2, 0));
-    c.push_back(Button(Ctl::Radio, 620, "use ff0", 3, 0));
-    c.push_back(Edit(413, "", 3, 1));
-    c.push_back(Button(Ctl::Check, 615, "with 2nd species, fraction", 4, 0));
-    c.push_back(Edit(406, "", 4, 1));
-    c.push_back(Button(Ctl::Radio, 624, "use s2 (S)", 5, 0, true));
-    c.push_back(Edit(405, "", 5, 1));
-    c.push_back(Edit(414, "molar mass (Da)", 6, 0));
-    c.push_back(Edit(420, "vbar (ml/g)", 7, 0, true));
-    c.push_back(Button(Ctl::Radio, 625, "use ff02", 8, 0));
-    c.push_back(Edit(427, "", 8, 1));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("EQ Criteria", 1, 1));
-    c.push_back(Edit(616, "consider up to right fitting limit at (cm)", 0, 0));
-    c.push_back(Edit(617, "target rmsd/loading signal", 1, 0));
-    c.back().endsGroup = true;
-    c.push_back(GroupBox("Optimization Parameters", 2, 1));
-    c.push_back(Edit(614, "max overconc at bottom", 0, 0));
-    c.push_back(Edit(643, "overspeed time (h)", 1, 0));
-    c.push_back(Edit(619, "# of parameters", 2, 0));
-    c.push_back(Button(Ctl::Check, 626, "exponential parameterization", 3, 0));
-    c.push_back(Edit(618, "# of repeats", 4, 0));
-    c.push_back(Button(Ctl::Check, 623, "save scan files for best prediction", 5, 0));
-    c.push_back(Button(Ctl::Check, 833, "save in ZOV EQ Methods format", 6, 0));
-    c.push_back(Button(Ctl::Check, 640, "just run a rotor speed params file", 7, 0));
-    c.back().endsGroup = true;
+    AddGroup(
+        c, "Solution Column", 0, 0,
+        {Edit(628, "bottom (cm)", 0, 0), Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0),
+         Edit(407, "initial step (cm) ", 2, 0), StaticLabel("or 0 for uniform loading", 3, 0)});
+    AddGroup(c, "Run Parameters", 1, 0,
+             {RadioButton(832, "iniital EQ at (rpm)", 0, 0, true), Edit(612, "", 0, 1),
+              RadioButton(924, "continue current rpm(t) history", 1, 0),
+              Edit(421, "up to [sec]", 2, 0), Edit(639, "final EQ (rpm)", 3, 0)});
+    AddGroup(c, "Solvent", 2, 0,
+             {Edit(629, "temperature (C)", 0, 0), Edit(834, "density (g/ml)", 1, 0),
+              Edit(835, "viscosity (P)", 2, 0)});
+    ControlTemplate vbar2 = Edit(420, "vbar (ml/g)", 7, 0);
+    vbar2.disabled = true;
+    AddGroup(c, "Sedimentation Parameters", 0, 1,
+             {RadioButton(621, "use s (S)", 0, 0, true), Edit(412, "", 0, 1),
+              Edit(428, "molar mass (Da)", 1, 0), Edit(426, "vbar (ml/g)", 2, 0),
+              RadioButton(620, "use ff0", 3, 0), Edit(413, "", 3, 1),
+              CheckBox(615, "with 2nd species, fraction", 4, 0), Edit(406, "", 4, 1),
+              RadioButton(624, "use s2 (S)", 5, 0, true), Edit(405, "", 5, 1),
+              Edit(414, "molar mass (Da)", 6, 0), vbar2, RadioButton(625, "use ff02", 8, 0),
+              Edit(427, "", 8, 1)});
+    AddGroup(c, "EQ Criteria", 1, 1,
+             {Edit(616, "consider up to right fitting limit at (cm)", 0, 0),
+              Edit(617, "target rmsd/loading signal", 1, 0)});
+    AddGroup(c, "Optimization Parameters", 2, 1,
+             {Edit(614, "max overconc at bottom", 0, 0), Edit(643, "overspeed time (h)", 1, 0),
+              Edit(619, "# of parameters", 2, 0),
+              CheckBox(626, "exponential parameterization", 3, 0), Edit(618, "# of repeats", 4, 0),
+              CheckBox(623, "save scan files for best prediction", 5, 0),
+              CheckBox(833, "save in ZOV EQ Methods format", 6, 0),
+              CheckBox(640, "just run a rotor speed params file", 7, 0)});
     c.push_back(Unused(Ctl::Check, 613, "shut off back-diffusion"));
     c.push_back(Unused(Ctl::Check, 622, "automatic finite element algorithm"));
     c.push_back(Unused(Ctl::Check, 630, "Experimental Initial Distribution"));
     c.push_back(Unused(Ctl::Check, 641, "dynamically truncate grid"));
     c.push_back(Unused(Ctl::Edit, 419, ""));
-    c.push_back({.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false});
-    c.push_back({.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    AddOkCancel(c);
     return d;
 }
 
@@ -178,41 +177,22 @@ void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer&
         TimeToEqField(r, id).text = FieldText(format, value);
     };
     const auto check = [&r](int id, bool on) { TimeToEqField(r, id).checked = on; };
-    text(628, "%.3f", p.bottom);
-    text(627, "%.3f", p.meniscus);
-    text(616, "%.3f", p.rightLimit);
-    text(407, "%.3f", p.initialStepRadius);
+    for (const PlainNumber& n : kPlainNumbers) {
+        text(n.id, n.format, p.*n.value);
+    }
+    for (const PlainSwitch& s : kPlainSwitches) {
+        check(s.id, p.*s.on != 0);
+    }
     text(612, "%.0f", p.initialRpm);
-    text(639, "%.0f", p.finalRpm);
-    text(421, "%.0f", p.historyDuration);
-    text(629, "%.0f", p.temperature);
-    text(834, "%.6f", p.density);
     text(835, "%.6f", p.viscosity * 10);
+    text(643, "%.2f", p.programmeDuration / 3600);
     check(832, !p.continueHistory);
-    text(412, "%.3f", p.s1);
-    text(428, "%.0f", p.m1);
-    text(426, "%.3f", p.vbar);
-    text(413, "%.2f", p.ff0_1);
     check(621, !p.useFf0_1);
     check(620, p.useFf0_1);
-    check(615, p.secondSpecies);
-    text(406, "%.2f", p.fraction2);
-    text(405, "%.3f", p.s2);
-    text(414, "%.0f", p.m2);
-    text(420, "%.3f", p.vbar2);
-    text(427, "%.2f", p.ff0_2);
     check(624, !p.useFf0_2);
     check(625, p.useFf0_2);
-    text(614, "%.2f", p.maxOverConc);
-    text(617, "%.4f", p.targetRmsd);
-    text(643, "%.2f", p.programmeDuration / 3600);
     TimeToEqField(r, 619).text = std::to_string(p.profileParamCount);
-    check(626, p.exponentialProfile);
     TimeToEqField(r, 618).text = std::to_string(p.repeats);
-    check(924, p.continueHistory);
-    check(623, p.saveScans);
-    check(833, p.saveEquMethod);
-    check(640, p.runSpeedFile);
 }
 
 std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
@@ -275,44 +255,25 @@ bool TimeToEQPBoxCanClose(const platform::Transfer& record) {
 }
 
 void ReadTimeToEQPBoxTransfer(const platform::Transfer& r, TimeToEqParamsRecord& p) {
-    p.finalRpm = Number(r, 639);
-    p.bottom = Number(r, 628);
-    p.meniscus = Number(r, 627);
+    for (const PlainNumber& n : kPlainNumbers) {
+        p.*n.value = Number(r, n.id);
+    }
+    for (const PlainSwitch& s : kPlainSwitches) {
+        p.*s.on = Checked(r, s.id);
+    }
     if (p.meniscus > p.bottom) {
         p.meniscus = MeniscusFromVolume(p.meniscus, p.bottom);
     }
-    p.historyDuration = Number(r, 421);
-    p.rightLimit = Number(r, 616);
-    p.initialStepRadius = Number(r, 407);
-    p.temperature = Number(r, 629);
-    p.density = Number(r, 834);
     p.viscosity = Number(r, 835) * 0.1f;
-    p.continueHistory = Checked(r, 924);
     if (Checked(r, 832)) {
         p.continueHistory = 0;
         p.initialRpm = Number(r, 612);
     }
-    p.s1 = Number(r, 412);
-    p.m1 = Number(r, 428);
-    p.vbar = Number(r, 426);
-    p.ff0_1 = Number(r, 413);
     p.useFf0_1 = !Checked(r, 621);
-    p.secondSpecies = Checked(r, 615);
-    p.fraction2 = Number(r, 406);
-    p.s2 = Number(r, 405);
-    p.m2 = Number(r, 414);
-    p.vbar2 = Number(r, 420);
-    p.ff0_2 = Number(r, 427);
     p.useFf0_2 = !Checked(r, 624);
-    p.maxOverConc = Number(r, 614);
-    p.targetRmsd = Number(r, 617);
     p.programmeDuration = Number(r, 643) * 3600;
     SetProfileParamCount(p, static_cast<int>(std::floor(Number(r, 619))));
-    p.exponentialProfile = Checked(r, 626);
     p.repeats = static_cast<int>(std::floor(Number(r, 618)));
-    p.saveScans = Checked(r, 623);
-    p.saveEquMethod = Checked(r, 833);
-    p.runSpeedFile = Checked(r, 640);
     p.leftLimit = p.meniscus + 0.02f;
 }
 

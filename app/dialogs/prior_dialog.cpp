@@ -16,8 +16,6 @@
 
 namespace {
 
-using platform::ControlTemplate;
-using platform::Ctl;
 using platform::DialogTemplate;
 using platform::Transfer;
 namespace pd = prior_dialog;
@@ -26,10 +24,6 @@ constexpr int kPeaks = nPriorPeaks;
 constexpr int kPeakTextChars = 15;
 constexpr int kFileNameChars = 1000;
 constexpr const char* kNoFile = "no filename selected";
-
-ControlTemplate Button(int id, Ctl kind, std::string text, int row, int col) {
-    return {.id = id, .kind = kind, .text = std::move(text), .row = row, .col = col};
-}
 
 std::string PeakText(double value) {
     char text[64];
@@ -193,42 +187,31 @@ DialogTemplate PriorParamsDialog() {
     DialogTemplate dialog{
         .id = 776, .title = "Generate Prior Probability From Peaks", .controls = {}};
     auto& c = dialog.controls;
-    c.push_back({.id = 777,
-                 .kind = Ctl::Edit,
-                 .text = "prior file",
-                 .limit = kFileNameChars,
-                 .row = 0,
-                 .col = 0});
+    c.push_back(EditField(777, "prior file", 0, 0, kFileNameChars));
     c.push_back(StaticLabel("Location (S)", 1, 1));
     c.push_back(StaticLabel("Width (S)\n(>= 0)", 1, 2));
     c.push_back(StaticLabel("Amplitude \n(0.01 - 100)", 1, 3));
     for (int k = 1; k <= kPeaks; ++k) {
-        c.push_back(Button(777 + k, Ctl::Check, "peak #" + std::to_string(k), k + 1, 0));
+        c.push_back(CheckBox(777 + k, "peak #" + std::to_string(k), k + 1, 0));
     }
     const int firstColumnId[] = {788, 798, 808};
     for (int column = 0; column < 3; ++column) {
         for (int k = 1; k <= kPeaks; ++k) {
-            c.push_back({.id = firstColumnId[column] + k - 1,
-                         .kind = Ctl::Edit,
-                         .text = "",
-                         .limit = kPeakTextChars,
-                         .row = k + 1,
-                         .col = column + 1});
+            c.push_back(
+                EditField(firstColumnId[column] + k - 1, "", k + 1, column + 1, kPeakTextChars));
         }
     }
-    c.push_back(Button(818, Ctl::Check, "Use Prior", 12, 0));
-    c.push_back(Button(819, Ctl::Radio, "From File", 13, 0));
-    c.back().groupStart = true;
-    c.push_back(Button(820, Ctl::Radio, "From Gauss/Delta-Peaks", 14, 0));
-    c.push_back(Button(821, Ctl::Check, "Load New Prior File", 13, 1));
+    c.push_back(CheckBox(818, "Use Prior", 12, 0));
+    c.push_back(RadioButton(819, "From File", 13, 0, true));
+    c.push_back(RadioButton(820, "From Gauss/Delta-Peaks", 14, 0));
+    c.push_back(CheckBox(821, "Load New Prior File", 13, 1));
     c.back().pushLike = true;
-    c.push_back(Button(822, Ctl::Check, "QZT file", 13, 2));
-    c.push_back(Button(823, Ctl::Radio,
-                       "Select Peaks From Current Distribution (assuming pure species)\n"
-                       "(control-X, same as separate menu function)",
-                       15, 0));
-    c.push_back({.id = platform::IdOk, .kind = Ctl::Ok, .text = "OK", .bound = false});
-    c.push_back({.id = platform::IdCancel, .kind = Ctl::Cancel, .text = "Cancel", .bound = false});
+    c.push_back(CheckBox(822, "QZT file", 13, 2));
+    c.push_back(RadioButton(823,
+                            "Select Peaks From Current Distribution (assuming pure species)\n"
+                            "(control-X, same as separate menu function)",
+                            15, 0));
+    AddOkCancel(c);
     return dialog;
 }
 

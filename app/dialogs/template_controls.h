@@ -1,35 +1,80 @@
 // The plain controls the dialog templates are built of: a group box and a
-// label, which take no part in the transfer record, a check box, and a
-// control bound to its place in the dialog's transfer record.
+// label, which take no part in the transfer record, a check box, an edit
+// field, a radio button and the OK and Cancel buttons; and the transfer
+// slots of a dialog whose record keeps an order of its own.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/ui.h"
 
+// A control of the kind at (row, col) of its box or of the dialog.
+inline platform::ControlTemplate PlacedControl(platform::Ctl kind, int id, std::string text,
+                                               int row, int col) {
+    return {.id = id, .kind = kind, .text = std::move(text), .row = row, .col = col};
+}
+
+// A group box or a label: placed, but no part of the transfer record.
+inline platform::ControlTemplate UnboundControl(platform::Ctl kind, std::string text, int row,
+                                                int col) {
+    platform::ControlTemplate control = PlacedControl(kind, -1, std::move(text), row, col);
+    control.bound = false;
+    return control;
+}
+
 inline platform::ControlTemplate GroupBox(std::string title, int row, int col) {
-    return {.kind = platform::Ctl::Group,
-            .text = std::move(title),
-            .bound = false,
-            .row = row,
-            .col = col};
+    return UnboundControl(platform::Ctl::Group, std::move(title), row, col);
 }
 
 inline platform::ControlTemplate StaticLabel(std::string text, int row, int col) {
-    return {.kind = platform::Ctl::Static,
-            .text = std::move(text),
-            .bound = false,
-            .row = row,
-            .col = col};
+    return UnboundControl(platform::Ctl::Static, std::move(text), row, col);
 }
 
 inline platform::ControlTemplate CheckBox(int id, std::string text, int row, int col) {
-    return {
-        .id = id, .kind = platform::Ctl::Check, .text = std::move(text), .row = row, .col = col};
+    return PlacedControl(platform::Ctl::Check, id, std::move(text), row, col);
+}
+
+// An edit field taking up to limit characters.
+inline platform::ControlTemplate EditField(int id, std::string label, int row, int col,
+                                           int limit = 15) {
+    platform::ControlTemplate edit =
+        PlacedControl(platform::Ctl::Edit, id, std::move(label), row, col);
+    edit.limit = limit;
+    return edit;
+}
+
+// A radio button; startsGroup opens a new radio group.
+inline platform::ControlTemplate RadioButton(int id, std::string text, int row, int col,
+                                             bool startsGroup = false) {
+    platform::ControlTemplate radio =
+        PlacedControl(platform::Ctl::Radio, id, std::move(text), row, col);
+    radio.groupStart = startsGroup;
+    return radio;
+}
+
+// Appends a group box at (row, col) of the dialog and the controls it holds;
+// the last of them closes the box.
+inline void AddGroup(std::vector<platform::ControlTemplate>& controls, std::string title, int row,
+                     int col, std::initializer_list<platform::ControlTemplate> members) {
+    controls.push_back(GroupBox(std::move(title), row, col));
+    controls.insert(controls.end(), members);
+    controls.back().endsGroup = true;
+}
+
+// Appends the OK and Cancel buttons, which the back end places itself.
+inline void AddOkCancel(std::vector<platform::ControlTemplate>& controls) {
+    controls.push_back(
+        {.id = platform::IdOk, .kind = platform::Ctl::Ok, .text = "OK", .bound = false});
+    controls.push_back({.id = platform::IdCancel,
+                        .kind = platform::Ctl::Cancel,
+                        .text = "Cancel",
+                        .bound = false});
 }
 
 // The transfer slot of control id: its place in the dialog's record order.
@@ -43,16 +88,13 @@ inline int TransferSlot(std::span<const int> order, int id, std::string_view dia
     throw std::logic_error("the " + std::string(dialog) + " has no control " + std::to_string(id));
 }
 
-// An edit, check box or radio button bound to a transfer slot, taking up to
-// 14 characters; groupStart opens a new radio group.
-inline platform::ControlTemplate BoundControl(platform::Ctl kind, int id, std::string text,
-                                              int slot, int row, int col, bool groupStart = false) {
-    return {.id = id,
-            .kind = kind,
-            .text = std::move(text),
-            .limit = 14,
-            .groupStart = groupStart,
-            .transferSlot = slot,
-            .row = row,
-            .col = col};
+// Gives each bound control of a dialog whose record follows its own order
+// of ids (not the order the controls are made in) its transfer slot.
+inline void AssignTransferSlots(std::vector<platform::ControlTemplate>& controls,
+                                std::span<const int> order, std::string_view dialog) {
+    for (platform::ControlTemplate& control : controls) {
+        if (control.bound) {
+            control.transferSlot = TransferSlot(order, control.id, dialog);
+        }
+    }
 }

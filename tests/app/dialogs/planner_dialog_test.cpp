@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
+#include <string>
 
 #include "equilibrium/planner_params.h"
 #include "tests/app/shell_fixture.h"
@@ -54,6 +56,75 @@ TEST_F(PlannerDialog, RecordHoldsEveryParameterInItsFormat) {
     }
     EXPECT_EQ(bound, kTimeToEqFields);
     EXPECT_EQ(TimeToEqDialog().title, "Parameters For Optimizing Time To Equilibrium");
+}
+
+// Each entry is read into its own parameter, in the record's unit (the
+// viscosity is shown in poise, the overspeed time in hours): a swap of two
+// fields or a lost conversion shows as a wrong value.
+TEST_F(PlannerDialog, EachEntryIsReadIntoItsOwnParameter) {
+    using P = TimeToEqParamsRecord;
+    struct Entry {
+        int id;
+        float P::*value;
+        float typed;
+    };
+    // The solution column, the run and the criteria; the two species.
+    const Entry run[] = {
+        {628, &P::bottom, 7.3f},          {627, &P::meniscus, 6.8f},
+        {616, &P::rightLimit, 7.1f},      {407, &P::initialStepRadius, 6.9f},
+        {612, &P::initialRpm, 8000},      {639, &P::finalRpm, 42000},
+        {421, &P::historyDuration, 1234}, {629, &P::temperature, 4},
+        {834, &P::density, 1.01f},        {614, &P::maxOverConc, 2.5f},
+        {617, &P::targetRmsd, 0.002f},
+    };
+    const Entry species[] = {
+        {412, &P::s1, 3.25f},   {428, &P::m1, 70000},        {426, &P::vbar, 0.74f},
+        {413, &P::ff0_1, 1.3f}, {406, &P::fraction2, 0.25f}, {405, &P::s2, 7.5f},
+        {414, &P::m2, 150000},  {420, &P::vbar2, 0.71f},     {427, &P::ff0_2, 1.6f},
+    };
+    const std::span<const Entry> tables[] = {run, species};
+    platform::Transfer r = Filled();
+    for (std::span<const Entry> table : tables) {
+        for (const Entry& e : table) {
+            TimeToEqField(r, e.id).text = std::to_string(e.typed);
+        }
+    }
+    TimeToEqField(r, 835).text = "0.0150";
+    TimeToEqField(r, 643).text = "2.5";
+    TimeToEqField(r, 619).text = "7";
+    TimeToEqField(r, 618).text = "3";
+    // The switches turned from what Filled shows, species 2 kept at f/f0:
+    // s for species 1, the second species on, the options the other way round.
+    for (int id : {621, 620, 615, 626, 623, 833, 640}) {
+        TimeToEqField(r, id).checked = !TimeToEqField(r, id).checked;
+    }
+    TimeToEqParamsRecord p;
+    ReadTimeToEQPBoxTransfer(r, p);
+    for (std::span<const Entry> table : tables) {
+        for (const Entry& e : table) {
+            EXPECT_FLOAT_EQ(p.*e.value, e.typed) << e.id;
+        }
+    }
+    EXPECT_FLOAT_EQ(p.viscosity, 0.0015f);
+    EXPECT_FLOAT_EQ(p.programmeDuration, 9000);
+    EXPECT_FLOAT_EQ(p.leftLimit, 6.82f);
+    EXPECT_EQ(p.profileParamCount, 7);
+    EXPECT_EQ(p.repeats, 3);
+    EXPECT_EQ(p.continueHistory, 0);  // the initial equilibrium is chosen
+    EXPECT_EQ(p.useFf0_1, 0);
+    EXPECT_EQ(p.useFf0_2, 1);
+    EXPECT_EQ(p.secondSpecies, 1);
+    EXPECT_EQ(p.exponentialProfile, 0);
+    EXPECT_EQ(p.saveScans, 0);
+    EXPECT_EQ(p.saveEquMethod, 0);
+    EXPECT_EQ(p.runSpeedFile, 1);
+    // Continuing the run history instead reads it, and no initial speed.
+    TimeToEqField(r, 832).checked = false;
+    TimeToEqField(r, 924).checked = true;
+    TimeToEqParamsRecord continued;
+    ReadTimeToEQPBoxTransfer(r, continued);
+    EXPECT_EQ(continued.continueHistory, 1);
+    EXPECT_FLOAT_EQ(continued.initialRpm, TimeToEqParamsRecord{}.initialRpm);
 }
 
 TEST_F(PlannerDialog, RefusesEntriesThatCannotRun) {
