@@ -182,21 +182,25 @@ CommandRow ZoneDistributionRow(int id, std::uint8_t* flag, Solver solver, int re
             true};
 }
 
-// A time or speed tool: a menu item with help that leaves the model alone.
-CommandRow TimeToolRow(int id, std::function<void(Session&)> answers) {
-    return {id,
-            true,
-            true,
-            nullptr,
-            false,
-            Solver::Unchanged,
-            Loadings::Untouched,
-            {0, nullptr},
-            {0, nullptr},
-            false,
-            std::move(answers),
-            false,
-            nullptr};
+// A menu item that leaves the model alone, with or without the help test;
+// one that runs the model, runs it as it is.
+CommandRow ModelLeftAloneRow(int id, bool helpTest, std::function<void(Session&)> answers,
+                             bool runsModel = false) {
+    CommandRow row{id,
+                   true,
+                   helpTest,
+                   nullptr,
+                   false,
+                   Solver::Unchanged,
+                   Loadings::Untouched,
+                   {0, nullptr},
+                   {0, nullptr},
+                   false,
+                   std::move(answers),
+                   false,
+                   nullptr};
+    row.runsModel = runsModel;
+    return row;
 }
 
 const CommandRow kRows[] = {
@@ -394,34 +398,14 @@ const CommandRow kRows[] = {
      true,
      {9, 15}},
     // The Run with approximate boundaries runs the model as it is.
-    {530,
-     true,
-     false,
-     nullptr,
-     false,
-     Solver::Unchanged,
-     Loadings::Untouched,
-     {0, nullptr},
-     {0, nullptr},
-     false,
-     NoAnswers,
-     false,
-     nullptr,
-     Kind::Discrete,
-     {},
-     0,
-     false,
-     nullptr,
-     false,
-     false,
-     {},
-     true},
+    ModelLeftAloneRow(530, false, NoAnswers, true),
     ZoneDistributionRow(510, &bModelZoneLsgStar, Solver::None, 327, kZoneLsgTitle,
                         {&bModelZone, &bModelLsGStar}, TimesFollowW2tOnSedimentationData),
     // The time and speed tools leave the model alone; here the questions
     // are declined.
-    TimeToolRow(922, [](Session& s) { s.answer(platform::IdNo, "using #1").enter("0"); }),
-    TimeToolRow(947, [](Session& s) { s.cancel(); }),
+    ModelLeftAloneRow(922, true,
+                      [](Session& s) { s.answer(platform::IdNo, "using #1").enter("0"); }),
+    ModelLeftAloneRow(947, true, [](Session& s) { s.cancel(); }),
 };
 
 // The model selected before the command, with its check mark (c(s) is
