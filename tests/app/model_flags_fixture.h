@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/hooks/model_reset_hooks.h"
 #include "equilibrium/mstar_hooks.h"
+#include "platform/ui.h"
 #include "shell_fixture.h"
 #include "state/model_flags.h"
 #include "state/realtime_update.h"
@@ -114,6 +116,17 @@ class ModelWindowFixture : public ShellFixture {
         }
         ModelResetHooks = resetHooks_;
         MstarHooks = mstarHooks_;
+    }
+
+    // The control of a shown dialog with the id.
+    static const platform::ControlTemplate& Control(const platform::DialogTemplate& dialog,
+                                                    int id) {
+        for (const platform::ControlTemplate& c : dialog.controls) {
+            if (c.id == id) {
+                return c;
+            }
+        }
+        throw std::logic_error("no control " + std::to_string(id));
     }
 
     modeltest::ModelGlobalsGuard modelGuard;

@@ -13,25 +13,17 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/hooks/run_engines.h"
 #include "app/model_flags_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
 #include "data/data_set.h"
-#include "data/data_tool_hooks.h"
 #include "data/file_list.h"
 #include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
-#include "fitting/simulation_hooks.h"
 #include "lamm/geometry_fe_integrals.h"
-#include "lamm/global_solver_hooks.h"
-#include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
+#include "tests/app/run_hooks_installed.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/run_fit_scenario.h"
 
@@ -41,11 +33,7 @@ class ModelRunFixture : public ModelWindowFixture {
         ModelWindowFixture::SetUp();
         folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
+        RunHooksInstalled::Install();
         bWizardMessages = 0;
         bCheckTimeStamps = 0;
         bAlwaysLoadG2 = 0;
@@ -124,8 +112,5 @@ class ModelRunFixture : public ModelWindowFixture {
     modeltest::Keep<float, float, std::uint8_t, SolutionParamsRecord> settings_{
         fOilVolume, fElectrophoresisLength, bInvertedZoneLoading, SolutionParams};
     runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+    RunHooksInstalled hooks_;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
@@ -44,6 +45,16 @@ class ShellFixture : public ::testing::Test {
         message.code = id;
         session.post(message);
         session.dispatchPending(*window);
+    }
+
+    // The texts of the message boxes shown so far, in order.
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const platform::headless::Event& e :
+             session.events(platform::headless::Event::Kind::Box)) {
+            texts.push_back(e.text);
+        }
+        return texts;
     }
 
     static void WriteFile(const std::string& path, const std::string& text) {

@@ -4,7 +4,6 @@
 // the choice between the optimizers follows the fit settings.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -219,20 +218,6 @@ platform::Message Key(platform::Msg kind) {
     return message;
 }
 
-// rms of data less fit inside the fit limits of every scan.
-double Residual() {
-    double sum = 0;
-    long count = 0;
-    for (int s = 1; s <= nScans; ++s) {
-        for (int j = piFitFirst[s]; j <= piFitLast[s]; ++j) {
-            const double r = ppData[s][j] - ppFit[s][j];
-            sum += r * r;
-            ++count;
-        }
-    }
-    return std::sqrt(sum / count);
-}
-
 // A key pressed during the fifth evaluation of Marquardt-Levenberg, or of
 // annealing without a final fit, stops it as it stops the simplex: the
 // evaluations after it compute nothing (the keyboard is not polled again
@@ -257,7 +242,7 @@ TEST_F(ContiFitOptimizers, AKeyStopsMarquardtLevenbergAndAnnealing) {
         ContiSimplexSim(p, nullptr);
         const int perEvaluation = session.pollCount() - before;
         ASSERT_GT(perEvaluation, 2);
-        const double start = Residual();
+        const double start = Rmsd();
         FitControl.bFitRunning = 0;
 
         PrepareSmall(c.ml);
@@ -281,7 +266,7 @@ TEST_F(ContiFitOptimizers, AKeyStopsMarquardtLevenbergAndAnnealing) {
         EXPECT_EQ(FitControl.bFitRunning, 0);
         EXPECT_EQ(bFinalFitRun, 1);
         EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
-        EXPECT_LT(Residual(), 1.05 * start) << "the closing run at a point as good as the start";
+        EXPECT_LT(Rmsd(), 1.05 * start) << "the closing run at a point as good as the start";
     }
 }
 

@@ -612,13 +612,7 @@ TEST_F(ContiRun, ForwardSimulationOfALoadedDistribution) {
 // resolution computes everything again. A run stopped in its equations keeps
 // none of them.
 TEST_F(ContiRun, TwoDimensionalRunRepeatedUnchanged) {
-    bModelContinuousInS = 0;
-    bModelCsFf0 = 1;
-    ModelParams.pValue[1] = 0.5f;
-    ModelParams.pValue[10] = 1.0f;
-    ModelParams.pValue[6] = 2.0f;
-    ModelParams.pValue[8] = 3;
-    ModelParams.pValue[9] = 10;
+    velocity_data::SelectCsFf0();
     ApplyModelParams();
     ASSERT_EQ(n2DComponents, 30);
     bDiagnosticsOutput = 1;
@@ -706,14 +700,8 @@ TEST_F(ContiRun, TwoDimensionalRunRecomputesAfterAChange) {
         MakeData(600);
         FitControl.bFitTINoise = 0;
         bFitRINoise = 0;
-        bModelContinuousInS = 0;
-        bModelCsFf0 = 1;
+        velocity_data::SelectCsFf0();
         bModelCsFf0Discrete = 0;
-        ModelParams.pValue[1] = 0.5f;
-        ModelParams.pValue[10] = 1.0f;
-        ModelParams.pValue[6] = 2.0f;
-        ModelParams.pValue[8] = 3;
-        ModelParams.pValue[9] = 10;
         ModelParams.pFloated[16] = ModelParams.pFloated[17] = 0;
         RunContiSed(nullptr);
         bDataChanged = 0;

@@ -385,13 +385,7 @@ TEST_F(MonteCarlo, BothRegularizationsShownAreSaidToRunAsMaximumEntropy) {
 // sum of the values the iterations' own files hold.
 TEST_F(MonteCarlo, TwoDimensionalSeriesWritesTheSumOfItsIterations) {
     TwoSpecies(10);
-    bModelContinuousInS = 0;
-    bModelCsFf0 = 1;
-    ModelParams.pValue[1] = 0.5f;
-    ModelParams.pValue[10] = 1.0f;
-    ModelParams.pValue[6] = 2.0f;
-    ModelParams.pValue[8] = 3;
-    ModelParams.pValue[9] = 10;
+    velocity_data::SelectCsFf0();
     ApplyModelParams();
     ASSERT_EQ(n2DComponents, 30);
     const auto values = [](const fs::path& path) {

@@ -39,6 +39,7 @@
 #include "state/solution_params.h"
 #include "tests/support/dls_course_data.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/number_rows.h"
 
 namespace {
 
@@ -162,24 +163,9 @@ class TimeResolvedDls : public ::testing::Test {
         return weighted / sum;
     }
 
-    static std::vector<std::vector<double>> ReadRows(const std::string& path) {
-        std::vector<std::vector<double>> rows;
-        std::ifstream file(path);
-        std::string line;
-        while (std::getline(file, line)) {
-            std::istringstream values(line);
-            std::vector<double> row;
-            double v;
-            while (values >> v) {
-                row.push_back(v);
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
     static std::vector<double> ReadColumn(const std::string& path) {
         std::vector<double> column;
-        for (const auto& row : ReadRows(path)) {
+        for (const auto& row : ReadNumberRows(path)) {
             column.push_back(row.empty() ? NAN : row[0]);
         }
         return column;
@@ -211,7 +197,7 @@ TEST_F(TimeResolvedDls, SizesFollowTheSpheresWindowByWindow) {
     const std::string at = CurrentFolder();
     const std::vector<double> grid = ReadColumn(at + "radii.dat");
     const std::vector<double> times = ReadColumn(at + "times.dat");
-    const std::vector<std::vector<double>> sizes = ReadRows(at + "sizes.dat");
+    const std::vector<std::vector<double>> sizes = ReadNumberRows(at + "sizes.dat");
     ASSERT_EQ(int(grid.size()), 40);
     std::vector<double> recorded(81);
     for (int p = 1; p <= 80; ++p) {
@@ -272,7 +258,7 @@ TEST_F(TimeResolvedDls, KeysBetweenWindows) {
         session.window().clearDirectDrawing();
         KeysBetweenWindows(c.keys, perWindow);
         ASSERT_TRUE(RunTimeResolvedDLS(nullptr));
-        const auto sizes = ReadRows(CurrentFolder() + "sizes.dat");
+        const auto sizes = ReadNumberRows(CurrentFolder() + "sizes.dat");
         ASSERT_EQ(sizes.size(), 3u);
         EXPECT_EQ(sizes[1] == sizes[0], c.stopped) << "the window after the stop";
         EXPECT_EQ(sizes[2], sizes[1]);
@@ -349,7 +335,7 @@ TEST_F(TimeResolvedDls, AnUnwritableFileIsSaidAndTheOthersAreWritten) {
     ASSERT_TRUE(RunTimeResolvedDLS(nullptr));
     EXPECT_TRUE(session.shownBox("could not open " + at + "times.dat")) << session.transcriptText();
     EXPECT_EQ(ReadColumn(at + "radii.dat").size(), 20u);
-    const auto sizes = ReadRows(at + "sizes.dat");
+    const auto sizes = ReadNumberRows(at + "sizes.dat");
     ASSERT_EQ(sizes.size(), 3u) << "records 2-3, record 4, record 4 again";
     for (const auto& row : sizes) {
         EXPECT_EQ(row.size(), 20u);

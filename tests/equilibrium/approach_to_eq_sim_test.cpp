@@ -30,6 +30,50 @@ struct Sample {
     }
 };
 
+// The sample with 130 kDa beside it: loadings 0.7 (65 kDa) and 0.3.
+Sample Mixture() {
+    Sample x;
+    x.n = 2;
+    x.conc[1] = 0.7f;
+    x.conc[2] = 0.3f;
+    const auto heavy = Hydrodynamics(130000);
+    x.s[2] = static_cast<float>(heavy.s);
+    x.D[2] = static_cast<float>(heavy.D);
+    return x;
+}
+
+// The rate (1/h) at which the rms difference from equilibrium falls between
+// the first scan below `above` and the first below `below`; not a number,
+// and a failure, when those scans are not more than two apart.
+double RmsDecayRate(const CApproachToEqSim& sim, float above, float below) {
+    int a = 0, b = 0;
+    for (int i = 1; i <= sim.scanCount; ++i) {
+        if (a == 0 && sim.rmsdCurve[i] < above) {
+            a = i;
+        }
+        if (b == 0 && sim.rmsdCurve[i] < below) {
+            b = i;
+        }
+    }
+    if (b <= a + 2) {
+        ADD_FAILURE() << "scans " << a << " and " << b << " for " << above << " and " << below;
+        return std::nan("");
+    }
+    return (std::log(sim.rmsdCurve[a]) - std::log(sim.rmsdCurve[b])) /
+           (sim.scanTimeHours[b] - sim.scanTimeHours[a]);
+}
+
+// The rate (1/h) of the slowest mode of a species of molar mass M and
+// diffusion coefficient D (cm^2/s) on its way to equilibrium at kRpm in the
+// cell: D pi^2 q / (b - m)^2 with q = 1 / (4 pi^2 alpha^2) + 1 and
+// alpha = 1 / (sigma (b^2 - m^2)).
+double SlowestModeRate(double M, double D) {
+    const double m = kMeniscus, bb = kBottom;
+    const double alpha = 1 / (Sigma(M, kRpm) * (bb * bb - m * m));
+    const double q = 1 / (4 * M_PI * M_PI * alpha * alpha) + 1;
+    return D * M_PI * M_PI * q / ((bb - m) * (bb - m)) * 3600;
+}
+
 bool SetUpSample(CApproachToEqSim& sim, double hours, const Sample& x = Sample{}, float a = 6.77f,
                  float b = 7.15f) {
     return sim.Setup(nullptr, hours, kBottom, kMeniscus, a, b, x.n, x.conc, x.s, x.D, 0.73f, 20,
@@ -137,23 +181,8 @@ TEST(ApproachToEqAccuracy, ConstantSpeedReachesEquilibriumAtTheSlowestModesRate)
     EXPECT_NEAR(estimate, 38.9f, 0.1f);
     EXPECT_LT(sim.rmsdCurve[sim.scanCount], kEps / 10);
     // The decay rate where the rms falls from 3e-2 to 5e-3.
-    int a = 0, b = 0;
-    for (int i = 1; i <= sim.scanCount; ++i) {
-        if (a == 0 && sim.rmsdCurve[i] < 3e-2f) {
-            a = i;
-        }
-        if (b == 0 && sim.rmsdCurve[i] < 5e-3f) {
-            b = i;
-        }
-    }
-    ASSERT_GT(b, a + 2);
-    const double rate = (std::log(sim.rmsdCurve[a]) - std::log(sim.rmsdCurve[b])) /
-                        (sim.scanTimeHours[b] - sim.scanTimeHours[a]);
-    const double sigma = Sigma(65000, kRpm);
-    const double m = kMeniscus, bb = kBottom;
-    const double alpha = 1 / (sigma * (bb * bb - m * m));
-    const double q = 1 / (4 * M_PI * M_PI * alpha * alpha) + 1;
-    const double truth = x.D[1] * M_PI * M_PI * q / ((bb - m) * (bb - m)) * 3600;
+    const double rate = RmsDecayRate(sim, 3e-2f, 5e-3f);
+    const double truth = SlowestModeRate(65000, x.D[1]);
     std::printf("rate %.4f /h, truth %.4f /h\n", rate, truth);
     EXPECT_NEAR(rate, truth, 0.02 * truth);
 }
@@ -164,13 +193,7 @@ TEST(ApproachToEqAccuracy, ConstantSpeedReachesEquilibriumAtTheSlowestModesRate)
 // read as a run far from equilibrium).
 TEST(ApproachToEqSolve, AKeyLeavesEverySpeciesSolved) {
     platform::headless::Session session;
-    Sample x;
-    x.n = 2;
-    x.conc[1] = 0.7f;
-    x.conc[2] = 0.3f;
-    const auto heavy = Hydrodynamics(130000);
-    x.s[2] = static_cast<float>(heavy.s);
-    x.D[2] = static_cast<float>(heavy.D);
+    const Sample x = Mixture();
     CApproachToEqSim sim;
     sim.gridSetting = 40;
     ASSERT_TRUE(SetUpSample(sim, 2, x));
@@ -198,13 +221,7 @@ TEST(ApproachToEqSolve, AKeyLeavesEverySpeciesSolved) {
 // mode's rate D pi^2 q / (b - m)^2, the 65 kDa one's.
 TEST(ApproachToEqAccuracy, MixtureReachesItsEquilibriumAtTheSlowerModesRate) {
     platform::headless::Session session;
-    Sample x;
-    x.n = 2;
-    x.conc[1] = 0.7f;
-    x.conc[2] = 0.3f;
-    const auto heavy = Hydrodynamics(130000);
-    x.s[2] = static_cast<float>(heavy.s);
-    x.D[2] = static_cast<float>(heavy.D);
+    const Sample x = Mixture();
     CApproachToEqSim sim;
     ASSERT_TRUE(SetUpSample(sim, 3 * 39.0, x));
     const double m = kMeniscus, bb = kBottom;
@@ -236,21 +253,8 @@ TEST(ApproachToEqAccuracy, MixtureReachesItsEquilibriumAtTheSlowerModesRate) {
     const double rms = std::sqrt(sum / points);
     std::printf("mixture: t(const) %.2f h, last rms %g\n", tConst, rms);
     EXPECT_LT(rms, kEps / 10);
-    int a = 0, b = 0;
-    for (int i = 1; i <= sim.scanCount; ++i) {
-        if (a == 0 && sim.rmsdCurve[i] < 1e-2f) {
-            a = i;
-        }
-        if (b == 0 && sim.rmsdCurve[i] < 1e-3f) {
-            b = i;
-        }
-    }
-    ASSERT_GT(b, a + 2);
-    const double rate = (std::log(sim.rmsdCurve[a]) - std::log(sim.rmsdCurve[b])) /
-                        (sim.scanTimeHours[b] - sim.scanTimeHours[a]);
-    const double alpha = 1 / (Sigma(65000, kRpm) * (bb * bb - m * m));
-    const double q = 1 / (4 * M_PI * M_PI * alpha * alpha) + 1;
-    const double truth = x.D[1] * M_PI * M_PI * q / ((bb - m) * (bb - m)) * 3600;
+    const double rate = RmsDecayRate(sim, 1e-2f, 1e-3f);
+    const double truth = SlowestModeRate(65000, x.D[1]);
     std::printf("mixture rate %.4f /h, slower mode %.4f /h\n", rate, truth);
     EXPECT_NEAR(rate, truth, 0.02 * truth);
 }

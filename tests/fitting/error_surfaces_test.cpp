@@ -23,6 +23,7 @@
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/number_rows.h"
 
 namespace {
 
@@ -47,22 +48,6 @@ TEST(SurfaceRangeCount, CountsTheValuesOfTheRange) {
 struct Row {
     double x, y, rmsd;
 };
-
-std::vector<std::vector<double>> ReadRows(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::vector<double>> rows;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream in(line);
-        std::vector<double> row;
-        double v;
-        while (in >> v) {
-            row.push_back(v);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 class ErrorSurfaceTest : public ::testing::Test {
   protected:
@@ -108,7 +93,7 @@ TEST_F(ErrorSurfaceTest, AFullGridSnakesThroughAllColumns) {
     const SurfaceRange s{1.0f, 2.0f, 0.1f}, m{0.0f, 0.4f, 0.1f};
     ASSERT_TRUE(
         ErrorSurfaceSM(nullptr, path, s, m, 0, 1.0f, 0.0f, Paraboloid(5, 1, 1.5, 0.2, 0.5, 0.2)));
-    const auto rows = ReadRows(path);
+    const auto rows = ReadNumberRows(path);
     ASSERT_EQ(rows.size(), 55u);
     EXPECT_EQ(refits, 55);
     for (int column = 0; column < 11; ++column) {
@@ -182,7 +167,7 @@ TEST_F(ErrorSurfaceTest, GridsWriteTheirPointsInWalkingOrder) {
         refits = 0;
         ASSERT_TRUE(ErrorSurfaceS1S2(nullptr, path, c.x, c.y, 0, c.startX, c.startY,
                                      Paraboloid(5, 6, 1.5, 0.2, 0.5, 0.2)));
-        const auto rows = ReadRows(path);
+        const auto rows = ReadNumberRows(path);
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.rows));
         EXPECT_EQ(refits, static_cast<int>(c.points.size()));
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -208,7 +193,7 @@ TEST_F(ErrorSurfaceTest, TheKSurfaceWritesLgKAndRmsd) {
         return 0.005f + 0.001f * (ModelParams.pValue[3] - 5) * (ModelParams.pValue[3] - 5);
     };
     ASSERT_TRUE(ErrorSurfaceK(nullptr, path, {4.0f, 6.0f, 0.5f}, refit));
-    const auto rows = ReadRows(path);
+    const auto rows = ReadNumberRows(path);
     ASSERT_EQ(rows.size(), 5u);
     for (int k = 0; k < 5; ++k) {
         ASSERT_EQ(rows[k].size(), 2u);
@@ -236,7 +221,7 @@ TEST_F(ErrorSurfaceTest, ContourPointsLieOnTheLevelEllipse) {
         const FixedParamsRefit refit = Paraboloid(5, c.sAndM ? 1 : 6, x0, y0, a, b);
         ASSERT_TRUE(c.sAndM ? ErrorSurfaceSM(nullptr, path, x, y, 0.006f, 1.5f, 2.0f, refit)
                             : ErrorSurfaceS1S2(nullptr, path, x, y, 0.006f, 1.5f, 2.0f, refit));
-        const auto rows = ReadRows(path);
+        const auto rows = ReadNumberRows(path);
         ASSERT_GE(rows.size(), 5u);
         EXPECT_EQ(rows.front(), rows.back());
         double left = x0, right = x0, low = y0, high = y0;

@@ -18,12 +18,22 @@ using lammtest::Species;
 // spread of sqrt(D t) = 0.030197 cm; five points per spread over 1.3 cm.
 const Species kExample{.s = 4, .D = 6e-7, .meniscus = 5.9, .bottom = 7.2, .fitLeft = 6.0f};
 
-TEST(LammGridSize, FollowsTheSpreadAtTheLeftFittingLimit) {
-    ScanSet set({3600}, 50000, 5.9, 7.2, 0.01);
+// A cell from 5.9 to 7.2 cm with one scan at 3600 s and 50000 rpm, its
+// solver prepared for the species with the numerical control given, the
+// rotor started and the grid chosen.
+struct ChosenGrid {
+    explicit ChosenGrid(const NumericalControl& control = {}, const Species& species = kExample) {
+        Prepare(lamm, set, species, control);
+        lamm.InitRotorSpeed();
+        lamm.ChooseGridSize();
+    }
+    ScanSet set{{3600}, 50000, 5.9, 7.2, 0.01};
     CLammIdeal lamm;
-    Prepare(lamm, set, kExample);
-    lamm.InitRotorSpeed();
-    lamm.ChooseGridSize();
+};
+
+TEST(LammGridSize, FollowsTheSpreadAtTheLeftFittingLimit) {
+    const ChosenGrid chosen;
+    const CLammIdeal& lamm = chosen.lamm;
     EXPECT_EQ(lamm.fGridPointsUniform, 215);
     EXPECT_EQ(lamm.fGridPointsGeometric, 196);
     EXPECT_EQ(lamm.nGrid, 215);
@@ -35,15 +45,8 @@ TEST(LammGridSize, FollowsTheSpreadAtTheLeftFittingLimit) {
 }
 
 TEST(LammGridSize, MovingFrameSchemeTakesTheGeometricSize) {
-    ScanSet set({3600}, 50000, 5.9, 7.2, 0.01);
-    CLammIdeal lamm;
-    NumericalControl control;
-    control.autoScheme = false;
-    control.mainScheme = false;
-    control.altScheme = true;
-    Prepare(lamm, set, kExample, control);
-    lamm.InitRotorSpeed();
-    lamm.ChooseGridSize();
+    const ChosenGrid chosen({.autoScheme = false, .altScheme = true, .mainScheme = false});
+    const CLammIdeal& lamm = chosen.lamm;
     ASSERT_EQ(lamm.nGrid, 196);
     // Geometric: constant ratio, half a step after the meniscus.
     const double e = std::pow(7.2 / 5.9, 1.0 / 195);
@@ -53,44 +56,24 @@ TEST(LammGridSize, MovingFrameSchemeTakesTheGeometricSize) {
 }
 
 TEST(LammGridSize, IsClampedToTheLimits) {
-    ScanSet set({3600}, 50000, 5.9, 7.2, 0.01);
     const struct { int min, max, size; } cases[] = {{100, 150, 150}, {300, 2000, 300}};
     for (const auto& c : cases) {
-        CLammIdeal lamm;
-        NumericalControl control;
-        control.minPoints = c.min;
-        control.maxPoints = c.max;
-        Prepare(lamm, set, kExample, control);
-        lamm.InitRotorSpeed();
-        lamm.ChooseGridSize();
-        EXPECT_EQ(lamm.nGrid, c.size);
+        const ChosenGrid chosen({.minPoints = c.min, .maxPoints = c.max});
+        EXPECT_EQ(chosen.lamm.nGrid, c.size) << c.min << " to " << c.max;
     }
 }
 
 TEST(LammGridSize, SmallFrictionalRatioFallsBackToTheFixedSize) {
-    ScanSet set({3600}, 50000, 5.9, 7.2, 0.01);
-    CLammIdeal lamm;
-    NumericalControl control;
-    control.frictionalRatio = 0.4f;
-    control.fixedPoints = 777;
-    Prepare(lamm, set, kExample, control);
-    lamm.InitRotorSpeed();
-    lamm.ChooseGridSize();
+    const ChosenGrid chosen({.frictionalRatio = 0.4f, .fixedPoints = 777});
+    const CLammIdeal& lamm = chosen.lamm;
     EXPECT_EQ(lamm.nGrid, 777);
     EXPECT_EQ(lamm.bHoldFullRange, 1);
 }
 
 TEST(LammGridSize, SpreadingGridUnderFiftyPointsBecomesFiftyUniform) {
-    ScanSet set({3600}, 50000, 5.9, 7.2, 0.01);
-    CLammIdeal lamm;
-    NumericalControl control;
-    control.forceSteep = true;
-    control.minPoints = 60;
-    control.maxPoints = 60;
-    Prepare(lamm, set, {.s = 4, .D = 6e-7, .meniscus = 5.9, .bottom = 7.2, .fitLeft = 5.95f},
-            control);
-    lamm.InitRotorSpeed();
-    lamm.ChooseGridSize();
+    const ChosenGrid chosen({.minPoints = 60, .maxPoints = 60, .forceSteep = true},
+                            {.s = 4, .D = 6e-7, .meniscus = 5.9, .bottom = 7.2, .fitLeft = 5.95f});
+    const CLammIdeal& lamm = chosen.lamm;
     EXPECT_EQ(lamm.CLbShutOffBackDiffusion, 1);
     ASSERT_EQ(lamm.nGrid, 50);
     EXPECT_EQ(lamm.bNonUniformGrid, 0);
@@ -100,16 +83,9 @@ TEST(LammGridSize, SpreadingGridUnderFiftyPointsBecomesFiftyUniform) {
 }
 
 TEST(LammGridSize, SpreadingGridWidensBeyondTheLeftLimit) {
-    ScanSet set({3600}, 50000, 5.9, 7.2, 0.01);
-    CLammIdeal lamm;
-    NumericalControl control;
-    control.forceSteep = true;
-    control.minPoints = 200;
-    control.maxPoints = 200;
-    Prepare(lamm, set, {.s = 4, .D = 6e-7, .meniscus = 5.9, .bottom = 7.2, .fitLeft = 6.5f},
-            control);
-    lamm.InitRotorSpeed();
-    lamm.ChooseGridSize();
+    const ChosenGrid chosen({.minPoints = 200, .maxPoints = 200, .forceSteep = true},
+                            {.s = 4, .D = 6e-7, .meniscus = 5.9, .bottom = 7.2, .fitLeft = 6.5f});
+    const CLammIdeal& lamm = chosen.lamm;
     ASSERT_GE(lamm.nGrid, 50);
     EXPECT_LT(lamm.nGrid, 200);
     EXPECT_EQ(lamm.bNonUniformGrid, 1);
@@ -133,16 +109,9 @@ TEST(LammGridSize, SpreadingGridWidensBeyondTheLeftLimit) {
 }
 
 TEST(LammGridSize, StrongFlotationCutsOffBackDiffusion) {
-    ScanSet set({3600}, 50000, 5.9, 7.2, 0.01);
-    CLammIdeal lamm;
-    NumericalControl control;
-    control.autoGrid = false;
-    control.fixedPoints = 300;
-    Prepare(lamm, set, {.s = -20, .D = 1e-9, .meniscus = 5.9, .bottom = 7.2, .fitLeft = 6.0f},
-            control);
-    lamm.InitRotorSpeed();
-    lamm.ChooseGridSize();
-    EXPECT_EQ(lamm.CLbShutOffBackDiffusion, 1);
+    const ChosenGrid chosen({.autoGrid = false, .fixedPoints = 300},
+                            {.s = -20, .D = 1e-9, .meniscus = 5.9, .bottom = 7.2, .fitLeft = 6.0f});
+    EXPECT_EQ(chosen.lamm.CLbShutOffBackDiffusion, 1);
 }
 
 TEST(LammGridSize, SecondSolveWithALargerGridGetsLargerArrays) {

@@ -187,6 +187,16 @@ class SpeciesListSolver : public ::testing::Test {
         Prepare(tmpl, set, {.s = 4.4, .D = 6e-7}, control);
     }
 
+    // The species of the list solved by the workers into the rows, from the
+    // template with the numerical control given; the list's code.
+    int SolveList(const SpeciesList& list, SpeciesRows& rows,
+                  const NumericalControl& control = {}) {
+        CLammIdeal tmpl;
+        PrepareTemplate(tmpl, control);
+        return CLRunMTList(&tmpl, static_cast<int>(list.s.size()) - 1, list.s.data(), list.D.data(),
+                           nullptr, rows.out(), set.radii, set.nPoints, nullptr, nullptr);
+    }
+
     // Species i solved alone on this thread with the public settings
     // operations, into its own scan set.
     void SolveAlone(ScanSet& alone, double s, double D, double vbar,
@@ -340,11 +350,7 @@ TEST_F(SpeciesListSolver, SpeciesIGoesToWorkerIModNPlusOne) {
     bThreadDiagnostics = 1;
     const SpeciesList list(n);
     SpeciesRows rows(n, set.nScans, set.nPoints);
-    CLammIdeal tmpl;
-    PrepareTemplate(tmpl);
-    ASSERT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
-                          set.nPoints, nullptr, nullptr),
-              0);
+    ASSERT_EQ(SolveList(list, rows), 0);
     const std::regex species(R"(Lamm equation #(\d+) \(s = )");
     for (int k = 1; k <= workers; ++k) {
         std::ifstream file(session.tempFolder() + "/MTdebug_t" + std::to_string(k) + ".txt");
@@ -386,11 +392,7 @@ TEST_F(SpeciesListSolver, AFailureInSpeciesThreeOfTenGivesOneBoxAndItsCode) {
     SpeciesList list(n);
     list.s[3] = kNaN;
     SpeciesRows rows(n, set.nScans, set.nPoints);
-    CLammIdeal tmpl;
-    PrepareTemplate(tmpl);
-    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
-                          set.nPoints, nullptr, nullptr),
-              kLammDiscretizationError);
+    EXPECT_EQ(SolveList(list, rows), kLammDiscretizationError);
     EXPECT_EQ(bAbortComputation, 1);
     const std::vector<Event> boxes = ListErrorBoxes();
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
@@ -416,12 +418,8 @@ TEST_F(SpeciesListSolver, TwoFailuresGiveTwoBoxesInWorkerOrder) {
     }
     const SpeciesList list(n);
     SpeciesRows rows(n, set.nScans, set.nPoints);
-    CLammIdeal tmpl;
-    PrepareTemplate(tmpl, {.rotorAcceleration = true});
     session.HoldWorkerBoxesUntil(2);
-    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
-                          set.nPoints, nullptr, nullptr),
-              kLammSlowAcceleration);
+    EXPECT_EQ(SolveList(list, rows, {.rotorAcceleration = true}), kLammSlowAcceleration);
     std::vector<std::string> texts;
     for (const Event& e : session.events(Event::Kind::Box)) {
         texts.push_back(e.text);
@@ -526,11 +524,7 @@ TEST_F(SpeciesListSolver, ANonPositiveWorkerCountSolvesOnOneWorker) {
     nLammThreads = 0;
     const SpeciesList list(n);
     SpeciesRows rows(n, set.nScans, set.nPoints);
-    CLammIdeal tmpl;
-    PrepareTemplate(tmpl);
-    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
-                          set.nPoints, nullptr, nullptr),
-              0);
+    EXPECT_EQ(SolveList(list, rows), 0);
     for (int i = 1; i <= n; ++i) {
         EXPECT_FALSE(rows.Untouched(i)) << i;
     }
@@ -564,11 +558,7 @@ TEST_F(SpeciesListSolver, AnUnwritableWorkerLogIsReportedAndTheSolveGoesOn) {
     std::filesystem::create_directory(log);
     const SpeciesList list(n);
     SpeciesRows rows(n, set.nScans, set.nPoints);
-    CLammIdeal tmpl;
-    PrepareTemplate(tmpl);
-    EXPECT_EQ(CLRunMTList(&tmpl, n, list.s.data(), list.D.data(), nullptr, rows.out(), set.radii,
-                          set.nPoints, nullptr, nullptr),
-              0);
+    EXPECT_EQ(SolveList(list, rows), 0);
     const std::vector<Event> boxes = session.events(Event::Kind::Box);
     ASSERT_FALSE(boxes.empty());
     for (const Event& e : boxes) {

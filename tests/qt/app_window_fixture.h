@@ -67,6 +67,12 @@ class AppWindowFixture : public QtFixture {
     }
 
     TXLAWindow& main() { return *app_.MainWindow(); }
+
+    // Shows the main window at 1100 x 800, the size its pictures are taken at.
+    void showWindowAtPictureSize() {
+        showWindow();
+        window().frame().resize(1100, 800);
+    }
     QImage shownClient() { return client().grab().toImage(); }
 
     // Repaints the window and runs the loop until the paint was drawn.

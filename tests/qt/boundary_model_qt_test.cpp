@@ -17,7 +17,7 @@
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
-#include "tests/qt/app_window_fixture.h"
+#include "tests/qt/distribution_window_fixture.h"
 #include "tests/support/gs_boundary_data.h"
 #include "tests/support/model_globals_guard.h"
 
@@ -25,25 +25,16 @@ namespace {
 
 using namespace velmor_qt_test;
 
-class BoundaryModelQtTest : public AppWindowFixture {
+class BoundaryModelQtTest : public DistributionWindowFixture {
   protected:
-    void SetUp() override {
-        AppWindowFixture::SetUp();
-        showWindow();
-        window().frame().resize(1100, 800);
-        bWizardMessages = 0;
-    }
     void TearDown() override {
-        ClearDistribution(false);
-        nKernelComponents = 0;
-        CurrentPlots.bFitCurvesValid = 0;
         DeleteDataPlots();
-        AppWindowFixture::TearDown();
+        DistributionWindowFixture::TearDown();
     }
 
-    modeltest::ModelGlobalsGuard guard_;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, int> keep_{
-        bWizardMessages, bModelContinuous, bModelLsGStar, nKernelComponents};
+  private:
+    modeltest::Keep<std::uint8_t, std::uint8_t, int> keep_{bModelContinuous, bModelLsGStar,
+                                                           nKernelComponents};
 };
 
 TEST_F(BoundaryModelQtTest, TheModelOfAGaussianGsOverItsScans) {

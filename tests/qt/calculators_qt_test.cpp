@@ -73,8 +73,7 @@ class CalculatorsQtTest : public AppWindowFixture {
   protected:
     void SetUp() override {
         AppWindowFixture::SetUp();
-        showWindow();
-        window().frame().resize(1100, 800);
+        showWindowAtPictureSize();
     }
     void TearDown() override {
         FreeAuxiliaryDisplay();

@@ -34,7 +34,7 @@
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
-#include "tests/qt/app_window_fixture.h"
+#include "tests/qt/fitted_scans_window.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -64,42 +64,29 @@ class GrabAfter : public platform::WindowHandler {
     std::function<void()> action_;
 };
 
-class DistributionPlotQtTest : public AppWindowFixture {
+class DistributionPlotQtTest : public FittedScansWindowFixture {
   protected:
     void TearDown() override {
-        ClearDistribution(false);
-        nKernelComponents = 0;
         bPriorEnabled = 0;
-        bModelContinuous = bModelContinuousInS = 0;
-        CurrentPlots.bFitCurvesValid = 0;
-        AppWindowFixture::TearDown();
+        FittedScansWindowFixture::TearDown();
     }
-    // Three loaded scans with fits a little off the data, as a run leaves
-    // them, and a c(s) over 0-15 S (100 points) with peaks at 3 and 7 S of
-    // heights 0.4 / (0.25 sqrt(pi)) and 0.6 / (0.35 sqrt(pi)), not yet shown.
+    // Runs the loop until the queued mouse messages have been handled.
+    void Settle() {
+        int rounds = 0;
+        runUntil(*counted_, [&] { return ++rounds > 5; });
+    }
+    // The point of the client at s (S) on the distribution plot and at
+    // perMille of the window's height.
+    QPoint At(float s, float perMille) {
+        const QSize size = client().size();
+        const double sx = size.width() / 1400.0, sy = size.height() / 1000.0;
+        return QPoint(int(pContiDistPlot->PixelX(s) * sx), int(perMille * sy));
+    }
+    // The fitted scans and a c(s) with peaks at 3 and 7 S of heights
+    // 0.4 / (0.25 sqrt(pi)) and 0.6 / (0.35 sqrt(pi)), not yet shown.
     void LoadScansAndTwoPeaks() {
-        showWindow();
-        window().frame().resize(1100, 800);
-        LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
-        ASSERT_EQ(nScans, 3);
-        for (int s = 1; s <= nScans; ++s) {
-            for (int k = 1; k <= pnPoints[s]; ++k) {
-                ppFit[s][k] = ppData[s][k] - 0.004f * std::sin(0.3f * float(k) + float(s));
-            }
-        }
-        CurrentPlots.bFitCurvesValid = 1;
-        UpdateResiduals(true);
-        bModelContinuous = bModelContinuousInS = 1;
-        const int n = 100;
-        nKernelComponents = n;
-        AllocGridArrays(n);
-        for (int i = 1; i <= n; ++i) {
-            const double s = 15.0 * (i - 1) / (n - 1);
-            ContiArrays[0][i] = float(s);
-            ContiArrays[1][i] =
-                float(0.4 / (0.25 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 3) / 0.25, 2)) +
-                      0.6 / (0.35 * std::sqrt(M_PI)) * std::exp(-std::pow((s - 7) / 0.35, 2)));
-        }
+        ASSERT_NO_FATAL_FAILURE(LoadFittedScans());
+        SetTwoPeaks(0.4 / (0.25 * std::sqrt(M_PI)), 0.6 / (0.35 * std::sqrt(M_PI)));
     }
 };
 
@@ -153,8 +140,7 @@ TEST_F(DistributionPlotQtTest, AfterACsRunTheWindowShowsItsDistribution) {
     bWizardMessages = bRegMaxEnt = bRegShowBoth = 0;
     nLammThreads = 2;
     ModalScript modals({});
-    showWindow();
-    window().frame().resize(1100, 800);
+    showWindowAtPictureSize();
     velocity_data::Shape shape;
     shape.scans = 10;
     shape.interval = 1200;
@@ -197,26 +183,17 @@ TEST_F(DistributionPlotQtTest, TheMouseZoomsToAPeakAndReadsItsMass) {
     ASSERT_TRUE(pContiDistPlot);
     ASSERT_TRUE(repaint());
     const CWINPlot& plot = *pContiDistPlot;
-    const QSize size = client().size();
-    const double sx = size.width() / 1400.0, sy = size.height() / 1000.0;
-    // Runs the loop until the queued mouse messages have been handled.
-    const auto settle = [&] {
-        int rounds = 0;
-        runUntil(*counted_, [&] { return ++rounds > 5; });
-    };
-    const auto at = [&](float s, float perMille) {
-        return QPoint(int(plot.PixelX(s) * sx), int(perMille * sy));
-    };
+    const double sy = client().height() / 1000.0;
     // A rectangle from 2 to 4.2 S with the right button.
-    QTest::mousePress(&client(), Qt::RightButton, {}, at(2.0f, 700));
-    settle();
+    QTest::mousePress(&client(), Qt::RightButton, {}, At(2.0f, 700));
+    Settle();
     EXPECT_TRUE(bRubberBandInDistPlot);
     for (float s = 2.2f; s < 4.2f; s += 0.2f) {
-        QTest::mouseMove(&client(), at(s, 700 + 100 * (s - 2)));
+        QTest::mouseMove(&client(), At(s, 700 + 100 * (s - 2)));
     }
-    QTest::mouseMove(&client(), at(4.2f, 900));
-    QTest::mouseRelease(&client(), Qt::RightButton, {}, at(4.2f, 900));
-    settle();
+    QTest::mouseMove(&client(), At(4.2f, 900));
+    QTest::mouseRelease(&client(), Qt::RightButton, {}, At(4.2f, 900));
+    Settle();
     ASSERT_TRUE(repaint());
     // The plot shows the first peak alone, its top at the plot's top.
     EXPECT_NEAR(plot.fXMin, 2.0f, 0.05f);
@@ -228,7 +205,7 @@ TEST_F(DistributionPlotQtTest, TheMouseZoomsToAPeakAndReadsItsMass) {
     // Ctrl and a right double click right of the peak, over the plot's white,
     // write the mass of that s there; the picture is taken as soon as the
     // click is handled, before any paint.
-    const QPoint click = at(3.6f, 700);
+    const QPoint click = At(3.6f, 700);
     QImage image;
     GrabAfter grab(*counted_, platform::Msg::RButtonDblClk, [&] { image = shownClient(); });
     QTest::mouseDClick(&client(), Qt::RightButton, Qt::ControlModifier, click);
@@ -243,7 +220,7 @@ TEST_F(DistributionPlotQtTest, TheMouseZoomsToAPeakAndReadsItsMass) {
     }
     EXPECT_GT(dark, 100);
     // The curve reaches the plot's top at the peak.
-    const QRect column(at(3.0f, 0).x() - 10, int(plot.nTop * sy), 21, int(40 * sy));
+    const QRect column(At(3.0f, 0).x() - 10, int(plot.nTop * sy), 21, int(40 * sy));
     EXPECT_GT(countPixels(image, qRgb(0, 0, 0), column), 10);
 }
 
@@ -318,22 +295,15 @@ TEST_F(DistributionPlotQtTest, AnIntegrationRangeIsHighlightedReportedAndShaded)
     const CWINPlot& plot = *pContiDistPlot;
     const QSize size = client().size();
     const double sx = size.width() / 1400.0, sy = size.height() / 1000.0;
-    const auto settle = [&] {
-        int rounds = 0;
-        runUntil(*counted_, [&] { return ++rounds > 5; });
-    };
-    const auto at = [&](float s, float perMille) {
-        return QPoint(int(plot.PixelX(s) * sx), int(perMille * sy));
-    };
     main().DispatchCommand(456);
     EXPECT_TRUE(pIntegrateButton->bOn);
-    QTest::mousePress(&client(), Qt::RightButton, {}, at(1.5f, 800));
-    settle();
+    QTest::mousePress(&client(), Qt::RightButton, {}, At(1.5f, 800));
+    Settle();
     for (float s = 1.7f; s <= 5.0f; s += 0.3f) {
-        QTest::mouseMove(&client(), at(s, 720));
+        QTest::mouseMove(&client(), At(s, 720));
     }
-    QTest::mouseMove(&client(), at(5.0f, 720));
-    settle();
+    QTest::mouseMove(&client(), At(5.0f, 720));
+    Settle();
     const QImage highlighted = window().frame().grab().toImage();
     EXPECT_TRUE(saveScreenshot(highlighted, "distribution_range_highlight.png"));
     const QRect plotArea(int(plot.nLeft * sx), int(plot.nTop * sy),
@@ -354,7 +324,7 @@ TEST_F(DistributionPlotQtTest, AnIntegrationRangeIsHighlightedReportedAndShaded)
             saveScreenshot(window().frame().grab().toImage(), "integrate_shaded_scans.png"));
         box->button(QMessageBox::Ok)->click();
     }});
-    QTest::mouseRelease(&client(), Qt::RightButton, {}, at(5.0f, 720));
+    QTest::mouseRelease(&client(), Qt::RightButton, {}, At(5.0f, 720));
     ASSERT_TRUE(runUntil(*counted_, [&] { return modals.finished() && !shaded.isNull(); }));
     EXPECT_TRUE(report.startsWith("Integral from 1.4")) << report.toStdString();
     // The fit curves of the scans carry the red of the range in the data plot.

@@ -13,7 +13,6 @@
 #include "data/load_steps.h"
 #include "data/scan_file.h"
 #include "fitting/nonlinear_detection.h"
-#include "platform/qt/template_dialog.h"
 #include "plot/main_plots.h"
 #include "state/fluorescence_options.h"
 #include "state/nonlinear_detection.h"
@@ -25,17 +24,11 @@ namespace {
 
 using namespace velmor_qt_test;
 
-template <class Widget>
-Widget* Control(QWidget* dialog, int id) {
-    return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
-}
-
 class FloToolsQtTest : public AppWindowFixture {
   protected:
     void SetUp() override {
         AppWindowFixture::SetUp();
-        showWindow();
-        window().frame().resize(1100, 800);
+        showWindowAtPictureSize();
         fluorescence_ = bFluorescenceData;
         bFluorescenceData = 1;
     }

@@ -53,8 +53,7 @@ class MainWindowPaintQtTest : public AppWindowFixture {
 };
 
 TEST_F(MainWindowPaintQtTest, LoadedScansAreShownWithAxesAndMarkers) {
-    showWindow();
-    window().frame().resize(1100, 800);
+    showWindowAtPictureSize();
     LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
     ASSERT_EQ(nScans, 3);
     ASSERT_TRUE(CurrentPlots.pDataPlot) << "start-up installed the plot hooks of the loaders";
@@ -146,8 +145,7 @@ TEST_F(MainWindowPaintQtTest, AxisTextsStayClearOfTheTickNumbers) {
 // it was: the scans, plots and caption of the set still loaded. The window
 // after the failed load is saved as failed_load.png.
 TEST_F(MainWindowPaintQtTest, AFailedLoadLeavesTheWindowAsItWas) {
-    showWindow();
-    window().frame().resize(1100, 800);
+    showWindowAtPictureSize();
     const std::string folder = folder_.path().toStdString() + "/";
     LoadSigmoidScans(&main(), folder, 3);
     ASSERT_TRUE(repaint());
@@ -179,8 +177,7 @@ TEST_F(MainWindowPaintQtTest, AFailedLoadLeavesTheWindowAsItWas) {
 // again. The window before the load is saved as before_new_load.png, after
 // it as after_new_load.png.
 TEST_F(MainWindowPaintQtTest, ANewLoadLeavesNoDistributionOfTheDataBefore) {
-    showWindow();
-    window().frame().resize(1100, 800);
+    showWindowAtPictureSize();
     const std::string folder = folder_.path().toStdString() + "/";
     LoadSigmoidScans(&main(), folder, 3);
     // c(s) chosen, with a distribution of the scans shown below them.

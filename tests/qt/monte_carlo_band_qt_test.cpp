@@ -48,8 +48,7 @@ TEST_F(MonteCarloBandQtTest, TheBandFramesTheMeanInRedAndBlue) {
         }
         QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
     }});
-    showWindow();
-    window().frame().resize(1100, 800);
+    showWindowAtPictureSize();
     velocity_data::Shape shape;
     shape.scans = 8;
     shape.interval = 600;

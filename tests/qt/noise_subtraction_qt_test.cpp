@@ -67,8 +67,7 @@ class NoiseSubtractionQtTest : public AppWindowFixture {
 }  // namespace
 
 TEST_F(NoiseSubtractionQtTest, CtrlNTakesTheFittedBumpOutOfTheShownScans) {
-    showWindow();
-    window().frame().resize(1100, 800);
+    showWindowAtPictureSize();
     LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
     ASSERT_EQ(nScans, 3);
     for (int i = 1; i <= nScans; ++i) {

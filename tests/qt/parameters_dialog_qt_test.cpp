@@ -12,7 +12,6 @@
 
 #include "app/window/txla_window.h"
 #include "fitting/model_params_transfer.h"
-#include "platform/qt/template_dialog.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "tests/qt/app_window_fixture.h"
@@ -35,11 +34,6 @@ class ParametersDialogQtTest : public AppWindowFixture {
     modeltest::ModelGlobalsGuard guard_;
     std::uint8_t continuousInS_ = bModelContinuousInS;
 };
-
-template <class Widget>
-Widget* Control(QWidget* dialog, int id) {
-    return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
-}
 
 constexpr const char* kNoBox = "(no box)";
 

@@ -38,8 +38,7 @@ class PlannerQtTest : public AppWindowFixture {
   protected:
     void SetUp() override {
         AppWindowFixture::SetUp();
-        showWindow();
-        window().frame().resize(1100, 800);
+        showWindowAtPictureSize();
         bModelDiscreteSpecies = 1;
         FitControl.bAlgAnnealing = 0;
         TimeToEqParams = TimeToEqParamsRecord{};

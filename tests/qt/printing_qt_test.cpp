@@ -32,7 +32,7 @@
 #include "plot/scan_colors.h"
 #include "state/model_flags.h"
 #include "tests/app/sigmoid_scans.h"
-#include "tests/qt/app_window_fixture.h"
+#include "tests/qt/fitted_scans_window.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -50,44 +50,17 @@ std::optional<QString> RunTool(const QString& program, const QStringList& argume
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-class PrintingQtTest : public AppWindowFixture {
+class PrintingQtTest : public FittedScansWindowFixture {
   protected:
     void TearDown() override {
-        ClearDistribution(false);
-        nKernelComponents = 0;
-        bModelContinuous = bModelContinuousInS = 0;
-        CurrentPlots.bFitCurvesValid = 0;
         bShowResidualsBitmap = 0;
         BitmapFullScale = 0.05f;
         bShowResidualsHistogram = 0;
-        AppWindowFixture::TearDown();
-    }
-    // Three scans with fits a little off the data, as a run leaves them.
-    void LoadFittedScans() {
-        showWindow();
-        window().frame().resize(1100, 800);
-        LoadSigmoidScans(&main(), folder_.path().toStdString() + "/", 3);
-        ASSERT_EQ(nScans, 3);
-        for (int s = 1; s <= nScans; ++s) {
-            for (int k = 1; k <= pnPoints[s]; ++k) {
-                ppFit[s][k] = ppData[s][k] - 0.004f * std::sin(0.3f * float(k) + float(s));
-            }
-        }
-        CurrentPlots.bFitCurvesValid = 1;
-        UpdateResiduals(true);
+        FittedScansWindowFixture::TearDown();
     }
     // A c(s) over 0-15 S with peaks at 3 and 7 S, shown below the data.
     void ShowTwoPeaks() {
-        bModelContinuous = bModelContinuousInS = 1;
-        const int n = 100;
-        nKernelComponents = n;
-        AllocGridArrays(n);
-        for (int i = 1; i <= n; ++i) {
-            const double s = 15.0 * (i - 1) / (n - 1);
-            ContiArrays[0][i] = float(s);
-            ContiArrays[1][i] = float(std::exp(-std::pow((s - 3) / 0.25, 2)) +
-                                      1.5 * std::exp(-std::pow((s - 7) / 0.35, 2)));
-        }
+        SetTwoPeaks(1.0, 1.5);
         ShowDistributionPlot();
         ASSERT_TRUE(pContiDistPlot);
     }

@@ -16,12 +16,11 @@
 #include "distributions/conti_run.h"
 #include "distributions/distribution_display.h"
 #include "distributions/work_blocks.h"
-#include "platform/qt/template_dialog.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/lamm_option_settings.h"
 #include "state/preference_settings.h"
-#include "tests/qt/app_window_fixture.h"
+#include "tests/qt/distribution_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -29,38 +28,19 @@ namespace {
 
 using namespace velmor_qt_test;
 
-template <class Widget>
-Widget* Control(QWidget* dialog, int id) {
-    return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
-}
-
-class PriorQtTest : public AppWindowFixture {
+class PriorQtTest : public DistributionWindowFixture {
   protected:
     void SetUp() override {
-        AppWindowFixture::SetUp();
-        showWindow();
-        window().frame().resize(1100, 800);
-        bWizardMessages = 0;
+        DistributionWindowFixture::SetUp();
         bRegMaxEnt = 1;
         bRegTikhonov = bRegShowBoth = 0;
         bClaverie = 1;
         bMovingHat = 0;
     }
-    void TearDown() override {
-        ClearDistribution(false);
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        nKernelComponents = 0;
-        CurrentPlots.bFitCurvesValid = 0;
-        AppWindowFixture::TearDown();
-    }
 
+  private:
     PriorSettingsKeep prior_;
-    modeltest::ModelGlobalsGuard guard_;
-    modeltest::Keep<std::string, std::string, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, int, std::uint8_t, std::uint8_t>
-        keep_{szSdistPath,  szLastDialogFolder, bWizardMessages, bRegMaxEnt, bRegShowBoth,
-              bRegTikhonov, nLammThreads,       bClaverie,       bMovingHat};
+    modeltest::Keep<std::uint8_t, std::uint8_t> solver_{bClaverie, bMovingHat};
 };
 
 TEST_F(PriorQtTest, TheDialogShowsThreePeaks) {

@@ -1,7 +1,8 @@
-// Helpers of the Qt tests: a fixture that installs a fresh Qt back end (with
-// settings and scratch folders of the test's own), a
-// window handler that records what it is given, running the message loop
-// until a condition holds, and a script for the modal windows that open.
+// Helpers of the Qt tests: a dialog's control by its id, a fixture that
+// installs a fresh Qt back end (with settings and scratch folders of the
+// test's own), a window handler that records what it is given, running the
+// message loop until a condition holds, and a script for the modal windows
+// that open.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,8 +22,15 @@
 #include "platform/backend.h"
 #include "platform/canvas.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/template_dialog.h"
 
 namespace velmor_qt_test {
+
+// The control of a dialog made from a template, by its id.
+template <class Widget>
+Widget* Control(QWidget* dialog, int id) {
+    return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
+}
 
 class Recorder : public platform::WindowHandler {
   public:

@@ -73,9 +73,15 @@ constexpr float kTrueS = 4.4f;  // S
 constexpr float kTrueD = 6.0f;  // 1e-7 cm^2/s
 constexpr float kNoise = 0.005f;
 
-template <class Widget>
-Widget* Control(QWidget* dialog, int id) {
-    return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
+// A message box accepted, its text added to what said holds; any other
+// window is left as it is.
+ModalScript::Action AcceptBox(QString* said) {
+    return [said](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            *said += box->text();
+            box->accept();
+        }
+    };
 }
 
 // Passes everything on to the main window and keeps the id of the last
@@ -102,8 +108,7 @@ class RunFitQtTest : public AppWindowFixture {
   protected:
     void SetUp() override {
         AppWindowFixture::SetUp();
-        showWindow();
-        window().frame().resize(1100, 800);
+        showWindowAtPictureSize();
         bWizardMessages = 0;
         FitControl.bParamsAsM = 0;
     }
@@ -168,20 +173,52 @@ class RunFitQtTest : public AppWindowFixture {
         ASSERT_EQ(nScans, scans);
     }
 
+    // The cell from 6.0 to 7.2 cm, the solute (0.73 ml/g) in water at 20 C.
+    void CellInWater() {
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+        SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
+        SolutionParams.fBufferDensity = 0.99823f;
+        SolutionParams.fRelViscosity = 1.0f;
+    }
+
+    // One species (4.4 S, 6e-7 cm^2/s) in 10 scans of the cell from 6.0 to
+    // 7.2 cm, then set to start values off the truth (4.0 S, 5e-7 cm^2/s)
+    // with s and D floated.
+    void OneSpeciesFromStartValuesOff() {
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.2f;
+        ASSERT_TRUE(Choose(198));
+        ASSERT_EQ(bModelDiscreteSpecies, 1);
+        SetSpeciesOne("0.5", "6.0", "4.4", false);
+        ASSERT_NO_FATAL_FAILURE(GenerateScans(0.005f, 10));
+        SetSpeciesOne("0.5", "5.0", "4.0", true);
+    }
+
+    // Two species (3 and 7 S at f/f0 1.25, loadings 0.4 and 0.6, species 1
+    // holding the total) in water, 20 scans, with the fit ending short of the
+    // bottom's pile-up.
+    void TwoSpeciesScans() {
+        CellInWater();
+        ASSERT_TRUE(Choose(198));
+        const auto d = [](double s) {
+            return QString::number(velocity_data::DiffusionOf(s) * 1e7, 'f', 6).toStdString();
+        };
+        Parameters(
+            {{405, "1.0"}, {406, d(3.0)}, {407, "3.0"}, {412, "0.6"}, {413, d(7.0)}, {414, "7.0"}},
+            {{401, true}, {408, true}});
+        ASSERT_NO_FATAL_FAILURE(GenerateScans(0.004f, 20));
+        FitRightLim = 7.1f;
+        ApplyRightFitLimit();
+    }
+
     modeltest::ModelGlobalsGuard guard_;
     std::uint8_t wizard_ = bWizardMessages;
     runfittest::RunStateKept runState_;
 };
 
 TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
-    Meniscus.fValue = 6.0f;
-    Bottom.fValue = 7.2f;
-    ASSERT_TRUE(Choose(198));
-    ASSERT_EQ(bModelDiscreteSpecies, 1);
-    SetSpeciesOne("0.5", "6.0", "4.4", false);
-    GenerateScans(0.005f, 10);
-
-    SetSpeciesOne("0.5", "5.0", "4.0", true);
+    ASSERT_NO_FATAL_FAILURE(OneSpeciesFromStartValuesOff());
     ASSERT_TRUE(Choose(213));
     EXPECT_GT(CalculateRmsd(), 5 * kNoise) << "the start values are far from the data";
     ASSERT_TRUE(Choose(215));
@@ -337,12 +374,7 @@ TEST_F(RunFitQtTest, ZoneRunAndTheZoneAndElectrophoresisDialogs) {
 TEST_F(RunFitQtTest, AKeyPressedDuringTheFitKeepsTheBestParameters) {
     const modeltest::Keep<FitWindowHookTable, std::uint8_t> kept{FitWindowHooks, bFitStoppedByUser};
     bFitStoppedByUser = 0;
-    Meniscus.fValue = 6.0f;
-    Bottom.fValue = 7.2f;
-    ASSERT_TRUE(Choose(198));
-    SetSpeciesOne("0.5", "6.0", "4.4", false);
-    GenerateScans(0.005f, 10);
-    SetSpeciesOne("0.5", "5.0", "4.0", true);
+    ASSERT_NO_FATAL_FAILURE(OneSpeciesFromStartValuesOff());
     ASSERT_TRUE(Choose(213));
     const float startRmsd = CalculateRmsd();
 
@@ -389,21 +421,7 @@ TEST_F(RunFitQtTest, AKeyPressedDuringTheFitKeepsTheBestParameters) {
 // peaks at their s, also after Fit. The window is saved as
 // cs_distribution.png.
 TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
-    Meniscus.fValue = 6.0f;
-    Bottom.fValue = 7.2f;
-    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
-    SolutionParams.fBufferDensity = 0.99823f;
-    SolutionParams.fRelViscosity = 1.0f;
-    ASSERT_TRUE(Choose(198));
-    const auto d = [](double s) {
-        return QString::number(velocity_data::DiffusionOf(s) * 1e7, 'f', 6).toStdString();
-    };
-    Parameters(
-        {{405, "1.0"}, {406, d(3.0)}, {407, "3.0"}, {412, "0.6"}, {413, d(7.0)}, {414, "7.0"}},
-        {{401, true}, {408, true}});
-    GenerateScans(0.004f, 20);
-    FitRightLim = 7.1f;
-    ApplyRightFitLimit();
+    ASSERT_NO_FATAL_FAILURE(TwoSpeciesScans());
 
     ASSERT_TRUE(Choose(275));
     ASSERT_EQ(bModelContinuousInS, 1);
@@ -413,12 +431,7 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
     // same parameters, with no box; its best-parameter lines are drawn into
     // the window (saved as cs_fit_lines.png before the repaint).
     QString said;
-    ModalScript noFit({[&said](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            said = box->text();
-            box->accept();
-        }
-    }});
+    ModalScript noFit({AcceptBox(&said)});
     ASSERT_TRUE(Choose(215));
     EXPECT_EQ(said.toStdString(), "");
     EXPECT_FLOAT_EQ(fContiFf0, 1.25f);
@@ -438,21 +451,7 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
 // frictional ratio and meniscus found, and the distribution of both peaks
 // (cs_fit_ff0_meniscus.png).
 TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
-    Meniscus.fValue = 6.0f;
-    Bottom.fValue = 7.2f;
-    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
-    SolutionParams.fBufferDensity = 0.99823f;
-    SolutionParams.fRelViscosity = 1.0f;
-    ASSERT_TRUE(Choose(198));
-    const auto d = [](double s) {
-        return QString::number(velocity_data::DiffusionOf(s) * 1e7, 'f', 6).toStdString();
-    };
-    Parameters(
-        {{405, "1.0"}, {406, d(3.0)}, {407, "3.0"}, {412, "0.6"}, {413, d(7.0)}, {414, "7.0"}},
-        {{401, true}, {408, true}});
-    GenerateScans(0.004f, 20);
-    FitRightLim = 7.1f;
-    ApplyRightFitLimit();
+    ASSERT_NO_FATAL_FAILURE(TwoSpeciesScans());
 
     ASSERT_TRUE(Choose(275));
     std::vector<std::pair<int, std::string>> entries = runfittest::kCofSEntries;
@@ -466,12 +465,7 @@ TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
     FitControl.bAlgML = FitControl.bAlgAnnealing = 0;
     ASSERT_TRUE(Choose(213));
     QString said;
-    ModalScript boxes({[&said](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            said = box->text();
-            box->accept();
-        }
-    }});
+    ModalScript boxes({AcceptBox(&said)});
     // The window as the fit shows its best parameters, at their sixth display.
     const modeltest::Keep<FitWindowHookTable> kept{FitWindowHooks};
     QImage during;
@@ -570,12 +564,7 @@ TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
     // after the first when the timer fires.
     atTheFirstPause.start(3000);
     QString said;
-    ModalScript boxes({[&said](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            said += box->text();
-            box->accept();
-        }
-    }});
+    ModalScript boxes({AcceptBox(&said)});
     ASSERT_TRUE(Choose(213));
     EXPECT_EQ(said.toStdString(), "");
     ASSERT_FALSE(paused.isNull()) << "the course did not pause after its first window";
@@ -694,11 +683,7 @@ void AcceptAsShown(QWidget* modal) {
 // what it should and no box interrupts; the fit text after the fit, the
 // distribution and the window after each reload are saved.
 TEST_F(RunFitQtTest, AUsersRoundThroughTheFileDialogs) {
-    Meniscus.fValue = 6.0f;
-    Bottom.fValue = 7.2f;
-    SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
-    SolutionParams.fBufferDensity = 0.99823f;
-    SolutionParams.fRelViscosity = 1.0f;
+    CellInWater();
     const double trueD = velocity_data::DiffusionOf(kTrueS) * 1e7;
     const std::string d = QString::number(trueD, 'f', 6).toStdString();
     const std::string scans = programFolder_ + "/velocity";
@@ -810,12 +795,7 @@ TEST_F(RunFitQtTest, AUsersRoundThroughTheFileDialogs) {
     shown.clear();
     {
         QString said;
-        ModalScript load({SelectEveryFile(dls, &shown), [&said](QWidget* modal) {
-                              if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                                  said = box->text();
-                                  box->accept();
-                              }
-                          }});
+        ModalScript load({SelectEveryFile(dls, &shown), AcceptBox(&said)});
         ASSERT_TRUE(Choose(298));
         EXPECT_TRUE(said.isEmpty()) << said.toStdString();
         EXPECT_EQ(load.unexpected(), 0);

@@ -42,8 +42,7 @@ class SAppPlotQtTest : public AppWindowFixture {
 
 TEST_F(SAppPlotQtTest, TheSAppPlotCoversTheWindowUntilEsc) {
     ModalScript modals({});
-    showWindow();
-    window().frame().resize(1100, 800);
+    showWindowAtPictureSize();
     boundary_scans::Shape shape;
     shape.times = boundary_scans::TwentyScans();
     shape.spacing = 0.005;

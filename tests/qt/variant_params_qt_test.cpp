@@ -23,14 +23,13 @@
 #include "distributions/grid_arrays.h"
 #include "distributions/work_blocks.h"
 #include "fitting/model_params_transfer.h"
-#include "platform/qt/template_dialog.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/qt/app_window_fixture.h"
+#include "tests/qt/distribution_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -38,28 +37,12 @@ namespace {
 
 using namespace velmor_qt_test;
 
-template <class Widget>
-Widget* Control(QWidget* dialog, int id) {
-    return dialog->findChild<Widget*>(platform::qt::controlObjectName(id));
-}
-
-class VariantParamsQtTest : public AppWindowFixture {
+class VariantParamsQtTest : public DistributionWindowFixture {
   protected:
     void SetUp() override {
-        AppWindowFixture::SetUp();
-        showWindow();
-        window().frame().resize(1100, 800);
-        bWizardMessages = 0;
+        DistributionWindowFixture::SetUp();
         bRegTikhonov = 1;
         bRegMaxEnt = bRegShowBoth = 0;
-    }
-    void TearDown() override {
-        ClearDistribution(false);
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        nKernelComponents = 0;
-        CurrentPlots.bFitCurvesValid = 0;
-        AppWindowFixture::TearDown();
     }
     // The model chosen by its commands; the notes they show on the way (a
     // change of regularization) are closed.
@@ -95,11 +78,9 @@ class VariantParamsQtTest : public AppWindowFixture {
         return seen;
     }
 
-    modeltest::ModelGlobalsGuard guard_;
-    modeltest::Keep<std::string, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, float,
-                    float, float, float>
-        keep_{szSdistPath,  bWizardMessages, bRegMaxEnt, bRegShowBoth, bRegTikhonov,
-              nLammThreads, fFf0Min,         fFf0Max,    fFf0Count,    fRadialResolution};
+  private:
+    modeltest::Keep<float, float, float, float> grid_{fFf0Min, fFf0Max, fFf0Count,
+                                                      fRadialResolution};
 };
 
 TEST_F(VariantParamsQtTest, SizeAndShapeDialogShowsItsGridAndPlotChoices) {

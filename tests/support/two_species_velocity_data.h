@@ -222,4 +222,17 @@ inline void SelectCs(int gridPoints, float sMax = 15) {
     ApplyModelParams();
 }
 
+// c(s, f/f0) in place of c(s), written into the parameter vector as the
+// parameter dialog would (not applied): s from 0.5 S (slot 1) on 10 points
+// (slot 9), f/f0 from 1 (slot 10) to 2 (slot 6) on 3 points (slot 8), 30 grid
+// points in all.
+inline void SelectCsFf0() {
+    bModelContinuousInS = 0;
+    bModelCsFf0 = 1;
+    const std::pair<int, float> entries[] = {{1, 0.5f}, {9, 10}, {10, 1}, {6, 2}, {8, 3}};
+    for (const auto& [slot, value] : entries) {
+        ModelParams.pValue[slot] = value;
+    }
+}
+
 }  // namespace velocity_data

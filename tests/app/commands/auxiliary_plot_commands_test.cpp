@@ -10,6 +10,7 @@
 #include "plot/residual_bitmap.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/absorbance_scan_header.h"
+#include "tests/support/ramp_scan.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ class AuxiliaryPlotTest : public WindowPaintTest {
     void LoadScans(const std::vector<float>& temperatures, const std::vector<float>& rpms = {}) {
         std::vector<std::string> names;
         for (std::size_t s = 0; s < temperatures.size(); ++s) {
-            constexpr int kPoints = 21;
-            float radius[kPoints + 1], signal[kPoints + 1], third[kPoints + 1];
-            for (int k = 1; k <= kPoints; ++k) {
-                radius[k] = 6.0f + 0.05f * static_cast<float>(k - 1);
-                signal[k] = 0.1f * static_cast<float>(k);
-                third[k] = 0.01f;
-            }
             ScanHeader header = AbsorbanceScanHeader(600.0 * static_cast<double>(s + 1), 1);
             header.fTemperature = temperatures[s];
             if (!rpms.empty()) {
@@ -53,8 +47,7 @@ class AuxiliaryPlotTest : public WindowPaintTest {
             }
             char name[32];
             std::snprintf(name, sizeof name, "t%03zu.ra1", s + 1);
-            ASSERT_TRUE(WriteScanFile((folder + name).c_str(), kPoints, radius, signal, third,
-                                      "scan", 0, &header));
+            ASSERT_TRUE(WriteRampScan(folder + name, header));
             names.emplace_back(name);
         }
         LoadAllData(window.get(), FileSelection{folder, names, {}});

@@ -82,13 +82,6 @@ class ContiVariantCommands : public ModelWindowFixture {
         }
         session.clearTranscript();
     }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            texts.push_back(e.text);
-        }
-        return texts;
-    }
 
     // Scans of the two species made by the per-species solver with the
     // fixed-grid scheme, the simulation hooks the window installed set aside

@@ -45,13 +45,6 @@ class ElectrophoresisContiCommands : public ModelWindowFixture {
         SolutionParams = solution_;
         ModelWindowFixture::TearDown();
     }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            texts.push_back(e.text);
-        }
-        return texts;
-    }
     // The slots read back as the next Run reads them: the solvent and the
     // partial specific volume are as before.
     static void ExpectSolventKept() {

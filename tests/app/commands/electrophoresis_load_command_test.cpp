@@ -18,8 +18,6 @@
 
 namespace {
 
-using platform::headless::Event;
-
 class ElectrophoresisLoad : public LoadFixture {
   protected:
     void SetUp() override {
@@ -38,13 +36,6 @@ class ElectrophoresisLoad : public LoadFixture {
         for (const auto& [flag, value] : saved_) {
             *flag = value;
         }
-    }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            texts.push_back(e.text);
-        }
-        return texts;
     }
 
     modeltest::ModelGlobalsGuard modelGuard;

@@ -13,23 +13,15 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/hooks/run_engines.h"
 #include "app/load_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
-#include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
-#include "fitting/simulation_hooks.h"
-#include "lamm/global_solver_hooks.h"
-#include "plot/fit_refresh.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "tests/app/run_hooks_installed.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 
@@ -37,11 +29,7 @@ class FitWindowFixture : public LoadFixture {
   protected:
     void SetUp() override {
         LoadFixture::SetUp();
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
+        RunHooksInstalled::Install();
         bWizardMessages = 0;
         bFitStoppedByUser = 0;
         PlaceCell();
@@ -114,8 +102,5 @@ class FitWindowFixture : public LoadFixture {
 
     modeltest::Keep<std::uint8_t, std::uint8_t> stops_{bFitStoppedByUser, bRealtimeStop};
     runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+    RunHooksInstalled hooks_;
 };

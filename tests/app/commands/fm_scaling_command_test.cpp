@@ -79,13 +79,6 @@ class FMScalingCommand : public ModelWindowFixture {
         PressKeyDuringTheWait();
         session.answer(accept, "accept?");
     }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            texts.push_back(e.text);
-        }
-        return texts;
-    }
 
     VariantValuesAtStart values_;
     // The regularization before the command.

@@ -15,39 +15,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/dialogs/params_dialog.h"
-#include "app/hooks/run_engines.h"
-#include "app/model_flags_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
+#include "app/model_run_fixture.h"
 #include "data/data_set.h"
-#include "data/data_tool_hooks.h"
-#include "data/file_list.h"
 #include "data/scan_format.h"
-#include "data/synthetic_data.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
-#include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
-#include "fitting/simulation_hooks.h"
-#include "lamm/geometry_fe_integrals.h"
-#include "lamm/global_solver_hooks.h"
-#include "plot/fit_refresh.h"
-#include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
-#include "tests/support/dls_text.h"
 #include "tests/support/run_fit_scenario.h"
 
 namespace {
@@ -168,6 +153,54 @@ void ExpectColumnEndsAfterMeniscus() {
 void ExpectLamellaFitted() {
     EXPECT_FLOAT_EQ(ModelParams.pValue[23], 0.05f);
     EXPECT_EQ(LamellaWidth.bFloated, 1);
+}
+
+// A distribution of the zone's cell: one dialog by M and by D that shows
+// the lamella, which it fits; Run is refused on electrophoresis data.
+CommandRow ZoneDistributionRow(int id, std::uint8_t* flag, Solver solver, int resource,
+                               const char* title, std::vector<std::uint8_t*> alsoSet,
+                               std::function<std::vector<std::string>(Data)> notes) {
+    const Dialog dialog{resource, title, {kLamella, kFitLamella}};
+    return {id,
+            true,
+            true,
+            flag,
+            true,
+            solver,
+            Loadings::Distribution,
+            dialog,
+            dialog,
+            false,
+            NoAnswers,
+            true,
+            ExpectLamellaFitted,
+            Kind::Distribution,
+            std::move(alsoSet),
+            0,
+            false,
+            std::move(notes),
+            true};
+}
+
+// A menu item that leaves the model alone, with or without the help test;
+// one that runs the model, runs it as it is.
+CommandRow ModelLeftAloneRow(int id, bool helpTest, std::function<void(Session&)> answers,
+                             bool runsModel = false) {
+    CommandRow row{id,
+                   true,
+                   helpTest,
+                   nullptr,
+                   false,
+                   Solver::Unchanged,
+                   Loadings::Untouched,
+                   {0, nullptr},
+                   {0, nullptr},
+                   false,
+                   std::move(answers),
+                   false,
+                   nullptr};
+    row.runsModel = runsModel;
+    return row;
 }
 
 const CommandRow kRows[] = {
@@ -302,25 +335,9 @@ const CommandRow kRows[] = {
          EXPECT_EQ(ModelParams.pFloated[23], 1);
          EXPECT_EQ(LamellaWidth.bFloated, 1);
      }},
-    {511,
-     true,
-     true,
-     &bModelZoneContiS,
-     true,
-     Solver::MovingHat,
-     Loadings::Distribution,
-     {326, kZoneCsTitle, {kLamella, kFitLamella}},
-     {326, kZoneCsTitle, {kLamella, kFitLamella}},
-     false,
-     NoAnswers,
-     true,
-     ExpectLamellaFitted,
-     Kind::Distribution,
-     {&bModelZone, &bModelContinuous, &bModelContinuousInS},
-     0,
-     false,
-     [](Data) { return std::vector<std::string>{kTikhonovNote}; },
-     true},
+    ZoneDistributionRow(511, &bModelZoneContiS, Solver::MovingHat, 326, kZoneCsTitle,
+                        {&bModelZone, &bModelContinuous, &bModelContinuousInS},
+                        [](Data) { return std::vector<std::string>{kTikhonovNote}; }),
     {536,
      true,
      false,
@@ -381,75 +398,14 @@ const CommandRow kRows[] = {
      true,
      {9, 15}},
     // The Run with approximate boundaries runs the model as it is.
-    {530,
-     true,
-     false,
-     nullptr,
-     false,
-     Solver::Unchanged,
-     Loadings::Untouched,
-     {0, nullptr},
-     {0, nullptr},
-     false,
-     NoAnswers,
-     false,
-     nullptr,
-     Kind::Discrete,
-     {},
-     0,
-     false,
-     nullptr,
-     false,
-     false,
-     {},
-     true},
-    {510,
-     true,
-     true,
-     &bModelZoneLsgStar,
-     true,
-     Solver::None,
-     Loadings::Distribution,
-     {327, kZoneLsgTitle, {kLamella, kFitLamella}},
-     {327, kZoneLsgTitle, {kLamella, kFitLamella}},
-     false,
-     NoAnswers,
-     true,
-     ExpectLamellaFitted,
-     Kind::Distribution,
-     {&bModelZone, &bModelLsGStar},
-     0,
-     false,
-     TimesFollowW2tOnSedimentationData,
-     true},
+    ModelLeftAloneRow(530, false, NoAnswers, true),
+    ZoneDistributionRow(510, &bModelZoneLsgStar, Solver::None, 327, kZoneLsgTitle,
+                        {&bModelZone, &bModelLsGStar}, TimesFollowW2tOnSedimentationData),
     // The time and speed tools leave the model alone; here the questions
     // are declined.
-    {922,
-     true,
-     true,
-     nullptr,
-     false,
-     Solver::Unchanged,
-     Loadings::Untouched,
-     {0, nullptr},
-     {0, nullptr},
-     false,
-     [](Session& s) { s.answer(platform::IdNo, "using #1").enter("0"); },
-     false,
-     nullptr},
-    {947,
-     true,
-     true,
-     nullptr,
-     false,
-     Solver::Unchanged,
-     Loadings::Untouched,
-     {0, nullptr},
-     {0, nullptr},
-     false,
-     [](Session& s) { s.cancel(); },
-     false,
-     nullptr},
+    ModelLeftAloneRow(922, true,
+                      [](Session& s) { s.answer(platform::IdNo, "using #1").enter("0"); }),
+    ModelLeftAloneRow(947, true, [](Session& s) { s.cancel(); }),
 };
 
 // The model selected before the command, with its check mark (c(s) is
@@ -469,101 +425,31 @@ const StartModel kStartModels[] = {
      }},
 };
 
-class GeometryCommandsTable : public ModelWindowFixture {
+class GeometryCommandsTable : public ModelRunFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
-        folder_ = session.programFolder() + "/data/";
-        std::filesystem::create_directories(folder_);
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
-        bCheckTimeStamps = 0;
-        bAlwaysLoadG2 = 0;
-        szSdistPath = folder_ + "sdist.dat";
+        ModelRunFixture::SetUp();
+        szSdistPath = folder + "sdist.dat";
         bCvDFloated = 1;
         bContiFf0Floated = 0;
     }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        FreeDataSet();
-        FreeFileList();
-        bDlsData = 0;
-        ModelWindowFixture::TearDown();
-    }
 
-    // Three scans of one species (4.4 S, 6e-7 cm^2/s) 600 s apart at
-    // 50000 rpm, without noise, from a cell of 6.0 to 7.2 cm.
+    // The velocity scans, with their files kept for the electrophoresis load.
     void LoadVelocityScans() {
-        Meniscus = Bottom = Baseline = FitParam{};
-        ModelParams = ModelParamsRecord{};
-        FitLeftLim = FitRightLim = 0;
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
-        Command(198);
-        CollectModelParams();
-        SetSpeciesOne("1.0", "6.0", "4.4");
-        GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0, 600, 0, 3, folder_ + "00000.ra0");
-        bInteractiveRun = 0;
-        ASSERT_EQ(nScans, 3);
-        ASSERT_EQ(bDlsData, 0);
-        ASSERT_GT(pnPoints[1], 100);
+        ASSERT_NO_FATAL_FAILURE(ModelRunFixture::LoadVelocityScans());
         gScanFiles.clear();
         for (int k = 1; k <= nScans; ++k) {
-            gScanFiles.push_back(folder_ + ppFileNames[k]);
+            gScanFiles.push_back(folder + ppFileNames[k]);
         }
     }
 
     // The same scans loaded again as electrophoresis data.
     void LoadElectrophoresisScans() {
-        LoadVelocityScans();
+        ASSERT_NO_FATAL_FAILURE(LoadVelocityScans());
         session.choose(gScanFiles).enter("1");
         Command(290);
         ASSERT_EQ(bAltScanFormat, 1) << session.transcriptText();
         ASSERT_EQ(nScans, 3);
-    }
-
-    // Two measured field autocorrelations of one decay.
-    void LoadLightScattering() {
-        std::vector<std::string> paths;
-        for (int k = 1; k <= 2; ++k) {
-            DlsTestFile file;
-            file.time = 100.0 * k;
-            file.rows.clear();
-            for (double lag = 1e-6; lag < 1e-2; lag *= 1.5) {
-                file.rows.emplace_back(lag, std::exp(-lag / 1e-4));
-            }
-            paths.push_back(folder_ + "m" + std::to_string(k) + ".dlsdat");
-            file.Write(paths.back());
-        }
-        session.choose(paths);
-        Command(298);
-        ASSERT_EQ(bDlsData, 1);
-        ASSERT_EQ(nScans, 2);
-    }
-
-    // Species 1 on, the others off, by D and s, nothing fitted.
-    void SetSpeciesOne(const char* conc, const char* d, const char* s) {
-        if (FitControl.bParamsAsM) {
-            Command(217);
-        }
-        session.dialog([=](Transfer& record) {
-            ParamsText(record, 405) = conc;
-            ParamsText(record, 406) = d;
-            ParamsText(record, 407) = s;
-            for (const int box : {401, 403, 404, 431, 455}) {
-                ParamsState(record, box) = box == 401;
-            }
-            for (const int other : {408, 415, 422}) {
-                ParamsState(record, other) = false;
-            }
-        });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     }
 
     // The start model chosen by its command, every species on with a
@@ -607,18 +493,9 @@ class GeometryCommandsTable : public ModelWindowFixture {
     void ExpectRunProducesFits();
     void ExpectRunProducesDistribution();
 
-    std::string folder_;
-
   private:
-    modeltest::Keep<float, float, std::uint8_t, std::uint8_t, int, std::uint8_t> settings_{
-        fOilVolume,  fElectrophoresisLength, bInvertedZoneLoading,
-        bCvDFloated, bContiFf0Floated,       bAltScanFormat};
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<SolutionParamsRecord> solution_{SolutionParams};
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+    modeltest::Keep<std::uint8_t, int, std::uint8_t> settings_{bCvDFloated, bContiFf0Floated,
+                                                               bAltScanFormat};
 };
 
 void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel& from, Data data,

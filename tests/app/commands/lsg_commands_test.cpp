@@ -18,8 +18,6 @@
 
 namespace {
 
-using platform::headless::Event;
-
 class LsgCommands : public ModelWindowFixture {
   protected:
     void SetUp() override {
@@ -49,13 +47,6 @@ class LsgCommands : public ModelWindowFixture {
         fContiResolution = resolution_;
         fDiscreteM = discreteM_;
         ModelWindowFixture::TearDown();
-    }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            texts.push_back(e.text);
-        }
-        return texts;
     }
 
   private:

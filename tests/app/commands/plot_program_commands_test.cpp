@@ -31,6 +31,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/number_rows.h"
 
 namespace {
 
@@ -47,22 +48,6 @@ bool InMenu(const std::vector<MenuItem>& items, int id) {
         }
     }
     return false;
-}
-
-std::vector<std::vector<double>> ReadRows(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::vector<double>> rows;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream in(line);
-        std::vector<double> row;
-        double v;
-        while (in >> v) {
-            row.push_back(v);
-        }
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 std::string Exp(double v) {
@@ -190,11 +175,11 @@ TEST_F(PlotProgramCommands, PlotDataAs3dWritesTheScansAndSendsTheLimits) {
         Exp(6.25f),      Exp(0.5), Exp(1.5),     Exp(5.95f), Exp(6.6f), Exp(3)};
     EXPECT_EQ(Started()[0].argv, expected);
     // Display position 1 is scan 2: 50 rows of radius and data.
-    const auto first = ReadRows(szTempFolder + "1.dat");
+    const auto first = ReadNumberRows(szTempFolder + "1.dat");
     ASSERT_EQ(first.size(), 50u);
     EXPECT_NEAR(first[0][0], 6.0, 1e-6);
     EXPECT_NEAR(first[0][1], 6.2, 1e-6);
-    EXPECT_EQ(ReadRows(szTempFolder + "3.dat").size(), 30u);
+    EXPECT_EQ(ReadNumberRows(szTempFolder + "3.dat").size(), 30u);
     EXPECT_EQ(ReadFile(szTempFolder + "times.dat"), "2.000000e+03\n1.000000e+03\n3.000000e+03\n");
 }
 
@@ -214,7 +199,7 @@ TEST_F(PlotProgramCommands, DataFitResidualsWithAutoYAxisWritesTheFits) {
     EXPECT_EQ(argv[7], Exp(0));
     EXPECT_EQ(argv[8], Exp(0));
     EXPECT_EQ(argv[11], Exp(2));
-    const auto fit = ReadRows(szTempFolder + "2.fit");
+    const auto fit = ReadNumberRows(szTempFolder + "2.fit");
     ASSERT_EQ(fit.size(), 40u);
     EXPECT_NEAR(fit[0][1], 6.11, 1e-6);
 }
@@ -271,7 +256,7 @@ TEST_F(PlotProgramCommands, SedimentationMovieSendsTheChosenFileAndAllScans) {
                                                Exp(plot.fXMax),
                                                Exp(3)};
     EXPECT_EQ(Started()[0].argv, expected);
-    EXPECT_EQ(ReadRows(szTempFolder + "2.dat").size(), 40u);
+    EXPECT_EQ(ReadNumberRows(szTempFolder + "2.dat").size(), 40u);
 
     session.clearTranscript();
     session.answer(IdYes, "show data within fitting limits?")
@@ -400,7 +385,7 @@ TEST_F(SizeShapePlot, TypedLimitsAndTheDistributionFile) {
     ASSERT_EQ(argv.size(), 15u);
     EXPECT_EQ(std::vector<std::string>(argv.begin() + 5, argv.begin() + 9),
               (std::vector<std::string>{Exp(1.5), Exp(7.5), Exp(1), Exp(2.5)}));
-    const auto rows = ReadRows(szTempFolder + "sasdist.dat");
+    const auto rows = ReadNumberRows(szTempFolder + "sasdist.dat");
     ASSERT_EQ(rows.size(), 6u);
     for (int k = 1; k <= 6; ++k) {
         const std::vector<double> row = {p2DS[k], p2DMass[k], p2DFf0[k],
@@ -473,7 +458,7 @@ TEST_F(PlotProgramCommands, LightScatteringDistributionsAreWrittenInNanometres) 
     bDlsData = 1;
     ASSERT_EQ(ExportDistribution(false), 1);
     bDlsData = 0;
-    const auto rows = ReadRows(szTempFolder + "dist.dat");
+    const auto rows = ReadNumberRows(szTempFolder + "dist.dat");
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_NEAR(rows[0][0], 10.0, 1e-6);
     EXPECT_NEAR(rows[3][0], 13.0, 1e-6);
@@ -486,7 +471,7 @@ TEST_F(PlotProgramCommands, SvdfrDataPadsTheBlocksAndStandsInForAMissingFit) {
         SCOPED_TRACE(fitted ? "fitted" : "no fit");
         MakeScans(fitted);
         ASSERT_EQ(ExportSvdfrData(), 3);
-        const auto rows = ReadRows(szTempFolder + "svdfrdata.dat");
+        const auto rows = ReadNumberRows(szTempFolder + "svdfrdata.dat");
         int longest = 0;
         for (int s = 1; s <= 3; ++s) {
             longest = std::max(longest, piFitLast[s] - piFitFirst[s] + 1);

@@ -16,6 +16,7 @@
 #include "plot/auxiliary_plots.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/absorbance_scan_header.h"
+#include "tests/support/ramp_scan.h"
 
 namespace {
 
@@ -49,20 +50,12 @@ class ScanTimeCommandTest : public WindowPaintTest {
     void LoadScans(const std::vector<float>& rpms, const std::vector<double>& written) {
         std::vector<std::string> names;
         for (std::size_t s = 0; s < rpms.size(); ++s) {
-            constexpr int kPoints = 21;
-            float radius[kPoints + 1], signal[kPoints + 1], third[kPoints + 1];
-            for (int k = 1; k <= kPoints; ++k) {
-                radius[k] = 6.0f + 0.05f * static_cast<float>(k - 1);
-                signal[k] = 0.1f * static_cast<float>(k);
-                third[k] = 0.01f;
-            }
             ScanHeader header = AbsorbanceScanHeader(600.0 * static_cast<double>(s + 1), 1);
             header.fRpm = rpms[s];
             char name[32];
             std::snprintf(name, sizeof name, "t%03zu.ra1", s + 1);
             const std::string path = folder + name;
-            ASSERT_TRUE(
-                WriteScanFile(path.c_str(), kPoints, radius, signal, third, "scan", 0, &header));
+            ASSERT_TRUE(WriteRampScan(path, header));
             const std::uint64_t t = platform::fileTimeFromUnixSeconds(kBase + written[s]);
             ASSERT_TRUE(platform::setFileTimes(path, {0, t, t}));
             names.emplace_back(name);

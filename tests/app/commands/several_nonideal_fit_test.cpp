@@ -12,26 +12,16 @@
 #include <utility>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/hooks/run_engines.h"
-#include "app/load_fixture.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
 #include "data/data_set.h"
-#include "data/data_tool_hooks.h"
 #include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
-#include "fitting/simulation_hooks.h"
-#include "lamm/global_solver_hooks.h"
 #include "numerics/random_numbers.h"
-#include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
@@ -51,25 +41,12 @@ constexpr int kLoading1Box = 402, kD1Box = 403, kS1Box = 404;
 constexpr int kLogKsField = 412, kLogKsBox = 409, kLogKdField = 419, kLogKdBox = 416;
 constexpr int kLoading2 = 443, kS2 = 414, kD2 = 413;
 
-class SeveralNonidealFit : public LoadFixture {
+class SeveralNonidealFit : public FitWindowFixture {
   protected:
     void SetUp() override {
-        LoadFixture::SetUp();
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-        bWizardMessages = 0;
+        FitWindowFixture::SetUp();
         FitControl.bParamsAsM = 0;
         FitControl.bSaveTmpParams = 0;
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        DeleteDataPlots();
-        LoadFixture::TearDown();
     }
 
     // The Parameters dialog with log10 ks and species 1's s as given, the
@@ -101,15 +78,8 @@ class SeveralNonidealFit : public LoadFixture {
         ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     }
 
-    modeltest::ModelGlobalsGuard modelGuard;
-
   private:
     modeltest::Keep<AssociationParamsRecord, double> assoc_{AssocParams, dSignalPerConc};
-    runfittest::RunStateKept runState_;
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        hooks_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-               FitRefreshHooks, RunEngines,      SyntheticDataHooks};
 };
 
 TEST_F(SeveralNonidealFit, FitFindsLogKsAndTheFirstSpeciesS) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,22 +55,6 @@ class ZoneContiCommands : public ModelWindowFixture {
             pScanHeaders[i].fTemperature = 20;
             pScanHeaders[i].dTime = 1000.0 * i;
         }
-    }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            texts.push_back(e.text);
-        }
-        return texts;
-    }
-    static const platform::ControlTemplate& Control(const platform::DialogTemplate& dialog,
-                                                    int id) {
-        for (const platform::ControlTemplate& c : dialog.controls) {
-            if (c.id == id) {
-                return c;
-            }
-        }
-        throw std::logic_error("no control " + std::to_string(id));
     }
 
   private:

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 #include "app/dialogs/params_dialog.h"
@@ -27,17 +26,6 @@ class ZoneModelCommands : public ModelWindowFixture {
         bDlsData = 0;
         bInvertedZoneLoading = inverted_;
         ModelWindowFixture::TearDown();
-    }
-
-    // The control of the shown dialog with the id.
-    static const platform::ControlTemplate& Control(const platform::DialogTemplate& dialog,
-                                                    int id) {
-        for (const platform::ControlTemplate& c : dialog.controls) {
-            if (c.id == id) {
-                return c;
-            }
-        }
-        throw std::logic_error("no control " + std::to_string(id));
     }
 
   private:

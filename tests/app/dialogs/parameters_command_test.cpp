@@ -70,13 +70,6 @@ class ParametersCommand : public ModelWindowFixture {
         }
     }
     std::vector<Event> Dialogs() const { return session.events(Event::Kind::Dialog); }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            texts.push_back(e.text);
-        }
-        return texts;
-    }
 
   private:
     std::uint8_t logGrid_ = bLogGrid;
