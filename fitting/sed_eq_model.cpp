@@ -42,7 +42,6 @@ constexpr float kScatter = 0.05f;
 constexpr float kSimplexTolerance = 0.005f;
 constexpr int kModelSlotMOrD = 1;
 constexpr int kModelSlotS = 5;
-constexpr int kModelSlotBaseline = 15;
 
 // The kernels, normal equations and solution of one evaluation, kept over a
 // whole fit. Kernels are on the grid points lo..hi (the fit range with one
@@ -207,7 +206,7 @@ void EqSolutionToFit() {
     const int N = a.N;
     const int f = FitFirst(), l = FitLast();
     Baseline.fValue = 0;
-    ModelParams.pValue[kModelSlotBaseline] = 0;
+    ModelParams.pValue[kBaselineSlot] = 0;
     for (int i = 1; i <= N; ++i) {
         pRINoise[i] = static_cast<float>(a.dataMean[i] - a.solution[i] * a.kernelMean[i]);
     }

@@ -20,9 +20,7 @@
 
 namespace {
 
-using association_block::DiffNode;
 using association_block::Predicted;
-using association_block::SedNode;
 
 constexpr int kMinGridPoints = 3;
 // The largest step of the solver (s).
@@ -69,18 +67,12 @@ void SolveFromOld(double h, double* out) {
 }
 
 void PredictLammAssoc(double h) {
-    LammSolverStateRecord& s = St();
-    AssocParams.dPredictorStep = h;
-    SetNodeCoefficients(LammSolverArrays.pConcOld, SedNode(), DiffNode(), GridN());
-    if (bRampRotorSpeed && s.bAccelerating) {
-        s.dRpm = GetRampRotorSpeed(s.dTime, h);
-        BuildAssocElements();
-    }
+    StartAssociationPredictor(h, BuildAssocElements);
     SolveFromOld(h, Predicted());
 }
 
 void CorrectLammAssoc() {
-    AverageNodeCoefficients(LammSolverArrays.pConcOld, Predicted(), SedNode(), DiffNode(), GridN());
+    SetCorrectorCoefficients();
     SolveFromOld(AssocParams.dPredictorStep, LammSolverArrays.pConc);
 }
 

@@ -129,19 +129,13 @@ void AssembleAdaptiveSystem(double dt) {
 }
 
 void AdaptivePredictor(double dt) {
-    LammSolverStateRecord& s = St();
-    AssocParams.dPredictorStep = dt;
-    SetNodeCoefficients(LammSolverArrays.pConcOld, SedNode(), DiffNode(), GridN());
-    if (bRampRotorSpeed && s.bAccelerating) {
-        s.dRpm = GetRampRotorSpeed(s.dTime, dt);
-        SetOmega();
-    }
+    StartAssociationPredictor(dt, SetOmega);
     AssembleAdaptiveSystem(dt);
     SolveCrankNicolsonFromOld(Predicted());
 }
 
 void AdaptiveCorrector() {
-    AverageNodeCoefficients(LammSolverArrays.pConcOld, Predicted(), SedNode(), DiffNode(), GridN());
+    SetCorrectorCoefficients();
     AssembleAdaptiveSystem(AssocParams.dPredictorStep);
     SolveCrankNicolsonFromOld(LammSolverArrays.pConc);
 }
