@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr float kConfidenceLevel = 0.683f;
-constexpr float kResolution = 100;
-constexpr float kMin = 1;
-constexpr float kMax = 20;
 // The grid of the column's drift-diffusion kernels.
 constexpr int kCvGridPoints = 200;
 
@@ -55,11 +51,7 @@ void TXLAWindow::CmModelElectrophoresisCv() {
     // Slots 11 and 12 hold the frictional ratio and the buffer viscosity:
     // only slot 10, which holds nothing of this model, is cleared.
     ModelParams.pValue[10] = 0;
-    ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kConfidenceLevel;
-    ModelParams.pValue[9] = fContiResolution = kResolution;
-    fContiMin = kMin;
-    fContiMax = kMax;
-    CopyContiRangeToSlots();
+    SetLsgGrid();
     ModelParams.pValue[3] = fCvD;
     ModelParams.pFloated[3] = bCvDFloated;
     LammSolverState.nGridPoints = kCvGridPoints;
@@ -81,6 +73,5 @@ void TXLAWindow::CmModelElectrophoresisLsg() {
     bModelElectroLsgV = 1;
     bAutoFEAlgorithm = bMovingHat = bClaverie = 0;
     FixLsgVariantParams();
-    ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kConfidenceLevel;
     ReallocateLammArrays();
 }

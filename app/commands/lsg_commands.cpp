@@ -40,15 +40,6 @@ bool SwitchOnTimeBase() {
     return true;
 }
 
-// The confidence level, resolution and range of the ls-g*(s) models.
-void SetLsgGrid() {
-    ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kLsgConfidenceLevel;
-    ModelParams.pValue[9] = fContiResolution = kLsgResolution;
-    fContiMin = kLsgMin;
-    fContiMax = kLsgMax;
-    CopyContiRangeToSlots();
-}
-
 // The discrete component in slots 10 and 6: its M and s.
 void PresetLsgDiscreteComponent() {
     ModelParams.pValue[10] = fDiscreteM;
@@ -56,6 +47,14 @@ void PresetLsgDiscreteComponent() {
 }
 
 }  // namespace
+
+void SetLsgGrid() {
+    ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kLsgConfidenceLevel;
+    ModelParams.pValue[9] = fContiResolution = kLsgResolution;
+    fContiMin = kLsgMin;
+    fContiMax = kLsgMax;
+    CopyContiRangeToSlots();
+}
 
 void FixLsgVariantParams() {
     // The species mirror the slots the ls-g*(s) set-up wrote before they are
@@ -67,10 +66,7 @@ void FixLsgVariantParams() {
     // the solution constants at the next Run. Only the slots without a
     // quantity of these models are cleared.
     ModelParams.pValue[10] = 0;
-    ModelParams.pValue[9] = fContiResolution = kLsgResolution;
-    fContiMin = kLsgMin;
-    fContiMax = kLsgMax;
-    CopyContiRangeToSlots();
+    SetLsgGrid();
 }
 
 void SwitchToTikhonov() {

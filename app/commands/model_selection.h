@@ -35,7 +35,10 @@ void TakeSRange(float defaultMin, float defaultMax);
 // check mark, without a note or after the note of the ls-g*(s) models.
 void SwitchToTikhonov();
 void SwitchToTikhonovWithNote();
+// The confidence level of one standard deviation, resolution 100 and the
+// range 1 to 20 of the ls-g* models, in the grid settings and their slots.
+void SetLsgGrid();
 // The ls-g*(s) variants of zone loading and electrophoresis after their
-// ls-g*(s) set-up: every parameter fixed, slot 10 cleared, resolution 100 and
-// the range 1 to 20 in the slots and the grid settings.
+// ls-g*(s) set-up: every parameter fixed, slot 10 cleared and the ls-g* grid
+// (SetLsgGrid).
 void FixLsgVariantParams();
