@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/hooks/model_reset_hooks.h"
+#include "data/data_set.h"
 #include "equilibrium/mstar_hooks.h"
 #include "platform/ui.h"
 #include "shell_fixture.h"
@@ -116,6 +118,16 @@ class ModelWindowFixture : public ShellFixture {
         }
         ModelResetHooks = resetHooks_;
         MstarHooks = mstarHooks_;
+    }
+
+    // Scans whose headers record the temperatures (C); no points.
+    static void LoadHeaders(std::initializer_list<float> celsius) {
+        AllocateScanArrays(static_cast<int>(celsius.size()));
+        nScans = static_cast<int>(celsius.size());
+        int i = 0;
+        for (float t : celsius) {
+            pScanHeaders[++i].fTemperature = t;
+        }
     }
 
     // The control of a shown dialog with the id.

@@ -20,33 +20,14 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/solution_params.h"
+#include "tests/distributions/dls_run_fixture.h"
 #include "tests/support/dls_sphere_data.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
 
-class DlsDistribution : public ::testing::Test {
+class DlsDistribution : public DlsRunFixture {
   protected:
-    DlsDistribution() {
-        SimulationHooks = SimulationHooksRecord{};
-        bRegMaxEnt = 1;
-        bRegShowBoth = bRegTikhonov = 0;
-        bUseMultipleThreads = 0;
-        nNEQThreads = 1;
-        bWizardMessages = 0;
-        FitControl = FitControlRecord{};
-        bContiInnerRun = bContiForwardSimulation = 0;
-        bLinearBaseline = bFitRINoise = 0;
-        Baseline = FitParam{};
-    }
-    ~DlsDistribution() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeDataSet();
-        CurrentPlots.bFitCurvesValid = 0;
-    }
-
     // I(Rh) over 1..100 nm (or I(D) over 0.1..10 x 1e-7 cm^2/s) on 60 points.
     static void Select(bool byD) {
         const SolutionParamsRecord solvent = SolutionParams;
@@ -84,14 +65,6 @@ class DlsDistribution : public ::testing::Test {
         }
         return sum > 0 ? weighted / sum : 0;
     }
-
-    platform::headless::Session session;
-    modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int,
-                    std::uint8_t, std::uint8_t>
-        keep{bRegMaxEnt,   bRegShowBoth, bUseMultipleThreads, bWizardMessages,
-             bRegTikhonov, nNEQThreads,  bModelDlsRh,         bModelDlsD};
-    modeltest::Keep<std::uint8_t, std::uint8_t> keep2{bModelContinuousInS, bRealtimeStop};
 };
 
 TEST_F(DlsDistribution, OneAndTwoSpheresStandAtTheirRadii) {

@@ -37,6 +37,7 @@
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
+#include "tests/distributions/dls_run_fixture.h"
 #include "tests/support/dls_course_data.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/number_rows.h"
@@ -99,31 +100,13 @@ platform::Message Message(platform::Msg kind, int code) {
     return message;
 }
 
-class TimeResolvedDls : public ::testing::Test {
+class TimeResolvedDls : public DlsRunFixture {
   protected:
     TimeResolvedDls() {
-        SimulationHooks = SimulationHooksRecord{};
-        bRegMaxEnt = 1;
-        bRegShowBoth = bRegTikhonov = 0;
-        bUseMultipleThreads = 0;
-        nNEQThreads = 1;
-        bWizardMessages = 0;
-        FitControl = FitControlRecord{};
-        bContiInnerRun = bContiForwardSimulation = bFinalFitRun = 0;
-        bLinearBaseline = bFitRINoise = 0;
-        bRealtimeStop = bFitStoppedByUser = 0;
-        Baseline = FitParam{};
         folder = session.tempFolder() + "/course";
         std::filesystem::create_directories(folder);
     }
-    ~TimeResolvedDls() override {
-        FreeKernelArrays(0);
-        FreeNormalEquations(0);
-        ClearDistribution(false);
-        FreeDataSet();
-        bModelDlsRhTime = 0;
-        CurrentPlots.bFitCurvesValid = 0;
-    }
+    ~TimeResolvedDls() override { bModelDlsRhTime = 0; }
 
     void Load(int count, double interval, double start, const std::function<double(int)>& radius,
               double noise) {
@@ -171,13 +154,10 @@ class TimeResolvedDls : public ::testing::Test {
         return column;
     }
 
-    platform::headless::Session session;
-    modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, float>
-        keep{bRegMaxEnt,    bRegShowBoth,      bRegTikhonov, bUseMultipleThreads, nNEQThreads,
-             bRealtimeStop, bFitStoppedByUser, bModelDlsRh,  bModelDlsD,          fDlsTimeWindow};
     std::string folder;
+
+  private:
+    modeltest::Keep<float> window_{fDlsTimeWindow};
 };
 
 // A record every 15 s for 20 min, 5 nm spheres for the first 10 min and

@@ -1,27 +1,20 @@
 // Feeds arbitrary bytes to the DLSDAT reader as the content of a file, then
 // loads the same file as a light-scattering data set (grid, limits, the mean
 // and both conversions), so that nothing a file holds can crash a load.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "data/dls_file.h"
+#include "fuzz_scratch_file.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
-#include "platform/system.h"
 
 namespace {
-
-std::string ScratchPath(const char* name) {
-    return platform::tempFolder() + "/dlsdat_fuzz_" + std::to_string(::getpid()) + name;
-}
 
 void ReadOnce(const std::string& path, std::uint8_t keepG2) {
     DlsHeader header;
@@ -43,14 +36,11 @@ void ReadOnce(const std::string& path, std::uint8_t keepG2) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::headless::Session session;
-    static const std::string path = ScratchPath(".dlsdat");
-    static const std::string mean = ScratchPath("_mean.dlsdat");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
+    static const std::string path = fuzz_scratch::pathFor("dlsdat_fuzz", ".dlsdat");
+    static const std::string mean = fuzz_scratch::pathFor("dlsdat_fuzz", "_mean.dlsdat");
+    if (!fuzz_scratch::write(path, data, size)) {
         return 0;
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     ReadOnce(path, 0);
     ReadOnce(path, 1);

@@ -1,22 +1,18 @@
 // Feeds arbitrary bytes to the program's list-file reader as the content of
 // a list file the user chose, then puts what it read into the file list and
 // applies the file-list edits to it, as the tools that rewrite scans do.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "data/file_list.h"
+#include "fuzz_scratch_file.h"
 #include "platform/headless/headless.h"
-#include "platform/system.h"
 
 namespace {
 
 const std::string& scratchPath() {
-    static const std::string path =
-        platform::tempFolder() + "/list_file_fuzz_" + std::to_string(::getpid()) + ".ra1";
+    static const std::string path = fuzz_scratch::pathFor("list_file_fuzz", ".ra1");
     return path;
 }
 
@@ -24,12 +20,9 @@ const std::string& scratchPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::headless::Session session;
-    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
-    if (!file) {
+    if (!fuzz_scratch::write(scratchPath(), data, size)) {
         return 0;
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
     session.clearTranscript();
     ListFileContents contents;
     if (ReadListFile(scratchPath(), contents)) {

@@ -1,22 +1,18 @@
 // Feeds arbitrary bytes to the scan file reader as the content of a file.
 // The first byte chooses the reader's options; the whole input is the file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "data/scan_file.h"
+#include "fuzz_scratch_file.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
-#include "platform/system.h"
 
 namespace {
 
 const std::string& scratchPath() {
-    static const std::string path =
-        platform::tempFolder() + "/scan_file_fuzz_" + std::to_string(::getpid()) + ".ra1";
+    static const std::string path = fuzz_scratch::pathFor("scan_file_fuzz", ".ra1");
     return path;
 }
 
@@ -37,12 +33,9 @@ void readOnce(bool withThird, bool withChecked, float binWidth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::headless::Session session;
-    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
-    if (!file) {
+    if (!fuzz_scratch::write(scratchPath(), data, size)) {
         return 0;
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     const std::uint8_t options = size > 0 ? data[0] : 0;
     bNColumns = options & 1;

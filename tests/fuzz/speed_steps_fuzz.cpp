@@ -2,22 +2,19 @@
 // file, then runs what the loaders and the rotor-speed plot run on a profile
 // that was read: the scan check, the ramp check, the rpm(t) course and the
 // method file written from it.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "data/rotor_speed_profile.h"
+#include "fuzz_scratch_file.h"
 #include "platform/headless/headless.h"
-#include "platform/system.h"
 
 namespace {
 
 const std::string& scratchPath() {
-    static const std::string path =
-        platform::tempFolder() + "/speed_steps_fuzz_" + std::to_string(::getpid()) + ".txt";
+    static const std::string path = fuzz_scratch::pathFor("speed_steps_fuzz", ".txt");
     return path;
 }
 
@@ -26,12 +23,9 @@ const std::string& scratchPath() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::headless::Session session;
     session.clearTranscript();
-    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
-    if (!file) {
+    if (!fuzz_scratch::write(scratchPath(), data, size)) {
         return 0;
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     CRotorSpeedProfile profile;
     profile.Load(scratchPath().c_str());

@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to the reader of the temporary best-parameter file as
 // the content of the file, then writes the restored parameters back and reads
 // that file again, as a later load of the same data would.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,14 +8,14 @@
 
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
+#include "fuzz_scratch_file.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 
 namespace {
 
 const std::string& scratchPath() {
-    static const std::string path =
-        platform::tempFolder() + "/tmp_params_fuzz_" + std::to_string(::getpid()) + ".RA1";
+    static const std::string path = fuzz_scratch::pathFor("tmp_params_fuzz", ".RA1");
     return path;
 }
 
@@ -33,12 +31,9 @@ void AnswerVbarQuestion(platform::headless::Session& session) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::headless::Session session;
     session.clearTranscript();
-    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
-    if (!file) {
+    if (!fuzz_scratch::write(scratchPath(), data, size)) {
         return 0;
     }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     AnswerVbarQuestion(session);
     if (TmpLoadBestParams(nullptr, scratchPath()) == 1) {

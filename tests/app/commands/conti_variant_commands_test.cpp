@@ -52,15 +52,6 @@ class ContiVariantCommands : public ModelWindowFixture {
         pGridRadius = gridRadius_;
         ModelWindowFixture::TearDown();
     }
-    // Scans whose headers record the temperatures (C); no points.
-    static void LoadHeaders(std::initializer_list<float> celsius) {
-        AllocateScanArrays(static_cast<int>(celsius.size()));
-        nScans = static_cast<int>(celsius.size());
-        int i = 0;
-        for (float t : celsius) {
-            pScanHeaders[++i].fTemperature = t;
-        }
-    }
     // A common radial grid of this step (cm), held by the test.
     void RadialGrid(float step) {
         radii_.assign(51, 0.0f);

@@ -39,15 +39,6 @@ class ModelCommands : public ModelWindowFixture {
         }
         ShowDistributionPlot();
     }
-    // Scans whose headers record the temperatures (C); no points.
-    static void LoadHeaders(std::initializer_list<float> celsius) {
-        AllocateScanArrays(static_cast<int>(celsius.size()));
-        nScans = static_cast<int>(celsius.size());
-        int i = 0;
-        for (float t : celsius) {
-            pScanHeaders[++i].fTemperature = t;
-        }
-    }
     static void PresentAndFloatEverySpecies() {
         for (int i = 1; i <= 4; ++i) {
             DiscreteSpecies.pPresent[i] = 1;

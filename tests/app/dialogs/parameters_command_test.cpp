@@ -61,14 +61,6 @@ class ParametersCommand : public ModelWindowFixture {
         bLinearAmplitudes = 0;
         CollectModelParams();
     }
-    static void LoadHeaders(std::initializer_list<float> celsius) {
-        AllocateScanArrays(static_cast<int>(celsius.size()));
-        nScans = static_cast<int>(celsius.size());
-        int i = 0;
-        for (float t : celsius) {
-            pScanHeaders[++i].fTemperature = t;
-        }
-    }
     std::vector<Event> Dialogs() const { return session.events(Event::Kind::Dialog); }
 
   private:
