@@ -258,7 +258,11 @@ TEST_F(ContiFitOptimizers, AKeyStopsMarquardtLevenbergAndAnnealing) {
         std::printf("[ %s ] stopped after %d evaluations, f/f0 %.4f\n", c.name, evaluations,
                     double(fContiFf0));
         EXPECT_LT(evaluations, 40) << "a whole fit takes more";
-        EXPECT_LE(session.pollCount() - keyAt, 2 * perEvaluation)
+        // The window thread polls every few milliseconds while it waits for
+        // the workers, so an evaluation's polls follow the machine's load;
+        // the closing run is regularized and polls longer than one
+        // evaluation. A fit that went on would add dozens of evaluations.
+        EXPECT_LE(session.pollCount() - keyAt, 4 * perEvaluation)
             << "the stopped evaluation's rest and the closing run only";
         EXPECT_EQ(bRealtimeStop, 1);
         EXPECT_EQ(bFitStoppedByUser, 1);
