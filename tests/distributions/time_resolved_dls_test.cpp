@@ -39,6 +39,7 @@
 #include "state/solution_params.h"
 #include "tests/distributions/dls_run_fixture.h"
 #include "tests/support/dls_course_data.h"
+#include "tests/support/dls_course_keys.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/number_rows.h"
 
@@ -93,13 +94,6 @@ TEST(DlsTimeWindows, RecordsGroupIntoWindows) {
     }
 }
 
-platform::Message Message(platform::Msg kind, int code) {
-    platform::Message message;
-    message.kind = kind;
-    message.code = code;
-    return message;
-}
-
 class TimeResolvedDls : public DlsRunFixture {
   protected:
     TimeResolvedDls() {
@@ -115,24 +109,9 @@ class TimeResolvedDls : public DlsRunFixture {
     }
     static void Select(int points, float minutes) { dls_course::Select(points, minutes); }
 
-    // The polls one window's distribution takes, on the same data.
-    int PollsOfOneWindow() {
-        EXPECT_TRUE(SetupContiGrid());
-        iSubsetFirst = iSubsetLast = 1;
-        const int before = session.pollCount();
-        RunContiSedSubset(nullptr);
-        return session.pollCount() - before;
-    }
-
-    // The keys, each delivered while the course waits after a window: the
-    // n-th after n windows' polls and a margin.
+    int PollsOfOneWindow() { return dls_course::PollsOfOneWindow(session); }
     void KeysBetweenWindows(const std::vector<int>& keys, int pollsPerWindow) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const int after = int(i + 1) * (pollsPerWindow + 200);
-            session.postAfterPolls(after, Message(platform::Msg::KeyDown, keys[i]));
-            session.postAfterPolls(after, Message(platform::Msg::Char, keys[i]));
-            session.postAfterPolls(after, Message(platform::Msg::KeyUp, keys[i]));
-        }
+        dls_course::KeysBetweenWindows(session, keys, pollsPerWindow);
     }
 
     // Intensity-weighted Stokes radius (nm) of a distribution row over the

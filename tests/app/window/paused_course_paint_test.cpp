@@ -28,6 +28,7 @@
 #include "state/serial_fit.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/dls_course_data.h"
+#include "tests/support/dls_course_keys.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ using window_paint_test::Describe;
 using window_paint_test::Replayed;
 
 constexpr platform::Size kClient{1400, 1000};
-
-platform::Message Message(platform::Msg kind, int code) {
-    platform::Message message;
-    message.kind = kind;
-    message.code = code;
-    return message;
-}
 
 // What one repaint during a wait showed, with what the test needs to judge it.
 struct PausedPaint {
@@ -127,25 +121,9 @@ class PausedTimeCourse : public ModelRunFixture {
         return p;
     }
 
-    // The polls one window's distribution takes, on the same data.
-    int PollsOfOneWindow() {
-        EXPECT_TRUE(SetupContiGrid());
-        iSubsetFirst = iSubsetLast = 1;
-        const int before = session.pollCount();
-        RunContiSedSubset(nullptr);
-        return session.pollCount() - before;
-    }
-
     // The keys, each delivered while the course waits after a window.
     void KeysBetweenWindows(const std::vector<int>& keys) {
-        const int perWindow = PollsOfOneWindow();
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const int after = int(i + 1) * (perWindow + 200);
-            for (const platform::Msg kind :
-                 {platform::Msg::KeyDown, platform::Msg::Char, platform::Msg::KeyUp}) {
-                session.postAfterPolls(after, Message(kind, keys[i]));
-            }
-        }
+        dls_course::KeysBetweenWindows(session, keys, dls_course::PollsOfOneWindow(session));
     }
 
     // The course as Run computes it: the run keeps the window to itself.
