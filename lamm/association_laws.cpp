@@ -6,12 +6,8 @@
 
 #include "data/data_set.h"
 #include "data/signal_per_conc.h"
-#include "lamm/association_block.h"
 #include "lamm/cosolute_coefficients.h"
-#include "lamm/global_solver_support.h"
 #include "state/association_params.h"
-#include "state/lamm_option_settings.h"
-#include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 
 namespace {
@@ -275,21 +271,4 @@ void AverageNodeCoefficients(const double* cOld, const double* cPredicted, doubl
             D[i] = (v.D + D[i]) / 2;
         }
     });
-}
-
-void StartAssociationPredictor(double h, void (*speedChanged)()) {
-    LammSolverStateRecord& s = LammSolverState;
-    AssocParams.dPredictorStep = h;
-    SetNodeCoefficients(LammSolverArrays.pConcOld, association_block::SedNode(),
-                        association_block::DiffNode(), s.nAllocatedPoints);
-    if (bRampRotorSpeed && s.bAccelerating) {
-        s.dRpm = GetRampRotorSpeed(s.dTime, h);
-        speedChanged();
-    }
-}
-
-void SetCorrectorCoefficients() {
-    AverageNodeCoefficients(LammSolverArrays.pConcOld, association_block::Predicted(),
-                            association_block::SedNode(), association_block::DiffNode(),
-                            LammSolverState.nAllocatedPoints);
 }

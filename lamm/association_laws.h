@@ -59,10 +59,3 @@ void SetNodeCoefficients(const double* c, double* s, double* D, int n);
 // average s and divides by 1 + ks times the mean concentration).
 void AverageNodeCoefficients(const double* cOld, const double* cPredicted, double* s, double* D,
                              int n);
-
-// The predictor's node coefficients for a step of length h from the old
-// profile pConcOld (the step is kept for the corrector), and while the rotor
-// ramps the step's speed, after which speedChanged renews what depends on it.
-void StartAssociationPredictor(double h, void (*speedChanged)());
-// The corrector's node coefficients from the old and the predicted profile.
-void SetCorrectorCoefficients();

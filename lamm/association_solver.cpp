@@ -9,6 +9,7 @@
 #include "lamm/association_block.h"
 #include "lamm/association_crank_nicolson.h"
 #include "lamm/association_laws.h"
+#include "lamm/association_steps.h"
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"

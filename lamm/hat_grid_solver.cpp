@@ -9,6 +9,7 @@
 
 #include "lamm/association_block.h"
 #include "lamm/association_laws.h"
+#include "lamm/association_steps.h"
 #include "lamm/crank_nicolson_rows.h"
 #include "lamm/global_fe_integrals.h"
 #include "lamm/global_solver_hooks.h"
