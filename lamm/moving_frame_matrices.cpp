@@ -11,7 +11,6 @@
 #include "lamm/lamm_ideal.h"
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_frame_scheme.h"
-#include "numerics/error_box.h"
 
 namespace {
 
@@ -218,7 +217,7 @@ void MovingFrameScheme::BuildMatrices() {
             v->assign(size, 0.0);
         }
     }
-    for (std::vector<double>* v : {&y_, &gam_, &bet_, &frameGam_, &frameBet_, &old_, &scratch_}) {
+    for (std::vector<double>* v : {&y_, &gam_, &bet_, &old_}) {
         v->assign(size, 0.0);
     }
     for (int i = 1; i <= n_; ++i) {
@@ -290,16 +289,12 @@ void MovingFrameScheme::BuildSystem(double tau, double dt, std::vector<double>* 
 
 void MovingFrameScheme::PrepareFrameStep() {
     BuildSystem(0, interval_, frameLhs_, frameRhs_);
-    // Factors only: the right-hand side of this solve is a placeholder.
-    std::fill(y_.begin(), y_.end(), 0.0);
-    const TridiagonalResult result = TridiagonalFactorSolve(
-        frameLhs_[0].data(), frameLhs_[1].data(), frameLhs_[2].data(), y_.data(), scratch_.data(),
-        frameGam_.data(), frameBet_.data(), n_, 1);
     preparedSw2_ = sw2_;
+    const TridiagonalResult result =
+        frameSolver_.Factor(frameLhs_[0].data(), frameLhs_[1].data(), frameLhs_[2].data(), n_);
     prepared_ = result == kTridiagonalSolved;
     if (!prepared_) {
-        ErrorBox(result == kTridiagonalFirstPivotZero ? "Error 1 in tridag" : "Error 2 in tridag",
-                 0);
+        ShowTridiagonalFailure(result);
         lamm_.bSingularMatrix = 1;
     }
 }

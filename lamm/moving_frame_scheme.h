@@ -21,6 +21,8 @@
 
 #include <vector>
 
+#include "lamm/twisted_tridiagonal.h"
+
 class CLammIdeal;
 
 class MovingFrameScheme {
@@ -113,11 +115,11 @@ class MovingFrameScheme {
     // The step system and its factors.
     std::vector<double> lhs_[3], rhs_[3], y_, gam_, bet_;
     // The whole-interval system, factored once per rotor speed.
-    std::vector<double> frameLhs_[3], frameRhs_[3], frameGam_, frameBet_;
+    std::vector<double> frameLhs_[3], frameRhs_[3];
+    TwistedTridiagonal frameSolver_;
     double preparedSw2_ = 0;
     bool prepared_ = false;
-    std::vector<double> old_;      // c_old
-    std::vector<double> scratch_;  // solution of the factoring solve
+    std::vector<double> old_;  // c_old
     // Weights of the end elements on the fresh grid (regrid).
     double w1_ = 0, w2_ = 0, l2_ = 0, l3_ = 0, rN2_ = 0, rN1_ = 0, wN1_ = 0, wN_ = 0;
 };

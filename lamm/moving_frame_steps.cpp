@@ -296,10 +296,8 @@ void MovingFrameScheme::SolveFrameStep() {
         std::copy(old_.begin() + 1, old_.begin() + n_ + 1, l.pConc + 1);
         return;
     }
-    MultiplyTridiagonalRows(frameRhs_[0].data(), frameRhs_[1].data(), frameRhs_[2].data(),
-                            old_.data(), y_.data(), n_);
-    TridiagonalResolve(frameLhs_[0].data(), y_.data(), l.pConc, frameGam_.data(), frameBet_.data(),
-                       n_, 1);
+    frameSolver_.SolveProduct(frameRhs_[0].data(), frameRhs_[1].data(), frameRhs_[2].data(),
+                              old_.data(), l.pConc);
 }
 
 void MovingFrameScheme::GuardOverflow() {
