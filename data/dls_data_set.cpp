@@ -105,8 +105,8 @@ void SetSolutionFromHeaders() {
 void SetLagTimeRange(int first) {
     Meniscus.fValue = ppRadius[first][1];
     Bottom.fValue = ppRadius[first][pnPoints[first]];
-    ModelParams.pValue[13] = Meniscus.fValue;
-    ModelParams.pValue[14] = Bottom.fValue;
+    ModelParams.pValue[kMeniscusSlot] = Meniscus.fValue;
+    ModelParams.pValue[kBottomSlot] = Bottom.fValue;
     if (FitLeftLim > Bottom.fValue || FitRightLim < Meniscus.fValue || FitLeftLim == 0 ||
         FitRightLim == 0) {
         FitLeftLim = Meniscus.fValue;
@@ -127,10 +127,10 @@ void SetModelStateForDls() {
     bFitRINoise = 0;
     Meniscus.bFloated = 0;
     Bottom.bFloated = 0;
-    ModelParams.pFloated[13] = 0;
-    ModelParams.pFloated[14] = 0;
+    ModelParams.pFloated[kMeniscusSlot] = 0;
+    ModelParams.pFloated[kBottomSlot] = 0;
     Baseline.bFloated = 1;
-    ModelParams.pFloated[15] = 1;
+    ModelParams.pFloated[kBaselineSlot] = 1;
 }
 
 void SetTmpParamsPath(const std::string& lastName) {

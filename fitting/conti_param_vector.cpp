@@ -19,9 +19,6 @@ ContiVectorPositions ContiPositions;
 
 namespace {
 
-constexpr int kMeniscusSlot = 13;
-constexpr int kBottomSlot = 14;
-constexpr int kLamellaSlot = 23;
 constexpr int kCvDSlot = 3;
 
 // The slot at a vector position, or null past the vector's end.

@@ -17,10 +17,7 @@
 namespace {
 
 constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
-constexpr int kMeniscusSlot = 13;
-constexpr int kBottomSlot = 14;
 constexpr int kExtraValueSlot = 16;  // 16-19
-constexpr int kLamellaSlot = 23;
 constexpr int kStartTimeSlot = 24;
 constexpr int kExtraParamsSlot = 25;  // 25-34
 constexpr int kExtraParamCount = 10;

@@ -28,8 +28,12 @@ struct ModelParamsRecord {
     std::int32_t pFloated[kSlots + 1] = {};
 };
 extern ModelParamsRecord ModelParams;
-// The slot of the baseline in ModelParams.
+// The slots of the meniscus, the bottom, the baseline and the lamella width
+// in ModelParams.
+inline constexpr int kMeniscusSlot = 13;
+inline constexpr int kBottomSlot = 14;
 inline constexpr int kBaselineSlot = 15;
+inline constexpr int kLamellaSlot = 23;
 
 // The per-species slots of the discrete models, 1..4. pMOrD is the molar mass
 // (g/mol) while FitControl.bParamsAsM is on, else D in 1e-7 cm^2/s; pS is in

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kBottomSlot = 14;
-
 // The oil volume of the external loading cell, asked each time the model is
 // chosen; Cancel means no oil.
 void AskOilVolume() {

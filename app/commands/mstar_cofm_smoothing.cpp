@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kCaption = "M* transformation";
 constexpr float kChiSquareRatio = 1.01f;
-constexpr int kBottomSlot = 14;
 
 // The molar-mass range (Da) to offer: half the smallest and twice the largest
 // Mwavg of the scans (kDa, rounded down), or the current grid when a scan has

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kLamellaSlot = 23;
-
 // The lamella width into slot 23, fitted.
 void FitLamellaWidth() {
     ModelParams.pValue[kLamellaSlot] = LamellaWidth.fValue;

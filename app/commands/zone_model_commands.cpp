@@ -13,12 +13,6 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 
-namespace {
-
-constexpr int kLamellaSlot = 23;
-
-}  // namespace
-
 void TXLAWindow::CmModelZoneDiscreteSpecies() {
     if (bModelContinuous || bModelVanHoldeWeischet) {
         ClearDistribution();

@@ -225,7 +225,7 @@ TEST_F(HydroProLauncher, CancelEndsTheCommandAndKeepsTheCopies) {
 }
 
 TEST(HydroProResults, OddFilesGiveABoundedMessage) {
-    for (const std::string text :
+    for (const std::string& text :
          {std::string(), std::string("***"), std::string("ab"), std::string("x***"),
           std::string("Sedimentation coefficient:")}) {
         const HydroProResults r = ParseHydroProResults(text);

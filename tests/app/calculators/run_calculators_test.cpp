@@ -67,7 +67,7 @@ TEST_F(RunCalculators, RadialDilutionFromTheMeniscusAndFromTheBottom) {
     session.enter("5");
     Command(461);
     const double x = 5e-13 * 2e11;
-    char expected[200];
+    char expected[300];
     std::snprintf(expected, sizeof expected,
                   "a non-diffusing particle with s = 5.000 S\nwith the meniscus at 6.000 cm would "
                   "have a boundary position of %.3fcm in the last scan\nradial dilution reduces "
