@@ -4,7 +4,9 @@
 // system, and a singular system is reported and leaves the old profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "lamm/association_block.h"
