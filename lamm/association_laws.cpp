@@ -62,6 +62,18 @@ double Polynomial(const std::vector<double>& a, double c) {
     return EvaluatePolynomial(a.data(), static_cast<int>(a.size()) - 1, c);
 }
 
+// The monomer-dimer law, declared inline so that the node loops take it in
+// and run it on two nodes at a time.
+inline NodeCoefficients DimerLaw(double c) {
+    const AssociationParamsRecord& p = AssocParams;
+    c = std::max(c, 0.0);
+    // y = (sqrt(1 + 4Kc) - 1)/2 written without the cancellation of a
+    // small Kc: 2Kc / (1 + sqrt(1 + 4Kc)).
+    const double Kc = static_cast<double>(p.fAssocK) * c;
+    const double y = 2 * Kc / (1 + std::sqrt(1 + 4 * Kc));
+    return {(p.fSed1 + y * p.fSed2) / (1 + y), (p.fDiff1 + 2 * y * p.fDiff2) / (1 + 2 * y)};
+}
+
 }  // namespace
 
 double SolveMonomerConc(double c) {
@@ -87,13 +99,7 @@ double SolveMonomerConc(double c) {
 }
 
 NodeCoefficients DimerCoefficients(double c) {
-    const AssociationParamsRecord& p = AssocParams;
-    c = std::max(c, 0.0);
-    // y = (sqrt(1 + 4Kc) - 1)/2 written without the cancellation of a
-    // small Kc: 2Kc / (1 + sqrt(1 + 4Kc)).
-    const double Kc = static_cast<double>(p.fAssocK) * c;
-    const double y = 2 * Kc / (1 + std::sqrt(1 + 4 * Kc));
-    return {(p.fSed1 + y * p.fSed2) / (1 + y), (p.fDiff1 + 2 * y * p.fDiff2) / (1 + 2 * y)};
+    return DimerLaw(c);
 }
 
 NodeCoefficients TrimerCoefficients(double c) {
@@ -213,21 +219,22 @@ void PrepareAssociationRun() {
 namespace {
 
 // Calls f with the selected law as a callable of c, so that the node loops
-// are compiled once per law and no law is chosen again at every node.
+// are compiled once per law, with the law inlined, and no law is chosen again
+// at every node.
 template <class F>
 void WithLaw(Law law, F&& f) {
     switch (law) {
         case Law::Dimer:
-            f(DimerCoefficients);
+            f(DimerLaw);
             return;
         case Law::Trimer:
-            f(TrimerCoefficients);
+            f([](double c) { return TrimerCoefficients(c); });
             return;
         case Law::Nonideal:
-            f(NonidealCoefficients);
+            f([](double c) { return NonidealCoefficients(c); });
             return;
         case Law::Table:
-            f(LookupSDTable);
+            f([](double c) { return LookupSDTable(c); });
             return;
         case Law::None:
             f([](double) { return NodeCoefficients{0, 0}; });
@@ -240,34 +247,38 @@ void WithLaw(Law law, F&& f) {
 void SetNodeCoefficients(const double* c, double* s, double* D, int n) {
     const Law law = SelectedLaw();
     const AssociationParamsRecord& p = AssocParams;
-    const bool nonidealDimer = law == Law::Dimer && p.bNonidealDimer;
     WithLaw(law, [&](auto&& at) {
         for (int i = 1; i <= n; ++i) {
             const NodeCoefficients v = at(c[i]);
             s[i] = v.s;
             D[i] = v.D;
-            if (nonidealDimer) {
-                s[i] /= 1 + p.fKs * std::max(c[i], 0.0);
-            }
         }
     });
+    if (law == Law::Dimer && p.bNonidealDimer) {
+        for (int i = 1; i <= n; ++i) {
+            s[i] /= 1 + p.fKs * std::max(c[i], 0.0);
+        }
+    }
 }
 
 void AverageNodeCoefficients(const double* cOld, const double* cPredicted, double* s, double* D,
                              int n) {
     const Law law = SelectedLaw();
     const AssociationParamsRecord& p = AssocParams;
-    const bool nonidealDimer = law == Law::Dimer && p.bNonidealDimer;
     WithLaw(law, [&](auto&& at) {
-        for (int i = 1; i <= n; ++i) {
-            const NodeCoefficients v = at(cPredicted[i]);
-            if (nonidealDimer) {
+        if (law == Law::Dimer && p.bNonidealDimer) {
+            for (int i = 1; i <= n; ++i) {
+                const NodeCoefficients v = at(cPredicted[i]);
                 const double mean = (at(cOld[i]).s + v.s) / 2;
                 const double cMean = (std::max(cOld[i], 0.0) + std::max(cPredicted[i], 0.0)) / 2;
                 s[i] = mean / (1 + p.fKs * cMean);
-            } else {
-                s[i] = (v.s + s[i]) / 2;
+                D[i] = (v.D + D[i]) / 2;
             }
+            return;
+        }
+        for (int i = 1; i <= n; ++i) {
+            const NodeCoefficients v = at(cPredicted[i]);
+            s[i] = (v.s + s[i]) / 2;
             D[i] = (v.D + D[i]) / 2;
         }
     });
