@@ -23,7 +23,9 @@ TridiagonalResult TwistedTridiagonal::Factor(const double* a, const double* b, c
             return kTridiagonalLaterPivotZero;
         }
         topInv_[j] = 1 / pivot;
-        topLower_[j] = a[j] / pivot;
+        if (j > 1) {
+            topLower_[j] = a[j] / pivot;
+        }
     }
     if (k > 1) {
         topBack_[k] = c[k - 1] / pivot;
@@ -39,7 +41,9 @@ TridiagonalResult TwistedTridiagonal::Factor(const double* a, const double* b, c
             return kTridiagonalLaterPivotZero;
         }
         bottomInv_[j] = 1 / pivot;
-        bottomUpper_[j] = c[j] / pivot;
+        if (j < n) {
+            bottomUpper_[j] = c[j] / pivot;
+        }
     }
     if (k < n) {
         bottomBack_[k] = a[k + 1] / pivot;
