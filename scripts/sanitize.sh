@@ -2,6 +2,8 @@
 # Builds every test suite, the Qt window's included, with AddressSanitizer and UBSan
 # (scripts/sanitizer_tree.sh) and runs them: a memory error, a leak or
 # undefined behaviour ends the test that met it, so any finding fails the run.
+# The test programs run in shards (several tests per process); the failed tests
+# are named and the last line adds up the tests of every shard.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -12,4 +14,8 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j "$jobs"
+rm -rf gtest-results
+status=0
+ctest --output-on-failure -j "$jobs" || status=$?
+"$root/scripts/gtest_totals.sh" gtest-results sanitized || status=1
+exit "$status"
