@@ -105,5 +105,8 @@ void InstallGeneratorHooks() {
     SyntheticDataHooks.runDiscreteSed = [](TXLAWindow* window) {
         CallHook(RunEngines.runDiscreteSed, window);
     };
+    SyntheticDataHooks.runContiSed = [](TXLAWindow* window) {
+        CallHook(RunEngines.runContiSed, window);
+    };
     SyntheticDataHooks.calculateRmsd = CalculateRmsd;
 }
