@@ -16,5 +16,6 @@ void InstallWindowLoadHooks();
 
 // Installs the generator's hooks: the path of the synthetic distribution file
 // in the temporary folder, the discrete-species and continuous-distribution
-// simulations of Run's engine table and the rmsd of the generated noise.
+// simulations of Run's engine table, the rmsd of the generated noise and the
+// total loading of the self-association models.
 void InstallGeneratorHooks();

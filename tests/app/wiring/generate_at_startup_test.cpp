@@ -1,9 +1,11 @@
 // Generate Single (214) in the program as it starts, with the engines its
 // start-up installs: a c(s) model simulates the distribution file the
 // generator asks for into scans that hold its boundary, and a c(s) Run (213)
-// on them gives the file's peak back.
+// on them gives the file's peak back; a monomer-dimer model loads the total
+// signal of its associating component.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -123,6 +125,38 @@ TEST_F(GenerateAtStartup, CofSScansHoldTheBoundaryOfTheDistributionFile) {
     EXPECT_NEAR(mean, kPeakS, 0.01 * kPeakS);
     EXPECT_NEAR(area, kLoading, 0.02 * kLoading);
     EXPECT_NEAR(total, area, 0.02 * kLoading);
+}
+
+// The monomer-dimer model at 1 uM and an extinction of 100000 /(M cm) loads
+// 0.12 (1.2 cm path): the initial profile holds that loading, not the first
+// species' concentration, and the generated scans its radially diluted
+// plateau.
+TEST_F(GenerateAtStartup, MonomerDimerLoadsTheTotalSignal) {
+    constexpr double kTotal = 1.2 * 100000 * 1e-6;
+    Command(197);
+    ASSERT_EQ(bModelMonomerDimer, 1);
+    ASSERT_NE(DiscreteSpecies.pSpeciesConc[1], static_cast<float>(kTotal));
+    session.answer(platform::IdNo, "Fit with M and s");
+    ScriptSettings("5", "0");
+    session.enterShown().enterShown().enterShown().dialog([](platform::Transfer&) {});
+    session.choose({folder + "0000x.ra0"});
+    Command(214);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_EQ(nScans, 5);
+    ASSERT_GT(nInitialPoints, 0);
+    for (int k = 1; k <= nInitialPoints; ++k) {
+        ASSERT_FLOAT_EQ(pInitialData[k], static_cast<float>(kTotal)) << k;
+    }
+    // Between the monomer's s and the dimer's, the plateau lies between the
+    // loading diluted at each.
+    const AssociationParamsRecord& p = AssocParams;
+    const int first = piScanOrder[1];
+    const double slow = std::min(p.fSed1, p.fSed2), fast = std::max(p.fSed1, p.fSed2);
+    const double omega = kRpm * M_PI / 30;
+    const double w2t = omega * omega * pScanHeaders[first].dTime * 1e-13;
+    const double plateau = Plateau(first, fast);
+    EXPECT_LE(plateau, kTotal * std::exp(-2 * slow * w2t) * 1.001);
+    EXPECT_GE(plateau, kTotal * std::exp(-2 * fast * w2t) * 0.999);
 }
 
 }  // namespace
