@@ -7,8 +7,10 @@
 #include "data/data_set.h"
 #include "data/signal_per_conc.h"
 #include "lamm/cosolute_coefficients.h"
+#include "lamm/cosolute_gradient.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
+#include "state/solvent_gradient_params.h"
 
 namespace {
 
@@ -116,7 +118,8 @@ NodeCoefficients NonidealCoefficients(double c) {
         if (p.bCsClLaws) {
             return {CsClSedimentationCoefficient(c), CsClDiffusionCoefficient(c)};
         }
-        return {Polynomial(p.pSedCoefficients, c), Polynomial(p.pDiffCoefficients, c)};
+        const SolventGradientParamsRecord& g = SolventGradientParams;
+        return {Polynomial(g.pSedCoefficients, c), Polynomial(g.pDiffCoefficients, c)};
     }
     return {p.fSed1 / (1 + p.fKs * c), p.fDiff1 * (1 + p.fKd * c)};
 }
@@ -194,6 +197,9 @@ bool SDTableBuilt() {
 void PrepareAssociationRun() {
     AssociationParamsRecord& p = AssocParams;
     if (bModelNonidealSingle) {
+        if (p.bPolynomialLaws && !p.bCsClLaws) {
+            ReadCosoluteCoefficientFiles();
+        }
         if (!p.bPolynomialLaws) {
             const double sign = p.bRepulsive ? 1.0 : -1.0;
             // The constants are entered per mg/ml; the profile is a signal.

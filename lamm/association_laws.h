@@ -26,8 +26,8 @@ NodeCoefficients DimerCoefficients(double c);
 // Monomer-trimer: u = K c1^2, s = (s1 + u s2)/(1 + u), D = (D1 + 3u D2)/(1 + 3u).
 NodeCoefficients TrimerCoefficients(double c);
 // The nonideal component: with bPolynomialLaws the CsCl laws (bCsClLaws) or
-// the polynomials of the coefficient vectors, else s = s1 / (1 + ks c),
-// D = D1 (1 + kd c).
+// the polynomials of the co-solute's coefficient files (SolventGradientParams),
+// else s = s1 / (1 + ks c), D = D1 (1 + kd c).
 NodeCoefficients NonidealCoefficients(double c);
 
 // The oligomer series (1-4-8 when bModelSelfAssoc148, else 1-2-4) at the
@@ -47,7 +47,8 @@ bool SDTableBuilt();
 
 // The constants of a run from their logarithms, for the selected model: K
 // (and K^2, K^3), the dimer's ks, the nonideal ks and kd (negated unless
-// repulsive, per signal unit: divided by dSignalPerConc), the series table.
+// repulsive, per signal unit: divided by dSignalPerConc) or the coefficients
+// of its polynomial laws read from their files, the series table.
 // The run calls FreeSDTable when it ends.
 void PrepareAssociationRun();
 

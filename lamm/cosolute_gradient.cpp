@@ -73,12 +73,17 @@ bool CosoluteGradientInRun() {
 
 void LoadCosoluteTables() {
     SolventGradientParamsRecord& p = SolventGradientParams;
-    p.pSedCoefficients.clear();
-    p.pDiffCoefficients.clear();
-    p.nSedCoefficients = p.nDiffCoefficients = 0;
     if (p.bCsClCosolute) {
+        p.pSedCoefficients.clear();
+        p.pDiffCoefficients.clear();
+        p.nSedCoefficients = p.nDiffCoefficients = 0;
         return;
     }
+    ReadCosoluteCoefficientFiles();
+}
+
+void ReadCosoluteCoefficientFiles() {
+    SolventGradientParamsRecord& p = SolventGradientParams;
     p.pDiffCoefficients = OneBased(ReadCoefficientFile(p.szDiffCoefficientFile));
     p.pSedCoefficients = OneBased(ReadCoefficientFile(p.szSedCoefficientFile));
     p.nDiffCoefficients = static_cast<int>(p.pDiffCoefficients.size()) - 1;

@@ -14,6 +14,9 @@ bool CosoluteGradientInRun();
 // coefficient vectors ([1..n]); with the built-in CsCl laws both stay empty.
 // A missing or empty file leaves its vector empty.
 void LoadCosoluteTables();
+// The same reading whatever the co-solute's CsCl switch: the polynomial laws
+// of the nonideal component take their coefficients from the same files.
+void ReadCosoluteCoefficientFiles();
 
 // Sizes the grid and profile vectors of SolventGradientParams for
 // nCosoluteGridPoints and lays the grid from Meniscus to Bottom. False, with

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 struct AssociationParamsRecord {
     std::uint8_t bNonidealDimer = 0;  // monomer-dimer with s divided by 1 + ks c
@@ -47,11 +46,6 @@ struct AssociationParamsRecord {
     float fOligoLogK[2] = {3.155f, 7.4048f};
     std::int32_t bOligoLogKFloated[2] = {0, 0};
     float fOligoK[2] = {0, 0};
-    // Coefficients of the polynomial laws s(c) (S) and D(c) (cm^2/s), 1-based
-    // (element 0 unused), constant term first; without coefficients a law
-    // gives 0.
-    std::vector<double> pSedCoefficients;
-    std::vector<double> pDiffCoefficients;
 };
 
 extern AssociationParamsRecord AssocParams;

@@ -77,8 +77,8 @@ Transfer FilledTransfer() {
     DensgradField(r, 864).text = Text("%.3f", g.dCosoluteSed);
     DensgradField(r, 865).text = Text("%.2f", g.dCosoluteDiff * 1e7);
     DensgradField(r, 847).checked = g.bNonidealCosolute != 0;
-    DensgradField(r, 848).text = szDNonidFile;
-    DensgradField(r, 849).text = szSNonidFile;
+    DensgradField(r, 848).text = g.szDiffCoefficientFile;
+    DensgradField(r, 849).text = g.szSedCoefficientFile;
     DensgradField(r, 850).checked = g.bCsClCosolute != 0;
     DensgradField(r, 851).text = std::to_string(nCosoluteGridEntry);
     DensgradField(r, 852).checked = g.bPlotCosoluteData != 0;
@@ -196,13 +196,15 @@ void ReadBack(const Transfer& r) {
     g.bCsClCosolute = Checked(r, 850);
     if (Checked(r, 858) &&
         !PickCoefficientFile("Select NONIDEAL D(c) Data File",
-                             "Could Not Open New NONIDEAL D(c) Data File", &szDNonidFile) &&
+                             "Could Not Open New NONIDEAL D(c) Data File",
+                             &g.szDiffCoefficientFile) &&
         !g.bCsClCosolute) {
         g.bNonidealCosolute = 0;
     }
     if (Checked(r, 859) &&
         !PickCoefficientFile("Select NONIDEAL s(c) Data File",
-                             "Could Not Open New NONIDEAL s(c) Data File", &szSNonidFile) &&
+                             "Could Not Open New NONIDEAL s(c) Data File",
+                             &g.szSedCoefficientFile) &&
         !g.bCsClCosolute) {
         g.bNonidealCosolute = 0;
     }

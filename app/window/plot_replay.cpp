@@ -4,14 +4,17 @@
 // replaces what these draw.
 #include <memory>
 
+#include "app/window/distribution_paint.h"
 #include "app/window/marker_lines.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "plot/main_plots.h"
+#include "plot/residual_bitmap.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/realtime_update.h"
 
 std::unique_ptr<platform::Canvas> MappedWindowCanvas() {
     platform::Window& window = platform::mainWindow();
@@ -41,6 +44,22 @@ void TXLAWindow::ReplayDataAndResidualPlots() {
     if (bShowResidualsHistogram && !bDlsData) {
         PlayPlotPicture(*dc, HistogramPlotMetafile());
     }
+}
+
+// The bitmap has its band above the residual plot only while it is shown;
+// drawn otherwise it would cover the residual plot's top rows.
+void TXLAWindow::ReplayResidualsBitmap() {
+    if (!bShowResidualsBitmap || bEqTestMode || !CurrentPlots.pResidualPlot) {
+        return;
+    }
+    platform::Window& window = platform::mainWindow();
+    const std::unique_ptr<platform::Canvas> dc = window.clientCanvas();
+    DrawResidualsBitmap(*dc, window.clientSize());
+}
+
+void TXLAWindow::ReplayDistributionPlot() {
+    const std::unique_ptr<platform::Canvas> dc = MappedWindowCanvas();
+    PaintDistributionPlot(*dc, PriorOverlay::Left);
 }
 
 void TXLAWindow::DrawFitLimitMarkers() {

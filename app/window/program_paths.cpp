@@ -9,6 +9,7 @@
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "state/solvent_gradient_params.h"
 
 std::string szProgramFolder;
 std::string szShippedFolder;
@@ -21,8 +22,6 @@ std::string szCorvaneExe;
 std::string szLastFolderFile;
 std::string szViscosityFile;
 std::string szDensityFile;
-std::string szSNonidFile;
-std::string szDNonidFile;
 std::string szDistribScratch;
 std::string szIntegrRangeFile;
 std::string szIntegrRangeFile2;
@@ -142,8 +141,8 @@ void InitProgramPaths() {
     SetSoundFolder(szShippedFolder);
     szViscosityFile = szSettingsFolder + "viscosity.dat";
     szDensityFile = szSettingsFolder + "density.dat";
-    szSNonidFile = szSettingsFolder + "snonid.dat";
-    szDNonidFile = szSettingsFolder + "dnonid.dat";
+    SolventGradientParams.szSedCoefficientFile = szSettingsFolder + "snonid.dat";
+    SolventGradientParams.szDiffCoefficientFile = szSettingsFolder + "dnonid.dat";
     szDistribScratch = szTempFolder + "distrib.dat";
     szBoundaryFractsScratch = szTempFolder + "ppBoundaryFracts.dat";
     szNonIdCtotScratch = szTempFolder + "ppNonIdCtotTable.dat";

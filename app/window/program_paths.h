@@ -34,8 +34,9 @@ extern std::string szPlannerPrefsFile;  // "velmorsimappeqparams.ini": the speed
 extern std::string szLastFolderFile;    // "velmor.ini": folder of the last loaded data
 extern std::string szViscosityFile;     // "viscosity.dat"
 extern std::string szDensityFile;       // "density.dat"
-extern std::string szSNonidFile;        // "snonid.dat"
-extern std::string szDNonidFile;        // "dnonid.dat"
+// The co-solute's s(c) and D(c) coefficient files, "snonid.dat" and
+// "dnonid.dat", are held where the solvers read them
+// (SolventGradientParams, state/solvent_gradient_params.h).
 extern std::string szIntegrRangeFile;   // "integratrangefile.txt"
 extern std::string szIntegrRangeFile2;  // the same path, for the fit drivers
 // Beside the program:

@@ -57,11 +57,15 @@ class TXLAWindow : public platform::WindowHandler {
     void DrawVerticalMarker(int x, platform::Rgb color);
     void DrawMarkerLines(int x, platform::Rgb color, int nDashes);
     void DrawCursorMarker(int x, bool erasePrevious);
-    // Replays the data plot with its markers and fit overlays, or the residual
-    // plot and histogram, straight into the window (during fits, after a
-    // marker moved); DrawFitLimitMarkers draws only the data plot's markers.
+    // Replays the data plot with its markers and fit overlays, the residual
+    // plot and histogram, the residual bitmap (while it is shown) or the
+    // distribution plot (while a distribution model is selected) straight into
+    // the window (during fits, after a marker moved); DrawFitLimitMarkers
+    // draws only the data plot's markers.
     void ReplayDataPlot();
     void ReplayDataAndResidualPlots();
+    void ReplayResidualsBitmap();
+    void ReplayDistributionPlot();
     void DrawFitLimitMarkers();
     // Frees the one-shot auxiliary display (plots, curves and arrays); the
     // paint that showed it calls it.

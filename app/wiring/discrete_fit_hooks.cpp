@@ -47,6 +47,16 @@ void InstallDiscreteFitHooks() {
             window->ReplayDataAndResidualPlots();
         }
     };
+    FitRefreshHooks.drawResidualsBitmap = [](TXLAWindow* window) {
+        if (window != nullptr) {
+            window->ReplayResidualsBitmap();
+        }
+    };
+    FitRefreshHooks.replayDistributionPlot = [](TXLAWindow* window) {
+        if (window != nullptr) {
+            window->ReplayDistributionPlot();
+        }
+    };
     // The continuous-model codes of the saved analysis: 1 c(s), 2 c(s) with
     // one discrete component, 3 c(s,f/f0), 4 c(s,f/f0) with one discrete
     // component, 5 c(s) with a scaling law, 6 c(M) with a scaling law.

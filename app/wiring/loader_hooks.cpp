@@ -1,6 +1,7 @@
 #include "app/wiring/loader_hooks.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/hooks/load_command_hooks.h"
 #include "app/hooks/run_engines.h"
@@ -21,6 +22,8 @@
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
 #include "plot/residual_histogram.h"
+#include "state/association_params.h"
+#include "state/model_flags.h"
 #include "state/preference_settings.h"
 
 namespace {
@@ -105,5 +108,17 @@ void InstallGeneratorHooks() {
     SyntheticDataHooks.runDiscreteSed = [](TXLAWindow* window) {
         CallHook(RunEngines.runDiscreteSed, window);
     };
+    SyntheticDataHooks.runContiSed = [](TXLAWindow* window) {
+        CallHook(RunEngines.runContiSed, window);
+    };
     SyntheticDataHooks.calculateRmsd = CalculateRmsd;
+    // The self-association models load the total signal of the associating
+    // component; the monomer-trimer model, like all others, the first
+    // present species' concentration.
+    SyntheticDataHooks.associationLoadingSignal = []() -> std::optional<float> {
+        if (bModelMonomerDimer || bModelSelfAssoc124 || bModelSelfAssoc148) {
+            return AssocParams.fLoadConc;
+        }
+        return std::nullopt;
+    };
 }

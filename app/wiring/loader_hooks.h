@@ -15,6 +15,7 @@ void InstallPlotLoadHooks();
 void InstallWindowLoadHooks();
 
 // Installs the generator's hooks: the path of the synthetic distribution file
-// in the temporary folder, the discrete-species simulation of Run's engine
-// table and the rmsd of the generated noise.
+// in the temporary folder, the discrete-species and continuous-distribution
+// simulations of Run's engine table, the rmsd of the generated noise and the
+// total loading of the self-association models.
 void InstallGeneratorHooks();

@@ -20,6 +20,13 @@ void InstallSimulationHooks() {
             window->LetPaintWhileRunWaits(waiting);
         }
     };
+    // The advice after a run whose rotor was too slow opens the Lamm-equation
+    // options, where "times from w^2t" is switched on.
+    SimulationHooks.openLammOptions = [](TXLAWindow* window) {
+        if (window != nullptr) {
+            window->CmLammEquationParameters();
+        }
+    };
     GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
     SimulationHooks.reapplyNonlinearDetection = [](bool forceShowTransformed) {
         const NonlinearDetectionStateRecord& n = NonlinearDetectionState;

@@ -17,6 +17,7 @@
 #include "lamm/association_solver.h"
 #include "lamm_fixture.h"
 #include "state/association_params.h"
+#include "state/solvent_gradient_params.h"
 
 namespace {
 
@@ -482,11 +483,12 @@ TEST_F(AssociationSolver, NothingWithoutTheAssociationBlock) {
 class AssociationLawEdges : public ::testing::Test {
   protected:
     modeltest::Keep<AssociationParamsRecord, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, double>
+                    std::uint8_t, double, SolventGradientParamsRecord>
         keep{AssocParams,        bModelMonomerDimer,   bModelMonomerTrimer, bModelSelfAssoc124,
-             bModelSelfAssoc148, bModelNonidealSingle, dSignalPerConc};
+             bModelSelfAssoc148, bModelNonidealSingle, dSignalPerConc,      SolventGradientParams};
     void SetUp() override {
         AssocParams = AssociationParamsRecord{};
+        SolventGradientParams = SolventGradientParamsRecord{};
         bModelMonomerDimer = bModelMonomerTrimer = bModelSelfAssoc124 = bModelSelfAssoc148 = 0;
         bModelNonidealSingle = 0;
     }
@@ -566,8 +568,8 @@ TEST_F(AssociationLawEdges, TheTabulatedLawsAreTheCsClOrThePolynomialOnes) {
     p.bCsClLaws = 0;
     // Without coefficients the laws give 0; with them the polynomials.
     EXPECT_EQ(NonidealCoefficients(1).s, 0);
-    p.pSedCoefficients = {0, 2.0, -0.5};          // 2 - 0.5 c
-    p.pDiffCoefficients = {0, 5e-7, 1e-7, 2e-8};  // 5e-7 + 1e-7 c + 2e-8 c^2
+    SolventGradientParams.pSedCoefficients = {0, 2.0, -0.5};          // 2 - 0.5 c
+    SolventGradientParams.pDiffCoefficients = {0, 5e-7, 1e-7, 2e-8};  // 5e-7 + 1e-7 c + 2e-8 c^2
     EXPECT_DOUBLE_EQ(NonidealCoefficients(2).s, 1.0);
     EXPECT_DOUBLE_EQ(NonidealCoefficients(2).D, 5e-7 + 2e-7 + 8e-8);
     // The ks/kd law with the polynomial option off.

@@ -44,7 +44,12 @@ class InhomogeneousSolventCommand : public ShellFixture {
         ShellFixture::SetUp();
         MakeSetUpWindow();
         LocalSolventParams = LocalSolventParamsRecord{};
-        SolventGradientParams = SolventGradientParamsRecord{};
+        // The co-solute's settings start afresh; its coefficient files keep
+        // the paths the start-up gave them.
+        SolventGradientParamsRecord fresh;
+        fresh.szSedCoefficientFile = SolventGradientParams.szSedCoefficientFile;
+        fresh.szDiffCoefficientFile = SolventGradientParams.szDiffCoefficientFile;
+        SolventGradientParams = fresh;
         bInhomogeneousSolvent = 0;
         fSolvatedVbar = 0;
         bAddWaterCompressibilityEntry = 0;
@@ -70,8 +75,6 @@ class InhomogeneousSolventCommand : public ShellFixture {
         SolventGradientParams = gradient_;
         bInhomogeneousSolvent = on_;
         bTruncateGrid = truncate_;
-        szDNonidFile = dPath_;
-        szSNonidFile = sPath_;
         szDensityFile = densityPath_;
         szViscosityFile = viscosityPath_;
     }
@@ -107,7 +110,6 @@ class InhomogeneousSolventCommand : public ShellFixture {
     SolventGradientParamsRecord gradient_ = SolventGradientParams;
     std::uint8_t on_ = bInhomogeneousSolvent;
     std::uint8_t truncate_ = bTruncateGrid;
-    std::string dPath_ = szDNonidFile, sPath_ = szSNonidFile;
     std::string densityPath_ = szDensityFile, viscosityPath_ = szViscosityFile;
 };
 
@@ -252,7 +254,8 @@ TEST_F(InhomogeneousSolventCommand, TheRecordShowsTheSettings) {
     EXPECT_EQ(DensgradField(r, 864).text, "0.200");
     EXPECT_EQ(DensgradField(r, 865).text, "30.00");
     EXPECT_EQ(DensgradField(r, 851).text, "50");
-    EXPECT_EQ(DensgradField(r, 848).text, szDNonidFile);
+    EXPECT_EQ(DensgradField(r, 848).text, szSettingsFolder + "dnonid.dat");
+    EXPECT_EQ(DensgradField(r, 849).text, szSettingsFolder + "snonid.dat");
     EXPECT_EQ(DensgradField(r, 854).text, szDensityFile);
     EXPECT_EQ(DensgradField(r, 862).text, szTempFolder);
     EXPECT_TRUE(DensgradField(r, 840).checked);
@@ -371,7 +374,7 @@ TEST_F(InhomogeneousSolventCommand, CancelledCoefficientFilePick) {
                           Case{860, false, "Could Not Open New DENSITY(c) Data File", 1},
                           Case{861, false, "Could Not Open New VISCOSITY(c) Data File", 1}}) {
         session.clearTranscript();
-        const std::string dPath = szDNonidFile;
+        const std::string dPath = SolventGradientParams.szDiffCoefficientFile;
         session.dialog([&](Transfer& r) {
             DensgradField(r, 863).checked = false;
             DensgradField(r, 847).checked = !c.cscl;
@@ -382,7 +385,7 @@ TEST_F(InhomogeneousSolventCommand, CancelledCoefficientFilePick) {
         Command(kInhomogeneousSolventCommand);
         EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(c.message) + " | Error"}) << c.id;
         EXPECT_EQ(SolventGradientParams.bNonidealCosolute, c.nonideal) << c.id;
-        EXPECT_EQ(szDNonidFile, dPath);
+        EXPECT_EQ(SolventGradientParams.szDiffCoefficientFile, dPath);
         EXPECT_EQ(session.events(Event::Kind::OpenDialog).size(), 1u);
     }
     EXPECT_EQ(session.events(Event::Kind::OpenDialog).back().caption,

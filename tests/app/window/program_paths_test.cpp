@@ -13,6 +13,7 @@
 #include "numerics/sound_cues.h"
 #include "platform/headless/headless.h"
 #include "state/preference_settings.h"
+#include "state/solvent_gradient_params.h"
 
 namespace {
 
@@ -160,8 +161,8 @@ TEST_F(StartUp, UnwritableSettingsFolderStillBuildsEveryPath) {
         {&szWormChainMofsFile, user + "~WormChain_mofs.dat"},
         {&szViscosityFile, user + "viscosity.dat"},
         {&szDensityFile, user + "density.dat"},
-        {&szSNonidFile, user + "snonid.dat"},
-        {&szDNonidFile, user + "dnonid.dat"},
+        {&SolventGradientParams.szSedCoefficientFile, user + "snonid.dat"},
+        {&SolventGradientParams.szDiffCoefficientFile, user + "dnonid.dat"},
         {&szDistribScratch, temp + "distrib.dat"},
         {&szBoundaryFractsScratch, temp + "ppBoundaryFracts.dat"},
         {&szNonIdCtotScratch, temp + "ppNonIdCtotTable.dat"},

@@ -1,7 +1,7 @@
 // The generator with the hooks the program installs at start-up: the scans it
 // writes hold the discrete-species simulation of Run's engine plus the noise,
 // and the mean deviation it draws is the rmsd of that noise; the continuous
-// models, whose distribution loading is not installed, give the noise alone.
+// models without a distribution file to simulate give the noise alone.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,0 +1,71 @@
+// The program started as `main` starts it, in a headless session: the program
+// folder taken from the platform (with the sibling program beside it, so that
+// start-up shows no box), the application object's start-up, the window set up
+// and shown. Every hook record the start-up fills, the settings, the model
+// records and the model selection are given back as the test found them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/window/program_paths.h"
+#include "app/window/txla_window.h"
+#include "app/wiring/txla_app.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "platform/headless/headless.h"
+#include "platform/system.h"
+#include "plot/main_plots.h"
+#include "tests/app/app_globals_guard.h"
+#include "tests/app/hook_records_kept.h"
+#include "tests/app/model_flags_fixture.h"
+#include "tests/support/model_globals_guard.h"
+
+class ProgramStartupFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const NamedFlag& f : AllModelFlags()) {
+            savedFlags_.emplace_back(f.flag, *f.flag);
+        }
+        std::ofstream(session.programFolder() + "/corvane") << "sibling";
+        SetProgramFolder(platform::programFolder());
+        app.InitMainWindow();
+        app.MainWindow()->SetupWindow();
+        app.ShowMainWindow();
+        // Scans written during a test carry no time stamps worth checking.
+        bCheckTimeStamps = 0;
+        session.clearTranscript();
+    }
+    void TearDown() override {
+        DeleteDataPlots();
+        FreeDataSet();
+        FreeFileList();
+        for (const auto& [flag, value] : savedFlags_) {
+            *flag = value;
+        }
+    }
+
+    TXLAWindow& window() { return *app.MainWindow(); }
+
+    void Command(int id) {
+        platform::Message message;
+        message.kind = platform::Msg::Command;
+        message.code = id;
+        session.post(message);
+        session.dispatchPending(window());
+    }
+
+    AppGlobalsGuard guard;
+    modeltest::ModelGlobalsGuard modelGuard;
+    HookRecordsKept hooks;
+    platform::headless::Session session;
+    TXLAApp app;
+
+  private:
+    std::vector<std::pair<std::uint8_t*, std::uint8_t>> savedFlags_;
+};
