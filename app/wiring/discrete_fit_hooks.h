@@ -10,5 +10,5 @@
 // bottom ranges, sets the automatic ones and offers the previous analysis
 // from the temporary parameter file, which a dropped parameter file is read
 // from too; the fits write to the window's log and reset its model
-// selection.
+// selection, and their information names the prior of the regularization.
 void InstallDiscreteFitHooks();
