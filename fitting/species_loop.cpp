@@ -25,6 +25,7 @@
 #include "lamm/lamm_ideal.h"
 #include "lamm/moving_hat_solver.h"
 #include "lamm/reacting_solver.h"
+#include "lamm/solvent_gradient_factors.h"
 #include "lamm/solver_context.h"
 #include "lamm/step_function_kernel.h"
 #include "numerics/arrays.h"
@@ -576,6 +577,11 @@ void SolveSlot(TXLAWindow* window, int i, float loading, float fraction) {
         return;
     }
     if (mOrD == 0 && bConstantInitialDist && !bEquilibriumData) {
+        // The step moves with the compressed solvent; the co-solute's gradient
+        // has no closed form, so the step runs as in a uniform solvent.
+        if (bInhomogeneousSolvent && !StaticSolventGradient()) {
+            WarnAndGoOn("D = 0 or s = 0 models are not implemented yet for inhomogeneous solvent");
+        }
         SetStepRate(s);
         ClosedFormSpecies(i, [loading](double t, float* r, float* out, int n) {
             StepFunctionKernel(loading, t, r, out, n);

@@ -2,7 +2,9 @@
 // warns once per run with an exclamation box of empty caption and the
 // simulation goes on to the fits (the reacting system and the associating
 // component on equilibrium data, the associating component in an
-// inhomogeneous solvent).
+// inhomogeneous solvent, a non-diffusing species in the co-solute's
+// gradient); a non-diffusing species in the compressed solvent's gradient,
+// which the step follows, is simulated without a word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +72,18 @@ class SimulationWarnings : public simtest::FixedGridSimulationTest {
         v[9] = v[10] = 0.5f;
         v[4] = v[12] = 1;
     }
+    // One species that does not diffuse, by its closed-form step.
+    static void StepSpecies() {
+        bModelDiscreteSpecies = 1;
+        LammSolverState.bFaxenApproximation = 1;
+        SetSpecies(1, 1.0f, 0.0f, 4.0f);
+        CollectModelParams();
+    }
+    static void CosoluteGradient() {
+        bInhomogeneousSolvent = 1;
+        LocalSolventParams.bCompressibleSolvent = 0;
+        LocalSolventParams.bDynamicGradient = 1;
+    }
     static float LargestFit() {
         float largest = 0;
         for (int k = 1; k <= nScans; ++k) {
@@ -112,6 +126,18 @@ TEST_F(SimulationWarnings, EachLimitedModelWarnsAndIsSimulated) {
              bInhomogeneousSolvent = 1;
          },
          "this model is not implemented yet for inhomogeneous solvent"},
+        {"step species, co-solute gradient",
+         [] {
+             StepSpecies();
+             CosoluteGradient();
+         },
+         "D = 0 or s = 0 models are not implemented yet for inhomogeneous solvent"},
+        {"step species, compressed solvent",
+         [] {
+             StepSpecies();
+             bInhomogeneousSolvent = 1;
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
