@@ -264,6 +264,17 @@ bool DlsDataAreFieldAcf() {
            pDlsHeaders[1].bFieldAcf;
 }
 
+bool FieldAcfForAllMeasurements() {
+    if (nScans < 1 || !bDlsData || static_cast<int>(pDlsHeaders.size()) <= nScans) {
+        return false;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        FieldAcfFromIntensityAcf(pnPoints[i], ppData[i], &pDlsHeaders[i]);
+    }
+    BuildCommonRadialGrid();
+    return true;
+}
+
 bool ToggleDlsCorrelationForm() {
     if (nScans < 1 || !bDlsData || static_cast<int>(pDlsHeaders.size()) <= nScans) {
         return false;

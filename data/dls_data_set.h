@@ -29,5 +29,8 @@ bool SaveMeanDlsData(const std::string& path);
 // first says g(1), else to g(1); the grid rows follow. Returns false,
 // changing nothing, without light-scattering data.
 bool ToggleDlsCorrelationForm();
+// Converts every measurement that holds g(2)-1 to g(1); the grid rows
+// follow. Returns false, changing nothing, without light-scattering data.
+bool FieldAcfForAllMeasurements();
 // Whether the loaded light-scattering values are g(1).
 bool DlsDataAreFieldAcf();

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -14,6 +15,7 @@
 #include "fitting/conti_param_lines.h"
 #include "fitting/conti_param_slots.h"
 #include "fitting/continuous_slot_transfer.h"
+#include "fitting/fit_window_hooks.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
@@ -22,6 +24,7 @@
 #include "plot/main_plots.h"
 #include "plot/residual_histogram.h"
 #include "plot/scan_colors.h"
+#include "state/association_params.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"
@@ -192,10 +195,18 @@ bool AssociationLines(std::string lines[3]) {
     return true;
 }
 
-// The regularization of the distribution and its confidence level P.
+// The regularization of the distribution and its confidence level P; the
+// maximum-entropy regularization names the prior it uses.
 std::string RegularizationLine() {
+    const bool maxEnt = bRegShowBoth || bRegMaxEnt;
     const char* kind = bRegShowBoth ? "ME(black) and TP(blue)" : bRegMaxEnt ? "ME" : "Tikhonov";
-    return Format("%s regularization P = %.2f", kind, fConfidenceLevel);
+    std::string line = Format("%s regularization P = %.2f", kind, fConfidenceLevel);
+    const std::optional<std::string> prior =
+        maxEnt && FitWindowHooks.priorInUse ? FitWindowHooks.priorInUse() : std::nullopt;
+    if (prior) {
+        line += Format(", with prior probability %s", prior->c_str());
+    }
+    return line;
 }
 
 // The lines A and B of the continuous models: the regularization (the f/f0
@@ -221,11 +232,70 @@ void ContinuousModelLines(std::string lines[3]) {
     }
 }
 
-// The model lines A, B and C of the selected model; the nonideal
-// multiple-species model shows its parameters elsewhere.
+// Species 2 and 3 of the nonideal multiple-species model: their slots of
+// loading, s and D, and of the overlay fraction of a synthetic boundary.
+struct FurtherNonidealSpecies {
+    int loading, s, D, overlay;
+};
+constexpr FurtherNonidealSpecies kFurtherNonideal[] = {{27, 28, 29, 30}, {31, 32, 33, 34}};
+// The synthetic boundary's position and species 1's overlay fraction.
+constexpr int kSyntheticBoundarySlot = 25;
+constexpr int kFirstOverlaySlot = 26;
+
+// D, s and loading of the species, the further ones while loaded; species 1
+// from the slots of the first species, which its component record copies.
+void NonidealMultipleLines(std::string lines[3]) {
+    lines[0] = Format("D1 = %.3f", Slot(1));
+    lines[1] = Format("s1 = %.3f", Slot(5));
+    lines[2] = Format("c1 = %.3f", DiscreteSpecies.pSpeciesConc[1]);
+    for (int k = 0; k < 2; ++k) {
+        const FurtherNonidealSpecies& f = kFurtherNonideal[k];
+        if (Slot(f.loading) > 0) {
+            lines[0] += Format(" | D%d = %.3f", k + 2, Slot(f.D));
+            lines[1] += Format(" | s%d = %.3f", k + 2, Slot(f.s));
+            lines[2] += Format(" | c%d = %.3f", k + 2, Slot(f.loading));
+        }
+    }
+}
+
+// ks and kD of the nonideal multiple-species model per mg/ml, with the
+// signal per mg/ml. Both follow the model's one switch: repulsive (s falls
+// and D rises with the concentration) or attractive.
+std::string NonIdealityLine() {
+    const AssociationParamsRecord& p = AssocParams;
+    const double ks = std::pow(10.0, double(p.fLogKs));
+    const double kd = std::pow(10.0, double(p.fLogKd));
+    if (p.bRepulsive) {
+        return Format(
+            "non-ideality with repulsive ks = %.3e (log10 = %.3f), repulsive kD = %.3e (log10 = "
+            "%.3f)/(mg/ml), with (mass signal)/(mg/ml) = %.3f",
+            ks, double(p.fLogKs), kd, double(p.fLogKd), dSignalPerConc);
+    }
+    return Format(
+        "non-ideality with attractive ks = -%.3e (log10 = %.3f), attractive kD = -%.3e (log10 = "
+        "%.3f)/(mg/ml), with %.3f mass signal/(mg/ml)",
+        ks, double(p.fLogKs), kd, double(p.fLogKd), dSignalPerConc);
+}
+
+// The synthetic boundary's position and the overlay fractions of the loaded
+// species.
+std::string SyntheticBoundaryLine() {
+    std::string line = Format("synthetic boundary at %.3f cm, overlay conc1 fraction = %.3f",
+                              Slot(kSyntheticBoundarySlot), Slot(kFirstOverlaySlot));
+    for (int k = 0; k < 2; ++k) {
+        const FurtherNonidealSpecies& f = kFurtherNonideal[k];
+        if (Slot(f.loading) > 0) {
+            line += Format(" | conc%d fraction = %.3f", k + 2, Slot(f.overlay));
+        }
+    }
+    return line;
+}
+
+// The model lines A, B and C of the selected model.
 void ModelLines(std::string lines[3]) {
     const bool byM = FitControl.bParamsAsM != 0;
     if (bModelNonidealMultiple) {
+        NonidealMultipleLines(lines);
         return;
     }
     if (bModelContinuous) {
@@ -393,11 +463,14 @@ std::vector<FitInfoLine> ComposeFitInfoLines() {
         {150, bModelZone ? Format("Lamella thickness = %f  ", Slot(23)) : BottomLine()});
     lines.push_back({170, FitLimitsLine()});
     lines.push_back({190, BaselineLine()});
-    if (bFitStartTime) {
+    if (bModelNonidealMultiple) {
+        lines.push_back({210, NonIdealityLine()});
+    } else if (bFitStartTime) {
         lines.push_back({210, Format("t0 for simulation is at %f sec", Slot(24))});
     }
     lines.push_back({230, RunsTestLine()});
-    lines.push_back({250, VbarLine()});
+    lines.push_back(
+        {250, bModelNonidealMultiple && bSyntheticBoundary ? SyntheticBoundaryLine() : VbarLine()});
     lines.push_back({270, BufferAndFluorescenceLine(false)});
     std::erase_if(lines, [](const FitInfoLine& line) { return line.text.empty(); });
     return lines;

@@ -1,10 +1,12 @@
-// Calls of the fits into the main window, which is built above them: its
-// diagnostics log, the common reset of the model selection and the model
-// commands that a restored analysis selects again. The main window installs
-// them at start-up; a hook left empty is skipped.
+// Calls of the fits into the main window and the distributions, which are
+// built above them: the window's diagnostics log, the common reset of the
+// model selection, the model commands that a restored analysis selects again,
+// and the prior of the regularization that the fit information names.
+// Start-up installs them; a hook left empty is skipped.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class TXLAWindow;
@@ -20,6 +22,10 @@ struct FitWindowHookTable {
     // scaling law, 6 f(M) with a scaling law). A code whose model command is
     // not there selects nothing.
     std::function<void(TXLAWindow*, int code)> selectContinuousModel;
+    // The prior the maximum-entropy regularization uses: its file name (empty
+    // for a prior not read from a file), nothing while it uses none. Left
+    // empty, the fit information names no prior.
+    std::function<std::optional<std::string>()> priorInUse;
 };
 
 extern FitWindowHookTable FitWindowHooks;

@@ -25,6 +25,7 @@
 #include "lamm/lamm_ideal.h"
 #include "lamm/moving_hat_solver.h"
 #include "lamm/reacting_solver.h"
+#include "lamm/solvent_gradient_factors.h"
 #include "lamm/solver_context.h"
 #include "lamm/step_function_kernel.h"
 #include "numerics/arrays.h"
@@ -34,6 +35,7 @@
 #include "state/association_params.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -498,6 +500,12 @@ void ReportFailure(TXLAWindow* window) {
     }
 }
 
+// A model simulated here with less than it needs: the user is told, and the
+// simulation goes on.
+void WarnAndGoOn(const char* text) {
+    platform::messageBox(text, "", {.icon = platform::Icon::Exclamation});
+}
+
 void LammSpecies(TXLAWindow* window, double s, double D, float loading) {
     LammSolverStateRecord& st = St();
     // Too small a grid is refused by the arrays, which keep the last one: a
@@ -569,6 +577,11 @@ void SolveSlot(TXLAWindow* window, int i, float loading, float fraction) {
         return;
     }
     if (mOrD == 0 && bConstantInitialDist && !bEquilibriumData) {
+        // The step moves with the compressed solvent; the co-solute's gradient
+        // has no closed form, so the step runs as in a uniform solvent.
+        if (bInhomogeneousSolvent && !StaticSolventGradient()) {
+            WarnAndGoOn("D = 0 or s = 0 models are not implemented yet for inhomogeneous solvent");
+        }
         SetStepRate(s);
         ClosedFormSpecies(i, [loading](double t, float* r, float* out, int n) {
             StepFunctionKernel(loading, t, r, out, n);
@@ -688,6 +701,19 @@ void ConvertComponentDiffusion() {
     }
 }
 
+// With the equilibrium simulation the solution ran on past the last scan:
+// its final profile becomes that scan's fit. A failed or stopped run-on
+// leaves the last scan's own profile.
+void StoreEquilibriumProfile() {
+    if (!bSimulateToEquilibrium || Failed() || bAbortComputation) {
+        return;
+    }
+    const int k = piScanOrder[nScans];
+    const LammSolverArraysRecord& a = LammSolverArrays;
+    InterpolateOntoGridFromDouble(pnPoints[k], ppRadius[k], ppFit[k], St().nAllocatedPoints,
+                                  a.pRadius, a.pConc);
+}
+
 void SolveComponent(TXLAWindow* window) {
     LammSolverStateRecord& st = St();
     st.dRpm = LastScan().fRpm;
@@ -704,6 +730,7 @@ void SolveComponent(TXLAWindow* window) {
         UpdateMovingHatGrid();
     }
     ReportFailure(window);
+    StoreEquilibriumProfile();
 }
 
 // The entered M or D of A, B and AB as D in cm^2/s for the run; as a mass,
@@ -753,6 +780,9 @@ bool ReactingArraysReady() {
 }  // namespace
 
 bool SimulateReactingSystem(TXLAWindow* window) {
+    if (bEquilibriumData) {
+        WarnAndGoOn("not implemented yet for sed eq data");
+    }
     if (!ReadyOrReported(window, ReactingArraysReady())) {
         return false;
     }
@@ -776,14 +806,17 @@ bool SimulateReactingSystem(TXLAWindow* window) {
     RunLammReacting();
     ReactingSystemParams = entered;
     ReportFailure(window);
+    StoreEquilibriumProfile();
     St().pProgressWindow = nullptr;
     return true;
 }
 
 bool SimulateInteractingComponent(TXLAWindow* window) {
+    if (bInhomogeneousSolvent) {
+        WarnAndGoOn("this model is not implemented yet for inhomogeneous solvent");
+    }
     if (bEquilibriumData) {
-        platform::messageBox("not implemented yet for sed eq data", "",
-                             {.icon = platform::Icon::Exclamation});
+        WarnAndGoOn("not implemented yet for sed eq data");
     }
     if (!ReadyOrReported(window, ArraysReady())) {
         return false;
@@ -796,7 +829,14 @@ bool SimulateInteractingComponent(TXLAWindow* window) {
     bBackDiffusionOff = 0;
     LoadOneComponent();
     ChooseComponentAlgorithm();
-    SetUpProfile(AssocParams.fLoadConc, 1);
+    // Unlike a species of the loop, the component is solved on equilibrium
+    // data too, and so starts from its loading there as well: left alone, the
+    // grid would hold whatever the last solution left in it.
+    if (bExpInitialDist) {
+        LoadInitialProfile(1);
+    } else if (bConstantInitialDist) {
+        LoadConstantProfile(AssocParams.fLoadConc);
+    }
     SolveComponent(window);
     St().pProgressWindow = nullptr;
     return true;

@@ -2,6 +2,7 @@
 // loaded measurements and switching them between g(1) and g(2)-1.
 #include <string>
 
+#include "app/commands/dls_field_acf_question.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
@@ -23,14 +24,5 @@ void TXLAWindow::CmToggleG1G2() {
     if (!ToggleDlsCorrelationForm()) {
         return;
     }
-    const char* text = DlsAxisText(DlsDataAreFieldAcf());
-    if (CurrentPlots.pDataPlot) {
-        CurrentPlots.pDataPlot->SetYLabel(text);
-    }
-    if (CurrentPlots.pResidualPlot) {
-        CurrentPlots.pResidualPlot->SetYLabel(text);
-    }
-    RedrawDataPlot(true);
-    UpdateResiduals(true);
-    RequestRedraw();
+    ShowDlsCorrelationForm(*this);
 }

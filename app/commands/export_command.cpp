@@ -1,7 +1,10 @@
 // "Export Data to CORVANE": the experiment file of the loaded scans, then, on
-// request, the sibling program started with it.
+// request, the sibling program started with it, or, under a continuous model,
+// with the model file of the analysis (the shown c(s) peaks as discrete species
+// when the user asks for it).
 #include <string>
 
+#include "app/commands/corvane_model_settings.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/corvane_export.h"
@@ -9,6 +12,7 @@
 #include "data/file_list.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "state/model_flags.h"
 
 void TXLAWindow::CmExportDataToCorvane() {
     bModalMessageUp = 1;
@@ -33,5 +37,14 @@ void TXLAWindow::CmExportDataToCorvane() {
     if (platform::messageBox("launch CORVANE with data?", "", style) != platform::IdYes) {
         return;
     }
-    platform::startProgram({szCorvaneExe, path});
+    CorvaneModelSettings settings = CurrentCorvaneModelSettings();
+    if (CsPeaksConvertible() && platform::messageBox("convert all c(s) peaks to discrete species?",
+                                                     "", style) == platform::IdYes) {
+        settings.peaks = ConvertedCsPeaks();
+    }
+    const std::string config =
+        FolderOfPath(path) + BaseOfName(NameOfPath(path)) + "_from_velmor_c(s).corvane";
+    const bool modelWritten =
+        bModelContinuous && ExportCorvaneModelFile(this, settings, config.c_str(), path.c_str());
+    platform::startProgram({szCorvaneExe, modelWritten ? config : path});
 }

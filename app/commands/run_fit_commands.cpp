@@ -1,10 +1,11 @@
-// Run (213) and Fit (215): thin dispatchers that check the data's gradients
-// and the fitting ranges, set the window's progress flags, call the engine
-// the model flags select and afterwards ask for the redraw, the fit
-// information and, when the engine computed the fits, the help wizard's
-// advice; with them the switch of the simulation to equilibrium
+// Run (213) and Fit (215): thin dispatchers that check the data's gradients,
+// the form of light-scattering data and the fitting ranges, set the window's
+// progress flags, call the engine the model flags select and afterwards ask
+// for the redraw, the fit information and, when the engine computed the
+// fits, the help wizard's advice; with them the switch of the simulation to equilibrium
 // (223), the Run with approximate boundaries (530) and the run after a
 // reload.
+#include "app/commands/dls_field_acf_question.h"
 #include "app/commands/solution_commands.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/marker_lines.h"
@@ -65,7 +66,8 @@ bool PassesGradientGuard(TXLAWindow& window) {
 void TXLAWindow::CmRun() {
     bSuppressDistributionPlot = 0;
     const RunEngineTable::Engine& engine = SelectedRunEngine();
-    if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN")) {
+    if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN") ||
+        !DlsDataReadyAsFieldAcf(*this)) {
         return;
     }
     bRunInProgress = 1;
@@ -123,7 +125,8 @@ void TXLAWindow::CmFit() {
         return;
     }
     const RunEngineTable::Engine& engine = SelectedFitEngine();
-    if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT")) {
+    if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT") ||
+        !DlsDataReadyAsFieldAcf(*this)) {
         bFitInProgress = 0;
         return;
     }

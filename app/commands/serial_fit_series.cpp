@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/commands/corvane_model_settings.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -67,26 +68,6 @@ void DistributionEnds(float* low, float* high) {
         *low = pContiDistCurve->X()->At(0);
         *high = pContiDistCurve->X()->At(pContiDistCurve->Count() - 1);
     }
-}
-
-// The c(s) analysis as the sibling program's model file describes it.
-CorvaneModelSettings CurrentModelSettings() {
-    CorvaneModelSettings m;
-    m.resolution = fContiResolution;
-    m.sMin = fContiMin;
-    m.sMax = fContiMax;
-    m.logGrid = bLogGrid != 0;
-    m.ff0 = fContiFf0;
-    m.fitFf0 = bContiFf0Floated != 0;
-    m.confidence = fContiConfidenceLevel;
-    m.withDiscrete = bModelContiSPlusDiscrete != 0;
-    m.discreteM = fDiscreteM;
-    m.discreteS = fDiscreteS;
-    m.fitDiscreteM = bDiscreteMFloated != 0;
-    m.fitDiscreteS = bDiscreteSFloated != 0;
-    m.algorithmSwitchS = fAutoAlgorithmS;
-    m.gridSize = LammSolverState.nGridSize;
-    return m;
 }
 
 }  // namespace
@@ -218,7 +199,8 @@ void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names) {
     const std::string model =
         names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
     if (ExportCorvaneExperiment(&window, experiment.c_str())) {
-        ExportCorvaneModelFile(&window, CurrentModelSettings(), model.c_str(), experiment.c_str());
+        ExportCorvaneModelFile(&window, CurrentCorvaneModelSettings(), model.c_str(),
+                               experiment.c_str());
     }
 }
 

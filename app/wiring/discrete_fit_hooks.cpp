@@ -1,12 +1,16 @@
 #include "app/wiring/discrete_fit_hooks.h"
 
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "app/hooks/load_command_hooks.h"
 #include "app/window/txla_window.h"
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
+#include "distributions/distribution_state.h"
 #include "distributions/linear_fits.h"
+#include "distributions/prior_settings.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/simulation_hooks.h"
@@ -36,6 +40,12 @@ void InstallDiscreteFitHooks() {
         if (window != nullptr) {
             window->ResetModelFlags();
         }
+    };
+    FitWindowHooks.priorInUse = []() -> std::optional<std::string> {
+        if (!bPriorEnabled) {
+            return std::nullopt;
+        }
+        return szPriorFileName;
     };
     FitRefreshHooks.replayDataPlot = [](TXLAWindow* window) {
         if (window != nullptr) {

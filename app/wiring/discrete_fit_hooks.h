@@ -10,6 +10,7 @@
 // bottom ranges, sets the automatic ones and offers the previous analysis
 // from the temporary parameter file, which a dropped parameter file is read
 // from too; the fits write to the window's log and reset its model
-// selection, and refresh the window's data, residual, residual-bitmap and
-// distribution displays while they run.
+// selection, refresh the window's data, residual, residual-bitmap and
+// distribution displays while they run, and their information names the prior
+// of the regularization.
 void InstallDiscreteFitHooks();

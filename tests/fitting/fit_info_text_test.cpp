@@ -10,10 +10,12 @@
 #include <variant>
 #include <vector>
 
+#include "data/data_set.h"
 #include "platform/canvas.h"
 
 #include "platform/headless/headless.h"
 #include "plot/fit_refresh.h"
+#include "state/association_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"
 #include "state/local_solvent_params.h"
@@ -333,3 +335,68 @@ TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParamete
 }
 
 }  // namespace
+
+// The nonideal multiple-species model: its lines A, B and C name D, s and
+// loading of species 1 and of each further species while it is loaded, line
+// 210 the non-ideality constants, and line 250, with a synthetic boundary,
+// the boundary and the overlay fractions in place of the vbar.
+TEST_F(FitInfoTextTest, TheNonidealMultipleSpeciesModelShowsItsSpeciesAndConstants) {
+    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, AssociationParamsRecord, double>
+        kept{bModelNonidealMultiple, bSyntheticBoundary, bFitStartTime, AssocParams,
+             dSignalPerConc};
+    struct Case {
+        const char* name;
+        float loading2, loading3;
+        bool repulsive, synthetic;
+        const char* a;
+        const char* b;
+        const char* c;
+        const char* nonideality;
+        const char* line250;
+    };
+    const char* const kRepulsive =
+        "non-ideality with repulsive ks = 1.000e-02 (log10 = -2.000), repulsive kD = 3.162e-02 "
+        "(log10 = -1.500)/(mg/ml), with (mass signal)/(mg/ml) = 3.300";
+    const Case cases[] = {
+        {"one species", 0, 0, true, false, "D1 = 5.500", "s1 = 3.200", "c1 = 0.800", kRepulsive,
+         "vbar = 0.7300 (fix)"},
+        {"three species", 0.3f, 0.1f, true, false, "D1 = 5.500 | D2 = 4.000 | D3 = 2.500",
+         "s1 = 3.200 | s2 = 6.000 | s3 = 9.000", "c1 = 0.800 | c2 = 0.300 | c3 = 0.100", kRepulsive,
+         "vbar = 0.7300 (fix)"},
+        {"species 1 and 3, attractive", 0, 0.1f, false, false, "D1 = 5.500 | D3 = 2.500",
+         "s1 = 3.200 | s3 = 9.000", "c1 = 0.800 | c3 = 0.100",
+         "non-ideality with attractive ks = -1.000e-02 (log10 = -2.000), attractive kD = "
+         "-3.162e-02 (log10 = -1.500)/(mg/ml), with 3.300 mass signal/(mg/ml)",
+         "vbar = 0.7300 (fix)"},
+        {"synthetic boundary of two species", 0.3f, 0, true, true, "D1 = 5.500 | D2 = 4.000",
+         "s1 = 3.200 | s2 = 6.000", "c1 = 0.800 | c2 = 0.300", kRepulsive,
+         "synthetic boundary at 6.100 cm, overlay conc1 fraction = 0.500 | conc2 fraction = "
+         "0.250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bModelDiscreteSpecies = 0;
+        bModelNonidealMultiple = 1;
+        bFitStartTime = 0;
+        bSyntheticBoundary = c.synthetic ? 1 : 0;
+        SolutionParams.fVbar = 0.73f;
+        ModelParams.pValue[1] = 5.5f;
+        ModelParams.pValue[5] = 3.2f;
+        DiscreteSpecies.pSpeciesConc[1] = 0.8f;
+        const float slots[][2] = {{25, 6.1f}, {26, 0.5f},  {27, c.loading2}, {28, 6.0f},
+                                  {29, 4.0f}, {30, 0.25f}, {31, c.loading3}, {32, 9.0f},
+                                  {33, 2.5f}, {34, 0.125f}};
+        for (const auto& [slot, value] : slots) {
+            ModelParams.pValue[int(slot)] = value;
+        }
+        AssocParams.fLogKs = -2.0f;
+        AssocParams.fLogKd = -1.5f;
+        AssocParams.bRepulsive = c.repulsive ? 1 : 0;
+        dSignalPerConc = 3.3;
+        EXPECT_EQ(LineAt(70), c.a);
+        EXPECT_EQ(LineAt(90), c.b);
+        EXPECT_EQ(LineAt(110), c.c);
+        EXPECT_EQ(LineAt(210), c.nonideality);
+        EXPECT_EQ(LineAt(250), c.line250);
+    }
+}

@@ -1,0 +1,74 @@
+#include "app/commands/corvane_model_settings.h"
+
+#include "app/plot_input/distribution_mass_readout.h"
+#include "distributions/grid_arrays.h"
+#include "distributions/peak_extent.h"
+#include "numerics/ccurve.h"
+#include "plot/distribution_plot.h"
+#include "state/buffer_sed_params.h"
+#include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
+#include "state/model_flags.h"
+
+namespace {
+
+// The model file has ten discrete slots.
+constexpr int kMostPeaks = 10;
+// A peak reaches out to where its flanks stop falling below this share of its height.
+constexpr float kPeakTolerance = 0.9f;
+
+}  // namespace
+
+CorvaneModelSettings CurrentCorvaneModelSettings() {
+    CorvaneModelSettings m;
+    m.resolution = fContiResolution;
+    m.sMin = fContiMin;
+    m.sMax = fContiMax;
+    m.logGrid = bLogGrid != 0;
+    m.ff0 = fContiFf0;
+    m.fitFf0 = bContiFf0Floated != 0;
+    m.confidence = fContiConfidenceLevel;
+    m.withDiscrete = bModelContiSPlusDiscrete != 0;
+    m.discreteM = fDiscreteM;
+    m.discreteS = fDiscreteS;
+    m.fitDiscreteM = bDiscreteMFloated != 0;
+    m.fitDiscreteS = bDiscreteSFloated != 0;
+    m.algorithmSwitchS = fAutoAlgorithmS;
+    m.gridSize = LammSolverState.nGridSize;
+    return m;
+}
+
+bool CsPeaksConvertible() {
+    if (bModelDiscreteSpecies || !pContiDistPlot || !pContiDistCurve || !ContiArrays[1]) {
+        return false;
+    }
+    return bModelContinuousInS || bModelCsFf0 || bModelCsFf0Discrete || bModelConformational ||
+           bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike || bModelBimodal ||
+           bModelBimodalPlusDiscrete || bModelContiSPlusDiscrete || bModelContiSMsTable ||
+           bModelContiSInvariantD || bModelContiSDiscreteFromEst || bModelLinearRods ||
+           BufferSedParams.bBufferMismatchOn;
+}
+
+CsPeakSpeciesRecord ConvertedCsPeaks() {
+    CsPeakSpeciesRecord peaks;
+    float xs[kMostPeaks + 1]{};
+    float ys[kMostPeaks + 1]{};
+    int indices[kMostPeaks + 1]{};
+    const int n = pContiDistCurve->FindPeaks(xs, ys, indices, kMostPeaks, 2);
+    if (n < 1) {
+        return peaks;
+    }
+    peaks.bConverted = 1;
+    peaks.n = n;
+    peaks.s.assign(n + 1, 0.0f);
+    peaks.M.assign(n + 1, 0.0f);
+    for (int k = 1; k <= n; ++k) {
+        const PeakExtent extent = FindPeakExtent(indices[k], kPeakTolerance);
+        // A maximum the extent walk cannot use keeps its own abscissa.
+        const float s = extent.iLeft > 0 ? extent.sw : xs[k];
+        peaks.s[k] = s;
+        peaks.M[k] = ModelMassOfS(s);
+    }
+    return peaks;
+}
