@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/model_flags_fixture.h"
 #include "data/data_set.h"
@@ -110,7 +111,8 @@ TEST_F(MonteCarloCommands, CancelledSaveDialogRunsNothing) {
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
-// The sw series: the box after the series, other limits once, then No.
+// The sw series: the box after the series, other limits once, then No. The
+// level 0.68 is shown as 68 %.
 TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
     LoadTwoSpecies();
     session.answer(platform::IdYes, "It will not optimize")
@@ -127,7 +129,11 @@ TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
     Command(546);
     int reports = 0;
     for (const Event& box : Boxes()) {
-        reports += box.text.rfind("average sw = ", 0) == 0 ? 1 : 0;
+        if (box.text.rfind("average sw = ", 0) == 0) {
+            ++reports;
+            EXPECT_NE(box.text.find("\n 68 % confidence interval from "), std::string::npos)
+                << box.text;
+        }
     }
     EXPECT_EQ(reports, 2);
     EXPECT_FALSE(fs::exists(folder / "0.dat"));
