@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/model_flags_fixture.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
@@ -112,9 +113,14 @@ TEST_F(MonteCarloCommands, CancelledSaveDialogRunsNothing) {
 }
 
 // The sw series: the box after the series, other limits once, then No. The
-// level 0.68 is shown as 68 %.
+// level 0.68 is shown as 68 %, and the files are offered in the folder of
+// the loaded data, not in the one the program was started from.
 TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
+    modeltest::Keep<std::string, std::string> folders{szDataFolder, szInitialDataFolder};
     LoadTwoSpecies();
+    const std::string data = session.tempFolder() + "/data";
+    szDataFolder = data + "/";
+    szInitialDataFolder = session.programFolder();
     session.answer(platform::IdYes, "It will not optimize")
         .enter("10")
         .enter("0.68")
@@ -136,6 +142,10 @@ TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
         }
     }
     EXPECT_EQ(reports, 2);
+    const auto dialogs = session.events(Event::Kind::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, data);
+    EXPECT_EQ(dialogs[0].initial, "mc.dat");
     EXPECT_FALSE(fs::exists(folder / "0.dat"));
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
