@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -287,8 +288,7 @@ class PointRows {
     }
 
     void add(float r, float y, float t) {
-        if (binWidth_ > 0 && !radius_.empty() &&
-            static_cast<double>(r) < static_cast<double>(binStart_) + binWidth_) {
+        if (binWidth_ > 0 && !radius_.empty() && insideBin(r)) {
             mergeIntoLast(r, y, t);
             return;
         }
@@ -315,6 +315,21 @@ class PointRows {
     const std::vector<float>& third() const { return third_; }
 
   private:
+    // A point joins the bin when it lies less than the width beyond the bin's
+    // first point. Radii read as floats from a few decimals may place a point
+    // one width away a rounding short of the width; a point that falls short
+    // by no more than a thousandth of the width and two float steps of its
+    // radius starts the next bin. So bins of the data's own spacing keep
+    // every point, and wider bins take the same number of points each.
+    bool insideBin(float r) const {
+        const double width = static_cast<double>(binWidth_);
+        const double rounding =
+            2.0 * (static_cast<double>(std::nextafter(r, std::numeric_limits<float>::infinity())) -
+                   static_cast<double>(r));
+        const double tolerance = 1e-3 * width + rounding;
+        return static_cast<double>(r) - static_cast<double>(binStart_) < width - tolerance;
+    }
+
     void mergeIntoLast(float r, float y, float t) {
         const float k = static_cast<float>(inBin_);
         radius_.back() = (k * radius_.back() + r) / (k + 1);

@@ -120,10 +120,11 @@ void ReportMCSwConfidence(TXLAWindow* /*window*/, float smin, float smax, float 
     }
     char text[600];
     std::snprintf(text, sizeof text,
-                  "average sw = %.6f\n %.3f %% confidence interval from %.6f to %.6f\navg error = "
+                  "average sw = %.6f\n %g %% confidence interval from %.6f to %.6f\navg error = "
                   "%.6f\n(simple stddev of all values = %.6f, assuming Gaussian distributed "
                   "error)\naverage c = %.4f, confidence interval from %.6f to %.6f",
-                  s.mean, P, s.low, s.high, (s.high - s.low) / 2, s.sd, a.mean, a.low, a.high);
+                  s.mean, 100.0 * P, s.low, s.high, (s.high - s.low) / 2, s.sd, a.mean, a.low,
+                  a.high);
     platform::messageBox(text, "Monte Carlo for Distributions");
 }
 

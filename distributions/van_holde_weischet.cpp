@@ -22,6 +22,7 @@
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/run_outcome.h"
 
 namespace {
 
@@ -82,8 +83,14 @@ void ShowText(int y, const char* text) {
     }
 }
 
-// False when a fraction other than the first stays empty in some scan.
-bool DivideIntoBoundaryFractions(int n, float baseline) {
+// A fraction other than the first that stays empty: the scan and the
+// fraction; scan 0 when every fraction of every scan holds points.
+struct EmptyFraction {
+    int scan = 0;
+    int fraction = 0;
+};
+
+EmptyFraction DivideIntoBoundaryFractions(int n, float baseline) {
     char text[80];
     std::snprintf(text, sizeof text, "dividing data in %d boundary fractions       ", n);
     ShowText(50, text);
@@ -110,11 +117,11 @@ bool DivideIntoBoundaryFractions(int n, float baseline) {
                 FractionArrays.Radius(s, j) =
                     ppRadius[s][bVhwFlotation ? piFitLast[s] : piFitFirst[s]];
             } else {
-                return false;
+                return {s, j};
             }
         }
     }
-    return true;
+    return {};
 }
 
 double ReferenceRadius() {
@@ -230,6 +237,25 @@ const char* RefusedData() {
     return nullptr;
 }
 
+// Fractions stay empty down to the fewest: no distribution, the fits and
+// the fit information cleared, the resolution the user entered given back,
+// and the scan and fraction that stay empty said.
+void NoDistribution(const EmptyFraction& empty, float entered) {
+    ClearDistribution();
+    nKernelComponents = 0;
+    fContiResolution = entered;
+    bRunEndedWithoutResult = 1;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "scan %s leaves boundary fraction %d empty at every resolution down to %d - "
+                  "leave out early scans or lower the resolution",
+                  ppFileNames[std::size_t(empty.scan)].c_str(), empty.fraction, kFewestFractions);
+    platform::messageBox(
+        text, kCaption,
+        {platform::Buttons::Ok, platform::Icon::Exclamation, platform::Owner::None});
+    platform::mainWindow().invalidate(true);
+}
+
 }  // namespace
 
 bool RunVanHoldeWeischet(TXLAWindow*) {
@@ -253,16 +279,17 @@ bool RunVanHoldeWeischet(TXLAWindow*) {
     }
     const float baseline = VhwBaseline(kWindow);
     Baseline.fValue = baseline;
+    const float entered = fContiResolution;
     bool reduced = false;
     for (;;) {
         VhwPlateaus(kWindow, baseline);
-        if (DivideIntoBoundaryFractions(n, baseline)) {
+        const EmptyFraction empty = DivideIntoBoundaryFractions(n, baseline);
+        if (empty.scan == 0) {
             break;
         }
         FreeFractionArrays();
         if (n <= kFewestFractions) {
-            ClearDistribution();
-            nKernelComponents = 0;
+            NoDistribution(empty, entered);
             return false;
         }
         fContiResolution -= 1.0f;

@@ -12,7 +12,9 @@ class TXLAWindow;
 // Runs the analysis at the resolution fContiResolution on the loaded scans
 // (a floating boundary with bVhwFlotation). Where fractions stay empty the
 // resolution is lowered, one at a time down to 4, and the reduction is said;
-// if they stay empty even then there is no result and no message. Refuses,
+// if they stay empty even then there is no distribution: the message names
+// the scan and the fraction, the resolution entered is given back and
+// bRunEndedWithoutResult is set, so that Run shows no fit. Refuses,
 // with a message, fewer than two scans and scan times that are not positive
 // or all equal. With bShowLsgExtrapolationPlot the s(app) plot is built and
 // shown. True when a distribution was produced.

@@ -38,6 +38,9 @@ TimeToEqParamsRecord& P() {
     return TimeToEqParams;
 }
 
+// Why the last optimisation saved nothing; empty while it did.
+std::string refusal;
+
 void WriteTrace(const float* p, int n) {
     const std::string& path = PlannerRunPaths.traceFile;
     if (path.empty()) {
@@ -279,9 +282,11 @@ int RunConstantSpeed(TXLAWindow* window) {
             break;
         }
         if (!SetInitialStateFromRecord(*p.pEqSimWork)) {
+            refusal = "the initial state could not be set up";
             return 0;
         }
         if (!p.pEqSimWork->Solve()) {
+            refusal = "the constant-speed simulation failed";
             return -1;
         }
         p.pEqSimWork->Evaluate(p.targetRmsd, p.targetRmsd);
@@ -293,6 +298,7 @@ int RunConstantSpeed(TXLAWindow* window) {
     std::snprintf(text, sizeof text, "constant speed does not reach epsilon = %.4f within %.0f h",
                   p.targetRmsd, p.maxSimTime / 2);
     platform::messageBox(text, kCaption);
+    refusal = text;
     return 0;
 }
 
@@ -441,14 +447,20 @@ void RefineProgrammeSimplex(TXLAWindow* window) {
     EndRefinement(window);
 }
 
+const std::string& PlannerRefusal() {
+    return refusal;
+}
+
 float OptimizeTimeToEq(TXLAWindow* window, const std::function<bool(EquMethodChoice&)>& askMethod) {
     TimeToEqParamsRecord& p = P();
     // A key pressed before the command, or left from another computation,
     // stops nothing here.
     ClearStopFlags();
     p.pEqSimWork.reset();
+    refusal.clear();
     if (p.distributionModel) {
         platform::messageBox("...distribution needs to be implemented", kCaption);
+        refusal = "a distribution of species is not implemented";
         return 0;
     }
     float conc[3] = {0, 1, 0}, s[3] = {0, p.s1, p.s2}, D[3] = {0, p.d1, p.d2};

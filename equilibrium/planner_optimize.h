@@ -46,6 +46,9 @@ void StoreConstantSpeedResult(float tEq, int n, const float* conc, const float* 
 // (h), 0 when refused (said), -1 when the constant-speed simulation failed.
 // askMethod answers the method-file questions (may be empty: none written).
 float OptimizeTimeToEq(TXLAWindow* window, const std::function<bool(EquMethodChoice&)>& askMethod);
+// Why the last OptimizeTimeToEq refused or failed before it saved anything,
+// in a few words; empty after a run that saved its results.
+const std::string& PlannerRefusal();
 // Improves profileParams in place and sets tOpt.
 void RefineProgrammeSimplex(TXLAWindow* window);
 // Progress plot and text of the current best value x of programme p.

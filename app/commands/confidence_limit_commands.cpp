@@ -1,9 +1,12 @@
 // The confidence limits of the first species' s (285) and M or D (286) by F
 // statistics: the level and the first step are asked, the user confirms that
 // the parameters are the best fit, and the interval is shown with the
-// critical rmsd it was searched to.
+// critical rmsd it was searched to, and with why a limit shown as 0 was not
+// found.
 #include <cstdio>
+#include <string>
 
+#include "app/commands/solution_commands.h"
 #include "app/dialogs/yes_no_question.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -62,6 +65,38 @@ bool AskLevelAndStep(const LimitCommand& command, float* level, float* step) {
                              command.stepPrompt, command.caption);
 }
 
+// Why a search ended without its limit; empty when it found one.
+std::string NotFoundReason(LimitSearchEnd end) {
+    switch (end) {
+        case LimitSearchEnd::InBand:
+        case LimitSearchEnd::NoMove:
+            return {};
+        case LimitSearchEnd::NoCrossing:
+            return "the rmsd did not reach the critical value within 100 refits";
+        case LimitSearchEnd::Stopped:
+            return "stopped by a key press";
+    }
+    return {};
+}
+
+// The lines beside limits shown as 0 because they were not found: one for
+// both when they share the reason.
+std::string NotFoundLines(const ConfidenceLimits& limits) {
+    const std::string upper = NotFoundReason(limits.upperEnd);
+    const std::string lower = NotFoundReason(limits.lowerEnd);
+    if (!upper.empty() && upper == lower) {
+        return "\nno limits found: " + upper;
+    }
+    std::string lines;
+    if (!lower.empty()) {
+        lines += "\nno lower limit found: " + lower;
+    }
+    if (!upper.empty()) {
+        lines += "\nno upper limit found: " + upper;
+    }
+    return lines;
+}
+
 void RunLimitCommand(TXLAWindow& window, const LimitCommand& command) {
     if (nScans < 1) {
         return;
@@ -72,13 +107,22 @@ void RunLimitCommand(TXLAWindow& window, const LimitCommand& command) {
         return;
     }
     const float best = ModelParams.pValue[command.slot];
-    platform::mainWindow().setCursor(platform::Cursor::Wait);
     const float critical = CriticalRmsd(FitControl.fRmsd, FittedPointCount(), level);
-    const ConfidenceLimits limits = FindConfidenceLimit(&window, command.slot, step, critical);
-    platform::mainWindow().setCursor(platform::Cursor::Arrow);
+    ConfidenceLimits limits;
+    std::string notFound;
+    // The refits are fits: data that the gradient guard keeps from Fit are
+    // not refitted either (its message names the gradient).
+    if (bFlagStrongGradients && !window.CheckMaxGradient()) {
+        notFound = "\nno limits found: every fit is refused - max gradient exceeded";
+    } else {
+        platform::mainWindow().setCursor(platform::Cursor::Wait);
+        limits = FindConfidenceLimit(&window, command.slot, step, critical);
+        platform::mainWindow().setCursor(platform::Cursor::Arrow);
+        notFound = NotFoundLines(limits);
+    }
     char text[256];
     std::snprintf(text, sizeof text, command.result, best, limits.lower, limits.upper, critical);
-    platform::messageBox(text, command.caption);
+    platform::messageBox(text + notFound, command.caption);
     window.RequestRedraw();
 }
 

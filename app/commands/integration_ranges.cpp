@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "app/window/clipboard_columns.h"
 #include "app/window/preference_file.h"
@@ -14,8 +18,6 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "distributions/distribution_integration.h"
-#include "numerics/arrays.h"
-#include "numerics/matrix_file.h"
 #include "numerics/sound_cues.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
@@ -36,6 +38,55 @@ std::string Printf(const char* format, auto... values) {
     return text;
 }
 
+// The pairs of a range file, and the numbers of the lines that hold none
+// ("3, 7"), which are left out.
+struct RangeRows {
+    std::vector<IntegrationRange> ranges;
+    std::string leftOut;
+};
+
+// The first two numbers of a line as a pair; false when the line holds fewer
+// than two numbers or one that is not a finite float.
+bool ParsePair(const std::string& line, IntegrationRange& pair) {
+    const char* p = line.c_str();
+    float values[2] = {0, 0};
+    for (float& value : values) {
+        char* end = nullptr;
+        const double x = std::strtod(p, &end);
+        if (end == p || !std::isfinite(x) || std::fabs(x) > std::numeric_limits<float>::max()) {
+            return false;
+        }
+        value = static_cast<float>(x);
+        p = end;
+    }
+    pair = {values[0], values[1]};
+    return true;
+}
+
+// Every line with a pair is a range, blank lines are passed over, any other
+// line is left out; a file that cannot be read gives no ranges.
+RangeRows ReadRangeRows(const std::string& path) {
+    RangeRows rows;
+    std::ifstream file(path, std::ios::binary);
+    if (path.empty() || !file) {
+        return rows;
+    }
+    int number = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        IntegrationRange pair;
+        if (ParsePair(line, pair)) {
+            rows.ranges.push_back(pair);
+        } else {
+            rows.leftOut += (rows.leftOut.empty() ? "" : ", ") + std::to_string(number);
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 bool LoadIntegrationRanges() {
@@ -50,38 +101,37 @@ bool LoadIntegrationRanges() {
         path.pop_back();
     }
     szIntegrRangeDataFile = path.substr(0, kMaxPathLength);
-    ppIntegrRanges.clear();
-    int rows = 0;
-    float** matrix =
-        path.empty() ? nullptr : ReadMatrixFile(szIntegrRangeDataFile.c_str(), 2, &rows);
-    if (matrix != nullptr) {
-        for (int i = 1; i <= rows; ++i) {
-            ppIntegrRanges.push_back({matrix[i][1], matrix[i][2]});
-        }
-        free_matrix(matrix, 1, rows, 1, 2);
-    }
+    const RangeRows read = ReadRangeRows(szIntegrRangeDataFile);
+    ppIntegrRanges = read.ranges;
     bIntegrRangesLoaded = !ppIntegrRanges.empty();
     if (!bIntegrRangesLoaded) {
         platform::messageBox(Printf("could not load distribution ranges from file %s",
                                     szIntegrRangeDataFile.c_str()),
                              "SET INTEGRATION RANGE", {.owner = platform::Owner::None});
+    } else if (!read.leftOut.empty()) {
+        const bool several = read.leftOut.find(',') != std::string::npos;
+        platform::messageBox(
+            Printf(several ? "%s: lines %s hold no s-min/s-max pair and are left out"
+                           : "%s: line %s holds no s-min/s-max pair and is left out",
+                   szIntegrRangeDataFile.c_str(), read.leftOut.c_str()),
+            "SET INTEGRATION RANGE", {.owner = platform::Owner::None});
     }
     return bIntegrRangesLoaded;
 }
 
-bool SelectIntegrationRangeFile() {
+RangeFileChoice SelectIntegrationRangeFile() {
     platform::FileDialogSpec spec;
     spec.title = "Select 2 col file with s-min/s-max pairs";
     spec.filters = {{"dat files (*.dat*)", "*.dat*"}, {"All Files (*.*)", "*.*"}};
     spec.initialFolder = FolderOfPath(szIntegrRangeDataFile);
     const platform::FileDialogResult chosen = platform::openFileDialog(spec);
     if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
-        return false;
+        return RangeFileChoice::NotChosen;
     }
     if (!WriteFileWhole(szIntegrRangeFile, chosen.paths.front())) {
-        return false;
+        return RangeFileChoice::Refused;
     }
-    return LoadIntegrationRanges();
+    return LoadIntegrationRanges() ? RangeFileChoice::Loaded : RangeFileChoice::Refused;
 }
 
 std::vector<ListedRangeResult> IntegrateRanges(const std::vector<IntegrationRange>& ranges,
@@ -161,9 +211,13 @@ void TXLAWindow::CmUseIntegrationRangesFile() {
             SetProgramPreference(10, 0);
         }
     } else {
-        if (!SelectIntegrationRangeFile()) {
-            platform::messageBox("could not load distribution ranges from file",
-                                 "SET DISTRIBUTION RANGE");
+        const RangeFileChoice choice = SelectIntegrationRangeFile();
+        if (choice != RangeFileChoice::Loaded) {
+            // A file that was refused has been said with its name already.
+            if (choice == RangeFileChoice::NotChosen) {
+                platform::messageBox("could not load distribution ranges from file",
+                                     "SET DISTRIBUTION RANGE");
+            }
             PlayErrorSound();
             return;
         }

@@ -22,16 +22,18 @@ extern std::vector<IntegrationRange> ppIntegrRanges;
 extern bool bIntegrRangesLoaded;
 
 // Reads the path kept in szIntegrRangeFile (its first line, at most 259
-// characters) and the two-column range file it names. Without the pointer
-// file: false, silently. A range file without a usable row is said ("could
-// not load distribution ranges from file %s", caption "SET INTEGRATION
-// RANGE"). Returns bIntegrRangesLoaded.
+// characters) and the range file it names: every line with two numbers is a
+// range, blank lines are passed over. Without the pointer file: false,
+// silently. A range file without a pair is said ("could not load
+// distribution ranges from file %s", caption "SET INTEGRATION RANGE"); lines
+// without a pair beside valid ones are left out and named in one box.
+// Returns bIntegrRangesLoaded.
 bool LoadIntegrationRanges();
 // The open dialog for a range file, starting in the folder of the current
-// one; a chosen path is kept in szIntegrRangeFile and loaded. False when
-// nothing was chosen, the path could not be kept (said) or the file is
-// unusable.
-bool SelectIntegrationRangeFile();
+// one; a chosen path is kept in szIntegrRangeFile and loaded. Refused when
+// the path could not be kept or the file holds no range (both said).
+enum class RangeFileChoice { Loaded, NotChosen, Refused };
+RangeFileChoice SelectIntegrationRangeFile();
 
 // One listed range's results.
 struct ListedRangeResult {

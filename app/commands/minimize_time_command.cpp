@@ -1,6 +1,7 @@
 // "Minimize Time to Equilibrium" (874): the planner's parameters in their
 // dialog, a new numbered result folder in the temp folder, the search for the
-// fastest rotor-speed programme, and t(const) and t(opt) in the status line.
+// fastest rotor-speed programme, and t(const) and t(opt) in the status line,
+// or there why the optimization was not done.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -140,20 +141,20 @@ void TXLAWindow::CmMinimizeTimeToEq() {
                        .speedFile = szPlannerSpeedFile,
                        .traceFile = szTempFolder + "AppEqSimplexSim.txt"};
     bRunInProgress = 1;
-    OptimizeTimeToEq(this, AskMethodFile);
+    const bool optimized = OptimizeTimeToEq(this, AskMethodFile) > 0;
     bRunInProgress = 0;
     char text[1400];
-    if (p.runSpeedFile) {
+    if (!optimized) {
+        // Nothing was saved: the line names no result file.
         std::snprintf(text, sizeof text,
-                      "[%s]epsilon = %.4f: t(const) = %.0f h, t(opt) = %.0f h, saved in %s",
-                      szPlannerSpeedFile.c_str(), p.targetRmsd, p.tConst, p.tOpt,
-                      szPlannerResultPath.c_str());
+                      "epsilon = %.4f: optimization not done - %s, nothing saved", p.targetRmsd,
+                      PlannerRefusal().c_str());
     } else {
         std::snprintf(text, sizeof text,
                       "epsilon = %.4f: t(const) = %.0f h, t(opt) = %.0f h, saved in %s",
                       p.targetRmsd, p.tConst, p.tOpt, szPlannerResultPath.c_str());
     }
-    szStatusLine = text;
+    szStatusLine = p.runSpeedFile ? "[" + szPlannerSpeedFile + "]" + text : text;
     bShowStatusLine = true;
     RequestRedraw();
 }

@@ -3,11 +3,11 @@
 // a range (546). Both ask the count and level, the folder of the files and
 // whether every iteration is written, run the series, let the user look at
 // other levels or limits, and finish with the measured data's distribution.
-#include <filesystem>
 #include <string>
 
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
+#include "data/file_list.h"
 #include "distributions/monte_carlo.h"
 #include "numerics/number_prompts.h"
 #include "platform/ui.h"
@@ -58,10 +58,11 @@ bool AskLimit(float* value, float def, const char* prompt) {
     return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt, kCaption);
 }
 
-// The folder of the files, from a dummy file name the user keeps, and
+// The folder of the files, from a dummy file name the user keeps (offered in
+// the folder of the loaded data, where the other analyses write), and
 // whether every iteration is written; then the wait cursor for the series.
 bool AskFiles(TXLAWindow& window, std::string* path, bool* saveEach) {
-    *path = (std::filesystem::path(szInitialDataFolder) / "mc.dat").string();
+    *path = WithTrailingSeparator(szDataFolder) + "mc.dat";
     if (!window.SaveFileDialog(*path, "select directory (keep dummy filename) for Distributions",
                                nullptr)) {
         return false;

@@ -22,6 +22,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "state/run_outcome.h"
 #include "state/run_state.h"
 
 namespace {
@@ -43,13 +44,17 @@ bool HasEngine(const RunEngineTable::Engine& engine, const char* missing, const 
 }
 
 // Calls the engine and tells whether it computed the fits. The fits shown
-// before stay marked current when it did not (no model selected, a refusal).
+// before stay marked current when it did not (no model selected, a refusal),
+// unless the engine ended without a result after clearing what it showed.
 bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     const std::uint8_t before = CurrentPlots.bFitCurvesValid;
     CurrentPlots.bFitCurvesValid = 0;
+    bRunEndedWithoutResult = 0;
     engine(window);
     if (!CurrentPlots.bFitCurvesValid) {
-        CurrentPlots.bFitCurvesValid = before;
+        if (!bRunEndedWithoutResult) {
+            CurrentPlots.bFitCurvesValid = before;
+        }
         return false;
     }
     return true;
@@ -82,7 +87,8 @@ void TXLAWindow::CmRun() {
     const bool computed = ComputesFits(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     bInteractiveRun = 0;
-    bFitInfoPending = 1;
+    // A run without a result shows no rmsd or runs test as if it had fitted.
+    bFitInfoPending = bRunEndedWithoutResult ? 0 : 1;
     bDataChanged = 0;
     bRunInProgress = 0;
     RequestRedraw();

@@ -4,6 +4,7 @@
 // ("listOfLists.txt" naming list files, or "toBeProcessed.txt" naming scan
 // numbers). Each set is fitted as a set of the series by list files and
 // leaves the files PYLIX shows; "distFinis.txt" ends PYLIX's watch.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -138,6 +139,23 @@ bool StartPylixMonitoring(MonitoredSeries& series, bool* started) {
     return true;
 }
 
+// The name of a set of scan numbers, which names its "dist" and "dfr" files
+// and its line of "distFinis.txt": prefix and extension, or for a later set
+// of the same prefix and extension (another range of the same scans) that
+// name with the first free "_2", "_3", ..., so that no set's files replace
+// another's. A set whose name is its own keeps it.
+std::string UnusedSetName(const std::string& name, const std::vector<MonitoredSet>& earlier) {
+    const auto used = [&](const std::string& candidate) {
+        return std::any_of(earlier.begin(), earlier.end(),
+                           [&](const MonitoredSet& set) { return set.name == candidate; });
+    };
+    std::string unique = name;
+    for (int k = 2; used(unique); ++k) {
+        unique = name + "_" + std::to_string(k);
+    }
+    return unique;
+}
+
 // The sets of the file of sets, in file order. In scan-number mode each
 // set's scan files are found now; a set whose files cannot be found ends the
 // table there (the sets before it stay). False, with nothing read, when the
@@ -185,7 +203,7 @@ bool ReadSerialFitLists(MonitoredSeries& series) {
                              line.step));
             break;
         }
-        set.name = line.prefix + line.extension;
+        set.name = UnusedSetName(line.prefix + line.extension, series.sets);
         series.sets.push_back(std::move(set));
     }
     return true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -220,6 +221,48 @@ TEST_F(ScanFileTest, BinningAveragesRowsWithinTheBinWidth) {
     EXPECT_THAT(scan.radius, ElementsAre(FloatNear(6.004f, 1e-5f), FloatNear(6.012f, 1e-6f)));
     EXPECT_THAT(scan.signal, ElementsAre(FloatNear(2.0f, 1e-6f), FloatNear(2.5f, 1e-6f)));
     EXPECT_THAT(scan.third, ElementsAre(FloatNear(0.2f, 1e-6f), FloatNear(0.4f, 1e-6f)));
+}
+
+// Scans of 401 points a fixed spacing apart, radii written with four
+// decimals as the instruments write them, from starts whose float rounding
+// differs. A bin as wide as the spacing (or a ten-thousandth wider) keeps
+// every point; 1.5 and 2 times the spacing merge the points in pairs, every
+// bin the same, whatever the rounding of the radii against the bin ends.
+TEST_F(ScanFileTest, BinsOfTheSpacingOrWiderTakeEqualNumbersOfPoints) {
+    struct Case {
+        double spacing;
+        double widthFactor;
+        int points;  // kept of 401
+        int perBin;  // rows averaged into each kept point (the last may hold fewer)
+    };
+    const std::vector<Case> cases = {
+        {0.003, 1.0, 401, 1}, {0.003, 1.0001, 401, 1}, {0.003, 1.5, 201, 2}, {0.003, 2.0, 201, 2},
+        {0.005, 1.0, 401, 1}, {0.005, 1.0001, 401, 1}, {0.005, 1.5, 201, 2}, {0.005, 2.0, 201, 2},
+    };
+    for (const double start : {5.9, 5.9013, 6.0007}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("start " + std::to_string(start) + ", spacing " +
+                         std::to_string(c.spacing) + ", width x" + std::to_string(c.widthFactor));
+            std::string content = "d\nR 1 20 3000 100 1e7 280 2\n";
+            char row[64];
+            for (int k = 0; k < 401; ++k) {
+                std::snprintf(row, sizeof row, " %.4f %.5f 0.01\n", start + k * c.spacing,
+                              1e-3 * k);
+                content += row;
+            }
+            const ReadResult scan =
+                readContent(content, true, static_cast<float>(c.spacing * c.widthFactor));
+            ASSERT_EQ(scan.ok, 1);
+            EXPECT_EQ(scan.n, c.points);
+            // The signal is a thousandth of the row number (a slope no spike
+            // test objects to): a bin of rows k..k+m-1 averages to
+            // (k + (m - 1)/2) / 1000, so every bin holding perBin rows is seen.
+            for (int i = 0; i + 1 < scan.n; ++i) {
+                const double expected = 1e-3 * (i * c.perBin + (c.perBin - 1) / 2.0);
+                ASSERT_NEAR(scan.signal[std::size_t(i)], expected, 1e-6) << "kept point " << i;
+            }
+        }
+    }
 }
 
 TEST_F(ScanFileTest, IsolatedSpikesAreDroppedFromAbsorbanceScansOnly) {

@@ -1,7 +1,8 @@
 // The van Holde-Weischet analysis on scans of one species solved by the
 // Lamm equation (4.4 S, 6e-7 cm^2/s): every fraction extrapolates to the
 // species' s; the resolution is lowered where fractions stay empty (and
-// said), an analysis that finds no boundary ends without a result; the
+// said), an analysis that finds no boundary ends without a result (said,
+// with the resolution entered given back); the
 // levels, the scan-time correction, flotation, the s(app) plot and the data
 // the analysis refuses.
 #include "distributions/van_holde_weischet.h"
@@ -24,6 +25,7 @@
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
+#include "state/run_outcome.h"
 #include "tests/support/boundary_scans.h"
 #include "tests/support/model_globals_guard.h"
 
@@ -178,10 +180,21 @@ TEST_F(VanHoldeWeischet, EmptyFractionsLowerTheResolutionOrEndWithoutResult) {
         EXPECT_TRUE(std::isfinite(v));
     }
 
+    // No boundary at all: no distribution, said with the first scan and
+    // fraction that stay empty; the resolution entered is given back.
     MakeRampScans(0.0);
+    ppFileNames[1] = "00001.ra1";
+    bRunEndedWithoutResult = 0;
     EXPECT_FALSE(Run(20));
-    EXPECT_EQ(Boxes().size(), 1u);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].text,
+              "scan 00001.ra1 leaves boundary fraction 2 empty at every resolution down to 4 - "
+              "leave out early scans or lower the resolution");
+    EXPECT_EQ(Boxes()[1].caption, "Van Holde Weischet Analysis");
+    EXPECT_FLOAT_EQ(fContiResolution, 20.0f);
+    EXPECT_EQ(bRunEndedWithoutResult, 1);
     EXPECT_FALSE(pContiDistPlot);
+    bRunEndedWithoutResult = 0;
 }
 
 TEST_F(VanHoldeWeischet, TheSAppPlotShowsEveryScanAndFractionLine) {

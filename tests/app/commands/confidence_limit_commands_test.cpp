@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "app/commands/solution_commands.h"
 #include "data/synthetic_data.h"
 #include "numerics/random_numbers.h"
 #include "state/model_flags.h"
@@ -16,6 +17,7 @@
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "tests/app/commands/fit_window_fixture.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -174,7 +176,34 @@ TEST_F(ConfidenceLimitCommands, AKeyPressShowsNoLimits) {
     session.enterShown().enterShown().answer(IdYes);
     Command(285);
     EXPECT_TRUE(session.shownBox(expected)) << session.transcriptText();
+    const std::string& said = Boxes().back().text;
+    EXPECT_EQ(said.substr(said.rfind('\n')), "\nno limits found: stopped by a key press");
     FitControl.bStopFit = 0;
+}
+
+// Signals scaled a thousand-fold (551) make the gradient guard refuse every
+// fit: the limits, shown as 0, say why beside the zeros, after the guard's
+// own message.
+TEST_F(ConfidenceLimitCommands, LimitsOfRefusedFitsSayWhyBesideTheZeros) {
+    modeltest::Keep<std::uint8_t, float> guard{bFlagStrongGradients, fMaxGradient};
+    ASSERT_NO_FATAL_FAILURE(MakeDataAndFit());
+    bFlagStrongGradients = 1;
+    fMaxGradient = 500;
+    session.enter("1000").enter("0").answer(IdNo, "save data?");
+    Command(551);
+    session.clearTranscript();
+    session.enterShown().enterShown().answer(IdYes);
+    Command(285);
+    const std::vector<Event> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3u) << session.transcriptText();
+    EXPECT_EQ(boxes[1].text.rfind("max gradient exceeded:", 0), 0u) << boxes[1].text;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(
+        boxes[2].text, m,
+        std::regex(R"(s = \d+\.\d{3} \[0\.000, 0\.000\] S\n\(critical rmsd value is \S+\)\n)"
+                   R"(no limits found: every fit is refused - max gradient exceeded)")))
+        << boxes[2].text;
+    EXPECT_EQ(boxes[2].caption, "calculate error in s");
 }
 
 }  // namespace

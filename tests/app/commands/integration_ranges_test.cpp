@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
@@ -173,19 +174,58 @@ TEST_F(IntegrationRangesTest, AnUnreadableRangeFileLeavesTheRangesOff) {
     EXPECT_FALSE(bIntegrRangesFromFile);
     EXPECT_FALSE(shown().isChecked(644));
     EXPECT_FALSE(bIntegrRangesLoaded);
+    // One box says the problem, with the file's name.
     const auto boxes = session.events(Event::Kind::Box);
-    ASSERT_GE(boxes.size(), 2u);
-    const Event& said = boxes[boxes.size() - 2];
-    EXPECT_EQ(said.text, "could not load distribution ranges from file " + path);
-    EXPECT_EQ(said.caption, "SET INTEGRATION RANGE");
-    EXPECT_EQ(boxes.back().text, "could not load distribution ranges from file");
-    EXPECT_EQ(boxes.back().caption, "SET DISTRIBUTION RANGE");
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "could not load distribution ranges from file " + path);
+    EXPECT_EQ(boxes[0].caption, "SET INTEGRATION RANGE");
     // A cancelled dialog changes nothing either.
     session.clearTranscript();
     session.cancel();
     Command(644);
     EXPECT_FALSE(bIntegrRangesFromFile);
-    EXPECT_TRUE(session.shownBox("could not load distribution ranges from file"));
+    const auto cancelled = session.events(Event::Kind::Box);
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0].text, "could not load distribution ranges from file");
+    EXPECT_EQ(cancelled[0].caption, "SET DISTRIBUTION RANGE");
+}
+
+// Range files with a line that holds one number (or none): one box for the
+// problem; the valid pairs are kept and the lines without a pair named.
+TEST_F(IntegrationRangesTest, ALineWithoutAPairIsLeftOutAndSaidOnce) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<float> maxima;  // s-max of the ranges kept
+        const char* said;           // the one box, after the file's path
+    };
+    const std::vector<Case> cases = {
+        {"one number, then a pair",
+         "1.5\n1.5 5\n",
+         {5.0f},
+         ": line 1 holds no s-min/s-max pair and is left out"},
+        {"pairs around a line of text and a blank line",
+         "1 3\nrange\n\n3 10\n7\n",
+         {3.0f, 10.0f},
+         ": lines 2, 5 hold no s-min/s-max pair and are left out"},
+        {"one number alone", "1.5\n", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clearTranscript();
+        const std::string path = UseRanges(c.text);
+        EXPECT_EQ(LoadIntegrationRanges(), !c.maxima.empty());
+        ASSERT_EQ(ppIntegrRanges.size(), c.maxima.size());
+        for (std::size_t k = 0; k < c.maxima.size(); ++k) {
+            EXPECT_FLOAT_EQ(ppIntegrRanges[k].sMax, c.maxima[k]);
+        }
+        const auto boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].text, c.maxima.empty()
+                                     ? "could not load distribution ranges from file " + path
+                                     : path + c.said);
+        EXPECT_EQ(boxes[0].caption, "SET INTEGRATION RANGE");
+    }
 }
 
 TEST_F(IntegrationRangesTest, WithoutThePointerFileNothingIsLoadedOrSaid) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/dialogs/planner_dialog.h"
 #include "app/wiring/planner_hooks_install.h"
@@ -133,6 +134,26 @@ TEST_F(MinimizeTimeToEq, HistoryWithoutScansStartsFromRest) {
     EXPECT_EQ(TimeToEqParams.continueHistory, 0);
     EXPECT_EQ(TimeToEqParams.initialRpm, 0);
     EXPECT_GT(TimeToEqParams.tConst, 0);
+}
+
+// An epsilon that constant speed does not reach on the coarse grid: the
+// planner says so and saves nothing, and the status line says that the
+// optimization was not done and why, naming no result file.
+TEST_F(MinimizeTimeToEq, AnEpsilonNeverReachedSavesNothingAndTheStatusLineSaysWhy) {
+    session.dialog([](platform::Transfer& r) {
+        CheapEntries(r);
+        TimeToEqField(r, 617).text = "0.0003";
+    });
+    window->CmMinimizeTimeToEq();
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_FALSE(boxes.empty());
+    const std::string said = boxes.back().text;
+    ASSERT_EQ(said.rfind("constant speed does not reach epsilon = 0.0003 within ", 0), 0u) << said;
+    EXPECT_EQ(window->szStatusLine,
+              "epsilon = 0.0003: optimization not done - " + said + ", nothing saved");
+    EXPECT_TRUE(window->bShowStatusLine);
+    EXPECT_FALSE(fs::exists(Folder(1) + "/optimizedoverspeedsteps1.txt"));
+    EXPECT_FALSE(pAuxiliaryPlot);
 }
 
 TEST_F(MinimizeTimeToEq, CancelledDialogEndsTheCommand) {

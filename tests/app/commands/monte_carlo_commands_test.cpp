@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/model_flags_fixture.h"
+#include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
@@ -110,9 +112,15 @@ TEST_F(MonteCarloCommands, CancelledSaveDialogRunsNothing) {
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
-// The sw series: the box after the series, other limits once, then No.
+// The sw series: the box after the series, other limits once, then No. The
+// level 0.68 is shown as 68 %, and the files are offered in the folder of
+// the loaded data, not in the one the program was started from.
 TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
+    modeltest::Keep<std::string, std::string> folders{szDataFolder, szInitialDataFolder};
     LoadTwoSpecies();
+    const std::string data = session.tempFolder() + "/data";
+    szDataFolder = data + "/";
+    szInitialDataFolder = session.programFolder();
     session.answer(platform::IdYes, "It will not optimize")
         .enter("10")
         .enter("0.68")
@@ -127,9 +135,17 @@ TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
     Command(546);
     int reports = 0;
     for (const Event& box : Boxes()) {
-        reports += box.text.rfind("average sw = ", 0) == 0 ? 1 : 0;
+        if (box.text.rfind("average sw = ", 0) == 0) {
+            ++reports;
+            EXPECT_NE(box.text.find("\n 68 % confidence interval from "), std::string::npos)
+                << box.text;
+        }
     }
     EXPECT_EQ(reports, 2);
+    const auto dialogs = session.events(Event::Kind::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, data);
+    EXPECT_EQ(dialogs[0].initial, "mc.dat");
     EXPECT_FALSE(fs::exists(folder / "0.dat"));
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }

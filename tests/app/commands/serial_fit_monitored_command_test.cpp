@@ -247,6 +247,33 @@ TEST_F(SerialFitWithPylix, SetsOfScanNumbersAreEachRunOnTheirOwnScans) {
     EXPECT_EQ(bSerialRestoreParams, 0);
 }
 
+// Two ranges of scans of one prefix and extension: cell 1 (3 S) as a_00001 to
+// a_00008, cell 2 (5 S) as a_00009 to a_00016. Both sets are named "a_ra1";
+// the second's files take "a_ra1_2", so neither replaces the other, and
+// "distFinis.txt" names each set's files.
+TEST_F(SerialFitWithPylix, TwoSetsOfOneNameKeepFilesOfTheirOwn) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    CopyCell(1, "a_");
+    for (int k = 1; k <= 8; ++k) {
+        fs::copy_file(folder + "0000" + std::to_string(k) + ".ra2",
+                      folder + "a_000" + (k + 8 < 10 ? "0" : "") + std::to_string(k + 8) + ".ra1");
+    }
+    InstallStandIn("a_ ra1 1 8 1\na_ ra1 9 16 1\n");
+    session.answer(IdYes, "Are currently loaded data part of the series")
+        .answer(IdNo, "look for existing series of lists?");
+    RunOnlySeries();
+    Command(923);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_NEAR(MeanSOf("dista_ra1.txt"), 3.0, 0.03 * 3.0);
+    EXPECT_NEAR(MeanSOf("dista_ra1_2.txt"), 5.0, 0.03 * 5.0);
+    EXPECT_TRUE(Exists("dfra_ra1.txt"));
+    EXPECT_TRUE(Exists("dfra_ra1_2.txt"));
+    const auto finis = DistFinis();
+    ASSERT_EQ(finis.size(), 2u);
+    EXPECT_EQ(finis[0][0], "a_ra1");
+    EXPECT_EQ(finis[1][0], "a_ra1_2");
+}
+
 // Existing list files: a set that loads no scans ends the series early;
 // "distFinis.txt" still has a line for every set, with zeros for those not
 // reached.

@@ -129,6 +129,47 @@ TEST_F(SolutionCommands, RadialResolutionReloadsTheData) {
     EXPECT_EQ(nScans, 2);
 }
 
+// Scans of 401 points 0.003 or 0.005 cm apart, written by the program's
+// scan writer: the radial resolution set to the spacing and the data
+// reloaded keep every point; 1.5 and 2 times the spacing merge them in pairs.
+TEST_F(SolutionCommands, RadialResolutionOfTheSpacingKeepsEveryPoint) {
+    struct Case {
+        float spacing;
+        const char* resolution;
+        int points;
+    };
+    const Case cases[] = {{0.003f, "0.003", 401}, {0.003f, "0.0045", 201}, {0.003f, "0.006", 201},
+                          {0.005f, "0.005", 401}, {0.005f, "0.0075", 201}, {0.005f, "0.01", 201}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.resolution) + " on data " + std::to_string(c.spacing) +
+                     " cm apart");
+        constexpr int n = 401;
+        std::vector<float> radius(n + 1), signal(n + 1), third(n + 1);
+        for (int k = 1; k <= n; ++k) {
+            radius[k] = 5.9f + c.spacing * static_cast<float>(k - 1);
+            signal[k] = 0.001f * static_cast<float>(k);
+            third[k] = 0.01f;
+        }
+        std::vector<std::string> paths;
+        for (const double time : {1000.0, 2000.0}) {
+            paths.push_back(folder + "spaced" + std::to_string(paths.size() + 1) + ".ra1");
+            ScanHeader header = AbsorbanceScanHeader(time, 0);
+            ASSERT_TRUE(WriteScanFile(paths.back().c_str(), n, radius.data(), signal.data(),
+                                      third.data(), "spaced scan", 1, &header));
+        }
+        fRadialResolution = 0.001f;
+        LoadDirectly(paths);
+        ASSERT_EQ(pnPoints[1], n);
+        session.enter(c.resolution).answer(IdNo, "save as startup default?");
+        session.answer(IdYes, "need to reload files for the change to take effect\nreload now?");
+        Command(590);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nScans, 2);
+        EXPECT_EQ(pnPoints[1], c.points);
+        EXPECT_EQ(pnPoints[2], c.points);
+    }
+}
+
 TEST_F(SolutionCommands, ChangeCellLoadsTheSameSelectionOfAnotherCell) {
     WriteScans({"00001.ra4", "00002.ra4"});
     LoadDirectly(NumberedScans(2, "ra1"));

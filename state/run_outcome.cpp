@@ -1,0 +1,3 @@
+#include "state/run_outcome.h"
+
+std::uint8_t bRunEndedWithoutResult = 0;
