@@ -17,6 +17,7 @@
 #include "distributions/monte_carlo.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/ccurve.h"
+#include "numerics/escape_key.h"
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/write_failure.h"
@@ -155,7 +156,8 @@ bool RunAndFitSet(TXLAWindow& window, bool fitEach) {
         window.CmFit();
     }
     if (bFitStoppedByUser) {
-        if (AskYes("stop series?")) {
+        // Escape ends the series without a question; another key asks.
+        if (bEscapePressed || AskYes("stop series?")) {
             return false;
         }
         bFitStoppedByUser = 0;

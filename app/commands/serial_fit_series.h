@@ -58,7 +58,8 @@ void ShowSetTitle();
 
 // The last fit's information shown, then the run and, with fitEach, the fit
 // of the loaded set. After a fit the user
-// stopped, "stop series?": false when the series is to end.
+// stopped, "stop series?" (not asked when Escape stopped it): false when the
+// series is to end.
 bool RunAndFitSet(TXLAWindow& window, bool fitEach);
 
 // The set's distribution integrated over every range of the plan.
