@@ -261,13 +261,20 @@ void EndListSeries(const ListSetPlan& plan) {
 }
 
 bool LoadListSet(TXLAWindow& window, const std::string& list) {
+    const std::string folder = szDataFolder;
+    const int step = nLoadEveryNth;
     if (!LoadListFile(list)) {
         return false;
     }
     bBatchMode = 1;
-    ReloadDataSet(&window);
+    const bool loaded = ReloadDataSet(&window);
+    if (!loaded) {
+        // The set still loaded keeps its folder and its file list.
+        szDataFolder = folder;
+        nLoadEveryNth = step;
+    }
     RebuildFileListFromDataSet(0);
-    return true;
+    return loaded;
 }
 
 bool FitListSet(TXLAWindow& window, const ListSetPlan& plan) {

@@ -254,4 +254,64 @@ TEST_F(SeriesOnUnloadedSets, EscapeEndsTheSeriesAfterTheSetUnderWay) {
     EXPECT_EQ(bBatchMode, 0);
 }
 
+// "Serialize Fit by list.* File" after a load of every file of the folder,
+// an old list and the distribution grid file among them: the list the load
+// writes names the scans alone, the series fits them, and a list naming
+// missing files is skipped and named; the loaded set is the one of the list
+// that loaded, and only its files and the summaries are written.
+TEST_F(SeriesOnUnloadedSets, AListSeriesAfterLoadingEveryFileOfTheFolder) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    std::vector<std::string> every;
+    for (int k = 1; k <= 8; ++k) {
+        every.push_back(folder + "0000" + std::to_string(k) + ".ra1");
+    }
+    WriteFile(folder + "sdist.ra1", "1.0\n2.0\n");
+    WriteFile(folder + "list.ra1", "newformat n=1\n" + folder.substr(0, folder.size() - 1) +
+                                       "\n00001.ra1\nlist.ra1\nsdist.ra1\n");
+    every.push_back(folder + "list.ra1");
+    every.push_back(folder + "sdist.ra1");
+    std::sort(every.begin(), every.end());
+    LoadWithTheCommand(every);
+    std::string expectedList = "newformat n=1\n" + folder.substr(0, folder.size() - 1) + "\n";
+    for (int k = 1; k <= 8; ++k) {
+        expectedList += "0000" + std::to_string(k) + ".ra1\n";
+    }
+    EXPECT_EQ(Text("list.ra1"), expectedList);
+    WriteFile(folder + "list.rb1", "newformat n=1\n" + folder.substr(0, folder.size() - 1) +
+                                       "\nmissing1.rb1\nmissing2.rb1\n");
+    Command(213);
+    ASSERT_NE(pContiDistCurve, nullptr);
+    session.clearTranscript();
+    const Tree before = TreeOf(folder);
+    session.answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "PYLIX dfr and c(s)?")
+        .answer(IdNo, "with automatic integration?");
+    Command(904);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    const std::vector<std::string> said = BoxesWith(kSkipped);
+    ASSERT_EQ(said.size(), 1u) << session.transcriptText();
+    EXPECT_NE(said[0].find(folder + "list.rb1"), std::string::npos) << said[0];
+    EXPECT_EQ(Text("summary.txt").find("list.rb1"), std::string::npos);
+    EXPECT_NE(Text("summary.txt").find("#1 - " + folder + "list.ra1: no integrations"),
+              std::string::npos)
+        << Text("summary.txt");
+    const std::set<std::string> written = {"summary.txt",
+                                           "idswsig.txt",
+                                           "distribution.ra1",
+                                           "ff0.ra1",
+                                           "data_ra1.xp",
+                                           "from_velmor_series_ra1.corvane",
+                                           "from_velmor_series_ra1.corvane_PAR",
+                                           "~tmppars.ra1",
+                                           "ScanRms.dat"};
+    for (const std::string& path : Changed(before, TreeOf(folder))) {
+        EXPECT_TRUE(written.count(fs::path(path).filename().string())) << path;
+    }
+    EXPECT_TRUE(Exists("distribution.ra1"));
+    ASSERT_EQ(nScans, 8) << "the set of list.ra1 stays loaded";
+    EXPECT_EQ(ppFileNames[1].substr(ppFileNames[1].size() - 4), ".ra1");
+}
+
 }  // namespace
