@@ -5,6 +5,7 @@
 // advice; with them the switch of the simulation to equilibrium
 // (223), the Run with approximate boundaries (530) and the run after a
 // reload.
+#include "app/commands/mofs_table_choice.h"
 #include "app/commands/solution_commands.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/marker_lines.h"
@@ -65,7 +66,8 @@ bool PassesGradientGuard(TXLAWindow& window) {
 void TXLAWindow::CmRun() {
     bSuppressDistributionPlot = 0;
     const RunEngineTable::Engine& engine = SelectedRunEngine();
-    if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN")) {
+    if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN") ||
+        !MofSTableReady(*this)) {
         return;
     }
     bRunInProgress = 1;
@@ -123,7 +125,7 @@ void TXLAWindow::CmFit() {
         return;
     }
     const RunEngineTable::Engine& engine = SelectedFitEngine();
-    if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT")) {
+    if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT") || !MofSTableReady(*this)) {
         bFitInProgress = 0;
         return;
     }
