@@ -243,7 +243,8 @@ bool LoadListFile(const std::string& path) {
         ShowTooManyScans();
         return false;
     }
-    FreeDataSet();
+    // The loaded set stays until the reload has read the listed scans: a list
+    // that does not load leaves it as it was.
     FreeFileList();
     const std::string folder = WithTrailingSeparator(contents.folder);
     ppListFiles.emplace_back();

@@ -52,8 +52,8 @@ inline constexpr std::size_t kMaxListFileChars = 128000;
 bool ReadListFile(const std::string& path, ListFileContents& contents);
 // Makes the list file the current file list for a following reload: its
 // folder becomes the data folder and its step nLoadEveryNth; the loaded set
-// is freed. False, leaving list and set as they were, when the file cannot
-// be read (said by ReadListFile) or takes more than kMaxScansPerLoad names
+// stays until the reload replaces it. False, leaving list and set as they were, when the file
+// cannot be read (said by ReadListFile) or takes more than kMaxScansPerLoad names
 // ("too many scans selected").
 bool LoadListFile(const std::string& path);
 // A list of a single name whose folder line names an existing file (as

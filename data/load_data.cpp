@@ -125,32 +125,35 @@ void RebuildPlots() {
 }
 
 // Loads every name of the file list; reload keeps the data folder and the
-// meniscus and bottom confirmation and runs the model afterwards.
-void LoadFileList(TXLAWindow* window, bool reload) {
+// meniscus and bottom confirmation and runs the model afterwards. True when
+// the listed scans were loaded.
+bool LoadFileList(TXLAWindow* window, bool reload) {
     CallHook(LoadHooks.startProgress, window);
-    bDataChanged = 1;
-    if (!reload) {
-        CallHook(LoadHooks.forgetMeniscusBottomLimits);
-    }
     const float binWidth = LoaderBinWidth();
     // The listed files are read and checked before the loaded set is given
-    // up: a list that cannot be loaded leaves the set as it was.
+    // up: a list that cannot be loaded leaves the set as it was. A series in
+    // batch mode is told by the result and names the set itself.
+    const bool quiet = reload && bBatchMode;
     if (nListFiles > kMaxScansPerLoad) {
         ShowTooManyScans();
         CallHook(LoadHooks.endProgress);
-        return;
+        return false;
     }
-    if (nListFiles > 0 && !(reload && bBatchMode) &&
+    if (nListFiles > 0 &&
         !ScanFilesReadable({ppListFiles.begin() + 1, ppListFiles.begin() + 1 + nListFiles},
-                           binWidth)) {
+                           binWidth, quiet)) {
         CallHook(LoadHooks.endProgress);
-        return;
+        return false;
+    }
+    bDataChanged = 1;
+    if (!reload) {
+        CallHook(LoadHooks.forgetMeniscusBottomLimits);
     }
     EmptyDataSet();
     if (nListFiles < 1) {
         CallHook(LoadHooks.endProgress);
         ShowNoData(window);
-        return;
+        return false;
     }
     if (!reload) {
         szDataFolder = FolderOfPath(ppListFiles[1]);
@@ -161,15 +164,15 @@ void LoadFileList(TXLAWindow* window, bool reload) {
         CallHook(LoadHooks.advanceProgress, static_cast<float>(i) / static_cast<float>(nScans));
         piScanOrder[i] = i;
         if (!ReadScanIntoSet(i, ppListFiles[i], binWidth)) {
-            if (!(reload && bBatchMode)) {
+            if (!quiet) {
                 ShowUnreadableFile(ppListFiles[i]);
             }
             AbandonLoad(window);
-            return;
+            return false;
         }
     }
     if (!FinishScanSet(window, true)) {
-        return;
+        return false;
     }
     if (!reload) {
         RebuildPlots();
@@ -185,6 +188,7 @@ void LoadFileList(TXLAWindow* window, bool reload) {
     }
     CallHook(LoadHooks.endProgress);
     CheckTimeStampsAfterLoad(window);
+    return true;
 }
 
 }  // namespace
@@ -318,8 +322,8 @@ void LoadDataSetFromFileList(TXLAWindow* window) {
     LoadFileList(window, false);
 }
 
-void ReloadDataSet(TXLAWindow* window) {
-    LoadFileList(window, true);
+bool ReloadDataSet(TXLAWindow* window) {
+    return LoadFileList(window, true);
 }
 
 void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {

@@ -40,10 +40,11 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection);
 // Frees the loaded set and loads every name of the file list (full paths);
 // the data folder becomes the folder of the first name.
 void LoadDataSetFromFileList(TXLAWindow* window);
-// The same, keeping the data folder; quiet about unreadable files in batch
-// mode; runs the current model afterwards unless a multi-speed load is under
-// way.
-void ReloadDataSet(TXLAWindow* window);
+// The same, keeping the data folder; runs the current model afterwards unless
+// a multi-speed load is under way. True when the listed scans were loaded;
+// a list whose files cannot all be read leaves the loaded set as it was, and
+// in batch mode says nothing (the series names the sets it skipped).
+bool ReloadDataSet(TXLAWindow* window);
 // Appends the selected scans to the loaded set (with no data loaded it is
 // LoadAllData). Companion files and scans already loaded are left out (the
 // latter named in one box). A file that cannot be read, interference files

@@ -106,14 +106,16 @@ std::vector<std::string> WithoutLoadedScans(const std::vector<std::string>& path
     return kept;
 }
 
-bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth) {
+bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth, bool quiet) {
     const DataKindFlagsKept kept;
     for (const std::string& path : paths) {
         ScanHeader header;
         int n = 0;
         float *radius = nullptr, *signal = nullptr, *third = nullptr;
         if (!ReadScanFile(path.c_str(), &header, &n, &radius, &signal, &third, nullptr, binWidth)) {
-            ShowUnreadableFile(path);
+            if (!quiet) {
+                ShowUnreadableFile(path);
+            }
             return false;
         }
         free_vector(radius, 1, n);

@@ -24,5 +24,6 @@ std::vector<std::string> WithoutLoadedScans(const std::vector<std::string>& path
 // Reads every path as a scan file (with the radial bin width the load will
 // use) and lets it go again, leaving the loaded set and the data-kind flags
 // as they were. True when each could be read; otherwise the first that could
-// not is reported as a load error and the result is false.
-bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth);
+// not is reported as a load error (unless quiet, for a series in batch mode,
+// which names its unloaded sets itself) and the result is false.
+bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth, bool quiet = false);

@@ -118,14 +118,14 @@ void solutionToArrays() {
     SolutionToDistribution();
 }
 
-void writeIteration(const MCSeries& series, int k) {
+// False (said in a box) when the file could not be written.
+bool writeIteration(const MCSeries& series, int k) {
     char name[32];
     std::snprintf(name, sizeof name, "%d", k);
     if (series.twoDimensional) {
-        Save2DDistribution((series.folder / (std::string(name) + ".dat")).string());
-    } else {
-        WriteMCDistributionFile(series.folder, name);
+        return Save2DDistribution((series.folder / (std::string(name) + ".dat")).string());
     }
+    return WriteMCDistributionFile(series.folder, name);
 }
 
 void storeIteration(MCSeries& series, int k) {
@@ -207,8 +207,11 @@ bool bestFit(TXLAWindow* window) {
     return true;
 }
 
-// Iterations 1..iterations; the number completed (a key ends the series).
-int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool saveEach) {
+// Iterations 1..iterations; the number completed. A key ends the series,
+// and so does the first iteration file that could not be written (*unwritten
+// then set): its box is the only one, not one per iteration.
+int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool saveEach,
+                  bool* unwritten) {
     const int workers = bUseMultipleThreads && nNEQThreads > 1 ? nNEQThreads : 1;
     MCRightHandSide rhs(workers);
     SyntheticData data;
@@ -230,8 +233,9 @@ int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool sav
         }
         solutionToArrays();
         storeIteration(series, k);
-        if (saveEach) {
-            writeIteration(series, k);
+        if (saveEach && !writeIteration(series, k)) {
+            *unwritten = true;
+            break;
         }
         done = k;
     }
@@ -314,12 +318,13 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
         return fail();
     }
     fMCNoiseRmsd = CalculateRmsd();
-    if (saveEach) {
-        writeIteration(series, 0);
+    if (saveEach && !writeIteration(series, 0)) {
+        return fail();
     }
     int done = 0;
+    bool unwritten = false;
     try {
-        done = runIterations(window, series, iterations, saveEach);
+        done = runIterations(window, series, iterations, saveEach, &unwritten);
     } catch (const std::bad_alloc&) {
         ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
         return fail();
@@ -329,7 +334,7 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
     bAbortComputation = 0;
     bMeasuredRunPending = true;
     nMCIterations = done;
-    if (done < 2) {
+    if (done < 2 || unwritten) {
         releaseSeries();
         return false;
     }

@@ -38,7 +38,8 @@ MCPercentileRanks PercentileRanks(long m, float P);
 // ComputeMCPercentiles at level P. Nothing happens without scans or with
 // fewer than 2 iterations. A key pressed during a
 // regularization ends the series; the statistics then cover the iterations
-// completed. Afterwards the grid holds the measured data (it was never
+// completed. An iteration file that cannot be written ends the series with
+// its one box, and no series is held. Afterwards the grid holds the measured data (it was never
 // written) and the normal equations those of the measured data, regularized
 // once as a plain Run does; EndMonteCarlo shows that distribution. Returns
 // whether a series of at least 2 iterations is held.
@@ -57,8 +58,8 @@ void ReportMCSwConfidence(TXLAWindow* window, float smin, float smax, float P);
 // The pointwise mean, lower and upper percentile at P of the series (the s
 // marginals for the two-dimensional models), written as "lim%3.0f.dat" of
 // 1000 (1 + P)/2 and of 1000 (1 - P)/2 and "mean.dat", and shown: the mean as
-// the distribution with the red upper and the blue lower band. Nothing
-// without a series.
+// the distribution with the red upper and the blue lower band; after a file
+// that cannot be written the others are not tried. Nothing without a series.
 void ComputeMCPercentiles(float P);
 
 // Releases the series and the band, restores the settings of the run and

@@ -33,5 +33,6 @@ struct MCSeries {
 // The series held, or null.
 extern std::unique_ptr<MCSeries> pMCSeries;
 
-// Writes the current distribution curve as folder/name.dat.
-void WriteMCDistributionFile(const std::filesystem::path& folder, const char* name);
+// Writes the current distribution curve as folder/name.dat; false (said in a
+// box) when the file could not be written.
+bool WriteMCDistributionFile(const std::filesystem::path& folder, const char* name);

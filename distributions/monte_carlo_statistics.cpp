@@ -60,10 +60,9 @@ void setDistribution(const float* values, int n) {
 
 }  // namespace
 
-void WriteMCDistributionFile(const std::filesystem::path& folder, const char* name) {
-    if (pContiDistCurve) {
-        pContiDistCurve->Write((folder / (std::string(name) + ".dat")).string().c_str());
-    }
+bool WriteMCDistributionFile(const std::filesystem::path& folder, const char* name) {
+    return !pContiDistCurve ||
+           pContiDistCurve->Write((folder / (std::string(name) + ".dat")).string().c_str());
 }
 
 void ComputeMCPercentiles(float P) {
@@ -85,12 +84,16 @@ void ComputeMCPercentiles(float P) {
         series.high[i] = SelectKthSmallest(ranks.high, m, v.data());
     }
     const double h = (1.0 - double(P)) / 2.0;
+    // After a file that could not be written the others are not tried: the
+    // folder that refused one refuses them all, and one box says it.
     setDistribution(series.high.data(), series.marginals);
-    WriteMCDistributionFile(series.folder, LimitName(double(P) + h).c_str());
+    bool written = WriteMCDistributionFile(series.folder, LimitName(double(P) + h).c_str());
     setDistribution(series.low.data(), series.marginals);
-    WriteMCDistributionFile(series.folder, LimitName(h).c_str());
+    written = written && WriteMCDistributionFile(series.folder, LimitName(h).c_str());
     setDistribution(series.mean.data(), series.marginals);
-    WriteMCDistributionFile(series.folder, "mean");
+    if (written) {
+        WriteMCDistributionFile(series.folder, "mean");
+    }
     RedrawDistributionPlot();
 }
 

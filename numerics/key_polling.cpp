@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "numerics/escape_key.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
 std::uint8_t bKeyInterrupt = 0;
+std::uint8_t bEscapePressed = 0;
 
 namespace {
 
@@ -44,8 +46,16 @@ std::optional<int> TypedCharacter() {
     return std::nullopt;
 }
 
+// Marks the key-down of Escape among the messages a poll takes.
+void NoteEscape(const std::optional<platform::Message>& message) {
+    if (message && message->kind == Msg::KeyDown && message->code == platform::KeyEscape) {
+        bEscapePressed = 1;
+    }
+}
+
 bool TookKeyDown() {
     const auto message = platform::takeMessage(platform::Take::Any, 0);
+    NoteEscape(message);
     return message && message->kind == Msg::KeyDown;
 }
 
@@ -63,9 +73,21 @@ bool MainWindowKeyPressed(platform::Window* mainWindow) {
     if (!mainWindow) {
         return false;
     }
-    const bool tookKey = platform::takeMessage(platform::Take::Keyboard, 0).has_value();
+    const auto taken = platform::takeMessage(platform::Take::Keyboard, 0);
+    NoteEscape(taken);
+    const bool tookKey = taken.has_value();
     const bool pressed = tookKey || bKeyInterrupt;
     bKeyInterrupt = 0;
+    return pressed;
+}
+
+bool EscapePressedSinceLastLook() {
+    for (auto message = platform::takeMessage(platform::Take::Keyboard, 0); message;
+         message = platform::takeMessage(platform::Take::Keyboard, 0)) {
+        NoteEscape(message);
+    }
+    const bool pressed = bEscapePressed != 0;
+    bEscapePressed = 0;
     return pressed;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TXLAWindow;
+
 // Values after line 3 that the reader takes: lines 4 to 21.
 inline constexpr int kExperimentValueLines = 18;
 // Longest scan folder, and longest folder-and-names text, a file may give.
@@ -38,3 +40,9 @@ struct ExperimentFile {
 // folders). Reads no further than line 21 and never past the end of a line
 // it takes apart.
 ExperimentFile ReadExperimentFile(std::istream& in, const std::string& xpPath);
+
+// Loads the scans of the experiment file at path and applies its settings
+// (TXLAWindow::LoadFileSet). False when the file was refused (said in a box)
+// or its scans did not load: the set loaded before then stays, and the
+// file's settings are not applied to it.
+bool LoadExperimentSet(TXLAWindow& main, const std::string& path);

@@ -99,17 +99,17 @@ void ApplyExperimentValue(int index, float value) {
 
 }  // namespace
 
-void TXLAWindow::LoadFileSet(const std::string& path) {
-    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+bool LoadExperimentSet(TXLAWindow& main, const std::string& path) {
+    CallHook(LoadCommandHooks.endEqTestDisplay, &main);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         ShowRefusal("could not open " + path + ": it is a folder, not an experiment file");
-        return;
+        return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ShowRefusal("could not open " + path);
-        return;
+        return false;
     }
     const ExperimentFile file = ReadExperimentFile(in, path);
     in.close();
@@ -120,19 +120,19 @@ void TXLAWindow::LoadFileSet(const std::string& path) {
             ShowRefusal(path +
                         " is not an experiment file: it is empty or its first line holds no "
                         "experiment type");
-            return;
+            return false;
         case ExperimentFile::Status::NotVelocity:
             ShowRefusal("can only load xp files from sedimentation velocity");
-            return;
+            return false;
         case ExperimentFile::Status::OldFormat:
             ShowRefusal("old XP-file format (use newer version of corvane)");
-            return;
+            return false;
         case ExperimentFile::Status::BadScanLine:
             ShowRefusal("no scan folder and scan names in line 3 of " + path);
-            return;
+            return false;
         case ExperimentFile::Status::TooLong:
             ShowRefusal("scan folder or scan names too long in " + path);
-            return;
+            return false;
     }
 
     nLoadEveryNth = 1;
@@ -141,12 +141,19 @@ void TXLAWindow::LoadFileSet(const std::string& path) {
     window.setTitle("SEDIMENTATION ANALYSIS -> " + WithTrailingSeparator(file.folder) +
                     file.names.front() + "...");
     window.setCursor(platform::Cursor::Wait);
-    LoadAllData(this, selection);
+    const LoadResult result = LoadAllData(&main, selection);
     window.setCursor(platform::Cursor::Arrow);
-    if (nScans == 0) {
-        return;
+    // A load that failed keeps the set loaded before, which the file's
+    // settings do not describe.
+    if (result != LoadResult::Loaded) {
+        return false;
     }
     for (std::size_t k = 0; k < file.values.size(); ++k) {
         ApplyExperimentValue(static_cast<int>(k), file.values[k]);
     }
+    return true;
+}
+
+void TXLAWindow::LoadFileSet(const std::string& path) {
+    LoadExperimentSet(*this, path);
 }

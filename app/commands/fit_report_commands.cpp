@@ -5,6 +5,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/time_stamp_files.h"
+#include "fitting/fit_info_text.h"
 #include "fitting/fit_report.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/sound_cues.h"
@@ -12,10 +13,14 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "state/model_flags.h"
 
 namespace {
 
 constexpr const char* kCaption = "ERROR";
+
+// The y of the fit information's progress line ("s%d, step #%d").
+constexpr int kFitInfoProgressY = 30;
 
 // The report's file: the path with the first data file's extension.
 std::string ReportFileName(const std::string& path) {
@@ -53,7 +58,18 @@ void WriteFitReport(TXLAWindow&, const std::string& path) {
 
 bool CopyFitParamsToClipboard(TXLAWindow&) {
     ApplyModelParams();
-    return platform::clipboardText(FitReportText(FitReportForm::Clipboard));
+    if (!bModelContinuous) {
+        return platform::clipboardText(FitReportText(FitReportForm::Clipboard));
+    }
+    // The report lists discrete species; a continuous model's parameters are
+    // the lines of its fit information, without the optimizer's progress.
+    std::string text;
+    for (const FitInfoLine& line : ComposeFitInfoLines()) {
+        if (line.y != kFitInfoProgressY) {
+            text += line.text + "\n";
+        }
+    }
+    return platform::clipboardText(text);
 }
 
 void TXLAWindow::CmCopyFitParameters() {

@@ -1,5 +1,6 @@
 // The fit report of the discrete-species models, written beside the saved
-// fit ("&Save Fit Data") and copied by "Copy &Fit Parameters".
+// fit ("&Save Fit Data") and copied by "Copy &Fit Parameters" (which copies
+// a continuous model's fit information instead).
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@ class TXLAWindow;
 // failed write is said.
 void WriteFitReport(TXLAWindow& window, const std::string& path);
 
-// Copies the report to the clipboard as text; false when the clipboard did
-// not take it.
+// Copies the report to the clipboard as text, or for a continuous model the
+// lines of its fit information (files, rmsd, regularization and shape
+// parameters, meniscus, bottom, limits, baseline, ...); false when the
+// clipboard did not take it.
 bool CopyFitParamsToClipboard(TXLAWindow& window);

@@ -21,6 +21,7 @@
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
+#include "data/load_selection.h"
 #include "data/scan_format.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
@@ -107,18 +108,29 @@ void LoadListedNames(TXLAWindow* window, const ListFileContents& contents,
     nLoadEveryNth = contents.nEveryNth;
 }
 
-// Writes the selection as "list" with the first file's extension in its
-// folder: the step, the folder and every selected name. A file that cannot be
+// Writes the selection as "list" with the first scan's extension in its
+// folder: the step, the folder and every selected scan. The program's own
+// companion files among the selection (an earlier "list", "sdist", ...) are
+// no scans: a list naming them would not load again. A file that cannot be
 // written is said in a box; the load goes on.
 void WriteSelectionList(const std::vector<std::string>& paths, int step) {
-    std::string folder = FolderOfPath(paths.front());
-    const std::string listPath = folder + "list" + ExtensionOf(paths.front());
+    std::vector<std::string> scans;
+    for (const std::string& path : paths) {
+        if (paths.size() == 1 || !IsCompanionFile(FolderOfPath(path), NameOfPath(path))) {
+            scans.push_back(path);
+        }
+    }
+    if (scans.empty()) {
+        return;
+    }
+    std::string folder = FolderOfPath(scans.front());
+    const std::string listPath = folder + "list" + ExtensionOf(scans.front());
     if (!folder.empty()) {
         folder.pop_back();
     }
     WriteFileWhole(listPath, [&](std::FILE* file) {
         std::fprintf(file, "newformat n=%d\n%s\n", step, folder.c_str());
-        for (const std::string& path : paths) {
+        for (const std::string& path : scans) {
             std::fprintf(file, "%s\n", NameOfPath(path).c_str());
         }
     });

@@ -6,6 +6,7 @@
 // (223), the Run with approximate boundaries (530) and the run after a
 // reload.
 #include "app/commands/dls_field_acf_question.h"
+#include "app/commands/mofs_table_choice.h"
 #include "app/commands/solution_commands.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/marker_lines.h"
@@ -72,7 +73,7 @@ void TXLAWindow::CmRun() {
     bSuppressDistributionPlot = 0;
     const RunEngineTable::Engine& engine = SelectedRunEngine();
     if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN") ||
-        !DlsDataReadyAsFieldAcf(*this)) {
+        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this)) {
         return;
     }
     bRunInProgress = 1;
@@ -132,7 +133,7 @@ void TXLAWindow::CmFit() {
     }
     const RunEngineTable::Engine& engine = SelectedFitEngine();
     if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT") ||
-        !DlsDataReadyAsFieldAcf(*this)) {
+        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this)) {
         bFitInProgress = 0;
         return;
     }

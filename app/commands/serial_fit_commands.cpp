@@ -6,7 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/commands/experiment_file.h"
 #include "app/commands/serial_fit_series.h"
+#include "app/commands/serial_skipped_sets.h"
 #include "app/window/modal_message.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -15,8 +17,10 @@
 #include "data/time_stamp_files.h"
 #include "fitting/serial_fit.h"
 #include "fitting/tmp_params_file.h"
+#include "numerics/escape_key.h"
 #include "numerics/number_prompts.h"
 #include "numerics/write_failure.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
@@ -86,12 +90,15 @@ bool AskCellSeriesPlan(CellSeriesPlan& plan) {
     return true;
 }
 
-// Loads the set of cell c and folder k; false when it is skipped.
+// Loads the set of cell c and folder k. False when it is skipped: its files
+// (or its experiment file) are not all there or do not load; the set loaded
+// before then stays, with its data folder, and *name names the set.
 bool LoadCellSet(TXLAWindow& window, const CellSeriesPlan& plan, int c, int k, std::uint8_t fitTI,
-                 std::uint8_t fitRI) {
+                 std::uint8_t fitRI, std::string* name) {
     if (plan.cellMode) {
         SetFileListCell(c);
     }
+    const std::string keptFolder = szDataFolder;
     if (plan.folderMode) {
         SetFileListFolderNumber(k);
         // The reload keeps the data folder; each set's analysis files
@@ -100,17 +107,24 @@ bool LoadCellSet(TXLAWindow& window, const CellSeriesPlan& plan, int c, int k, s
         szDataFolder = FolderOfPath(ppListFiles[1]);
     }
     if (plan.xpMode) {
-        window.LoadFileSet(FolderOfPath(ppListFiles[1]) + FormatText("xp%d.xp", k));
+        *name = FolderOfPath(ppListFiles[1]) + FormatText("xp%d.xp", k);
+        // A missing experiment file is the common case of a range wider than
+        // the series: skipped without a box of its own.
+        if (!platform::fileExists(*name) || !LoadExperimentSet(window, *name)) {
+            szDataFolder = keptFolder;
+            return false;
+        }
         if (plan.restoreNoise) {
             FitControl.bFitTINoise = fitTI;
             bFitRINoise = fitRI;
         }
         return true;
     }
-    if (!AllFileListFilesExist()) {
+    *name = ppListFiles[1];
+    if (!AllFileListFilesExist() || !ReloadDataSet(&window)) {
+        szDataFolder = keptFolder;
         return false;
     }
-    ReloadDataSet(&window);
     return true;
 }
 
@@ -166,19 +180,27 @@ void TXLAWindow::CmSerializeFitByCell() {
     }
     RebuildFileListFromDataSet(0);
     bBatchMode = 1;
+    // Escape ends the series after the set under way, whichever computation
+    // took the key.
+    bEscapePressed = 0;
+    SerialSkippedSets skipped;
     bool stopped = false;
     for (int c = plan.cellMin; c <= plan.cellMax && !stopped; ++c) {
         for (int k = plan.folderMin; k <= plan.folderMax && !stopped; ++k) {
-            if (!LoadCellSet(*this, plan, c, k, fitTI, fitRI)) {
-                continue;
+            std::string name;
+            if (!LoadCellSet(*this, plan, c, k, fitTI, fitRI, &name)) {
+                skipped.Add(name);
+            } else {
+                iFitErrorCode = 0;
+                if (nScans < 1) {
+                    break;
+                }
+                stopped = !FitCellSet(*this, plan);
             }
-            iFitErrorCode = 0;
-            if (nScans < 1) {
-                break;
-            }
-            stopped = !FitCellSet(*this, plan);
+            stopped = stopped || EscapePressedSinceLastLook();
         }
     }
     bBatchMode = 0;
     bSerialRestoreParams = 0;
+    skipped.Say();
 }

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "app/commands/serial_fit_series.h"
+#include "app/commands/serial_skipped_sets.h"
 #include "app/window/modal_message.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/time_stamp_files.h"
 #include "fitting/serial_fit.h"
+#include "numerics/escape_key.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "state/fluorescence_options.h"
@@ -102,12 +104,18 @@ void TXLAWindow::CmSerializeFitByListFile() {
     summary.summaryPath = folder + "summary.txt";
     summary.idSwPath = folder + "idswsig.txt";
     const std::vector<std::string> lists = platform::listFolder(folder, "list.*");
-    for (std::size_t k = 0; k < lists.size(); ++k) {
+    // Escape ends the series after the set under way, whichever computation
+    // took the key.
+    bEscapePressed = 0;
+    SerialSkippedSets skipped;
+    for (std::size_t k = 0; k < lists.size() && !EscapePressedSinceLastLook(); ++k) {
         const int number = static_cast<int>(k) + 1;
         const std::string list = folder + lists[k];
         serial_series::ShowAt(300, 240, FormatText("#%d: next %s", number, list.c_str()));
         if (!serial_series::LoadListSet(*this, list)) {
-            break;
+            // The set loaded before stays; nothing is written for this one.
+            skipped.Add(list);
+            continue;
         }
         if (IsSignalMaxedOut()) {
             summary.summary += MaxedOutSummaryEntry(list);
@@ -124,5 +132,6 @@ void TXLAWindow::CmSerializeFitByListFile() {
     }
     serial_series::EndListSeries(plan.set);
     summary.Write();
+    skipped.Say();
     platform::openTextFile(summary.summaryPath);
 }

@@ -18,6 +18,7 @@
 #include "distributions/monte_carlo.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/ccurve.h"
+#include "numerics/escape_key.h"
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/write_failure.h"
@@ -136,7 +137,8 @@ bool RunAndFitSet(TXLAWindow& window, bool fitEach) {
         window.CmFit();
     }
     if (bFitStoppedByUser) {
-        if (AskYes("stop series?")) {
+        // Escape ends the series without a question; another key asks.
+        if (bEscapePressed || AskYes("stop series?")) {
             return false;
         }
         bFitStoppedByUser = 0;
@@ -241,13 +243,20 @@ void EndListSeries(const ListSetPlan& plan) {
 }
 
 bool LoadListSet(TXLAWindow& window, const std::string& list) {
+    const std::string folder = szDataFolder;
+    const int step = nLoadEveryNth;
     if (!LoadListFile(list)) {
         return false;
     }
     bBatchMode = 1;
-    ReloadDataSet(&window);
+    const bool loaded = ReloadDataSet(&window);
+    if (!loaded) {
+        // The set still loaded keeps its folder and its file list.
+        szDataFolder = folder;
+        nLoadEveryNth = step;
+    }
     RebuildFileListFromDataSet(0);
-    return true;
+    return loaded;
 }
 
 bool FitListSet(TXLAWindow& window, const ListSetPlan& plan) {

@@ -58,7 +58,8 @@ void ShowSetTitle();
 
 // The last fit's information shown, then the run and, with fitEach, the fit
 // of the loaded set. After a fit the user
-// stopped, "stop series?": false when the series is to end.
+// stopped, "stop series?" (not asked when Escape stopped it): false when the
+// series is to end.
 bool RunAndFitSet(TXLAWindow& window, bool fitEach);
 
 // The set's distribution integrated over every range of the plan.
@@ -99,7 +100,8 @@ void AskListSetPlan(ListSetPlan& plan, bool monitored);
 void EndListSeries(const ListSetPlan& plan);
 
 // Reads the list file into the file list and loads its scans in batch mode;
-// false (nothing loaded) when the list cannot be read.
+// false when the list cannot be read or its scans not loaded: the set loaded
+// before then stays, with its folder and file list.
 bool LoadListSet(TXLAWindow& window, const std::string& list);
 // A loaded set of a series by list files: its title, its own previous
 // parameters when restoring is on and they exist, else those the series

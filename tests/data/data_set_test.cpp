@@ -357,16 +357,24 @@ TEST_F(DataSetTest, FileListLoadsEveryNameFromItsFolder) {
     EXPECT_EQ(session_.window().title(), "SEDIMENTATION ANALYSIS -> " + Path("a.ra2") + "...");
 }
 
-TEST_F(DataSetTest, ReloadInBatchModeFailsQuietly) {
+// A list whose files cannot all be read leaves the loaded set as it was; in
+// batch mode without a box (the series names the set), else with one.
+TEST_F(DataSetTest, AReloadThatFailsKeepsTheLoadedSet) {
     WriteScan("a.ra2", ScanAt(300));
-    ppListFiles = {"", Path("a.ra2"), Path("gone.ra2")};
+    WriteScan("b.ra2", ScanAt(100));
+    ppListFiles = {"", Path("a.ra2"), Path("b.ra2")};
     nListFiles = 2;
+    ASSERT_TRUE(ReloadDataSet(nullptr));
+    ASSERT_EQ(nScans, 2);
+    ppListFiles = {"", Path("a.ra2"), Path("gone.ra2")};
     bBatchMode = 1;
-    ReloadDataSet(nullptr);
-    EXPECT_EQ(nScans, 0);
+    EXPECT_FALSE(ReloadDataSet(nullptr));
+    EXPECT_EQ(nScans, 2);
+    EXPECT_EQ(ppFileNames[2], "b.ra2");
     EXPECT_TRUE(BoxTexts().empty());
     bBatchMode = 0;
-    ReloadDataSet(nullptr);
+    EXPECT_FALSE(ReloadDataSet(nullptr));
+    EXPECT_EQ(nScans, 2);
     EXPECT_EQ(CaptionOf(Path("gone.ra2")), "LOAD ERROR");
 }
 

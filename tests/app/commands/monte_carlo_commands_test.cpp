@@ -19,6 +19,7 @@
 #include "plot/distribution_plot.h"
 #include "state/preference_settings.h"
 #include "tests/support/two_species_velocity_data.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -110,6 +111,46 @@ TEST_F(MonteCarloCommands, CancelledSaveDialogRunsNothing) {
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_FALSE(bMonteCarloRunning);
     EXPECT_EQ(session.pendingAnswers(), 0u);
+}
+
+// A folder that takes no file: a read-only one, or a disk that fills. Every
+// iteration written gives one box at the first file, not one per iteration
+// (or per band file); the command then ends, leaves the folder as it was and
+// the measured data's distribution shown; without files per iteration the
+// band's first file gives the one box.
+TEST_F(MonteCarloCommands, AFolderThatTakesNoFileGivesOneBox) {
+    using write_faults::Fault;
+    for (const Fault fault : {Fault::UnwritableFolder, Fault::FullAfterBytes}) {
+        for (const bool each : {true, false}) {
+            SCOPED_TRACE(std::string(write_faults::nameOf(fault)) + (each ? ", each" : ""));
+            LoadTwoSpecies();
+            const auto before = write_faults::snapshot(folder.string());
+            session.answer(platform::IdYes, "only arising from the distribution")
+                .enter("20")
+                .enter("0.68")
+                .choose({Path()})
+                .answer(each ? platform::IdYes : platform::IdNo,
+                        "write distribution to file at each iteration?");
+            if (!each) {
+                session.cancel();
+            }
+            {
+                const write_faults::ActiveFault active(fault, folder.string(), 0);
+                Command(296);
+            }
+            EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+            int failures = 0;
+            for (const Event& box : Boxes()) {
+                failures += box.text.find(write_faults::reasonOf(fault)) != std::string::npos;
+            }
+            EXPECT_EQ(failures, 1) << session.transcriptText();
+            EXPECT_EQ(write_faults::snapshot(folder.string()), before);
+            EXPECT_FALSE(bMonteCarloRunning);
+            EXPECT_FALSE(MCMean());
+            ASSERT_TRUE(pContiDistPlot);
+            FreeDataSet();
+        }
+    }
 }
 
 // The sw series: the box after the series, other limits once, then No. The

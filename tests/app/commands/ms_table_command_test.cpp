@@ -2,7 +2,7 @@
 // sequence's marks and presets; a run on two species (3.0 and 7.0 S at f/f0
 // 1.25, loadings 0.4 and 0.6, noise 0.005) with "mofs.dat" holding s20,w and
 // M along f/f0 1.25 gives the peaks of plain c(s) at f/f0 1.25; without the
-// table the reader says why and nothing runs.
+// table Run and Fit stop and offer to choose it.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +19,7 @@
 #include "state/lamm_option_settings.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/run_state.h"
 #include "state/scratch_paths.h"
 #include "tests/app/commands/two_species_cofs_window.h"
 #include "tests/support/run_fit_scenario.h"
@@ -100,20 +101,47 @@ TEST_F(MsTableCommand, TheTableGivesThePeaksOfPlainCofS) {
         table[1].area);
 }
 
-TEST_F(MsTableCommand, WithoutTheTableTheReaderSaysWhyAndNothingRuns) {
+// Without the table Run and Fit stop before anything is shown (no
+// distribution, no fit text, the fits untouched) and offer to choose the
+// table; a table chosen elsewhere is the model's table from then on.
+TEST_F(MsTableCommand, WithoutTheTableRunAndFitStopAndOfferToChooseIt) {
     std::filesystem::remove(szMofsFile);
+    const std::string missing = szMofsFile;
     Command(587);
     SameGrid();
+    for (const int command : {213, 215}) {
+        SCOPED_TRACE(command);
+        session.clearTranscript();
+        // The scans' fit curves stay as the data set left them: nothing ran.
+        for (int j = 1; j <= pnPoints[1]; ++j) {
+            ppFit[1][j] = -1;
+        }
+        bFitInfoPending = 0;
+        session.answer(platform::IdNo, "Choose the table file?");
+        Command(command);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_TRUE(session.shownBox("could not open " + missing)) << session.transcriptText();
+        EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 1u)
+            << session.transcriptText();
+        EXPECT_EQ(pContiDistPlot, nullptr) << "no distribution shown";
+        EXPECT_EQ(bFitInfoPending, 0) << "no fit text";
+        for (int j = 1; j <= pnPoints[1]; ++j) {
+            ASSERT_EQ(ppFit[1][j], -1) << j;
+        }
+    }
+    szMofsFile = session.tempFolder() + "/elsewhere/table.txt";
+    std::filesystem::create_directories(session.tempFolder() + "/elsewhere");
+    WriteTable();
+    const std::string chosen = szMofsFile;
+    szMofsFile = missing;
     session.clearTranscript();
-    // The scans' fit curves stay as the data set left them: nothing ran.
-    for (int j = 1; j <= pnPoints[1]; ++j) {
-        ppFit[1][j] = -1;
-    }
+    session.answer(platform::IdYes, "Choose the table file?").choose({chosen});
     Command(213);
-    EXPECT_TRUE(session.shownBox("could not open " + szMofsFile)) << session.transcriptText();
-    for (int j = 1; j <= pnPoints[1]; ++j) {
-        ASSERT_EQ(ppFit[1][j], -1) << j;
-    }
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(szMofsFile, chosen);
+    ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+    EXPECT_NEAR(PeakOf(1.5f, 5).s, 3.0, 0.05);
+    EXPECT_NEAR(PeakOf(5, 11).s, 7.0, 0.1);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // analysis; over the list files of the data folder, each set is run on its
 // own scans (its integral gives its species' s), a saturated set is listed
 // with zeros and not run, both summaries are rewritten after every set, and
-// a set that loads no scans ends the series.
+// a set that does not load is skipped and named at the end.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,9 +105,9 @@ TEST_F(SerialFitByListFile, OnlyForACofSAnalysis) {
 }
 
 // Lists ra1 (3 S) and ra2 (5 S), ra3 saturated (2.5 at 6.9-7.0 cm), rb1
-// naming missing files and rc1 cell 1 again; ten ranges, the most a series
+// naming missing files and rc1 cell 2 again; ten ranges, the most a series
 // keeps, the first over 1-10 S.
-TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansUntilOneLoadsNone) {
+TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansAndOneThatDoesNotLoadIsSkipped) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
     WriteList(".ra1", {folder + "00001.ra1", folder + "00002.ra1", folder + "00003.ra1",
                        folder + "00004.ra1", folder + "00005.ra1", folder + "00006.ra1",
@@ -134,7 +134,7 @@ TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansUntilOneLoadsNone) {
     EXPECT_EQ(bSerialRestoreParams, 0);
 
     const std::vector<std::string> summary = Lines("summary.txt");
-    ASSERT_EQ(summary.size(), 1u + 10 + 10 + 2) << "header, two sets of ten ranges, ra3";
+    ASSERT_EQ(summary.size(), 1u + 10 + 10 + 2 + 10) << "header, two sets of ten ranges, ra3, rc1";
     EXPECT_EQ(summary[0],
               "smin, smax, c(in range), c(tot), sw(in range), Mwavg(in range), rmsd, "
               "rmsd/ctot(%)");
@@ -147,8 +147,14 @@ TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansUntilOneLoadsNone) {
     EXPECT_EQ(summary[21], folder + "list.ra3");
     EXPECT_EQ(summary[22], "signal maxed out");
 
+    EXPECT_EQ(summary[23].rfind("#5 - " + folder + "list.rc1:           1.000 - 10.000: c=", 0), 0u)
+        << summary[23];
+    EXPECT_NEAR(SwOf(summary[23]), 5.0, 0.02 * 5.0);
+    EXPECT_EQ(Text("summary.txt").find("list.rb1"), std::string::npos);
+    EXPECT_EQ(CaptionOf(folder + "list.rb1"), "SERIALIZE FIT");
+
     const std::vector<std::string> idsw = Lines("idswsig.txt");
-    ASSERT_EQ(idsw.size(), 3u);
+    ASSERT_EQ(idsw.size(), 4u);
     std::string zeros;
     for (int k = 0; k < 10; ++k) {
         zeros += " 0 0 0";
@@ -169,7 +175,7 @@ TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansUntilOneLoadsNone) {
     const auto opened = session.events(Event::Kind::OpenTextFile);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].text, folder + "summary.txt");
-    EXPECT_EQ(nScans, 0) << "the set that loaded nothing ended the series";
+    EXPECT_EQ(nScans, 8) << "the set of the last list stays loaded";
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ TEST_F(SerialFitWithPylix, AnEarlyEndStillWritesEverySetToDistFinis) {
     EXPECT_EQ(finis[1], (std::vector<std::string>{"list.rb1", "0.000000", "0.000000", "0.000000"}));
     EXPECT_EQ(finis[2][1], "0.000000");
     EXPECT_NEAR(MeanSOf("distlist.ra1.txt"), 3.0, 0.03 * 3.0);
-    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(nScans, 8) << "the set that did not load left the one loaded before";
     EXPECT_EQ(bBatchMode, 0);
 }
 
