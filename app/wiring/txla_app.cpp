@@ -18,9 +18,7 @@
 TXLAApp::TXLAApp() = default;
 TXLAApp::~TXLAApp() = default;
 
-void TXLAApp::InitMainWindow() {
-    AllocModelParams();
-    InitProgramPaths();
+void InstallStartupHooks() {
     InstallPlotLoadHooks();
     InstallWindowLoadHooks();
     InstallEquilibriumHooks();
@@ -30,6 +28,12 @@ void TXLAApp::InitMainWindow() {
     InstallRunEngines();
     InstallGeneratorHooks();
     InstallSaveCommandHooks();
+}
+
+void TXLAApp::InitMainWindow() {
+    AllocModelParams();
+    InitProgramPaths();
+    InstallStartupHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
     InstallPlannerHooks(*window_);
     InstallEqTestHooks(*window_);

@@ -13,9 +13,9 @@ class TXLAApp {
     TXLAApp(const TXLAApp&) = delete;
     TXLAApp& operator=(const TXLAApp&) = delete;
 
-    // Builds the program paths, installs the plot hooks of the data loaders
-    // and makes the main window "Sedimentation Analysis", which reads the
-    // preference files, so the paths come first.
+    // Builds the program paths, installs the start-up hooks and makes the
+    // main window "Sedimentation Analysis", which reads the preference files,
+    // so the paths come first; then the hooks that reach that window.
     void InitMainWindow();
     // Puts the set-up main window on screen, then says over it what start-up
     // found missing (the sibling program, once).
@@ -28,6 +28,12 @@ class TXLAApp {
   private:
     std::unique_ptr<TXLAWindow> window_;
 };
+
+// Installs the hooks of every subsystem that do not belong to one window:
+// the loaders, the plots, the simulations and fits, the run engines, the
+// generator, the equilibrium displays, the model selection and the save
+// commands. The main window's own hooks follow when it is made.
+void InstallStartupHooks();
 
 // The program's entry once a platform back end is installed: takes the
 // program folder from the platform (resolved to an absolute path once), runs

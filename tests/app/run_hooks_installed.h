@@ -1,33 +1,15 @@
 // The hooks that Run, Fit and the scan generator reach, installed as the
-// program installs them at start-up; the hook tables are given back as they
-// were at the end.
+// program installs them at start-up (all but those of the program's own main
+// window); every hook record is given back as it was at the end.
 #pragma once
 
-#include "app/hooks/run_engines.h"
-#include "app/wiring/discrete_fit_hooks.h"
-#include "app/wiring/loader_hooks.h"
-#include "app/wiring/simulation_hook_install.h"
-#include "data/data_tool_hooks.h"
-#include "data/synthetic_data.h"
-#include "fitting/fit_window_hooks.h"
-#include "fitting/simulation_hooks.h"
-#include "lamm/global_solver_hooks.h"
-#include "plot/fit_refresh.h"
-#include "tests/support/model_globals_guard.h"
+#include "app/wiring/txla_app.h"
+#include "tests/app/hook_records_kept.h"
 
 class RunHooksInstalled {
   public:
-    static void Install() {
-        InstallPlotLoadHooks();
-        InstallSimulationHooks();
-        InstallDiscreteFitHooks();
-        InstallRunEngines();
-        InstallGeneratorHooks();
-    }
+    static void Install() { InstallStartupHooks(); }
 
   private:
-    modeltest::Keep<DataToolHookTable, SimulationHooksRecord, GlobalSolverHooksRecord,
-                    FitWindowHookTable, FitRefreshHookTable, RunEngineTable, SyntheticDataHookTable>
-        kept_{DataToolHooks,   SimulationHooks, GlobalSolverHooks, FitWindowHooks,
-              FitRefreshHooks, RunEngines,      SyntheticDataHooks};
+    HookRecordsKept kept_;
 };

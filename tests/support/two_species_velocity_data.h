@@ -4,11 +4,16 @@
 // (vbar 0.73, water at 20 C), loadings 0.4 and 0.6, 50,000 rpm, meniscus 6.0
 // and bottom 7.2 cm, radii from 5.95 cm, fit limits 6.05 to 7.1 cm, seeded
 // Gaussian noise, and optionally a time-invariant profile and scan offsets.
-// The caller holds a headless session and restores the globals.
+// The caller holds a headless session, restores the globals and has the hooks
+// of the program's start-up installed, through which the simulation stores
+// its scans; a species simulated without signal throws.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,10 +85,20 @@ inline std::vector<std::vector<double>> SimulatedSpecies(const std::vector<Speci
         DiscreteSpecies.pMOrD[1] = float(sp.d * 1e7);
         CollectModelParams();
         RunDiscreteSed(nullptr);
+        double largest = 0;
         for (int i = 1; i <= nScans; ++i) {
             for (int j = 1; j <= pnPoints[i]; ++j) {
                 sum[i][j] += ppFit[i][j];
+                largest = std::max(largest, double(ppFit[i][j]));
             }
+        }
+        // The plateau of the earliest scans is the loading diluted a little:
+        // a signal far below it means the simulation stored no scans (a hook
+        // the program installs at start-up was missing or replaced).
+        if (!(largest > 0.5 * sp.loading)) {
+            throw std::runtime_error("the simulated species of " + std::to_string(sp.s) +
+                                     " S holds no signal: largest " + std::to_string(largest) +
+                                     " for a loading of " + std::to_string(sp.loading));
         }
     }
     bModelDiscreteSpecies = 0;

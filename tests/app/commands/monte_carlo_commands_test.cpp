@@ -1,16 +1,18 @@
-// The Monte-Carlo commands (296, 546) as a user meets them: what a discrete
-// model gets, the count taken whole, a level outside (0, 1) asked again, the
-// save dialog cancelled, the re-evaluation loops and the distribution the
-// window shows afterwards.
+// The Monte-Carlo commands (296, 546) as a user meets them, on data of two
+// species (3 and 7 S): what a discrete model gets, the count taken whole, a
+// level outside (0, 1) asked again, the save dialog cancelled, the
+// re-evaluation loops and the distribution the window shows afterwards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/model_flags_fixture.h"
+#include "app/program_startup_fixture.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
+#include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/monte_carlo.h"
@@ -26,10 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 using platform::headless::Event;
 
-class MonteCarloCommands : public ModelWindowFixture {
+// The program as it starts, so that the two species are simulated with the
+// hooks its start-up installs.
+class MonteCarloCommands : public ProgramStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ProgramStartupFixture::SetUp();
         bWizardMessages = 0;
         bRegMaxEnt = bRegShowBoth = 0;
         bUseMultipleThreads = 0;
@@ -41,7 +45,7 @@ class MonteCarloCommands : public ModelWindowFixture {
         FreeKernelArrays(0);
         FreeNormalEquations(0);
         FreeDataSet();
-        ModelWindowFixture::TearDown();
+        ProgramStartupFixture::TearDown();
     }
     void LoadTwoSpecies() {
         velocity_data::Shape shape;
@@ -100,6 +104,10 @@ TEST_F(MonteCarloCommands, DistributionsSeriesWithItsLevelLoop) {
     EXPECT_EQ(session.pendingAnswers(), 0u);
     EXPECT_FALSE(MCMean());
     ASSERT_TRUE(pContiDistPlot);
+    // The measured data's distribution holds both species' loadings.
+    float area = 0, mean = 0, total = 0;
+    IntegrateDistribution(0, 15, &area, &mean, &total);
+    EXPECT_NEAR(area, 1.0, 0.05);
     EXPECT_FALSE(bContiInnerRun);
     EXPECT_FALSE(bMonteCarloRunning);
 }
