@@ -1,7 +1,8 @@
 // The Parameters dialogs of the rapidly self-associating first component,
 // of the nonideal single species and of the reacting system A + B = AB: the
 // standard layout, whose species fields carry the model's slots (monomer and
-// oligomer M or D and s, the association constants, the total loading; or
+// oligomer M or D and s, the association constants, the total loading, and
+// for the monomer-dimer by M the nonideal dimer's switch and constant; or
 // A's and B's loading signals, M or D and s, AB's s, log10 K and the
 // extinction coefficients); the fields no slot of the model uses are hidden,
 // and derived values and the extinction coefficients cannot be floated.
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
+#include "state/association_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -51,16 +53,37 @@ DialogTemplate Relabelled(int resource, const char* title, const std::vector<Sho
 
 // Monomer and n-mer: slots 1 and 2 (M or D), 5 and 6 (s), 3 (log10 K), 11
 // (total loading).
-DialogTemplate RapidAssociation(int resource, const char* title, const char* nmer, bool asM) {
+std::vector<Shown> RapidAssociationFields(const char* nmer, bool asM) {
     const std::string mOrD = asM ? " M" : " D";
     const std::string oligomer = nmer;
-    return Relabelled(resource, title,
-                      {{403, "monomer" + mOrD},
-                       {404, "monomer s"},
-                       {403 + kStride, oligomer + mOrD + " (derived)", true},
-                       {404 + kStride, oligomer + " s"},
-                       {403 + 2 * kStride, "log10(Ka)"},
-                       {402 + 2 * kStride, "total conc."}});
+    return {{403, "monomer" + mOrD},
+            {404, "monomer s"},
+            {403 + kStride, oligomer + mOrD + " (derived)", true},
+            {404 + kStride, oligomer + " s"},
+            {403 + 2 * kStride, "log10(Ka)"},
+            {402 + 2 * kStride, "total conc."}};
+}
+
+// The monomer-dimer by M also offers a nonideal dimer: the switch and log10
+// ks in species 4's s box and field, and, while the switch is on, the signal
+// per mg/ml in the field of the largest change per step.
+DialogTemplate NonidealMonomerDimer() {
+    std::vector<Shown> shown = RapidAssociationFields("dimer", true);
+    shown.push_back({kNonidealDimerBox, "non-ideality log10(ks)"});
+    DialogTemplate dialog = Relabelled(308, "rapid monomer-dimer self-association", shown);
+    // Below the monomer's fields, so that the empty fourth column takes no
+    // width.
+    for (const int id : {kNonidealDimerBox, kNonidealDimerKsField}) {
+        platform::ControlTemplate& control = ParamsControl(dialog, id);
+        control.row = 4;
+        control.col = id == kNonidealDimerBox ? 0 : 1;
+    }
+    if (AssocParams.bNonidealDimer) {
+        platform::ControlTemplate& signal = ParamsControl(dialog, kSignalPerConcField);
+        signal.text = "signal per mg/ml";
+        signal.disabled = false;
+    }
+    return dialog;
 }
 
 // Monomer and the two oligomers of the series: slots 1, 2 and 12 (M), 5, 6
@@ -136,13 +159,14 @@ DialogTemplate AssociationParamsDialog(int resource) {
         case 318:
             return Reacting(FitControl.bParamsAsM);
         case 307:
+            return Relabelled(resource, "rapid monomer-dimer self-association",
+                              RapidAssociationFields("dimer", false));
         case 308:
-            return RapidAssociation(resource, "rapid monomer-dimer self-association", "dimer",
-                                    resource == 308);
+            return NonidealMonomerDimer();
         case 309:
         case 310:
-            return RapidAssociation(resource, "rapid monomer-trimer self-association", "trimer",
-                                    resource == 310);
+            return Relabelled(resource, "rapid monomer-trimer self-association",
+                              RapidAssociationFields("trimer", resource == 310));
         case 330:
             return Series(resource,
                           "Fit and Simulation Parameters for 1-4-8 rapid self-association",

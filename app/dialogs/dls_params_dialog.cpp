@@ -3,15 +3,22 @@
 // Diffusion Coefficient Distribution (for DLS)", 334), and the time course of
 // I(Rh) ("Time Course Rh-Distribution(t) (for DLS)", 335) with its time window
 // in minutes: the continuous layout
-// without the sedimentation fields, and the choice of the grid spacing, even
-// in 1/tau (that is, in D) or in log(1/tau) (in log D, the same as in log Rh).
+// without the sedimentation fields, the choice of the grid spacing, even
+// in 1/tau (that is, in D) or in log(1/tau) (in log D, the same as in log Rh),
+// and whether the distribution is integrated per linear unit of its abscissa
+// or per decade.
 #include "app/dialogs/params_dialog.h"
+#include "distributions/distribution_abscissa.h"
 #include "distributions/distribution_grid.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 
 namespace {
 
+// The local/global baseline pair carries the integration scale (a light-
+// scattering distribution has no baseline choice).
+constexpr int kIntegrateLinear = 447;
+constexpr int kIntegrateLog = 448;
 // The local/global meniscus pair lends its first button to the log spacing;
 // the second keeps the meniscus choice.
 constexpr int kLinearGrid = 450;
@@ -40,6 +47,12 @@ platform::DialogTemplate DlsParamsDialog(int resource) {
         window.hidden = false;
         window.text = "time window (min)";
     }
+    platform::ControlTemplate& linearScale = ParamsControl(dialog, kIntegrateLinear);
+    linearScale.text = "integrate linear scale";
+    linearScale.hidden = false;
+    platform::ControlTemplate& logScale = ParamsControl(dialog, kIntegrateLog);
+    logScale.text = "or integrate log scale";
+    logScale.hidden = false;
     platform::ControlTemplate& linear = ParamsControl(dialog, kLinearGrid);
     linear.text = "equidistant 1/tau grid";
     linear.hidden = false;
@@ -53,6 +66,8 @@ platform::DialogTemplate DlsParamsDialog(int resource) {
 }
 
 void FillDlsGridSwitches(platform::Transfer& record) {
+    ParamsState(record, kIntegrateLinear) = bDlsLinearDistribution != 0;
+    ParamsState(record, kIntegrateLog) = bDlsLinearDistribution == 0;
     ParamsState(record, kLinearGrid) = bDlsLinearDGrid && !bDlsLogDGrid && !bDlsLogRhGrid;
     ParamsState(record, kLogGrid) = !ParamsState(record, kLinearGrid);
 }
@@ -63,4 +78,5 @@ void ParseDlsGridSwitches(const platform::Transfer& record) {
     bDlsLogDGrid = log ? 1 : 0;
     bDlsLogRhGrid = log ? 1 : 0;
     bLocalMeniscus = ParamsState(record, kMeniscusGlobal) ? 0 : 1;
+    bDlsLinearDistribution = ParamsState(record, kIntegrateLinear) ? 1 : 0;
 }

@@ -94,6 +94,43 @@ void ParseNonidealSwitches(const platform::Transfer& record) {
     dSignalPerConc = EntryValue(ParamsText(record, kSignalPerConcField));
 }
 
+// The light-scattering distributions, whose dialogs lend the baseline's
+// local/global pair to the integration scale.
+bool DlsDistribution() {
+    return bModelContinuous && (bModelDlsRh || bModelDlsD || bModelDlsRhTime);
+}
+
+// The monomer-dimer by M offers the nonideal dimer in species 4's s box and
+// field.
+bool OffersNonidealDimer() {
+    return ParamsResourceForModel().resource == 308;
+}
+
+// The dimer's switch and log10 ks; the data's signal per mg/ml only while
+// the dimer is nonideal (the field shows the solver's step limit otherwise).
+void FillNonidealDimer(platform::Transfer& record) {
+    const AssociationParamsRecord& p = AssocParams;
+    ParamsState(record, kNonidealDimerBox) = p.bNonidealDimer != 0;
+    ParamsText(record, kNonidealDimerKsField) = FieldText("%.5f", p.fLogKs);
+    if (p.bNonidealDimer) {
+        ParamsText(record, kSignalPerConcField) = FieldText("%.4f", dSignalPerConc);
+    }
+}
+
+// log10 ks is taken only with the switch on; the signal per mg/ml only when
+// its field showed it, that is when the dimer was nonideal as the dialog
+// opened.
+void ParseNonidealDimer(const platform::Transfer& record, bool signalShown) {
+    AssociationParamsRecord& p = AssocParams;
+    p.bNonidealDimer = ParamsState(record, kNonidealDimerBox) ? 1 : 0;
+    if (p.bNonidealDimer) {
+        p.fLogKs = EntryValue(ParamsText(record, kNonidealDimerKsField));
+    }
+    if (signalShown) {
+        dSignalPerConc = EntryValue(ParamsText(record, kSignalPerConcField));
+    }
+}
+
 // The discrete species by D take the option of a nonideal first component.
 bool OffersNonidealComponent() {
     const int resource = ParamsResourceForModel().resource;
@@ -168,6 +205,9 @@ void FillParamsRecord(platform::Transfer& record) {
     if (bModelNonidealSingle) {
         FillNonidealSwitches(record);
     }
+    if (OffersNonidealDimer()) {
+        FillNonidealDimer(record);
+    }
     if (ZoneSpecies()) {
         ParamsText(record, 428) = FieldText("%.5f", LamellaWidth.fValue);
         ParamsState(record, 425) = LamellaWidth.bFloated != 0;
@@ -181,7 +221,10 @@ void FillParamsRecord(platform::Transfer& record) {
 // the data as changed.
 void ParseParamsRecord(const platform::Transfer& record) {
     DiscreteSpeciesRecord& sp = DiscreteSpecies;
-    // In the zone dialog species 4's s field and box hold the lamella.
+    // In the zone dialog species 4's s field and box hold the lamella, in the
+    // monomer-dimer's the nonideal dimer.
+    const bool nonidealDimer = OffersNonidealDimer();
+    const bool signalShown = nonidealDimer && AssocParams.bNonidealDimer;
     const float s4 = sp.pS[4];
     const std::int32_t s4Floated = sp.pSFloated[4];
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
@@ -202,6 +245,11 @@ void ParseParamsRecord(const platform::Transfer& record) {
         if (InvertedBandShown()) {
             bInvertedZoneLoading = ParamsState(record, 446) ? 1 : 0;
         }
+    }
+    if (nonidealDimer) {
+        sp.pS[4] = s4;
+        sp.pSFloated[4] = s4Floated;
+        ParseNonidealDimer(record, signalShown);
     }
     if (bModelNonidealSingle) {
         ParseNonidealSwitches(record);
@@ -225,7 +273,9 @@ void ParseParamsRecord(const platform::Transfer& record) {
     }
     FitControl.bFitTINoise = ParamsState(record, 431);
     bFitRINoise = ParamsState(record, 455);
-    bLocalBaseline = ParamsState(record, 447);
+    if (!DlsDistribution()) {
+        bLocalBaseline = ParamsState(record, 447);
+    }
     bLocalBottom = ParamsState(record, 449);
     if (OffersNonidealComponent()) {
         bNonidealComponent1 = ParamsState(record, kNonidealComponentBox) ? 1 : 0;
@@ -340,8 +390,7 @@ void TXLAWindow::CmParameters() {
         if (bLsgAreaExtrapolation) {
             FillGsExtrapolationSwitches(TParamsBoxTransfer);
         }
-        const bool dlsDistribution =
-            bModelContinuous && (bModelDlsRh || bModelDlsD || bModelDlsRhTime);
+        const bool dlsDistribution = DlsDistribution();
         if (dlsDistribution) {
             FillDlsGridSwitches(TParamsBoxTransfer);
         }

@@ -54,6 +54,10 @@ inline constexpr int kRepulsiveBox = 410;
 inline constexpr int kPolynomialLawsBox = 411;
 inline constexpr int kCsClLawsBox = 424;
 inline constexpr int kSignalPerConcField = 440;
+// The monomer-dimer by M (308): the switch of the nonideal dimer and its
+// log10 ks, in species 4's s box and field.
+inline constexpr int kNonidealDimerBox = 425;
+inline constexpr int kNonidealDimerKsField = 428;
 // The discrete species by D (400, 573) offer a nonideal first component in
 // the place of the hidden bottom choice.
 inline constexpr int kNonidealComponentBox = 450;
@@ -80,9 +84,10 @@ platform::DialogTemplate GsExtrapolationParamsDialog(platform::DialogTemplate co
 void FillGsExtrapolationSwitches(platform::Transfer& record);
 void ParseGsExtrapolationSwitches(const platform::Transfer& record);
 
-// The light-scattering distributions' dialogs, I(Rh) (333) and I(D) (334),
-// and their grid spacing into and out of the record
-// (app/dialogs/dls_params_dialog.cpp).
+// The light-scattering distributions' dialogs, I(Rh) (333), I(D) (334) and
+// I(Rh,t) (335), and their grid spacing and integration scale into and out of
+// the record (app/dialogs/dls_params_dialog.cpp); their baseline's
+// local/global pair (447/448) carries the integration scale.
 platform::DialogTemplate DlsParamsDialog(int resource);
 void FillDlsGridSwitches(platform::Transfer& record);
 void ParseDlsGridSwitches(const platform::Transfer& record);

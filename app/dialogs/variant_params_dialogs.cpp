@@ -10,6 +10,8 @@
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
+#include "distributions/contin_nonid.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
 #include "fitting/model_params_transfer.h"
@@ -31,6 +33,13 @@ using platform::Transfer;
 
 // The last control of the species (distribution) box.
 constexpr int kLastDistributionControl = 428;
+// The c(s) with a discrete component from estimates reads its signal levels
+// from the data or from each scan's fit: a radio pair made of the bottom's
+// local button and the baseline's global one.
+constexpr int kLevelsFromData = 449;
+constexpr int kLevelsFromFit = 448;
+// The bottom's global button, which then starts a group of its own.
+constexpr int kBottomGlobal = 450;
 
 struct Field {
     int id;
@@ -156,9 +165,12 @@ const std::vector<VariantDialogRow>& Rows() {
          Joined(kDiscreteSpeciesFields, {{410, "fit log10 ks", 6, 0},
                                          {443, "log10 ks", 6, 1},
                                          {445, "fit log10 kD", 7, 0},
-                                         {427, "log10 kD", 7, 1}}),
+                                         {427, "log10 kD", 7, 1},
+                                         {kSignalPerConcField, "signal per mg/ml", 8, 0},
+                                         {kLevelsFromData, "data", 8, 1},
+                                         {kLevelsFromFit, "fit", 8, 2}}),
          {},
-         {410, 443, 445, 427}},
+         {410, 443, 445, 427, kSignalPerConcField, kLevelsFromData, kLevelsFromFit}},
         {336,
          "Continuous s Distribution c(s) with Prior D",
          "s",
@@ -361,6 +373,14 @@ DialogTemplate VariantParamsDialog(int resource) {
     for (const Field& field : row.fields) {
         ShowInDistributionBox(dialog, field);
     }
+    if (resource == 586) {
+        // Moved into the box as check boxes; the two are one either-or choice.
+        ControlTemplate& data = ParamsControl(dialog, kLevelsFromData);
+        data.kind = Ctl::Radio;
+        data.groupStart = true;
+        ParamsControl(dialog, kLevelsFromFit).kind = Ctl::Radio;
+        ParamsControl(dialog, kBottomGlobal).groupStart = true;
+    }
     if (resource == 338 || resource == 538 || resource == 588) {
         ParamsControl(dialog, 412).text = "discrete M (Da)";
     } else if (resource == 337) {
@@ -414,6 +434,9 @@ void FillVariantParams(int resource, Transfer& record) {
             ParamsText(record, 443) = FieldText("%.3f", AssocParams.fLogKs);
             ParamsState(record, 445) = AssocParams.bLogKdFloated;
             ParamsText(record, 427) = FieldText("%.3f", AssocParams.fLogKd);
+            ParamsText(record, kSignalPerConcField) = FieldText("%.4f", dSignalPerConc);
+            ParamsState(record, kLevelsFromData) = bContiNonidUseCommonGrid != 0;
+            ParamsState(record, kLevelsFromFit) = bContiNonidUseCommonGrid == 0;
             return;
         default:
             return;
@@ -464,6 +487,8 @@ void ParseVariantParams(int resource, const Transfer& entered) {
             AssocParams.fLogKs = ExtraSlot20.fValue = Entry(entered, 443);
             AssocParams.bLogKdFloated = ExtraSlot21.bFloated = ParamsState(entered, 445);
             AssocParams.fLogKd = ExtraSlot21.fValue = Entry(entered, 427);
+            dSignalPerConc = Entry(entered, kSignalPerConcField);
+            bContiNonidUseCommonGrid = ParamsState(entered, kLevelsFromData) ? 1 : 0;
             return;
         default:
             return;

@@ -10,6 +10,7 @@
 
 #include "data/file_list.h"
 #include "distributions/distribution_display.h"
+#include "distributions/distribution_state.h"
 #include "distributions/work_blocks.h"
 #include "plot/main_plots.h"
 #include "state/lamm_option_settings.h"
