@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/calculators/calculator_boxes.h"
 #include "app/window/modal_message.h"
@@ -20,6 +21,7 @@
 #include "data/load_data.h"
 #include "data/scan_file.h"
 #include "data/time_stamp_files.h"
+#include "fitting/mass_or_diffusion_slots.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/number_prompts.h"
 #include "platform/system.h"
@@ -91,22 +93,22 @@ void TXLAWindow::CmFitMandS() {
     }
     FitControl.bParamsAsM = FitControl.bParamsAsM ? 0 : 1;
     platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);
-    // Under a continuous model the species slots of the parameter vector hold
-    // the distribution's settings (grid, confidence level, frictional ratio or
-    // partial specific volume, hydration): none of them is a mass or a
-    // diffusion coefficient to convert.
-    if (bModelContinuous) {
+    // Only the slots that hold a mass or a diffusion coefficient under the
+    // selected model are converted: the others hold association constants,
+    // extinction coefficients, radii or a distribution's settings.
+    const std::vector<MassOrDiffusionSlot> slots = MassOrDiffusionSlots();
+    if (slots.empty()) {
         return;
     }
-    ApplyModelParams();
     // M = s RT / ((1 - v*rho) D) and D = s RT / ((1 - v*rho) M): the same
     // formula either way, with s in S, D in 1e-7 cm^2/s and M in g/mol.
-    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-        float& value = DiscreteSpecies.pMOrD[i];
-        value = value > 0 ? static_cast<float>(std::fabs(DiscreteSpecies.pS[i]) * 1e-6 * fRT /
-                                               (buoyancy * value))
-                          : 0.0f;
+    for (const MassOrDiffusionSlot& slot : slots) {
+        float& value = ModelParams.pValue[slot.massOrDiffusion];
+        const double s = ModelParams.pValue[slot.sedimentation];
+        value =
+            value > 0 ? static_cast<float>(std::fabs(s) * 1e-6 * fRT / (buoyancy * value)) : 0.0f;
     }
+    ApplyModelParams();
     CollectModelParams();
 }
 
