@@ -86,7 +86,6 @@ bool FinishScanSet(TXLAWindow* window, bool newSet) {
         return false;
     }
     bDlsData = 0;
-    bAltScanFormat = bAltFormatLoadRequested;
     CallHook(LoadHooks.clearFitCurves);
     SetCompanionPaths();
     SetTemperatureFromScans();
@@ -149,7 +148,11 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
     if (!reload) {
         CallHook(LoadHooks.forgetMeniscusBottomLimits);
     }
+    // The listed files are the set's own (a reload, another cell, another
+    // selection of the same run): they keep its mark of electrophoresis data.
+    const std::uint8_t electrophoresis = bAltScanFormat;
     EmptyDataSet();
+    bAltScanFormat = electrophoresis;
     if (nListFiles < 1) {
         CallHook(LoadHooks.endProgress);
         ShowNoData(window);
@@ -269,6 +272,10 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     bDataChanged = 1;
     CallHook(LoadHooks.forgetMeniscusBottomLimits);
     EmptyDataSet();
+    // A new selection replaces the set: it is electrophoresis data only when
+    // the electrophoresis load asked for it. A load refused before this point
+    // leaves the set with its mark.
+    bAltScanFormat = bAltFormatLoadRequested;
     szDataFolder = prefix;
 
     const int count = static_cast<int>(names.size());

@@ -183,6 +183,7 @@ int StartContiFit(TXLAWindow* window) {
         platform::messageBox(refusal, "");
         return -1;
     }
+    WarnOfSedEqLimits();
     if (!SetupContiGrid()) {
         return -1;
     }

@@ -28,6 +28,9 @@ class ContiMLModel : public MLModel {
   public:
     ContiMLModel(TXLAWindow* window, int n) : window_(window), n_(n) {}
 
+    const MLLogLines& LogLines() const override { return kContinuousMLLog; }
+    void Log(const char* text) override { FitLog(window_, text); }
+
     // Unpacking may bound entries of its vector: it gets a copy.
     void Simulate(const float* x) override {
         parameters_.assign(x, x + n_ + 1);

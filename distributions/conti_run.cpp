@@ -271,14 +271,17 @@ const char* ContiRunRefusal() {
     if (bDlsData && !bModelDlsRh && !bModelDlsD && !bModelDlsRhTime) {
         return "not implemented for light-scattering data";
     }
-    if (bEquilibriumData &&
-        (bModelContinuousInS || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete)) {
-        return "not implemented for sed eq data";
-    }
     if (bModelContiSDiscreteFromEst) {
         return "no kernels can be computed for this model: no distribution";
     }
     return nullptr;
+}
+
+void WarnOfSedEqLimits() {
+    if (bEquilibriumData && (bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete)) {
+        platform::messageBox("not implemented for sed eq data", "",
+                             {.icon = platform::Icon::Exclamation});
+    }
 }
 
 void RegularizeContiRun(TXLAWindow* window) {
@@ -449,6 +452,9 @@ void RunContiSed(TXLAWindow* window) {
     if (const char* refusal = ContiRunRefusal()) {
         platform::messageBox(refusal, "");
         return;
+    }
+    if (!bContiInnerRun) {
+        WarnOfSedEqLimits();
     }
     CallHook(SimulationHooks.reapplyNonlinearDetection, true);
     // Every early end from here on shows the data again as the user chose.

@@ -28,6 +28,13 @@ void RunContiSed(TXLAWindow* window);
 // selected model because it cannot compute their kernels, or null.
 const char* ContiRunRefusal();
 
+// Equilibrium data under a model whose points sediment without diffusion
+// (ls-g*(s), hybrid, ls-g*(s) with a discrete species): the run goes on with
+// the equilibrium kernels of its points' masses, after the warning "not
+// implemented for sed eq data" (exclamation icon, empty caption). Shown once
+// by the run or the fit a user starts, never by the runs inside them.
+void WarnOfSedEqLimits();
+
 // Solves the Lamm equation of the n species s[1..n] (S), D[1..n] (cm^2/s),
 // vbar[1..n] with unit loading on the common grid into the kernel block
 // (ContiKernel[i]), on nLammThreads workers; solver errors are reported.

@@ -17,7 +17,33 @@
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
 
+const MLLogLines kDiscreteMLLog = {
+    .enterStep = "\nEnter mlmin",
+    .stepDone = " --> done.",
+};
+
+const MLLogLines kContinuousMLLog = {
+    .enterStep = "\nEntering Contimlmin",
+    .stepStopped = " --> JUMPOUT",
+    .covarianceDone = " --> *alamda=0 out",
+    .stepConverged = " --> *alambda=0 out or bpdaTooSmall",
+    .stepDone = " --> Contimlmin done.",
+    .enterCof = "\nEntering Contimlcof",
+    .referenceSet = "\nContimlcof simulated and ref is set",
+    .derivativesDone = ", partial derivative done",
+    .sumOfSquaresDone = ", sosq done",
+    .cofDone = " --> Contimlcof done.",
+};
+
 namespace {
+
+// Writes the model's line of an event, when it has one.
+void LogLine(MLModel& model, const char* MLLogLines::*line) {
+    const char* text = model.LogLines().*line;
+    if (text[0] != '\0') {
+        model.Log(text);
+    }
+}
 
 // The used parameters in order: index j of the normal equations is
 // parameter Used(...)[j].
@@ -197,6 +223,7 @@ void SetDerivativeSteps(MLWorkspace& ws, int n, const double* a) {
 
 void mlcof(MLModel& model, MLWorkspace& ws, const double* a, const int* used, int n,
            MLMatrix& curvature, double* gradient, double* chisq) {
+    LogLine(model, &MLLogLines::enterCof);
     const std::vector<int> list = UsedParameters(used, n);
     const int mfit = static_cast<int>(list.size()) - 1;
     for (int j = 1; j <= mfit; ++j) {
@@ -214,6 +241,7 @@ void mlcof(MLModel& model, MLWorkspace& ws, const double* a, const int* used, in
     const int points = ws.nPoints;
     model.DataAndFit(ws.pData.data(), ws.pReferenceFit.data());
     FitControl.dMLPoints = points;
+    LogLine(model, &MLLogLines::referenceSet);
 
     SetDerivativeSteps(ws, n, a);
     if (ws.pProgress) {
@@ -247,6 +275,7 @@ void mlcof(MLModel& model, MLWorkspace& ws, const double* a, const int* used, in
             derivative[p] = static_cast<float>((ws.pFit[p] - ws.pReferenceFit[p]) / d);
         }
     }
+    LogLine(model, &MLLogLines::derivativesDone);
 
     for (int p = 0; p < points; ++p) {
         const double dy = static_cast<double>(ws.pData[p]) - ws.pReferenceFit[p];
@@ -265,16 +294,19 @@ void mlcof(MLModel& model, MLWorkspace& ws, const double* a, const int* used, in
         }
         *chisq += dy * dy;
     }
+    LogLine(model, &MLLogLines::sumOfSquaresDone);
     for (int j = 2; j <= mfit; ++j) {
         for (int k = 1; k < j; ++k) {
             curvature[k][j] = curvature[j][k];
         }
     }
     FitControl.dMLTestRmsd = points > 0 ? std::sqrt(*chisq / points) : 0.0;
+    LogLine(model, &MLLogLines::cofDone);
 }
 
 void mlmin(MLModel& model, MLWorkspace& ws, double* a, const int* used, int n, double* chisq,
            double* lambda) {
+    LogLine(model, &MLLogLines::enterStep);
     FitControl.nFitSteps = 0;
     const std::vector<int> list = UsedParameters(used, n);
     if (*lambda < 0) {
@@ -282,6 +314,7 @@ void mlmin(MLModel& model, MLWorkspace& ws, double* a, const int* used, int n, d
         *lambda = 0.01;
         mlcof(model, ws, a, used, n, ws.ppCurvature, ws.pGradient.data(), chisq);
         if (FitControl.bStopFit) {
+            LogLine(model, &MLLogLines::stepStopped);
             return;
         }
         ws.dAcceptedChisq = *chisq;
@@ -292,6 +325,7 @@ void mlmin(MLModel& model, MLWorkspace& ws, double* a, const int* used, int n, d
     if (*lambda == 0) {
         ws.mfit = static_cast<int>(list.size()) - 1;
         FinalCovariance(ws, list, n);
+        LogLine(model, &MLLogLines::covarianceDone);
         return;
     }
     const int mfit = ws.mfit;
@@ -319,6 +353,7 @@ void mlmin(MLModel& model, MLWorkspace& ws, double* a, const int* used, int n, d
         }
     }
     if (ws.bStepConverged) {
+        LogLine(model, &MLLogLines::stepConverged);
         return;
     }
     for (int i = 1; i <= n; ++i) {
@@ -335,12 +370,14 @@ void mlmin(MLModel& model, MLWorkspace& ws, double* a, const int* used, int n, d
     }
     mlcof(model, ws, ws.pTrial.data(), used, n, ws.ppCovariance, ws.pStep.data(), chisq);
     if (FitControl.bStopFit) {
+        LogLine(model, &MLLogLines::stepStopped);
         return;
     }
     // A sum of squares that is not a number never counts as lower.
     if (!(*chisq < ws.dAcceptedChisq)) {
         *lambda *= 10.0;
         *chisq = ws.dAcceptedChisq;
+        LogLine(model, &MLLogLines::stepDone);
         return;
     }
     *lambda *= 0.1;
@@ -354,6 +391,7 @@ void mlmin(MLModel& model, MLWorkspace& ws, double* a, const int* used, int n, d
     for (int i = 1; i <= n; ++i) {
         a[i] = ws.pTrial[i];
     }
+    LogLine(model, &MLLogLines::stepDone);
 }
 
 bool RunMLSteps(MLModel& model, MLWorkspace& ws, double* a, const int* used, int n,

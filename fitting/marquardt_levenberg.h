@@ -23,11 +23,34 @@
 
 #include "fitting/ml_workspace.h"
 
+// The lines the step routines write into the fit's diagnostics log, each at
+// its event; an empty line is not written. The discrete-species fit and the
+// continuous models' fit have their own sets (kDiscreteMLLog,
+// kContinuousMLLog).
+struct MLLogLines {
+    const char* enterStep = "";         // mlmin is called
+    const char* stepStopped = "";       // its simulations were stopped
+    const char* covarianceDone = "";    // the final call computed the covariance
+    const char* stepConverged = "";     // the step moved no parameter enough
+    const char* stepDone = "";          // a trial step was simulated and judged
+    const char* enterCof = "";          // mlcof is called
+    const char* referenceSet = "";      // the fit at the parameters is simulated
+    const char* derivativesDone = "";   // every derivative is simulated
+    const char* sumOfSquaresDone = "";  // curvature, gradient and sum are summed
+    const char* cofDone = "";           // mlcof returns with its results
+};
+extern const MLLogLines kDiscreteMLLog;
+extern const MLLogLines kContinuousMLLog;
+
 // What the optimizer fits: a model simulated at parameters in model units,
 // compared point by point with its data.
 class MLModel {
   public:
     virtual ~MLModel() = default;
+    // The optimizer's lines for this model, and where they go: the log of
+    // the fit that runs the model.
+    virtual const MLLogLines& LogLines() const = 0;
+    virtual void Log(const char* text) = 0;
     // Simulates the model at x [1..n] (model units). A key press during the
     // simulation sets FitControl.bStopFit.
     virtual void Simulate(const float* x) = 0;

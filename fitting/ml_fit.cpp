@@ -31,6 +31,9 @@ class DiscreteMLModel : public MLModel {
   public:
     DiscreteMLModel(TXLAWindow* window, int n) : window_(window), n_(n) {}
 
+    const MLLogLines& LogLines() const override { return kDiscreteMLLog; }
+    void Log(const char* text) override { FitLog(window_, text); }
+
     // SimplexSim may repair entries of its vector: it gets a copy.
     void Simulate(const float* x) override {
         parameters_.assign(x, x + n_ + 1);

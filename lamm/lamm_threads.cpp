@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr const char* kWorkerReleased = "\ndeleting MultiThreadCLammIdeal";
+
 // What the list solver does, written to the template's diagnostics log while
 // the solver's diagnostics are on.
 void ListLog(CLammIdeal& tmpl, const char* text) {
@@ -80,6 +82,22 @@ void WaitForWorkers(const std::vector<MultiThreadCLammIdeal*>& workers,
     }
     if (thrown) {
         std::rethrow_exception(thrown);
+    }
+}
+
+// The list gives its workers up (their threads stay for the next list): each
+// worker's log says so, and so does the log of the array's element 0, which
+// numbers no worker and is never started.
+void LogWorkersReleased(const std::vector<MultiThreadCLammIdeal*>& workers) {
+    if (!bThreadDiagnostics) {
+        return;
+    }
+    WorkerLog unstarted;
+    unstarted.Start(0);
+    unstarted.Write(nullptr);
+    unstarted.Write(kWorkerReleased);
+    for (MultiThreadCLammIdeal* worker : workers) {
+        worker->Log(kWorkerReleased);
     }
 }
 
@@ -146,6 +164,7 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
     }
     ListLog(*tmpl, allDone ? ", all done " : ", not all done yet ");
     ListLog(*tmpl, ", and kept. ");
+    LogWorkersReleased(pLammThreads);
     return result;
 }
 
@@ -207,9 +226,7 @@ void MultiThreadCLammIdeal::SetThreadNumber(int k, int workerCount) {
     iThread = k;
     nWorkers = workerCount;
     // Every list starts a new log of its own.
-    szLogFile.clear();
-    szLogLine.clear();
-    bLogStarted = false;
+    log.Start(k);
     Log(nullptr);
 }
 
@@ -315,6 +332,17 @@ void MultiThreadCLammIdeal::SolveSpecies(int i) {
 }
 
 void MultiThreadCLammIdeal::Log(const char* text) {
+    log.Write(text);
+}
+
+void WorkerLog::Start(int thread) {
+    iThread = thread;
+    szLogFile.clear();
+    szLogLine.clear();
+    bLogStarted = false;
+}
+
+void WorkerLog::Write(const char* text) {
     if (!bThreadDiagnostics) {
         return;
     }
@@ -323,19 +351,23 @@ void MultiThreadCLammIdeal::Log(const char* text) {
         std::snprintf(name, sizeof name, "/MTdebug_t%d.txt", iThread);
         szLogFile = platform::tempFolder() + name;
         char line[80];
-        std::snprintf(line, sizeof line, "\nstarting new debugging session for thread #%d",
-                      iThread);
+        if (iThread == 0) {
+            std::snprintf(line, sizeof line, "deleting threads (thread #%d)", iThread);
+        } else {
+            std::snprintf(line, sizeof line, "\nstarting new debugging session for thread #%d",
+                          iThread);
+        }
         szLogLine = line;
     }
     if (text != nullptr) {
-        WriteLog(text);
+        Append(text);
     } else if (!szLogLine.empty()) {
-        WriteLog(szLogLine);
+        Append(szLogLine);
         szLogLine.clear();
     }
 }
 
-void MultiThreadCLammIdeal::WriteLog(const std::string& text) {
+void WorkerLog::Append(const std::string& text) {
     std::FILE* file = std::fopen(szLogFile.c_str(), bLogStarted ? "a" : "w");
     if (file == nullptr) {
         const std::string message =

@@ -59,6 +59,27 @@ int CLRunMTListWithProfileConstVbar(CLammIdeal* tmpl, int n, const double* s, co
 void RunOnLammWorkers(int workers, const std::function<void(int k)>& share,
                       const std::function<void()>& poll);
 
+// The diagnostics log of one worker of a list, "MTdebug_t<k>.txt" in the
+// temporary folder, written only while thread diagnostics are on. Its
+// opening line waits until it is written without a text: "starting new
+// debugging session for thread #k", or for element 0 of a list's worker
+// array, which is never started, "deleting threads (thread #0)".
+class WorkerLog {
+  public:
+    // A new log for worker k: the next write creates the file anew.
+    void Start(int thread);
+    // Appends the text; without a text, writes the pending opening line.
+    void Write(const char* text);
+
+  private:
+    void Append(const std::string& text);
+
+    int iThread = 0;
+    std::string szLogLine;
+    std::string szLogFile;
+    bool bLogStarted = false;
+};
+
 // One worker of the species lists, with a thread of its own that it keeps
 // between lists. For every list CLRunMTList numbers it, gives it its job and
 // its result slots, starts it and waits for it. While thread diagnostics are
@@ -98,7 +119,6 @@ class MultiThreadCLammIdeal {
     // The thread body: solves this worker's species in list order.
     int Run();
     void SolveSpecies(int i);
-    void WriteLog(const std::string& text);
 
     int iThread = 0;
     int nWorkers = 1;
@@ -114,9 +134,7 @@ class MultiThreadCLammIdeal {
     int nOutputPoints = 0;
     float** ppScanRadius = nullptr;
     int* pnScanPoints = nullptr;
-    std::string szLogLine;
-    std::string szLogFile;
-    bool bLogStarted = false;
+    WorkerLog log;
     int nProfilePoints = 0;
     const float* pProfileRadius = nullptr;
     float** ppProfileConc = nullptr;

@@ -8,8 +8,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/calculators/calculator_boxes.h"
+#include "app/commands/inhomogeneous_solvent_command.h"
 #include "app/window/modal_message.h"
 #include "app/window/preference_file.h"
 #include "app/window/txla_window.h"
@@ -20,17 +22,21 @@
 #include "data/load_data.h"
 #include "data/scan_file.h"
 #include "data/time_stamp_files.h"
+#include "fitting/mass_or_diffusion_slots.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/number_prompts.h"
+#include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/main_plots.h"
 #include "state/lamm_solver_state.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
+#include "state/solvent_gradient_params.h"
 
 std::uint8_t bFlagStrongGradients = 1;
 float fMaxGradient = 500.0f;
@@ -55,15 +61,43 @@ void TXLAWindow::CmOpenNotepad() {
 }
 
 void TXLAWindow::CmSetVRho() {
+    constexpr const char* kSolventCaption = "INHOMOGENEOUS SOLVENT";
     const ModalMessage modal(*this);
     float value = 0;
-    if (AskInWindow(value, SolutionParams.fVbar, "partial spec. volume = ", "")) {
-        SolutionParams.fVbar = value;
+    if (bInhomogeneousSolvent && SolventGradientParams.bCosoluteActive) {
+        // The co-solute's solvation makes the vbar the buoyancy sees differ
+        // from the one of the sequence: both are asked for.
+        ShowResult(
+            "note: vbar at standard conditions and apparent vbar will be different \n(due to "
+            "different chemical composition of solvent, causing hydration or preferential "
+            "solvation)",
+            kSolventCaption);
+        if (AskInWindow(value, SolutionParams.fVbar, "vbar (sequence) = ", "")) {
+            SolutionParams.fVbar = value;
+        }
+        if (AskInWindow(value, LocalSolventParams.fBuoyancyVbar, "apparent vbar = ", "")) {
+            fSolvatedVbar = value;
+            LocalSolventParams.fBuoyancyVbar = value;
+        }
+    } else {
+        if (AskInWindow(value, SolutionParams.fVbar, "partial spec. volume = ", "")) {
+            SolutionParams.fVbar = value;
+        }
+        if (AskInWindow(value, SolutionParams.fVbar20, "partial spec. volume at 20C = ", "")) {
+            SolutionParams.fVbar20 = value;
+        }
     }
-    if (AskInWindow(value, SolutionParams.fVbar20, "partial spec. volume at 20C = ", "")) {
-        SolutionParams.fVbar20 = value;
-    }
-    if (AskInWindow(value, SolutionParams.fBufferDensity, "buffer density = ", "")) {
+    // The inhomogeneous solvent holds the species at standard conditions:
+    // its buffer is water at 20 C until the model is switched off.
+    const bool bufferFixed = bInhomogeneousSolvent != 0;
+    if (bufferFixed) {
+        PlayErrorSound();
+        platform::messageBox(
+            "buffer conditions cannot be changed - if this is necessary switch off inhomogeneous "
+            "solvent",
+            "Error");
+        EndSound();
+    } else if (AskInWindow(value, SolutionParams.fBufferDensity, "buffer density = ", "")) {
         SolutionParams.fBufferDensity = value;
     }
     SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
@@ -71,10 +105,14 @@ void TXLAWindow::CmSetVRho() {
         if (!bModelFixFf0FloatVbar && !bModelWormlike) {
             ModelParams.pValue[3] = SolutionParams.fVbar;
         }
-        ModelParams.pValue[7] = SolutionParams.fBufferDensity;
+        if (!bufferFixed) {
+            ModelParams.pValue[7] = SolutionParams.fBufferDensity;
+        }
     }
     // Only the inhomogeneous solvent lets the fits float vbar.
-    FitControl.bFitVbar = 0;
+    FitControl.bFitVbar =
+        bInhomogeneousSolvent &&
+        AskYes("fit for partial specific volume of macromolecule?", kSolventCaption);
 }
 
 void TXLAWindow::CmFitMandS() {
@@ -91,22 +129,22 @@ void TXLAWindow::CmFitMandS() {
     }
     FitControl.bParamsAsM = FitControl.bParamsAsM ? 0 : 1;
     platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);
-    // Under a continuous model the species slots of the parameter vector hold
-    // the distribution's settings (grid, confidence level, frictional ratio or
-    // partial specific volume, hydration): none of them is a mass or a
-    // diffusion coefficient to convert.
-    if (bModelContinuous) {
+    // Only the slots that hold a mass or a diffusion coefficient under the
+    // selected model are converted: the others hold association constants,
+    // extinction coefficients, radii or a distribution's settings.
+    const std::vector<MassOrDiffusionSlot> slots = MassOrDiffusionSlots();
+    if (slots.empty()) {
         return;
     }
-    ApplyModelParams();
     // M = s RT / ((1 - v*rho) D) and D = s RT / ((1 - v*rho) M): the same
     // formula either way, with s in S, D in 1e-7 cm^2/s and M in g/mol.
-    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-        float& value = DiscreteSpecies.pMOrD[i];
-        value = value > 0 ? static_cast<float>(std::fabs(DiscreteSpecies.pS[i]) * 1e-6 * fRT /
-                                               (buoyancy * value))
-                          : 0.0f;
+    for (const MassOrDiffusionSlot& slot : slots) {
+        float& value = ModelParams.pValue[slot.massOrDiffusion];
+        const double s = ModelParams.pValue[slot.sedimentation];
+        value =
+            value > 0 ? static_cast<float>(std::fabs(s) * 1e-6 * fRT / (buoyancy * value)) : 0.0f;
     }
+    ApplyModelParams();
     CollectModelParams();
 }
 

@@ -133,8 +133,12 @@ void DrawDataPlotMarkers(platform::Canvas& dc, const CWINPlot& plot, platform::S
     if (radialMarkers) {
         marker(Bottom.fValue, MarkerLines.bHideBottom, MarkerLines.crBottom);
     }
-    marker(FitLeftLim, MarkerLines.bHideLeftLimit, MarkerLines.crFitLimit);
-    marker(FitRightLim, MarkerLines.bHideRightLimit, MarkerLines.crFitLimit);
+    // A replay over the M* display leaves out the fitting limits, which the
+    // display draws on its own scale.
+    if (!(set == MarkerSet::Replay && bEqDisplayActive)) {
+        marker(FitLeftLim, MarkerLines.bHideLeftLimit, MarkerLines.crFitLimit);
+        marker(FitRightLim, MarkerLines.bHideRightLimit, MarkerLines.crFitLimit);
+    }
     if (MarkerLines.bCursorMarkerOn) {
         DrawCursorMarker(dc, ScreenXOfPlotValue(plot, MarkerLines.fCursorMarkerPos, width), false,
                          height);

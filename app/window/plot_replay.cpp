@@ -10,6 +10,7 @@
 #include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "equilibrium/mstar_state.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "state/model_params.h"
@@ -72,10 +73,18 @@ void TXLAWindow::DrawFitLimitMarkers() {
             DrawVerticalMarker(ScreenXOfPlotValue(*plot, value, fPlotScale), color);
         }
     };
-    marker(FitRightLim, MarkerLines.crFitLimit);
-    marker(FitLeftLim, MarkerLines.crFitLimit);
+    // The M* display shows its own fitting limits and has no range lines:
+    // over it only the meniscus and the bottom are drawn.
+    const bool mstar = bEqDisplayActive != 0;
+    if (!mstar) {
+        marker(FitRightLim, MarkerLines.crFitLimit);
+        marker(FitLeftLim, MarkerLines.crFitLimit);
+    }
     marker(Meniscus.fValue, MarkerLines.crMeniscus);
     marker(Bottom.fValue, MarkerLines.crBottom);
+    if (mstar) {
+        return;
+    }
     for (const float bound : {FitControl.fMeniscusMin, FitControl.fMeniscusMax,
                               FitControl.fBottomMin, FitControl.fBottomMax}) {
         if (bound != 0) {

@@ -198,7 +198,6 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
         {&bModelContiSDiscreteFromEst,
          "no kernels can be computed for this model: no distribution"},
         {&bDlsData, "not implemented for light-scattering data"},
-        {&bEquilibriumData, "not implemented for sed eq data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -212,6 +211,51 @@ TEST_F(ContiRun, ModelsWithoutKernelsAreRefused) {
         EXPECT_EQ(nGridArrayPoints, 0);
         EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
     }
+}
+
+// Equilibrium data are run with the equilibrium kernels of the points'
+// masses: plain c(s) without a word, the kinds whose points sediment without
+// diffusion after one warning (exclamation icon, empty caption) that does
+// not stop them. Inner runs give no warning.
+TEST_F(ContiRun, EquilibriumDataRunWithAWarningForTheLsgKinds) {
+    const struct {
+        const char* name;
+        std::uint8_t* flag;
+        bool warned;
+    } cases[] = {
+        {"c(s)", nullptr, false},
+        {"ls-g*(s)", &bModelLsGStar, true},
+        {"hybrid", &bModelHybrid, true},
+        {"ls-g*(s) plus discrete", &bModelLsgStarPlusDiscrete, true},
+    };
+    const modeltest::Keep<std::uint8_t, std::uint8_t> kept{bModelHybrid, bModelLsgStarPlusDiscrete};
+    bEquilibriumData = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.flag) {
+            *c.flag = 1;
+            bModelContinuousInS = 0;
+        }
+        session.clearTranscript();
+        CurrentPlots.bFitCurvesValid = 0;
+        RunContiSed(nullptr);
+        const auto boxes = session.events(Event::Kind::Box);
+        if (c.warned) {
+            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(boxes[0].text, "not implemented for sed eq data");
+            EXPECT_EQ(boxes[0].caption, "");
+            EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << session.transcriptText();
+        }
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1) << "the run went on to its distribution";
+        EXPECT_GT(nGridArrayPoints, 0);
+        if (c.flag) {
+            *c.flag = 0;
+            bModelContinuousInS = 1;
+        }
+    }
+    bEquilibriumData = 0;
 }
 
 // Fit limits of 0 become the meniscus and the bottom before the grid is laid

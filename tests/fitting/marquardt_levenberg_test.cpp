@@ -34,6 +34,9 @@ class FunctionModel : public MLModel {
     FunctionModel(std::vector<float> data, Fit fit)
         : data_(std::move(data)), fit_(std::move(fit)) {}
 
+    const MLLogLines& LogLines() const override { return *lines; }
+    void Log(const char* text) override { log += text; }
+
     void Simulate(const float* x) override {
         ++simulations;
         last.assign(x, x + parameters + 1);
@@ -54,6 +57,9 @@ class FunctionModel : public MLModel {
     // The parameters x[1..parameters] of the last simulation (x[0] unused).
     int parameters = 0;
     std::vector<float> last = std::vector<float>(8, 0.0f);
+    // The optimizer's lines this model takes, and what they wrote.
+    const MLLogLines* lines = &kDiscreteMLLog;
+    std::string log;
 
   private:
     std::vector<float> data_;
@@ -350,6 +356,60 @@ TEST_F(MarquardtLevenberg, AKeyPressReturnsFalseWithTheLastAcceptedParameters) {
     EXPECT_FALSE(Run(model));
     EXPECT_EQ(model.simulations, 8) << "nothing simulated after the key";
     EXPECT_EQ(a_, accepted);
+}
+
+// The diagnostics log of the step routines, in the discrete-species fit's
+// lines and in the continuous models' lines: a first step, an accepted step,
+// the final call, a converged step and a key press.
+TEST_F(MarquardtLevenberg, TheStepRoutinesWriteTheirLinesIntoTheFitsLog) {
+    const std::string cof =
+        "\nEntering Contimlcof\nContimlcof simulated and ref is set"
+        ", partial derivative done, sosq done --> Contimlcof done.";
+    const std::string contiStep = "\nEntering Contimlmin" + cof;
+    const struct {
+        const char* name;
+        const MLLogLines* lines;
+        std::string first;  // initialising call: two derivative passes
+        std::string covariance;
+        std::string converged;
+        std::string stopped;
+    } cases[] = {
+        {"discrete species", &kDiscreteMLLog, "\nEnter mlmin --> done.", "\nEnter mlmin",
+         "\nEnter mlmin", "\nEnter mlmin"},
+        {"continuous models", &kContinuousMLLog, contiStep + cof + " --> Contimlmin done.",
+         "\nEntering Contimlmin --> *alamda=0 out",
+         "\nEntering Contimlmin --> *alambda=0 out or bpdaTooSmall",
+         "\nEntering Contimlmin\nEntering Contimlcof --> JUMPOUT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FunctionModel model(LineData(2, 0.5, 0.1), Line);
+        model.lines = c.lines;
+        Start(model, {1.0f, 1.0f});
+        double chisq = 0;
+        double lambda = -1;
+        Step(model, chisq, lambda);
+        EXPECT_EQ(model.log, c.first);
+        model.log.clear();
+        lambdaZero();
+        EXPECT_EQ(model.log, c.covariance);
+        for (int k = 0; k < 30 && !ws_.bStepConverged; ++k) {
+            Step(model, chisq, lambda);
+        }
+        ASSERT_TRUE(ws_.bStepConverged);
+        model.log.clear();
+        Step(model, chisq, lambda);
+        EXPECT_EQ(model.log, c.converged);
+
+        FunctionModel stopping(LineData(2, 0.5, 0.1), Line);
+        stopping.lines = c.lines;
+        stopping.stopAt = 1;
+        Start(stopping, {1.0f, 1.0f});
+        lambda = -1;
+        Step(stopping, chisq, lambda);
+        EXPECT_EQ(stopping.log, c.stopped);
+        FitControl.bStopFit = 0;
+    }
 }
 
 TEST_F(MarquardtLevenberg, AZeroDifferentialIsToldOrRecordedInBatchMode) {

@@ -363,8 +363,10 @@ TEST_F(SpeciesListSolver, SpeciesIGoesToWorkerIModNPlusOne) {
                             0),
                   0u)
             << log;
-        // A new log for every list, ending with the worker's share.
-        const std::string exit = "\nexit from MultiThreadCLammIdeal::Run()";
+        // A new log for every list, ending with the worker's share and the
+        // list giving the worker up.
+        const std::string exit =
+            "\nexit from MultiThreadCLammIdeal::Run()\ndeleting MultiThreadCLammIdeal";
         ASSERT_GE(log.size(), exit.size());
         EXPECT_EQ(log.substr(log.size() - exit.size()), exit) << log;
         EXPECT_EQ(log.find("starting new debugging session for thread"),
@@ -382,6 +384,12 @@ TEST_F(SpeciesListSolver, SpeciesIGoesToWorkerIModNPlusOne) {
         }
         EXPECT_EQ(solved, expected) << "worker " << k;
     }
+    // Element 0 of the list's workers, never started, logs only its release.
+    std::ifstream unstarted(session.tempFolder() + "/MTdebug_t0.txt");
+    ASSERT_TRUE(unstarted);
+    std::stringstream text;
+    text << unstarted.rdbuf();
+    EXPECT_EQ(text.str(), "deleting threads (thread #0)\ndeleting MultiThreadCLammIdeal");
 }
 
 // With 2 workers species 3 belongs to worker 2, after species 1. A species

@@ -1,9 +1,11 @@
 // Loading electrophoresis scans (290) as a user does: ordinary scan files,
 // the set marked as electrophoresis data with its caption, electrophoresis of
-// discrete species selected and c(v) accepted; a plain load, a
-// light-scattering load or a cancelled dialog leave no such mark.
+// discrete species selected and c(v) accepted; added files and loads of the
+// set's own file list keep the mark; a plain load, a light-scattering load,
+// a cancelled dialog or a refused load leave no such mark.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "data/data_set.h"
 #include "data/scan_format.h"
 #include "data/time_base.h"
+#include "plot/main_plots.h"
 #include "state/lamm_option_settings.h"
+#include "state/preference_settings.h"
 
 namespace {
 
@@ -78,6 +82,73 @@ TEST_F(ElectrophoresisLoad, MarksTheSetSelectsElectrophoresisAndAPlainLoadClears
     Command(513);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"need electrophoresis data for this model"});
     EXPECT_EQ(bModelContiV, 0);
+}
+
+// Files added to the electrophoresis set and the set's own list loaded again
+// (another radial resolution, the worst scan left out) are still
+// electrophoresis data: c(v) takes them.
+TEST_F(ElectrophoresisLoad, AddedFilesAndReloadsKeepTheMark) {
+    const modeltest::Keep<float, int> kept{fRadialResolution, iWorstRmsScan};
+    const std::vector<std::string> paths = NumberedScans(6, "ra1");
+    session.choose({paths[0], paths[1], paths[2]}).enter("1");
+    Command(290);
+    ASSERT_EQ(bAltScanFormat, 1);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int scans;
+    } steps[] = {
+        {"Add More Files",
+         [&] {
+             session.choose({paths[3], paths[4]});
+             Command(226);
+         },
+         5},
+        {"reload at another radial resolution",
+         [&] {
+             session.enter("0.002")
+                 .answer(platform::IdNo, "save as startup default?")
+                 .answer(platform::IdYes, "reload now?");
+             Command(590);
+         },
+         5},
+        {"Exclude Worst Scan",
+         [&] {
+             iWorstRmsScan = 2;
+             Command(591);
+         },
+         4},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        session.clearTranscript();
+        step.act();
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nScans, step.scans) << session.transcriptText();
+        EXPECT_EQ(bAltScanFormat, 1);
+        EXPECT_EQ(bModelElectrophoresis, 1);
+        bModelContiV = 0;
+        session.clearTranscript();
+        Command(513);
+        EXPECT_EQ(bModelContiV, 1);
+        EXPECT_TRUE(BoxTexts().empty()) << session.transcriptText();
+        Command(198);
+        bModelElectrophoresis = 1;
+    }
+}
+
+// A single chosen file outside equilibrium mode asks first; No keeps the
+// loaded sedimentation set, which does not become electrophoresis data.
+TEST_F(ElectrophoresisLoad, ARefusedLoadKeepsTheSetsMark) {
+    LoadDirectly(NumberedScans(2, "ra1"));
+    session.choose({WriteScan("single.ra1")})
+        .enter("1")
+        .answer(platform::IdNo, "switch to Equilibrium");
+    Command(290);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(nScans, 2);
+    EXPECT_EQ(bAltScanFormat, 0);
+    EXPECT_EQ(bModelElectrophoresis, 0);
 }
 
 TEST_F(ElectrophoresisLoad, ACancelledDialogKeepsTheSedimentationSet) {

@@ -492,4 +492,79 @@ TEST_F(InhomogeneousSolventCommand, NotesOncePerRun) {
     EXPECT_EQ(Boxes(), (std::vector<std::string>{dynamic, toStandard}));
 }
 
+// "Set v*rho" (218) while the model is on: with the co-solute the vbar of
+// the sequence and the apparent vbar are asked for after a note, else the
+// vbar and the vbar at 20 C; the buffer, water at 20 C while the species sit
+// at standard conditions, cannot be changed; and the fit of vbar is asked.
+TEST_F(InhomogeneousSolventCommand, SetVRhoUnderTheModelKeepsTheBufferAndAsksForTheVbarFit) {
+    const std::string note =
+        "note: vbar at standard conditions and apparent vbar will be different \n(due to "
+        "different chemical composition of solvent, causing hydration or preferential "
+        "solvation) | INHOMOGENEOUS SOLVENT";
+    const std::string fixed =
+        "buffer conditions cannot be changed - if this is necessary switch off inhomogeneous "
+        "solvent | Error";
+    const std::string question =
+        "fit for partial specific volume of macromolecule? | INHOMOGENEOUS SOLVENT";
+    const struct {
+        const char* name;
+        bool cosolute;
+        platform::Answer fitVbar;
+        std::vector<std::string> prompts;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"static gradient",
+         false,
+         platform::IdNo,
+         {"partial spec. volume = ", "partial spec. volume at 20C = "},
+         {fixed, question}},
+        {"sedimenting co-solute",
+         true,
+         platform::IdYes,
+         {"vbar (sequence) = ", "apparent vbar = "},
+         {note, fixed, question}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog([&](Transfer& r) {
+            DensgradField(r, 857).checked = true;
+            DensgradField(r, 838).text = "0.73";
+            DensgradField(r, 840).checked = !c.cosolute;
+            DensgradField(r, 844).checked = c.cosolute;
+            DensgradField(r, 863).checked = true;
+            DensgradField(r, 845).text = "0.75";
+            DensgradField(r, 842).text = "1.1";
+            DensgradField(r, 843).text = "0.012024";
+        });
+        ASSERT_EQ(bInhomogeneousSolvent, 1);
+        ASSERT_EQ(SolventGradientParams.bCosoluteActive, c.cosolute ? 1 : 0);
+        const float water = SolutionParams.fBufferDensity;
+        ASSERT_FLOAT_EQ(water, 0.99823f);
+        session.clearTranscript();
+        session.enter("0.72").enter("0.76").answer(c.fitVbar, "fit for partial specific volume");
+        Command(218);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        std::vector<std::string> prompts;
+        for (const Event& e : session.events(Event::Kind::Prompt)) {
+            prompts.push_back(e.text);
+            EXPECT_EQ(e.caption, "") << e.text;
+        }
+        EXPECT_EQ(prompts, c.prompts);
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_FLOAT_EQ(SolutionParams.fVbar, 0.72f);
+        EXPECT_EQ(SolutionParams.fBufferDensity, water);
+        EXPECT_FLOAT_EQ(SolutionParams.fVRho, 0.72f * water);
+        EXPECT_EQ(FitControl.bFitVbar, c.fitVbar == platform::IdYes ? 1 : 0);
+        if (c.cosolute) {
+            EXPECT_FLOAT_EQ(LocalSolventParams.fBuoyancyVbar, 0.76f);
+            EXPECT_FLOAT_EQ(fSolvatedVbar, 0.76f);
+        } else {
+            EXPECT_FLOAT_EQ(SolutionParams.fVbar20, 0.76f);
+        }
+        Dialog([](Transfer& r) { DensgradField(r, 857).checked = false; });
+        ASSERT_EQ(bInhomogeneousSolvent, 0);
+        session.clearTranscript();
+    }
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 // Marker lines in the M* display of equilibrium data: the cursor spans the
 // signal plot's band, a release applies the line at once without buttons,
-// and leaving the display ends a decision still pending in it.
+// the lines drawn again over the display are only the meniscus and the
+// bottom, and leaving the display ends a decision still pending in it.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,75 @@ TEST_F(MstarDragTest, TheRangeBoundsAreNeitherDrawnNorPicked) {
     }
     EXPECT_FLOAT_EQ(FitControl.fMeniscusMax, 6.91f);
     EXPECT_FLOAT_EQ(FitControl.fBottomMin, 7.19f);
+}
+
+// The vertical strokes drawn at window column x: a move to it followed by a
+// line along it.
+int StrokesAt(const std::vector<std::string>& ops, int x) {
+    const std::string move = "move " + std::to_string(x) + ",";
+    const std::string line = "line " + std::to_string(x) + ",";
+    int strokes = 0;
+    for (std::size_t k = 0; k + 1 < ops.size(); ++k) {
+        if (ops[k].rfind(move, 0) == 0 && ops[k + 1].rfind(line, 0) == 0) {
+            ++strokes;
+        }
+    }
+    return strokes;
+}
+
+// The pointer leaving a line it was over, and a meniscus dropped beyond the
+// bottom and put back, draw the marker lines again: over the M* display
+// these are the meniscus and the bottom, never the data plot's fitting
+// limits or the dashed range lines.
+TEST_F(MstarDragTest, LinesDrawnAgainAreOnlyTheMeniscusAndBottom) {
+    FitControl.fMeniscusMin = 6.88f;
+    FitControl.fMeniscusMax = 6.91f;
+    FitControl.fBottomMin = 7.19f;
+    FitControl.fBottomMax = 7.21f;
+    const float meniscus = Meniscus.fValue;
+    const int between = X(0.5f * (FitLeftLim + FitRightLim));
+    // The display draws its own fitting limits when it is drawn again after
+    // the put-back; the pointer's leaving draws none.
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool limitsByDisplay;
+    } cases[] = {
+        {"the pointer leaves the meniscus",
+         [&] {
+             Post(Msg::MouseMove, X(Meniscus.fValue), 200);
+             ASSERT_EQ(shown().cursor(), platform::Cursor::SizeWE);
+             shown().clearDirectDrawing();
+             Post(Msg::MouseMove, between, 200);
+         },
+         false},
+        {"a meniscus beyond the bottom is put back",
+         [&] {
+             Post(Msg::LButtonDown, X(Meniscus.fValue), 200);
+             ASSERT_TRUE(LinePicks[LineMeniscus].bPicked);
+             Post(Msg::MouseMove, X(7.205f), 200);
+             shown().clearDirectDrawing();
+             Post(Msg::LButtonUp, X(7.205f), 200);
+             EXPECT_FLOAT_EQ(Meniscus.fValue, meniscus);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        const std::vector<std::string> ops = Describe(shown().directDrawing());
+        EXPECT_GT(StrokesAt(ops, X(Meniscus.fValue)), 0);
+        EXPECT_GT(StrokesAt(ops, X(Bottom.fValue)), 0);
+        for (const float range : {6.88f, 6.91f, 7.19f, 7.21f}) {
+            EXPECT_EQ(StrokesAt(ops, X(range)), 0) << "a range line at " << range;
+        }
+        if (!c.limitsByDisplay) {
+            for (const float limit : {FitLeftLim, FitRightLim}) {
+                EXPECT_EQ(StrokesAt(ops, X(limit)), 0) << "a fitting limit at " << limit;
+            }
+        }
+        EXPECT_TRUE(bMstarView);
+    }
 }
 
 TEST_F(MstarDragTest, LeavingTheDisplayEndsAPendingOffer) {

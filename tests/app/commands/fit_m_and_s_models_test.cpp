@@ -1,0 +1,195 @@
+// "Fit M and s" (217) under each discrete-type model selected by its own
+// command: only the slots that hold a molar mass or a diffusion coefficient
+// change, by the Svedberg relation with their own s, and a second 217 gives
+// them back; association constants, extinction coefficients and every other
+// slot keep their bits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/model_flags_fixture.h"
+#include "fitting/model_params_transfer.h"
+#include "state/association_params.h"
+#include "state/model_params.h"
+#include "state/reacting_system_params.h"
+#include "state/solution_params.h"
+
+namespace {
+
+constexpr int kSlots = 34;
+constexpr double kRT = 8.314e7 * 293;  // assumed without loaded scans
+constexpr double kVRho = 0.73;
+
+class FitMandSModels : public ModelWindowFixture {
+  protected:
+    modeltest::Keep<AssociationParamsRecord, ReactingSystemParamsRecord, float> keep{
+        AssocParams, ReactingSystemParams, fRT};
+};
+
+struct SlotValue {
+    int slot;
+    float value;
+};
+
+struct ModelCase {
+    const char* name;
+    int command;
+    std::vector<SlotValue> values;  // entered after the model is chosen
+    // Each M-or-D slot with the slot of its s.
+    std::vector<std::pair<int, int>> massOrDiffusion;
+};
+
+// The other of M and D by the Svedberg relation in cgs units: M = s RT /
+// ((1 - v*rho) D) with D in 1e-7 cm^2/s, and the same formula for D from M.
+double Svedberg(double s, double x) {
+    return std::fabs(s) * 1e-13 * kRT / ((1 - kVRho) * x * 1e-7);
+}
+
+struct Snapshot {
+    float value[kSlots + 1];
+    std::int32_t floated[kSlots + 1];
+};
+
+Snapshot Take() {
+    Snapshot s{};
+    std::memcpy(s.value, ModelParams.pValue, sizeof s.value);
+    std::memcpy(s.floated, ModelParams.pFloated, sizeof s.floated);
+    return s;
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(FitMandSModels, OnlyTheMassAndDiffusionSlotsOfTheModelAreConverted) {
+    const ModelCase cases[] = {
+        {"non-interacting species",
+         198,
+         {{1, 50000},
+          {2, 120000},
+          {3, 8000},
+          {4, 300000},
+          {5, 4.4f},
+          {6, 7.1f},
+          {7, 1.2f},
+          {8, 11.5f},
+          {9, 0.5f},
+          {10, 0.2f},
+          {11, 0.1f},
+          {12, 0.3f}},
+         {{1, 5}, {2, 6}, {3, 7}, {4, 8}}},
+        {"monomer-dimer",
+         197,
+         {{1, 50000}, {3, 5.0f}, {4, 2.5f}, {5, 4.4f}, {6, 6.6f}, {11, 0.8f}},
+         {{1, 5}, {2, 6}}},
+        {"1-2-4 series",
+         228,
+         {{1, 40000},
+          {2, 80000},
+          {3, 3.155f},
+          {5, 3.5f},
+          {6, 5.4f},
+          {7, 4.25f},
+          {8, 8.6f},
+          {11, 0.6f},
+          {12, 160000}},
+         {{1, 5}, {2, 6}, {12, 8}}},
+        {"1-4-8 series",
+         520,
+         {{1, 40000},
+          {2, 160000},
+          {3, 3.155f},
+          {5, 3.5f},
+          {6, 8.1f},
+          {7, 4.25f},
+          {8, 12.9f},
+          {11, 0.6f},
+          {12, 320000}},
+         {{1, 5}, {2, 6}, {12, 8}}},
+        {"A + B <-> AB",
+         267,
+         {{1, 60000},
+          {2, 25000},
+          {4, 1.0f},
+          {5, 4.5f},
+          {6, 2.6f},
+          {7, 6.2f},
+          {8, 5.5f},
+          {9, 0.4f},
+          {10, 0.3f},
+          {12, 0.7f}},
+         {{1, 5}, {2, 6}, {3, 7}}},
+        {"nonideal single species",
+         227,
+         {{1, 6.0f},
+          {2, 3.5f},
+          {3, 2.0f},
+          {4, 1.5f},
+          {5, 4.4f},
+          {9, 0.9f},
+          {10, -1.3f},
+          {11, -1.7f}},
+         {{1, 5}}},
+        {"nonideal several species",
+         893,
+         {{1, 6.0f}, {5, 4.4f}, {9, 0.9f}, {10, -1.3f}, {11, -1.7f}, {28, 6.5f}, {29, 4.2f}},
+         {{1, 5}}},
+    };
+    for (const ModelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolutionParams.fVRho = static_cast<float>(kVRho);
+        // Masses at the start; the nonideal models switch to D themselves.
+        FitControl.bParamsAsM = 1;
+        Command(c.command);
+        for (const SlotValue& v : c.values) {
+            ModelParams.pValue[v.slot] = v.value;
+        }
+        ModelParams.pFloated[1] = ModelParams.pFloated[5] = 1;
+        // The model's own derivations (oligomer masses, the complex of the
+        // loading mixture) settle before the switch.
+        ApplyModelParams();
+        CollectModelParams();
+        const Snapshot before = Take();
+        const std::uint8_t byMass = FitControl.bParamsAsM;
+        std::set<int> converted;
+        for (const auto& [x, s] : c.massOrDiffusion) {
+            converted.insert(x);
+            ASSERT_GT(before.value[x], 0) << "slot " << x;
+            ASSERT_NE(before.value[s], 0) << "slot " << s;
+        }
+
+        Command(217);
+        ASSERT_NE(FitControl.bParamsAsM, byMass);
+        const Snapshot after = Take();
+        for (int k = 1; k <= kSlots; ++k) {
+            EXPECT_EQ(after.floated[k], before.floated[k]) << "flag of slot " << k;
+            if (!converted.count(k)) {
+                EXPECT_TRUE(SameBits(after.value[k], before.value[k]))
+                    << "slot " << k << ": " << before.value[k] << " became " << after.value[k];
+            }
+        }
+        for (const auto& [x, s] : c.massOrDiffusion) {
+            const double expected = Svedberg(before.value[s], before.value[x]);
+            EXPECT_NEAR(after.value[x], expected, 1e-6 * expected) << "slot " << x;
+        }
+
+        Command(217);
+        EXPECT_EQ(FitControl.bParamsAsM, byMass);
+        const Snapshot back = Take();
+        for (int k = 1; k <= kSlots; ++k) {
+            if (converted.count(k)) {
+                EXPECT_NEAR(back.value[k], before.value[k], 1e-6 * before.value[k]) << k;
+            } else {
+                EXPECT_TRUE(SameBits(back.value[k], before.value[k])) << "slot " << k;
+            }
+        }
+        // Back to the plain model for the next case.
+        Command(198);
+    }
+}
+
+}  // namespace
