@@ -75,6 +75,30 @@ TEST(SerialSetsParsing, LinesOfBothKinds) {
     }
 }
 
+// A number that is no scan number or step refuses the file, naming the
+// line and the value as written.
+TEST(SerialSetsParsing, AStepThatIsNoPositiveWholeNumberIsRefusedAndNamed) {
+    const struct {
+        const char* text;
+        std::string refusal;
+    } cases[] = {
+        {"a RA1 1 20 1e300\n", "line 1: 1e300 is not a whole number"},
+        {"a RA1 1 20 5\n\nb RA2 1 9 0\n", "line 3: 0 is not a step of a positive whole number"},
+        {"a RA1 1 20 -2\n", "line 1: -2 is not a step of a positive whole number"},
+        {"a RA1 1 20 nan\n", "line 1: nan is not a whole number"},
+        {"a RA1 99999999999 20 1\n", "line 1: 99999999999 is not a whole number"},
+        {"a RA1 1.5 20 1\n", "line 1: 1.5 is not a whole number"},
+        {"a RA1 1 20\n", "line 1: a RA1 1 20 holds fewer than five fields"},
+    };
+    for (const auto& c : cases) {
+        std::vector<SerialSetLine> sets;
+        std::string refusal;
+        EXPECT_FALSE(ParseSerialSets(c.text, false, sets, &refusal)) << c.text;
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_TRUE(sets.empty());
+    }
+}
+
 class SerialSetScanFiles : public ::testing::Test {
   protected:
     void Touch(const std::vector<int>& numbers, const std::string& ext = "RA1") {

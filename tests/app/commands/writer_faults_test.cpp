@@ -19,14 +19,17 @@
 #include "data/file_list.h"
 #include "data/rotor_speed_profile.h"
 #include "data/scan_file.h"
+#include "equilibrium/eq_test.h"
 #include "fitting/marquardt_levenberg.h"
 #include "fitting/ml_workspace.h"
+#include "fitting/serial_fit.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/ccurve.h"
 #include "numerics/cvector.h"
 #include "numerics/matrix_file.h"
 #include "numerics/write_failure.h"
 #include "platform/headless/headless.h"
+#include "plot/distribution_plot.h"
 #include "state/serial_fit.h"
 #include "support/write_faults.h"
 
@@ -58,6 +61,31 @@ bool WriteTestScan(const std::string& path) {
     header.dRecordedTime = 1000;
     return WriteScanFile(path.c_str(), 3, radius.data(), signal.data(), nullptr, "scan", 0,
                          &header);
+}
+
+// The EQ TEST file of one series of two scans, named after path with "_1";
+// true when it was written.
+bool WriteEqTest(const std::string& path) {
+    EqSeries series;
+    series.scans = {1, 2};
+    series.timeDifference = {0.0f, -2.0f};
+    series.recordedHours = {0.0f, 10.0f};
+    series.rmsd = {0.0f, 0.004f};
+    EqTestSeries.series = {series};
+    const int written = SaveEqTestFiles(path);
+    FreeEqTestArrays();
+    return written == 1;
+}
+
+// The distribution (and frictional ratio) files of a set of a series;
+// true when written.
+bool WriteSetDistribution(const std::string& firstScan) {
+    CVector x(2), y(2);
+    pContiDistCurve = std::make_unique<CCurve>(&x, &y);
+    const SerialDistributionFiles written =
+        WriteSerialDistributionFiles(SerialSetNamesOf(firstScan));
+    pContiDistCurve.reset();
+    return written == SerialDistributionFiles::Written;
 }
 
 // Writers that return nothing report failure by their box.
@@ -144,6 +172,14 @@ std::vector<Writer> Writers(platform::headless::Session& session) {
          }},
         {"scan in a series", "series.ra1",
          [](const std::string& f) { return WriteTestScan(f + "/series.ra1"); }, true},
+        {"serial distribution", "distribution.ra1",
+         [](const std::string& f) { return WriteSetDistribution(f + "/a.ra1"); }},
+        {"serial distribution in a series", "distribution.ra2",
+         [](const std::string& f) { return WriteSetDistribution(f + "/a.ra2"); }, true},
+        {"EQ TEST", "eqtest_1.txt",
+         [](const std::string& f) { return WriteEqTest(f + "/eqtest.txt"); }},
+        {"EQ TEST in a series", "eqseries_1.txt",
+         [](const std::string& f) { return WriteEqTest(f + "/eqseries.txt"); }, true},
     };
 }
 
@@ -208,9 +244,10 @@ TEST_F(WriterFaults, WithoutAFaultEveryWriterWritesItsFile) {
         EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + writer.file));
         EXPECT_TRUE(session.events(Event::Kind::Box).empty());
     }
-    // Only the files themselves (the method file with its table of rows): no
-    // temporary file is left beside them.
-    EXPECT_EQ(write_faults::snapshot(folder).size(), Writers(session).size() + 1);
+    // Only the files themselves (the method file with its table of rows, each
+    // set's distribution with its frictional ratio): no temporary file is left
+    // beside them.
+    EXPECT_EQ(write_faults::snapshot(folder).size(), Writers(session).size() + 3);
 }
 
 }  // namespace
