@@ -11,6 +11,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_hooks.h"
+#include "data/time_stamp_files.h"
 #include "distributions/conti_fit_values.h"
 #include "distributions/conti_run.h"
 #include "distributions/distribution_grid.h"
@@ -20,6 +21,7 @@
 #include "distributions/work_blocks.h"
 #include "fitting/simulation_hooks.h"
 #include "numerics/cvector.h"
+#include "numerics/escape_key.h"
 #include "numerics/key_polling.h"
 #include "numerics/matrix_file.h"
 #include "platform/window.h"
@@ -116,15 +118,15 @@ void StopCourse() {
 // window's distribution. The plots' fit state is the course's again after.
 class WindowShownWhileWaiting {
   public:
-    explicit WindowShownWhileWaiting(TXLAWindow* window)
+    WindowShownWhileWaiting(TXLAWindow* window, const std::string& keys)
         : window_(window), fitCurvesValid_(CurrentPlots.bFitCurvesValid) {
         CurrentPlots.bFitCurvesValid = 1;
         CurrentPlots.iSoleFittedRecord = 1;
         RedrawDataPlot(false);
-        CallHook(SimulationHooks.runWaitsForUser, window_, true);
+        CallHook(SimulationHooks.runWaitsForUser, window_, keys);
     }
     ~WindowShownWhileWaiting() {
-        CallHook(SimulationHooks.runWaitsForUser, window_, false);
+        CallHook(SimulationHooks.runWaitsForUser, window_, std::string());
         CurrentPlots.iSoleFittedRecord = 0;
         CurrentPlots.bFitCurvesValid = fitCurvesValid_;
     }
@@ -136,23 +138,34 @@ class WindowShownWhileWaiting {
     std::uint8_t fitCurvesValid_;
 };
 
-// The keys after a window: while paused, shows the window and waits for "r"
-// (go on, no more pausing), "s" (stop) or space (the next window, then pause
-// again); without the pause any key asks for one after the next window.
-void KeysAfterWindow(TXLAWindow* window, bool& pause) {
+// The keys after window `number` of `count`: while paused, shows the window
+// with the keys named in its status text and waits for "r" (go on, no more
+// pausing), "s" or Escape (stop) or space (the next window, then pause
+// again); without the pause Escape stops and any other key asks for a pause
+// after the next window.
+void KeysAfterWindow(TXLAWindow* window, bool& pause, std::size_t number, std::size_t count) {
     platform::Window* main = &platform::mainWindow();
     if (!pause) {
         pause = ReadKeyEcho(main) != -1;
+        if (bEscapePressed) {
+            bEscapePressed = 0;
+            pause = false;
+            StopCourse();
+        }
         return;
     }
-    const WindowShownWhileWaiting shown(window);
+    const WindowShownWhileWaiting shown(
+        window, FormatText("time window %zu of %zu done - press space for the next window, "
+                           "r to run on without pausing, s or Esc to stop",
+                           number, count));
     for (;;) {
         const int key = ReadKeyEcho(main);
         if (key == 'r') {
             pause = false;
             return;
         }
-        if (key == 's') {
+        if (key == 's' || bEscapePressed) {
+            bEscapePressed = 0;
             pause = false;
             StopCourse();
             return;
@@ -262,7 +275,9 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
     iSubsetFirst = iSubsetLast = 1;
     {
         const RecordOne kept;
-        for (const DlsTimeWindow& w : windows) {
+        bEscapePressed = 0;
+        for (std::size_t n = 0; n < windows.size(); ++n) {
+            const DlsTimeWindow& w = windows[n];
             iWindowFirst = w.first;
             iWindowLast = w.last;
             AverageIntoRecordOne(w, kept);
@@ -280,7 +295,7 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
                 StopCourse();
             }
             if (!FitControl.bStopFit) {
-                KeysAfterWindow(window, pause);
+                KeysAfterWindow(window, pause, n + 1, windows.size());
             }
         }
         if (FitControl.bStopFit) {

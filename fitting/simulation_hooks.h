@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class TXLAWindow;
 
@@ -14,9 +15,10 @@ struct SimulationHooksRecord {
     std::function<void(TXLAWindow*)> requestRedraw;
     // Main window: a run that waits for the user's key between its steps (a
     // time course after a window) lets the window paint what the step left
-    // while it waits (true) and takes the window back before it goes on
-    // (false). Without it the window keeps the picture it had.
-    std::function<void(TXLAWindow*, bool waiting)> runWaitsForUser;
+    // while it waits, with the keys it waits for in the window's status text
+    // (keys not empty), and takes the window back before it goes on (keys
+    // empty). Without it the window keeps the picture it had.
+    std::function<void(TXLAWindow*, const std::string& keys)> runWaitsForUser;
     // Main window: the Lamm-equation options dialog, offered after a run whose
     // rotor was too slow; without it the advice box is all the user gets.
     std::function<void(TXLAWindow*)> openLammOptions;

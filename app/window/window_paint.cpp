@@ -30,6 +30,7 @@
 #include "state/run_state.h"
 
 bool bFullRepaintPending = false;
+std::string szRunWaitsKeys;
 bool bAuxiliaryPlotShown = false;
 bool bPlannerPlotShown = false;
 int nClientWidth = 0;
@@ -90,6 +91,25 @@ void PaintPendingFitInfo(platform::Canvas& dc, bool runWaits) {
     if (!runWaits) {
         bFitInfoPending = 0;
     }
+}
+
+// The keys a waiting run listens to, in red below the fit information, so
+// that a run that waits does not look as if it hung.
+void PaintRunWaitsKeys(platform::Canvas& dc, bool runWaits) {
+    constexpr platform::Point kAt{10, 290};
+    if (!runWaits || szRunWaitsKeys.empty()) {
+        return;
+    }
+    dc.save();
+    dc.setMapping(platform::Mapping{});
+    dc.setFont(platform::Font{});
+    dc.setTextAlign(platform::AlignLeft | platform::AlignTop);
+    dc.setTextColor(platform::rgb(200, 0, 0));
+    dc.setBackgroundColor(platform::rgb(255, 255, 255));
+    dc.setTransparentBackground(false);
+    dc.setRasterOp(platform::RasterOp::Copy);
+    dc.textOut(kAt, szRunWaitsKeys);
+    dc.restore();
 }
 
 // The one-shot auxiliary display in place of the data display: the plot,
@@ -253,6 +273,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         if (!bEqTestPlotsActive) {
             PaintDistributionPlot(dc);
             PaintPendingFitInfo(dc, bRunWaitsForUser != 0);
+            PaintRunWaitsKeys(dc, bRunWaitsForUser != 0);
             PlayWindowButtons(dc);
             PlayPeakLabels(dc);
         }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/canvas.h"
 
@@ -19,6 +20,9 @@ extern bool bFullRepaintPending;
 extern bool bAuxiliaryPlotShown;
 // The same for the planner's plot.
 extern bool bPlannerPlotShown;
+// The keys a run that waits for the user names (TXLAWindow::bRunWaitsForUser
+// set); the paint shows them as the window's status text.
+extern std::string szRunWaitsKeys;
 // Client size in pixels at the last paint.
 extern int nClientWidth;
 extern int nClientHeight;

@@ -1,6 +1,7 @@
 #include "app/wiring/simulation_hook_install.h"
 
 #include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
 #include "data/load_hooks.h"
 #include "fitting/nonlinear_detection.h"
 #include "fitting/simulation_hooks.h"
@@ -15,9 +16,10 @@ void InstallSimulationHooks() {
             window->RequestRedraw();
         }
     };
-    SimulationHooks.runWaitsForUser = [](TXLAWindow* window, bool waiting) {
+    SimulationHooks.runWaitsForUser = [](TXLAWindow* window, const std::string& keys) {
         if (window != nullptr) {
-            window->LetPaintWhileRunWaits(waiting);
+            szRunWaitsKeys = keys;
+            window->LetPaintWhileRunWaits(!keys.empty());
         }
     };
     // The advice after a run whose rotor was too slow opens the Lamm-equation

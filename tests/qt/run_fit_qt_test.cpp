@@ -577,6 +577,65 @@ TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
     }
 }
 
+// The same course waiting after its first window, in the window as it
+// opens on the screen the test runs on: the window's status text names, in
+// red, the keys the course waits for (saved as
+// <screen>_time_course_waiting.png); Escape then stops the course as "s"
+// does, and its files are written.
+TEST_F(RunFitQtTest, ScreenSizeTimeCourseWaitsWithItsKeysShown) {
+    const modeltest::Keep<float, std::uint8_t, std::string, std::uint8_t> kept{
+        fDlsTimeWindow, bModelDlsRhTime, szLastDialogFolder, bFitStoppedByUser};
+    window().frame().hide();
+    window().frame().resize(1024, 768);
+    window().show();
+    const std::string folder = programFolder_ + "/course";
+    szLastDialogFolder = folder;
+    std::filesystem::create_directories(folder);
+    dls_course::Load(
+        folder, 40, 15, 0, [](int k) { return k * 15 < 300 ? 5.0 : 10.0; }, 0.001);
+    ASSERT_EQ(nScans, 40);
+    BuildDataPlots();
+    ASSERT_TRUE(Choose(522));
+    dls_course::Select(60, 2);
+    bFitStoppedByUser = 0;
+
+    QImage paused;
+    QTimer atTheFirstPause;
+    atTheFirstPause.setSingleShot(true);
+    QObject::connect(&atTheFirstPause, &QTimer::timeout, [&] {
+        paused = window().frame().grab().toImage();
+        const QString escape(QChar(0x1b));
+        QCoreApplication::postEvent(
+            &window().frame(),
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, escape));
+        QCoreApplication::postEvent(
+            &window().frame(),
+            new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, escape));
+    });
+    atTheFirstPause.start(3000);
+    QString said;
+    ModalScript boxes({AcceptBox(&said)});
+    ASSERT_TRUE(Choose(213));
+    EXPECT_EQ(said.toStdString(), "");
+    ASSERT_FALSE(paused.isNull()) << "the course did not pause after its first window";
+    expectOnScreen(window().frame(), "main window");
+    EXPECT_TRUE(saveAtScreenSize(paused, "time_course_waiting.png"));
+    // The status text's row (client y 290 on): red glyphs, drawn smoothed.
+    const QPoint at = client().mapTo(&window().frame(), QPoint(10, 290));
+    int red = 0;
+    for (int y = at.y(); y < at.y() + 16; ++y) {
+        for (int x = at.x(); x < at.x() + 600; ++x) {
+            const QRgb c = paused.pixel(x, y);
+            red += qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 100) << "the keys are named in red";
+    EXPECT_EQ(bFitStoppedByUser, 1) << "Escape stopped the course";
+    for (const char* name : {"radii.dat", "times.dat", "sizes.dat"}) {
+        EXPECT_TRUE(std::filesystem::exists(CurrentFolder() + name)) << name;
+    }
+}
+
 // The window as it opens on the screen the test runs on, with c(s) run and
 // fitted on two species, then the c(s) and the discrete-species Parameters
 // dialogs: each lies inside the screen with its OK and Cancel in view. The

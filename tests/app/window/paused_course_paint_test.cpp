@@ -79,8 +79,9 @@ class PausedTimeCourse : public ModelRunFixture {
             std::fill(ppFit[s] + 1, ppFit[s] + 1 + pnPoints[s], 0.5f);
         }
         installed = SimulationHooks.runWaitsForUser;
-        SimulationHooks.runWaitsForUser = [this](TXLAWindow* w, bool waiting) {
-            installed(w, waiting);
+        SimulationHooks.runWaitsForUser = [this](TXLAWindow* w, const std::string& keys) {
+            installed(w, keys);
+            const bool waiting = !keys.empty();
             waits.push_back(waiting);
             if (waiting) {
                 paints.push_back(PaintNow());
@@ -148,12 +149,13 @@ class PausedTimeCourse : public ModelRunFixture {
     }
 
     std::vector<std::vector<float>> records;  // [record - 1][point - 1] as loaded
-    std::function<void(TXLAWindow*, bool)> installed;
+    std::function<void(TXLAWindow*, const std::string&)> installed;
     std::vector<bool> waits;
     std::vector<PausedPaint> paints;
 };
 
-// Each wait shows its window: record 1 holds the mean of the window's
+// Each wait shows its window and names the keys it waits for: record 1
+// holds the mean of the window's
 // records, its fit is drawn and no other record's; the other records show
 // no residuals; the distribution shown is the window's (record 4 alone, of
 // 10 nm spheres, peaks at 10 nm); the rmsd line is that of record 1's fit.
@@ -198,6 +200,11 @@ TEST_F(PausedTimeCourse, AWaitingCourseShowsItsWindow) {
         std::snprintf(rmsd, sizeof rmsd, "text 10,50 rmsd=%f (n=%d,SSR=%f)", std::sqrt(ssr / count),
                       count, ssr);
         EXPECT_NE(std::find(p.ops.begin(), p.ops.end(), rmsd), p.ops.end()) << rmsd;
+        const std::string keys = "text 10,290 time window " + std::to_string(w + 1) +
+                                 " of 3 done - press space for the next window, r to run on "
+                                 "without pausing, s or Esc to stop";
+        EXPECT_NE(std::find(p.ops.begin(), p.ops.end(), keys), p.ops.end())
+            << "the keys it waits for are named";
     }
     EXPECT_NEAR(WeightedRadius(paints[1].sizes, paints[1].radii), 10.0, 0.5);
     EXPECT_LT(WeightedRadius(paints[0].sizes, paints[0].radii),
@@ -205,7 +212,7 @@ TEST_F(PausedTimeCourse, AWaitingCourseShowsItsWindow) {
         << "window 1 holds 5 nm spheres too";
 }
 
-// After "r", "s" or the course's end the run is as it was: still in
+// After "r", "s", Escape or the course's end the run is as it was: still in
 // progress and keeping the window to itself, record 1 (its data and fit)
 // and the data plot as before the course, no fit computed for any record,
 // the run's stop flags those of the key given.
@@ -218,6 +225,7 @@ TEST_F(PausedTimeCourse, AfterTheWaitsTheRunIsAsBefore) {
     } cases[] = {
         {"r", {'r'}, {true, false}, false},
         {"s", {'s'}, {true, false}, true},
+        {"Escape", {platform::KeyEscape}, {true, false}, true},
         {"the end", {' ', ' ', ' '}, {true, false, true, false, true, false}, false},
     };
     // The data plot as the course lays it out, with record 1's own data.
