@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -11,6 +12,8 @@
 #include "data/initial_profile.h"
 #include "data/load_hooks.h"
 #include "data/load_steps.h"
+#include "data/loaded_scan_guard.h"
+#include "data/parked_data_set.h"
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
@@ -168,10 +171,12 @@ void BuildScans(const std::vector<float>& radii, float rpm, float acceleration, 
     }
 }
 
-void Simulate(TXLAWindow* window) {
+// The model signal of every scan into ppFit. False when a continuous
+// model's synthetic distribution could not be taken (said in a box).
+bool Simulate(TXLAWindow* window) {
     if (!bModelContinuous) {
         CallHook(SyntheticDataHooks.runDiscreteSed, window);
-        return;
+        return true;
     }
     bContiForwardSimulation = 1;
     const std::string path = SyntheticDataHooks.distributionFilePath
@@ -184,8 +189,9 @@ void Simulate(TXLAWindow* window) {
         bNormalizeLoadedDistribution =
             AskYesNo("is synthetic distribution normalized?", "ATTENTION", platform::Owner::None);
     }
-    if (SyntheticDataHooks.loadDistributionAsGrid &&
-        SyntheticDataHooks.loadDistributionAsGrid(path)) {
+    const bool loaded = SyntheticDataHooks.loadDistributionAsGrid &&
+                        SyntheticDataHooks.loadDistributionAsGrid(path);
+    if (loaded) {
         // The forward simulation takes the earliest scan's radii as its grid.
         pGridRadius = ppRadius[piScanOrder[1]];
         nGridPoints = pnPoints[piScanOrder[1]];
@@ -194,8 +200,64 @@ void Simulate(TXLAWindow* window) {
         pGridRadius = nullptr;
         nGridPoints = 0;
         bAbsorbanceData = 1;
+    } else {
+        // Scans of noise alone would pass for a simulation of the model.
+        platform::messageBox(
+            "no data generated: the synthetic distribution " + path + " could not be read",
+            "GENERATE DATA");
     }
     bContiForwardSimulation = 0;
+    return loaded;
+}
+
+// The files of the n generated scans in folder.
+std::vector<std::string> ScanFiles(const std::string& folder, int n) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= n; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%05d.ra0", i);
+        files.push_back(folder + name);
+    }
+    return files;
+}
+
+// The model switches a generated set clears, kept for a generation that fails.
+struct ModelSwitches {
+    std::uint8_t expInitial = bExpInitialDist, constantInitial = bConstantInitialDist;
+    std::uint8_t linearAmplitudes = bLinearAmplitudes, linearBaseline = bLinearBaseline;
+    std::uint8_t tiNoise = FitControl.bFitTINoise, riNoise = bFitRINoise;
+    void Restore() const {
+        bExpInitialDist = expInitial;
+        bConstantInitialDist = constantInitial;
+        bLinearAmplitudes = linearAmplitudes;
+        bLinearBaseline = linearBaseline;
+        FitControl.bFitTINoise = tiNoise;
+        bFitRINoise = riNoise;
+    }
+};
+
+// Writes every scan, in index order, to its file. The first file that cannot
+// be written ends the writing (said in a box); the files this writing made
+// new are then removed again, so that no part of a set is left behind.
+bool WriteScans(const std::vector<std::string>& files, int m) {
+    std::vector<bool> existed;
+    for (const std::string& file : files) {
+        std::error_code error;
+        existed.push_back(std::filesystem::exists(file, error));
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        if (!WriteScanFile(files[i - 1].c_str(), m, ppRadius[i], ppData[i], nullptr, nullptr, 1,
+                           &pScanHeaders[i])) {
+            for (int k = 0; k < i - 1; ++k) {
+                if (!existed[k]) {
+                    std::error_code error;
+                    std::filesystem::remove(files[k], error);
+                }
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -205,15 +267,6 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     if (n < 1) {
         return;
     }
-    bDataChanged = 1;
-    bExpInitialDist = 0;
-    bConstantInitialDist = 1;
-    bLinearAmplitudes = 0;
-    bLinearBaseline = 0;
-    FitControl.bFitTINoise = 0;
-    bFitRINoise = 0;
-    const std::string folder = FolderOfPath(path);
-    szDataFolder = folder;
     // A negative or vanishing step, or one that does not move a radius, would
     // never reach the bottom.
     if (!(dr > 0) || Meniscus.fValue > Bottom.fValue) {
@@ -224,10 +277,23 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
         return;
     }
     const int m = static_cast<int>(radii.size()) - 1;
-    FreeInitialProfile();
-    if (nScans > 0) {
-        FreeDataSet();
+    const std::string folder = FolderOfPath(path);
+    const std::vector<std::string> files = ScanFiles(folder, n);
+    // The loaded scans are measurements: asked once for the whole set.
+    if (!AskBeforeOverwritingLoadedScans(files)) {
+        return;
     }
+    const ModelSwitches switches;
+    bDataChanged = 1;
+    bExpInitialDist = 0;
+    bConstantInitialDist = 1;
+    bLinearAmplitudes = 0;
+    bLinearBaseline = 0;
+    FitControl.bFitTINoise = 0;
+    bFitRINoise = 0;
+    // The loaded set is given back as it was when the new one fails.
+    ParkedDataSet loaded;
+    szDataFolder = folder;
     SetInitialProfile(radii, rpm);
 
     bInterferenceData = 0;
@@ -264,9 +330,14 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     } else {
         bRampRotorSpeed = 0;
     }
-    Simulate(window);
+    const bool simulated = Simulate(window);
     bRampRotorSpeed = rampRotorSpeed;
     bTimesFromW2t = timesFromW2t;
+    if (!simulated) {
+        switches.Restore();
+        loaded.PutBack();
+        return;
+    }
     if (bTimesFromW2t) {
         const float omega = rpm * kRadPerSecPerRpm;
         // At rest there is no w^2t time base: the recorded times stay.
@@ -283,13 +354,11 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     }
     SortScansByTime();
     BuildCommonRadialGrid();
-    // The first file that cannot be written ends the writing (said in a box).
-    for (int i = 1; i <= n; ++i) {
-        const std::string file = folder + ppFileNames[i];
-        if (!WriteScanFile(file.c_str(), m, ppRadius[i], ppData[i], nullptr, nullptr, 1,
-                           &pScanHeaders[i])) {
-            break;
-        }
+    // A set that is not on disk would pass for one that is.
+    if (!WriteScans(files, m)) {
+        switches.Restore();
+        loaded.PutBack();
+        return;
     }
     std::string meanDeviation;
     if (noise > 0 && SyntheticDataHooks.calculateRmsd) {

@@ -2,8 +2,8 @@
 // times and rotor speed, the current model simulated for it, Gaussian noise
 // added, every scan written as a scan file "%05d.ra0" and left loaded like
 // measured data. The simulations belong to later subsystems and are reached
-// through hooks their owners install; without them the model signal stays 0
-// and the scans hold the noise alone.
+// through hooks their owners install; without the discrete simulation the
+// model signal stays 0 and the scans hold the noise alone.
 #pragma once
 
 #include <functional>
@@ -36,6 +36,10 @@ extern SyntheticDataHookTable SyntheticDataHooks;
 // interval (i interval when start is 0), with noise of standard deviation
 // noise, written into the folder of path. Returns without changing the data
 // when n < 1, dr does not advance a radius, or the meniscus lies beyond the
-// bottom. Leaves bInteractiveRun set for the caller to clear.
+// bottom. When the files would replace loaded scans it asks once "overwrite
+// the loaded scan <name>?"; on No nothing is written. A set that cannot be
+// made (a continuous model's distribution not read, a file not written, both
+// said in a box) leaves the loaded set as it was and no new file behind.
+// Leaves bInteractiveRun set for the caller to clear.
 void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
                            float interval, float start, int n, const std::string& path);

@@ -149,7 +149,9 @@ void PlaceCell(float meniscus) {
     SetDefaultMeniscusBottomRanges();
 }
 
-void Generate(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
+// True when the set was made and written: only then is it the loaded set,
+// from the folder of path (a set that fails gives way to the one before).
+bool Generate(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
               float interval, float start, int n, const std::string& path) {
     platform::Window& frame = platform::mainWindow();
     bInteractiveRun = 1;
@@ -157,6 +159,7 @@ void Generate(TXLAWindow* window, float dr, float rpm, float acceleration, float
     GenerateSyntheticData(window, dr, rpm, acceleration, noise, interval, start, n, path);
     frame.setCursor(platform::Cursor::Arrow);
     bInteractiveRun = 0;
+    return nScans == n && szDataFolder == FolderOfPath(path);
 }
 
 }  // namespace
@@ -320,8 +323,14 @@ void TXLAWindow::CmGenerateSeries() {
                                 kCaption);
                             continue;
                         }
-                        Generate(this, dr, rpm, s.acceleration, noise, s.interval, start, scans,
-                                 folder + name);
+                        // A set that could not be made (said) would leave an
+                        // experiment file naming the scans loaded before it;
+                        // the sets after it would fail alike.
+                        if (!Generate(this, dr, rpm, s.acceleration, noise, s.interval, start,
+                                      scans, folder + name)) {
+                            bGeneratingSeries = 0;
+                            return;
+                        }
                         const float density = SolutionParams.fBufferDensity;
                         SolutionParams.fBufferDensity = kWaterDensity;
                         ExportCorvaneExperiment(this, (folder + Printf("xp%d.xp", number)).c_str());

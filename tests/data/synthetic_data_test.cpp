@@ -1,6 +1,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -66,6 +67,11 @@ class SyntheticDataTest : public DataSetTest {
         return texts;
     }
 
+    static std::string ReadText(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
     int runs = 0;
     std::uint8_t rampDuringRun = 9;
     std::uint8_t w2tDuringRun = 9;
@@ -100,7 +106,8 @@ TEST_F(SyntheticDataTest, TimesAndW2tWithoutAcceleration) {
     // Without an acceleration phase the simulation runs without the ramp.
     EXPECT_EQ(rampDuringRun, 0);
     EXPECT_EQ(bRampRotorSpeed, 1);
-    // A start time numbers the scans from it.
+    // A start time numbers the scans from it (over the scans just made).
+    session_.answer(platform::IdYes, "overwrite the loaded scan 00001.ra0?");
     Generate(0.01f, rpm, -1, 0, 300, 2, 1000);
     EXPECT_EQ(pScanHeaders[1].dTime, 1000.0);
     EXPECT_EQ(pScanHeaders[2].dTime, 1300.0);
@@ -218,6 +225,7 @@ TEST_F(SyntheticDataTest, LimitsTemperatureAndState) {
     EXPECT_EQ(szDataFolder, folder_);
     // No species present: a profile of 0.
     DiscreteSpecies.pPresent[2] = 0;
+    session_.answer(platform::IdYes, "overwrite the loaded scan");
     Generate(0.01f, 50000, -1, 0, 300, 2);
     EXPECT_EQ(pInitialData[3], 0.0f);
 }
@@ -273,12 +281,19 @@ TEST_F(SyntheticDataTest, ContinuousModelsSimulateTheLoadedDistribution) {
     EXPECT_EQ(ppData[2][1], 2.0f);
     EXPECT_TRUE(session_.shownBox("put synthetic distribution in /tmp/temp/distrib.dat"));
 
-    // A distribution that cannot be read: the scans hold the noise alone.
+    // A distribution that cannot be read generates nothing: scans of noise
+    // alone would pass for the model's. The set generated above stays.
     SyntheticDataHooks.loadDistributionAsGrid = [](const std::string&) { return false; };
-    session_.answer(platform::IdNo, "normalized");
-    Generate(0.01f, 50000, -1, 0, 300, 2);
-    EXPECT_EQ(ppData[2][1], 0.0f);
-    EXPECT_EQ(bNormalizeLoadedDistribution, 0);
+    session_.answer(platform::IdYes, "overwrite the loaded scan")
+        .answer(platform::IdNo, "normalized");
+    const std::string kept = ReadText(Path("00002.ra0"));
+    Generate(0.01f, 50000, -1, 0, 300, 3);
+    EXPECT_EQ(nScans, 2);
+    EXPECT_EQ(ppData[2][1], 2.0f);
+    EXPECT_FALSE(std::filesystem::exists(Path("00003.ra0")));
+    EXPECT_EQ(ReadText(Path("00002.ra0")), kept);
+    EXPECT_TRUE(session_.shownBox(
+        "no data generated: the synthetic distribution /tmp/temp/distrib.dat could not be read"));
 }
 
 }  // namespace

@@ -21,10 +21,12 @@
 #include "fitting/model_params_transfer.h"
 #include "numerics/random_numbers.h"
 #include "state/association_params.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/run_state.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -71,9 +73,11 @@ class GenerateCommands : public LoadFixture {
     SyntheticDataHookTable hooks_ = SyntheticDataHooks;
     RunEngineTable engines_ = RunEngines;
     modeltest::Keep<DiscreteSpeciesRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t>
-        keep_{DiscreteSpecies,    AssocParams,      bModelDiscreteSpecies,
-              bModelMonomerDimer, bModelContinuous, bModelVanHoldeWeischet};
+                    std::uint8_t, std::uint8_t, std::uint8_t, float, float, float>
+        keep_{DiscreteSpecies,     AssocParams,      bModelDiscreteSpecies,
+              bModelMonomerDimer,  bModelContinuous, bModelVanHoldeWeischet,
+              bModelContinuousInS, fContiMin,        fContiMax,
+              fContiResolution};
 };
 
 TEST_F(GenerateCommands, SingleWritesTheScansWithTheNoiseAsked) {
@@ -164,6 +168,129 @@ TEST_F(GenerateCommands, SingleRefusesWhatItCannotSimulate) {
     EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty());
 }
 
+// Generate with three measured scans 00001.ra0 ... loaded from the data
+// folder: what a user loaded is neither overwritten unasked nor replaced by
+// a set that failed.
+class GenerateOverLoadedScans : public GenerateCommands {
+  protected:
+    void SetUp() override {
+        GenerateCommands::SetUp();
+        LoadDirectly(NumberedScans(3, "ra0"));
+        loadedData_ = LoadedValues();
+    }
+    // Every loaded scan's values, in scan order.
+    static std::vector<std::vector<float>> LoadedValues() {
+        std::vector<std::vector<float>> values;
+        for (int i = 1; i <= nScans; ++i) {
+            values.emplace_back(ppData[i] + 1, ppData[i] + pnPoints[i] + 1);
+        }
+        return values;
+    }
+    // The loaded set is the one loaded in SetUp, as it was.
+    void ExpectLoadedSetKept() {
+        EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"00001.ra0", "00002.ra0", "00003.ra0"}));
+        EXPECT_EQ(LoadedValues(), loadedData_);
+        EXPECT_EQ(szDataFolder, folder);
+        EXPECT_EQ(bInteractiveRun, 0);
+    }
+    // Single with 3 scans without noise into the file chosen.
+    void ScriptSingleInto(const std::string& chosen) {
+        ScriptSingleSettings("3", "0");
+        session.dialog([](platform::Transfer&) {}).choose({chosen});
+    }
+
+  private:
+    std::vector<std::vector<float>> loadedData_;
+};
+
+TEST_F(GenerateOverLoadedScans, AsksOnceForTheSetAndOnNoWritesNothing) {
+    const auto before = write_faults::snapshot(folder);
+    ScriptSingleInto(folder + "0000x.RA0");
+    session.answer(platform::IdNo, "overwrite the loaded scan 00001.ra0?");
+    Command(214);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    int questions = 0;
+    for (const std::string& text : BoxTexts()) {
+        questions += text.find("overwrite the loaded scan") != std::string::npos;
+    }
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(write_faults::snapshot(folder), before);
+    ExpectLoadedSetKept();
+}
+
+TEST_F(GenerateOverLoadedScans, OnYesTheGeneratedSetReplacesTheLoadedOne) {
+    const std::string first = ReadFile(folder + "00001.ra0");
+    ScriptSingleInto(folder + "0000x.RA0");
+    session.answer(platform::IdYes, "overwrite the loaded scan 00001.ra0?");
+    Command(214);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_EQ(nScans, 3);
+    EXPECT_NE(ReadFile(folder + "00001.ra0"), first);
+    EXPECT_NE(ReadFile(folder + "00001.ra0").find("synthetic"), std::string::npos);
+    // The model's plateau of the loading 0.5 (radially diluted by under 1 %
+    // at 300 s), not the loaded flat signal of 1.
+    EXPECT_NEAR(ppData[1][pnPoints[1] / 2], 0.5f, 0.01f);
+}
+
+TEST_F(GenerateOverLoadedScans, ElsewhereNothingIsAsked) {
+    std::filesystem::create_directories(folder + "other");
+    ScriptSingleInto(folder + "other/0000x.RA0");
+    Command(214);
+    EXPECT_FALSE(session.shownBox("overwrite the loaded scan"));
+    EXPECT_EQ(nScans, 3);
+    EXPECT_TRUE(std::filesystem::exists(folder + "other/00003.ra0"));
+}
+
+TEST_F(GenerateOverLoadedScans, AGenerationThatFailsKeepsTheLoadedSetAndLeavesNoFile) {
+    const std::string out = folder + "out";
+    std::filesystem::create_directories(out);
+    for (const write_faults::Fault fault :
+         {write_faults::Fault::UnwritableFolder, write_faults::Fault::FullAfterBytes,
+          write_faults::Fault::ParentIsAFile}) {
+        SCOPED_TRACE(write_faults::nameOf(fault));
+        session.clearTranscript();
+        const std::string target = fault == write_faults::Fault::ParentIsAFile
+                                       ? write_faults::blockedPath(out, "0000x.RA0")
+                                       : out + "/0000x.RA0";
+        const auto before = write_faults::snapshot(folder);
+        ScriptSingleInto(target);
+        {
+            write_faults::ActiveFault active(fault, out, 1000);
+            Command(214);
+        }
+        EXPECT_EQ(write_faults::snapshot(folder), before);
+        EXPECT_TRUE(session.shownBox(write_faults::reasonOf(fault))) << session.transcriptText();
+        ExpectLoadedSetKept();
+    }
+}
+
+TEST_F(GenerateOverLoadedScans, AContinuousModelWithoutItsDistributionKeepsTheLoadedSet) {
+    bModelDiscreteSpecies = 0;
+    bModelContinuous = bModelContinuousInS = 1;
+    FitControl.bParamsAsM = 1;
+    // A grid of 0.1 to 10 S in 50 points, kept as the Parameters dialog shows it.
+    fContiMin = ModelParams.pValue[1] = 0.1f;
+    fContiMax = ModelParams.pValue[5] = 10.0f;
+    fContiResolution = ModelParams.pValue[9] = 50;
+    std::filesystem::create_directories(folder + "other");
+    const auto before = write_faults::snapshot(folder);
+    session.enter("0.005")
+        .enterShown()
+        .answer(platform::IdNo, "acceleration phase")
+        .enterShown()
+        .enter("3")
+        .enter("0.01")
+        .dialog([](platform::Transfer&) {})
+        .choose({folder + "other/0000x.RA0"})
+        .answer(platform::IdNo, "normalized");
+    Command(214);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_TRUE(session.shownBox("no data generated: the synthetic distribution"))
+        << session.transcriptText();
+    EXPECT_EQ(write_faults::snapshot(folder), before);
+    ExpectLoadedSetKept();
+}
+
 TEST(AutomaticScanCount, TheFirstSpeciesReachesTheRightLimit) {
     EXPECT_EQ(AutomaticScanCount(4.4f, 50000, 300, 6.2f, 7.1f, 7.2f), 37);
     // Without a right limit (no data) the bottom less 0.01 cm counts.
@@ -233,6 +360,22 @@ TEST_F(GenerateSeries, AnOffsetNumbersTheFoldersAndAnExistingFolderIsLeftAlone) 
     Command(647);
     EXPECT_TRUE(std::filesystem::exists(folder + "11/info_1.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder + "11/xp11.xp"));
+}
+
+// A set whose scans cannot be written ends the series: no experiment file
+// names scans that are not there, and no further set is tried.
+TEST_F(GenerateSeries, ASetThatCannotBeWrittenEndsTheSeries) {
+    ScriptSeries("0");
+    {
+        const write_faults::ActiveFault full(write_faults::Fault::FullAfterBytes, folder, 1000);
+        Command(647);
+    }
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_TRUE(session.shownBox("No space left on device")) << session.transcriptText();
+    EXPECT_FALSE(std::filesystem::exists(folder + "1/00001.ra0"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "1/xp1.xp"));
+    EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(bGeneratingSeries, 0);
 }
 
 TEST_F(GenerateSeries, OnlyDiscreteSpeciesAndNothingAfterACancel) {

@@ -188,6 +188,7 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
     EXPECT_EQ(bMovingHat, 0);
 
     SeedGaussianDeviate(2031);
+    session.answer(platform::IdYes, "overwrite the loaded scan 00001.ra0?");
     GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, kScans,
                           folder + "00000.ra0");
     bInteractiveRun = 0;
@@ -267,6 +268,10 @@ TEST_F(RunFitEndToEnd, TheGeneratorsInvertedBandIsTheOneTheSolversLoad) {
         {{401, true}, {402, false}, {403, false}, {404, false}, {425, false}});
     for (const bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "plain band");
+        if (inverted) {
+            // The second set goes where the first one was loaded from.
+            session.answer(platform::IdYes, "overwrite the loaded scan 00001.ra0?");
+        }
         session.answer(inverted ? platform::IdYes : platform::IdNo,
                        "invert band initial distribution?");
         GenerateSyntheticData(window.get(), 0.01f, kRpm, -1, 0, 600, 0, 2, folder + "00000.ra0");

@@ -1,17 +1,19 @@
 // The generator with the hooks the program installs at start-up: the scans it
 // writes hold the discrete-species simulation of Run's engine plus the noise,
 // and the mean deviation it draws is the rmsd of that noise; the continuous
-// models, whose distribution loading is not installed, give the noise alone.
+// models without their distribution file generate nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/hooks/run_engines.h"
 #include "app/load_fixture.h"
+#include "app/window/program_paths.h"
 #include "app/wiring/loader_hooks.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
@@ -171,19 +173,19 @@ TEST_F(GeneratorHooks, ScansHoldTheSimulatedModelPlusNoiseAndTheMeanDeviationIsD
     free_vector(third, 1, n);
 }
 
-TEST_F(GeneratorHooks, ContinuousModelsWithoutTheirDistributionGiveTheNoiseAlone) {
+// Scans of noise alone would pass for a simulation of the model: without
+// its distribution a continuous model generates nothing, and says so.
+TEST_F(GeneratorHooks, ContinuousModelsWithoutTheirDistributionGenerateNothing) {
     bModelDiscreteSpecies = 0;
     bModelContinuous = 1;
     session.answer(platform::IdYes, "is synthetic distribution normalized?");
     Generate(2);
-    ASSERT_EQ(nScans, 2);
-    for (int i = 1; i <= nScans; ++i) {
-        for (int k = 1; k <= pnPoints[i]; ++k) {
-            ASSERT_EQ(ppFit[i][k], 0.0f) << "scan " << i << " point " << k;
-        }
-    }
-    EXPECT_NEAR(NoiseRms(), kNoise, 0.15 * kNoise);
+    EXPECT_EQ(nScans, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "00001.ra0"));
     EXPECT_TRUE(session.shownBox("put synthetic distribution in"));
+    EXPECT_TRUE(session.shownBox("no data generated: the synthetic distribution " +
+                                 szDistribScratch + " could not be read"))
+        << session.transcriptText();
 }
 
 }  // namespace
