@@ -13,6 +13,7 @@
 #include "data/dls_file.h"
 #include "data/scan_format.h"
 #include "numerics/arrays.h"
+#include "numerics/refused_value.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::string_view NextWord(std::string_view line, std::size_t& pos) {
 thread_local std::string refusal;
 
 bool Refuse(int line, std::string_view word, const char* why) {
-    refusal = "line " + std::to_string(line) + ": " + std::string(word) + " " + why;
+    refusal = RefusedValueOnLine(line, word, why);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "data/scan_file.h"
 #include "data/scan_text.h"
 #include "numerics/arrays.h"
+#include "numerics/refused_value.h"
 #include "platform/system.h"
 
 std::uint8_t bExcludeSpikes = 1;
@@ -71,8 +72,8 @@ bool checkedValue(std::string_view text, std::string_view token, double low, dou
         return true;
     }
     refusal =
-        "line " + std::to_string(lineOf(text, token)) + ": " + std::string(token) + " " +
-        (finite ? std::string("lies outside ") + range : std::string("is not a finite number"));
+        RefusedValueOnLine(lineOf(text, token), token,
+                           finite ? std::string("lies outside ") + range : std::string(kNotFinite));
     return false;
 }
 

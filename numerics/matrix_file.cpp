@@ -1,5 +1,6 @@
 #include "numerics/matrix_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -52,6 +53,24 @@ int countLines(std::FILE* file) {
     return lines;
 }
 
+// The number at offset `at` as the file holds it (1e300 rather than the inf
+// it reads as): the characters up to the next white space, at most a line's
+// worth, since a box shows no more.
+std::string tokenAt(std::FILE* file, long at) {
+    std::string token;
+    if (at < 0 || std::fseek(file, at, SEEK_SET) != 0) {
+        return token;
+    }
+    int c = std::fgetc(file);
+    while (c != EOF && std::isspace(c)) {
+        c = std::fgetc(file);
+    }
+    for (; c != EOF && !std::isspace(c) && token.size() < 400; c = std::fgetc(file)) {
+        token += static_cast<char>(c);
+    }
+    return token;
+}
+
 void skipRestOfLine(std::FILE* file) {
     for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) {
     }
@@ -72,11 +91,11 @@ float** readMatrix(const char* path, int columns, int* rowCount, bool byColumns)
     for (int i = 1; i <= rows; ++i) {
         for (int j = 1; j <= columns; ++j) {
             float value = 0.0f;
+            const long at = std::ftell(file);
             const bool read = std::fscanf(file, "%f", &value) == 1;
             // A value that cannot be a measurement refuses the whole file.
             if (read && !std::isfinite(value)) {
-                char shown[32];
-                std::snprintf(shown, sizeof shown, "%g", static_cast<double>(value));
+                const std::string shown = tokenAt(file, at);
                 ErrorBox(("\n\aAttention: " + RefusedValueText(path, i, shown, kNotFinite)).c_str(),
                          0);
             } else if (!read) {

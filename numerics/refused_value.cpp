@@ -3,10 +3,32 @@
 #include <cmath>
 #include <cstdlib>
 
+std::string ShownValue(std::string_view value) {
+    std::size_t cut = value.size();
+    if (cut > kShownValueBytes) {
+        cut = kShownValueBytes;
+        // A UTF-8 continuation byte belongs to the character before the cut.
+        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+    }
+    std::string shown(value.substr(0, cut));
+    // Control characters of a file that is not text would garble the box.
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return cut < value.size() ? shown + "\u2026" : shown;
+}
+
+std::string RefusedValueOnLine(int line, std::string_view value, std::string_view why) {
+    return "line " + std::to_string(line) + ": " + ShownValue(value) + " " + std::string(why);
+}
+
 std::string RefusedValueText(std::string_view path, int line, std::string_view value,
                              std::string_view why) {
-    return std::string(path) + ", line " + std::to_string(line) + ": " + std::string(value) + " " +
-           std::string(why);
+    return std::string(path) + ", " + RefusedValueOnLine(line, value, why);
 }
 
 TokenNumber ReadTokenNumber(std::string_view text) {

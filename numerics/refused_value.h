@@ -2,8 +2,20 @@
 // measurement: the file, the line and the value, and why.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// A value of a file as a box shows it: at most kShownValueBytes bytes (never
+// half a character), then "…", with every control character shown as "?".
+// A line of megabytes would otherwise make a box that takes the window
+// minutes to lay out.
+inline constexpr std::size_t kShownValueBytes = 80;
+std::string ShownValue(std::string_view value);
+
+// "line <n>: <value> <why>" with the value shown as above, for example
+// "line 3: nan is not a finite number".
+std::string RefusedValueOnLine(int line, std::string_view value, std::string_view why);
 
 // "<file>, line <n>: <value> <why>", for example
 // "/data/c.txt, line 3: nan is not a finite number".

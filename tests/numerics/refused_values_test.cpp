@@ -12,6 +12,7 @@
 #include "numerics/ccurve.h"
 #include "numerics/cvector.h"
 #include "numerics/matrix_file.h"
+#include "numerics/refused_value.h"
 
 namespace {
 
@@ -77,11 +78,41 @@ TEST_F(RefusedValues, EveryReaderRefusesAValueThatIsNotFiniteNamingTheLine) {
             EXPECT_FALSE(reader.read(Path("values.txt")));
             const auto boxes = Boxes();
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_NE(boxes[0].text.find(Path("values.txt") + ", line 3: "), std::string::npos)
+            // The value as the file holds it: 1e308 is no "inf".
+            EXPECT_NE(boxes[0].text.find(Path("values.txt") + ", line 3: " + value +
+                                         " is not a finite number"),
+                      std::string::npos)
                 << boxes[0].text;
-            EXPECT_NE(boxes[0].text.find("is not a finite number"), std::string::npos);
         }
     }
+}
+
+// A value of megabytes (a file that is not what it claims) is shown cut to a
+// line: the box stays a box of a line.
+TEST_F(RefusedValues, AHugeValueIsShownCutToALine) {
+    const std::string huge = std::string(1 << 20, '9');
+    for (const Reader& reader : Readers()) {
+        SCOPED_TRACE(reader.what);
+        session.clearTranscript();
+        WriteText("values.txt", "1 2\n" + huge + "e9999 2\n");
+        EXPECT_FALSE(reader.read(Path("values.txt")));
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_LT(boxes[0].text.size(), 300u);
+        EXPECT_NE(boxes[0].text.find(", line 2: " + std::string(80, '9') +
+                                     "\u2026 is not a finite number"),
+                  std::string::npos)
+            << boxes[0].text.substr(0, 300);
+    }
+}
+
+TEST(ShownValue, CutsAtEightyBytesWithoutSplittingACharacter) {
+    EXPECT_EQ(ShownValue("1e300"), "1e300");
+    EXPECT_EQ(ShownValue(std::string(80, 'a')), std::string(80, 'a'));
+    EXPECT_EQ(ShownValue(std::string(81, 'a')), std::string(80, 'a') + "\u2026");
+    // A two-byte character across the cut goes whole to the part cut off.
+    EXPECT_EQ(ShownValue(std::string(79, 'a') + "\u00e9b"), std::string(79, 'a') + "\u2026");
+    EXPECT_EQ(ShownValue("a\tb\x7f"), "a?b?");
 }
 
 TEST_F(RefusedValues, FiniteValuesAreReadAsBefore) {

@@ -24,7 +24,20 @@
 namespace {
 
 // The bad values of the table; a reader says which of them its file can hold.
-enum class Bad { NaN, Inf, Beyond, Negative, CountZero, HugeCount };
+// A value is written into the file as its name says, except the 10 MB number.
+enum class Bad { NaN, Inf, Beyond, Negative, CountZero, HugeCount, TenMegabytes };
+
+// A number of ten million digits (infinite as a float), as one line of a
+// file that is not what it claims to be.
+const std::string& TenMegabyteNumber() {
+    static const std::string number = "1" + std::string(10'000'000, '0');
+    return number;
+}
+
+// The value as a box shows it: its first 80 characters and "…".
+std::string ShownTenMegabyteNumber() {
+    return TenMegabyteNumber().substr(0, 80) + "\u2026";
+}
 
 const char* nameOf(Bad bad) {
     switch (bad) {
@@ -40,6 +53,8 @@ const char* nameOf(Bad bad) {
             return "count 0";
         case Bad::HugeCount:
             return "huge count";
+        case Bad::TenMegabytes:
+            return "10 MB number";
     }
     return "?";
 }
@@ -58,6 +73,16 @@ struct Reader {
     std::function<bool(const std::string& path)> read;
     std::function<Fragments(const std::string& path, Bad)> shown;
 };
+
+// The bad value as the file holds it.
+std::string ValueText(Bad bad) {
+    return bad == Bad::TenMegabytes ? TenMegabyteNumber() : std::string(nameOf(bad));
+}
+
+// The bad value as a box shows it.
+std::string ShownText(Bad bad) {
+    return bad == Bad::TenMegabytes ? ShownTenMegabyteNumber() : std::string(nameOf(bad));
+}
 
 std::string Names(int count) {
     std::string names;
@@ -85,7 +110,8 @@ class ReaderRefusals : public LoadFixture {
                 if (bad == Bad::CountZero) {
                     return Fragments{path};
                 }
-                return Fragments{path, "line " + std::to_string(line) + ": " + nameOf(bad) + " "};
+                return Fragments{path,
+                                 "line " + std::to_string(line) + ": " + ShownText(bad) + " "};
             };
         };
         return {
@@ -97,7 +123,7 @@ class ReaderRefusals : public LoadFixture {
                  if (bad == Bad::CountZero) {
                      return "scan\nR 1 20 3000 1000 1e7 280 1\n";
                  }
-                 return "scan\nR 1 20 " + std::string(nameOf(bad)) +
+                 return "scan\nR 1 20 " + ValueText(bad) +
                         " 1000 1e7 280 1\n 6.0 0.5 0\n 6.1 0.5 0\n";
              },
              [this](const std::string& path) {
@@ -125,7 +151,7 @@ class ReaderRefusals : public LoadFixture {
                      at = text.find(' ', at) + 1;
                  }
                  const std::size_t end = text.find(' ', at);
-                 return text.replace(at, end - at, nameOf(bad));
+                 return text.replace(at, end - at, ValueText(bad));
              },
              [this](const std::string& path) {
                  return LoadDlsData(window.get(), SelectionFromPaths({path}));
@@ -139,7 +165,7 @@ class ReaderRefusals : public LoadFixture {
                  if (bad == Bad::CountZero) {
                      return "";
                  }
-                 return "0 3000 300\n600 " + std::string(nameOf(bad)) + " 300\n";
+                 return "0 3000 300\n600 " + ValueText(bad) + " 300\n";
              },
              [](const std::string& path) { return CRotorSpeedProfile().Load(path.c_str()); },
              [](const std::string& path, Bad bad) {
@@ -154,7 +180,7 @@ class ReaderRefusals : public LoadFixture {
                  if (bad == Bad::CountZero) {
                      return "";
                  }
-                 return std::string(nameOf(bad)) + "\n300\nhold\n20\n0\nNO";
+                 return ValueText(bad) + "\n300\nhold\n20\n0\nNO";
              },
              [](const std::string& path) {
                  return CRotorSpeedProfile().ReadEquMethodFile(path.c_str());
@@ -193,12 +219,13 @@ class ReaderRefusals : public LoadFixture {
                  if (bad == Bad::CountZero) {
                      return "";
                  }
-                 return "1 0.5\n2 " + std::string(nameOf(bad)) + "\n3 0.1\n";
+                 return "1 0.5\n2 " + ValueText(bad) + "\n3 0.1\n";
              },
              [](const std::string& path) { return LoadDistributionAsGrid(path); },
              [](const std::string& path, Bad bad) {
-                 return Fragments{bad == Bad::CountZero ? "the distribution file " + path
-                                                        : path + ", line 2: "};
+                 return Fragments{bad == Bad::CountZero
+                                      ? "the distribution file " + path
+                                      : path + ", line 2: " + ShownText(bad) + " "};
              }},
             {"M(s) table", "mofs.dat",
              [](Bad bad) -> std::optional<std::string> {
@@ -208,22 +235,23 @@ class ReaderRefusals : public LoadFixture {
                  if (bad == Bad::CountZero) {
                      return "";
                  }
-                 return "1 1000\n2 " + std::string(nameOf(bad)) + "\n";
+                 return "1 1000\n2 " + ValueText(bad) + "\n";
              },
              [](const std::string& path) {
                  szMofsFile = path;
                  return LoadMofSTable();
              },
              [](const std::string& path, Bad bad) {
-                 return Fragments{bad == Bad::CountZero ? "the M(s) table " + path
-                                                        : path + ", line 2: "};
+                 return Fragments{bad == Bad::CountZero
+                                      ? "the M(s) table " + path
+                                      : path + ", line 2: " + ShownText(bad) + " "};
              }},
             {"preference file", "velmorparams.ini",
              [](Bad bad) -> std::optional<std::string> {
                  if (bad == Bad::Negative || bad == Bad::HugeCount || bad == Bad::CountZero) {
                      return std::nullopt;
                  }
-                 return std::string(nameOf(bad)) +
+                 return ValueText(bad) +
                         "\n1\n1\n0\n0\n0\n1\n1\n2\n0\n2\n2\n1\n2\n1.0\n0\n"
                         "99\n99\n0\n";
              },
@@ -231,7 +259,9 @@ class ReaderRefusals : public LoadFixture {
                  szPrefsFile = path;
                  return ReadProgramPreferences();
              },
-             [](const std::string& path, Bad) { return Fragments{path + ", line 1: "}; }},
+             [](const std::string& path, Bad bad) {
+                 return Fragments{path + ", line 1: " + ShownText(bad) + " "};
+             }},
         };
     }
 };
@@ -239,8 +269,8 @@ class ReaderRefusals : public LoadFixture {
 TEST_F(ReaderRefusals, EveryReaderRefusesWhatCannotBeAMeasurementAndKeepsTheLoadedData) {
     const float resolution = fRadialResolution;
     for (const Reader& reader : Readers()) {
-        for (const Bad bad :
-             {Bad::NaN, Bad::Inf, Bad::Beyond, Bad::Negative, Bad::CountZero, Bad::HugeCount}) {
+        for (const Bad bad : {Bad::NaN, Bad::Inf, Bad::Beyond, Bad::Negative, Bad::CountZero,
+                              Bad::HugeCount, Bad::TenMegabytes}) {
             const std::optional<std::string> text = reader.text(bad);
             if (!text) {
                 continue;
@@ -259,8 +289,13 @@ TEST_F(ReaderRefusals, EveryReaderRefusesWhatCannotBeAMeasurementAndKeepsTheLoad
                 }
                 named = named || all;
             }
-            EXPECT_TRUE(named) << "expected a box with \"" << shown.back() << "\"\n"
-                               << session.transcriptText();
+            EXPECT_TRUE(named) << "expected a box with \"" << shown.back().substr(0, 200) << "\"\n"
+                               << session.transcriptText().substr(0, 2000);
+            // A box of a line: a value of megabytes would take the window
+            // minutes to lay out.
+            for (const auto& box : session.events(platform::headless::Event::Kind::Box)) {
+                EXPECT_LT(box.text.size(), 600u) << box.text.substr(0, 200);
+            }
             EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"a.ra1", "b.ra1"}));
             EXPECT_EQ(bDlsData, 0);
             EXPECT_EQ(fRadialResolution, resolution);
