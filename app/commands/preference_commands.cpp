@@ -77,8 +77,9 @@ void TXLAWindow::CmMultipleThreads() {
         nLammThreads = 1;
     }
     platform::mainWindow().checkItem(648, bUseMultipleThreads);
-    if (AskYesNo("save as default setting?")) {
-        SetProgramPreference(11, bUseMultipleThreads ? nNEQThreads : 0);
+    // A failed first save is said once; the second would fail alike.
+    if (AskYesNo("save as default setting?") &&
+        SetProgramPreference(11, bUseMultipleThreads ? nNEQThreads : 0)) {
         SetProgramPreference(14, nLammThreads);
     }
     PlayOkSound();

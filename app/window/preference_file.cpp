@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/commands/integration_ranges.h"
 #include "app/window/program_paths.h"
 #include "numerics/cvector.h"
+#include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
 #include "numerics/write_failure.h"
 #include "platform/ui.h"
@@ -18,17 +20,44 @@
 
 namespace {
 
-// The entries of the file in order, or nothing when it cannot be opened.
-bool ReadEntries(std::vector<float>& entries) {
-    std::FILE* probe = std::fopen(szPrefsFile.c_str(), "r");
-    if (!probe) {
-        return false;
+// The entries of the file in order: the number at the start of each line,
+// blank lines skipped, up to the first line that holds no number. Empty, with
+// why (naming the file, and the line and value where there is one), when the
+// file cannot be read, holds no number or a value that is not finite.
+std::vector<float> ReadEntries(std::string& why) {
+    std::error_code error;
+    if (std::filesystem::is_directory(szPrefsFile, error)) {
+        why = szPrefsFile + " is a folder";
+        return {};
     }
-    std::fclose(probe);
-    CVector values;
-    values.Read(szPrefsFile.c_str());
-    entries.assign(values.Data(), values.Data() + values.Count());
-    return true;
+    std::ifstream file(szPrefsFile, std::ios::binary);
+    if (!file) {
+        why = szPrefsFile + " cannot be opened";
+        return {};
+    }
+    std::vector<float> entries;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        if (line.find_first_not_of(" \t\r\v\f") == std::string::npos) {
+            continue;
+        }
+        const TokenNumber value = ReadTokenNumber(line);
+        if (!value.isNumber) {
+            if (entries.empty()) {
+                why = RefusedValueText(szPrefsFile, number, line, "is not a number");
+            }
+            return entries;
+        }
+        if (!value.finite) {
+            why = RefusedValueText(szPrefsFile, number, value.text, kNotFinite);
+            return {};
+        }
+        entries.push_back(value.value);
+    }
+    if (entries.empty()) {
+        why = szPrefsFile + " holds no number";
+    }
+    return entries;
 }
 
 bool AskPreference(const char* question) {
@@ -139,8 +168,19 @@ void PrintPreferences(std::FILE* file) {
 }  // namespace
 
 bool ReadProgramPreferences() {
-    std::vector<float> entries;
-    if (!ReadEntries(entries) || entries.empty()) {
+    std::error_code error;
+    if (!std::filesystem::exists(szPrefsFile, error)) {
+        return false;
+    }
+    std::string why;
+    const std::vector<float> entries = ReadEntries(why);
+    if (entries.empty()) {
+        // Said once: the file stays as it is until a setting is saved, which
+        // then replaces it whole.
+        platform::messageBox(
+            "the preference file could not be read: " + why + "\nthe default settings are used",
+            "SET PREFERENCE",
+            {.buttons = platform::Buttons::Ok, .icon = platform::Icon::Exclamation});
         return false;
     }
     const auto has = [&](int k) { return static_cast<int>(entries.size()) >= k; };
@@ -206,17 +246,28 @@ bool SaveProgramPreferences() {
     const platform::WriteResult result =
         platform::replaceFileWhole(szPrefsFile, [](std::FILE* file) { PrintPreferences(file); });
     if (!result) {
-        SayWriteFailed("could not write to disk into directory " + szPrefsFile +
-                           " \nPlease generate directory or make write-accessible",
+        const std::size_t slash = szPrefsFile.find_last_of('/');
+        const std::string folder =
+            slash == std::string::npos ? std::string(".") : szPrefsFile.substr(0, slash + 1);
+        SayWriteFailed("could not write to disk into directory " + folder +
+                           " \nPlease generate directory or make write-accessible\n" + szPrefsFile,
                        "ERROR", result, platform::Icon::Stop);
     }
     return result.ok;
 }
 
 bool SetProgramPreference(int k, int value) {
-    std::vector<float> entries;
-    if (k < 1 || !ReadEntries(entries) || static_cast<int>(entries.size()) < k) {
+    if (k < 1) {
         return false;
+    }
+    std::string why;
+    std::error_code error;
+    std::vector<float> entries =
+        std::filesystem::exists(szPrefsFile, error) ? ReadEntries(why) : std::vector<float>();
+    // A file that is missing, unreadable or short is replaced whole by the
+    // settings, which every caller has set to the value it stores.
+    if (static_cast<int>(entries.size()) < k) {
+        return SaveProgramPreferences();
     }
     entries[static_cast<std::size_t>(k - 1)] = static_cast<float>(value);
     CVector vector(static_cast<std::uint32_t>(entries.size()));

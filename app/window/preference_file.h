@@ -17,17 +17,22 @@ inline constexpr int kSiblingNoteEntry = 20;
 // "SET PREFERENCE"), and the file is then written anew. Values that the
 // settings cannot take leave them as they were (a threshold entry 18 that is
 // not finite or beyond 1e9 among them). False, changing nothing, when
-// the file cannot be read or holds no number.
+// there is no file, or when it cannot be read, holds no number or a value
+// that is not finite: then a box (caption "SET PREFERENCE") names the file
+// and the line and says that the default settings are used.
 bool ReadProgramPreferences();
 
 // Writes all 19 entries from the settings, and entry 20 once it is set,
-// replacing the file whole. On failure says it (caption "ERROR", the
-// system's reason below), leaves the file as it was and returns false.
+// replacing the file whole. On failure says it (caption "ERROR": the folder,
+// the file and the system's reason), leaves the file as it was and returns
+// false.
 bool SaveProgramPreferences();
 
 // Replaces entry k (1-based) of an existing file by value and writes the file
-// back with every entry as "%f". False, writing nothing, when the file does
-// not exist or has fewer than k entries.
+// back with every entry as "%f". A file that is missing, cannot be read or
+// has fewer than k entries is written whole from the settings instead (the
+// caller has set the setting to the value). A failure is said in a box
+// naming the file; false then.
 bool SetProgramPreference(int k, int value);
 
 // Stores the folder and name of the path without its extension in the

@@ -1,6 +1,7 @@
 #include "app/window/txla_window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <vector>
 
@@ -76,7 +77,10 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     EmptyZoomStack();
     ResetPlotMouseState();
     DeleteAllWindowButtons();
-    const bool preferencesExist = platform::fileExists(szPrefsFile);
+    // A file that is there but cannot be read (a folder among them) is said
+    // by the reader; only a missing one is made from the defaults.
+    std::error_code error;
+    const bool preferencesExist = std::filesystem::exists(szPrefsFile, error);
     ReadProgramPreferences();
     if (!preferencesExist) {
         SaveProgramPreferences();

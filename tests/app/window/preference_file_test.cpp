@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -243,16 +244,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreferenceFileRead, ::testing::ValuesIn(kReadCas
 
 using PreferenceFile = ShellFixture;
 
+// A missing file is the first start: nothing is said. One that exists but
+// holds no entry is said (its own test: preference_faults_test).
 TEST_F(PreferenceFile, MissingOrEmptyFileChangesNothing) {
     StartFromDefaultsWithTikhonovAndAnnealing();
     const Settings before = Current();
     EXPECT_FALSE(ReadProgramPreferences());
+    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
     WriteFile(szPrefsFile, "");
     EXPECT_FALSE(ReadProgramPreferences());
     WriteFile(szPrefsFile, "no numbers here\n");
     EXPECT_FALSE(ReadProgramPreferences());
     EXPECT_EQ(Current(), before);
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
 }
 
 TEST_F(PreferenceFile, SingleEntriesAreStoredAsFloatsAndReadBackTheSame) {
@@ -276,14 +279,22 @@ TEST_F(PreferenceFile, SingleEntriesAreStoredAsFloatsAndReadBackTheSame) {
     EXPECT_EQ(ReadFile(szPrefsFile), written) << "reading a complete file rewrites nothing";
 }
 
-TEST_F(PreferenceFile, SingleEntryNeedsAnExistingFileLongEnough) {
-    EXPECT_FALSE(SetProgramPreference(6, 1));
-    EXPECT_FALSE(platform::fileExists(szPrefsFile));
+// One entry is replaced in a file long enough; a missing or short file is
+// written whole from the settings (which the caller has set), so that the
+// save is not lost.
+TEST_F(PreferenceFile, SingleEntryReplacesItsLineOrWritesTheWholeFile) {
+    bPlaySounds = 1;
+    EXPECT_TRUE(SetProgramPreference(6, 1));
+    ASSERT_TRUE(platform::fileExists(szPrefsFile));
+    bPlaySounds = 0;
+    ASSERT_TRUE(ReadProgramPreferences());
+    EXPECT_EQ(bPlaySounds, 1);
     WriteFile(szPrefsFile, "0.0010\n0\n0\n");
-    EXPECT_FALSE(SetProgramPreference(4, 1));
-    EXPECT_EQ(ReadFile(szPrefsFile), "0.0010\n0\n0\n");
     EXPECT_TRUE(SetProgramPreference(3, 1));
     EXPECT_EQ(ReadFile(szPrefsFile), "0.001000\n0.000000\n1.000000\n");
+    EXPECT_TRUE(SetProgramPreference(4, 1));
+    const std::string whole = ReadFile(szPrefsFile);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), kPreferenceEntries);
 }
 
 struct TimestampCase {
@@ -322,9 +333,11 @@ TEST_F(PreferenceFile, UnwritableFileIsReportedWithTheSystemsReason) {
     const auto boxes = session.events(platform::headless::Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "ERROR");
-    EXPECT_EQ(boxes[0].text, "could not write to disk into directory " + szPrefsFile +
-                                 " \nPlease generate directory or make write-accessible"
-                                 "\nNo such file or directory");
+    // The folder is called the directory, and the file is named.
+    EXPECT_EQ(boxes[0].text,
+              "could not write to disk into directory " + session.programFolder() +
+                  "/missing/ \nPlease generate directory or make write-accessible\n" + szPrefsFile +
+                  "\nNo such file or directory");
     EXPECT_EQ(boxes[0].icon, platform::Icon::Stop);
 }
 
@@ -340,8 +353,9 @@ TEST_F(PreferenceFile, ANonFiniteEntryRefusesTheFile) {
         EXPECT_EQ(Current(), before);
         const auto boxes = session.events(platform::headless::Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "\nAttention: " + szPrefsFile + ", line " + std::to_string(entry) +
-                                     ": " + value + " is not a finite number");
+        EXPECT_EQ(boxes[0].text, "the preference file could not be read: " + szPrefsFile +
+                                     ", line " + std::to_string(entry) + ": " + value +
+                                     " is not a finite number\nthe default settings are used");
     }
 }
 
