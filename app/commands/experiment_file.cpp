@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "data/file_list.h"
+#include "numerics/refused_value.h"
 
 namespace {
 
@@ -74,24 +74,29 @@ bool ReadType(std::istream& in, bool* isZero) {
     return digits;
 }
 
+enum class ValueLine { Number, End, Refused };
+
 // The next number: the first non-blank line read as a float; the rest of the
-// line is skipped. False at the end of the input or when the line does not
-// begin with a finite number.
-bool ReadValue(std::istream& in, float* value) {
-    std::string line;
+// line is skipped. *line counts the lines read. End at the end of the input;
+// Refused, with the value's text and why in file, when the line does not
+// begin with a number or its number is not finite.
+ValueLine ReadValue(std::istream& in, int* line, float* value, ExperimentFile& file) {
+    std::string text;
     do {
-        if (!ReadLine(in, line, kMaxValueLine)) {
-            return false;
+        if (!ReadLine(in, text, kMaxValueLine)) {
+            return ValueLine::End;
         }
-    } while (IsBlankLine(line));
-    const char* begin = line.c_str();
-    char* end = nullptr;
-    const float number = std::strtof(begin, &end);
-    if (end == begin || !std::isfinite(number)) {
-        return false;
+        ++*line;
+    } while (IsBlankLine(text));
+    const TokenNumber number = ReadTokenNumber(text);
+    if (!number.isNumber || !number.finite) {
+        file.refusedLine = *line;
+        file.refusedValue = number.isNumber ? std::string(number.text) : text;
+        file.refusedWhy = number.isNumber ? kNotFinite : "is not a number";
+        return ValueLine::Refused;
     }
-    *value = number;
-    return true;
+    *value = number.value;
+    return ValueLine::Number;
 }
 
 std::vector<std::string> SplitAtBlanks(const std::string& text) {
@@ -175,7 +180,17 @@ ExperimentFile ReadExperimentFile(std::istream& in, const std::string& xpPath) {
         return file;
     }
     float value = 0;
-    while (file.values.size() < kExperimentValueLines && ReadValue(in, &value)) {
+    int lineNumber = 3;
+    while (file.values.size() < kExperimentValueLines) {
+        const ValueLine read = ReadValue(in, &lineNumber, &value, file);
+        if (read == ValueLine::End) {
+            break;
+        }
+        if (read == ValueLine::Refused) {
+            file.status = ExperimentFile::Status::BadValue;
+            file.values.clear();
+            break;
+        }
         file.values.push_back(value);
     }
     return file;

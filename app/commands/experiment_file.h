@@ -23,15 +23,21 @@ struct ExperimentFile {
         OldFormat,    // line 3 does not begin with a double quote
         BadScanLine,  // line 3 lacks a closing quote or the names
         TooLong,      // line 3, the folder or the names exceed the limits
+        BadValue,     // a line after line 3 holds no number or one that is not finite
     };
     Status status = Status::NoType;
     // The scan folder, a relative one ("_...") already placed in the folder
     // of the experiment file.
     std::string folder;
     std::vector<std::string> names;
-    // The numbers of lines 4, 5, ... up to the first that cannot be read
-    // (at most kExperimentValueLines); non-finite numbers count as unreadable.
+    // The numbers of lines 4, 5, ... (at most kExperimentValueLines; blank
+    // lines skipped), fewer when the file ends early.
     std::vector<float> values;
+    // BadValue: the line, the value as written and why it was refused. The
+    // values are then empty: a file is taken whole or not at all.
+    int refusedLine = 0;
+    std::string refusedValue;
+    std::string refusedWhy;
 };
 
 // Takes the experiment file apart; xpPath is its own path (for relative

@@ -15,6 +15,7 @@
 #include "data/load_data.h"
 #include "data/load_hooks.h"
 #include "fitting/model_params_transfer.h"
+#include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -132,6 +133,13 @@ void TXLAWindow::LoadFileSet(const std::string& path) {
             return;
         case ExperimentFile::Status::TooLong:
             ShowRefusal("scan folder or scan names too long in " + path);
+            return;
+        case ExperimentFile::Status::BadValue:
+            // Its scans without its settings would be analysed with the
+            // wrong meniscus and limits.
+            ShowRefusal(
+                RefusedValueText(path, file.refusedLine, file.refusedValue, file.refusedWhy) +
+                "\nnothing was loaded from the experiment file");
             return;
     }
 

@@ -61,18 +61,18 @@ TEST(ExperimentFileReader, TakesTheFileApartLineByLine) {
          "/exp/F/_set2",
          {"a.ra1"},
          0},
-        {"stops at a word",
+        {"a word refuses the values",
          "0\nd\n\"/d\" \" a.ra1\"\n1.0\n2.0\nnone\n3.0\n",
-         Status::Ok,
+         Status::BadValue,
          "/d",
          {"a.ra1"},
-         2},
-        {"stops at nan",
+         0},
+        {"nan refuses the values",
          "0\nd\n\"/d\" \" a.ra1\"\n1.0\nnan (fBufferViscosity)\n",
-         Status::Ok,
+         Status::BadValue,
          "/d",
          {"a.ra1"},
-         1},
+         0},
         {"blank lines between values",
          "0\nd\n\"/d\" \" a.ra1\"\n\n1.0\n\n\n2.0\n",
          Status::Ok,
@@ -98,6 +98,25 @@ TEST(ExperimentFileReader, TakesTheFileApartLineByLine) {
         EXPECT_EQ(file.folder, c.folder) << c.label;
         EXPECT_EQ(file.names, c.names) << c.label;
         EXPECT_EQ(file.values.size(), c.values) << c.label;
+    }
+}
+
+TEST(ExperimentFileReader, ARefusedValueIsNamedByItsLineAsWritten) {
+    const struct {
+        std::string text;
+        int line;
+        std::string value, why;
+    } cases[] = {
+        {"0\nd\n\"/d\" \" a.ra1\"\nnan (fBufferDensity)\n", 4, "nan", "is not a finite number"},
+        {"0\nd\n\"/d\" \" a.ra1\"\n1.0\n\n\n1e300 (VBAR)\n", 7, "1e300", "is not a finite number"},
+        {"0\r\nd\r\n\"/d\" \" a.ra1\"\r\n1.0\r\nabc (x)\r\n", 5, "abc (x)", "is not a number"},
+    };
+    for (const auto& c : cases) {
+        const ExperimentFile file = Read(c.text);
+        EXPECT_EQ(file.status, Status::BadValue) << c.value;
+        EXPECT_EQ(file.refusedLine, c.line) << c.value;
+        EXPECT_EQ(file.refusedValue, c.value);
+        EXPECT_EQ(file.refusedWhy, c.why) << c.value;
     }
 }
 
@@ -225,9 +244,9 @@ TEST_F(LoadFileSet, RefusalsChangeNothing) {
     // refused with the reason.
     std::filesystem::create_directories(folder + "folder.xp");
     window->LoadFileSet(folder + "folder.xp");
-    EXPECT_EQ(CaptionOf("could not open " + folder +
-                        "folder.xp: it is a folder, not an experiment file"),
-              "ERROR");
+    EXPECT_EQ(
+        CaptionOf("could not open " + folder + "folder.xp: it is a folder, not an experiment file"),
+        "ERROR");
     for (const char* text : {"", "SEDVELOCITY\n", "\x01\xff garbage"}) {
         session.clearTranscript();
         WriteFile(folder + "quiet.xp", text);
@@ -237,6 +256,38 @@ TEST_F(LoadFileSet, RefusalsChangeNothing) {
                   "ERROR")
             << session.transcriptText();
         EXPECT_EQ(nScans, 2);
+    }
+}
+
+// A value that cannot be a setting refuses the whole file: its scans
+// without its settings would be analysed with the wrong meniscus and limits.
+TEST_F(LoadFileSet, AValueThatIsNoSettingIsNamedAndNothingIsLoaded) {
+    const struct {
+        std::size_t index;  // of the value line replaced (line 4 + index)
+        std::string value;
+        std::string said;
+    } cases[] = {
+        {0, "nan (fBufferDensity)", "line 4: nan is not a finite number"},
+        {3, "inf (Meniscus)", "line 7: inf is not a finite number"},
+        {9, "1e300 (FitLeftLim)", "line 13: 1e300 is not a finite number"},
+        {17, "yes (blocalVaryMeniscus)", "line 21: yes (blocalVaryMeniscus) is not a number"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        LoadDirectly(WriteScans({"old1.ra1", "old2.ra1"}));
+        Meniscus.fValue = 6.0f;
+        FitLeftLim = 6.01f;
+        SolutionParams.fBufferDensity = 0.99f;
+        std::vector<std::string> lines = kAllValues;
+        lines[c.index] = c.value;
+        const std::string path = WriteExperiment("run.xp", lines);
+        window->LoadFileSet(path);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{path + ", " + c.said +
+                                                       "\nnothing was loaded from the experiment "
+                                                       "file"});
+        EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"old1.ra1", "old2.ra1"}));
+        EXPECT_FLOAT_EQ(Meniscus.fValue, 6.0f);
+        EXPECT_FLOAT_EQ(FitLeftLim, 6.01f);
+        EXPECT_FLOAT_EQ(SolutionParams.fBufferDensity, 0.99f);
     }
 }
 
