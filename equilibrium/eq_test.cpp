@@ -11,8 +11,8 @@
 #include "data/data_set.h"
 #include "data/speed_steps.h"
 #include "equilibrium/eq_sort.h"
-#include "numerics/error_box.h"
 #include "numerics/grid_interpolation.h"
+#include "numerics/write_failure.h"
 #include "platform/replace_file.h"
 
 EqTestSeriesTable EqTestSeries;
@@ -341,8 +341,7 @@ int SaveEqTestFiles(const std::string& path) {
             }
         });
         if (!result) {
-            const std::string text = "\n\aAttention: could not open " + name;
-            ErrorBox(text.c_str(), 0);
+            SayWriteFailed("Attention: could not open " + name, "Error", result);
             break;
         }
         ++written;

@@ -107,6 +107,7 @@ void FreeEqTestArrays();
 // Writes one file per included computed series, named after path with
 // "_<series number>" appended to its base name: per compared scan the
 // recorded time (h), the time to the latest scan (h) and the rmsd. Stops at
-// the first file that cannot be written, said in the error box; returns the
-// number of files written.
+// the first file that cannot be written, said as every writer says it (the
+// file and the system's reason; in batch mode the write failure's code);
+// returns the number of files written.
 int SaveEqTestFiles(const std::string& path);

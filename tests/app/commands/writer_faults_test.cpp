@@ -19,6 +19,7 @@
 #include "data/file_list.h"
 #include "data/rotor_speed_profile.h"
 #include "data/scan_file.h"
+#include "equilibrium/eq_test.h"
 #include "fitting/marquardt_levenberg.h"
 #include "fitting/ml_workspace.h"
 #include "fitting/tmp_params_file.h"
@@ -58,6 +59,20 @@ bool WriteTestScan(const std::string& path) {
     header.dRecordedTime = 1000;
     return WriteScanFile(path.c_str(), 3, radius.data(), signal.data(), nullptr, "scan", 0,
                          &header);
+}
+
+// The EQ TEST file of one series of two scans, named after path with "_1";
+// true when it was written.
+bool WriteEqTest(const std::string& path) {
+    EqSeries series;
+    series.scans = {1, 2};
+    series.timeDifference = {0.0f, -2.0f};
+    series.recordedHours = {0.0f, 10.0f};
+    series.rmsd = {0.0f, 0.004f};
+    EqTestSeries.series = {series};
+    const int written = SaveEqTestFiles(path);
+    FreeEqTestArrays();
+    return written == 1;
 }
 
 // Writers that return nothing report failure by their box.
@@ -144,6 +159,10 @@ std::vector<Writer> Writers(platform::headless::Session& session) {
          }},
         {"scan in a series", "series.ra1",
          [](const std::string& f) { return WriteTestScan(f + "/series.ra1"); }, true},
+        {"EQ TEST", "eqtest_1.txt",
+         [](const std::string& f) { return WriteEqTest(f + "/eqtest.txt"); }},
+        {"EQ TEST in a series", "eqseries_1.txt",
+         [](const std::string& f) { return WriteEqTest(f + "/eqseries.txt"); }, true},
     };
 }
 
