@@ -216,8 +216,16 @@ bool WriteSerialDistributionFiles(const SerialSetNames& names) {
     return true;
 }
 
+std::string szSerialSetNote;
+
 void WriteSerialErrorFile(const SerialSetNames& names) {
-    if (iFitErrorCode > 0) {
-        WriteFileWhole(names.folder + "error.txt", SerialFitErrorText(iFitErrorCode));
+    if (iFitErrorCode <= 0 && szSerialSetNote.empty()) {
+        return;
     }
+    std::string text = szSerialSetNote;
+    if (iFitErrorCode > 0) {
+        text += (text.empty() ? "" : "\n") + SerialFitErrorText(iFitErrorCode);
+    }
+    szSerialSetNote.clear();
+    WriteFileWhole(names.folder + "error.txt", text);
 }

@@ -80,6 +80,11 @@ std::string FluorescenceOptionsSummaryLine();
 // no distribution to write; a failed write is said (in a series: recorded).
 bool WriteSerialDistributionFiles(const SerialSetNames& names);
 
-// Writes "error.txt" with the text of iFitErrorCode when a failure was
-// recorded for the set.
+// Why the current set of a series did not start as asked (a parameter file
+// that could not be read back); empty when it did. Written into the set's
+// error file, and cleared when that is written.
+extern std::string szSerialSetNote;
+
+// Writes "error.txt" with szSerialSetNote and the text of iFitErrorCode,
+// when the set has either.
 void WriteSerialErrorFile(const SerialSetNames& names);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -17,7 +19,9 @@
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
+#include "fitting/serial_fit.h"
 #include "numerics/error_box.h"
+#include "numerics/refused_value.h"
 #include "numerics/write_failure.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
@@ -346,25 +350,32 @@ void WriteLog(TXLAWindow* window, const std::string& text) {
     CallHook(FitWindowHooks.writeDebugLog, window, text);
 }
 
-// Reads up to kTmpParamsValues numbers, one per line; a line that does not
-// start with a number, or a value that is not finite, ends the file there.
-// Empty when the file cannot be opened.
-std::vector<float> ReadValues(const std::string& path) {
+// Reads up to kTmpParamsValues numbers, one per line (blank lines skipped);
+// a line that does not start with a number, or a value that is not finite,
+// ends the file there, and *refusal then names the file, that line and its
+// value. Empty when the file cannot be opened.
+std::vector<float> ReadValues(const std::string& path, std::string* refusal = nullptr) {
     std::vector<float> values;
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         return values;
     }
-    float value = 0;
-    while (static_cast<int>(values.size()) < kTmpParamsValues &&
-           std::fscanf(file, "%f", &value) == 1 && std::isfinite(value)) {
-        values.push_back(value);
-        int c;
-        do {
-            c = std::fgetc(file);
-        } while (c != '\n' && c != EOF);
+    std::string line;
+    for (int number = 1;
+         static_cast<int>(values.size()) < kTmpParamsValues && std::getline(file, line); ++number) {
+        if (line.find_first_not_of(" \t\r\v\f") == std::string::npos) {
+            continue;
+        }
+        const TokenNumber value = ReadTokenNumber(line);
+        if (!value.isNumber || !value.finite) {
+            if (refusal) {
+                *refusal = value.isNumber ? RefusedValueText(path, number, value.text, kNotFinite)
+                                          : RefusedValueText(path, number, line, "is not a number");
+            }
+            break;
+        }
+        values.push_back(value.value);
     }
-    std::fclose(file);
     return values;
 }
 
@@ -521,9 +532,40 @@ int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
     return 1;
 }
 
+std::string TmpParamsRefusal(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return {};
+    }
+    if (std::filesystem::is_directory(path, error)) {
+        return path + " is a folder";
+    }
+    std::string refusal;
+    const std::vector<float> values = ReadValues(path, &refusal);
+    const int count = static_cast<int>(values.size());
+    if (count >= kTmpParamsMinValues) {
+        return {};
+    }
+    if (refusal.empty()) {
+        refusal = path + " holds " + std::to_string(count) + " values, fewer than " +
+                  std::to_string(kTmpParamsMinValues);
+    }
+    return refusal;
+}
+
 int AskRestorePreviousAnalysis(TXLAWindow* window) {
     const std::vector<float> values = ReadValues(szTmpParamsPath);
     if (static_cast<int>(values.size()) < kTmpParamsMinValues) {
+        // A file there that cannot serve is said, not passed over.
+        if (const std::string refusal = TmpParamsRefusal(szTmpParamsPath); !refusal.empty()) {
+            if (bBatchMode) {
+                szSerialSetNote = "previous parameters not restored: " + refusal;
+            } else {
+                platform::messageBox(
+                    "the previous analysis cannot be offered: " + refusal, "",
+                    {.buttons = platform::Buttons::Ok, .icon = platform::Icon::Exclamation});
+            }
+        }
         return 0;
     }
     if (!(bBatchMode && bSerialRestoreParams)) {

@@ -26,10 +26,17 @@ void TmpSaveBestParams(TXLAWindow* window, bool interim);
 // than 95 values. A value that is not a finite number ends the file there.
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
 
+// Why the file at path cannot be read back: it names the file, and the line
+// and value that ended it before kTmpParamsMinValues values (or the count
+// it holds). Empty when the file is missing or can be read back.
+std::string TmpParamsRefusal(const std::string& path);
+
 // Offers the previous analysis of the loaded data: "restore previous data?"
 // for a file written during a fit, "load previous analysis?" otherwise; Yes
-// reads it back. A series with restoring on reads it without asking. Returns
-// what TmpLoadBestParams returned, or 0 (no file, a short one, or No).
+// reads it back. A series with restoring on reads it without asking. A file
+// that cannot be read back is said in a box naming it, the line and the
+// value (in a series: kept in szSerialSetNote for the set's error file).
+// Returns what TmpLoadBestParams returned, or 0 (no file, a short one, or No).
 int AskRestorePreviousAnalysis(TXLAWindow* window);
 
 // After a restore: the restored model simulated, its rmsd shown as

@@ -245,12 +245,25 @@ void AskListSetPlan(ListSetPlan& plan, bool monitored) {
     plan.startParams = szTempFolder + "series_start_params";
     std::error_code error;
     std::filesystem::remove(plan.startParams, error);
-    if (platform::fileExists(szTmpParamsPath)) {
+    const std::string refusal = TmpParamsRefusal(szTmpParamsPath);
+    if (refusal.empty() && platform::fileExists(szTmpParamsPath)) {
         platform::copyFile(szTmpParamsPath, plan.startParams);
+        return;
     }
+    if (!refusal.empty()) {
+        Say(("the start parameters cannot be read back: " + refusal +
+             "\nevery set starts from the parameters now in use")
+                .c_str());
+    }
+    // Without a start file every set would start from the set before it.
+    const std::string own = szTmpParamsPath;
+    szTmpParamsPath = plan.startParams;
+    TmpSaveBestParams(nullptr, false);
+    szTmpParamsPath = own;
 }
 
 void EndListSeries(const ListSetPlan& plan) {
+    szSerialSetNote.clear();
     bBatchMode = 0;
     bSerialRestoreParams = 0;
     FluorescenceSignalOptions = plan.fds;
@@ -269,6 +282,7 @@ bool LoadListSet(TXLAWindow& window, const std::string& list) {
 }
 
 bool FitListSet(TXLAWindow& window, const ListSetPlan& plan) {
+    szSerialSetNote.clear();
     ShowSetTitle();
     if (!bSerialRestoreParams || !AskRestorePreviousAnalysis(&window)) {
         TmpLoadBestParams(&window, plan.startParams);

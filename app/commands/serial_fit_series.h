@@ -93,7 +93,9 @@ struct ListSetPlan {
 // data and the right limit only after Yes to restoring, and floats the bottom
 // only for fluorescence data. Then the settings of the loaded set are
 // remembered: its fluorescence options, and a copy of its parameter file,
-// since the series' own fits may rewrite that file.
+// since the series' own fits may rewrite that file. A parameter file that
+// cannot be read back is said (the file, line and value); then, as without
+// one, the parameters now in use are written as the start of every set.
 void AskListSetPlan(ListSetPlan& plan, bool monitored);
 // The fluorescence options of the start put back; the copy removed.
 void EndListSeries(const ListSetPlan& plan);
@@ -102,8 +104,9 @@ void EndListSeries(const ListSetPlan& plan);
 // false (nothing loaded) when the list cannot be read.
 bool LoadListSet(TXLAWindow& window, const std::string& list);
 // A loaded set of a series by list files: its title, its own previous
-// parameters when restoring is on and they exist, else those the series
-// started with; the remembered fluorescence options, right fitting limit and
+// parameters when restoring is on and they exist (a file that cannot be read
+// back is named in the set's error file), else those the series started
+// with; the remembered fluorescence options, right fitting limit and
 // floated bottom as the plan says; then run and fit. False when the series
 // ends: the user stopped it, or the set has no distribution (batch mode is
 // then off).

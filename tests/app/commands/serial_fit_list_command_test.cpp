@@ -93,6 +93,54 @@ class SerialFitByListFile : public serialtest::SerialFitFixture {
     }
 };
 
+// A set's own parameter file that cannot be read back is named in its error
+// file; the set starts from the parameters the series started with.
+TEST_F(SerialFitByListFile, ASetsParameterFileThatCannotBeReadBackIsNamedInItsErrorFile) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    std::vector<std::string> cell1, cell2;
+    for (int k = 1; k <= 8; ++k) {
+        cell1.push_back(folder + "0000" + std::to_string(k) + ".ra1");
+        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
+    }
+    WriteList(".ra1", cell1);
+    WriteList(".ra2", cell2);
+    const std::string damaged = folder + "~tmppars.ra2";
+    WriteFile(damaged, "1.000000\nnan\n");
+    session.answer(IdNo, "fit each set?")
+        .answer(IdYes, "restore previous params if available?")
+        .answer(IdNo, "overwrite FDS-related parameters?")
+        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "PYLIX dfr and c(s)?")
+        .answer(IdNo, "with automatic integration?");
+    Command(904);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(Text("error.txt"), "previous parameters not restored: " + damaged +
+                                     ", line 2: nan is not a finite number");
+    EXPECT_TRUE(Exists("distribution.ra2"));
+    EXPECT_EQ(bBatchMode, 0);
+}
+
+// A start-parameter file that cannot be read back is said before the series
+// runs; every set then starts from the parameters in use, not from the set
+// before it.
+TEST_F(SerialFitByListFile, AStartParameterFileThatCannotBeReadBackIsSaidAtTheStart) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    std::vector<std::string> cell2;
+    for (int k = 1; k <= 8; ++k) {
+        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
+    }
+    WriteList(".ra2", cell2);
+    WriteFile(szTmpParamsPath, "1.000000\n1e300\n");
+    const std::string start = szTmpParamsPath;
+    Series({});
+    EXPECT_TRUE(session.shownBox("the start parameters cannot be read back: " + start +
+                                 ", line 2: 1e300 is not a finite number\nevery set starts "
+                                 "from the parameters now in use"))
+        << session.transcriptText();
+    EXPECT_EQ(CaptionOf("the start parameters cannot be read back"), "SERIALIZE FIT");
+    EXPECT_TRUE(Exists("distribution.ra2"));
+}
+
 TEST_F(SerialFitByListFile, OnlyForACofSAnalysis) {
     LoadDirectly(GenerateCell(1, 4.4f));
     Command(904);

@@ -17,6 +17,7 @@
 #include "data/data_tool_hooks.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
+#include "fitting/serial_fit.h"
 #include "fitting/simulation_hooks.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
@@ -353,13 +354,57 @@ TEST_F(TmpParamsFileTest, TheRestoreQuestionFollowsIndex0AndNoChangesNothing) {
     }
 }
 
-TEST_F(TmpParamsFileTest, AMissingOrShortFileAsksNothing) {
+TEST_F(TmpParamsFileTest, AMissingFileAsksNothing) {
     std::filesystem::remove(path);
     EXPECT_EQ(AskRestorePreviousAnalysis(window.get()), 0);
-    Save(false);
-    Keep(60);
-    EXPECT_EQ(AskRestorePreviousAnalysis(window.get()), 0);
     EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+}
+
+struct DamageCase {
+    const char* name;
+    int keepLines;     // > 0: the file cut to that many lines
+    int replaceIndex;  // >= 0: that value's line replaced
+    const char* replacement;
+    std::string said;  // after the path
+};
+
+// A file that cannot be read back is not passed over in silence: the box
+// (in a series, the set's error file) names the file, the line and the value.
+TEST_F(TmpParamsFileTest, AFileThatCannotBeReadBackIsNamedWithItsLineAndValue) {
+    const DamageCase cases[] = {
+        {"not finite before entry 95", 0, 49, "nan", ", line 50: nan is not a finite number"},
+        {"1e300 as written", 0, 10, "1e300", ", line 11: 1e300 is not a finite number"},
+        {"not a number", 0, 3, "abc", ", line 4: abc is not a number"},
+        {"short", 60, -1, "", " holds 60 values, fewer than 95"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meniscus.fValue = 6.02f;
+        Save(false);
+        if (c.keepLines > 0) {
+            Keep(c.keepLines);
+        }
+        if (c.replaceIndex >= 0) {
+            Replace(c.replaceIndex, c.replacement);
+        }
+        Meniscus.fValue = 6.0f;
+        session.clearTranscript();
+        EXPECT_EQ(AskRestorePreviousAnalysis(window.get()), 0);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                                  "the previous analysis cannot be offered: " + path + c.said});
+        EXPECT_FLOAT_EQ(Meniscus.fValue, 6.0f);
+
+        session.clearTranscript();
+        bBatchMode = bSerialRestoreParams = 1;
+        iFitErrorCode = 0;
+        EXPECT_EQ(AskRestorePreviousAnalysis(window.get()), 0);
+        WriteSerialErrorFile(SerialSetNamesOf(folder + "00001.RA1"));
+        bBatchMode = bSerialRestoreParams = 0;
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+        EXPECT_EQ(ReadFile(folder + "error.txt"),
+                  "previous parameters not restored: " + path + c.said);
+        EXPECT_EQ(szSerialSetNote, "");
+    }
 }
 
 TEST_F(TmpParamsFileTest, ASeriesWithRestoringOnReadsWithoutAsking) {
