@@ -9,6 +9,7 @@
 
 #include "data/data_set.h"
 #include "data/load_steps.h"
+#include "numerics/refused_value.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -52,11 +53,17 @@ std::string Trimmed(std::string_view line) {
     return std::string(line.substr(begin, end - begin));
 }
 
-// The non-empty lines of the text, each cut at its first '%'.
-std::vector<std::string> ContentLines(std::string_view text) {
-    std::vector<std::string> lines;
+struct ContentLine {
+    int number;  // 1-based line of the file
+    std::string text;
+};
+
+// The non-empty lines of the text, each cut at its first '%', numbered from
+// firstNumber.
+std::vector<ContentLine> ContentLines(std::string_view text, int firstNumber) {
+    std::vector<ContentLine> lines;
     std::size_t start = 0;
-    while (start <= text.size()) {
+    for (int number = firstNumber; start <= text.size(); ++number) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.size();
@@ -65,11 +72,33 @@ std::vector<std::string> ContentLines(std::string_view text) {
         line = line.substr(0, line.find('%'));
         std::string kept = Trimmed(line);
         if (!kept.empty()) {
-            lines.push_back(std::move(kept));
+            lines.push_back({number, std::move(kept)});
         }
         start = end + 1;
     }
     return lines;
+}
+
+// A name or folder holding a control character (a tab aside) is no path a
+// user made: the file is not a list.
+bool HoldsControlCharacter(const std::string& text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The step after the header: a positive whole number of at most nine digits.
+bool ReadStep(const std::string& text, int* step) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    *step = std::atoi(text.c_str());
+    return *step > 0;
 }
 
 }  // namespace
@@ -107,22 +136,34 @@ std::string BaseOfName(const std::string& name) {
 ListFileContents ParseListFile(std::string_view text) {
     ListFileContents contents;
     const bool newFormat = StartsWithNewFormat(text);
+    int firstNumber = 1;
     if (newFormat) {
-        // The step: at most four characters after the header, up to the line end.
-        std::string_view rest = text.substr(kNewFormat.size(), 4);
-        rest = rest.substr(0, rest.find_first_of("\r\n"));
-        const int step = std::atoi(std::string(rest).c_str());
-        contents.nEveryNth = step > 0 ? step : 1;
         const std::size_t lineEnd = text.find('\n');
+        const std::string step = Trimmed(text.substr(
+            kNewFormat.size(), lineEnd == std::string_view::npos ? std::string_view::npos
+                                                                 : lineEnd - kNewFormat.size()));
+        if (!ReadStep(step, &contents.nEveryNth)) {
+            contents.nEveryNth = 1;
+            contents.refusal = RefusedValueOnLine(1, "n=" + step, "is not a positive whole number");
+            return contents;
+        }
         text = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
+        firstNumber = 2;
     }
-    std::vector<std::string> lines = ContentLines(text);
+    const std::vector<ContentLine> lines = ContentLines(text, firstNumber);
     if (lines.empty()) {
         return contents;
     }
-    contents.folder = lines.front();
+    for (const ContentLine& line : lines) {
+        if (HoldsControlCharacter(line.text)) {
+            contents.refusal =
+                RefusedValueOnLine(line.number, line.text, "holds control characters");
+            return contents;
+        }
+    }
+    contents.folder = lines.front().text;
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        std::string name = NameOfPath(lines[k]);
+        std::string name = NameOfPath(lines[k].text);
         if (!newFormat) {
             for (char& c : name) {
                 if (c == '_') {
@@ -225,6 +266,11 @@ bool ReadListFile(const std::string& path, ListFileContents& contents) {
         return false;
     }
     ListFileContents read = ParseListFile(text);
+    if (!read.refusal.empty()) {
+        platform::messageBox("list file " + path + " cannot be read: " + read.refusal,
+                             "LOAD ERROR");
+        return false;
+    }
     ResolveSingleName(read);
     if (read.names.empty()) {
         platform::messageBox("no scan files listed in " + path, "LOAD ERROR");

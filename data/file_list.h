@@ -41,13 +41,17 @@ struct ListFileContents {
     // Every listed name, whatever the step (the light-scattering load takes
     // them all).
     std::vector<std::string> allNames;
+    // Why the text is no list (empty when it is one): a step that is not a
+    // positive whole number, or a line holding control characters, named
+    // with its line and value. No names are taken then.
+    std::string refusal;
 };
 ListFileContents ParseListFile(std::string_view text);
 // Reads the list file the user chose into contents (ParseListFile, then
 // ResolveSingleName). False, after a box captioned "LOAD ERROR" that names
 // the file and why, when it cannot be read (missing, a folder, unreadable),
-// is longer than kMaxListFileChars or lists no name; contents are then left
-// as they were.
+// is longer than kMaxListFileChars, is refused by ParseListFile or lists no
+// name; contents are then left as they were.
 inline constexpr std::size_t kMaxListFileChars = 128000;
 bool ReadListFile(const std::string& path, ListFileContents& contents);
 // Makes the list file the current file list for a following reload: its

@@ -6,6 +6,7 @@
 
 #include "data/file_list.h"
 #include "data/time_stamp_files.h"
+#include "numerics/refused_value.h"
 #include "platform/system.h"
 
 namespace {
@@ -36,29 +37,19 @@ std::string NextWord(std::string_view& line) {
     return word;
 }
 
-// A whole number as "%d" reads it (sign and digits, the rest left); false
-// when the word does not start with one.
-bool LeadingInt(const std::string& word, int* value) {
-    long long v = 0;
-    std::size_t k = 0;
-    bool negative = false;
-    if (k < word.size() && (word[k] == '+' || word[k] == '-')) {
-        negative = word[k] == '-';
-        ++k;
-    }
-    const std::size_t digits = k;
-    for (; k < word.size() && std::isdigit(static_cast<unsigned char>(word[k])); ++k) {
-        if (v < 10'000'000'000LL) {
-            v = v * 10 + (word[k] - '0');
-        }
-    }
-    if (k == digits) {
+// A whole number: an optional sign and digits, nothing else, within the
+// range of an int. False otherwise.
+bool WholeNumber(const std::string& word, int* value) {
+    std::size_t k = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
+    if (k == word.size() || word.find_first_not_of("0123456789", k) != std::string::npos ||
+        word.size() - k > 10) {
         return false;
     }
-    if (v > 2147483647LL) {
-        v = 2147483647LL;
+    const long long v = std::stoll(word);
+    if (v > 2147483647LL || v < -2147483647LL) {
+        return false;
     }
-    *value = static_cast<int>(negative ? -v : v);
+    *value = static_cast<int>(v);
     return true;
 }
 
@@ -70,9 +61,16 @@ void NoneIsEmpty(std::string& field) {
 
 }  // namespace
 
-bool ParseSerialSets(std::string_view text, bool listMode, std::vector<SerialSetLine>& sets) {
+bool ParseSerialSets(std::string_view text, bool listMode, std::vector<SerialSetLine>& sets,
+                     std::string* refusal) {
     std::vector<SerialSetLine> read;
-    while (!text.empty()) {
+    const auto refuse = [refusal](int number, const std::string& value, const char* why) {
+        if (refusal) {
+            *refusal = RefusedValueOnLine(number, value, why);
+        }
+        return false;
+    };
+    for (int number = 1; !text.empty(); ++number) {
         const std::size_t end = text.find('\n');
         std::string_view line = Trimmed(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
@@ -86,29 +84,20 @@ bool ParseSerialSets(std::string_view text, bool listMode, std::vector<SerialSet
             read.push_back(std::move(set));
             continue;
         }
+        const std::string whole(line);
         set.prefix = NextWord(line);
         set.extension = NextWord(line);
-        // The three numbers as "%d %d %d" reads them: a word that is not a
-        // number, or a number followed by more than blanks, ends the reading.
+        // The first and last scan numbers and the step: whole numbers (1e300
+        // is not read as 1). A step below 1 is the sets' table's to refuse.
         int numbers[3] = {};
-        int got = 0;
-        while (got < 3) {
+        for (int k = 0; k < 3; ++k) {
             const std::string word = NextWord(line);
-            int value = 0;
-            if (word.empty() || !LeadingInt(word, &value)) {
-                break;
+            if (word.empty()) {
+                return refuse(number, whole, "holds fewer than five fields");
             }
-            numbers[got++] = value;
-            std::size_t used = word[0] == '+' || word[0] == '-' ? 1 : 0;
-            while (used < word.size() && std::isdigit(static_cast<unsigned char>(word[used]))) {
-                ++used;
+            if (!WholeNumber(word, &numbers[k])) {
+                return refuse(number, word, "is not a whole number");
             }
-            if (used < word.size()) {
-                break;
-            }
-        }
-        if (got < 3) {
-            return false;
         }
         NoneIsEmpty(set.prefix);
         set.first = numbers[0];

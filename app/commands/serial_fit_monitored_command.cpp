@@ -153,8 +153,9 @@ bool ReadSerialFitLists(MonitoredSeries& series) {
         return false;
     }
     std::vector<SerialSetLine> lines;
-    if (!ParseSerialSets(text, series.listMode, lines)) {
-        Error("\aparsing error of " + series.setsPath);
+    std::string refusal;
+    if (!ParseSerialSets(text, series.listMode, lines, &refusal)) {
+        Error("\aparsing error of " + series.setsPath + ", " + refusal);
         return false;
     }
     for (std::size_t j = 0; j < lines.size(); ++j) {

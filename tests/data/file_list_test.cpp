@@ -43,9 +43,7 @@ TEST(ListFileParsing, FormsHeadersAndComments) {
          1,
          "/data",
          {"x.ra1", "y.ra1"}},
-        {"newformat n=0\n/data\nx\ny\n", 1, "/data", {"x", "y"}},
-        {"newformat n=-3\n/data\nx\ny\n", 1, "/data", {"x", "y"}},
-        {"newformat n=", 1, "", {}},
+        {"newformat n=12 \n/data\nx\ny\n", 12, "/data", {"x"}},
         {"", 1, "", {}},
         {"%%%\n\n   \n", 1, "", {}},
         {"newformat n=1\n/data\n\n\nx\n\n", 1, "/data", {"x"}},
@@ -62,6 +60,38 @@ TEST(ListFileParsing, FormsHeadersAndComments) {
     }
     EXPECT_EQ(ParseListFile("newformat n=2\n/data/run\na\nb\nc\n").allNames,
               (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// A step that is not a positive whole number, or a line holding control
+// characters (a file of random bytes), makes the text no list: nothing is
+// taken and the line and value are named, control characters shown as "?".
+TEST(ListFileParsing, AStepOrNameThatCannotBeAListsIsRefused) {
+    std::string bytes = "newformat n=1\n/data\n";
+    for (int k = 0; k < 4096; ++k) {
+        bytes += static_cast<char>((k * 7919 + 13) % 256);
+    }
+    const struct {
+        std::string text;
+        std::string refusal;
+    } cases[] = {
+        {"newformat n=nan\n/data\nx\n", "line 1: n=nan is not a positive whole number"},
+        {"newformat n=0\n/data\nx\ny\n", "line 1: n=0 is not a positive whole number"},
+        {"newformat n=-3\n/data\nx\ny\n", "line 1: n=-3 is not a positive whole number"},
+        {"newformat n=1e300\n/data\nx\n", "line 1: n=1e300 is not a positive whole number"},
+        {"newformat n=", "line 1: n= is not a positive whole number"},
+        {"newformat n=1\n/data\nx.ra1\ny\x01z.ra1\n", "line 4: y?z.ra1 holds control characters"},
+        {"/data\x1b[2J\nx_ra1\n", "line 1: /data?[2J holds control characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const ListFileContents contents = ParseListFile(c.text);
+        EXPECT_EQ(contents.refusal, c.refusal);
+        EXPECT_TRUE(contents.names.empty());
+        EXPECT_TRUE(contents.allNames.empty());
+    }
+    const ListFileContents random = ParseListFile(bytes);
+    EXPECT_NE(random.refusal.find("holds control characters"), std::string::npos);
+    EXPECT_TRUE(random.names.empty());
 }
 
 TEST_F(FileListTest, EveryOtherNameInTheListFolder) {
@@ -101,6 +131,7 @@ TEST_F(FileListTest, AnUnreadableListIsRefusedNamingTheFileAndWhy) {
     std::ofstream(Path("long.ra1")) << "newformat n=1\n/data\n"
                                     << std::string(kMaxListFileChars, 'a');
     std::ofstream(Path("empty.ra1")) << "newformat n=3\n/data\n% no names\n";
+    std::ofstream(Path("nan.ra1")) << "newformat n=nan\n/data\nx.ra1\n";
     const struct {
         std::string path;
         std::string message;
@@ -110,6 +141,8 @@ TEST_F(FileListTest, AnUnreadableListIsRefusedNamingTheFileAndWhy) {
         {Path("folder.ra1"), "could not open " + Path("folder.ra1") + ": Is a directory"},
         {Path("long.ra1"), "list file " + Path("long.ra1") + " is too long"},
         {Path("empty.ra1"), "no scan files listed in " + Path("empty.ra1")},
+        {Path("nan.ra1"), "list file " + Path("nan.ra1") +
+                              " cannot be read: line 1: n=nan is not a positive whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

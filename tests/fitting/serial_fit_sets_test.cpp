@@ -75,6 +75,29 @@ TEST(SerialSetsParsing, LinesOfBothKinds) {
     }
 }
 
+// A number that is no whole number (a step of 1e300 was once read as 1)
+// refuses the file, naming the line and the value as written.
+TEST(SerialSetsParsing, ANumberThatIsNoWholeNumberIsRefusedAndNamed) {
+    const struct {
+        const char* text;
+        std::string refusal;
+    } cases[] = {
+        {"a RA1 1 20 1e300\n", "line 1: 1e300 is not a whole number"},
+        {"a RA1 1 20 5\n\nb RA2 1 9 1e300\n", "line 3: 1e300 is not a whole number"},
+        {"a RA1 1 20 nan\n", "line 1: nan is not a whole number"},
+        {"a RA1 99999999999 20 1\n", "line 1: 99999999999 is not a whole number"},
+        {"a RA1 1.5 20 1\n", "line 1: 1.5 is not a whole number"},
+        {"a RA1 1 20\n", "line 1: a RA1 1 20 holds fewer than five fields"},
+    };
+    for (const auto& c : cases) {
+        std::vector<SerialSetLine> sets;
+        std::string refusal;
+        EXPECT_FALSE(ParseSerialSets(c.text, false, sets, &refusal)) << c.text;
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_TRUE(sets.empty());
+    }
+}
+
 class SerialSetScanFiles : public ::testing::Test {
   protected:
     void Touch(const std::vector<int>& numbers, const std::string& ext = "RA1") {
