@@ -91,6 +91,8 @@ class MethodWriter {
 // "hold") and scans.
 struct MethodRow {
     double rpm = 0, accel = 0, duration = 0, scans = 0;
+    // The speed, acceleration and scan lines as written, for a refusal.
+    std::string rpmText, accelText, scansText;
 };
 
 double ReadDuration(const std::string& line) {
@@ -128,6 +130,9 @@ std::vector<MethodRow> ParseMethodRows(const std::string& text) {
         row.accel = std::strtod(lines[first + 1].c_str(), nullptr);
         row.duration = ReadDuration(lines[first + 2]);
         row.scans = std::strtod(lines[first + 4].c_str(), nullptr);
+        row.rpmText = lines[first];
+        row.accelText = lines[first + 1];
+        row.scansText = lines[first + 4];
         rows.push_back(row);
         if (row.duration < 0) {
             break;
@@ -145,17 +150,19 @@ bool RowsAreMeasurements(const std::vector<MethodRow>& rows, const char* path) {
         const int first = static_cast<int>(6 * j) + 1;
         const struct {
             double value;
+            const std::string& text;
             int line;
             const char* range;
-        } fields[] = {{rows[j].rpm, first, "lies outside 0 to 1e6 rpm"},
-                      {rows[j].accel, first + 1, "lies outside 0 to 1e6 rpm/s"},
-                      {rows[j].scans, first + 4, "lies outside 0 to 1e6 scans"}};
+        } fields[] = {{rows[j].rpm, rows[j].rpmText, first, "lies outside 0 to 1e6 rpm"},
+                      {rows[j].accel, rows[j].accelText, first + 1, "lies outside 0 to 1e6 rpm/s"},
+                      {rows[j].scans, rows[j].scansText, first + 4, "lies outside 0 to 1e6 scans"}};
         for (const auto& field : fields) {
             if (field.value >= 0 && field.value <= kLargest) {
                 continue;
             }
-            char shown[32];
-            std::snprintf(shown, sizeof shown, "%g", field.value);
+            // The number as the file holds it: 1e300 is no "inf".
+            const TokenNumber number = ReadTokenNumber(field.text);
+            const std::string_view shown = number.isNumber ? number.text : field.text;
             ErrorBox(("\n\aAttention: " +
                       RefusedValueText(path, field.line, shown,
                                        std::isfinite(field.value) ? field.range : kNotFinite))

@@ -2,6 +2,7 @@
 #include "distributions/qz_prior.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -86,7 +87,12 @@ bool OutOfRange() {
 bool ImportQzPriorFile(const std::string& path) {
     QzFile qz;
     if (!ReadQzFile(path, qz)) {
-        ErrorBox("Could Not Open MaxEnt Prior File", 0);
+        std::error_code error;
+        const char* why = !std::filesystem::exists(path, error) ? ": it is missing"
+                          : std::filesystem::is_directory(path, error)
+                              ? ": it is a folder"
+                              : ": it holds no profile (at least three rows of two numbers)";
+        ErrorBox(("Could Not Open MaxEnt Prior File " + path + why).c_str(), 0);
         return false;
     }
     const int m = int(qz.x.size()) - 1;

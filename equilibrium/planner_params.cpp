@@ -205,9 +205,12 @@ bool LoadTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path) {
         return false;
     }
     CVector file;
-    file.Read(path.c_str());
+    if (!file.Read(path.c_str())) {
+        return false;  // the reader has named the line and the value
+    }
     const std::vector<float> v(file.Data(), file.Data() + file.Count());
-    if (!TimeToEqValuesProblem(v).empty()) {
+    if (const std::string problem = TimeToEqValuesProblem(v); !problem.empty()) {
+        ErrorBox(("the planner parameters of " + path + " were not loaded: " + problem).c_str(), 0);
         return false;
     }
     for (int line = 0; line < kTimeToEqParamLines; ++line) {

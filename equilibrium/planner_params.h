@@ -97,8 +97,10 @@ std::string PlannerCompanionPath(const std::string& path, const char* suffix);
 // main file (with continueHistory: the "_iniduration" file) was written.
 bool SaveTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path);
 // Reads the file (and the companions with continueHistory). False, nothing
-// changed, for a missing, short or unusable file; a missing or corrupt
-// companion is said and gives false with the main values kept.
+// changed, for a missing, short or unusable file; one that is there but
+// short or unusable is said in the error box (the file and the line); a
+// missing or corrupt companion is said and gives false with the main values
+// kept.
 bool LoadTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path);
 // A new profileParams count discards the vector.
 void SetProfileParamCount(TimeToEqParamsRecord& p, int n);

@@ -201,19 +201,23 @@ std::string FluorescenceOptionsSummaryLine() {
     return line + "\t\t\t\n";
 }
 
-bool WriteSerialDistributionFiles(const SerialSetNames& names) {
+SerialDistributionFiles WriteSerialDistributionFiles(const SerialSetNames& names) {
     if (!pContiDistCurve) {
-        return false;
+        return SerialDistributionFiles::NoDistribution;
     }
     const CCurve& curve = *pContiDistCurve;
-    WriteFileWhole(names.Path("distribution"), [&curve](std::FILE* f) {
+    const bool distribution = WriteFileWhole(names.Path("distribution"), [&curve](std::FILE* f) {
         for (std::uint32_t k = 0; k < curve.Count(); ++k) {
             std::fprintf(f, "%e ", double(curve.X()->At(k)));
             std::fprintf(f, "%e\n", double(curve.Y()->At(k)));
         }
     });
-    WriteFileWhole(names.Path("ff0"), FormatText("%e \n", double(fContiFf0)));
-    return true;
+    // The frictional ratio would fail alike: the first failure is said once.
+    if (!distribution ||
+        !WriteFileWhole(names.Path("ff0"), FormatText("%e \n", double(fContiFf0)))) {
+        return SerialDistributionFiles::NotWritten;
+    }
+    return SerialDistributionFiles::Written;
 }
 
 std::string szSerialSetNote;

@@ -76,9 +76,11 @@ std::string MaxedOutIdSwEntry(const std::string& list, std::size_t ranges);
 std::string FluorescenceOptionsSummaryLine();
 
 // Writes the shown distribution ("distribution" X, a line "%e %e" a point)
-// and the frictional ratio ("ff0" X) of the set. Returns false when there is
-// no distribution to write; a failed write is said (in a series: recorded).
-bool WriteSerialDistributionFiles(const SerialSetNames& names);
+// and the frictional ratio ("ff0" X) of the set. NoDistribution when there
+// is none to write; NotWritten when a file could not be written (said; in a
+// series recorded as the write failure's code).
+enum class SerialDistributionFiles { Written, NoDistribution, NotWritten };
+SerialDistributionFiles WriteSerialDistributionFiles(const SerialSetNames& names);
 
 // Why the current set of a series did not start as asked (a parameter file
 // that could not be read back); empty when it did. Written into the set's

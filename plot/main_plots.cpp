@@ -306,10 +306,10 @@ void WriteScanRms() {
     if (szDataFolder.empty()) {
         return;
     }
-    const platform::WriteResult result =
-        platform::replaceFileWhole(szDataFolder + "ScanRms.dat", rows);
+    const std::string path = szDataFolder + "ScanRms.dat";
+    const platform::WriteResult result = platform::replaceFileWhole(path, rows);
     if (!result) {
-        SayWriteFailed("could not open ScanRms file", "ERROR", result);
+        SayWriteFailed("could not open ScanRms file " + path, "ERROR", result);
         bWriteScanRms = 0;
     }
 }

@@ -125,7 +125,7 @@ bool FitCellSet(TXLAWindow& window, const CellSeriesPlan& plan) {
     }
     const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
     if (bModelContinuous) {
-        if (!WriteSerialDistributionFiles(names)) {
+        if (WriteSerialDistributionFiles(names) == SerialDistributionFiles::NoDistribution) {
             // Without a distribution the remaining sets run outside batch mode.
             bBatchMode = 0;
             return true;

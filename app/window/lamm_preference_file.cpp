@@ -148,7 +148,14 @@ bool ReadLammEqParameterPreferences() {
     }
     std::fclose(probe);
     CVector numbers;
-    numbers.Read(szLammPrefsFile.c_str());
+    if (!numbers.Read(szLammPrefsFile.c_str())) {
+        // The reader has named the line and value; the file is there.
+        platform::messageBox(FormatText("could not read %s to initialize Lamm eq. preferences\n -> "
+                                        "using defaults now",
+                                        szLammPrefsFile.c_str()),
+                             kCaption);
+        return false;
+    }
     if (static_cast<int>(numbers.Count()) < kLammPreferenceLinesNeeded) {
         platform::messageBox(FormatText("cannot find %s to initialize Lamm eq. preferences\n -> "
                                         "using defaults now",

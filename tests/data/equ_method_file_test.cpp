@@ -148,7 +148,8 @@ TEST_F(EquMethodFileTest, NegativeOrNonFiniteRowValuesRefuseTheFile) {
         {"10000\n-300\nhold\n20\n0\nNO", "line 2: -300 lies outside 0 to 1e6 rpm/s"},
         {"nan\n300\nhold\n20\n0\nNO", "line 1: nan is not a finite number"},
         {"10000\n300\n1:00\n20\n1e300\nNO\n20000\n300\nhold\n20\n0\nNO",
-         "line 5: 1e+300 lies outside 0 to 1e6 scans"},
+         "line 5: 1e300 lies outside 0 to 1e6 scans"},
+        {"1e400 (rpm)\n300\nhold\n20\n0\nNO", "line 1: 1e400 is not a finite number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -6,6 +6,7 @@
 #include "distributions/qz_prior.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -172,9 +173,24 @@ TEST_F(QzPriorTest, RefusedFilesSayWhyAndImportNothing) {
         EXPECT_TRUE(session.shownBox(c.message));
         EXPECT_EQ(nImportedPrior, 0);
     }
-    session.clearTranscript();
-    EXPECT_FALSE(ImportQzPriorFile(session.tempFolder() + "/missing.dat"));
-    EXPECT_TRUE(session.shownBox("Could Not Open MaxEnt Prior File"));
+    // A file without a profile, missing or a folder is named with why.
+    const std::string folder = session.tempFolder() + "/prior.dat";
+    std::filesystem::create_directories(folder);
+    const struct {
+        std::string path;
+        std::string why;
+    } unread[] = {
+        {Write({}), ": it holds no profile (at least three rows of two numbers)"},
+        {session.tempFolder() + "/missing.dat", ": it is missing"},
+        {folder, ": it is a folder"},
+    };
+    for (const auto& c : unread) {
+        SCOPED_TRACE(c.path);
+        session.clearTranscript();
+        EXPECT_FALSE(ImportQzPriorFile(c.path));
+        EXPECT_TRUE(session.shownBox("Could Not Open MaxEnt Prior File " + c.path + c.why))
+            << session.transcriptText();
+    }
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ TEST_F(PlannerParamsFile, UnusableFilesChangeNothing) {
         {"acceleration 0", 3, "0"},
         {"deceleration < 0", 4, "-1"},
         {"final speed 0", 1, "0"},
+        {"final speed -0", 1, "-0"},
         {"bottom 0", 7, "0"},
         {"meniscus < 0", 8, "-6.7"},
     };
@@ -137,10 +138,10 @@ TEST_F(PlannerParamsFile, UnusableFilesChangeNothing) {
         session_.clearTranscript();
         EXPECT_FALSE(LoadTimeToEqParams(p, path_)) << c.what;
         EXPECT_EQ(TimeToEqParamValues(p), before) << c.what;
-        // A number that is no number is told with the file it stands in.
-        for (const auto& box : session_.events(platform::headless::Event::Kind::Box)) {
-            EXPECT_NE(box.text.find(path_), std::string::npos) << c.what << ": " << box.text;
-        }
+        // Every refusal is told, once, with the file it stands in.
+        const auto boxes = session_.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_NE(boxes[0].text.find(path_), std::string::npos) << c.what << ": " << boxes[0].text;
     }
     session_.clearTranscript();
     TimeToEqParamsRecord p;

@@ -12,6 +12,7 @@
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
+#include "platform/headless/headless.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "plot/residual_histogram.h"
@@ -195,6 +196,29 @@ TEST_F(SyntheticScans, ScanRmsRowsAndTheWorstScan) {
     EXPECT_EQ(rows, szDataFolder + "scan1.ra1 \t1.000000e+00\n" + szDataFolder +
                         "scan2.ra1 \t3.000000e+00\n" + szDataFolder + "scan3.ra1 \t1.000000e+00\n");
     EXPECT_EQ(iWorstRmsScan, 2);
+    szDataFolder.clear();
+}
+
+// A rms file that cannot be written is said naming the file and the reason,
+// once: later recomputations write no more.
+TEST_F(SyntheticScans, AScanRmsFileThatCannotBeWrittenIsNamed) {
+    platform::headless::Session session;
+    Load(2, 4, [](int, int k) { return k % 2 ? 1.0f : -1.0f; });
+    BuildDataPlots();
+    const std::string plain = session.programFolder() + "/plain-file";
+    std::ofstream(plain) << "not a folder";
+    szDataFolder = plain + "/";
+    FitLeftLim = 6.0f;
+    FitRightLim = 6.1f;
+    bWriteScanRms = 1;
+    UpdateResiduals(true);
+    UpdateResiduals(true);
+    const auto boxes = session.events(platform::headless::Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "could not open ScanRms file " + plain + "/ScanRms.dat\nNot a directory");
+    EXPECT_EQ(bWriteScanRms, 0);
+    bWriteScanRms = 1;
     szDataFolder.clear();
 }
 

@@ -22,12 +22,14 @@
 #include "equilibrium/eq_test.h"
 #include "fitting/marquardt_levenberg.h"
 #include "fitting/ml_workspace.h"
+#include "fitting/serial_fit.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/ccurve.h"
 #include "numerics/cvector.h"
 #include "numerics/matrix_file.h"
 #include "numerics/write_failure.h"
 #include "platform/headless/headless.h"
+#include "plot/distribution_plot.h"
 #include "state/serial_fit.h"
 #include "support/write_faults.h"
 
@@ -73,6 +75,17 @@ bool WriteEqTest(const std::string& path) {
     const int written = SaveEqTestFiles(path);
     FreeEqTestArrays();
     return written == 1;
+}
+
+// The distribution (and frictional ratio) files of a set of a series;
+// true when written.
+bool WriteSetDistribution(const std::string& firstScan) {
+    CVector x(2), y(2);
+    pContiDistCurve = std::make_unique<CCurve>(&x, &y);
+    const SerialDistributionFiles written =
+        WriteSerialDistributionFiles(SerialSetNamesOf(firstScan));
+    pContiDistCurve.reset();
+    return written == SerialDistributionFiles::Written;
 }
 
 // Writers that return nothing report failure by their box.
@@ -159,6 +172,10 @@ std::vector<Writer> Writers(platform::headless::Session& session) {
          }},
         {"scan in a series", "series.ra1",
          [](const std::string& f) { return WriteTestScan(f + "/series.ra1"); }, true},
+        {"serial distribution", "distribution.ra1",
+         [](const std::string& f) { return WriteSetDistribution(f + "/a.ra1"); }},
+        {"serial distribution in a series", "distribution.ra2",
+         [](const std::string& f) { return WriteSetDistribution(f + "/a.ra2"); }, true},
         {"EQ TEST", "eqtest_1.txt",
          [](const std::string& f) { return WriteEqTest(f + "/eqtest.txt"); }},
         {"EQ TEST in a series", "eqseries_1.txt",
@@ -227,9 +244,10 @@ TEST_F(WriterFaults, WithoutAFaultEveryWriterWritesItsFile) {
         EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + writer.file));
         EXPECT_TRUE(session.events(Event::Kind::Box).empty());
     }
-    // Only the files themselves (the method file with its table of rows): no
-    // temporary file is left beside them.
-    EXPECT_EQ(write_faults::snapshot(folder).size(), Writers(session).size() + 1);
+    // Only the files themselves (the method file with its table of rows, each
+    // set's distribution with its frictional ratio): no temporary file is left
+    // beside them.
+    EXPECT_EQ(write_faults::snapshot(folder).size(), Writers(session).size() + 3);
 }
 
 }  // namespace

@@ -169,6 +169,24 @@ TEST_F(LammPreferenceFile, ReadsBackWhatItWrote) {
     EXPECT_TRUE(session.events(Event::Kind::Box).empty());
 }
 
+// A value the reader refuses is named by the reader (file, line, value);
+// the box that follows says the defaults are used, not that the file is
+// missing.
+TEST_F(LammPreferenceFile, ARefusedValueIsNotCalledAMissingFile) {
+    SetDefaults();
+    const std::string path = szLammPrefsFile;
+    Write(DefaultFileWith({{5, "nan"}}));
+    session.clearTranscript();
+    EXPECT_FALSE(ReadLammEqParameterPreferences());
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find(path + ", line 5: nan is not a finite number"), std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(boxes[1].text, "could not read " + path +
+                                 " to initialize Lamm eq. preferences\n -> using defaults now");
+    EXPECT_EQ(LammSolverState.nGridSize, 1000);
+}
+
 // Files of each length and content: what is taken, what keeps its value,
 // what is said and whether the file is written anew.
 TEST_F(LammPreferenceFile, TakesWhatAFileHolds) {
