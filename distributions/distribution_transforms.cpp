@@ -3,12 +3,16 @@
 #include "distributions/distribution_transforms.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "numerics/cvector.h"
+#include "numerics/error_box.h"
 #include "numerics/hydrodynamics.h"
 #include "plot/distribution_plot.h"
 #include "state/model_flags.h"
@@ -113,18 +117,33 @@ bool DivideDistributionByPolynomial(const std::string& path) {
     if (q.Count() == 0 || n < 1) {
         return true;
     }
+    // Every quotient first: a power series that overflows, or a divisor so
+    // small that a value leaves the range of a float, would leave a
+    // distribution half divided and half infinite.
+    const std::vector<float*> divided = distributions();
+    std::vector<std::vector<float>> quotients(divided.size(), std::vector<float>(n + 1));
     for (int i = 1; i <= n; ++i) {
         double p = 0, power = 1;
         for (std::uint32_t k = 0; k < q.Count(); ++k) {
             p += q.Data()[k] * power;
             power *= ContiArrays[0][i];
         }
-        if (p == 0) {
-            continue;
+        for (std::size_t d = 0; d < divided.size(); ++d) {
+            const float value = p == 0 ? divided[d][i] : float(divided[d][i] / p);
+            if (!std::isfinite(p) || !std::isfinite(value)) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              " gives no finite quotient at %g: the distribution "
+                              "is left as it was",
+                              double(ContiArrays[0][i]));
+                ErrorBox(("the power series of " + path + text).c_str(), 0);
+                return false;
+            }
+            quotients[d][i] = value;
         }
-        for (float* c : distributions()) {
-            c[i] = float(c[i] / p);
-        }
+    }
+    for (std::size_t d = 0; d < divided.size(); ++d) {
+        std::copy(quotients[d].begin() + 1, quotients[d].end(), divided[d] + 1);
     }
     return true;
 }

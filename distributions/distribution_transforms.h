@@ -25,5 +25,6 @@ bool TransformDistributionToStokesRadius(float vbar);
 // Divides both distributions by p(x) = q0 + q1 x + ... with the
 // coefficients of the vector file (one per line), x the grid value; a file
 // that gives no coefficient changes nothing, and a point where p is 0 is
-// left as it is. The plot is not redrawn. Always true.
+// left as it is. A p or a quotient that is not finite at some point changes
+// nothing and is said in the error box (false). The plot is not redrawn.
 bool DivideDistributionByPolynomial(const std::string& path);

@@ -108,5 +108,28 @@ TEST_F(TransformTest, DivisionByAPolynomialFromAFile) {
     EXPECT_EQ(Values(ContiArrays[1], 3), (std::vector<float>{2, 4, 6}));
 }
 
+// A power series whose value overflows, or whose quotient leaves the range
+// of a float, changes nothing (no half-divided distribution) and is said.
+TEST_F(TransformTest, ADivisionThatIsNotFiniteChangesNothing) {
+    const struct {
+        const char* name;
+        std::string text;
+        float last;  // the grid's last value
+        const char* at;
+    } cases[] = {
+        {"a divisor too small", "1e-40\n", 3, "at 1:"},
+        {"a series that overflows", "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n1\n", 1e30f, "at 1e+30:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clearTranscript();
+        Lay({1, 2, c.last}, {2, 4, 6});
+        EXPECT_FALSE(DivideDistributionByPolynomial(File(c.text)));
+        EXPECT_EQ(Values(ContiArrays[1], 3), (std::vector<float>{2, 4, 6}));
+        EXPECT_TRUE(session.shownBox(std::string(" gives no finite quotient ") + c.at))
+            << session.transcriptText();
+    }
+}
+
 }  // namespace
 }  // namespace distribution_test
