@@ -87,9 +87,8 @@ bool ParseSerialSets(std::string_view text, bool listMode, std::vector<SerialSet
         const std::string whole(line);
         set.prefix = NextWord(line);
         set.extension = NextWord(line);
-        // The first and last scan numbers and the step: whole numbers, the
-        // step at least 1 (1e300 is not read as 1, nor 0 as a step that
-        // never advances).
+        // The first and last scan numbers and the step: whole numbers (1e300
+        // is not read as 1). A step below 1 is the sets' table's to refuse.
         int numbers[3] = {};
         for (int k = 0; k < 3; ++k) {
             const std::string word = NextWord(line);
@@ -99,10 +98,6 @@ bool ParseSerialSets(std::string_view text, bool listMode, std::vector<SerialSet
             if (!WholeNumber(word, &numbers[k])) {
                 return refuse(number, word, "is not a whole number");
             }
-        }
-        if (numbers[2] < 1) {
-            return refuse(number, std::to_string(numbers[2]),
-                          "is not a step of a positive whole number");
         }
         NoneIsEmpty(set.prefix);
         set.first = numbers[0];

@@ -20,9 +20,9 @@ struct SerialSetLine {
 // The lines of the file of sets, in file order (a last line without a
 // newline is a set as well; blank lines are none). False, with *refusal
 // naming the line and the value, when a line of "toBeProcessed.txt" holds
-// fewer than five fields, a number that is not a whole number of an int's
-// range, or a step below 1 (the list file's lines are taken whole, so that
-// paths may hold blanks).
+// fewer than five fields or a number that is not a whole number of an int's
+// range (the list file's lines are taken whole, so that paths may hold
+// blanks). A step below 1 is read; SerialSetFiles refuses it.
 bool ParseSerialSets(std::string_view text, bool listMode, std::vector<SerialSetLine>& sets,
                      std::string* refusal = nullptr);
 

@@ -58,6 +58,10 @@ class ModelRunFixture : public ModelWindowFixture {
         Command(198);
         CollectModelParams();
         SetSpeciesOne("1.0", "6.0", "4.4");
+        // A case before may have loaded scans generated here: fresh data
+        // replace them without the question a user's scans are asked with.
+        FreeDataSet();
+        FreeFileList();
         GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0, 600, 0, 3, folder + "00000.ra0");
         bInteractiveRun = 0;
         ASSERT_EQ(nScans, 3);

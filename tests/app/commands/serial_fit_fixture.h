@@ -57,6 +57,10 @@ class SerialFitFixture : public FitWindowFixture {
         SeedGaussianDeviate(2040 + cell);
         const std::string made = folder + "made" + std::to_string(cell) + "/";
         std::filesystem::create_directories(made);
+        // The cell made before may be loaded from that folder: fresh data
+        // replace it without the question a user's scans are asked with.
+        FreeDataSet();
+        FreeFileList();
         GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, 8,
                               made + "00000.ra0");
         bInteractiveRun = 0;

@@ -69,6 +69,10 @@ class TimeDependenceCommand : public FitWindowFixture {
         Command(198);
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
+        // A case before may have loaded scans generated here: fresh data
+        // replace them without the question a user's scans are asked with.
+        FreeDataSet();
+        FreeFileList();
         GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0, 1200, 0, scans,
                               folder + "00000.ra0");
         bInteractiveRun = 0;
