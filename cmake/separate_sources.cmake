@@ -6,12 +6,14 @@
 set(VELMOR_SEPARATE_SOURCES
     app/calculators/second_moment_calculators.cpp
     app/calculators/sequence_calculator.cpp
+    app/commands/discrete_species_prior.cpp
     app/commands/fit_algorithm_commands.cpp
     app/commands/fit_report_commands.cpp
     app/commands/fluorescence_sort_command.cpp
     app/commands/generate_commands.cpp
     app/commands/integration_ranges.cpp
     app/commands/lamm_options_command.cpp
+    app/commands/mofs_table_choice.cpp
     app/commands/monte_carlo_commands.cpp
     app/commands/mstar_cofm_smoothing.cpp
     app/commands/prior_commands.cpp
@@ -20,6 +22,7 @@ set(VELMOR_SEPARATE_SOURCES
     app/dialogs/flo_tools_dialog.cpp
     app/dialogs/inhomogeneous_solvent_dialog.cpp
     app/dialogs/lamm_options_dialog.cpp
+    app/dialogs/parameters_command.cpp
     app/dialogs/params_dialog.cpp
     data/scan_file_read.cpp
     data/synthetic_data.cpp
