@@ -2,6 +2,7 @@
 // loaded measurements and switching them between g(1) and g(2)-1.
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
@@ -10,6 +11,7 @@
 void TXLAWindow::CmSaveMeanDlsData() {
     // The mean needs loaded measurements on their common grid.
     if (nScans < 1 || !bDlsData) {
+        SayCannotAct("save mean DLS Data", kNoDlsData);
         return;
     }
     std::string path = szDataFolder + "mean.dlsdat";
@@ -21,6 +23,7 @@ void TXLAWindow::CmSaveMeanDlsData() {
 
 void TXLAWindow::CmToggleG1G2() {
     if (!ToggleDlsCorrelationForm()) {
+        SayCannotAct("toggle intensity <-> field autocorrelation", kNoDlsData);
         return;
     }
     const char* text = DlsAxisText(DlsDataAreFieldAcf());

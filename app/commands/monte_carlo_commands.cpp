@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/monte_carlo.h"
@@ -81,7 +82,11 @@ void Finish(TXLAWindow& window) {
 }  // namespace
 
 void TXLAWindow::CmMonteCarloForDistributions() {
-    if (!DistributionModelLoaded() || !Yes(std::string(kScope) + " - continue?", kCaption)) {
+    if (!DistributionModelLoaded()) {
+        SayCannotAct("Monte-Carlo for Distributions", nScans < 1 ? kNoDataLoaded : kNoDistribution);
+        return;
+    }
+    if (!Yes(std::string(kScope) + " - continue?", kCaption)) {
         return;
     }
     int iterations = 0;
