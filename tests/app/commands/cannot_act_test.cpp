@@ -12,6 +12,7 @@
 #include "app/sigmoid_scans.h"
 #include "app/started_program_fixture.h"
 #include "data/data_set.h"
+#include "state/preference_settings.h"
 #include "tests/support/dls_exports.h"
 
 namespace {
@@ -76,6 +77,10 @@ class CannotAct : public StartedProgramFixture, public ::testing::WithParamInter
         for (const std::string& name : WriteSigmoidScans(folder, 5)) {
             paths.push_back(folder + name);
         }
+        // The sigmoid scans carry no time stamps to check.
+        bCheckTimeStamps = 0;
+        // The sigmoid scans carry no time stamps to check.
+        bCheckTimeStamps = 0;
         session.choose(paths).enterShown();
         Run(200);
         ASSERT_EQ(nScans, 5);

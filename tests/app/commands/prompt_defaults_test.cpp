@@ -11,6 +11,7 @@
 #include "app/window/window_paint.h"
 #include "data/data_set.h"
 #include "plot/auxiliary_plots.h"
+#include "state/preference_settings.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ TEST_F(OfferedValues, MirrorImageTakesItsReferenceRadii) {
     for (const std::string& name : WriteSigmoidScans(folder, 2)) {
         paths.push_back(folder + name);
     }
+    // The sigmoid scans carry no time stamps to check.
+    bCheckTimeStamps = 0;
     session.choose(paths).enterShown();
     Run(200);
     ASSERT_EQ(nScans, 2);
