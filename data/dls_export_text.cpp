@@ -139,6 +139,14 @@ bool WriteMeasurement(const std::string& path, const Measurement& m) {
         !Fits(m.viscosity) || !Fits(m.angle) || !Fits(m.wavelength)) {
         return false;
     }
+    // A lag time of 0 or less has no place on the loader's logarithmic axis:
+    // such a table is not a correlation function (another export read as this
+    // one), and no file is written that the loader would refuse.
+    for (const float lag : m.lags) {
+        if (!(lag > 0)) {
+            return false;
+        }
+    }
     std::vector<float> x(n + 1), y(n + 1);
     for (std::size_t k = 0; k < n; ++k) {
         x[k + 1] = m.lags[k];

@@ -75,8 +75,8 @@ struct Measurement {
 };
 
 // Writes the measurement as a DLSDAT file with its lag times as they are.
-// Writes nothing and returns false when a number is not finite, there are no
-// rows or the file cannot be opened.
+// Writes nothing and returns false when a number is not finite, a lag time is
+// 0 or less, there are no rows or the file cannot be opened.
 bool WriteMeasurement(const std::string& path, const Measurement& measurement);
 
 }  // namespace dls_export

@@ -139,17 +139,24 @@ void SetA0ButtonsOn(bool on) {
     }
 }
 
-// Asks for a whole number of at least `least` (the answer truncated);
-// Cancel or a smaller answer keeps the value.
-void AskWhole(int* value, const char* prompt, const char* caption, float scale = 1.0f,
-              int least = 1) {
-    float answer = static_cast<float>(*value) / scale;
-    if (!EnterFloatInWindow(&Frame(), &answer, answer, true, prompt, caption)) {
-        return;
-    }
-    const float whole = std::floor(answer * scale);
-    if (whole >= static_cast<float>(least) && whole < 1e6f) {
-        *value = static_cast<int>(whole);
+// The largest count and smoothing width (tenths of a percent) taken.
+constexpr double kMostWhole = 1e6;
+
+// Asks for a whole number from 1 to `most` (the answer truncated); an answer
+// outside is refused and asked again, Cancel keeps the value.
+void AskWhole(int* value, const char* name, const char* prompt, const char* caption,
+              double most = kMostWhole) {
+    const NumberField field{.name = name, .low = 1, .high = most};
+    EnterCheckedCount(&Frame(), field, value, *value, prompt, caption);
+}
+
+// Asks for a smoothing width in percent, kept in whole tenths of a percent:
+// at least one tenth.
+void AskWidth(int* tenths, const char* prompt, const char* caption) {
+    const NumberField field{.name = "the smoothing width (%)", .low = 0.1, .high = kMostWhole / 10};
+    float answer = static_cast<float>(*tenths) / 10;
+    if (EnterCheckedFloat(&Frame(), field, &answer, answer, true, prompt, caption)) {
+        *tenths = static_cast<int>(std::floor(answer * 10 + 1e-3f));
     }
 }
 
@@ -173,7 +180,8 @@ void RebuildMwappPlot() {
 void MeniscusExtrapolation() {
     CScreenButton* button = Button(1);
     Flip(button);
-    AskWhole(&iMeniscusExtrapOrder, "polynomial order (1 or 2):", kCaption);
+    AskWhole(&iMeniscusExtrapOrder, "the polynomial order", "polynomial order (1 or 2):", kCaption,
+             2);
     if (AskYesNo("change extrapolation basis?")) {
         bMeniscusRangePending = 1;
         Frame().setCursor(platform::Cursor::Cross);
@@ -192,7 +200,8 @@ void MeniscusExtrapolation() {
 void BottomExtrapolation() {
     CScreenButton* button = Button(4);
     Flip(button);
-    AskWhole(&iBottomExtrapOrder, "polynomial order (1 or 2):", kCaption);
+    AskWhole(&iBottomExtrapOrder, "the polynomial order", "polynomial order (1 or 2):", kCaption,
+             2);
     if (AskYesNo("change extrapolation basis (in A(r) plot)?")) {
         bBottomRangePending = 1;
         if (button) {
@@ -208,8 +217,8 @@ void BottomExtrapolation() {
 void LncSmoothing() {
     CScreenButton* button = Button(2);
     Flip(button);
-    AskWhole(&iLncSmoothWidth, "SG smooth %distance:", kSmoothCaption, 10.0f);
-    AskWhole(&iLncSmoothOrder, "SG smooth order (box=1):", kSmoothCaption);
+    AskWidth(&iLncSmoothWidth, "SG smooth %distance:", kSmoothCaption);
+    AskWhole(&iLncSmoothOrder, "the smoothing order", "SG smooth order (box=1):", kSmoothCaption);
     if (button) {
         SetText(*button, LncSmoothText());
     }
@@ -219,7 +228,7 @@ void LncSmoothing() {
 void MwSmoothing() {
     CScreenButton* button = Button(3);
     Flip(button);
-    AskWhole(&iMwSmoothWidth, "SG smooth %distance:", kSmoothCaption, 10.0f);
+    AskWidth(&iMwSmoothWidth, "SG smooth %distance:", kSmoothCaption);
     if (button) {
         SetText(*button, MwSmoothText());
     }
@@ -319,15 +328,39 @@ void SetInterval(std::array<float, 3>& range, int xa, int xb) {
 
 }  // namespace
 
-platform::Point BaselineLabelPoint(int i) {
-    constexpr int kRow = 22;
-    constexpr int kColumn = 170;
-    constexpr int kColumnsLeftwards = 3;
-    const int row = (i - 1) % 2;
-    const int column = (i - 1) / 2;
-    const int shift =
-        column < kColumnsLeftwards ? -column * kColumn : (column - kColumnsLeftwards + 1) * kColumn;
-    return {static_cast<int>(450.0 * PlotAspectFactor) - 10 + shift, 49 - (2 - row) * kRow};
+namespace {
+
+// The baseline buttons: up to ten in two rows, more in three rows of the
+// font's height. A column is as wide as "Baseline(99) = 0.0000" with room
+// between columns; three columns stand left of the RI and c(M) buttons, the
+// others right of the hinge-point button.
+constexpr int kTwoRowScans = 10;
+constexpr int kLabelColumn = 180;
+constexpr int kColumnsLeftwards = 3;
+constexpr float kThreeRowHeight = 16;
+
+// The hinge-point button's right edge, where the columns to the right begin.
+float HingeButtonRight() {
+    return X(kRight1) + 117 + kCharWidth * 18 + kPadding;
+}
+
+}  // namespace
+
+float BaselineLabelHeight(int n) {
+    return n > kTwoRowScans ? kThreeRowHeight : ButtonHeight();
+}
+
+platform::Point BaselineLabelPoint(int i, int n) {
+    const int rows = n > kTwoRowScans ? 3 : 2;
+    const int row = (i - 1) % rows;
+    const int column = (i - 1) / rows;
+    const int top = rows == 2 ? 5 + 22 * row : static_cast<int>(kThreeRowHeight + 0.5f) * row;
+    const int firstRight = static_cast<int>(450.0 * PlotAspectFactor) - 10;
+    if (column < kColumnsLeftwards) {
+        return {firstRight - column * kLabelColumn, top};
+    }
+    const int right = static_cast<int>(HingeButtonRight()) + kLabelColumn;
+    return {right + (column - kColumnsLeftwards) * kLabelColumn, top};
 }
 
 void CreateMstarButtons() {
@@ -393,6 +426,9 @@ void CreateMstarButtons() {
                             .face = lilac,
                             .faceOn = lilacOn,
                             .on = !bMwappFromDcDr});
+    // The column of the line fits ends a row above the ln c plot's frame,
+    // clear of its x axis and title below the frame, for any number of scans.
+    const float lineRows = static_cast<float>(std::max(n, kTwoRowScans)) + 1;
     for (int i = 1; i <= n; ++i) {
         const MstarResultTexts texts = FormatMstarResults(i);
         const float fi = static_cast<float>(i);
@@ -406,20 +442,21 @@ void CreateMstarButtons() {
                                                      .face = white,
                                                      .faceOn = white});
         if (!cofm) {
-            MstarButtons[nMstarFixedButtons + n + i] = Make({.text = texts.line,
-                                                             .onText = texts.line,
-                                                             .top = kBottom1 - (11 - fi) * h,
-                                                             .bottom = kBottom1 - (10 - fi) * h,
-                                                             .x = X(kLeft2) + 250,
-                                                             .face = white,
-                                                             .faceOn = white});
+            MstarButtons[nMstarFixedButtons + n + i] =
+                Make({.text = texts.line,
+                      .onText = texts.line,
+                      .top = kBottom1 - (lineRows - fi) * h,
+                      .bottom = kBottom1 - (lineRows - 1 - fi) * h,
+                      .x = X(kLeft2) + 250,
+                      .face = white,
+                      .faceOn = white});
         }
         MstarButtons[nMstarFixedButtons + 2 * n + i] =
             Make({.text = texts.baseline,
                   .onText = texts.baseline,
-                  .top = static_cast<float>(BaselineLabelPoint(i).y),
-                  .bottom = static_cast<float>(BaselineLabelPoint(i).y) + h,
-                  .x = static_cast<float>(BaselineLabelPoint(i).x),
+                  .top = static_cast<float>(BaselineLabelPoint(i, n).y),
+                  .bottom = static_cast<float>(BaselineLabelPoint(i, n).y) + BaselineLabelHeight(n),
+                  .x = static_cast<float>(BaselineLabelPoint(i, n).x),
                   .fromLeft = false,
                   .face = platform::rgb(150, 199, 255),
                   .faceOn = platform::rgb(255, 150, 150)});

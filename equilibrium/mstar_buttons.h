@@ -26,12 +26,15 @@ extern std::uint8_t bBottomRangePending;
 
 // Makes, places, labels and records every button for the current scans and
 // settings (freeing an existing set first).
-// Where the baseline button of scan i (1-based) stands, right-aligned, its top
-// (logical coordinates): the band above the signal plot holds two rows; the
-// buttons of further scans stand in further columns of those rows, leftwards
-// over the signal plot and then rightwards over the ln c plot, so that none
-// reaches into a plot's frame.
-platform::Point BaselineLabelPoint(int i);
+// Where the baseline button of scan i (1-based) of n stands, right-aligned,
+// its top (logical coordinates), in the band above the plots: two rows (three
+// rows of 16 units for more than ten scans); the buttons of further scans
+// stand in further columns of those rows, leftwards over the signal plot and
+// then right of the hinge-point button, so that none reaches into a plot's
+// frame or onto the RI, c(M) and hinge-point buttons.
+platform::Point BaselineLabelPoint(int i, int n);
+// The height of the baseline buttons of n scans (logical units).
+float BaselineLabelHeight(int n);
 
 void CreateMstarButtons();
 // Destroys every button and cancels a pending pick.

@@ -2,6 +2,7 @@
 // of any length, so that long file names overrun nothing.
 #include "fitting/fit_info_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "plot/main_plots.h"
 #include "plot/residual_histogram.h"
 #include "plot/scan_colors.h"
+#include "plot/winplot.h"
 #include "state/association_params.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
@@ -519,18 +521,40 @@ void DisplayBestParams(TXLAWindow* window) {
 }
 
 void DrawFitInfoLines(platform::Canvas& dc) {
+    const std::vector<FitInfoLine> lines = ComposeFitInfoLines();
     // The text as a fresh canvas draws it, whatever the plots drawn before
     // left set (a rotated axis font, another colour or mapping).
+    platform::Font font;
     dc.save();
     dc.setMapping(platform::Mapping{});
-    dc.setFont(platform::Font{});
     dc.setTextAlign(platform::AlignLeft | platform::AlignTop);
     dc.setTextColor(platform::rgb(0, 0, 0));
     dc.setBackgroundColor(platform::rgb(255, 255, 255));
     dc.setTransparentBackground(false);
     dc.setRasterOp(platform::RasterOp::Copy);
-    for (const FitInfoLine& line : ComposeFitInfoLines()) {
-        dc.textOut({kTextLeft, line.y}, line.text);
+    // The lines end above the data plot's x axis, whose tick labels lie below
+    // it. In a low window (a laptop's screen, the distribution plot below the
+    // data) they close up and their font shrinks to fit; else they stand at
+    // their own rows.
+    constexpr int kAxisClearance = 4;
+    constexpr int kSmallestFont = 10;
+    const CWINPlot* plot = CurrentPlots.pDataPlot.get();
+    const int axis =
+        plot ? static_cast<int>(static_cast<float>(plot->nBottom) *
+                                static_cast<float>(dc.deviceSize().cy) / PlotLogicalHeight)
+             : 0;
+    const int room = axis - kAxisClearance;
+    const bool crowded = plot && !lines.empty() && lines.back().y + font.height > room;
+    int pitch = 0;
+    if (crowded) {
+        const int top = lines.front().y;
+        pitch = std::max((room - top) / static_cast<int>(lines.size()), kSmallestFont + 1);
+        font.height = std::clamp(pitch - 2, kSmallestFont, font.height);
+    }
+    dc.setFont(font);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int y = crowded ? lines.front().y + static_cast<int>(i) * pitch : lines[i].y;
+        dc.textOut({kTextLeft, y}, lines[i].text);
     }
     dc.restore();
 }

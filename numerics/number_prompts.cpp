@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -17,9 +18,11 @@
 namespace {
 
 // Numbers are read and shown with '.' whatever locale the window system set.
-double ReadNumber(const char* text) {
+// *end is set past the characters read; it is the text itself when the text
+// does not begin (after white space) with a number.
+double ReadNumber(const char* text, char** end = nullptr) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(text, nullptr, cLocale);
+    return strtod_l(text, end, cLocale);
 }
 
 // "%f" or "%e" with six decimals, as printf writes them.
@@ -45,19 +48,12 @@ std::string DefaultEntry(float def) {
     return FormatNumber(def, std::chars_format::scientific, 6);
 }
 
-// What the prompt makes of an answer: accepted, refused with a beep (no
-// reason), or refused with the reason said in a box.
-struct Verdict {
-    bool accepted;
-    std::string reason;
-};
-
-template <class Judge>
-bool AskNumber(platform::Owner owner, float* result, float def, bool showDefault,
-               const char* prompt, const char* caption, const char* defaultCaption,
-               const Judge& judge) {
+// Asks until the refusal of the answer is empty or the user cancels; the
+// entry starts with `entry`, and after a refusal with the answer as typed.
+template <class Refusal>
+bool AskNumber(platform::Owner owner, float* result, std::string entry, const char* prompt,
+               const char* caption, const char* defaultCaption, const Refusal& refusal) {
     PlayQuestionSound();
-    std::string entry = showDefault ? DefaultEntry(def) : std::string();
     const char* shownCaption = caption ? caption : defaultCaption;
     const char* shownPrompt = prompt ? prompt : "";
     for (;;) {
@@ -67,25 +63,18 @@ bool AskNumber(platform::Owner owner, float* result, float def, bool showDefault
         if (!answer) {
             return false;
         }
-        const Verdict verdict = judge(answer->c_str());
-        if (verdict.accepted) {
+        const std::string reason = refusal(answer->c_str());
+        if (reason.empty()) {
             if (result) {
-                *result = static_cast<float>(ReadNumber(answer->c_str()));
+                // A typed "-0" is stored as 0, which shows and writes as "0".
+                *result = static_cast<float>(ReadNumber(answer->c_str())) + 0.0f;
             }
             return true;
         }
-        if (verdict.reason.empty()) {
-            platform::beep(platform::Icon::Information);
-        } else {
-            platform::messageBox(verdict.reason, "Input Error",
-                                 {.icon = platform::Icon::Exclamation, .owner = owner});
-        }
+        platform::messageBox(reason, "Input Error",
+                             {.icon = platform::Icon::Exclamation, .owner = owner});
         entry = *answer;
     }
-}
-
-Verdict Beeping(bool (*accepts)(const char*), const char* text) {
-    return {accepts(text), {}};
 }
 
 // A bound as the refusal names it: the field it depends on, else its value.
@@ -106,17 +95,43 @@ platform::Owner OwnerOf(platform::Window* mainWindow) {
 constexpr const char* kFloatCaption = "enter float";
 constexpr const char* kPositiveFloatCaption = "enter positive float";
 
+// The field a plain prompt asks for, as its refusal names it: the prompt line
+// without a leading "enter " and without the trailing marks that lead to the
+// entry (":", "?", "=", "<"), else the caption.
+std::string PromptFieldName(const char* prompt, const char* caption) {
+    std::string name = prompt && *prompt ? prompt : caption;
+    for (const char* lead : {"enter ", "Enter "}) {
+        if (name.rfind(lead, 0) == 0) {
+            name.erase(0, std::char_traits<char>::length(lead));
+        }
+    }
+    const std::size_t end = name.find_last_not_of(" :?=<");
+    name.erase(end == std::string::npos ? 0 : end + 1);
+    return name.empty() ? "the entry" : name;
+}
+
+bool AskPlainNumber(platform::Owner owner, float* result, float def, bool showDefault,
+                    const char* prompt, const char* caption, bool nonNegative) {
+    const char* defaultCaption = nonNegative ? kPositiveFloatCaption : kFloatCaption;
+    const std::string name = PromptFieldName(prompt, caption ? caption : defaultCaption);
+    NumberField field{.name = name.c_str()};
+    if (nonNegative) {
+        field.low = 0;
+    }
+    return AskNumber(owner, result, showDefault ? DefaultEntry(def) : std::string(), prompt,
+                     caption, defaultCaption,
+                     [&field](const char* text) { return NumberRefusal(field, text); });
+}
+
 }  // namespace
 
 bool IsNumber(const char* text) {
     if (!text) {
         return false;
     }
-    const float value = static_cast<float>(ReadNumber(text));
-    if (!std::isfinite(value)) {
-        return false;
-    }
-    return value != 0 || text[0] == '0';
+    char* end = nullptr;
+    const float value = static_cast<float>(ReadNumber(text, &end));
+    return end != text && std::isfinite(value);
 }
 
 bool IsNonNegativeNumber(const char* text) {
@@ -125,28 +140,22 @@ bool IsNonNegativeNumber(const char* text) {
 
 bool EnterFloat(float* result, float def, bool showDefault, const char* prompt,
                 const char* caption) {
-    return AskNumber(platform::Owner::None, result, def, showDefault, prompt, caption,
-                     kFloatCaption, [](const char* text) { return Beeping(IsNumber, text); });
+    return AskPlainNumber(platform::Owner::None, result, def, showDefault, prompt, caption, false);
 }
 
 bool EnterPositiveFloat(float* result, float def, bool showDefault, const char* prompt,
                         const char* caption) {
-    return AskNumber(platform::Owner::None, result, def, showDefault, prompt, caption,
-                     kPositiveFloatCaption,
-                     [](const char* text) { return Beeping(IsNonNegativeNumber, text); });
+    return AskPlainNumber(platform::Owner::None, result, def, showDefault, prompt, caption, true);
 }
 
 bool EnterFloatInWindow(platform::Window* mainWindow, float* result, float def, bool showDefault,
                         const char* prompt, const char* caption) {
-    return AskNumber(OwnerOf(mainWindow), result, def, showDefault, prompt, caption, kFloatCaption,
-                     [](const char* text) { return Beeping(IsNumber, text); });
+    return AskPlainNumber(OwnerOf(mainWindow), result, def, showDefault, prompt, caption, false);
 }
 
 bool EnterPositiveFloatInWindow(platform::Window* mainWindow, float* result, float def,
                                 bool showDefault, const char* prompt, const char* caption) {
-    return AskNumber(OwnerOf(mainWindow), result, def, showDefault, prompt, caption,
-                     kPositiveFloatCaption,
-                     [](const char* text) { return Beeping(IsNonNegativeNumber, text); });
+    return AskPlainNumber(OwnerOf(mainWindow), result, def, showDefault, prompt, caption, true);
 }
 
 std::string NumberRefusal(const NumberField& field, const char* text) {
@@ -180,9 +189,21 @@ std::string NumberRefusal(const NumberField& field, const char* text) {
 
 bool EnterCheckedFloat(platform::Window* mainWindow, const NumberField& field, float* result,
                        float def, bool showDefault, const char* prompt, const char* caption) {
-    return AskNumber(OwnerOf(mainWindow), result, def, showDefault, prompt, caption, kFloatCaption,
-                     [&field](const char* text) {
-                         std::string reason = NumberRefusal(field, text);
-                         return Verdict{reason.empty(), std::move(reason)};
-                     });
+    return AskNumber(OwnerOf(mainWindow), result, showDefault ? DefaultEntry(def) : std::string(),
+                     prompt, caption, kFloatCaption,
+                     [&field](const char* text) { return NumberRefusal(field, text); });
+}
+
+bool EnterCheckedCount(platform::Window* mainWindow, const NumberField& field, int* result, int def,
+                       const char* prompt, const char* caption) {
+    float answer = 0;
+    if (!AskNumber(OwnerOf(mainWindow), &answer, std::to_string(def), prompt, caption,
+                   kFloatCaption,
+                   [&field](const char* text) { return NumberRefusal(field, text); })) {
+        return false;
+    }
+    // Whole counts only; the bounds keep the count within an int.
+    constexpr float kLargestCount = 2.0e9f;
+    *result = static_cast<int>(std::clamp(std::floor(answer), -kLargestCount, kLargestCount));
+    return true;
 }

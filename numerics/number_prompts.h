@@ -19,7 +19,10 @@ inline constexpr int kNumberEntryChars = 14;
 // prompt shows no prompt line; a null caption shows "enter float" or "enter
 // positive float". The plain variants have no owner window; the InWindow
 // variants are owned by the main window (none when it is null). The Positive
-// variants accept only numbers >= 0.
+// variants accept only numbers >= 0. An answer is judged as EnterCheckedFloat
+// judges it, for the field the prompt line names (without a leading "enter "
+// and the trailing ":", "?", "=" or "<"; the caption when there is no prompt
+// line): a refused answer is named in a box and asked for again.
 bool EnterFloat(float* result, float def, bool showDefault, const char* prompt,
                 const char* caption);
 bool EnterPositiveFloat(float* result, float def, bool showDefault, const char* prompt,
@@ -29,9 +32,9 @@ bool EnterFloatInWindow(platform::Window* mainWindow, float* result, float def, 
 bool EnterPositiveFloatInWindow(platform::Window* mainWindow, float* result, float def,
                                 bool showDefault, const char* prompt, const char* caption);
 
-// The text read as a decimal number (leading white space skipped, trailing
-// characters ignored) and narrowed to float counts as a number unless it is 0
-// while the text does not begin with the digit '0', or it is not finite.
+// The text counts as a number when it begins (after white space) with a
+// decimal number, whatever follows it, and that number narrowed to float is
+// finite. Every spelling of zero ("0", "-0", "+0", ".0", " 0") is a number.
 bool IsNumber(const char* text);
 // As IsNumber, and the value is not negative.
 bool IsNonNegativeNumber(const char* text);
@@ -61,3 +64,9 @@ std::string NumberRefusal(const NumberField& field, const char* text);
 // only on OK.
 bool EnterCheckedFloat(platform::Window* mainWindow, const NumberField& field, float* result,
                        float def, bool showDefault, const char* prompt, const char* caption);
+
+// As EnterCheckedFloat for a count: the entry starts with the default as a
+// whole number ("10", not "10.000000"), and the accepted answer is stored
+// without its fraction.
+bool EnterCheckedCount(platform::Window* mainWindow, const NumberField& field, int* result, int def,
+                       const char* prompt, const char* caption);

@@ -69,7 +69,7 @@ SphereMotion SphereOfMass(float mass, const SphereSolvent& solvent) {
 }
 
 constexpr const char* kSphereCaption = "CALCULATE SEDCOEFFICIENT OF SPHERE";
-constexpr const char* kSphereResultCaption = "CALCUALTE SEDCOEFFICIENT OF SPHERE";
+constexpr const char* kSphereResultCaption = "CALCULATE SEDCOEFFICIENT OF SPHERE";
 
 }  // namespace
 
@@ -145,7 +145,7 @@ void TXLAWindow::CmCalcAxialFrictionalRatios() {
                           double(mass), double(s), double(vbar), double(hydration), double(density),
                           double(relViscosity), r0 * 1e9, r0 * 1e9 * ff0, double(d), double(ff0),
                           double(oblate), double(prolate)),
-               "CALCUALTE FRICTIONAL AND AXIAL RATIOS");
+               "CALCULATE FRICTIONAL AND AXIAL RATIOS");
 }
 
 void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
@@ -239,7 +239,7 @@ void TXLAWindow::CmCalcRhOfSSphere() {
                           "radius of %.1f nm, and D= %.3e cm^2/sec\n",
                           double(s), double(solvent.vbar), double(solvent.density), double(rel),
                           double(mass), double(radius), double(d)),
-               "CALCUALTE RADIUS OF SPHERE");
+               "CALCULATE RADIUS OF SPHERE");
 }
 
 void TXLAWindow::CmCalcMofS() {
@@ -286,7 +286,7 @@ void TXLAWindow::CmCalcS20w() {
                               "%.3f ",
                               double(vbarXp), double(vbar20), double(density), double(poise),
                               double(s), s20w),
-                   "CALCUALTE s(xp) TO s(20,w)");
+                   "CALCULATE s(xp) TO s(20,w)");
         if (!AskYes("transform another s-value under same conditions?", "") ||
             !AskNumber(s, s, "enter experimental s-value", kCaption)) {
             return;

@@ -1,6 +1,7 @@
 // "start HydroPro": runs the outside hydrodynamics program HydroPro on a
 // protein structure file. The program and the structure are copied into a
-// fresh work folder below the program folder's "HydroPro" folder, the tool's
+// fresh work folder below the "HydroPro" folder of the user's settings folder
+// (the program's own folder is read-only once installed), the tool's
 // parameters are asked and written to its input file "hydropro.dat", the
 // tool is run there and waited for, and its result file is opened and its
 // sedimentation coefficient shown. The program's own current folder never
@@ -38,33 +39,37 @@ bool AskYesDefaultNo(const std::string& text, const char* caption) {
     return platform::messageBox(text, caption, style) == platform::IdYes;
 }
 
-// Finds the executable beside the program, or lets the user locate it and
-// copies it there. False when there is none.
-bool LocateExecutable(const std::string& path) {
-    if (platform::fileExists(path)) {
-        return true;
+// Finds the executable beside the program or in the user's settings folder,
+// or lets the user locate it and copies it into the settings folder. Empty
+// when there is none.
+std::string LocateExecutable() {
+    for (const std::string& folder : {szProgramFolder, szSettingsFolder}) {
+        if (platform::fileExists(folder + kExecutable)) {
+            return folder + kExecutable;
+        }
     }
     ShowError(FormatText("Could not find HydroPro file \"%s\" in folder %s.\nPlease locate this "
                          "file!",
-                         kExecutable, szProgramFolder.c_str()),
+                         kExecutable, szSettingsFolder.c_str()),
               "ERROR");
     platform::FileDialogSpec spec;
     spec.title = FormatText("please locate the file \"%s\"", kExecutable);
     spec.filters = {{"hydropro (hydropro7cmsd.*)", "hydropro7cmsd;hydropro7cmsd.*"}};
-    spec.initialFolder = szProgramFolder;
+    spec.initialFolder = szSettingsFolder;
     spec.initialName = kExecutable;
     const platform::FileDialogResult chosen = platform::openFileDialog(spec);
     if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
         if (AskYes(FormatText("Do you want to download \"%s\" from the web site of the authors of "
                               "HYDROPRO?\nPlease save it into the folder %s\nand start this "
                               "function again.",
-                              kExecutable, szProgramFolder.c_str()),
+                              kExecutable, szSettingsFolder.c_str()),
                    "no HYDROPRO file")) {
             platform::openUrl(kHydroProDownloadPage);
         }
-        return false;
+        return {};
     }
-    return platform::copyFile(chosen.paths.front(), path).ok;
+    const std::string path = szSettingsFolder + kExecutable;
+    return platform::copyFile(chosen.paths.front(), path).ok ? path : std::string();
 }
 
 // The structure file: "teststruct.pdb" beside the program, else chosen.
@@ -87,10 +92,10 @@ bool ChooseStructure(std::string& path) {
     return true;
 }
 
-// A new folder "HydroPro/<name>" below the program folder, with as many "_"
+// A new folder "HydroPro/<name>" below the settings folder, with as many "_"
 // appended as needed to find one that does not exist yet.
 bool MakeWorkFolder(const std::string& name, std::string& folder) {
-    const std::string parent = szProgramFolder + "HydroPro";
+    const std::string parent = szSettingsFolder + "HydroPro";
     if (!platform::createFolder(parent)) {
         return false;
     }
@@ -199,8 +204,8 @@ std::string HydroProInputFile(const std::string& name, const HydroProParameters&
 }
 
 void TXLAWindow::CmStartHydroPro() {
-    const std::string executable = szProgramFolder + kExecutable;
-    if (!LocateExecutable(executable)) {
+    const std::string executable = LocateExecutable();
+    if (executable.empty()) {
         return;
     }
     if (!AskYes(std::string("If you use the HYDROPRO tool, please cite in your publication the "

@@ -32,7 +32,7 @@ void TXLAWindow::CmCalcRadialDilution() {
         return;
     }
     float s = 0;
-    if (!AskNumber(s, 5, "enter s-value [Da]", kDilutionCaption)) {
+    if (!AskNumber(s, 5, "enter s-value [S]", kDilutionCaption)) {
         return;
     }
     const double w2t = pScanHeaders[piScanOrder[nScans]].dW2t;
@@ -81,7 +81,7 @@ void TXLAWindow::CmCalcPressure() {
     ShowResult(FormatText("pressure at the bottom is %.3f bar\npressure in the middle of the "
                           "solution column is %.3f bar",
                           bar(b), bar((m + b) / 2.0)),
-               kDilutionCaption);
+               "CALCULATE PRESSURE");
 }
 
 void TXLAWindow::CmCalcVarianceRatio() {
@@ -111,7 +111,7 @@ void TXLAWindow::CmCalcVarianceRatio() {
                           "(n1=%.0f, n2=%.0f) is %f\ncritical relative rmsd increase is a factor "
                           "of %f",
                           100.0 * p, double(n1), double(n2), ratio, std::sqrt(ratio)),
-               "CALCUALTE SOSQ RATIO");
+               "CALCULATE SOSQ RATIO");
     ShowResult(FormatText("for current rmsd (%f): critical value is %f", double(FitControl.fRmsd),
                           FitControl.fRmsd * std::sqrt(ratio)),
                kCaption);

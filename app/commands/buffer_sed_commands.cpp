@@ -23,7 +23,10 @@ namespace {
 bool RunBufferSedDialog() {
     platform::Transfer record = BufferSedTransfer(BufferSedEntriesFromSettings());
     const platform::DialogTemplate dialog = BufferSedDialog(FitControl.bParamsAsM != 0);
-    if (platform::runDialog(dialog, record, BufferSedCanClose) != platform::IdOk) {
+    const auto canClose = [&dialog](const platform::Transfer& r) {
+        return BufferSedCanClose(dialog, r);
+    };
+    if (platform::runDialog(dialog, record, canClose) != platform::IdOk) {
         return false;
     }
     ApplyBufferSedEntries(BufferSedEntriesFromTransfer(record));

@@ -1,11 +1,12 @@
 // The Copy commands that put numbers of the current analysis on the
 // clipboard as tables: the scans, the fitted curves, the residuals, the two
 // systematic noise components, the distribution and the prior; and the copy
-// of the distribution plot's picture. Each command does nothing, silently,
-// when what it copies is missing; after a copy the ok sound says it worked,
+// of the distribution plot's picture. Each command says why when what it
+// copies is missing; after a copy the ok sound says it worked,
 // the error sound and a box that the clipboard would not open.
 #include <vector>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/clipboard_columns.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -59,9 +60,10 @@ bool CopyScanColumns(const std::vector<float*>& values, bool residuals) {
                                       last.data(), nScans, piScanOrder.data());
 }
 
-void CopyScanTable(const std::vector<float*>& values, bool residuals) {
+void CopyScanTable(const char* command, const std::vector<float*>& values, bool residuals) {
     FitLimitsOrMeniscusToBottom();
     if (nScans < 1) {
+        SayCannotAct(command, kNoDataLoaded);
         return;
     }
     const bool taken = CopyScanColumns(values, residuals);
@@ -110,20 +112,21 @@ void CopyTwoDimensionalDistribution() {
 }  // namespace
 
 void TXLAWindow::CmCopyDataTable() {
-    CopyScanTable(ppData, false);
+    CopyScanTable("Copy Data Table", ppData, false);
 }
 
 void TXLAWindow::CmCopyFitDataTable() {
-    CopyScanTable(ppFit, false);
+    CopyScanTable("Copy Fit Data Table", ppFit, false);
 }
 
 void TXLAWindow::CmCopyResidualsTable() {
-    CopyScanTable(ppResiduals, true);
+    CopyScanTable("Copy Residuals Table", ppResiduals, true);
 }
 
 void TXLAWindow::CmCopyRiNoiseTable() {
     FitLimitsOrMeniscusToBottom();
     if (nScans < 1 || !bFitRINoise || !pRINoise) {
+        SayCannotAct("Copy RI Noise Table", nScans < 1 ? kNoDataLoaded : kNoRiNoise);
         return;
     }
     std::vector<float> time(nScans + 1), noise(nScans + 1);
@@ -139,6 +142,7 @@ void TXLAWindow::CmCopyRiNoiseTable() {
 void TXLAWindow::CmCopyTiNoiseTable() {
     FitLimitsOrMeniscusToBottom();
     if (nScans < 1 || !FitControl.bFitTINoise || nGridPoints < 1 || !pTINoise) {
+        SayCannotAct("Copy TI Noise Table", nScans < 1 ? kNoDataLoaded : kNoTiNoise);
         return;
     }
     const float* columns[] = {nullptr, pTINoise};
@@ -150,6 +154,7 @@ void TXLAWindow::CmCopyDistribution() {
     FitLimitsOrMeniscusToBottom();
     if (nScans < 1 || !DistributionModelSelected() || !ContiArrays[0] || !ContiArrays[1] ||
         nKernelComponents < 1 || nKernelComponents > nGridArrayPoints) {
+        SayCannotAct("Copy Distribution", nScans < 1 ? kNoDataLoaded : kNoDistribution);
         return;
     }
     if (bModelCsFf0 || bModelCsFf0Discrete) {
@@ -163,6 +168,10 @@ void TXLAWindow::CmCopyPriorKnowledgeTable() {
     FitLimitsOrMeniscusToBottom();
     if (nScans < 1 || !DistributionModelSelected() || !bPriorEnabled || !pMaxEntPriorX ||
         !pMaxEntPrior || nKernelComponents < 1 || nKernelComponents > nGridArrayPoints) {
+        SayCannotAct("Copy Prior Knowledge Table",
+                     nScans < 1 ? kNoDataLoaded
+                                : "no prior knowledge is in use: load one with Use Prior "
+                                  "Probabilities and Run or Fit a continuous model first");
         return;
     }
     std::vector<float> x(nKernelComponents + 1), prior(nKernelComponents + 1);
@@ -176,6 +185,7 @@ void TXLAWindow::CmCopyPriorKnowledgeTable() {
 
 void TXLAWindow::CmCopyDistributionPlot() {
     if (!DistributionModelSelected() || !pContiDistPlot || !pContiDistPlot->hMetafile) {
+        SayCannotAct("Copy Distribution Plot", kNoDistribution);
         return;
     }
     ReportClipboardCopy(platform::clipboardPicture(*pContiDistPlot->hMetafile));

@@ -45,7 +45,7 @@ bool Refused(const ContiSVariant& v) {
         PlayInfoSound();
         platform::messageBox(
             "radial pre-averaging of data points is recommended (at 0.003)!)\n(Loading "
-            "Options->Set Radial Resolution)",
+            "Options->Set Radial Resolution)\nThe c(s,ff0) model was not selected.",
             "ATTENTION");
         return true;
     }

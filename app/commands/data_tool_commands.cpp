@@ -2,6 +2,7 @@
 // questions, changes the loaded scans in memory through the data tools,
 // shows the result and offers to save the changed scans ("save data?" or
 // "save new data?", Yes runs Save Raw Data Set).
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -47,6 +48,17 @@ bool DisplayedRadialRange(float& from, float& to) {
     from = plot->fXMin;
     to = plot->fXMax;
     return true;
+}
+
+// The largest radius of the loaded scans; 0 without scans.
+float LargestLoadedRadius() {
+    float largest = 0;
+    for (int s = 1; s <= nScans; ++s) {
+        if (pnPoints[s] > 0) {
+            largest = std::max(largest, ppRadius[s][pnPoints[s]]);
+        }
+    }
+    return largest;
 }
 
 }  // namespace
@@ -140,23 +152,24 @@ void TXLAWindow::CmMirrorImage() {
             caption, okCancel) != platform::IdOk) {
         return;
     }
-    // The reference radii lie within the scans' radii, the second outside
-    // the first: equal radii would move every point out of the cell.
-    NumberField first{.name = "the first reference radius", .low = 0, .lowIncluded = false};
-    if (nScans > 0 && pnPoints[1] > 0) {
-        first.low = ppRadius[1][1];
-        first.lowIncluded = true;
-        first.high = ppRadius[1][pnPoints[1]];
-    }
+    // The reference radii are where the cell's references appear, inside or
+    // outside the sample's radii (5.85 and 7.15 cm mirror a sample of 6.0 to
+    // 7.0 cm onto itself). The second lies beyond the first, and far enough
+    // out that the mirrored radii r1 + r2 - r stay above 0.
+    const NumberField first{.name = "the first reference radius", .low = 0, .lowIncluded = false};
     float r1 = kCalibrationLeft, r2 = kCalibrationRight;
     if (!EnterCheckedFloat(nullptr, first, &r1, r1, true, "first reference radius (cm)", caption)) {
         return;
     }
-    NumberField second = first;
-    second.name = "the second reference radius";
-    second.low = r1;
-    second.lowIncluded = false;
-    second.lowName = "the first reference radius";
+    NumberField second{.name = "the second reference radius",
+                       .low = r1,
+                       .lowIncluded = false,
+                       .lowName = "the first reference radius"};
+    const float outermost = LargestLoadedRadius();
+    if (outermost - r1 > r1) {
+        second.low = outermost - r1;
+        second.lowName = nullptr;
+    }
     if (!EnterCheckedFloat(nullptr, second, &r2, r2, true, "second reference radius (cm)",
                            caption)) {
         return;

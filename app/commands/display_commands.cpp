@@ -19,13 +19,20 @@ namespace {
 // window shows nothing more, and pixel coordinates stay within an int.
 constexpr float kLargestMarkSize = 1000;
 
-// The four limits, each pair in ascending order; false on Cancel.
+// The four limits, each pair in ascending order; false on Cancel. Each
+// prompt starts with the limit shown now (0 without a data plot).
 bool AskDisplayRange(float& xMin, float& xMax, float& yMin, float& yMax) {
     constexpr const char* kCaption = "SET DISPLAY RANGE";
-    if (!EnterFloat(&xMin, 0, false, "smallest r", kCaption) ||
-        !EnterFloat(&xMax, 0, false, "highest r", kCaption) ||
-        !EnterFloat(&yMin, 0, false, "smallest absorbance", kCaption) ||
-        !EnterFloat(&yMax, 0, false, "highest absorbance", kCaption)) {
+    if (const CWINPlot* plot = CurrentPlots.pDataPlot.get()) {
+        xMin = plot->fXMin;
+        xMax = plot->fXMax;
+        yMin = plot->fYMin;
+        yMax = plot->fYMax;
+    }
+    if (!EnterFloat(&xMin, xMin, true, "smallest r", kCaption) ||
+        !EnterFloat(&xMax, xMax, true, "highest r", kCaption) ||
+        !EnterFloat(&yMin, yMin, true, "smallest absorbance", kCaption) ||
+        !EnterFloat(&yMax, yMax, true, "highest absorbance", kCaption)) {
         return false;
     }
     if (xMin > xMax) {

@@ -4,6 +4,7 @@
 // distribution (271).
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/integrate_button.h"
 #include "app/window/txla_window.h"
 #include "distributions/distribution_save_2d.h"
@@ -94,7 +95,8 @@ void TXLAWindow::CmTransformSToRDistribution() {
     spec.title = "open power series for a(R)";
     spec.initialName = "MieScatCoeffs.dat";
     spec.defaultExt = "dat";
-    const platform::FileDialogResult chosen = platform::saveFileDialog(spec);
+    // The coefficients are read: an open dialog, which offers existing files.
+    const platform::FileDialogResult chosen = platform::openFileDialog(spec);
     if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
         return;
     }
@@ -106,6 +108,7 @@ void TXLAWindow::CmTransformSToRDistribution() {
 void TXLAWindow::CmSaveContinuousDistribution() {
     if (!(bModelContinuous || bModelVanHoldeWeischet || bLsgAreaExtrapolation) ||
         !pContiDistCurve) {
+        SayCannotAct("Save Continuous Distribution", kNoDistribution);
         return;
     }
     platform::FileDialogSpec spec;

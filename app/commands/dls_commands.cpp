@@ -2,6 +2,7 @@
 // loaded measurements and switching them between g(1) and g(2)-1.
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/commands/dls_field_acf_question.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -11,6 +12,7 @@
 void TXLAWindow::CmSaveMeanDlsData() {
     // The mean needs loaded measurements on their common grid.
     if (nScans < 1 || !bDlsData) {
+        SayCannotAct("save mean DLS Data", kNoDlsData);
         return;
     }
     std::string path = szDataFolder + "mean.dlsdat";
@@ -22,6 +24,7 @@ void TXLAWindow::CmSaveMeanDlsData() {
 
 void TXLAWindow::CmToggleG1G2() {
     if (!ToggleDlsCorrelationForm()) {
+        SayCannotAct("toggle intensity <-> field autocorrelation", kNoDlsData);
         return;
     }
     ShowDlsCorrelationForm(*this);

@@ -110,6 +110,16 @@ bool AskChannels(float defaultValue, int& channels) {
     return true;
 }
 
+// A converter that could not read a measurement of its kind from the export
+// (another instrument's file, or one that ends early) says so, naming it.
+void SayIfNotConverted(bool converted, const std::string& input) {
+    if (!converted) {
+        platform::messageBox(
+            "could not convert " + input + ": it holds no complete measurement of this export kind",
+            kCaption, {.icon = platform::Icon::Exclamation});
+    }
+}
+
 // Viscosity and refractive index: the first two prompts of most commands.
 bool AskSolvent(float& viscosity, float& index) {
     return Ask(kViscosity, 0.01002f, viscosity) && Ask(kIndex, 1.333f, index);
@@ -126,15 +136,16 @@ void TXLAWindow::CmMakeDlsDynamics7() {
         return;
     }
     platform::messageBox(
-        "are you sure about the wavelengt? (DynaPro used to have 825 nm laser, but Wyatt Dynapro "
+        "are you sure about the wavelength? (DynaPro used to have 825 nm laser, but Wyatt Dynapro "
         "Nanostar (WDPN-04) has 660 nm laser)",
         kCaption);
     if (!Ask(kWavelength, wavelength, wavelength) || !Ask(kAngle, 90.0f, angle) ||
         !Ask(kTemperature, 20.0f, temperature)) {
         return;
     }
-    ConvertWyattDynamics7(paths.input.c_str(), paths.output.c_str(), index, viscosity,
-                          wavelength * 1e-9f, angle, temperature);
+    SayIfNotConverted(ConvertWyattDynamics7(paths.input.c_str(), paths.output.c_str(), index,
+                                            viscosity, wavelength * 1e-9f, angle, temperature),
+                      paths.input);
 }
 
 void TXLAWindow::CmMakeDlsDynamics6() {
@@ -148,8 +159,9 @@ void TXLAWindow::CmMakeDlsDynamics6() {
         !Ask(kAngle, 90.0f, angle) || !Ask(kTemperature, 20.0f, temperature)) {
         return;
     }
-    ConvertDynamics6(paths.input.c_str(), paths.output.c_str(), index, viscosity,
-                     wavelength * 1e-9f, angle, temperature);
+    SayIfNotConverted(ConvertDynamics6(paths.input.c_str(), paths.output.c_str(), index, viscosity,
+                                       wavelength * 1e-9f, angle, temperature),
+                      paths.input);
 }
 
 void TXLAWindow::CmMakeDlsPS99v52638() {
@@ -167,8 +179,9 @@ void TXLAWindow::CmMakeDlsPS99v52638() {
     style.buttons = platform::Buttons::YesNo;
     const bool whole =
         platform::messageBox("load entire time-course?", kCaption, style) == platform::IdYes;
-    ConvertPS99v52638(paths.input.c_str(), paths.output.c_str(), "", index, viscosity, channels,
-                      whole);
+    SayIfNotConverted(ConvertPS99v52638(paths.input.c_str(), paths.output.c_str(), "", index,
+                                        viscosity, channels, whole),
+                      paths.input);
 }
 
 void TXLAWindow::CmMakeDlsPS99v52005() {
@@ -182,8 +195,9 @@ void TXLAWindow::CmMakeDlsPS99v52005() {
         !AskSolvent(viscosity, index) || !AskChannels(161.0f, channels)) {
         return;
     }
-    ConvertPS99v52005(paths.input.c_str(), paths.output.c_str(), "", index, viscosity, channels,
-                      90.0f, 808.3e-9f);
+    SayIfNotConverted(ConvertPS99v52005(paths.input.c_str(), paths.output.c_str(), "", index,
+                                        viscosity, channels, 90.0f, 808.3e-9f),
+                      paths.input);
 }
 
 void TXLAWindow::CmMakeDlsDynamics4() {
@@ -199,8 +213,9 @@ void TXLAWindow::CmMakeDlsDynamics4() {
         !AskChannels(20.0f, channels)) {
         return;
     }
-    ConvertDynamics4(paths.input.c_str(), paths.output.c_str(), index, viscosity,
-                     wavelength * 1e-9f, angle, temperature, channels);
+    SayIfNotConverted(ConvertDynamics4(paths.input.c_str(), paths.output.c_str(), index, viscosity,
+                                       wavelength * 1e-9f, angle, temperature, channels),
+                      paths.input);
 }
 
 void TXLAWindow::CmMakeDlsALV() {
@@ -210,7 +225,7 @@ void TXLAWindow::CmMakeDlsALV() {
         !ChoosePaths(*this, "*.asc", "asc", kVelmorFile, paths)) {
         return;
     }
-    ConvertALV5000(paths.input.c_str(), paths.output.c_str());
+    SayIfNotConverted(ConvertALV5000(paths.input.c_str(), paths.output.c_str()), paths.input);
 }
 
 void TXLAWindow::CmMakeDlsBIC9kdlsw() {
@@ -226,8 +241,10 @@ void TXLAWindow::CmMakeDlsBIC9kdlsw() {
     const std::string folder = FolderOfPath(output);
     for (const std::string& input : inputs) {
         const std::string name = NameOfPath(input);
-        ConvertBIC9kdlsw(input.c_str(),
-                         (folder + name.substr(0, name.rfind('.')) + ".dlsdat").c_str());
+        SayIfNotConverted(
+            ConvertBIC9kdlsw(input.c_str(),
+                             (folder + name.substr(0, name.rfind('.')) + ".dlsdat").c_str()),
+            input);
     }
 }
 
@@ -236,7 +253,7 @@ void TXLAWindow::CmMakeDlsOldDosBIC() {
     if (!ChoosePaths(*this, "*.dat", "dat", kVelmorFile, paths)) {
         return;
     }
-    ConvertOldDosBIC(paths.input.c_str(), paths.output.c_str());
+    SayIfNotConverted(ConvertOldDosBIC(paths.input.c_str(), paths.output.c_str()), paths.input);
 }
 
 void TXLAWindow::CmMakeDlsPhotoCor() {
@@ -246,7 +263,7 @@ void TXLAWindow::CmMakeDlsPhotoCor() {
         !ChoosePaths(*this, "*.txt", "txt", kFormattedFiles, paths)) {
         return;
     }
-    ConvertPhotoCor(paths.input.c_str(), paths.output.c_str());
+    SayIfNotConverted(ConvertPhotoCor(paths.input.c_str(), paths.output.c_str()), paths.input);
 }
 
 void TXLAWindow::CmMakeDlsAsciiG2() {
@@ -263,8 +280,10 @@ void TXLAWindow::CmMakeDlsAsciiG2() {
         !Ask("wavelength (nm)", 808.3f, wavelength)) {
         return;
     }
-    ConvertAsciiG2(paths.input.c_str(), paths.output.c_str(), unit, baseline, temperature,
-                   std::trunc(time), countRate, index, viscosity, angle, wavelength * 1e-9f);
+    SayIfNotConverted(
+        ConvertAsciiG2(paths.input.c_str(), paths.output.c_str(), unit, baseline, temperature,
+                       std::trunc(time), countRate, index, viscosity, angle, wavelength * 1e-9f),
+        paths.input);
 }
 
 void TXLAWindow::CmMakeDlsAsciiG2Minus1() {
@@ -279,6 +298,8 @@ void TXLAWindow::CmMakeDlsAsciiG2Minus1() {
         !Ask(kAngle, 173.0f, angle) || !Ask("wavelength (nm)", 632.8f, wavelength)) {
         return;
     }
-    ConvertAsciiG2Minus1(paths.input.c_str(), paths.output.c_str(), temperature, std::trunc(time),
-                         1.0f, index, viscosity, angle, wavelength * 1e-9f);
+    SayIfNotConverted(
+        ConvertAsciiG2Minus1(paths.input.c_str(), paths.output.c_str(), temperature,
+                             std::trunc(time), 1.0f, index, viscosity, angle, wavelength * 1e-9f),
+        paths.input);
 }

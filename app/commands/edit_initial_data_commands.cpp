@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/hooks/save_command_hooks.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "data/initial_profile.h"
 #include "data/load_hooks.h"
 #include "platform/system.h"
@@ -46,5 +48,15 @@ void TXLAWindow::CmSetInitialData() {
 }
 
 void TXLAWindow::CmUpdateSavedFitParameters() {
-    CallHook(SaveCommandHooks.saveTemporaryParameters, this);
+    constexpr const char* kCommand = "Update Saved Fit Parameters";
+    if (nScans < 1) {
+        SayCannotAct(kCommand, kNoDataLoaded);
+        return;
+    }
+    if (SaveCommandHooks.saveTemporaryParameters &&
+        !SaveCommandHooks.saveTemporaryParameters(this)) {
+        SayCannotAct(kCommand,
+                     "fit parameters are saved for c(s) and c(s,ff0) fits of sedimentation "
+                     "velocity data only");
+    }
 }

@@ -11,17 +11,21 @@ void TXLAWindow::CmEstimateEqRotorSpeeds() {
     constexpr const char* kReportCaption = "CALCULATE MINIMUM TIME TO EQ";
     EqSpeedInputs in;
     // Each answer is refused as it is typed when no speed could follow from
-    // it; the whole set is checked once more below.
+    // it; the whole set is checked once more below. The masses offered are
+    // ones their checks take (a mass of 0 has no speed): a small protein,
+    // and ten times the lowest mass.
+    constexpr float kLowMassOffered = 10000;
+    constexpr float kMassRangeOffered = 10;
     const NumberField lowMass{.name = "the lowest Mw", .low = 0, .lowIncluded = false};
-    if (!EnterCheckedFloat(nullptr, lowMass, &in.fMassLow, 0, true, "lowest Mw of interest (Da)",
-                           kCaption)) {
+    if (!EnterCheckedFloat(nullptr, lowMass, &in.fMassLow, kLowMassOffered, true,
+                           "lowest Mw of interest (Da)", kCaption)) {
         return;
     }
     const NumberField highMass{
         .name = "the highest Mw", .low = in.fMassLow, .lowName = "the lowest Mw"};
     const NumberField bottom{.name = "the bottom", .low = 0, .lowIncluded = false};
-    if (!EnterCheckedFloat(nullptr, highMass, &in.fMassHigh, 0, true, "highest Mw of interest (Da)",
-                           kCaption) ||
+    if (!EnterCheckedFloat(nullptr, highMass, &in.fMassHigh, kMassRangeOffered * in.fMassLow, true,
+                           "highest Mw of interest (Da)", kCaption) ||
         !EnterCheckedFloat(nullptr, bottom, &in.fBottom, 7.2f, true, "bottom (cm)", kCaption)) {
         return;
     }

@@ -141,7 +141,7 @@ void ChooseEqTestSeries(TXLAWindow& window) {
             PlayInfoSound();
             char question[200];
             std::snprintf(question, sizeof question,
-                          "accept radial limits for comparison of %d kprm series? \n(otherwise "
+                          "accept radial limits for comparison of %d krpm series? \n(otherwise "
                           "set new ones to exclude region or artifacts)",
                           Krpm(first));
             accepted = AskYesNo(question) || !AskNewLimits(s);

@@ -36,23 +36,11 @@ void ChooseOptimizer(Optimizer chosen) {
     window.checkItem(824, FitControl.bAlgML);
 }
 
-// A whole number of schedule steps; an entry below 1 (or absurdly large) is
-// refused with a box and the current value kept. Cancel keeps it silently.
+// A whole number of schedule steps from 1 to kMostSteps; an entry outside is
+// refused and asked again. Cancel keeps the value.
 void AskCount(const char* prompt, int& value) {
-    float entry = static_cast<float>(value);
-    if (!EnterPositiveFloatInWindow(&platform::mainWindow(), &entry, entry, true, prompt,
-                                    kAnnealCaption)) {
-        return;
-    }
-    const float whole = std::floor(entry);
-    if (whole < 1.0f || whole > kMostSteps) {
-        char text[160];
-        std::snprintf(text, sizeof text, "%s must be between 1 and %.0f: kept at %d", prompt,
-                      kMostSteps, value);
-        platform::messageBox(text, kAnnealCaption);
-        return;
-    }
-    value = static_cast<int>(whole);
+    const NumberField field{.name = prompt, .low = 1, .high = kMostSteps};
+    EnterCheckedCount(&platform::mainWindow(), field, &value, value, prompt, kAnnealCaption);
 }
 
 // The annealing schedule, one prompt per setting; Cancel keeps a setting and
@@ -67,13 +55,12 @@ void AskAnnealingSchedule() {
     }
     AskCount("# of temperature steps", FitControl.nAnnealTemperatures);
     AskCount("# of iterations per temperature", FitControl.nAnnealItersPerT);
-    const float shown =
-        FitControl.bAnnealFinalML ? 1.0f : (FitControl.bAnnealFinalSimplex ? 2.0f : 0.0f);
-    float finalFit = shown;
-    if (EnterFloatInWindow(&platform::mainWindow(), &finalFit, shown, true,
-                           "final ML (1), Simplex (2), or none (0)", kAnnealCaption)) {
-        FitControl.bAnnealFinalML = finalFit == 1.0f;
-        FitControl.bAnnealFinalSimplex = finalFit == 2.0f;
+    int finalFit = FitControl.bAnnealFinalML ? 1 : (FitControl.bAnnealFinalSimplex ? 2 : 0);
+    const NumberField choice{.name = "the final fit", .low = 0, .high = 2};
+    if (EnterCheckedCount(&platform::mainWindow(), choice, &finalFit, finalFit,
+                          "final ML (1), Simplex (2), or none (0)", kAnnealCaption)) {
+        FitControl.bAnnealFinalML = finalFit == 1;
+        FitControl.bAnnealFinalSimplex = finalFit == 2;
     }
 }
 

@@ -62,7 +62,7 @@ void TXLAWindow::CmSortFluorescenceData() {
         Ask(s.excludedCell, "exclude fluorescence reference in cell#");
     }
     const bool excludeWeak =
-        AskYes("exclude files with signal below thresold in [rmin rmax] interval?");
+        AskYes("exclude files with signal below threshold in [rmin rmax] interval?");
     if (excludeWeak) {
         Ask(s.rMin, "r min [cm]");
         Ask(s.rMax, "r max [cm]");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/cannot_act.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -271,6 +272,9 @@ void WriteSetDescription(const std::string& folder, int count, float trace, floa
 
 void TXLAWindow::CmGenerateSeries() {
     if (bModelVanHoldeWeischet || bModelContinuous || !bModelDiscreteSpecies) {
+        SayCannotAct("Generate Series",
+                     "a series is generated for Non-Interacting Discrete Species only: select "
+                     "that model first");
         return;
     }
     CmParameters();

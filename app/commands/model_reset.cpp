@@ -115,6 +115,9 @@ void TXLAWindow::ResetModelFlags() {
     for (int id : kModelItems) {
         menu.checkItem(id, false);
     }
+    // The plots and the fit information of the previous model go from the
+    // screen with it, not at some later repaint.
+    RequestRedraw();
 }
 
 bool CofMModelSelected() {

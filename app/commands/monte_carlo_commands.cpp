@@ -5,6 +5,7 @@
 // other levels or limits, and finish with the measured data's distribution.
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -82,7 +83,11 @@ void Finish(TXLAWindow& window) {
 }  // namespace
 
 void TXLAWindow::CmMonteCarloForDistributions() {
-    if (!DistributionModelLoaded() || !Yes(std::string(kScope) + " - continue?", kCaption)) {
+    if (!DistributionModelLoaded()) {
+        SayCannotAct("Monte-Carlo for Distributions", nScans < 1 ? kNoDataLoaded : kNoDistribution);
+        return;
+    }
+    if (!Yes(std::string(kScope) + " - continue?", kCaption)) {
         return;
     }
     int iterations = 0;

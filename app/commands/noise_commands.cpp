@@ -3,6 +3,7 @@
 // data plot onto the fitted region.
 #include <algorithm>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_buttons.h"
 #include "data/common_grid.h"
@@ -48,11 +49,12 @@ void ShowNoiseNote(const char* text) {
 
 void TXLAWindow::CmSubtractTiNoise() {
     if (nScans < 1 || !FitControl.bFitTINoise) {
+        SayCannotAct("Subtract Calculated TI Noise", nScans < 1 ? kNoDataLoaded : kNoTiNoise);
         return;
     }
     ShowNoiseNote(
         "This operation subtracts the current calculated TI noise from the raw data.\nThis is "
-        "for presentation purpose, the analysis is invariant to this.\nHowever, all subsquent "
+        "for presentation purpose, the analysis is invariant to this.\nHowever, all subsequent "
         "analyses must include TI noise calculation, otherwise a bias is introduced.");
     SubtractTINoise();
     platform::mainWindow().invalidate(true);
@@ -60,6 +62,7 @@ void TXLAWindow::CmSubtractTiNoise() {
 
 void TXLAWindow::CmRestoreTiNoise() {
     if (nScans < 1 || !FitControl.bFitTINoise) {
+        SayCannotAct("Restore Original TI Noise", nScans < 1 ? kNoDataLoaded : kNoTiNoise);
         return;
     }
     RestoreTINoise();
@@ -68,11 +71,12 @@ void TXLAWindow::CmRestoreTiNoise() {
 
 void TXLAWindow::CmSubtractRiNoise() {
     if (nScans < 1 || !bFitRINoise) {
+        SayCannotAct("Subtract Calculated RI Noise", nScans < 1 ? kNoDataLoaded : kNoRiNoise);
         return;
     }
     ShowNoiseNote(
         "This operation subtracts the current calculated RI noise from the raw data.\nThis is "
-        "for presentation purpose, the analysis is invariant to this.\nHowever, all subsquent "
+        "for presentation purpose, the analysis is invariant to this.\nHowever, all subsequent "
         "analyses must include RI noise (jitter) calculation, otherwise a bias is introduced.");
     SubtractRINoise();
     platform::mainWindow().invalidate(true);
@@ -80,13 +84,17 @@ void TXLAWindow::CmSubtractRiNoise() {
 
 void TXLAWindow::CmSubtractAllNoise() {
     if (nScans < 1 || !bFitRINoise) {
+        // The real-time update subtracts after each reload: no noise, no word.
+        if (!bRealtimeUpdate) {
+            SayCannotAct("Subtract All Systematic Noise", nScans < 1 ? kNoDataLoaded : kNoRiNoise);
+        }
         return;
     }
     FlashRemoveNoiseButton();
     ShowNoiseNote(
         "This operation subtracts the current calculated systematic (TI and RI) noise from the "
         "raw data.\nThis is for presentation purpose, the analysis is invariant to this.\nHowever, "
-        "all subsquent analyses must include TI and RI noise (jitter) calculation, otherwise a "
+        "all subsequent analyses must include TI and RI noise (jitter) calculation, otherwise a "
         "bias is introduced.");
     SubtractAllSystematicNoise();
     platform::mainWindow().invalidate(true);
@@ -94,6 +102,7 @@ void TXLAWindow::CmSubtractAllNoise() {
 
 void TXLAWindow::CmDataRange() {
     if (nScans < 1 || nGridPoints < 1) {
+        SayCannotAct("Data Range", kNoDataLoaded);
         return;
     }
     const int first = std::clamp(iGridFitFirst, 1, nGridPoints);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands/cannot_act.h"
 #include "app/commands/plot_program_files.h"
 #include "app/dialogs/yes_no_question.h"
 #include "app/window/plot_programs.h"
@@ -161,6 +162,7 @@ bool CofSFamily() {
 // data ("--sedfr") or velocity scans ("--svdfr").
 void PylixDataFitResiduals() {
     if (nScans < 1 || !CurrentPlots.pDataPlot) {
+        SayCannotAct("PYLIX data-fit-residuals plot", kNoDataLoaded);
         return;
     }
     std::string file;
@@ -186,7 +188,16 @@ void PylixDataFitResiduals() {
 }
 
 void PylixDistribution() {
-    if (nScans < 1 || !CurrentPlots.pDataPlot || ExportDistribution(true) == 0) {
+    constexpr const char* kCommand = "PYLIX c(s) plot";
+    if (nScans < 1 || !CurrentPlots.pDataPlot) {
+        SayCannotAct(kCommand, kNoDataLoaded);
+        return;
+    }
+    if (!ContiArrays[1] || nKernelComponents < 1) {
+        SayCannotAct(kCommand, kNoDistribution);
+        return;
+    }
+    if (ExportDistribution(true) == 0) {
         return;
     }
     if (bDlsData) {

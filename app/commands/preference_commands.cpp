@@ -30,18 +30,9 @@ void AskToSave(int entry, int value) {
 // Asks for a number of threads until the answer is one (1 to kMostThreads)
 // or the user cancels.
 bool EnterThreadCount(const char* prompt, int current, int* count) {
-    for (;;) {
-        float answer = 0.0f;
-        if (!EnterFloatInWindow(&platform::mainWindow(), &answer, static_cast<float>(current), true,
-                                prompt, "SET PREFERENCE")) {
-            return false;
-        }
-        if (answer >= 1.0f && answer < kMostThreads + 1.0f) {
-            *count = static_cast<int>(std::floor(answer));
-            return true;
-        }
-        platform::messageBox("the number of threads must be between 1 and 1024", "SET PREFERENCE");
-    }
+    const NumberField field{.name = "the number of threads", .low = 1, .high = kMostThreads};
+    return EnterCheckedCount(&platform::mainWindow(), field, count, current, prompt,
+                             "SET PREFERENCE");
 }
 
 }  // namespace

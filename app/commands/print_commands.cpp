@@ -1,6 +1,8 @@
 // Print (234) and Printer Setup (233): the window as last painted, on one
 // page of the printer the print dialog chooses, with the fit information when
-// the user wants it; and the printer's page set-up once a print made it.
+// the user wants it; and the printer's page set-up once a print made it
+// (before, Printer Setup says so).
+#include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_paint.h"
 #include "numerics/sound_cues.h"
@@ -15,6 +17,7 @@ void TXLAWindow::CmPrint() {
         platform::printPage("Velmor Printout", [&](platform::Canvas& dc, platform::Size page) {
             PrintWindowPage(*this, dc, page, withFitInfo);
         });
+    bPrinterMade = true;
     if (result == platform::PrintResult::Failed) {
         PlayErrorSound();
         platform::messageBox("could not print the page", "ERROR",
@@ -24,5 +27,9 @@ void TXLAWindow::CmPrint() {
 }
 
 void TXLAWindow::CmPrinterSetup() {
+    if (!bPrinterMade) {
+        SayCannotAct("Printer Setup", "no printer has been chosen yet: Print chooses one first");
+        return;
+    }
     platform::printerSetup();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/hooks/save_command_hooks.h"
 #include "app/window/modal_message.h"
@@ -79,7 +80,7 @@ void TXLAWindow::CmSaveRawDataSet() {
     MeasuredVersionShown measured;
     const bool renamed =
         !bDlsData &&
-        AskYes("save data with wavelenth/speed information in filename (e.g. '20k280_001.ra1')?",
+        AskYes("save data with wavelength/speed information in filename (e.g. '20k280_001.ra1')?",
                "");
     if (renamed) {
         std::string path = DataFolderPath(bOldFilenameConvention ? "data.rxx" : "20k280_001.ra1");
@@ -207,6 +208,12 @@ void TXLAWindow::CmUndoRotorStretch() {
 }
 
 void TXLAWindow::CmSaveNoise() {
+    if (!FitControl.bFitTINoise && !bFitRINoise) {
+        SayCannotAct("save Noise in file",
+                     "no systematic noise has been fitted: switch on TI or RI noise in "
+                     "Parameters and fit first");
+        return;
+    }
     ModalMessage modal(*this);
     if (FitControl.bFitTINoise) {
         std::string path = DataFolderPath(bOldFilenameConvention ? "xxx.TIN" : "TIN.rxx");
@@ -224,10 +231,11 @@ void TXLAWindow::CmSaveNoise() {
 
 void TXLAWindow::CmSubtractNoiseFromEqData() {
     if (!FitControl.bFitTINoise) {
+        SayCannotAct("subtract Noise from Eq Data", kNoTiNoise);
         return;
     }
     platform::FileDialogSpec spec = ofnSelectFiles;
-    spec.title = "select equilbrium scan";
+    spec.title = "select equilibrium scan";
     spec.multiSelect = false;
     spec.initialName.clear();
     spec.defaultExt = "*";

@@ -151,7 +151,7 @@ void TXLAWindow::CmFitMandS() {
 void TXLAWindow::CmSimplexRandomization() {
     float value = 0;
     if (!EnterFloat(&value, static_cast<float>(LammSolverState.dStationaryChange), true,
-                    "maximum relativ change < ", "")) {
+                    "maximum relative change < ", "")) {
         return;
     }
     LammSolverState.dStationaryChange = value;
@@ -165,7 +165,7 @@ void TXLAWindow::CmSetRadialResolution() {
     constexpr const char* kCaption = "SET RADIAL RESOLUTION";
     const ModalMessage modal(*this);
     float resolution = 0;
-    if (!AskInWindow(resolution, fRadialResolution, "defaut 0.001 (=all data):", kCaption)) {
+    if (!AskInWindow(resolution, fRadialResolution, "default 0.001 (=all data):", kCaption)) {
         return;
     }
     if (resolution < kFinestResolution) {

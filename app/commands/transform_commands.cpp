@@ -42,7 +42,7 @@ bool AskResolution() {
 
 void AskExtrapolationPlot() {
     bShowLsgExtrapolationPlot = 0;
-    if (Yes("show plot with extrapolation of s(app) vs 1/srqt(time)? \n(switch off by pressing "
+    if (Yes("show plot with extrapolation of s(app) vs 1/sqrt(time)? \n(switch off by pressing "
             "the ESCAPE key)",
             "")) {
         bShowLsgExtrapolationPlot = 1;
@@ -84,7 +84,7 @@ void TXLAWindow::CmVanHoldeWeischet() {
     if (bInterferenceData) {
         platform::messageBox(
             "this function is only for absorbance data, \nrecommending "
-            "extrapolation of s(app) vs 1/srqt(time) for interference data",
+            "extrapolation of s(app) vs 1/sqrt(time) for interference data",
             kVhwCaption);
     }
     AskExtrapolationPlot();

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/template_controls.h"
 #include "numerics/number_prompts.h"
-#include "numerics/sound_cues.h"
 
 namespace {
 
@@ -118,17 +118,33 @@ BufferSedEntries BufferSedEntriesFromTransfer(const platform::Transfer& record) 
     return e;
 }
 
-bool BufferSedCanClose(const platform::Transfer& record) {
-    bool valid = true;
-    for (int id : {556, 568}) {
-        valid = valid && IsNonNegativeNumber(Field(record, id).text.c_str());
+namespace {
+
+// The name of the edit in the row: the text of the check box beside it,
+// without a leading "float ".
+std::string RowName(const platform::DialogTemplate& dialog, int id) {
+    int row = -1;
+    for (const ControlTemplate& c : dialog.controls) {
+        row = c.id == id ? c.row : row;
     }
-    for (int id : {558, 560, 563, 565, 570}) {
-        valid = valid && IsNumber(Field(record, id).text.c_str());
+    for (const ControlTemplate& c : dialog.controls) {
+        if (c.row == row && c.kind == Ctl::Check) {
+            const std::string lead = "float ";
+            return c.text.rfind(lead, 0) == 0 ? c.text.substr(lead.size()) : c.text;
+        }
     }
-    if (!valid) {
-        PlayInfoSound();
-        platform::messageBox("Invalid Entry", "Input Error");
+    return {};
+}
+
+}  // namespace
+
+bool BufferSedCanClose(const platform::DialogTemplate& dialog, const platform::Transfer& record) {
+    for (int id : {556, 558, 560, 563, 565, 570, 568}) {
+        const bool nonNegative = id == 556 || id == 568;
+        const std::string& text = Field(record, id).text;
+        if (!(nonNegative ? IsNonNegativeNumber(text.c_str()) : IsNumber(text.c_str()))) {
+            return RefuseEntry(RowName(dialog, id), nonNegative, text);
+        }
     }
-    return valid;
+    return true;
 }

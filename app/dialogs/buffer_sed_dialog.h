@@ -16,5 +16,7 @@ platform::Transfer BufferSedTransfer(const BufferSedEntries& entries);
 BufferSedEntries BufferSedEntriesFromTransfer(const platform::Transfer& record);
 
 // The D or Mb fields (556, 568) are numbers not below 0, the others numbers;
-// otherwise "Invalid Entry" ("Input Error") and the dialog stays open.
-bool BufferSedCanClose(const platform::Transfer& record);
+// otherwise "Invalid Entry" ("Input Error") with a line that names the first
+// field refused, from top to bottom, and what it must be, and the dialog of
+// the template stays open.
+bool BufferSedCanClose(const platform::DialogTemplate& dialog, const platform::Transfer& record);

@@ -332,12 +332,12 @@ bool bCofSff0() {
     if (bLogGrid && fContiMin == 0.0f) {
         SwitchOffLogGrid(
             "smin = 0 is incompatible with log spacing of grid\n - switching off - please "
-            "cconfirm");
+            "confirm");
         usable = false;
     } else if (bLogGrid && (fContiMin < 0.0f || fContiMax < 0.0f)) {
         SwitchOffLogGrid(
             "smin < 0 and smax < 0 is incompatible with log spacing of grid\n - switching off - "
-            "please cconfirm");
+            "please confirm");
         usable = false;
     }
     if (bModelCsFf0 || bModelCsFf0Discrete) {

@@ -117,7 +117,7 @@ ParamsResourceChoice ParamsResourceForModel() {
         {bModelNonidealSingle, {325, "Non-Ideal Sedimentation"}},
         {bModelNonidealMultiple,
          {892,
-          "Non-Ideal Sedimentation of Mulitple Species s=s0(1-ks*c), D0=D(1+kd*c) [no "
+          "Non-Ideal Sedimentation of Multiple Species s=s0(1-ks*c), D0=D(1+kd*c) [no "
           "backdiffusion]"}},
         {bModelMonomerTrimer, {asM ? 310 : 309, "rapid monomer-trimer self-association"}},
     };

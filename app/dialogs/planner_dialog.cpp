@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/template_controls.h"
 #include "app/window/program_paths.h"
@@ -54,8 +55,9 @@ bool Checked(const platform::Transfer& r, int id) {
     return TimeToEqField(r, id).checked;
 }
 
-// Entries that must be numbers; only the two s fields may be negative.
-bool FormatsValid(const platform::Transfer& r) {
+// Entries that must be numbers; only the two s fields may be negative. Empty
+// when all are, else the refusal of the first that is not, naming its field.
+std::string FormatProblem(const platform::Transfer& r) {
     for (int id : kTimeToEqControls) {
         const platform::TransferField& f = TimeToEqField(r, id);
         const bool isEdit = id != 832 && id != 621 && id != 620 && id != 615 && id != 624 &&
@@ -66,10 +68,15 @@ bool FormatsValid(const platform::Transfer& r) {
         }
         const bool anySign = id == 412 || id == 405;
         if (!(anySign ? IsNumber(f.text.c_str()) : IsNonNegativeNumber(f.text.c_str()))) {
-            return false;
+            const std::string name = FieldName(TimeToEqDialog(), id);
+            NumberField field{.name = name.c_str()};
+            if (!anySign) {
+                field.low = 0;
+            }
+            return "Invalid Entry\n" + NumberRefusal(field, f.text.c_str());
         }
     }
-    return true;
+    return {};
 }
 
 // The entries that hold a parameter as it is, in the format each shows it
@@ -124,7 +131,7 @@ platform::DialogTemplate TimeToEqDialog() {
         {Edit(628, "bottom (cm)", 0, 0), Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0),
          Edit(407, "initial step (cm) ", 2, 0), StaticLabel("or 0 for uniform loading", 3, 0)});
     AddGroup(c, "Run Parameters", 1, 0,
-             {RadioButton(832, "iniital EQ at (rpm)", 0, 0, true), Edit(612, "", 0, 1),
+             {RadioButton(832, "initial EQ at (rpm)", 0, 0, true), Edit(612, "", 0, 1),
               RadioButton(924, "continue current rpm(t) history", 1, 0),
               Edit(421, "up to [sec]", 2, 0), Edit(639, "final EQ (rpm)", 3, 0)});
     AddGroup(c, "Solvent", 2, 0,
@@ -196,8 +203,8 @@ void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer&
 }
 
 std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
-    if (!FormatsValid(r)) {
-        return "Invalid Entry";
+    if (std::string problem = FormatProblem(r); !problem.empty()) {
+        return problem;
     }
     const float bottom = Number(r, 628);
     float meniscus = Number(r, 627);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/commands/prior_commands.h"
+#include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/template_controls.h"
 #include "app/window/txla_window.h"
 #include "distributions/distribution_state.h"
@@ -223,10 +224,19 @@ bool PriorParamsBoxCanClose(const Transfer& record) {
     const auto& f = record.fields;
     for (int k = 0; k < kPeaks; ++k) {
         // A negative width would make the prior negative: widths are at least 0.
-        if (!IsNumber(f[pd::kLocation + k].text.c_str()) ||
-            !IsNonNegativeNumber(f[pd::kWidth + k].text.c_str()) ||
-            !IsNonNegativeNumber(f[pd::kAmplitude + k].text.c_str())) {
-            return false;
+        struct Entry {
+            const char* name;
+            int slot;
+            bool nonNegative;
+        };
+        for (const Entry& e :
+             {Entry{"location", pd::kLocation, false}, Entry{"width", pd::kWidth, true},
+              Entry{"amplitude", pd::kAmplitude, true}}) {
+            const std::string& text = f[e.slot + k].text;
+            if (!(e.nonNegative ? IsNonNegativeNumber(text.c_str()) : IsNumber(text.c_str()))) {
+                return RefuseEntry(std::string(e.name) + " of peak #" + std::to_string(k + 1),
+                                   e.nonNegative, text);
+            }
         }
     }
     return true;

@@ -1,6 +1,7 @@
 // The dispatch of Run and Fit to the engine the model flags select.
 #include "app/hooks/run_engines.h"
 
+#include "data/data_set.h"
 #include "distributions/conti_fit.h"
 #include "distributions/conti_run.h"
 #include "distributions/gs_extrapolation.h"
@@ -10,6 +11,7 @@
 #include "fitting/fit_driver.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/sed_eq_model.h"
+#include "fitting/trial_vector.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "state/model_flags.h"
@@ -53,7 +55,18 @@ void InstallRunEngines() {
     RunEngines.runTimeResolvedDls = [](TXLAWindow* window) { RunTimeResolvedDLS(window); };
     RunEngines.runVanHoldeWeischet = [](TXLAWindow* window) { RunVanHoldeWeischet(window); };
     RunEngines.runGsExtrapolation = [](TXLAWindow* window) { RunGsExtrapolation(window); };
-    RunEngines.fitDiscreteModel = [](TXLAWindow* window) { FitDiscreteModel(window); };
+    // With loaded data and no parameter floated there is nothing to fit: the
+    // fit says so instead of showing the parameters as they were.
+    RunEngines.fitDiscreteModel = [](TXLAWindow* window) {
+        if (nScans >= 1 && PackFloatingParams(0, nullptr) == 0) {
+            PlayInfoSound();
+            platform::messageBox(
+                "no parameter is floated: check the parameters to fit in Parameters", "FIT",
+                {.icon = platform::Icon::Information});
+            return;
+        }
+        FitDiscreteModel(window);
+    };
     // A continuous model that cannot be fitted (nonlinear detection without
     // its transform) says so, as a model without a fit.
     RunEngines.fitContiModel = [](TXLAWindow* window) {

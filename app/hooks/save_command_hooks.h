@@ -10,8 +10,8 @@ class TXLAWindow;
 
 struct SaveCommandHookTable {
     // Model fits: writes the temporary parameter file when the selected
-    // model and the loaded data call for it.
-    std::function<void(TXLAWindow*)> saveTemporaryParameters;
+    // model and the loaded data call for it; false when they do not.
+    std::function<bool(TXLAWindow*)> saveTemporaryParameters;
     // Model fits: writes the report of the last fit to the path.
     std::function<void(TXLAWindow*, const std::string&)> writeFitReport;
 };

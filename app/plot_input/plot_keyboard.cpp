@@ -215,7 +215,7 @@ void TXLAWindow::EvChar(int key) {
         return;
     }
     if (bAuxiliaryPlotShown || bPlannerPlotShown) {
-        RequestRedraw();
+        DismissShownDisplays(*this);
     }
     if (!CurrentPlots.pDataPlot) {
         return;

@@ -225,7 +225,7 @@ MenuItem SizeDistributionOptions() {
         Item("integrate distribution \t^I", 456),
         Item("use c(s) integration ranges from file", 644),
         Item("Error Propagation of Residuals to sw", 952),
-        Item("transfrom differential to integral distribution", 460),
+        Item("transform differential to integral distribution", 460),
         Item("transform c(s) to c(M)", 589),
         Item("transform s-distribution to r-distribution", 525),
         Item("transform s-distribution to s20w-distribution", 836),

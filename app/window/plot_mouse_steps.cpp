@@ -12,7 +12,7 @@
 bool PlotMouseHandlerProceeds(TXLAWindow& window, bool repaintAuxiliary) {
     if (bAuxiliaryPlotShown || bPlannerPlotShown) {
         if (repaintAuxiliary) {
-            window.RequestRedraw();
+            DismissShownDisplays(window);
         }
         return false;
     }

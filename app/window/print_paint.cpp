@@ -20,6 +20,7 @@
 #include "state/model_params.h"
 
 bool bPrinting = false;
+bool bPrinterMade = false;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
 #include "app/window/window_buttons.h"
+#include "app/window/window_paint.h"
 #include "equilibrium/planner_params.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
@@ -68,6 +69,7 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     std::vector<platform::MenuItem> menu = MainMenu();
     GrayPendingCommands(menu);
     window.setMenu(std::move(menu), MainAccelerators());
+    bPrinterMade = false;
     InitFileDialogRecords();
     InitParamsBoxTransfer(TParamsBoxTransfer);
     ClearTimeToEQPBoxTransfer(TimeToEQPBoxTransfer);
@@ -160,6 +162,11 @@ void TXLAWindow::DispatchCommand(int id) {
         ShowHelpPrompt();
         bHelpMode = 0;
         return;
+    }
+    // A command dismisses a shown auxiliary or planner display, as a key
+    // press or click does: the data display comes back behind it.
+    if (bAuxiliaryPlotShown || bPlannerPlotShown) {
+        DismissShownDisplays(*this);
     }
     if (entry->handler) {
         (this->*entry->handler)();

@@ -149,19 +149,29 @@ void TXLAWindow::FreeAuxiliaryPlots() {
 
 void TXLAWindow::DetachAuxiliaryPlots() {
     pPlannerPlot = nullptr;
+    bShowStatusLine = false;
 }
 
 namespace {
 
-// The status text at the logical point, once.
+// The status text at the logical point, while it is shown.
 void PaintStatusLine(TXLAWindow& window, platform::Canvas& dc, platform::Point at) {
     if (window.bShowStatusLine && !window.szStatusLine.empty()) {
         dc.textOut(at, window.szStatusLine);
     }
-    window.bShowStatusLine = false;
 }
 
 }  // namespace
+
+void DismissShownDisplays(TXLAWindow& window) {
+    if (bAuxiliaryPlotShown) {
+        window.FreeAuxiliaryPlots();
+    }
+    window.DetachAuxiliaryPlots();
+    bAuxiliaryPlotShown = false;
+    bPlannerPlotShown = false;
+    window.RequestRedraw();
+}
 
 void PlayPlotPicture(platform::Canvas& dc, const PlotMetafile& picture) {
     if (picture) {
@@ -255,17 +265,19 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         // The plot takes the data plots' place; G(s) stays below it.
         PaintDistributionPlot(dc);
     } else if (pPlannerPlot) {
+        // The planner's result, with its status line, is painted again by
+        // every paint (an uncovered or resized window shows it as it was)
+        // until the next key press or click dismisses it.
         pPlannerPlot->Draw();
         PlayPlotPicture(dc, pPlannerPlot->hMetafile);
         PaintStatusLine(*this, dc, {10, 100});
-        DetachAuxiliaryPlots();
         bPlannerPlotShown = true;
     } else if (pAuxiliaryPlot) {
         PaintAuxiliaryDisplay(dc);
         PaintStatusLine(*this, dc, {600, 100});
-        // The EQ TEST's series question keeps its plot until it is answered.
+        // Shown until dismissed; the EQ TEST's series question keeps its plot
+        // until it is answered, and the mouse works on it meanwhile.
         if (!bEqTestHighlight) {
-            FreeAuxiliaryPlots();
             bAuxiliaryPlotShown = true;
         }
     } else {

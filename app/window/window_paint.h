@@ -15,14 +15,19 @@ class TXLAWindow;
 // A paint without erasure was answered by invalidating the whole window with
 // erasure; the erasing paint clears it.
 extern bool bFullRepaintPending;
-// The last screen paint showed the one-shot auxiliary display (and freed
-// it); the next key press or click brings the data display back.
+// The last screen paint showed the auxiliary display; every paint shows it
+// again until the next key press, click or command dismisses it
+// (DismissShownDisplays), which brings the data display back.
 extern bool bAuxiliaryPlotShown;
 // The same for the planner's plot.
 extern bool bPlannerPlotShown;
 // The keys a run that waits for the user names (TXLAWindow::bRunWaitsForUser
 // set); the paint shows them as the window's status text.
 extern std::string szRunWaitsKeys;
+
+// Frees the shown auxiliary display, forgets the planner's plot and the
+// status line, and requests the repaint that shows the data display again.
+void DismissShownDisplays(TXLAWindow& window);
 // Client size in pixels at the last paint.
 extern int nClientWidth;
 extern int nClientHeight;
@@ -40,6 +45,9 @@ void PlayPlotPicture(platform::Canvas& dc,
 // Set while the window paints itself onto a printer page (by the print
 // command, which maps the page onto the logical space first).
 extern bool bPrinting;
+// Print has made the program's printer, whose page Printer Setup sets up;
+// a new main window starts without one.
+extern bool bPrinterMade;
 
 // Overlays of the data plot, played on a canvas mapped onto the plots'
 // logical space: the scans' fit curves while they are valid (in the scans'

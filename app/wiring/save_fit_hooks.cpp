@@ -19,9 +19,11 @@ bool ParameterFileKeptWithSavedFit() {
 
 void InstallSaveCommandHooks() {
     SaveCommandHooks.saveTemporaryParameters = [](TXLAWindow* window) {
-        if (ParameterFileKeptWithSavedFit()) {
-            TmpSaveBestParams(window, false);
+        if (!ParameterFileKeptWithSavedFit()) {
+            return false;
         }
+        TmpSaveBestParams(window, false);
+        return true;
     };
     SaveCommandHooks.writeFitReport = [](TXLAWindow* window, const std::string& path) {
         WriteFitReport(*window, path);

@@ -14,6 +14,7 @@
 #include "fitting/model_params_transfer.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "state/model_flags.h"
 
 TXLAApp::TXLAApp() = default;
 TXLAApp::~TXLAApp() = default;
@@ -32,6 +33,12 @@ void InstallStartupHooks() {
 
 void TXLAApp::InitMainWindow() {
     AllocModelParams();
+    // The menu starts with "Non-Interacting Discrete Species" checked: the
+    // program starts with that model selected and its start species in the
+    // parameter vector, so that Parameters, Run and Generate work on the
+    // model the menu shows.
+    bModelDiscreteSpecies = 1;
+    CollectModelParams();
     InitProgramPaths();
     InstallStartupHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");

@@ -178,15 +178,19 @@ TEST_F(MstarButtonsTest, ClicksAskAndChange) {
              EXPECT_EQ(iMwSmoothWidth, 5);
              EXPECT_EQ(MstarButtons[3]->szText, "SG smooth = 0.5 %(box)");
          }},
-        // An order below 1 and a width under one point keep the old values.
+        // A width under one tenth of a percent and an order below 1 are
+        // refused and asked again; the answers that follow are taken.
         {"refused order and width",
          2,
-         {"0.05", "0"},
-         {"SG smooth %distance:", "SG smooth order (box=1):"},
+         {"0.05", "2.5", "0", "3"},
+         {"SG smooth %distance:", "SG smooth %distance:", "SG smooth order (box=1):",
+          "SG smooth order (box=1):"},
          "lnc-r2 transformation",
          [&] {
-             EXPECT_EQ(iLncSmoothWidth, 30);
-             EXPECT_EQ(iLncSmoothOrder, 2);
+             EXPECT_EQ(iLncSmoothWidth, 25);
+             EXPECT_EQ(iLncSmoothOrder, 3);
+             EXPECT_TRUE(session.shownBox("the smoothing width (%) must be finite, at least 0.1"));
+             EXPECT_TRUE(session.shownBox("the smoothing order must be finite, at least 1"));
          }},
         {"baseline of scan 2",
          8 + 2 * 2 + 2,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,16 +26,18 @@ struct NumberCase {
     bool isNonNegative;
 };
 
-// Leading white space is skipped and trailing text ignored; a value of 0
-// counts only when the text begins with the digit '0'; a value that is not a
-// finite float is no number.
+// Leading white space is skipped and trailing text ignored; every spelling
+// of zero is a number; a text that does not begin with a number, or whose
+// value is not a finite float, is none.
 const NumberCase kNumberCases[] = {
-    {"0", true, true},     {"0.0", true, true},     {"00", true, true},     {"-3", true, false},
-    {"1e5", true, true},   {"2abc", true, true},    {" 7", true, true},     {"\t8.5", true, true},
-    {"+4", true, true},    {"-0.5", true, false},   {"0abc", true, true},   {"", false, false},
-    {"abc", false, false}, {"-0", false, false},    {".0", false, false},   {"+0", false, false},
-    {" 0", false, false},  {"1e-60", false, false}, {"1e60", false, false}, {"-1e60", false, false},
-    {"inf", false, false}, {"nan", false, false},   {"3.4e38", true, true}, {"1e-40", true, true},
+    {"0", true, true},      {"0.0", true, true},     {"00", true, true},      {"-3", true, false},
+    {"1e5", true, true},    {"2abc", true, true},    {" 7", true, true},      {"\t8.5", true, true},
+    {"+4", true, true},     {"-0.5", true, false},   {"0abc", true, true},    {"", false, false},
+    {"abc", false, false},  {"-0", true, true},      {".0", true, true},      {"+0", true, true},
+    {" 0", true, true},     {"-0.0", true, true},    {"0e5", true, true},     {"1e-60", true, true},
+    {"1e60", false, false}, {"-1e60", false, false}, {"1e400", false, false}, {"inf", false, false},
+    {"nan", false, false},  {"-", false, false},     {".", false, false},     {"e5", false, false},
+    {"3.4e38", true, true}, {"1e-40", true, true},
 };
 
 void PrintTo(const NumberCase& c, std::ostream* os) {
@@ -178,10 +181,10 @@ TEST_F(NumberPrompt, OwnerIsTheMainWindowOnlyForTheInWindowVariantsWithAWindow) 
                                                   Owner::MainWindow, Owner::None, Owner::None}));
 }
 
-TEST_F(NumberPrompt, RejectedEntryBeepsAndIsShownAgain) {
+TEST_F(NumberPrompt, RejectedEntryIsNamedAndShownAgain) {
     session.enter("").enter("abc").enter("-2.5");
     float result = 0;
-    EXPECT_TRUE(EnterFloat(&result, 1.0f, false, "value", nullptr));
+    EXPECT_TRUE(EnterFloat(&result, 1.0f, false, "enter value:", nullptr));
     EXPECT_EQ(result, -2.5f);
     const std::vector<Event> shown = prompts();
     ASSERT_EQ(shown.size(), 3u);
@@ -190,27 +193,44 @@ TEST_F(NumberPrompt, RejectedEntryBeepsAndIsShownAgain) {
     EXPECT_EQ(shown[2].initial, "abc");
     for (const Event& e : shown) {
         EXPECT_EQ(e.caption, "enter float");
-        EXPECT_EQ(e.text, "value");
+        EXPECT_EQ(e.text, "enter value:");
     }
-    const std::vector<Event> beeped = beeps();
-    ASSERT_EQ(beeped.size(), 2u);
-    for (const Event& e : beeped) {
-        EXPECT_EQ(e.icon, platform::Icon::Information);
+    // Each refusal names the field the prompt line asks for.
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const Event& e : boxes) {
+        EXPECT_EQ(e.text, "value must be finite");
+        EXPECT_EQ(e.caption, "Input Error");
+        EXPECT_EQ(e.owner, platform::Owner::None);
     }
-    EXPECT_EQ(session.events(Event::Kind::Box).size(), 0u);  // a beep, never a message
 }
 
 TEST_F(NumberPrompt, PositiveVariantsAskAgainForNegativeNumbers) {
     session.enter("-1").enter("0");
     float result = 5;
-    EXPECT_TRUE(EnterPositiveFloat(&result, 5.0f, true, nullptr, nullptr));
+    EXPECT_TRUE(EnterPositiveFloat(&result, 5.0f, true, nullptr, "ROTOR"));
     EXPECT_EQ(result, 0.0f);
     EXPECT_EQ(prompts()[1].initial, "-1");
-    EXPECT_EQ(beeps().size(), 1u);
+    ASSERT_EQ(session.events(Event::Kind::Box).size(), 1u);
+    EXPECT_EQ(session.events(Event::Kind::Box)[0].text, "ROTOR must be finite and at least 0");
 
     session.enter("-0.5").enter("7e-3");
     EXPECT_TRUE(EnterPositiveFloatInWindow(&session.window(), &result, 1, true, nullptr, nullptr));
     EXPECT_FLOAT_EQ(result, 0.007f);
+    EXPECT_EQ(session.events(Event::Kind::Box)[1].text,
+              "positive float must be finite and at least 0");
+    EXPECT_EQ(session.events(Event::Kind::Box)[1].owner, platform::Owner::MainWindow);
+}
+
+TEST_F(NumberPrompt, EverySpellingOfZeroIsTakenAsZero) {
+    for (const char* zero : {"-0", "+0", ".0", " 0", "-0.0"}) {
+        session.enter(zero);
+        float result = 5;
+        EXPECT_TRUE(EnterPositiveFloat(&result, 5.0f, true, "count", nullptr)) << zero;
+        EXPECT_EQ(result, 0.0f) << zero;
+        EXPECT_FALSE(std::signbit(result)) << zero;
+    }
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty());
 }
 
 TEST_F(NumberPrompt, AcceptedTextIsNarrowedToFloat) {

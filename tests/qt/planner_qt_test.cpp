@@ -74,9 +74,14 @@ TEST_F(PlannerQtTest, DialogThenResultPlotsWithStatusLine) {
     const int before = counted_->drawn;
     window().invalidate(true);
     ASSERT_TRUE(runUntil(*counted_, [&] { return counted_->drawn > before; }));
-    EXPECT_FALSE(pAuxiliaryPlot) << "shown once and freed";
-    EXPECT_FALSE(app_.MainWindow()->bShowStatusLine);
+    const QImage shown = shownClient();
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "planner_result.png"));
+    // A forced repaint shows the result and its status line as they were.
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(pAuxiliaryPlot);
+    EXPECT_TRUE(app_.MainWindow()->bShowStatusLine);
+    EXPECT_TRUE(shownClient() == shown);
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "planner_result_repainted.png"));
 }
 
 }  // namespace

@@ -267,6 +267,59 @@ TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {
     EXPECT_EQ(dark(without), 0);
 }
 
+// The fit information after a fit, in the window as it opens on the screen
+// the test runs on (1024 x 700 included): its last line stays above the
+// data plot's frame and the x tick labels below it, which are the same with
+// the text and without it. Saved as fit_text.png with the screen's size.
+TEST_F(RunFitQtTest, ScreenSizeFitTextStaysOffTheTickLabels) {
+    window().frame().hide();
+    window().frame().resize(1024, 768);
+    window().show();
+    ASSERT_NO_FATAL_FAILURE(OneSpeciesFromStartValuesOff());
+    ASSERT_TRUE(Choose(215));
+    if (bFitInfoPending) {
+        CommandsHandled idle(main());
+        ASSERT_TRUE(runUntil(idle, [] { return bFitInfoPending == 0; }));
+    }
+    const QImage clientWithText = shownClient();
+    EXPECT_TRUE(saveAtScreenSize(window().frame().grab().toImage(), "fit_text.png"));
+    ASSERT_TRUE(repaint());
+    const QImage clientWithout = shownClient();
+    const double rowsPerUnit = clientWithText.height() / 1000.0;
+    const int frameBottom =
+        static_cast<int>(std::floor(CurrentPlots.pDataPlot->nBottom * rowsPerUnit));
+    const QRect ticks(0, frameBottom - 1, clientWithText.width(),
+                      std::min(40, clientWithText.height() - frameBottom));
+    EXPECT_TRUE(clientWithText.copy(ticks) == clientWithout.copy(ticks))
+        << "the fit text reaches the x tick labels at the frame's row " << frameBottom;
+}
+
+// A change of model repaints the window at once: after c(s) was run, the
+// discrete-species model leaves no distribution below the data, and a
+// forced repaint shows the same picture. Saved as model_change.png with the
+// screen's size.
+TEST_F(RunFitQtTest, ScreenSizeWindowAfterAModelChange) {
+    window().frame().hide();
+    window().frame().resize(1024, 768);
+    window().show();
+    ASSERT_NO_FATAL_FAILURE(TwoSpeciesScans());
+    ASSERT_TRUE(Choose(275));
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
+    ASSERT_TRUE(Choose(213));
+    ASSERT_TRUE(repaint());
+    const QImage withDistribution = shownClient();
+    ASSERT_TRUE(Choose(198));
+    ASSERT_EQ(bModelDiscreteSpecies, 1);
+    CommandsHandled idle(main());
+    runUntil(
+        idle, [] { return false; }, 300);
+    const QImage afterChange = shownClient();
+    EXPECT_TRUE(saveAtScreenSize(window().frame().grab().toImage(), "model_change.png"));
+    EXPECT_FALSE(afterChange == withDistribution) << "the c(s) picture stayed";
+    ASSERT_TRUE(repaint());
+    EXPECT_TRUE(shownClient() == afterChange) << "a forced repaint shows another picture";
+}
+
 // Zone centrifugation from the menu: its Parameters dialog by M (316) with
 // the lamella in species 4's place and the inverted band, saved as
 // parameters_zone.png; scans of a 0.02 cm band generated and Run, the window

@@ -72,7 +72,7 @@ const std::vector<CalculatorCase> kCases = {
       {"enter buffer density [g/ml]", "1.006700"},
       {"enter absolute viscosity (Poise)", "0.010020"}},
      "CALCULATE FRICTIONAL AND AXIAL RATIOS",
-     "CALCUALTE FRICTIONAL AND AXIAL RATIOS",
+     "CALCULATE FRICTIONAL AND AXIAL RATIOS",
      "for M=100000 Da, s=7.0000 S, v=0.730 ml/g, hydration = 0.300 g/g, density=1.0067 g/ml, "
      "rel. viscosity=1.0000:\n r0 = "},
     {889,
@@ -95,7 +95,7 @@ const std::vector<CalculatorCase> kCases = {
       {"enter buffer density [g/ml]", "1.000000"},
       {"enter absolute viscosity (Poise)", "0.010020"}},
      "CALCULATE SEDCOEFFICIENT OF SPHERE",
-     "CALCUALTE SEDCOEFFICIENT OF SPHERE",
+     "CALCULATE SEDCOEFFICIENT OF SPHERE",
      "a compact, smooth sphere of M=100000 Da, v=0.730 ml/g, in density=1.0000 g/ml, rel. "
      "viscosity=1.0000 \nhas the following properties:\n s="},
     {830,
@@ -105,7 +105,7 @@ const std::vector<CalculatorCase> kCases = {
       {"enter buffer density [g/ml]", "1.000000"},
       {"enter absolute viscosity (Poise)", "0.010020"}},
      "CALCULATE SEDCOEFFICIENT OF SPHERE",
-     "CALCUALTE SEDCOEFFICIENT OF SPHERE",
+     "CALCULATE SEDCOEFFICIENT OF SPHERE",
      "a sphere of R = 10.00 nm, at v=0.730 ml/g has a mass of M="},
     {831,
      {{"enter s-value [S]", "100.000000"},
@@ -114,7 +114,7 @@ const std::vector<CalculatorCase> kCases = {
       {"enter buffer density [g/ml]", "1.000000"},
       {"enter absolute viscosity (Poise)", "0.010020"}},
      "CALCULATE RADIUS OF SPHERE",
-     "CALCUALTE RADIUS OF SPHERE",
+     "CALCULATE RADIUS OF SPHERE",
      "a spherical particle with s = 100.00 S, at v=0.730 ml/g\n"},
     {606,
      {{"enter s-value [S]", "7.000000"}, {"enter hydrated frictional ratio", "1.200000"}},
@@ -193,7 +193,7 @@ TEST_F(HydrodynamicCalculators, S20wOfStandardConditionsIsUnchangedAndLoops) {
     Command(582);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 4u) << session.transcriptText();
-    EXPECT_EQ(boxes[0].caption, "CALCUALTE s(xp) TO s(20,w)");
+    EXPECT_EQ(boxes[0].caption, "CALCULATE s(xp) TO s(20,w)");
     EXPECT_NE(boxes[0].text.find("s(xp) of 5.000 S converts to s(20,w) = "), std::string::npos);
     EXPECT_EQ(boxes[1].caption, "");
     // The second prompt for s proposes the previous one.

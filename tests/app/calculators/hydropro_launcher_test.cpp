@@ -27,7 +27,7 @@ class HydroProLauncher : public ShellFixture {
     }
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
     std::string Folder(const std::string& name) const {
-        return szProgramFolder + "HydroPro/" + name;
+        return szSettingsFolder + "HydroPro/" + name;
     }
     // The stand-in program and the test structure beside the program.
     void InstallStandIn() {
@@ -69,7 +69,7 @@ TEST_F(HydroProLauncher, WithoutTheProgramItAsksToLocateOrDownloadAndStops) {
     const auto boxes = Boxes();
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Could not find HydroPro file \"hydropro7cmsd\" in folder " +
-                                 szProgramFolder + ".\nPlease locate this file!");
+                                 szSettingsFolder + ".\nPlease locate this file!");
     EXPECT_EQ(boxes[0].caption, "ERROR");
     EXPECT_EQ(boxes[0].icon, platform::Icon::Stop);
     const auto dialogs = session.events(Event::Kind::OpenDialog);
@@ -78,16 +78,22 @@ TEST_F(HydroProLauncher, WithoutTheProgramItAsksToLocateOrDownloadAndStops) {
     EXPECT_EQ(boxes[1].caption, "no HYDROPRO file");
     EXPECT_EQ(session.events(Event::Kind::OpenUrl).size(), 1u);
     EXPECT_TRUE(session.events(Event::Kind::RunProgram).empty());
-    EXPECT_FALSE(fs::exists(szProgramFolder + "HydroPro"));
+    EXPECT_NE(boxes[1].text.find("Please save it into the folder " + szSettingsFolder),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(szSettingsFolder + "HydroPro"));
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
-TEST_F(HydroProLauncher, ALocatedProgramIsCopiedBesideTheProgram) {
+// The program's folder is read-only once installed: the located program and
+// the work folders go to the user's settings folder.
+TEST_F(HydroProLauncher, ALocatedProgramIsCopiedIntoTheSettingsFolder) {
+    ASSERT_NE(szSettingsFolder, szProgramFolder);
     const std::string elsewhere = session.tempFolder() + "/hp";
     WriteFile(elsewhere, "stand-in");
     session.choose({elsewhere}).answer(IdNo, "If you use the HYDROPRO tool");
     Command(876);
-    EXPECT_EQ(ReadFile(szProgramFolder + "hydropro7cmsd"), "stand-in");
+    EXPECT_EQ(ReadFile(szSettingsFolder + "hydropro7cmsd"), "stand-in");
+    EXPECT_FALSE(fs::exists(szProgramFolder + "hydropro7cmsd"));
     EXPECT_TRUE(session.events(Event::Kind::RunProgram).empty());
 }
 

@@ -75,7 +75,7 @@ TEST_F(RunCalculators, RadialDilutionFromTheMeniscusAndFromTheBottom) {
                   6.0 * std::exp(x), 100 * std::exp(-2 * x));
     EXPECT_EQ(Boxes().at(0).text.rfind(expected, 0), 0u) << Boxes().at(0).text;
     EXPECT_EQ(Boxes().at(0).caption, "CALCULATE RADIAL DILUTION");
-    EXPECT_EQ(session.events(Event::Kind::Prompt).at(0).text, "enter s-value [Da]");
+    EXPECT_EQ(session.events(Event::Kind::Prompt).at(0).text, "enter s-value [S]");
 
     session.clearTranscript();
     session.enter("-2");
@@ -110,7 +110,7 @@ TEST_F(RunCalculators, PressureByTheHandFormula) {
                   bar(7.2), bar(6.6));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, expected);
-    EXPECT_EQ(Boxes()[0].caption, "CALCULATE RADIAL DILUTION");
+    EXPECT_EQ(Boxes()[0].caption, "CALCULATE PRESSURE");
 }
 
 TEST_F(RunCalculators, VarianceRatioDefaultsAndEqualDegrees) {
@@ -128,7 +128,7 @@ TEST_F(RunCalculators, VarianceRatioDefaultsAndEqualDegrees) {
                   CriticalFRatio(0.683f, 1000, 1000));
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[0].text.rfind(expected, 0), 0u) << Boxes()[0].text;
-    EXPECT_EQ(Boxes()[0].caption, "CALCUALTE SOSQ RATIO");
+    EXPECT_EQ(Boxes()[0].caption, "CALCULATE SOSQ RATIO");
     EXPECT_EQ(Boxes()[1].caption, "CALCULATE SOSQ RATIO");
 
     LoadRun({1e11, 2e11});

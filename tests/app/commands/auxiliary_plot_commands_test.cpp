@@ -59,13 +59,21 @@ class AuxiliaryPlotTest : public WindowPaintTest {
             return e.text.ends_with(std::string("/") + cue);
         }));
     }
-    // Paints twice: whether the first showed the auxiliary plot and the second
-    // the data display again.
-    void ExpectShownOnce() {
+    // Paints twice, presses a key and paints again: whether both first paints
+    // showed the auxiliary plot, and the key brought the data display back.
+    void ExpectShownUntilAKeyPress() {
         ASSERT_TRUE(pAuxiliaryPlot);
         ASSERT_TRUE(Paint());
         EXPECT_TRUE(bAuxiliaryPlotShown);
-        EXPECT_FALSE(pAuxiliaryPlot) << "freed by the paint that showed it";
+        ASSERT_TRUE(Paint());
+        EXPECT_TRUE(bAuxiliaryPlotShown) << "a forced repaint shows it again";
+        ASSERT_TRUE(pAuxiliaryPlot);
+        platform::Message key;
+        key.kind = platform::Msg::Char;
+        key.code = 'x';
+        session.post(key);
+        session.dispatchPending(*window);
+        EXPECT_FALSE(pAuxiliaryPlot) << "freed when the key dismissed it";
         ASSERT_TRUE(Paint());
         EXPECT_FALSE(bAuxiliaryPlotShown);
     }
@@ -98,7 +106,7 @@ TEST_F(AuxiliaryPlotTest, TemperaturesMoreThanADegreeOffTheFirstAreSaidAndPlotte
         EXPECT_EQ(Sounds("error.wav"), 1);
         EXPECT_EQ(pAuxiliaryPlot->nSymbolSize, 10);
         EXPECT_EQ(pAuxiliaryPlot->bConnectPoints, 1);
-        ExpectShownOnce();
+        ExpectShownUntilAKeyPress();
         EXPECT_FALSE(window->CheckTemperatureFluctuations(2.5f) &&
                      window->CheckTemperatureFluctuations(0.5f));
     }
@@ -135,7 +143,7 @@ TEST_F(AuxiliaryPlotTest, RotorSpeedsAreJoinedOnlyWithoutAProfile) {
     ASSERT_TRUE(LoadCommandHooks.showRotorSpeedPlot);
     LoadCommandHooks.showRotorSpeedPlot(window.get());
     EXPECT_EQ(pAuxiliaryPlot->bConnectPoints, 0);
-    ExpectShownOnce();
+    ExpectShownUntilAKeyPress();
     EXPECT_EQ(bRpmOverlay, 0);
     delete pSpeedProfile;
     pSpeedProfile = nullptr;
@@ -167,7 +175,7 @@ TEST_F(AuxiliaryPlotTest, TheHistogramSwitchTogglesOnYesAndNoShowsItOnce) {
     EXPECT_EQ(pAuxiliaryPlot->GetCurveColor(0), platform::rgb(100, 100, 100));
     EXPECT_EQ(pAuxiliaryPlot->GetCurveStyle(1), 12);
     EXPECT_EQ(pAuxiliaryPlot->GetCurveColor(1), platform::rgb(255, 0, 0));
-    ExpectShownOnce();
+    ExpectShownUntilAKeyPress();
     session.answer(IdYes, "switch default histogram display off?");
     Command(943);
     EXPECT_EQ(bShowResidualsHistogram, 0);

@@ -115,13 +115,19 @@ TEST_F(BufferSedCommands, MolarMassGivesD) {
     EXPECT_EQ(Boxes(true), std::vector<std::string>{"assuming t = 20 'C | "});
 }
 
-TEST_F(BufferSedCommands, InvalidEntriesKeepTheDialogOpen) {
+TEST_F(BufferSedCommands, InvalidEntriesKeepTheDialogOpenAndAreNamed) {
     struct Case {
         int id;
         const char* text;
+        const char* refusal;
     };
-    for (const Case& c : {Case{556, "-1"}, Case{568, "x"}, Case{558, "abc"}, Case{560, ""},
-                          Case{563, "q"}, Case{565, "-"}, Case{570, "s"}}) {
+    for (const Case& c : {Case{556, "-1", "buffer D (sample side) must be finite and at least 0"},
+                          Case{568, "x", "reference D must be finite and at least 0"},
+                          Case{558, "abc", "buffer s (sample side) must be finite"},
+                          Case{560, "", "buffer signal must be finite"},
+                          Case{563, "nan", "meniscus difference (s-r) must be finite"},
+                          Case{565, "1e400", "relative concentration s/r must be finite"},
+                          Case{570, "s", "reference s must be finite"}}) {
         session.clearTranscript();
         session.dialog([&](Transfer& r) {
             F(r, 553).checked = true;
@@ -129,9 +135,20 @@ TEST_F(BufferSedCommands, InvalidEntriesKeepTheDialogOpen) {
         });
         session.dialog([](Transfer&) {}, IdCancel);
         Command(552);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid Entry | Input Error"}) << c.id;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("Invalid Entry\n") + c.refusal +
+                                                    " | Input Error"})
+            << c.id;
         EXPECT_EQ(BufferSedParams.bBufferMismatchOn, 0) << c.id;
     }
+    // Every spelling of zero is a number, also in the fields not below 0.
+    session.clearTranscript();
+    session.dialog([](Transfer& r) {
+        F(r, 553).checked = true;
+        F(r, 556).text = "-0";
+        F(r, 563).text = ".0";
+    });
+    Command(552);
+    EXPECT_EQ(BufferSedParams.bBufferMismatchOn, 1);
 }
 
 TEST_F(BufferSedCommands, TwoDimensionalModelsRefuseTheDialog) {

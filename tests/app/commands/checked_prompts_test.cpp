@@ -29,17 +29,21 @@ class CheckedPrompts : public LoadFixture {};
 
 TEST_F(CheckedPrompts, AbsurdAnswersAreRefusedNamingTheFieldAndItsRange) {
     const BadAnswer cases[] = {
-        {"mirror radius outside the scans",
+        {"mirror radius at the centre of rotation",
          886,
          {},
-         "9",
-         "the first reference radius must be finite, at least 6 and at most 7.2"},
+         "-0",
+         "the first reference radius must be finite and above 0"},
         {"mirror radii equal",
          886,
          {"7.15"},
          "7.15",
-         "the second reference radius must be finite, above the first reference radius and at "
-         "most 7.2"},
+         "the second reference radius must be finite and above the first reference radius"},
+        {"mirrored radii below 0",
+         886,
+         {"0.5"},
+         "1",
+         "the second reference radius must be finite and above 6.7"},
         {"scale factor 1e30",
          551,
          {},

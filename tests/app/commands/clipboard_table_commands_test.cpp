@@ -175,7 +175,7 @@ struct SilentCase {
 };
 
 // Each of these leaves the clipboard and the speakers alone.
-TEST_F(ClipboardTableTest, CommandsWithNothingToCopyAreSilent) {
+TEST_F(ClipboardTableTest, CommandsWithNothingToCopySayWhy) {
     const SilentCase cases[] = {
         {"RI noise not fitted", 261},   {"TI noise not fitted", 262},
         {"no distribution model", 274}, {"no prior", 632},
@@ -186,7 +186,9 @@ TEST_F(ClipboardTableTest, CommandsWithNothingToCopyAreSilent) {
     for (const SilentCase& c : cases) {
         session.clearTranscript();
         Command(c.command);
-        EXPECT_TRUE(session.transcript().empty()) << c.what << "\n" << session.transcriptText();
+        // One line says why; nothing reaches the clipboard.
+        EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u) << c.what;
+        EXPECT_TRUE(session.events(Event::Kind::ClipboardText).empty()) << c.what;
     }
 }
 

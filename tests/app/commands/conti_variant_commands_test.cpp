@@ -335,7 +335,7 @@ TEST_F(ContiVariantCommands, SizeAndShapeAsksForPreAveragedData) {
         if (refused) {
             EXPECT_EQ(boxes[0].text,
                       "radial pre-averaging of data points is recommended (at 0.003)!)\n(Loading "
-                      "Options->Set Radial Resolution)");
+                      "Options->Set Radial Resolution)\nThe c(s,ff0) model was not selected.");
             EXPECT_EQ(boxes[0].caption, "ATTENTION");
         }
     }

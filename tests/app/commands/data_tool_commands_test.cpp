@@ -55,7 +55,7 @@ TEST_F(DataToolCommandsTest, YesToSaveDataRunsSaveRawDataSet) {
     const std::string target = folder + "inverted/";
     std::filesystem::create_directories(target);
     session.answer(platform::IdYes, "save new data?")
-        .answer(platform::IdNo, "wavelenth/speed")
+        .answer(platform::IdNo, "wavelength/speed")
         .choose({target + "inv_.rxx"});
     Command(535);
     EXPECT_FLOAT_EQ(ppData[1][5], -1.0f);

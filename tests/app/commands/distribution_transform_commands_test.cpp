@@ -156,8 +156,9 @@ TEST_F(DistributionTransformTest, TheSignalCorrectionDividesByThePowerSeries) {
         .choose({coefficients});
     Command(525);
     EXPECT_EQ(session.pendingAnswers(), 0u);
-    const auto dialogs = session.events(platform::headless::Event::Kind::SaveDialog);
+    const auto dialogs = session.events(platform::headless::Event::Kind::OpenDialog);
     ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::SaveDialog).empty());
     EXPECT_EQ(dialogs[0].caption, "open power series for a(R)");
     EXPECT_EQ(dialogs[0].initial, "MieScatCoeffs.dat");
     EXPECT_NEAR(Area(1, kPoints), before / 2, 1e-4 * before);
@@ -204,11 +205,12 @@ TEST_F(DistributionTransformTest, SaveWritesTheCurveAsTwoNumbersALine) {
     EXPECT_FALSE(std::ifstream(missing).good());
 }
 
-TEST_F(DistributionTransformTest, SaveWithoutADistributionDoesNothing) {
+TEST_F(DistributionTransformTest, SaveWithoutADistributionSaysSo) {
     modeltest::Keep<std::uint8_t> model{bModelContinuous};
     bModelContinuous = 0;
     Command(271);
-    EXPECT_TRUE(session.transcript().empty());
+    EXPECT_TRUE(session.shownBox("no continuous distribution has been calculated"));
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::SaveDialog).empty());
 }
 
 TEST_F(DistributionTransformTest, TheTwoDimensionalModelsSaveSixColumnsOnYes) {

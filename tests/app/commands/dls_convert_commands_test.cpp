@@ -75,7 +75,7 @@ TEST_F(DlsConvertCommands, WyattAsksTheConstantsAndTheWavelengthTwice) {
     const auto prompts = session.events(Event::Kind::Prompt);
     EXPECT_EQ(prompts[3].initial, "825.000000");  // the value just entered
     EXPECT_EQ(prompts[0].caption, "MAKE DLS DATA");
-    EXPECT_TRUE(session.shownBox("are you sure about the wavelengt?"));
+    EXPECT_TRUE(session.shownBox("are you sure about the wavelength?"));
     EXPECT_EQ(CaptionOf("needs data of Wyatt DLS"), "MAKE DLS DATA");
     session.choose({folder + "w.dlsdat"});
     Command(298);

@@ -48,18 +48,36 @@ TEST_F(EqSpeedCommand, PromptsPlotAndReport) {
     EXPECT_EQ(pAuxiliaryPlot->nCurves, 9);
 }
 
-TEST_F(EqSpeedCommand, ShownWithoutDataByOnePaintThatFreesIt) {
+// Every paint shows the plot as the first did (an uncovered window is the
+// same); a key press dismisses it and the next paint shows the window
+// without it.
+TEST_F(EqSpeedCommand, ShownWithoutDataByEveryPaintUntilAKeyPress) {
     session.enter("10000").enter("100000").enterShown().enterShown();
     Command(875);
     ASSERT_FALSE(CurrentPlots.pDataPlot);
     const PlotMetafile picture = pAuxiliaryPlot->hMetafile;
     ASSERT_TRUE(session.window().paint(*window, true));
-    EXPECT_FALSE(pAuxiliaryPlot) << "the paint that shows it frees it";
     EXPECT_TRUE(bAuxiliaryPlotShown);
+    const auto first = session.window().lastPaint();
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->ops().size(), picture->ops().size() / 2);
+    ASSERT_TRUE(session.window().paint(*window, true));
+    const auto again = session.window().lastPaint();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ops().size(), first->ops().size()) << "a forced repaint shows the same";
+    ASSERT_TRUE(pAuxiliaryPlot);
+
+    const int invalidated = session.window().invalidateCount();
+    platform::Message key;
+    key.kind = platform::Msg::Char;
+    key.code = 'x';
+    session.post(key);
+    session.dispatchPending(*window);
+    EXPECT_FALSE(pAuxiliaryPlot) << "the key press dismisses it";
     EXPECT_TRUE(AuxiliaryCurves.Empty());
-    const auto painted = session.window().lastPaint();
-    ASSERT_TRUE(painted);
-    EXPECT_GT(painted->ops().size(), picture->ops().size() / 2);
+    EXPECT_GT(session.window().invalidateCount(), invalidated);
+    ASSERT_TRUE(session.window().paint(*window, true));
+    EXPECT_FALSE(bAuxiliaryPlotShown);
 }
 
 TEST_F(EqSpeedCommand, RefusesInputsThatGiveNoSpeeds) {

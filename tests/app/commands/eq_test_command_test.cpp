@@ -113,9 +113,9 @@ TEST_F(EqTestCommand, SeriesOfOneCellAreComparedWithTheirLatestScan) {
           {1, 280, 15000, 14400, 0.0, 0.002},
           {1, 280, 15000, 18000, 0.0, 0.0},
           {1, 280, 20000, 21600, 0.0, 0.0}});
-    session.answer(IdYes, "accept radial limits for comparison of 10 kprm series?")
-        .answer(IdYes, "accept radial limits for comparison of 15 kprm series?")
-        .answer(IdYes, "accept radial limits for comparison of 20 kprm series?")
+    session.answer(IdYes, "accept radial limits for comparison of 10 krpm series?")
+        .answer(IdYes, "accept radial limits for comparison of 15 krpm series?")
+        .answer(IdYes, "accept radial limits for comparison of 20 krpm series?")
         .answer(IdYes, "save approach to equilibrium data?")
         .choose({folder + "approach_to_eq_test.txt"})
         .answer(IdNo, "realtime update?");

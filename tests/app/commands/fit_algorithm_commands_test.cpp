@@ -98,7 +98,10 @@ TEST_F(FitAlgorithmCommands, TheAnnealingScheduleIsTheOneEntered) {
         EXPECT_EQ(prompts[i].text, texts[i]);
         EXPECT_EQ(prompts[i].caption, "Fit With Simulated Annealing");
     }
-    EXPECT_EQ(prompts[3].initial, "1.000000") << "the final fit shown: Marquardt-Levenberg";
+    // Counts and the choice are shown as whole numbers.
+    EXPECT_EQ(prompts[1].initial, "10");
+    EXPECT_EQ(prompts[2].initial, "500");
+    EXPECT_EQ(prompts[3].initial, "1") << "the final fit shown: Marquardt-Levenberg";
 }
 
 TEST_F(FitAlgorithmCommands, TheFinalFitPromptTakesOnlyOneOrTwo) {
@@ -106,7 +109,9 @@ TEST_F(FitAlgorithmCommands, TheFinalFitPromptTakesOnlyOneOrTwo) {
         const char* entry;
         std::uint8_t ml, simplex;
     };
-    const Case cases[] = {{"1.0", 1, 0}, {"2", 0, 1}, {"3", 0, 0}, {"0", 0, 0}, {"1.5", 0, 0}};
+    // A fraction is cut to the choice below it; a number that is no choice is
+    // refused and asked again (here cancelled, keeping the choice before).
+    const Case cases[] = {{"1.0", 1, 0}, {"2", 0, 1}, {"0", 0, 0}, {"1.5", 1, 0}, {"-0", 0, 0}};
     for (const Case& c : cases) {
         session.enterShown().enterShown().enterShown().enter(c.entry);
         session.answer(IdNo, "save as default setting?");
@@ -114,18 +119,34 @@ TEST_F(FitAlgorithmCommands, TheFinalFitPromptTakesOnlyOneOrTwo) {
         EXPECT_EQ(FitControl.bAnnealFinalML, c.ml) << c.entry;
         EXPECT_EQ(FitControl.bAnnealFinalSimplex, c.simplex) << c.entry;
     }
+    session.clearTranscript();
+    for (const char* refused : {"3", "-1"}) {
+        session.enterShown().enterShown().enterShown().enter(refused).cancel();
+        session.answer(IdNo, "save as default setting?");
+        Command(825);
+        EXPECT_EQ(FitControl.bAnnealFinalML, 0) << refused;
+        EXPECT_EQ(FitControl.bAnnealFinalSimplex, 0) << refused;
+    }
+    EXPECT_TRUE(session.shownBox("the final fit must be finite, at least 0 and at most 2"));
+    EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
 TEST_F(FitAlgorithmCommands, CancelKeepsASettingAndBadCountsAreRefused) {
-    session.cancel().enter("0.4").enter("-3").cancel().cancel();
+    // 0.4 steps are none and -3 is no count: each is refused and asked again.
+    session.cancel().enter("0.4").enter("-3").cancel().cancel().cancel();
     session.answer(IdNo, "save as default setting?");
     Command(825);
     EXPECT_EQ(FitControl.fAnnealTmax, 2.0f);
-    EXPECT_EQ(FitControl.nAnnealTemperatures, 10) << "0.4 steps are none: refused";
+    EXPECT_EQ(FitControl.nAnnealTemperatures, 10);
     EXPECT_EQ(FitControl.nAnnealItersPerT, 500);
     EXPECT_EQ(FitControl.bAnnealFinalML, 1);
-    EXPECT_TRUE(session.shownBox("# of temperature steps must be between 1 and"));
-    EXPECT_EQ(session.pendingAnswers(), 0u) << "a negative entry is asked again";
+    int refusals = 0;
+    for (const Event& e : session.events(Event::Kind::Box)) {
+        refusals += e.caption == "Input Error";
+    }
+    EXPECT_EQ(refusals, 2);
+    EXPECT_TRUE(session.shownBox("# of temperature steps must be finite, at least 1 and at most"));
+    EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
 TEST_F(FitAlgorithmCommands, UpdatingPreferencesAreSetAndWritten) {

@@ -382,7 +382,9 @@ TEST_F(GenerateSeries, OnlyDiscreteSpeciesAndNothingAfterACancel) {
     bModelDiscreteSpecies = 0;
     bModelContinuous = 1;
     Command(647);
-    EXPECT_TRUE(session.transcript().empty());
+    EXPECT_TRUE(
+        session.shownBox("a series is generated for Non-Interacting Discrete Species only"));
+    EXPECT_TRUE(session.events(Event::Kind::Dialog).empty());
     bModelContinuous = 0;
     bModelDiscreteSpecies = 1;
     session.dialog([](platform::Transfer&) {}).choose({folder + "0000x.RA0"}).enter("1").cancel();

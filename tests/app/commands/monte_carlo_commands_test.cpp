@@ -71,7 +71,9 @@ TEST_F(MonteCarloCommands, DiscreteModelGetsNothingOrTheExplanationOnly) {
     bModelContinuous = 0;
     bModelDiscreteSpecies = 1;
     Command(296);
-    EXPECT_TRUE(session.transcript().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "Monte-Carlo for Distributions");
+    session.clearTranscript();
 
     session.answer(platform::IdYes, "It will not optimize at each step non-linear parameters");
     Command(546);

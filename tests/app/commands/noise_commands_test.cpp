@@ -39,12 +39,12 @@ class NoiseCommandsTest : public LoadFixture {
 
 }  // namespace
 
-TEST_F(NoiseCommandsTest, SubtractionsWithoutTheirNoiseFittedDoNothingAndSayNothing) {
+TEST_F(NoiseCommandsTest, SubtractionsWithoutTheirNoiseFittedChangeNothingAndSayWhy) {
     for (int id : {508, 607, 509, 519}) {
         Command(id);
     }
     EXPECT_FLOAT_EQ(Value(), 1.0f);
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
+    EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 4u);
     // TI noise alone does not make "subtract all" run.
     FitControl.bFitTINoise = 1;
     Command(519);

@@ -138,7 +138,7 @@ TEST_F(NonidealModelCommands, ParametersShowsEachModelsDialog) {
     const Row rows[] = {
         {227, 325, "Non-Ideal Sedimentation"},
         {893, 892,
-         "Non-Ideal Sedimentation of Mulitple Species s=s0(1-ks*c), D0=D(1+kd*c) [no "
+         "Non-Ideal Sedimentation of Multiple Species s=s0(1-ks*c), D0=D(1+kd*c) [no "
          "backdiffusion]"},
     };
     for (const Row& row : rows) {

@@ -225,7 +225,7 @@ TEST_F(NonlinearDetectionCommands, EverySaverWritesTheMeasuredValues) {
     const SaverCase cases[] = {
         {"raw data",
          [](auto& s, const std::string& f) {
-             s.answer(IdNo, "wavelenth/speed").choose({f + "m_.rxx"});
+             s.answer(IdNo, "wavelength/speed").choose({f + "m_.rxx"});
          },
          263, [](int, double, double y, double) { return y; }},
         {"fitted curves", [](auto& s, const std::string& f) { s.choose({f + "f.rxx"}).cancel(); },

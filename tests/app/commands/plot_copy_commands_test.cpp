@@ -164,6 +164,24 @@ TEST_F(PlotCopyTest, SetRangeShowsTheRangeInOrderAndKeepsNineLevels) {
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
+TEST_F(PlotCopyTest, SetRangeStartsWithTheShownRangeAndTakesItOnOk) {
+    LoadThreeScans();
+    session.enter("6.2").enter("6.8").enter("0").enter("1");
+    Command(207);
+    session.clearTranscript();
+    session.enterShown().enterShown().enterShown().enterShown();
+    Command(207);
+    const auto prompts = session.events(Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 4u);
+    EXPECT_EQ(prompts[0].initial, "6.200000");
+    EXPECT_EQ(prompts[1].initial, "6.800000");
+    EXPECT_EQ(prompts[2].initial, "0.000000e+00");
+    EXPECT_EQ(prompts[3].initial, "1.000000");
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+    EXPECT_FLOAT_EQ(CurrentPlots.pDataPlot->fXMin, 6.2f);
+    EXPECT_FLOAT_EQ(CurrentPlots.pDataPlot->fYMax, 1.0f);
+}
+
 TEST_F(PlotCopyTest, ShowResidualsAndShowDataSwitchThePlotsAndKeepTheZoom) {
     LoadThreeScans();
     session.enter("6.2").enter("6.8").enter("0").enter("1");

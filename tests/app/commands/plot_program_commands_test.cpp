@@ -431,7 +431,9 @@ TEST_F(PlotProgramCommands, TriangulatedStructureSendsTheChosenFile) {
 TEST_F(PlotProgramCommands, PylixDistributionPlot) {
     MakeScans();
     Command(899);
-    EXPECT_TRUE(session.transcript().empty()) << "no distribution, nothing written or started";
+    EXPECT_TRUE(session.shownBox("no continuous distribution has been calculated"))
+        << "no distribution, nothing written or started";
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::StartProgram).empty());
     EXPECT_FALSE(fs::exists(szTempFolder + "dist.txt"));
 
     MakeDistribution();

@@ -64,7 +64,7 @@ TEST_F(PreferenceCommands, ThreadCountsBelowOneAreRefused) {
     EXPECT_EQ(nLammThreads, 2);
     int refusals = 0;
     for (const Event& e : session.events(Event::Kind::Box)) {
-        refusals += e.text == "the number of threads must be between 1 and 1024";
+        refusals += e.text == "the number of threads must be finite, at least 1 and at most 1024";
     }
     EXPECT_EQ(refusals, 3);
     EXPECT_EQ(ReadFile(szPrefsFile), stored);

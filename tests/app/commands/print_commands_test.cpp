@@ -128,7 +128,8 @@ TEST_F(PrintCommandTest, ThePageMappingKeepsTheClientProportions) {
 TEST_F(PrintCommandTest, PrinterSetupWaitsForThePrinterOfTheFirstPrint) {
     LoadThreeScans();
     Command(233);
-    EXPECT_TRUE(session.transcript().empty()) << "no printer yet";
+    EXPECT_TRUE(session.shownBox("no printer has been chosen yet")) << "no printer yet";
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::PrinterSetup).empty());
     session.answer(IdNo).cancel();
     Command(234);
     session.printDialog();

@@ -159,7 +159,7 @@ TEST_F(ScanTimeCommandTest, TimesFromFileTimesThenSaveIsOffered) {
          [](auto& s) {
              s.answer(IdYes, "using #1")
                  .answer(IdYes, "save new data?")
-                 .answer(IdNo, "save data with wavelenth/speed information in filename")
+                 .answer(IdNo, "save data with wavelength/speed information in filename")
                  .cancel();
          },
          {600, 600 + 660, 600 + 1250},

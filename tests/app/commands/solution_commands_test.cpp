@@ -111,7 +111,7 @@ TEST_F(SolutionCommands, RadialResolutionIsRaisedToItsMinimum) {
     EXPECT_FLOAT_EQ(fRadialResolution, 0.001f);
     EXPECT_TRUE(session.shownBox("setting to minimum 0.001 (all data)"));
     EXPECT_EQ(CaptionOf("setting to minimum"), "SET RADIAL RESOLUTION");
-    EXPECT_EQ(Prompts().at(0).text, "defaut 0.001 (=all data):");
+    EXPECT_EQ(Prompts().at(0).text, "default 0.001 (=all data):");
     // The current value again changes nothing and asks nothing.
     session.clearTranscript();
     session.enter("0.001");
@@ -444,7 +444,7 @@ TEST_F(SolutionCommands, SimplexRandomizationSetsTheStopAndTheSpread) {
     Command(224);
     const auto prompts = Prompts();
     ASSERT_EQ(prompts.size(), 2u);
-    EXPECT_EQ(prompts[0].text, "maximum relativ change < ");
+    EXPECT_EQ(prompts[0].text, "maximum relative change < ");
     EXPECT_EQ(prompts[0].initial, "1.000000e-06");
     EXPECT_EQ(prompts[1].text, "%initial randomization in simplex");
     EXPECT_EQ(prompts[1].initial, "1.000000e-02");

@@ -83,7 +83,7 @@ TEST_F(TransformCommands, VanHoldeWeischetRunsAndEscRemovesTheSAppPlot) {
     EXPECT_EQ(questions.front().text, "van Holde-Weischet for sedimentation? ('no' for flotation)");
     EXPECT_EQ(questions.front().caption, "Van Holde Weischet Analysis");
     EXPECT_EQ(questions.back().text,
-              "show plot with extrapolation of s(app) vs 1/srqt(time)? \n(switch off by pressing "
+              "show plot with extrapolation of s(app) vs 1/sqrt(time)? \n(switch off by pressing "
               "the ESCAPE key)");
     EXPECT_TRUE(bModelVanHoldeWeischet);
     EXPECT_FALSE(bVhwFlotation);

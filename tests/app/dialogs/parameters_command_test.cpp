@@ -499,7 +499,7 @@ TEST_F(ParametersCommand, LogGridFromZeroIsSwitchedOffAndTheDialogReopens) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               "smin = 0 is incompatible with log spacing of grid\n - switching off - please "
-              "cconfirm");
+              "confirm");
     EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
     EXPECT_EQ(bClaverie, 1) << "the continuous models use the fixed grid";
     EXPECT_EQ(bMovingHat, 0);

@@ -78,7 +78,7 @@ TEST_F(ParamsResourceTable, FlagsGiveResourceAndTitle) {
          true,
          false,
          892,
-         "Non-Ideal Sedimentation of Mulitple Species s=s0(1-ks*c), D0=D(1+kd*c) [no "
+         "Non-Ideal Sedimentation of Multiple Species s=s0(1-ks*c), D0=D(1+kd*c) [no "
          "backdiffusion]"},
         {{&bModelMonomerTrimer}, true, false, 310, "rapid monomer-trimer self-association"},
         {{&bModelMonomerTrimer}, false, false, 309, "rapid monomer-trimer self-association"},

@@ -174,6 +174,30 @@ TEST_F(PlannerDialog, RefusesEntriesThatCannotRun) {
     EXPECT_EQ(session.events(Event::Kind::Beep).size(), 1u);
 }
 
+TEST_F(PlannerDialog, AnEntryThatIsNoNumberIsRefusedByItsName) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* refusal;  // empty: taken
+    };
+    const Case cases[] = {
+        {628, "abc", "bottom (cm) must be finite and at least 0"},
+        {628, "", "bottom (cm) must be finite and at least 0"},
+        {412, "nan", "use s (S) must be finite"},
+        {617, "1e400", "target rmsd/loading signal must be finite and at least 0"},
+        {614, "-1", "max overconc at bottom must be finite and at least 0"},
+        {405, "-0", ""},
+        {407, "-0", ""},
+        {407, " 0", ""},
+    };
+    for (const Case& c : cases) {
+        platform::Transfer r = Filled();
+        TimeToEqField(r, c.id).text = c.text;
+        const std::string expected = *c.refusal ? std::string("Invalid Entry\n") + c.refusal : "";
+        EXPECT_EQ(TimeToEQPBoxProblem(r), expected) << c.id << " <- " << c.text;
+    }
+}
+
 TEST_F(PlannerDialog, EntriesBecomeTheParameters) {
     TXLAWindow& w = MakeWindow();
     TimeToEqParams = TimeToEqParamsRecord{};

@@ -178,11 +178,16 @@ TEST_F(PriorDialogTest, EntriesThatAreNoNumbersOrNegativeKeepTheDialogOpen) {
         const char* name;
         int field;
         const char* text;
+        const char* refusal;
     } cases[] = {
-        {"a location that is no number", pd::kLocation + 2, "abc"},
-        {"a width that is no number", pd::kWidth, "x1"},
-        {"a negative width", pd::kWidth + 1, "-0.5"},
-        {"a negative amplitude", pd::kAmplitude + 9, "-1"},
+        {"a location that is no number", pd::kLocation + 2, "abc",
+         "location of peak #3 must be finite"},
+        {"a width that is no number", pd::kWidth, "x1",
+         "width of peak #1 must be finite and at least 0"},
+        {"a negative width", pd::kWidth + 1, "-0.5",
+         "width of peak #2 must be finite and at least 0"},
+        {"a negative amplitude", pd::kAmplitude + 9, "-1",
+         "amplitude of peak #10 must be finite and at least 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +199,12 @@ TEST_F(PriorDialogTest, EntriesThatAreNoNumbersOrNegativeKeepTheDialogOpen) {
         }
         EXPECT_TRUE(PriorParamsBoxCanClose(record));
         record.fields[c.field].text = c.text;
+        session.clearTranscript();
         EXPECT_FALSE(PriorParamsBoxCanClose(record));
+        // The refusal names the field and what it must be.
+        ASSERT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 1u);
+        EXPECT_EQ(session.events(platform::headless::Event::Kind::Box)[0].text,
+                  std::string("Invalid Entry\n") + c.refusal);
     }
     // Through the command: refused, then corrected, then closed.
     SetPeak(1, 4.0, 0.5, 2.0);

@@ -557,9 +557,10 @@ TEST_F(CommandDispatch, CommandsNotBuiltYetStillTakeTheHelpTest) {
     TXLAWindow& w = MakeSetUpWindow();
     session.clearTranscript();
     w.bHelpMode = 1;
-    Command(827);  // no help test: nothing, the mode stays
-    EXPECT_TRUE(session.transcript().empty());
+    Command(827);  // no help test: it acts (here: says no data are loaded), the mode stays
+    EXPECT_TRUE(session.shownBox("no data are loaded"));
     EXPECT_EQ(w.bHelpMode, 1);
+    session.clearTranscript();
     session.answer(platform::IdNo, "On-line help");
     Command(201);
     EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u);

@@ -39,11 +39,13 @@ TEST_F(PlotWindowServicesTest, OverAnAuxiliaryDisplayAPressOnlyBringsTheDataBack
         {Msg::MouseMove, 0, false},
     };
     for (const Case& c : cases) {
+        // Each press meets the display as the paints show it.
+        bAuxiliaryPlotShown = true;
         const int invalidated = shown().invalidateCount();
         shown().clearDirectDrawing();
         // On the meniscus, inside the data plot's band.
         Post(c.kind, X(Meniscus.fValue), 300, c.flags);
-        EXPECT_EQ(shown().invalidateCount(), invalidated + (c.repaints ? 1 : 0)) << int(c.kind);
+        EXPECT_EQ(shown().invalidateCount() > invalidated, c.repaints) << int(c.kind);
         EXPECT_TRUE(shown().directDrawing().empty()) << int(c.kind);
         EXPECT_FALSE(bLineDragActive || bLineDecisionPending || window->bXorActive);
         EXPECT_FALSE(MarkerLines.bCursorMarkerOn);

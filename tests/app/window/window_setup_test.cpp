@@ -101,12 +101,12 @@ TEST_F(HelpMenu, KeyboardShortcutsListEveryShortcut) {
               "\nO - Display->Show Last Fit Info Again\nM - Display->Show Peak Mw in c(s)"
               "\n\nP - Parameters\n\nR - Run\n\nF - Fit"
               "\n\nalt-I - Options->Inhomogeneous Solvent"
-              "\nE - Options->Loading Options->Sort Eq Data to Disk\nG - Plot->PYLIX"
+              "\nE - Options->Equilibrium Tools->Sort Eq Data to Disk\nG - Plot->PYLIX"
               "\nalt-G - Options->Fitting Options->Lamm Equation Parameters"
               "\nI - Options->Size-Distribution Options->Integrate Distribution"
               "\nW - Options->Size-Distribution Options->Use Prior Probabilities"
               "\nX - Options->Size-Distribution Options->Prior Knowledge of Discrete Species"
-              "\n\n(M - toggle mouse sliding)");
+              "\n\n(alt-M - toggle mouse sliding)");
 }
 
 TEST_F(HelpMenu, AboutShowsItsDialog) {

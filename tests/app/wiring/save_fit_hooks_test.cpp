@@ -110,8 +110,10 @@ TEST_F(SaveFitHooksTest, UpdateSavedFitParametersWritesTheFileForCsOnly) {
     bModelContinuous = bModelContinuousInS = bEquilibriumData = 1;
     Command(827);
     EXPECT_FALSE(std::filesystem::exists(szTmpParamsPath));
+    // Each refusal says why in one line; the written file says nothing.
+    EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 2u);
     bEquilibriumData = 0;
     Command(827);
     EXPECT_TRUE(std::filesystem::exists(szTmpParamsPath));
-    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
+    EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 2u);
 }

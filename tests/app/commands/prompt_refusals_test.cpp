@@ -1,0 +1,79 @@
+// The number prompts of the menu commands, reached from the program's start:
+// an answer that is no finite number is refused in a box that names the
+// field and what it must be, and asked for again with the answer as typed;
+// every spelling of zero is taken where 0 is allowed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/started_program_fixture.h"
+
+namespace {
+
+using platform::headless::Event;
+
+struct PromptCase {
+    const char* name;
+    int command;
+    const char* prompt;    // the prompt line asked first
+    const char* refusal;   // what the box says of a bad answer
+    int promptsAfterZero;  // prompts that follow an accepted first answer
+};
+
+void PrintTo(const PromptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PromptCase kPrompts[] = {
+    {"SetRange", 207, "smallest r", "smallest r must be finite", 1},
+    {"OilVolume", 281, "enter volume of oil used in run [ml]",
+     "volume of oil used in run [ml] must be finite and at least 0", 0},
+    {"PolynomOrder", 219, "polynom order = ", "polynom order must be finite", 1},
+    {"StationaryChange", 224, "maximum relative change < ",
+     "maximum relative change must be finite", 1},
+};
+
+const char* const kBadAnswers[] = {"nan", "1e400", "", "abc", "-", "inf"};
+
+class NumberPrompts : public StartedProgramFixture,
+                      public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(NumberPrompts, RefuseWhatIsNoNumberByNamingTheField) {
+    const PromptCase& c = GetParam();
+    for (const char* bad : kBadAnswers) {
+        session.clearTranscript();
+        session.enter(bad).cancel();
+        Run(c.command);
+        const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
+        ASSERT_EQ(prompts.size(), 2u) << '"' << bad << '"';
+        EXPECT_EQ(prompts[0].text, c.prompt);
+        EXPECT_EQ(prompts[1].text, c.prompt);
+        EXPECT_EQ(prompts[1].initial, bad);
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << '"' << bad << '"';
+        EXPECT_EQ(boxes[0].text, c.refusal) << '"' << bad << '"';
+        EXPECT_EQ(boxes[0].caption, "Input Error");
+    }
+}
+
+TEST_P(NumberPrompts, TakeEverySpellingOfZero) {
+    const PromptCase& c = GetParam();
+    for (const char* zero : {"-0", "+0", ".0", " 0", "0"}) {
+        session.clearTranscript();
+        session.enter(zero);
+        for (int i = 0; i < c.promptsAfterZero; ++i) {
+            session.cancel();
+        }
+        Run(c.command);
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << '"' << zero << '"';
+        EXPECT_EQ(session.events(Event::Kind::Prompt).size(), 1u + c.promptsAfterZero)
+            << '"' << zero << '"';
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, NumberPrompts, ::testing::ValuesIn(kPrompts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
