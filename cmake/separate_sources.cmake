@@ -9,6 +9,7 @@ set(VELMOR_SEPARATE_SOURCES
     app/commands/discrete_species_prior.cpp
     app/commands/fit_algorithm_commands.cpp
     app/commands/fit_report_commands.cpp
+    app/commands/fluorescence_option_commands.cpp
     app/commands/fluorescence_sort_command.cpp
     app/commands/generate_commands.cpp
     app/commands/integration_ranges.cpp
@@ -55,6 +56,7 @@ set(VELMOR_SEPARATE_SOURCES
     tests/app/commands/geometry_model_commands_test.cpp
     tests/app/commands/several_nonideal_fit_test.cpp
     tests/app/wiring/generator_hooks_test.cpp
+    tests/app/wiring/nonideal_polynomial_at_startup_test.cpp
     tests/distributions/conti_fit_test.cpp
     tests/distributions/conti_run_accuracy_test.cpp
     tests/distributions/conti_run_test.cpp
