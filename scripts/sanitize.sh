@@ -16,6 +16,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 rm -rf gtest-results
 status=0
-ctest --output-on-failure -j "$jobs" || status=$?
+ctest --output-on-failure --timeout 2400 -j "$jobs" || status=$?
 "$root/scripts/gtest_totals.sh" gtest-results sanitized || status=1
 exit "$status"

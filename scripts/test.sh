@@ -18,4 +18,6 @@ if [ "${VELMOR_FUZZ_SECONDS:-0}" -gt 0 ]; then
 fi
 
 cd "$root/build/test"
-ctest --output-on-failure -j "$jobs"
+# A test that waits for an answer no script gives fails after 40 minutes
+# instead of holding the run until its time is up.
+ctest --output-on-failure --timeout 2400 -j "$jobs"
