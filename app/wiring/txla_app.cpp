@@ -37,8 +37,6 @@ void TXLAApp::InitMainWindow() {
     // program starts with that model selected and its start species in the
     // parameter vector, so that Parameters, Run and Generate work on the
     // model the menu shows.
-    bModelDiscreteSpecies = 1;
-    CollectModelParams();
     InitProgramPaths();
     InstallStartupHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");

@@ -16,6 +16,7 @@
 
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
+#include "app/window/window_paint.h"
 #include "app/wiring/txla_app.h"
 #include "data/load_hooks.h"
 #include "plot/auxiliary_plots.h"
@@ -109,8 +110,10 @@ TEST_F(CalculatorsQtTest, SpeedEstimateReportAndPlot) {
     const int before = counted_->drawn;
     window().invalidate(true);
     ASSERT_TRUE(runUntil(*counted_, [&] { return counted_->drawn > before; }));
-    EXPECT_FALSE(pAuxiliaryPlot) << "shown once and freed";
+    EXPECT_TRUE(pAuxiliaryPlot) << "the plot stays over a repaint until it is dismissed";
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "eq_speed_plot.png"));
+    DismissShownDisplays(main());
+    EXPECT_FALSE(pAuxiliaryPlot) << "dismissed, the plot is freed";
 }
 
 TEST_F(CalculatorsQtTest, HydroProLocateDialog) {

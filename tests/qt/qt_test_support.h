@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -144,6 +146,12 @@ class ModalScript {
         last_ = modal;
         if (actions_.empty()) {
             ++unexpected_;
+            // Named on the error stream, so that a failed count says which
+            // window the script did not expect.
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            std::fprintf(stderr, "unexpected window \"%s\": %s\n",
+                         modal->windowTitle().toStdString().c_str(),
+                         box ? box->text().toStdString().c_str() : "");
             QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
             return;
         }

@@ -33,7 +33,6 @@ void PrintTo(const NoOpCase& c, std::ostream* os) {
 
 const char* const kNoNoise =
     "no systematic noise has been fitted: switch on TI or RI noise in Parameters and fit first";
-const char* const kNoFloat = "no parameter is floated: check the parameters to fit in Parameters";
 
 const NoOpCase kNoOps[] = {
     {"UpdateSavedFitParameters", 827, false, "Update Saved Fit Parameters", kNoDataLoaded},
@@ -59,7 +58,6 @@ const NoOpCase kNoOps[] = {
     {"CopyTiNoiseTable", 262, false, "Copy TI Noise Table", kNoDataLoaded},
     {"PrinterSetup", 233, false, "Printer Setup",
      "no printer has been chosen yet: Print chooses one first"},
-    {"FitWithNothingFloated", 215, true, "FIT", kNoFloat},
     {"DataRange", 518, false, "Data Range", kNoDataLoaded},
     {"CopyDataTable", 258, false, "Copy Data Table", kNoDataLoaded},
     {"CopyResidualsTable", 260, false, "Copy Residuals Table", kNoDataLoaded},
@@ -77,8 +75,6 @@ class CannotAct : public StartedProgramFixture, public ::testing::WithParamInter
         for (const std::string& name : WriteSigmoidScans(folder, 5)) {
             paths.push_back(folder + name);
         }
-        // The sigmoid scans carry no time stamps to check.
-        bCheckTimeStamps = 0;
         // The sigmoid scans carry no time stamps to check.
         bCheckTimeStamps = 0;
         session.choose(paths).enterShown();

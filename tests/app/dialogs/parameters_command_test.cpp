@@ -164,7 +164,9 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
         {435, "-5.9", nullptr},
         {413, "-1", "MW of species 2 must be finite and at least 0"},
         {439, "1000", nullptr},
-        {406, ".0", "MW of species 1 must be finite"},
+        {406, ".0", nullptr},
+        {406, "-0", nullptr},
+        {406, "nan", "MW of species 1 must be finite"},
         {433, "x", "baseline must be finite"},
     };
     for (const Case& c : cases) {
