@@ -31,8 +31,8 @@ void pollKeyboard() {
 }
 
 // Reference value m[i] of the entropy term of unknown i.
-double reference(int i, const PriorWeights<double>& prior) {
-    const double value = MaxEntContext.usePrior ? prior[i] : MaxEntContext.referenceTotal;
+double reference(int i, const PriorWeights<double>& prior, bool withPrior) {
+    const double value = withPrior ? prior[i] : MaxEntContext.referenceTotal;
     return i == 1 && bSuppressBaselineCorrMaxEnt ? 0.001 * value : value;
 }
 
@@ -90,6 +90,9 @@ void MaxEntReleaseWork() {
 void MaxEntObjective(double** A, const double* b, double yy, double alpha, const double* x,
                      double** H, double* g, int n, double& objective) {
     const PriorWeights<double> prior(pMaxEntPrior, n);
+    // A prior that holds no positive value (or none at all) is not used,
+    // whatever the context was left saying.
+    const bool withPrior = MaxEntContext.usePrior && prior.usable();
     double* logarithms = pNNLSWorkSolution;
     double value = yy;
     double entropy = 0;
@@ -105,11 +108,11 @@ void MaxEntObjective(double** A, const double* b, double yy, double alpha, const
         if (i < MaxEntContext.firstRegularized) {
             continue;
         }
-        const double m = reference(i, prior);
+        const double m = reference(i, prior, withPrior);
         logarithms[i] = std::log(x[i] / m);
         const double phi =
-            MaxEntContext.usePrior ? m - x[i] + x[i] * logarithms[i] : x[i] * logarithms[i];
-        const double slope = MaxEntContext.usePrior ? logarithms[i] : logarithms[i] + 1;
+            withPrior ? m - x[i] + x[i] * logarithms[i] : x[i] * logarithms[i];
+        const double slope = withPrior ? logarithms[i] : logarithms[i] + 1;
         entropy -= phi;
         g[i] -= alpha / 2 * slope;
         H[i][i] += alpha / (2 * x[i]);

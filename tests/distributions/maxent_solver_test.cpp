@@ -165,6 +165,29 @@ TEST_F(MaxEntSolver, EntropyTermsOfUnknownOne) {
                 -(x[1] * std::log(1000 * x[1] / total) + phi(2, total) + phi(3, total)), 1e-14);
 }
 
+// A context left saying "prior" while no prior values are there (a previous
+// run's) does not read them: the objective is the one without a prior.
+TEST_F(MaxEntSolver, AMissingPriorIsNotUsedWhateverTheContextSays) {
+    Load({{2, 0.5}, {0.5, 3}}, {1, 2}, 10);
+    const std::vector<double> x = {0, 0.4, 0.7};
+    MaxEntContext.referenceTotal = 2;
+    MaxEntContext.firstRegularized = 1;
+    bSuppressBaselineCorrMaxEnt = 0;
+    pMaxEntPrior = nullptr;
+    std::vector<double> g(3);
+    double without = 0;
+    MaxEntContext.usePrior = false;
+    MaxEntObjective(ppNormalMatrix, pNormalRhs, 10, 0.3, x.data(), ppNNLSWork, g.data(), 2,
+                    without);
+    double leftOn = 0;
+    MaxEntContext.usePrior = true;
+    MaxEntObjective(ppNormalMatrix, pNormalRhs, 10, 0.3, x.data(), ppNNLSWork, g.data(), 2,
+                    leftOn);
+    MaxEntContext.usePrior = false;
+    EXPECT_TRUE(std::isfinite(leftOn));
+    EXPECT_EQ(leftOn, without);
+}
+
 // A step that would make an unknown negative is shortened to where it
 // reaches zero (the value is then raised to 1e-20), and to 0.9 of that when
 // that point lies within 1 percent of the step, marking the bound.
