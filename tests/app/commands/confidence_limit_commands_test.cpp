@@ -176,7 +176,7 @@ TEST_F(ConfidenceLimitCommands, AKeyPressShowsNoLimits) {
     session.enterShown().enterShown().answer(IdYes);
     Command(285);
     EXPECT_TRUE(session.shownBox(expected)) << session.transcriptText();
-    const std::string& said = Boxes().back().text;
+    const std::string said = Boxes().back().text;
     EXPECT_EQ(said.substr(said.rfind('\n')), "\nno limits found: stopped by a key press");
     FitControl.bStopFit = 0;
 }
