@@ -17,5 +17,5 @@ cd "$build"
 rm -rf gtest-results
 status=0
 ctest --output-on-failure --timeout 2400 -j "$jobs" || status=$?
-"$root/scripts/gtest_totals.sh" gtest-results sanitized || status=1
+"$root/scripts/gtest_totals.sh" gtest-results sharded || status=1
 exit "$status"
