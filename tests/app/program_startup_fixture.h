@@ -18,6 +18,7 @@
 #include "app/wiring/txla_app.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
+#include "data/initial_profile.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "plot/main_plots.h"
@@ -45,6 +46,8 @@ class ProgramStartupFixture : public ::testing::Test {
         DeleteDataPlots();
         FreeDataSet();
         FreeFileList();
+        // Generate leaves its loading profile behind as the set's initial one.
+        FreeInitialProfile();
         for (const auto& [flag, value] : savedFlags_) {
             *flag = value;
         }
