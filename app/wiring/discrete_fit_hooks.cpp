@@ -1,5 +1,6 @@
 #include "app/wiring/discrete_fit_hooks.h"
 
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -17,6 +18,20 @@
 #include "fitting/tmp_params_file.h"
 #include "plot/fit_refresh.h"
 #include "state/model_params.h"
+
+namespace {
+
+// A refresh hook that replays one of the window's displays, when a window is
+// there to replay it on.
+std::function<void(TXLAWindow*)> ReplayOnWindow(void (TXLAWindow::*replay)()) {
+    return [replay](TXLAWindow* window) {
+        if (window != nullptr) {
+            (window->*replay)();
+        }
+    };
+}
+
+}  // namespace
 
 void InstallDiscreteFitHooks() {
     InitLinearFitArrays();
@@ -47,26 +62,11 @@ void InstallDiscreteFitHooks() {
         }
         return szPriorFileName;
     };
-    FitRefreshHooks.replayDataPlot = [](TXLAWindow* window) {
-        if (window != nullptr) {
-            window->ReplayDataPlot();
-        }
-    };
-    FitRefreshHooks.replayDataAndResidualPlots = [](TXLAWindow* window) {
-        if (window != nullptr) {
-            window->ReplayDataAndResidualPlots();
-        }
-    };
-    FitRefreshHooks.drawResidualsBitmap = [](TXLAWindow* window) {
-        if (window != nullptr) {
-            window->ReplayResidualsBitmap();
-        }
-    };
-    FitRefreshHooks.replayDistributionPlot = [](TXLAWindow* window) {
-        if (window != nullptr) {
-            window->ReplayDistributionPlot();
-        }
-    };
+    FitRefreshHooks.replayDataPlot = ReplayOnWindow(&TXLAWindow::ReplayDataPlot);
+    FitRefreshHooks.replayDataAndResidualPlots =
+        ReplayOnWindow(&TXLAWindow::ReplayDataAndResidualPlots);
+    FitRefreshHooks.drawResidualsBitmap = ReplayOnWindow(&TXLAWindow::ReplayResidualsBitmap);
+    FitRefreshHooks.replayDistributionPlot = ReplayOnWindow(&TXLAWindow::ReplayDistributionPlot);
     // The continuous-model codes of the saved analysis: 1 c(s), 2 c(s) with
     // one discrete component, 3 c(s,f/f0), 4 c(s,f/f0) with one discrete
     // component, 5 c(s) with a scaling law, 6 c(M) with a scaling law.
