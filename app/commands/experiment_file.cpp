@@ -187,7 +187,10 @@ ExperimentFile ReadExperimentFile(std::istream& in, const std::string& xpPath) {
             break;
         }
         if (read == ValueLine::Refused) {
+            // Refused whole: nothing of it reaches the loader.
             file.status = ExperimentFile::Status::BadValue;
+            file.folder.clear();
+            file.names.clear();
             file.values.clear();
             break;
         }

@@ -36,7 +36,8 @@ struct ExperimentFile {
     // lines skipped), fewer when the file ends early.
     std::vector<float> values;
     // BadValue: the line, the value as written and why it was refused. The
-    // values are then empty: a file is taken whole or not at all.
+    // folder, names and values are then empty: a file is taken whole or not
+    // at all.
     int refusedLine = 0;
     std::string refusedValue;
     std::string refusedWhy;
