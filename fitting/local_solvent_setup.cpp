@@ -5,7 +5,6 @@
 
 #include "lamm/lamm_ideal.h"
 #include "lamm/solvent_gradient_factors.h"
-#include "platform/system.h"
 #include "state/local_solvent_params.h"
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
@@ -37,13 +36,13 @@ void SetLocalSolvent(CLammIdeal& lamm) {
     }
     const int nViscosity = l.nViscosityCoefficients;
     const int nDensity = l.nDensityCoefficients;
-    // The co-solute's profile files go to the scratch folder.
-    const std::string folder = platform::tempFolder() + "/";
+    // The co-solute's profile files go to the folder the dialog names.
     lamm.SetSedimentingCosolute(
         true, true, l.bAddWaterCompressibility != 0, g.dCosoluteSed, g.dCosoluteDiff,
         g.bCosoluteActive != 0, g.nCosoluteGridPoints, false, g.bNonidealCosolute != 0,
         g.dCosoluteLoading, g.bSaveCosoluteData != 0, g.bPlotCosoluteData != 0, l.dCompressibility,
-        folder.c_str(), g.bNonidealCosolute && g.bCsClCosolute, g.szSedCoefficientFile.c_str(),
-        g.szDiffCoefficientFile.c_str(), Coefficients(l.pViscosityCoefficients, nViscosity),
-        nViscosity, Coefficients(l.pDensityCoefficients, nDensity), nDensity);
+        g.szCosoluteDataFolder.c_str(), g.bNonidealCosolute && g.bCsClCosolute,
+        g.szSedCoefficientFile.c_str(), g.szDiffCoefficientFile.c_str(),
+        Coefficients(l.pViscosityCoefficients, nViscosity), nViscosity,
+        Coefficients(l.pDensityCoefficients, nDensity), nDensity);
 }

@@ -6,11 +6,16 @@
 #include "fitting/simulation_progress.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
+#include "lamm/cosolute_gradient.h"
+#include "lamm/cosolute_scan_output.h"
 #include "lamm/detection_models.h"
 #include "lamm/live_plot.h"
 #include "lamm/moving_hat_solver.h"
@@ -27,6 +32,7 @@
 #include "state/preference_settings.h"
 #include "state/reacting_system_params.h"
 #include "state/run_state.h"
+#include "state/solvent_gradient_params.h"
 
 namespace {
 
@@ -195,6 +201,37 @@ void StoreScanSignal(int k) {
     }
 }
 
+// The co-solute's scan files go beside no data: a scan loaded from that
+// folder would be replaced by the co-solute's file of its name.
+bool HoldsTheData(const std::string& folder) {
+    std::error_code error;
+    return !szDataFolder.empty() && std::filesystem::equivalent(folder, szDataFolder, error);
+}
+
+// The co-solute's profile at scan k, drawn and saved as the per-species
+// solver does it: while no fit iterates, with the first species only (the
+// co-solute is solved again alongside every species), and only when the
+// present solution steps it. The file takes the scan's own name and
+// extension in the co-solute's folder.
+void OutputCosoluteAtScan(int k) {
+    const SolventGradientParamsRecord& g = SolventGradientParams;
+    const LammSolverStateRecord& state = LammSolverState;
+    if (!CosoluteGradientInRun() || !g.bCosoluteInSolution || FitControl.bFitRunning ||
+        state.iSpecies != 1) {
+        return;
+    }
+    const LivePlot* plot = g.bPlotCosoluteData && state.pProgressWindow != nullptr
+                               ? CurrentPlots.pDataPlot.get()
+                               : nullptr;
+    std::string file;
+    if (g.bSaveCosoluteData && !g.szCosoluteDataFolder.empty() &&
+        !HoldsTheData(g.szCosoluteDataFolder)) {
+        file = g.szCosoluteDataFolder + ppFileNames[k];
+    }
+    OutputCosoluteScan(plot, file, &pScanHeaders[k], g.pCosoluteGrid.data(), g.pCosoluteConc.data(),
+                       g.nCosoluteGridPoints);
+}
+
 void MoveToNextScan() {
     LammSolverStateRecord& state = LammSolverState;
     if (state.iNextScan < nScans) {
@@ -284,6 +321,7 @@ void ShowSimulationProgress(double ri) {
     if (!bModelContinuous) {
         StoreScanSignal(k);
         DrawReactingComponents(k);
+        OutputCosoluteAtScan(k);
     }
     MoveToNextScan();
 }

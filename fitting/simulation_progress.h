@@ -9,7 +9,11 @@ class TXLAWindow;
 // signal (assembled from 100 segments while the scanner's time resolution is
 // simulated), adds it to the fit or the species' grid signal and moves the
 // solver on to the next scan; after the last scan it ends the solution, or
-// lets it run on to equilibrium. A key press stops the solution.
+// lets it run on to equilibrium. A key press stops the solution. The
+// sedimenting co-solute that the solution steps alongside the first species
+// is drawn and saved at each scan as its plot and save options ask, outside
+// fits: the per-species solver's output, with the scan's own file name in
+// the co-solute's folder (never the folder of the loaded data).
 void ShowSimulationProgress(double ri);
 
 // The time of scan k (1-based index of the data set) the simulations stop

@@ -42,6 +42,7 @@
 #include "state/reacting_system_params.h"
 #include "state/run_state.h"
 #include "state/solution_params.h"
+#include "state/solvent_gradient_params.h"
 
 RetryGridsRecord RetryGrids;
 
@@ -843,6 +844,8 @@ bool SimulateInteractingComponent(TXLAWindow* window) {
 }
 
 void StartGlobalSolution(TXLAWindow* window, double start) {
+    // The co-solute belongs to this solution only once its solver starts it.
+    SolventGradientParams.bCosoluteInSolution = 0;
     StartSolverClock(start);
     bAbortComputation = 0;
     St().pProgressWindow = window;

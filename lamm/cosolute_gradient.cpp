@@ -125,6 +125,7 @@ void FreeCosoluteArrays() {
     p.pCosoluteConc = {};
     p.pCosoluteConcOld = {};
     p.bCosoluteArraysAllocated = 0;
+    p.bCosoluteInSolution = 0;
     Profile() = CosoluteProfile{};
 }
 
@@ -160,6 +161,7 @@ bool InitCosoluteGradient() {
     p.dCosoluteStep = 0;
     p.dCosoluteFactoredStep = 0;
     p.bCosoluteRebuild = 1;
+    p.bCosoluteInSolution = 1;
     return true;
 }
 

@@ -29,8 +29,8 @@ void FreeCosoluteArrays();
 // The start of a solution: the arrays, the loading (with the zone model no
 // co-solute within the lamella width from the meniscus), the coefficient
 // tables of a concentration-dependent co-solute and the matrices at the
-// present rotor speed; the co-solute clock back at 0. False when the arrays
-// cannot be made: the solution cannot go on.
+// present rotor speed; the co-solute clock back at 0; bCosoluteInSolution
+// set. False when the arrays cannot be made: the solution cannot go on.
 bool InitCosoluteGradient();
 
 // Advances the co-solute from dCosoluteTime to the solver's dTime, at the

@@ -8,16 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "data/scan_file.h"
 #include "data/scan_header.h"
 #include "lamm/cosolute_coefficients.h"
+#include "lamm/cosolute_scan_output.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/live_plot.h"
 #include "numerics/arrays.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/hydrodynamics.h"
-#include "platform/canvas.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -153,29 +151,13 @@ void CLammIdeal::CosoluteScanOutput(int scan) {
         cosolute.Count() == 0) {
         return;
     }
-    const int n = cosolute.Count();
-    if (bShowComp2 && pLivePlot != nullptr && pWindow != nullptr) {
-        const auto picture = pLivePlot->MakeDoubleArraysMetafile(
-            cosolute.Radius(), cosolute.Conc(), n, platform::rgb(0, 0, 255), -1, 0);
-        if (picture) {
-            platform::Window& window = platform::mainWindow();
-            const platform::Size client = window.clientSize();
-            window.clientCanvas()->play(*picture, {0, 0, client.cx, client.cy});
-        }
+    const LivePlot* plot = bShowComp2 && pWindow != nullptr ? pLivePlot : nullptr;
+    std::string file;
+    if (bWriteComp2Files && !szComp2Path.empty() && pScanHeaders != nullptr) {
+        char name[40];
+        std::snprintf(name, sizeof name, "comp2_%d.r00", iNextScan);
+        file = FolderOf(szComp2Path) + name;
     }
-    if (!bWriteComp2Files || szComp2Path.empty() || pScanHeaders == nullptr) {
-        return;
-    }
-    char name[40];
-    std::snprintf(name, sizeof name, "comp2_%d.r00", iNextScan);
-    const std::string path = FolderOf(szComp2Path) + name;
-    std::vector<float> radius(static_cast<std::size_t>(n) + 1);
-    std::vector<float> conc(static_cast<std::size_t>(n) + 1);
-    for (int i = 1; i <= n; ++i) {
-        radius[i] = static_cast<float>(cosolute.Radius()[i]);
-        conc[i] = static_cast<float>(cosolute.Conc()[i]);
-    }
-    const ScanHeader& header = pScanHeaders[scan];
-    WriteScanFile(path.c_str(), n, radius.data(), conc.data(), nullptr, "component 2",
-                  header.bTimeChecked, &header);
+    OutputCosoluteScan(plot, file, pScanHeaders != nullptr ? &pScanHeaders[scan] : nullptr,
+                       cosolute.Radius(), cosolute.Conc(), cosolute.Count());
 }

@@ -28,6 +28,10 @@ struct SolventGradientParamsRecord {
     double dCosoluteTime = 0;          // time of the profile at the start of the step
     double dCosolutePrevStep = 0;
     double dCosoluteStep = 0;
+    // The present global solution started the co-solute and steps it: its
+    // profile is that of the solution's time. Set when the solver starts it,
+    // cleared when the next solution starts.
+    std::uint8_t bCosoluteInSolution = 0;
     // Polynomial coefficients of s(c) (S) and D(c) (cm^2/s), constant term
     // first, [1..n] (element 0 unused), read from the two files below.
     std::vector<double> pSedCoefficients;
@@ -38,6 +42,9 @@ struct SolventGradientParamsRecord {
     // The coefficient files of s(c) and D(c), one number per line.
     std::string szSedCoefficientFile;
     std::string szDiffCoefficientFile;
+    // The folder (ending in a separator) that receives the co-solute's scan
+    // files: the program's temp folder, set at start-up; none without it.
+    std::string szCosoluteDataFolder;
 };
 
 extern SolventGradientParamsRecord SolventGradientParams;

@@ -143,6 +143,9 @@ void InitProgramPaths() {
     szDensityFile = szSettingsFolder + "density.dat";
     SolventGradientParams.szSedCoefficientFile = szSettingsFolder + "snonid.dat";
     SolventGradientParams.szDiffCoefficientFile = szSettingsFolder + "dnonid.dat";
+    // The inhomogeneous-solvent dialog names the temp folder as the one that
+    // receives the co-solute's scan files.
+    SolventGradientParams.szCosoluteDataFolder = szTempFolder;
     szDistribScratch = szTempFolder + "distrib.dat";
     szBoundaryFractsScratch = szTempFolder + "ppBoundaryFracts.dat";
     szNonIdCtotScratch = szTempFolder + "ppNonIdCtotTable.dat";

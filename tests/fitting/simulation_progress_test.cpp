@@ -14,12 +14,16 @@
 #include "fitting/discrete_simulation.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_progress.h"
+#include "fitting/species_loop.h"
+#include "lamm/cosolute_gradient.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_ideal.h"
 #include "simulation_fixture.h"
+#include "state/local_solvent_params.h"
 #include "state/reacting_system_params.h"
 #include "state/run_state.h"
+#include "state/solvent_gradient_params.h"
 
 namespace {
 
@@ -226,6 +230,43 @@ TEST_F(SimulationProgress, AKeyPressIsLeftToTheReactingMonitor) {
     EXPECT_EQ(bAbortComputation, 0);
     EXPECT_EQ(LammSolverState.iNextScan, 3);
     EXPECT_EQ(session.queuedMessages(), 1u);
+}
+
+// The co-solute's profile is saved at each scan only while the present
+// solution steps it: one a former solution left behind is not this
+// solution's (the associating and reacting solvers carry no co-solute).
+TEST_F(SimulationProgress, OnlyTheCosoluteOfThePresentSolutionIsSaved) {
+    modeltest::Keep<SolventGradientParamsRecord, std::uint8_t> keep{SolventGradientParams,
+                                                                    bInhomogeneousSolvent};
+    const std::filesystem::path folder = std::filesystem::path(session.tempFolder()) / "cosolute";
+    std::filesystem::create_directories(folder);
+    for (int k = 1; k <= nScans; ++k) {
+        ppFileNames[k] = "scan" + std::to_string(k) + ".ra1";
+    }
+    bInhomogeneousSolvent = 1;
+    SolventGradientParamsRecord& g = SolventGradientParams;
+    g.bCosoluteActive = 1;
+    g.bSaveCosoluteData = 1;
+    g.nCosoluteGridPoints = 50;
+    g.szCosoluteDataFolder = folder.string() + "/";
+    LammSolverState.dRpm = simtest::kRpm;
+    // A former solution's co-solute.
+    ASSERT_TRUE(InitCosoluteGradient());
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "started by the solver" : "left behind");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        StartGlobalSolution(nullptr, 0);
+        if (started) {
+            ASSERT_TRUE(InitCosoluteGradient());
+        }
+        StepUntil(1e6, 100);
+        ASSERT_EQ(LammSolverState.iNextScan, 3);
+        for (int k = 1; k <= nScans; ++k) {
+            EXPECT_EQ(std::filesystem::exists(folder / ppFileNames[k]), started) << k;
+        }
+    }
+    FreeCosoluteArrays();
 }
 
 class SimulationErrors : public SimulationTest {
