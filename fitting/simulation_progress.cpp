@@ -208,21 +208,20 @@ bool HoldsTheData(const std::string& folder) {
     return !szDataFolder.empty() && std::filesystem::equivalent(folder, szDataFolder, error);
 }
 
-// The co-solute's profile at scan k, drawn and saved as the per-species
-// solver does it: while no fit iterates, with the first species only (the
-// co-solute is solved again alongside every species), and only when the
-// present solution steps it. The file takes the scan's own name and
-// extension in the co-solute's folder.
+// The co-solute's profile at scan k, with its display option on: while no
+// fit iterates, with the first species only (the co-solute is solved again
+// alongside every species), and only when the present solution steps it.
+// It is drawn over the data plot and, with the save option on as well,
+// written under the scan's own name and extension in the co-solute's folder.
 void OutputCosoluteAtScan(int k) {
     const SolventGradientParamsRecord& g = SolventGradientParams;
     const LammSolverStateRecord& state = LammSolverState;
-    if (!CosoluteGradientInRun() || !g.bCosoluteInSolution || FitControl.bFitRunning ||
-        state.iSpecies != 1) {
+    if (!CosoluteGradientInRun() || !g.bCosoluteInSolution || !g.bPlotCosoluteData ||
+        FitControl.bFitRunning || state.iSpecies != 1) {
         return;
     }
-    const LivePlot* plot = g.bPlotCosoluteData && state.pProgressWindow != nullptr
-                               ? CurrentPlots.pDataPlot.get()
-                               : nullptr;
+    const LivePlot* plot =
+        state.pProgressWindow != nullptr ? CurrentPlots.pDataPlot.get() : nullptr;
     std::string file;
     if (g.bSaveCosoluteData && !g.szCosoluteDataFolder.empty() &&
         !HoldsTheData(g.szCosoluteDataFolder)) {

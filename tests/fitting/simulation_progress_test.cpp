@@ -246,6 +246,7 @@ TEST_F(SimulationProgress, OnlyTheCosoluteOfThePresentSolutionIsSaved) {
     bInhomogeneousSolvent = 1;
     SolventGradientParamsRecord& g = SolventGradientParams;
     g.bCosoluteActive = 1;
+    g.bPlotCosoluteData = 1;
     g.bSaveCosoluteData = 1;
     g.nCosoluteGridPoints = 50;
     g.szCosoluteDataFolder = folder.string() + "/";

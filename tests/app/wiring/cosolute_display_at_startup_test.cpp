@@ -284,12 +284,17 @@ TEST_F(CosoluteDisplayAtStartup, MovingHatSolverDrawsAndSavesTheCosolute) {
     RunShowsAndSaves(Solver::MovingHat);
 }
 
-// Neither option on: nothing drawn in blue, nothing written; each alone:
-// the curves alone, the files alone.
-TEST_F(CosoluteDisplayAtStartup, EachOptionActsAlone) {
+// The save option goes with the display option: the curves without it,
+// nothing at all with the save option alone, curves and files with both.
+TEST_F(CosoluteDisplayAtStartup, TheGlobalSolversSaveOnlyWhatTheyDisplay) {
     GenerateScans();
     UseInitialScanAndSolver(false);
-    const struct { bool plot, save; } cases[] = {{false, false}, {true, false}, {false, true}};
+    const struct {
+        bool plot, save, drawn, saved;
+    } cases[] = {{false, false, false, false},
+                 {true, false, true, false},
+                 {false, true, false, false},
+                 {true, true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("plot ") + (c.plot ? "on" : "off") + ", save " +
                      (c.save ? "on" : "off"));
@@ -298,8 +303,8 @@ TEST_F(CosoluteDisplayAtStartup, EachOptionActsAlone) {
         session.clearTranscript();
         session.window().clearDirectDrawing();
         Command(213);
-        EXPECT_EQ(BlueCurves(), c.plot ? SimulatedScans(Solver::FixedGrid) : 0);
-        EXPECT_EQ(std::filesystem::exists(SavedPath(Solver::FixedGrid, nScans)), c.save);
+        EXPECT_EQ(BlueCurves(), c.drawn ? SimulatedScans(Solver::FixedGrid) : 0);
+        EXPECT_EQ(std::filesystem::exists(SavedPath(Solver::FixedGrid, nScans)), c.saved);
     }
 }
 
