@@ -1,22 +1,27 @@
 // A distribution Run repeated on unchanged data and settings gives the same
 // distribution, whether it is the first Run after the load or the fifth, and
 // whether the data were loaded again in between. Two species (3 and 7 S at
-// f/f0 1.25, loadings 0.4 and 0.6) in eight scans made by the generator into
-// files; c(s) on 30 points, c(s) with time- and radial-invariant noise, c(M)
-// and c(s,f/f0), each chosen by its command and Run five times.
+// f/f0 1.25, loadings 0.4 and 0.6) in eight scans 600 s apart, simulated by
+// the program's discrete-species model with noise 0.005 and written into
+// files; c(s) on 30 points (at the data's f/f0, and at an f/f0 not yet fitted
+// with P 0.68), c(s) with time- and radial-invariant noise, c(M) and
+// c(s,f/f0), each chosen by its command and Run five times. The computation is the same every time,
+// so the numbers are too: each Run's first maximum-entropy solve once
+// converged to the tolerance the previous search had left, which made the
+// first Run of a setting differ from its later ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/common_grid.h"
-#include "data/synthetic_data.h"
+#include "data/scan_file.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "fitting/rmsd.h"
-#include "numerics/random_numbers.h"
 #include "state/continuous_model_settings.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
@@ -33,31 +38,38 @@ class ContiRunRepeat : public FitWindowFixture {
         ShowSAndD();
     }
 
-    // The scans of the two species written into the data folder and loaded;
-    // the files' paths.
+    // The scans of the two species written into the data folder and loaded
+    // from there by the Load command, as a user loads them; the files'
+    // paths. The fit limits are set as a user drags them.
     std::vector<std::string> MakeScans() {
-        SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
-        SolutionParams.fBufferDensity = 0.99823f;
-        SolutionParams.fRelViscosity = 1.0f;
-        Command(198);
-        Parameters({{405, "1.0"},
-                    {406, std::to_string(velocity_data::DiffusionOf(3.0) * 1e7)},
-                    {407, "3.0"},
-                    {412, "0.6"},
-                    {413, std::to_string(velocity_data::DiffusionOf(7.0) * 1e7)},
-                    {414, "7.0"}},
-                   {{401, true}, {408, true}});
-        SeedGaussianDeviate(2031);
-        GenerateSyntheticData(window.get(), 0.003f, 50000, -1, 0.005f, 600, 0, 8,
-                              folder + "00000.ra0");
-        bInteractiveRun = 0;
+        velocity_data::Shape shape;
+        shape.scans = 8;
+        shape.interval = 600;
+        shape.points = 400;
+        shape.spacing = 0.003;
+        shape.seed = 2031;
+        velocity_data::Make(shape);
         std::vector<std::string> files;
         for (int i = 1; i <= nScans; ++i) {
-            files.push_back(folder + ppFileNames[i]);
+            char name[16];
+            std::snprintf(name, sizeof name, "%05d.ra1", i);
+            files.push_back(folder + name);
+            EXPECT_TRUE(WriteScanFile(files.back().c_str(), pnPoints[i], ppRadius[i], ppData[i],
+                                      ppThirdColumn[i], "two species", 1, &pScanHeaders[i]));
         }
+        FreeDataSet();
+        EXPECT_NO_FATAL_FAILURE(Load(files));
+        FitLeftLim = 6.05f;
+        ApplyLeftFitLimit();
         FitRightLim = 7.1f;
         ApplyRightFitLimit();
         return files;
+    }
+
+    void Load(const std::vector<std::string>& files) {
+        session.choose(files).enter("1");
+        Command(200);
+        ASSERT_EQ(nScans, 8);
     }
 
     // The shown distribution: the values over the grid and, for the
@@ -78,15 +90,20 @@ class ContiRunRepeat : public FitWindowFixture {
 struct RepeatCase {
     const char* name;
     int command;  // after c(s) (275)
-    bool grid30;  // c(s) on 30 points over 0-15 S
-    bool noise;   // time- and radial-invariant noise
+    // c(s) on 30 points over 0-15 S at this f/f0 and confidence level; null:
+    // the model's defaults.
+    const char* ff0;
+    const char* level;
+    bool noise;  // time- and radial-invariant noise
 };
 
+// Cases in a row whose maximum-entropy searches aim at different tolerances.
 const RepeatCase kCases[] = {
-    {"c(s)", 275, true, false},
-    {"c(s) with TI and RI noise", 275, true, true},
-    {"c(M)", 235, false, false},
-    {"c(s,f/f0)", 595, false, false},
+    {"c(s)", 275, "1.25", "0.95", false},
+    {"c(s) at an f/f0 not yet fitted, P 0.68", 275, "3.0", "0.68", false},
+    {"c(s) with TI and RI noise", 275, "1.25", "0.95", true},
+    {"c(M)", 235, nullptr, nullptr, false},
+    {"c(s,f/f0)", 595, nullptr, nullptr, false},
 };
 
 TEST_F(ContiRunRepeat, FiveRunsGiveOneDistributionWithAndWithoutReload) {
@@ -96,11 +113,12 @@ TEST_F(ContiRunRepeat, FiveRunsGiveOneDistributionWithAndWithoutReload) {
             const std::vector<std::string> files = MakeScans();
             Command(275);
             Command(c.command);
-            if (c.grid30) {
+            if (c.ff0) {
                 Parameters({{406, "0"},
                             {407, "15"},
                             {405, "30"},
-                            {419, "1.25"},
+                            {419, c.ff0},
+                            {413, c.level},
                             {420, "0.73"},
                             {421, "0.99823"},
                             {426, "0.01002"}},
@@ -118,9 +136,7 @@ TEST_F(ContiRunRepeat, FiveRunsGiveOneDistributionWithAndWithoutReload) {
             std::vector<float> first;
             for (int run = 1; run <= 5; ++run) {
                 if (reload && run > 1) {
-                    session.choose(files).enter("1");
-                    Command(200);
-                    ASSERT_EQ(nScans, 8);
+                    ASSERT_NO_FATAL_FAILURE(Load(files));
                 }
                 Command(213);
                 ASSERT_TRUE(ContiArrays[1]) << session.transcriptText();
@@ -135,7 +151,7 @@ TEST_F(ContiRunRepeat, FiveRunsGiveOneDistributionWithAndWithoutReload) {
                 for (std::size_t k = 0; k < shown.size(); ++k) {
                     largest = std::max(largest, std::fabs(shown[k] - first[k]));
                 }
-                EXPECT_LE(largest, 1e-6f) << "run " << run;
+                EXPECT_EQ(largest, 0.0f) << "run " << run;
             }
             runfittest::FreeRunArrays();
             FreeDataSet();
