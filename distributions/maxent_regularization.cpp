@@ -153,6 +153,10 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
     int iteration = 1;
     double u = u0;
     double step = step0;
+    // Every solve of the search converges to the search's own tolerance, the
+    // first among them: left to the tolerance of whatever search ran before,
+    // the first Run after the start would differ from every later Run.
+    MaxEntContext.tolerance = std::fmin(0.01 * tol, 1e-6);
     double f = func(u);
     if (bAbortComputation) {
         return u;
@@ -171,7 +175,6 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
     double fBest = f;
     double uBest = u;
     MaxEntSaveBestSolution();
-    MaxEntContext.tolerance = std::fmin(0.01 * tol, 1e-6);
     step = above ? -std::fabs(step) : std::fabs(step);
     bool bracketed = false;
     auto accept = [&] {
@@ -327,6 +330,10 @@ void MaxEntRegularization() {
     MaxEntContext.meanValue = total / n;
     MaxEntContext.usePrior = bPriorEnabled && prior.usable();
     MaxEntPrepareWork(n);
+    // A bound touched at the end of an earlier regularization says nothing
+    // about this one: left set, with every unknown marked bound-limited, it
+    // would freeze every unknown whose first step points down.
+    bMaxEntAtBound = 0;
     fRegLogAlpha = float(MaxEntFindAlpha(MaxEntChiSquareRatioOffset, std::log(1e-4), 0.01,
                                          (dTargetChiSquareRatio - 1) * 0.001, 0.005));
     dContiChiSquare = ChiSquareFromNormalEquations();

@@ -35,7 +35,8 @@ extern MaxEntContextRecord MaxEntContext;
 
 // The current point of the iteration touches a bound: the next step freezes
 // the unknowns marked bound-limited whose step points down. Kept between
-// steps, solves and runs.
+// the steps and solves of one regularization; each regularization starts
+// clear.
 extern std::uint8_t bMaxEntAtBound;
 extern double dMaxEntAlpha;    // alpha of the solve
 extern double dMaxEntEntropy;  // entropy S of the last evaluated point

@@ -1,13 +1,17 @@
 // The maximum-entropy regularization and its search for alpha: no
 // regularization where P, the resolution or the degrees of freedom forbid it
 // (and the box only where it belongs), a chi-square ratio P above 1 with its
-// progress text, the F target of P = 0.95, the search's start, stall, key
-// press and iteration limit with their boxes and batch codes, and bad input.
+// progress text, the F target of P = 0.95, a solution that owes nothing to an
+// earlier regularization, the search's start, its tolerance, stall, key press
+// and iteration limit with their boxes and batch codes, and bad input.
 #include "distributions/maxent_regularization.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "distribution_fixture.h"
+#include "distributions/maxent_solver.h"
 #include "distributions/nnls.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
@@ -141,6 +145,34 @@ TEST_F(MaxEntRegularizationTest, ConfidenceLevelMeetsItsFTarget) {
     EXPECT_FALSE(session.shownBox("P > 1"));
 }
 
+// A regularization does not depend on what an earlier one left behind: the
+// solver's tolerance (the start-up value, or a far tighter one) and a bound
+// touched at its end give one and the same solution.
+TEST_F(MaxEntRegularizationTest, EarlierRegularizationLeavesNoTrace) {
+    const struct {
+        const char* name;
+        double tolerance;
+        std::uint8_t atBound;
+    } left[] = {
+        {"as at the start", 1e-6, 0},
+        {"a tighter tolerance", 1e-12, 0},
+        {"a bound touched", 1e-6, 1},
+    };
+    fConfidenceLevel = 0.95f;
+    std::vector<double> first;
+    for (const auto& c : left) {
+        Prepare(12, 3, 40, 0.02);
+        MaxEntContext.tolerance = c.tolerance;
+        bMaxEntAtBound = c.atBound;
+        MaxEntRegularization();
+        if (first.empty()) {
+            first = Solution(12);
+            continue;
+        }
+        EXPECT_EQ(Solution(12), first) << c.name;
+    }
+}
+
 // The search on stand-in functions over a small block.
 class AlphaSearch : public MaxEntRegularizationTest {
   protected:
@@ -165,6 +197,26 @@ TEST_F(AlphaSearch, StartWithinToleranceReturnsAfterOneEvaluation) {
         std::log(1e-4), 0.01, 0.001, 0.005);
     EXPECT_EQ(u, std::log(1e-4));
     EXPECT_EQ(calls, 1);
+}
+
+// Every evaluation of the search, the first among them, solves to the
+// search's own tolerance, 0.01 tol but at most 1e-6.
+TEST_F(AlphaSearch, EveryEvaluationSolvesToTheSearchTolerance) {
+    static std::vector<double> seen;
+    for (const double tol : {1e-5, 1e-2}) {
+        seen.clear();
+        MaxEntContext.tolerance = 0.5;
+        MaxEntFindAlpha(
+            [](double) {
+                seen.push_back(MaxEntContext.tolerance);
+                return 0.5 - 0.2 * double(seen.size());
+            },
+            0, 0.01, tol, 0.005);
+        ASSERT_GE(seen.size(), 2u);
+        for (const double t : seen) {
+            EXPECT_EQ(t, std::fmin(0.01 * tol, 1e-6)) << tol;
+        }
+    }
 }
 
 // A ratio that does not move stalls the search: the error box (code 6 in
