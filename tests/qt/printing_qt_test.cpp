@@ -6,7 +6,8 @@
 // window's colours unchanged afterwards; and the residual bitmap under the
 // residual plot, the temperature plot and the residual histogram as the
 // window shows them (residual_bitmap.png, temperature_plot.png,
-// residual_histogram.png).
+// residual_histogram.png); and a page for a PDF file in a folder that does
+// not exist, said with the file and the reason (print_failure_box.png).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
@@ -82,11 +85,11 @@ TEST_F(PrintingQtTest, AFittedSetWithItsDistributionIsPrintedToAOnePagePdf) {
     FitRightLim = 7.0f;
     ASSERT_TRUE(repaint());
     const QString pdf = folder_.filePath("printout.pdf");
-    const platform::PrintResult result = platform::printPageToPdf(
+    const platform::PrintOutcome outcome = platform::printPageToPdf(
         pdf.toStdString(), "Velmor Printout", [&](platform::Canvas& dc, platform::Size page) {
             PrintWindowPage(main(), dc, page, true);
         });
-    ASSERT_EQ(result, platform::PrintResult::Printed);
+    ASSERT_EQ(outcome.result, platform::PrintResult::Printed);
     for (int i = 1; i <= nScans; ++i) {
         EXPECT_EQ(CurrentPlots.pDataPlot->GetCurveColor(i - 1), ScanColor(i)) << "window colours";
     }
@@ -112,6 +115,45 @@ TEST_F(PrintingQtTest, AFittedSetWithItsDistributionIsPrintedToAOnePagePdf) {
         }
     }
     EXPECT_GT(dark, 2000);
+}
+
+// Print chosen with the print dialog's PDF file in a folder that does not
+// exist (removed after the dialog checked it): the box names the file and
+// the system's reason (print_failure_box.png).
+TEST_F(PrintingQtTest, APdfInAFolderThatDoesNotExistIsNamedWithTheReason) {
+    LoadFittedScans();
+    ASSERT_TRUE(repaint());
+    const QString pdf = folder_.filePath("gone/printout.pdf");
+    QString shown;
+    ModalScript script({
+        [](QWidget* box) {
+            auto* question = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(question, nullptr);
+            question->button(QMessageBox::No)->click();
+        },
+        [&](QWidget* dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(dialog);
+            ASSERT_NE(print, nullptr);
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            // Closed as accepted without the dialog's own check of the file,
+            // as when the folder goes between the dialog and the print.
+            print->done(QDialog::Accepted);
+        },
+        [&](QWidget* box) {
+            auto* failure = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(failure, nullptr);
+            shown = failure->text();
+            EXPECT_EQ(failure->windowTitle(), "ERROR");
+            EXPECT_TRUE(saveScreenshot(failure->grab().toImage(), "print_failure_box.png"));
+            failure->button(QMessageBox::Ok)->click();
+        },
+    });
+    main().DispatchCommand(234);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(shown, "could not print the page into " + pdf + ":\nNo such file or directory");
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PrintingQtTest, TheResidualViewsAreShownAsTheWindowDrawsThem) {
