@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/rotor_speed_profile.h"
 #include "numerics/arrays.h"
+#include "numerics/refused_value.h"
 #include "numerics/write_failure.h"
 
 namespace {
@@ -27,21 +31,55 @@ int CountLines(std::FILE* file) {
 // The fastest rotor speed a step may hold, far beyond any rotor (rpm).
 constexpr float kFastestRpm = 1e6f;
 
+// A value of the file: the number and its characters as the file has them.
+struct StepValue {
+    float value = 0;
+    std::string_view text;
+};
+
+// The values of one step: start (s), rotor speed (rpm), acceleration (rpm/s).
+struct StepValues {
+    StepValue start, rpm, accel;
+};
+
+// The file's whole text; empty when it cannot be read.
+std::string ReadAll(std::FILE* file) {
+    std::string text;
+    char piece[4096];
+    for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, file)) > 0;) {
+        text.append(piece, n);
+    }
+    return text;
+}
+
+// Reads the number at text[at] after white space, as "%f" of fscanf does, and
+// moves at past it; false when no number begins there.
+bool NextNumber(const std::string& text, std::size_t& at, StepValue& out) {
+    const char* begin = text.c_str() + at;
+    char* end = nullptr;
+    out.value = std::strtof(begin, &end);
+    if (end == begin) {
+        return false;
+    }
+    const std::size_t past = at + static_cast<std::size_t>(end - begin);
+    const std::size_t first = text.find_first_not_of(" \t\r\n\v\f", at);
+    out.text = std::string_view(text).substr(first, past - first);
+    at = past;
+    return true;
+}
+
 // Why step k cannot be a step of a run: a value that is not finite, or a
-// rotor speed outside 0 to 1e6 rpm. Empty when it can.
-std::string StepRefusal(int k, float start, float rpm, float accel) {
-    char text[96];
-    for (const float value : {start, rpm, accel}) {
-        if (!std::isfinite(value)) {
-            std::snprintf(text, sizeof text, "step %d: %g is not a finite number", k,
-                          static_cast<double>(value));
-            return text;
+// rotor speed outside 0 to 1e6 rpm, the value shown as the file writes it.
+// Empty when it can.
+std::string StepRefusal(int k, const StepValues& step) {
+    const std::string which = "step " + std::to_string(k) + ": ";
+    for (const StepValue& v : {step.start, step.rpm, step.accel}) {
+        if (!std::isfinite(v.value)) {
+            return which + ShownValue(v.text) + " " + std::string(kNotFinite);
         }
     }
-    if (rpm < 0 || rpm > kFastestRpm) {
-        std::snprintf(text, sizeof text, "step %d: %g rpm lies outside 0 to 1e6 rpm", k,
-                      static_cast<double>(rpm));
-        return text;
+    if (step.rpm.value < 0 || step.rpm.value > kFastestRpm) {
+        return which + ShownValue(step.rpm.text) + " rpm lies outside 0 to 1e6 rpm";
     }
     return {};
 }
@@ -56,26 +94,33 @@ bool CRotorSpeedProfile::Load(const char* path) {
         return false;
     }
     const int n = std::max(CountLines(file), 1);
-    AllocateSteps(n);
     std::rewind(file);
+    const std::string text = ReadAll(file);
+    std::fclose(file);
+    // Steps the file does not fill stay at 0 and are refused below.
+    std::vector<StepValues> steps(static_cast<std::size_t>(n) + 1);
+    std::size_t at = 0;
     for (int k = 1; k <= n; ++k) {
-        float start = 0, rpm = 0, accel = 0;
-        if (std::fscanf(file, "%f %f %f", &start, &rpm, &accel) != 3) {
+        StepValues step;
+        if (!NextNumber(text, at, step.start) || !NextNumber(text, at, step.rpm) ||
+            !NextNumber(text, at, step.accel)) {
             break;
         }
-        pStepStart[k] = start;
-        pStepRpm[k] = rpm;
-        pStepAccel[k] = accel;
+        steps[k] = step;
     }
-    std::fclose(file);
     for (int k = 1; k <= n; ++k) {
-        const std::string why = StepRefusal(k, pStepStart[k], pStepRpm[k], pStepAccel[k]);
-        if (!why.empty() || pStepAccel[k] == 0.0f) {
-            Clear();
+        const std::string why = StepRefusal(k, steps[k]);
+        if (!why.empty() || steps[k].accel.value == 0.0f) {
             Report(std::string("\n\aAttention: bad speedstep data in ") + path +
                    (why.empty() ? "" : "\n" + why));
             return false;
         }
+    }
+    AllocateSteps(n);
+    for (int k = 1; k <= n; ++k) {
+        pStepStart[k] = steps[k].start.value;
+        pStepRpm[k] = steps[k].rpm.value;
+        pStepAccel[k] = steps[k].accel.value;
     }
     CheckAndFixRamps(true);
     bHasSteps = nSteps > 1;

@@ -49,10 +49,10 @@ class Backend {
     virtual bool clipboardText(std::string_view text) = 0;
     virtual bool clipboardPicture(const Metafile& picture) = 0;
     virtual bool clipboardBitmap(const Bitmap& bitmap) = 0;
-    virtual PrintResult printPage(std::string_view jobName, const PageDrawer& draw) = 0;
+    virtual PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw) = 0;
     virtual bool printerSetup() = 0;
-    virtual PrintResult printPageToPdf(std::string_view path, std::string_view jobName,
-                                       const PageDrawer& draw) = 0;
+    virtual PrintOutcome printPageToPdf(std::string_view path, std::string_view jobName,
+                                        const PageDrawer& draw) = 0;
 
     virtual bool startProgram(const std::vector<std::string>& argv, std::string_view workDir);
     virtual int runProgramAndWait(const std::vector<std::string>& argv, std::string_view workDir);

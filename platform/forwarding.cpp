@@ -72,7 +72,7 @@ bool clipboardBitmap(const Bitmap& bitmap) {
     return backend().clipboardBitmap(bitmap);
 }
 
-PrintResult printPage(std::string_view jobName, const PageDrawer& draw) {
+PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw) {
     return backend().printPage(jobName, draw);
 }
 
@@ -80,8 +80,8 @@ bool printerSetup() {
     return backend().printerSetup();
 }
 
-PrintResult printPageToPdf(std::string_view path, std::string_view jobName,
-                           const PageDrawer& draw) {
+PrintOutcome printPageToPdf(std::string_view path, std::string_view jobName,
+                            const PageDrawer& draw) {
     return backend().printPageToPdf(path, jobName, draw);
 }
 

@@ -21,16 +21,27 @@ bool clipboardBitmap(const Bitmap& bitmap);
 // Printing one page: draw gets the page's canvas (device units, nothing
 // mapped) and the size of its printable area.
 enum class PrintResult { Printed, Cancelled, Failed };
+// What a print came to. A page that failed says where it was to go (the PDF
+// file; empty for a printer) and why it did not get there (the system's
+// reason for a file, "the printer ... did not take the page" for a printer).
+struct PrintOutcome {
+    PrintResult result = PrintResult::Printed;
+    std::string file;
+    std::string reason;
+};
 using PageDrawer = std::function<void(Canvas&, Size)>;
 // Shows the print dialog of the program's printer (made at the first call and
-// kept until the program ends), then prints the page on the printer chosen.
-PrintResult printPage(std::string_view jobName, const PageDrawer& draw);
+// kept until the program ends), then prints the page on the printer chosen,
+// or into the PDF file the dialog names. A PDF file is replaced whole
+// (replaceFileWhole): a failed write leaves an earlier file as it was.
+PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw);
 // Shows the page set-up dialog of that printer; false, showing nothing,
 // before the first printPage made it, and when the user cancelled.
 bool printerSetup();
 // Writes the page into a PDF file without asking anything (landscape, the
-// printer's default paper).
-PrintResult printPageToPdf(std::string_view path, std::string_view jobName, const PageDrawer& draw);
+// printer's default paper), replacing the file whole.
+PrintOutcome printPageToPdf(std::string_view path, std::string_view jobName,
+                            const PageDrawer& draw);
 
 // Starts a program without waiting; argv[0] is the program. No shell is used.
 bool startProgram(const std::vector<std::string>& argv, std::string_view workDir = {});

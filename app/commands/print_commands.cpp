@@ -1,7 +1,10 @@
 // Print (234) and Printer Setup (233): the window as last painted, on one
 // page of the printer the print dialog chooses, with the fit information when
 // the user wants it; and the printer's page set-up once a print made it
-// (before, Printer Setup says so).
+// (before, Printer Setup says so). A page that could not be printed is said
+// with the file it was to go into and the reason.
+#include <string>
+
 #include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_paint.h"
@@ -9,18 +12,31 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 
+namespace {
+
+// "could not print the page", with the file it was to go into and why.
+std::string PrintFailureText(const platform::PrintOutcome& outcome) {
+    std::string text = "could not print the page";
+    if (!outcome.file.empty()) {
+        text += " into " + outcome.file;
+    }
+    return outcome.reason.empty() ? text : text + ":\n" + outcome.reason;
+}
+
+}  // namespace
+
 void TXLAWindow::CmPrint() {
     const bool withFitInfo =
         platform::messageBox("print with last best-fit information?", "Printing",
                              {platform::Buttons::YesNo}) == platform::IdYes;
-    const platform::PrintResult result =
+    const platform::PrintOutcome outcome =
         platform::printPage("Velmor Printout", [&](platform::Canvas& dc, platform::Size page) {
             PrintWindowPage(*this, dc, page, withFitInfo);
         });
     bPrinterMade = true;
-    if (result == platform::PrintResult::Failed) {
+    if (outcome.result == platform::PrintResult::Failed) {
         PlayErrorSound();
-        platform::messageBox("could not print the page", "ERROR",
+        platform::messageBox(PrintFailureText(outcome), "ERROR",
                              {platform::Buttons::Ok, platform::Icon::Stop});
         EndSound();
     }

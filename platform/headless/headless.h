@@ -106,6 +106,9 @@ class Session : public Backend {
     // Answers the next print dialog (OK prints) or page set-up dialog (OK
     // keeps the settings); cancel() cancels either.
     Session& printDialog(Answer button = IdOk);
+    // Answers the next print dialog with OK and its "print to file" set to
+    // this path: the page goes into that file (see printPage below).
+    Session& printToFile(std::string path);
     // Answers the next file dialog with these paths.
     Session& choose(std::vector<std::string> paths);
     // Answers the next template dialog: edit changes the record, then the
@@ -197,12 +200,14 @@ class Session : public Backend {
     // The print dialog is a question of the script. A printed page, to the
     // printer or to a PDF file, is recorded with its picture on a page of
     // kPageSize (A4 landscape at 96 dots per inch); the PDF's path is the
-    // event's text.
+    // event's text. A page for a file writes a line naming the job into it
+    // through replaceFileWhole: a file that cannot be written gives Failed
+    // with the file and the system's reason, and records no page.
     static constexpr Size kPageSize{1123, 794};
-    PrintResult printPage(std::string_view jobName, const PageDrawer& draw) override;
+    PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw) override;
     bool printerSetup() override;
-    PrintResult printPageToPdf(std::string_view path, std::string_view jobName,
-                               const PageDrawer& draw) override;
+    PrintOutcome printPageToPdf(std::string_view path, std::string_view jobName,
+                                const PageDrawer& draw) override;
     // Programs, viewers and sounds are recorded, nothing is run; a program run
     // and waited for is played by the player (see playPrograms), else "exits"
     // with 0.

@@ -149,7 +149,8 @@ std::string describe(const ScriptEntry& entry) {
         case Kind::KeepText:
             return "keepText()";
         case Kind::Print:
-            return "printDialog(" + answerName(entry.button) + ")";
+            return entry.paths.empty() ? "printDialog(" + answerName(entry.button) + ")"
+                                       : "printToFile(" + inQuotes(entry.paths.front()) + ")";
     }
     return "?";
 }
@@ -192,7 +193,8 @@ std::string describe(const Event& e) {
             return "clipboard bitmap " + std::to_string(e.bitmap.width) + "x" +
                    std::to_string(e.bitmap.height);
         case K::PrintDialog:
-            return "print dialog " + inQuotes(e.caption) + " -> " + answerName(e.answer);
+            return "print dialog " + inQuotes(e.caption) + " -> " + answerName(e.answer) +
+                   (e.detail.empty() ? "" : " to " + inQuotes(e.detail));
         case K::PrinterSetup:
             return "page set-up dialog -> " + answerName(e.answer);
         case K::Print:
@@ -266,6 +268,12 @@ Session& Session::printDialog(Answer button) {
     }
     std::lock_guard lock(impl_->mutex);
     impl_->script.push_back({Kind::Print, button, {}, {}, {}});
+    return *this;
+}
+
+Session& Session::printToFile(std::string path) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->script.push_back({Kind::Print, IdOk, {}, {std::move(path)}, {}});
     return *this;
 }
 

@@ -1,12 +1,14 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QEventLoop>
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -37,17 +39,62 @@ QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// One page drawn on the printer, in its device pixels over the printable
-// area; Failed when the printer or file cannot be opened or written.
-PrintResult printOnePage(QPrinter& printer, const PageDrawer& draw) {
+// One page drawn on a paged device, in its pixels over the printable area;
+// false when the device cannot be opened or finished.
+bool drawOnePage(QPagedPaintDevice& device, int resolution, const PageDrawer& draw) {
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        return PrintResult::Failed;
+    if (!painter.begin(&device)) {
+        return false;
     }
-    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    const QSize page = device.pageLayout().paintRectPixels(resolution).size();
     PainterCanvas canvas(std::make_shared<PainterSurface>(painter, page));
     draw(canvas, Size{page.width(), page.height()});
-    return painter.end() ? PrintResult::Printed : PrintResult::Failed;
+    return painter.end();
+}
+
+// The page made as a PDF in memory, with the page layout and resolution
+// given, then written into the file whole (replaceFileWhole): a folder that
+// does not exist, a file that cannot be written or a full disk comes back
+// with the system's reason, and an earlier file stays as it was.
+PrintOutcome printPdf(const QString& path, const QPageLayout& layout, int resolution,
+                      const QString& title, const PageDrawer& draw) {
+    const std::string file = path.toStdString();
+    if (file.empty()) {
+        return {PrintResult::Failed, {}, "no file name was given"};
+    }
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPageLayout(layout);
+        writer.setResolution(resolution);
+        writer.setTitle(title);
+        if (!drawOnePage(writer, resolution, draw)) {
+            return {PrintResult::Failed, file, "the page could not be made"};
+        }
+    }
+    const QByteArray& bytes = pdf.data();
+    const WriteResult written = replaceFileWhole(
+        file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!written) {
+        return {PrintResult::Failed, file, written.reason};
+    }
+    return {PrintResult::Printed, file, {}};
+}
+
+// The page on the printer the print dialog chose, or into its PDF file.
+PrintOutcome printOnePage(QPrinter& printer, const PageDrawer& draw) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return printPdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(),
+                        printer.docName(), draw);
+    }
+    if (!drawOnePage(printer, printer.resolution(), draw)) {
+        return {
+            PrintResult::Failed,
+            {},
+            "the printer \"" + printer.printerName().toStdString() + "\" did not take the page"};
+    }
+    return {PrintResult::Printed, {}, {}};
 }
 
 }  // namespace
@@ -276,7 +323,7 @@ bool QtBackend::clipboardBitmap(const Bitmap& bitmap) {
 
 // The print dialog chooses the printer (or a PDF file where there is none);
 // the page is then drawn in the printer's device pixels.
-PrintResult QtBackend::printPage(std::string_view jobName, const PageDrawer& draw) {
+PrintOutcome QtBackend::printPage(std::string_view jobName, const PageDrawer& draw) {
     return modal([&] {
         if (!printer_) {
             printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -286,7 +333,7 @@ PrintResult QtBackend::printPage(std::string_view jobName, const PageDrawer& dra
         QPrintDialog dialog(printer_.get(), &window_->frame());
         dialog.setWindowModality(Qt::ApplicationModal);
         if (dialog.exec() != QDialog::Accepted) {
-            return PrintResult::Cancelled;
+            return PrintOutcome{PrintResult::Cancelled, {}, {}};
         }
         return printOnePage(*printer_, draw);
     });
@@ -303,18 +350,14 @@ bool QtBackend::printerSetup() {
     });
 }
 
-PrintResult QtBackend::printPageToPdf(std::string_view path, std::string_view jobName,
-                                      const PageDrawer& draw) {
-    if (path.empty()) {
-        return PrintResult::Failed;
-    }
+PrintOutcome QtBackend::printPageToPdf(std::string_view path, std::string_view jobName,
+                                       const PageDrawer& draw) {
     return onGuiThread([&] {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(qtText(path));
         printer.setPageOrientation(QPageLayout::Landscape);
-        printer.setDocName(qtText(jobName));
-        return printOnePage(printer, draw);
+        return printPdf(qtText(path), printer.pageLayout(), printer.resolution(), qtText(jobName),
+                        draw);
     });
 }
 

@@ -54,10 +54,10 @@ class QtBackend : public Backend {
     bool clipboardText(std::string_view text) override;
     bool clipboardPicture(const Metafile& picture) override;
     bool clipboardBitmap(const Bitmap& bitmap) override;
-    PrintResult printPage(std::string_view jobName, const PageDrawer& draw) override;
+    PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw) override;
     bool printerSetup() override;
-    PrintResult printPageToPdf(std::string_view path, std::string_view jobName,
-                               const PageDrawer& draw) override;
+    PrintOutcome printPageToPdf(std::string_view path, std::string_view jobName,
+                                const PageDrawer& draw) override;
 
   private:
     // Runs modal user interface on the window thread, with dispatching held

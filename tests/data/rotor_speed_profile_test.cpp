@@ -146,12 +146,16 @@ TEST_F(RotorSpeedProfileTest, BadSpeedStepFilesLeaveNoSteps) {
         {"infinite acceleration", "0 3000 inf\n600 10000 300\n",
          "\nstep 1: inf is not a finite number"},
         {"line over 99 characters", longLine, ""},
-        {"number beyond float", hugeNumber, "\nstep 1: inf is not a finite number"},
+        // A number is shown as written, cut after 80 characters.
+        {"number beyond float", hugeNumber,
+         "\nstep 1: " + std::string(80, '9') + "\u2026 is not a finite number"},
+        {"number beyond float, short", "0 3000 1e300\n600 10000 300\n",
+         "\nstep 1: 1e300 is not a finite number"},
         {"empty file", "", ""},
         {"negative speed", "0 3000 300\n600 -1 300\n",
          "\nstep 2: -1 rpm lies outside 0 to 1e6 rpm"},
         {"speed beyond any rotor", "0 3e6 300\n600 10000 300\n",
-         "\nstep 1: 3e+06 rpm lies outside 0 to 1e6 rpm"},
+         "\nstep 1: 3e6 rpm lies outside 0 to 1e6 rpm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,11 @@
 // dialogs under the script.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -130,7 +135,8 @@ TEST(HeadlessWindow, PrintingAndClipboardKeepThePicture) {
                         [&](Canvas& c, Size page) {
                             pageSize = page;
                             c.ellipse({0, 0, 10, 10});
-                        }),
+                        })
+                  .result,
               PrintResult::Printed);
     EXPECT_EQ(pageSize, Session::kPageSize);
     const auto printed = session.events(Event::Kind::Print);
@@ -154,7 +160,7 @@ TEST(HeadlessWindow, PrintDialogsAreQuestionsOfTheScript) {
     bool drawn = false;
     const PageDrawer draw = [&](Canvas&, Size) { drawn = true; };
     session.cancel();
-    EXPECT_EQ(printPage("job", draw), PrintResult::Cancelled);
+    EXPECT_EQ(printPage("job", draw).result, PrintResult::Cancelled);
     EXPECT_FALSE(drawn);
     EXPECT_TRUE(session.events(Event::Kind::Print).empty());
     ASSERT_EQ(session.events(Event::Kind::PrintDialog).size(), 1u);
@@ -164,12 +170,61 @@ TEST(HeadlessWindow, PrintDialogsAreQuestionsOfTheScript) {
     EXPECT_FALSE(printerSetup());
     EXPECT_EQ(session.events(Event::Kind::PrinterSetup).size(), 2u);
 
-    EXPECT_EQ(printPageToPdf("out.pdf", "job", draw), PrintResult::Printed);
+    const std::string pdf = session.tempFolder() + "/out.pdf";
+    EXPECT_EQ(printPageToPdf(pdf, "job", draw).result, PrintResult::Printed);
     EXPECT_TRUE(drawn);
+    EXPECT_TRUE(fileExists(pdf));
     const auto printed = session.events(Event::Kind::Print);
     ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(printed[0].text, "out.pdf");
-    EXPECT_EQ(printPageToPdf("", "job", draw), PrintResult::Failed);
+    EXPECT_EQ(printed[0].text, pdf);
+    const PrintOutcome unnamed = printPageToPdf("", "job", draw);
+    EXPECT_EQ(unnamed.result, PrintResult::Failed);
+    EXPECT_EQ(unnamed.reason, "no file name was given");
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+}
+
+// A page for a file that cannot be written fails with the file and the
+// system's reason, records no page and leaves an earlier file as it was, from
+// the print dialog's "print to file" and without a dialog alike.
+TEST(HeadlessWindow, APageThatCannotBeWrittenSaysTheFileAndWhy) {
+    Session session;
+    const std::string folder = session.tempFolder();
+    ASSERT_TRUE(createFolder(folder + "/taken.pdf"));
+    ASSERT_TRUE(replaceFileWhole(folder + "/earlier.pdf", "earlier page"));
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string reason;
+        bool fullDisk = false;
+    } cases[] = {
+        {"folder missing", folder + "/missing/out.pdf", "No such file or directory"},
+        {"a folder of that name", folder + "/taken.pdf", "Is a directory"},
+        {"disk full", folder + "/earlier.pdf", "No space left on device", true},
+    };
+    const PageDrawer draw = [](Canvas& c, Size) { c.ellipse({0, 0, 10, 10}); };
+    for (const Case& c : cases) {
+        for (const bool viaDialog : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (viaDialog ? ", print dialog" : ", no dialog"));
+            session.clearTranscript();
+            std::optional<FailingWritesForTests> full;
+            if (c.fullDisk) {
+                full.emplace(4);
+            }
+            PrintOutcome outcome;
+            if (viaDialog) {
+                session.printToFile(c.file);
+                outcome = printPage("job", draw);
+            } else {
+                outcome = printPageToPdf(c.file, "job", draw);
+            }
+            EXPECT_EQ(outcome.result, PrintResult::Failed);
+            EXPECT_EQ(outcome.file, c.file);
+            EXPECT_NE(outcome.reason.find(c.reason), std::string::npos) << outcome.reason;
+            EXPECT_TRUE(session.events(Event::Kind::Print).empty());
+        }
+    }
+    std::ifstream earlier(folder + "/earlier.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier page");
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 

@@ -6,7 +6,8 @@
 // window's colours unchanged afterwards; and the residual bitmap under the
 // residual plot, the temperature plot and the residual histogram as the
 // window shows them (residual_bitmap.png, temperature_plot.png,
-// residual_histogram.png).
+// residual_histogram.png); and a page for a PDF file that cannot be
+// written, said with the file and the reason (print_failure_box.png).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
@@ -82,11 +85,11 @@ TEST_F(PrintingQtTest, AFittedSetWithItsDistributionIsPrintedToAOnePagePdf) {
     FitRightLim = 7.0f;
     ASSERT_TRUE(repaint());
     const QString pdf = folder_.filePath("printout.pdf");
-    const platform::PrintResult result = platform::printPageToPdf(
+    const platform::PrintOutcome outcome = platform::printPageToPdf(
         pdf.toStdString(), "Velmor Printout", [&](platform::Canvas& dc, platform::Size page) {
             PrintWindowPage(main(), dc, page, true);
         });
-    ASSERT_EQ(result, platform::PrintResult::Printed);
+    ASSERT_EQ(outcome.result, platform::PrintResult::Printed);
     for (int i = 1; i <= nScans; ++i) {
         EXPECT_EQ(CurrentPlots.pDataPlot->GetCurveColor(i - 1), ScanColor(i)) << "window colours";
     }
@@ -112,6 +115,69 @@ TEST_F(PrintingQtTest, AFittedSetWithItsDistributionIsPrintedToAOnePagePdf) {
         }
     }
     EXPECT_GT(dark, 2000);
+}
+
+// Print chosen with the print dialog's PDF file in a folder that does not
+// exist (removed after the dialog checked it), or on a full disk over an
+// earlier printout: the box names the file and the system's reason, and the
+// earlier printout stays as it was (print_failure_box.png).
+TEST_F(PrintingQtTest, APdfThatCannotBeWrittenIsNamedWithTheReason) {
+    LoadFittedScans();
+    ASSERT_TRUE(repaint());
+    const QString earlier = folder_.filePath("earlier.pdf");
+    ASSERT_TRUE(platform::replaceFileWhole(earlier.toStdString(), "earlier printout"));
+    struct Case {
+        QString pdf;
+        QString reason;
+        bool fullDisk;
+    };
+    const Case cases[] = {
+        {folder_.filePath("gone/printout.pdf"), "No such file or directory", false},
+        {earlier, "No space left on device", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdf.toStdString());
+        std::optional<platform::FailingWritesForTests> full;
+        if (c.fullDisk) {
+            full.emplace(100);
+        }
+        QString shown;
+        ModalScript script({
+            [](QWidget* box) {
+                auto* question = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(question, nullptr);
+                question->button(QMessageBox::No)->click();
+            },
+            [&](QWidget* dialog) {
+                auto* print = qobject_cast<QPrintDialog*>(dialog);
+                ASSERT_NE(print, nullptr);
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(c.pdf);
+                // Closed as accepted without the dialog's own check of the
+                // file, as when the folder goes between the dialog and the
+                // print.
+                print->done(QDialog::Accepted);
+            },
+            [&](QWidget* box) {
+                auto* failure = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(failure, nullptr);
+                shown = failure->text();
+                EXPECT_EQ(failure->windowTitle(), "ERROR");
+                if (!c.fullDisk) {
+                    EXPECT_TRUE(saveScreenshot(failure->grab().toImage(), "print_failure_box.png"));
+                }
+                failure->button(QMessageBox::Ok)->click();
+            },
+        });
+        main().DispatchCommand(234);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);
+        EXPECT_EQ(shown, "could not print the page into " + c.pdf + ":\n" + c.reason);
+    }
+    EXPECT_FALSE(QFile::exists(cases[0].pdf));
+    QFile kept(earlier);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier printout"));
 }
 
 TEST_F(PrintingQtTest, TheResidualViewsAreShownAsTheWindowDrawsThem) {

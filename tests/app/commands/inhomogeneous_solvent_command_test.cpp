@@ -289,17 +289,19 @@ TEST_F(InhomogeneousSolventCommand, CancelChangesNothing) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-// With the model on, entries that are no numbers not below 0, and a
-// co-solute grid under 3 points, keep the dialog open with the field named;
-// with the model off anything closes.
+// Entries that are no numbers from 0 to their bound (a viscosity of 3e38
+// poise would make the solvent infinitely viscous relative to water), and a
+// co-solute grid under 3 points, keep the dialog open with the field named,
+// with the model on or off: the entries are read back either way.
 TEST_F(InhomogeneousSolventCommand, InvalidEntriesKeepTheDialogOpen) {
     struct Case {
         int id;
         const char* text;
     };
-    for (const Case& c : {Case{838, "abc"}, Case{841, "-1"}, Case{842, ""}, Case{843, "x"},
-                          Case{845, "-0.1"}, Case{846, "q"}, Case{864, "-"}, Case{865, "D"},
-                          Case{851, "2"}, Case{851, "2.9"}, Case{851, "-5"}}) {
+    for (const Case& c :
+         {Case{838, "abc"}, Case{841, "-1"}, Case{842, ""}, Case{843, "x"}, Case{845, "-0.1"},
+          Case{846, "q"}, Case{864, "-"}, Case{865, "D"}, Case{851, "2"}, Case{851, "2.9"},
+          Case{851, "-5"}, Case{843, "3e38"}, Case{838, "11"}, Case{846, "1e30"}}) {
         session.clearTranscript();
         session.dialog([&](Transfer& r) {
             DensgradField(r, 857).checked = true;
@@ -314,10 +316,19 @@ TEST_F(InhomogeneousSolventCommand, InvalidEntriesKeepTheDialogOpen) {
         EXPECT_EQ(bInhomogeneousSolvent, 0) << c.id;
         EXPECT_EQ(session.pendingAnswers(), 0u);
     }
-    session.clearTranscript();
-    Dialog([](Transfer& r) { DensgradField(r, 851).text = "x"; });
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(bInhomogeneousSolvent, 0);
+    const int grid = SolventGradientParams.nCosoluteGridPoints;
+    for (const Case& c : {Case{838, "nan"}, Case{851, "x"}, Case{851, "1e30"}}) {
+        session.clearTranscript();
+        session.dialog([&](Transfer& r) { DensgradField(r, c.id).text = c.text; });
+        session.dialog([](Transfer&) {}, IdCancel);
+        Command(kInhomogeneousSolventCommand);
+        ASSERT_EQ(Boxes().size(), 1u) << c.id << " with the model off";
+        EXPECT_EQ(Boxes()[0].rfind("Invalid Entry", 0), 0u) << Boxes()[0];
+        EXPECT_EQ(SolutionParams.fVbar, 0.73f);
+        EXPECT_EQ(SolventGradientParams.nCosoluteGridPoints, grid);
+        EXPECT_EQ(bInhomogeneousSolvent, 0);
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+    }
 }
 
 // The radios of the co-solute: CsCl is a nonideal co-solute; a grid entry

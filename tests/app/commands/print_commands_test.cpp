@@ -1,8 +1,14 @@
 // Print and Printer Setup: the question before the print dialog, one page of
 // the window in the proportions of its last paint, the fit text only on Yes,
 // nothing printed on Cancel, the window's plots in their colours afterwards,
+// a page that cannot be written into its file said with the file and why,
 // and the page set-up only once a print made the printer.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "fitting/fit_info_text.h"
+#include "platform/system.h"
 #include "tests/app/window_paint_fixture.h"
 
 namespace {
@@ -123,6 +129,49 @@ TEST_F(PrintCommandTest, ThePageMappingKeepsTheClientProportions) {
         EXPECT_EQ(m.windowExt, (Size{1400, 1000}));
         EXPECT_EQ(m.viewportExt, c.drawn) << c.client.cx << " x " << c.client.cy;
     }
+}
+
+// Printed to a file the system does not let it write, the box names the
+// file and the system's reason; a file that can be written says nothing.
+TEST_F(PrintCommandTest, APageThatCannotBeWrittenNamesTheFileAndWhy) {
+    LoadThreeScans();
+    ASSERT_TRUE(Paint());
+    const std::string folder = session.tempFolder();
+    ASSERT_TRUE(platform::createFolder(folder + "/taken.pdf"));
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string reason;  // empty: printed
+        bool fullDisk = false;
+    } cases[] = {
+        {"folder missing", folder + "/missing/page.pdf", "No such file or directory"},
+        {"a folder of that name", folder + "/taken.pdf", "Is a directory"},
+        {"disk full", folder + "/page.pdf", "No space left on device", true},
+        {"written", folder + "/page.pdf", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.clearTranscript();
+        std::optional<platform::FailingWritesForTests> full;
+        if (c.fullDisk) {
+            full.emplace(4);
+        }
+        session.answer(IdNo).printToFile(c.file);
+        Command(234);
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        if (c.reason.empty()) {
+            EXPECT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(Pages().size(), 1u);
+            EXPECT_TRUE(platform::fileExists(c.file));
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+        EXPECT_EQ(boxes[1].text, "could not print the page into " + c.file + ":\n" + c.reason);
+        EXPECT_EQ(boxes[1].caption, "ERROR");
+        EXPECT_EQ(boxes[1].icon, platform::Icon::Stop);
+        EXPECT_TRUE(Pages().empty());
+    }
+    EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
 TEST_F(PrintCommandTest, PrinterSetupWaitsForThePrinterOfTheFirstPrint) {

@@ -169,8 +169,9 @@ class ReaderRefusals : public LoadFixture {
              },
              [](const std::string& path) { return CRotorSpeedProfile().Load(path.c_str()); },
              [](const std::string& path, Bad bad) {
-                 return Fragments{"bad speedstep data in " + path +
-                                  (bad == Bad::CountZero ? std::string() : "\nstep 2: ")};
+                 return Fragments{
+                     "bad speedstep data in " + path +
+                     (bad == Bad::CountZero ? std::string() : "\nstep 2: " + ShownText(bad) + " ")};
              }},
             {"method file", "run.EQU",
              [](Bad bad) -> std::optional<std::string> {
