@@ -1,5 +1,7 @@
 #include "state/model_flags.h"
 
+#include "state/lamm_option_settings.h"
+
 std::uint8_t bModelDiscreteSpecies = 0;
 std::uint8_t bModelMonomerDimer = 0;
 std::uint8_t bModelMonomerTrimer = 0;
@@ -61,3 +63,10 @@ std::uint8_t bExtrapolationPlotShown = 0;
 std::uint8_t bAutoTimesFromW2t = 0;
 std::uint8_t bContiGridSizeOverride = 0;
 std::uint8_t bNonidealKsFromEntry = 0;
+
+void SelectStartModel() {
+    bModelDiscreteSpecies = 1;
+    // The finite-element scheme chosen for each species, as choosing the
+    // model chooses it; a stored Lamm-equation setting read afterwards wins.
+    bAutoFEAlgorithm = 1;
+}

@@ -92,3 +92,8 @@ extern std::uint8_t bAutoTimesFromW2t;
 extern std::uint8_t bContiGridSizeOverride;
 // The nonideal first component takes ks from the parameter dialog's entry.
 extern std::uint8_t bNonidealKsFromEntry;
+
+// The program starts with the model its Model menu starts with checked,
+// non-interacting discrete species, each species solved by the
+// automatically chosen finite-element scheme.
+void SelectStartModel();

@@ -7,3 +7,8 @@
 // then shows neither fit curves nor fit information. Cleared by the Run
 // command before it calls the engine.
 extern std::uint8_t bRunEndedWithoutResult;
+// The Fit's engine refused to begin (nothing to fit, a model that cannot be
+// fitted) and has said why: the Fit command then ends as it began, without
+// the fit-done sound or fit information. Cleared by Run and Fit before they
+// call the engine.
+extern std::uint8_t bFitRefused;

@@ -51,6 +51,7 @@ bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     const std::uint8_t before = CurrentPlots.bFitCurvesValid;
     CurrentPlots.bFitCurvesValid = 0;
     bRunEndedWithoutResult = 0;
+    bFitRefused = 0;
     engine(window);
     if (!CurrentPlots.bFitCurvesValid) {
         if (!bRunEndedWithoutResult) {
@@ -159,6 +160,10 @@ void TXLAWindow::CmFit() {
     frame.setCursor(platform::Cursor::Wait);
     const bool computed = ComputesFits(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
+    if (bFitRefused) {
+        bFitInProgress = 0;
+        return;
+    }
     PlayFitDoneSound();
     bFitInProgress = 0;
     bFitInfoPending = 1;

@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "state/model_flags.h"
 #include "state/realtime_update.h"
+#include "state/run_outcome.h"
 
 RunEngineTable RunEngines;
 
@@ -63,6 +64,7 @@ void InstallRunEngines() {
             platform::messageBox(
                 "no parameter is floated: check the parameters to fit in Parameters", "FIT",
                 {.icon = platform::Icon::Information});
+            bFitRefused = 1;
             return;
         }
         FitDiscreteModel(window);
@@ -77,6 +79,7 @@ void InstallRunEngines() {
         PlayInfoSound();
         platform::messageBox("This model cannot be fitted yet.", "FIT",
                              {.icon = platform::Icon::Exclamation});
+        bFitRefused = 1;
     };
     RunEngines.runSedEqSingle = [](TXLAWindow* window) { RunSedEqSingle(window); };
     RunEngines.fitSedEqSingle = [](TXLAWindow* window) { FitSedEqSingle(window); };

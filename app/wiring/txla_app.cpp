@@ -32,11 +32,12 @@ void InstallStartupHooks() {
 }
 
 void TXLAApp::InitMainWindow() {
-    AllocModelParams();
     // The menu starts with "Non-Interacting Discrete Species" checked: the
     // program starts with that model selected and its start species in the
     // parameter vector, so that Parameters, Run and Generate work on the
     // model the menu shows.
+    SelectStartModel();
+    AllocModelParams();
     InitProgramPaths();
     InstallStartupHooks();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");

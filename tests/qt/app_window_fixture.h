@@ -17,7 +17,9 @@
 #include "app/wiring/txla_app.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
+#include "fitting/model_params_transfer.h"
 #include "plot/main_plots.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/qt/qt_test_support.h"
 
@@ -74,6 +76,15 @@ class AppWindowFixture : public QtFixture {
         window().frame().resize(1100, 800);
     }
     QImage shownClient() { return client().grab().toImage(); }
+
+    // The cell from meniscus to bottom, placed as the window's marker lines
+    // place it: into the parameter vector too, from which Parameters and the
+    // model commands take the model's values.
+    static void SetCell(float meniscus, float bottom) {
+        Meniscus.fValue = meniscus;
+        Bottom.fValue = bottom;
+        CollectModelParams();
+    }
 
     // Repaints the window and runs the loop until the paint was drawn.
     bool repaint() {

@@ -175,8 +175,7 @@ class RunFitQtTest : public AppWindowFixture {
 
     // The cell from 6.0 to 7.2 cm, the solute (0.73 ml/g) in water at 20 C.
     void CellInWater() {
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
+        SetCell(6.0f, 7.2f);
         SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
         SolutionParams.fBufferDensity = 0.99823f;
         SolutionParams.fRelViscosity = 1.0f;
@@ -186,8 +185,7 @@ class RunFitQtTest : public AppWindowFixture {
     // 7.2 cm, then set to start values off the truth (4.0 S, 5e-7 cm^2/s)
     // with s and D floated.
     void OneSpeciesFromStartValuesOff() {
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
+        SetCell(6.0f, 7.2f);
         ASSERT_TRUE(Choose(198));
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         SetSpeciesOne("0.5", "6.0", "4.4", false);
@@ -330,8 +328,7 @@ TEST_F(RunFitQtTest, ZoneRunAndTheZoneAndElectrophoresisDialogs) {
     // The zone's c(s) switches the regularization: the later tests start
     // from the choice this one found.
     const modeltest::Keep<std::uint8_t, std::uint8_t> keptRegularization{bRegTikhonov, bRegMaxEnt};
-    Meniscus.fValue = 6.0f;
-    Bottom.fValue = 7.2f;
+    SetCell(6.0f, 7.2f);
     FitControl.bParamsAsM = 1;
     ASSERT_TRUE(Choose(246));
     ASSERT_EQ(bModelZone, 1);
@@ -698,8 +695,7 @@ TEST_F(RunFitQtTest, ScreenSizeWindowAndParametersDialogsFitTheScreen) {
     window().frame().resize(1024, 768);
     window().show();
     EXPECT_EQ(window().frame().isMaximized(), smallScreen());
-    Meniscus.fValue = 6.0f;
-    Bottom.fValue = 7.2f;
+    SetCell(6.0f, 7.2f);
     ASSERT_TRUE(Choose(198));
     Parameters({{405, "1.0"}, {406, "5.5"}, {407, "3.0"}, {412, "0.6"}, {413, "3.8"}, {414, "7.0"}},
                {{401, true}, {408, true}});

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "app/commands/cannot_act.h"
+#include "app/dialogs/params_dialog.h"
 #include "app/sigmoid_scans.h"
 #include "app/started_program_fixture.h"
 #include "data/data_set.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/run_state.h"
 #include "tests/support/dls_exports.h"
 
 namespace {
@@ -65,7 +68,7 @@ const NoOpCase kNoOps[] = {
     {"CopyDistributionPlot", 273, false, "Copy Distribution Plot", kNoDistribution},
 };
 
-class CannotAct : public StartedProgramFixture, public ::testing::WithParamInterface<NoOpCase> {
+class ScansLoaded : public StartedProgramFixture {
   protected:
     // Loads velocity scans as the user does, with Load New Files.
     void LoadScans() {
@@ -83,6 +86,8 @@ class CannotAct : public StartedProgramFixture, public ::testing::WithParamInter
         session.clearTranscript();
     }
 };
+
+class CannotAct : public ScansLoaded, public ::testing::WithParamInterface<NoOpCase> {};
 
 TEST_P(CannotAct, SaysWhyInOneLine) {
     const NoOpCase& c = GetParam();
@@ -102,6 +107,42 @@ TEST_P(CannotAct, SaysWhyInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(StartedProgram, CannotAct, ::testing::ValuesIn(kNoOps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Fit after every floated box of Parameters was cleared: the program starts
+// with the discrete species selected, species 1 floated; with nothing left
+// to vary the fit says so and ends as it began, with no fit computed, no
+// fit information to show and no parameter changed.
+TEST_F(ScansLoaded, FitWithNothingFloatedSaysWhyAndFitsNothing) {
+    ASSERT_NO_FATAL_FAILURE(LoadScans());
+    session.dialog([](platform::Transfer& record) {
+        for (int species = 0; species < 4; ++species) {
+            for (int box = 402; box <= 404; ++box) {
+                ParamsState(record, box + 7 * species) = false;
+            }
+        }
+        for (int box : {431, 432, 434, 436, 455}) {
+            ParamsState(record, box) = false;
+        }
+    });
+    Run(212);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    const DiscreteSpeciesRecord before = DiscreteSpecies;
+    const std::vector<float> fitBefore(ppFit[1] + 1, ppFit[1] + pnPoints[1] + 1);
+    session.clearTranscript();
+    Run(215);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "FIT");
+    EXPECT_EQ(boxes[0].text, "no parameter is floated: check the parameters to fit in Parameters");
+    EXPECT_EQ(boxes[0].text.find('\n'), std::string::npos);
+    EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
+    EXPECT_TRUE(session.events(Event::Kind::Dialog).empty());
+    EXPECT_EQ(bFitInfoPending, 0) << "the next paint would show a fit's information";
+    EXPECT_EQ(std::vector<float>(ppFit[1] + 1, ppFit[1] + pnPoints[1] + 1), fitBefore);
+    EXPECT_EQ(DiscreteSpecies.pS[1], before.pS[1]);
+    EXPECT_EQ(DiscreteSpecies.pMOrD[1], before.pMOrD[1]);
+    EXPECT_EQ(DiscreteSpecies.pSpeciesConc[1], before.pSpeciesConc[1]);
+}
 
 class CannotActWithModel : public StartedProgramFixture {};
 
