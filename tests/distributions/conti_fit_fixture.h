@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/common_grid.h"
+#include "distributions/conti_fit_support.h"
 #include "distributions/distribution_state.h"
 #include "numerics/random_numbers.h"
 #include "plot/main_plots.h"
@@ -27,6 +28,9 @@
 class ContiFitFixture : public VelocityRunFixture {
   protected:
     ContiFitFixture() {
+        // A test that evaluates the fit's objective without a fit around it
+        // sees the counters of the simplex, as a fit that was never run.
+        eContiOptimizer = ContiOptimizer::Simplex;
         bFinalFitRun = 0;
         bRealtimeStop = bFitStoppedByUser = 0;
         szTmpParamsPath.clear();

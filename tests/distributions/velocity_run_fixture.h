@@ -30,6 +30,7 @@ class VelocityRunFixture : public ::testing::Test {
     VelocityRunFixture() {
         SimulationHooks = SimulationHooksRecord{};
         bRegMaxEnt = bRegShowBoth = 0;
+        bSuppressBaselineCorrMaxEnt = 1;
         bUseMultipleThreads = 1;
         nLammThreads = nNEQThreads = 2;
         bWizardMessages = 0;
@@ -64,8 +65,10 @@ class VelocityRunFixture : public ::testing::Test {
     modeltest::ModelGlobalsGuard guard;
 
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::uint8_t, std::string>
-        keep_{bRegMaxEnt,  bRegShowBoth,  bUseMultipleThreads, bWizardMessages, nLammThreads,
-              nNEQThreads, bRealtimeStop, bRegTikhonov,        szSdistPath};
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int,
+                    std::uint8_t, std::uint8_t, std::string>
+        keep_{bRegMaxEnt,          bRegShowBoth,    bSuppressBaselineCorrMaxEnt,
+              bUseMultipleThreads, bWizardMessages, nLammThreads,
+              nNEQThreads,         bRealtimeStop,   bRegTikhonov,
+              szSdistPath};
 };
