@@ -41,6 +41,7 @@
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
+#include "tests/support/one_species_solvent.h"
 
 namespace {
 
@@ -98,32 +99,11 @@ TXLAWindow& StartedWindow(platform::headless::Session& session) {
     return *app->MainWindow();
 }
 
-// The solvent and one species as every run of the dialog finds them: the
-// model off, one discrete species of 4 S and D 5e-7 cm^2/s, vbar 0.73 in a
-// buffer of density 1.1 and relative viscosity 1.2; the notes already shown.
+// The solvent and one species as every run of the dialog finds them, with
+// the menu's check mark off as the model is.
 void StartFromKnownSolvent() {
-    LocalSolventParams = LocalSolventParamsRecord{};
-    SolventGradientParamsRecord fresh;
-    fresh.szSedCoefficientFile = SolventGradientParams.szSedCoefficientFile;
-    fresh.szDiffCoefficientFile = SolventGradientParams.szDiffCoefficientFile;
-    SolventGradientParams = fresh;
-    bInhomogeneousSolvent = 0;
+    solventtest::StartFromOneSpeciesInKnownSolvent();
     platform::mainWindow().checkItem(kInhomogeneousSolventCommand, false);
-    fSolvatedVbar = 0;
-    bAddWaterCompressibilityEntry = 0;
-    nCosoluteGridEntry = 50;
-    bTruncateGridNoteShown = bDynamicGradientNoteShown = bCompressibleSolventNoteShown = 1;
-    bModelContinuous = bModelContinuousInS = 0;
-    bModelDiscreteSpecies = 1;
-    FitControl.bParamsAsM = 0;
-    SolutionParams.fVbar = 0.73f;
-    SolutionParams.fBufferDensity = 1.1f;
-    SolutionParams.fVRho = 0.73f * 1.1f;
-    SolutionParams.fRelViscosity = 1.2f;
-    DiscreteSpecies.pPresent[1] = 1;
-    DiscreteSpecies.pS[1] = 4.0f;
-    DiscreteSpecies.pMOrD[1] = 5.0f;
-    CollectModelParams();
 }
 
 bool FiniteNotNegative(double value) {

@@ -24,6 +24,7 @@
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/one_species_solvent.h"
 
 namespace {
 
@@ -43,31 +44,7 @@ class InhomogeneousSolventCommand : public ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
         MakeSetUpWindow();
-        LocalSolventParams = LocalSolventParamsRecord{};
-        // The co-solute's settings start afresh; its coefficient files keep
-        // the paths the start-up gave them.
-        SolventGradientParamsRecord fresh;
-        fresh.szSedCoefficientFile = SolventGradientParams.szSedCoefficientFile;
-        fresh.szDiffCoefficientFile = SolventGradientParams.szDiffCoefficientFile;
-        SolventGradientParams = fresh;
-        bInhomogeneousSolvent = 0;
-        fSolvatedVbar = 0;
-        bAddWaterCompressibilityEntry = 0;
-        nCosoluteGridEntry = 50;
-        bTruncateGridNoteShown = bDynamicGradientNoteShown = bCompressibleSolventNoteShown = 1;
-        bTruncateGrid = 0;
-        bModelContinuous = bModelContinuousInS = 0;
-        bModelDiscreteSpecies = 1;
-        FitControl.bParamsAsM = 0;
-        SolutionParams.fVbar = 0.73f;
-        SolutionParams.fBufferDensity = 1.1f;
-        SolutionParams.fVRho = 0.73f * 1.1f;
-        SolutionParams.fRelViscosity = 1.2f;
-        DiscreteSpeciesRecord& d = DiscreteSpecies;
-        d.pPresent[1] = 1;
-        d.pS[1] = 4.0f;
-        d.pMOrD[1] = 5.0f;
-        CollectModelParams();
+        solventtest::StartFromOneSpeciesInKnownSolvent();
         session.clearTranscript();
     }
     void TearDown() override {
