@@ -14,7 +14,7 @@ if ((${#files[@]} == 0)); then
 fi
 awk -v label="$label" '
     /<testcase / {
-        name = $0; sub(/.*name="/, "", name); sub(/".*/, "", name)
+        name = $0; sub(/.* name="/, "", name); sub(/".*/, "", name)
         suite = $0; sub(/.*classname="/, "", suite); sub(/".*/, "", suite)
         current = suite "." name; failed = 0
         if ($0 ~ /result="skipped"/) { skipped++; current = "" }
