@@ -1,6 +1,7 @@
 // Loading a distribution file as the current grid and distribution.
 #include "distributions/loaded_distribution.h"
 
+#include <cmath>
 #include <string>
 
 #include "data/data_set.h"
@@ -27,9 +28,11 @@ bool abscissaIsGrid() {
            bModelLinearRods;
 }
 
-// Divides y[1..n] so that it sums to its trapezoid area over x; a
-// distribution without positive area is left as it is (factor 1).
-void normalize(const float* x, float* y, int n) {
+// The factor that makes y[1..n] sum to its trapezoid area over x, or 1 where
+// there is none: no positive area, values that sum to nothing, or a factor
+// or a divided value beyond single precision (dividing would make values
+// infinite).
+float normalizationFactor(const float* x, const float* y, int n) {
     double sum = 0, area = 0;
     for (int i = 1; i <= n; ++i) {
         sum += y[i];
@@ -37,7 +40,22 @@ void normalize(const float* x, float* y, int n) {
     for (int i = 1; i <= n - 1; ++i) {
         area += 0.5 * (x[i + 1] - x[i]) * (y[i] + y[i + 1]);
     }
-    fLoadedNormFactor = area > 0 ? float(sum / area) : 1.0f;
+    const float factor = area > 0 ? float(sum / area) : 0.0f;
+    if (factor == 0 || !std::isfinite(factor)) {
+        return 1.0f;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (!std::isfinite(y[i] / factor)) {
+            return 1.0f;
+        }
+    }
+    return factor;
+}
+
+// Divides y[1..n] so that it sums to its trapezoid area over x; where that
+// cannot be done the values stay as they are (factor 1).
+void normalize(const float* x, float* y, int n) {
+    fLoadedNormFactor = normalizationFactor(x, y, n);
     for (int i = 1; i <= n; ++i) {
         y[i] /= fLoadedNormFactor;
     }

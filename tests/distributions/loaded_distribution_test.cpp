@@ -43,12 +43,23 @@ TEST_F(LoadedDistributionTest, NormalizedValuesSumToTheirTrapezoidArea) {
     EXPECT_EQ(pContiGridAux[3], 0.0f);
     EXPECT_NE(ContiKernel, nullptr);
 
-    // Without positive area the values stay as they are; no factor of the
-    // earlier file is applied.
+    // Without positive area, or with values that sum to nothing over a
+    // positive area (factor 0: the values would become infinite), the values
+    // stay as they are; no factor of the earlier file is applied.
     ASSERT_TRUE(LoadDistributionAsGrid(File("1 0\n2 0\n3 0\n")));
     EXPECT_EQ(fLoadedNormFactor, 1.0f);
     ASSERT_TRUE(LoadDistributionAsGrid(File("2 5\n1 5\n")));
     EXPECT_EQ(ContiArrays[1][1], 5.0f);
+    ASSERT_TRUE(LoadDistributionAsGrid(File("1 -1\n2 1\n5 0\n")));
+    EXPECT_EQ(fLoadedNormFactor, 1.0f);
+    EXPECT_EQ(ContiArrays[1][1], -1.0f);
+    EXPECT_EQ(ContiArrays[1][2], 1.0f);
+    EXPECT_EQ(ContiArrays[1][3], 0.0f);
+    // A factor of 1e-30 would divide 1e15 into 1e45, beyond single precision:
+    // area 0.5 (2e30)(2e15) = 2e45 against a sum of 2e15.
+    ASSERT_TRUE(LoadDistributionAsGrid(File("0 1e15\n2e30 1e15\n")));
+    EXPECT_EQ(fLoadedNormFactor, 1.0f);
+    EXPECT_EQ(ContiArrays[1][2], 1e15f);
 }
 
 TEST_F(LoadedDistributionTest, MolarMassModelsKeepTheAbscissaBesideTheGrid) {
