@@ -12,6 +12,9 @@
 #include "state/model_params.h"
 
 void AverageAbsorbanceOverWindow(int n, float a, float* r, float* A) {
+    if (n < 1) {
+        return;
+    }
     std::vector<float> averaged(n + 1);
     for (int i = 1; i <= n; ++i) {
         double sum = 0;

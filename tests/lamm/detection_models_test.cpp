@@ -63,6 +63,15 @@ TEST_F(DetectionModels, AbsorbanceWindowAveragesTransmission) {
     EXPECT_NEAR(A[1], -std::log10((1 + 0.1) / 2), 1e-6);
 }
 
+TEST_F(DetectionModels, AbsorbanceWindowOverNoPointsLeavesTheProfileAlone) {
+    std::vector<float> r = {0, 6.0f};
+    std::vector<float> A = {0, 0.5f};
+    for (int n : {0, -1, -5}) {
+        AverageAbsorbanceOverWindow(n, 0.025f, r.data(), A.data());
+        EXPECT_EQ(A[1], 0.5f) << n;
+    }
+}
+
 TEST_F(DetectionModels, ExcitationShadowFactors) {
     FluorescenceSignalOptions.fShadowConeRadius = 0.05f;
     const double b = Bottom.fValue;
