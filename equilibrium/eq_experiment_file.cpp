@@ -29,6 +29,7 @@ class Lines {
         std::snprintf(line, sizeof line, format, args...);
         text_ += line;
     }
+    void Add(const char* line) { text_ += line; }
     void Add(const std::string& line) { text_ += line; }
     std::string Text() const { return text_; }
 

@@ -67,7 +67,7 @@ struct Look {
     float bottom = 0;
     float x = 0;
     bool fromLeft = true;
-    std::string widest;
+    std::string widest = {};
     platform::Rgb face = platform::rgb(240, 240, 240);
     platform::Rgb faceOn = platform::rgb(255, 200, 200);
     bool on = false;

@@ -164,7 +164,7 @@ void BuildPlannerResultPlots() {
     }
     FreeAuxiliaryDisplay();
     AuxiliaryCurveSet& set = AuxiliaryCurves;
-    const auto copy = [&set](const std::vector<float>& v, int n) {
+    const auto copy = [](const std::vector<float>& v, int n) {
         float* a = set.NewArray(n);
         for (int i = 1; i <= n; ++i) {
             a[i] = v[i];

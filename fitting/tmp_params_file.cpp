@@ -162,11 +162,11 @@ std::vector<Entry> BuildTable() {
         t.push_back(F(d.pSpeciesConc[j]));
         // With linear amplitudes every present species' loading is solved.
         t.push_back({Kind::Int,
-                     [&d, j] {
+                     [j] {
                          return static_cast<float>(bLinearAmplitudes ? d.pPresent[j]
                                                                      : d.pConcFloated[j]);
                      },
-                     [&d, j](float x) { d.pConcFloated[j] = Truncated(x); }});
+                     [j](float x) { d.pConcFloated[j] = Truncated(x); }});
         t.push_back(F(d.pMOrD[j]));
         t.push_back(I(d.pMOrDFloated[j]));
         t.push_back(F(d.pS[j]));
@@ -187,8 +187,8 @@ std::vector<Entry> BuildTable() {
                      FitRightLim = x;
                      ApplyFitLimitsToData();
                  }});
-    t.push_back({Kind::Int, [&lamm] { return static_cast<float>(lamm.nGridSize); },
-                 [&lamm](float x) { lamm.nGridSize = lamm.nGridPoints = Truncated(x); }});
+    t.push_back({Kind::Int, [] { return static_cast<float>(lamm.nGridSize); },
+                 [](float x) { lamm.nGridSize = lamm.nGridPoints = Truncated(x); }});
     t.push_back(F(ExtraSlot20.fValue));  // 44
     t.push_back(I(Meniscus.bFloated));
     t.push_back(F(solution.fVbar20));
@@ -198,8 +198,8 @@ std::vector<Entry> BuildTable() {
     t.push_back(F(f.fBottomMax));
     t.push_back(F(f.fBottomMin));
     t.push_back(F(solution.fVbar));  // 52
-    t.push_back({Kind::Float, [&solution] { return solution.fBufferDensity; },
-                 [&solution](float x) {
+    t.push_back({Kind::Float, [] { return solution.fBufferDensity; },
+                 [](float x) {
                      solution.fBufferDensity = x;
                      solution.fVRho = solution.fVbar * x;
                  }});
@@ -258,8 +258,8 @@ std::vector<Entry> BuildTable() {
     t.push_back(B(buffer.bBufferMismatchOn, Off));  // 95
     t.push_back(B(buffer.bExcessInSample, Missing::On));
     t.push_back(B(buffer.bExcessInReference, Off));
-    t.push_back({Kind::Float, [&buffer] { return static_cast<float>(buffer.dSignalSign); },
-                 [&buffer](float x) { buffer.dSignalSign = x == 1.0f ? 1.0 : -1.0; },
+    t.push_back({Kind::Float, [] { return static_cast<float>(buffer.dSignalSign); },
+                 [](float x) { buffer.dSignalSign = x == 1.0f ? 1.0 : -1.0; },
                  Missing::On});  // 98: +1 when missing
     t.push_back(B(buffer.bSubtractBufferFromData, Off));
     t.push_back(F(buffer.dBufferDiffSample, U));  // 100
@@ -330,8 +330,8 @@ std::vector<Entry> BuildTable() {
     t.push_back(B(flu.bFitJOAmplitude, Off));
     t.push_back(B(flu.bFitJOKs, Off));
     t.push_back(F(flu.fJOS, U));  // 183
-    t.push_back({Kind::Float, [&flu] { return flu.fJOD * 1e7f; },
-                 [&flu](float x) { flu.fJOD = x * 1e-7f; }, U});
+    t.push_back(
+        {Kind::Float, [] { return flu.fJOD * 1e7f; }, [](float x) { flu.fJOD = x * 1e-7f; }, U});
     t.push_back(F(flu.fJOAmplitude, U));
     t.push_back(F(flu.fJOLog10Ks, U));
     t.push_back({Kind::Float, [] { return 0.0f; }, [](float) {}, U});  // 187, not read

@@ -153,8 +153,8 @@ std::vector<Row> BuildRows() {
                     [&f] { return f.bMagnificationGradient != 0; }, Get(f.fMagnificationFactor),
                     Set(f.fMagnificationFactor)});
     Finish(rows, BestRepair::MagnificationGradient, {1.0001, 0.0001});
-    rows.push_back({[&nld] { return nld.bNonlinearDetection && nld.bFitNLDPower; },
-                    [&nld] { return nld.bNonlinearDetection != 0; }, Get(nld.fNLDPower),
+    rows.push_back({[] { return nld.bNonlinearDetection && nld.bFitNLDPower; },
+                    [] { return nld.bNonlinearDetection != 0; }, Get(nld.fNLDPower),
                     Set(nld.fNLDPower), Rule::DetectionPower});
     Finish(rows, BestRepair::DetectionPower, {1.0001, 0.0001});
     // The Johnston-Ogston depletion has no term in any simulation: floated,
