@@ -36,6 +36,7 @@
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -115,13 +116,9 @@ class CosoluteDisplayAtStartup : public ProgramStartupFixture {
     // points every 0.005 cm, no acceleration phase, without noise.
     void GenerateScans() {
         Command(198);
-        session.answer(platform::IdNo, "Fit with M and s")
-            .enter("0.005")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enter("600")
-            .enter(std::to_string(kGeneratedScans).c_str())
-            .enter("0")
+        session.answer(platform::IdNo, "Fit with M and s");
+        generatescript::AnswerSingleSettings(session, "0.005", "600",
+                                             std::to_string(kGeneratedScans), "0")
             .dialog([](platform::Transfer& record) {
                 ParamsState(record, 401) = true;
                 ParamsText(record, 405) = "0.5";

@@ -16,6 +16,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "tests/support/generate_single_script.h"
 
 namespace {
 
@@ -73,13 +74,8 @@ TEST_F(FirstStart, GenerateSingleMakesTheStartSpeciesBoundary) {
     bWizardMessages = 0;
     const std::string folder = session.programFolder() + "/generated/";
     std::filesystem::create_directories(folder);
-    session.answer(platform::IdNo, "Fit with M and s")
-        .enter("0.002")
-        .enterShown()
-        .answer(platform::IdNo, "acceleration phase")
-        .enter("600")
-        .enter("10")
-        .enter("0")
+    session.answer(platform::IdNo, "Fit with M and s");
+    generatescript::AnswerSingleSettings(session, "0.002", "600", "10", "0")
         .dialog([](platform::Transfer&) {})
         .choose({folder + "0000x.ra0"});
     Run(214);

@@ -27,6 +27,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 
@@ -47,17 +48,6 @@ class GenerateAtStartup : public ProgramStartupFixture {
     void TearDown() override {
         FreeInitialProfile();
         ProgramStartupFixture::TearDown();
-    }
-
-    // The settings of Single up to its model questions: points every
-    // 0.004 cm, 50000 rpm, no acceleration phase, scans 600 s apart, noise.
-    void ScriptSettings(const char* scans, const char* noise) {
-        session.enter("0.004")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enter("600")
-            .enter(scans)
-            .enter(noise);
     }
 
     // The plateau of the scan (its model signal at the middle between the
@@ -99,7 +89,7 @@ TEST_F(GenerateAtStartup, CofSScansHoldTheBoundaryOfTheDistributionFile) {
     Command(212);
     ASSERT_EQ(bParamsDialogAccepted, 1);
 
-    ScriptSettings("12", "0.005");
+    generatescript::AnswerSingleSettings(session, "0.004", "600", "12", "0.005");
     session.dialog([](platform::Transfer&) {})
         .choose({folder + "0000x.ra0"})
         .answer(platform::IdNo, "is synthetic distribution normalized?");
@@ -137,7 +127,7 @@ TEST_F(GenerateAtStartup, MonomerDimerLoadsTheTotalSignal) {
     ASSERT_EQ(bModelMonomerDimer, 1);
     ASSERT_NE(DiscreteSpecies.pSpeciesConc[1], static_cast<float>(kTotal));
     session.answer(platform::IdNo, "Fit with M and s");
-    ScriptSettings("5", "0");
+    generatescript::AnswerSingleSettings(session, "0.004", "600", "5", "0");
     session.enterShown().enterShown().enterShown().dialog([](platform::Transfer&) {});
     session.choose({folder + "0000x.ra0"});
     Command(214);

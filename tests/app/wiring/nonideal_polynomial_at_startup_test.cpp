@@ -21,6 +21,7 @@
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "state/solvent_gradient_params.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -47,13 +48,8 @@ TEST_F(NonidealPolynomialAtStartup, GeneratedComponentSedimentsByTheFilesLaws) {
     std::filesystem::create_directories(folder);
     Command(227);
     ASSERT_EQ(bModelNonidealSingle, 1);
-    session.answer(platform::IdNo, "Fit with M and s")
-        .enter("0.005")
-        .enterShown()
-        .answer(platform::IdNo, "acceleration phase")
-        .enter("600")
-        .enter("3")
-        .enter("0")
+    session.answer(platform::IdNo, "Fit with M and s");
+    generatescript::AnswerSingleSettings(session, "0.005", "600", "3", "0")
         .dialog([](platform::Transfer& record) {
             ParamsState(record, kPolynomialLawsBox) = true;
             ParamsState(record, kCsClLawsBox) = false;
