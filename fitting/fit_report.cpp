@@ -45,8 +45,7 @@ std::string FitReportText(FitReportForm form) {
     text += FormatText("bottom at \t%1.4f cm", double(Bottom.fValue));
     text += Floated(Bottom.bFloated, "\t\t(floated)\n", "\t\t(fixed)\n\n");
     text += FormatText("baseline at \t%1.5f OD", double(Baseline.fValue));
-    text += Floated(Baseline.bFloated || bLinearBaseline, "\t\t(floated)\n",
-                    file ? "\t\t(fixed)\n" : "\t\t(fitxed)\n");
+    text += Floated(Baseline.bFloated || bLinearBaseline, "\t\t(floated)\n", "\t\t(fixed)\n");
     if (FitControl.bFitTINoise) {
         text += file ? "\t\t(time independently fitted)" : "\t\ttime independent baseline fitted\n";
     }

@@ -181,7 +181,7 @@ void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
         FormatText("for M=%.0f kDa, s = %.2f S (D = %.2e F), heterogeneity "
                    "delta-s/s=%.3f\n(at v=%.3f ml/g, density=%.4f g/ml, w = %.0f "
                    "rpm)\nspread from heterogeneity in s = %.4fcm\nspread from diffusion = "
-                   "%0.4f cm\n ratio (diff-broadening)/(heterogeneous s-value broadending) "
+                   "%0.4f cm\n ratio (diff-broadening)/(heterogeneous s-value broadening) "
                    "= %e",
                    double(massKDa), double(s), d, double(ratio), double(vbar), double(density),
                    double(rpm), heterogeneity, diffusion, diffusion / heterogeneity),

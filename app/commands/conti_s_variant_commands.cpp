@@ -44,7 +44,7 @@ bool Refused(const ContiSVariant& v) {
         RadialGridTooFine()) {
         PlayInfoSound();
         platform::messageBox(
-            "radial pre-averaging of data points is recommended (at 0.003)!)\n(Loading "
+            "radial pre-averaging of data points is recommended (at 0.003)!\n(Loading "
             "Options->Set Radial Resolution)\nThe c(s,ff0) model was not selected.",
             "ATTENTION");
         return true;

@@ -146,7 +146,7 @@ void TXLAWindow::CmMirrorImage() {
     if (platform::messageBox(
             "This function makes a mirror image of the data, assuming that there are two "
             "reference points whose radial values are correct but exchanged.\nFor example, the "
-            "true value of r1 is r2 and the true vaue of r2 is r1.\nThis may occur if the fringe "
+            "true value of r1 is r2 and the true value of r2 is r1.\nThis may occur if the fringe "
             "pattern is experiencing an extra reflection, \ncausing the inside reference radius "
             "to appear on the right and the outside reference radius to be on the left.",
             caption, okCancel) != platform::IdOk) {

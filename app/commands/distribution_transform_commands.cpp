@@ -18,8 +18,9 @@
 
 namespace {
 
-constexpr const char* kTransformCaption = "Transform s to Rh Distribution";
-constexpr const char* kViscosityCaption = "CALCULATE FRICTIONAL AND AXIAL RATIOS";
+// Every prompt of a transform is captioned with the command that asks it.
+constexpr const char* kToRhCaption = "Transform s to Rh Distribution";
+constexpr const char* kToS20wCaption = "Transform s to s20w Distribution";
 constexpr float kWaterPoise = 0.01002f;
 constexpr float kPaSPerPoise = 0.1f;
 
@@ -38,29 +39,29 @@ struct Solvent {
     float vbar20 = 0, vbar = 0, density = 0, poise = 0;
 };
 
-bool AskSolvent(Solvent& s) {
+bool AskSolvent(Solvent& s, const char* caption) {
     const SolutionParamsRecord& p = SolutionParams;
     return EnterFloat(&s.vbar20, p.fVbar20, true, "enter partial specific volume [ml/g] at 20C",
-                      kTransformCaption) &&
+                      caption) &&
            EnterFloat(&s.vbar, p.fVbar, true, "enter partial specific volume [ml/g] in experiment",
-                      kTransformCaption) &&
+                      caption) &&
            EnterFloat(&s.density, 1.0f, true, "enter buffer density [g/ml] in experiment",
-                      kTransformCaption) &&
+                      caption) &&
            EnterFloat(&s.poise, kWaterPoise * p.fRelViscosity, true,
-                      "enter absolute viscosity (Poise) in experiment", kViscosityCaption);
+                      "enter absolute viscosity (Poise) in experiment", caption);
 }
 
 // The shown distribution to s20,w. The distribution counts as transformed
 // only once a conversion has been made, so a declined question, a cancelled
 // prompt or a refused model leaves the next attempt free.
-bool TransformToS20w(TXLAWindow& window, float& vbar20) {
+bool TransformToS20w(TXLAWindow& window, const char* caption, float& vbar20) {
     if (bDistributionTransformed) {
         SayError("distribution is already transformed - need to recalculate first");
         return false;
     }
     DeleteIntegrateButton();
     Solvent s;
-    if (!Yes("transform s to s20?") || !AskSolvent(s)) {
+    if (!Yes("transform s to s20?") || !AskSolvent(s, caption)) {
         return false;
     }
     SolutionParams.fVbar20 = s.vbar20;
@@ -78,12 +79,12 @@ bool TransformToS20w(TXLAWindow& window, float& vbar20) {
 
 void TXLAWindow::CmTransformSToS20wDistribution() {
     float vbar20 = 0;
-    TransformToS20w(*this, vbar20);
+    TransformToS20w(*this, kToS20wCaption, vbar20);
 }
 
 void TXLAWindow::CmTransformSToRDistribution() {
     float vbar20 = 0;
-    if (!TransformToS20w(*this, vbar20) || !Yes("transform s20 to Stokes-Radius?")) {
+    if (!TransformToS20w(*this, kToRhCaption, vbar20) || !Yes("transform s20 to Stokes-Radius?")) {
         return;
     }
     TransformDistributionToStokesRadius(vbar20);
@@ -112,7 +113,7 @@ void TXLAWindow::CmSaveContinuousDistribution() {
         return;
     }
     platform::FileDialogSpec spec;
-    spec.title = "save mass distribution as";
+    spec.title = "save distribution as";
     spec.initialName = "newdat.dat";
     spec.defaultExt = "dat";
     const platform::FileDialogResult chosen = platform::saveFileDialog(spec);

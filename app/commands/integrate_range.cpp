@@ -52,19 +52,19 @@ std::string RangeReportText(const RangeMoments& m) {
     if (bDlsData) {
         if (bModelDlsD) {
             return Printf(
-                "Integral from %f to %f F:\nTotal Signal = %f (%.3f%%of total)\nSignal "
+                "Integral from %f to %f F:\nTotal Signal = %f (%.3f%% of total)\nSignal "
                 "Average D = %f F",
                 std::pow(10.0, m.s1 + 7.0), std::pow(10.0, m.s2 + 7.0), m.c, percent, m.sw);
         }
         return Printf(
-            "Integral from %f to %f nm:\nTotal Signal = %f (%.3f%%of total)\nSignal "
+            "Integral from %f to %f nm:\nTotal Signal = %f (%.3f%% of total)\nSignal "
             "Average R = %f nm",
             std::pow(10.0, m.s1 + 9.0), std::pow(10.0, m.s2 + 9.0), m.c, percent, m.sw);
     }
     if (TwoDimensionalModel()) {
         return Printf(
             "Integral from %f to %f (x) and %f to %f (y):\nLoading Concentration [Signal] = %f "
-            "(%.3f%%of total)\nWeight (Signal) Average sw = %f\nWeight (Signal) Average ff0w = "
+            "(%.3f%% of total)\nWeight (Signal) Average sw = %f\nWeight (Signal) Average ff0w = "
             "%f\nestimated M from (sw,ff0w): = %f\nD-average M = %f\nZ (Signal) Average M = %f\n "
             "(Signal) Average Rs = %f\n Std. deviation[as sqrt(second central moment)] ds = %.3f "
             "(best done without regularization)\n Std. deviation[as sqrt(second central moment)] "
@@ -78,7 +78,7 @@ std::string RangeReportText(const RangeMoments& m) {
             const float ratio = m.sw > 0.0f ? m.z / m.sw : 0.0f;
             return Printf(
                 "Integral from %f to %f:\nLoading Concentration [Signal] = %f "
-                "(%.3f%%of total)\nWeight (Signal) Average = %f\nz-Average = %f\nMz/Mw "
+                "(%.3f%% of total)\nWeight (Signal) Average = %f\nz-Average = %f\nMz/Mw "
                 "= %f\n Std. deviation[as sqrt(second central moment)] = %.3f (best "
                 "done without regularization)",
                 m.s1, m.s2, m.c, percent, m.sw, m.z, ratio, m.sd);

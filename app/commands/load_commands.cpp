@@ -39,7 +39,7 @@ std::uint8_t bLoadingData = 0;
 namespace {
 
 // Largest step the prompt takes; a larger one loads only the first file anyway.
-constexpr float kMaxLoadStep = 1.0e6f;
+constexpr int kMaxLoadStep = 1000000;
 // Above this many scans the multi-speed load leaves the residual bitmap off.
 constexpr int kMaxScansWithBitmap = 200;
 
@@ -174,10 +174,10 @@ int AskLoadStep(int defaultStep) {
     // Text and non-finite answers are refused with a word why; a finite step
     // out of range is brought into it.
     static constexpr NumberField kStep{.name = "n"};
-    float answer = static_cast<float>(defaultStep);
-    EnterCheckedFloat(&platform::mainWindow(), kStep, &answer, static_cast<float>(defaultStep),
-                      true, "load every n'th file:", "LOAD FILES");
-    return static_cast<int>(std::clamp(std::floor(answer), 1.0f, kMaxLoadStep));
+    int answer = defaultStep;
+    EnterCheckedCount(&platform::mainWindow(), kStep, &answer, defaultStep,
+                      "load every n'th file:", "LOAD FILES");
+    return std::clamp(answer, 1, kMaxLoadStep);
 }
 
 namespace {

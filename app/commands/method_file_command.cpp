@@ -67,17 +67,20 @@ void TXLAWindow::CmConvertSpeedStepsEqu() {
             return;
         }
         const char* caption = "create EQU method";
-        float temperature = 20, cycle = 90, perStep = 1, finalScans = 0;
+        static constexpr NumberField kPerStep{.name = "max # of scans per step"};
+        static constexpr NumberField kFinals{.name = "# of final scans"};
+        float temperature = 20, cycle = 90;
+        int perStep = 1, finalScans = 0;
         if (!EnterFloat(&temperature, temperature, true, "temperature (C)", caption) ||
             !EnterFloat(&cycle, cycle, true, "scan cycle time (sec)", caption) ||
-            !EnterFloat(&perStep, perStep, true, "max # of scans per step", caption) ||
-            !EnterFloat(&finalScans, finalScans, true, "# of final scans",
-                        "CALCULATE MINIMUM TIME TO EQ")) {
+            !EnterCheckedCount(nullptr, kPerStep, &perStep, perStep, "max # of scans per step",
+                               caption) ||
+            !EnterCheckedCount(nullptr, kFinals, &finalScans, finalScans, "# of final scans",
+                               "CALCULATE MINIMUM TIME TO EQ")) {
             return;
         }
-        converted = ConvertSpeedstepsToEqu(
-            input.c_str(), output.c_str(), cycle, static_cast<int>(temperature),
-            static_cast<int>(std::floor(finalScans)), static_cast<int>(std::floor(perStep)));
+        converted = ConvertSpeedstepsToEqu(input.c_str(), output.c_str(), cycle,
+                                           static_cast<int>(temperature), finalScans, perStep);
     } else {
         output = FolderOfPath(input) + "speedsteps.txt";
         if (!ChooseConversionFile(output, "output file")) {

@@ -110,10 +110,17 @@ bool ChooseSimulationTime() {
 
 bool AskMethodFile(EquMethodChoice& c) {
     platform::Window* w = &platform::mainWindow();
-    return EnterPositiveFloatInWindow(w, &c.cycle, 90, true, "scan cycle time (sec)", kCaption) &&
-           EnterPositiveFloatInWindow(w, &c.perStep, 1, true, "max # of scans per step",
-                                      kCaption) &&
-           EnterPositiveFloatInWindow(w, &c.finals, 0, true, "# of final scans", kCaption);
+    static constexpr NumberField kPerStep{.name = "max # of scans per step", .low = 0};
+    static constexpr NumberField kFinals{.name = "# of final scans", .low = 0};
+    int perStep = 1, finals = 0;
+    if (!EnterPositiveFloatInWindow(w, &c.cycle, 90, true, "scan cycle time (sec)", kCaption) ||
+        !EnterCheckedCount(w, kPerStep, &perStep, 1, "max # of scans per step", kCaption) ||
+        !EnterCheckedCount(w, kFinals, &finals, 0, "# of final scans", kCaption)) {
+        return false;
+    }
+    c.perStep = float(perStep);
+    c.finals = float(finals);
+    return true;
 }
 
 }  // namespace

@@ -35,13 +35,8 @@ bool DistributionModelLoaded() {
 
 bool AskCount(int* iterations) {
     const NumberField field{.name = "number of simulations", .low = 2, .high = 100000};
-    float count = 100;
-    if (!EnterCheckedFloat(&platform::mainWindow(), field, &count, 100, true,
-                           "number of simulations", kCaption)) {
-        return false;
-    }
-    *iterations = int(count);
-    return true;
+    return EnterCheckedCount(&platform::mainWindow(), field, iterations, 100,
+                             "number of simulations", kCaption);
 }
 
 // A level strictly between 0 and 1; an answer outside is named and asked again.

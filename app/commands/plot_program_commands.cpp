@@ -84,12 +84,12 @@ bool AskYLimits(PlotLimits& l, const char* caption) {
 
 // At most 20 offered, at most the scans loaded sent; false on Cancel.
 bool AskScansToPlot(PlotLimits& l, const char* prompt, const char* caption) {
-    float count = static_cast<float>(std::min(20, nScans));
-    if (!EnterPositiveFloatInWindow(&platform::mainWindow(), &count, count, true, prompt,
-                                    caption)) {
+    static constexpr NumberField kScans{.name = "number of scans", .low = 0};
+    int count = std::min(20, nScans);
+    if (!EnterCheckedCount(&platform::mainWindow(), kScans, &count, count, prompt, caption)) {
         return false;
     }
-    l.scans = std::min(static_cast<int>(count), nScans);
+    l.scans = std::min(count, nScans);
     return true;
 }
 

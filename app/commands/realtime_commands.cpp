@@ -170,12 +170,11 @@ void TXLAWindow::CmRealtimeUpdate() {
             kEqTestCaption);
         w.bAllCells = AskYesNo("load data from all cells?", kEqTestCaption);
     } else {
-        float answer = static_cast<float>(w.filesPerLoad);
-        if (!EnterFloat(&answer, answer, true, "maximal total number of files to load at once",
-                        kRealtimeCaption)) {
+        const NumberField field{.name = "maximal total number of files", .low = 1, .high = 1e9};
+        if (!EnterCheckedCount(&platform::mainWindow(), field, &w.filesPerLoad, w.filesPerLoad,
+                               "maximal total number of files to load at once", kRealtimeCaption)) {
             return;
         }
-        w.filesPerLoad = std::max(1, static_cast<int>(std::floor(std::min(answer, 1e9f))));
     }
     platform::Window& frame = platform::mainWindow();
     frame.checkItem(540, true);

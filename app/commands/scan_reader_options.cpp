@@ -23,9 +23,10 @@ void TXLAWindow::CmSetNColumns() {
         window.checkItem(265, false);
         return;
     }
-    float columns = static_cast<float>(nDataColumns);
-    if (!EnterFloatInWindow(&window, &columns, static_cast<float>(nDataColumns), true,
-                            "enter number of columns in data file (r|A|?...)", "SET N COLUMNS")) {
+    static constexpr NumberField kColumns{.name = "number of columns"};
+    int columns = nDataColumns;
+    if (!EnterCheckedCount(&window, kColumns, &columns, nDataColumns,
+                           "enter number of columns in data file (r|A|?...)", "SET N COLUMNS")) {
         return;
     }
     if (!(columns >= kFewestColumns && columns < kMostColumns + 1)) {
@@ -35,7 +36,7 @@ void TXLAWindow::CmSetNColumns() {
             "SET N COLUMNS");
         return;
     }
-    nDataColumns = static_cast<int>(columns);
+    nDataColumns = columns;
     bNColumns = 1;
     window.checkItem(265, true);
 }

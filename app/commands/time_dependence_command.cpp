@@ -26,11 +26,8 @@ bool Yes(const char* question) {
 // keeps the one before.
 void AskScansPerSet() {
     const NumberField field{.name = "number of scans per set", .low = 1, .high = double(nScans)};
-    float k = float(nTimeDepScansPerSet);
-    if (EnterCheckedFloat(&platform::mainWindow(), field, &k, k, true,
-                          "enter number of scans per set", kCaption)) {
-        nTimeDepScansPerSet = int(k);
-    }
+    EnterCheckedCount(&platform::mainWindow(), field, &nTimeDepScansPerSet, nTimeDepScansPerSet,
+                      "enter number of scans per set", kCaption);
 }
 
 }  // namespace

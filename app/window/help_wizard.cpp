@@ -37,7 +37,7 @@ constexpr const char* kMeniscusResiduals =
     "show up in this region include wrong position of the meniscus,\n     too tight left fitting "
     "limits (too close to optical artifacts at meniscus),\n     unaccounted for "
     "concentration-dependent non-ideality (usually at concentrations > 1 mg/ml),\n     or "
-    "unaccounted for small species.\n\n*(b) Initial convection may be caused by misalingment of "
+    "unaccounted for small species.\n\n*(b) Initial convection may be caused by misalignment of "
     "the cell, or non-uniform temperature at the \n     start of the run.  The latter may "
     "sometimes be diagnosed also from the temperature plot showing large (> 0.5C) initial "
     "variation.";

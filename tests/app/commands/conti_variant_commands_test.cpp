@@ -334,7 +334,7 @@ TEST_F(ContiVariantCommands, SizeAndShapeAsksForPreAveragedData) {
         ASSERT_EQ(boxes.size(), refused ? 1u : 0u) << step;
         if (refused) {
             EXPECT_EQ(boxes[0].text,
-                      "radial pre-averaging of data points is recommended (at 0.003)!)\n(Loading "
+                      "radial pre-averaging of data points is recommended (at 0.003)!\n(Loading "
                       "Options->Set Radial Resolution)\nThe c(s,ff0) model was not selected.");
             EXPECT_EQ(boxes[0].caption, "ATTENTION");
         }

@@ -69,10 +69,10 @@ TEST_F(DistributionTransformTest, S20wGridFollowsTheRelationAndAreasStay) {
         const char* text;
         const char* caption;
     } expected[] = {
-        {"enter partial specific volume [ml/g] at 20C", "Transform s to Rh Distribution"},
-        {"enter partial specific volume [ml/g] in experiment", "Transform s to Rh Distribution"},
-        {"enter buffer density [g/ml] in experiment", "Transform s to Rh Distribution"},
-        {"enter absolute viscosity (Poise) in experiment", "CALCULATE FRICTIONAL AND AXIAL RATIOS"},
+        {"enter partial specific volume [ml/g] at 20C", "Transform s to s20w Distribution"},
+        {"enter partial specific volume [ml/g] in experiment", "Transform s to s20w Distribution"},
+        {"enter buffer density [g/ml] in experiment", "Transform s to s20w Distribution"},
+        {"enter absolute viscosity (Poise) in experiment", "Transform s to s20w Distribution"},
     };
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(prompts[k].text, expected[k].text);
@@ -134,6 +134,9 @@ TEST_F(DistributionTransformTest, StokesRadiiKeepEachPeaksArea) {
         .answer(platform::IdNo, "correct distribution c(R) for a size-dependent signal a(R)?");
     Command(525);
     EXPECT_EQ(session.pendingAnswers(), 0u);
+    for (const auto& prompt : Prompts()) {
+        EXPECT_EQ(prompt.caption, "Transform s to Rh Distribution") << prompt.text;
+    }
     EXPECT_EQ(bDistributionInStokesRadii, 1);
     const double after[2] = {Area(a, b), Area(b, e)};
     // Within what the trapezoids of a 0.1 S grid resolve.
@@ -180,7 +183,7 @@ TEST_F(DistributionTransformTest, SaveWritesTheCurveAsTwoNumbersALine) {
     Command(271);
     const auto dialogs = session.events(platform::headless::Event::Kind::SaveDialog);
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].caption, "save mass distribution as");
+    EXPECT_EQ(dialogs[0].caption, "save distribution as");
     EXPECT_EQ(dialogs[0].initial, "newdat.dat");
     std::ifstream file(path);
     std::string line;

@@ -28,12 +28,12 @@ constexpr const char* kOneSpeciesFile =
     "baseline at \t0.01000 OD\t\t(fixed)\n\nfitted from 6.1000 to 7.1000 cm\n"
     "with constant initial distribution\nsimulation start time 0.000000 sec\t\t(fixed)\n"
     "\nrmsd=0.062500 (n=1000,SSR=3.906250)\n";
-// The clipboard's form: no line end after the s flag, "(fitxed)" baseline.
+// The clipboard's form: no line end after the s flag.
 constexpr const char* kOneSpeciesClipboard =
     "\n\ncomponent 1 included:\nM\t=\t50000.000000 g/Mol\t(floated)\ns\t=\t4.400 S\t\t\t(floated)"
     "\n\nconcentrations = 0.500 | (first is total, next are fractions)"
     "\n\nmeniscus at \t6.0500 cm\t\t(floated)\nbottom at \t7.2000 cm\t\t(fixed)\n\n"
-    "baseline at \t0.01000 OD\t\t(fitxed)\n\nfitted from 6.1000 to 7.1000 cm\n"
+    "baseline at \t0.01000 OD\t\t(fixed)\n\nfitted from 6.1000 to 7.1000 cm\n"
     "with constant initial distribution\nsimulation start time 0.000000 sec\t\t(fixed)\n"
     "\nrmsd=0.062500 (n=1000,SSR=3.906250)\n";
 
@@ -144,12 +144,12 @@ TEST_F(FitReportCommands, EachSettingShowsInItsLine) {
          {"g/Mol"}},
         {"time-invariant noise",
          [] { FitControl.bFitTINoise = 1; },
-         {"baseline at \t0.01000 OD\t\t(fitxed)\n\t\ttime independent baseline fitted\n\nfitted"},
+         {"baseline at \t0.01000 OD\t\t(fixed)\n\t\ttime independent baseline fitted\n\nfitted"},
          {}},
         {"baseline solved linearly",
          [] { bLinearBaseline = 1; },
          {"baseline at \t0.01000 OD\t\t(floated)\n"},
-         {"fitxed"}},
+         {"OD\t\t(fixed)"}},
         {"experimental initial distribution, start time floated",
          [] {
              bExpInitialDist = 1;

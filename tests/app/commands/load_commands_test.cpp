@@ -286,7 +286,7 @@ TEST_F(DroppedFiles, TenScansWithStepThreeLoadFilesOneFourSevenTen) {
     EXPECT_EQ(nListFiles, 4);
     const auto prompts = session.events(Event::Kind::Prompt);
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0].initial.substr(0, 3), "1.0");
+    EXPECT_EQ(prompts[0].initial, "1");
     EXPECT_EQ(window->bModalMessageUp, 0);
 }
 

@@ -58,6 +58,11 @@ TEST_F(MinimizeTimeToEq, RunsAndLeavesItsResultFolder) {
     session.dialog(CheapEntries).enterShown().enterShown().enterShown();
     window->CmMinimizeTimeToEq();
     EXPECT_EQ(session.pendingAnswers(), 0u);
+    // The scan counts of the method file are offered as whole numbers.
+    const auto prompts = session.events(platform::headless::Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[1].initial, "1");
+    EXPECT_EQ(prompts[2].initial, "0");
     ASSERT_TRUE(session.shownBox("Please Note:  This estimate is only a guide"));
     EXPECT_TRUE(session.shownBox("switching to non-interacting species model"));
     EXPECT_TRUE(bModelDiscreteSpecies);

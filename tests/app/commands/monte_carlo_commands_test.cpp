@@ -96,6 +96,11 @@ TEST_F(MonteCarloCommands, DistributionsSeriesWithItsLevelLoop) {
         .enter("0.9")
         .cancel();
     Command(296);
+    // A count is offered as a whole number.
+    const auto prompts = session.events(platform::headless::Event::Kind::Prompt);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts[0].text, "number of simulations");
+    EXPECT_EQ(prompts[0].initial, "100");
     EXPECT_TRUE(session.shownBox("confidence level must be"));
     EXPECT_TRUE(fs::exists(folder / "25.dat"));
     EXPECT_FALSE(fs::exists(folder / "26.dat"));

@@ -168,7 +168,7 @@ TEST_F(PlotProgramCommands, PlotDataAs3dWritesTheScansAndSendsTheLimits) {
     const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
     ASSERT_EQ(prompts.size(), 3u);
     EXPECT_EQ(prompts[2].text, "#of scans to plot");
-    EXPECT_EQ(prompts[2].initial, "3.000000");
+    EXPECT_EQ(prompts[2].initial, "3");
     ASSERT_EQ(Started().size(), 1u);
     const std::vector<std::string> expected = {
         szTarvu3dstPath, "6248",   szTempFolder, "3",        "1",       Exp(6.05f),

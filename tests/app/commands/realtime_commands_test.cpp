@@ -228,8 +228,11 @@ TEST_F(RealtimeCommands, FilesPerLoadAreAtLeastOne) {
     auto paths = Numbered(1, 2);
     Settle(paths);
     LoadDirectly(paths);
-    session.enter("0");
+    // 0 is refused with the range the prompt takes, and asked again.
+    session.enter("0").enter("1");
     Command(540);
+    EXPECT_TRUE(session.shownBox(
+        "maximal total number of files must be finite, at least 1 and at most 1e+09"));
     EXPECT_EQ(RealtimeWatch.filesPerLoad, 1);
     Settle(Numbered(3, 3));
     Tick();

@@ -50,7 +50,7 @@ TEST_F(SetNColumns, AnswersToThePrompt) {
         ASSERT_EQ(prompts.size(), 1u);
         EXPECT_EQ(prompts[0].text, "enter number of columns in data file (r|A|?...)");
         EXPECT_EQ(prompts[0].caption, "SET N COLUMNS");
-        EXPECT_EQ(prompts[0].initial, "2.000000");
+        EXPECT_EQ(prompts[0].initial, "2");
         EXPECT_EQ(bNColumns, c.on ? 1 : 0);
         EXPECT_EQ(nDataColumns, c.columns);
         EXPECT_EQ(menu().isChecked(265), c.on);

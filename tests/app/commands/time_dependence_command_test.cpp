@@ -128,6 +128,9 @@ TEST_F(TimeDependenceCommand, TheIncreasingSeriesWritesItsFilesAndCopiesThePlot)
     Command(266);
 
     EXPECT_EQ(session.pendingAnswers(), 0u);
+    const auto prompts = session.events(Event::Kind::Prompt);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts[0].initial.find('.'), std::string::npos) << prompts[0].initial;
     EXPECT_TRUE(session.shownBox("number of scans per set must be"));
     EXPECT_EQ(nTimeDepScansPerSet, 2);
     const auto s = ReadRows(CurrentFolder() + "S(t).dat");
