@@ -20,6 +20,12 @@
 
 namespace {
 
+// The folder of the preference file, ending in '/'.
+std::string PreferenceFolder() {
+    const std::size_t slash = szPrefsFile.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : szPrefsFile.substr(0, slash + 1);
+}
+
 // The entries of the file in order: the number at the start of each line,
 // blank lines skipped, up to the first line that holds no number. Empty, with
 // why (naming the file, and the line and value where there is one), when the
@@ -235,7 +241,7 @@ bool ReadProgramPreferences() {
     bErrorPropagationSw = has(19) && entry(19) > 0;
     bSiblingMissingNoted = has(kSiblingNoteEntry) && entry(kSiblingNoteEntry) > 0;
 
-    if (rewrite) {
+    if (rewrite && SettingsFolderProblem().empty()) {
         PlayOkSound();
         SaveProgramPreferences();
     }
@@ -246,9 +252,13 @@ bool SaveProgramPreferences() {
     const platform::WriteResult result =
         platform::replaceFileWhole(szPrefsFile, [](std::FILE* file) { PrintPreferences(file); });
     if (!result) {
-        const std::size_t slash = szPrefsFile.find_last_of('/');
-        const std::string folder =
-            slash == std::string::npos ? std::string(".") : szPrefsFile.substr(0, slash + 1);
+        const std::string folder = PreferenceFolder();
+        // A folder that takes no file is said as start-up says it; the file's
+        // own reason would be that it is missing.
+        if (const std::string problem = FolderProblem(folder); !problem.empty()) {
+            SaySettingsFolderProblem(folder, problem);
+            return false;
+        }
         SayWriteFailed("could not write to disk into directory " + folder +
                            " \nPlease generate directory or make write-accessible\n" + szPrefsFile,
                        "ERROR", result, platform::Icon::Stop);
@@ -258,6 +268,10 @@ bool SaveProgramPreferences() {
 
 bool SetProgramPreference(int k, int value) {
     if (k < 1) {
+        return false;
+    }
+    if (const std::string problem = FolderProblem(PreferenceFolder()); !problem.empty()) {
+        SaySettingsFolderProblem(PreferenceFolder(), problem);
         return false;
     }
     std::string why;

@@ -23,16 +23,17 @@ inline constexpr int kSiblingNoteEntry = 20;
 bool ReadProgramPreferences();
 
 // Writes all 19 entries from the settings, and entry 20 once it is set,
-// replacing the file whole. On failure says it (caption "ERROR": the folder,
-// the file and the system's reason), leaves the file as it was and returns
-// false.
+// replacing the file whole. A settings folder that takes no file is said as
+// SaySettingsFolderProblem says it; any other failure is said with the
+// folder, the file and the system's reason (caption "ERROR"). On failure the
+// file is left as it was and the result is false.
 bool SaveProgramPreferences();
 
 // Replaces entry k (1-based) of an existing file by value and writes the file
 // back with every entry as "%f". A file that is missing, cannot be read or
 // has fewer than k entries is written whole from the settings instead (the
 // caller has set the setting to the value). A failure is said in a box
-// naming the file; false then.
+// naming the file, or the settings folder when that takes no file; false then.
 bool SetProgramPreference(int k, int value);
 
 // Stores the folder and name of the path without its extension in the

@@ -1,6 +1,8 @@
 #include "app/window/program_paths.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -127,14 +129,18 @@ void SetProgramFolder(std::string_view folder) {
 void InitProgramPaths() {
     szCorvaneExe = szProgramFolder + "corvane";
 
-    if (!platform::createFolder(szSettingsFolder) || !IsFolder(szSettingsFolder)) {
-        ShowStartupError("could not create %s", szSettingsFolder);
+    // A settings folder that takes no file is said once here; the start-up's
+    // own writes into it are then left out, so that they do not say it again.
+    const bool settingsWritable = !SaySettingsFolderProblem();
+    if (settingsWritable) {
+        ImportOldSettings();
     }
-    ImportOldSettings();
     szTempFolder = MakeTempFolder();
 
     szLastFolderFile = szSettingsFolder + "velmor.ini";
-    CreateLastFolderFile();
+    if (settingsWritable) {
+        CreateLastFolderFile();
+    }
 
     szMofsFile = szSettingsFolder + "mofs.dat";
     szWormChainMofsFile = szSettingsFolder + "~WormChain_mofs.dat";
@@ -160,5 +166,55 @@ void NoteMissingSibling() {
     }
     ShowStartupError("could not find %s", szCorvaneExe);
     bSiblingMissingNoted = 1;
-    SaveProgramPreferences();
+    // A settings folder that takes no file was said at start-up already.
+    if (SettingsFolderProblem().empty()) {
+        SaveProgramPreferences();
+    }
+}
+
+std::string FolderProblem(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    std::error_code error;
+    if (fs::exists(fs::path(path), error) && !IsFolder(path)) {
+        return std::strerror(ENOTDIR);
+    }
+    fs::create_directories(fs::path(path), error);
+    if (error) {
+        return error.message();
+    }
+    // A folder that exists may still refuse new files: a read-only file
+    // system, or permissions.
+    const std::string probe = AsFolder(folder) + ".velmor-write-check";
+    std::FILE* file = std::fopen(probe.c_str(), "wx");
+    if (!file) {
+        return std::strerror(errno);
+    }
+    std::fclose(file);
+    fs::remove(fs::path(probe), error);
+    return {};
+}
+
+std::string SettingsFolderProblem() {
+    return FolderProblem(szSettingsFolder);
+}
+
+void SaySettingsFolderProblem(const std::string& folder, const std::string& reason) {
+    PlayErrorSound();
+    platform::BoxStyle style;
+    style.owner = platform::Owner::None;
+    style.icon = platform::Icon::Stop;
+    platform::messageBox("could not save settings in " + folder + ": " + reason, "ERROR", style);
+    EndSound();
+}
+
+bool SaySettingsFolderProblem() {
+    const std::string problem = SettingsFolderProblem();
+    if (problem.empty()) {
+        return false;
+    }
+    SaySettingsFolderProblem(szSettingsFolder, problem);
+    return true;
 }

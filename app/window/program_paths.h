@@ -53,10 +53,25 @@ void SetProgramFolder(std::string_view folder);
 // missing: the settings folder, the scratch folder and "velmor.ini", which
 // receives the folder the program was started from. A settings file that the
 // settings folder lacks but an earlier version left beside the executable is
-// copied over once. A settings folder that cannot be created is reported in a
-// box captioned "ERROR" and start-up goes on. An existing "velmor.ini" is left
+// copied over once. A settings folder that cannot be created or takes no file
+// is said once, in SaySettingsFolderProblem's box, and start-up goes on
+// without writing into it. An existing "velmor.ini" is left
 // as it is; when it cannot be written, every path is built all the same.
 void InitProgramPaths();
+
+// Why a folder takes no new file: empty when it takes one, else the system's
+// reason ("Read-only file system", "Permission denied"). The folder is
+// created when it is missing, and tried with a file that is removed again.
+std::string FolderProblem(const std::string& folder);
+// FolderProblem of szSettingsFolder.
+std::string SettingsFolderProblem();
+
+// Says, in one box captioned "ERROR", that settings cannot be saved in the
+// folder: "could not save settings in <folder>: <reason>".
+void SaySettingsFolderProblem(const std::string& folder, const std::string& reason);
+// As above for szSettingsFolder, when SettingsFolderProblem finds a reason.
+// True when it said so.
+bool SaySettingsFolderProblem();
 
 // Set once the user was told that the sibling program is missing; stored in
 // the preference file (entry 20, written only once set), so that the note is

@@ -84,7 +84,8 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
     std::error_code error;
     const bool preferencesExist = std::filesystem::exists(szPrefsFile, error);
     ReadProgramPreferences();
-    if (!preferencesExist) {
+    // A settings folder that takes no file was said at start-up already.
+    if (!preferencesExist && SettingsFolderProblem().empty()) {
         SaveProgramPreferences();
     }
     WriteDebugLog(nullptr);

@@ -45,6 +45,8 @@ struct Writer {
     const char* file;
     std::function<bool(const std::string& folder)> write;
     bool batch = false;  // run in batch mode: the code is recorded, no box
+    // A folder that takes no file is named instead of the file.
+    bool namesFolder = false;
 };
 
 std::vector<float> OneBased(std::initializer_list<float> values) {
@@ -116,7 +118,8 @@ std::vector<Writer> Writers(platform::headless::Session& session) {
          [](const std::string& f) {
              szPrefsFile = f + "/velmorparams.ini";
              return SaveProgramPreferences();
-         }},
+         },
+         false, true},
         {"last folder", "velmor.ini",
          [noBox](const std::string& f) {
              szLastFolderFile = f + "/velmor.ini";
@@ -226,7 +229,9 @@ TEST_F(WriterFaults, EveryWriterSaysTheFailureAndLeavesTheTargetAsItWas) {
                 continue;
             }
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_NE(boxes[0].text.find(target), std::string::npos) << boxes[0].text;
+            const bool folderNamed = writer.namesFolder && fault != Fault::FullAfterBytes;
+            EXPECT_NE(boxes[0].text.find(folderNamed ? into : target), std::string::npos)
+                << boxes[0].text;
             const std::string reason = write_faults::reasonOf(fault);
             EXPECT_EQ(boxes[0].text.substr(boxes[0].text.size() - reason.size()), reason)
                 << boxes[0].text;

@@ -13,6 +13,7 @@
 
 #include "app/shell_fixture.h"
 #include "app/window/preference_file.h"
+#include "app/window/program_paths.h"
 #include "state/preference_settings.h"
 #include "tests/support/write_faults.h"
 
@@ -120,11 +121,11 @@ TEST_F(PreferenceFaults, WithTheConfigurationFolderReadOnlyEverySaveSaysItFailed
         c.script(session);
         Command(c.id);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        const std::vector<std::string> said = BoxesWith(szPrefsFile);
-        ASSERT_EQ(said.size(), 1u) << session.transcriptText();
-        EXPECT_NE(said[0].find("Permission denied"), std::string::npos) << said[0];
-        // The folder is called a folder, the file a file.
-        EXPECT_EQ(said[0].find("directory " + szPrefsFile), std::string::npos) << said[0];
+        // One box: the folder and the system's reason.
+        EXPECT_EQ(BoxesWith("could not"),
+                  (std::vector<std::string>{"could not save settings in " + szSettingsFolder +
+                                            ": Permission denied"}))
+            << session.transcriptText();
     }
     EXPECT_FALSE(std::filesystem::exists(szPrefsFile));
 }

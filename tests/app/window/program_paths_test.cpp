@@ -148,7 +148,10 @@ TEST_F(StartUp, UnwritableSettingsFolderStillBuildsEveryPath) {
     const std::string programFolder = folder().string() + "/";
     const std::string user = session.userConfigFolder() + "/velmor/";
     const std::string temp = session.userCacheFolder() + "/velmor/temp/";
-    EXPECT_TRUE(session.shownBox("could not create " + user));
+    // The folder and the system's reason, once.
+    EXPECT_EQ(ErrorBoxes(session).size(), 1u) << session.transcriptText();
+    EXPECT_TRUE(session.shownBox("could not save settings in " + user + ": Not a directory"))
+        << session.transcriptText();
     EXPECT_FALSE(fs::exists(user + "velmor.ini"));
     const std::pair<const std::string*, std::string> expected[] = {
         {&szSettingsFolder, user},

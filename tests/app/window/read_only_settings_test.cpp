@@ -1,0 +1,88 @@
+// The program started with a settings folder that takes no file: start-up
+// says so once, naming the folder and the system's reason, and goes on with
+// the default settings; a later save of a default says the same once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/window/program_paths.h"
+#include "app/wiring/txla_app.h"
+#include "platform/headless/headless.h"
+#include "platform/system.h"
+#include "tests/app/app_globals_guard.h"
+#include "tests/app/hook_records_kept.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/write_faults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::headless::Event;
+
+struct SettingsFolderCase {
+    const char* what;
+    bool folderExists;  // else its parent takes no new folder
+    bool siblingThere;  // else start-up also says the sibling program is missing
+};
+
+std::vector<std::string> BoxTexts(const platform::headless::Session& session) {
+    std::vector<std::string> texts;
+    for (const Event& e : session.events(Event::Kind::Box)) {
+        texts.push_back(e.text);
+    }
+    return texts;
+}
+
+TEST(ReadOnlySettingsFolder, StartUpSaysItOnceAndEachLaterSaveOnce) {
+    const SettingsFolderCase cases[] = {
+        {"folder cannot be made", false, true},
+        {"folder takes no file", true, true},
+        {"folder takes no file, sibling missing", true, false},
+    };
+    for (const SettingsFolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppGlobalsGuard guard;
+        modeltest::ModelGlobalsGuard modelGuard;
+        HookRecordsKept hooks;
+        platform::headless::Session session;
+        const std::string home = session.userConfigFolder();
+        fs::create_directories(c.folderExists ? home + "/velmor" : home);
+        if (c.siblingThere) {
+            std::ofstream(session.programFolder() + "/corvane") << "sibling";
+        }
+        write_faults::UnwritableFolder readOnly(c.folderExists ? home + "/velmor" : home);
+        SetProgramFolder(platform::programFolder());
+        TXLAApp app;
+        app.InitMainWindow();
+        app.MainWindow()->SetupWindow();
+        app.ShowMainWindow();
+
+        const std::string said =
+            "could not save settings in " + szSettingsFolder + ": Permission denied";
+        std::vector<std::string> expected{said};
+        if (!c.siblingThere) {
+            expected.push_back("could not find " + szCorvaneExe);
+        }
+        EXPECT_EQ(BoxTexts(session), expected) << session.transcriptText();
+        EXPECT_FALSE(fs::exists(szPrefsFile));
+
+        // Play Sounds, saved as the default: one box, the same words.
+        session.clearTranscript();
+        session.answer(platform::IdYes, "Play Sounds?")
+            .answer(platform::IdYes, "save as default setting?");
+        platform::Message message;
+        message.kind = platform::Msg::Command;
+        message.code = 594;
+        session.post(message);
+        session.dispatchPending(*app.MainWindow());
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+        EXPECT_EQ(BoxTexts(session),
+                  (std::vector<std::string>{"Play Sounds?", "save as default setting?", said}))
+            << session.transcriptText();
+    }
+}
+
+}  // namespace
