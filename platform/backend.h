@@ -49,7 +49,8 @@ class Backend {
     virtual bool clipboardText(std::string_view text) = 0;
     virtual bool clipboardPicture(const Metafile& picture) = 0;
     virtual bool clipboardBitmap(const Bitmap& bitmap) = 0;
-    virtual PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw) = 0;
+    virtual PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw,
+                                   std::string_view suggestedFile) = 0;
     virtual bool printerSetup() = 0;
     virtual PrintOutcome printPageToPdf(std::string_view path, std::string_view jobName,
                                         const PageDrawer& draw) = 0;

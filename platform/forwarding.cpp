@@ -72,8 +72,9 @@ bool clipboardBitmap(const Bitmap& bitmap) {
     return backend().clipboardBitmap(bitmap);
 }
 
-PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw) {
-    return backend().printPage(jobName, draw);
+PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw,
+                       std::string_view suggestedFile) {
+    return backend().printPage(jobName, draw, suggestedFile);
 }
 
 bool printerSetup() {

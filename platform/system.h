@@ -32,9 +32,11 @@ struct PrintOutcome {
 using PageDrawer = std::function<void(Canvas&, Size)>;
 // Shows the print dialog of the program's printer (made at the first call and
 // kept until the program ends), then prints the page on the printer chosen,
-// or into the PDF file the dialog names. A PDF file is replaced whole
+// or into the PDF file the dialog names. The dialog offers suggestedFile as
+// that file until the user has named one. A PDF file is replaced whole
 // (replaceFileWhole): a failed write leaves an earlier file as it was.
-PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw);
+PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw,
+                       std::string_view suggestedFile);
 // Shows the page set-up dialog of that printer; false, showing nothing,
 // before the first printPage made it, and when the user cancelled.
 bool printerSetup();

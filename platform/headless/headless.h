@@ -67,7 +67,8 @@ struct Event {
     std::string text;     // box text, prompt line, initial entry, file or program path...
     std::string caption;  // box, prompt, dialog or file-dialog title
     std::string detail;   // the answer or entry given, the chosen paths, arguments
-    std::string initial;  // prompts and text windows: the entry shown at first
+    std::string initial;  // prompts and text windows: the entry shown at first; print
+                          // dialogs: the file offered for a PDF
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     bool defaultIsSecond = false;             // boxes
@@ -204,7 +205,8 @@ class Session : public Backend {
     // through replaceFileWhole: a file that cannot be written gives Failed
     // with the file and the system's reason, and records no page.
     static constexpr Size kPageSize{1123, 794};
-    PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw) override;
+    PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw,
+                           std::string_view suggestedFile) override;
     bool printerSetup() override;
     PrintOutcome printPageToPdf(std::string_view path, std::string_view jobName,
                                 const PageDrawer& draw) override;

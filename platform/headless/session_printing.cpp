@@ -11,11 +11,13 @@ using Kind = ScriptEntry::Kind;
 
 // Asks the script about a dialog of printing; the entry that answered it
 // (OK or Cancel, and the file of a print to a file).
-ScriptEntry answered(Session::Impl& impl, Event::Kind kind, std::string_view jobName) {
+ScriptEntry answered(Session::Impl& impl, Event::Kind kind, std::string_view jobName,
+                     std::string_view offeredFile = {}) {
     std::lock_guard lock(impl.mutex);
     Event e;
     e.kind = kind;
     e.caption = jobName;
+    e.initial = offeredFile;
     const ScriptEntry entry = takeEntry(impl, e, {Kind::Print, Kind::Cancel});
     e.answer = entry.button;
     if (!entry.paths.empty()) {
@@ -61,12 +63,13 @@ PrintOutcome printedToFile(Session::Impl& impl, std::string_view path, std::stri
 
 }  // namespace
 
-PrintOutcome Session::printPage(std::string_view jobName, const PageDrawer& draw) {
+PrintOutcome Session::printPage(std::string_view jobName, const PageDrawer& draw,
+                                std::string_view suggestedFile) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->printerMade = true;
     }
-    const ScriptEntry entry = answered(*impl_, Event::Kind::PrintDialog, jobName);
+    const ScriptEntry entry = answered(*impl_, Event::Kind::PrintDialog, jobName, suggestedFile);
     if (entry.button != IdOk) {
         return {PrintResult::Cancelled, {}, {}};
     }

@@ -323,13 +323,19 @@ bool QtBackend::clipboardBitmap(const Bitmap& bitmap) {
 
 // The print dialog chooses the printer (or a PDF file where there is none);
 // the page is then drawn in the printer's device pixels.
-PrintOutcome QtBackend::printPage(std::string_view jobName, const PageDrawer& draw) {
+PrintOutcome QtBackend::printPage(std::string_view jobName, const PageDrawer& draw,
+                                  std::string_view suggestedFile) {
     return modal([&] {
         if (!printer_) {
             printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer_->setPageOrientation(QPageLayout::Landscape);
         }
         printer_->setDocName(qtText(jobName));
+        // Without a file name the dialog offers a folder, which cannot be
+        // printed into; the file the user named last is kept.
+        if (printer_->outputFileName().isEmpty()) {
+            printer_->setOutputFileName(qtText(suggestedFile));
+        }
         QPrintDialog dialog(printer_.get(), &window_->frame());
         dialog.setWindowModality(Qt::ApplicationModal);
         if (dialog.exec() != QDialog::Accepted) {

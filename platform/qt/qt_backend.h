@@ -54,7 +54,8 @@ class QtBackend : public Backend {
     bool clipboardText(std::string_view text) override;
     bool clipboardPicture(const Metafile& picture) override;
     bool clipboardBitmap(const Bitmap& bitmap) override;
-    PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw) override;
+    PrintOutcome printPage(std::string_view jobName, const PageDrawer& draw,
+                           std::string_view suggestedFile) override;
     bool printerSetup() override;
     PrintOutcome printPageToPdf(std::string_view path, std::string_view jobName,
                                 const PageDrawer& draw) override;

@@ -131,11 +131,13 @@ TEST(HeadlessWindow, PrintingAndClipboardKeepThePicture) {
     Session session;
     Size pageSize;
     session.printDialog();
-    EXPECT_EQ(printPage("plot",
-                        [&](Canvas& c, Size page) {
-                            pageSize = page;
-                            c.ellipse({0, 0, 10, 10});
-                        })
+    EXPECT_EQ(printPage(
+                  "plot",
+                  [&](Canvas& c, Size page) {
+                      pageSize = page;
+                      c.ellipse({0, 0, 10, 10});
+                  },
+                  "/data/plot.pdf")
                   .result,
               PrintResult::Printed);
     EXPECT_EQ(pageSize, Session::kPageSize);
@@ -160,7 +162,7 @@ TEST(HeadlessWindow, PrintDialogsAreQuestionsOfTheScript) {
     bool drawn = false;
     const PageDrawer draw = [&](Canvas&, Size) { drawn = true; };
     session.cancel();
-    EXPECT_EQ(printPage("job", draw).result, PrintResult::Cancelled);
+    EXPECT_EQ(printPage("job", draw, {}).result, PrintResult::Cancelled);
     EXPECT_FALSE(drawn);
     EXPECT_TRUE(session.events(Event::Kind::Print).empty());
     ASSERT_EQ(session.events(Event::Kind::PrintDialog).size(), 1u);
@@ -213,7 +215,7 @@ TEST(HeadlessWindow, APageThatCannotBeWrittenSaysTheFileAndWhy) {
             PrintOutcome outcome;
             if (viaDialog) {
                 session.printToFile(c.file);
-                outcome = printPage("job", draw);
+                outcome = printPage("job", draw, {});
             } else {
                 outcome = printPageToPdf(c.file, "job", draw);
             }

@@ -6,8 +6,9 @@
 // window's colours unchanged afterwards; and the residual bitmap under the
 // residual plot, the temperature plot and the residual histogram as the
 // window shows them (residual_bitmap.png, temperature_plot.png,
-// residual_histogram.png); and a page for a PDF file that cannot be
-// written, said with the file and the reason (print_failure_box.png).
+// residual_histogram.png); Print with its defaults, which offers a PDF file
+// beside the data (print_dialog_offer.png); and a page for a PDF file that
+// cannot be written, said with the file and the reason (print_failure_box.png).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -115,6 +116,36 @@ TEST_F(PrintingQtTest, AFittedSetWithItsDistributionIsPrintedToAOnePagePdf) {
         }
     }
     EXPECT_GT(dark, 2000);
+}
+
+// Print with everything as offered: the dialog offers a PDF file beside the
+// data, not a folder, and accepting it as it stands prints the page there
+// (print_dialog_offer.png).
+TEST_F(PrintingQtTest, PrintWithItsDefaultsWritesThePdfBesideTheData) {
+    LoadFittedScans();
+    ASSERT_TRUE(repaint());
+    const QString offered = QString::fromStdString(szDataFolder) + "velmor-printout.pdf";
+    ASSERT_FALSE(QFile::exists(offered));
+    ModalScript script({
+        [](QWidget* box) {
+            auto* question = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(question, nullptr);
+            question->button(QMessageBox::No)->click();
+        },
+        [&](QWidget* dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(dialog);
+            ASSERT_NE(print, nullptr);
+            EXPECT_EQ(print->printer()->outputFileName(), offered);
+            EXPECT_TRUE(saveScreenshot(print->grab().toImage(), "print_dialog_offer.png"));
+            print->accept();
+        },
+    });
+    main().DispatchCommand(234);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    QFile pdf(offered);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == QByteArray("%PDF-"));
 }
 
 // Print chosen with the print dialog's PDF file in a folder that does not
