@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,25 @@ inline const char* DataStateName(DataState state) {
             return "light-scattering data";
     }
     return "";
+}
+
+inline void PrintTo(DataState state, std::ostream* os) {
+    *os << DataStateName(state);
+}
+
+// The state's name as a test name: "NothingLoaded", "VelocityScans"...
+inline std::string DataStateTestName(DataState state) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = DataStateName(state); *c; ++c) {
+        if (*c == ' ' || *c == '-') {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(*c - 'a' + 'A') : *c;
+        upper = false;
+    }
+    return name;
 }
 
 inline constexpr DataState kDataStates[] = {DataState::Nothing, DataState::Velocity,
