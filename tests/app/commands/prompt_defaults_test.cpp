@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/calculators/calculator_cases.h"
 #include "app/data_states_fixture.h"
 #include "app/window/window_paint.h"
 #include "data/data_set.h"
@@ -118,5 +120,41 @@ TEST_P(MeniscusBottomLimits, OffersOnlyWhatItAccepts) {
 
 INSTANTIATE_TEST_SUITE_P(StartedProgram, MeniscusBottomLimits, ::testing::ValuesIn(kDataStates),
                          [](const auto& info) { return DataStateTestName(info.param); });
+
+// Every calculator in every data state: OK on each value it offers goes
+// through without a refusal, and the result shows no nan or inf.
+class CalculatorDefaults
+    : public OfferedValues,
+      public ::testing::WithParamInterface<std::tuple<CalculatorCase, DataState>> {};
+
+TEST_P(CalculatorDefaults, AreAcceptedAndGiveAFiniteResult) {
+    const auto& [c, state] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Load(state));
+    if (c.before) {
+        c.before(session);
+    }
+    for (int i = 0; i < c.PromptsIn(state); ++i) {
+        session.enterShown();
+    }
+    if (c.after) {
+        c.after(session);
+    }
+    Run(c.command);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_TRUE(Refusals().empty()) << session.transcriptText();
+    EXPECT_EQ(session.events(Event::Kind::Prompt).size(), std::size_t(c.PromptsIn(state)))
+        << session.transcriptText();
+    for (const Event& box : session.events(Event::Kind::Box)) {
+        EXPECT_FALSE(ShowsNanOrInf(box.text)) << box.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, CalculatorDefaults,
+                         ::testing::Combine(::testing::ValuesIn(kCalculatorCases),
+                                            ::testing::ValuesIn(kDataStates)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    DataStateTestName(std::get<1>(info.param));
+                         });
 
 }  // namespace
