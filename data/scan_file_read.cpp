@@ -340,14 +340,18 @@ class PointRows {
     }
 
     // A point that stands out from both neighbours by more than the spike
-    // level is dropped; the newest point takes its place.
+    // level, above both or below both, is dropped; the newest point takes its
+    // place. A point of a steep rise or fall lies between its neighbours and
+    // is data, however steep.
     void dropSpikeBeforeLast() {
         const std::size_t n = signal_.size();
         if (!removeSpikes_ || n < 4) {
             return;
         }
         const float before = signal_[n - 3], suspect = signal_[n - 2], after = signal_[n - 1];
-        if (std::fabs(suspect - before) > spikeLevel_ && std::fabs(after - suspect) > spikeLevel_) {
+        const float rise = suspect - before, fall = after - suspect;
+        const bool standsOut = (rise > 0) != (fall > 0);
+        if (standsOut && std::fabs(rise) > spikeLevel_ && std::fabs(fall) > spikeLevel_) {
             radius_[n - 2] = radius_[n - 1];
             signal_[n - 2] = signal_[n - 1];
             third_[n - 2] = third_[n - 1];

@@ -187,6 +187,10 @@ std::string NumberRefusal(const NumberField& field, const char* text) {
     return refusal;
 }
 
+bool NumberFieldAccepts(const NumberField& field, float def) {
+    return NumberRefusal(field, DefaultEntry(def).c_str()).empty();
+}
+
 bool EnterCheckedFloat(platform::Window* mainWindow, const NumberField& field, float* result,
                        float def, bool showDefault, const char* prompt, const char* caption) {
     return AskNumber(OwnerOf(mainWindow), result, showDefault ? DefaultEntry(def) : std::string(),

@@ -57,6 +57,10 @@ struct NumberField {
 // must be, e.g. "s max must be finite and above s min".
 std::string NumberRefusal(const NumberField& field, const char* text);
 
+// True when the default, as the entry of a prompt shows it, passes the
+// field's NumberRefusal: a prompt offering it takes OK on it.
+bool NumberFieldAccepts(const NumberField& field, float def);
+
 // Asks for the field's number until the answer passes NumberRefusal or the
 // user cancels. A refused answer is named in a box (caption "Input Error")
 // and the prompt opens again with the answer as typed. Otherwise as

@@ -1,8 +1,11 @@
 // The calculators' prompts and boxes.
 #include "app/calculators/calculator_boxes.h"
 
+#include <cmath>
+
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/time_stamp_files.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
@@ -10,6 +13,11 @@
 
 bool AskNumber(float& value, float def, const char* prompt, const char* caption) {
     return EnterFloat(&value, def, true, prompt, caption);
+}
+
+bool AskCheckedNumber(float& value, float def, const NumberField& field, const char* prompt,
+                      const char* caption) {
+    return EnterCheckedFloat(nullptr, field, &value, def, true, prompt, caption);
 }
 
 bool AskYes(const std::string& text, const char* caption) {
@@ -20,6 +28,19 @@ bool AskYes(const std::string& text, const char* caption) {
 
 void ShowResult(const std::string& text, const char* caption) {
     platform::messageBox(text, caption);
+}
+
+bool ShowFiniteResult(const std::string& text, const char* caption,
+                      std::initializer_list<ResultValue> values) {
+    for (const ResultValue& v : values) {
+        if (!std::isfinite(v.value)) {
+            PlayErrorSound();
+            ShowError(FormatText("the values entered give no finite %s", v.name), caption);
+            return false;
+        }
+    }
+    ShowResult(text, caption);
+    return true;
 }
 
 void ShowError(const std::string& text, const char* caption) {

@@ -3,6 +3,8 @@
 // Stokes-Einstein and ellipsoid relations and shows the result in one box.
 // Cancel on any prompt ends a calculator silently. Only the s(20,w)
 // calculator keeps something: the partial specific volume at 20 C it was given.
+// A result that the values entered leave without a finite number is not
+// shown; a box says which number it is.
 #include <cmath>
 #include <numbers>
 
@@ -24,13 +26,17 @@ constexpr double kRpmToOmega = 2.0 * std::numbers::pi / 60.0;
 constexpr float kWaterPoise = 0.01002f;
 
 // The rotor speed the calculators propose: scan 1's, unless no scans (or only
-// light-scattering data) are loaded.
+// light-scattering data, or a scan without a rotor speed) are loaded.
 float RotorSpeedDefault() {
-    if (nScans > 0 && !bDlsData) {
+    if (nScans > 0 && !bDlsData && pScanHeaders[1].fRpm > 0) {
         return pScanHeaders[1].fRpm;
     }
     return 50000.0f;
 }
+
+// A temperature in degrees Celsius lies above absolute zero.
+constexpr NumberField kTemperatureField{
+    .name = "the temperature", .low = -273.15, .lowIncluded = false};
 
 // The inputs the three sphere calculators share, asked after their first
 // quantity in one sequence of prompts.
@@ -46,8 +52,8 @@ bool AskSphere(float& first, float firstDefault, const char* firstPrompt, const 
     return AskNumber(first, firstDefault, firstPrompt, caption) &&
            AskNumber(s.vbar, SolutionParams.fVbar, "enter partial specific volume [ml/g]",
                      caption) &&
-           AskNumber(s.temperature, CalculatorTemperatureDefault(), "enter temperature [C]",
-                     caption) &&
+           AskCheckedNumber(s.temperature, CalculatorTemperatureDefault(), kTemperatureField,
+                            "enter temperature [C]", caption) &&
            AskNumber(s.density, SolutionParams.fBufferDensity, "enter buffer density [g/ml]",
                      caption) &&
            AskNumber(s.poise, kWaterPoise * SolutionParams.fRelViscosity,
@@ -84,11 +90,11 @@ void TXLAWindow::CmCalcShapesFromFf0() {
     // The axial-ratio relations take water's density whatever the buffer.
     const float oblate = CalculateOblateRatioFromFf0(ff0, vbar, hydration, STANDARDDENSITY);
     const float prolate = CalculateProlateRatioFromFf0(ff0, vbar, hydration, STANDARDDENSITY);
-    ShowResult(
+    ShowFiniteResult(
         FormatText("for f/fo =%.3f, v-bar =%.3f ml/g, hydration =%.2f g/g:\n "
                    "a/b(oblate)=%.2f\n a/b(prolate)=%.2f",
                    double(ff0), double(vbar), double(hydration), double(oblate), double(prolate)),
-        kCaption);
+        kCaption, {{"oblate axial ratio", oblate}, {"prolate axial ratio", prolate}});
 }
 
 void TXLAWindow::CmCalcFrictionForce() {
@@ -111,12 +117,14 @@ void TXLAWindow::CmCalcFrictionForce() {
     const double friction = ff0 * 6.0 * std::numbers::pi * eta * r0;
     const double velocity = s * 1e-13 * omega * omega * r;
     const double force = velocity * friction;
-    ShowResult(FormatText("for mass =%.2f Da, v-bar =%.3f ml/g, f/fo =%.3f, s = %.2f S, relative "
-                          "viscosity = %.3f\nat %.0f rpm and %.2f cm --> F = %.3e N\n(Rs = %.3f "
-                          "nm, v = %.3e m/s, f = %.3e Ns/m)",
-                          double(mass), double(vbar), double(ff0), double(s), double(relViscosity),
-                          double(rpm), double(radius), force, r0 * 1e9, velocity, friction),
-               kCaption);
+    ShowFiniteResult(
+        FormatText("for mass =%.2f Da, v-bar =%.3f ml/g, f/fo =%.3f, s = %.2f S, relative "
+                   "viscosity = %.3f\nat %.0f rpm and %.2f cm --> F = %.3e N\n(Rs = %.3f "
+                   "nm, v = %.3e m/s, f = %.3e Ns/m)",
+                   double(mass), double(vbar), double(ff0), double(s), double(relViscosity),
+                   double(rpm), double(radius), force, r0 * 1e9, velocity, friction),
+        kCaption,
+        {{"force", force}, {"Stokes radius", r0}, {"velocity", velocity}, {"friction", friction}});
 }
 
 void TXLAWindow::CmCalcAxialFrictionalRatios() {
@@ -126,8 +134,8 @@ void TXLAWindow::CmCalcAxialFrictionalRatios() {
         !AskNumber(s, 7, "enter sedimentation coefficient [S]", kCaption) ||
         !AskNumber(vbar, 0.73f, "enter partial specific volume [ml/g]", kCaption) ||
         !AskNumber(hydration, 0.3f, "enter hydration [g/g]", kCaption) ||
-        !AskNumber(temperature, CalculatorTemperatureDefault(), "enter temperature [C]",
-                   kCaption) ||
+        !AskCheckedNumber(temperature, CalculatorTemperatureDefault(), kTemperatureField,
+                          "enter temperature [C]", kCaption) ||
         !AskNumber(density, 1.0067f, "enter buffer density [g/ml]", kCaption) ||
         !AskNumber(poise, kWaterPoise, "enter absolute viscosity (Poise)", kCaption)) {
         return;
@@ -138,36 +146,58 @@ void TXLAWindow::CmCalcAxialFrictionalRatios() {
     const float d = CalculateDFromMandS(mass, s, vbar, temperature, density, relViscosity);
     const float oblate = CalculateOblateRatio(mass, s, vbar, hydration, density, relViscosity);
     const float prolate = CalculateProlateRatio(mass, s, vbar, hydration, density, relViscosity);
-    ShowResult(FormatText("for M=%.0f Da, s=%.4f S, v=%.3f ml/g, hydration = %.3f g/g, "
-                          "density=%.4f g/ml, rel. viscosity=%.4f:\n r0 = %.2f nm, rh = %.2f "
-                          "nm\n D= %.3e cm^2/sec\n f/f0 = %.2f \n a/b(oblate)=%.2f\n "
-                          "a/b(prolate)=%.2f",
-                          double(mass), double(s), double(vbar), double(hydration), double(density),
-                          double(relViscosity), r0 * 1e9, r0 * 1e9 * ff0, double(d), double(ff0),
-                          double(oblate), double(prolate)),
-               "CALCULATE FRICTIONAL AND AXIAL RATIOS");
+    ShowFiniteResult(FormatText("for M=%.0f Da, s=%.4f S, v=%.3f ml/g, hydration = %.3f g/g, "
+                                "density=%.4f g/ml, rel. viscosity=%.4f:\n r0 = %.2f nm, rh = %.2f "
+                                "nm\n D= %.3e cm^2/sec\n f/f0 = %.2f \n a/b(oblate)=%.2f\n "
+                                "a/b(prolate)=%.2f",
+                                double(mass), double(s), double(vbar), double(hydration),
+                                double(density), double(relViscosity), r0 * 1e9, r0 * 1e9 * ff0,
+                                double(d), double(ff0), double(oblate), double(prolate)),
+                     "CALCULATE FRICTIONAL AND AXIAL RATIOS",
+                     {{"relative viscosity", relViscosity},
+                      {"r0", r0},
+                      {"rh", double(r0) * ff0 * 1e9},
+                      {"D", d},
+                      {"f/f0", ff0},
+                      {"oblate axial ratio", oblate},
+                      {"prolate axial ratio", prolate}});
 }
 
 void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
     constexpr const char* kCaption = "BOUNDARY BROADENING ANALYSIS";
-    float m = Meniscus.fValue;
-    if (m == 0 && !AskNumber(m, 6.2f, "enter meniscus (cm)", kCaption)) {
+    // The model's meniscus and bottom are taken as they stand; each is asked
+    // for when it is 0, and when it makes no solution column (light-scattering
+    // data have none, a bottom must lie beyond the meniscus).
+    float m = bDlsData ? 0.0f : Meniscus.fValue;
+    float b = bDlsData ? 0.0f : Bottom.fValue;
+    // A radius of the rotor is far below a kilometre; the bottom offered
+    // lies beyond the meniscus.
+    const NumberField meniscusField{
+        .name = "the meniscus", .low = 0, .lowIncluded = false, .high = 1e5};
+    if (!(m > 0) && !AskCheckedNumber(m, 6.2f, meniscusField, "enter meniscus (cm)", kCaption)) {
         return;
     }
-    float b = Bottom.fValue;
-    if (b == 0 && !AskNumber(b, 7.2f, "enter bottom (cm)", kCaption)) {
+    const NumberField bottomField{
+        .name = "the bottom", .low = m, .lowIncluded = false, .lowName = "the meniscus"};
+    if (!(b > m) && !AskCheckedNumber(b, m < 7.2f ? 7.2f : 1.2f * m, bottomField,
+                                      "enter bottom (cm)", kCaption)) {
         return;
     }
+    // Without rotation, mass or sedimentation there is no boundary to spread.
+    const NumberField rpmField{.name = "the rotor speed", .low = 0, .lowIncluded = false};
+    const NumberField massField{.name = "the molar mass", .low = 0, .lowIncluded = false};
+    const NumberField sField{.name = "the s-value", .low = 0, .lowIncluded = false};
+    const NumberField ratioField{.name = "the ratio delta-s/s", .low = 0, .lowIncluded = false};
     float rpm = 0, massKDa = 0, vbar = 0, density = 0, temperature = 0, s = 0, ratio = 0;
-    if (!AskNumber(rpm, nScans > 0 ? pScanHeaders[1].fRpm : 50000.0f, "enter rotor speed (rpm)",
-                   kCaption) ||
-        !AskNumber(massKDa, 1000, "enter molar mass [kDa]", kCaption) ||
+    if (!AskCheckedNumber(rpm, RotorSpeedDefault(), rpmField, "enter rotor speed (rpm)",
+                          kCaption) ||
+        !AskCheckedNumber(massKDa, 1000, massField, "enter molar mass [kDa]", kCaption) ||
         !AskNumber(vbar, SolutionParams.fVbar, "enter partial specific volume [ml/g]", kCaption) ||
         !AskNumber(density, SolutionParams.fBufferDensity, "enter buffer density [g/ml]",
                    kCaption) ||
-        !AskNumber(temperature, 20, "enter temperature [C]", kCaption) ||
-        !AskNumber(s, 100, "enter s-value [S]", kCaption) ||
-        !AskNumber(ratio, 0.01f, "enter ratio delta-s/s", kCaption)) {
+        !AskCheckedNumber(temperature, 20, kTemperatureField, "enter temperature [C]", kCaption) ||
+        !AskCheckedNumber(s, 100, sField, "enter s-value [S]", kCaption) ||
+        !AskCheckedNumber(ratio, 0.01f, ratioField, "enter ratio delta-s/s", kCaption)) {
         return;
     }
     const double mid = m + (b - m) / 2.0;
@@ -177,15 +207,20 @@ void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
     const double t = std::log(mid / m) / (omega * omega * s * 1e-13);
     const double diffusion = std::sqrt(2.0 * d * t);
     const double heterogeneity = ratio * mid * std::log(mid / m);
-    ShowResult(
+    const double spreadRatio = diffusion / heterogeneity;
+    ShowFiniteResult(
         FormatText("for M=%.0f kDa, s = %.2f S (D = %.2e F), heterogeneity "
                    "delta-s/s=%.3f\n(at v=%.3f ml/g, density=%.4f g/ml, w = %.0f "
                    "rpm)\nspread from heterogeneity in s = %.4fcm\nspread from diffusion = "
                    "%0.4f cm\n ratio (diff-broadening)/(heterogeneous s-value broadening) "
                    "= %e",
                    double(massKDa), double(s), d, double(ratio), double(vbar), double(density),
-                   double(rpm), heterogeneity, diffusion, diffusion / heterogeneity),
-        kCaption);
+                   double(rpm), heterogeneity, diffusion, spreadRatio),
+        kCaption,
+        {{"D", d},
+         {"spread from heterogeneity", heterogeneity},
+         {"spread from diffusion", diffusion},
+         {"ratio of the spreads", spreadRatio}});
 }
 
 void TXLAWindow::CmCalcSofMSphere() {
@@ -197,12 +232,14 @@ void TXLAWindow::CmCalcSofMSphere() {
     const float rel = solvent.RelViscosity();
     const float r0 = CalculateRadius(mass, solvent.vbar);
     const auto [s, d] = SphereOfMass(mass, solvent);
-    ShowResult(FormatText("a compact, smooth sphere of M=%.0f Da, v=%.3f ml/g, in density=%.4f "
-                          "g/ml, rel. viscosity=%.4f \nhas the following properties:\n s=%.4f "
-                          "S\n r0 = %.2f nm\n D= %.3e cm^2/sec\n(this is without hydration)",
-                          double(mass), double(solvent.vbar), double(solvent.density), double(rel),
-                          double(s), r0 * 1e9, double(d)),
-               kSphereResultCaption);
+    ShowFiniteResult(
+        FormatText("a compact, smooth sphere of M=%.0f Da, v=%.3f ml/g, in density=%.4f "
+                   "g/ml, rel. viscosity=%.4f \nhas the following properties:\n s=%.4f "
+                   "S\n r0 = %.2f nm\n D= %.3e cm^2/sec\n(this is without hydration)",
+                   double(mass), double(solvent.vbar), double(solvent.density), double(rel),
+                   double(s), r0 * 1e9, double(d)),
+        kSphereResultCaption,
+        {{"relative viscosity", rel}, {"s", s}, {"r0", double(r0) * 1e9}, {"D", d}});
 }
 
 void TXLAWindow::CmCalcSofRhSphere() {
@@ -214,12 +251,13 @@ void TXLAWindow::CmCalcSofRhSphere() {
     const float rel = solvent.RelViscosity();
     const float mass = CalculateMassFromRadius(radius * 1e-9f, solvent.vbar);
     const auto [s, d] = SphereOfMass(mass, solvent);
-    ShowResult(FormatText("a sphere of R = %.2f nm, at v=%.3f ml/g has a mass of M=%.0f Da\n in a "
-                          "solvent of density=%.4f g/ml, rel. viscosity=%.4f, \nit will sediment "
-                          "with \n s=%.4f S \n and diffuse with D= %.3e cm^2/sec\n",
-                          double(radius), double(solvent.vbar), double(mass),
-                          double(solvent.density), double(rel), double(s), double(d)),
-               kSphereResultCaption);
+    ShowFiniteResult(
+        FormatText("a sphere of R = %.2f nm, at v=%.3f ml/g has a mass of M=%.0f Da\n in a "
+                   "solvent of density=%.4f g/ml, rel. viscosity=%.4f, \nit will sediment "
+                   "with \n s=%.4f S \n and diffuse with D= %.3e cm^2/sec\n",
+                   double(radius), double(solvent.vbar), double(mass), double(solvent.density),
+                   double(rel), double(s), double(d)),
+        kSphereResultCaption, {{"mass", mass}, {"relative viscosity", rel}, {"s", s}, {"D", d}});
 }
 
 void TXLAWindow::CmCalcRhOfSSphere() {
@@ -234,12 +272,14 @@ void TXLAWindow::CmCalcRhOfSSphere() {
     const float d =
         CalculateDFromMandS(mass, s, solvent.vbar, solvent.temperature, solvent.density, rel);
     const float radius = CalculateRadius(mass, solvent.vbar) * 1e9f;
-    ShowResult(FormatText("a spherical particle with s = %.2f S, at v=%.3f ml/g\n in a solvent of "
-                          "density=%.4f g/ml, rel. viscosity=%.4f, \nhas a mass of M=%.0f Da, a "
-                          "radius of %.1f nm, and D= %.3e cm^2/sec\n",
-                          double(s), double(solvent.vbar), double(solvent.density), double(rel),
-                          double(mass), double(radius), double(d)),
-               "CALCULATE RADIUS OF SPHERE");
+    ShowFiniteResult(
+        FormatText("a spherical particle with s = %.2f S, at v=%.3f ml/g\n in a solvent of "
+                   "density=%.4f g/ml, rel. viscosity=%.4f, \nhas a mass of M=%.0f Da, a "
+                   "radius of %.1f nm, and D= %.3e cm^2/sec\n",
+                   double(s), double(solvent.vbar), double(solvent.density), double(rel),
+                   double(mass), double(radius), double(d)),
+        "CALCULATE RADIUS OF SPHERE",
+        {{"relative viscosity", rel}, {"mass", mass}, {"radius", radius}, {"D", d}});
 }
 
 void TXLAWindow::CmCalcMofS() {
@@ -250,12 +290,12 @@ void TXLAWindow::CmCalcMofS() {
         return;
     }
     const float mass = CalculateMff02(s, ff0);
-    ShowResult(FormatText("for s=%.3f S, f/f0(hydrated) = %.3f \n(with v=%.3f ml/g, density=%.4f "
-                          "g/ml, rel. viscosity=%.4f)\n M=%.0f",
-                          double(s), double(ff0), double(SolutionParams.fVbar),
-                          double(SolutionParams.fBufferDensity),
-                          double(SolutionParams.fRelViscosity), double(mass)),
-               kCaption);
+    ShowFiniteResult(FormatText("for s=%.3f S, f/f0(hydrated) = %.3f \n(with v=%.3f ml/g, "
+                                "density=%.4f g/ml, rel. viscosity=%.4f)\n M=%.0f",
+                                double(s), double(ff0), double(SolutionParams.fVbar),
+                                double(SolutionParams.fBufferDensity),
+                                double(SolutionParams.fRelViscosity), double(mass)),
+                     kCaption, {{"M", mass}});
 }
 
 void TXLAWindow::CmCalcS20w() {
@@ -281,13 +321,13 @@ void TXLAWindow::CmCalcS20w() {
     for (;;) {
         const double s20w = s * (1.0 - vbar20 * double(STANDARDDENSITY)) * eta /
                             ((1.0 - double(vbarXp) * density) * double(STANDARDVISCOSITY));
-        ShowResult(FormatText("v(xp)=%.3f ml/g, v(20,w) = %.3f ml/g, density=%.4f g/ml, "
-                              "viscosity=%.4f Poise:\n s(xp) of %.3f S converts to s(20,w) = "
-                              "%.3f ",
-                              double(vbarXp), double(vbar20), double(density), double(poise),
-                              double(s), s20w),
-                   "CALCULATE s(xp) TO s(20,w)");
-        if (!AskYes("transform another s-value under same conditions?", "") ||
+        if (!ShowFiniteResult(FormatText("v(xp)=%.3f ml/g, v(20,w) = %.3f ml/g, density=%.4f "
+                                         "g/ml, viscosity=%.4f Poise:\n s(xp) of %.3f S "
+                                         "converts to s(20,w) = %.3f ",
+                                         double(vbarXp), double(vbar20), double(density),
+                                         double(poise), double(s), s20w),
+                              "CALCULATE s(xp) TO s(20,w)", {{"s(20,w)", s20w}}) ||
+            !AskYes("transform another s-value under same conditions?", "") ||
             !AskNumber(s, s, "enter experimental s-value", kCaption)) {
             return;
         }

@@ -61,10 +61,17 @@ void TXLAWindow::CmCalcRadialDilution() {
                    "effective concentration required for modeling the boundary position at the "
                    "time of the last scan)\nin the average for all scans, the effective plateau "
                    "concentration during sedimentation is %.3f%% of the loading concentration";
+    const double position = start * std::exp(x);
+    const double plateau = 100.0 * std::exp(-2.0 * x);
+    const double mean = 100.0 * MeanPlateauFraction(x);
     char text[1200];
-    std::snprintf(text, sizeof text, format, double(s), start, start * std::exp(x),
-                  100.0 * std::exp(-2.0 * x), 100.0 * MeanPlateauFraction(x), 100.0 * allScans);
-    ShowResult(text, kDilutionCaption);
+    std::snprintf(text, sizeof text, format, double(s), start, position, plateau, mean,
+                  100.0 * allScans);
+    ShowFiniteResult(text, kDilutionCaption,
+                     {{"boundary position", position},
+                      {"plateau concentration", plateau},
+                      {"average plateau concentration", mean},
+                      {"average for all scans", allScans}});
 }
 
 void TXLAWindow::CmCalcPressure() {
@@ -95,8 +102,14 @@ void TXLAWindow::CmCalcVarianceRatio() {
         }
         points = static_cast<float>(total);
     }
+    // A confidence level is a probability strictly between 0 and 1.
+    const NumberField levelField{.name = "the confidence level",
+                                 .low = 0,
+                                 .lowIncluded = false,
+                                 .high = 1,
+                                 .highIncluded = false};
     float p = 0, n1 = 0, n2 = 0;
-    if (!AskNumber(p, 0.683f, "enter desired confidence level", kCaption) ||
+    if (!AskCheckedNumber(p, 0.683f, levelField, "enter desired confidence level", kCaption) ||
         !AskNumber(n1, points, "enter first degree of freedom", kCaption) ||
         !AskNumber(n2, points, "enter second degree of freedom", kCaption)) {
         return;
@@ -107,11 +120,16 @@ void TXLAWindow::CmCalcVarianceRatio() {
         return;
     }
     const double ratio = CriticalFRatio(p, n1, n2) * n2 / n1;
-    ShowResult(FormatText("variance (or sosq) ratio (chisq1/chisq2) at a %2.1f%% confidence level "
-                          "(n1=%.0f, n2=%.0f) is %f\ncritical relative rmsd increase is a factor "
-                          "of %f",
-                          100.0 * p, double(n1), double(n2), ratio, std::sqrt(ratio)),
-               "CALCULATE SOSQ RATIO");
+    const double factor = std::sqrt(ratio);
+    if (!ShowFiniteResult(
+            FormatText("variance (or sosq) ratio (chisq1/chisq2) at a %2.1f%% confidence level "
+                       "(n1=%.0f, n2=%.0f) is %f\ncritical relative rmsd increase is a factor "
+                       "of %f",
+                       100.0 * p, double(n1), double(n2), ratio, factor),
+            "CALCULATE SOSQ RATIO",
+            {{"variance ratio", ratio}, {"relative rmsd increase", factor}})) {
+        return;
+    }
     ShowResult(FormatText("for current rmsd (%f): critical value is %f", double(FitControl.fRmsd),
                           FitControl.fRmsd * std::sqrt(ratio)),
                kCaption);

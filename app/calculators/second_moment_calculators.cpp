@@ -265,12 +265,15 @@ void TXLAWindow::CmCalcSwDifferentialSecondMoment() {
     plateau /= n;
     DrawStepBoundaries(*moments);
     CopyTable(times, rates, n - 1);
-    ShowResult(FormatText("sw = %.4f S\nsw was averaged over scans, each determined by "
-                          "differential second moment\naverage plateau concentration is "
-                          "%f\ncalculated loading concentration is %f\n(table sw vs time is stored "
-                          "in clipboard)",
-                          sw, plateau, moments->c0),
-               kCaption);
+    ShowFiniteResult(FormatText("sw = %.4f S\nsw was averaged over scans, each determined by "
+                                "differential second moment\naverage plateau concentration is "
+                                "%f\ncalculated loading concentration is %f\n(table sw vs time "
+                                "is stored in clipboard)",
+                                sw, plateau, moments->c0),
+                     kCaption,
+                     {{"sw", sw},
+                      {"average plateau concentration", plateau},
+                      {"loading concentration", moments->c0}});
     ShowStepBoundaries(*this);
 }
 
@@ -309,10 +312,14 @@ void TXLAWindow::CmCalcSwSecondMoment() {
     }
     DrawStepBoundaries(*moments);
     CopyTable(times, values, n);
-    ShowResult(FormatText("sw = %.4f S\nsw was averaged over scans, each integrated from 0 to "
-                          "t\naverage effective concentration is %f\ncalculated loading "
-                          "concentration is %f\n(table sw vs time is stored in clipboard)",
-                          sw, effective, moments->c0),
-               kCaption);
+    ShowFiniteResult(FormatText("sw = %.4f S\nsw was averaged over scans, each integrated from "
+                                "0 to t\naverage effective concentration is %f\ncalculated "
+                                "loading concentration is %f\n(table sw vs time is stored in "
+                                "clipboard)",
+                                sw, effective, moments->c0),
+                     kCaption,
+                     {{"sw", sw},
+                      {"average effective concentration", effective},
+                      {"loading concentration", moments->c0}});
     ShowStepBoundaries(*this);
 }

@@ -203,17 +203,36 @@ void TXLAWindow::CmCalcVbarFromSequence() {
     SequenceConditions c;
     // A disulfide bond needs two cysteines; with fewer none is bonded.
     if (counts.Of('C') >= 2) {
+        const NumberField percentField{
+            .name = "the percent cysteines in disulfide bond", .low = 0, .high = 100};
         float percent = 0;
-        if (!AskNumber(percent, 50, "percent cysteines in disulfide bond", kCaption)) {
+        if (!AskCheckedNumber(percent, 50, percentField, "percent cysteines in disulfide bond",
+                              kCaption)) {
             return;
         }
         c.fDisulfide = percent * 0.01f;
     }
+    // The refraction increments divide by the wavelength; a refractive index
+    // is above 0.
+    const NumberField indexField{
+        .name = "the refractive index of buffer", .low = 0, .lowIncluded = false};
+    const NumberField wavelengthField{.name = "the wavelength", .low = 0, .lowIncluded = false};
     if (!AskNumber(c.fTemperature, SolutionParams.fTemperature - 273.15f, "enter temperature (C)",
                    kCaption) ||
-        !AskNumber(c.fBufferIndex, 1.334f, "enter refractive index of buffer at 25 C", kCaption) ||
-        !AskNumber(c.fWavelength, 580, "enter wavelength (nm)", kCaption)) {
+        !AskCheckedNumber(c.fBufferIndex, 1.334f, indexField,
+                          "enter refractive index of buffer at 25 C", kCaption) ||
+        !AskCheckedNumber(c.fWavelength, 580, wavelengthField, "enter wavelength (nm)", kCaption)) {
         return;
     }
-    ShowResult(SequenceReport(counts.nRead, c, ComputeSequenceProperties(counts, c)), kCaption);
+    const SequenceProperties p = ComputeSequenceProperties(counts, c);
+    ShowFiniteResult(SequenceReport(counts.nRead, c, p), kCaption,
+                     {{"mass", p.fMass},
+                      {"extinction coefficient", p.fExtinction},
+                      {"vbar (Cohn-Edsall)", p.fVbarCohnEdsall},
+                      {"vbar (Perkins)", p.fVbarPerkins},
+                      {"dndc (590 nm)", p.fDndc590},
+                      {"dndc at the wavelength", p.fDndcL},
+                      {"estimated dndc", p.fDndcTL},
+                      {"fringes per mg/ml", p.fFringesPerMgMl},
+                      {"fringe coefficient", p.fFringeCoefficient}});
 }

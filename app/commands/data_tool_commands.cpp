@@ -17,6 +17,7 @@
 #include "data/scan_file.h"
 #include "data/scan_repair.h"
 #include "data/scan_set_writers.h"
+#include "data/time_stamp_files.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
@@ -30,6 +31,10 @@ namespace {
 // the recalibration maps onto the entered ones.
 constexpr float kCalibrationLeft = 5.85f;
 constexpr float kCalibrationRight = 7.15f;
+// The scales of the radii a recalibration may apply: no radial calibration
+// is off by a factor of two.
+constexpr float kSmallestCalibrationScale = 0.5f;
+constexpr float kLargestCalibrationScale = 2.0f;
 // The smallest threshold of the fringe-jump removal.
 constexpr float kMinJumpThreshold = 0.5f;
 
@@ -88,12 +93,37 @@ void TXLAWindow::CmCorrectRadialCalibration() {
         "erroneously, please \nenter the estimated radial positions of these points: \n(accept "
         "defaults if not known)",
         caption);
+    // Transitions that collapse or mirror the radii, or scale them by more
+    // than any miscalibration does, are refused before anything changes.
+    const NumberField leftField{.name = "the left transition", .low = 0, .lowIncluded = false};
+    const char* rightPrompt = "right transition grey-black was at";
     float left = 5.9f, right = 7.1f;
-    if (!EnterFloat(&left, left, true, "left transition grey-black was at", caption) ||
-        !EnterFloat(&right, right, true, "right transition grey-black was at", caption)) {
+    if (!EnterCheckedFloat(nullptr, leftField, &left, left, true,
+                           "left transition grey-black was at", caption)) {
         return;
     }
-    const float a = (right - left) / (kCalibrationRight - kCalibrationLeft);
+    const NumberField rightField{.name = "the right transition",
+                                 .low = left,
+                                 .lowIncluded = false,
+                                 .lowName = "the left transition"};
+    float a = 0;
+    for (float shown = right;;) {
+        if (!EnterCheckedFloat(nullptr, rightField, &right, shown, true, rightPrompt, caption)) {
+            return;
+        }
+        a = (right - left) / (kCalibrationRight - kCalibrationLeft);
+        if (a >= kSmallestCalibrationScale && a <= kLargestCalibrationScale) {
+            break;
+        }
+        platform::messageBox(
+            FormatText("the right transition at %g cm would scale every radius by %g: a radial "
+                       "calibration is not off by more than a factor of 2, the scale must lie "
+                       "between %g and %g",
+                       double(right), double(a), double(kSmallestCalibrationScale),
+                       double(kLargestCalibrationScale)),
+            "Input Error", {.icon = platform::Icon::Exclamation});
+        shown = right;
+    }
     const float b = left - kCalibrationLeft * a;
     CorrectRadialCalibration(a, b);
     RedrawDataPlot(true);

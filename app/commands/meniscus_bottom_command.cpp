@@ -3,7 +3,9 @@
 // set automatically around the current values.
 #include <limits>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "numerics/number_prompts.h"
 #include "platform/window.h"
@@ -18,24 +20,58 @@ constexpr char kLower[] = "enter lower limit (0 for auto default)";
 constexpr char kMeniscusCaption[] = "SET RANGE FOR MENISCUS VARIATION";
 constexpr char kBottomCaption[] = "SET RANGE FOR BOTTOM VARIATION";
 
+constexpr char kCommand[] = "Set fit limits for meniscus & bottom";
+// Half the width of the range offered for a lower limit that the limit
+// entered above it would refuse.
+constexpr float kMeniscusHalfWidth = 0.02f;
+constexpr float kBottomHalfWidth = 0.05f;
+
 struct RangeEntry {
     float* target;
     float shown;
     const char* prompt;
     const char* caption;
+    float halfWidth;
 };
+
+// The value the prompt offers: the one shown when the field accepts it.
+// Otherwise a negative limit is offered as 0, the automatic limits, and a
+// lower limit not below the upper one just entered as the range below it.
+float AcceptedDefault(const NumberField& field, const RangeEntry& e, bool lower) {
+    if (NumberFieldAccepts(field, e.shown)) {
+        return e.shown;
+    }
+    if (!lower) {
+        return 0;
+    }
+    const float below = static_cast<float>(field.high) - 2 * e.halfWidth;
+    return NumberFieldAccepts(field, below) ? below : 0;
+}
 
 }  // namespace
 
 void TXLAWindow::CmSetMeniscusBottomFitLimits() {
+    // The limits vary a meniscus and a bottom beyond it: light-scattering
+    // data have no cell, and without data there are none.
+    const float m = Meniscus.fValue, b = Bottom.fValue;
+    if (bDlsData || !(m > 0 && b > m)) {
+        SayCannotAct(kCommand, bDlsData ? "light-scattering data have no meniscus or bottom"
+                               : nScans < 1
+                                   ? kNoDataLoaded
+                                   : "the loaded data have no meniscus and bottom to vary");
+        return;
+    }
     FitControlRecord& f = FitControl;
     const bool known = bMeniscusBottomLimitsKnown;
-    const float m = Meniscus.fValue, b = Bottom.fValue;
     const RangeEntry entries[] = {
-        {&f.fMeniscusMax, known ? f.fMeniscusMax : m + 0.02f, kUpper, kMeniscusCaption},
-        {&f.fMeniscusMin, known ? f.fMeniscusMin : m - 0.02f, kLower, kMeniscusCaption},
-        {&f.fBottomMax, known ? f.fBottomMax : b + 0.05f, kUpper, kBottomCaption},
-        {&f.fBottomMin, known ? f.fBottomMin : b - 0.05f, kLower, kBottomCaption},
+        {&f.fMeniscusMax, known ? f.fMeniscusMax : m + kMeniscusHalfWidth, kUpper, kMeniscusCaption,
+         kMeniscusHalfWidth},
+        {&f.fMeniscusMin, known ? f.fMeniscusMin : m - kMeniscusHalfWidth, kLower, kMeniscusCaption,
+         kMeniscusHalfWidth},
+        {&f.fBottomMax, known ? f.fBottomMax : b + kBottomHalfWidth, kUpper, kBottomCaption,
+         kBottomHalfWidth},
+        {&f.fBottomMin, known ? f.fBottomMin : b - kBottomHalfWidth, kLower, kBottomCaption,
+         kBottomHalfWidth},
     };
     // The electrophoresis cell has no bottom to vary.
     const int count = bModelElectrophoresis ? 2 : 4;
@@ -52,9 +88,9 @@ void TXLAWindow::CmSetMeniscusBottomFitLimits() {
                                 .highIncluded = false,
                                 .highName = "the upper limit"};
         // A cancelled prompt keeps the value it showed.
-        float value = e.shown;
-        EnterCheckedFloat(&platform::mainWindow(), field, &value, e.shown, true, e.prompt,
-                          e.caption);
+        const float shown = AcceptedDefault(field, e, lower);
+        float value = shown;
+        EnterCheckedFloat(&platform::mainWindow(), field, &value, shown, true, e.prompt, e.caption);
         if (value <= 0) {
             automatic = true;
         } else {

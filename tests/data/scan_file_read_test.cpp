@@ -296,6 +296,44 @@ TEST_F(ScanFileTest, IsolatedSpikesAreDroppedFromAbsorbanceScansOnly) {
     }
 }
 
+// A spike stands out from both its neighbours in the same direction, up or
+// down; the points of a steep monotone rise (the pile-up at the bottom of a
+// long run) each differ from both neighbours by more than the level too, but
+// on opposite sides, and all stay.
+TEST_F(ScanFileTest, OnlyPointsStandingOutFromBothNeighboursAreSpikes) {
+    struct Case {
+        const char* name;
+        std::vector<float> signal, kept;
+    };
+    const std::vector<Case> cases = {
+        {"an upward spike", {0.5f, 0.5f, 0.5f, 1.2f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"a downward spike", {0.9f, 0.9f, 0.9f, 0.2f, 0.9f, 0.9f}, {0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
+        {"a steep monotone rise",
+         {0.5f, 0.5f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f},
+         {0.5f, 0.5f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f}},
+        {"a steep monotone fall",
+         {3.0f, 3.0f, 3.0f, 2.5f, 2.0f, 1.5f, 1.0f, 0.5f},
+         {3.0f, 3.0f, 3.0f, 2.5f, 2.0f, 1.5f, 1.0f, 0.5f}},
+        {"a step up by more than the level",
+         {0.5f, 0.5f, 0.5f, 1.2f, 1.2f},
+         {0.5f, 0.5f, 0.5f, 1.2f, 1.2f}},
+    };
+    bExcludeSpikes = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string content = "d\nR 1 20 3000 100 1e7 280 1\n";
+        char row[64];
+        for (std::size_t k = 0; k < c.signal.size(); ++k) {
+            std::snprintf(row, sizeof row, " %.2f %.4f 0\n", 6.0 + 0.1 * double(k),
+                          double(c.signal[k]));
+            content += row;
+        }
+        const ReadResult scan = readContent(content);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_THAT(scan.signal, Pointwise(FloatNear(1e-6f), c.kept));
+    }
+}
+
 TEST_F(ScanFileTest, FluorescenceSpikesUseTheFluorescenceLevel) {
     fFluoSpikeThreshold = 0.4f;
     const ReadResult scan = readContent(

@@ -1,0 +1,93 @@
+// The program from its start-up in one of the data states a user meets:
+// nothing loaded, velocity scans, equilibrium scans or light-scattering
+// data, each loaded with the program's own load command as the user loads it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/sigmoid_scans.h"
+#include "app/started_program_fixture.h"
+#include "data/data_set.h"
+#include "state/preference_settings.h"
+#include "tests/support/dls_text.h"
+
+enum class DataState { Nothing, Velocity, Equilibrium, LightScattering };
+
+inline const char* DataStateName(DataState state) {
+    switch (state) {
+        case DataState::Nothing:
+            return "nothing loaded";
+        case DataState::Velocity:
+            return "velocity scans";
+        case DataState::Equilibrium:
+            return "equilibrium scans";
+        case DataState::LightScattering:
+            return "light-scattering data";
+    }
+    return "";
+}
+
+inline void PrintTo(DataState state, std::ostream* os) {
+    *os << DataStateName(state);
+}
+
+// The state's name as a test name: "NothingLoaded", "VelocityScans"...
+inline std::string DataStateTestName(DataState state) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = DataStateName(state); *c; ++c) {
+        if (*c == ' ' || *c == '-') {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(*c - 'a' + 'A') : *c;
+        upper = false;
+    }
+    return name;
+}
+
+inline constexpr DataState kDataStates[] = {DataState::Nothing, DataState::Velocity,
+                                            DataState::Equilibrium, DataState::LightScattering};
+
+class DataStatesFixture : public StartedProgramFixture {
+  protected:
+    // Loads the state's data (five scans or three measurements) with Load New
+    // Files, Load Equilibrium Data or load DLS Data; the transcript is
+    // cleared after it.
+    void Load(DataState state) {
+        const std::string folder = session.programFolder() + "/data/";
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> paths;
+        if (state == DataState::LightScattering) {
+            for (int k = 1; k <= 3; ++k) {
+                DlsTestFile file;
+                file.time = 100.0 * k;
+                paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
+                file.Write(paths.back());
+            }
+            session.choose(paths);
+            Run(298);
+        } else if (state != DataState::Nothing) {
+            for (const std::string& name : WriteSigmoidScans(folder, 5)) {
+                paths.push_back(folder + name);
+            }
+            // The sigmoid scans carry no time stamps to check.
+            bCheckTimeStamps = 0;
+            session.choose(paths);
+            if (state == DataState::Velocity) {
+                session.enterShown();
+            }
+            Run(state == DataState::Velocity ? 200 : 515);
+        }
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nScans, static_cast<int>(paths.size())) << session.transcriptText();
+        ASSERT_EQ(bDlsData, state == DataState::LightScattering ? 1 : 0);
+        ASSERT_EQ(bEquilibriumData, state == DataState::Equilibrium ? 1 : 0);
+        session.clearTranscript();
+    }
+};
