@@ -54,6 +54,13 @@ std::optional<QString> RunTool(const QString& program, const QStringList& argume
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Answers "print with last best-fit information?" with No.
+void AnswerNo(QWidget* box) {
+    auto* question = qobject_cast<QMessageBox*>(box);
+    ASSERT_NE(question, nullptr);
+    question->button(QMessageBox::No)->click();
+}
+
 class PrintingQtTest : public FittedScansWindowFixture {
   protected:
     void TearDown() override {
@@ -127,11 +134,7 @@ TEST_F(PrintingQtTest, PrintWithItsDefaultsWritesThePdfBesideTheData) {
     const QString offered = QString::fromStdString(szDataFolder) + "velmor-printout.pdf";
     ASSERT_FALSE(QFile::exists(offered));
     ModalScript script({
-        [](QWidget* box) {
-            auto* question = qobject_cast<QMessageBox*>(box);
-            ASSERT_NE(question, nullptr);
-            question->button(QMessageBox::No)->click();
-        },
+        AnswerNo,
         [&](QWidget* dialog) {
             auto* print = qobject_cast<QPrintDialog*>(dialog);
             ASSERT_NE(print, nullptr);
@@ -174,11 +177,7 @@ TEST_F(PrintingQtTest, APdfThatCannotBeWrittenIsNamedWithTheReason) {
         }
         QString shown;
         ModalScript script({
-            [](QWidget* box) {
-                auto* question = qobject_cast<QMessageBox*>(box);
-                ASSERT_NE(question, nullptr);
-                question->button(QMessageBox::No)->click();
-            },
+            AnswerNo,
             [&](QWidget* dialog) {
                 auto* print = qobject_cast<QPrintDialog*>(dialog);
                 ASSERT_NE(print, nullptr);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 
 #include "app/data_states_fixture.h"
 #include "platform/headless/headless.h"
@@ -63,4 +64,13 @@ inline const CalculatorCase kCalculatorCases[] = {
      895,
      {4, 4, 4, 4},
      [](platform::headless::Session& s) { s.text(kCalculatorSequence); }},
+};
+
+// The name of a calculator test over one calculator in one data state.
+struct CalculatorInStateName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               DataStateTestName(std::get<1>(info.param));
+    }
 };

@@ -87,9 +87,6 @@ TEST_P(CalculatorResults, ShowNoNanOrInfForAnyTypedValue) {
 INSTANTIATE_TEST_SUITE_P(StartedProgram, CalculatorResults,
                          ::testing::Combine(::testing::ValuesIn(kCalculatorCases),
                                             ::testing::ValuesIn(kDataStates)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    DataStateTestName(std::get<1>(info.param));
-                         });
+                         CalculatorInStateName());
 
 }  // namespace

@@ -152,9 +152,6 @@ TEST_P(CalculatorDefaults, AreAcceptedAndGiveAFiniteResult) {
 INSTANTIATE_TEST_SUITE_P(StartedProgram, CalculatorDefaults,
                          ::testing::Combine(::testing::ValuesIn(kCalculatorCases),
                                             ::testing::ValuesIn(kDataStates)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    DataStateTestName(std::get<1>(info.param));
-                         });
+                         CalculatorInStateName());
 
 }  // namespace
