@@ -291,6 +291,10 @@ void SpeciesLoadings(float loadings[5], float fractions[5]) {
         }
     }
     fractions[k0] = 1 - others;
+    // The adaptive time steps of a Lamm solution follow the loading at the
+    // level of rounding, so a shape simulated at the loading the last Run
+    // fitted would change the rmsd from one Run to the next.
+    const bool unitLoading = !(bAbsorbanceData && bSimulateRadialResolution);
     for (int i = k0; i <= kSpecies; ++i) {
         if (!DiscreteSpecies.pPresent[i] || IsBufferSlot(i)) {
             continue;
@@ -299,7 +303,7 @@ void SpeciesLoadings(float loadings[5], float fractions[5]) {
         if (loadings[i] < 0) {
             loadings[i] = 0;
         }
-        if (bLinearAmplitudes && loadings[i] == 0) {
+        if (bLinearAmplitudes && (loadings[i] == 0 || unitLoading)) {
             loadings[i] = 1;
         }
     }

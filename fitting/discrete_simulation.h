@@ -41,9 +41,13 @@ void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSig
                           const std::function<void(CLammIdeal&)>& setNonidealModel = {});
 
 // The loading each present species is simulated with, from the
-// concentration parameters; with linear amplitudes a loading of 0 is 1, so
-// that the species keeps a shape for the linear fit. fractions[i] receives
-// the share of the total that species i carries.
+// concentration parameters. With linear amplitudes the linear fit solves for
+// the loadings, and every species is simulated at loading 1: its shape then
+// depends on the data, its s and D and the limits alone, not on the loading
+// an earlier Run fitted. Only where the simulated absorbance is averaged over
+// the radial resolution, which is not proportional to the loading, the
+// species keeps its loading (1 in place of 0, so that it keeps a shape).
+// fractions[i] receives the share of the total that species i carries.
 void SpeciesLoadings(float loadings[5], float fractions[5]);
 
 // While the buffer-mismatch model is on, the last slot carries the buffer

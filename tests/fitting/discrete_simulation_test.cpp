@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "data/scan_file.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/model_params_transfer.h"
 #include "simulation_fixture.h"
+#include "state/lamm_option_settings.h"
 #include "state/run_state.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -180,22 +184,34 @@ TEST_F(DiscreteSimulation, AKeyPressEndsTheRunBeforeTheNextSpecies) {
     bAbortComputation = 0;
 }
 
+// With linear amplitudes the species are simulated at unit loading, whatever
+// the loading the parameters hold, unless the absorbance is averaged over the
+// radial resolution (not proportional to the loading): then only a loading
+// of 0 becomes 1.
 TEST_F(DiscreteSimulation, LoadingsFromTotalAndFractions) {
+    const modeltest::Keep<std::uint8_t, std::uint8_t> keep{bAbsorbanceData,
+                                                           bSimulateRadialResolution};
     const struct {
         const char* name;
         float c1, c2;
         bool linear;
+        bool averaged;  // absorbance averaged over the radial resolution
         float load1, load2;
     } cases[] = {
-        {"total and fraction", 0.6f, 0.25f, false, 0.45f, 0.15f},
-        {"fractions above 1", 0.6f, 1.5f, false, 0.0f, 0.9f},
-        {"zero loading with linear amplitudes", 0.6f, 1.0f, true, 1.0f, 0.6f},
+        {"total and fraction", 0.6f, 0.25f, false, false, 0.45f, 0.15f},
+        {"fractions above 1", 0.6f, 1.5f, false, false, 0.0f, 0.9f},
+        {"fractions above 1, averaged", 0.6f, 1.5f, false, true, 0.0f, 0.9f},
+        {"linear amplitudes", 0.6f, 0.25f, true, false, 1.0f, 1.0f},
+        {"zero loading with linear amplitudes", 0.6f, 1.0f, true, false, 1.0f, 1.0f},
+        {"linear amplitudes, averaged", 0.6f, 0.25f, true, true, 0.45f, 0.15f},
+        {"zero loading with linear amplitudes, averaged", 0.6f, 1.0f, true, true, 1.0f, 0.6f},
     };
     for (const auto& c : cases) {
         DiscreteSpecies = DiscreteSpeciesRecord{};
         SetSpecies(2, c.c1, 1, 1);
         SetSpecies(4, c.c2, 1, 1);
         bLinearAmplitudes = c.linear;
+        bAbsorbanceData = bSimulateRadialResolution = c.averaged;
         float loadings[5];
         float fractions[5];
         SpeciesLoadings(loadings, fractions);
