@@ -133,7 +133,14 @@ void SelectContinuousModel(int code) {
             bScalingSecondFloated = DiscreteSpecies.pConcFloated[2] != 0;
         }
     }
+    // The model command fills the model's slots from the settings in memory
+    // and makes them the values behind the slots; the saved analysis's own
+    // values, read before, are put back.
+    CollectModelParams();
+    const ModelParamsRecord saved = ModelParams;
     CallHook(FitWindowHooks.selectContinuousModel, gWindow, code);
+    ModelParams = saved;
+    KeepModelSlots();
 }
 
 void ApplyFitLimitsToData() {

@@ -6,6 +6,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
+#include "fitting/model_params_transfer.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "plot/distribution_plot.h"
@@ -123,6 +124,7 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
     TakeVariantRange(v);
     CopyContiRangeToSlots();
     v.presets();
+    KeepModelSlots();
     return VariantOutcome::Selected;
 }
 

@@ -481,10 +481,16 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
         window->DispatchCommand(c.item);
         ASSERT_EQ(*c.flag, 1);
         ModelParams.pValue[c.slot] = 7.25f;
+        ModelParams.pValue[1] = 1.5f;
+        ModelParams.pValue[5] = 17.5f;
         ModelParams.pValue[9] = 60;
         ApplyModelParams();
         Save(false);
         ResetModelState();
+        // The settings in memory are another analysis's by now.
+        fContiMin = 0.1f;
+        fContiMax = 40;
+        fContiResolution = 150;
         session.clearTranscript();
         ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
         EXPECT_EQ(*c.flag, 1);
@@ -493,7 +499,10 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
         EXPECT_TRUE(session.window().isChecked(c.item));
         EXPECT_FALSE(session.window().isChecked(275));
         EXPECT_FLOAT_EQ(ModelParams.pValue[c.slot], 7.25f);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[1], 1.5f);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[5], 17.5f);
         EXPECT_FLOAT_EQ(ModelParams.pValue[9], 60.0f);
+        EXPECT_FLOAT_EQ(fContiResolution, 60.0f);
         EXPECT_EQ(session.pendingAnswers(), 0u);
     }
 }
