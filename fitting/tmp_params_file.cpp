@@ -141,6 +141,13 @@ void SelectContinuousModel(int code) {
     CallHook(FitWindowHooks.selectContinuousModel, gWindow, code);
     ModelParams = saved;
     KeepModelSlots();
+    // The f(M) model asks for a new s(M) calibration whenever it is chosen:
+    // one accepted on the way replaces the saved law (taken from the file
+    // above otherwise).
+    if (code == 6) {
+        ModelParams.pValue[11] = DiscreteSpecies.pSpeciesConc[3] = fScalingKs;
+        ModelParams.pValue[18] = pExtraValue[3] = fScalingBs;
+    }
 }
 
 void ApplyFitLimitsToData() {
