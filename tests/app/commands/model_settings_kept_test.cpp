@@ -4,8 +4,7 @@
 // model is chosen, both fitting limits are dragged and committed with Enter,
 // Tab and the confirm button, the meniscus is placed by a double click and
 // Enter, Generate runs up to its file dialog; then Parameters shows the
-// model's settings as its choice left them, and only meniscus and bottom have
-// moved.
+// model's settings as its choice left them.
 #include <gtest/gtest.h>
 
 #include <array>
