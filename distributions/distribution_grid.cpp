@@ -18,6 +18,7 @@
 #include "distributions/mofs_table.h"
 #include "distributions/work_blocks.h"
 #include "fitting/conti_param_slots.h"
+#include "fitting/model_params_transfer.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "numerics/hydrodynamics.h"
@@ -101,6 +102,7 @@ bool sGridFromFile(int& n) {
     ModelParams.pValue[kResolutionSlot] = float(n);
     fContiMin = ModelParams.pValue[kLowerSlot] = ContiArrays[0][1];
     fContiMax = ModelParams.pValue[kUpperSlot] = ContiArrays[0][n];
+    KeepModelSlots();
     return true;
 }
 
@@ -402,11 +404,10 @@ bool AutoAdjustDistributionRange() {
         return false;
     }
     const float share = tail / total;
-    if (share < kTooLittle) {
-        fContiMax = ModelParams.pValue[kUpperSlot] = fContiMax * 0.9f;
-    } else if (share > kTooMuch) {
-        fContiMax = ModelParams.pValue[kUpperSlot] = fContiMax * 1.5f;
-        return true;
+    const bool grow = share > kTooMuch;
+    if (share < kTooLittle || grow) {
+        fContiMax = ModelParams.pValue[kUpperSlot] = fContiMax * (grow ? 1.5f : 0.9f);
+        KeepModelSlots();
     }
-    return false;
+    return grow;
 }

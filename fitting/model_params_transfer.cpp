@@ -54,6 +54,29 @@ void CopySlotToExtra(int slot, ExtraPair& pair) {
 
 ExtraPair* const kExtraSlots[] = {&ExtraSlot20, &ExtraSlot21, &ExtraSlot22};
 
+// Slots 1-12 into the species arrays, values and flags.
+void SlotsToSpecies() {
+    for (int i = 1; i <= kSpecies; ++i) {
+        DiscreteSpecies.pMOrD[i] = ModelParams.pValue[i];
+        DiscreteSpecies.pMOrDFloated[i] = ModelParams.pFloated[i];
+        DiscreteSpecies.pS[i] = ModelParams.pValue[4 + i];
+        DiscreteSpecies.pSFloated[i] = ModelParams.pFloated[4 + i];
+        DiscreteSpecies.pSpeciesConc[i] = ModelParams.pValue[8 + i];
+        DiscreteSpecies.pConcFloated[i] = ModelParams.pFloated[8 + i];
+    }
+}
+
+// Slots 16-19 into the extra values, then the first pairs of slots 20-22.
+void SlotsToExtraValues(int pairs) {
+    for (int k = 1; k <= 4; ++k) {
+        pExtraValue[k] = ModelParams.pValue[kExtraValueSlot + k - 1];
+        pExtraFloated[k] = ModelParams.pFloated[kExtraValueSlot + k - 1];
+    }
+    for (int k = 0; k < pairs; ++k) {
+        CopySlotToExtra(20 + k, *kExtraSlots[k]);
+    }
+}
+
 // While the electrophoresis model is selected the bottom follows the meniscus.
 void ApplyElectrophoresisBottom() {
     if (bModelElectrophoresis) {
@@ -271,9 +294,7 @@ void CollectModelParams() {
         ModelParams.pValue[8 + i] = DiscreteSpecies.pSpeciesConc[i];
         ModelParams.pFloated[8 + i] = DiscreteSpecies.pConcFloated[i];
     }
-    CopyPairToSlot(Meniscus, kMeniscusSlot);
-    CopyPairToSlot(Bottom, kBottomSlot);
-    ApplyElectrophoresisBottom();
+    CollectGeometrySlots();
     CopyPairToSlot(Baseline, kBaselineSlot);
     for (int k = 1; k <= 4; ++k) {
         ModelParams.pValue[kExtraValueSlot + k - 1] = pExtraValue[k];
@@ -294,29 +315,29 @@ void ApplyModelParams() {
         ExtraParams[k].fValue = IsNonNegativeExtra(k) && value < 0 ? 0.0f : value;
     }
     fStartTime = ModelParams.pValue[kStartTimeSlot];
-    for (int i = 1; i <= kSpecies; ++i) {
-        DiscreteSpecies.pMOrD[i] = ModelParams.pValue[i];
-        DiscreteSpecies.pMOrDFloated[i] = ModelParams.pFloated[i];
-        DiscreteSpecies.pS[i] = ModelParams.pValue[4 + i];
-        DiscreteSpecies.pSFloated[i] = ModelParams.pFloated[4 + i];
-        DiscreteSpecies.pSpeciesConc[i] = ModelParams.pValue[8 + i];
-        DiscreteSpecies.pConcFloated[i] = ModelParams.pFloated[8 + i];
-    }
+    SlotsToSpecies();
     CopySlotToPair(kMeniscusSlot, Meniscus);
     CopySlotToPair(kBottomSlot, Bottom);
     CopySlotToPair(kBaselineSlot, Baseline);
-    for (int k = 1; k <= 4; ++k) {
-        pExtraValue[k] = ModelParams.pValue[kExtraValueSlot + k - 1];
-        pExtraFloated[k] = ModelParams.pFloated[kExtraValueSlot + k - 1];
-    }
-    for (int k = 0; k < 3; ++k) {
-        CopySlotToExtra(20 + k, *kExtraSlots[k]);
-    }
+    SlotsToExtraValues(3);
     if (bModelZone) {
         CopySlotToExtra(kLamellaSlot, LamellaWidth);
     }
     ApplyElectrophoresisBottom();
     DeriveModelSlots(true);
+}
+
+void CollectGeometrySlots() {
+    CopyPairToSlot(Meniscus, kMeniscusSlot);
+    CopyPairToSlot(Bottom, kBottomSlot);
+    ApplyElectrophoresisBottom();
+}
+
+void KeepModelSlots() {
+    SlotsToSpecies();
+    // Slot 22 is left out: the noise switches clear its flag in the global
+    // alone.
+    SlotsToExtraValues(2);
 }
 
 void FixAllParams() {

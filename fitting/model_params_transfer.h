@@ -18,6 +18,18 @@ void CollectModelParams();
 // (slots 25, 26, 27, 30, 31, 34) reach the globals as 0.
 void ApplyModelParams();
 
+// Meniscus and bottom into slots 13 and 14 (the bottom following the
+// meniscus for electrophoresis): all that a moved marker line changes.
+void CollectGeometrySlots();
+
+// After a model command has put the model's own settings into the slots it
+// keeps them in (1-12, 16-21: a continuous model's grid, confidence level,
+// solution constants, frictional ratio and the values of its variant), the
+// globals behind those slots take them with their flags, so that every later
+// CollectModelParams keeps them. Meniscus, bottom, baseline and the other
+// slots are left alone.
+void KeepModelSlots();
+
 // The reacting system's stored record into the slots with its own float
 // flags, and AB's M = MA + MB into slot 3; applying the slots then gives the
 // complex of the loading mixture (slot 11).

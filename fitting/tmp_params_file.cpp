@@ -133,7 +133,21 @@ void SelectContinuousModel(int code) {
             bScalingSecondFloated = DiscreteSpecies.pConcFloated[2] != 0;
         }
     }
+    // The model command fills the model's slots from the settings in memory
+    // and makes them the values behind the slots; the saved analysis's own
+    // values, read before, are put back.
+    CollectModelParams();
+    const ModelParamsRecord saved = ModelParams;
     CallHook(FitWindowHooks.selectContinuousModel, gWindow, code);
+    ModelParams = saved;
+    KeepModelSlots();
+    // The f(M) model asks for a new s(M) calibration whenever it is chosen:
+    // one accepted on the way replaces the saved law (taken from the file
+    // above otherwise).
+    if (code == 6) {
+        ModelParams.pValue[11] = DiscreteSpecies.pSpeciesConc[3] = fScalingKs;
+        ModelParams.pValue[18] = pExtraValue[3] = fScalingBs;
+    }
 }
 
 void ApplyFitLimitsToData() {

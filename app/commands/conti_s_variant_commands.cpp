@@ -6,6 +6,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
+#include "fitting/model_params_transfer.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "plot/distribution_plot.h"
@@ -91,11 +92,22 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
         return VariantOutcome::AlreadySelected;
     }
     const std::uint8_t before = *v.flagBeforeBase;
+    // Switching from another continuous model, the base step re-plots for
+    // c(M) and, with no distribution on screen, puts c(M)'s default mass
+    // range in place of the range the user left. The variant takes its range
+    // from the stored one below, so that range is kept across the base step.
+    const bool fromContinuous = bModelContinuous != 0;
+    const float storedMin = fContiMin;
+    const float storedMax = fContiMax;
     *v.flagBeforeBase = 1;
     if (!ContinuousBaseStep()) {
         // The help prompt: the selection stays as it was.
         *v.flagBeforeBase = before;
         return VariantOutcome::Ended;
+    }
+    if (fromContinuous) {
+        fContiMin = storedMin;
+        fContiMax = storedMax;
     }
     for (int id : {235, 275, v.siblings[0], v.siblings[1]}) {
         if (id != 0) {
@@ -123,6 +135,7 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
     TakeVariantRange(v);
     CopyContiRangeToSlots();
     v.presets();
+    KeepModelSlots();
     return VariantOutcome::Selected;
 }
 

@@ -5,6 +5,7 @@
 // correlation functions.
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
+#include "fitting/model_params_transfer.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -38,6 +39,7 @@ void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item, float min, 
     ModelParams.pValue[5] = fContiMax;
     ModelParams.pValue[2] = kDlsConfidenceLevel;
     fConfidenceLevel = kDlsConfidenceLevel;
+    KeepModelSlots();
     for (int id : {890, 198, 536, 522, 503, 502}) {
         main.checkItem(id, false);
     }
@@ -53,6 +55,7 @@ void TXLAWindow::CmModelDlsRhTimeCourse() {
     SelectDlsDistribution(&bModelDlsRhTime, 522, 1.0f, 50.0f);
     if (bModelDlsRhTime) {
         ModelParams.pValue[11] = fDlsTimeWindow;
+        KeepModelSlots();
     }
 }
 

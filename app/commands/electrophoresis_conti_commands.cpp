@@ -54,6 +54,7 @@ void TXLAWindow::CmModelElectrophoresisCv() {
     SetLsgGrid();
     ModelParams.pValue[3] = fCvD;
     ModelParams.pFloated[3] = bCvDFloated;
+    KeepModelSlots();
     LammSolverState.nGridPoints = kCvGridPoints;
 }
 

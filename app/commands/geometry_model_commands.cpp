@@ -62,6 +62,7 @@ bool TXLAWindow::SelectCellGeometry(std::uint8_t& geometryFlag, int item) {
     for (int slot = 9; slot <= 12; ++slot) {
         ModelParams.pValue[slot] = 0;
     }
+    KeepModelSlots();
     ReallocateLammArrays();
     return true;
 }

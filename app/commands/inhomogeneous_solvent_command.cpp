@@ -14,6 +14,7 @@
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
+#include "fitting/model_params_transfer.h"
 #include "lamm/solvent_laws.h"
 #include "numerics/cvector.h"
 #include "numerics/error_box.h"
@@ -281,6 +282,7 @@ void SwitchOff(TXLAWindow* window) {
         ModelParams.pValue[3] = LocalSolventParams.fSavedVbar;
         ModelParams.pValue[1] = LocalSolventParams.fSavedGridMinimum;
         fContiMin = LocalSolventParams.fSavedGridMinimum;
+        KeepModelSlots();
     }
 }
 

@@ -111,6 +111,7 @@ void TXLAWindow::CmModelLsgStar() {
     bModelLsGStar = 1;
     bModelContinuousInS = 1;
     SetLsgGrid();
+    KeepModelSlots();
     CheckItem(288, true);
     CheckItem(235, false);
 }
@@ -131,6 +132,7 @@ void TXLAWindow::CmModelLsgStarPlusDiscrete() {
     bModelContinuousInS = 1;
     SetLsgGrid();
     PresetLsgDiscreteComponent();
+    KeepModelSlots();
     CheckItem(539, true);
     CheckItem(235, false);
 }
@@ -158,4 +160,5 @@ void TXLAWindow::CmModelHybridCsLsg() {
     CheckItem(950, true);
     ModelParams.pValue[10] = fDiscreteM;
     ModelParams.pValue[6] = fDiscreteS;
+    KeepModelSlots();
 }

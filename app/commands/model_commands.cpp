@@ -154,6 +154,7 @@ void TXLAWindow::CmModelDiscreteSpecies() {
     for (int slot = 9; slot <= 12; ++slot) {
         ModelParams.pValue[slot] = 0;
     }
+    KeepModelSlots();
     ReallocateLammArrays();
 }
 
@@ -244,6 +245,7 @@ bool TXLAWindow::ContinuousBaseStep() {
         bAutoSGrid = 1;
         bAutoFEAlgorithm = 1;
     }
+    KeepModelSlots();
     ReallocateLammArrays();
     return true;
 }
@@ -268,6 +270,7 @@ void TXLAWindow::CmModelContiS() {
         bModelContinuousInS = 1;
         TakeSRange(0.0f, 15.0f);
         CopyContiRangeToSlots();
+        KeepModelSlots();
         return;
     }
     for (int id : {277, 278, 279, 950, 288, 235}) {
@@ -292,5 +295,6 @@ void TXLAWindow::CmModelContiS() {
         bModelCommandReplot = 0;
     }
     CopyContiRangeToSlots();
+    KeepModelSlots();
     platform::mainWindow().invalidate(true);
 }

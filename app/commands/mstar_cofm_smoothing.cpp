@@ -11,6 +11,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "equilibrium/mstar_state.h"
+#include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "numerics/number_prompts.h"
 #include "platform/ui.h"
@@ -81,6 +82,7 @@ void SelectSecondDerivativeRegularization(platform::Window& frame) {
     frame.checkItem(642, false);
     fConfidenceLevel = fContiConfidenceLevel = kChiSquareRatio;
     ModelParams.pValue[2] = kChiSquareRatio;
+    KeepModelSlots();
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ void TXLAWindow::CmModelZoneContiS() {
         SwitchToTikhonovWithNote();
     }
     SetConfidenceLevel(0.99f);
+    KeepModelSlots();
     bAutoFEAlgorithm = 0;
     bClaverie = 0;
     bMovingHat = 1;
@@ -87,5 +88,6 @@ void TXLAWindow::CmModelZoneLsgStar() {
     FitLamellaWidth();
     // Bands that do not diffuse: no frictional ratio enters.
     ModelParams.pValue[11] = fContiFf0 = 1.0f;
+    KeepModelSlots();
     ReallocateLammArrays();
 }

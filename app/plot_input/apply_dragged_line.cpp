@@ -2,8 +2,9 @@
 // quantity the line shows takes the picked position, with the clamps that
 // keep meniscus, its variation range, the fitting limits, the bottom and its
 // range in order, and the offer to shift a range along with a moved meniscus
-// or bottom. After a commit the per-scan fit indices and the model parameter
-// vector follow, so that the next Run or Fit uses the new geometry.
+// or bottom. After a commit the per-scan fit indices and the meniscus and
+// bottom slots of the model parameter vector follow, so that the next Run or
+// Fit uses the new geometry; a moved line changes nothing else of the model.
 #include <algorithm>
 #include <cmath>
 
@@ -211,7 +212,7 @@ void TXLAWindow::ApplyDraggedLine(bool commit) {
     }
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
-    CollectModelParams();
+    CollectGeometrySlots();
     if (bEqDisplayActive) {
         if (bMstarView) {
             HandleMstarButtonClick(0);

@@ -128,7 +128,7 @@ bool PlaceMeniscusOrBottom(TXLAWindow& window, float c) {
     if (Meniscus.fValue > Bottom.fValue) {
         std::swap(Meniscus.fValue, Bottom.fValue);
     }
-    CollectModelParams();
+    CollectGeometrySlots();
     KeepRangesOffLimits(false);
     SetDefaultMeniscusBottomRanges();
     return true;

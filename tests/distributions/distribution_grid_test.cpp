@@ -11,6 +11,7 @@
 
 #include "distributions/contin_nonid.h"
 #include "distributions/grid_species.h"
+#include "fitting/model_params_transfer.h"
 #include "grid_fixture.h"
 #include "numerics/hydrodynamics.h"
 
@@ -131,6 +132,11 @@ TEST_F(DistributionGrid, GridFileWrittenAndReadBack) {
     EXPECT_EQ(DiscreteSpecies.pSFloated[1], 0);
     EXPECT_EQ(bLogGrid, 0);
     EXPECT_TRUE(BlocksExist());
+    // What brings the parameter vector up to date later keeps the file's grid.
+    CollectModelParams();
+    EXPECT_EQ(ModelParams.pValue[1], 1);
+    EXPECT_EQ(ModelParams.pValue[5], 9);
+    EXPECT_EQ(ModelParams.pValue[9], 5);
 
     std::filesystem::remove(szSdistPath);
     EXPECT_FALSE(SetupContiGrid());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "distributions/distribution_grid.h"
+#include "fitting/model_params_transfer.h"
 #include "post_fixture.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_params.h"
@@ -34,7 +35,11 @@ TEST_F(RangeAdjustTest, TheLastIntervalsShareMovesTheUpperLimit) {
         EXPECT_EQ(AutoAdjustDistributionRange(), c.grew);
         EXPECT_FLOAT_EQ(fContiMax, 11.0f * c.factor);
         if (c.factor != 1.0f) {
+            // A moved limit stays through what brings the parameter vector
+            // up to date later.
+            CollectModelParams();
             EXPECT_FLOAT_EQ(ModelParams.pValue[5], fContiMax);
+            EXPECT_FLOAT_EQ(fContiMax, 11.0f * c.factor);
         }
     }
 }

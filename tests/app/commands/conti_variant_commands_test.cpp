@@ -201,15 +201,18 @@ TEST_F(ContiVariantCommands, EachVariantSelectsItselfFromEveryStart) {
                 if (c.item != 602) {
                     EXPECT_FLOAT_EQ(ModelParams.pValue[3], SolutionParams.fVbar);
                 }
-                // Leaving c(s), the base step takes the molar-mass range of
-                // c(M), which the variant converts to s with data loaded.
+                // The molar-mass range of the start or of c(M) is converted
+                // to s with data loaded; the s range c(s) left is kept where
+                // the variant keeps the range, else it gives way to the
+                // variant's default.
+                const bool massRange = data && start != 1;
                 if (c.min < 0) {
-                    EXPECT_EQ(fContiMin, start == 1 ? 10000.0f : startMin);
-                    EXPECT_EQ(fContiMax, start == 1 ? 500000.0f : startMax);
-                } else if (data && c.item == 526) {
+                    EXPECT_EQ(fContiMin, startMin);
+                    EXPECT_EQ(fContiMax, startMax);
+                } else if (massRange && c.item == 526) {
                     EXPECT_EQ(fContiMin, 1.0f);
                     EXPECT_EQ(fContiMax, 10.0f);
-                } else if (data) {
+                } else if (massRange) {
                     EXPECT_NEAR(fContiMin, SphereS(10000), SphereS(10000) * 0.002);
                     EXPECT_NEAR(fContiMax, SphereS(500000), SphereS(500000) * 0.002);
                 } else {

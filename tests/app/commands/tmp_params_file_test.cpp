@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/load_fixture.h"
+#include "app/model_flags_fixture.h"
 #include "app/wiring/discrete_fit_hooks.h"
 #include "data/common_grid.h"
 #include "data/data_tool_hooks.h"
@@ -481,10 +482,16 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
         window->DispatchCommand(c.item);
         ASSERT_EQ(*c.flag, 1);
         ModelParams.pValue[c.slot] = 7.25f;
+        ModelParams.pValue[1] = 1.5f;
+        ModelParams.pValue[5] = 17.5f;
         ModelParams.pValue[9] = 60;
         ApplyModelParams();
         Save(false);
         ResetModelState();
+        // The settings in memory are another analysis's by now.
+        fContiMin = 0.1f;
+        fContiMax = 40;
+        fContiResolution = 150;
         session.clearTranscript();
         ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
         EXPECT_EQ(*c.flag, 1);
@@ -493,9 +500,54 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
         EXPECT_TRUE(session.window().isChecked(c.item));
         EXPECT_FALSE(session.window().isChecked(275));
         EXPECT_FLOAT_EQ(ModelParams.pValue[c.slot], 7.25f);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[1], 1.5f);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[5], 17.5f);
         EXPECT_FLOAT_EQ(ModelParams.pValue[9], 60.0f);
+        EXPECT_FLOAT_EQ(fContiResolution, 60.0f);
         EXPECT_EQ(session.pendingAnswers(), 0u);
     }
+}
+
+// The f(M) model asks for a new s(M) calibration whenever it is chosen, the
+// restore of its saved analysis included: a calibration accepted there
+// (pairs that follow s = 0.0052 M^0.62) replaces the saved law, and the rest
+// of the analysis comes back as saved.
+TEST_F(TmpParamsFileTest, ACalibrationEnteredDuringTheRestoreReplacesTheSavedLaw) {
+    for (const NamedFlag& f : AllModelFlags()) {
+        *f.flag = 0;
+    }
+    ResetModelState();
+    session.answer(platform::IdNo, "calibration?");
+    window->DispatchCommand(887);
+    ASSERT_EQ(bModelFMScaling, 1);
+    ModelParams.pValue[11] = 0.003f;
+    ModelParams.pValue[18] = 0.5f;
+    ModelParams.pValue[9] = 60;
+    ApplyModelParams();
+    Save(false);
+    ResetModelState();
+    const std::string pairs = folder + "calibration.dat";
+    std::ofstream(pairs) << "2.01920\t15000\n4.71989\t59000\n11.46768\t247000\n";
+    // The key that ends the look at the calibration plot.
+    platform::Message down;
+    down.kind = platform::Msg::KeyDown;
+    down.code = ' ';
+    platform::Message up = down;
+    up.kind = platform::Msg::KeyUp;
+    session.answer(platform::IdYes, "calibration?")
+        .answer(platform::IdYes, "select enter ASCII file")
+        .choose({pairs});
+    session.postAfterPolls(1, down);
+    session.postAfterPolls(1, up);
+    session.answer(platform::IdYes, "accept?");
+    ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(bModelFMScaling, 1);
+    EXPECT_NEAR(fScalingKs, 0.0052, 2e-6);
+    EXPECT_NEAR(fScalingBs, 0.62, 1e-4);
+    EXPECT_EQ(ModelParams.pValue[11], fScalingKs);
+    EXPECT_EQ(ModelParams.pValue[18], fScalingBs);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[9], 60.0f);
 }
 
 }  // namespace
