@@ -136,8 +136,11 @@ void TXLAWindow::CmFit() {
         return;
     }
     const RunEngineTable::Engine& engine = SelectedFitEngine();
+    // The limits follow first, so that the ranges of meniscus and bottom
+    // are checked against the window the fit will use.
     if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT") ||
-        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this)) {
+        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
+        !FitLimitsFollowMeniscusAndBottom()) {
         bFitInProgress = 0;
         return;
     }

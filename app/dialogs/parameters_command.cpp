@@ -429,9 +429,13 @@ void TXLAWindow::CmParameters() {
                 AskNonidealComponent();
             }
         }
+        // The fitting limits follow the meniscus and bottom entered, before
+        // the ranges of meniscus and bottom are set against them; where they
+        // cannot, the box says so and the dialog opens again.
+        const bool limitsFollow = FitLimitsFollowMeniscusAndBottom();
         // The first time meniscus or bottom is floated for the loaded data,
         // the ranges the fit may vary them in are asked for.
-        if (!bMeniscusBottomLimitsKnown && (Meniscus.bFloated || Bottom.bFloated)) {
+        if (limitsFollow && !bMeniscusBottomLimitsKnown && (Meniscus.bFloated || Bottom.bFloated)) {
             CmSetMeniscusBottomFitLimits();
             bMeniscusBottomLimitsKnown = 1;
         }
@@ -445,9 +449,6 @@ void TXLAWindow::CmParameters() {
         MatchVbar20();
         AllocComponentGridArrays();
         const bool finished = variant == 0 || FinishVariantParams(variant, *this);
-        // The fitting limits follow the meniscus and bottom entered; where
-        // they cannot, the box says so and the dialog opens again.
-        const bool limitsFollow = FitLimitsFollowMeniscusAndBottom();
         if (!bCofSff0() || !finished || !limitsFollow) {
             continue;
         }

@@ -29,6 +29,7 @@
 #include "distributions/grid_arrays.h"
 #include "fitting/rmsd.h"
 #include "platform/canvas.h"
+#include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -68,6 +69,9 @@ struct CellCase {
     float right;
     bool simulatedCell;
 };
+
+constexpr const char* kConflictText =
+    "meniscus or bottom parameters in conflict with fitting limits";
 
 const float kLoadedLeft = kFirstRadius + 0.01f;
 const float kLoadedRight = kLastRadius - 0.15f;
@@ -138,8 +142,16 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     // defaults for c(s,f/f0).
     void Parameters(const ModelCase& m, const char* meniscus, const char* bottom) {
         Command(m.command);
+        ScriptParameters(m, meniscus, bottom);
+        Command(212);
+    }
+
+    // The answer to the Parameters dialog of Parameters above.
+    // With floatMeniscus the meniscus is floated.
+    void ScriptParameters(const ModelCase& m, const char* meniscus, const char* bottom,
+                          bool floatMeniscus = false) {
         const bool asM = FitControl.bParamsAsM != 0;
-        session.dialog([&](platform::Transfer& record) {
+        session.dialog([=](platform::Transfer& record) {
             if (m.model == Model::Discrete) {
                 // Species 1 carries the total loading, species 2 its fraction.
                 const double loading[3] = {0,
@@ -183,10 +195,10 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
             if (*bottom) {
                 ParamsText(record, 437) = bottom;
             }
+            ParamsState(record, 434) = floatMeniscus;
             ParamsState(record, 431) = false;
             ParamsState(record, 455) = false;
         });
-        Command(212);
     }
 
     // M (g/mol) of a species of s (S) and D (cm^2/s) by the Svedberg relation.
@@ -238,6 +250,50 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
                 EXPECT_EQ(e.text.find("CLammIdeal"), std::string::npos) << e.text;
                 EXPECT_EQ(e.text.find("error #"), std::string::npos) << e.text;
                 EXPECT_EQ(e.text.find("conflict"), std::string::npos) << e.text;
+            }
+        }
+    }
+
+    // A marker line of the data plot dragged from one radius to another and
+    // confirmed with Enter; the offer to shift the line's range with it is
+    // declined with Esc.
+    void DragLine(float from, float to) {
+        ASSERT_TRUE(session.window().paint(window()));
+        const int y = 300;
+        Mouse(platform::Msg::LButtonDown, X(from), y, platform::ModLButton);
+        Mouse(platform::Msg::MouseMove, X(to), y, platform::ModLButton);
+        Mouse(platform::Msg::LButtonUp, X(to), y, 0);
+        Char(13);
+        Char(27);
+    }
+
+    void Mouse(platform::Msg kind, int x, int y, unsigned flags) {
+        platform::Message message;
+        message.kind = kind;
+        message.pt = {x, y};
+        message.flags = flags;
+        session.post(message);
+        session.dispatchPending(window());
+    }
+
+    void Char(int code) {
+        platform::Message message;
+        message.kind = platform::Msg::Char;
+        message.code = code;
+        session.post(message);
+        session.dispatchPending(window());
+    }
+
+    // Window pixel x of a radius in the data plot (logical units are pixels
+    // in the 1400 x 1000 client area).
+    static int X(float radius) { return CurrentPlots.pDataPlot->PixelX(radius); }
+
+    // Nothing was computed: no fit and no distribution.
+    static void ExpectNothingComputed() {
+        EXPECT_FALSE(ContiArrays[1]);
+        for (int i = 1; i <= nScans; ++i) {
+            for (int j = 1; j <= pnPoints[i]; ++j) {
+                ASSERT_EQ(ppFit[i][j], 0.0f) << "scan " << i << " point " << j;
             }
         }
     }
@@ -320,5 +376,121 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelsAndCells, LimitsFollow, ::testing::ValuesIn(AllCases()), CaseName);
+
+// Cells whose limits cannot follow: the box says so in Parameters, which
+// opens again (and is cancelled here), and again at Run, before any solver
+// runs; the limits stay where the load put them.
+struct ConflictCase {
+    const char* name;
+    const char* meniscus;
+    const char* bottom;
+};
+
+const ConflictCase kConflicts[] = {
+    {"meniscus beyond the bottom", "7.3", ""},
+    {"bottom before the meniscus", "", "5.9"},
+    {"meniscus past the end of the data", "7.14", "7.3"},
+    {"bottom within 0.02 cm of the meniscus", "", "5.97"},
+};
+
+TEST_F(MeniscusLimitsAtStartup, ParametersAndRunRefuseACellTheLimitsCannotFollow) {
+    for (const ModelCase& m : {kModels[0], kModels[1]}) {
+        for (const ConflictCase& c : kConflicts) {
+            SCOPED_TRACE(std::string(m.name) + ", " + c.name);
+            ASSERT_NO_FATAL_FAILURE(Load());
+            session.clearTranscript();
+            Command(m.command);
+            ScriptParameters(m, c.meniscus, c.bottom);
+            session.cancel();
+            Command(212);
+            EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+            EXPECT_EQ(Boxes(kConflictText), 1) << session.transcriptText();
+            EXPECT_NEAR(FitLeftLim, kLoadedLeft, 1e-5);
+            EXPECT_NEAR(FitRightLim, kLoadedRight, 1e-5);
+            Command(213);
+            EXPECT_EQ(Boxes(kConflictText), 2) << session.transcriptText();
+            EXPECT_EQ(Boxes("CLammIdeal"), 0) << session.transcriptText();
+            EXPECT_EQ(Boxes("error #"), 0) << session.transcriptText();
+            ExpectNothingComputed();
+            EXPECT_NEAR(FitLeftLim, kLoadedLeft, 1e-5);
+            EXPECT_NEAR(FitRightLim, kLoadedRight, 1e-5);
+            // The cell as loaded again, for the next case.
+            ScriptParameters(m, "5.95", "7.147");
+            Command(212);
+            ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+            FreeDataSet();
+        }
+    }
+}
+
+// The dialog that opens again after the box takes a corrected meniscus, and
+// Run then computes the distribution in the window that followed it.
+TEST_F(MeniscusLimitsAtStartup, ACorrectedMeniscusInTheReopenedDialogIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    Command(kModels[1].command);
+    ScriptParameters(kModels[1], "7.3", "");
+    ScriptParameters(kModels[1], "6.0", "");
+    Command(212);
+    ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    EXPECT_EQ(Boxes(kConflictText), 1) << session.transcriptText();
+    EXPECT_FLOAT_EQ(Meniscus.fValue, 6.0f);
+    EXPECT_NEAR(FitLeftLim, 6.01f, 1e-5);
+    session.clearTranscript();
+    Command(213);
+    ExpectNoSolverBox();
+    ASSERT_TRUE(ContiArrays[1]) << session.transcriptText();
+    EXPECT_EQ(PaintedLimits(), Limits(6.01f, kLoadedRight));
+}
+
+// The meniscus line dragged right of the left limit and the bottom line left
+// of the right limit: the limits follow, and Run (c(s)) computes the
+// distribution in that window. A meniscus dragged past the end of the data
+// is refused with the box, and everything stays as it was.
+TEST_F(MeniscusLimitsAtStartup, DraggedMeniscusAndBottomLinesTakeTheLimitsAlong) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    ASSERT_NO_FATAL_FAILURE(Parameters(kModels[1], "", ""));
+    ASSERT_NO_FATAL_FAILURE(DragLine(Meniscus.fValue, 6.0f));
+    EXPECT_NEAR(Meniscus.fValue, 6.0f, 0.003f);
+    EXPECT_NEAR(FitLeftLim, Meniscus.fValue + 0.01f, 1e-5);
+    ASSERT_NO_FATAL_FAILURE(DragLine(Bottom.fValue, 6.95f));
+    EXPECT_NEAR(Bottom.fValue, 6.95f, 0.003f);
+    EXPECT_NEAR(FitRightLim, Bottom.fValue - 0.01f, 1e-5);
+    const float meniscus = Meniscus.fValue, bottom = Bottom.fValue;
+    const float left = FitLeftLim, right = FitRightLim;
+    Command(213);
+    ExpectNoSolverBox();
+    ASSERT_TRUE(ContiArrays[1]) << session.transcriptText();
+    ExpectResidualsBetweenTheLimits();
+    EXPECT_EQ(PaintedLimits(), Limits(left, right));
+
+    session.clearTranscript();
+    ASSERT_NO_FATAL_FAILURE(DragLine(meniscus, 6.94f));
+    EXPECT_EQ(Boxes(kConflictText), 1) << session.transcriptText();
+    EXPECT_EQ(Meniscus.fValue, meniscus);
+    EXPECT_EQ(Bottom.fValue, bottom);
+    EXPECT_EQ(FitLeftLim, left);
+    EXPECT_EQ(FitRightLim, right);
+}
+
+// A meniscus typed right of the left limit (6.01 cm, the scans' own is 6.0)
+// and floated, its range set automatically when Parameters asks for it: the
+// range is set against the window that followed the meniscus (up to 6.019
+// cm), and the meniscus fit (discrete species) finds the scans' meniscus.
+TEST_F(MeniscusLimitsAtStartup, MeniscusFitRangeLiesAgainstTheWindowThatFollowed) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    Command(kModels[0].command);
+    ScriptParameters(kModels[0], "6.01", "", true);
+    session.enter("0");
+    Command(212);
+    ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    EXPECT_NEAR(FitLeftLim, 6.02f, 1e-5);
+    EXPECT_NEAR(FitControl.fMeniscusMax, 6.019f, 1e-5);
+    session.clearTranscript();
+    Command(215);
+    ExpectNoSolverBox();
+    EXPECT_NEAR(Meniscus.fValue, 6.0f, 0.002f);
+    EXPECT_NEAR(FitLeftLim, 6.02f, 1e-5);
+    EXPECT_LT(CalculateRmsd(), 0.0075f);
+}
 
 }  // namespace
