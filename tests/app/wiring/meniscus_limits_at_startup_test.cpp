@@ -1,13 +1,15 @@
-// The fitting limits follow a meniscus or bottom entered in Parameters, in the
-// program as it starts. Scans of two species (3 and 7 S, meniscus 6.0 cm)
-// are loaded by Load New Files with no cell set, so that the loader puts the
-// meniscus on the first radius (5.95 cm), the bottom on the last (7.147 cm)
-// and the limits at 5.96 and 6.997 cm. A meniscus or bottom typed on either
-// side of each limit, for the discrete species, c(s) and c(s,f/f0): Run
-// gives a fit or a distribution without a solver's box, the limits move to
-// meniscus + 0.01 and bottom - 0.01 where they must, the residuals lie
-// between the limits and the fit text shows them. Where the limits cannot
-// follow, Parameters and Run refuse with one box and no solver runs.
+// The fitting limits follow a meniscus or bottom entered in Parameters,
+// dragged or placed by the keyboard, in the program as it starts. Scans of
+// two species (3 and 7 S, meniscus 6.0 cm) are loaded by Load New Files with
+// no cell set, so that the loader puts the meniscus on the first radius (5.95
+// cm), the bottom on the last (7.147 cm) and the limits at 5.96 and 6.997 cm.
+// A meniscus or bottom on either side of each limit, for the discrete
+// species, c(s) and c(s,f/f0): Run gives a fit or a distribution without a
+// solver's box, the limits move to meniscus + 0.01 and bottom - 0.01 where
+// they must, the residuals lie between the limits and the fit text shows
+// them. Where the limits cannot follow, Parameters, Run and the dragged line
+// refuse with one box and no solver runs. A floated meniscus gets its range
+// against the window that followed it, and its fit finds the scans' meniscus.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -470,6 +472,25 @@ TEST_F(MeniscusLimitsAtStartup, DraggedMeniscusAndBottomLinesTakeTheLimitsAlong)
     EXPECT_EQ(Bottom.fValue, bottom);
     EXPECT_EQ(FitLeftLim, left);
     EXPECT_EQ(FitRightLim, right);
+}
+
+// The meniscus placed by a double click with Ctrl and Enter right of the
+// left limit takes the limit along, and Run (c(s)) computes the distribution
+// in that window.
+TEST_F(MeniscusLimitsAtStartup, MeniscusPlacedByTheKeyboardTakesTheLeftLimitAlong) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    ASSERT_NO_FATAL_FAILURE(Parameters(kModels[1], "", ""));
+    ASSERT_TRUE(session.window().paint(window()));
+    Mouse(platform::Msg::LButtonDblClk, X(6.0f), 300, platform::ModLButton | platform::ModCtrl);
+    Char(13);
+    EXPECT_NEAR(Meniscus.fValue, 6.0f, 0.003f);
+    EXPECT_NEAR(FitLeftLim, Meniscus.fValue + 0.01f, 1e-5);
+    const float left = FitLeftLim;
+    Command(213);
+    ExpectNoSolverBox();
+    ASSERT_TRUE(ContiArrays[1]) << session.transcriptText();
+    ExpectResidualsBetweenTheLimits();
+    EXPECT_EQ(PaintedLimits(), Limits(left, kLoadedRight));
 }
 
 // A meniscus typed right of the left limit (6.01 cm, the scans' own is 6.0)
