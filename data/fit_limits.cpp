@@ -1,4 +1,7 @@
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -19,6 +22,45 @@ void SetLastGridPointInside() {
             return;
         }
     }
+}
+
+// The last radius of the scan that ends first.
+float ShortestScanEnd() {
+    float end = std::numeric_limits<float>::max();
+    for (int i = 1; i <= nScans; ++i) {
+        if (pnPoints[i] > 0 && ppRadius[i][pnPoints[i]] < end) {
+            end = ppRadius[i][pnPoints[i]];
+        }
+    }
+    return end;
+}
+
+// The limits that are set lie between meniscus and bottom, the left one
+// before the right one, and every scan has data at both of them.
+bool FitLimitsInsideCell() {
+    const float meniscus = Meniscus.fValue;
+    const float bottom = Bottom.fValue;
+    const bool left = FitLeftLim != 0;
+    const bool right = FitRightLim != 0;
+    if (!(meniscus > 0 && bottom > meniscus)) {
+        return false;
+    }
+    if ((left && !(FitLeftLim >= meniscus && FitLeftLim <= bottom)) ||
+        (right && !(FitRightLim >= meniscus && FitRightLim <= bottom)) ||
+        (left && right && !(FitLeftLim < FitRightLim))) {
+        return false;
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        if (pnPoints[i] < 1) {
+            continue;
+        }
+        const float first = ppRadius[i][1];
+        const float last = ppRadius[i][pnPoints[i]];
+        if ((left && last < FitLeftLim) || (right && (first > FitRightLim || last < FitRightLim))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -113,4 +155,54 @@ void ApplyRightFitLimit() {
     }
     SetLastGridPointInside();
     UpdateFitRangeMeans();
+}
+
+bool FitLimitsFollowMeniscusAndBottom() {
+    // Until both are set there is nothing to follow: the runs ask for them.
+    if (nScans < 1 || bDlsData || Meniscus.fValue == 0 || Bottom.fValue == 0) {
+        return true;
+    }
+    const float left = FitLeftLim;
+    const float right = FitRightLim;
+    const std::vector<int> first = piFitFirst;
+    const std::vector<int> last = piFitLast;
+    const int gridFirst = iGridFitFirst;
+    const int gridLast = iGridFitLast;
+    const std::uint8_t changed = bDataChanged;
+    if (FitLeftLim != 0) {
+        ApplyLeftFitLimit();
+    }
+    if (FitRightLim != 0) {
+        ApplyRightFitLimit();
+        // Moved to bottom - 0.01 cm past a meniscus, the right limit may lie
+        // beyond the data; it then stops at the end of the shortest scan.
+        const float dataEnd = ShortestScanEnd();
+        if (FitRightLim > dataEnd && dataEnd > FitLeftLim) {
+            FitRightLim = dataEnd;
+            ApplyRightFitLimit();
+        }
+    }
+    if (FitLimitsInsideCell()) {
+        if (FitLeftLim == left && FitRightLim == right) {
+            bDataChanged = changed;
+        }
+        return true;
+    }
+    // The window stays where it was, with the indexes that belong to it.
+    FitLeftLim = left;
+    FitRightLim = right;
+    piFitFirst = first;
+    piFitLast = last;
+    iGridFitFirst = gridFirst;
+    iGridFitLast = gridLast;
+    if (nGridPoints > 0) {
+        UpdateFitRangeMeans();
+    }
+    if (nInitialPoints > 0) {
+        ExtrapolateInitialProfileLeft();
+        ExtrapolateInitialProfileRight();
+    }
+    bDataChanged = changed;
+    ErrorBox(kFitLimitsConflictText, 0);
+    return false;
 }

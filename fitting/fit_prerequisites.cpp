@@ -42,5 +42,5 @@ bool CheckFitPrerequisites(TXLAWindow*) {
         platform::messageBox("setting right fit limit to bottom", "");
         ApplyRightFitLimit();
     }
-    return true;
+    return FitLimitsFollowMeniscusAndBottom();
 }

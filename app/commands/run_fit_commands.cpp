@@ -1,10 +1,10 @@
 // Run (213) and Fit (215): thin dispatchers that check the data's gradients,
-// the form of light-scattering data and the fitting ranges, set the window's
-// progress flags, call the engine the model flags select and afterwards ask
-// for the redraw, the fit information and, when the engine computed the
-// fits, the help wizard's advice; with them the switch of the simulation to equilibrium
-// (223), the Run with approximate boundaries (530) and the run after a
-// reload.
+// the form of light-scattering data, the fitting limits against the meniscus
+// and bottom and the fitting ranges, set the window's progress flags, call the
+// engine the model flags select and afterwards ask for the redraw, the fit
+// information and, when the engine computed the fits, the help wizard's
+// advice; with them the switch of the simulation to equilibrium (223), the Run
+// with approximate boundaries (530) and the run after a reload.
 #include "app/commands/dls_field_acf_question.h"
 #include "app/commands/mofs_table_choice.h"
 #include "app/commands/solution_commands.h"
@@ -73,8 +73,11 @@ bool PassesGradientGuard(TXLAWindow& window) {
 void TXLAWindow::CmRun() {
     bSuppressDistributionPlot = 0;
     const RunEngineTable::Engine& engine = SelectedRunEngine();
+    // A meniscus or bottom entered since the limits were applied moves them
+    // before any solver runs; where they cannot follow, the box says so.
     if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN") ||
-        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this)) {
+        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
+        !FitLimitsFollowMeniscusAndBottom()) {
         return;
     }
     bRunInProgress = 1;
@@ -133,8 +136,11 @@ void TXLAWindow::CmFit() {
         return;
     }
     const RunEngineTable::Engine& engine = SelectedFitEngine();
+    // The limits follow first, so that the ranges of meniscus and bottom
+    // are checked against the window the fit will use.
     if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT") ||
-        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this)) {
+        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
+        !FitLimitsFollowMeniscusAndBottom()) {
         bFitInProgress = 0;
         return;
     }

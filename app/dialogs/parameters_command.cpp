@@ -2,7 +2,8 @@
 // model globals, shows the selected model's dialog, reads the record back and
 // then makes everything consistent: the variation ranges of a newly floated
 // meniscus or bottom, the floated flags, the parameter vector, VBAR20, the
-// per-species arrays, the distribution grid and the noise buttons.
+// per-species arrays, the distribution grid, the fitting limits and the noise
+// buttons.
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -428,9 +429,13 @@ void TXLAWindow::CmParameters() {
                 AskNonidealComponent();
             }
         }
+        // The fitting limits follow the meniscus and bottom entered, before
+        // the ranges of meniscus and bottom are set against them; where they
+        // cannot, the box says so and the dialog opens again.
+        const bool limitsFollow = FitLimitsFollowMeniscusAndBottom();
         // The first time meniscus or bottom is floated for the loaded data,
         // the ranges the fit may vary them in are asked for.
-        if (!bMeniscusBottomLimitsKnown && (Meniscus.bFloated || Bottom.bFloated)) {
+        if (limitsFollow && !bMeniscusBottomLimitsKnown && (Meniscus.bFloated || Bottom.bFloated)) {
             CmSetMeniscusBottomFitLimits();
             bMeniscusBottomLimitsKnown = 1;
         }
@@ -444,7 +449,7 @@ void TXLAWindow::CmParameters() {
         MatchVbar20();
         AllocComponentGridArrays();
         const bool finished = variant == 0 || FinishVariantParams(variant, *this);
-        if (!bCofSff0() || !finished) {
+        if (!bCofSff0() || !finished || !limitsFollow) {
             continue;
         }
         CallHook(LoadHooks.showNoiseButtons, this, FitControl.bFitTINoise || bFitRINoise);

@@ -2,9 +2,10 @@
 // quantity the line shows takes the picked position, with the clamps that
 // keep meniscus, its variation range, the fitting limits, the bottom and its
 // range in order, and the offer to shift a range along with a moved meniscus
-// or bottom. After a commit the per-scan fit indices and the meniscus and
-// bottom slots of the model parameter vector follow, so that the next Run or
-// Fit uses the new geometry; a moved line changes nothing else of the model.
+// or bottom. After a commit the fitting limits, the per-scan fit indices and
+// the meniscus and bottom slots of the model parameter vector follow, so that
+// the next Run or Fit uses the new geometry; a moved line changes nothing
+// else of the model, and a position the limits cannot follow is refused.
 #include <algorithm>
 #include <cmath>
 
@@ -192,8 +193,16 @@ void TXLAWindow::ApplyDraggedLine(bool commit) {
     }
     const MarkerValues before = MarkerValues::Take();
     const bool offer = CommitValue(kind, x);
-    if (LeavesCellInsideOut() && !(before.meniscus >= before.bottom && before.bottom > 0)) {
+    const bool insideOut =
+        LeavesCellInsideOut() && !(before.meniscus >= before.bottom && before.bottom > 0);
+    // A position the fitting limits cannot follow is refused by the box of
+    // FitLimitsFollowMeniscusAndBottom, and everything stays as it was.
+    if (insideOut || !FitLimitsFollowMeniscusAndBottom()) {
         before.Restore();
+        if (!insideOut) {
+            ApplyLeftFitLimit();
+            ApplyRightFitLimit();
+        }
         bMeniscusRangeShiftOffered = bBottomRangeShiftOffered = false;
         RedrawDataPlot();
         return;

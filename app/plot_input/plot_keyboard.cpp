@@ -84,9 +84,12 @@ void KeepRangesOffLimits(bool boundedByCell) {
     }
 }
 
-// The meniscus or bottom placed at c; false when both questions were
-// declined (nothing placed).
+// The meniscus or bottom placed at c, the fitting limits following; false
+// when both questions were declined or the limits cannot follow (after its
+// box): nothing placed.
 bool PlaceMeniscusOrBottom(TXLAWindow& window, float c) {
+    const float meniscus = Meniscus.fValue;
+    const float bottom = Bottom.fValue;
     float rmin = 1000.0f;
     float rmax = 0.0f;
     for (int s = 1; s <= nScans; ++s) {
@@ -127,6 +130,11 @@ bool PlaceMeniscusOrBottom(TXLAWindow& window, float c) {
     }
     if (Meniscus.fValue > Bottom.fValue) {
         std::swap(Meniscus.fValue, Bottom.fValue);
+    }
+    if (!FitLimitsFollowMeniscusAndBottom()) {
+        Meniscus.fValue = meniscus;
+        Bottom.fValue = bottom;
+        return false;
     }
     CollectGeometrySlots();
     KeepRangesOffLimits(false);

@@ -176,3 +176,68 @@ TEST_F(DataSetTest, AZeroResolutionStillBuildsAGrid) {
     LoadScans({"a.ra2", "b.ra2"}, {Scan(6.0f, 121, 100), Scan(6.0f, 121, 200)});
     EXPECT_NEAR(pGridRadius[2] - pGridRadius[1], 0.001f, 1e-5);
 }
+
+// The limits after a new meniscus or bottom: two scans from 6.0 to 7.2 cm
+// loaded with meniscus 6.0, bottom 7.3 and the limits 6.01 and 7.1. Where
+// they follow, the indexes and bDataChanged follow with them; where they
+// cannot, one box says so and limits, indexes and bDataChanged stay.
+TEST_F(DataSetTest, LimitsFollowANewMeniscusOrBottomOrStayWithTheBox) {
+    struct Case {
+        const char* name;
+        float meniscus, bottom;
+        bool follows;
+        float left, right;
+    };
+    const Case cases[] = {
+        {"meniscus right of the left limit", 6.05f, 7.3f, true, 6.06f, 7.1f},
+        {"meniscus well left of the left limit", 5.9f, 7.3f, true, 6.01f, 7.1f},
+        {"bottom left of the right limit", 6.0f, 7.05f, true, 6.01f, 7.04f},
+        {"meniscus past the right limit: the right limit stops at the data's end", 7.15f, 7.3f,
+         true, 7.16f, 7.2f},
+        {"not set yet", 0.0f, 7.3f, true, 6.01f, 7.1f},
+        {"meniscus past the data", 7.25f, 7.4f, false, 6.01f, 7.1f},
+        {"bottom before the meniscus", 6.0f, 5.9f, false, 6.01f, 7.1f},
+        {"no room between the margins", 6.0f, 6.015f, false, 6.01f, 7.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meniscus.fValue = 6.0f;
+        Bottom.fValue = 7.3f;
+        FitLeftLim = 6.01f;
+        FitRightLim = 7.1f;
+        LoadScans({"a.ra2", "b.ra2"}, {Scan(6.0f, 121, 100), Scan(6.0f, 121, 200)});
+        ASSERT_FLOAT_EQ(FitLeftLim, 6.01f);
+        ASSERT_FLOAT_EQ(FitRightLim, 7.1f);
+        const std::vector<int> first = piFitFirst, last = piFitLast;
+        const int gridFirst = iGridFitFirst, gridLast = iGridFitLast;
+        const std::size_t boxes = BoxTexts().size();
+        bDataChanged = 0;
+        Meniscus.fValue = c.meniscus;
+        Bottom.fValue = c.bottom;
+        EXPECT_EQ(FitLimitsFollowMeniscusAndBottom(), c.follows);
+        EXPECT_NEAR(FitLeftLim, c.left, 1e-5);
+        EXPECT_NEAR(FitRightLim, c.right, 1e-5);
+        const bool moved = std::fabs(c.left - 6.01f) > 1e-6 || std::fabs(c.right - 7.1f) > 1e-6;
+        EXPECT_EQ(bDataChanged, moved ? 1 : 0);
+        const std::vector<std::string> texts = BoxTexts();
+        if (c.follows) {
+            EXPECT_EQ(texts.size(), boxes);
+            for (int i = 1; i <= nScans; ++i) {
+                EXPECT_GE(ppRadius[i][piFitFirst[i]], FitLeftLim - 1e-6);
+                EXPECT_LT(ppRadius[i][piFitFirst[i] - 1], FitLeftLim);
+                EXPECT_LE(ppRadius[i][piFitLast[i]], FitRightLim + 1e-6);
+            }
+            EXPECT_GE(pGridRadius[iGridFitFirst], FitLeftLim - 1e-6);
+            EXPECT_LE(pGridRadius[iGridFitLast], FitRightLim + 1e-6);
+        } else {
+            ASSERT_EQ(texts.size(), boxes + 1);
+            EXPECT_EQ(texts.back(),
+                      "meniscus or bottom parameters in conflict with fitting limits");
+            EXPECT_EQ(piFitFirst, first);
+            EXPECT_EQ(piFitLast, last);
+            EXPECT_EQ(iGridFitFirst, gridFirst);
+            EXPECT_EQ(iGridFitLast, gridLast);
+        }
+        FreeDataSet();
+    }
+}
