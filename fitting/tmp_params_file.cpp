@@ -370,7 +370,9 @@ std::vector<float> ReadValues(const std::string& path, std::string* refusal = nu
         const FieldNumber value = ReadFieldNumber(word);
         if (!value.why().empty()) {
             if (refusal) {
-                *refusal = RefusedValueText(path, number, word, value.why());
+                // A number as written; a line that is none, whole.
+                *refusal =
+                    RefusedValueText(path, number, value.isNumber ? word : line, value.why());
             }
             break;
         }

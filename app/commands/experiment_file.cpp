@@ -92,7 +92,8 @@ ValueLine ReadValue(std::istream& in, int* line, float* value, ExperimentFile& f
     const FieldNumber number = ReadFieldNumber(word);
     if (!number.why().empty()) {
         file.refusedLine = *line;
-        file.refusedValue = word;
+        // A number as written; a line that is none, whole.
+        file.refusedValue = number.isNumber ? std::string(word) : text;
         file.refusedWhy = number.why();
         return ValueLine::Refused;
     }

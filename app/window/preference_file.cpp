@@ -48,7 +48,8 @@ std::vector<float> ReadEntries(std::string& why) {
             return entries;
         }
         if (!value.why().empty()) {
-            why = RefusedValueText(szPrefsFile, number, word, value.why());
+            // A number as written; a line that is none, whole.
+            why = RefusedValueText(szPrefsFile, number, value.isNumber ? word : line, value.why());
             return {};
         }
         entries.push_back(static_cast<float>(value.value));
