@@ -327,6 +327,8 @@ bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
     }
     std::vector<float> start{0.0f, 0.0f}, speed{0.0f, static_cast<float>(R(1))},
         acceleration{0.0f, static_cast<float>(rows[0].accel)};
+    // The row of each step, for a refusal.
+    std::vector<int> rowOfStep{0, 1};
     double t = D(1) + S(1) * cycle;
     for (int j = 2; j <= n; ++j) {
         if (R(j) == R(j - 1)) {
@@ -336,12 +338,25 @@ bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
         start.push_back(static_cast<float>(t));
         speed.push_back(static_cast<float>(R(j)));
         acceleration.push_back(static_cast<float>(rows[j - 1].accel));
+        rowOfStep.push_back(j);
         t += D(j) - S(j - 1) * cycle;
         if (j < n && R(j + 1) != R(j)) {
             t += S(j) * cycle;
         }
     }
     const int steps = static_cast<int>(start.size()) - 1;
+    // A step reaches its speed at its acceleration: one of 0 never does.
+    for (int k = 1; k <= steps; ++k) {
+        if (acceleration[k] == 0.0f) {
+            const int j = rowOfStep[k];
+            ErrorBox(
+                ("\n\aAttention: " + RefusedValueText(path, 6 * (j - 1) + 2, rows[j - 1].accelText,
+                                                      "is no acceleration above 0 rpm/s"))
+                    .c_str(),
+                0);
+            return false;
+        }
+    }
     SetSteps(steps, start.data(), speed.data(), acceleration.data());
     return nSteps > 0;
 }

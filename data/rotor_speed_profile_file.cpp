@@ -1,7 +1,6 @@
 // The speed-step file: one step per line, start time (s), rotor speed (rpm)
 // and acceleration (rpm/s), separated by white space; no header.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>

@@ -35,8 +35,9 @@ inline constexpr std::string_view kNotFinite = "is not a finite number";
 // whole of it, but white space around it, is one decimal number ("-1.5e3",
 // "+.5", "7"): "1<SOH>5" or "0.5cm" is not, so that no reader takes the
 // leading digits of a broken field. A number is finite when it is finite as a
-// float (nan, inf and 1e308 are not); one too small for a double reads as 0,
-// one too large for a double as an infinity.
+// float (nan, inf and 1e308 are not); one too small for a double (written
+// with a negative exponent) reads as 0, one too large for a double as an
+// infinity.
 struct FieldNumber {
     bool isNumber = false;
     bool finite = false;

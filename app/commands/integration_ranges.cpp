@@ -3,11 +3,8 @@
 #include "app/commands/integration_ranges.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -156,6 +156,10 @@ TEST_F(EquMethodFileTest, NegativeOrNonFiniteRowValuesRefuseTheFile) {
         {"10000\n3\x01\x07\x1b[2J5\nhold\n20\n0\nNO", "line 2: 3???[2J5 is not a number"},
         {"10000\n300\n1:0x\n20\n0\nNO\n20000\n300\nhold\n20\n0\nNO", "line 3: 0x is not a number"},
         {"10000\n300\nhold\n20\n5scans\nNO", "line 5: 5scans is not a number"},
+        // Zeros throughout (a file of nothing) are no speed schedule.
+        {"0\n0\n0:00\n0\n0\nNO", "line 2: 0 is no acceleration above 0 rpm/s"},
+        {"10000\n300\n1:00\n20\n0\nNO\n20000\n0\nhold\n20\n0\nNO",
+         "line 8: 0 is no acceleration above 0 rpm/s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
