@@ -53,7 +53,7 @@ void BM_BoundaryModel300Rows(benchmark::State& state) {
     bFitRINoise = noise == kRadialInvariant || noise == kBoth;
     bLinearBaseline = noise != kNone;
     for (auto _ : state) {
-        if (!MakeBoundaryModelFromGs(s.columns, 6, kRows)) {
+        if (!MakeBoundaryModelFromGs(s.columns, 6, kRows, "gs.dat")) {
             state.SkipWithError("the model was refused");
             return;
         }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "data/dls_file.h"
+#include "numerics/refused_value.h"
 
 namespace dls_export {
 
@@ -34,9 +34,12 @@ bool ReadExportText(const char* path, std::string& text) {
     return !text.empty();
 }
 
-double WordNumber(std::string_view word) {
-    const std::string text(word);
-    return std::strtod(text.c_str(), nullptr);
+std::optional<double> WordNumber(std::string_view word) {
+    const FieldNumber number = ReadFieldNumber(word);
+    if (number.why().empty()) {
+        return number.value;
+    }
+    return number.isWord ? std::optional<double>(0.0) : std::nullopt;
 }
 
 std::optional<std::string_view> WordStream::Next() {

@@ -1,6 +1,6 @@
 // What the converters of light-scattering exports share: the export read
 // whole, its words (blank-, tab- or line-separated tokens read as decimal
-// numbers, a word that is not a number giving 0), keyed values and the
+// numbers, a word of text giving 0 and a broken number none), keyed values and the
 // writing of one converted measurement. Every position stays inside the
 // text: a marker or offset beyond it ends a conversion instead of reading on.
 #pragma once
@@ -16,8 +16,10 @@ namespace dls_export {
 // The whole file; false when it cannot be opened or is empty.
 bool ReadExportText(const char* path, std::string& text);
 
-// The word as a decimal number; 0 when it does not begin with one.
-double WordNumber(std::string_view word);
+// The word as a decimal number when the whole word is a finite one; 0 for a
+// word of text (one that begins with a letter); nothing for any other word
+// (nan, "1<SOH>5" of a broken file), which is never read as its digits.
+std::optional<double> WordNumber(std::string_view word);
 
 // The words of a text from a position on.
 class WordStream {
@@ -25,7 +27,7 @@ class WordStream {
     WordStream(std::string_view text, std::size_t pos) : text_(text), pos_(pos) {}
     // The next word; nothing at the end of the text.
     std::optional<std::string_view> Next();
-    // The next word as a number; nothing at the end of the text.
+    // The next word as a number (WordNumber); nothing at the end of the text.
     std::optional<double> NextNumber();
     // Skips count words; false when the text ends first.
     bool Skip(long count);

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -85,60 +84,61 @@ std::string_view NextWord(std::string_view line, std::size_t& pos) {
 // Why the last read on this thread refused the file for a value, if it did.
 thread_local std::string refusal;
 
-bool Refuse(int line, std::string_view word, const char* why) {
+bool Refuse(int line, std::string_view word, std::string_view why) {
     refusal = RefusedValueOnLine(line, word, why);
     return false;
 }
 
-// The word as a decimal number into *value (0 when it is not one). False,
-// with the refusal kept, when it is a number that is not finite as a float
-// or lies outside [low, high] (what names the quantity with its range).
+// The word as a decimal number into *value (0 when the line has no such
+// word). False, with the refusal kept, when it is not a number, is one that
+// is not finite as a float or lies outside [low, high] (what names the
+// quantity with its range).
 bool WordValue(std::string_view word, int line, double low, double high, const char* what,
                double* value) {
-    const std::string text(word);
-    char* end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) {
-        *value = 0;
+    *value = 0;
+    if (word.empty()) {
         return true;
     }
-    if (!std::isfinite(static_cast<float>(*value))) {
-        return Refuse(line, word, "is not a finite number");
+    const FieldNumber number = ReadFieldNumber(word);
+    if (!number.why().empty()) {
+        return Refuse(line, word, number.why());
     }
+    *value = number.value;
     if (*value < low || *value > high) {
-        return Refuse(line, word, (std::string("is not ") + what).c_str());
+        return Refuse(line, word, std::string("is not ") + what);
     }
     return true;
 }
 
-// The number read from begin to end, without the blanks before it.
-std::string Token(const char* begin, const char* end) {
-    while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) {
-        ++begin;
-    }
-    return std::string(begin, end);
-}
+// What a row line holds: two numbers, the end of the rows (a line that
+// begins with text or holds one word), or a word that refuses the file.
+enum class Row { Numbers, End, Refused };
 
-// Reads the two numbers of a row line. False when the line holds no two
-// numbers (the rows end there). *notFinite receives the first of them that
-// is not finite (the lag time as a double, the value as a float).
-bool ReadRow(std::string_view line, double* lag, double* value, std::string* notFinite) {
-    const std::string text(line);
-    const char* start = text.c_str();
-    char* end = nullptr;
-    *lag = std::strtod(start, &end);
-    if (end == start) {
-        return false;
+// Reads the lag time (finite as a double) and the value (finite as a float)
+// of a row line; a refused word is kept with its line.
+Row ReadRow(std::string_view line, int lineNumber, double* lag, double* value) {
+    std::size_t pos = 0;
+    const std::string_view lagWord = NextWord(line, pos);
+    const FieldNumber lagNumber = ReadFieldNumber(lagWord);
+    if (lagNumber.isWord) {
+        return Row::End;
     }
-    if (!std::isfinite(*lag)) {
-        *notFinite = Token(start, end);
+    if (!lagNumber.isNumber || !std::isfinite(lagNumber.value)) {
+        Refuse(lineNumber, lagWord, lagNumber.why());
+        return Row::Refused;
     }
-    const char* next = end;
-    *value = std::strtod(next, &end);
-    if (end != next && notFinite->empty() && !std::isfinite(static_cast<float>(*value))) {
-        *notFinite = Token(next, end);
+    const std::string_view valueWord = NextWord(line, pos);
+    if (valueWord.empty()) {
+        return Row::End;
     }
-    return end != next;
+    const FieldNumber valueNumber = ReadFieldNumber(valueWord);
+    if (!valueNumber.why().empty()) {
+        Refuse(lineNumber, valueWord, valueNumber.why());
+        return Row::Refused;
+    }
+    *lag = lagNumber.value;
+    *value = valueNumber.value;
+    return Row::Numbers;
 }
 
 }  // namespace
@@ -212,13 +212,11 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
             continue;
         }
         double lag = 0, value = 0;
-        std::string notFinite;
-        const bool isRow = ReadRow(line, &lag, &value, &notFinite);
-        if (!notFinite.empty()) {
-            Refuse(lineNumber, notFinite, "is not a finite number");
+        const Row row = ReadRow(line, lineNumber, &lag, &value);
+        if (row == Row::Refused) {
             return 0;
         }
-        if (!isRow) {
+        if (row == Row::End) {
             break;
         }
         if (rowsHoldG2) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,22 +90,41 @@ class MethodWriter {
 // "hold") and scans.
 struct MethodRow {
     double rpm = 0, accel = 0, duration = 0, scans = 0;
-    // The speed, acceleration and scan lines as written, for a refusal.
-    std::string rpmText, accelText, scansText;
+    // The first words of the speed, acceleration, duration and scan lines as
+    // written: a value may be followed by further text on its line.
+    std::string rpmText, accelText, durationText, scansText;
 };
 
-double ReadDuration(const std::string& line) {
-    if (line.find("hold") != std::string::npos) {
-        return -1;
+// A duration line: "hold", or hours and minutes as "h:mm" (seconds after a
+// second colon are not used), or hours alone. Empty why when the line is one;
+// else why and the part of the line that is not a number.
+struct Duration {
+    double seconds = 0;
+    std::string_view why, part;
+};
+
+Duration ReadDuration(std::string_view line) {
+    Duration d;
+    if (line.find("hold") != std::string_view::npos) {
+        d.seconds = -1;
+        return d;
     }
-    const std::size_t colon = line.find(':');
-    const double hours = std::strtod(line.substr(0, colon).c_str(), nullptr);
-    double minutes = 0;
-    if (colon != std::string::npos) {
-        const std::string rest = line.substr(colon + 1);
-        minutes = std::strtod(rest.substr(0, rest.find(':')).c_str(), nullptr);
+    double factor = 3600.0;
+    for (std::size_t begin = 0; begin <= line.size(); factor /= 60.0) {
+        const std::size_t colon = std::min(line.find(':', begin), line.size());
+        const std::string_view part = line.substr(begin, colon - begin);
+        const FieldNumber number = ReadFieldNumber(part);
+        if (!number.why().empty()) {
+            d.why = number.why();
+            d.part = part;
+            return d;
+        }
+        if (factor >= 60.0) {
+            d.seconds += factor * number.value;
+        }
+        begin = colon + 1;
     }
-    return 3600.0 * hours + 60.0 * minutes;
+    return d;
 }
 
 // The rows of the text: six lines each, at most 100, the first five needed;
@@ -126,13 +144,14 @@ std::vector<MethodRow> ParseMethodRows(const std::string& text) {
     for (std::size_t first = 0; first + 5 <= lines.size() && rows.size() < kMethodRows;
          first += 6) {
         MethodRow row;
-        row.rpm = std::strtod(lines[first].c_str(), nullptr);
-        row.accel = std::strtod(lines[first + 1].c_str(), nullptr);
-        row.duration = ReadDuration(lines[first + 2]);
-        row.scans = std::strtod(lines[first + 4].c_str(), nullptr);
-        row.rpmText = lines[first];
-        row.accelText = lines[first + 1];
-        row.scansText = lines[first + 4];
+        row.rpmText = FirstWord(lines[first]);
+        row.accelText = FirstWord(lines[first + 1]);
+        row.durationText = FirstWord(lines[first + 2]);
+        row.scansText = FirstWord(lines[first + 4]);
+        row.rpm = ReadFieldNumber(row.rpmText).value;
+        row.accel = ReadFieldNumber(row.accelText).value;
+        row.duration = ReadDuration(row.durationText).seconds;
+        row.scans = ReadFieldNumber(row.scansText).value;
         rows.push_back(row);
         if (row.duration < 0) {
             break;
@@ -141,34 +160,38 @@ std::vector<MethodRow> ParseMethodRows(const std::string& text) {
     return rows;
 }
 
-// The rows' speeds, accelerations and scan counts must be measurements: not
-// negative, finite and at most a million. A value that is not is said in a
+// The rows' speeds, accelerations and scan counts must be measurements: each
+// line one number, not negative, finite and at most a million; a duration
+// "hold" or numbers of hours and minutes. A value that is not is said in a
 // box naming the file, its line and the value; false.
 bool RowsAreMeasurements(const std::vector<MethodRow>& rows, const char* path) {
     constexpr double kLargest = 1e6;
+    const auto refuse = [path](int line, std::string_view value, std::string_view why) {
+        ErrorBox(("\n\aAttention: " + RefusedValueText(path, line, value, why)).c_str(), 0);
+        return false;
+    };
     for (std::size_t j = 0; j < rows.size(); ++j) {
         const int first = static_cast<int>(6 * j) + 1;
         const struct {
-            double value;
             const std::string& text;
             int line;
             const char* range;
-        } fields[] = {{rows[j].rpm, rows[j].rpmText, first, "lies outside 0 to 1e6 rpm"},
-                      {rows[j].accel, rows[j].accelText, first + 1, "lies outside 0 to 1e6 rpm/s"},
-                      {rows[j].scans, rows[j].scansText, first + 4, "lies outside 0 to 1e6 scans"}};
+        } fields[] = {{rows[j].rpmText, first, "lies outside 0 to 1e6 rpm"},
+                      {rows[j].accelText, first + 1, "lies outside 0 to 1e6 rpm/s"},
+                      {rows[j].scansText, first + 4, "lies outside 0 to 1e6 scans"}};
         for (const auto& field : fields) {
-            if (field.value >= 0 && field.value <= kLargest) {
-                continue;
+            const FieldNumber number = ReadFieldNumber(field.text);
+            // 1e300 is a number beyond the range, not one that is not finite.
+            if (!number.isNumber || !std::isfinite(number.value)) {
+                return refuse(field.line, field.text, number.why());
             }
-            // The number as the file holds it: 1e300 is no "inf".
-            const TokenNumber number = ReadTokenNumber(field.text);
-            const std::string_view shown = number.isNumber ? number.text : field.text;
-            ErrorBox(("\n\aAttention: " +
-                      RefusedValueText(path, field.line, shown,
-                                       std::isfinite(field.value) ? field.range : kNotFinite))
-                         .c_str(),
-                     0);
-            return false;
+            if (!(number.value >= 0 && number.value <= kLargest)) {
+                return refuse(field.line, field.text, field.range);
+            }
+        }
+        const Duration duration = ReadDuration(rows[j].durationText);
+        if (!duration.why.empty()) {
+            return refuse(first + 2, duration.part, duration.why);
         }
     }
     return true;
@@ -304,6 +327,8 @@ bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
     }
     std::vector<float> start{0.0f, 0.0f}, speed{0.0f, static_cast<float>(R(1))},
         acceleration{0.0f, static_cast<float>(rows[0].accel)};
+    // The row of each step, for a refusal.
+    std::vector<int> rowOfStep{0, 1};
     double t = D(1) + S(1) * cycle;
     for (int j = 2; j <= n; ++j) {
         if (R(j) == R(j - 1)) {
@@ -313,12 +338,25 @@ bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
         start.push_back(static_cast<float>(t));
         speed.push_back(static_cast<float>(R(j)));
         acceleration.push_back(static_cast<float>(rows[j - 1].accel));
+        rowOfStep.push_back(j);
         t += D(j) - S(j - 1) * cycle;
         if (j < n && R(j + 1) != R(j)) {
             t += S(j) * cycle;
         }
     }
     const int steps = static_cast<int>(start.size()) - 1;
+    // A step reaches its speed at its acceleration: one of 0 never does.
+    for (int k = 1; k <= steps; ++k) {
+        if (acceleration[k] == 0.0f) {
+            const int j = rowOfStep[k];
+            ErrorBox(
+                ("\n\aAttention: " + RefusedValueText(path, 6 * (j - 1) + 2, rows[j - 1].accelText,
+                                                      "is no acceleration above 0 rpm/s"))
+                    .c_str(),
+                0);
+            return false;
+        }
+    }
     SetSteps(steps, start.data(), speed.data(), acceleration.data());
     return nSteps > 0;
 }

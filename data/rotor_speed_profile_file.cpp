@@ -1,9 +1,7 @@
 // The speed-step file: one step per line, start time (s), rotor speed (rpm)
 // and acceleration (rpm/s), separated by white space; no header.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +29,11 @@ int CountLines(std::FILE* file) {
 // The fastest rotor speed a step may hold, far beyond any rotor (rpm).
 constexpr float kFastestRpm = 1e6f;
 
-// A value of the file: the number and its characters as the file has them.
+// A value of the file: the number, its characters as the file has them, and
+// why it is not a finite number (empty when it is one).
 struct StepValue {
     float value = 0;
-    std::string_view text;
+    std::string_view text, why;
 };
 
 // The values of one step: start (s), rotor speed (rpm), acceleration (rpm/s).
@@ -52,30 +51,31 @@ std::string ReadAll(std::FILE* file) {
     return text;
 }
 
-// Reads the number at text[at] after white space, as "%f" of fscanf does, and
-// moves at past it; false when no number begins there.
+// Reads the white-space separated word at text[at] as a number and moves at
+// past it; false at the end of the text.
 bool NextNumber(const std::string& text, std::size_t& at, StepValue& out) {
-    const char* begin = text.c_str() + at;
-    char* end = nullptr;
-    out.value = std::strtof(begin, &end);
-    if (end == begin) {
+    constexpr const char* kWhite = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(kWhite, at);
+    if (first == std::string::npos) {
         return false;
     }
-    const std::size_t past = at + static_cast<std::size_t>(end - begin);
-    const std::size_t first = text.find_first_not_of(" \t\r\n\v\f", at);
+    const std::size_t past = std::min(text.find_first_of(kWhite, first), text.size());
     out.text = std::string_view(text).substr(first, past - first);
+    const FieldNumber number = ReadFieldNumber(out.text);
+    out.why = number.why();
+    out.value = static_cast<float>(number.value);
     at = past;
     return true;
 }
 
-// Why step k cannot be a step of a run: a value that is not finite, or a
-// rotor speed outside 0 to 1e6 rpm, the value shown as the file writes it.
-// Empty when it can.
+// Why step k cannot be a step of a run: a value that is not a finite number,
+// or a rotor speed outside 0 to 1e6 rpm, the value shown as the file writes
+// it. Empty when it can.
 std::string StepRefusal(int k, const StepValues& step) {
     const std::string which = "step " + std::to_string(k) + ": ";
     for (const StepValue& v : {step.start, step.rpm, step.accel}) {
-        if (!std::isfinite(v.value)) {
-            return which + ShownValue(v.text) + " " + std::string(kNotFinite);
+        if (!v.why.empty()) {
+            return which + ShownValue(v.text) + " " + std::string(v.why);
         }
     }
     if (step.rpm.value < 0 || step.rpm.value > kFastestRpm) {

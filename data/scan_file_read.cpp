@@ -64,17 +64,21 @@ int lineOf(std::string_view text, std::string_view token) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
 }
 
-// Reads a value of the file: refused (false, with the reason kept) when it is
-// a number that is not finite or lies beyond [low, high].
+// Reads a value of the file: refused (false, with the reason kept) when the
+// token is not a number, is one that is not finite or lies beyond [low, high].
 bool checkedValue(std::string_view text, std::string_view token, double low, double high,
                   const char* range, double& value) {
-    const bool finite = scan_text::finiteLeadingNumber(token, value);
-    if (finite && value >= low && value <= high) {
+    const FieldNumber number = ReadFieldNumber(token);
+    value = number.value;
+    // A number beyond a float but finite as a double lies outside the range.
+    if (!number.isNumber || !std::isfinite(value)) {
+        refusal = RefusedValueOnLine(lineOf(text, token), token, number.why());
+        return false;
+    }
+    if (value >= low && value <= high) {
         return true;
     }
-    refusal =
-        RefusedValueOnLine(lineOf(text, token), token,
-                           finite ? std::string("lies outside ") + range : std::string(kNotFinite));
+    refusal = RefusedValueOnLine(lineOf(text, token), token, std::string("lies outside ") + range);
     return false;
 }
 

@@ -42,29 +42,6 @@ double leadingNumber(std::string_view text) {
     return value;
 }
 
-bool finiteLeadingNumber(std::string_view text, double& value) {
-    text = dropPlusSign(skipLeadingWhite(text));
-    value = 0;
-    double read = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
-    if (error == std::errc::result_out_of_range) {
-        // Too small for a double (a negative exponent) reads as 0; too large
-        // is refused.
-        const std::string_view number = text.substr(0, static_cast<std::size_t>(end - text.data()));
-        const std::size_t exponent = number.find_first_of("eE");
-        return exponent != std::string_view::npos && exponent + 1 < number.size() &&
-               number[exponent + 1] == '-';
-    }
-    if (error != std::errc{}) {
-        return true;  // no number: reads as 0, as the C library reads it
-    }
-    if (!std::isfinite(read)) {
-        return false;
-    }
-    value = read;
-    return true;
-}
-
 int leadingInteger(std::string_view text) {
     text = dropPlusSign(skipLeadingWhite(text));
     int value = 0;

@@ -16,10 +16,6 @@ bool isWhite(char c);
 // "7"). Reads 0 when there is none, or when it is not finite.
 double leadingNumber(std::string_view text);
 
-// As leadingNumber, but a number that is there and is not finite (nan, inf,
-// or beyond the range of double) gives false: it cannot be a measurement.
-bool finiteLeadingNumber(std::string_view text, double& value);
-
 // Skips leading white space and reads an optionally signed whole number;
 // 0 when there is none or it does not fit an int.
 int leadingInteger(std::string_view text);

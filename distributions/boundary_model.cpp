@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -195,7 +196,7 @@ void ShowGsCurve(const std::vector<Row>& rows) {
 
 }  // namespace
 
-bool MakeBoundaryModelFromGs(float** columns, int nColumns, int nRows) {
+bool MakeBoundaryModelFromGs(float** columns, int nColumns, int nRows, const std::string& path) {
     if (nScans < 1 || columns == nullptr || nColumns < 2) {
         return false;
     }
@@ -205,7 +206,8 @@ bool MakeBoundaryModelFromGs(float** columns, int nColumns, int nRows) {
     }
     const std::vector<Row> rows = FiniteRows(columns, nRows);
     if (rows.size() < 2) {
-        ErrorBox("the g(s*) file holds fewer than two rows of s* and g(s*)", 0);
+        ErrorBox(("the g(s*) file " + path + " holds fewer than two rows of s* and g(s*)").c_str(),
+                 0);
         return false;
     }
     ReplaceUnsetFitLimits();

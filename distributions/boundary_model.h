@@ -6,6 +6,8 @@
 // noise options select are laid over it, and the rmsd is computed.
 #pragma once
 
+#include <string>
+
 // columns is a table as ReadMatrixFileColumns gives it: columns[1] s* (S),
 // columns[2] g(s*), rows 1..nRows; ds is the step between the first two
 // usable rows. Rows whose s* or g(s*) is not finite are skipped; rows of no
@@ -15,5 +17,5 @@
 // False, with nothing changed: without scans or a table; without meniscus
 // and bottom ("set Meniscus and Bottom first"); with fewer than two usable
 // rows, or a model too large for single precision (both said in the error
-// box).
-bool MakeBoundaryModelFromGs(float** columns, int nColumns, int nRows);
+// box, the first naming the file, path, the table was read from).
+bool MakeBoundaryModelFromGs(float** columns, int nColumns, int nRows, const std::string& path);

@@ -112,9 +112,19 @@ bool TransformDistributionToStokesRadius(float vbar) {
 
 bool DivideDistributionByPolynomial(const std::string& path) {
     CVector q;
-    q.Read(path.c_str());
+    // The reader says itself why it cannot read the file.
+    if (!q.Read(path.c_str())) {
+        return false;
+    }
+    if (q.Count() == 0) {
+        ErrorBox(("the power series file " + path + " holds no coefficient: the distribution " +
+                  "is left as it was")
+                     .c_str(),
+                 0);
+        return false;
+    }
     const int n = gridPoints();
-    if (q.Count() == 0 || n < 1) {
+    if (n < 1) {
         return true;
     }
     // Every quotient first: a power series that overflows, or a divisor so

@@ -23,8 +23,9 @@ bool TransformDistributionToS20w(float vbar, float vbar20, float viscosity, floa
 // distribution stays zero); x-axis text "Rh [nm]". Always true.
 bool TransformDistributionToStokesRadius(float vbar);
 // Divides both distributions by p(x) = q0 + q1 x + ... with the
-// coefficients of the vector file (one per line), x the grid value; a file
-// that gives no coefficient changes nothing, and a point where p is 0 is
-// left as it is. A p or a quotient that is not finite at some point changes
-// nothing and is said in the error box (false). The plot is not redrawn.
+// coefficients of the vector file (one per line), x the grid value; a point
+// where p is 0 is left as it is. A file that cannot be read or gives no
+// coefficient (empty, text, a folder, a refused value), or a p or a quotient
+// that is not finite at some point, changes nothing and is said in the error
+// box, naming the file (false). The plot is not redrawn.
 bool DivideDistributionByPolynomial(const std::string& path);

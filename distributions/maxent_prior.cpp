@@ -2,8 +2,11 @@
 #include "distributions/maxent_prior.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "distributions/delta_peak.h"
@@ -30,27 +33,28 @@ double gaussian(double amplitude, double position, double width, double x) {
            (width * kGaussNorm);
 }
 
-bool fileReadable(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-
 // The prior file's second column over its first, interpolated onto the
-// grid; false when it gives no row.
+// grid; false, said in one box naming the file and why (outside batch
+// mode), when it gives no row.
 bool priorFromFile(int n) {
-    int rows = 0;
-    float** columns = fileReadable(szPriorFileName)
-                          ? ReadMatrixFileColumns(szPriorFileName.c_str(), 2, &rows)
-                          : nullptr;
-    if (columns == nullptr || rows < 1) {
-        if (columns != nullptr) {
-            free_matrix(columns, 1, 2, 1, std::max(rows, 1));
+    const auto refuse = [](const std::string& why) {
+        if (!bBatchMode) {
+            ErrorBox(why.c_str(), 0);
         }
         return false;
+    };
+    if (const std::string why = UnopenedPriorFile(szPriorFileName); !why.empty()) {
+        return refuse(why);
+    }
+    int rows = 0;
+    // The reader says itself why it refuses the file.
+    float** columns = ReadMatrixFileColumns(szPriorFileName.c_str(), 2, &rows);
+    if (columns == nullptr) {
+        return false;
+    }
+    if (rows < 1) {
+        free_matrix(columns, 1, 2, 1, 1);
+        return refuse("the MaxEnt prior file " + szPriorFileName + " holds no values");
     }
     InterpolateOntoGridToDouble(n, pMaxEntPriorX, pMaxEntPrior, rows, columns[1], columns[2]);
     free_matrix(columns, 1, 2, 1, rows);
@@ -113,6 +117,20 @@ void ff0Prior() {
 
 }  // namespace
 
+std::string UnopenedPriorFile(const std::string& path) {
+    std::error_code error;
+    const std::string prefix = "Could Not Open MaxEnt Prior File " + path + ": ";
+    if (std::filesystem::is_directory(path, error)) {
+        return prefix + "it is a folder";
+    }
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return prefix + (errno == ENOENT ? "it is missing" : std::strerror(errno));
+    }
+    std::fclose(file);
+    return {};
+}
+
 bool MakeMaxEntPrior() {
     const int n = std::min(nKernelComponents, nGridArrayPoints);
     const float* x = DistributionAbscissa();
@@ -125,9 +143,6 @@ bool MakeMaxEntPrior() {
     if (bPriorEnabled) {
         if (!szPriorFileName.empty()) {
             if (!priorFromFile(n)) {
-                if (!bBatchMode) {
-                    ErrorBox("Could Not Open MaxEnt Prior File", 0);
-                }
                 bPriorEnabled = 0;
             }
         } else if (bPriorFromPeaks || bQzPriorLoaded) {

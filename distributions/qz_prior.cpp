@@ -2,7 +2,6 @@
 #include "distributions/qz_prior.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "distributions/distribution_abscissa.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/maxent_prior.h"
 #include "distributions/prior_settings.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
@@ -29,11 +29,24 @@ struct QzFile {
     double s1 = 0, w1 = 0, s2 = 0, w2 = 0;
 };
 
+// The profile and the two boundaries of the file; false, said in one box
+// naming the file and why, when it cannot be opened, the reader refuses it
+// (its own box) or it holds fewer than three rows.
 bool ReadQzFile(const std::string& path, QzFile& qz) {
+    if (const std::string why = UnopenedPriorFile(path); !why.empty()) {
+        ErrorBox(why.c_str(), 0);
+        return false;
+    }
     int rows = 0;
     float** columns = ReadMatrixFileColumns(path.c_str(), 2, &rows);
     if (columns == nullptr) {
         return false;
+    }
+    if (rows < 3) {
+        ErrorBox(("Could Not Open MaxEnt Prior File " + path +
+                  ": it holds no profile (at least three rows of two numbers)")
+                     .c_str(),
+                 0);
     }
     if (rows >= 3) {
         std::vector<std::pair<double, double>> profile;
@@ -87,12 +100,6 @@ bool OutOfRange() {
 bool ImportQzPriorFile(const std::string& path) {
     QzFile qz;
     if (!ReadQzFile(path, qz)) {
-        std::error_code error;
-        const char* why = !std::filesystem::exists(path, error) ? ": it is missing"
-                          : std::filesystem::is_directory(path, error)
-                              ? ": it is a folder"
-                              : ": it holds no profile (at least three rows of two numbers)";
-        ErrorBox(("Could Not Open MaxEnt Prior File " + path + why).c_str(), 0);
         return false;
     }
     const int m = int(qz.x.size()) - 1;

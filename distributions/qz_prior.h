@@ -9,8 +9,9 @@
 // Reads the file and lays the prior over the distribution's grid into
 // pMaxEntPrior (its abscissa pMaxEntPriorX taken from the grid) and into the
 // imported-prior arrays; nQzProfileRows gets the profile's rows. Profile
-// rows are taken in ascending s whatever their order. False after
-// "Could Not Open MaxEnt Prior File" (unreadable, or under three rows) or
+// rows are taken in ascending s whatever their order. False after one box:
+// "Could Not Open MaxEnt Prior File" (not there, a folder, or under three
+// rows), the reader's refusal of a value, or
 // "QZ boundary out of s-range" (the profile, or the cell of a component,
 // outside the grid's inner points); pMaxEntPrior may then already be
 // cleared.

@@ -364,10 +364,10 @@ void WriteLog(TXLAWindow* window, const std::string& text) {
     CallHook(FitWindowHooks.writeDebugLog, window, text);
 }
 
-// Reads up to kTmpParamsValues numbers, one per line (blank lines skipped);
-// a line that does not start with a number, or a value that is not finite,
-// ends the file there, and *refusal then names the file, that line and its
-// value. Empty when the file cannot be opened.
+// Reads up to kTmpParamsValues numbers, one per line in its first word (blank
+// lines skipped); a line whose first word is not a finite number ends the
+// file there, and *refusal then names the file, that line and its value.
+// Empty when the file cannot be opened.
 std::vector<float> ReadValues(const std::string& path, std::string* refusal = nullptr) {
     std::vector<float> values;
     std::ifstream file(path, std::ios::binary);
@@ -380,15 +380,17 @@ std::vector<float> ReadValues(const std::string& path, std::string* refusal = nu
         if (line.find_first_not_of(" \t\r\v\f") == std::string::npos) {
             continue;
         }
-        const TokenNumber value = ReadTokenNumber(line);
-        if (!value.isNumber || !value.finite) {
+        const std::string_view word = FirstWord(line);
+        const FieldNumber value = ReadFieldNumber(word);
+        if (!value.why().empty()) {
             if (refusal) {
-                *refusal = value.isNumber ? RefusedValueText(path, number, value.text, kNotFinite)
-                                          : RefusedValueText(path, number, line, "is not a number");
+                // A number as written; a line that is none, whole.
+                *refusal =
+                    RefusedValueText(path, number, value.isNumber ? word : line, value.why());
             }
             break;
         }
-        values.push_back(value.value);
+        values.push_back(static_cast<float>(value.value));
     }
     return values;
 }

@@ -1,11 +1,12 @@
-// Curve files: one point per line, x then y, read with the C library's
-// number scanning.
+// Curve files: one point per line, x then y, separated by white space, ';'
+// or ','.
 #include <algorithm>
-#include <cmath>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numerics/ccurve.h"
@@ -51,47 +52,62 @@ std::vector<std::string> ReadLines(std::FILE* file) {
     return lines;
 }
 
-// Reads the number at *text (after white space) and a ';' or ',' directly
-// after it. A number that is not finite as a float is kept in *notFinite
-// (the first of the line).
-bool NextNumber(const char** text, float* value, std::string* notFinite) {
-    char* end = nullptr;
-    const float number = std::strtof(*text, &end);
-    if (end == *text) {
-        return false;
+// A value of a line that is refused: the field as the line holds it, and why.
+struct Refused {
+    std::string_view field, why;
+};
+
+// Reads the field at *text (after white space, up to white space, ';' or
+// ',') as a number, and a ';' or ',' directly after it. False when there is
+// no field or it is text; a field that is neither a finite number nor text
+// (nan, "1<SOH>5" of a broken file) is kept in *refused, the first of the
+// line.
+bool NextNumber(std::string_view* text, float* value, Refused* refused) {
+    std::size_t start = 0;
+    while (start < text->size() && std::isspace(static_cast<unsigned char>((*text)[start]))) {
+        ++start;
     }
-    if (!std::isfinite(number) && notFinite->empty()) {
-        const TokenNumber token = ReadTokenNumber(*text);
-        notFinite->assign(token.text);
-    }
-    if (*end == ';' || *end == ',') {
+    std::size_t end = start;
+    while (end < text->size() && !std::isspace(static_cast<unsigned char>((*text)[end])) &&
+           (*text)[end] != ';' && (*text)[end] != ',') {
         ++end;
     }
-    *text = end;
-    *value = number;
+    const std::string_view field = text->substr(start, end - start);
+    const FieldNumber number = ReadFieldNumber(field);
+    if (field.empty() || number.isWord) {
+        return false;
+    }
+    if (!number.why().empty() && refused->field.empty()) {
+        *refused = {field, number.why()};
+    }
+    if (end < text->size() && ((*text)[end] == ';' || (*text)[end] == ',')) {
+        ++end;
+    }
+    text->remove_prefix(end);
+    *value = static_cast<float>(number.value);
     return true;
 }
 
 // Reads the values of the 1-based columns xColumn < yColumn from one line;
-// *notFinite receives the first read number that is not finite.
+// *refused receives the first read field that is not a finite number.
 bool ReadPoint(const std::string& line, int xColumn, int yColumn, float* x, float* y,
-               std::string* notFinite) {
-    const char* text = line.c_str();
+               Refused* refused) {
+    std::string_view text = line;
     float skipped;
     for (int column = 1; column < xColumn; ++column) {
-        if (!NextNumber(&text, &skipped, notFinite)) {
+        if (!NextNumber(&text, &skipped, refused)) {
             return false;
         }
     }
-    if (!NextNumber(&text, x, notFinite)) {
+    if (!NextNumber(&text, x, refused)) {
         return false;
     }
     for (int column = xColumn + 1; column < yColumn; ++column) {
-        if (!NextNumber(&text, &skipped, notFinite)) {
+        if (!NextNumber(&text, &skipped, refused)) {
             return false;
         }
     }
-    return NextNumber(&text, y, notFinite);
+    return NextNumber(&text, y, refused);
 }
 
 // A new owned vector holding the values.
@@ -128,18 +144,23 @@ bool CCurve::Read(const char* path, int xColumn, int yColumn) {
         return false;
     }
     const std::vector<std::string> lines = ReadLines(file);
+    const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
+    if (error != 0) {
+        ReportFile(("\n\aAttention: " + UnreadFileText(path, error)).c_str(), "");
+        return false;
+    }
 
     std::vector<float> xs, ys;
     bool complete = true;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         float x, y;
-        std::string notFinite;
-        const bool read = ReadPoint(lines[k], xColumn, yColumn, &x, &y, &notFinite);
+        Refused refused;
+        const bool read = ReadPoint(lines[k], xColumn, yColumn, &x, &y, &refused);
         // A value that cannot be a measurement refuses the whole file.
-        if (!notFinite.empty()) {
+        if (!refused.field.empty()) {
             ReportFile(("\n\aAttention: " +
-                        RefusedValueText(path, static_cast<int>(k) + 1, notFinite, kNotFinite))
+                        RefusedValueText(path, static_cast<int>(k) + 1, refused.field, refused.why))
                            .c_str(),
                        "");
             return false;

@@ -1,7 +1,7 @@
 #include "numerics/matrix_file.h"
 
 #include <cctype>
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -53,22 +53,22 @@ int countLines(std::FILE* file) {
     return lines;
 }
 
-// The number at offset `at` as the file holds it (1e300 rather than the inf
-// it reads as): the characters up to the next white space, at most a line's
-// worth, since a box shows no more.
-std::string tokenAt(std::FILE* file, long at) {
-    std::string token;
-    if (at < 0 || std::fseek(file, at, SEEK_SET) != 0) {
-        return token;
-    }
+// The next word of the file after white space (line ends too): its
+// characters up to the next white space, which stays unread. Empty at the
+// end of the file.
+std::string nextWord(std::FILE* file) {
+    std::string word;
     int c = std::fgetc(file);
     while (c != EOF && std::isspace(c)) {
         c = std::fgetc(file);
     }
-    for (; c != EOF && !std::isspace(c) && token.size() < 400; c = std::fgetc(file)) {
-        token += static_cast<char>(c);
+    for (; c != EOF && !std::isspace(c); c = std::fgetc(file)) {
+        word += static_cast<char>(c);
     }
-    return token;
+    if (c != EOF) {
+        std::ungetc(c, file);
+    }
+    return word;
 }
 
 void skipRestOfLine(std::FILE* file) {
@@ -86,22 +86,28 @@ float** readMatrix(const char* path, int columns, int* rowCount, bool byColumns)
         return nullptr;
     }
     const int rows = countLines(file);
+    if (std::ferror(file)) {
+        ErrorBox(("\n\aAttention: " + UnreadFileText(path, errno)).c_str(), 0);
+        std::fclose(file);
+        return nullptr;
+    }
     float** m = byColumns ? matrix(1, columns, 1, rows) : matrix(1, rows, 1, columns);
     std::rewind(file);
     for (int i = 1; i <= rows; ++i) {
         for (int j = 1; j <= columns; ++j) {
-            float value = 0.0f;
-            const long at = std::ftell(file);
-            const bool read = std::fscanf(file, "%f", &value) == 1;
-            // A value that cannot be a measurement refuses the whole file.
-            if (read && !std::isfinite(value)) {
-                const std::string shown = tokenAt(file, at);
-                ErrorBox(("\n\aAttention: " + RefusedValueText(path, i, shown, kNotFinite)).c_str(),
-                         0);
+            const std::string word = nextWord(file);
+            const FieldNumber number = ReadFieldNumber(word);
+            // A value that cannot be a measurement refuses the whole file;
+            // values that run short, or text, cannot be read.
+            const bool read = !word.empty() && !number.isWord;
+            if (read && !number.why().empty()) {
+                ErrorBox(
+                    ("\n\aAttention: " + RefusedValueText(path, i, word, number.why())).c_str(), 0);
             } else if (!read) {
                 reportFailure("read from", path);
             }
-            if (!read || !std::isfinite(value)) {
+            const float value = static_cast<float>(number.value);
+            if (!read || !number.why().empty()) {
                 if (byColumns) {
                     free_matrix(m, 1, columns, 1, rows);
                 } else {

@@ -1,21 +1,25 @@
 #include "numerics/refused_value.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+}  // namespace
 
 std::string ShownValue(std::string_view value) {
-    std::size_t cut = value.size();
-    if (cut > kShownValueBytes) {
-        cut = kShownValueBytes;
-        // A UTF-8 continuation byte belongs to the character before the cut.
-        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-    }
+    const std::size_t cut = value.size() > kShownValueBytes ? kShownValueBytes : value.size();
     std::string shown(value.substr(0, cut));
-    // Control characters of a file that is not text would garble the box.
     for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
             c = '?';
         }
     }
@@ -31,25 +35,64 @@ std::string RefusedValueText(std::string_view path, int line, std::string_view v
     return std::string(path) + ", " + RefusedValueOnLine(line, value, why);
 }
 
-TokenNumber ReadTokenNumber(std::string_view text) {
-    // strtof needs a terminated string; a number is at most a few hundred
-    // characters, so only the token's first piece is copied.
+std::string UnreadFileText(std::string_view path, int error) {
+    return "could not read " + std::string(path) + ": " + std::strerror(error);
+}
+
+std::string_view FieldNumber::why() const {
+    return !isNumber ? kNotANumber : !finite ? kNotFinite : std::string_view{};
+}
+
+FieldNumber ReadFieldNumber(std::string_view field) {
     std::size_t start = 0;
-    while (start < text.size() &&
-           (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' ||
-            text[start] == '\n' || text[start] == '\v' || text[start] == '\f')) {
+    while (start < field.size() && IsWhite(field[start])) {
         ++start;
     }
-    const std::string piece(text.substr(start, 400));
-    char* end = nullptr;
-    const float value = std::strtof(piece.c_str(), &end);
-    TokenNumber number;
-    if (end == piece.c_str()) {
-        return number;
+    std::size_t end = field.size();
+    while (end > start && IsWhite(field[end - 1])) {
+        --end;
     }
-    number.isNumber = true;
-    number.value = value;
-    number.finite = std::isfinite(value);
-    number.text = text.substr(start, static_cast<std::size_t>(end - piece.c_str()));
-    return number;
+    std::string_view number = field.substr(start, end - start);
+    // from_chars takes no '+'; a '+' directly before the digits is the
+    // optional sign of a decimal number.
+    if (number.size() > 1 && number.front() == '+' && number[1] != '-') {
+        number.remove_prefix(1);
+    }
+    FieldNumber read;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || stop != number.data() + number.size() ||
+        error == std::errc::invalid_argument) {
+        const char first = number.empty() ? '\0' : number.front();
+        read.isWord = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+        return read;
+    }
+    read.isNumber = true;
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double (a negative exponent) reads as 0; too large
+        // is not finite.
+        const std::size_t exponent = number.find_first_of("eE");
+        read.finite = exponent != std::string_view::npos && exponent + 1 < number.size() &&
+                      number[exponent + 1] == '-';
+        if (!read.finite) {
+            read.value = number.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                               : std::numeric_limits<double>::infinity();
+        }
+        return read;
+    }
+    read.finite = std::fabs(value) <= std::numeric_limits<float>::max();
+    read.value = value;
+    return read;
+}
+
+std::string_view FirstWord(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && IsWhite(line[start])) {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < line.size() && !IsWhite(line[end])) {
+        ++end;
+    }
+    return line.substr(start, end - start);
 }

@@ -1,15 +1,17 @@
 // What the file readers say when a file holds a value that cannot be a
-// measurement: the file, the line and the value, and why.
+// measurement: the file, the line and the value, and why; and the one check
+// of whether a field of a file is a number at all.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// A value of a file as a box shows it: at most kShownValueBytes bytes (never
-// half a character), then "…", with every control character shown as "?".
-// A line of megabytes would otherwise make a box that takes the window
-// minutes to lay out.
+// A value of a file as a box shows it: at most kShownValueBytes bytes, then
+// "…", with every control character and every byte of 0x80 and above shown
+// as "?". A line of megabytes would otherwise make a box that takes the
+// window minutes to lay out, and the bytes of a file that is not text would
+// garble it.
 inline constexpr std::size_t kShownValueBytes = 80;
 std::string ShownValue(std::string_view value);
 
@@ -22,16 +24,33 @@ std::string RefusedValueOnLine(int line, std::string_view value, std::string_vie
 std::string RefusedValueText(std::string_view path, int line, std::string_view value,
                              std::string_view why);
 
-// The number of a token read as float. Holds whether the token begins with a
-// number at all, and whether that number is finite as a float (nan, inf and
-// 1e308 are not).
-struct TokenNumber {
+// "could not read <file>: <the system's reason>", for a file that opened but
+// could not be read (a folder, a failing disk).
+std::string UnreadFileText(std::string_view path, int error);
+
+inline constexpr std::string_view kNotANumber = "is not a number";
+inline constexpr std::string_view kNotFinite = "is not a finite number";
+
+// A field of a file read as a number. The field is a number only when the
+// whole of it, but white space around it, is one decimal number ("-1.5e3",
+// "+.5", "7"): "1<SOH>5" or "0.5cm" is not, so that no reader takes the
+// leading digits of a broken field. A number is finite when it is finite as a
+// float (nan, inf and 1e308 are not); one too small for a double (written
+// with a negative exponent) reads as 0, one too large for a double as an
+// infinity.
+struct FieldNumber {
     bool isNumber = false;
     bool finite = false;
-    float value = 0;
-    std::string_view text;  // the number's own characters
+    // A field that is no number and begins with a letter: a word of text,
+    // which some readers take as the end of their numbers.
+    bool isWord = false;
+    double value = 0;  // 0 when the field is not a number
+    // Empty when the field is a finite number, else kNotANumber or kNotFinite.
+    std::string_view why() const;
 };
-// Reads the number at the start of text after white space, as strtof does.
-TokenNumber ReadTokenNumber(std::string_view text);
+FieldNumber ReadFieldNumber(std::string_view field);
 
-inline constexpr std::string_view kNotFinite = "is not a finite number";
+// The first word of a line, white space around it left out. A file of one
+// value per line holds the value there; words after it (a key, a unit) are
+// not read.
+std::string_view FirstWord(std::string_view line);

@@ -1,7 +1,7 @@
-// Vector files: one value per line, written with "%f" and read with the C
-// library's number scanning, so that a value may be followed by further text
-// on its line.
+// Vector files: one value per line, written with "%f"; the value is the
+// line's first word, so that it may be followed by further text on its line.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,9 +17,10 @@ bool IsBlank(const std::string& line) {
     return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
 }
 
-// The number at the start of each line (empty lines skipped), up to limit
-// values or the first line that does not start with a number. A value that is
-// not finite refuses the file: said in a box naming the line, and false.
+// The number of each line's first word (empty lines skipped), up to limit
+// values or the first line that begins with a word of text. A first word that
+// is not a finite number (nan, or "1<SOH>5" of a broken file) refuses the
+// file: said in a box naming the line and the word, and false.
 bool ReadLineValues(std::FILE* file, const char* path, std::size_t limit,
                     std::vector<float>& values) {
     std::string line;
@@ -31,17 +32,18 @@ bool ReadLineValues(std::FILE* file, const char* path, std::size_t limit,
         }
         ++number;
         if (!IsBlank(line)) {
-            const TokenNumber value = ReadTokenNumber(line);
-            if (!value.isNumber) {
+            const std::string_view word = FirstWord(line);
+            const FieldNumber value = ReadFieldNumber(word);
+            if (value.isWord) {
                 break;
             }
-            if (!value.finite) {
-                ErrorBox(("\nAttention: " + RefusedValueText(path, number, value.text, kNotFinite))
-                             .c_str(),
-                         0);
+            if (!value.why().empty()) {
+                ErrorBox(
+                    ("\nAttention: " + RefusedValueText(path, number, word, value.why())).c_str(),
+                    0);
                 return false;
             }
-            values.push_back(value.value);
+            values.push_back(static_cast<float>(value.value));
         }
         line.clear();
         if (c == EOF) {
@@ -79,8 +81,12 @@ bool CVector::Read(const char* path) {
     }
     std::vector<float> values;
     const bool read = ReadLineValues(file, path, data_ ? count_ : values.max_size(), values);
+    const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
-    if (!read) {
+    if (read && error != 0) {
+        ReportFile(("\nAttention: " + UnreadFileText(path, error)).c_str(), "");
+    }
+    if (!read || error != 0) {
         return false;
     }
     if (data_) {

@@ -1,11 +1,10 @@
 #include "app/calculators/boundary_element_results.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "data/time_stamp_files.h"
+#include "numerics/refused_value.h"
 #include "numerics/straight_line.h"
 
 namespace {
@@ -24,17 +23,11 @@ constexpr double kWaterDensity20 = 0.99823;             // g/ml
 constexpr double kInverseRT20 = 4.102734765389717e-11;  // 1 / (R T), R in erg/(mol K), T = 293.15 K
 constexpr double kSvedberg = 1e13;
 
-// The number in the first word from the position on, 0 when it is none.
+// The first word from the position on as a number; 0 when the whole word is
+// no finite number, which leaves the model unusable.
 float NumberAfter(std::string_view text, std::size_t at) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) {
-        ++at;
-    }
-    std::size_t end = at;
-    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) {
-        ++end;
-    }
-    const std::string word(text.substr(at, end - at));
-    return static_cast<float>(std::strtod(word.c_str(), nullptr));
+    const FieldNumber number = ReadFieldNumber(FirstWord(text.substr(at)));
+    return number.why().empty() ? static_cast<float>(number.value) : 0.0f;
 }
 
 bool Usable(const BoundaryElementModel& m) {

@@ -38,7 +38,7 @@ void TXLAWindow::CmGsStarToBoundaryModel() {
     if (columns == nullptr) {
         return;
     }
-    const bool made = MakeBoundaryModelFromGs(columns, kGsFileColumns, rows);
+    const bool made = MakeBoundaryModelFromGs(columns, kGsFileColumns, rows, path);
     free_matrix(columns, 1, kGsFileColumns, 1, rows);
     if (!made) {
         return;

@@ -76,10 +76,10 @@ bool ReadType(std::istream& in, bool* isZero) {
 
 enum class ValueLine { Number, End, Refused };
 
-// The next number: the first non-blank line read as a float; the rest of the
-// line is skipped. *line counts the lines read. End at the end of the input;
-// Refused, with the value's text and why in file, when the line does not
-// begin with a number or its number is not finite.
+// The next number: the first word of the first non-blank line read as a
+// float; the rest of the line (the value's key) is skipped. *line counts the
+// lines read. End at the end of the input; Refused, with the word and why in
+// file, when the word is not one finite number.
 ValueLine ReadValue(std::istream& in, int* line, float* value, ExperimentFile& file) {
     std::string text;
     do {
@@ -88,14 +88,16 @@ ValueLine ReadValue(std::istream& in, int* line, float* value, ExperimentFile& f
         }
         ++*line;
     } while (IsBlankLine(text));
-    const TokenNumber number = ReadTokenNumber(text);
-    if (!number.isNumber || !number.finite) {
+    const std::string_view word = FirstWord(text);
+    const FieldNumber number = ReadFieldNumber(word);
+    if (!number.why().empty()) {
         file.refusedLine = *line;
-        file.refusedValue = number.isNumber ? std::string(number.text) : text;
-        file.refusedWhy = number.isNumber ? kNotFinite : "is not a number";
+        // A number as written; a line that is none, whole.
+        file.refusedValue = number.isNumber ? std::string(word) : text;
+        file.refusedWhy = number.why();
         return ValueLine::Refused;
     }
-    *value = number.value;
+    *value = static_cast<float>(number.value);
     return ValueLine::Number;
 }
 

@@ -3,12 +3,10 @@
 #include "app/commands/integration_ranges.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/window/clipboard_columns.h"
@@ -18,6 +16,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "distributions/distribution_integration.h"
+#include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
@@ -45,19 +44,19 @@ struct RangeRows {
     std::string leftOut;
 };
 
-// The first two numbers of a line as a pair; false when the line holds fewer
-// than two numbers or one that is not a finite float.
+// The first two words of a line as a pair; false when the line holds fewer
+// than two words or one that is not a finite number.
 bool ParsePair(const std::string& line, IntegrationRange& pair) {
-    const char* p = line.c_str();
+    std::string_view rest = line;
     float values[2] = {0, 0};
     for (float& value : values) {
-        char* end = nullptr;
-        const double x = std::strtod(p, &end);
-        if (end == p || !std::isfinite(x) || std::fabs(x) > std::numeric_limits<float>::max()) {
+        const std::string_view word = FirstWord(rest);
+        const FieldNumber number = ReadFieldNumber(word);
+        if (!number.why().empty()) {
             return false;
         }
-        value = static_cast<float>(x);
-        p = end;
+        value = static_cast<float>(number.value);
+        rest.remove_prefix(static_cast<std::size_t>(word.data() + word.size() - rest.data()));
     }
     pair = {values[0], values[1]};
     return true;

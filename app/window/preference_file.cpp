@@ -26,10 +26,11 @@ std::string PreferenceFolder() {
     return slash == std::string::npos ? std::string("./") : szPrefsFile.substr(0, slash + 1);
 }
 
-// The entries of the file in order: the number at the start of each line,
-// blank lines skipped, up to the first line that holds no number. Empty, with
-// why (naming the file, and the line and value where there is one), when the
-// file cannot be read, holds no number or a value that is not finite.
+// The entries of the file in order: the number of each line's first word,
+// blank lines skipped, up to the first line that begins with a word of text.
+// Empty, with why (naming the file, and the line and value where there is
+// one), when the file cannot be read, holds no number, or a line whose first
+// word is neither text nor a finite number.
 std::vector<float> ReadEntries(std::string& why) {
     std::error_code error;
     if (std::filesystem::is_directory(szPrefsFile, error)) {
@@ -47,18 +48,17 @@ std::vector<float> ReadEntries(std::string& why) {
         if (line.find_first_not_of(" \t\r\v\f") == std::string::npos) {
             continue;
         }
-        const TokenNumber value = ReadTokenNumber(line);
-        if (!value.isNumber) {
-            if (entries.empty()) {
-                why = RefusedValueText(szPrefsFile, number, line, "is not a number");
-            }
+        const std::string_view word = FirstWord(line);
+        const FieldNumber value = ReadFieldNumber(word);
+        if (value.isWord && !entries.empty()) {
             return entries;
         }
-        if (!value.finite) {
-            why = RefusedValueText(szPrefsFile, number, value.text, kNotFinite);
+        if (!value.why().empty()) {
+            // A number as written; a line that is none, whole.
+            why = RefusedValueText(szPrefsFile, number, value.isNumber ? word : line, value.why());
             return {};
         }
-        entries.push_back(value.value);
+        entries.push_back(static_cast<float>(value.value));
     }
     if (entries.empty()) {
         why = szPrefsFile + " holds no number";

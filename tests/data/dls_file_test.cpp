@@ -253,6 +253,29 @@ TEST_F(DlsFileTest, NumbersThatCannotBeAMeasurementRefuseTheFile) {
         EXPECT_EQ(DlsFileRefusal(), c.refusal);
         EXPECT_EQ(lags, nullptr);
     }
+    // A word that is not wholly a number refuses the file, never read as its
+    // digits: junk after a row's value or a constant.
+    const auto withLine = [](int line, const std::string& text) {
+        std::string file = DlsTestFile().Text();
+        std::size_t start = 0;
+        for (int k = 1; k < line; ++k) {
+            start = file.find('\n', start) + 1;
+        }
+        return file.replace(start, file.find('\n', start) - start, text);
+    };
+    const struct {
+        std::string text, refusal;
+    } junk[] = {
+        {withLine(4, "1e-05 1\x01\x07\x1b[2J5"), "line 4: 1???[2J5 is not a number"},
+        {withLine(4, "1e-05cm 0.5"), "line 4: 1e-05cm is not a number"},
+        {withLine(2, "A 20 0 1000 1.33 0.01 90x 6.3e-07"), "line 2: 90x is not a number"},
+    };
+    for (const auto& c : junk) {
+        SCOPED_TRACE(c.refusal);
+        EXPECT_EQ(Read(c.text), 0);
+        EXPECT_EQ(DlsFileRefusal(), c.refusal);
+        EXPECT_EQ(lags, nullptr);
+    }
     ASSERT_EQ(Read(DlsTestFile().Text()), 1);
     EXPECT_EQ(DlsFileRefusal(), "");
 }

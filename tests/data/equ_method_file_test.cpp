@@ -136,9 +136,9 @@ TEST_F(EquMethodFileTest, OneRowAndInstrumentRowsReadIntoSteps) {
     EXPECT_EQ(instrument.nSteps, 3);
 }
 
-// A row whose speed, acceleration or scan count cannot be a measurement
-// refuses the file: the box names the line and the value, and the profile
-// keeps its steps.
+// A row whose speed, acceleration, duration or scan count cannot be a
+// measurement refuses the file: the box names the line and the value, and
+// the profile keeps its steps.
 TEST_F(EquMethodFileTest, NegativeOrNonFiniteRowValuesRefuseTheFile) {
     const struct {
         const char* text;
@@ -150,6 +150,16 @@ TEST_F(EquMethodFileTest, NegativeOrNonFiniteRowValuesRefuseTheFile) {
         {"10000\n300\n1:00\n20\n1e300\nNO\n20000\n300\nhold\n20\n0\nNO",
          "line 5: 1e300 lies outside 0 to 1e6 scans"},
         {"1e400 (rpm)\n300\nhold\n20\n0\nNO", "line 1: 1e400 is not a finite number"},
+        // A line that is not wholly a number is no number: random bytes and
+        // junk after the digits are not read as 0 or as the digits.
+        {"\x81\x07\n\xfe\x01\n\x9c\n\n\x80\n", "line 1: ?? is not a number"},
+        {"10000\n3\x01\x07\x1b[2J5\nhold\n20\n0\nNO", "line 2: 3???[2J5 is not a number"},
+        {"10000\n300\n1:0x\n20\n0\nNO\n20000\n300\nhold\n20\n0\nNO", "line 3: 0x is not a number"},
+        {"10000\n300\nhold\n20\n5scans\nNO", "line 5: 5scans is not a number"},
+        // Zeros throughout (a file of nothing) are no speed schedule.
+        {"0\n0\n0:00\n0\n0\nNO", "line 2: 0 is no acceleration above 0 rpm/s"},
+        {"10000\n300\n1:00\n20\n0\nNO\n20000\n0\nhold\n20\n0\nNO",
+         "line 8: 0 is no acceleration above 0 rpm/s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

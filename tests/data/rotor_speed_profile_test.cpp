@@ -139,7 +139,11 @@ TEST_F(RotorSpeedProfileTest, BadSpeedStepFilesLeaveNoSteps) {
         std::string why;  // the step and value named on the box's next line
     } cases[] = {
         {"blank last line", "0 3000 300\n600 10000 300\n\n", ""},
-        {"header line", "start rpm accel\n0 3000 300\n600 10000 300\n", ""},
+        {"header line", "start rpm accel\n0 3000 300\n600 10000 300\n",
+         "\nstep 1: start is not a number"},
+        // A number with junk after it is no number: not read as its digits.
+        {"broken number", "0 3000 300\n600 1\x01\x07\x1b[2J5 300\n",
+         "\nstep 2: 1???[2J5 is not a number"},
         {"two columns", "0 3000 300\n600 10000\n", ""},
         {"zero acceleration", "0 3000 300\n600 10000 0\n", ""},
         {"not a number", "0 3000 300\n600 nan 300\n", "\nstep 2: nan is not a finite number"},

@@ -408,11 +408,31 @@ TEST_F(ScanFileTest, TrailingRowsAtRadiusZeroAreDroppedFromPlainLayouts) {
     EXPECT_EQ(intensity.n, 4);
 }
 
-TEST_F(ScanFileTest, TextThatIsNoNumberReadsAsZero) {
-    const ReadResult scan = readContent("d\nR 1 20 3000 100 1e7 280 1\n 6.0 abc 0\n 6.1 - 0\n");
+// A field is a number only when the whole field is one: a signal of
+// "1<SOH><BEL><ESC>[2J5" (a file broken where it meant 0.51) is not read as 1,
+// and text is not read as 0.
+TEST_F(ScanFileTest, AFieldThatIsNotWhollyANumberRefusesTheFile) {
+    const std::string header = "d\nR 1 20 3000 100 1e7 280 1\n";
+    const struct {
+        std::string content;
+        std::string refusal;
+    } cases[] = {
+        {header + " 6.0100  1\x01\x07\x1b[2J5  0.01\n", "line 3: 1???[2J5 is not a number"},
+        {header + " 6.0 abc 0\n", "line 3: abc is not a number"},
+        {header + " 6.0 0.5 0\n 6.1 - 0\n", "line 4: - is not a number"},
+        {header + " 6.0 0.5cm 0\n", "line 3: 0.5cm is not a number"},
+        {header + " 6.0 0.5 0\xff\n", "line 3: 0? is not a number"},
+        {"d\nR 1 20 3000x 100 1e7 280 1\n 6.0 0.5 0\n", "line 2: 3000x is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(readContent(c.content).ok, 0);
+        EXPECT_EQ(ScanFileRefusal(), c.refusal);
+    }
+    // White space of any kind around a field is no part of it.
+    const ReadResult scan = readContent(header + "\t6.0\v+0.5\f0\r\n");
     ASSERT_EQ(scan.ok, 1);
-    EXPECT_THAT(scan.signal, ElementsAre(0.0f, 0.0f));
-    EXPECT_EQ(ScanFileRefusal(), "");
+    EXPECT_THAT(scan.signal, ElementsAre(0.5f));
 }
 
 // A number that cannot be a measurement refuses the whole file, and the

@@ -76,7 +76,7 @@ class BoundaryModel : public ::testing::Test {
 TEST_F(BoundaryModel, OneSliceIsTheNonDiffusingSpeciesStepAndDilution) {
     gs_boundary::MakeScans(StepAt5S);
     const GsTable table(gs_boundary::SingleSliceAt5S);
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     EXPECT_LT(FitError(StepAt5S), 1e-5);
     EXPECT_LT(FitControl.fRmsd, 1e-5f);
     // Outside the fitting limits the model is 0.
@@ -91,7 +91,7 @@ TEST_F(BoundaryModel, GaussianGsIsTheSuperpositionOfItsSlices) {
         return table.Superposition(gs_boundary::W2t(j), 6.0, ppRadius[j][p]);
     };
     gs_boundary::MakeScans([](int, int) { return 0.0; });
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     EXPECT_LT(FitError(superposition), 1e-5);
     // The plateau of the last scan: the area 1 diluted at about 5 S.
     const int j = nScans;
@@ -128,7 +128,7 @@ TEST_P(NoiseOptions, PickTheFitOfTheOffsets) {
     CollectModelParams();
     CheckFloatingParams();
     const GsTable table(gs_boundary::SingleSliceAt5S);
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
 
     EXPECT_LT(FitError(data), 1e-5);
     EXPECT_LT(FitControl.fRmsd, 1e-5f);
@@ -160,7 +160,7 @@ TEST_F(BoundaryModel, GsWithoutPositiveValuesLeavesAZeroModel) {
     gs_boundary::MakeScans(StepAt5S);
     SetFits(-1);
     const GsTable table([](double s) { return s < 5 ? -1.0 : 0.0; });
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     EXPECT_EQ(FitError([](int, int) { return 0.0; }), 0.0);
     for (int j = 1; j <= nScans; ++j) {
         ASSERT_EQ(ppFit[j][1], 0.0f) << "outside the limits too";
@@ -176,7 +176,7 @@ TEST_F(BoundaryModel, NoiseFitWithoutAnEarlierSpeciesFindsItsGridSignal) {
     ASSERT_EQ(ppSpeciesGridSignal[1], nullptr);
     FitControl.bFitTINoise = 1;
     const GsTable table(gs_boundary::SingleSliceAt5S);
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     EXPECT_LT(FitError(StepAt5S), 1e-5);
 }
 
@@ -189,7 +189,7 @@ TEST_F(BoundaryModel, ModelFlagsAndSpeciesAreGivenBack) {
     CollectModelParams();
     const DiscreteSpeciesRecord species = DiscreteSpecies;
     const GsTable table(gs_boundary::SingleSliceAt5S);
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     EXPECT_EQ(bModelContinuous, 1);
     EXPECT_EQ(bModelDiscreteSpecies, 0);
     EXPECT_EQ(DiscreteSpecies.pPresent[2], 1);
@@ -202,7 +202,7 @@ TEST_F(BoundaryModel, ZeroFittingLimitsBecomeMeniscusAndBottom) {
     gs_boundary::MakeScans(StepAt5S);
     FitLeftLim = FitRightLim = 0;
     const GsTable table(gs_boundary::SingleSliceAt5S);
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     // Placed there, then held just inside them as every fitting limit is.
     EXPECT_NEAR(FitLeftLim, Meniscus.fValue, 0.0101);
     EXPECT_NEAR(FitRightLim, Bottom.fValue, 0.0101);
@@ -220,7 +220,7 @@ TEST_F(BoundaryModel, UnderLsGStarThePlotShowsTheGs) {
     // The c(s) shown before had been transformed; the g(s*) is not.
     bDistributionTransformed = bDistributionInStokesRadii = 1;
     const GsTable table(gs_boundary::GaussianAt5S);
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     ASSERT_TRUE(pContiDistPlot);
     EXPECT_EQ(bDistributionTransformed, 0);
     EXPECT_EQ(bDistributionInStokesRadii, 0);
@@ -239,7 +239,7 @@ TEST_F(BoundaryModel, WithoutLsGStarTheDistributionStays) {
     ContiArrays[1][4] = 0.25f;
     ShowDistributionPlot();
     const GsTable table(gs_boundary::GaussianAt5S);
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     EXPECT_EQ(nKernelComponents, 30);
     EXPECT_EQ(ContiArrays[1][4], 0.25f);
 }
@@ -250,7 +250,7 @@ TEST_F(BoundaryModel, RowsThatAreNotFiniteAreSkipped) {
     table.columns()[2][30] = std::numeric_limits<float>::quiet_NaN();
     table.columns()[1][70] = std::numeric_limits<float>::infinity();
     table.columns()[2][70] = 10;
-    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
+    ASSERT_TRUE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
     EXPECT_LT(FitError(StepAt5S), 1e-5);
 }
 
@@ -269,7 +269,7 @@ TEST_P(RefusedInput, SaysWhyAndKeepsTheFits) {
     const GsTable table(gs_boundary::SingleSliceAt5S);
     int rows = table.rows();
     GetParam().spoil(table.columns(), rows);
-    EXPECT_FALSE(MakeBoundaryModelFromGs(table.columns(), 6, rows));
+    EXPECT_FALSE(MakeBoundaryModelFromGs(table.columns(), 6, rows, "gs.txt"));
     EXPECT_TRUE(session.shownBox(GetParam().message)) << session.transcriptText();
     for (int j = 1; j <= nScans; ++j) {
         for (int p = 1; p <= pnPoints[j]; ++p) {
@@ -303,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(BoundaryModel, RefusedInput,
 
 TEST_F(BoundaryModel, NothingWithoutScans) {
     const GsTable table(gs_boundary::SingleSliceAt5S);
-    EXPECT_FALSE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows()));
-    EXPECT_FALSE(MakeBoundaryModelFromGs(nullptr, 6, 0));
+    EXPECT_FALSE(MakeBoundaryModelFromGs(table.columns(), 6, table.rows(), "gs.txt"));
+    EXPECT_FALSE(MakeBoundaryModelFromGs(nullptr, 6, 0, "gs.txt"));
     EXPECT_TRUE(session.events(Event::Kind::Box).empty());
 }
 

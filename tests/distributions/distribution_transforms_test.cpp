@@ -4,6 +4,7 @@
 #include "distributions/distribution_transforms.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "distributions/distribution_display.h"
@@ -92,7 +93,7 @@ TEST_F(TransformTest, DivisionByAPolynomialFromAFile) {
     } cases[] = {
         {"a constant", "2\n", {1, 2, 3}},
         {"1 + 0.5 x", "1\n0.5\n", {2 / 1.5f, 4 / 2.0f, 6 / 2.5f}},
-        {"an empty file", "", {2, 4, 6}},
+        {"words after the numbers", "1 (q0)\n0.5 (q1)\nend\n", {2 / 1.5f, 4 / 2.0f, 6 / 2.5f}},
         // p(2) = 0: the point is left as it is.
         {"a root on a grid value", "-1\n0.5\n", {2 / -0.5f, 4, 6 / 0.5f}},
     };
@@ -103,9 +104,42 @@ TEST_F(TransformTest, DivisionByAPolynomialFromAFile) {
         EXPECT_EQ(Values(ContiArrays[1], 3), c.expected);
         EXPECT_EQ(Values(ContiArrays[0], 3), (std::vector<float>{1, 2, 3}));
     }
-    Lay({1, 2, 3}, {2, 4, 6});
-    EXPECT_TRUE(DivideDistributionByPolynomial(session.tempFolder() + "/none/poly.dat"));
-    EXPECT_EQ(Values(ContiArrays[1], 3), (std::vector<float>{2, 4, 6}));
+}
+
+// A file that gives no coefficient changes nothing and says which file and
+// why, in one box: it is not there, a folder, empty, text, random bytes, or
+// holds a value that is not a finite number.
+TEST_F(TransformTest, AFileThatGivesNoCoefficientChangesNothingAndIsNamed) {
+    const std::string folder = session.tempFolder();
+    std::filesystem::create_directory(folder + "/folder.dat");
+    const std::string poly = folder + "/poly.dat";
+    const struct {
+        const char* name;
+        std::string path, text, box;
+    } cases[] = {
+        {"not there", folder + "/none/poly.dat", "", "could not open " + folder + "/none/poly.dat"},
+        {"a folder", folder + "/folder.dat", "",
+         "could not read " + folder + "/folder.dat: Is a directory"},
+        {"an empty file", poly, "", "the power series file " + poly + " holds no coefficient"},
+        {"text", poly, "coefficients\n1\n", "the power series file " + poly},
+        {"random bytes", poly, "\x81\x07\xfe\x01\x9c", poly + ", line 1: ????? is not a number"},
+        {"nan", poly, "1\nnan\n", poly + ", line 2: nan is not a finite number"},
+        {"junk after a number", poly, "1\x01\x07\x1b[2J5\n",
+         poly + ", line 1: 1???[2J5 is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clearTranscript();
+        if (c.path == poly) {
+            File(c.text);
+        }
+        Lay({1, 2, 3}, {2, 4, 6});
+        EXPECT_FALSE(DivideDistributionByPolynomial(c.path));
+        EXPECT_EQ(Values(ContiArrays[1], 3), (std::vector<float>{2, 4, 6}));
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_NE(boxes[0].text.find(c.box), std::string::npos) << boxes[0].text;
+    }
 }
 
 // A power series whose value overflows, or whose quotient leaves the range

@@ -4,6 +4,7 @@
 #include "distributions/maxent_prior.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "distributions/prior_settings.h"
@@ -167,25 +168,40 @@ TEST_F(MaxEntPriorTest, DeltaPeakPlacesByCell) {
     }
 }
 
-TEST_F(MaxEntPriorTest, UnreadablePriorFileSwitchesThePriorOffAfterOneMessage) {
+// A prior file that gives no prior switches the prior off after one box that
+// names the file and why: not there, empty, a folder, or a value the reader
+// refuses (whose own box is the only one).
+TEST_F(MaxEntPriorTest, UnreadablePriorFileSwitchesThePriorOffAfterOneBoxNamingItAndWhy) {
     EvenGrid(8);
-    bPriorEnabled = 1;
-    szPriorFileName = session.tempFolder() + "/missing/prior.dat";
-    MakeMaxEntPrior();
-    EXPECT_EQ(bPriorEnabled, 0);
-    EXPECT_EQ(pMaxEntPrior[3], 0.01);
-    MakeMaxEntPrior();
-    EXPECT_EQ(Boxes("Could Not Open MaxEnt Prior File"), 1) << session.transcriptText();
-    EXPECT_EQ(session.transcript().size(), 1u) << session.transcriptText();
-
-    // An empty file gives no row either.
-    const std::string empty = session.tempFolder() + "/empty.dat";
-    std::ofstream(empty).close();
-    szPriorFileName = empty;
-    bPriorEnabled = 1;
-    MakeMaxEntPrior();
-    EXPECT_EQ(bPriorEnabled, 0);
-    EXPECT_EQ(Boxes("Could Not Open MaxEnt Prior File"), 2);
+    const std::string folder = session.tempFolder();
+    std::ofstream(folder + "/empty.dat").close();
+    std::ofstream(folder + "/broken.dat") << "1 2\n3 4\n5 1\x01\x07\x1b[2J5\n";
+    std::ofstream(folder + "/nan.dat") << "1 2\n3 nan\n";
+    std::filesystem::create_directory(folder + "/folder.dat");
+    const struct {
+        std::string file, box;
+    } cases[] = {
+        {"/missing/prior.dat",
+         "Could Not Open MaxEnt Prior File " + folder + "/missing/prior.dat: it is missing"},
+        {"/empty.dat", "the MaxEnt prior file " + folder + "/empty.dat holds no values"},
+        {"/folder.dat",
+         "Could Not Open MaxEnt Prior File " + folder + "/folder.dat: it is a folder"},
+        {"/broken.dat", folder + "/broken.dat, line 3: 1???[2J5 is not a number"},
+        {"/nan.dat", folder + "/nan.dat, line 2: nan is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        session.clearTranscript();
+        bPriorEnabled = 1;
+        szPriorFileName = folder + c.file;
+        pMaxEntPrior[3] = 0.01;
+        MakeMaxEntPrior();
+        EXPECT_EQ(bPriorEnabled, 0);
+        EXPECT_EQ(pMaxEntPrior[3], 0.01);
+        MakeMaxEntPrior();
+        EXPECT_EQ(Boxes(c.box), 1) << session.transcriptText();
+        EXPECT_EQ(session.transcript().size(), 1u) << session.transcriptText();
+    }
 }
 
 TEST_F(MaxEntPriorTest, PriorFileIsInterpolatedOntoTheGrid) {

@@ -173,23 +173,31 @@ TEST_F(QzPriorTest, RefusedFilesSayWhyAndImportNothing) {
         EXPECT_TRUE(session.shownBox(c.message));
         EXPECT_EQ(nImportedPrior, 0);
     }
-    // A file without a profile, missing or a folder is named with why.
+    // A file without a profile, missing, a folder or holding a value the
+    // reader refuses is named with why, in one box.
     const std::string folder = session.tempFolder() + "/prior.dat";
     std::filesystem::create_directories(folder);
+    const std::string junk = session.tempFolder() + "/junk.dat";
+    std::ofstream(junk) << "1 2\n3 4\n5 1\x01\x07\x1b[2J5\n7 8\n";
     const struct {
         std::string path;
-        std::string why;
+        std::string box;
     } unread[] = {
-        {Write({}), ": it holds no profile (at least three rows of two numbers)"},
-        {session.tempFolder() + "/missing.dat", ": it is missing"},
-        {folder, ": it is a folder"},
+        {Write({}), "Could Not Open MaxEnt Prior File " + Write({}) +
+                        ": it holds no profile (at least three rows of two numbers)"},
+        {session.tempFolder() + "/missing.dat", "Could Not Open MaxEnt Prior File " +
+                                                    session.tempFolder() +
+                                                    "/missing.dat: it is missing"},
+        {folder, "Could Not Open MaxEnt Prior File " + folder + ": it is a folder"},
+        {junk, junk + ", line 3: 1???[2J5 is not a number"},
     };
     for (const auto& c : unread) {
         SCOPED_TRACE(c.path);
         session.clearTranscript();
         EXPECT_FALSE(ImportQzPriorFile(c.path));
-        EXPECT_TRUE(session.shownBox("Could Not Open MaxEnt Prior File " + c.path + c.why))
-            << session.transcriptText();
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_NE(boxes[0].text.find(c.box), std::string::npos) << boxes[0].text;
     }
 }
 

@@ -89,7 +89,7 @@ void ModelFromGs(const std::string& path, int noise) {
     int rows = 0;
     float** columns = ReadMatrixFileColumns(path.c_str(), 6, &rows);
     if (columns != nullptr) {
-        if (MakeBoundaryModelFromGs(columns, 6, rows)) {
+        if (MakeBoundaryModelFromGs(columns, 6, rows, path)) {
             for (int j = 1; j <= nScans; ++j) {
                 for (int p = 1; p <= pnPoints[j]; ++p) {
                     Require(std::isfinite(ppFit[j][p]));

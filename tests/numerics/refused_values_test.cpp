@@ -3,7 +3,10 @@
 // and what was loaded before stays as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,13 +109,99 @@ TEST_F(RefusedValues, AHugeValueIsShownCutToALine) {
     }
 }
 
-TEST(ShownValue, CutsAtEightyBytesWithoutSplittingACharacter) {
+// A value is shown cut at 80 bytes, and every byte that is not printable
+// ASCII as "?": the control characters and raw bytes of a file that is not
+// text would garble the box (a byte of 0x80 and above is no character alone).
+TEST(ShownValue, CutsAtEightyBytesAndShowsEveryByteThatIsNotPrintableAsQuestionMark) {
     EXPECT_EQ(ShownValue("1e300"), "1e300");
     EXPECT_EQ(ShownValue(std::string(80, 'a')), std::string(80, 'a'));
     EXPECT_EQ(ShownValue(std::string(81, 'a')), std::string(80, 'a') + "\u2026");
-    // A two-byte character across the cut goes whole to the part cut off.
-    EXPECT_EQ(ShownValue(std::string(79, 'a') + "\u00e9b"), std::string(79, 'a') + "\u2026");
+    EXPECT_EQ(ShownValue(std::string(79, 'a') + "\u00e9b"), std::string(79, 'a') + "?\u2026");
     EXPECT_EQ(ShownValue("a\tb\x7f"), "a?b?");
+    EXPECT_EQ(ShownValue("1\x01\x07\x1b[2J5"), "1???[2J5");
+    EXPECT_EQ(ShownValue("0.5\x80\xff\xc3\xa9"), "0.5????");
+}
+
+// A field with junk after its number (a file broken by control characters, a
+// unit glued to the value) is refused, never read as its leading digits.
+TEST_F(RefusedValues, EveryReaderRefusesAFieldThatIsNotWhollyANumber) {
+    for (const Reader& reader : Readers()) {
+        for (const auto& [value, shown] :
+             {std::pair<std::string, std::string>{"1\x01\x07\x1b[2J5", "1???[2J5"},
+              {"0.5cm", "0.5cm"},
+              {"2\x80\xff", "2??"},
+              {"-", "-"}}) {
+            SCOPED_TRACE(std::string(reader.what) + " / " + shown);
+            session.clearTranscript();
+            WriteText("values.txt", "1 2\n3 4\n" + value + " " + value + "\n");
+            EXPECT_FALSE(reader.read(Path("values.txt")));
+            const auto boxes = Boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(
+                boxes[0].text.find(Path("values.txt") + ", line 3: " + shown + " is not a number"),
+                std::string::npos)
+                << boxes[0].text;
+        }
+    }
+}
+
+// A folder opens as a file on this system but cannot be read: the box names
+// it and the system's reason, and nothing is taken from it.
+TEST_F(RefusedValues, EveryReaderRefusesAFolderNamingItAndTheReason) {
+    std::filesystem::create_directory(Path("folder.txt"));
+    for (const Reader& reader : Readers()) {
+        SCOPED_TRACE(reader.what);
+        session.clearTranscript();
+        EXPECT_FALSE(reader.read(Path("folder.txt")));
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("could not read " + Path("folder.txt") + ": Is a directory"),
+                  std::string::npos)
+            << boxes[0].text;
+    }
+}
+
+TEST(ReadFieldNumber, IsANumberOnlyWhenTheWholeFieldIsOne) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* field;
+        bool isNumber, finite, isWord;
+        double value;
+    } cases[] = {
+        {"0.51", true, true, false, 0.51},    {" \t+.5\r\n", true, true, false, 0.5},
+        {"-1.5e3", true, true, false, -1500}, {"7", true, true, false, 7},
+        {"1e-400", true, true, false, 0},     {"3.4e38", true, true, false, 3.4e38},
+        {"1e308", true, false, false, 1e308}, {"1e400", true, false, false, inf},
+        {"-1e400", true, false, false, -inf}, {"nan", true, false, false, std::nan("")},
+        {"-inf", true, false, false, -inf},   {"1\x01\x07\x1b[2J5", false, false, false, 0},
+        {"0.5cm", false, false, false, 0},    {"1,5", false, false, false, 0},
+        {"0x10", false, false, false, 0},     {"1 2", false, false, false, 0},
+        {"+-1", false, false, false, 0},      {"+", false, false, false, 0},
+        {"", false, false, false, 0},         {"\xff", false, false, false, 0},
+        {"abc", false, false, true, 0},       {"Start", false, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ShownValue(c.field));
+        const FieldNumber number = ReadFieldNumber(c.field);
+        EXPECT_EQ(number.isNumber, c.isNumber);
+        EXPECT_EQ(number.finite, c.finite);
+        EXPECT_EQ(number.isWord, c.isWord);
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(number.value));
+        } else {
+            EXPECT_EQ(number.value, c.value);
+        }
+        EXPECT_EQ(number.why(), !c.isNumber ? kNotANumber
+                                : !c.finite ? kNotFinite
+                                            : std::string_view{});
+    }
+}
+
+TEST(FirstWord, IsTheLinesFirstWordWithoutTheWhiteSpaceAroundIt) {
+    EXPECT_EQ(FirstWord("  4.5 cm\r"), "4.5");
+    EXPECT_EQ(FirstWord("0.01 (FitLeftLim)"), "0.01");
+    EXPECT_EQ(FirstWord("1\x01\x07 5"), "1\x01\x07");
+    EXPECT_EQ(FirstWord(" \t\r"), "");
 }
 
 TEST_F(RefusedValues, FiniteValuesAreReadAsBefore) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "app/model_flags_fixture.h"
 #include "data/data_set.h"
@@ -127,6 +129,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Stop{"Empty", "", true, "fewer than two rows"},
                       Stop{"ShortRows", "5.0 10\n5.1 0\n", true, "could not read from"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that gives no table is said in one box after the explanation,
+// naming the file and why: empty, a folder, or a field that is no number.
+TEST_F(BoundaryModelCommand, AFileThatGivesNoTableIsNamedWithTheReason) {
+    LoadStepScans();
+    const std::string folder = GsFile() + ".folder";
+    std::filesystem::create_directory(folder);
+    const struct {
+        const char* name;
+        std::string path, text, box;
+    } cases[] = {
+        {"empty", GsFile(), "", "the g(s*) file " + GsFile() + " holds fewer than two rows"},
+        {"folder", folder, "", "could not read " + folder + ": Is a directory"},
+        {"junk", GsFile(), "5.0 1\x01\x07\x1b[2J5 0 0 0 0\n5.1 0 0 0 0 0\n",
+         GsFile() + ", line 1: 1???[2J5 is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clearTranscript();
+        if (c.path == GsFile()) {
+            ShellFixture::WriteFile(GsFile(), c.text);
+        }
+        session.choose({c.path});
+        Command(533);
+        const std::vector<Event> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+        EXPECT_NE(boxes[1].text.find(c.box), std::string::npos) << boxes[1].text;
+        EXPECT_TRUE(FitsUntouched());
+    }
+}
 
 TEST_F(BoundaryModelCommand, WithoutScansNothingHappens) {
     Command(533);

@@ -110,6 +110,11 @@ TEST(ExperimentFileReader, ARefusedValueIsNamedByItsLineAsWritten) {
         {"0\nd\n\"/d\" \" a.ra1\"\nnan (fBufferDensity)\n", 4, "nan", "is not a finite number"},
         {"0\nd\n\"/d\" \" a.ra1\"\n1.0\n\n\n1e300 (VBAR)\n", 7, "1e300", "is not a finite number"},
         {"0\r\nd\r\n\"/d\" \" a.ra1\"\r\n1.0\r\nabc (x)\r\n", 5, "abc (x)", "is not a number"},
+        // Junk after a number is no number: the line is not read as its digits.
+        {"0\nd\n\"/d\" \" a.ra1\"\n1.0\n1\x01\x07\x1b[2J5 (FitLeftLim)\n", 5,
+         "1\x01\x07\x1b[2J5 (FitLeftLim)", "is not a number"},
+        {"0\nd\n\"/d\" \" a.ra1\"\n0.01cm (FitLeftLim)\n", 4, "0.01cm (FitLeftLim)",
+         "is not a number"},
     };
     for (const auto& c : cases) {
         const ExperimentFile file = Read(c.text);

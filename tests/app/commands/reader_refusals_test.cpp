@@ -24,8 +24,10 @@
 namespace {
 
 // The bad values of the table; a reader says which of them its file can hold.
-// A value is written into the file as its name says, except the 10 MB number.
-enum class Bad { NaN, Inf, Beyond, Negative, CountZero, HugeCount, TenMegabytes };
+// A value is written into the file as its name says, except the 10 MB number
+// and a number with junk after it (a file broken by control characters,
+// which meant 0.51 and must not be read as 1).
+enum class Bad { NaN, Inf, Beyond, Negative, CountZero, HugeCount, TenMegabytes, Junk, RawBytes };
 
 // A number of ten million digits (infinite as a float), as one line of a
 // file that is not what it claims to be.
@@ -55,6 +57,10 @@ const char* nameOf(Bad bad) {
             return "huge count";
         case Bad::TenMegabytes:
             return "10 MB number";
+        case Bad::Junk:
+            return "junk after a number";
+        case Bad::RawBytes:
+            return "raw bytes";
     }
     return "?";
 }
@@ -76,12 +82,31 @@ struct Reader {
 
 // The bad value as the file holds it.
 std::string ValueText(Bad bad) {
-    return bad == Bad::TenMegabytes ? TenMegabyteNumber() : std::string(nameOf(bad));
+    switch (bad) {
+        case Bad::TenMegabytes:
+            return TenMegabyteNumber();
+        case Bad::Junk:
+            return "1\x01\x07\x1b[2J5";
+        case Bad::RawBytes:
+            return "5\xc3\xa9\x80\xff";
+        default:
+            return nameOf(bad);
+    }
 }
 
-// The bad value as a box shows it.
+// The bad value as a box shows it: every control character and every byte of
+// 0x80 and above as "?".
 std::string ShownText(Bad bad) {
-    return bad == Bad::TenMegabytes ? ShownTenMegabyteNumber() : std::string(nameOf(bad));
+    switch (bad) {
+        case Bad::TenMegabytes:
+            return ShownTenMegabyteNumber();
+        case Bad::Junk:
+            return "1???[2J5";
+        case Bad::RawBytes:
+            return "5????";
+        default:
+            return nameOf(bad);
+    }
 }
 
 std::string Names(int count) {
@@ -271,7 +296,7 @@ TEST_F(ReaderRefusals, EveryReaderRefusesWhatCannotBeAMeasurementAndKeepsTheLoad
     const float resolution = fRadialResolution;
     for (const Reader& reader : Readers()) {
         for (const Bad bad : {Bad::NaN, Bad::Inf, Bad::Beyond, Bad::Negative, Bad::CountZero,
-                              Bad::HugeCount, Bad::TenMegabytes}) {
+                              Bad::HugeCount, Bad::TenMegabytes, Bad::Junk, Bad::RawBytes}) {
             const std::optional<std::string> text = reader.text(bad);
             if (!text) {
                 continue;

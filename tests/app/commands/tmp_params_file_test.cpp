@@ -376,6 +376,10 @@ TEST_F(TmpParamsFileTest, AFileThatCannotBeReadBackIsNamedWithItsLineAndValue) {
         {"not finite before entry 95", 0, 49, "nan", ", line 50: nan is not a finite number"},
         {"1e300 as written", 0, 10, "1e300", ", line 11: 1e300 is not a finite number"},
         {"not a number", 0, 3, "abc", ", line 4: abc is not a number"},
+        // Junk after a number is no number: the line is not read as its digits.
+        {"junk after a number", 0, 3, "6.01\x01\x07\x1b[2J5",
+         ", line 4: 6.01???[2J5 is not a number"},
+        {"a unit glued on", 0, 0, "6.02cm", ", line 1: 6.02cm is not a number"},
         {"short", 60, -1, "", " holds 60 values, fewer than 95"},
     };
     for (const DamageCase& c : cases) {
