@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
@@ -44,6 +45,8 @@ constexpr double kMaxStep = 0.25;
 
 // The saved best solution of the current regularization.
 std::vector<double> bestSolution;
+// The search gave up short of its target (a box or a batch code said so).
+bool searchStoppedShort = false;
 
 int regularizedCount() {
     return nRegComponents;
@@ -54,12 +57,6 @@ bool firstUnknownIsDiscrete() {
     return bModelLsgStarPlusDiscrete || (bModelHybrid && bHybridDiscreteComponent) ||
            bModelContiSMsTable || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
            bModelContiSDiscreteFromEst;
-}
-
-void restoreBestSolution() {
-    for (int i = 1; i <= regularizedCount(); ++i) {
-        pContiSolution[i] = bestSolution[i];
-    }
 }
 
 // The confidence level that the ratio target + f corresponds to.
@@ -90,6 +87,7 @@ void showSearchProgress(double f) {
 
 // A failure of the search: the box (or the batch code) and the best solution.
 void giveUp(const char* format, double f, bool attentionBox) {
+    searchStoppedShort = true;
     if (bBatchMode) {
         iFitErrorCode = 6;
     } else {
@@ -101,13 +99,13 @@ void giveUp(const char* format, double f, bool attentionBox) {
             ErrorBox(text, 0);
         }
     }
-    restoreBestSolution();
+    MaxEntRestoreBestSolution();
 }
 
 // A key stopped the search (bAbortComputation stays set for the run, which
 // says "user interrupt"): the best solution so far goes back, and no box.
 double stopped(double uBest) {
-    restoreBestSolution();
+    MaxEntRestoreBestSolution();
     return uBest;
 }
 
@@ -137,13 +135,36 @@ double RegularizationDegreesOfFreedom(int n) {
     return dof;
 }
 
+void ClearRegularizationShortfall() {
+    if (!bMonteCarloRunning) {
+        RegularizationShortfall = {};
+    }
+}
+
+void RecordRegularizationShortfall() {
+    if (bMonteCarloRunning) {
+        return;
+    }
+    const double ratio = dContiChiSquare / dChiSquareMin;
+    RegularizationShortfall.stoppedShort = 1;
+    RegularizationShortfall.asked = fConfidenceLevel;
+    RegularizationShortfall.reached =
+        fConfidenceLevel > 1 ? ratio : 1 - FTailProbability(ratio, fRegDoF1, fRegDoF2);
+}
+
 void MaxEntSaveBestSolution() {
     bestSolution.assign(pContiSolution, pContiSolution + regularizedCount() + 1);
 }
 
+void MaxEntRestoreBestSolution() {
+    for (int i = 1; i <= regularizedCount(); ++i) {
+        pContiSolution[i] = bestSolution[i];
+    }
+}
+
 double MaxEntChiSquareRatioOffset(double u) {
     dMaxEntAlpha = std::exp(std::fmin(u, 100.0)) * dAlphaScale;
-    restoreBestSolution();
+    MaxEntRestoreBestSolution();
     MaxEntSolve();
     return ChiSquareFromNormalEquations() / dChiSquareMin - dTargetChiSquareRatio;
 }
@@ -157,6 +178,7 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
     // first among them: left to the tolerance of whatever search ran before,
     // the first Run after the start would differ from every later Run.
     MaxEntContext.tolerance = std::fmin(0.01 * tol, 1e-6);
+    searchStoppedShort = false;
     double f = func(u);
     if (bAbortComputation) {
         return u;
@@ -177,9 +199,13 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
     MaxEntSaveBestSolution();
     step = above ? -std::fabs(step) : std::fabs(step);
     bool bracketed = false;
+    // Whether the best point was solved again from its own solution and gave
+    // its value back.
+    bool bestConfirmed = false;
     auto accept = [&] {
         fBest = f;
         uBest = u;
+        bestConfirmed = false;
         MaxEntSaveBestSolution();
     };
     while (std::fabs(f) >= tol) {
@@ -227,18 +253,41 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
             }
         } else if (std::fabs(f) > std::fabs(fBest) + tol || fBest == 0) {
             // Worse than the best point: go back there with half the step.
-            u = uBest;
-            f = fBest;
-            if (fBest != 0) {
+            // Every evaluation starts from the best solution, so the best
+            // point's value is the solver's own only when the solver,
+            // started from that solution, gives it back. Where it does not
+            // (the solve that found it stopped short of its minimum), every
+            // step back towards it would look worse and shrink to nothing:
+            // the best point solved again takes its place, and the search
+            // goes on from there.
+            double fAgain = fBest;
+            if (fBest != 0 && !bestConfirmed) {
+                fAgain = func(uBest);
+                if (bAbortComputation) {
+                    return stopped(uBest);
+                }
+                bestConfirmed = std::fabs(fAgain - fBest) <= tol;
+            }
+            if (fBest != 0 && !bestConfirmed) {
+                u = uBest;
+                f = fAgain;
+                accept();
                 bracketed = false;
-            }
-            step /= 2;
-            if (RegularizationStopRequested()) {
-                return stopped(uBest);
-            }
-            if (std::fabs(step) <= 1e-10) {
-                giveUp("caught in local minimum or user interrupt at P = %f", f, true);
-                return uBest;
+                step = f > 0 ? -std::fabs(step0) : std::fabs(step0);
+            } else {
+                u = uBest;
+                f = fBest;
+                if (fBest != 0) {
+                    bracketed = false;
+                }
+                step /= 2;
+                if (RegularizationStopRequested()) {
+                    return stopped(uBest);
+                }
+                if (std::fabs(step) <= 1e-10) {
+                    giveUp("caught in local minimum or user interrupt at P = %f", f, true);
+                    return uBest;
+                }
             }
         } else {
             if (std::fabs(f) <= 0.001 && f * fBest < 0) {
@@ -269,6 +318,7 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
             return u;
         }
         if (iteration > kMaxSearchIterations) {
+            searchStoppedShort = true;
             if (bBatchMode) {
                 iFitErrorCode = 8;
             } else if (!bMonteCarloRunning) {
@@ -282,6 +332,9 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
 
 void MaxEntRegularization() {
     const int n = regularizedCount();
+    if (!bRegShowBoth) {
+        ClearRegularizationShortfall();
+    }
     AddRegularizationTerm(0);
     if (!NNLS()) {
         for (int i = 1; i <= n; ++i) {
@@ -337,6 +390,9 @@ void MaxEntRegularization() {
     fRegLogAlpha = float(MaxEntFindAlpha(MaxEntChiSquareRatioOffset, std::log(1e-4), 0.01,
                                          (dTargetChiSquareRatio - 1) * 0.001, 0.005));
     dContiChiSquare = ChiSquareFromNormalEquations();
+    if (searchStoppedShort) {
+        RecordRegularizationShortfall();
+    }
     MaxEntReleaseWork();
     bestSolution = {};
 }

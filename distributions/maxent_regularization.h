@@ -26,11 +26,23 @@ double RegularizationDataPoints();
 // the final fit.
 double RegularizationDegreesOfFreedom(int n);
 
+// The record of a search that ended without meeting its confidence level
+// (RegularizationShortfall): cleared as a regularization starts, and filled,
+// after its search gave up, with the level asked and the level that the
+// solution's chi-square (dContiChiSquare over dChiSquareMin) reaches. Both
+// leave the record alone while Monte Carlo iterates, so that it describes the
+// distribution shown.
+void ClearRegularizationShortfall();
+void RecordRegularizationShortfall();
+
 // Regularizes the normal equations of the block into pContiSolution over
 // nRegComponents unknowns: the non-negative solution (zero when NNLS fails),
 // then the search for the alpha whose solution meets the target ratio. A key
 // pressed in the search ends it without a box, bAbortComputation left set for
-// the run (which says "user interrupt" and shows no result).
+// the run (which says "user interrupt" and shows no result). A search that
+// gives up (its box said so) leaves the level reached in the shortfall
+// record; with both regularizations shown, the second-derivative one before
+// it cleared the record.
 void MaxEntRegularization();
 
 // The search for the root of func in u from u0 with the first step step0, to
@@ -42,5 +54,7 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
 // far, less the target.
 double MaxEntChiSquareRatioOffset(double u);
 
-// The best solution so far of the search (warm start and fallback).
+// The best solution so far of the search (warm start and fallback): kept
+// from pContiSolution, and put back into it.
 void MaxEntSaveBestSolution();
+void MaxEntRestoreBestSolution();

@@ -126,6 +126,7 @@ float TikhonovRatioGap(float x) {
 
 void TikhonovRegularization() {
     const int n = regularizedCount();
+    ClearRegularizationShortfall();
     AddRegularizationTerm(0);
     if (!NNLS()) {
         zeroSolution(n);
@@ -169,6 +170,7 @@ void TikhonovRegularization() {
         // The solution last evaluated stays, with its own chi-square.
         fRegLogAlpha = float(std::fmin(double(bracket.last), dLnAlphaMax));
         dContiChiSquare = ChiSquareFromNormalEquations();
+        RecordRegularizationShortfall();
         return;
     }
     const float root = zbrent(TikhonovRatioGap, bracket.x1, bracket.x2, tolerance);

@@ -197,12 +197,18 @@ bool AssociationLines(std::string lines[3]) {
     return true;
 }
 
-// The regularization of the distribution and its confidence level P; the
-// maximum-entropy regularization names the prior it uses.
+// The regularization of the distribution and its confidence level P, or,
+// when its search ended without meeting the level asked, the level its
+// solution reached; the maximum-entropy regularization names the prior it
+// uses.
 std::string RegularizationLine() {
     const bool maxEnt = bRegShowBoth || bRegMaxEnt;
     const char* kind = bRegShowBoth ? "ME(black) and TP(blue)" : bRegMaxEnt ? "ME" : "Tikhonov";
-    std::string line = Format("%s regularization P = %.2f", kind, fConfidenceLevel);
+    const RegularizationShortfallRecord& shortfall = RegularizationShortfall;
+    std::string line = shortfall.stoppedShort && shortfall.asked == fConfidenceLevel
+                           ? Format("%s regularization P = %.3f (%.2f not reached)", kind,
+                                    shortfall.reached, fConfidenceLevel)
+                           : Format("%s regularization P = %.2f", kind, fConfidenceLevel);
     const std::optional<std::string> prior =
         maxEnt && FitWindowHooks.priorInUse ? FitWindowHooks.priorInUse() : std::nullopt;
     if (prior) {
@@ -446,6 +452,15 @@ std::string VbarLine() {
 }
 
 }  // namespace
+
+std::string RegularizationInfoLine() {
+    if (!bModelContinuous || bModelNonidealMultiple || bModelCsFf0 || bModelCsFf0Discrete) {
+        return {};
+    }
+    std::string lines[3];
+    ContinuousModelLines(lines);
+    return lines[0];
+}
 
 std::vector<FitInfoLine> ComposeFitInfoLines() {
     std::vector<FitInfoLine> lines;

@@ -23,6 +23,12 @@ struct FitInfoLine {
 // while no scans are loaded.
 std::vector<FitInfoLine> ComposeFitInfoLines();
 
+// The line of the fit text that names the regularization of the selected
+// continuous model and its confidence level (the level reached when the
+// search ended without meeting the one asked); empty for the models whose fit
+// text has no such line.
+std::string RegularizationInfoLine();
+
 // A line of the short block and where it is drawn.
 struct PlacedFitInfoLine {
     int x;

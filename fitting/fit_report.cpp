@@ -2,6 +2,7 @@
 
 #include "data/common_grid.h"
 #include "data/time_stamp_files.h"
+#include "fitting/fit_info_text.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
@@ -59,5 +60,11 @@ std::string FitReportText(FitReportForm form) {
     const float points = FitControl.fRmsdPoints;
     text += FormatText("\nrmsd=%f (n=%.0f,SSR=%f)\n", double(rmsd), double(points),
                        double(points * rmsd * rmsd));
+    // A distribution's report names its regularization and the confidence
+    // level its solution holds.
+    const std::string regularization = RegularizationInfoLine();
+    if (!regularization.empty()) {
+        text += regularization + "\n";
+    }
     return text;
 }

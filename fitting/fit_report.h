@@ -1,7 +1,8 @@
 // The short report of a discrete-species fit: each present species' M (or
 // D) and s with their floated flags, the loadings, meniscus, bottom and
 // baseline, the fitting range, the initial condition, the start time and the
-// rmsd. The file and the clipboard get it in two slightly different forms.
+// rmsd; for a distribution, the fit text's line of its regularization. The
+// file and the clipboard get it in two slightly different forms.
 #pragma once
 
 #include <string>

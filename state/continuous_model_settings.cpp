@@ -7,6 +7,7 @@ std::uint8_t bGridFromFile = 0;
 std::uint8_t bLogGrid = 0;
 float fContiConfidenceLevel = 0.95f;
 float fConfidenceLevel = 0.95f;
+RegularizationShortfallRecord RegularizationShortfall;
 
 float fContiFf0 = 1.2f;
 int bContiFf0Floated = 0;

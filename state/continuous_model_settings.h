@@ -16,6 +16,16 @@ extern std::uint8_t bLogGrid;
 // confidence level P of the next regularization (above 1 a chi-square ratio).
 extern float fContiConfidenceLevel;
 extern float fConfidenceLevel;
+// The regularization of the distribution shown when its search for the
+// confidence level ended without meeting it: the level asked and the level
+// its solution reached (both chi-square ratios when the level asked is above
+// 1). stoppedShort is 0 when the level was met or no regularization ran.
+struct RegularizationShortfallRecord {
+    std::uint8_t stoppedShort = 0;
+    float asked = 0;
+    double reached = 0;
+};
+extern RegularizationShortfallRecord RegularizationShortfall;
 
 extern float fContiFf0;  // frictional ratio f/f0 of the c(s) models and the sphere formulas
 extern int bContiFf0Floated;

@@ -15,6 +15,8 @@
 #include "distributions/nnls.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
+#include "state/continuous_model_settings.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -145,6 +147,35 @@ TEST_F(MaxEntRegularizationTest, ConfidenceLevelMeetsItsFTarget) {
     EXPECT_FALSE(session.shownBox("P > 1"));
 }
 
+// A search that gives up (a chi-square ratio of 1e6 lies beyond every alpha)
+// leaves the level asked and the ratio its solution reached for the fit
+// text; the next regularization that meets its level clears the record, and
+// the regularizations of a Monte-Carlo series leave it alone.
+TEST_F(MaxEntRegularizationTest, SearchThatGivesUpLeavesTheLevelReached) {
+    const modeltest::Keep<RegularizationShortfallRecord> kept{RegularizationShortfall};
+    RegularizationShortfall = {};
+    fConfidenceLevel = 1e6f;
+    Prepare(8, 2, 20);
+    MaxEntRegularization();
+    EXPECT_TRUE(session.shownBox("problem with regularization, caught at P = "))
+        << session.transcriptText();
+    EXPECT_EQ(RegularizationShortfall.stoppedShort, 1);
+    EXPECT_EQ(RegularizationShortfall.asked, 1e6f);
+    EXPECT_DOUBLE_EQ(RegularizationShortfall.reached, Ratio());
+    EXPECT_GT(RegularizationShortfall.reached, 1);
+    const RegularizationShortfallRecord missed = RegularizationShortfall;
+
+    fConfidenceLevel = 0.95f;
+    bMonteCarloRunning = 1;
+    Prepare(12, 3, 40);
+    MaxEntRegularization();
+    EXPECT_EQ(RegularizationShortfall.stoppedShort, 1) << "a Monte-Carlo iteration";
+    EXPECT_EQ(RegularizationShortfall.reached, missed.reached);
+    bMonteCarloRunning = 0;
+    MaxEntRegularization();
+    EXPECT_EQ(RegularizationShortfall.stoppedShort, 0);
+}
+
 // A regularization does not depend on what an earlier one left behind: the
 // solver's tolerance (the start-up value, or a far tighter one) and a bound
 // touched at its end give one and the same solution.
@@ -216,6 +247,55 @@ TEST_F(AlphaSearch, EveryEvaluationSolvesToTheSearchTolerance) {
         for (const double t : seen) {
             EXPECT_EQ(t, std::fmin(0.01 * tol, 1e-6)) << tol;
         }
+    }
+}
+
+// The ratio offsets of the table below: straight lines of slope 0.05 in u
+// through their root. Each evaluation starts, as the real one does, from
+// the best solution; the solution it leaves is marked 1.
+constexpr double kSlope = 0.05;
+double Line(double u, double root) {
+    MaxEntRestoreBestSolution();
+    pContiSolution[1] = 1;
+    return kSlope * (u - root);
+}
+
+// A fit whose model is a little off the data (a frictional ratio that the
+// data do not hold): the first solve, started from the non-negative
+// solution (marked 0), stops short of its minimum at a ratio below the
+// target; started from its own result, every solve reaches the minimum,
+// whose ratio at the start lies above the target. Before the search solved
+// its best point again, each step back towards that first value looked
+// worse, shrank to 1e-10 and ended in "caught in local minimum".
+double StoppedShortFirst(double u) {
+    MaxEntRestoreBestSolution();
+    const bool fromNonNegative = pContiSolution[1] == 0;
+    pContiSolution[1] = 1;
+    return fromNonNegative ? -0.025 : 0.03 + kSlope * u;
+}
+
+// The search meets the target within its tolerance, with no box, on a
+// ratio that crosses it above the start, below it, and on the misfit case.
+TEST_F(AlphaSearch, MeetsTheTarget) {
+    const struct {
+        const char* name;
+        double (*offset)(double);
+        double root;
+    } cases[] = {
+        {"root above the start", [](double u) { return Line(u, 2); }, 2},
+        {"root below the start", [](double u) { return Line(u, -2); }, -2},
+        {"model a little off the data", StoppedShortFirst, -0.03 / kSlope},
+    };
+    const double tol = 0.001;
+    for (const auto& c : cases) {
+        session.clearTranscript();
+        pContiSolution[1] = 0;
+        MaxEntSaveBestSolution();
+        const double u = MaxEntFindAlpha(c.offset, 0, 0.01, tol, 0.005);
+        EXPECT_NEAR(u, c.root, tol / kSlope) << c.name;
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty())
+            << c.name << ": " << session.transcriptText();
+        EXPECT_EQ(pContiSolution[1], 1) << c.name;
     }
 }
 

@@ -14,6 +14,8 @@
 #include "distributions/regularization_term.h"
 #include "neq_fixture.h"
 #include "numerics/statistics.h"
+#include "state/continuous_model_settings.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -152,8 +154,10 @@ TEST_F(Tikhonov, InnerRunsRegularizeOnlyTheFinalRun) {
 }
 
 // A ratio no alpha reaches ends the walk at the top of ln alpha with the
-// solution last evaluated and its own chi-square.
+// solution last evaluated and its own chi-square, whose ratio the shortfall
+// record keeps for the fit text; a target met next clears it.
 TEST_F(Tikhonov, UnreachableTargetEnds) {
+    const modeltest::Keep<RegularizationShortfallRecord> kept{RegularizationShortfall};
     Equations(10);
     fConfidenceLevel = 1e6f;
     TikhonovRegularization();
@@ -162,6 +166,12 @@ TEST_F(Tikhonov, UnreachableTargetEnds) {
     EXPECT_GT(dContiChiSquare, dChiSquareMin);
     EXPECT_GT(fRegLogAlpha, 0);
     EXPECT_LE(fRegLogAlpha, dLnAlphaMax);
+    EXPECT_EQ(RegularizationShortfall.stoppedShort, 1);
+    EXPECT_EQ(RegularizationShortfall.asked, 1e6f);
+    EXPECT_DOUBLE_EQ(RegularizationShortfall.reached, Ratio());
+    fConfidenceLevel = 0.95f;
+    TikhonovRegularization();
+    EXPECT_EQ(RegularizationShortfall.stoppedShort, 0);
 }
 
 // The bracketing walk on gaps of known shape (start s = -16): found brackets

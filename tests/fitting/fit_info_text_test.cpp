@@ -241,9 +241,10 @@ TEST_F(FitInfoTextTest, TheShortBlockDrawsItsNonEmptyLines) {
 }
 
 // After a fit of a continuous model the lines A and B name the
-// regularization and the parameters the fit found: the frictional ratio (or
-// what the model has in its place) and the discrete component; the
-// analyses without fitted parameters show neither.
+// regularization (with the level its solution reached when the search
+// missed the level still asked) and the parameters the fit found:
+// the frictional ratio (or what the model has in its place) and the discrete
+// component; the analyses without fitted parameters show neither.
 TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParameters) {
     const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
                           std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
@@ -277,6 +278,26 @@ TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParamete
          "frict ratio = 1.312500        "},
         {"c(s), both shown", [] { bRegShowBoth = 1; },
          "ME(black) and TP(blue) regularization P = 0.95", "frict ratio = 1.312500        "},
+        {"c(s), maximum entropy that did not reach its P",
+         [] {
+             bRegMaxEnt = 1;
+             RegularizationShortfall = {1, 0.95f, 0.502976};
+         },
+         "ME regularization P = 0.503 (0.95 not reached)", "frict ratio = 1.312500        "},
+        {"c(s), Tikhonov that did not reach its chi-square ratio",
+         [] {
+             bRegTikhonov = 1;
+             fConfidenceLevel = 2;
+             RegularizationShortfall = {1, 2, 1.4375};
+         },
+         "Tikhonov regularization P = 1.438 (2.00 not reached)", "frict ratio = 1.312500        "},
+        {"c(s), a level changed since the search missed its own",
+         [] {
+             bRegMaxEnt = 1;
+             fConfidenceLevel = 0.68f;
+             RegularizationShortfall = {1, 0.95f, 0.502976};
+         },
+         "ME regularization P = 0.68", "frict ratio = 1.312500        "},
         {"c(s) with a discrete component by mass",
          [] {
              bRegMaxEnt = 1;
@@ -312,6 +333,7 @@ TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParamete
     };
     for (const Case& c : cases) {
         bRegMaxEnt = bRegTikhonov = bRegShowBoth = 0;
+        RegularizationShortfall = {};
         bModelCsFf0 = bModelLsGStar = bModelContiSPlusDiscrete = bDiscreteComponentByMass = 0;
         bModelVanHoldeWeischet = 0;
         bModelDiscreteSpecies = 0;

@@ -99,7 +99,8 @@ class ModelGlobalsGuard {
     Keep<float, float, float, float, float, float, int, float, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, double, std::uint8_t, std::uint8_t, std::uint8_t,
          int, std::uint8_t, std::uint8_t, float, std::uint8_t, float,
-         FluorescenceSignalOptionsRecord, NonlinearDetectionStateRecord>
+         FluorescenceSignalOptionsRecord, NonlinearDetectionStateRecord,
+         RegularizationShortfallRecord>
         settings_{fContiMin,
                   fContiMax,
                   fContiResolution,
@@ -124,7 +125,8 @@ class ModelGlobalsGuard {
                   bAutoSGrid,
                   fConvolutionRange,
                   FluorescenceSignalOptions,
-                  NonlinearDetectionState};
+                  NonlinearDetectionState,
+                  RegularizationShortfall};
 };
 
 }  // namespace modeltest
