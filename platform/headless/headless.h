@@ -149,6 +149,11 @@ class Session : public Backend {
     // Appends the message once the queue has been polled n more times
     // (takeMessage calls), so that a computation is stopped part-way.
     void postAfterPolls(int polls, const Message& message);
+    // Appends the message at the first poll at which ready() is true, so that
+    // a computation is stopped at a point of its own (the fifth evaluation of
+    // a fit) however many polls the worker threads' waits made before it.
+    // ready() is called on the polling thread and must not call the session.
+    void postWhen(std::function<bool()> ready, const Message& message);
     // Dispatches every queued message to the handler, as the message loop
     // would, and serves the requests workers handed to the window thread. Stops
     // early when the program asks to quit.

@@ -27,12 +27,18 @@ struct ScheduledMessage {
     Message message;
 };
 
+struct ConditionalMessage {
+    std::function<bool()> ready;
+    Message message;
+};
+
 struct Session::Impl {
     mutable std::mutex mutex;
     std::deque<ScriptEntry> script;
     std::vector<Event> transcript;
     std::deque<Message> queue;
-    std::vector<ScheduledMessage> scheduled;  // in the order they were posted
+    std::vector<ScheduledMessage> scheduled;      // in the order they were posted
+    std::vector<ConditionalMessage> conditional;  // in the order they were posted
     int polls = 0;
     std::uint32_t clock = 0;
     std::optional<int> quitCode;

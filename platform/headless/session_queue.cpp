@@ -28,6 +28,17 @@ void releaseDue(Session::Impl& impl) {
     std::erase_if(impl.scheduled, due);
 }
 
+// Moves the conditional messages that are ready into the queue.
+void releaseReady(Session::Impl& impl) {
+    for (ConditionalMessage& c : impl.conditional) {
+        if (c.ready && c.ready()) {
+            impl.queue.push_back(c.message);
+            c.ready = nullptr;
+        }
+    }
+    std::erase_if(impl.conditional, [](const ConditionalMessage& c) { return !c.ready; });
+}
+
 // Moves the scheduled message that would arrive first into the queue.
 void releaseNext(Session::Impl& impl) {
     const auto next = std::min_element(impl.scheduled.begin(), impl.scheduled.end(),
@@ -62,6 +73,11 @@ void Session::postAfterPolls(int polls, const Message& message) {
     }
 }
 
+void Session::postWhen(std::function<bool()> ready, const Message& message) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->conditional.push_back({std::move(ready), message});
+}
+
 int Session::pollCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->polls;
@@ -82,6 +98,7 @@ std::optional<Message> Session::takeMessage(Take take, int waitMs) {
     std::lock_guard lock(impl_->mutex);
     ++impl_->polls;
     releaseDue(*impl_);
+    releaseReady(*impl_);
     auto found = firstMatching(impl_->queue, take);
     if (waitMs < 0) {
         while (found == impl_->queue.end() && !impl_->scheduled.empty()) {

@@ -272,10 +272,14 @@ TEST_F(ContiFit, AKeyStopsTheFitAtTheBestVertexSoFar) {
     ASSERT_GT(perEvaluation, 2);
     Prepare(kNoise);
     session.window().clearDirectDrawing();
-    // Into the fifth evaluation or so: after the start simplex's three.
-    const int after = 4 * perEvaluation + perEvaluation / 2;
-    session.postAfterPolls(after, Key(platform::Msg::KeyDown));
-    session.postAfterPolls(after, Key(platform::Msg::KeyUp));
+    // Half-way into the fifth evaluation: after the start simplex's three.
+    // Counted from the evaluations done, since the polls of the waits for the
+    // worker threads depend on how fast the machine is.
+    const auto halfWayIntoTheFifth = [polls = 0, perEvaluation]() mutable {
+        return FitControl.nFitSims >= 4 && ++polls > perEvaluation / 2;
+    };
+    session.postWhen(halfWayIntoTheFifth, Key(platform::Msg::KeyDown));
+    session.postWhen(halfWayIntoTheFifth, Key(platform::Msg::KeyUp));
     ASSERT_TRUE(FitContiModel(nullptr));
     // One rmsd line per evaluation computed: those before the key, the one
     // the key stopped (no distribution, a huge rmsd) and the closing run.
