@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
+#include "app/fit_limit_drag.h"
 #include "app/program_startup_fixture.h"
-#include "app/window/window_buttons.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
@@ -113,29 +113,6 @@ class CofSOfEquilibriumData : public ProgramStartupFixture {
         ASSERT_EQ(bEquilibriumData, 1);
     }
 
-    // The right fitting limit dragged in the painted data plot to the
-    // radius and the move confirmed, as a user extends the fitted range.
-    void DragRightFitLimit(float to) {
-        ASSERT_TRUE(session.window().paint(window()));
-        ASSERT_TRUE(CurrentPlots.pDataPlot);
-        const CWINPlot& plot = *CurrentPlots.pDataPlot;
-        const int from = plot.PixelX(FitRightLim), at = plot.PixelX(to);
-        Mouse(platform::Msg::LButtonDown, from, platform::ModLButton);
-        Mouse(platform::Msg::MouseMove, at, platform::ModLButton);
-        Mouse(platform::Msg::LButtonUp, at, 0);
-        ASSERT_TRUE(pConfirmButton) << "no move of the limit offered";
-        Mouse(platform::Msg::LButtonDown, (pConfirmButton->iLeft + pConfirmButton->iRight) / 2,
-              platform::ModLButton, (pConfirmButton->iTop + pConfirmButton->iBottom) / 2);
-    }
-    void Mouse(platform::Msg kind, int x, unsigned flags, int y = 300) {
-        platform::Message m;
-        m.kind = kind;
-        m.pt = {x, y};
-        m.flags = flags;
-        session.post(m);
-        session.dispatchPending(window());
-    }
-
     // The slope of ln(signal) over r^2 of scan i, from its ends.
     static double LogSlope(int i) {
         const int last = pnPoints[i];
@@ -177,8 +154,7 @@ TEST_F(CofSOfEquilibriumData, ThePeakGivesTheMassOfTheSpecies) {
     ASSERT_FLOAT_EQ(Bottom.fValue, static_cast<float>(kBottom));
     // The load leaves a velocity run's margin before the bottom out; the
     // whole column is fitted here.
-    ASSERT_NO_FATAL_FAILURE(DragRightFitLimit(7.19f));
-    ASSERT_NEAR(FitRightLim, 7.19, 0.002);
+    ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, window(), 7.19f));
     session.clearTranscript();
     Command(213);
     EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
