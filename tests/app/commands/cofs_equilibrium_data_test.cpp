@@ -74,7 +74,7 @@ class CofSOfEquilibriumData : public ProgramStartupFixture {
   protected:
     void SetUp() override {
         ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
+        HelpMessagesOff();
     }
     void TearDown() override {
         runfittest::FreeRunArrays();

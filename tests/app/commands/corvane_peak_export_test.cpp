@@ -43,7 +43,7 @@ class CorvanePeakExport : public ProgramStartupFixture {
   protected:
     void SetUp() override {
         ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
+        HelpMessagesOff();
         experiment = session.programFolder() + "/run.xp";
         model = session.programFolder() + "/run_from_velmor_c(s).corvane";
     }

@@ -42,7 +42,7 @@ class DlsFieldAcfQuestion : public ProgramStartupFixture,
   protected:
     void SetUp() override {
         ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
+        HelpMessagesOff();
     }
     void TearDown() override {
         runfittest::FreeRunArrays();

@@ -29,7 +29,7 @@ class ElectrophoresisLoad : public ProgramStartupFixture {
   protected:
     void SetUp() override {
         ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
+        HelpMessagesOff();
         folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
     }

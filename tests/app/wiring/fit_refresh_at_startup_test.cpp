@@ -42,7 +42,7 @@ class FitRefreshAtStartup : public ProgramStartupFixture {
     // Scans of one species at 4 S generated with c(s) on 0-15 S (30
     // points), then c(s) Run on them and the residual bitmap shown.
     void RunCofS() {
-        bWizardMessages = 0;
+        HelpMessagesOff();
         const std::string folder = session.programFolder() + "/generated/";
         std::filesystem::create_directories(folder);
         std::ofstream(szDistribScratch) << "3.5 0\n4.0 1\n4.5 0\n";
