@@ -17,6 +17,9 @@ namespace {
 constexpr int kMostPeaks = 10;
 // A peak reaches out to where its flanks stop falling below this share of its height.
 constexpr float kPeakTolerance = 0.9f;
+// The least share of the distribution's signal a peak holds to become a
+// species, as for the peak labels.
+constexpr float kLeastFraction = 0.0001f;
 
 }  // namespace
 
@@ -55,20 +58,25 @@ CsPeakSpeciesRecord ConvertedCsPeaks() {
     float xs[kMostPeaks + 1]{};
     float ys[kMostPeaks + 1]{};
     int indices[kMostPeaks + 1]{};
-    const int n = pContiDistCurve->FindPeaks(xs, ys, indices, kMostPeaks, 2);
-    if (n < 1) {
-        return peaks;
-    }
-    peaks.bConverted = 1;
-    peaks.n = n;
-    peaks.s.assign(n + 1, 0.0f);
-    peaks.M.assign(n + 1, 0.0f);
-    for (int k = 1; k <= n; ++k) {
+    const int found = pContiDistCurve->FindPeaks(xs, ys, indices, kMostPeaks, 2);
+    peaks.s.assign(1, 0.0f);
+    peaks.M.assign(1, 0.0f);
+    for (int k = 1; k <= found; ++k) {
         const PeakExtent extent = FindPeakExtent(indices[k], kPeakTolerance);
+        // A maximum that holds almost none of the signal is rounding in a
+        // region the distribution leaves empty, not a species.
+        if (extent.iLeft > 0 && extent.fraction <= kLeastFraction) {
+            continue;
+        }
         // A maximum the extent walk cannot use keeps its own abscissa.
         const float s = extent.iLeft > 0 ? extent.sw : xs[k];
-        peaks.s[k] = s;
-        peaks.M[k] = ModelMassOfS(s);
+        peaks.s.push_back(s);
+        peaks.M.push_back(ModelMassOfS(s));
     }
+    peaks.n = static_cast<int>(peaks.s.size()) - 1;
+    if (peaks.n < 1) {
+        return CsPeakSpeciesRecord{};
+    }
+    peaks.bConverted = 1;
     return peaks;
 }

@@ -16,6 +16,7 @@
 #include "data/file_list.h"
 #include "data/scan_file.h"
 #include "numerics/sound_cues.h"
+#include "plot/main_plots.h"
 #include "state/preference_settings.h"
 
 class AppGlobalsGuard {
@@ -50,6 +51,7 @@ class AppGlobalsGuard {
         bLammDiagnostics = lammDiagnostics_;
         bThreadDiagnostics = threadDiagnostics_;
         bExportMatrices = exportMatrices_;
+        bWriteScanRms = writeScanRms_;
         szProgramFolder = programFolder_;
         szShippedFolder = shippedFolder_;
         szSettingsFolder = settingsFolder_;
@@ -103,6 +105,7 @@ class AppGlobalsGuard {
     std::uint8_t lammDiagnostics_ = bLammDiagnostics;
     std::uint8_t threadDiagnostics_ = bThreadDiagnostics;
     std::uint8_t exportMatrices_ = bExportMatrices;
+    std::uint8_t writeScanRms_ = bWriteScanRms;
     std::string programFolder_ = szProgramFolder;
     std::string shippedFolder_ = szShippedFolder;
     std::string settingsFolder_ = szSettingsFolder;

@@ -22,6 +22,7 @@
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "plot/main_plots.h"
+#include "state/preference_settings.h"
 #include "tests/app/app_globals_guard.h"
 #include "tests/app/hook_records_kept.h"
 #include "tests/app/model_flags_fixture.h"
@@ -54,6 +55,16 @@ class ProgramStartupFixture : public ::testing::Test {
     }
 
     TXLAWindow& window() { return *app.MainWindow(); }
+
+    // The help messages, on at the first start, switched off by their menu
+    // item as a user switches them off, the setting not saved.
+    void HelpMessagesOff() {
+        ASSERT_EQ(bWizardMessages, 1);
+        session.answer(platform::IdNo, "Save Setting?");
+        Command(610);
+        ASSERT_EQ(bWizardMessages, 0);
+        session.clearTranscript();
+    }
 
     void Command(int id) {
         platform::Message message;

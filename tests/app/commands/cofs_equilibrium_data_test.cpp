@@ -1,40 +1,48 @@
-// c(s) on sedimentation-equilibrium data, as a user reaches it: scans loaded
-// as equilibrium data (515), one ideal species of 50 kDa simulated on them by
-// the discrete-species model's own equilibrium simulation (198, Run), c(s)
-// chosen (275) and run. Every grid point's kernel is the equilibrium profile
-// of its mass at the run's f/f0, vbar and density, so the distribution's peak
-// converted to a mass with those gives the species' mass. The ls-g*(s) kinds
-// run too, after one warning.
+// c(s) on sedimentation-equilibrium data, as a user reaches it from the
+// program's start: scan files of one ideal species of 50 kDa at equilibrium
+// at two rotor speeds (its exponential, computed here, with seeded noise)
+// loaded as equilibrium data (515), c(s) chosen (275), the cell, the grid and
+// the solution entered in its Parameters dialog and run. Every grid point's
+// kernel is the equilibrium profile of its mass at the run's f/f0, vbar and
+// density, so the distribution's peak converted to a mass with those gives
+// the species' mass. The ls-g*(s) kinds run too, after one warning.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "app/dialogs/params_dialog.h"
+#include "app/fit_limit_drag.h"
+#include "app/program_startup_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
-#include "numerics/random_numbers.h"
 #include "plot/main_plots.h"
-#include "state/continuous_model_settings.h"
-#include "state/solution_params.h"
-#include "tests/app/commands/fit_window_fixture.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
 #include "tests/support/absorbance_scan_header.h"
+#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
 using platform::headless::Event;
 
-constexpr double kMass = 50000;  // g/mol
+constexpr double kMass = 50000;   // g/mol
+constexpr double kLoading = 0.5;  // signal
 constexpr double kVbar = 0.73;
 constexpr double kDensity = 0.99823;
 constexpr double kFf0 = 1.25;
 constexpr double kViscosity = 0.01002;  // poise, water at 20 C
 constexpr double kMeniscus = 6.90, kBottom = 7.20;
-constexpr float kNoise = 0.002f;                   // signal units, as an absorbance scan
+constexpr double kNoise = 0.002;                   // signal units, as an absorbance scan
 constexpr double kTwoRT = 2 * 8.31451e7 * 293.15;  // erg/mol
 constexpr double kAvogadro = 6.02214e23;
 
@@ -47,19 +55,48 @@ double MassOfS(double s) {
     return std::pow(m23, 1.5);
 }
 
-class CofSOfEquilibriumData : public FitWindowFixture {
+// The reduced mass M (1 - vbar rho) w^2 / 2RT of the species at the speed.
+double Sigma(double rpm) {
+    const double omega = rpm * 2 * std::numbers::pi / 60;
+    return kMass * (1 - kVbar * kDensity) * omega * omega / kTwoRT;
+}
+
+// The species at equilibrium in the sector from meniscus to bottom:
+// c(r) = c0 exp(sigma (r^2 - rm^2)), its amount that of the loading,
+// c0 = loading sigma (rb^2 - rm^2) / (exp(sigma (rb^2 - rm^2)) - 1).
+double Equilibrium(double r, double sigma) {
+    const double span = kBottom * kBottom - kMeniscus * kMeniscus;
+    const double c0 = kLoading * sigma * span / std::expm1(sigma * span);
+    return c0 * std::exp(sigma * (r * r - kMeniscus * kMeniscus));
+}
+
+class CofSOfEquilibriumData : public ProgramStartupFixture {
   protected:
-    // Two scans of flat signal at 12000 and 18000 rpm, 20 C, 6.905 to
-    // 7.195 cm every 0.002 cm, loaded as equilibrium data; the cell and the
-    // fitting limits set.
+    void SetUp() override {
+        ProgramStartupFixture::SetUp();
+        HelpMessagesOff();
+    }
+    void TearDown() override {
+        runfittest::FreeRunArrays();
+        ProgramStartupFixture::TearDown();
+    }
+
+    // Two scans of the species at 12000 and 18000 rpm, 20 C, 6.905 to
+    // 7.195 cm every 0.002 cm, written and loaded as equilibrium data.
     void LoadEquilibriumScans() {
+        const std::string folder = session.programFolder() + "/eq/";
+        std::filesystem::create_directories(folder);
+        std::mt19937 random(5);
+        std::normal_distribution<double> noise(0, kNoise);
         std::vector<std::string> paths;
         const double speeds[] = {12000, 18000};
         for (int k = 0; k < 2; ++k) {
             std::vector<float> radius{0}, signal{0}, third{0};
             for (int j = 0; j <= 145; ++j) {
-                radius.push_back(static_cast<float>(6.905 + 0.002 * j));
-                signal.push_back(0.5f);
+                const double r = 6.905 + 0.002 * j;
+                radius.push_back(static_cast<float>(r));
+                signal.push_back(
+                    static_cast<float>(Equilibrium(r, Sigma(speeds[k])) + noise(random)));
                 third.push_back(0.0f);
             }
             ScanHeader header = AbsorbanceScanHeader(30000.0 * (k + 1), 0);
@@ -74,34 +111,6 @@ class CofSOfEquilibriumData : public FitWindowFixture {
         Command(515);
         ASSERT_EQ(nScans, 2) << session.transcriptText();
         ASSERT_EQ(bEquilibriumData, 1);
-        ASSERT_EQ(FitControl.bParamsAsM, 1) << "equilibrium data are fitted by M and s";
-        SolutionParams.fVbar = SolutionParams.fVbar20 = static_cast<float>(kVbar);
-        SolutionParams.fBufferDensity = static_cast<float>(kDensity);
-        SolutionParams.fVRho = static_cast<float>(kVbar * kDensity);
-        SolutionParams.fRelViscosity = 1.0f;
-        Meniscus.fValue = static_cast<float>(kMeniscus);
-        Bottom.fValue = static_cast<float>(kBottom);
-        FitLeftLim = 6.905f;
-        FitRightLim = 7.195f;
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
-    }
-
-    // The discrete-species model with the one species of loading 0.5 and
-    // 50 kDa, nothing floated, run on the scans: its equilibrium profiles
-    // with seeded noise become the data.
-    void SimulateTheSpecies() {
-        Command(198);
-        Parameters({{405, "0.5"}, {406, "50000"}, {407, "4"}},
-                   {{401, true}, {402, false}, {403, false}, {404, false}});
-        Command(213);
-        SeedGaussianDeviate(5);
-        for (int i = 1; i <= nScans; ++i) {
-            for (int j = 1; j <= pnPoints[i]; ++j) {
-                ppData[i][j] = ppFit[i][j] + GaussianDeviate(kNoise);
-            }
-        }
-        BuildCommonRadialGrid();
     }
 
     // The slope of ln(signal) over r^2 of scan i, from its ends.
@@ -114,25 +123,38 @@ class CofSOfEquilibriumData : public FitWindowFixture {
 
 TEST_F(CofSOfEquilibriumData, ThePeakGivesTheMassOfTheSpecies) {
     ASSERT_NO_FATAL_FAILURE(LoadEquilibriumScans());
-    ASSERT_NO_FATAL_FAILURE(SimulateTheSpecies());
     // The data hold the species' exponential: ln c rises with r^2 at
     // M (1 - vbar rho) w^2 / 2RT (to the noise at the ends).
     for (int i = 1; i <= nScans; ++i) {
-        const double omega = pScanHeaders[i].fRpm * 2 * std::numbers::pi / 60;
-        const double expected = kMass * (1 - kVbar * kDensity) * omega * omega / kTwoRT;
+        const double expected = Sigma(pScanHeaders[i].fRpm);
         EXPECT_NEAR(LogSlope(i), expected, 0.02 * expected) << i;
     }
 
     Command(275);
     ASSERT_EQ(bModelContinuousInS, 1);
-    Parameters({{406, "1"},
-                {407, "8"},
-                {405, "300"},
-                {419, "1.25"},
-                {420, "0.73"},
-                {421, "0.99823"},
-                {426, "0.01002"}},
-               {{416, false}});
+    session.dialog([](platform::Transfer& record) {
+        for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{{406, "1"},
+                                                                               {407, "8"},
+                                                                               {405, "300"},
+                                                                               {419, "1.25"},
+                                                                               {420, "0.73"},
+                                                                               {421, "0.99823"},
+                                                                               {426, "0.01002"},
+                                                                               {435, "6.9"},
+                                                                               {437, "7.2"}}) {
+            ParamsText(record, id) = text;
+        }
+        for (const int box : {416, 431, 455, 434, 436}) {
+            ParamsState(record, box) = false;
+        }
+    });
+    Command(212);
+    ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    ASSERT_FLOAT_EQ(Meniscus.fValue, static_cast<float>(kMeniscus));
+    ASSERT_FLOAT_EQ(Bottom.fValue, static_cast<float>(kBottom));
+    // The load leaves a velocity run's margin before the bottom out; the
+    // whole column is fitted here.
+    ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, window(), 7.19f));
     session.clearTranscript();
     Command(213);
     EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
@@ -143,18 +165,17 @@ TEST_F(CofSOfEquilibriumData, ThePeakGivesTheMassOfTheSpecies) {
     std::printf("c(s) of equilibrium data: peak %.4f S, M %.0f g/mol (species %.0f), area %.4f\n",
                 meanS, mass, kMass, area);
     EXPECT_NEAR(mass, kMass, 0.02 * kMass);
-    EXPECT_NEAR(area, 0.5, 0.05);
+    EXPECT_NEAR(area, kLoading, 0.05);
 }
 
 // ls-g*(s) on the same data: the warning once, and the run goes on to a
 // distribution.
 TEST_F(CofSOfEquilibriumData, LsgStarWarnsOnceAndRuns) {
     ASSERT_NO_FATAL_FAILURE(LoadEquilibriumScans());
-    ASSERT_NO_FATAL_FAILURE(SimulateTheSpecies());
     Command(288);
     ASSERT_EQ(bModelLsGStar, 1);
+    ASSERT_EQ(CurrentPlots.bFitCurvesValid, 0);
     session.clearTranscript();
-    CurrentPlots.bFitCurvesValid = 0;
     Command(213);
     const auto boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();

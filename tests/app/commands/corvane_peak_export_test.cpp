@@ -1,39 +1,112 @@
-// The export for the sibling program under a shown c(s) result with two
-// peaks (3 S and 7 S): the model file beside the experiment file with both
-// peaks as discrete species when the user converts them, the peaks left out
-// when not, and the sibling started with the model file; without a continuous
-// model it is started with the experiment file.
+// The export for the sibling program (577) under a c(s) result with two
+// peaks, reached from the program's start: scans generated (214) from a
+// distribution file of two species at 3 S and 7 S under c(s) at f/f0 1.25,
+// and c(s) run (213) on them. The model file lies beside the experiment file
+// with both peaks as discrete species when the user converts them, the peaks
+// left out when not, and the sibling is started with the model file; without
+// a continuous model it is started with the experiment file.
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <numbers>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "state/serial_fit.h"
-#include "tests/app/distribution_commands_fixture.h"
+#include "app/dialogs/params_dialog.h"
+#include "app/fit_limit_drag.h"
+#include "app/program_startup_fixture.h"
+#include "app/sigmoid_scans.h"
+#include "app/window/program_paths.h"
+#include "data/data_set.h"
+#include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "numerics/random_numbers.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "tests/support/generate_single_script.h"
+#include "tests/support/run_fit_scenario.h"
 
-namespace plot_mouse_test {
 namespace {
 
-class CorvanePeakExportTest : public DistributionCommandsTest {
+using platform::headless::Event;
+
+// s at standard conditions: at 20 C in a buffer of water's viscosity and a
+// density of 1 g/ml only the buoyancy differs, (1 - vbar rho_water) /
+// (1 - vbar rho).
+constexpr double kToWater = (1 - 0.73 * 0.99823) / (1 - 0.73 * 1.0);
+
+class CorvanePeakExport : public ProgramStartupFixture {
   protected:
     void SetUp() override {
-        DistributionCommandsTest::SetUp();
-        bBatchMode = 1;  // the experiment file's own questions are tested elsewhere
+        ProgramStartupFixture::SetUp();
+        HelpMessagesOff();
         experiment = session.programFolder() + "/run.xp";
         model = session.programFolder() + "/run_from_velmor_c(s).corvane";
     }
     void TearDown() override {
-        bBatchMode = 0;
-        DistributionCommandsTest::TearDown();
+        runfittest::FreeRunArrays();
+        ProgramStartupFixture::TearDown();
     }
-    // The export with Yes to the launch and the given answer to the peaks.
-    void Export(platform::Answer convert) {
-        session.choose({experiment})
-            .answer(platform::IdYes, "launch CORVANE with data?")
-            .answer(convert, "convert all c(s) peaks to discrete species?");
+
+    // c(s) on 0-15 S (76 points, every 0.2 S, so that both species lie on
+    // grid points; f/f0 1.25 not fitted) chosen, scans of the two species
+    // generated from its distribution file and c(s) run on them: the
+    // distribution holds both peaks.
+    void TwoPeaksOfCofS() {
+        const std::string folder = session.programFolder() + "/generated/";
+        std::filesystem::create_directories(folder);
+        std::ofstream(szDistribScratch) << "2.8 0\n3.0 0.4\n3.2 0\n6.8 0\n7.0 0.6\n7.2 0\n";
+        Command(275);
+        ASSERT_EQ(bModelContinuousInS, 1);
+        session.dialog([](platform::Transfer& record) {
+            for (const auto& [id, text] : runfittest::kCofSEntries) {
+                ParamsText(record, id) = text;
+            }
+            for (const auto& [id, on] : runfittest::kCofSBoxes) {
+                ParamsState(record, id) = on;
+            }
+            ParamsText(record, 405) = "76";
+            // A buffer denser than water, so that s at standard conditions
+            // differs from the run's.
+            ParamsText(record, 421) = "1.0";
+            ParamsState(record, 431) = false;
+            ParamsState(record, 455) = false;
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1);
+        generatescript::AnswerSingleSettings(session, "0.004", "600", "12", "0.005");
+        session.dialog([](platform::Transfer&) {})
+            .choose({folder + "0000x.ra0"})
+            .answer(platform::IdNo, "is synthetic distribution normalized?");
+        SeedGaussianDeviate(57);
+        Command(214);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nScans, 12);
+        // The pile-up at the bottom is left out of the fit, as a user does.
+        ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, window(), 7.1f));
+        Command(213);
+        ASSERT_EQ(nKernelComponents, 76);
+        runfittest::ExpectPeaksOfTheTwoSpecies();
+        session.clearTranscript();
+    }
+
+    // The export into the experiment file with the shown values taken, Yes
+    // to the launch and the given answer to the peaks when asked.
+    void Export(std::optional<platform::Answer> convert) {
+        session.choose({experiment});
+        for (int k = 0; k < 5; ++k) {
+            session.enterShown();
+        }
+        session.answer(platform::IdYes, "launch CORVANE with data?");
+        if (convert) {
+            session.answer(*convert, "convert all c(s) peaks to discrete species?");
+        }
         Command(577);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     }
     // The values of the model parameter file by their keys.
     std::map<std::string, double> Values() const {
@@ -49,7 +122,7 @@ class CorvanePeakExportTest : public DistributionCommandsTest {
         return values;
     }
     std::string StartedWith() const {
-        const auto started = session.events(platform::headless::Event::Kind::StartProgram);
+        const auto started = session.events(Event::Kind::StartProgram);
         return started.size() == 1 && started[0].argv.size() == 2 ? started[0].argv[1] : "";
     }
     // The molar mass of a sphere of frictional ratio 1.25 sedimenting at s
@@ -65,57 +138,72 @@ class CorvanePeakExportTest : public DistributionCommandsTest {
     }
     std::string experiment;
     std::string model;
-    modeltest::Keep<float> keepResolution{fContiResolution};
 };
 
-TEST_F(CorvanePeakExportTest, ConvertedPeaksBecomeTheFirstTwoSpeciesOfTheModelFile) {
+TEST_F(CorvanePeakExport, ConvertedPeaksBecomeTheFirstTwoSpeciesOfTheModelFile) {
+    ASSERT_NO_FATAL_FAILURE(TwoPeaksOfCofS());
     Export(platform::IdYes);
     EXPECT_EQ(StartedWith(), model);
     const auto v = Values();
     ASSERT_FALSE(v.empty()) << "no model parameter file beside " << experiment;
     EXPECT_EQ(v.at("resolution c(s) #1"), 0);
-    // Peaks come highest first; both are of the same height, so either order.
     const bool threeFirst = v.at("MCDglobS #1") < v.at("MCDglobS #2");
     const int three = threeFirst ? 1 : 2;
     const int seven = threeFirst ? 2 : 1;
     const auto key = [](const char* name, int k) {
         return std::string(name) + " #" + std::to_string(k);
     };
-    // s at standard conditions: at 20 C in a buffer of water's viscosity only
-    // the buoyancy differs, (1 - vbar rho_water) / (1 - vbar rho).
-    const double toWater = (1 - 0.73 * 0.99823) / (1 - 0.73 * 1.0);
-    EXPECT_NEAR(v.at(key("MCDglobS", three)), 3.0 * toWater, 0.01);
-    EXPECT_NEAR(v.at(key("MCDglobS", seven)), 7.0 * toWater, 0.01);
+    // Each species at its peak of the fitted distribution, its s given at
+    // standard conditions, its mass that of the sphere at the run's s; the
+    // mass and s of each species belong together within 0.2 %.
+    EXPECT_NEAR(v.at(key("MCDglobS", three)), 3.0 * kToWater, 0.01);
+    EXPECT_NEAR(v.at(key("MCDglobS", seven)), 7.0 * kToWater, 0.01);
     EXPECT_NEAR(v.at(key("MCDglobM", three)), SphereMass(3.0), 0.01 * SphereMass(3.0));
     EXPECT_NEAR(v.at(key("MCDglobM", seven)), SphereMass(7.0), 0.01 * SphereMass(7.0));
+    for (const int k : {three, seven}) {
+        const double mass = SphereMass(v.at(key("MCDglobS", k)) / kToWater);
+        EXPECT_NEAR(v.at(key("MCDglobM", k)), mass, 0.002 * mass) << k;
+    }
+    // The distribution's tails hold nothing but maxima of its numerical
+    // floor, many orders below the peaks: no species of their own.
     for (const char* flag : {"exist", "MCDfitM", "MCDfitS"}) {
         EXPECT_EQ(v.at(key(flag, 1)), 1) << flag;
         EXPECT_EQ(v.at(key(flag, 2)), 1) << flag;
-        EXPECT_EQ(v.at(key(flag, 3)), 0) << flag;
+        EXPECT_EQ(v.at(key(flag, 3)), 0)
+            << flag << ": species 3 at " << v.at(key("MCDglobS", 3)) << " S";
     }
 }
 
-TEST_F(CorvanePeakExportTest, UnconvertedPeaksLeaveTheDistributionAndNoSpecies) {
-    fContiResolution = 146;
+TEST_F(CorvanePeakExport, UnconvertedPeaksLeaveTheDistributionAndNoSpecies) {
+    ASSERT_NO_FATAL_FAILURE(TwoPeaksOfCofS());
     Export(platform::IdNo);
     EXPECT_EQ(StartedWith(), model);
     const auto v = Values();
     ASSERT_FALSE(v.empty());
-    EXPECT_EQ(v.at("resolution c(s) #1"), 146);
+    // The distribution's grid as entered.
+    EXPECT_EQ(v.at("resolution c(s) #1"), 76);
     for (int k = 1; k <= 10; ++k) {
         EXPECT_EQ(v.at("exist #" + std::to_string(k)), 0) << k;
         EXPECT_EQ(v.at("MCDglobM #" + std::to_string(k)), 0) << k;
     }
 }
 
-TEST_F(CorvanePeakExportTest, WithoutAContinuousModelTheSiblingGetsTheExperimentFile) {
-    ClearDistribution(false);
-    bModelContinuous = bModelContinuousInS = 0;
-    session.choose({experiment}).answer(platform::IdYes, "launch CORVANE with data?");
-    Command(577);
+TEST_F(CorvanePeakExport, WithoutAContinuousModelTheSiblingGetsTheExperimentFile) {
+    const std::string folder = session.programFolder() + "/scans/";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (const std::string& name : WriteSigmoidScans(folder, 3)) {
+        paths.push_back(folder + name);
+    }
+    session.choose(paths).enterShown();
+    Command(200);
+    ASSERT_EQ(nScans, 3);
+    Command(198);
+    ASSERT_EQ(bModelContinuous, 0);
+    session.clearTranscript();
+    Export(std::nullopt);
     EXPECT_EQ(StartedWith(), experiment);
     EXPECT_FALSE(std::ifstream(model).good());
 }
 
 }  // namespace
-}  // namespace plot_mouse_test

@@ -1,21 +1,25 @@
 // Run and Fit of a light-scattering model on intensity autocorrelations
-// g(2)-1: the discrete species and the I(Rh) distribution ask whether to
-// transform the data to the field autocorrelation g(1) their kernels
-// compute. Yes turns every measurement into g(1) = sqrt(g(2)-1), labels the
-// plots so and goes on to the fits; No ends the command with the data and
-// the fits as they were.
+// g(2)-1, from the program's start: the discrete species and the I(Rh)
+// distribution ask whether to transform the data to the field
+// autocorrelation g(1) their kernels compute. Yes turns every measurement
+// into g(1) = sqrt(g(2)-1), labels the plots so and goes on to the fits; No
+// ends the command with the data and the fits as they were.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/model_run_fixture.h"
+#include "app/dialogs/params_dialog.h"
+#include "app/program_startup_fixture.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "tests/support/dls_text.h"
+#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
@@ -26,33 +30,72 @@ constexpr const char* kDiscreteQuestion =
 constexpr const char* kDistributionQuestion =
     "DLS data for this model must be field autocorrelation g(1) - transform?";
 
-class DlsFieldAcfQuestion : public ModelRunFixture {
+struct Case {
+    const char* name;
+    bool discrete;
+    int command;
+    platform::Answer answer;
+};
+
+class DlsFieldAcfQuestion : public ProgramStartupFixture,
+                            public ::testing::WithParamInterface<Case> {
   protected:
     void SetUp() override {
-        ModelRunFixture::SetUp();
-        LoadLightScattering();
+        ProgramStartupFixture::SetUp();
+        HelpMessagesOff();
     }
-    void DiscreteSpecies1() {
-        for (const NamedFlag& f : AllModelFlags()) {
-            *f.flag = 0;
+    void TearDown() override {
+        runfittest::FreeRunArrays();
+        ProgramStartupFixture::TearDown();
+    }
+
+    // Two measurements of one decay of 1e-4 s, loaded as light-scattering
+    // data: their intensity autocorrelation g(2) - 1 falls as exp(-tau/1e-4).
+    void LoadLightScattering() {
+        const std::string folder = session.programFolder() + "/data/";
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> paths;
+        for (int k = 1; k <= 2; ++k) {
+            DlsTestFile file;
+            file.time = 100.0 * k;
+            file.rows.clear();
+            for (double lag = 1e-6; lag < 1e-2; lag *= 1.5) {
+                file.rows.emplace_back(lag, std::exp(-lag / 1e-4));
+            }
+            paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
+            file.Write(paths.back());
         }
+        session.choose(paths);
+        Command(298);
+        ASSERT_EQ(bDlsData, 1);
+        ASSERT_EQ(nScans, 2);
+        // The load gives the field autocorrelation; the toggle turns the
+        // data back into what the instrument measured.
+        if (DlsDataAreFieldAcf()) {
+            Command(898);
+        }
+        ASSERT_FALSE(DlsDataAreFieldAcf());
+    }
+
+    // Discrete species with species 1 alone, by D (5e-7 cm^2/s), nothing
+    // fitted, entered in its Parameters dialog.
+    void DiscreteSpecies1() {
         Command(198);
+        ASSERT_EQ(bModelDiscreteSpecies, 1);
         if (FitControl.bParamsAsM) {
             Command(217);
         }
-        for (int i = 1; i <= 4; ++i) {
-            DiscreteSpecies.pPresent[i] = i == 1;
-            DiscreteSpecies.pSpeciesConc[i] = 1.0f;
-            DiscreteSpecies.pMOrD[i] = i == 1 ? 5.0f : 0.0f;
-        }
-        CollectModelParams();
+        session.dialog([](platform::Transfer& record) {
+            ParamsText(record, 405) = "1.0";
+            ParamsText(record, 406) = "5.0";
+            for (const int box : {401, 402, 403, 404, 431, 455}) {
+                ParamsState(record, box) = box == 401;
+            }
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     }
-    void DistributionOfRh() {
-        for (const NamedFlag& f : AllModelFlags()) {
-            *f.flag = 0;
-        }
-        Command(503);
-    }
+
     // Every value of every measurement.
     static std::vector<float> Values() {
         std::vector<float> values;
@@ -63,60 +106,59 @@ class DlsFieldAcfQuestion : public ModelRunFixture {
     }
 };
 
-TEST_F(DlsFieldAcfQuestion, TheModelOffersTheTransformOnIntensityAutocorrelations) {
-    struct Case {
-        const char* name;
-        bool discrete;
-        int command;
-        platform::Answer answer;
-    };
-    const Case cases[] = {
-        {"discrete species, Run, Yes", true, 213, platform::IdYes},
-        {"discrete species, Fit, No", true, 215, platform::IdNo},
-        {"I(Rh), Run, Yes", false, 213, platform::IdYes},
-        {"I(Rh), Run, No", false, 213, platform::IdNo},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.discrete ? DiscreteSpecies1() : DistributionOfRh();
-        if (DlsDataAreFieldAcf()) {
-            Command(898);
+TEST_P(DlsFieldAcfQuestion, TheModelOffersTheTransformOnIntensityAutocorrelations) {
+    const Case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(LoadLightScattering());
+    if (c.discrete) {
+        ASSERT_NO_FATAL_FAILURE(DiscreteSpecies1());
+    } else {
+        Command(503);
+        ASSERT_EQ(bModelDlsRh, 1);
+    }
+    ASSERT_FALSE(DlsDataAreFieldAcf());
+    const std::vector<float> intensity = Values();
+    // The data hold the decay meant: g(2)-1 starts near 1 and falls.
+    ASSERT_GT(intensity.front(), 0.9f);
+    ASSERT_LT(intensity.back(), intensity.front());
+    ASSERT_EQ(CurrentPlots.bFitCurvesValid, 0);
+    const char* question = c.discrete ? kDiscreteQuestion : kDistributionQuestion;
+    session.clearTranscript();
+    session.answer(c.answer, question);
+    Command(c.command);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, question);
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_EQ(boxes[0].buttons, platform::Buttons::YesNo);
+    const std::vector<float> after = Values();
+    ASSERT_EQ(after.size(), intensity.size());
+    if (c.answer == platform::IdYes) {
+        EXPECT_TRUE(DlsDataAreFieldAcf());
+        for (std::size_t j = 0; j < after.size(); ++j) {
+            const float v = intensity[j];
+            const float g1 = v >= 0 ? std::sqrt(v) : -std::sqrt(-v);
+            ASSERT_NEAR(after[j], g1, 1e-6f) << j;
         }
-        ASSERT_FALSE(DlsDataAreFieldAcf());
-        const std::vector<float> intensity = Values();
-        // The data hold the decay meant: g(2)-1 starts near 1 and falls.
-        ASSERT_GT(intensity.front(), 0.9f);
-        ASSERT_LT(intensity.back(), intensity.front());
-        CurrentPlots.bFitCurvesValid = 0;
-        const char* question = c.discrete ? kDiscreteQuestion : kDistributionQuestion;
-        session.clearTranscript();
-        session.answer(c.answer, question);
-        Command(c.command);
-        const auto boxes = session.events(Event::Kind::Box);
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes[0].text, question);
-        EXPECT_EQ(boxes[0].caption, "ERROR");
-        EXPECT_EQ(boxes[0].buttons, platform::Buttons::YesNo);
-        const std::vector<float> after = Values();
-        ASSERT_EQ(after.size(), intensity.size());
-        if (c.answer == platform::IdYes) {
-            EXPECT_TRUE(DlsDataAreFieldAcf());
-            for (std::size_t j = 0; j < after.size(); ++j) {
-                const float v = intensity[j];
-                const float g1 = v >= 0 ? std::sqrt(v) : -std::sqrt(-v);
-                ASSERT_NEAR(after[j], g1, 1e-6f) << j;
-            }
-            EXPECT_EQ(CurrentPlots.pDataPlot->szYLabel, "g(1) field autocorrelation ");
-            EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
-            for (const Event& box : boxes) {
-                EXPECT_EQ(box.text.find("no field ACF"), std::string::npos) << box.text;
-            }
-        } else {
-            EXPECT_EQ(boxes.size(), 1u) << session.transcriptText();
-            EXPECT_EQ(after, intensity);
-            EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
+        EXPECT_EQ(CurrentPlots.pDataPlot->szYLabel, "g(1) field autocorrelation ");
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
+        for (const Event& box : boxes) {
+            EXPECT_EQ(box.text.find("no field ACF"), std::string::npos) << box.text;
         }
+    } else {
+        EXPECT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(after, intensity);
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, DlsFieldAcfQuestion,
+                         ::testing::Values(Case{"DiscreteRunYes", true, 213, platform::IdYes},
+                                           Case{"DiscreteFitNo", true, 215, platform::IdNo},
+                                           Case{"RhRunYes", false, 213, platform::IdYes},
+                                           Case{"RhRunNo", false, 213, platform::IdNo}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -1,95 +1,133 @@
-// Loading electrophoresis scans (290) as a user does: ordinary scan files,
-// the set marked as electrophoresis data with its caption, electrophoresis of
-// discrete species selected and c(v) accepted; added files and loads of the
-// set's own file list keep the mark; a plain load, a light-scattering load,
-// a cancelled dialog or a refused load leave no such mark.
+// Loading electrophoresis scans (290) as a user does, from the program's
+// start: ordinary scan files, the set marked as electrophoresis data with its
+// caption, electrophoresis of discrete species selected and c(v) accepted;
+// added files and loads of the set's own file list keep the mark; a plain
+// load, a light-scattering load, a cancelled dialog or a refused load leave
+// no such mark.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "app/commands/model_selection.h"
-#include "app/load_fixture.h"
-#include "app/model_flags_fixture.h"
+#include "app/dialogs/lamm_options_dialog.h"
+#include "app/program_startup_fixture.h"
+#include "app/sigmoid_scans.h"
 #include "data/data_set.h"
 #include "data/scan_format.h"
-#include "data/time_base.h"
 #include "plot/main_plots.h"
 #include "state/lamm_option_settings.h"
+#include "state/model_flags.h"
 #include "state/preference_settings.h"
+#include "tests/support/model_globals_guard.h"
+#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
-class ElectrophoresisLoad : public LoadFixture {
+class ElectrophoresisLoad : public ProgramStartupFixture {
   protected:
     void SetUp() override {
-        LoadFixture::SetUp();
-        for (const NamedFlag& f : AllModelFlags()) {
-            saved_.emplace_back(f.flag, *f.flag);
-            *f.flag = 0;
-        }
-        InstallModelSelectionHooks();
-        bTimesFromW2t = 0;
+        ProgramStartupFixture::SetUp();
+        HelpMessagesOff();
+        folder = session.programFolder() + "/data/";
+        std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        LoadFixture::TearDown();
+        runfittest::FreeRunArrays();
         bAltScanFormat = 0;
-        bTimesFromW2t = timesFromW2t_;
-        for (const auto& [flag, value] : saved_) {
-            *flag = value;
-        }
+        ProgramStartupFixture::TearDown();
     }
 
-    modeltest::ModelGlobalsGuard modelGuard;
+    // Writes n scans into the data folder (or the given folder) and gives
+    // their paths.
+    std::vector<std::string> Scans(int n, const std::string& in = {}) const {
+        const std::string where = in.empty() ? folder : in;
+        std::filesystem::create_directories(where);
+        std::vector<std::string> paths;
+        for (const std::string& name : WriteSigmoidScans(where, n)) {
+            paths.push_back(where + name);
+        }
+        return paths;
+    }
 
-  private:
-    std::vector<std::pair<std::uint8_t*, std::uint8_t>> saved_;
-    std::uint8_t timesFromW2t_ = bTimesFromW2t;
+    // Load Data (200) of the files.
+    void LoadPlainly(const std::vector<std::string>& paths) {
+        session.choose(paths).enterShown();
+        Command(200);
+        ASSERT_EQ(nScans, static_cast<int>(paths.size())) << session.transcriptText();
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        session.clearTranscript();
+    }
+
+    // c(v) (513) is taken: no box, the model selected.
+    void ExpectCvTaken() {
+        session.clearTranscript();
+        Command(513);
+        EXPECT_EQ(bModelContiV, 1);
+        EXPECT_TRUE(menu().isChecked(513));
+        EXPECT_TRUE(BoxTexts().empty()) << session.transcriptText();
+    }
+
+    platform::headless::HeadlessWindow& menu() { return session.window(); }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& e : session.events(platform::headless::Event::Kind::Box)) {
+            texts.push_back(e.text);
+        }
+        return texts;
+    }
+
+    std::string folder;
+    modeltest::Keep<float, std::uint8_t, std::uint8_t> kept_{fRadialResolution, bTimesFromW2t,
+                                                             bRampRotorSpeed};
 };
 
 TEST_F(ElectrophoresisLoad, MarksTheSetSelectsElectrophoresisAndAPlainLoadClearsIt) {
-    const std::vector<std::string> paths = NumberedScans(3, "ra1");
+    const std::vector<std::string> paths = Scans(3);
     session.choose(paths).enter("1");
     Command(290);
     ASSERT_EQ(nScans, 3);
     EXPECT_EQ(bAltScanFormat, 1);
     EXPECT_EQ(bAltFormatLoadRequested, 0);
-    EXPECT_EQ(menu().title(), "ELECTROPHORESIS ANALYSIS -> " + folder + "00001.ra1...");
+    EXPECT_EQ(menu().title(), "ELECTROPHORESIS ANALYSIS -> " + folder + "scan1.ra1...");
     EXPECT_EQ(bModelElectrophoresis, 1);
     EXPECT_EQ(bModelDiscreteSpecies, 1);
     EXPECT_TRUE(menu().isChecked(291));
 
-    // The scans keep their recorded times when the time base switches.
+    // The scans keep their recorded times when the time base switches to
+    // times from w^2t in the Lamm equation's options.
+    ASSERT_EQ(bTimesFromW2t, 0);
     const double recorded = pScanHeaders[2].dTime;
-    SwitchOnTimesFromW2t();
+    session
+        .dialog([](platform::Transfer& r) {
+            LammField(r, 620).checked = true;
+            LammField(r, 621).checked = false;
+        })
+        .answer(platform::IdNo, "save new parameters as default?");
+    Command(611);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_EQ(bTimesFromW2t, 1);
     EXPECT_DOUBLE_EQ(pScanHeaders[2].dTime, recorded);
 
-    session.clearTranscript();
-    Command(513);
-    EXPECT_EQ(bModelContiV, 1);
-    EXPECT_TRUE(menu().isChecked(513));
-    EXPECT_TRUE(BoxTexts().empty()) << session.transcriptText();
+    ExpectCvTaken();
 
     session.choose(paths).enter("1");
     Command(200);
     ASSERT_EQ(nScans, 3);
     EXPECT_EQ(bAltScanFormat, 0);
-    EXPECT_EQ(menu().title(), "SEDIMENTATION ANALYSIS -> " + folder + "00001.ra1...");
-    bModelContiV = 0;
+    EXPECT_EQ(menu().title(), "SEDIMENTATION ANALYSIS -> " + folder + "scan1.ra1...");
     session.clearTranscript();
     Command(513);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"need electrophoresis data for this model"});
-    EXPECT_EQ(bModelContiV, 0);
 }
 
 // Files added to the electrophoresis set and the set's own list loaded again
-// (another radial resolution, the worst scan left out) are still
+// (another radial resolution, the worst scan of a Run left out) are still
 // electrophoresis data: c(v) takes them.
 TEST_F(ElectrophoresisLoad, AddedFilesAndReloadsKeepTheMark) {
-    const modeltest::Keep<float, int> kept{fRadialResolution, iWorstRmsScan};
-    const std::vector<std::string> paths = NumberedScans(6, "ra1");
+    const std::vector<std::string> paths = Scans(5);
     session.choose({paths[0], paths[1], paths[2]}).enter("1");
     Command(290);
     ASSERT_EQ(bAltScanFormat, 1);
@@ -112,9 +150,9 @@ TEST_F(ElectrophoresisLoad, AddedFilesAndReloadsKeepTheMark) {
              Command(590);
          },
          5},
-        {"Exclude Worst Scan",
+        {"Exclude Worst Scan after a Run",
          [&] {
-             iWorstRmsScan = 2;
+             Command(213);
              Command(591);
          },
          4},
@@ -127,21 +165,20 @@ TEST_F(ElectrophoresisLoad, AddedFilesAndReloadsKeepTheMark) {
         ASSERT_EQ(nScans, step.scans) << session.transcriptText();
         EXPECT_EQ(bAltScanFormat, 1);
         EXPECT_EQ(bModelElectrophoresis, 1);
-        bModelContiV = 0;
-        session.clearTranscript();
-        Command(513);
-        EXPECT_EQ(bModelContiV, 1);
-        EXPECT_TRUE(BoxTexts().empty()) << session.transcriptText();
+        ExpectCvTaken();
+        // Back to electrophoresis of discrete species for the next step.
         Command(198);
-        bModelElectrophoresis = 1;
+        Command(291);
+        ASSERT_EQ(bModelContiV, 0);
+        ASSERT_EQ(bModelElectrophoresis, 1);
     }
 }
 
 // A single chosen file outside equilibrium mode asks first; No keeps the
 // loaded sedimentation set, which does not become electrophoresis data.
 TEST_F(ElectrophoresisLoad, ARefusedLoadKeepsTheSetsMark) {
-    LoadDirectly(NumberedScans(2, "ra1"));
-    session.choose({WriteScan("single.ra1")})
+    LoadPlainly(Scans(2));
+    session.choose(Scans(1, session.programFolder() + "/single/"))
         .enter("1")
         .answer(platform::IdNo, "switch to Equilibrium");
     Command(290);
@@ -152,8 +189,8 @@ TEST_F(ElectrophoresisLoad, ARefusedLoadKeepsTheSetsMark) {
 }
 
 TEST_F(ElectrophoresisLoad, ACancelledDialogKeepsTheSedimentationSet) {
-    LoadDirectly(NumberedScans(2, "ra1"));
-    bModelDiscreteSpecies = 1;
+    LoadPlainly(Scans(2));
+    Command(198);
     session.cancel();
     Command(290);
     EXPECT_EQ(nScans, 2);

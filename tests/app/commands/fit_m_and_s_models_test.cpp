@@ -1,18 +1,21 @@
 // "Fit M and s" (217) under each discrete-type model selected by its own
-// command: only the slots that hold a molar mass or a diffusion coefficient
-// change, by the Svedberg relation with their own s, and a second 217 gives
-// them back; association constants, extinction coefficients and every other
-// slot keep their bits.
+// command, from the program's start: v*rho entered by its command (218), the
+// model's values entered in its Parameters dialog (212); only the slots that
+// hold a molar mass or a diffusion coefficient change, by the Svedberg
+// relation with their own s, and a second 217 gives them back; association
+// constants, extinction coefficients and every other slot keep their bits.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/model_flags_fixture.h"
-#include "fitting/model_params_transfer.h"
+#include "app/dialogs/params_dialog.h"
+#include "app/program_startup_fixture.h"
 #include "state/association_params.h"
 #include "state/model_params.h"
 #include "state/reacting_system_params.h"
@@ -24,7 +27,7 @@ constexpr int kSlots = 34;
 constexpr double kRT = 8.314e7 * 293;  // assumed without loaded scans
 constexpr double kVRho = 0.73;
 
-class FitMandSModels : public ModelWindowFixture {
+class FitMandSModels : public ProgramStartupFixture {
   protected:
     modeltest::Keep<AssociationParamsRecord, ReactingSystemParamsRecord, float> keep{
         AssocParams, ReactingSystemParams, fRT};
@@ -47,6 +50,29 @@ struct ModelCase {
 // ((1 - v*rho) D) with D in 1e-7 cm^2/s, and the same formula for D from M.
 double Svedberg(double s, double x) {
     return std::fabs(s) * 1e-13 * kRT / ((1 - kVRho) * x * 1e-7);
+}
+
+// The Parameters dialog's field of a slot: species i's M or D, s and
+// loading (slots i, 4 + i, 8 + i) in its column of seven controls; the
+// further parameters of several nonideal species (slots 25-34) in the
+// fields the dialog lends them.
+int FieldOfSlot(int slot) {
+    constexpr int kStride = 7;
+    if (slot >= 1 && slot <= 4) {
+        return 406 + kStride * (slot - 1);
+    }
+    if (slot >= 5 && slot <= 8) {
+        return 407 + kStride * (slot - 5);
+    }
+    if (slot >= 9 && slot <= 12) {
+        return 405 + kStride * (slot - 9);
+    }
+    static const std::map<int, int> further{{28, 414}, {29, 413}};
+    const auto f = further.find(slot);
+    if (f == further.end()) {
+        throw std::logic_error("no field for slot " + std::to_string(slot));
+    }
+    return f->second;
 }
 
 struct Snapshot {
@@ -139,20 +165,37 @@ TEST_F(FitMandSModels, OnlyTheMassAndDiffusionSlotsOfTheModelAreConverted) {
          {{1, 6.0f}, {5, 4.4f}, {9, 0.9f}, {10, -1.3f}, {11, -1.7f}, {28, 6.5f}, {29, 4.2f}},
          {{1, 5}}},
     };
+    // v*rho = 0.73 x 1: vbar, vbar at 20 C and the buffer density.
+    session.enter(std::to_string(kVRho)).enter(std::to_string(kVRho)).enter("1");
+    Command(218);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_FLOAT_EQ(SolutionParams.fVRho, static_cast<float>(kVRho));
     for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SolutionParams.fVRho = static_cast<float>(kVRho);
+        session.clearTranscript();
         // Masses at the start; the nonideal models switch to D themselves.
-        FitControl.bParamsAsM = 1;
-        Command(c.command);
-        for (const SlotValue& v : c.values) {
-            ModelParams.pValue[v.slot] = v.value;
+        if (!FitControl.bParamsAsM) {
+            Command(217);
         }
-        ModelParams.pFloated[1] = ModelParams.pFloated[5] = 1;
-        // The model's own derivations (oligomer masses, the complex of the
-        // loading mixture) settle before the switch.
-        ApplyModelParams();
-        CollectModelParams();
+        ASSERT_EQ(FitControl.bParamsAsM, 1);
+        Command(c.command);
+        // The values entered, species 1's M or D and its s floated; the
+        // model's own derivations (oligomer masses, the complex of the
+        // loading mixture) settle as the dialog closes.
+        session.dialog([&c](platform::Transfer& record) {
+            for (const SlotValue& v : c.values) {
+                ParamsText(record, FieldOfSlot(v.slot)) = std::to_string(v.value);
+            }
+            ParamsState(record, 403) = ParamsState(record, 404) = true;
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        for (const SlotValue& v : c.values) {
+            ASSERT_FLOAT_EQ(ModelParams.pValue[v.slot], v.value) << "slot " << v.slot;
+        }
+        ASSERT_EQ(ModelParams.pFloated[1], 1);
+        ASSERT_EQ(ModelParams.pFloated[5], 1);
         const Snapshot before = Take();
         const std::uint8_t byMass = FitControl.bParamsAsM;
         std::set<int> converted;

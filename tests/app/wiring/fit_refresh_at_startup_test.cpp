@@ -2,12 +2,17 @@
 // "residuals bitmap?" and "distribution plot?" of Change Fit Updating
 // Preferences (592) Yes, a c(s) Fit (215) draws the residual bitmap and the
 // distribution plot straight into the window while it runs, more than it
-// draws with both No.
+// draws with both No: the residual bitmap itself (one row per scan, one
+// column per grid point of the fitted range) and the distribution plot
+// itself, not the progress line's saved background, however long the fit
+// runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -15,6 +20,8 @@
 #include "app/dialogs/params_dialog.h"
 #include "app/program_startup_fixture.h"
 #include "app/window/program_paths.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
 #include "numerics/random_numbers.h"
 #include "platform/canvas.h"
 #include "plot/main_plots.h"
@@ -35,7 +42,7 @@ class FitRefreshAtStartup : public ProgramStartupFixture {
     // Scans of one species at 4 S generated with c(s) on 0-15 S (30
     // points), then c(s) Run on them and the residual bitmap shown.
     void RunCofS() {
-        bWizardMessages = 0;
+        HelpMessagesOff();
         const std::string folder = session.programFolder() + "/generated/";
         std::filesystem::create_directories(folder);
         std::ofstream(szDistribScratch) << "3.5 0\n4.0 1\n4.5 0\n";
@@ -82,9 +89,9 @@ class FitRefreshAtStartup : public ProgramStartupFixture {
         Command(592);
     }
 
-    // Fit, and what it drew straight into the window: pictures with a bitmap
-    // and pictures with the distribution plot's "c(s)" axis title. The clock
-    // has moved on past any earlier refresh first.
+    // Fit, and what it drew straight into the window: pictures holding the
+    // residual bitmap and pictures with the distribution plot's "c(s)" axis
+    // title. The clock has moved on past any earlier refresh first.
     struct Drawn {
         int bitmaps = 0;
         int distributionPlots = 0;
@@ -97,7 +104,8 @@ class FitRefreshAtStartup : public ProgramStartupFixture {
         for (const auto& picture : session.window().directDrawing()) {
             bool bitmap = false, distribution = false;
             for (const platform::DrawOp& op : picture->ops()) {
-                bitmap = bitmap || std::holds_alternative<platform::op::DrawBitmap>(op);
+                const auto* image = std::get_if<platform::op::DrawBitmap>(&op);
+                bitmap = bitmap || (image && IsResidualBitmap(*image));
                 const auto* text = std::get_if<platform::op::TextOut>(&op);
                 distribution = distribution || (text && text->text == "c(s)");
             }
@@ -107,20 +115,34 @@ class FitRefreshAtStartup : public ProgramStartupFixture {
         return drawn;
     }
 
+    // The residual bitmap: a row of pixels per scan drawn one screen row
+    // each, a column per grid point of the fitted range, and residuals of
+    // noisy data in it, so not of one colour.
+    static bool IsResidualBitmap(const platform::op::DrawBitmap& image) {
+        const platform::Bitmap& b = image.bitmap;
+        return b.height == nScans && image.dest.height() == nScans &&
+               b.width == iGridFitLast - iGridFitFirst + 1 &&
+               std::adjacent_find(b.pixels.begin(), b.pixels.end(), std::not_equal_to<>()) !=
+                   b.pixels.end();
+    }
+
   private:
     modeltest::Keep<std::uint8_t> bitmapShown_{bShowResidualsBitmap};
 };
 
 // The window is painted at the end of the fit in any case; the answers add
-// the redraws while it runs.
+// the redraws while it runs, and with both No nothing of the two is drawn
+// straight into the window.
 TEST_F(FitRefreshAtStartup, BitmapAndDistributionAnswersRedrawBothDuringTheFit) {
     ASSERT_NO_FATAL_FAILURE(RunCofS());
     UpdatingPreferences(false, false);
     const Drawn without = Fit();
     UpdatingPreferences(true, true);
     const Drawn with = Fit();
-    EXPECT_GT(with.bitmaps, without.bitmaps);
-    EXPECT_GT(with.distributionPlots, without.distributionPlots);
+    EXPECT_EQ(without.bitmaps, 0);
+    EXPECT_EQ(without.distributionPlots, 0);
+    EXPECT_GT(with.bitmaps, 0);
+    EXPECT_GT(with.distributionPlots, 0);
 }
 
 }  // namespace

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
+#include "app/fit_limit_drag.h"
 #include "app/program_startup_fixture.h"
 #include "app/window/program_paths.h"
-#include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
 #include "distributions/distribution_integration.h"
@@ -105,8 +105,7 @@ TEST_F(GenerateAtStartup, CofSScansHoldTheBoundaryOfTheDistributionFile) {
     EXPECT_NEAR(Plateau(piScanOrder[1], kPeakS), diluted, 0.01 * diluted);
 
     // The pile-up at the bottom is left out of the c(s) fit, as a user does.
-    FitRightLim = 7.1f;
-    ApplyRightFitLimit();
+    ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, window(), 7.1f));
     session.clearTranscript();
     Command(213);
     ASSERT_EQ(nKernelComponents, 100);

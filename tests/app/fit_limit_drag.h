@@ -1,0 +1,44 @@
+// The right fitting limit moved as a user moves it in the program's window:
+// the window painted, the limit's line pressed in the data plot, dragged to
+// the radius and released, and the move confirmed with its button.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/window/txla_window.h"
+#include "app/window/window_buttons.h"
+#include "data/common_grid.h"
+#include "platform/headless/headless.h"
+#include "plot/main_plots.h"
+
+namespace fitlimitdrag {
+
+inline void Mouse(platform::headless::Session& session, TXLAWindow& window, platform::Msg kind,
+                  int x, int y, unsigned flags) {
+    platform::Message m;
+    m.kind = kind;
+    m.pt = {x, y};
+    m.flags = flags;
+    session.post(m);
+    session.dispatchPending(window);
+}
+
+// The window's client area is as wide as the plots' logical width, so plot
+// pixels are window pixels; y lies in the data plot's band.
+inline void DragRightFitLimit(platform::headless::Session& session, TXLAWindow& window, float to) {
+    constexpr int kY = 300;
+    ASSERT_TRUE(session.window().paint(window));
+    ASSERT_TRUE(CurrentPlots.pDataPlot);
+    const CWINPlot& plot = *CurrentPlots.pDataPlot;
+    const int from = plot.PixelX(FitRightLim), at = plot.PixelX(to);
+    Mouse(session, window, platform::Msg::LButtonDown, from, kY, platform::ModLButton);
+    Mouse(session, window, platform::Msg::MouseMove, at, kY, platform::ModLButton);
+    Mouse(session, window, platform::Msg::LButtonUp, at, kY, 0);
+    ASSERT_TRUE(pConfirmButton) << "no move of the limit offered";
+    const CScreenButton& confirm = *pConfirmButton;
+    Mouse(session, window, platform::Msg::LButtonDown, (confirm.iLeft + confirm.iRight) / 2,
+          (confirm.iTop + confirm.iBottom) / 2, platform::ModLButton);
+    ASSERT_NEAR(FitRightLim, to, 0.002);
+}
+
+}  // namespace fitlimitdrag
