@@ -323,20 +323,37 @@ bool WriteScans(platform::FileSetReplacement& set, const std::vector<std::string
     return true;
 }
 
-// A set that failed gives way to the loaded one, which is painted again at
-// once: what was shown while the new set was built is gone.
-void GiveWay(TXLAWindow* window, const ModelSwitches& switches, ParkedDataSet& loaded) {
+// A set that failed gives way to the loaded one.
+void GiveWay(const ModelSwitches& switches, ParkedDataSet& loaded) {
     switches.Restore();
     loaded.PutBack();
-    if (window) {
-        CallHook(LoadHooks.requestRedraw, window);
-    }
 }
+
+// Unless the set was made, the window is painted again at once with the set
+// it keeps: whatever the questions and the settings drew into it, or what
+// was drawn while a new set was built, does not stay on the screen.
+class RedrawUnlessMade {
+  public:
+    explicit RedrawUnlessMade(TXLAWindow* window) : window_(window) {}
+    ~RedrawUnlessMade() {
+        if (!made_ && window_) {
+            CallHook(LoadHooks.requestRedraw, window_);
+        }
+    }
+    RedrawUnlessMade(const RedrawUnlessMade&) = delete;
+    RedrawUnlessMade& operator=(const RedrawUnlessMade&) = delete;
+    void Made() { made_ = true; }
+
+  private:
+    TXLAWindow* window_;
+    bool made_ = false;
+};
 
 }  // namespace
 
 void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
                            float interval, float start, int n, const std::string& path) {
+    RedrawUnlessMade redraw(window);
     if (n < 1) {
         return;
     }
@@ -413,7 +430,7 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     bRampRotorSpeed = rampRotorSpeed;
     bTimesFromW2t = timesFromW2t;
     if (!simulated) {
-        GiveWay(window, switches, loaded);
+        GiveWay(switches, loaded);
         return;
     }
     if (bTimesFromW2t) {
@@ -434,9 +451,13 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     BuildCommonRadialGrid();
     // A set that is not on disk would pass for one that is.
     if (!WriteScans(set, files, m)) {
-        GiveWay(window, switches, loaded);
+        GiveWay(switches, loaded);
         return;
     }
+    redraw.Made();
+    // Like a loaded set, the new one has the meniscus and bottom ranges of a
+    // fit set around its meniscus and bottom, inside its fitting limits.
+    CallHook(LoadHooks.resetMeniscusBottomRanges);
     std::string meanDeviation;
     if (noise > 0 && SyntheticDataHooks.calculateRmsd) {
         char text[64];
