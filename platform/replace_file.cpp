@@ -226,7 +226,7 @@ WriteResult FileSetReplacement::reserve(std::string_view path, std::size_t bytes
         return fail(member, errno);
     }
     // A file system that cannot set room aside is written without.
-    int error = bytes > 0 ? posix_fallocate(fd, 0, static_cast<off_t>(bytes)) : 0;
+    int error = bytes > 0 && fallocate(fd, 0, 0, static_cast<off_t>(bytes)) != 0 ? errno : 0;
     if (error == EOPNOTSUPP || error == EINVAL) {
         error = 0;
     }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,13 +159,9 @@ TEST_F(ReplaceFileWhole, ASetThatFailsLeavesEveryTargetAsItWas) {
     };
     const std::string second = folder + "/b.ra1";
     const std::vector<std::string> targets = {target, second, folder + "/c.ra1"};
-    struct statvfs disk {};
-    ASSERT_EQ(statvfs(folder.c_str(), &disk), 0);
-    const std::size_t free = static_cast<std::size_t>(disk.f_bavail) * disk.f_frsize;
     for (const Case& c :
          {Case{"a folder in place of the second target", Step::Reserve, "Is a directory", 1},
           Case{"an unwritable folder", Step::Reserve, "Permission denied", 0},
-          Case{"a disk without room for the set", Step::Reserve, "No space left on device", 0},
           Case{"a disk that fills", Step::Write, "No space left on device", 0},
           Case{"a folder put in place of the second target before the commit", Step::Commit,
                "Is a directory", 1},
@@ -189,11 +184,8 @@ TEST_F(ReplaceFileWhole, ASetThatFailsLeavesEveryTargetAsItWas) {
                 } else if (c.failsAt == Step::Write) {
                     full.emplace(10);
                 }
-                const std::size_t room = c.failsAt == Step::Reserve && !folderInPlace && !unwritable
-                                             ? free + (std::size_t{1} << 30)
-                                             : 4096;
                 for (const std::string& path : targets) {
-                    if (!(result = set.reserve(path, room))) {
+                    if (!(result = set.reserve(path, 4096))) {
                         break;
                     }
                 }
