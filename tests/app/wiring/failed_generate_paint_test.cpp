@@ -155,6 +155,7 @@ TEST_F(FailedGeneratePicture, ASetThatFailsWhileWrittenGivesTheWindowBackAtOnce)
     session.answer(platform::IdNo, "Fit with M and s");
     generatescript::AnswerSingleSettings(session, "0.01", "600", "6", "0.005");
     session.dialog([](platform::Transfer&) {}).choose({folder + "0000x.ra0"});
+    SeedGaussianDeviate(2031);
     Command(214);
     ASSERT_EQ(nScans, 6) << session.transcriptText();
     const std::vector<std::string> before = Repainted();
