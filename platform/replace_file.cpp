@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 std::atomic<std::size_t> writeLimit{kNoLimit};
 std::atomic<int> writeLimitError{ENOSPC};
+// With the limit counted across files: the bytes written so far.
+std::atomic<bool> writeLimitAcrossFiles{false};
+std::atomic<std::size_t> bytesWrittenAcrossFiles{0};
 
 std::atomic<unsigned> temporaryCounter{0};
 
@@ -76,7 +79,11 @@ int createTemporary(const std::string& folder, const std::string& name, std::str
 // Writes everything, resuming after interruptions and short writes; returns 0
 // or the error.
 int writeAll(int fd, std::string_view contents) {
-    const std::size_t limit = writeLimit.load();
+    std::size_t limit = writeLimit.load();
+    if (limit != kNoLimit && writeLimitAcrossFiles.load()) {
+        const std::size_t used = bytesWrittenAcrossFiles.load();
+        limit = used < limit ? limit - used : 0;
+    }
     std::size_t done = 0;
     while (done < contents.size()) {
         std::size_t chunk = contents.size() - done;
@@ -94,6 +101,7 @@ int writeAll(int fd, std::string_view contents) {
             return errno;
         }
         done += static_cast<std::size_t>(written);
+        bytesWrittenAcrossFiles += static_cast<std::size_t>(written);
     }
     return 0;
 }
@@ -345,13 +353,17 @@ WriteResult FileSetReplacement::commit() {
     return {};
 }
 
-FailingWritesForTests::FailingWritesForTests(std::size_t bytesBeforeFailure, int error) {
+FailingWritesForTests::FailingWritesForTests(std::size_t bytesBeforeFailure, int error,
+                                             Count count) {
     writeLimitError.store(error);
+    writeLimitAcrossFiles.store(count == Count::AcrossFiles);
+    bytesWrittenAcrossFiles.store(0);
     writeLimit.store(bytesBeforeFailure);
 }
 
 FailingWritesForTests::~FailingWritesForTests() {
     writeLimit.store(kNoLimit);
+    writeLimitAcrossFiles.store(false);
 }
 
 }  // namespace platform

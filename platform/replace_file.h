@@ -79,10 +79,14 @@ class FileSetReplacement {
 // For tests: while one lives, every replaceFileWhole and every
 // FileSetReplacement::write (on any thread) fails after writing
 // bytesBeforeFailure bytes of a file, with the error given
-// (ENOSPC by default: a full disk). Not nested.
+// (ENOSPC by default: a full disk). Counted across files, the bytes are
+// those of every file written while it lives: a small disk that fills
+// part-way through a set of files. Not nested.
 class FailingWritesForTests {
   public:
-    explicit FailingWritesForTests(std::size_t bytesBeforeFailure, int error = ENOSPC);
+    enum class Count { PerFile, AcrossFiles };
+    explicit FailingWritesForTests(std::size_t bytesBeforeFailure, int error = ENOSPC,
+                                   Count count = Count::PerFile);
     ~FailingWritesForTests();
     FailingWritesForTests(const FailingWritesForTests&) = delete;
     FailingWritesForTests& operator=(const FailingWritesForTests&) = delete;

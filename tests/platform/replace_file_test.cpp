@@ -162,7 +162,7 @@ TEST_F(ReplaceFileWhole, ASetThatFailsLeavesEveryTargetAsItWas) {
     for (const Case& c :
          {Case{"a folder in place of the second target", Step::Reserve, "Is a directory", 1},
           Case{"an unwritable folder", Step::Reserve, "Permission denied", 0},
-          Case{"a disk that fills", Step::Write, "No space left on device", 0},
+          Case{"a disk that fills at the second target", Step::Write, "No space left on device", 1},
           Case{"a folder put in place of the second target before the commit", Step::Commit,
                "Is a directory", 1},
           Case{"a set never committed", Step::None, "", 0}}) {
@@ -182,7 +182,8 @@ TEST_F(ReplaceFileWhole, ASetThatFailsLeavesEveryTargetAsItWas) {
                 if (c.reason == "Permission denied") {
                     unwritable.emplace(folder);
                 } else if (c.failsAt == Step::Write) {
-                    full.emplace(10);
+                    // Room for one and a half of the targets' 100 bytes.
+                    full.emplace(150, ENOSPC, platform::FailingWritesForTests::Count::AcrossFiles);
                 }
                 for (const std::string& path : targets) {
                     if (!(result = set.reserve(path, 4096))) {

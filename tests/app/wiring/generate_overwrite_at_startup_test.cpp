@@ -101,7 +101,8 @@ TEST_F(GenerateOverEarlierFiles, AFailedWriteLeavesEveryEarlierFile) {
         bool asked;          // the overwrite question came before the failure
     };
     for (const Case& c :
-         {Case{"a full disk", "No space left on device", "00001.ra0", true},
+         {Case{"a small disk that fills at the second file", "No space left on device", "00002.ra0",
+               true},
           Case{"a folder in place of the second file", "Is a directory", "00002.ra0", false},
           Case{"a read-only folder", "Permission denied", "00001.ra0", false}}) {
         SCOPED_TRACE(c.name);
@@ -121,7 +122,9 @@ TEST_F(GenerateOverEarlierFiles, AFailedWriteLeavesEveryEarlierFile) {
             std::optional<platform::FailingWritesForTests> full;
             std::optional<write_faults::UnwritableFolder> readOnly;
             if (c.reason == "No space left on device") {
-                full.emplace(1000);
+                // Room for one and a half scan files of the set.
+                full.emplace(std::filesystem::file_size(loaded + "/00001.ra0") * 3 / 2, ENOSPC,
+                             platform::FailingWritesForTests::Count::AcrossFiles);
             } else if (c.reason == "Permission denied") {
                 readOnly.emplace(folder);
             }
