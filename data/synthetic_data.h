@@ -16,10 +16,9 @@ struct SyntheticDataHookTable {
     // Model simulation: every loaded scan's model signal into ppFit.
     std::function<void(TXLAWindow*)> runDiscreteSed;
     // Continuous distributions: the path of the synthetic distribution file,
-    // reading it as the distribution grid (true on success), and the forward
-    // simulation of that distribution into ppFit.
-    // Whether the file can be read as a distribution (said in a box when
-    // not), before anything is changed for it.
+    // whether it can be read as a distribution (said in a box when not; it
+    // changes nothing), reading it as the distribution grid (true on
+    // success), and the forward simulation of that distribution into ppFit.
     std::function<std::string()> distributionFilePath;
     std::function<bool(const std::string&)> distributionReadable;
     std::function<bool(const std::string&)> loadDistributionAsGrid;
