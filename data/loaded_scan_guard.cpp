@@ -53,16 +53,3 @@ LoadedScanAnswer AskBeforeOverwritingLoadedScan(const std::string& path) {
             return LoadedScanAnswer::Cancel;
     }
 }
-
-bool AskBeforeOverwritingLoadedScans(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        if (!IsLoadedScanFile(path)) {
-            continue;
-        }
-        return !bBatchMode &&
-               platform::messageBox("overwrite the loaded scan " + NameOfPath(path) + "?", "SAVE",
-                                    {platform::Buttons::YesNo, platform::Icon::Exclamation,
-                                     platform::Owner::MainWindow, true}) == platform::IdYes;
-    }
-    return true;
-}

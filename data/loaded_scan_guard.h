@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 enum class LoadedScanAnswer { Write, Skip, Cancel };
 
@@ -16,9 +15,3 @@ bool IsLoadedScanFile(const std::string& path);
 // ends the save); in batch mode, where nothing is asked, the file is
 // skipped. Any other path is written.
 LoadedScanAnswer AskBeforeOverwritingLoadedScan(const std::string& path);
-
-// Before a save writes a set of files at once: when one of them is a loaded
-// scan's file, asks once "overwrite the loaded scan <name>?" with the first
-// such name (Yes/No); in batch mode nothing is asked and the answer is No.
-// True when the files may be written.
-bool AskBeforeOverwritingLoadedScans(const std::vector<std::string>& paths);

@@ -59,6 +59,12 @@ std::string ScanFileRefusal();
 bool WriteScanFile(const char* path, int n, float* radius, float* signal, const float* third,
                    const char* comment, std::uint8_t timeChecked, const ScanHeader* header);
 
+// The text WriteScanFile writes for these values (setting tiny values to 0 in
+// the arrays as it does), for a caller that writes the file as one of a set.
+// Empty when the arrays are missing.
+std::string ScanFileText(int n, float* radius, float* signal, const float* third,
+                         const char* comment, std::uint8_t timeChecked, const ScanHeader& header);
+
 // The writers behind WriteScanFile, for callers that hold no header. third
 // may be null: P scans then get two columns, the others a third column of 0.
 bool WriteRadialScan(const char* path, int n, float* radius, float* signal, const float* third,

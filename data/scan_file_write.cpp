@@ -54,40 +54,54 @@ struct ScanLines {
     float* radius;
     float* signal;
     const float* third;
-    const char* description;
+    std::string description;
     bool timeChecked;
     platform::FileTimes times;
     bool fileTimesValid;
     char type;
+    std::string headerLine;  // already formatted
 };
 
-// Writes the description, the header line (already formatted) and the rows
-// in place of the file, whole or not at all, then gives the file the
-// source's time stamps. A failure is said in a box and leaves the file as it
-// was.
-bool writeScan(const ScanLines& scan, const std::string& headerLine) {
-    if (!scan.path || (scan.n > 0 && (!scan.radius || !scan.signal))) {
+// Appends the row as printed with the pattern.
+template <class... Args>
+void appendRow(std::string& text, const char* pattern, Args... args) {
+    char row[128];
+    const int length = std::snprintf(row, sizeof row, pattern, args...);
+    text.append(row, static_cast<std::size_t>(std::clamp(length, 0, int(sizeof row) - 1)));
+}
+
+// The file's text: the description, the header line and the rows.
+std::string scanText(const ScanLines& scan) {
+    std::string text = descriptionLine(scan.description.c_str(), scan.timeChecked);
+    text += '\n';
+    text += scan.headerLine;
+    for (int i = 1; i <= scan.n; ++i) {
+        zeroTiny(scan.radius[i]);
+        zeroTiny(scan.signal[i]);
+        const double r = scan.radius[i], y = scan.signal[i];
+        if (scan.third) {
+            appendRow(text, "   %1.4f  %1.5e   %1.5e \n", r, y, static_cast<double>(scan.third[i]));
+        } else if (scan.type == 'P') {
+            appendRow(text, "   %1.4f  %1.5e \n", r, y);
+        } else {
+            appendRow(text, "   %1.4f  %1.5e   %1.5e \n", r, y, 0.0);
+        }
+    }
+    return text;
+}
+
+bool complete(const ScanLines& scan) {
+    return scan.n <= 0 || (scan.radius && scan.signal);
+}
+
+// Writes the file in place of the old one, whole or not at all, then gives it
+// the source's time stamps. A failure is said in a box and leaves the file as
+// it was.
+bool writeScan(const ScanLines& scan) {
+    if (!scan.path || !complete(scan)) {
         return false;
     }
-    const platform::WriteResult result =
-        platform::replaceFileWhole(scan.path, [&](std::FILE* file) {
-            const std::string description = descriptionLine(scan.description, scan.timeChecked);
-            std::fprintf(file, "%s\n", description.c_str());
-            std::fputs(headerLine.c_str(), file);
-            for (int i = 1; i <= scan.n; ++i) {
-                zeroTiny(scan.radius[i]);
-                zeroTiny(scan.signal[i]);
-                if (scan.third) {
-                    std::fprintf(file, "   %1.4f  %1.5e   %1.5e \n", scan.radius[i], scan.signal[i],
-                                 scan.third[i]);
-                } else if (scan.type == 'P') {
-                    std::fprintf(file, "   %1.4f  %1.5e \n", scan.radius[i], scan.signal[i]);
-                } else {
-                    std::fprintf(file, "   %1.4f  %1.5e   %1.5e \n", scan.radius[i], scan.signal[i],
-                                 0.0);
-                }
-            }
-        });
+    const platform::WriteResult result = platform::replaceFileWhole(scan.path, scanText(scan));
     if (!result) {
         SayWriteFailed("\n\aAttention: could not open " + std::string(scan.path), "Error", result);
         return false;
@@ -102,17 +116,19 @@ bool writeScan(const ScanLines& scan, const std::string& headerLine) {
 
 ScanLines scanLines(const char* path, int n, float* radius, float* signal, const float* third,
                     const char* description, std::uint8_t timeChecked, FileTime creation,
-                    FileTime lastAccess, FileTime lastWrite, int fileTimesValid, char type) {
+                    FileTime lastAccess, FileTime lastWrite, int fileTimesValid, char type,
+                    std::string headerLine) {
     return ScanLines{path,
                      n,
                      radius,
                      signal,
                      third,
-                     description,
+                     description ? description : "",
                      timeChecked != 0,
                      platform::FileTimes{creation, lastAccess, lastWrite},
                      fileTimesValid != 0,
-                     type};
+                     type,
+                     std::move(headerLine)};
 }
 
 template <class... Args>
@@ -123,6 +139,41 @@ std::string format(const char* pattern, Args... args) {
     return text;
 }
 
+std::string radialHeaderLine(char type, int cell, float temperature, long rpm, long time, float w2t,
+                             int wavelength, int replicates) {
+    return format("%c %d %2.1f %ld %ld %1.4e %d %d\n", type, cell, static_cast<double>(temperature),
+                  rpm, time, static_cast<double>(w2t), wavelength, replicates);
+}
+
+std::string wavelengthHeaderLine(char type, int cell, float temperature, long rpm, long time,
+                                 float w2t, float wavelength, int replicates) {
+    return format("%c %d %2.1f %ld %ld %1.4e %1.3f %d\n", type, cell,
+                  static_cast<double>(temperature), rpm, time, static_cast<double>(w2t),
+                  static_cast<double>(wavelength), replicates);
+}
+
+// The scan WriteScanFile writes: the header's values, its description unless
+// a comment replaces it.
+ScanLines headerScan(const char* path, int n, float* radius, float* signal, const float* third,
+                     const char* comment, std::uint8_t timeChecked, const ScanHeader& header) {
+    const std::string headerDescription(header.szDescription,
+                                        strnlen(header.szDescription, sizeof header.szDescription));
+    const char* description = comment ? comment : headerDescription.c_str();
+    const std::uint8_t checked = timeChecked || HasTimeCheckMark(headerDescription) ? 1 : 0;
+    const long rpm = truncateToLong(header.fRpm);
+    const long time = truncateToLong(header.dRecordedTime);
+    const float w2t = static_cast<float>(header.dW2t);
+    std::string headerLine =
+        header.cType == 'W' || header.cType == 'V'
+            ? wavelengthHeaderLine(header.cType, header.iCell, header.fTemperature, rpm, time, w2t,
+                                   header.fWavelength, header.iReplicates)
+            : radialHeaderLine(header.cType, header.iCell, header.fTemperature, rpm, time, w2t,
+                               scan_text::truncateToInt(header.fWavelength), header.iReplicates);
+    return scanLines(path, n, radius, signal, third, description, checked, header.ftCreation,
+                     header.ftLastAccess, header.ftLastWrite, header.bFileTimesValid, header.cType,
+                     std::move(headerLine));
+}
+
 }  // namespace
 
 bool WriteRadialScan(const char* path, int n, float* radius, float* signal, const float* third,
@@ -130,11 +181,10 @@ bool WriteRadialScan(const char* path, int n, float* radius, float* signal, cons
                      FileTime lastAccess, FileTime lastWrite, int fileTimesValid, char type,
                      int cell, float temperature, long rpm, long time, float w2t, int wavelength,
                      int replicates) {
-    return writeScan(
-        scanLines(path, n, radius, signal, third, description, timeChecked, creation, lastAccess,
-                  lastWrite, fileTimesValid, type),
-        format("%c %d %2.1f %ld %ld %1.4e %d %d\n", type, cell, static_cast<double>(temperature),
-               rpm, time, static_cast<double>(w2t), wavelength, replicates));
+    return writeScan(scanLines(
+        path, n, radius, signal, third, description, timeChecked, creation, lastAccess, lastWrite,
+        fileTimesValid, type,
+        radialHeaderLine(type, cell, temperature, rpm, time, w2t, wavelength, replicates)));
 }
 
 bool WriteWavelengthScan(const char* path, int n, float* radius, float* signal, const float* third,
@@ -142,34 +192,21 @@ bool WriteWavelengthScan(const char* path, int n, float* radius, float* signal, 
                          FileTime lastAccess, FileTime lastWrite, int fileTimesValid, char type,
                          int cell, float temperature, long rpm, long time, float w2t,
                          float wavelength, int replicates) {
-    return writeScan(
-        scanLines(path, n, radius, signal, third, description, timeChecked, creation, lastAccess,
-                  lastWrite, fileTimesValid, type),
-        format("%c %d %2.1f %ld %ld %1.4e %1.3f %d\n", type, cell, static_cast<double>(temperature),
-               rpm, time, static_cast<double>(w2t), static_cast<double>(wavelength), replicates));
+    return writeScan(scanLines(
+        path, n, radius, signal, third, description, timeChecked, creation, lastAccess, lastWrite,
+        fileTimesValid, type,
+        wavelengthHeaderLine(type, cell, temperature, rpm, time, w2t, wavelength, replicates)));
 }
 
 bool WriteScanFile(const char* path, int n, float* radius, float* signal, const float* third,
                    const char* comment, std::uint8_t timeChecked, const ScanHeader* header) {
-    if (!header) {
-        return false;
-    }
-    const std::string headerDescription(
-        header->szDescription, strnlen(header->szDescription, sizeof header->szDescription));
-    const char* description = comment ? comment : headerDescription.c_str();
-    const std::uint8_t checked = timeChecked || HasTimeCheckMark(headerDescription) ? 1 : 0;
-    const long rpm = truncateToLong(header->fRpm);
-    const long time = truncateToLong(header->dRecordedTime);
-    const float w2t = static_cast<float>(header->dW2t);
-    if (header->cType == 'W' || header->cType == 'V') {
-        return WriteWavelengthScan(path, n, radius, signal, third, description, checked,
-                                   header->ftCreation, header->ftLastAccess, header->ftLastWrite,
-                                   header->bFileTimesValid, header->cType, header->iCell,
-                                   header->fTemperature, rpm, time, w2t, header->fWavelength,
-                                   header->iReplicates);
-    }
-    return WriteRadialScan(path, n, radius, signal, third, description, checked, header->ftCreation,
-                           header->ftLastAccess, header->ftLastWrite, header->bFileTimesValid,
-                           header->cType, header->iCell, header->fTemperature, rpm, time, w2t,
-                           scan_text::truncateToInt(header->fWavelength), header->iReplicates);
+    return header &&
+           writeScan(headerScan(path, n, radius, signal, third, comment, timeChecked, *header));
+}
+
+std::string ScanFileText(int n, float* radius, float* signal, const float* third,
+                         const char* comment, std::uint8_t timeChecked, const ScanHeader& header) {
+    const ScanLines scan =
+        headerScan(nullptr, n, radius, signal, third, comment, timeChecked, header);
+    return complete(scan) ? scanText(scan) : std::string();
 }

@@ -12,12 +12,13 @@
 #include "data/initial_profile.h"
 #include "data/load_hooks.h"
 #include "data/load_steps.h"
-#include "data/loaded_scan_guard.h"
 #include "data/parked_data_set.h"
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
+#include "numerics/write_failure.h"
 #include "platform/canvas.h"
+#include "platform/replace_file.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
@@ -26,6 +27,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
+#include "state/serial_fit.h"
 #include "state/solution_params.h"
 
 SyntheticDataHookTable SyntheticDataHooks;
@@ -171,17 +173,12 @@ void BuildScans(const std::vector<float>& radii, float rpm, float acceleration, 
     }
 }
 
-// The model signal of every scan into ppFit. False when a continuous
-// model's synthetic distribution could not be taken (said in a box).
-bool Simulate(TXLAWindow* window) {
-    if (!bModelContinuous) {
-        CallHook(SyntheticDataHooks.runDiscreteSed, window);
-        return true;
-    }
-    bContiForwardSimulation = 1;
-    const std::string path = SyntheticDataHooks.distributionFilePath
-                                 ? SyntheticDataHooks.distributionFilePath()
-                                 : std::string();
+// A continuous model's synthetic distribution: where to put it and whether
+// it is normalized are asked, and the file is read once, before the loaded
+// set gives way. False (said in a box) when it cannot be read.
+bool SyntheticDistributionReadable(std::string& path) {
+    path = SyntheticDataHooks.distributionFilePath ? SyntheticDataHooks.distributionFilePath()
+                                                   : std::string();
     if (!bGeneratingSeries) {
         platform::BoxStyle style;
         style.owner = platform::Owner::None;
@@ -189,6 +186,25 @@ bool Simulate(TXLAWindow* window) {
         bNormalizeLoadedDistribution =
             AskYesNo("is synthetic distribution normalized?", "ATTENTION", platform::Owner::None);
     }
+    if (SyntheticDataHooks.distributionReadable && SyntheticDataHooks.distributionReadable(path)) {
+        return true;
+    }
+    // Scans of noise alone would pass for a simulation of the model.
+    platform::messageBox(
+        "no data generated: the synthetic distribution " + path + " could not be read",
+        "GENERATE DATA");
+    return false;
+}
+
+// The model signal of every scan into ppFit, a continuous model's from the
+// distribution file at path. False when that distribution could not be taken
+// as the grid (said in a box).
+bool Simulate(TXLAWindow* window, const std::string& path) {
+    if (!bModelContinuous) {
+        CallHook(SyntheticDataHooks.runDiscreteSed, window);
+        return true;
+    }
+    bContiForwardSimulation = 1;
     const bool loaded = SyntheticDataHooks.loadDistributionAsGrid &&
                         SyntheticDataHooks.loadDistributionAsGrid(path);
     if (loaded) {
@@ -201,10 +217,9 @@ bool Simulate(TXLAWindow* window) {
         nGridPoints = 0;
         bAbsorbanceData = 1;
     } else {
-        // Scans of noise alone would pass for a simulation of the model.
-        platform::messageBox(
-            "no data generated: the synthetic distribution " + path + " could not be read",
-            "GENERATE DATA");
+        platform::messageBox("no data generated: the synthetic distribution " + path +
+                                 " could not be taken as the grid",
+                             "GENERATE DATA");
     }
     bContiForwardSimulation = 0;
     return loaded;
@@ -236,34 +251,109 @@ struct ModelSwitches {
     }
 };
 
-// Writes every scan, in index order, to its file. The first file that cannot
-// be written ends the writing (said in a box); the files this writing made
-// new are then removed again, so that no part of a set is left behind.
-bool WriteScans(const std::vector<std::string>& files, int m) {
-    std::vector<bool> existed;
+// Room the file of a scan of m points takes at most: the description and
+// header lines and rows of three numbers.
+constexpr std::size_t kHeaderBytes = 512;
+constexpr std::size_t kRowBytes = 64;
+
+void SayNotWritten(const std::string& file, const platform::WriteResult& result) {
+    SayWriteFailed("\n\aAttention: could not open " + file, "Error", result);
+}
+
+// Makes the temporary file of every scan beside its target, with room for
+// its rows, so that a target that is a folder, a folder that takes no file or
+// a disk without room refuses the set (said in a box) before anything
+// changes.
+bool ReserveScanFiles(platform::FileSetReplacement& set, const std::vector<std::string>& files,
+                      int m) {
+    const std::size_t bytes = kHeaderBytes + kRowBytes * static_cast<std::size_t>(m);
     for (const std::string& file : files) {
-        std::error_code error;
-        existed.push_back(std::filesystem::exists(file, error));
-    }
-    for (int i = 1; i <= nScans; ++i) {
-        if (!WriteScanFile(files[i - 1].c_str(), m, ppRadius[i], ppData[i], nullptr, nullptr, 1,
-                           &pScanHeaders[i])) {
-            for (int k = 0; k < i - 1; ++k) {
-                if (!existed[k]) {
-                    std::error_code error;
-                    std::filesystem::remove(files[k], error);
-                }
-            }
+        if (const platform::WriteResult result = set.reserve(file, bytes); !result) {
+            SayNotWritten(set.failedPath(), result);
             return false;
         }
     }
     return true;
 }
 
+// Asks once before the set replaces files of its names: "overwrite <N>
+// existing scan files in <folder>?" (No is the default). In batch mode
+// nothing is asked and nothing is overwritten. True when the set may be
+// written.
+bool AskBeforeOverwriting(const std::vector<std::string>& files, const std::string& folder) {
+    int existing = 0;
+    for (const std::string& file : files) {
+        std::error_code error;
+        existing += std::filesystem::exists(file, error) ? 1 : 0;
+    }
+    if (existing == 0) {
+        return true;
+    }
+    if (bBatchMode) {
+        return false;
+    }
+    std::string shown = folder;
+    while (shown.size() > 1 && shown.back() == '/') {
+        shown.pop_back();
+    }
+    const std::string text = "overwrite " + std::to_string(existing) + " existing scan file" +
+                             (existing == 1 ? "" : "s") + " in " + shown + "?";
+    return platform::messageBox(text, "GENERATE DATA",
+                                {platform::Buttons::YesNo, platform::Icon::Exclamation,
+                                 platform::Owner::MainWindow, true}) == platform::IdYes;
+}
+
+// Writes every scan, in index order, into its reserved temporary and then
+// puts them all in place of their targets. The first failure ends the
+// writing (said in a box); the temporaries are then removed and every
+// target is as it was.
+bool WriteScans(platform::FileSetReplacement& set, const std::vector<std::string>& files, int m) {
+    for (int i = 1; i <= nScans; ++i) {
+        const std::string text =
+            ScanFileText(m, ppRadius[i], ppData[i], nullptr, nullptr, 1, pScanHeaders[i]);
+        if (const platform::WriteResult result = set.write(files[i - 1], text); !result) {
+            SayNotWritten(files[i - 1], result);
+            return false;
+        }
+    }
+    if (const platform::WriteResult result = set.commit(); !result) {
+        SayNotWritten(set.failedPath(), result);
+        return false;
+    }
+    return true;
+}
+
+// A set that failed gives way to the loaded one.
+void GiveWay(const ModelSwitches& switches, ParkedDataSet& loaded) {
+    switches.Restore();
+    loaded.PutBack();
+}
+
+// Unless the set was made, the window is painted again at once with the set
+// it keeps: whatever the questions and the settings drew into it, or what
+// was drawn while a new set was built, does not stay on the screen.
+class RedrawUnlessMade {
+  public:
+    explicit RedrawUnlessMade(TXLAWindow* window) : window_(window) {}
+    ~RedrawUnlessMade() {
+        if (!made_ && window_) {
+            CallHook(LoadHooks.requestRedraw, window_);
+        }
+    }
+    RedrawUnlessMade(const RedrawUnlessMade&) = delete;
+    RedrawUnlessMade& operator=(const RedrawUnlessMade&) = delete;
+    void Made() { made_ = true; }
+
+  private:
+    TXLAWindow* window_;
+    bool made_ = false;
+};
+
 }  // namespace
 
 void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
                            float interval, float start, int n, const std::string& path) {
+    RedrawUnlessMade redraw(window);
     if (n < 1) {
         return;
     }
@@ -279,8 +369,14 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     const int m = static_cast<int>(radii.size()) - 1;
     const std::string folder = FolderOfPath(path);
     const std::vector<std::string> files = ScanFiles(folder, n);
-    // The loaded scans are measurements: asked once for the whole set.
-    if (!AskBeforeOverwritingLoadedScans(files)) {
+    // Whatever can refuse the set is settled while the loaded set and what
+    // is shown of it are untouched.
+    platform::FileSetReplacement set;
+    if (!ReserveScanFiles(set, files, m) || !AskBeforeOverwriting(files, folder)) {
+        return;
+    }
+    std::string distribution;
+    if (bModelContinuous && !SyntheticDistributionReadable(distribution)) {
         return;
     }
     const ModelSwitches switches;
@@ -330,12 +426,11 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     } else {
         bRampRotorSpeed = 0;
     }
-    const bool simulated = Simulate(window);
+    const bool simulated = Simulate(window, distribution);
     bRampRotorSpeed = rampRotorSpeed;
     bTimesFromW2t = timesFromW2t;
     if (!simulated) {
-        switches.Restore();
-        loaded.PutBack();
+        GiveWay(switches, loaded);
         return;
     }
     if (bTimesFromW2t) {
@@ -355,11 +450,14 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     SortScansByTime();
     BuildCommonRadialGrid();
     // A set that is not on disk would pass for one that is.
-    if (!WriteScans(files, m)) {
-        switches.Restore();
-        loaded.PutBack();
+    if (!WriteScans(set, files, m)) {
+        GiveWay(switches, loaded);
         return;
     }
+    redraw.Made();
+    // Like a loaded set, the new one has the meniscus and bottom ranges of a
+    // fit set around its meniscus and bottom, inside its fitting limits.
+    CallHook(LoadHooks.resetMeniscusBottomRanges);
     std::string meanDeviation;
     if (noise > 0 && SyntheticDataHooks.calculateRmsd) {
         char text[64];

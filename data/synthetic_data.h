@@ -16,9 +16,11 @@ struct SyntheticDataHookTable {
     // Model simulation: every loaded scan's model signal into ppFit.
     std::function<void(TXLAWindow*)> runDiscreteSed;
     // Continuous distributions: the path of the synthetic distribution file,
-    // reading it as the distribution grid (true on success), and the forward
-    // simulation of that distribution into ppFit.
+    // whether it can be read as a distribution (said in a box when not; it
+    // changes nothing), reading it as the distribution grid (true on
+    // success), and the forward simulation of that distribution into ppFit.
     std::function<std::string()> distributionFilePath;
+    std::function<bool(const std::string&)> distributionReadable;
     std::function<bool(const std::string&)> loadDistributionAsGrid;
     std::function<void(TXLAWindow*)> runContiSed;
     // Model fits: the rmsd of the residuals.
@@ -36,10 +38,15 @@ extern SyntheticDataHookTable SyntheticDataHooks;
 // interval (i interval when start is 0), with noise of standard deviation
 // noise, written into the folder of path. Returns without changing the data
 // when n < 1, dr does not advance a radius, or the meniscus lies beyond the
-// bottom. When the files would replace loaded scans it asks once "overwrite
-// the loaded scan <name>?"; on No nothing is written. A set that cannot be
-// made (a continuous model's distribution not read, a file not written, both
-// said in a box) leaves the loaded set as it was and no new file behind.
-// Leaves bInteractiveRun set for the caller to clear.
+// bottom. When files of the set's names exist it asks once "overwrite <N>
+// existing scan files in <folder>?"; on No nothing is written. The files are
+// written as one set: all of them replace their targets, or none does, and
+// every earlier file stays byte-identical. A set refused before the loaded
+// set gives way (a target that cannot be written or no room for the set, a
+// continuous model's distribution that cannot be read, each said in a box)
+// changes nothing, so the window keeps showing the loaded set and its
+// results. A set that fails after that (a write or the final renaming, said
+// in a box) puts the loaded set back and has the window painted again at
+// once. Leaves bInteractiveRun set for the caller to clear.
 void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
                            float interval, float start, int n, const std::string& path);

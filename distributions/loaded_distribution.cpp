@@ -71,21 +71,28 @@ int firstScanPoints() {
 
 }  // namespace
 
-bool LoadDistributionAsGrid(const std::string& path) {
+bool ReadDistributionFile(const std::string& path, CCurve& curve) {
     if (bModelCsFf0 || bModelCsFf0Discrete) {
         return false;
     }
-    // The distribution shown stays until the file has been read and taken.
-    CCurve curve;
     if (!curve.Read(path.c_str(), 1, 2)) {
         return false;
     }
-    const int n = int(curve.Count());
     // One point has no width: it could be neither normalized nor simulated.
-    if (n < 2) {
+    if (curve.Count() < 2) {
         ErrorBox(("the distribution file " + path + " holds fewer than two points").c_str(), 0);
         return false;
     }
+    return true;
+}
+
+bool LoadDistributionAsGrid(const std::string& path) {
+    // The distribution shown stays until the file has been read and taken.
+    CCurve curve;
+    if (!ReadDistributionFile(path, curve)) {
+        return false;
+    }
+    const int n = int(curve.Count());
     ClearDistribution();
     nKernelComponents = n;
     AllocGridArrays(n);

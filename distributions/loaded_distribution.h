@@ -5,9 +5,16 @@
 
 #include <string>
 
+class CCurve;
+
 // The factor the last normalized load divided its values by: the sum of the
 // values over their trapezoid area (1.0 when a load could not be normalized).
 extern float fLoadedNormFactor;
+
+// Reads the file's first two columns into the curve. False (a box says why
+// where the reader does not) for the two-dimensional models, a file that
+// cannot be read or fewer than two rows. Changes nothing else.
+bool ReadDistributionFile(const std::string& path, CCurve& curve);
 
 // Reads the file as the grid: the abscissa into ContiArrays[0] for the
 // s-type models of the forward simulation, else into pContiGridAux; the

@@ -2,6 +2,7 @@
 #include "platform/replace_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 namespace platform {
@@ -22,6 +24,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 std::atomic<std::size_t> writeLimit{kNoLimit};
 std::atomic<int> writeLimitError{ENOSPC};
+// With the limit counted across files: the bytes written so far.
+std::atomic<bool> writeLimitAcrossFiles{false};
+std::atomic<std::size_t> bytesWrittenAcrossFiles{0};
 
 std::atomic<unsigned> temporaryCounter{0};
 
@@ -74,7 +79,11 @@ int createTemporary(const std::string& folder, const std::string& name, std::str
 // Writes everything, resuming after interruptions and short writes; returns 0
 // or the error.
 int writeAll(int fd, std::string_view contents) {
-    const std::size_t limit = writeLimit.load();
+    std::size_t limit = writeLimit.load();
+    if (limit != kNoLimit && writeLimitAcrossFiles.load()) {
+        const std::size_t used = bytesWrittenAcrossFiles.load();
+        limit = used < limit ? limit - used : 0;
+    }
     std::size_t done = 0;
     while (done < contents.size()) {
         std::size_t chunk = contents.size() - done;
@@ -92,6 +101,7 @@ int writeAll(int fd, std::string_view contents) {
             return errno;
         }
         done += static_cast<std::size_t>(written);
+        bytesWrittenAcrossFiles += static_cast<std::size_t>(written);
     }
     return 0;
 }
@@ -192,13 +202,168 @@ WriteResult replaceFileWhole(std::string_view path, const std::function<void(std
     return replaceFileWhole(path, std::string_view(buffer, size));
 }
 
-FailingWritesForTests::FailingWritesForTests(std::size_t bytesBeforeFailure, int error) {
+FileSetReplacement::~FileSetReplacement() {
+    if (committed_) {
+        return;
+    }
+    for (const Member& member : members_) {
+        unlink(member.temporary.c_str());
+    }
+}
+
+WriteResult FileSetReplacement::fail(const Member& member, int error) {
+    failedPath_ = member.path;
+    return failure(error);
+}
+
+WriteResult FileSetReplacement::reserve(std::string_view path, std::size_t bytes) {
+    Member member;
+    member.path = std::string(path);
+    member.target = resolvedTarget(path);
+    const std::string name = nameOf(member.target);
+    struct stat info {};
+    if (path.empty() || name.empty()) {
+        return fail(member, path.empty() ? ENOENT : EISDIR);
+    }
+    // Only a plain file can be put back when the set fails.
+    if (stat(member.target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return fail(member, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    }
+    const int fd = createTemporary(folderOf(member.target), name, member.temporary);
+    if (fd < 0) {
+        return fail(member, errno);
+    }
+    // A file system that cannot set room aside is written without.
+    int error = bytes > 0 && fallocate(fd, 0, 0, static_cast<off_t>(bytes)) != 0 ? errno : 0;
+    if (error == EOPNOTSUPP || error == EINVAL) {
+        error = 0;
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(member.temporary.c_str());
+        return fail(member, error);
+    }
+    members_.push_back(std::move(member));
+    return {};
+}
+
+WriteResult FileSetReplacement::write(std::string_view path, std::string_view contents) {
+    for (Member& member : members_) {
+        if (member.path != path) {
+            continue;
+        }
+        const int fd = open(member.temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const int error = fd < 0 ? errno : fillAndClose(fd, contents, member.target);
+        if (error != 0) {
+            return fail(member, error);
+        }
+        member.written = true;
+        return {};
+    }
+    Member unknown;
+    unknown.path = std::string(path);
+    return fail(unknown, ENOENT);
+}
+
+// Puts one member's temporary in place of its target; 0 or the error.
+int FileSetReplacement::put(Member& member) {
+    const char* temporary = member.temporary.c_str();
+    const char* target = member.target.c_str();
+    struct stat info {};
+    if (lstat(target, &info) != 0) {
+        if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_NOREPLACE) != 0) {
+            return errno;
+        }
+        member.step = Step::Created;
+        return 0;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    }
+    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
+        member.step = Step::Exchanged;
+        return 0;
+    }
+    if (errno != EINVAL) {
+        return errno;
+    }
+    member.backup = member.temporary + "-old";
+    if (rename(target, member.backup.c_str()) != 0) {
+        return errno;
+    }
+    member.step = Step::MovedAside;
+    if (rename(temporary, target) != 0) {
+        const int error = errno;
+        rename(member.backup.c_str(), target);
+        member.step = Step::Pending;
+        return error;
+    }
+    return 0;
+}
+
+// Gives the first done members' targets their old files back.
+void FileSetReplacement::undo(std::size_t done) {
+    while (done > 0) {
+        Member& member = members_[--done];
+        const char* target = member.target.c_str();
+        switch (member.step) {
+            case Step::Exchanged:
+                renameat2(AT_FDCWD, member.temporary.c_str(), AT_FDCWD, target, RENAME_EXCHANGE);
+                break;
+            case Step::MovedAside:
+                rename(member.backup.c_str(), target);
+                break;
+            case Step::Created:
+                unlink(target);
+                break;
+            case Step::Pending:
+                break;
+        }
+        member.step = Step::Pending;
+    }
+}
+
+WriteResult FileSetReplacement::commit() {
+    for (const Member& member : members_) {
+        if (!member.written) {
+            return fail(member, ENODATA);
+        }
+    }
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (const int error = put(members_[i]); error != 0) {
+            undo(i);
+            return fail(members_[i], error);
+        }
+    }
+    committed_ = true;
+    std::set<std::string> folders;
+    for (const Member& member : members_) {
+        if (member.step == Step::Exchanged) {
+            unlink(member.temporary.c_str());
+        } else if (member.step == Step::MovedAside) {
+            unlink(member.backup.c_str());
+        }
+        folders.insert(folderOf(member.target));
+    }
+    for (const std::string& folder : folders) {
+        syncFolder(folder);
+    }
+    return {};
+}
+
+FailingWritesForTests::FailingWritesForTests(std::size_t bytesBeforeFailure, int error,
+                                             Count count) {
     writeLimitError.store(error);
+    writeLimitAcrossFiles.store(count == Count::AcrossFiles);
+    bytesWrittenAcrossFiles.store(0);
     writeLimit.store(bytesBeforeFailure);
 }
 
 FailingWritesForTests::~FailingWritesForTests() {
     writeLimit.store(kNoLimit);
+    writeLimitAcrossFiles.store(false);
 }
 
 }  // namespace platform

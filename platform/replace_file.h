@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -33,12 +34,59 @@ WriteResult replaceFileWhole(std::string_view path, std::string_view contents);
 // kept in memory until it returns.
 WriteResult replaceFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write);
 
-// For tests: while one lives, every replaceFileWhole (on any thread) fails
-// after writing bytesBeforeFailure bytes of a file, with the error given
-// (ENOSPC by default: a full disk). Not nested.
+// A set of files replaced together, all or none. reserve() makes an empty
+// temporary file beside a target, with room for the bytes given where the
+// file system can set room aside, so that a target that is a folder, a folder
+// that takes no new file, a read-only file system or a full disk refuses the
+// set before anything is written; write() fills a reserved target's temporary and
+// flushes it to the disk; commit() then puts every temporary in place of its
+// target in one step each, and when one of these steps fails, those done
+// before it are undone. A set that is not committed, or whose commit failed,
+// removes its temporaries: every target is left byte-identical. failedPath()
+// names the target of the last failure.
+class FileSetReplacement {
+  public:
+    FileSetReplacement() = default;
+    ~FileSetReplacement();
+    FileSetReplacement(const FileSetReplacement&) = delete;
+    FileSetReplacement& operator=(const FileSetReplacement&) = delete;
+
+    WriteResult reserve(std::string_view path, std::size_t bytes = 0);
+    WriteResult write(std::string_view path, std::string_view contents);
+    WriteResult commit();
+    const std::string& failedPath() const { return failedPath_; }
+
+  private:
+    // Where a member's target stands during the commit: not yet replaced;
+    // exchanged with the temporary (which now holds the old file); moved
+    // aside to the backup first (where the file system cannot exchange); or
+    // made new where there was none.
+    enum class Step { Pending, Exchanged, MovedAside, Created };
+    struct Member {
+        std::string path, target, temporary, backup;
+        bool written = false;
+        Step step = Step::Pending;
+    };
+    WriteResult fail(const Member& member, int error);
+    int put(Member& member);
+    void undo(std::size_t done);
+
+    std::vector<Member> members_;
+    std::string failedPath_;
+    bool committed_ = false;
+};
+
+// For tests: while one lives, every replaceFileWhole and every
+// FileSetReplacement::write (on any thread) fails after writing
+// bytesBeforeFailure bytes of a file, with the error given
+// (ENOSPC by default: a full disk). Counted across files, the bytes are
+// those of every file written while it lives: a small disk that fills
+// part-way through a set of files. Not nested.
 class FailingWritesForTests {
   public:
-    explicit FailingWritesForTests(std::size_t bytesBeforeFailure, int error = ENOSPC);
+    enum class Count { PerFile, AcrossFiles };
+    explicit FailingWritesForTests(std::size_t bytesBeforeFailure, int error = ENOSPC,
+                                   Count count = Count::PerFile);
     ~FailingWritesForTests();
     FailingWritesForTests(const FailingWritesForTests&) = delete;
     FailingWritesForTests& operator=(const FailingWritesForTests&) = delete;

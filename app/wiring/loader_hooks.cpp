@@ -16,6 +16,7 @@
 #include "distributions/distribution_display.h"
 #include "distributions/loaded_distribution.h"
 #include "fitting/rmsd.h"
+#include "numerics/ccurve.h"
 #include "platform/window.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/distribution_plot.h"
@@ -102,6 +103,10 @@ void InstallWindowLoadHooks() {
 
 void InstallGeneratorHooks() {
     SyntheticDataHooks.distributionFilePath = [] { return szDistribScratch; };
+    SyntheticDataHooks.distributionReadable = [](const std::string& path) {
+        CCurve curve;
+        return ReadDistributionFile(path, curve);
+    };
     SyntheticDataHooks.loadDistributionAsGrid = LoadDistributionAsGrid;
     // The discrete-species models run through Run's engine table, so the
     // generated scans are simulated by the engine Run uses.

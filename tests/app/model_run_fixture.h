@@ -25,6 +25,7 @@
 #include "state/solution_params.h"
 #include "tests/app/run_hooks_installed.h"
 #include "tests/support/dls_text.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/run_fit_scenario.h"
 
 class ModelRunFixture : public ModelWindowFixture {
@@ -59,9 +60,10 @@ class ModelRunFixture : public ModelWindowFixture {
         CollectModelParams();
         SetSpeciesOne("1.0", "6.0", "4.4");
         // A case before may have loaded scans generated here: fresh data
-        // replace them without the question a user's scans are asked with.
+        // replace them and their files.
         FreeDataSet();
         FreeFileList();
+        generatescript::AnswerOverwriteOfEarlierScans(session, folder);
         GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0, 600, 0, 3, folder + "00000.ra0");
         bInteractiveRun = 0;
         ASSERT_EQ(nScans, 3);

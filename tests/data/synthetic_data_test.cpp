@@ -107,7 +107,7 @@ TEST_F(SyntheticDataTest, TimesAndW2tWithoutAcceleration) {
     EXPECT_EQ(rampDuringRun, 0);
     EXPECT_EQ(bRampRotorSpeed, 1);
     // A start time numbers the scans from it (over the scans just made).
-    session_.answer(platform::IdYes, "overwrite the loaded scan 00001.ra0?");
+    session_.answer(platform::IdYes, "existing scan file");
     Generate(0.01f, rpm, -1, 0, 300, 2, 1000);
     EXPECT_EQ(pScanHeaders[1].dTime, 1000.0);
     EXPECT_EQ(pScanHeaders[2].dTime, 1300.0);
@@ -225,7 +225,7 @@ TEST_F(SyntheticDataTest, LimitsTemperatureAndState) {
     EXPECT_EQ(szDataFolder, folder_);
     // No species present: a profile of 0.
     DiscreteSpecies.pPresent[2] = 0;
-    session_.answer(platform::IdYes, "overwrite the loaded scan");
+    session_.answer(platform::IdYes, "existing scan file");
     Generate(0.01f, 50000, -1, 0, 300, 2);
     EXPECT_EQ(pInitialData[3], 0.0f);
 }
@@ -260,6 +260,8 @@ TEST_F(SyntheticDataTest, ContinuousModelsSimulateTheLoadedDistribution) {
     std::string loaded;
     bool forward = false;
     SyntheticDataHooks.distributionFilePath = [] { return std::string("/tmp/temp/distrib.dat"); };
+    bool readable = true;
+    SyntheticDataHooks.distributionReadable = [&readable](const std::string&) { return readable; };
     SyntheticDataHooks.loadDistributionAsGrid = [&loaded](const std::string& path) {
         loaded = path;
         return true;
@@ -282,18 +284,32 @@ TEST_F(SyntheticDataTest, ContinuousModelsSimulateTheLoadedDistribution) {
     EXPECT_TRUE(session_.shownBox("put synthetic distribution in /tmp/temp/distrib.dat"));
 
     // A distribution that cannot be read generates nothing: scans of noise
-    // alone would pass for the model's. The set generated above stays.
-    SyntheticDataHooks.loadDistributionAsGrid = [](const std::string&) { return false; };
-    session_.answer(platform::IdYes, "overwrite the loaded scan")
-        .answer(platform::IdNo, "normalized");
+    // alone would pass for the model's. It is known before the set generated
+    // above gives way, and that set stays with its files. A distribution
+    // read but not taken as the grid (a refused block) ends the same.
     const std::string kept = ReadText(Path("00002.ra0"));
-    Generate(0.01f, 50000, -1, 0, 300, 3);
-    EXPECT_EQ(nScans, 2);
-    EXPECT_EQ(ppData[2][1], 2.0f);
-    EXPECT_FALSE(std::filesystem::exists(Path("00003.ra0")));
-    EXPECT_EQ(ReadText(Path("00002.ra0")), kept);
-    EXPECT_TRUE(session_.shownBox(
-        "no data generated: the synthetic distribution /tmp/temp/distrib.dat could not be read"));
+    for (const bool canRead : {false, true}) {
+        SCOPED_TRACE(canRead ? "not taken" : "not read");
+        session_.clearTranscript();
+        readable = canRead;
+        loaded.clear();
+        SyntheticDataHooks.loadDistributionAsGrid = [&loaded](const std::string& path) {
+            loaded = path;
+            return false;
+        };
+        session_.answer(platform::IdYes, "existing scan file").answer(platform::IdNo, "normalized");
+        Generate(0.01f, 50000, -1, 0, 300, 3);
+        EXPECT_EQ(session_.pendingAnswers(), 0u) << session_.transcriptText();
+        EXPECT_EQ(loaded.empty(), !canRead);
+        EXPECT_EQ(nScans, 2);
+        EXPECT_EQ(ppData[2][1], 2.0f);
+        EXPECT_FALSE(std::filesystem::exists(Path("00003.ra0")));
+        EXPECT_EQ(ReadText(Path("00002.ra0")), kept);
+        EXPECT_TRUE(
+            session_.shownBox("no data generated: the synthetic distribution "
+                              "/tmp/temp/distrib.dat could not be " +
+                              std::string(canRead ? "taken as the grid" : "read")));
+    }
 }
 
 }  // namespace

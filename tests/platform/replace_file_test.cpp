@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/system.h"
@@ -119,6 +121,95 @@ TEST_F(ReplaceFileWhole, AFolderOrAnEmptyPathIsNotReplaced) {
     EXPECT_FALSE(platform::replaceFileWhole("", "x"));
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(write_faults::snapshot(folder).size(), 1u);
+}
+
+// A set of files written together: the targets change only at the commit,
+// all of them, keeping an existing target's permission bits, and no
+// temporary is left.
+TEST_F(ReplaceFileWhole, ASetReplacesEveryTargetAtTheCommit) {
+    const std::vector<std::string> targets = {folder + "/a.ra1", target, folder + "/c.ra1"};
+    platform::FileSetReplacement set;
+    for (const std::string& path : targets) {
+        ASSERT_TRUE(set.reserve(path, 4096));
+    }
+    for (const std::string& path : targets) {
+        ASSERT_TRUE(set.write(path, "new " + path));
+    }
+    EXPECT_EQ(readFile(target), "the original scan\n");
+    EXPECT_FALSE(fs::exists(targets[0]));
+    ASSERT_TRUE(set.commit());
+    for (const std::string& path : targets) {
+        EXPECT_EQ(readFile(path), "new " + path);
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(write_faults::snapshot(folder).size(), 3u);
+}
+
+// A set that fails at any step, or is never committed, leaves every target
+// byte-identical and no temporary, and names the target and the reason.
+TEST_F(ReplaceFileWhole, ASetThatFailsLeavesEveryTargetAsItWas) {
+    enum class Step { Reserve, Write, Commit, None };
+    struct Case {
+        const char* name;
+        Step failsAt;
+        std::string reason;
+        int failedTarget;  // index into the targets
+    };
+    const std::string second = folder + "/b.ra1";
+    const std::vector<std::string> targets = {target, second, folder + "/c.ra1"};
+    for (const Case& c :
+         {Case{"a folder in place of the second target", Step::Reserve, "Is a directory", 1},
+          Case{"an unwritable folder", Step::Reserve, "Permission denied", 0},
+          Case{"a disk that fills at the second target", Step::Write, "No space left on device", 1},
+          Case{"a folder put in place of the second target before the commit", Step::Commit,
+               "Is a directory", 1},
+          Case{"a set never committed", Step::None, "", 0}}) {
+        SCOPED_TRACE(c.name);
+        const bool folderInPlace = std::string(c.name).find("folder in place") != std::string::npos;
+        if (folderInPlace && c.failsAt == Step::Reserve) {
+            fs::create_directory(second);
+            std::ofstream(second + "/inside") << "kept";
+        }
+        const auto before = write_faults::snapshot(folder);
+        {
+            platform::FileSetReplacement set;
+            platform::WriteResult result;
+            {
+                std::optional<write_faults::UnwritableFolder> unwritable;
+                std::optional<platform::FailingWritesForTests> full;
+                if (c.reason == "Permission denied") {
+                    unwritable.emplace(folder);
+                } else if (c.failsAt == Step::Write) {
+                    // Room for one and a half of the targets' 100 bytes.
+                    full.emplace(150, ENOSPC, platform::FailingWritesForTests::Count::AcrossFiles);
+                }
+                for (const std::string& path : targets) {
+                    if (!(result = set.reserve(path, 4096))) {
+                        break;
+                    }
+                }
+                for (std::size_t i = 0; result && i < targets.size(); ++i) {
+                    result = set.write(targets[i], std::string(100, 'n'));
+                }
+            }
+            if (result && c.failsAt == Step::Commit) {
+                fs::create_directory(second);
+                result = set.commit();
+                fs::remove(second);
+            }
+            EXPECT_EQ(result.ok, c.failsAt == Step::None);
+            EXPECT_EQ(result.reason, c.reason);
+            if (!c.reason.empty()) {
+                EXPECT_EQ(set.failedPath(), targets[c.failedTarget]);
+            }
+        }
+        EXPECT_EQ(write_faults::snapshot(folder), before);
+        if (folderInPlace) {
+            fs::remove_all(second);
+        }
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "tests/app/commands/fit_window_fixture.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -40,6 +41,7 @@ class ConfidenceLimitCommands : public FitWindowFixture {
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         PutSpeciesOne(6.0f, 4.4f, false);
         SeedGaussianDeviate(2031);
+        generatescript::AnswerOverwriteOfEarlierScans(session, folder);
         GenerateSyntheticData(window.get(), 0.005f, 50000, -1, 0.005f, 600, 0, 10,
                               folder + "00000.ra0");
         bInteractiveRun = 0;

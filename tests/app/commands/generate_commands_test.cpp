@@ -206,14 +206,17 @@ class GenerateOverLoadedScans : public GenerateCommands {
 TEST_F(GenerateOverLoadedScans, AsksOnceForTheSetAndOnNoWritesNothing) {
     const auto before = write_faults::snapshot(folder);
     ScriptSingleInto(folder + "0000x.RA0");
-    session.answer(platform::IdNo, "overwrite the loaded scan 00001.ra0?");
+    const std::string question =
+        "overwrite 3 existing scan files in " + folder.substr(0, folder.size() - 1) + "?";
+    session.answer(platform::IdNo, question);
     Command(214);
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     int questions = 0;
     for (const std::string& text : BoxTexts()) {
-        questions += text.find("overwrite the loaded scan") != std::string::npos;
+        questions += text.find("overwrite") != std::string::npos;
     }
     EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(session.shownBox(question));
     EXPECT_EQ(write_faults::snapshot(folder), before);
     ExpectLoadedSetKept();
 }
@@ -221,7 +224,7 @@ TEST_F(GenerateOverLoadedScans, AsksOnceForTheSetAndOnNoWritesNothing) {
 TEST_F(GenerateOverLoadedScans, OnYesTheGeneratedSetReplacesTheLoadedOne) {
     const std::string first = ReadFile(folder + "00001.ra0");
     ScriptSingleInto(folder + "0000x.RA0");
-    session.answer(platform::IdYes, "overwrite the loaded scan 00001.ra0?");
+    session.answer(platform::IdYes, "overwrite 3 existing scan files in");
     Command(214);
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     ASSERT_EQ(nScans, 3);
@@ -236,7 +239,7 @@ TEST_F(GenerateOverLoadedScans, ElsewhereNothingIsAsked) {
     std::filesystem::create_directories(folder + "other");
     ScriptSingleInto(folder + "other/0000x.RA0");
     Command(214);
-    EXPECT_FALSE(session.shownBox("overwrite the loaded scan"));
+    EXPECT_FALSE(session.shownBox("overwrite"));
     EXPECT_EQ(nScans, 3);
     EXPECT_TRUE(std::filesystem::exists(folder + "other/00003.ra0"));
 }

@@ -188,7 +188,7 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
     EXPECT_EQ(bMovingHat, 0);
 
     SeedGaussianDeviate(2031);
-    session.answer(platform::IdYes, "overwrite the loaded scan 00001.ra0?");
+    session.answer(platform::IdYes, "existing scan file");
     GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, kScans,
                           folder + "00000.ra0");
     bInteractiveRun = 0;
@@ -270,7 +270,7 @@ TEST_F(RunFitEndToEnd, TheGeneratorsInvertedBandIsTheOneTheSolversLoad) {
         SCOPED_TRACE(inverted ? "inverted" : "plain band");
         if (inverted) {
             // The second set goes where the first one was loaded from.
-            session.answer(platform::IdYes, "overwrite the loaded scan 00001.ra0?");
+            session.answer(platform::IdYes, "existing scan file");
         }
         session.answer(inverted ? platform::IdYes : platform::IdNo,
                        "invert band initial distribution?");

@@ -27,6 +27,7 @@
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/app/commands/fit_window_fixture.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -58,9 +59,10 @@ class SerialFitFixture : public FitWindowFixture {
         const std::string made = folder + "made" + std::to_string(cell) + "/";
         std::filesystem::create_directories(made);
         // The cell made before may be loaded from that folder: fresh data
-        // replace it without the question a user's scans are asked with.
+        // replace it and its files.
         FreeDataSet();
         FreeFileList();
+        generatescript::AnswerOverwriteOfEarlierScans(session, made);
         GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, 8,
                               made + "00000.ra0");
         bInteractiveRun = 0;

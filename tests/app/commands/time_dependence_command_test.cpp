@@ -22,6 +22,7 @@
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "tests/app/commands/fit_window_fixture.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -70,9 +71,10 @@ class TimeDependenceCommand : public FitWindowFixture {
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
         // A case before may have loaded scans generated here: fresh data
-        // replace them without the question a user's scans are asked with.
+        // replace them and their files.
         FreeDataSet();
         FreeFileList();
+        generatescript::AnswerOverwriteOfEarlierScans(session, folder);
         GenerateSyntheticData(window.get(), 0.01f, 50000, -1, 0, 1200, 0, scans,
                               folder + "00000.ra0");
         bInteractiveRun = 0;

@@ -120,6 +120,7 @@ std::vector<RecordState> HookRecords() {
         Check("SyntheticDataHooks", SyntheticDataHooks,
               Hook(&SyntheticDataHookTable::runDiscreteSed, "runDiscreteSed"),
               Hook(&SyntheticDataHookTable::distributionFilePath, "distributionFilePath"),
+              Hook(&SyntheticDataHookTable::distributionReadable, "distributionReadable"),
               Hook(&SyntheticDataHookTable::loadDistributionAsGrid, "loadDistributionAsGrid"),
               Hook(&SyntheticDataHookTable::runContiSed, "runContiSed"),
               Hook(&SyntheticDataHookTable::calculateRmsd, "calculateRmsd"),
