@@ -96,9 +96,6 @@ void TXLAWindow::CmSaveRawDataSet() {
 }
 
 void TXLAWindow::CmSave6ChannelSubsets() {
-    if (nScans < 1) {
-        return;
-    }
     ModalMessage modal(*this);
     const char* caption = "cut 6-channel data files";
     float inner = 6.2f, outer = 6.75f;

@@ -128,9 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Stop{"ShortRows", "5.0 10\n5.1 0\n", true, "could not read from"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoundaryModelCommand, WithoutScansNothingHappens) {
+TEST_F(BoundaryModelCommand, WithoutScansItSaysSoAndAsksNothing) {
     Command(533);
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+    ASSERT_EQ(session.transcript().size(), 1u) << session.transcriptText();
+    EXPECT_EQ(session.transcript()[0].text, "no data are loaded");
+    EXPECT_EQ(session.transcript()[0].caption,
+              "transform g(s*) (as ASCII) to direct boundary model");
 }
 
 }  // namespace
