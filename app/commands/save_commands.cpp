@@ -105,14 +105,26 @@ void TXLAWindow::CmSave6ChannelSubsets() {
     Save6ChannelSubsets(inner, outer);
 }
 
+// The two intensity savers write beside the loaded scans and say where.
 void TXLAWindow::CmSaveIntensityAsAbsorbance() {
     MeasuredVersionShown measured;
-    SaveIntensityAsAbsorbance();
+    if (SaveIntensityAsAbsorbance()) {
+        platform::messageBox("the absorbance scans were saved in " + szDataFolder,
+                             "Save Intensity Data as Absorbance Data",
+                             {.icon = platform::Icon::Information});
+    }
 }
 
 void TXLAWindow::CmSaveIntensityAsPseudoAbsorbance() {
     MeasuredVersionShown measured;
-    SaveIntensityAsPseudoAbsorbance();
+    if (SaveIntensityAsPseudoAbsorbance()) {
+        platform::messageBox(
+            "the pseudo absorbance scans of the sample (S...) and of the reference (R...) were "
+            "saved in " +
+                szDataFolder,
+            "Save Intensity as 2 Pseudo Absorbance data sets",
+            {.icon = platform::Icon::Information});
+    }
 }
 
 void TXLAWindow::CmAverageScans() {

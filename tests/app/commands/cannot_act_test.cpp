@@ -280,6 +280,54 @@ TEST_F(ScansLoaded, FitInfoAndVarianceRatioFollowARun) {
     EXPECT_EQ(boxes[1].text.rfind(std::string("for current rmsd ") + rmsd, 0), 0u) << boxes[1].text;
 }
 
+// The two intensity savers, on intensity scans loaded with Load New Files,
+// write beside them and say where in one box each.
+TEST_F(ScansLoaded, IntensitySaversSayWhereTheyWrote) {
+    const std::string folder = session.programFolder() + "/intensity/";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int s = 1; s <= 3; ++s) {
+        constexpr int kPoints = 61;
+        std::vector<float> radius(kPoints + 1), sample(kPoints + 1), reference(kPoints + 1);
+        for (int k = 1; k <= kPoints; ++k) {
+            radius[k] = 6.0f + 0.02f * static_cast<float>(k - 1);
+            sample[k] = 1000.0f;
+            reference[k] = 2000.0f;
+        }
+        ScanHeader header = AbsorbanceScanHeader(600.0 * s, 1);
+        header.cType = 'I';
+        const std::string path = folder + "int" + std::to_string(s) + ".ri1";
+        ASSERT_TRUE(WriteScanFile(path.c_str(), kPoints, radius.data(), sample.data(),
+                                  reference.data(), "intensity", 1, &header));
+        paths.push_back(path);
+    }
+    bCheckTimeStamps = 0;
+    session.choose(paths).enterShown();
+    Run(200);
+    ASSERT_EQ(nScans, 3) << session.transcriptText();
+    ASSERT_EQ(bIntensityData, 1);
+    const std::string savedIn = WithTrailingSeparator(szDataFolder);
+    session.clearTranscript();
+    Run(289);
+    std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Save Intensity as 2 Pseudo Absorbance data sets");
+    EXPECT_EQ(boxes[0].text,
+              "the pseudo absorbance scans of the sample (S...) and of the reference (R...) were "
+              "saved in " +
+                  szDataFolder);
+    EXPECT_TRUE(std::filesystem::exists(savedIn + "Snt1.ra1"));
+    EXPECT_TRUE(std::filesystem::exists(savedIn + "Rnt1.ra1"));
+
+    session.clearTranscript();
+    Run(231);
+    boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Save Intensity Data as Absorbance Data");
+    EXPECT_EQ(boxes[0].text, "the absorbance scans were saved in " + szDataFolder);
+    EXPECT_TRUE(std::filesystem::exists(savedIn + "int1.ra1"));
+}
+
 // Fit after every floated box of Parameters was cleared: the program starts
 // with the discrete species selected, species 1 floated; with nothing left
 // to vary the fit says so and ends as it began, with no fit computed, no
