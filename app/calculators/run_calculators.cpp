@@ -29,7 +29,7 @@ double MeanPlateauFraction(double x) {
 }
 
 void TXLAWindow::CmCalcRadialDilution() {
-    if (nScans <= 0 || !FittingLimitsSet()) {
+    if (!FittingLimitsSet()) {
         return;
     }
     float s = 0;
