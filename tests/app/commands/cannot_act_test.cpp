@@ -169,11 +169,11 @@ const SilentSetting kSilentSettings[] = {
     {925, [] { return int(FluorescenceSignalOptions.bJODepletion); }},
 };
 
-class NothingLoaded : public StartedProgramFixture,
-                      public ::testing::WithParamInterface<CommandEntry> {};
+// The parameter is the command's id.
+class NothingLoaded : public StartedProgramFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
-    const CommandEntry& entry = GetParam();
+    const CommandEntry& entry = *FindCommand(GetParam());
     const std::string menuBefore = MenuState(session.window().menu());
     const std::string titleBefore = session.window().title();
     const int invalidatedBefore = session.window().invalidateCount();
@@ -182,13 +182,14 @@ TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
         setting = s.command == entry.id ? &s : setting;
     }
     const int settingBefore = setting ? setting->read() : 0;
+    const char* const why = UnmetNeed(entry.needs);
     bool asked = false;
     try {
         Run(entry.id);
     } catch (const platform::headless::UnansweredQuestion&) {
         asked = true;  // a prompt, question or dialog was shown
     }
-    if (const char* why = UnmetNeed(entry.needs)) {
+    if (why) {
         const std::vector<Event> boxes = session.events(Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
         EXPECT_FALSE(CommandCaption(entry.id).empty());
@@ -215,18 +216,18 @@ TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
     EXPECT_TRUE(acted) << "command " << entry.id << " did nothing and said nothing";
 }
 
-std::vector<CommandEntry> BuiltCommands() {
-    std::vector<CommandEntry> built;
+std::vector<int> BuiltCommands() {
+    std::vector<int> built;
     for (const CommandEntry& entry : CommandTable()) {
         if (entry.handler) {
-            built.push_back(entry);
+            built.push_back(entry.id);
         }
     }
     return built;
 }
 
 INSTANTIATE_TEST_SUITE_P(StartedProgram, NothingLoaded, ::testing::ValuesIn(BuiltCommands()),
-                         [](const auto& info) { return std::to_string(info.param.id); });
+                         [](const auto& info) { return std::to_string(info.param); });
 
 // Before a model has been run or fitted, the variance ratio gives the ratio
 // and says in one line that there is no rmsd to compare, instead of a
