@@ -498,9 +498,9 @@ void ShowRestoredMenus() {
 
 }  // namespace
 
-void TmpSaveBestParams(TXLAWindow* window, bool interim) {
+bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
     if (szTmpParamsPath.empty()) {
-        return;
+        return false;
     }
     WriteLog(window, "\nEnter TmpSaveBestParams");
     ApplyModelParams();
@@ -514,9 +514,10 @@ void TmpSaveBestParams(TXLAWindow* window, bool interim) {
         });
     if (!result) {
         SayWriteFailed("\n\aAttention: could not open " + szTmpParamsPath, "Error", result);
-        return;
+        return false;
     }
     WriteLog(window, " --> done.");
+    return true;
 }
 
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {

@@ -19,7 +19,8 @@ inline constexpr int kTmpParamsMinValues = 95;
 // write during a fit, else 1. The file is written beside its place and then
 // renamed over it, so that a fit writing it at every iteration never leaves
 // it cut off. A file that cannot be written is reported in the error box.
-void TmpSaveBestParams(TXLAWindow* window, bool interim);
+// True when the file was written.
+bool TmpSaveBestParams(TXLAWindow* window, bool interim);
 
 // Reads the file back into the model, options, menus and parameters: 1 when
 // it was applied, 0 (changing nothing) when it is missing or holds fewer

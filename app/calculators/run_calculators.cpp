@@ -13,6 +13,7 @@
 #include "data/data_set.h"
 #include "data/time_stamp_files.h"
 #include "numerics/statistics.h"
+#include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
@@ -28,7 +29,7 @@ double MeanPlateauFraction(double x) {
 }
 
 void TXLAWindow::CmCalcRadialDilution() {
-    if (nScans <= 0 || !FittingLimitsSet()) {
+    if (!FittingLimitsSet()) {
         return;
     }
     float s = 0;
@@ -75,9 +76,6 @@ void TXLAWindow::CmCalcRadialDilution() {
 }
 
 void TXLAWindow::CmCalcPressure() {
-    if (nScans <= 0) {
-        return;
-    }
     const double omega = pScanHeaders[1].fRpm * 2.0 * std::numbers::pi / 60.0;
     const double rho = 1000.0 * SolutionParams.fBufferDensity;
     const double m = Meniscus.fValue;
@@ -128,6 +126,11 @@ void TXLAWindow::CmCalcVarianceRatio() {
                        100.0 * p, double(n1), double(n2), ratio, factor),
             "CALCULATE SOSQ RATIO",
             {{"variance ratio", ratio}, {"relative rmsd increase", factor}})) {
+        return;
+    }
+    // Before a model has been run or fitted there is no current rmsd.
+    if (!CurrentPlots.bFitCurvesValid) {
+        ShowResult("no fit has been made yet: there is no current rmsd to compare", kCaption);
         return;
     }
     ShowResult(FormatText("for current rmsd (%f): critical value is %f", double(FitControl.fRmsd),

@@ -195,10 +195,10 @@ void ShowFailure(const std::string& text) {
     ShowResult(text, kCaption);
 }
 
-// Scans and the right fitting limit are there; the user has been reminded
-// of what the method assumes.
+// The right fitting limit is there (the command table holds both commands
+// back without scans); the user has been reminded of what the method assumes.
 bool SecondMomentsReady() {
-    if (nScans <= 0 || !FittingLimitsSet()) {
+    if (!FittingLimitsSet()) {
         return false;
     }
     ShowResult(

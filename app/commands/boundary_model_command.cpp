@@ -21,9 +21,6 @@ constexpr int kGsFileColumns = 6;
 }  // namespace
 
 void TXLAWindow::CmGsStarToBoundaryModel() {
-    if (nScans < 1) {
-        return;
-    }
     platform::messageBox(
         "1) calculate g(s*) by dcdt (uncorrected s)\n2) write graph data to disk as ASCII (with "
         "error estimates)",

@@ -64,7 +64,7 @@ void TXLAWindow::CmBufferSedCorrections() {
 
 void TXLAWindow::CmSubtractBufferMismatch() {
     BufferSedParamsRecord& b = BufferSedParams;
-    if (nScans < 1 || !b.bBufferMismatchOn) {
+    if (!b.bBufferMismatchOn) {
         return;
     }
     if (bWizardMessages && !bRealtimeUpdate) {

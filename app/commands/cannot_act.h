@@ -1,6 +1,8 @@
 // The one line a menu command says when it cannot act in the program's
-// present state, instead of doing nothing in silence, and the reasons that
-// several commands share.
+// present state, instead of doing nothing in silence; the reasons that
+// several commands share; and what a command needs before it can act, which
+// the window's dispatch checks for every command (the command table names
+// each command's needs).
 #pragma once
 
 #include <string_view>
@@ -17,3 +19,28 @@ inline constexpr const char* kNoRiNoise =
 inline constexpr const char* kNoDistribution =
     "no continuous distribution has been calculated: choose a continuous model such as c(s) "
     "and Run or Fit first";
+inline constexpr const char* kNoFit = "no fit has been made yet: Run or Fit a model first";
+inline constexpr const char* kNotInterferenceData = "the loaded scans are not interference data";
+inline constexpr const char* kNotIntensityData = "the loaded scans are not intensity data";
+inline constexpr const char* kNoRealtimeUpdate = "no realtime update of files is running";
+inline constexpr const char* kNoMstarDisplay =
+    "the M* transformation is not shown: choose transform equilibrium data and calculate M* "
+    "first";
+inline constexpr const char* kSoundsOff =
+    "sounds are switched off: switch them on with Sound in the Options menu";
+
+// What a command needs before it can act, as bits of CommandEntry::needs.
+enum CommandNeed : unsigned {
+    kNeedsScans = 1u << 0,             // loaded scans or measurements
+    kNeedsFit = 1u << 1,               // a model computed on them by Run or Fit
+    kNeedsDistribution = 1u << 2,      // a distribution and its plot
+    kNeedsInterferenceData = 1u << 3,  // the loaded scans are interference scans
+    kNeedsIntensityData = 1u << 4,     // the loaded scans are intensity scans
+    kNeedsRealtimeUpdate = 1u << 5,    // the realtime update of files is running
+    kNeedsMstarDisplay = 1u << 6,      // the M* transformation is shown
+    kNeedsSounds = 1u << 7,            // sounds are switched on
+};
+
+// The reason of the first need the program's present state does not meet,
+// in the order of the bits above; null when every need is met.
+const char* UnmetNeed(unsigned needs);

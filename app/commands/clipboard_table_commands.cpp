@@ -60,12 +60,8 @@ bool CopyScanColumns(const std::vector<float*>& values, bool residuals) {
                                       last.data(), nScans, piScanOrder.data());
 }
 
-void CopyScanTable(const char* command, const std::vector<float*>& values, bool residuals) {
+void CopyScanTable(const std::vector<float*>& values, bool residuals) {
     FitLimitsOrMeniscusToBottom();
-    if (nScans < 1) {
-        SayCannotAct(command, kNoDataLoaded);
-        return;
-    }
     const bool taken = CopyScanColumns(values, residuals);
     if (!residuals || !taken) {
         ReportClipboardCopy(taken);
@@ -112,21 +108,21 @@ void CopyTwoDimensionalDistribution() {
 }  // namespace
 
 void TXLAWindow::CmCopyDataTable() {
-    CopyScanTable("Copy Data Table", ppData, false);
+    CopyScanTable(ppData, false);
 }
 
 void TXLAWindow::CmCopyFitDataTable() {
-    CopyScanTable("Copy Fit Data Table", ppFit, false);
+    CopyScanTable(ppFit, false);
 }
 
 void TXLAWindow::CmCopyResidualsTable() {
-    CopyScanTable("Copy Residuals Table", ppResiduals, true);
+    CopyScanTable(ppResiduals, true);
 }
 
 void TXLAWindow::CmCopyRiNoiseTable() {
     FitLimitsOrMeniscusToBottom();
-    if (nScans < 1 || !bFitRINoise || !pRINoise) {
-        SayCannotAct("Copy RI Noise Table", nScans < 1 ? kNoDataLoaded : kNoRiNoise);
+    if (!bFitRINoise || !pRINoise) {
+        SayCannotAct("Copy RI Noise Table", kNoRiNoise);
         return;
     }
     std::vector<float> time(nScans + 1), noise(nScans + 1);
@@ -141,8 +137,8 @@ void TXLAWindow::CmCopyRiNoiseTable() {
 
 void TXLAWindow::CmCopyTiNoiseTable() {
     FitLimitsOrMeniscusToBottom();
-    if (nScans < 1 || !FitControl.bFitTINoise || nGridPoints < 1 || !pTINoise) {
-        SayCannotAct("Copy TI Noise Table", nScans < 1 ? kNoDataLoaded : kNoTiNoise);
+    if (!FitControl.bFitTINoise || nGridPoints < 1 || !pTINoise) {
+        SayCannotAct("Copy TI Noise Table", kNoTiNoise);
         return;
     }
     const float* columns[] = {nullptr, pTINoise};
@@ -152,9 +148,9 @@ void TXLAWindow::CmCopyTiNoiseTable() {
 
 void TXLAWindow::CmCopyDistribution() {
     FitLimitsOrMeniscusToBottom();
-    if (nScans < 1 || !DistributionModelSelected() || !ContiArrays[0] || !ContiArrays[1] ||
+    if (!DistributionModelSelected() || !ContiArrays[0] || !ContiArrays[1] ||
         nKernelComponents < 1 || nKernelComponents > nGridArrayPoints) {
-        SayCannotAct("Copy Distribution", nScans < 1 ? kNoDataLoaded : kNoDistribution);
+        SayCannotAct("Copy Distribution", kNoDistribution);
         return;
     }
     if (bModelCsFf0 || bModelCsFf0Discrete) {
@@ -166,12 +162,11 @@ void TXLAWindow::CmCopyDistribution() {
 
 void TXLAWindow::CmCopyPriorKnowledgeTable() {
     FitLimitsOrMeniscusToBottom();
-    if (nScans < 1 || !DistributionModelSelected() || !bPriorEnabled || !pMaxEntPriorX ||
-        !pMaxEntPrior || nKernelComponents < 1 || nKernelComponents > nGridArrayPoints) {
+    if (!DistributionModelSelected() || !bPriorEnabled || !pMaxEntPriorX || !pMaxEntPrior ||
+        nKernelComponents < 1 || nKernelComponents > nGridArrayPoints) {
         SayCannotAct("Copy Prior Knowledge Table",
-                     nScans < 1 ? kNoDataLoaded
-                                : "no prior knowledge is in use: load one with Use Prior "
-                                  "Probabilities and Run or Fit a continuous model first");
+                     "no prior knowledge is in use: load one with Use Prior Probabilities and Run "
+                     "or Fit a continuous model first");
         return;
     }
     std::vector<float> x(nKernelComponents + 1), prior(nKernelComponents + 1);

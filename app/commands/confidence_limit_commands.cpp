@@ -98,9 +98,6 @@ std::string NotFoundLines(const ConfidenceLimits& limits) {
 }
 
 void RunLimitCommand(TXLAWindow& window, const LimitCommand& command) {
-    if (nScans < 1) {
-        return;
-    }
     float level = 0.683f;
     float step = command.defaultStep;
     if (!AskLevelAndStep(command, &level, &step) || !AskYesNo(command.question, command.caption)) {

@@ -83,9 +83,6 @@ void TXLAWindow::CmInvertRawData() {
 }
 
 void TXLAWindow::CmCorrectRadialCalibration() {
-    if (nScans < 1) {
-        return;
-    }
     const char* caption = "RECALIBRATE RADIUS";
     platform::messageBox(
         "correct radial calibration in interference requires location of the \n transition from "
@@ -133,9 +130,6 @@ void TXLAWindow::CmCorrectRadialCalibration() {
 }
 
 void TXLAWindow::CmAddTimeOffset() {
-    if (nScans < 1) {
-        return;
-    }
     const char* caption = "TIME OFFSET";
     platform::messageBox("correct time and w^2t entry of file (e.g. after power failure)", caption);
     float dt = 0;
@@ -232,8 +226,7 @@ void TXLAWindow::CmAddNoise() {
 
 void TXLAWindow::CmSubtractConstant() {
     float c = 0;
-    if (nScans < 1 ||
-        !EnterFloat(&c, 0, true, "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
+    if (!EnterFloat(&c, 0, true, "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
         return;
     }
     for (int i = 1; i <= nScans; ++i) {
@@ -267,7 +260,7 @@ void TXLAWindow::CmSubtractBlankScan() {
 
 void TXLAWindow::CmExcludeRegion() {
     float from = 0, to = 0;
-    if (nScans < 1 || !DisplayedRadialRange(from, to) ||
+    if (!DisplayedRadialRange(from, to) ||
         Ask("is the displayed radial range the region to exclude?", "exclude data from scans") !=
             platform::IdYes) {
         return;
@@ -279,7 +272,7 @@ void TXLAWindow::CmExcludeRegion() {
 
 void TXLAWindow::CmEliminateJitter() {
     float from = 0, to = 0;
-    if (nScans < 1 || !DisplayedRadialRange(from, to) ||
+    if (!DisplayedRadialRange(from, to) ||
         Ask("is the displayed data range the air-to-air region chosen for alignment?",
             "eliminate jitter") != platform::IdYes) {
         return;
@@ -290,9 +283,6 @@ void TXLAWindow::CmEliminateJitter() {
 }
 
 void TXLAWindow::CmRemoveFringeJumps() {
-    if (nScans < 1) {
-        return;
-    }
     const char* caption = "REMOVE INTEGRAL FRINGE JUMP WITHIN SCAN";
     float threshold = 0.8f;
     if (!EnterFloat(&threshold, threshold, true, "enter threshold value", caption)) {
@@ -310,9 +300,6 @@ void TXLAWindow::CmRemoveFringeJumps() {
 }
 
 void TXLAWindow::CmEliminateInterferenceOffset() {
-    if (!bInterferenceData || nScans < 1) {
-        return;
-    }
     float radius = 7.0f;
     if (!EnterFloat(&radius, radius, true, "sort at radius (cm)", "")) {
         return;

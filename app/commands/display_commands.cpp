@@ -112,26 +112,28 @@ void TXLAWindow::CmShowData() {
 
 void TXLAWindow::CmDataMarkSize() {
     CWINPlot* plot = CurrentPlots.pDataPlot.get();
-    if (nScans < 1 || !plot) {
+    if (!plot) {
         return;
     }
+    // A size from 0 up, or -1 for lines (a size between -1 and 0 draws lines
+    // too); a size outside is refused with this range and asked again.
+    const NumberField field{.name = "the data mark size", .low = -1, .high = kLargestMarkSize};
     float size = 0;
-    if (!EnterFloatInWindow(&platform::mainWindow(), &size, static_cast<float>(plot->nSymbolSize),
-                            true, "enter data mark size (-1 for lines):", nullptr)) {
+    if (!EnterCheckedFloat(&platform::mainWindow(), field, &size,
+                           static_cast<float>(plot->nSymbolSize), true,
+                           "enter data mark size (-1 for lines):", nullptr)) {
         return;
     }
-    if (size >= 0 && size <= kLargestMarkSize) {
+    if (size >= 0) {
         plot->nSymbolSize = static_cast<int>(std::floor(size));
         nCurrentSymbolSize = plot->nSymbolSize;
         if (bDataLinesMode) {
             SetDataCurveStyles(*plot, 6);
             bDataLinesMode = 0;
         }
-    } else if (size == -1) {
+    } else {
         SetDataCurveStyles(*plot, -1);
         bDataLinesMode = 1;
-    } else {
-        return;
     }
     RedrawDataPlot(false);
     RedrawDataPlot();

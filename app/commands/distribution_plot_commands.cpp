@@ -3,6 +3,7 @@
 // of c(s) (589) and the peak labels (608). Integration ranges from a file
 // (644) are in app/commands/integration_ranges.cpp, full scale (458) in
 // app/plot_input/distribution_zoom.cpp.
+#include "app/commands/cannot_act.h"
 #include "app/window/integrate_button.h"
 #include "app/window/peak_labels.h"
 #include "app/window/plot_mouse_state.h"
@@ -15,8 +16,11 @@
 #include "state/model_flags.h"
 
 void TXLAWindow::CmIntegrateDistribution() {
-    if (!pContiDistPlot || bDlsData || bModelVanHoldeWeischet || bDistributionInStokesRadii ||
+    if (bDlsData || bModelVanHoldeWeischet || bDistributionInStokesRadii ||
         bDistributionTransformed) {
+        SayCannotAct("integrate distribution",
+                     "a light-scattering, van Holde-Weischet or transformed distribution is not "
+                     "integrated: integrate the sedimentation distribution before transforming it");
         return;
     }
     // The button lives with the plot, but a plot built before the window
@@ -53,13 +57,13 @@ void TXLAWindow::CmTransformCsToCM() {
 }
 
 void TXLAWindow::CmShowPeakMw() {
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
-        return;
-    }
-    if (!(bModelContinuousInS || bModelConformational || bModelFixFf0FloatVbar ||
+    if (bModelCsFf0 || bModelCsFf0Discrete ||
+        !(bModelContinuousInS || bModelConformational || bModelFixFf0FloatVbar ||
           bModelScalingLaw || bModelWormlike || bModelBimodalPlusDiscrete || bModelBimodal ||
           bModelContiSMsTable || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
           bModelContiSDiscreteFromEst || bModelContiSInvariantD || bModelLinearRods)) {
+        SayCannotAct("Show Peak Mw in c(s)",
+                     "the peak Mw is shown for c(s) distributions of one frictional ratio only");
         return;
     }
     if (pContiDistCurve) {

@@ -2,7 +2,7 @@
 // chosen scan file in the user's text viewer, "Set Initial Data" (202) loads
 // a chosen scan as the measured initial profile, and "Update Saved Fit
 // Parameters" (827) writes the temporary parameter file of the fitted
-// c(s)-type distribution again. A cancelled or failed file dialog does
+// c(s)-type distribution again and says where. A cancelled or failed file dialog does
 // nothing.
 #include <optional>
 #include <string>
@@ -49,14 +49,20 @@ void TXLAWindow::CmSetInitialData() {
 
 void TXLAWindow::CmUpdateSavedFitParameters() {
     constexpr const char* kCommand = "Update Saved Fit Parameters";
-    if (nScans < 1) {
-        SayCannotAct(kCommand, kNoDataLoaded);
+    if (!SaveCommandHooks.saveTemporaryParameters) {
         return;
     }
-    if (SaveCommandHooks.saveTemporaryParameters &&
-        !SaveCommandHooks.saveTemporaryParameters(this)) {
-        SayCannotAct(kCommand,
-                     "fit parameters are saved for c(s) and c(s,ff0) fits of sedimentation "
-                     "velocity data only");
+    switch (SaveCommandHooks.saveTemporaryParameters(this)) {
+        case ParameterFileSave::NotForThisModel:
+            SayCannotAct(kCommand,
+                         "fit parameters are saved for c(s) and c(s,ff0) fits of sedimentation "
+                         "velocity data only");
+            break;
+        case ParameterFileSave::Written:
+            platform::messageBox("the fit parameters were saved in " + szTmpParamsPath, kCommand,
+                                 {.icon = platform::Icon::Information});
+            break;
+        case ParameterFileSave::NotWritten:
+            break;
     }
 }

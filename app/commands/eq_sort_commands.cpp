@@ -107,7 +107,7 @@ void TXLAWindow::CmSortEqData() {
 }
 
 void TXLAWindow::CmSaveEquilibriumData() {
-    if (!bSimulateToEquilibrium || nScans < 1) {
+    if (!bSimulateToEquilibrium) {
         return;
     }
     // Without a computed model the fits hold nothing to save.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/commands/generate_commands.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -78,9 +79,6 @@ bool GridFits(const SurfaceRange& x, const SurfaceRange& y, const char* caption)
 }  // namespace
 
 void TXLAWindow::CmContourSM() {
-    if (nScans < 1) {
-        return;
-    }
     const Asker ask{"s and M Contour"};
     SurfaceRange s, m;
     float level = 0.01f;
@@ -103,9 +101,6 @@ void TXLAWindow::CmContourSM() {
 }
 
 void TXLAWindow::CmContourS1S2() {
-    if (nScans < 1) {
-        return;
-    }
     const Asker ask{"s1,s2 Contour"};
     SurfaceRange s1, s2;
     float level = 0.01f;
@@ -127,7 +122,10 @@ void TXLAWindow::CmContourS1S2() {
 }
 
 void TXLAWindow::CmContourK() {
-    if (nScans < 1 || !(bModelMonomerDimer || bModelMonomerTrimer)) {
+    if (!(bModelMonomerDimer || bModelMonomerTrimer)) {
+        SayCannotAct("K Contour",
+                     "the K contour is calculated for the monomer-dimer and monomer-trimer models "
+                     "only: select one first");
         return;
     }
     const Asker ask{"K Contour"};

@@ -79,7 +79,7 @@ void Finish(TXLAWindow& window) {
 
 void TXLAWindow::CmMonteCarloForDistributions() {
     if (!DistributionModelLoaded()) {
-        SayCannotAct("Monte-Carlo for Distributions", nScans < 1 ? kNoDataLoaded : kNoDistribution);
+        SayCannotAct("Monte-Carlo for Distributions", kNoDistribution);
         return;
     }
     if (!Yes(std::string(kScope) + " - continue?", kCaption)) {

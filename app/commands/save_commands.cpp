@@ -96,9 +96,6 @@ void TXLAWindow::CmSaveRawDataSet() {
 }
 
 void TXLAWindow::CmSave6ChannelSubsets() {
-    if (nScans < 1) {
-        return;
-    }
     ModalMessage modal(*this);
     const char* caption = "cut 6-channel data files";
     float inner = 6.2f, outer = 6.75f;
@@ -108,14 +105,26 @@ void TXLAWindow::CmSave6ChannelSubsets() {
     Save6ChannelSubsets(inner, outer);
 }
 
+// The two intensity savers write beside the loaded scans and say where.
 void TXLAWindow::CmSaveIntensityAsAbsorbance() {
     MeasuredVersionShown measured;
-    SaveIntensityAsAbsorbance();
+    if (SaveIntensityAsAbsorbance()) {
+        platform::messageBox("the absorbance scans were saved in " + szDataFolder,
+                             "Save Intensity Data as Absorbance Data",
+                             {.icon = platform::Icon::Information});
+    }
 }
 
 void TXLAWindow::CmSaveIntensityAsPseudoAbsorbance() {
     MeasuredVersionShown measured;
-    SaveIntensityAsPseudoAbsorbance();
+    if (SaveIntensityAsPseudoAbsorbance()) {
+        platform::messageBox(
+            "the pseudo absorbance scans of the sample (S...) and of the reference (R...) were "
+            "saved in " +
+                szDataFolder,
+            "Save Intensity as 2 Pseudo Absorbance data sets",
+            {.icon = platform::Icon::Information});
+    }
 }
 
 void TXLAWindow::CmAverageScans() {

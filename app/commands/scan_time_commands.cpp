@@ -27,9 +27,6 @@ void TXLAWindow::CmRestoreTimeAndW2t() {
 }
 
 void TXLAWindow::CmCreateSpeedsteps() {
-    if (nScans < 1) {
-        return;
-    }
     float acceleration = kDefaultAcceleration;
     float deceleration = kDefaultDeceleration;
     if (!EnterFloat(&acceleration, kDefaultAcceleration, true, "acceleration rate (rpm/sec)",

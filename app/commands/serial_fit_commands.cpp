@@ -163,9 +163,6 @@ bool FitCellSet(TXLAWindow& window, const CellSeriesPlan& plan) {
 }  // namespace
 
 void TXLAWindow::CmSerializeFitByCell() {
-    if (nScans < 1) {
-        return;
-    }
     bFitStoppedByUser = 0;
     const std::uint8_t fitTI = FitControl.bFitTINoise;
     const std::uint8_t fitRI = bFitRINoise;

@@ -81,9 +81,6 @@ void FinishListSet(TXLAWindow& window, const ListSeriesPlan& plan, int number,
 }  // namespace
 
 void TXLAWindow::CmSerializeFitByListFile() {
-    if (nScans < 1) {
-        return;
-    }
     if (!bModelContinuousInS && !bModelContiSPlusDiscrete) {
         serial_series::Say(
             "currently only implemented for c(s) distribution analysis (please switch first)");

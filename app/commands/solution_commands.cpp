@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/calculators/calculator_boxes.h"
+#include "app/commands/cannot_act.h"
 #include "app/commands/inhomogeneous_solvent_command.h"
 #include "app/window/modal_message.h"
 #include "app/window/preference_file.h"
@@ -212,6 +213,7 @@ void TXLAWindow::CmChangeCell() {
 void TXLAWindow::CmExcludeWorstScan() {
     // Without a known worst scan there is nothing to remove.
     if (iWorstRmsScan < 1 || iWorstRmsScan > nScans) {
+        SayCannotAct("Exclude Worst Scan", "no worst scan is known yet: Run or Fit a model first");
         return;
     }
     ShowResult(FormatText("removing %s", ppFileNames[iWorstRmsScan].c_str()), "REMOVING SCAN");

@@ -8,10 +8,14 @@
 
 class TXLAWindow;
 
+// What a save of the temporary parameter file came to. A file that could
+// not be written has been reported by the writer.
+enum class ParameterFileSave { NotForThisModel, Written, NotWritten };
+
 struct SaveCommandHookTable {
     // Model fits: writes the temporary parameter file when the selected
-    // model and the loaded data call for it; false when they do not.
-    std::function<bool(TXLAWindow*)> saveTemporaryParameters;
+    // model and the loaded data call for it.
+    std::function<ParameterFileSave(TXLAWindow*)> saveTemporaryParameters;
     // Model fits: writes the report of the last fit to the path.
     std::function<void(TXLAWindow*, const std::string&)> writeFitReport;
 };

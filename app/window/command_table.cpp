@@ -1,7 +1,10 @@
 #include "app/window/command_table.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "app/commands/cannot_act.h"
+#include "app/window/menu_resource.h"
 #include "app/window/txla_window.h"
 
 namespace {
@@ -25,18 +28,18 @@ constexpr CommandEntry kCommands[] = {
     {949, kNoHelpTest, &TXLAWindow::CmLoadRawMultiSpeedData},
     {226, kHelpTest, &TXLAWindow::CmAddMoreFiles},
     {577, kNoHelpTest, &TXLAWindow::CmExportDataToCorvane},
-    {540, kHelpTest, &TXLAWindow::CmRealtimeUpdate},
+    {540, kHelpTest, &TXLAWindow::CmRealtimeUpdate, kNeedsScans},
     {645, kHelpTest, &TXLAWindow::CmTestApproachToEquilibrium},
-    {541, kHelpTest, &TXLAWindow::CmStopRealtimeUpdate},
+    {541, kHelpTest, &TXLAWindow::CmStopRealtimeUpdate, kNeedsRealtimeUpdate},
     {542, kNoHelpTest, &TXLAWindow::CmInhomogeneousSolvent},
     {552, kHelpTest, &TXLAWindow::CmBufferSedCorrections},
     {201, kHelpTest, &TXLAWindow::CmEditDataFiles},
     {203, kHelpTest, &TXLAWindow::CmSaveFitData},
-    {827, kNoHelpTest, &TXLAWindow::CmUpdateSavedFitParameters},
-    {263, kHelpTest, &TXLAWindow::CmSaveRawDataSet},
-    {927, kHelpTest, &TXLAWindow::CmUndoRotorStretch},
+    {827, kNoHelpTest, &TXLAWindow::CmUpdateSavedFitParameters, kNeedsScans},
+    {263, kHelpTest, &TXLAWindow::CmSaveRawDataSet, kNeedsScans},
+    {927, kHelpTest, &TXLAWindow::CmUndoRotorStretch, kNeedsScans},
     {928, kHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
-    {535, kHelpTest, &TXLAWindow::CmInvertRawData},
+    {535, kHelpTest, &TXLAWindow::CmInvertRawData, kNeedsScans},
     {896, kNoHelpTest, &TXLAWindow::CmTransformEquilibriumMStar},
     {579, kHelpTest, &TXLAWindow::CmSortEqData},
     {915, kHelpTest, &TXLAWindow::CmFloTools},
@@ -53,57 +56,58 @@ constexpr CommandEntry kCommands[] = {
     {914, kHelpTest, &TXLAWindow::CmExcitationShadow},
     {925, kHelpTest, &TXLAWindow::CmJohnstonOgstonSignalDepletion},
     {611, kNoHelpTest, &TXLAWindow::CmLammEquationParameters},
-    {225, kHelpTest, &TXLAWindow::CmSaveEquilibriumData},
+    {225, kHelpTest, &TXLAWindow::CmSaveEquilibriumData, kNeedsScans},
     {252, kHelpTest, &TXLAWindow::CmSaveNoise},
     {253, kHelpTest, &TXLAWindow::CmSubtractNoiseFromEqData},
-    {634, kHelpTest, &TXLAWindow::CmSubtractConstant},
-    {576, kNoHelpTest, &TXLAWindow::CmSubtractBufferMismatch},
+    {634, kHelpTest, &TXLAWindow::CmSubtractConstant, kNeedsScans},
+    {576, kNoHelpTest, &TXLAWindow::CmSubtractBufferMismatch, kNeedsScans},
     {271, kHelpTest, &TXLAWindow::CmSaveContinuousDistribution},
     {234, kHelpTest, &TXLAWindow::CmPrint},
     {233, kHelpTest, &TXLAWindow::CmPrinterSetup},
     {230, kHelpTest, &TXLAWindow::CmExit},
-    {231, kHelpTest, &TXLAWindow::CmSaveIntensityAsAbsorbance},
-    {289, kHelpTest, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance},
+    {231, kHelpTest, &TXLAWindow::CmSaveIntensityAsAbsorbance, kNeedsScans | kNeedsIntensityData},
+    {289, kHelpTest, &TXLAWindow::CmSaveIntensityAsPseudoAbsorbance,
+     kNeedsScans | kNeedsIntensityData},
     {204, kHelpTest, &TXLAWindow::CmCopyFitParameters},
-    {205, kHelpTest, &TXLAWindow::CmCopyDataPlot},
-    {206, kHelpTest, &TXLAWindow::CmCopyResidualsPlot},
+    {205, kHelpTest, &TXLAWindow::CmCopyDataPlot, kNeedsScans},
+    {206, kHelpTest, &TXLAWindow::CmCopyResidualsPlot, kNeedsScans},
     {273, kHelpTest, &TXLAWindow::CmCopyDistributionPlot},
-    {258, kHelpTest, &TXLAWindow::CmCopyDataTable},
-    {259, kHelpTest, &TXLAWindow::CmCopyFitDataTable},
-    {260, kHelpTest, &TXLAWindow::CmCopyResidualsTable},
-    {274, kHelpTest, &TXLAWindow::CmCopyDistribution},
-    {632, kNoHelpTest, &TXLAWindow::CmCopyPriorKnowledgeTable},
-    {261, kHelpTest, &TXLAWindow::CmCopyRiNoiseTable},
-    {262, kHelpTest, &TXLAWindow::CmCopyTiNoiseTable},
-    {918, kHelpTest, &TXLAWindow::CmCopyLncData},
-    {919, kHelpTest, &TXLAWindow::CmCopyMstarData},
-    {920, kHelpTest, &TXLAWindow::CmCopyMavgData},
+    {258, kHelpTest, &TXLAWindow::CmCopyDataTable, kNeedsScans},
+    {259, kHelpTest, &TXLAWindow::CmCopyFitDataTable, kNeedsScans},
+    {260, kHelpTest, &TXLAWindow::CmCopyResidualsTable, kNeedsScans},
+    {274, kHelpTest, &TXLAWindow::CmCopyDistribution, kNeedsScans},
+    {632, kNoHelpTest, &TXLAWindow::CmCopyPriorKnowledgeTable, kNeedsScans},
+    {261, kHelpTest, &TXLAWindow::CmCopyRiNoiseTable, kNeedsScans},
+    {262, kHelpTest, &TXLAWindow::CmCopyTiNoiseTable, kNeedsScans},
+    {918, kHelpTest, &TXLAWindow::CmCopyLncData, kNeedsScans | kNeedsMstarDisplay},
+    {919, kHelpTest, &TXLAWindow::CmCopyMstarData, kNeedsScans | kNeedsMstarDisplay},
+    {920, kHelpTest, &TXLAWindow::CmCopyMavgData, kNeedsScans | kNeedsMstarDisplay},
     {504, kHelpTest, &TXLAWindow::CmShowResidualsBitmap},
     {943, kNoHelpTest, &TXLAWindow::CmShowResidualsHistogram},
-    {537, kNoHelpTest, &TXLAWindow::CmShowTemperaturePlot},
-    {946, kNoHelpTest, &TXLAWindow::CmShowRotorSpeedPlot},
+    {537, kNoHelpTest, &TXLAWindow::CmShowTemperaturePlot, kNeedsScans},
+    {946, kNoHelpTest, &TXLAWindow::CmShowRotorSpeedPlot, kNeedsScans},
     {592, kNoHelpTest, &TXLAWindow::CmFitUpdatingPreferences},
     {505, kHelpTest, &TXLAWindow::CmBitmapBlackWhite},
     {506, kHelpTest, &TXLAWindow::CmBitmapContinuousShading},
-    {507, kHelpTest, &TXLAWindow::CmCopyResidualsBitmap},
+    {507, kHelpTest, &TXLAWindow::CmCopyResidualsBitmap, kNeedsScans},
     {945, kNoHelpTest, &TXLAWindow::CmCopyResidualsHistogram},
-    {517, kHelpTest, &TXLAWindow::CmShowLastFitInfo},
+    {517, kHelpTest, &TXLAWindow::CmShowLastFitInfo, kNeedsScans | kNeedsFit},
     {518, kHelpTest, &TXLAWindow::CmDataRange},
     {609, kNoHelpTest, &TXLAWindow::CmScanColorFromTime},
     {644, kNoHelpTest, &TXLAWindow::CmUseIntegrationRangesFile},
     {952, kNoHelpTest, &TXLAWindow::CmErrorPropagationToSw},
-    {456, kNoHelpTest, &TXLAWindow::CmIntegrateDistribution},
-    {457, kNoHelpTest, &TXLAWindow::CmRescaleDistributionPlot},
-    {458, kNoHelpTest, &TXLAWindow::CmFullscaleDistributionPlot},
-    {460, kNoHelpTest, &TXLAWindow::CmDifferentialToIntegral},
-    {208, kHelpTest, &TXLAWindow::CmFullRange},
+    {456, kNoHelpTest, &TXLAWindow::CmIntegrateDistribution, kNeedsDistribution},
+    {457, kNoHelpTest, &TXLAWindow::CmRescaleDistributionPlot, kNeedsDistribution},
+    {458, kNoHelpTest, &TXLAWindow::CmFullscaleDistributionPlot, kNeedsDistribution},
+    {460, kNoHelpTest, &TXLAWindow::CmDifferentialToIntegral, kNeedsDistribution},
+    {208, kHelpTest, &TXLAWindow::CmFullRange, kNeedsScans},
     {257, kHelpTest, &TXLAWindow::CmUpdateDisplay},
-    {209, kHelpTest, &TXLAWindow::CmShowResiduals},
-    {211, kNoHelpTest, &TXLAWindow::CmDataMarkSize},
+    {209, kHelpTest, &TXLAWindow::CmShowResiduals, kNeedsScans},
+    {211, kNoHelpTest, &TXLAWindow::CmDataMarkSize, kNeedsScans},
     {210, kHelpTest, &TXLAWindow::CmToggleMouseReadout},
-    {232, kHelpTest, &TXLAWindow::CmShowData},
+    {232, kHelpTest, &TXLAWindow::CmShowData, kNeedsScans},
     {207, kHelpTest, &TXLAWindow::CmSetRange},
-    {608, kNoHelpTest, &TXLAWindow::CmShowPeakMw},
+    {608, kNoHelpTest, &TXLAWindow::CmShowPeakMw, kNeedsDistribution},
     {199, kNoHelpTest, &TXLAWindow::CmConvertSpeedStepsEqu},
     {202, kHelpTest, &TXLAWindow::CmSetInitialData},
     {212, kHelpTest, &TXLAWindow::CmParameters},
@@ -149,16 +153,16 @@ constexpr CommandEntry kCommands[] = {
     {536, kNoHelpTest, &TXLAWindow::CmModelDlsStokesRadii},
     {890, kNoHelpTest, &TXLAWindow::CmModelDlsCumulants},
     {894, kNoHelpTest, &TXLAWindow::CmAlwaysLoadG2},
-    {589, kNoHelpTest, &TXLAWindow::CmTransformCsToCM},
+    {589, kNoHelpTest, &TXLAWindow::CmTransformCsToCM, kNeedsDistribution},
     {280, kHelpTest, &TXLAWindow::CmModelLinearLamm},
     {281, kHelpTest, &TXLAWindow::CmModelExternalLoadingCell},
     {291, kHelpTest, &TXLAWindow::CmModelElectrophoresisLamm},
     {501, kHelpTest, &TXLAWindow::CmModelElectrophoresisLsg},
     {282, kNoHelpTest, &TXLAWindow::CmModelGeometry282},
-    {530, kNoHelpTest, &TXLAWindow::CmSimulateFaxen},
+    {530, kNoHelpTest, &TXLAWindow::CmSimulateFaxen, kNeedsScans},
     {284, kNoHelpTest, &TXLAWindow::CmModelSedEqBuoyantMass},
     {523, kNoHelpTest, &TXLAWindow::CmModelSedEqFromSandD},
-    {213, kNoHelpTest, &TXLAWindow::CmRun},
+    {213, kNoHelpTest, &TXLAWindow::CmRun, kNeedsScans},
     {214, kHelpTest, &TXLAWindow::CmGenerateSingle},
     {647, kNoHelpTest, &TXLAWindow::CmGenerateSeries},
     {223, kNoHelpTest, &TXLAWindow::CmToggleSimulateEquilibrium},
@@ -185,22 +189,23 @@ constexpr CommandEntry kCommands[] = {
     {500, kHelpTest, &TXLAWindow::CmSaveMeanDlsData},
     {247, kHelpTest, &TXLAWindow::CmDontLoadSpikes},
     {868, kNoHelpTest, &TXLAWindow::CmFlagStrongGradients},
-    {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets},
-    {581, kHelpTest, &TXLAWindow::CmExcludeRegion},
-    {287, kHelpTest, &TXLAWindow::CmRemoveFringeJumps},
+    {524, kHelpTest, &TXLAWindow::CmSave6ChannelSubsets, kNeedsScans},
+    {581, kHelpTest, &TXLAWindow::CmExcludeRegion, kNeedsScans},
+    {287, kHelpTest, &TXLAWindow::CmRemoveFringeJumps, kNeedsScans},
     {265, kHelpTest, &TXLAWindow::CmSetNColumns},
-    {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan},
-    {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData},
-    {551, kHelpTest, &TXLAWindow::CmAddNoise},
+    {283, kHelpTest, &TXLAWindow::CmSubtractBlankScan, kNeedsScans},
+    {459, kHelpTest, &TXLAWindow::CmAddSubtractSimulatedData, kNeedsScans},
+    {551, kHelpTest, &TXLAWindow::CmAddNoise, kNeedsScans},
     {240, kHelpTest, &TXLAWindow::CmSetMeniscusBottomFitLimits},
     {218, kNoHelpTest, &TXLAWindow::CmSetVRho},
     {219, kHelpTest, &TXLAWindow::CmSetPolynomOrder},
-    {220, kHelpTest, &TXLAWindow::CmEliminateInterferenceOffset},
+    {220, kHelpTest, &TXLAWindow::CmEliminateInterferenceOffset,
+     kNeedsScans | kNeedsInterferenceData},
     {508, kHelpTest, &TXLAWindow::CmSubtractTiNoise},
     {509, kHelpTest, &TXLAWindow::CmSubtractRiNoise},
     {519, kHelpTest, &TXLAWindow::CmSubtractAllNoise},
     {607, kHelpTest, &TXLAWindow::CmRestoreTiNoise},
-    {264, kHelpTest, &TXLAWindow::CmEliminateJitter},
+    {264, kHelpTest, &TXLAWindow::CmEliminateJitter, kNeedsScans},
     {826, kNoHelpTest, &TXLAWindow::CmSimplexAlgorithm},
     {825, kNoHelpTest, &TXLAWindow::CmSimulatedAnnealing},
     {824, kNoHelpTest, &TXLAWindow::CmMarquardtLevenberg},
@@ -208,24 +213,24 @@ constexpr CommandEntry kCommands[] = {
     {266, kHelpTest, &TXLAWindow::CmFitTimeDependentSM},
     {256, kHelpTest, &TXLAWindow::CmSedimentationTimeOffset},
     {224, kNoHelpTest, &TXLAWindow::CmSimplexRandomization},
-    {285, kHelpTest, &TXLAWindow::CmCalculateErrorInS},
-    {286, kHelpTest, &TXLAWindow::CmCalculateErrorInM},
-    {241, kHelpTest, &TXLAWindow::CmContourSM},
-    {244, kHelpTest, &TXLAWindow::CmContourS1S2},
-    {245, kHelpTest, &TXLAWindow::CmContourK},
-    {296, kHelpTest, &TXLAWindow::CmMonteCarloForDistributions},
+    {285, kHelpTest, &TXLAWindow::CmCalculateErrorInS, kNeedsScans | kNeedsFit},
+    {286, kHelpTest, &TXLAWindow::CmCalculateErrorInM, kNeedsScans | kNeedsFit},
+    {241, kHelpTest, &TXLAWindow::CmContourSM, kNeedsScans},
+    {244, kHelpTest, &TXLAWindow::CmContourS1S2, kNeedsScans},
+    {245, kHelpTest, &TXLAWindow::CmContourK, kNeedsScans},
+    {296, kHelpTest, &TXLAWindow::CmMonteCarloForDistributions, kNeedsScans},
     {546, kHelpTest, &TXLAWindow::CmMonteCarloIntegratedSw},
     {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
-    {922, kHelpTest, &TXLAWindow::CmRestoreTimeAndW2t},
-    {947, kHelpTest, &TXLAWindow::CmCreateSpeedsteps},
+    {922, kHelpTest, &TXLAWindow::CmRestoreTimeAndW2t, kNeedsScans},
+    {947, kHelpTest, &TXLAWindow::CmCreateSpeedsteps, kNeedsScans},
     {294, kHelpTest, &TXLAWindow::CmRegularizationSecondDerivative},
     {295, kHelpTest, &TXLAWindow::CmRegularizationMaxEnt},
     {642, kNoHelpTest, &TXLAWindow::CmShowBothRegularizations},
-    {533, kNoHelpTest, &TXLAWindow::CmGsStarToBoundaryModel},
+    {533, kNoHelpTest, &TXLAWindow::CmGsStarToBoundaryModel, kNeedsScans},
     {529, kHelpTest, &TXLAWindow::CmUsePriorProbabilities},
-    {633, kHelpTest, &TXLAWindow::CmPriorKnowledgeDiscreteSpecies},
-    {525, kHelpTest, &TXLAWindow::CmTransformSToRDistribution},
-    {836, kHelpTest, &TXLAWindow::CmTransformSToS20wDistribution},
+    {633, kHelpTest, &TXLAWindow::CmPriorKnowledgeDiscreteSpecies, kNeedsDistribution},
+    {525, kHelpTest, &TXLAWindow::CmTransformSToRDistribution, kNeedsDistribution},
+    {836, kHelpTest, &TXLAWindow::CmTransformSToS20wDistribution, kNeedsDistribution},
     {270, kHelpTest, &TXLAWindow::CmCalcAxialFrictionalRatios},
     {876, kNoHelpTest, &TXLAWindow::CmStartHydroPro},
     {885, kHelpTest, &TXLAWindow::CmExtractSValueFromBemine},
@@ -234,28 +239,28 @@ constexpr CommandEntry kCommands[] = {
     {547, kNoHelpTest, &TXLAWindow::CmCalcShapesFromFf0},
     {582, kNoHelpTest, &TXLAWindow::CmCalcS20w},
     {874, kHelpTest, &TXLAWindow::CmMinimizeTimeToEq},
-    {461, kNoHelpTest, &TXLAWindow::CmCalcRadialDilution},
-    {463, kNoHelpTest, &TXLAWindow::CmCalcPressure},
+    {461, kNoHelpTest, &TXLAWindow::CmCalcRadialDilution, kNeedsScans},
+    {463, kNoHelpTest, &TXLAWindow::CmCalcPressure, kNeedsScans},
     {606, kHelpTest, &TXLAWindow::CmCalcMofS},
-    {462, kNoHelpTest, &TXLAWindow::CmCalcSwSecondMoment},
-    {545, kNoHelpTest, &TXLAWindow::CmCalcSwDifferentialSecondMoment},
+    {462, kNoHelpTest, &TXLAWindow::CmCalcSwSecondMoment, kNeedsScans},
+    {545, kNoHelpTest, &TXLAWindow::CmCalcSwDifferentialSecondMoment, kNeedsScans},
     {272, kHelpTest, &TXLAWindow::CmCalcVarianceRatio},
     {276, kHelpTest, &TXLAWindow::CmCalcSofMSphere},
     {895, kNoHelpTest, &TXLAWindow::CmCalcVbarFromSequence},
     {831, kNoHelpTest, &TXLAWindow::CmCalcRhOfSSphere},
     {830, kNoHelpTest, &TXLAWindow::CmCalcSofRhSphere},
     {875, kHelpTest, &TXLAWindow::CmEstimateEqRotorSpeeds},
-    {886, kHelpTest, &TXLAWindow::CmMirrorImage},
-    {549, kHelpTest, &TXLAWindow::CmCorrectRadialCalibration},
-    {550, kHelpTest, &TXLAWindow::CmAddTimeOffset},
+    {886, kHelpTest, &TXLAWindow::CmMirrorImage, kNeedsScans},
+    {549, kHelpTest, &TXLAWindow::CmCorrectRadialCalibration, kNeedsScans},
+    {550, kHelpTest, &TXLAWindow::CmAddTimeOffset, kNeedsScans},
     {917, kHelpTest, &TXLAWindow::CmAverageScans},
     {590, kNoHelpTest, &TXLAWindow::CmSetRadialResolution},
-    {591, kNoHelpTest, &TXLAWindow::CmExcludeWorstScan},
-    {593, kHelpTest, &TXLAWindow::CmSerializeFitByCell},
-    {923, kHelpTest, &TXLAWindow::CmSerializeFitWithPylixMonitoring},
-    {904, kHelpTest, &TXLAWindow::CmSerializeFitByListFile},
+    {591, kNoHelpTest, &TXLAWindow::CmExcludeWorstScan, kNeedsScans},
+    {593, kHelpTest, &TXLAWindow::CmSerializeFitByCell, kNeedsScans},
+    {923, kHelpTest, &TXLAWindow::CmSerializeFitWithPylixMonitoring, kNeedsScans},
+    {904, kHelpTest, &TXLAWindow::CmSerializeFitByListFile, kNeedsScans},
     {594, kNoHelpTest, &TXLAWindow::CmSound},
-    {597, kNoHelpTest, &TXLAWindow::CmPlaySound},
+    {597, kNoHelpTest, &TXLAWindow::CmPlaySound, kNeedsSounds},
     {648, kNoHelpTest, &TXLAWindow::CmMultipleThreads},
     {829, kNoHelpTest, &TXLAWindow::CmSuppressBaselineCorrelation},
     {646, kNoHelpTest, &TXLAWindow::CmCopyScreenshot},
@@ -267,16 +272,49 @@ constexpr CommandEntry kCommands[] = {
     {610, kNoHelpTest, &TXLAWindow::CmWizardMessages},
     {869, kNoHelpTest, &TXLAWindow::CmKeyboardShortcuts},
     {902, kNoHelpTest, &TXLAWindow::CmCheckTimestamps},
-    {878, kHelpTest, &TXLAWindow::CmPlotDataAs3d},
-    {879, kHelpTest, &TXLAWindow::CmMakeSedimentationMovie},
-    {880, kHelpTest, &TXLAWindow::CmPlotDataFitRes},
-    {881, kHelpTest, &TXLAWindow::CmPlotDataFitResDist},
+    {878, kHelpTest, &TXLAWindow::CmPlotDataAs3d, kNeedsScans},
+    {879, kHelpTest, &TXLAWindow::CmMakeSedimentationMovie, kNeedsScans},
+    {880, kHelpTest, &TXLAWindow::CmPlotDataFitRes, kNeedsScans},
+    {881, kHelpTest, &TXLAWindow::CmPlotDataFitResDist, kNeedsScans},
     {882, kHelpTest, &TXLAWindow::CmPlotSizeShapeDistribution},
     {883, kHelpTest, &TXLAWindow::CmPlotTriangulatedStructure},
     {899, kHelpTest, &TXLAWindow::CmPylixDistributionPlot},
     {900, kHelpTest, &TXLAWindow::CmPylixDataFitResidualsPlot},
     {901, kHelpTest, &TXLAWindow::CmPylixPlot},
 };
+
+// The names of the commands that have needs but no item in the main menu:
+// their refusals are captioned with these. The equilibrium copies are
+// inserted into the menu while the M* transformation is shown, under these
+// names.
+constexpr struct {
+    int id;
+    const char* name;
+} kUnlistedNames[] = {
+    {225, "save equilibrium data"},
+    {241, "s and M Contour"},
+    {244, "s1,s2 Contour"},
+    {245, "K Contour"},
+    {285, "calculate error in s"},
+    {286, "calculate error in M"},
+    {576, "subtract buffer mismatch"},
+    {597, "Play Sound"},
+    {918, "Copy Ln(c) Data"},
+    {919, "Copy M* Data"},
+    {920, "Copy Mavg Data"},
+};
+
+const platform::MenuItem* FindItem(const std::vector<platform::MenuItem>& items, int id) {
+    for (const platform::MenuItem& item : items) {
+        if (item.id == id) {
+            return &item;
+        }
+        if (const platform::MenuItem* inner = FindItem(item.popup, id)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -293,4 +331,23 @@ const CommandEntry* FindCommand(int id) {
 bool IsCommandBuilt(int id) {
     const CommandEntry* entry = FindCommand(id);
     return entry && entry->handler;
+}
+
+std::string CommandCaption(int id) {
+    const std::vector<platform::MenuItem> menu = MainMenu();
+    if (const platform::MenuItem* item = FindItem(menu, id)) {
+        std::string caption;
+        for (const char c : item->text.substr(0, item->text.find('\t'))) {
+            if (c != '&') {
+                caption += c;
+            }
+        }
+        return caption.substr(0, caption.find_last_not_of(' ') + 1);
+    }
+    for (const auto& unlisted : kUnlistedNames) {
+        if (unlisted.id == id) {
+            return unlisted.name;
+        }
+    }
+    return {};
 }

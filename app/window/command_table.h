@@ -1,10 +1,13 @@
 // The command table of the main window: one entry per command id with the
-// handler and whether the handler first takes the help test. A command whose
+// handler, whether the handler first takes the help test, and what the
+// command needs before it can act (CommandNeed bits): the dispatch says why
+// in one line, captioned with the command, when a need is not met. A command whose
 // handler is not built yet has no handler: its menu items stay grayed and
 // dispatching it does nothing but the help test.
 #pragma once
 
 #include <span>
+#include <string>
 
 class TXLAWindow;
 
@@ -12,6 +15,7 @@ struct CommandEntry {
     int id;
     bool helpTest;  // in help mode the command shows the help prompt instead of acting
     void (TXLAWindow::*handler)();
+    unsigned needs = 0;  // CommandNeed bits
 };
 
 std::span<const CommandEntry> CommandTable();
@@ -19,3 +23,7 @@ std::span<const CommandEntry> CommandTable();
 const CommandEntry* FindCommand(int id);
 // Whether the id has an entry with a handler.
 bool IsCommandBuilt(int id);
+// The command's name as its menu item shows it (without the mnemonic mark
+// and the accelerator), or the name of a command without a menu item;
+// empty for a command that has neither.
+std::string CommandCaption(int id);

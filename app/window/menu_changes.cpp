@@ -30,9 +30,9 @@ void EnableCommand(platform::Window& window, int id, bool on) {
 }  // namespace
 
 void InsertEqCopyMenuItems(platform::Window& window) {
-    bEqCopyItemsInserted = window.insertItemBefore(896, CommandItem("Copy Ln(c) Data", 918)) &&
-                           window.insertItemBefore(896, CommandItem("Copy M* Data", 919)) &&
-                           window.insertItemBefore(896, CommandItem("Copy Mavg Data", 920));
+    bEqCopyItemsInserted = window.insertItemBefore(896, CommandItem(CommandCaption(918), 918)) &&
+                           window.insertItemBefore(896, CommandItem(CommandCaption(919), 919)) &&
+                           window.insertItemBefore(896, CommandItem(CommandCaption(920), 920));
     if (bEqCopyItemsInserted) {
         window.invalidate(true);
     }

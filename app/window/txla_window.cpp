@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/commands/cannot_act.h"
 #include "app/dialogs/flo_tools_dialog.h"
 #include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
@@ -169,9 +170,15 @@ void TXLAWindow::DispatchCommand(int id) {
     if (bAuxiliaryPlotShown || bPlannerPlotShown) {
         DismissShownDisplays(*this);
     }
-    if (entry->handler) {
-        (this->*entry->handler)();
+    if (!entry->handler) {
+        return;
     }
+    // A command that cannot act in the present state says why, in one line.
+    if (const char* why = UnmetNeed(entry->needs)) {
+        SayCannotAct(CommandCaption(id), why);
+        return;
+    }
+    (this->*entry->handler)();
 }
 
 bool TXLAWindow::onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) {

@@ -20,10 +20,10 @@ bool ParameterFileKeptWithSavedFit() {
 void InstallSaveCommandHooks() {
     SaveCommandHooks.saveTemporaryParameters = [](TXLAWindow* window) {
         if (!ParameterFileKeptWithSavedFit()) {
-            return false;
+            return ParameterFileSave::NotForThisModel;
         }
-        TmpSaveBestParams(window, false);
-        return true;
+        return TmpSaveBestParams(window, false) ? ParameterFileSave::Written
+                                                : ParameterFileSave::NotWritten;
     };
     SaveCommandHooks.writeFitReport = [](TXLAWindow* window, const std::string& path) {
         WriteFitReport(*window, path);

@@ -63,6 +63,8 @@ class LoadFixture : public ShellFixture {
         bLoadingMultiSpeed = 0;
         bLoadingData = 0;
         bShowResidualsBitmap = 0;
+        // No model has been run or fitted on the scans a test loads.
+        CurrentPlots.bFitCurvesValid = 0;
         nLoadEveryNth = 1;
         szDataFolder.clear();
     }

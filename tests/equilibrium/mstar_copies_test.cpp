@@ -140,12 +140,23 @@ TEST_F(MstarCopies, MwappCopyOffersTheBaselineSubtraction) {
                               "copy", "r vs Mapp(r) is in clipboard - paste before continuing"}));
 }
 
-TEST_F(MstarCopies, SilentWhenTheDisplayIsNotShown) {
+// Without the M* display each copy says so in one line and copies nothing.
+TEST_F(MstarCopies, WithoutTheDisplayEachSaysSoAndCopiesNothing) {
     LoadEq({EqProfile{}});
     for (int id : {918, 919, 920}) {
         Command(id);
     }
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 3u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Copy Ln(c) Data");
+    EXPECT_EQ(boxes[1].caption, "Copy M* Data");
+    EXPECT_EQ(boxes[2].caption, "Copy Mavg Data");
+    for (const Event& box : boxes) {
+        EXPECT_EQ(box.text,
+                  "the M* transformation is not shown: choose transform equilibrium data and "
+                  "calculate M* first");
+    }
+    EXPECT_TRUE(Copies().empty());
 }
 
 }  // namespace

@@ -46,10 +46,14 @@ class RunCalculators : public LoadFixture {
     }
 };
 
-TEST_F(RunCalculators, WithoutScansTheDataCalculatorsDoNothing) {
+TEST_F(RunCalculators, WithoutScansTheDataCalculatorsSaySo) {
     Command(461);
     Command(463);
-    EXPECT_TRUE(session.transcript().empty());
+    ASSERT_EQ(Boxes().size(), 2u) << session.transcriptText();
+    EXPECT_EQ(Boxes()[0].caption, "calculate radial dilution");
+    EXPECT_EQ(Boxes()[1].caption, "calculate pressure");
+    EXPECT_EQ(Boxes()[1].text, "no data are loaded");
+    EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
 }
 
 TEST_F(RunCalculators, RadialDilutionNeedsTheFittingLimits) {
@@ -137,8 +141,7 @@ TEST_F(RunCalculators, VarianceRatioDefaultsAndEqualDegrees) {
     prompts = session.events(Event::Kind::Prompt);
     const int points = (piFitLast[1] - piFitFirst[1] + 1) + (piFitLast[2] - piFitFirst[2] + 1);
     EXPECT_EQ(prompts.at(1).initial, std::to_string(points) + ".000000");
-    EXPECT_NE(Boxes().back().text.find("for current rmsd (0.000000): critical value is"),
-              std::string::npos);
+    EXPECT_EQ(Boxes().back().text, "no fit has been made yet: there is no current rmsd to compare");
 }
 
 TEST_F(RunCalculators, CancelAtAnyPromptEndsSilently) {

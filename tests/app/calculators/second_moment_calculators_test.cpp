@@ -357,11 +357,18 @@ TEST_F(SecondMoments, WithoutTheRightFittingLimitTheInfoSoundAndTheError) {
     }
 }
 
-TEST_F(SecondMoments, WithoutScansNothingHappens) {
+TEST_F(SecondMoments, WithoutScansEachSaysSoInOneLine) {
     FitRightLim = 7.0f;
     Command(kIntegral);
     Command(kDifferential);
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "calculate weight-average s by second moment integration");
+    EXPECT_EQ(boxes[1].caption,
+              "calculate weight-average s by differential second moment integration");
+    for (const Event& box : boxes) {
+        EXPECT_EQ(box.text, "no data are loaded");
+    }
 }
 
 TEST_F(SecondMoments, ScansWithoutSecondMomentEndWithAMessageBeforeAnythingIsWritten) {

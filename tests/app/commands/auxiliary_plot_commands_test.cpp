@@ -251,23 +251,35 @@ struct MarkSizeCase {
     const char* entry;
     int symbolSize;
     int dataStyle;
+    bool refused;  // refused naming the range, then Cancel at the prompt asked again
 };
 
 TEST_F(AuxiliaryPlotTest, DataMarkSizeSetsSymbolsOrLinesAndRefusesTheRest) {
     LoadScans({20, 20, 20});
     CWINPlot* plot = CurrentPlots.pDataPlot.get();
     const MarkSizeCase cases[] = {
-        {"-1", 2, -1},  {"5", 5, 6},   {"-2", 5, 6}, {"7.9", 7, 6},
-        {"1e30", 7, 6}, {"-1", 7, -1}, {"0", 0, 6},
+        {"-1", 2, -1, false}, {"5", 5, 6, false},   {"-2", 5, 6, true},   {"7.9", 7, 6, false},
+        {"1e30", 7, 6, true}, {"1e10", 7, 6, true}, {"-1", 7, -1, false}, {"0", 0, 6, false},
     };
     for (const MarkSizeCase& c : cases) {
         session.clearTranscript();
         session.enter(c.entry);
+        if (c.refused) {
+            session.cancel();
+        }
         Command(211);
         const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
-        ASSERT_EQ(prompts.size(), 1u) << c.entry;
+        ASSERT_EQ(prompts.size(), c.refused ? 2u : 1u) << c.entry;
         EXPECT_EQ(prompts[0].text, "enter data mark size (-1 for lines):");
         EXPECT_EQ(prompts[0].owner, platform::Owner::MainWindow);
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        if (c.refused) {
+            ASSERT_EQ(boxes.size(), 1u) << c.entry;
+            EXPECT_EQ(boxes[0].text,
+                      "the data mark size must be finite, at least -1 and at most 1000");
+        } else {
+            EXPECT_TRUE(boxes.empty()) << c.entry;
+        }
         EXPECT_EQ(plot->nSymbolSize, c.symbolSize) << c.entry;
         for (int k = 0; k < nScans; ++k) {
             EXPECT_EQ(plot->GetCurveStyle(k), c.dataStyle) << c.entry << " curve " << k;

@@ -160,9 +160,12 @@ TEST_F(BoundaryModelCommand, AFileThatGivesNoTableIsNamedWithTheReason) {
     }
 }
 
-TEST_F(BoundaryModelCommand, WithoutScansNothingHappens) {
+TEST_F(BoundaryModelCommand, WithoutScansItSaysSoAndAsksNothing) {
     Command(533);
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+    ASSERT_EQ(session.transcript().size(), 1u) << session.transcriptText();
+    EXPECT_EQ(session.transcript()[0].text, "no data are loaded");
+    EXPECT_EQ(session.transcript()[0].caption,
+              "transform g(s*) (as ASCII) to direct boundary model");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // loaded and nothing fitted.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,11 +13,18 @@
 #include "app/dialogs/params_dialog.h"
 #include "app/sigmoid_scans.h"
 #include "app/started_program_fixture.h"
+#include "app/window/command_table.h"
+#include "app/window/plot_mouse_state.h"
 #include "data/data_set.h"
+#include "plot/main_plots.h"
+#include "state/fluorescence_options.h"
+#include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "tests/support/dls_exports.h"
+#include "tests/support/generate_single_script.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -44,8 +52,29 @@ const NoOpCase kNoOps[] = {
     {"SaveContinuousDistribution", 271, true, "Save Continuous Distribution", kNoDistribution},
     {"SaveNoise", 252, true, "save Noise in file", kNoNoise},
     {"SubtractNoiseFromEqData", 253, false, "subtract Noise from Eq Data", kNoTiNoise},
-    {"ShowLastFitInfo", 517, false, "Show Last Fit Info Again",
-     "no data are loaded: there is no fit to show"},
+    {"ShowLastFitInfo", 517, false, "Show Last Fit Info Again", kNoDataLoaded},
+    {"ShowLastFitInfoBeforeAFit", 517, true, "Show Last Fit Info Again", kNoFit},
+    {"IntegrateDistribution", 456, true, "integrate distribution", kNoDistribution},
+    {"RescaleDistributionPlot", 457, true, "Rescale Distribution Plot", kNoDistribution},
+    {"FullscaleDistributionPlot", 458, true, "Fullscale Distribution Plot", kNoDistribution},
+    {"DifferentialToIntegral", 460, true, "transform differential to integral distribution",
+     kNoDistribution},
+    {"TransformCsToCM", 589, true, "transform c(s) to c(M)", kNoDistribution},
+    {"ShowPeakMw", 608, true, "Show Peak Mw in c(s)", kNoDistribution},
+    {"PriorKnowledgeDiscreteSpecies", 633, true, "Prior Knowledge of Discrete Species",
+     kNoDistribution},
+    {"TransformSToS20w", 836, true, "transform s-distribution to s20w-distribution",
+     kNoDistribution},
+    {"EliminateInterferenceOffsetOfAbsorbanceData", 220, true, "Eliminate Interference Offset",
+     kNotInterferenceData},
+    {"PseudoAbsorbanceOfAbsorbanceData", 289, true,
+     "Save Intensity as 2 Pseudo Absorbance data sets", kNotIntensityData},
+    {"StopRealtimeUpdateWhenNoneRuns", 541, true, "Stop Realtime Update", kNoRealtimeUpdate},
+    {"CopyDataPlot", 205, false, "Copy Data Plot", kNoDataLoaded},
+    {"CopyResidualsBitmap", 507, false, "Copy Residuals Bitmap", kNoDataLoaded},
+    {"DataMarkSize", 211, false, "Data Mark Size", kNoDataLoaded},
+    {"SaveRawDataSet", 263, false, "Save Raw Data Set", kNoDataLoaded},
+    {"RadialDilution", 461, false, "calculate radial dilution", kNoDataLoaded},
     {"SubtractTiNoise", 508, true, "Subtract Calculated TI Noise", kNoTiNoise},
     {"SubtractRiNoise", 509, true, "Subtract Calculated RI Noise", kNoRiNoise},
     {"SubtractAllNoise", 519, false, "Subtract All Systematic Noise", kNoDataLoaded},
@@ -85,6 +114,11 @@ class ScansLoaded : public StartedProgramFixture {
         ASSERT_EQ(nScans, 5);
         session.clearTranscript();
     }
+
+  private:
+    // A Run leaves its fit information pending for the next paint; the
+    // wizard's messages may be switched off by a test.
+    modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bFitInfoPending, bWizardMessages};
 };
 
 class CannotAct : public ScansLoaded, public ::testing::WithParamInterface<NoOpCase> {};
@@ -107,6 +141,193 @@ TEST_P(CannotAct, SaysWhyInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(StartedProgram, CannotAct, ::testing::ValuesIn(kNoOps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every command of the table, issued with nothing loaded right after the
+// program's start-up, either acts (shows a box, prompt, dialog or file
+// dialog, writes the clipboard, starts a program, plays a sound, changes the
+// menu or the title, quits) or says in one line, captioned with the
+// command, why it cannot act now.
+std::string MenuState(const std::vector<platform::MenuItem>& items) {
+    std::string state;
+    for (const platform::MenuItem& item : items) {
+        state += item.text + "#" + std::to_string(item.id) + (item.checked ? "c" : "") +
+                 (item.grayed ? "g" : "") + "(" + MenuState(item.popup) + ")";
+    }
+    return state;
+}
+
+// The few commands whose whole act with nothing loaded is a setting that
+// shows later, and how the setting is read.
+struct SilentSetting {
+    int command;
+    int (*read)();
+};
+
+const SilentSetting kSilentSettings[] = {
+    {210, [] { return int(bMouseReadout); }},           // the pointer read-out
+    {223, [] { return int(bSimulateToEquilibrium); }},  // simulate to equilibrium
+    {925, [] { return int(FluorescenceSignalOptions.bJODepletion); }},
+};
+
+// The parameter is the command's id.
+class NothingLoaded : public StartedProgramFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
+    const CommandEntry& entry = *FindCommand(GetParam());
+    const std::string menuBefore = MenuState(session.window().menu());
+    const std::string titleBefore = session.window().title();
+    const int invalidatedBefore = session.window().invalidateCount();
+    const SilentSetting* setting = nullptr;
+    for (const SilentSetting& s : kSilentSettings) {
+        setting = s.command == entry.id ? &s : setting;
+    }
+    const int settingBefore = setting ? setting->read() : 0;
+    const char* const why = UnmetNeed(entry.needs);
+    bool asked = false;
+    try {
+        Run(entry.id);
+    } catch (const platform::headless::UnansweredQuestion&) {
+        asked = true;  // a prompt, question or dialog was shown
+    }
+    if (why) {
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_FALSE(CommandCaption(entry.id).empty());
+        EXPECT_EQ(boxes[0].caption, CommandCaption(entry.id));
+        EXPECT_EQ(boxes[0].text, why);
+        EXPECT_EQ(boxes[0].text.find('\n'), std::string::npos);
+        EXPECT_FALSE(asked);
+        return;
+    }
+    // The program took the item of a missing plotting program out of the
+    // menu: the user cannot issue the command.
+    if (!session.window().contains(entry.id) && !CommandCaption(entry.id).empty()) {
+        return;
+    }
+    const bool acted =
+        asked || !session.transcript().empty() ||
+        MenuState(session.window().menu()) != menuBefore ||
+        session.window().title() != titleBefore || session.quitCode() ||
+        (setting && setting->read() != settingBefore) ||
+        // Update Display repaints; the discrete species are the
+        // model the program starts with, and stay selected.
+        (entry.id == 257 && session.window().invalidateCount() > invalidatedBefore) ||
+        (entry.id == 198 && bModelDiscreteSpecies && session.window().isChecked(198));
+    EXPECT_TRUE(acted) << "command " << entry.id << " did nothing and said nothing";
+}
+
+std::vector<int> BuiltCommands() {
+    std::vector<int> built;
+    for (const CommandEntry& entry : CommandTable()) {
+        if (entry.handler) {
+            built.push_back(entry.id);
+        }
+    }
+    return built;
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, NothingLoaded, ::testing::ValuesIn(BuiltCommands()),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+// Before a model has been run or fitted, the variance ratio gives the ratio
+// and says in one line that there is no rmsd to compare, instead of a
+// critical value for an rmsd of 0.
+TEST_F(ScansLoaded, VarianceRatioBeforeAFitSaysThereIsNoRmsd) {
+    ASSERT_NO_FATAL_FAILURE(LoadScans());
+    session.enterShown().enterShown().enterShown();
+    Run(272);
+    std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[1].text, "no fit has been made yet: there is no current rmsd to compare");
+    EXPECT_EQ(boxes[1].caption, "CALCULATE SOSQ RATIO");
+}
+
+// Show Last Fit Info Again and the variance ratio on scans the program
+// generated and loaded: before a Run each says in one line that no fit has
+// been made; after it the fit text is drawn again and the ratio is compared
+// with the rmsd of the Run.
+TEST_F(ScansLoaded, FitInfoAndVarianceRatioFollowARun) {
+    bWizardMessages = 0;
+    const std::string folder = session.programFolder() + "/generated/";
+    std::filesystem::create_directories(folder);
+    session.answer(platform::IdNo, "Fit with M and s");
+    generatescript::AnswerSingleSettings(session, "0.005", "600", "5", "0.005")
+        .dialog([](platform::Transfer&) {})
+        .choose({folder + "0000x.ra0"});
+    Run(214);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_EQ(nScans, 5);
+    session.clearTranscript();
+    Run(517);
+    std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, kNoFit);
+    EXPECT_EQ(boxes[0].caption, "Show Last Fit Info Again");
+
+    Run(213);
+    ASSERT_TRUE(CurrentPlots.bFitCurvesValid) << session.transcriptText();
+    ASSERT_GT(FitControl.fRmsd, 0.0f);
+    session.clearTranscript();
+    session.window().clearDirectDrawing();
+    Run(517);
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    EXPECT_FALSE(session.window().directDrawing().empty()) << "the fit text is drawn again";
+    session.enterShown().enterShown().enterShown();
+    Run(272);
+    boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    char rmsd[40];
+    std::snprintf(rmsd, sizeof rmsd, "(%f)", double(FitControl.fRmsd));
+    EXPECT_EQ(boxes[1].text.rfind(std::string("for current rmsd ") + rmsd, 0), 0u) << boxes[1].text;
+}
+
+// The two intensity savers, on intensity scans loaded with Load New Files,
+// write beside them and say where in one box each.
+TEST_F(ScansLoaded, IntensitySaversSayWhereTheyWrote) {
+    const std::string folder = session.programFolder() + "/intensity/";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int s = 1; s <= 3; ++s) {
+        constexpr int kPoints = 61;
+        std::vector<float> radius(kPoints + 1), sample(kPoints + 1), reference(kPoints + 1);
+        for (int k = 1; k <= kPoints; ++k) {
+            radius[k] = 6.0f + 0.02f * static_cast<float>(k - 1);
+            sample[k] = 1000.0f;
+            reference[k] = 2000.0f;
+        }
+        ScanHeader header = AbsorbanceScanHeader(600.0 * s, 1);
+        header.cType = 'I';
+        const std::string path = folder + "int" + std::to_string(s) + ".ri1";
+        ASSERT_TRUE(WriteScanFile(path.c_str(), kPoints, radius.data(), sample.data(),
+                                  reference.data(), "intensity", 1, &header));
+        paths.push_back(path);
+    }
+    bCheckTimeStamps = 0;
+    session.choose(paths).enterShown();
+    Run(200);
+    ASSERT_EQ(nScans, 3) << session.transcriptText();
+    ASSERT_EQ(bIntensityData, 1);
+    const std::string savedIn = WithTrailingSeparator(szDataFolder);
+    session.clearTranscript();
+    Run(289);
+    std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Save Intensity as 2 Pseudo Absorbance data sets");
+    EXPECT_EQ(boxes[0].text,
+              "the pseudo absorbance scans of the sample (S...) and of the reference (R...) were "
+              "saved in " +
+                  szDataFolder);
+    EXPECT_TRUE(std::filesystem::exists(savedIn + "Snt1.ra1"));
+    EXPECT_TRUE(std::filesystem::exists(savedIn + "Rnt1.ra1"));
+
+    session.clearTranscript();
+    Run(231);
+    boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Save Intensity Data as Absorbance Data");
+    EXPECT_EQ(boxes[0].text, "the absorbance scans were saved in " + szDataFolder);
+    EXPECT_TRUE(std::filesystem::exists(savedIn + "int1.ra1"));
+}
 
 // Fit after every floated box of Parameters was cleared: the program starts
 // with the discrete species selected, species 1 floated; with nothing left

@@ -161,7 +161,11 @@ TEST_F(ConfidenceLimitCommands, WaysOutLeaveTheModelAsItWas) {
     session.clearTranscript();
     Command(285);
     Command(286);
-    EXPECT_TRUE(session.transcript().empty());
+    ASSERT_EQ(Boxes().size(), 2u) << session.transcriptText();
+    EXPECT_EQ(Boxes()[0].caption, "calculate error in s");
+    EXPECT_EQ(Boxes()[1].caption, "calculate error in M");
+    EXPECT_EQ(Boxes()[0].text, "no data are loaded");
+    EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
 }
 
 // A key press during the refits stops the search: both limits show 0.

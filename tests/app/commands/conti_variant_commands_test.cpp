@@ -469,7 +469,7 @@ TEST_F(ContiVariantCommands, VbarOfMNeedsAllThreeValues) {
 }
 
 // Run of every variant reaches the continuous run and Fit the continuous
-// fit (engines that record their calls stand in for them).
+// fit (engines that record their calls stand in for them), on one scan.
 TEST_F(ContiVariantCommands, RunAndFitOfEachVariantReachTheContinuousEngines) {
     const RunEngineTable engines = RunEngines;
     std::vector<std::string> calls;
@@ -488,12 +488,14 @@ TEST_F(ContiVariantCommands, RunAndFitOfEachVariantReachTheContinuousEngines) {
             session.answer(platform::IdNo, "calibration?");
         }
         Command(item);
+        LoadHeaders({20.0f});
         calls.clear();
         Command(213);
         EXPECT_EQ(calls, std::vector<std::string>{"RunContiSed"}) << item;
         calls.clear();
         Command(215);
         EXPECT_EQ(calls, (std::vector<std::string>{"FitContiModel", "DisplayBestParams"})) << item;
+        FreeDataSet();
     }
     RunEngines = engines;
     bWizardMessages = wizard;

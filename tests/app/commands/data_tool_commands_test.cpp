@@ -121,7 +121,12 @@ TEST_F(DataToolCommandsTest, SubtractConstantLowersEveryPointAndItsGridRow) {
 TEST_F(DataToolCommandsTest, SubtractConstantWithoutScansAsksNothing) {
     FreeDataSet();
     Command(634);
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+    const std::vector<platform::headless::Event> boxes =
+        session.events(platform::headless::Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "no data are loaded");
+    EXPECT_EQ(boxes[0].caption, "Subtract Constant Value from Scan");
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Prompt).empty());
 }
 
 TEST_F(DataToolCommandsTest, FringeJumpRemovalTakesItsThresholdAndSide) {
@@ -245,7 +250,12 @@ TEST_F(InterferenceOffsetCommandTest, NoToSavingKeepsTheAlignmentInMemoryOnly) {
 
 TEST_F(DataToolCommandsTest, InterferenceOffsetAsksNothingWithoutInterferenceData) {
     Command(220);
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+    const std::vector<platform::headless::Event> boxes =
+        session.events(platform::headless::Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "the loaded scans are not interference data");
+    EXPECT_EQ(boxes[0].caption, "Eliminate Interference Offset");
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Prompt).empty());
 }
 
 // The multi-speed load undoes the stretch into "unstretch" beside the scans

@@ -137,7 +137,12 @@ TEST_F(ErrorSurfaceCommands, RangesAgainstTheirIncrementEndTheCommand) {
 TEST_F(ErrorSurfaceCommands, KSurfaceOnlyForTheMonomerDimerAndTrimerModels) {
     ASSERT_NO_FATAL_FAILURE(MakeData());
     Command(245);
-    EXPECT_TRUE(session.transcript().empty());
+    ASSERT_EQ(session.transcript().size(), 1u) << session.transcriptText();
+    EXPECT_EQ(session.transcript()[0].text,
+              "the K contour is calculated for the monomer-dimer and monomer-trimer models only: "
+              "select one first");
+    EXPECT_TRUE(Prompts().empty());
+    session.clearTranscript();
     bModelMonomerDimer = 1;
     ModelParams.pValue[3] = 5.0f;
     session.enterShown().enter("6").enterShown().cancel();
@@ -154,10 +159,14 @@ TEST_F(ErrorSurfaceCommands, KSurfaceOnlyForTheMonomerDimerAndTrimerModels) {
     EXPECT_EQ(dialogs[0].initial, "Kcontour.dat");
 }
 
-TEST_F(ErrorSurfaceCommands, NothingWithoutDataAndTooLargeAGridIsNamed) {
+TEST_F(ErrorSurfaceCommands, NoDataAndTooLargeAGridAreNamed) {
     Command(241);
     Command(244);
-    EXPECT_TRUE(session.transcript().empty());
+    ASSERT_EQ(session.transcript().size(), 2u) << session.transcriptText();
+    EXPECT_EQ(session.transcript()[0].text, "no data are loaded");
+    EXPECT_EQ(session.transcript()[0].caption, "s and M Contour");
+    EXPECT_EQ(session.transcript()[1].caption, "s1,s2 Contour");
+    session.clearTranscript();
     ASSERT_NO_FATAL_FAILURE(MakeData());
     session.enter("1").enter("2").enter("0.0000001").enter("5").enter("6").enter("0.1");
     session.enter("0").enterShown().enterShown();

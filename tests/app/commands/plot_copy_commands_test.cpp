@@ -101,11 +101,19 @@ TEST_F(PlotCopyTest, TheResidualPlotIsCopiedInBlackOnYes) {
     EXPECT_GT(Pens(Describe(*ResidualPlotMetafile()), ScanColor(1)), 0);
 }
 
-TEST_F(PlotCopyTest, WithoutThePlotNothingIsAskedOrCopied) {
+TEST_F(PlotCopyTest, WithoutThePlotNothingIsAskedOrCopiedAndEachSaysWhy) {
     for (int id : {205, 206}) {
         Command(id);
     }
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Copy Data Plot");
+    EXPECT_EQ(boxes[1].caption, "Copy Residuals Plot");
+    for (const Event& box : boxes) {
+        EXPECT_EQ(box.text, "no data are loaded");
+    }
+    EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
+    EXPECT_TRUE(session.events(Event::Kind::ClipboardPicture).empty());
 }
 
 TEST_F(PlotCopyTest, TheHistogramIsCopiedOnlyWhenSwitchedOn) {
@@ -208,10 +216,21 @@ TEST_F(PlotCopyTest, UpdateRepaintsWithErasing) {
     EXPECT_EQ(shown().invalidateCount(), requests + 1);
 }
 
-// Show Last Fit Info Again (517) writes every line of the fit text on the
-// window again, and nothing else.
+// Show Last Fit Info Again (517) before any Run or Fit says in one line that
+// no fit has been made and draws nothing; with a computed model (this window
+// has no engines: the flag a Run leaves stands for one) it writes every line
+// of the fit text on the window again, and nothing else.
 TEST_F(PlotCopyTest, ShowLastFitInfoWritesTheFitTextAgain) {
     LoadThreeScans();
+    shown().clearDirectDrawing();
+    Command(517);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "no fit has been made yet: Run or Fit a model first");
+    EXPECT_EQ(boxes[0].caption, "Show Last Fit Info Again");
+    EXPECT_TRUE(shown().directDrawing().empty());
+
+    CurrentPlots.bFitCurvesValid = 1;
     const std::vector<FitInfoLine> lines = ComposeFitInfoLines();
     ASSERT_FALSE(lines.empty());
     shown().clearDirectDrawing();

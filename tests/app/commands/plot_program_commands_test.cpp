@@ -204,8 +204,9 @@ TEST_F(PlotProgramCommands, DataFitResidualsWithAutoYAxisWritesTheFits) {
     EXPECT_NEAR(fit[0][1], 6.11, 1e-6);
 }
 
-// Without the program the command does nothing; without scans too.
-TEST_F(PlotProgramCommands, AMissingHelperOrNoScansDoNothing) {
+// Without the program the command does nothing (its menu item is gone);
+// without scans it says so.
+TEST_F(PlotProgramCommands, AMissingHelperDoesNothingAndNoScansAreSaid) {
     CheckPlotHelperPrograms(session.window());
     MakeScans();
     for (const int command : {878, 879, 880, 881, 882, 883}) {
@@ -218,7 +219,11 @@ TEST_F(PlotProgramCommands, AMissingHelperOrNoScansDoNothing) {
     CheckPlotHelperPrograms(session.window());
     Command(878);
     Command(879);
-    EXPECT_TRUE(session.transcript().empty());
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "no data are loaded");
+    EXPECT_EQ(boxes[1].text, "no data are loaded");
+    EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
 }
 
 // The display limits, the movie file chosen (its extension added) and all

@@ -23,11 +23,13 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-// A window whose Run and Fit engines record their calls by name.
+// A window whose Run and Fit engines record their calls by name, with one
+// scan loaded (Run needs scans).
 class RunFit : public ModelWindowFixture {
   protected:
     void SetUp() override {
         ModelWindowFixture::SetUp();
+        LoadHeaders({20.0f});
         bWizardMessages = 0;
         auto record = [this](const char* name) {
             return [this, name](TXLAWindow*) { calls.emplace_back(name); };
@@ -45,6 +47,7 @@ class RunFit : public ModelWindowFixture {
         RunEngines.displayBestParams = record("DisplayBestParams");
     }
     void TearDown() override {
+        FreeDataSet();
         RunEngines = engines_;
         LoadHooks = loadHooks_;
         FitLeftLim = leftLim_;

@@ -71,10 +71,12 @@ class ScanTimeCommandTest : public WindowPaintTest {
     int switchedOff_ = 0;
 };
 
-TEST_F(ScanTimeCommandTest, WithoutScansNothingIsAsked) {
+TEST_F(ScanTimeCommandTest, WithoutScansNothingIsAskedAndEachSaysSo) {
     for (int id : {922, 947}) {
+        session.clearTranscript();
         Command(id);
-        EXPECT_TRUE(session.transcript().empty()) << id << "\n" << session.transcriptText();
+        ASSERT_EQ(session.transcript().size(), 1u) << id << "\n" << session.transcriptText();
+        EXPECT_EQ(session.transcript()[0].text, "no data are loaded");
     }
 }
 

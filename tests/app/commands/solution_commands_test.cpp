@@ -199,13 +199,16 @@ TEST_F(SolutionCommands, ExcludeWorstScanRemovesAndReloads) {
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"00001.ra1", "00003.ra1"}));
 }
 
-TEST_F(SolutionCommands, ExcludeWorstScanWithoutAWorstScanChangesNothing) {
+TEST_F(SolutionCommands, ExcludeWorstScanWithoutAWorstScanChangesNothingAndSaysWhy) {
     LoadDirectly(NumberedScans(3, "ra1"));
     for (int worst : {0, 4, -1}) {
+        session.clearTranscript();
         iWorstRmsScan = worst;
         Command(591);
         EXPECT_EQ(nScans, 3) << worst;
-        EXPECT_TRUE(Boxes().empty()) << worst;
+        ASSERT_EQ(Boxes().size(), 1u) << worst;
+        EXPECT_EQ(Boxes()[0].text, "no worst scan is known yet: Run or Fit a model first");
+        EXPECT_EQ(Boxes()[0].caption, "Exclude Worst Scan");
     }
 }
 

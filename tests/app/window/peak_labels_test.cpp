@@ -118,14 +118,26 @@ TEST_F(PeakLabelsTest, TenOfTwelvePeaksAndNoneForAVanishingOne) {
     EXPECT_TRUE(ppPeakLabelButtons[1]);
 }
 
+// A two-dimensional distribution gets no labels and the command says why; a
+// transformed one gets none and is not integrated, which is said too.
 TEST_F(PeakLabelsTest, NoLabelsForTwoDimensionalOrTransformedDistributions) {
     bModelCsFf0 = 1;
     Command(608);
     EXPECT_EQ(nPeakLabels, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text,
+              "the peak Mw is shown for c(s) distributions of one frictional ratio only");
+    EXPECT_EQ(Boxes()[0].caption, "Show Peak Mw in c(s)");
     bModelCsFf0 = 0;
     bDistributionTransformed = 1;
     Command(608);
     EXPECT_EQ(nPeakLabels, 0);
+    session.clearTranscript();
+    Command(456);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "integrate distribution");
+    EXPECT_EQ(Boxes()[0].text.find('\n'), std::string::npos);
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Prompt).empty());
     bDistributionTransformed = 0;
     // The integration button deletes existing labels.
     Command(608);

@@ -110,10 +110,14 @@ TEST_F(SaveFitHooksTest, UpdateSavedFitParametersWritesTheFileForCsOnly) {
     bModelContinuous = bModelContinuousInS = bEquilibriumData = 1;
     Command(827);
     EXPECT_FALSE(std::filesystem::exists(szTmpParamsPath));
-    // Each refusal says why in one line; the written file says nothing.
+    // Each refusal says why in one line; the written file is named.
     EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 2u);
     bEquilibriumData = 0;
     Command(827);
     EXPECT_TRUE(std::filesystem::exists(szTmpParamsPath));
-    EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 2u);
+    const std::vector<platform::headless::Event> boxes =
+        session.events(platform::headless::Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].text, "the fit parameters were saved in " + szTmpParamsPath);
+    EXPECT_EQ(boxes[2].caption, "Update Saved Fit Parameters");
 }
