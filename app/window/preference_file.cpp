@@ -241,7 +241,9 @@ bool ReadProgramPreferences() {
     bErrorPropagationSw = has(19) && entry(19) > 0;
     bSiblingMissingNoted = has(kSiblingNoteEntry) && entry(kSiblingNoteEntry) > 0;
 
-    if (rewrite && SettingsFolderProblem().empty()) {
+    // A folder that takes no file was said at start-up; the file is not
+    // written again into it.
+    if (rewrite && FolderProblem(PreferenceFolder()).empty()) {
         PlayOkSound();
         SaveProgramPreferences();
     }
