@@ -18,7 +18,7 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/fit_limit_drag.h"
-#include "app/program_startup_fixture.h"
+#include "app/run_at_startup_fixture.h"
 #include "app/sigmoid_scans.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
@@ -39,17 +39,12 @@ using platform::headless::Event;
 // (1 - vbar rho).
 constexpr double kToWater = (1 - 0.73 * 0.99823) / (1 - 0.73 * 1.0);
 
-class CorvanePeakExport : public ProgramStartupFixture {
+class CorvanePeakExport : public RunAtStartupFixture {
   protected:
     void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        HelpMessagesOff();
+        RunAtStartupFixture::SetUp();
         experiment = session.programFolder() + "/run.xp";
         model = session.programFolder() + "/run_from_velmor_c(s).corvane";
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        ProgramStartupFixture::TearDown();
     }
 
     // c(s) on 0-15 S (76 points, every 0.2 S, so that both species lie on
@@ -63,25 +58,15 @@ class CorvanePeakExport : public ProgramStartupFixture {
         Command(275);
         ASSERT_EQ(bModelContinuousInS, 1);
         session.dialog([](platform::Transfer& record) {
-            for (const auto& [id, text] : runfittest::kCofSEntries) {
-                ParamsText(record, id) = text;
-            }
-            for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                ParamsState(record, id) = on;
-            }
+            runfittest::EnterCofS(record);
             ParamsText(record, 405) = "76";
             // A buffer denser than water, so that s at standard conditions
             // differs from the run's.
             ParamsText(record, 421) = "1.0";
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
         });
         Command(212);
         ASSERT_EQ(bParamsDialogAccepted, 1);
-        generatescript::AnswerSingleSettings(session, "0.004", "600", "12", "0.005");
-        session.dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"})
-            .answer(platform::IdNo, "is synthetic distribution normalized?");
+        generatescript::AnswerSingleOfDistribution(session, "0.004", "600", "12", "0.005", folder);
         SeedGaussianDeviate(57);
         Command(214);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();

@@ -19,6 +19,7 @@
 #include "distributions/grid_arrays.h"
 #include "numerics/random_numbers.h"
 #include "state/model_flags.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/run_fit_scenario.h"
 
 namespace {
@@ -36,28 +37,13 @@ class SignalCorrectionAtStartup : public ProgramStartupFixture {
         std::ofstream(szDistribScratch) << "3.5 0\n4.0 1\n4.5 0\n";
         Command(275);
         session.dialog([](platform::Transfer& record) {
-            for (const auto& [id, text] : runfittest::kCofSEntries) {
-                ParamsText(record, id) = text;
-            }
+            runfittest::EnterCofS(record);
             ParamsText(record, 405) = "30";
             // From 0.5 S: a radius of s = 0 has no mass.
             ParamsText(record, 406) = "0.5";
-            for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                ParamsState(record, id) = on;
-            }
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
         });
         Command(212);
-        session.enter("0.01")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enter("600")
-            .enter("6")
-            .enter("0.005")
-            .dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"})
-            .answer(platform::IdNo, "is synthetic distribution normalized?");
+        generatescript::AnswerSingleOfDistribution(session, "0.01", "600", "6", "0.005", folder);
         SeedGaussianDeviate(5710);
         Command(214);
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "app/window/program_paths.h"
 #include "app/window_paint_fixture.h"
 #include "data/common_grid.h"
@@ -29,17 +29,15 @@ namespace {
 
 using window_paint_test::Describe;
 
-class FailedGeneratePicture : public ProgramStartupFixture {
+class FailedGeneratePicture : public GenerateAtStartupFixture {
   protected:
     void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
-        folder = session.programFolder() + "/generated/";
+        GenerateAtStartupFixture::SetUp();
         std::filesystem::create_directories(folder + "next");
     }
     void TearDown() override {
         runfittest::FreeRunArrays();
-        ProgramStartupFixture::TearDown();
+        GenerateAtStartupFixture::TearDown();
     }
 
     // The c(s) model of f/f0 1.25 on 0-15 S (20 values), eight scans generated from a
@@ -49,16 +47,9 @@ class FailedGeneratePicture : public ProgramStartupFixture {
         Command(275);
         ASSERT_EQ(bModelContinuousInS, 1);
         session.dialog([](platform::Transfer& record) {
-            for (const auto& [id, text] : runfittest::kCofSEntries) {
-                ParamsText(record, id) = text;
-            }
-            for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                ParamsState(record, id) = on;
-            }
+            runfittest::EnterCofS(record);
             // A coarse grid keeps the fit quick.
             ParamsText(record, 405) = "20";
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
         });
         Command(212);
         ScriptSingle(folder);
@@ -71,8 +62,7 @@ class FailedGeneratePicture : public ProgramStartupFixture {
     // Single with eight scans into the folder, Parameters kept as shown;
     // asked whether the distribution is normalized unless refused before.
     void ScriptSingle(const std::string& into, bool askedNormalized = true) {
-        generatescript::AnswerSingleSettings(session, "0.01", "400", "8", "0.005");
-        session.dialog([](platform::Transfer&) {}).choose({into + "0000x.ra0"});
+        generatescript::AnswerSingle(session, "0.01", "400", "8", "0.005", into);
         if (askedNormalized) {
             session.answer(platform::IdNo, "is synthetic distribution normalized?");
         }
@@ -98,8 +88,6 @@ class FailedGeneratePicture : public ProgramStartupFixture {
         }
         return shown;
     }
-
-    std::string folder;
 
   private:
     runfittest::RunStateKept kept_;
@@ -153,16 +141,14 @@ TEST_F(FailedGeneratePicture, ASetThatFailsWhileWrittenGivesTheWindowBackAtOnce)
     Command(198);
     ASSERT_EQ(bModelDiscreteSpecies, 1);
     session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingleSettings(session, "0.01", "600", "6", "0.005");
-    session.dialog([](platform::Transfer&) {}).choose({folder + "0000x.ra0"});
+    generatescript::AnswerSingle(session, "0.01", "600", "6", "0.005", folder);
     SeedGaussianDeviate(2031);
     Command(214);
     ASSERT_EQ(nScans, 6) << session.transcriptText();
     const std::vector<std::string> before = Repainted();
     session.clearTranscript();
     session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingleSettings(session, "0.01", "600", "6", "0.005");
-    session.dialog([](platform::Transfer&) {}).choose({folder + "next/0000x.ra0"});
+    generatescript::AnswerSingle(session, "0.01", "600", "6", "0.005", folder + "next/");
     {
         const platform::FailingWritesForTests full(1000);
         Command(214);

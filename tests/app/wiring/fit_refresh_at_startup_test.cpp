@@ -27,6 +27,7 @@
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 
@@ -48,26 +49,11 @@ class FitRefreshAtStartup : public ProgramStartupFixture {
         std::ofstream(szDistribScratch) << "3.5 0\n4.0 1\n4.5 0\n";
         Command(275);
         session.dialog([](platform::Transfer& record) {
-            for (const auto& [id, text] : runfittest::kCofSEntries) {
-                ParamsText(record, id) = text;
-            }
+            runfittest::EnterCofS(record);
             ParamsText(record, 405) = "30";
-            for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                ParamsState(record, id) = on;
-            }
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
         });
         Command(212);
-        session.enter("0.01")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enter("600")
-            .enter("6")
-            .enter("0.005")
-            .dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"})
-            .answer(platform::IdNo, "is synthetic distribution normalized?");
+        generatescript::AnswerSingleOfDistribution(session, "0.01", "600", "6", "0.005", folder);
         SeedGaussianDeviate(5710);
         Command(214);
         Command(213);

@@ -8,15 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/params_dialog.h"
 #include "app/fit_limit_drag.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
@@ -37,17 +35,11 @@ constexpr double kRpm = 50000;
 constexpr double kPeakS = 4.0;    // S
 constexpr double kLoading = 1.0;  // signal, the amplitude of the file's peak
 
-class GenerateAtStartup : public ProgramStartupFixture {
+class GenerateAtStartup : public GenerateAtStartupFixture {
   protected:
-    void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
-        folder = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder);
-    }
     void TearDown() override {
         FreeInitialProfile();
-        ProgramStartupFixture::TearDown();
+        GenerateAtStartupFixture::TearDown();
     }
 
     // The plateau of the scan (its model signal at the middle between the
@@ -64,7 +56,6 @@ class GenerateAtStartup : public ProgramStartupFixture {
         return ppFit[scan][k];
     }
 
-    std::string folder;
     modeltest::Keep<AssociationParamsRecord, std::uint8_t> keep_{AssocParams,
                                                                  bNormalizeLoadedDistribution};
 };
@@ -76,23 +67,11 @@ TEST_F(GenerateAtStartup, CofSScansHoldTheBoundaryOfTheDistributionFile) {
     std::ofstream(szDistribScratch) << "3.9 0\n4.0 1\n4.1 0\n";
     Command(275);
     ASSERT_EQ(bModelContinuousInS, 1);
-    session.dialog([](platform::Transfer& record) {
-        for (const auto& [id, text] : runfittest::kCofSEntries) {
-            ParamsText(record, id) = text;
-        }
-        for (const auto& [id, on] : runfittest::kCofSBoxes) {
-            ParamsState(record, id) = on;
-        }
-        ParamsState(record, 431) = false;
-        ParamsState(record, 455) = false;
-    });
+    session.dialog(runfittest::EnterCofS);
     Command(212);
     ASSERT_EQ(bParamsDialogAccepted, 1);
 
-    generatescript::AnswerSingleSettings(session, "0.004", "600", "12", "0.005");
-    session.dialog([](platform::Transfer&) {})
-        .choose({folder + "0000x.ra0"})
-        .answer(platform::IdNo, "is synthetic distribution normalized?");
+    generatescript::AnswerSingleOfDistribution(session, "0.004", "600", "12", "0.005", folder);
     SeedGaussianDeviate(57);
     Command(214);
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();

@@ -43,8 +43,7 @@ class GenerateOverEarlierFiles : public ProgramStartupFixture {
     // dialog kept as shown.
     void ScriptSingle(const std::string& into) {
         session.answer(platform::IdNo, "Fit with M and s");
-        generatescript::AnswerSingleSettings(session, "0.01", "300", "5", "0");
-        session.dialog([](platform::Transfer&) {}).choose({into + "/0000x.ra0"});
+        generatescript::AnswerSingle(session, "0.01", "300", "5", "0", into + "/");
     }
     std::string Question() const { return "overwrite 3 existing scan files in " + folder + "?"; }
 

@@ -9,13 +9,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "app/window/program_paths.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -39,15 +38,8 @@ constexpr double kRpm = 50000;
 constexpr double kPeakS = 4.0;  // S
 constexpr double kNoise = 0.005;
 
-class RegularizationMisfitAtStartup : public ProgramStartupFixture {
+class RegularizationMisfitAtStartup : public GenerateAtStartupFixture {
   protected:
-    void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
-        folder = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder);
-    }
-
     // c(s) over 0-15 S in the Parameters dialog at the frictional ratio,
     // grid points and confidence level given (f/f0 not fitted, no noise).
     void Parameters(const char* ff0, const char* points, const char* level) {
@@ -76,10 +68,7 @@ class RegularizationMisfitAtStartup : public ProgramStartupFixture {
         Command(275);
         ASSERT_EQ(bModelContinuousInS, 1);
         ASSERT_NO_FATAL_FAILURE(Parameters("1.33", "100", "0.95"));
-        generatescript::AnswerSingleSettings(session, "0.006", "300", "12", "0.005");
-        session.dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"})
-            .answer(platform::IdNo, "is synthetic distribution normalized?");
+        generatescript::AnswerSingleOfDistribution(session, "0.006", "300", "12", "0.005", folder);
         SeedGaussianDeviate(57);
         Command(214);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
@@ -138,8 +127,6 @@ class RegularizationMisfitAtStartup : public ProgramStartupFixture {
         const double dof = points - nKernelComponents;
         return 1 - FTailProbability(dContiChiSquare / dChiSquareMin, dof, dof);
     }
-
-    std::string folder;
 };
 
 // The generated scans hold one species at 4 S and its plateau, with the
