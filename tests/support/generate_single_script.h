@@ -40,6 +40,15 @@ inline platform::headless::Session& AnswerSingle(platform::headless::Session& se
         .choose({folder + "0000x.ra0"});
 }
 
+// The answers to Single for a model of discrete species that asks first
+// whether to fit with M and s: No, then the answers above.
+inline platform::headless::Session& AnswerSingleOfSpecies(
+    platform::headless::Session& session, const std::string& spacing, const std::string& interval,
+    const std::string& scans, const std::string& noise, const std::string& folder) {
+    session.answer(platform::IdNo, "Fit with M and s");
+    return AnswerSingle(session, spacing, interval, scans, noise, folder);
+}
+
 // The answers to Single for a continuous model, which simulates the
 // distribution file: as above, and No to whether the file's distribution is
 // normalized.

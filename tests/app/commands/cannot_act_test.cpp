@@ -232,8 +232,7 @@ TEST_F(ScansLoaded, FitInfoAndVarianceRatioFollowARun) {
     bWizardMessages = 0;
     const std::string folder = session.programFolder() + "/generated/";
     std::filesystem::create_directories(folder);
-    session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingle(session, "0.005", "600", "5", "0.005", folder);
+    generatescript::AnswerSingleOfSpecies(session, "0.005", "600", "5", "0.005", folder);
     Run(214);
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     ASSERT_EQ(nScans, 5);

@@ -35,27 +35,16 @@ class FailedGeneratePicture : public GenerateAtStartupFixture {
         GenerateAtStartupFixture::SetUp();
         std::filesystem::create_directories(folder + "next");
     }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        GenerateAtStartupFixture::TearDown();
-    }
 
     // The c(s) model of f/f0 1.25 on 0-15 S (20 values), eight scans generated from a
     // distribution file of one peak at 4 S, and their c(s) fit.
     void ShowACofSFit() {
         std::ofstream(szDistribScratch) << "3.9 0\n4.0 1\n4.1 0\n";
-        Command(275);
-        ASSERT_EQ(bModelContinuousInS, 1);
-        session.dialog([](platform::Transfer& record) {
-            runfittest::EnterCofS(record);
+        ASSERT_NO_FATAL_FAILURE(ChooseCofS([](platform::Transfer& record) {
             // A coarse grid keeps the fit quick.
             ParamsText(record, 405) = "20";
-        });
-        Command(212);
-        ScriptSingle(folder);
-        SeedGaussianDeviate(57);
-        Command(214);
-        ASSERT_EQ(nScans, 8) << session.transcriptText();
+        }));
+        ASSERT_NO_FATAL_FAILURE(GenerateFromDistribution("0.01", "400", 8, "0.005"));
         Command(213);
         ASSERT_EQ(nKernelComponents, 20) << session.transcriptText();
     }
@@ -140,15 +129,13 @@ TEST_F(FailedGeneratePicture, TheShownFitStaysOnTheScreen) {
 TEST_F(FailedGeneratePicture, ASetThatFailsWhileWrittenGivesTheWindowBackAtOnce) {
     Command(198);
     ASSERT_EQ(bModelDiscreteSpecies, 1);
-    session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingle(session, "0.01", "600", "6", "0.005", folder);
+    generatescript::AnswerSingleOfSpecies(session, "0.01", "600", "6", "0.005", folder);
     SeedGaussianDeviate(2031);
     Command(214);
     ASSERT_EQ(nScans, 6) << session.transcriptText();
     const std::vector<std::string> before = Repainted();
     session.clearTranscript();
-    session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingle(session, "0.01", "600", "6", "0.005", folder + "next/");
+    generatescript::AnswerSingleOfSpecies(session, "0.01", "600", "6", "0.005", folder + "next/");
     {
         const platform::FailingWritesForTests full(1000);
         Command(214);

@@ -20,14 +20,12 @@
 #include "data/initial_profile.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
-#include "numerics/random_numbers.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
@@ -37,24 +35,9 @@ constexpr double kLoading = 1.0;  // signal, the amplitude of the file's peak
 
 class GenerateAtStartup : public GenerateAtStartupFixture {
   protected:
-    void TearDown() override {
-        FreeInitialProfile();
-        GenerateAtStartupFixture::TearDown();
-    }
-
     // The plateau of the scan (its model signal at the middle between the
     // boundary of s and the bottom).
-    static double Plateau(int scan, double s) {
-        const double omega = kRpm * M_PI / 30;
-        const double boundary =
-            Meniscus.fValue * std::exp(s * 1e-13 * omega * omega * pScanHeaders[scan].dTime);
-        const double r = 0.5 * (boundary + Bottom.fValue);
-        int k = 1;
-        while (k < pnPoints[scan] && ppRadius[scan][k] < r) {
-            ++k;
-        }
-        return ppFit[scan][k];
-    }
+    static double Plateau(int scan, double s) { return ppFit[scan][PlateauPoint(scan, s, kRpm)]; }
 
     modeltest::Keep<AssociationParamsRecord, std::uint8_t> keep_{AssocParams,
                                                                  bNormalizeLoadedDistribution};
@@ -65,18 +48,9 @@ class GenerateAtStartup : public GenerateAtStartupFixture {
 // puts its peak within 1 % of 4 S with the amplitude of the file.
 TEST_F(GenerateAtStartup, CofSScansHoldTheBoundaryOfTheDistributionFile) {
     std::ofstream(szDistribScratch) << "3.9 0\n4.0 1\n4.1 0\n";
-    Command(275);
-    ASSERT_EQ(bModelContinuousInS, 1);
-    session.dialog(runfittest::EnterCofS);
-    Command(212);
-    ASSERT_EQ(bParamsDialogAccepted, 1);
-
-    generatescript::AnswerSingleOfDistribution(session, "0.004", "600", "12", "0.005", folder);
-    SeedGaussianDeviate(57);
-    Command(214);
-    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_NO_FATAL_FAILURE(ChooseCofS());
+    ASSERT_NO_FATAL_FAILURE(GenerateFromDistribution("0.004", "600", 12, "0.005"));
     EXPECT_TRUE(session.shownBox("put synthetic distribution in " + szDistribScratch));
-    ASSERT_EQ(nScans, 12);
     // The first scan's plateau: the loading diluted radially by 4 S over
     // 600 s, e^(-2 s w^2 t).
     const double omega = kRpm * M_PI / 30;

@@ -23,12 +23,10 @@
 #include "distributions/maxent_regularization.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/rmsd.h"
-#include "numerics/random_numbers.h"
 #include "numerics/statistics.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/support/generate_single_script.h"
 
 namespace {
 
@@ -44,17 +42,10 @@ class RegularizationMisfitAtStartup : public GenerateAtStartupFixture {
     // grid points and confidence level given (f/f0 not fitted, no noise).
     void Parameters(const char* ff0, const char* points, const char* level) {
         session.dialog([=](platform::Transfer& record) {
-            ParamsText(record, 406) = "0";
-            ParamsText(record, 407) = "15";
+            runfittest::EnterCofS(record);
             ParamsText(record, 405) = points;
             ParamsText(record, 419) = ff0;
             ParamsText(record, 413) = level;
-            ParamsText(record, 420) = "0.73";
-            ParamsText(record, 421) = "0.99823";
-            ParamsText(record, 426) = "0.01002";
-            ParamsState(record, 416) = false;
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
         });
         Command(212);
         ASSERT_EQ(bParamsDialogAccepted, 1);
@@ -68,11 +59,7 @@ class RegularizationMisfitAtStartup : public GenerateAtStartupFixture {
         Command(275);
         ASSERT_EQ(bModelContinuousInS, 1);
         ASSERT_NO_FATAL_FAILURE(Parameters("1.33", "100", "0.95"));
-        generatescript::AnswerSingleOfDistribution(session, "0.006", "300", "12", "0.005", folder);
-        SeedGaussianDeviate(57);
-        Command(214);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nScans, 12);
+        ASSERT_NO_FATAL_FAILURE(GenerateFromDistribution("0.006", "300", 12, "0.005"));
         FitRightLim = 7.1f;
         ApplyRightFitLimit();
     }
@@ -81,14 +68,7 @@ class RegularizationMisfitAtStartup : public GenerateAtStartupFixture {
     // its plateau (taken halfway between the boundary of 4 S and the
     // bottom).
     static double HalfPlateauRadius(int scan) {
-        const double omega = kRpm * M_PI / 30;
-        const double boundary =
-            Meniscus.fValue * std::exp(kPeakS * 1e-13 * omega * omega * pScanHeaders[scan].dTime);
-        const double middle = 0.5 * (boundary + Bottom.fValue);
-        int k = 1;
-        while (k < pnPoints[scan] && ppRadius[scan][k] < middle) {
-            ++k;
-        }
+        const int k = PlateauPoint(scan, kPeakS, kRpm);
         const double half = 0.5 * ppFit[scan][k];
         int j = 1;
         while (j < k && ppFit[scan][j] < half) {
