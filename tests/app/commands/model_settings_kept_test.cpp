@@ -31,7 +31,6 @@
 
 namespace {
 
-using platform::Message;
 using platform::Msg;
 using platform::headless::Session;
 
@@ -130,20 +129,9 @@ class ModelSettingsKept : public SigmoidScansAtStartup,
                           public ::testing::WithParamInterface<ChosenModel> {
   protected:
     void Post(Msg kind, int x, int y, unsigned flags = 0) {
-        Message m;
-        m.kind = kind;
-        m.pt = {x, y};
-        m.flags = flags;
-        session.post(m);
-        session.dispatchPending(Main());
+        windowmessages::PostMouse(session, Main(), kind, x, y, flags);
     }
-    void Char(int code) {
-        Message m;
-        m.kind = Msg::Char;
-        m.code = code;
-        session.post(m);
-        session.dispatchPending(Main());
-    }
+    void Char(int code) { windowmessages::PostCode(session, Main(), Msg::Char, code); }
     int X(float value) { return ScreenXOfPlotValue(*CurrentPlots.pDataPlot, value, 1400.0f); }
     // Drags the line at from to the radius to in the middle of the data plot.
     void Drag(float from, float to) {

@@ -24,6 +24,7 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/program_startup_fixture.h"
+#include "app/window_messages.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
@@ -255,21 +256,10 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     }
 
     void Mouse(platform::Msg kind, int x, int y, unsigned flags) {
-        platform::Message message;
-        message.kind = kind;
-        message.pt = {x, y};
-        message.flags = flags;
-        session.post(message);
-        session.dispatchPending(window());
+        windowmessages::PostMouse(session, window(), kind, x, y, flags);
     }
 
-    void Char(int code) {
-        platform::Message message;
-        message.kind = platform::Msg::Char;
-        message.code = code;
-        session.post(message);
-        session.dispatchPending(window());
-    }
+    void Char(int code) { windowmessages::PostCode(session, window(), platform::Msg::Char, code); }
 
     // Window pixel x of a radius in the data plot (logical units are pixels
     // in the 1400 x 1000 client area).
