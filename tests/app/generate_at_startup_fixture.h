@@ -56,7 +56,7 @@ class GenerateAtStartupFixture : public RunAtStartupFixture {
         SeedGaussianDeviate(seed);
         Command(214);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nScans, scans);
+        ASSERT_EQ(nScans, scans) << session.transcriptText();
     }
 
     // Six scans of one species at 4 S (a peak from 3.5 to 4.5 S in the
