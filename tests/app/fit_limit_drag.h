@@ -10,18 +10,11 @@
 #include "data/common_grid.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
+#include "tests/app/window_messages.h"
 
 namespace fitlimitdrag {
 
-inline void Mouse(platform::headless::Session& session, TXLAWindow& window, platform::Msg kind,
-                  int x, int y, unsigned flags) {
-    platform::Message m;
-    m.kind = kind;
-    m.pt = {x, y};
-    m.flags = flags;
-    session.post(m);
-    session.dispatchPending(window);
-}
+using windowmessages::PostMouse;
 
 // The window's client area is as wide as the plots' logical width, so plot
 // pixels are window pixels; y lies in the data plot's band.
@@ -31,13 +24,13 @@ inline void DragRightFitLimit(platform::headless::Session& session, TXLAWindow& 
     ASSERT_TRUE(CurrentPlots.pDataPlot);
     const CWINPlot& plot = *CurrentPlots.pDataPlot;
     const int from = plot.PixelX(FitRightLim), at = plot.PixelX(to);
-    Mouse(session, window, platform::Msg::LButtonDown, from, kY, platform::ModLButton);
-    Mouse(session, window, platform::Msg::MouseMove, at, kY, platform::ModLButton);
-    Mouse(session, window, platform::Msg::LButtonUp, at, kY, 0);
+    PostMouse(session, window, platform::Msg::LButtonDown, from, kY, platform::ModLButton);
+    PostMouse(session, window, platform::Msg::MouseMove, at, kY, platform::ModLButton);
+    PostMouse(session, window, platform::Msg::LButtonUp, at, kY, 0);
     ASSERT_TRUE(pConfirmButton) << "no move of the limit offered";
     const CScreenButton& confirm = *pConfirmButton;
-    Mouse(session, window, platform::Msg::LButtonDown, (confirm.iLeft + confirm.iRight) / 2,
-          (confirm.iTop + confirm.iBottom) / 2, platform::ModLButton);
+    PostMouse(session, window, platform::Msg::LButtonDown, (confirm.iLeft + confirm.iRight) / 2,
+              (confirm.iTop + confirm.iBottom) / 2, platform::ModLButton);
     ASSERT_NEAR(FitRightLim, to, 0.002);
 }
 

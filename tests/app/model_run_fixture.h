@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -75,18 +74,7 @@ class ModelRunFixture : public ModelWindowFixture {
     // autocorrelation g(2) - 1 falls as exp(-tau/decay) (decay in s), so the
     // field autocorrelation loaded from them as exp(-tau/(2 decay)).
     void LoadLightScattering(double decay = 1e-4) {
-        std::vector<std::string> paths;
-        for (int k = 1; k <= 2; ++k) {
-            DlsTestFile file;
-            file.time = 100.0 * k;
-            file.rows.clear();
-            for (double lag = 1e-6; lag < 1e-2; lag *= 1.5) {
-                file.rows.emplace_back(lag, std::exp(-lag / decay));
-            }
-            paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
-            file.Write(paths.back());
-        }
-        session.choose(paths);
+        session.choose(WriteOneDecayMeasurements(folder, decay));
         Command(298);
         ASSERT_EQ(bDlsData, 1);
         ASSERT_EQ(nScans, 2);

@@ -18,6 +18,7 @@
 #include "plot/data_plot_zoom.h"
 #include "state/buffer_sed_params.h"
 #include "state/run_state.h"
+#include "tests/app/window_messages.h"
 #include "tests/app/window_paint_fixture.h"
 
 namespace plot_mouse_test {
@@ -51,12 +52,7 @@ class PlotMouseTest : public window_paint_test::WindowPaintTest {
     }
 
     void Post(Msg kind, int x, int y, unsigned flags = 0) {
-        Message m;
-        m.kind = kind;
-        m.pt = {x, y};
-        m.flags = flags;
-        session.post(m);
-        session.dispatchPending(*window);
+        windowmessages::PostMouse(session, *window, kind, x, y, flags);
     }
     void Press(int x, int y) { Post(Msg::LButtonDown, x, y, platform::ModLButton); }
     void Release(int x, int y) { Post(Msg::LButtonUp, x, y); }
@@ -68,13 +64,7 @@ class PlotMouseTest : public window_paint_test::WindowPaintTest {
     }
     // A message of the kind carrying only its code (a key, a command, a
     // character), posted and dispatched.
-    void Send(Msg kind, int code) {
-        Message m;
-        m.kind = kind;
-        m.code = code;
-        session.post(m);
-        session.dispatchPending(*window);
-    }
+    void Send(Msg kind, int code) { windowmessages::PostCode(session, *window, kind, code); }
     void Key(int code) { Send(Msg::KeyDown, code); }
     void Command(int id) { Send(Msg::Command, id); }
     void Char(int code) { Send(Msg::Char, code); }

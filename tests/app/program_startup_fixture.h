@@ -26,6 +26,7 @@
 #include "tests/app/app_globals_guard.h"
 #include "tests/app/hook_records_kept.h"
 #include "tests/app/model_flags_fixture.h"
+#include "tests/app/window_messages.h"
 #include "tests/support/model_globals_guard.h"
 
 class ProgramStartupFixture : public ::testing::Test {
@@ -67,11 +68,7 @@ class ProgramStartupFixture : public ::testing::Test {
     }
 
     void Command(int id) {
-        platform::Message message;
-        message.kind = platform::Msg::Command;
-        message.code = id;
-        session.post(message);
-        session.dispatchPending(window());
+        windowmessages::PostCode(session, window(), platform::Msg::Command, id);
     }
 
     AppGlobalsGuard guard;

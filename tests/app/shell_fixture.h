@@ -16,6 +16,7 @@
 #include "app/wiring/loader_hooks.h"
 #include "app_globals_guard.h"
 #include "platform/headless/headless.h"
+#include "tests/app/window_messages.h"
 
 class ShellFixture : public ::testing::Test {
   protected:
@@ -39,13 +40,7 @@ class ShellFixture : public ::testing::Test {
 
     platform::headless::HeadlessWindow& menu() { return session.window(); }
 
-    void Command(int id) {
-        platform::Message message;
-        message.kind = platform::Msg::Command;
-        message.code = id;
-        session.post(message);
-        session.dispatchPending(*window);
-    }
+    void Command(int id) { windowmessages::PostCode(session, *window, platform::Msg::Command, id); }
 
     // The texts of the message boxes shown so far, in order.
     std::vector<std::string> BoxTexts() const {

@@ -13,6 +13,7 @@
 #include "app/hooks/save_command_hooks.h"
 #include "app/model_flags_fixture.h"
 #include "app/run_hooks_installed.h"
+#include "app/window_messages.h"
 #include "app/wiring/txla_app.h"
 #include "data/load_hooks.h"
 #include "equilibrium/mstar_hooks.h"
@@ -40,13 +41,7 @@ class StartedProgramFixture : public ShellFixture {
 
     TXLAWindow& Main() { return *app_.MainWindow(); }
 
-    void Run(int id) {
-        platform::Message message;
-        message.kind = platform::Msg::Command;
-        message.code = id;
-        session.post(message);
-        session.dispatchPending(Main());
-    }
+    void Run(int id) { windowmessages::PostCode(session, Main(), platform::Msg::Command, id); }
 
   private:
     modeltest::ModelGlobalsGuard models_;

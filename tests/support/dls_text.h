@@ -1,7 +1,9 @@
 // DLSDAT texts for the tests, made by hand in the file's layout: a
-// description line, the parameter line and one row per lag time.
+// description line, the parameter line and one row per lag time; and a pair
+// of such files of one decay.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -34,3 +36,22 @@ struct DlsTestFile {
     }
     void Write(const std::string& path) const { std::ofstream(path, std::ios::binary) << Text(); }
 };
+
+// Two measurements "m1.dlsdat" and "m2.dlsdat" of one decay, 100 s apart,
+// written into the folder (ending in '/'): their intensity autocorrelation
+// g(2) - 1 falls as exp(-tau/decay) (decay in s) on lags from 1 us to 10 ms.
+// Returns the paths.
+inline std::vector<std::string> WriteOneDecayMeasurements(const std::string& folder, double decay) {
+    std::vector<std::string> paths;
+    for (int k = 1; k <= 2; ++k) {
+        DlsTestFile file;
+        file.time = 100.0 * k;
+        file.rows.clear();
+        for (double lag = 1e-6; lag < 1e-2; lag *= 1.5) {
+            file.rows.emplace_back(lag, std::exp(-lag / decay));
+        }
+        paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
+        file.Write(paths.back());
+    }
+    return paths;
+}

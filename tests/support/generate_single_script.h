@@ -2,8 +2,9 @@
 // and the parameter dialog, with no acceleration phase: the radial spacing
 // (cm), the rotor speed as shown, the interval between scans (s), the number
 // of scans and the noise. The question whether to fit with M and s comes
-// before these only for some models, so each test answers it itself. And the
-// answer to the question before earlier scan files are replaced.
+// before these only for some models, so each test answers it itself. Then
+// the whole of Single up to the scans, and the answer to the question before
+// earlier scan files are replaced.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,38 @@ inline platform::headless::Session& AnswerSingleSettings(platform::headless::Ses
         .enter(interval)
         .enter(scans)
         .enter(noise);
+}
+
+// The settings above, the Parameters dialog taken as shown and the scans
+// named "0000x.ra0" in the folder (ending in '/') chosen: the answers to
+// Single for a model that simulates species of its own.
+inline platform::headless::Session& AnswerSingle(platform::headless::Session& session,
+                                                 const std::string& spacing,
+                                                 const std::string& interval,
+                                                 const std::string& scans, const std::string& noise,
+                                                 const std::string& folder) {
+    return AnswerSingleSettings(session, spacing, interval, scans, noise)
+        .dialog([](platform::Transfer&) {})
+        .choose({folder + "0000x.ra0"});
+}
+
+// The answers to Single for a model of discrete species that asks first
+// whether to fit with M and s: No, then the answers above.
+inline platform::headless::Session& AnswerSingleOfSpecies(
+    platform::headless::Session& session, const std::string& spacing, const std::string& interval,
+    const std::string& scans, const std::string& noise, const std::string& folder) {
+    session.answer(platform::IdNo, "Fit with M and s");
+    return AnswerSingle(session, spacing, interval, scans, noise, folder);
+}
+
+// The answers to Single for a continuous model, which simulates the
+// distribution file: as above, and No to whether the file's distribution is
+// normalized.
+inline platform::headless::Session& AnswerSingleOfDistribution(
+    platform::headless::Session& session, const std::string& spacing, const std::string& interval,
+    const std::string& scans, const std::string& noise, const std::string& folder) {
+    return AnswerSingle(session, spacing, interval, scans, noise, folder)
+        .answer(platform::IdNo, "is synthetic distribution normalized?");
 }
 
 // Generate asks once before it replaces scan files of the set's names: a

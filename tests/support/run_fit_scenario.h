@@ -1,8 +1,8 @@
 // What the tests of Run and Fit on generated scans share, whichever window
 // back end reaches the commands: the arrays a run leaves to free, the state
 // it changes beyond the model records, the c(s) settings for the two species
-// (3 and 7 S at f/f0 1.25, loadings 0.4 and 0.6) and the check of their
-// distribution.
+// (3 and 7 S at f/f0 1.25, loadings 0.4 and 0.6) as the Parameters dialog
+// takes them, and the check of their distribution.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialogs/params_dialog.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
 #include "distributions/distribution_display.h"
@@ -48,6 +49,19 @@ inline const std::vector<std::pair<int, std::string>> kCofSEntries = {
     {406, "0"},    {407, "15"},      {405, "100"},    {419, "1.25"},
     {420, "0.73"}, {421, "0.99823"}, {426, "0.01002"}};
 inline const std::vector<std::pair<int, bool>> kCofSBoxes = {{416, false}};
+
+// The settings above entered in the Parameters dialog's record, with no
+// time- or radial-invariant noise fitted; a test sets what it changes after.
+inline void EnterCofS(platform::Transfer& record) {
+    for (const auto& [id, text] : kCofSEntries) {
+        ParamsText(record, id) = text;
+    }
+    for (const auto& [id, on] : kCofSBoxes) {
+        ParamsState(record, id) = on;
+    }
+    ParamsState(record, 431) = false;
+    ParamsState(record, 455) = false;
+}
 
 // The areas and weighted s of the shown distribution between 1.5 and 5 S and
 // between 5 and 11 S, and its whole area.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -248,6 +249,25 @@ inline void SelectCsFf0() {
     for (const auto& [slot, value] : entries) {
         ModelParams.pValue[slot] = value;
     }
+}
+
+// The scans of the data set written into the folder (ending in '/') as
+// "00001.ra1", "00002.ra1", ... with the time-checked mark, for a test to
+// load them as a user does; the data set is freed. Returns the paths; a file
+// that cannot be written throws.
+inline std::vector<std::string> WriteScansAndFree(const std::string& folder) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= nScans; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%05d.ra1", i);
+        files.push_back(folder + name);
+        if (!WriteScanFile(files.back().c_str(), pnPoints[i], ppRadius[i], ppData[i],
+                           ppThirdColumn[i], "two species", 1, &pScanHeaders[i])) {
+            throw std::runtime_error("could not write " + files.back());
+        }
+    }
+    FreeDataSet();
+    return files;
 }
 
 }  // namespace velocity_data

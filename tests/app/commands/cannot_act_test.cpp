@@ -11,8 +11,7 @@
 
 #include "app/commands/cannot_act.h"
 #include "app/dialogs/params_dialog.h"
-#include "app/sigmoid_scans.h"
-#include "app/started_program_fixture.h"
+#include "app/sigmoid_scans_at_startup.h"
 #include "app/window/command_table.h"
 #include "app/window/plot_mouse_state.h"
 #include "data/data_set.h"
@@ -97,24 +96,7 @@ const NoOpCase kNoOps[] = {
     {"CopyDistributionPlot", 273, false, "Copy Distribution Plot", kNoDistribution},
 };
 
-class ScansLoaded : public StartedProgramFixture {
-  protected:
-    // Loads velocity scans as the user does, with Load New Files.
-    void LoadScans() {
-        const std::string folder = session.programFolder() + "/scans/";
-        std::filesystem::create_directories(folder);
-        std::vector<std::string> paths;
-        for (const std::string& name : WriteSigmoidScans(folder, 5)) {
-            paths.push_back(folder + name);
-        }
-        // The sigmoid scans carry no time stamps to check.
-        bCheckTimeStamps = 0;
-        session.choose(paths).enterShown();
-        Run(200);
-        ASSERT_EQ(nScans, 5);
-        session.clearTranscript();
-    }
-
+class ScansLoaded : public SigmoidScansAtStartup {
   private:
     // A Run leaves its fit information pending for the next paint; the
     // wizard's messages may be switched off by a test.
@@ -250,10 +232,7 @@ TEST_F(ScansLoaded, FitInfoAndVarianceRatioFollowARun) {
     bWizardMessages = 0;
     const std::string folder = session.programFolder() + "/generated/";
     std::filesystem::create_directories(folder);
-    session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingleSettings(session, "0.005", "600", "5", "0.005")
-        .dialog([](platform::Transfer&) {})
-        .choose({folder + "0000x.ra0"});
+    generatescript::AnswerSingleOfSpecies(session, "0.005", "600", "5", "0.005", folder);
     Run(214);
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     ASSERT_EQ(nScans, 5);

@@ -18,7 +18,7 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/fit_limit_drag.h"
-#include "app/program_startup_fixture.h"
+#include "app/run_at_startup_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
@@ -29,7 +29,6 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/support/absorbance_scan_header.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
@@ -70,17 +69,8 @@ double Equilibrium(double r, double sigma) {
     return c0 * std::exp(sigma * (r * r - kMeniscus * kMeniscus));
 }
 
-class CofSOfEquilibriumData : public ProgramStartupFixture {
+class CofSOfEquilibriumData : public RunAtStartupFixture {
   protected:
-    void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        HelpMessagesOff();
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        ProgramStartupFixture::TearDown();
-    }
-
     // Two scans of the species at 12000 and 18000 rpm, 20 C, 6.905 to
     // 7.195 cm every 0.002 cm, written and loaded as equilibrium data.
     void LoadEquilibriumScans() {

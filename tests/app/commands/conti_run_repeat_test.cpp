@@ -15,12 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/common_grid.h"
-#include "data/scan_file.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "fitting/rmsd.h"
@@ -49,16 +47,7 @@ class ContiRunRepeat : public FitWindowFixture {
         shape.spacing = 0.003;
         shape.seed = 2031;
         velocity_data::Make(shape);
-        std::vector<std::string> files;
-        for (int i = 1; i <= nScans; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%05d.ra1", i);
-            files.push_back(folder + name);
-            EXPECT_TRUE(WriteScanFile(files.back().c_str(), pnPoints[i], ppRadius[i], ppData[i],
-                                      ppThirdColumn[i], "two species", 1, &pScanHeaders[i]));
-        }
-        FreeDataSet();
-        return files;
+        return velocity_data::WriteScansAndFree(folder);
     }
 
     // The radial resolution set by its command (nothing loaded), as the

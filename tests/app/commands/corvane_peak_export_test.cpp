@@ -18,16 +18,14 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/fit_limit_drag.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "app/sigmoid_scans.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
-#include "numerics/random_numbers.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
-#include "tests/support/generate_single_script.h"
 #include "tests/support/run_fit_scenario.h"
 
 namespace {
@@ -39,17 +37,12 @@ using platform::headless::Event;
 // (1 - vbar rho).
 constexpr double kToWater = (1 - 0.73 * 0.99823) / (1 - 0.73 * 1.0);
 
-class CorvanePeakExport : public ProgramStartupFixture {
+class CorvanePeakExport : public GenerateAtStartupFixture {
   protected:
     void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        HelpMessagesOff();
+        GenerateAtStartupFixture::SetUp();
         experiment = session.programFolder() + "/run.xp";
         model = session.programFolder() + "/run_from_velmor_c(s).corvane";
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        ProgramStartupFixture::TearDown();
     }
 
     // c(s) on 0-15 S (76 points, every 0.2 S, so that both species lie on
@@ -57,35 +50,14 @@ class CorvanePeakExport : public ProgramStartupFixture {
     // generated from its distribution file and c(s) run on them: the
     // distribution holds both peaks.
     void TwoPeaksOfCofS() {
-        const std::string folder = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder);
         std::ofstream(szDistribScratch) << "2.8 0\n3.0 0.4\n3.2 0\n6.8 0\n7.0 0.6\n7.2 0\n";
-        Command(275);
-        ASSERT_EQ(bModelContinuousInS, 1);
-        session.dialog([](platform::Transfer& record) {
-            for (const auto& [id, text] : runfittest::kCofSEntries) {
-                ParamsText(record, id) = text;
-            }
-            for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                ParamsState(record, id) = on;
-            }
+        ASSERT_NO_FATAL_FAILURE(ChooseCofS([](platform::Transfer& record) {
             ParamsText(record, 405) = "76";
             // A buffer denser than water, so that s at standard conditions
             // differs from the run's.
             ParamsText(record, 421) = "1.0";
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
-        });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1);
-        generatescript::AnswerSingleSettings(session, "0.004", "600", "12", "0.005");
-        session.dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"})
-            .answer(platform::IdNo, "is synthetic distribution normalized?");
-        SeedGaussianDeviate(57);
-        Command(214);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nScans, 12);
+        }));
+        ASSERT_NO_FATAL_FAILURE(GenerateFromDistribution("0.004", "600", 12, "0.005"));
         // The pile-up at the bottom is left out of the fit, as a user does.
         ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, window(), 7.1f));
         Command(213);
@@ -189,11 +161,11 @@ TEST_F(CorvanePeakExport, UnconvertedPeaksLeaveTheDistributionAndNoSpecies) {
 }
 
 TEST_F(CorvanePeakExport, WithoutAContinuousModelTheSiblingGetsTheExperimentFile) {
-    const std::string folder = session.programFolder() + "/scans/";
-    std::filesystem::create_directories(folder);
+    const std::string scans = session.programFolder() + "/scans/";
+    std::filesystem::create_directories(scans);
     std::vector<std::string> paths;
-    for (const std::string& name : WriteSigmoidScans(folder, 3)) {
-        paths.push_back(folder + name);
+    for (const std::string& name : WriteSigmoidScans(scans, 3)) {
+        paths.push_back(scans + name);
     }
     session.choose(paths).enterShown();
     Command(200);

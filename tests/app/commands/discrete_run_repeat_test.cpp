@@ -15,12 +15,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "fitting/rmsd.h"
@@ -39,15 +38,8 @@ constexpr int kScans = 10;
 constexpr double kInterval = 600;  // s
 constexpr double kNoise = 0.005;
 
-class DiscreteRunRepeat : public ProgramStartupFixture {
+class DiscreteRunRepeat : public GenerateAtStartupFixture {
   protected:
-    void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
-        folder = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder);
-    }
-
     // The discrete model's species 1 as given, in the Parameters dialog; M
     // and s fixed, the concentration floated or not, noise as asked.
     void Species(const char* c, const char* s, bool floated, bool noise) {
@@ -74,8 +66,7 @@ class DiscreteRunRepeat : public ProgramStartupFixture {
         ASSERT_EQ(FitControl.bParamsAsM, 1);
         ASSERT_NO_FATAL_FAILURE(Species("0.6", "4.4", false, false));
         session.answer(platform::IdYes, "Fit with M and s");
-        generatescript::AnswerSingleSettings(session, "0.006", "600", "10", "0.005");
-        session.dialog([](platform::Transfer&) {}).choose({folder + "0000x.ra0"});
+        generatescript::AnswerSingle(session, "0.006", "600", "10", "0.005", folder);
         SeedGaussianDeviate(57);
         Command(214);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
@@ -126,8 +117,6 @@ class DiscreteRunRepeat : public ProgramStartupFixture {
         shown.push_back(CalculateRmsd());
         return shown;
     }
-
-    std::string folder;
 };
 
 // The first place where two Runs differ (0 when their lengths do), or -1.

@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
+#include "app/run_at_startup_fixture.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "tests/support/dls_text.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
@@ -37,35 +36,14 @@ struct Case {
     platform::Answer answer;
 };
 
-class DlsFieldAcfQuestion : public ProgramStartupFixture,
-                            public ::testing::WithParamInterface<Case> {
+class DlsFieldAcfQuestion : public RunAtStartupFixture, public ::testing::WithParamInterface<Case> {
   protected:
-    void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        HelpMessagesOff();
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        ProgramStartupFixture::TearDown();
-    }
-
     // Two measurements of one decay of 1e-4 s, loaded as light-scattering
     // data: their intensity autocorrelation g(2) - 1 falls as exp(-tau/1e-4).
     void LoadLightScattering() {
         const std::string folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
-        std::vector<std::string> paths;
-        for (int k = 1; k <= 2; ++k) {
-            DlsTestFile file;
-            file.time = 100.0 * k;
-            file.rows.clear();
-            for (double lag = 1e-6; lag < 1e-2; lag *= 1.5) {
-                file.rows.emplace_back(lag, std::exp(-lag / 1e-4));
-            }
-            paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
-            file.Write(paths.back());
-        }
-        session.choose(paths);
+        session.choose(WriteOneDecayMeasurements(folder, 1e-4));
         Command(298);
         ASSERT_EQ(bDlsData, 1);
         ASSERT_EQ(nScans, 2);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/dialogs/lamm_options_dialog.h"
-#include "app/program_startup_fixture.h"
+#include "app/run_at_startup_fixture.h"
 #include "app/sigmoid_scans.h"
 #include "data/data_set.h"
 #include "data/scan_format.h"
@@ -21,22 +21,19 @@
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
-class ElectrophoresisLoad : public ProgramStartupFixture {
+class ElectrophoresisLoad : public RunAtStartupFixture {
   protected:
     void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        HelpMessagesOff();
+        RunAtStartupFixture::SetUp();
         folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        runfittest::FreeRunArrays();
         bAltScanFormat = 0;
-        ProgramStartupFixture::TearDown();
+        RunAtStartupFixture::TearDown();
     }
 
     // Writes n scans into the data folder (or the given folder) and gives

@@ -10,15 +10,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/sigmoid_scans.h"
-#include "app/started_program_fixture.h"
+#include "app/sigmoid_scans_at_startup.h"
 #include "app/window/marker_drag.h"
 #include "app/window/marker_lines.h"
 #include "app/window/window_buttons.h"
@@ -33,7 +31,6 @@
 
 namespace {
 
-using platform::Message;
 using platform::Msg;
 using platform::headless::Session;
 
@@ -128,44 +125,13 @@ struct ContinuousSettings {
     }
 };
 
-class ModelSettingsKept : public StartedProgramFixture,
+class ModelSettingsKept : public SigmoidScansAtStartup,
                           public ::testing::WithParamInterface<ChosenModel> {
   protected:
-    // The radial resolution the size-and-shape models ask for, set by its
-    // command with nothing loaded; then the scans loaded by Load New Files.
-    void LoadScans() {
-        session.enter("0.003").answer(platform::IdNo, "save as startup default?");
-        Run(590);
-        ASSERT_EQ(fRadialResolution, 0.003f);
-        const std::string folder = session.programFolder() + "/scans/";
-        std::filesystem::create_directories(folder);
-        std::vector<std::string> paths;
-        for (const std::string& name : WriteSigmoidScans(folder, 5)) {
-            paths.push_back(folder + name);
-        }
-        bCheckTimeStamps = 0;
-        session.choose(paths).enterShown();
-        Run(200);
-        ASSERT_EQ(nScans, 5);
-        ASSERT_TRUE(CurrentPlots.pDataPlot);
-        session.clearTranscript();
-    }
-
     void Post(Msg kind, int x, int y, unsigned flags = 0) {
-        Message m;
-        m.kind = kind;
-        m.pt = {x, y};
-        m.flags = flags;
-        session.post(m);
-        session.dispatchPending(Main());
+        windowmessages::PostMouse(session, Main(), kind, x, y, flags);
     }
-    void Char(int code) {
-        Message m;
-        m.kind = Msg::Char;
-        m.code = code;
-        session.post(m);
-        session.dispatchPending(Main());
-    }
+    void Char(int code) { windowmessages::PostCode(session, Main(), Msg::Char, code); }
     int X(float value) { return ScreenXOfPlotValue(*CurrentPlots.pDataPlot, value, 1400.0f); }
     // Drags the line at from to the radius to in the middle of the data plot.
     void Drag(float from, float to) {
@@ -185,7 +151,7 @@ class ModelSettingsKept : public StartedProgramFixture,
 
 TEST_P(ModelSettingsKept, DraggedLinesKeysAndGenerateLeaveTheSettingsShownInParameters) {
     bWizardMessages = 0;
-    ASSERT_NO_FATAL_FAILURE(LoadScans());
+    ASSERT_NO_FATAL_FAILURE(LoadScansAtFineResolution());
     const ChosenModel& model = GetParam();
     model.answers(session);
     Run(model.command);

@@ -12,54 +12,25 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
-#include "app/window/program_paths.h"
+#include "app/generate_at_startup_fixture.h"
 #include "distributions/distribution_state.h"
 #include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
-#include "numerics/random_numbers.h"
 #include "state/model_flags.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
 using platform::headless::Event;
 
-class SignalCorrectionAtStartup : public ProgramStartupFixture {
+class SignalCorrectionAtStartup : public GenerateAtStartupFixture {
   protected:
-    // Scans of one species at 4 S generated with c(s) on 0-15 S (30
+    // Scans of one species at 4 S generated with c(s) on 0.5-15 S (30
     // points), as a user makes them.
     void GenerateScans() {
-        bWizardMessages = 0;
-        const std::string folder = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder);
-        std::ofstream(szDistribScratch) << "3.5 0\n4.0 1\n4.5 0\n";
-        Command(275);
-        session.dialog([](platform::Transfer& record) {
-            for (const auto& [id, text] : runfittest::kCofSEntries) {
-                ParamsText(record, id) = text;
-            }
-            ParamsText(record, 405) = "30";
+        GenerateCoarseOneSpecies([](platform::Transfer& record) {
             // From 0.5 S: a radius of s = 0 has no mass.
             ParamsText(record, 406) = "0.5";
-            for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                ParamsState(record, id) = on;
-            }
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
         });
-        Command(212);
-        session.enter("0.01")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enter("600")
-            .enter("6")
-            .enter("0.005")
-            .dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"})
-            .answer(platform::IdNo, "is synthetic distribution normalized?");
-        SeedGaussianDeviate(5710);
-        Command(214);
     }
 
     // Run, then the transform to Stokes radii with the correction answered
@@ -94,37 +65,36 @@ class SignalCorrectionAtStartup : public ProgramStartupFixture {
 };
 
 TEST_F(SignalCorrectionAtStartup, AFileThatGivesNoCoefficientIsNamedAndChangesNothing) {
-    GenerateScans();
+    ASSERT_NO_FATAL_FAILURE(GenerateScans());
     const std::vector<float> transformed = RunAndTransform("");
     ASSERT_TRUE(errors.empty()) << session.transcriptText();
     ASSERT_EQ(transformed.size(), 30u);
     ASSERT_EQ(bDistributionInStokesRadii, 1);
 
-    const std::string folder = session.tempFolder() + "/";
-    std::filesystem::create_directory(folder + "coefficients");
+    const std::string temp = session.tempFolder() + "/";
+    std::filesystem::create_directory(temp + "coefficients");
     const struct {
         const char* name;
         std::string file, text, box;
     } cases[] = {
         {"empty", "empty.dat", "",
-         "the power series file " + folder + "empty.dat holds no coefficient"},
-        {"a folder", "coefficients", "",
-         "could not read " + folder + "coefficients: Is a directory"},
-        {"nan", "nan.dat", "1\nnan\n", folder + "nan.dat, line 2: nan is not a finite number"},
+         "the power series file " + temp + "empty.dat holds no coefficient"},
+        {"a folder", "coefficients", "", "could not read " + temp + "coefficients: Is a directory"},
+        {"nan", "nan.dat", "1\nnan\n", temp + "nan.dat, line 2: nan is not a finite number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.file != "coefficients") {
-            std::ofstream(folder + c.file, std::ios::binary) << c.text;
+            std::ofstream(temp + c.file, std::ios::binary) << c.text;
         }
-        EXPECT_EQ(RunAndTransform(folder + c.file), transformed);
+        EXPECT_EQ(RunAndTransform(temp + c.file), transformed);
         ASSERT_EQ(errors.size(), 1u) << session.transcriptText();
         EXPECT_NE(errors[0].text.find(c.box), std::string::npos) << errors[0].text;
     }
 
     // A constant of 2 halves every value.
-    std::ofstream(folder + "two.dat") << "2\n";
-    const std::vector<float> halved = RunAndTransform(folder + "two.dat");
+    std::ofstream(temp + "two.dat") << "2\n";
+    const std::vector<float> halved = RunAndTransform(temp + "two.dat");
     EXPECT_TRUE(errors.empty()) << session.transcriptText();
     ASSERT_EQ(halved.size(), transformed.size());
     for (std::size_t i = 0; i < halved.size(); ++i) {

@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/sigmoid_scans.h"
-#include "app/started_program_fixture.h"
+#include "app/sigmoid_scans_at_startup.h"
 #include "data/data_set.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
@@ -71,26 +69,8 @@ const std::vector<Order>& Orders() {
     return orders;
 }
 
-class SizeShapeRange : public StartedProgramFixture, public ::testing::WithParamInterface<Order> {
+class SizeShapeRange : public SigmoidScansAtStartup, public ::testing::WithParamInterface<Order> {
   protected:
-    // The radial resolution the model asks for, set by its command with
-    // nothing loaded; then the scans loaded by Load New Files.
-    void LoadScans() {
-        session.enter("0.003").answer(platform::IdNo, "save as startup default?");
-        Run(590);
-        ASSERT_EQ(fRadialResolution, 0.003f);
-        const std::string folder = session.programFolder() + "/scans/";
-        std::filesystem::create_directories(folder);
-        std::vector<std::string> paths;
-        for (const std::string& name : WriteSigmoidScans(folder, 5)) {
-            paths.push_back(folder + name);
-        }
-        bCheckTimeStamps = 0;
-        session.choose(paths).enterShown();
-        Run(200);
-        ASSERT_EQ(nScans, 5);
-    }
-
     // The range Parameters shows, the dialog cancelled.
     std::pair<std::string, std::string> Offered() {
         std::pair<std::string, std::string> shown;
@@ -106,7 +86,7 @@ class SizeShapeRange : public StartedProgramFixture, public ::testing::WithParam
 
 TEST_P(SizeShapeRange, OfferedRangeFollowsTheStepsBefore) {
     bWizardMessages = 0;
-    ASSERT_NO_FATAL_FAILURE(LoadScans());
+    ASSERT_NO_FATAL_FAILURE(LoadScansAtFineResolution());
     const Order& order = GetParam();
     for (const Step& step : order.steps) {
         Run(step.command);

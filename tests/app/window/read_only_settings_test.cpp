@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "tests/app/app_globals_guard.h"
 #include "tests/app/hook_records_kept.h"
+#include "tests/app/window_messages.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/write_faults.h"
 
@@ -73,11 +74,7 @@ TEST(ReadOnlySettingsFolder, StartUpSaysItOnceAndEachLaterSaveOnce) {
         session.clearTranscript();
         session.answer(platform::IdYes, "Play Sounds?")
             .answer(platform::IdYes, "save as default setting?");
-        platform::Message message;
-        message.kind = platform::Msg::Command;
-        message.code = 594;
-        session.post(message);
-        session.dispatchPending(*app.MainWindow());
+        windowmessages::PostCode(session, *app.MainWindow(), platform::Msg::Command, 594);
         EXPECT_EQ(session.pendingAnswers(), 0u);
         EXPECT_EQ(BoxTexts(session),
                   (std::vector<std::string>{"Play Sounds?", "save as default setting?", said}))

@@ -22,7 +22,7 @@
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
@@ -97,19 +97,12 @@ double ValueNearRadius(const CosoluteScanFile& s, double r) {
     return s.c[best];
 }
 
-class CosoluteDisplayAtStartup : public ProgramStartupFixture {
+class CosoluteDisplayAtStartup : public GenerateAtStartupFixture {
   protected:
-    void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
-        folder_ = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder_);
-    }
     void TearDown() override {
         FreeCosoluteArrays();
         FreeSolventGradientFactors();
-        FreeInitialProfile();
-        ProgramStartupFixture::TearDown();
+        GenerateAtStartupFixture::TearDown();
     }
 
     // Generate Single of one species (4.4 S, 6e-7 cm^2/s) at 50000 rpm,
@@ -125,7 +118,7 @@ class CosoluteDisplayAtStartup : public ProgramStartupFixture {
                 ParamsText(record, 406) = "6";
                 ParamsText(record, 407) = "4.4";
             })
-            .choose({folder_ + "0000x.ra0"});
+            .choose({folder + "0000x.ra0"});
         Command(214);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         ASSERT_EQ(nScans, kGeneratedScans);
@@ -217,7 +210,6 @@ class CosoluteDisplayAtStartup : public ProgramStartupFixture {
         }
     }
 
-    std::string folder_;
     modeltest::Keep<SolventGradientParamsRecord, LocalSolventParamsRecord, SolutionParamsRecord,
                     std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
                     std::string, std::string>
@@ -308,7 +300,7 @@ TEST_F(CosoluteDisplayAtStartup, TheGlobalSolversSaveOnlyWhatTheyDisplay) {
 // Scans loaded from the temp folder itself keep their data: the co-solute's
 // files, which would take their names, are not written there.
 TEST_F(CosoluteDisplayAtStartup, ScansInTheTempFolderAreNotReplaced) {
-    folder_ = szTempFolder;
+    folder = szTempFolder;
     GenerateScans();
     UseInitialScanAndSolver(false);
     SwitchOnCosolute(true, true);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "app/window/program_paths.h"
 #include "app/window_paint_fixture.h"
 #include "data/common_grid.h"
@@ -29,50 +29,29 @@ namespace {
 
 using window_paint_test::Describe;
 
-class FailedGeneratePicture : public ProgramStartupFixture {
+class FailedGeneratePicture : public GenerateAtStartupFixture {
   protected:
     void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
-        folder = session.programFolder() + "/generated/";
+        GenerateAtStartupFixture::SetUp();
         std::filesystem::create_directories(folder + "next");
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        ProgramStartupFixture::TearDown();
     }
 
     // The c(s) model of f/f0 1.25 on 0-15 S (20 values), eight scans generated from a
     // distribution file of one peak at 4 S, and their c(s) fit.
     void ShowACofSFit() {
         std::ofstream(szDistribScratch) << "3.9 0\n4.0 1\n4.1 0\n";
-        Command(275);
-        ASSERT_EQ(bModelContinuousInS, 1);
-        session.dialog([](platform::Transfer& record) {
-            for (const auto& [id, text] : runfittest::kCofSEntries) {
-                ParamsText(record, id) = text;
-            }
-            for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                ParamsState(record, id) = on;
-            }
+        ASSERT_NO_FATAL_FAILURE(ChooseCofS([](platform::Transfer& record) {
             // A coarse grid keeps the fit quick.
             ParamsText(record, 405) = "20";
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
-        });
-        Command(212);
-        ScriptSingle(folder);
-        SeedGaussianDeviate(57);
-        Command(214);
-        ASSERT_EQ(nScans, 8) << session.transcriptText();
+        }));
+        ASSERT_NO_FATAL_FAILURE(GenerateFromDistribution("0.01", "400", 8, "0.005"));
         Command(213);
         ASSERT_EQ(nKernelComponents, 20) << session.transcriptText();
     }
     // Single with eight scans into the folder, Parameters kept as shown;
     // asked whether the distribution is normalized unless refused before.
     void ScriptSingle(const std::string& into, bool askedNormalized = true) {
-        generatescript::AnswerSingleSettings(session, "0.01", "400", "8", "0.005");
-        session.dialog([](platform::Transfer&) {}).choose({into + "0000x.ra0"});
+        generatescript::AnswerSingle(session, "0.01", "400", "8", "0.005", into);
         if (askedNormalized) {
             session.answer(platform::IdNo, "is synthetic distribution normalized?");
         }
@@ -98,8 +77,6 @@ class FailedGeneratePicture : public ProgramStartupFixture {
         }
         return shown;
     }
-
-    std::string folder;
 
   private:
     runfittest::RunStateKept kept_;
@@ -152,17 +129,13 @@ TEST_F(FailedGeneratePicture, TheShownFitStaysOnTheScreen) {
 TEST_F(FailedGeneratePicture, ASetThatFailsWhileWrittenGivesTheWindowBackAtOnce) {
     Command(198);
     ASSERT_EQ(bModelDiscreteSpecies, 1);
-    session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingleSettings(session, "0.01", "600", "6", "0.005");
-    session.dialog([](platform::Transfer&) {}).choose({folder + "0000x.ra0"});
+    generatescript::AnswerSingleOfSpecies(session, "0.01", "600", "6", "0.005", folder);
     SeedGaussianDeviate(2031);
     Command(214);
     ASSERT_EQ(nScans, 6) << session.transcriptText();
     const std::vector<std::string> before = Repainted();
     session.clearTranscript();
-    session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingleSettings(session, "0.01", "600", "6", "0.005");
-    session.dialog([](platform::Transfer&) {}).choose({folder + "next/0000x.ra0"});
+    generatescript::AnswerSingleOfSpecies(session, "0.01", "600", "6", "0.005", folder + "next/");
     {
         const platform::FailingWritesForTests full(1000);
         Command(214);

@@ -74,10 +74,7 @@ TEST_F(FirstStart, GenerateSingleMakesTheStartSpeciesBoundary) {
     bWizardMessages = 0;
     const std::string folder = session.programFolder() + "/generated/";
     std::filesystem::create_directories(folder);
-    session.answer(platform::IdNo, "Fit with M and s");
-    generatescript::AnswerSingleSettings(session, "0.002", "600", "10", "0")
-        .dialog([](platform::Transfer&) {})
-        .choose({folder + "0000x.ra0"});
+    generatescript::AnswerSingleOfSpecies(session, "0.002", "600", "10", "0", folder);
     Run(214);
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     ASSERT_EQ(nScans, 10);

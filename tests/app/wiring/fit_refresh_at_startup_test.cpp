@@ -10,66 +10,33 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <variant>
 
-#include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
-#include "app/window/program_paths.h"
+#include "app/generate_at_startup_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
-#include "numerics/random_numbers.h"
 #include "platform/canvas.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
-class FitRefreshAtStartup : public ProgramStartupFixture {
+class FitRefreshAtStartup : public GenerateAtStartupFixture {
   protected:
     void SetUp() override {
-        ProgramStartupFixture::SetUp();
+        GenerateAtStartupFixture::SetUp();
         bShowResidualsBitmap = 0;
     }
 
     // Scans of one species at 4 S generated with c(s) on 0-15 S (30
     // points), then c(s) Run on them and the residual bitmap shown.
     void RunCofS() {
-        HelpMessagesOff();
-        const std::string folder = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder);
-        std::ofstream(szDistribScratch) << "3.5 0\n4.0 1\n4.5 0\n";
-        Command(275);
-        session.dialog([](platform::Transfer& record) {
-            for (const auto& [id, text] : runfittest::kCofSEntries) {
-                ParamsText(record, id) = text;
-            }
-            ParamsText(record, 405) = "30";
-            for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                ParamsState(record, id) = on;
-            }
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
-        });
-        Command(212);
-        session.enter("0.01")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enter("600")
-            .enter("6")
-            .enter("0.005")
-            .dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"})
-            .answer(platform::IdNo, "is synthetic distribution normalized?");
-        SeedGaussianDeviate(5710);
-        Command(214);
+        ASSERT_NO_FATAL_FAILURE(GenerateCoarseOneSpecies());
         Command(213);
         session.enterShown();
         Command(504);

@@ -8,28 +8,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/params_dialog.h"
 #include "app/fit_limit_drag.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
-#include "numerics/random_numbers.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
-#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
@@ -37,34 +33,12 @@ constexpr double kRpm = 50000;
 constexpr double kPeakS = 4.0;    // S
 constexpr double kLoading = 1.0;  // signal, the amplitude of the file's peak
 
-class GenerateAtStartup : public ProgramStartupFixture {
+class GenerateAtStartup : public GenerateAtStartupFixture {
   protected:
-    void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
-        folder = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        FreeInitialProfile();
-        ProgramStartupFixture::TearDown();
-    }
-
     // The plateau of the scan (its model signal at the middle between the
     // boundary of s and the bottom).
-    static double Plateau(int scan, double s) {
-        const double omega = kRpm * M_PI / 30;
-        const double boundary =
-            Meniscus.fValue * std::exp(s * 1e-13 * omega * omega * pScanHeaders[scan].dTime);
-        const double r = 0.5 * (boundary + Bottom.fValue);
-        int k = 1;
-        while (k < pnPoints[scan] && ppRadius[scan][k] < r) {
-            ++k;
-        }
-        return ppFit[scan][k];
-    }
+    static double Plateau(int scan, double s) { return ppFit[scan][PlateauPoint(scan, s, kRpm)]; }
 
-    std::string folder;
     modeltest::Keep<AssociationParamsRecord, std::uint8_t> keep_{AssocParams,
                                                                  bNormalizeLoadedDistribution};
 };
@@ -74,30 +48,9 @@ class GenerateAtStartup : public ProgramStartupFixture {
 // puts its peak within 1 % of 4 S with the amplitude of the file.
 TEST_F(GenerateAtStartup, CofSScansHoldTheBoundaryOfTheDistributionFile) {
     std::ofstream(szDistribScratch) << "3.9 0\n4.0 1\n4.1 0\n";
-    Command(275);
-    ASSERT_EQ(bModelContinuousInS, 1);
-    session.dialog([](platform::Transfer& record) {
-        for (const auto& [id, text] : runfittest::kCofSEntries) {
-            ParamsText(record, id) = text;
-        }
-        for (const auto& [id, on] : runfittest::kCofSBoxes) {
-            ParamsState(record, id) = on;
-        }
-        ParamsState(record, 431) = false;
-        ParamsState(record, 455) = false;
-    });
-    Command(212);
-    ASSERT_EQ(bParamsDialogAccepted, 1);
-
-    generatescript::AnswerSingleSettings(session, "0.004", "600", "12", "0.005");
-    session.dialog([](platform::Transfer&) {})
-        .choose({folder + "0000x.ra0"})
-        .answer(platform::IdNo, "is synthetic distribution normalized?");
-    SeedGaussianDeviate(57);
-    Command(214);
-    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_NO_FATAL_FAILURE(ChooseCofS());
+    ASSERT_NO_FATAL_FAILURE(GenerateFromDistribution("0.004", "600", 12, "0.005"));
     EXPECT_TRUE(session.shownBox("put synthetic distribution in " + szDistribScratch));
-    ASSERT_EQ(nScans, 12);
     // The first scan's plateau: the loading diluted radially by 4 S over
     // 600 s, e^(-2 s w^2 t).
     const double omega = kRpm * M_PI / 30;

@@ -42,9 +42,7 @@ class GenerateOverEarlierFiles : public ProgramStartupFixture {
     // Single with five scans without noise into the folder, the Parameters
     // dialog kept as shown.
     void ScriptSingle(const std::string& into) {
-        session.answer(platform::IdNo, "Fit with M and s");
-        generatescript::AnswerSingleSettings(session, "0.01", "300", "5", "0");
-        session.dialog([](platform::Transfer&) {}).choose({into + "/0000x.ra0"});
+        generatescript::AnswerSingleOfSpecies(session, "0.01", "300", "5", "0", into + "/");
     }
     std::string Question() const { return "overwrite 3 existing scan files in " + folder + "?"; }
 

@@ -24,9 +24,9 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/program_startup_fixture.h"
+#include "app/window_messages.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
-#include "data/scan_file.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "fitting/rmsd.h"
@@ -108,16 +108,7 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
         velocity_data::Make(shape);
         const std::string folder = session.programFolder() + "/scans/";
         std::filesystem::create_directories(folder);
-        std::vector<std::string> files;
-        for (int i = 1; i <= nScans; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%05d.ra1", i);
-            files.push_back(folder + name);
-            EXPECT_TRUE(WriteScanFile(files.back().c_str(), pnPoints[i], ppRadius[i], ppData[i],
-                                      ppThirdColumn[i], "two species", 1, &pScanHeaders[i]));
-        }
-        FreeDataSet();
-        return files;
+        return velocity_data::WriteScansAndFree(folder);
     }
 
     // The radial resolution set by its command (nothing loaded), as c(s,f/f0)
@@ -175,13 +166,8 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
                     ParamsText(record, base + 6) = std::to_string(s);
                 }
             } else if (m.model == Model::CofS) {
-                for (const auto& [id, text] : runfittest::kCofSEntries) {
-                    ParamsText(record, id) = text;
-                }
+                runfittest::EnterCofS(record);
                 ParamsText(record, 405) = "30";
-                for (const auto& [id, on] : runfittest::kCofSBoxes) {
-                    ParamsState(record, id) = on;
-                }
             }
             if (m.model == Model::CofSFf0) {
                 // 1-12 S on 12 points at f/f0 1.0, 1.5 and 2.0.
@@ -270,21 +256,10 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     }
 
     void Mouse(platform::Msg kind, int x, int y, unsigned flags) {
-        platform::Message message;
-        message.kind = kind;
-        message.pt = {x, y};
-        message.flags = flags;
-        session.post(message);
-        session.dispatchPending(window());
+        windowmessages::PostMouse(session, window(), kind, x, y, flags);
     }
 
-    void Char(int code) {
-        platform::Message message;
-        message.kind = platform::Msg::Char;
-        message.code = code;
-        session.post(message);
-        session.dispatchPending(window());
-    }
+    void Char(int code) { windowmessages::PostCode(session, window(), platform::Msg::Char, code); }
 
     // Window pixel x of a radius in the data plot (logical units are pixels
     // in the 1400 x 1000 client area).

@@ -9,13 +9,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/dialogs/params_dialog.h"
-#include "app/program_startup_fixture.h"
+#include "app/generate_at_startup_fixture.h"
 #include "app/window/program_paths.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -24,12 +23,10 @@
 #include "distributions/maxent_regularization.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/rmsd.h"
-#include "numerics/random_numbers.h"
 #include "numerics/statistics.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/support/generate_single_script.h"
 
 namespace {
 
@@ -39,30 +36,16 @@ constexpr double kRpm = 50000;
 constexpr double kPeakS = 4.0;  // S
 constexpr double kNoise = 0.005;
 
-class RegularizationMisfitAtStartup : public ProgramStartupFixture {
+class RegularizationMisfitAtStartup : public GenerateAtStartupFixture {
   protected:
-    void SetUp() override {
-        ProgramStartupFixture::SetUp();
-        bWizardMessages = 0;
-        folder = session.programFolder() + "/generated/";
-        std::filesystem::create_directories(folder);
-    }
-
     // c(s) over 0-15 S in the Parameters dialog at the frictional ratio,
     // grid points and confidence level given (f/f0 not fitted, no noise).
     void Parameters(const char* ff0, const char* points, const char* level) {
         session.dialog([=](platform::Transfer& record) {
-            ParamsText(record, 406) = "0";
-            ParamsText(record, 407) = "15";
+            runfittest::EnterCofS(record);
             ParamsText(record, 405) = points;
             ParamsText(record, 419) = ff0;
             ParamsText(record, 413) = level;
-            ParamsText(record, 420) = "0.73";
-            ParamsText(record, 421) = "0.99823";
-            ParamsText(record, 426) = "0.01002";
-            ParamsState(record, 416) = false;
-            ParamsState(record, 431) = false;
-            ParamsState(record, 455) = false;
         });
         Command(212);
         ASSERT_EQ(bParamsDialogAccepted, 1);
@@ -76,14 +59,7 @@ class RegularizationMisfitAtStartup : public ProgramStartupFixture {
         Command(275);
         ASSERT_EQ(bModelContinuousInS, 1);
         ASSERT_NO_FATAL_FAILURE(Parameters("1.33", "100", "0.95"));
-        generatescript::AnswerSingleSettings(session, "0.006", "300", "12", "0.005");
-        session.dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"})
-            .answer(platform::IdNo, "is synthetic distribution normalized?");
-        SeedGaussianDeviate(57);
-        Command(214);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nScans, 12);
+        ASSERT_NO_FATAL_FAILURE(GenerateFromDistribution("0.006", "300", 12, "0.005"));
         FitRightLim = 7.1f;
         ApplyRightFitLimit();
     }
@@ -92,14 +68,7 @@ class RegularizationMisfitAtStartup : public ProgramStartupFixture {
     // its plateau (taken halfway between the boundary of 4 S and the
     // bottom).
     static double HalfPlateauRadius(int scan) {
-        const double omega = kRpm * M_PI / 30;
-        const double boundary =
-            Meniscus.fValue * std::exp(kPeakS * 1e-13 * omega * omega * pScanHeaders[scan].dTime);
-        const double middle = 0.5 * (boundary + Bottom.fValue);
-        int k = 1;
-        while (k < pnPoints[scan] && ppRadius[scan][k] < middle) {
-            ++k;
-        }
+        const int k = PlateauPoint(scan, kPeakS, kRpm);
         const double half = 0.5 * ppFit[scan][k];
         int j = 1;
         while (j < k && ppFit[scan][j] < half) {
@@ -138,8 +107,6 @@ class RegularizationMisfitAtStartup : public ProgramStartupFixture {
         const double dof = points - nKernelComponents;
         return 1 - FTailProbability(dContiChiSquare / dChiSquareMin, dof, dof);
     }
-
-    std::string folder;
 };
 
 // The generated scans hold one species at 4 S and its plateau, with the
