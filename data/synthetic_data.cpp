@@ -236,18 +236,39 @@ std::vector<std::string> ScanFiles(const std::string& folder, int n) {
     return files;
 }
 
-// The model switches a generated set clears, kept for a generation that fails.
-struct ModelSwitches {
+// The switches of the linear part of a fit: the loadings, the baseline and
+// the noise solved against the data. The simulation of a new set must run
+// without them, or it would fit its signal to scans that hold no data yet;
+// they are the user's fit settings, so they come back after it.
+class LinearPartOff {
+  public:
+    LinearPartOff() {
+        bLinearAmplitudes = 0;
+        bLinearBaseline = 0;
+        FitControl.bFitTINoise = 0;
+        bFitRINoise = 0;
+    }
+    ~LinearPartOff() {
+        bLinearAmplitudes = amplitudes_;
+        bLinearBaseline = baseline_;
+        FitControl.bFitTINoise = tiNoise_;
+        bFitRINoise = riNoise_;
+    }
+    LinearPartOff(const LinearPartOff&) = delete;
+    LinearPartOff& operator=(const LinearPartOff&) = delete;
+
+  private:
+    std::uint8_t amplitudes_ = bLinearAmplitudes, baseline_ = bLinearBaseline;
+    std::uint8_t tiNoise_ = FitControl.bFitTINoise, riNoise_ = bFitRINoise;
+};
+
+// The initial condition of the simulations, which a generated set makes
+// constant; kept for a generation that fails.
+struct InitialCondition {
     std::uint8_t expInitial = bExpInitialDist, constantInitial = bConstantInitialDist;
-    std::uint8_t linearAmplitudes = bLinearAmplitudes, linearBaseline = bLinearBaseline;
-    std::uint8_t tiNoise = FitControl.bFitTINoise, riNoise = bFitRINoise;
     void Restore() const {
         bExpInitialDist = expInitial;
         bConstantInitialDist = constantInitial;
-        bLinearAmplitudes = linearAmplitudes;
-        bLinearBaseline = linearBaseline;
-        FitControl.bFitTINoise = tiNoise;
-        bFitRINoise = riNoise;
     }
 };
 
@@ -324,8 +345,8 @@ bool WriteScans(platform::FileSetReplacement& set, const std::vector<std::string
 }
 
 // A set that failed gives way to the loaded one.
-void GiveWay(const ModelSwitches& switches, ParkedDataSet& loaded) {
-    switches.Restore();
+void GiveWay(const InitialCondition& initial, ParkedDataSet& loaded) {
+    initial.Restore();
     loaded.PutBack();
 }
 
@@ -351,20 +372,20 @@ class RedrawUnlessMade {
 
 }  // namespace
 
-void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
+bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
                            float interval, float start, int n, const std::string& path) {
     RedrawUnlessMade redraw(window);
     if (n < 1) {
-        return;
+        return false;
     }
     // A negative or vanishing step, or one that does not move a radius, would
     // never reach the bottom.
     if (!(dr > 0) || Meniscus.fValue > Bottom.fValue) {
-        return;
+        return false;
     }
     const std::vector<float> radii = SyntheticRadii(dr);
     if (radii.size() < 2) {
-        return;
+        return false;
     }
     const int m = static_cast<int>(radii.size()) - 1;
     const std::string folder = FolderOfPath(path);
@@ -373,20 +394,16 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     // is shown of it are untouched.
     platform::FileSetReplacement set;
     if (!ReserveScanFiles(set, files, m) || !AskBeforeOverwriting(files, folder)) {
-        return;
+        return false;
     }
     std::string distribution;
     if (bModelContinuous && !SyntheticDistributionReadable(distribution)) {
-        return;
+        return false;
     }
-    const ModelSwitches switches;
+    const InitialCondition initial;
     bDataChanged = 1;
     bExpInitialDist = 0;
     bConstantInitialDist = 1;
-    bLinearAmplitudes = 0;
-    bLinearBaseline = 0;
-    FitControl.bFitTINoise = 0;
-    bFitRINoise = 0;
     // The loaded set is given back as it was when the new one fails.
     ParkedDataSet loaded;
     szDataFolder = folder;
@@ -426,12 +443,15 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     } else {
         bRampRotorSpeed = 0;
     }
-    const bool simulated = Simulate(window, distribution);
+    const bool simulated = [&] {
+        const LinearPartOff linearPart;
+        return Simulate(window, distribution);
+    }();
     bRampRotorSpeed = rampRotorSpeed;
     bTimesFromW2t = timesFromW2t;
     if (!simulated) {
-        GiveWay(switches, loaded);
-        return;
+        GiveWay(initial, loaded);
+        return false;
     }
     if (bTimesFromW2t) {
         const float omega = rpm * kRadPerSecPerRpm;
@@ -451,8 +471,8 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     BuildCommonRadialGrid();
     // A set that is not on disk would pass for one that is.
     if (!WriteScans(set, files, m)) {
-        GiveWay(switches, loaded);
-        return;
+        GiveWay(initial, loaded);
+        return false;
     }
     redraw.Made();
     // Like a loaded set, the new one has the meniscus and bottom ranges of a
@@ -475,4 +495,5 @@ void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
             platform::mainWindow().clientCanvas()->textOut({10, 50}, meanDeviation);
         }
     }
+    return true;
 }

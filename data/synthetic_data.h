@@ -47,6 +47,9 @@ extern SyntheticDataHookTable SyntheticDataHooks;
 // changes nothing, so the window keeps showing the loaded set and its
 // results. A set that fails after that (a write or the final renaming, said
 // in a box) puts the loaded set back and has the window painted again at
-// once. Leaves bInteractiveRun set for the caller to clear.
-void GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
+// once. The linear part of the fits (loadings, baseline and noise solved
+// against the data) is off for the simulation and as the user set it after
+// it. True when the set was made and written. Leaves bInteractiveRun set for
+// the caller to clear.
+bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
                            float interval, float start, int n, const std::string& path);

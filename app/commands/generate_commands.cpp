@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands/cannot_act.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -157,10 +158,11 @@ bool Generate(TXLAWindow* window, float dr, float rpm, float acceleration, float
     platform::Window& frame = platform::mainWindow();
     bInteractiveRun = 1;
     frame.setCursor(platform::Cursor::Wait);
-    GenerateSyntheticData(window, dr, rpm, acceleration, noise, interval, start, n, path);
+    const bool made =
+        GenerateSyntheticData(window, dr, rpm, acceleration, noise, interval, start, n, path);
     frame.setCursor(platform::Cursor::Arrow);
     bInteractiveRun = 0;
-    return nScans == n && szDataFolder == FolderOfPath(path);
+    return made;
 }
 
 }  // namespace
@@ -177,37 +179,54 @@ int AutomaticScanCount(float s1, float rpm, float interval, float meniscus, floa
     return std::isfinite(count) && count >= 1.0 && count < 1e6 ? static_cast<int>(count) : 0;
 }
 
+namespace {
+
+// Single's questions and the set made: true when the set was made and
+// written.
+bool GenerateSingle(TXLAWindow& window) {
+    const bool byMass = bModelContinuous || AskYes("Fit with M and s instead D and s?");
+    if (byMass != static_cast<bool>(FitControl.bParamsAsM)) {
+        window.CmFitMandS();
+    }
+    float dr = 0, rpm = 0, interval = 0, scans = 0, noise = 0;
+    if (!Ask(&dr, 0.001f, "density of points dr (cm)") ||
+        !Ask(&rpm, 50000.0f, "rotor speed (rpm)")) {
+        return false;
+    }
+    const float acceleration = AskAcceleration();
+    if (!Ask(&interval, 300.0f, "time interval of scans (sec)") ||
+        !Ask(&scans, 50.0f, "number of simulated scans") ||
+        !Ask(&noise, 0.01f, "std of noise (OD)")) {
+        return false;
+    }
+    PlaceCell(0.0f);
+    if (!AskAssociation()) {
+        return false;
+    }
+    window.CmParameters();
+    std::string path;
+    if (!ChooseGeneratedFile(window, path)) {
+        return false;
+    }
+    return Generate(&window, dr, rpm, acceleration, noise, interval, 0.0f, static_cast<int>(scans),
+                    path);
+}
+
+}  // namespace
+
 void TXLAWindow::CmGenerateSingle() {
     if (bModelVanHoldeWeischet) {
         platform::messageBox("no simulation for van Holde-Weischet boundaries implemented",
                              kCaption);
         return;
     }
-    const bool byMass = bModelContinuous || AskYes("Fit with M and s instead D and s?");
-    if (byMass != static_cast<bool>(FitControl.bParamsAsM)) {
-        CmFitMandS();
+    // The cell of the set and the parameters it is simulated with are set on
+    // the way; a Generate that makes no set leaves the loaded data's as they
+    // were.
+    const ParkedModelSettings loaded;
+    if (!GenerateSingle(*this)) {
+        loaded.PutBack(*this);
     }
-    float dr = 0, rpm = 0, interval = 0, scans = 0, noise = 0;
-    if (!Ask(&dr, 0.001f, "density of points dr (cm)") ||
-        !Ask(&rpm, 50000.0f, "rotor speed (rpm)")) {
-        return;
-    }
-    const float acceleration = AskAcceleration();
-    if (!Ask(&interval, 300.0f, "time interval of scans (sec)") ||
-        !Ask(&scans, 50.0f, "number of simulated scans") ||
-        !Ask(&noise, 0.01f, "std of noise (OD)")) {
-        return;
-    }
-    PlaceCell(0.0f);
-    if (!AskAssociation()) {
-        return;
-    }
-    CmParameters();
-    std::string path;
-    if (!ChooseGeneratedFile(*this, path)) {
-        return;
-    }
-    Generate(this, dr, rpm, acceleration, noise, interval, 0.0f, static_cast<int>(scans), path);
 }
 
 namespace {
@@ -277,6 +296,9 @@ void TXLAWindow::CmGenerateSeries() {
                      "that model first");
         return;
     }
+    // A series that makes no set leaves the parameters as they were; each
+    // set's cell is given back when that set is not made.
+    const ParkedModelSettings loaded;
     CmParameters();
     if (!bParamsDialogAccepted) {
         return;
@@ -284,17 +306,26 @@ void TXLAWindow::CmGenerateSeries() {
     std::string path;
     SeriesSettings s;
     if (!ChooseGeneratedFile(*this, path) || !AskSeries(s)) {
+        loaded.PutBack(*this);
         return;
     }
     const std::string chosenFolder = FolderOfPath(path);
     const std::string name = NameOfPath(path);
     bGeneratingSeries = 1;
+    bool made = false;
+    const auto finish = [&] {
+        bGeneratingSeries = 0;
+        if (!made) {
+            loaded.PutBack(*this);
+        }
+    };
     int count = 0;
     for (const float dr : s.dr) {
         for (const float rpm : s.rpm) {
             for (const float noise : s.noise) {
                 for (const float meniscus : s.meniscus) {
                     for (const float trace : s.trace) {
+                        const ParkedModelSettings before;
                         Meniscus.fValue = ModelParams.pValue[13] = meniscus;
                         ModelParams.pValue[10] = DiscreteSpecies.pSpeciesConc[2] = trace;
                         ++count;
@@ -305,6 +336,7 @@ void TXLAWindow::CmGenerateSeries() {
                         std::error_code error;
                         if (std::filesystem::exists(folder, error) ||
                             !platform::createFolder(folder)) {
+                            before.PutBack(*this);
                             platform::messageBox("could not create new directory", "");
                             break;
                         }
@@ -325,6 +357,7 @@ void TXLAWindow::CmGenerateSeries() {
                                        "time interval must be above 0 - skipped",
                                        folder.c_str()),
                                 kCaption);
+                            before.PutBack(*this);
                             continue;
                         }
                         // A set that could not be made (said) would leave an
@@ -332,9 +365,11 @@ void TXLAWindow::CmGenerateSeries() {
                         // the sets after it would fail alike.
                         if (!Generate(this, dr, rpm, s.acceleration, noise, s.interval, start,
                                       scans, folder + name)) {
-                            bGeneratingSeries = 0;
+                            before.PutBack(*this);
+                            finish();
                             return;
                         }
+                        made = true;
                         const float density = SolutionParams.fBufferDensity;
                         SolutionParams.fBufferDensity = kWaterDensity;
                         ExportCorvaneExperiment(this, (folder + Printf("xp%d.xp", number)).c_str());
@@ -344,5 +379,5 @@ void TXLAWindow::CmGenerateSeries() {
             }
         }
     }
-    bGeneratingSeries = 0;
+    finish();
 }

@@ -34,6 +34,8 @@ class SyntheticDataTest : public DataSetTest {
             ++runs;
             rampDuringRun = bRampRotorSpeed;
             w2tDuringRun = bTimesFromW2t;
+            linearPartDuringRun =
+                bLinearAmplitudes || bLinearBaseline || FitControl.bFitTINoise || bFitRINoise;
             for (int i = 1; i <= nScans; ++i) {
                 for (int k = 1; k <= pnPoints[i]; ++k) {
                     ppFit[i][k] = static_cast<float>(i) + ppRadius[i][k];
@@ -75,6 +77,7 @@ class SyntheticDataTest : public DataSetTest {
     int runs = 0;
     std::uint8_t rampDuringRun = 9;
     std::uint8_t w2tDuringRun = 9;
+    bool linearPartDuringRun = true;
 };
 
 TEST_F(SyntheticDataTest, RadiiFromMeniscusToBottom) {
@@ -214,10 +217,13 @@ TEST_F(SyntheticDataTest, LimitsTemperatureAndState) {
     EXPECT_FLOAT_EQ(FitLeftLim, 6.01f);
     EXPECT_FLOAT_EQ(FitRightLim, 7.19f);
     EXPECT_FLOAT_EQ(SolutionParams.fTemperature, 293.15f);
-    EXPECT_EQ(FitControl.bFitTINoise, 0);
-    EXPECT_EQ(bFitRINoise, 0);
-    EXPECT_EQ(bLinearAmplitudes, 0);
-    EXPECT_EQ(bLinearBaseline, 0);
+    // The linear part of the fits is off while the set is simulated (it
+    // would fit the signal to scans without data) and as set after it.
+    EXPECT_FALSE(linearPartDuringRun);
+    EXPECT_EQ(FitControl.bFitTINoise, 1);
+    EXPECT_EQ(bFitRINoise, 1);
+    EXPECT_EQ(bLinearAmplitudes, 1);
+    EXPECT_EQ(bLinearBaseline, 1);
     EXPECT_EQ(bExpInitialDist, 0);
     EXPECT_EQ(bDlsData, 0);
     EXPECT_EQ(pInitialData[3], 0.7f);
@@ -228,6 +234,7 @@ TEST_F(SyntheticDataTest, LimitsTemperatureAndState) {
     session_.answer(platform::IdYes, "existing scan file");
     Generate(0.01f, 50000, -1, 0, 300, 2);
     EXPECT_EQ(pInitialData[3], 0.0f);
+    bLinearAmplitudes = bLinearBaseline = 0;
 }
 
 TEST_F(SyntheticDataTest, BadStepsAndCountsEndBeforeAnythingIsFreed) {

@@ -120,23 +120,32 @@ TEST_F(GenerateCommands, MonomerDimerConstantsAreStoredInSignalUnits) {
     bModelDiscreteSpecies = 0;
     bModelMonomerDimer = 1;
     const platform::FileDialogSpec before = window->ofnSelectFiles;
+    const ModelParamsRecord paramsBefore = ModelParams;
     ScriptSingleSettings("5", "0");
-    // The model's parameter dialog is kept as it is shown; the save dialog
-    // follows.
-    session.enterShown().enterShown().enterShown().dialog([](platform::Transfer&) {}).cancel();
+    // The model's parameter dialog, which shows the model to be simulated,
+    // is kept as it is shown; the save dialog follows.
+    ModelParamsRecord shown;
+    AssociationParamsRecord shownAssociation;
+    session.enterShown().enterShown().enterShown().dialog([&](platform::Transfer&) {
+        shown = ModelParams;
+        shownAssociation = AssocParams;
+    });
+    session.cancel();
     Command(214);
     const auto prompts = Prompts();
     ASSERT_EQ(prompts.size(), 8u);
     EXPECT_EQ(prompts[5].text, "extinction coefficient [M^-1cm^-1]");
     EXPECT_EQ(prompts[6].text, "total molar concentration [uM]");
     EXPECT_EQ(prompts[7].text, "Ka12 [1/M]");
-    EXPECT_NEAR(ModelParams.pValue[3], 0.9208f, 1e-4f);
-    EXPECT_NEAR(ModelParams.pValue[11], 0.12f, 1e-6f);
-    EXPECT_FLOAT_EQ(AssocParams.fLogAssocK, ModelParams.pValue[3]);
-    EXPECT_FLOAT_EQ(AssocParams.fLoadConc, ModelParams.pValue[11]);
-    // The cancelled save dialog generated nothing and left the shared
-    // record of the load dialogs as it was.
+    EXPECT_NEAR(shown.pValue[3], 0.9208f, 1e-4f);
+    EXPECT_NEAR(shown.pValue[11], 0.12f, 1e-6f);
+    EXPECT_FLOAT_EQ(shownAssociation.fLogAssocK, shown.pValue[3]);
+    EXPECT_FLOAT_EQ(shownAssociation.fLoadConc, shown.pValue[11]);
+    // The cancelled save dialog generated nothing, left the parameters and
+    // the shared record of the load dialogs as they were.
     EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(ModelParams.pValue[3], paramsBefore.pValue[3]);
+    EXPECT_EQ(ModelParams.pValue[11], paramsBefore.pValue[11]);
     const auto saves = session.events(Event::Kind::SaveDialog);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].caption, "save generated data as");
