@@ -28,6 +28,7 @@
 #include "tests/app/model_flags_fixture.h"
 #include "tests/app/window_messages.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/run_fit_scenario.h"
 
 class ProgramStartupFixture : public ::testing::Test {
   protected:
@@ -45,11 +46,12 @@ class ProgramStartupFixture : public ::testing::Test {
         session.clearTranscript();
     }
     void TearDown() override {
+        // A Run's arrays, a distribution and the loading profile Generate
+        // leaves behind as the set's initial one.
+        runfittest::FreeRunArrays();
         DeleteDataPlots();
         FreeDataSet();
         FreeFileList();
-        // Generate leaves its loading profile behind as the set's initial one.
-        FreeInitialProfile();
         for (const auto& [flag, value] : savedFlags_) {
             *flag = value;
         }

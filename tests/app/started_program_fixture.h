@@ -19,6 +19,7 @@
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/planner_hooks.h"
 #include "plot/distribution_plot.h"
+#include "tests/support/run_fit_scenario.h"
 
 class StartedProgramFixture : public ShellFixture {
   protected:
@@ -33,6 +34,9 @@ class StartedProgramFixture : public ShellFixture {
         session.clearTranscript();
     }
     void TearDown() override {
+        // A Run's arrays, a distribution and the loading profile Generate
+        // leaves behind as the set's initial one.
+        runfittest::FreeRunArrays();
         FreeDataSet();
         for (const auto& [flag, value] : savedFlags_) {
             *flag = value;
