@@ -1,7 +1,8 @@
 // Commands that have what the command table asks for, but not what they act
 // on, say why in one line captioned with the command, from the program's
-// start-up with data loaded: the running integral and the residuals
-// histogram of light-scattering data, the discrete-species prior of an
+// start-up with data loaded: the running integral of light-scattering and
+// van Holde-Weischet distributions, the residuals histogram of
+// light-scattering data, the discrete-species prior of an
 // ls-g*(s) distribution, and 6-channel cuts outside the scans. The Stokes
 // radii of a c(s) whose grid starts at 0 S are made without an error box,
 // keeping the area.
@@ -19,6 +20,7 @@
 #include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
 #include "plot/distribution_plot.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "tests/support/generate_single_script.h"
@@ -68,7 +70,8 @@ class CannotActWithData : public DataStatesFixture {
     }
 
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bWizardMessages, bFitInfoPending};
+    modeltest::Keep<std::uint8_t, std::uint8_t, float> keep_{bWizardMessages, bFitInfoPending,
+                                                             fContiResolution};
     // ls-g*(s) switches on the times from w^2t.
     modeltest::LammOptionsGuard lammOptions_;
 };
@@ -86,6 +89,20 @@ TEST_F(CannotActWithData, LightScatteringDistributionIsNotMadeIntegralNorHistogr
     Run(943);
     ExpectSaidWhy("Show Residuals Histogram",
                   "the residuals histogram is not shown for light-scattering data");
+}
+
+TEST_F(CannotActWithData, VanHoldeWeischetDistributionIsIntegralAlready) {
+    ASSERT_NO_FATAL_FAILURE(GenerateScans());
+    session.answer(platform::IdYes, "van Holde-Weischet for sedimentation?")
+        .enter("10")
+        .answer(platform::IdNo, "show plot with extrapolation");
+    ASSERT_NO_FATAL_FAILURE(RunModel(292));
+    const std::vector<float> before(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1);
+    Run(460);
+    ExpectSaidWhy("transform differential to integral distribution",
+                  "the van Holde-Weischet distribution is an integral one already");
+    EXPECT_EQ(std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1),
+              before);
 }
 
 TEST_F(CannotActWithData, LsgStarDistributionGivesNoDiscreteSpeciesPrior) {
