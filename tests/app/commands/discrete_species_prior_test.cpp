@@ -220,6 +220,17 @@ TEST_F(DiscreteSpeciesPriorTest, ModelsItDoesNotServeAreToldWhyInOneLine) {
     }
 }
 
+TEST_F(DiscreteSpeciesPriorTest, ADistributionWithoutPeaksIsToldInOneLine) {
+    Lay({});
+    Command(633);
+    const auto boxes = session.events(platform::headless::Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Prior Knowledge of Discrete Species");
+    EXPECT_EQ(boxes[0].text, "the distribution has no peak to take as a discrete species");
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(bPriorFromPeaks, 0);
+}
+
 TEST_F(DiscreteSpeciesPriorTest, TheTwoDimensionalModelsAskForTheFf0Prior) {
     modeltest::Keep<std::uint8_t> model{bModelCsFf0Discrete};
     bModelCsFf0Discrete = 1;
