@@ -187,6 +187,11 @@ TEST_F(CannotActWithData, StokesRadiiOfAGridFromZeroKeepTheArea) {
         ParamsText(record, 405) = "20";
         ParamsText(record, 406) = "0";
         ParamsText(record, 407) = "15";
+        ParamsText(record, 419) = "1.25";
+        ParamsText(record, 420) = "0.73";
+        ParamsText(record, 421) = "0.99823";
+        ParamsText(record, 426) = "0.01002";
+        ParamsState(record, 416) = false;
     });
     Run(212);
     ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
@@ -196,10 +201,10 @@ TEST_F(CannotActWithData, StokesRadiiOfAGridFromZeroKeepTheArea) {
     const double before = Area();
     ASSERT_GT(before, 0);
     session.answer(platform::IdYes, "transform s to s20?")
-        .enterShown()
-        .enterShown()
-        .enterShown()
-        .enterShown()
+        .enter("0.73")
+        .enter("0.73")
+        .enter("0.99823")
+        .enter("0.01002")
         .answer(platform::IdYes, "transform s20 to Stokes-Radius?")
         .answer(platform::IdNo, "correct distribution c(R) for a size-dependent signal a(R)?");
     Run(525);
