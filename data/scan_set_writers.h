@@ -56,7 +56,8 @@ bool SixChannelCutsInside(float from, float to);
 // Cuts every scan at the radii from < to (cm) into an inner, a middle and an
 // outer file ("i", "m", "o" before the name, in the data folder); neighbouring
 // files share their boundary point. Nothing when the cuts do not lie inside
-// the first scan (SixChannelCutsInside); stops at the first scan that has no point beyond both.
+// the first scan (SixChannelCutsInside); stops at the first scan that has no
+// point beyond both.
 bool Save6ChannelSubsets(float from, float to);
 // Shifts every scan by -k (rpm/1000)^2 cm and writes it named by its recorded
 // time in whole seconds, to the folder of path (the current folder when path
