@@ -291,8 +291,12 @@ bool SaveIntensityAsPseudoAbsorbance() {
     return written;
 }
 
+bool SixChannelCutsInside(float from, float to) {
+    return nScans >= 1 && from <= to && from >= ppRadius[1][1] && to < ppRadius[1][pnPoints[1]];
+}
+
 bool Save6ChannelSubsets(float from, float to) {
-    if (nScans < 1 || to < from || from < ppRadius[1][1] || to > ppRadius[1][pnPoints[1]]) {
+    if (!SixChannelCutsInside(from, to)) {
         return false;
     }
     SetWaitCursor(true);

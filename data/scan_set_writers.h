@@ -50,10 +50,14 @@ bool SaveIntensityAsAbsorbance();
 // character of the name) with log10(1000 / data) and a reference set ('R')
 // with log10(1000 / third column), 10.0 for values that are not positive.
 bool SaveIntensityAsPseudoAbsorbance();
+// Whether the cuts at from <= to (cm) lie inside the first scan, each with a
+// point beyond it.
+bool SixChannelCutsInside(float from, float to);
 // Cuts every scan at the radii from < to (cm) into an inner, a middle and an
 // outer file ("i", "m", "o" before the name, in the data folder); neighbouring
-// files share their boundary point. Nothing when the radii do not lie inside
-// the first scan; stops at the first scan that has no point beyond both.
+// files share their boundary point. Nothing when the cuts do not lie inside
+// the first scan (SixChannelCutsInside); stops at the first scan that has no
+// point beyond both.
 bool Save6ChannelSubsets(float from, float to);
 // Shifts every scan by -k (rpm/1000)^2 cm and writes it named by its recorded
 // time in whole seconds, to the folder of path (the current folder when path

@@ -123,6 +123,11 @@ float S20ToStokesRadius(float s20w, float vbar20) {
         ErrorBox("vbar20 <= 0 in function S20ToStokesRadius", 0);
         return 0;
     }
+    // A particle that does not sediment has no size: radius 0, as the grid
+    // point at s = 0 of a distribution needs, not the box of a zero mass.
+    if (s20w == 0) {
+        return 0;
+    }
     const float mass = float(SphereMass(s20w, fContiFf0, vbar20, STANDARDVISCOSITY,
                                         1.0 - double(vbar20) * STANDARDDENSITY));
     return fContiFf0 * CalculateRadius(mass, vbar20);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/speed_steps.h"
@@ -125,6 +126,8 @@ void TXLAWindow::CmShowRotorSpeedPlot() {
 
 void TXLAWindow::CmShowResidualsHistogram() {
     if (bDlsData) {
+        SayCannotAct("Show Residuals Histogram",
+                     "the residuals histogram is not shown for light-scattering data");
         return;
     }
     const char* question = bShowResidualsHistogram ? "switch default histogram display off?"

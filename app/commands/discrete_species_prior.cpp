@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/cannot_act.h"
 #include "app/commands/prior_commands.h"
 #include "app/window/txla_window.h"
 #include "data/file_list.h"
@@ -37,6 +38,7 @@ constexpr float kPeakTolerance = 0.9f;
 constexpr float kEndRatio = 0.5f;
 constexpr float kLeastFraction = 0.01f;
 constexpr const char* kReportName = "DiscInts.dat";
+constexpr const char* kCommand = "Prior Knowledge of Discrete Species";
 
 bool SuitableModel() {
     return pContiDistPlot && pContiDistCurve && ContiArrays[0] && ContiArrays[1] &&
@@ -176,8 +178,20 @@ std::optional<std::vector<SpeciesWindow>> LayPeakPrior(bool toDialog) {
 
 void TXLAWindow::CmPriorKnowledgeDiscreteSpecies() {
     const bool toDialog = bPriorPeaksToDialog != 0;
+    // From the menu the command says why it lays no prior; for the prior
+    // dialog an empty peak table says it.
+    if (!toDialog && !SuitableModel()) {
+        SayCannotAct(kCommand,
+                     "discrete species are taken from the peaks of a c(s)-type distribution only, "
+                     "not of the van Holde-Weischet, ls-g* or hybrid analyses: choose c(s) and "
+                     "Run first");
+        return;
+    }
     const std::optional<std::vector<SpeciesWindow>> windows = LayPeakPrior(toDialog);
     if (!windows) {
+        if (!toDialog) {
+            SayCannotAct(kCommand, "the distribution has no peak to take as a discrete species");
+        }
         return;
     }
     if (bModelCsFf0 || bModelCsFf0Discrete) {

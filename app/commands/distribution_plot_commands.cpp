@@ -33,7 +33,11 @@ void TXLAWindow::CmIntegrateDistribution() {
 }
 
 void TXLAWindow::CmDifferentialToIntegral() {
-    if (!pContiDistPlot || bDlsData || bModelVanHoldeWeischet) {
+    if (bDlsData || bModelVanHoldeWeischet) {
+        SayCannotAct("transform differential to integral distribution",
+                     bDlsData ? "a light-scattering distribution is not transformed to an "
+                                "integral one"
+                              : "the van Holde-Weischet distribution is an integral one already");
         return;
     }
     DifferentialToIntegralDistribution();

@@ -105,6 +105,10 @@ void TXLAWindow::CmMonteCarloForDistributions() {
 }
 
 void TXLAWindow::CmMonteCarloIntegratedSw() {
+    if (!DistributionModelLoaded()) {
+        SayCannotAct("Monte-Carlo for integrated weight-average s values", kNoDistribution);
+        return;
+    }
     const std::string explanation =
         std::string(kScope) +
         "It will not optimize at each step non-linear parameters (such as meniscus value) but "
@@ -116,7 +120,7 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
         "of the nonlinear parameter first, and then apply the present Monte-Carlo for "
         "distributions procedure to the extreme values (faster)." +
         " - continue?";
-    if (!Yes(explanation, kCaption) || !DistributionModelLoaded()) {
+    if (!Yes(explanation, kCaption)) {
         return;
     }
     int iterations = 0;

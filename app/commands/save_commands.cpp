@@ -18,6 +18,7 @@
 #include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "data/scan_set_writers.h"
+#include "data/time_stamp_files.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
 #include "numerics/sound_cues.h"
@@ -101,6 +102,14 @@ void TXLAWindow::CmSave6ChannelSubsets() {
     float inner = 6.2f, outer = 6.75f;
     EnterFloat(&inner, inner, true, "radius to cut between inner and middle channel", caption);
     EnterFloat(&outer, outer, true, "radius to cut between middle and outer channel", caption);
+    if (!SixChannelCutsInside(inner, outer)) {
+        SayCannotAct("Save 6-channel Raw Data in 3 Subsets",
+                     FormatText("the cuts at %.3f and %.3f cm must be in rising order inside the "
+                                "radii of the first scan, %.3f to %.3f cm",
+                                double(inner), double(outer), double(ppRadius[1][1]),
+                                double(ppRadius[1][pnPoints[1]])));
+        return;
+    }
     MeasuredVersionShown measured;
     Save6ChannelSubsets(inner, outer);
 }

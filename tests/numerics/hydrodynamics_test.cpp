@@ -257,6 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImpossibleInput{"StokesRadiusWithoutVbar20", nullptr,
                         [] { return S20ToStokesRadius(4, 0); },
                         "vbar20 <= 0 in function S20ToStokesRadius"},
+        ImpossibleInput{"StokesRadiusOfZeroS", nullptr, [] { return S20ToStokesRadius(0, 0.73f); },
+                        nullptr},
         ImpossibleInput{"RadiusOfZeroMass", nullptr, [] { return CalculateRadius(0, 0.73f); },
                         "(mass == 0)||(vbar== 0) in function CalculateRadius"},
         ImpossibleInput{"RadiusWithoutVbar", nullptr, [] { return CalculateRadius(1000, 0); },

@@ -180,11 +180,6 @@ TEST_F(AuxiliaryPlotTest, TheHistogramSwitchTogglesOnYesAndNoShowsItOnce) {
     Command(943);
     EXPECT_EQ(bShowResidualsHistogram, 0);
     EXPECT_FALSE(shown().isChecked(943));
-
-    session.clearTranscript();
-    bDlsData = 1;
-    Command(943);
-    EXPECT_TRUE(session.transcript().empty()) << "nothing for light-scattering data";
 }
 
 struct FullScaleCase {

@@ -2,7 +2,7 @@
 // stand-in for the run that records what the run is given: the two-point
 // peaks of the prior (area and centroid by the test's trapezoids), the peaks
 // it leaves out, the one run the prior serves, the report "DiscInts.dat"
-// against the test's own integrals, the models it passes over in silence,
+// against the test's own integrals, the models it does not serve, said in one line,
 // and the f/f0 Gaussians of the two-dimensional models.
 #include <array>
 #include <cmath>
@@ -184,7 +184,7 @@ TEST_F(DiscreteSpeciesPriorTest, AnUnwritableReportIsSaid) {
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::OpenTextFile).empty());
 }
 
-TEST_F(DiscreteSpeciesPriorTest, ModelsItDoesNotServePassInSilence) {
+TEST_F(DiscreteSpeciesPriorTest, ModelsItDoesNotServeAreToldWhyInOneLine) {
     const struct {
         const char* name;
         std::uint8_t* flag;
@@ -205,11 +205,30 @@ TEST_F(DiscreteSpeciesPriorTest, ModelsItDoesNotServePassInSilence) {
         session.clearTranscript();
         Command(633);
         *c.flag = saved;
-        EXPECT_TRUE(session.transcript().empty());
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].caption, "Prior Knowledge of Discrete Species");
+        EXPECT_EQ(boxes[0].text.rfind("discrete species are taken from the peaks of a c(s)-type "
+                                      "distribution only",
+                                      0),
+                  0u)
+            << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.find('\n'), std::string::npos);
         EXPECT_EQ(runs, 0);
         EXPECT_EQ(bPriorEnabled, 0);
         EXPECT_EQ(bPriorFromPeaks, 0);
     }
+}
+
+TEST_F(DiscreteSpeciesPriorTest, ADistributionWithoutPeaksIsToldInOneLine) {
+    Lay({});
+    Command(633);
+    const auto boxes = session.events(platform::headless::Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Prior Knowledge of Discrete Species");
+    EXPECT_EQ(boxes[0].text, "the distribution has no peak to take as a discrete species");
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(bPriorFromPeaks, 0);
 }
 
 TEST_F(DiscreteSpeciesPriorTest, TheTwoDimensionalModelsAskForTheFf0Prior) {

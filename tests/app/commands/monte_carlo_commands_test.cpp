@@ -1,5 +1,5 @@
 // The Monte-Carlo commands (296, 546) as a user meets them, on data of two
-// species (3 and 7 S): what a discrete model gets, the count taken whole, a
+// species (3 and 7 S): what a discrete model is told, the count taken whole, a
 // level outside (0, 1) asked again, the save dialog cancelled, the
 // re-evaluation loops and the distribution the window shows afterwards.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/model_flags_fixture.h"
 #include "app/program_startup_fixture.h"
 #include "app/window/txla_window.h"
@@ -66,7 +67,7 @@ class MonteCarloCommands : public ProgramStartupFixture {
         bWizardMessages, bRegMaxEnt, bRegShowBoth, bUseMultipleThreads};
 };
 
-TEST_F(MonteCarloCommands, DiscreteModelGetsNothingOrTheExplanationOnly) {
+TEST_F(MonteCarloCommands, DiscreteModelIsToldWhyBeforeAnyQuestion) {
     LoadTwoSpecies();
     bModelContinuous = 0;
     bModelDiscreteSpecies = 1;
@@ -75,11 +76,11 @@ TEST_F(MonteCarloCommands, DiscreteModelGetsNothingOrTheExplanationOnly) {
     EXPECT_EQ(Boxes()[0].caption, "Monte-Carlo for Distributions");
     session.clearTranscript();
 
-    session.answer(platform::IdYes, "It will not optimize at each step non-linear parameters");
+    // Said before the explanation is asked.
     Command(546);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].caption, "Monte Carlo for Distributions");
-    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_EQ(Boxes()[0].caption, "Monte-Carlo for integrated weight-average s values");
+    EXPECT_EQ(Boxes()[0].text, kNoDistribution);
 }
 
 // 25.7 simulations run 25 (files 0..25); a level of 68 is named and asked

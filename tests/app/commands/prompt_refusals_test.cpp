@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/started_program_fixture.h"
+#include "app/data_states_fixture.h"
 
 namespace {
 
@@ -16,9 +16,10 @@ using platform::headless::Event;
 struct PromptCase {
     const char* name;
     int command;
-    const char* prompt;    // the prompt line asked first
-    const char* refusal;   // what the box says of a bad answer
-    int promptsAfterZero;  // prompts that follow an accepted first answer
+    const char* prompt;                   // the prompt line asked first
+    const char* refusal;                  // what the box says of a bad answer
+    int promptsAfterZero;                 // prompts that follow an accepted first answer
+    DataState data = DataState::Nothing;  // loaded first
 };
 
 void PrintTo(const PromptCase& c, std::ostream* os) {
@@ -26,7 +27,7 @@ void PrintTo(const PromptCase& c, std::ostream* os) {
 }
 
 const PromptCase kPrompts[] = {
-    {"SetRange", 207, "smallest r", "smallest r must be finite", 1},
+    {"SetRange", 207, "smallest r", "smallest r must be finite", 1, DataState::Velocity},
     {"OilVolume", 281, "enter volume of oil used in run [ml]",
      "volume of oil used in run [ml] must be finite and at least 0", 0},
     {"PolynomOrder", 219, "polynom order = ", "polynom order must be finite", 1},
@@ -36,11 +37,11 @@ const PromptCase kPrompts[] = {
 
 const char* const kBadAnswers[] = {"nan", "1e400", "", "abc", "-", "inf"};
 
-class NumberPrompts : public StartedProgramFixture,
-                      public ::testing::WithParamInterface<PromptCase> {};
+class NumberPrompts : public DataStatesFixture, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(NumberPrompts, RefuseWhatIsNoNumberByNamingTheField) {
     const PromptCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Load(c.data));
     for (const char* bad : kBadAnswers) {
         session.clearTranscript();
         session.enter(bad).cancel();
@@ -59,6 +60,7 @@ TEST_P(NumberPrompts, RefuseWhatIsNoNumberByNamingTheField) {
 
 TEST_P(NumberPrompts, TakeEverySpellingOfZero) {
     const PromptCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Load(c.data));
     for (const char* zero : {"-0", "+0", ".0", " 0", "0"}) {
         session.clearTranscript();
         session.enter(zero);

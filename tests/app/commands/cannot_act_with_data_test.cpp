@@ -1,0 +1,224 @@
+// Commands that have what the command table asks for, but not what they act
+// on, say why in one line captioned with the command, from the program's
+// start-up with data loaded: the running integral of light-scattering and
+// van Holde-Weischet distributions, the residuals histogram of
+// light-scattering data, the discrete-species prior of an
+// ls-g*(s) distribution, and 6-channel cuts outside the scans. The Stokes
+// radii of a c(s) whose grid starts at 0 S are made without an error box,
+// keeping the area.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/data_states_fixture.h"
+#include "app/dialogs/params_dialog.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "distributions/distribution_state.h"
+#include "distributions/distribution_transforms.h"
+#include "distributions/grid_arrays.h"
+#include "plot/distribution_plot.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "tests/support/generate_single_script.h"
+#include "tests/support/lamm_options_guard.h"
+#include "tests/support/model_globals_guard.h"
+
+namespace {
+
+using platform::headless::Event;
+
+class CannotActWithData : public DataStatesFixture {
+  protected:
+    void SetUp() override {
+        DataStatesFixture::SetUp();
+        bWizardMessages = 0;
+    }
+    // The one box the command showed, captioned with it, in one line.
+    void ExpectSaidWhy(const char* caption, const std::string& why) {
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].caption, caption);
+        EXPECT_EQ(boxes[0].text, why);
+        EXPECT_EQ(boxes[0].text.find('\n'), std::string::npos);
+        EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
+    }
+    // Five velocity scans that Generate's Single makes of the discrete
+    // species the program starts with, and loads.
+    void GenerateScans() {
+        const std::string folder = session.programFolder() + "/generated/";
+        std::filesystem::create_directories(folder);
+        session.answer(platform::IdNo, "Fit with M and s");
+        generatescript::AnswerSingleSettings(session, "0.005", "600", "5", "0.005")
+            .dialog([](platform::Transfer&) {})
+            .choose({folder + "0000x.ra0"});
+        Run(214);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nScans, 5);
+        session.clearTranscript();
+    }
+    // The model chosen from its menu item and run on the loaded data.
+    void RunModel(int model) {
+        Run(model);
+        Run(213);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+        session.clearTranscript();
+    }
+
+  private:
+    modeltest::Keep<std::uint8_t, std::uint8_t, float> keep_{bWizardMessages, bFitInfoPending,
+                                                             fContiResolution};
+    // ls-g*(s) switches on the times from w^2t.
+    modeltest::LammOptionsGuard lammOptions_;
+};
+
+TEST_F(CannotActWithData, LightScatteringDistributionIsNotMadeIntegralNorHistogrammed) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    ASSERT_NO_FATAL_FAILURE(RunModel(503));  // I(Rh) distribution
+    const std::vector<float> before(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1);
+    Run(460);
+    ExpectSaidWhy("transform differential to integral distribution",
+                  "a light-scattering distribution is not transformed to an integral one");
+    EXPECT_EQ(std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1),
+              before);
+    session.clearTranscript();
+    Run(943);
+    ExpectSaidWhy("Show Residuals Histogram",
+                  "the residuals histogram is not shown for light-scattering data");
+}
+
+TEST_F(CannotActWithData, VanHoldeWeischetDistributionIsIntegralAlready) {
+    ASSERT_NO_FATAL_FAILURE(GenerateScans());
+    session.answer(platform::IdYes, "van Holde-Weischet for sedimentation?")
+        .enter("10")
+        .answer(platform::IdNo, "show plot with extrapolation");
+    ASSERT_NO_FATAL_FAILURE(RunModel(292));
+    const std::vector<float> before(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1);
+    Run(460);
+    ExpectSaidWhy("transform differential to integral distribution",
+                  "the van Holde-Weischet distribution is an integral one already");
+    EXPECT_EQ(std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + nKernelComponents + 1),
+              before);
+}
+
+TEST_F(CannotActWithData, LsgStarDistributionGivesNoDiscreteSpeciesPrior) {
+    ASSERT_NO_FATAL_FAILURE(GenerateScans());
+    ASSERT_NO_FATAL_FAILURE(RunModel(288));  // ls-g*(s)
+    Run(633);
+    ExpectSaidWhy("Prior Knowledge of Discrete Species",
+                  "discrete species are taken from the peaks of a c(s)-type distribution only, "
+                  "not of the van Holde-Weischet, ls-g* or hybrid analyses: choose c(s) and Run "
+                  "first");
+    EXPECT_EQ(bPriorFromPeaks, 0);
+}
+
+struct CutCase {
+    const char* name;
+    const char* inner;
+    const char* outer;
+    const char* why;  // null: the three subsets are written
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The sigmoid scans span 6.0 to 7.2 cm.
+const CutCase kCuts[] = {
+    {"InnerCutBeforeTheScans", "5.9", "6.8",
+     "the cuts at 5.900 and 6.800 cm must be in rising order inside the radii of the first scan, "
+     "6.000 to 7.200 cm"},
+    {"OuterCutBeyondTheScans", "6.4", "7.5",
+     "the cuts at 6.400 and 7.500 cm must be in rising order inside the radii of the first scan, "
+     "6.000 to 7.200 cm"},
+    {"CutsInFallingOrder", "6.8", "6.4",
+     "the cuts at 6.800 and 6.400 cm must be in rising order inside the radii of the first scan, "
+     "6.000 to 7.200 cm"},
+    {"OuterCutAtTheLastRadius", "6.4", "7.2",
+     "the cuts at 6.400 and 7.200 cm must be in rising order inside the radii of the first scan, "
+     "6.000 to 7.200 cm"},
+    {"CutsInside", "6.4", "6.8", nullptr},
+};
+
+class SixChannelCuts : public CannotActWithData, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(SixChannelCuts, OutsideTheScansAreRefusedInOneLine) {
+    const CutCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+    const std::string written = WithTrailingSeparator(szDataFolder) + "m" + ppFileNames[1];
+    session.enter(c.inner).enter(c.outer);
+    Run(524);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    if (c.why) {
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].caption, "Save 6-channel Raw Data in 3 Subsets");
+        EXPECT_EQ(boxes[0].text, c.why);
+        EXPECT_FALSE(std::filesystem::exists(written));
+    } else {
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+        EXPECT_TRUE(std::filesystem::exists(written)) << written;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, SixChannelCuts, ::testing::ValuesIn(kCuts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Trapezoid area of the shown distribution over its grid.
+double Area() {
+    double area = 0;
+    for (int i = 1; i < nKernelComponents; ++i) {
+        area += 0.5 * (double(ContiArrays[1][i]) + ContiArrays[1][i + 1]) *
+                (double(ContiArrays[0][i + 1]) - ContiArrays[0][i]);
+    }
+    return area;
+}
+
+// c(s) over 0 to 15 S of generated scans: the grid point at 0 S has Stokes radius 0, the
+// others grow from it, and the area over the radii is the area over s.
+TEST_F(CannotActWithData, StokesRadiiOfAGridFromZeroKeepTheArea) {
+    ASSERT_NO_FATAL_FAILURE(GenerateScans());
+    Run(275);
+    session.dialog([](platform::Transfer& record) {
+        ParamsText(record, 405) = "20";
+        ParamsText(record, 406) = "0";
+        ParamsText(record, 407) = "15";
+        ParamsText(record, 419) = "1.25";
+        ParamsText(record, 420) = "0.73";
+        ParamsText(record, 421) = "0.99823";
+        ParamsText(record, 426) = "0.01002";
+        ParamsState(record, 416) = false;
+    });
+    Run(212);
+    ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    ASSERT_NO_FATAL_FAILURE(RunModel(275));
+    ASSERT_EQ(nKernelComponents, 20);
+    ASSERT_EQ(ContiArrays[0][1], 0.0f);
+    const double before = Area();
+    ASSERT_GT(before, 0);
+    session.answer(platform::IdYes, "transform s to s20?")
+        .enter("0.73")
+        .enter("0.73")
+        .enter("0.99823")
+        .enter("0.01002")
+        .answer(platform::IdYes, "transform s20 to Stokes-Radius?")
+        .answer(platform::IdNo, "correct distribution c(R) for a size-dependent signal a(R)?");
+    Run(525);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    for (const Event& box : session.events(Event::Kind::Box)) {
+        EXPECT_EQ(box.text.find("CalculateRadius"), std::string::npos) << box.text;
+        EXPECT_NE(box.caption, "Error") << box.text;
+    }
+    EXPECT_EQ(bDistributionInStokesRadii, 1);
+    EXPECT_EQ(ContiArrays[0][1], 0.0f);
+    for (int i = 2; i <= nKernelComponents; ++i) {
+        EXPECT_GT(ContiArrays[0][i], ContiArrays[0][i - 1]) << i;
+    }
+    EXPECT_NEAR(Area(), before, 1e-5 * before);
+}
+
+}  // namespace
