@@ -19,6 +19,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
+#include "numerics/random_numbers.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
@@ -51,6 +52,9 @@ class CannotActWithData : public DataStatesFixture {
     void GenerateScans() {
         const std::string folder = session.programFolder() + "/generated/";
         std::filesystem::create_directories(folder);
+        // The same noise every time: the analyses run on it must not vary
+        // with the clock.
+        SeedGaussianDeviate(4093);
         session.answer(platform::IdNo, "Fit with M and s");
         generatescript::AnswerSingleSettings(session, "0.005", "600", "5", "0.005")
             .dialog([](platform::Transfer&) {})
