@@ -55,10 +55,7 @@ class CannotActWithData : public DataStatesFixture {
         // The same noise every time: the analyses run on it must not vary
         // with the clock.
         SeedGaussianDeviate(4093);
-        session.answer(platform::IdNo, "Fit with M and s");
-        generatescript::AnswerSingleSettings(session, "0.005", "600", "5", "0.005")
-            .dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.ra0"});
+        generatescript::AnswerSingleOfSpecies(session, "0.005", "600", "5", "0.005", folder);
         Run(214);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         ASSERT_EQ(nScans, 5);
