@@ -240,4 +240,27 @@ TEST_F(AppMenuTest, TheMissingSiblingIsToldOverTheShownWindow) {
     bSiblingMissingNoted = noted;
 }
 
+// Run with nothing loaded says why in one box captioned with the command,
+// over the window (cannot_act_run.png).
+TEST_F(AppMenuTest, RunWithNothingLoadedSaysWhyOverTheWindow) {
+    ASSERT_TRUE(runUntil(*observed_, [&] { return window().frame().isVisible(); }));
+    QString text, caption;
+    ModalScript boxes({[&](QWidget* box) {
+        text = qobject_cast<QMessageBox*>(box)->text();
+        caption = box->windowTitle();
+        const QPoint origin = window().frame().mapToGlobal(QPoint(0, 0));
+        QImage picture = window().frame().grab().toImage();
+        {
+            QPainter painter(&picture);
+            painter.drawImage(box->geometry().topLeft() - origin, box->grab().toImage());
+        }
+        EXPECT_TRUE(saveScreenshot(picture, "cannot_act_run.png"));
+        qobject_cast<QDialog*>(box)->accept();
+    }});
+    main_->DispatchCommand(213);
+    EXPECT_TRUE(boxes.finished());
+    EXPECT_EQ(text, "no data are loaded");
+    EXPECT_EQ(caption, "Run");
+}
+
 }  // namespace
