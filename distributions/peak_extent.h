@@ -5,6 +5,11 @@
 // peak information of the distribution plot use it.
 #pragma once
 
+// A maximum holding at most this share of the distribution's signal is
+// rounding in a region the distribution leaves empty, not a peak: it gets no
+// label and becomes no species.
+inline constexpr float kLeastPeakShare = 0.0001f;
+
 struct PeakExtent {
     float sLeft = 0.0f;  // abscissa at the left and right end
     float sRight = 0.0f;

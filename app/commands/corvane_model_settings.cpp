@@ -17,9 +17,6 @@ namespace {
 constexpr int kMostPeaks = 10;
 // A peak reaches out to where its flanks stop falling below this share of its height.
 constexpr float kPeakTolerance = 0.9f;
-// The least share of the distribution's signal a peak holds to become a
-// species, as for the peak labels.
-constexpr float kLeastFraction = 0.0001f;
 
 }  // namespace
 
@@ -63,9 +60,7 @@ CsPeakSpeciesRecord ConvertedCsPeaks() {
     peaks.M.assign(1, 0.0f);
     for (int k = 1; k <= found; ++k) {
         const PeakExtent extent = FindPeakExtent(indices[k], kPeakTolerance);
-        // A maximum that holds almost none of the signal is rounding in a
-        // region the distribution leaves empty, not a species.
-        if (extent.iLeft > 0 && extent.fraction <= kLeastFraction) {
+        if (extent.iLeft > 0 && extent.fraction <= kLeastPeakShare) {
             continue;
         }
         // A maximum the extent walk cannot use keeps its own abscissa.

@@ -34,8 +34,6 @@ bool bPeakButtonsValid = false;
 namespace {
 
 constexpr float kPeakTolerance = 0.9f;
-// A peak needs more than this share of the signal for a label.
-constexpr float kLeastFraction = 0.0001f;
 constexpr int kUnitsPerCharacter = 8;
 
 std::string Printf(const char* format, auto... values) {
@@ -159,7 +157,7 @@ void ShowPeakLabels() {
     for (int k = 1; k <= nPeakLabels; ++k) {
         const int i = indices[k];
         const PeakExtent extent = FindPeakExtent(i, kPeakTolerance);
-        if (extent.iLeft == 0 || extent.fraction <= kLeastFraction) {
+        if (extent.iLeft == 0 || extent.fraction <= kLeastPeakShare) {
             continue;
         }
         pfPeakSw[k] = extent.sw;

@@ -42,6 +42,16 @@ class ObservedWindow : public platform::WindowHandler {
 
 class AppMenuTest : public QtFixture {
   protected:
+    // The main window as a person sees it with the box over it.
+    QImage WindowWithBox(QWidget* box) {
+        const QPoint origin = window().frame().mapToGlobal(QPoint(0, 0));
+        QImage picture = window().frame().grab().toImage();
+        {
+            QPainter painter(&picture);
+            painter.drawImage(box->geometry().topLeft() - origin, box->grab().toImage());
+        }
+        return picture;
+    }
     void SetUp() override {
         QtFixture::SetUp();
         ASSERT_TRUE(folder_.isValid());
@@ -222,13 +232,7 @@ TEST_F(AppMenuTest, TheMissingSiblingIsToldOverTheShownWindow) {
         windowShown = window().frame().isVisible();
         text = qobject_cast<QMessageBox*>(box)->text();
         caption = box->windowTitle();
-        const QPoint origin = window().frame().mapToGlobal(QPoint(0, 0));
-        QImage picture = window().frame().grab().toImage();
-        {
-            QPainter painter(&picture);
-            painter.drawImage(box->geometry().topLeft() - origin, box->grab().toImage());
-        }
-        EXPECT_TRUE(saveScreenshot(picture, "missing_sibling.png"));
+        EXPECT_TRUE(saveScreenshot(WindowWithBox(box), "missing_sibling.png"));
         qobject_cast<QDialog*>(box)->accept();
     }});
     app.ShowMainWindow();
@@ -248,13 +252,7 @@ TEST_F(AppMenuTest, RunWithNothingLoadedSaysWhyOverTheWindow) {
     ModalScript boxes({[&](QWidget* box) {
         text = qobject_cast<QMessageBox*>(box)->text();
         caption = box->windowTitle();
-        const QPoint origin = window().frame().mapToGlobal(QPoint(0, 0));
-        QImage picture = window().frame().grab().toImage();
-        {
-            QPainter painter(&picture);
-            painter.drawImage(box->geometry().topLeft() - origin, box->grab().toImage());
-        }
-        EXPECT_TRUE(saveScreenshot(picture, "cannot_act_run.png"));
+        EXPECT_TRUE(saveScreenshot(WindowWithBox(box), "cannot_act_run.png"));
         qobject_cast<QDialog*>(box)->accept();
     }});
     main_->DispatchCommand(213);
