@@ -198,8 +198,7 @@ bool CRotorSpeedProfile::CheckAgainstScans(int nScans, const ScanHeader* headers
     return true;
 }
 
-bool CRotorSpeedProfile::CorrectRotorStretch(float refRadius, float stretchModulus,
-                                             const char* path) {
+bool CRotorSpeedProfile::CorrectRotorStretch(float refRadius, float stretchModulus) {
     for (int k = 1; k <= nSteps; ++k) {
         const double rpm = pStepRpm[k];
         const double stretchedRadius = refRadius - stretchModulus * rpm * rpm * 1e-6;
@@ -216,7 +215,7 @@ bool CRotorSpeedProfile::CorrectRotorStretch(float refRadius, float stretchModul
         const double stretchedRadius = refRadius - stretchModulus * rpm * rpm * 1e-6;
         pStepRpm[k] = static_cast<float>(std::floor(rpm * std::sqrt(refRadius / stretchedRadius)));
     }
-    return Save(path);
+    return true;
 }
 
 void CRotorSpeedProfile::BuildRpmTimeCourse() {

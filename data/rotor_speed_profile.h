@@ -45,8 +45,11 @@ class CRotorSpeedProfile {
     bool Load(const char* path);
     // Load of szFileName.
     bool Reload();
-    // Writes one "%f\t%f\t%f\n" line per step; true when written.
+    // Writes StepsText() as the file at path; true when written.
     bool Save(const char* path);
+    // The file's text: one "%f\t%f\t%f\n" line (start, speed, acceleration)
+    // per step.
+    std::string StepsText() const;
     // Sets szFileName; false (name unchanged) when the path does not fit.
     bool SetFileName(const char* path);
 
@@ -58,8 +61,9 @@ class CRotorSpeedProfile {
     bool CheckAgainstScans(int nScans, const ScanHeader* headers);
     // Replaces every step speed by the speed that keeps the centrifugal field
     // at refRadius (cm) after the rotor-stretch shift of stretchModulus cm per
-    // (1000 rpm)^2, and saves the profile to path.
-    bool CorrectRotorStretch(float refRadius, float stretchModulus, const char* path);
+    // (1000 rpm)^2. A stretch that reaches refRadius is reported and leaves
+    // every speed as it was (false).
+    bool CorrectRotorStretch(float refRadius, float stretchModulus);
 
     // Writes the profile as an instrument equilibrium method file (100 rows
     // of six lines: speed, acceleration, h:mm or "hold", temperature, scans,

@@ -131,16 +131,22 @@ bool CRotorSpeedProfile::Reload() {
     return Load(szFileName);
 }
 
+std::string CRotorSpeedProfile::StepsText() const {
+    std::string text;
+    for (int k = 1; k <= nSteps; ++k) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%f\t%f\t%f\n", pStepStart[k], pStepRpm[k], pStepAccel[k]);
+        text += line;
+    }
+    return text;
+}
+
 bool CRotorSpeedProfile::Save(const char* path) {
     if (!SetFileName(path)) {
         Report("\n\aAttention: could not open " + std::string(path ? path : ""));
         return false;
     }
-    const platform::WriteResult result = platform::replaceFileWhole(path, [this](std::FILE* file) {
-        for (int k = 1; k <= nSteps; ++k) {
-            std::fprintf(file, "%f\t%f\t%f\n", pStepStart[k], pStepRpm[k], pStepAccel[k]);
-        }
-    });
+    const platform::WriteResult result = platform::replaceFileWhole(path, StepsText());
     if (!result) {
         const std::string text = "\n\aAttention: could not open " + std::string(path);
         std::snprintf(szMessage, sizeof szMessage, "%s\n%s", text.c_str(), result.reason.c_str());

@@ -1,7 +1,9 @@
 #include "data/scan_set_writers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -10,6 +12,7 @@
 #include "data/file_list.h"
 #include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
+#include "data/scan_file_set.h"
 #include "data/scan_repair.h"
 #include "data/speed_steps.h"
 #include "numerics/arrays.h"
@@ -28,6 +31,8 @@ constexpr float kPseudoReference = 1000.0f;
 // Radii of the cell's ends that bound the inner and outer sectors, cm.
 constexpr float kCellInside = 5.8f;
 constexpr float kCellOutside = 7.2f;
+// Caption of the question and the boxes of a save.
+constexpr const char* kSaveCaption = "SAVE";
 // The longest scan description kept in front of "_modified from ".
 constexpr std::size_t kLongestKeptDescription = 49;
 
@@ -62,11 +67,11 @@ bool WritePoints(const std::string& path, Points& p, const char* description,
                          &header);
 }
 
-// One file of a set: asked first when it is a loaded scan's file (No skips
-// it). Returns false when the save is to end: the user cancelled, or the
-// write failed (said in a box, the file left as it was).
-bool WriteSetFile(const std::string& path, Points& p, const char* description,
-                  const ScanHeader& header) {
+// A single file: asked first when it is a loaded scan's file (No skips it).
+// Returns false when the save is to end: the user cancelled, or the write
+// failed (said in a box, the file left as it was).
+bool WriteSingleFile(const std::string& path, Points& p, const char* description,
+                     const ScanHeader& header) {
     switch (AskBeforeOverwritingLoadedScan(path)) {
         case LoadedScanAnswer::Skip:
             return true;
@@ -78,10 +83,31 @@ bool WriteSetFile(const std::string& path, Points& p, const char* description,
     return WritePoints(path, p, description, header);
 }
 
-bool WriteWholeScan(const std::string& path, int i, const char* description) {
-    Points p = ScanPoints(i, 1, pnPoints[i]);
-    return WriteSetFile(path, p, description, pScanHeaders[i]);
-}
+// The files of a save, written together as one set: all or none.
+class SetOfFiles {
+  public:
+    void Add(const std::string& path, Points& p, const char* description,
+             const ScanHeader& header) {
+        files_.push_back({path,
+                          ScanFileText(p.Count(), p.radius.data(), p.signal.data(),
+                                       p.withThird ? p.third.data() : nullptr, description,
+                                       header.bTimeChecked, header),
+                          &header});
+    }
+    void AddWholeScan(const std::string& path, int i, const char* description) {
+        Points p = ScanPoints(i, 1, pnPoints[i]);
+        Add(path, p, description, pScanHeaders[i]);
+    }
+    void AddOther(const std::string& path, std::string text) {
+        files_.push_back({path, std::move(text), nullptr});
+    }
+    bool Write(const char* noun = "scan file") {
+        return WriteScanFileSet(std::move(files_), kSaveCaption, noun);
+    }
+
+  private:
+    std::vector<ScanSetFile> files_;
+};
 
 // The temporary parameter file of the data set in the target folder.
 void PointTmpParamsInto(const std::string& folder) {
@@ -150,10 +176,11 @@ bool SaveRawDataSet(const char* path) {
     const std::string folder = FolderOfPath(path);
     const std::string prefix = BaseOfName(NameOfPath(path));
     PointTmpParamsInto(folder);
-    bool written = true;
-    for (int i = 1; i <= nScans && written; ++i) {
-        written = WriteWholeScan(folder + prefix + ppFileNames[i], i, nullptr);
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
+        files.AddWholeScan(folder + prefix + ppFileNames[i], i, nullptr);
     }
+    const bool written = files.Write();
     SetWaitCursor(false);
     return written;
 }
@@ -165,13 +192,14 @@ bool SaveRawDataSetRenamed(const char* path) {
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
     PointTmpParamsInto(folder);
-    bool written = true;
-    for (int i = 1; i <= nScans && written; ++i) {
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
         const ScanHeader& h = pScanHeaders[i];
-        written = WriteWholeScan(
+        files.AddWholeScan(
             folder + RenamedScanFileName(ppFileNames[i], h.fRpm, h.fWavelength, h.cType == 'W'), i,
             nullptr);
     }
+    const bool written = files.Write();
     SetWaitCursor(false);
     return written;
 }
@@ -216,16 +244,17 @@ bool SaveAlignedScans(const char* path) {
     }
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
-    bool written = true;
-    for (int i = 1; i <= nScans && written; ++i) {
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
         const std::string& name = ppFileNames[i];
         const std::string base = bOldFilenameConvention ? BaseOfName(NameOfPath(path))
                                                         : WithFirstCharacter(BaseOfName(name), 'a');
         Points p = ScanPoints(i, 1, pnPoints[i]);
         p.withThird = false;
-        written = WriteSetFile(folder + base + ExtensionOfName(name), p,
-                               ("aligned " + name).c_str(), pScanHeaders[i]);
+        files.Add(folder + base + ExtensionOfName(name), p, ("aligned " + name).c_str(),
+                  pScanHeaders[i]);
     }
+    const bool written = files.Write();
     SetWaitCursor(false);
     return written;
 }
@@ -235,8 +264,10 @@ bool SaveIntensityAsAbsorbance() {
         return false;
     }
     const std::string folder = WithTrailingSeparator(szDataFolder);
-    bool written = true;
-    for (int i = 1; i <= nScans && written; ++i) {
+    // The headers as written, kept while the set is made.
+    std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
         std::string extension = ExtensionOfName(ppFileNames[i]);
         if (!IsIntensityExtension(extension)) {
             break;
@@ -249,10 +280,11 @@ bool SaveIntensityAsAbsorbance() {
             p.signal.push_back(LogRatio(ppThirdColumn[i][k], ppData[i][k]));
             p.third.push_back(ppThirdColumn[i][k]);
         }
-        ScanHeader header = pScanHeaders[i];
+        ScanHeader& header = headers[i - 1];
         header.cType = header.cType == 'V' ? 'W' : 'R';
-        written = WriteSetFile(folder + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
+        files.Add(folder + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
     }
+    const bool written = files.Write();
     if (written) {
         PlayOkSound();
     }
@@ -264,9 +296,14 @@ bool SaveIntensityAsPseudoAbsorbance() {
         return false;
     }
     const std::string folder = WithTrailingSeparator(szDataFolder);
-    bool written = true;
+    // The headers as written (type letter R), kept while the set is made.
+    std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
+    for (ScanHeader& header : headers) {
+        header.cType = 'R';
+    }
+    SetOfFiles files;
     for (const char set : {'S', 'R'}) {
-        for (int i = 1; i <= nScans && written; ++i) {
+        for (int i = 1; i <= nScans; ++i) {
             std::string extension = ExtensionOfName(ppFileNames[i]);
             if (!IsIntensityExtension(extension)) {
                 break;
@@ -278,13 +315,11 @@ bool SaveIntensityAsPseudoAbsorbance() {
                 p.radius.push_back(ppRadius[i][k]);
                 p.signal.push_back(LogRatio(kPseudoReference, intensity[k]));
             }
-            ScanHeader header = pScanHeaders[i];
-            header.cType = 'R';
-            written = WriteSetFile(
-                folder + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension, p,
-                nullptr, header);
+            files.Add(folder + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension, p,
+                      nullptr, headers[i - 1]);
         }
     }
+    const bool written = files.Write();
     if (written) {
         PlayOkSound();
     }
@@ -301,8 +336,8 @@ bool Save6ChannelSubsets(float from, float to) {
     }
     SetWaitCursor(true);
     const std::string folder = WithTrailingSeparator(szDataFolder);
-    bool written = true;
-    for (int i = 1; i <= nScans && written; ++i) {
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
         const int n = pnPoints[i];
         const float* r = ppRadius[i];
         // Both cuts need a point beyond them; a scan without one ends the cutting.
@@ -320,14 +355,11 @@ bool Save6ChannelSubsets(float from, float to) {
         const std::string& name = ppFileNames[i];
         std::string description;
         const auto write = [&](char prefix, int first, int last, float alignAt) {
-            if (!written) {
-                return;
-            }
             if (bInterferenceData) {
                 AlignInterferenceOffsets(0, alignAt);
             }
             Points p = ScanPoints(i, first, last);
-            written = WriteSetFile(folder + prefix + name, p, description.c_str(), pScanHeaders[i]);
+            files.Add(folder + prefix + name, p, description.c_str(), pScanHeaders[i]);
         };
         if (ja >= 2) {
             description = "inner section of " + name;
@@ -340,6 +372,7 @@ bool Save6ChannelSubsets(float from, float to) {
             write('o', jb, n, 0.5f * (to + kCellOutside));
         }
     }
+    const bool written = files.Write();
     SetWaitCursor(false);
     return written;
 }
@@ -353,8 +386,12 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
     const std::string folder = target.empty() ? CurrentFolder() : FolderOfPath(target);
     const float r0 = 0.5f * (ppRadius[1][1] + ppRadius[1][pnPoints[1]]);
     PointTmpParamsInto(folder);
-    bool written = true;
-    for (int i = 1; i <= nScans && written; ++i) {
+    // The headers as written (the speed that keeps the field), kept while
+    // the set is made.
+    std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
+    std::vector<std::string> names(nScans + 1);
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
         const ScanHeader& source = pScanHeaders[i];
         const float rpmThousands = source.fRpm / 1000.0f;
         const float shift = -k * rpmThousands * rpmThousands;
@@ -362,14 +399,14 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
         // which a time beyond its range would make undefined.
         char number[64];
         std::snprintf(number, sizeof number, "%.0f", std::floor(source.dRecordedTime));
-        const std::string name = number + ExtensionOfName(ppFileNames[i]);
+        names[i] = number + ExtensionOfName(ppFileNames[i]);
         std::string description = source.szDescription;
         if (description.size() < 80) {
             char text[32];
             std::snprintf(text, sizeof text, ", shift %1.3f", static_cast<double>(shift));
             description += text;
         }
-        ScanHeader header = source;
+        ScanHeader& header = headers[i - 1];
         if (maintainField) {
             header.fRpm = std::floor(source.fRpm * std::sqrt(r0 / (r0 + shift)));
         }
@@ -385,16 +422,37 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
             gridded.signal.resize(nGridPoints + 1, 0.0f);
             InterpolateOntoGrid(nGridPoints, gridded.radius.data(), gridded.signal.data(),
                                 p.Count(), p.radius.data(), p.signal.data());
-            written = WriteSetFile(folder + name, gridded, description.c_str(), header);
+            files.Add(folder + names[i], gridded, description.c_str(), header);
         } else {
-            written = WriteSetFile(folder + name, p, description.c_str(), header);
-        }
-        if (written && rename) {
-            ppFileNames[i] = name;
+            files.Add(folder + names[i], p, description.c_str(), header);
         }
     }
-    if (written && maintainField && pSpeedProfile) {
-        written = pSpeedProfile->CorrectRotorStretch(r0, k, (folder + "speedsteps.txt").c_str());
+    // The speed steps that keep the field go into the set with the scans; the
+    // loaded profile keeps its speeds unless the whole set is written.
+    const std::string speedSteps = folder + "speedsteps.txt";
+    const bool correctSteps = maintainField && pSpeedProfile;
+    std::vector<float> speedsBefore;
+    if (correctSteps) {
+        speedsBefore.assign(pSpeedProfile->pStepRpm + 1,
+                            pSpeedProfile->pStepRpm + pSpeedProfile->nSteps + 1);
+        if (!pSpeedProfile->CorrectRotorStretch(r0, k)) {
+            SetWaitCursor(false);
+            return false;
+        }
+        files.AddOther(speedSteps, pSpeedProfile->StepsText());
+    }
+    const bool written = files.Write(correctSteps ? "file" : "scan file");
+    if (correctSteps) {
+        if (written) {
+            pSpeedProfile->SetFileName(speedSteps.c_str());
+        } else {
+            std::copy(speedsBefore.begin(), speedsBefore.end(), pSpeedProfile->pStepRpm + 1);
+        }
+    }
+    if (written && rename) {
+        for (int i = 1; i <= nScans; ++i) {
+            ppFileNames[i] = names[i];
+        }
     }
     SetWaitCursor(false);
     return written;
@@ -452,5 +510,5 @@ bool SubtractNoiseFileFromEqData(const char* input, const char* output) {
         return false;
     }
     header.bTimeChecked = 1;
-    return WriteSetFile(output, kept, "time-independent noise corrected file ", header);
+    return WriteSingleFile(output, kept, "time-independent noise corrected file ", header);
 }

@@ -7,11 +7,14 @@
 // wherever no description of the writer's own is given, and intensity scans
 // are written in their file's column order.
 //
-// A file that is one of the loaded scans' files is written only after the
-// question "overwrite the loaded scan <name>?" (No skips it, Cancel ends the
-// save). A save ends at the first file that cannot be written (said in a box;
-// that file is left as it was). Each returns whether the save went to its
-// end without a failure or a Cancel.
+// The files of one save are written as one set, all or none
+// (WriteScanFileSet): a file that is one of the loaded scans' files is written
+// only after the question "overwrite the loaded scan <name>?" (No skips it,
+// Cancel ends the save), the other files that exist are asked about once
+// ("overwrite <N> existing scan files in <folder>?"), and a file that cannot
+// be written (said in a box) leaves every file of the set as it was. Each
+// returns whether the save went to its end without a failure, a No or a
+// Cancel.
 #pragma once
 
 #include <string>

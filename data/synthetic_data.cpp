@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -14,11 +13,10 @@
 #include "data/load_steps.h"
 #include "data/parked_data_set.h"
 #include "data/scan_file.h"
+#include "data/scan_file_set.h"
 #include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
-#include "numerics/write_failure.h"
 #include "platform/canvas.h"
-#include "platform/replace_file.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
@@ -27,7 +25,6 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
-#include "state/serial_fit.h"
 #include "state/solution_params.h"
 
 SyntheticDataHookTable SyntheticDataHooks;
@@ -277,71 +274,19 @@ struct InitialCondition {
 constexpr std::size_t kHeaderBytes = 512;
 constexpr std::size_t kRowBytes = 64;
 
-void SayNotWritten(const std::string& file, const platform::WriteResult& result) {
-    SayWriteFailed("\n\aAttention: could not open " + file, "Error", result);
-}
-
-// Makes the temporary file of every scan beside its target, with room for
-// its rows, so that a target that is a folder, a folder that takes no file or
-// a disk without room refuses the set (said in a box) before anything
-// changes.
-bool ReserveScanFiles(platform::FileSetReplacement& set, const std::vector<std::string>& files,
-                      int m) {
-    const std::size_t bytes = kHeaderBytes + kRowBytes * static_cast<std::size_t>(m);
-    for (const std::string& file : files) {
-        if (const platform::WriteResult result = set.reserve(file, bytes); !result) {
-            SayNotWritten(set.failedPath(), result);
-            return false;
-        }
-    }
-    return true;
-}
-
-// Asks once before the set replaces files of its names: "overwrite <N>
-// existing scan files in <folder>?" (No is the default). In batch mode
-// nothing is asked and nothing is overwritten. True when the set may be
-// written.
-bool AskBeforeOverwriting(const std::vector<std::string>& files, const std::string& folder) {
-    int existing = 0;
-    for (const std::string& file : files) {
-        std::error_code error;
-        existing += std::filesystem::exists(file, error) ? 1 : 0;
-    }
-    if (existing == 0) {
-        return true;
-    }
-    if (bBatchMode) {
-        return false;
-    }
-    std::string shown = folder;
-    while (shown.size() > 1 && shown.back() == '/') {
-        shown.pop_back();
-    }
-    const std::string text = "overwrite " + std::to_string(existing) + " existing scan file" +
-                             (existing == 1 ? "" : "s") + " in " + shown + "?";
-    return platform::messageBox(text, "GENERATE DATA",
-                                {platform::Buttons::YesNo, platform::Icon::Exclamation,
-                                 platform::Owner::MainWindow, true}) == platform::IdYes;
-}
-
 // Writes every scan, in index order, into its reserved temporary and then
 // puts them all in place of their targets. The first failure ends the
 // writing (said in a box); the temporaries are then removed and every
 // target is as it was.
-bool WriteScans(platform::FileSetReplacement& set, const std::vector<std::string>& files, int m) {
+bool WriteScans(ScanFileSet& set, const std::vector<std::string>& files, int m) {
     for (int i = 1; i <= nScans; ++i) {
         const std::string text =
             ScanFileText(m, ppRadius[i], ppData[i], nullptr, nullptr, 1, pScanHeaders[i]);
-        if (const platform::WriteResult result = set.write(files[i - 1], text); !result) {
-            SayNotWritten(files[i - 1], result);
+        if (!set.Write(files[i - 1], text)) {
             return false;
         }
     }
-    if (const platform::WriteResult result = set.commit(); !result) {
-        SayNotWritten(set.failedPath(), result);
-        return false;
-    }
-    return true;
+    return set.Commit();
 }
 
 // A set that failed gives way to the loaded one.
@@ -392,8 +337,9 @@ bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     const std::vector<std::string> files = ScanFiles(folder, n);
     // Whatever can refuse the set is settled while the loaded set and what
     // is shown of it are untouched.
-    platform::FileSetReplacement set;
-    if (!ReserveScanFiles(set, files, m) || !AskBeforeOverwriting(files, folder)) {
+    ScanFileSet set("GENERATE DATA");
+    const std::vector<std::size_t> bytes(files.size(), kHeaderBytes + kRowBytes * m);
+    if (!set.Reserve(files, bytes) || !set.AskBeforeReplacing(files)) {
         return false;
     }
     std::string distribution;

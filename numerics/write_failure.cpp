@@ -6,9 +6,7 @@
 #include "platform/ui.h"
 #include "state/serial_fit.h"
 
-namespace {
-
-void showFailure(const std::string& text, std::string_view caption, platform::Icon icon) {
+void SayWriteRefused(const std::string& text, std::string_view caption, platform::Icon icon) {
     if (bBatchMode) {
         iFitErrorCode = kWriteFailedErrorCode;
         return;
@@ -18,11 +16,9 @@ void showFailure(const std::string& text, std::string_view caption, platform::Ic
     EndSound();
 }
 
-}  // namespace
-
 void SayWriteFailed(std::string_view path, const platform::WriteResult& result) {
-    showFailure("could not write " + std::string(path) + ": " + result.reason, "Error",
-                platform::Icon::Exclamation);
+    SayWriteRefused("could not write " + std::string(path) + ": " + result.reason, "Error",
+                    platform::Icon::Exclamation);
 }
 
 void SayWriteFailed(std::string_view text, std::string_view caption,
@@ -31,7 +27,7 @@ void SayWriteFailed(std::string_view text, std::string_view caption,
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) {
         shown.pop_back();
     }
-    showFailure(shown + "\n" + result.reason, caption, icon);
+    SayWriteRefused(shown + "\n" + result.reason, caption, icon);
 }
 
 bool WriteFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write) {

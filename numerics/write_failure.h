@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/replace_file.h"
@@ -11,6 +12,10 @@
 // The code a failed write records in iFitErrorCode while a series runs
 // (bBatchMode), in place of the box.
 inline constexpr int kWriteFailedErrorCode = 11;
+
+// Shows the text of a write that failed or was refused in one box (error
+// sound, no owner); in batch mode records kWriteFailedErrorCode instead.
+void SayWriteRefused(const std::string& text, std::string_view caption, platform::Icon icon);
 
 // Says that the file could not be written: "could not write <file>: <reason>"
 // in the error box (caption "Error"). In batch mode records

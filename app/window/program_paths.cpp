@@ -202,12 +202,8 @@ std::string SettingsFolderProblem() {
 }
 
 void SaySettingsFolderProblem(const std::string& folder, const std::string& reason) {
-    PlayErrorSound();
-    platform::BoxStyle style;
-    style.owner = platform::Owner::None;
-    style.icon = platform::Icon::Stop;
-    platform::messageBox("could not save settings in " + folder + ": " + reason, "ERROR", style);
-    EndSound();
+    SayWriteRefused("could not save settings in " + folder + ": " + reason, "ERROR",
+                    platform::Icon::Stop);
 }
 
 bool SaySettingsFolderProblem() {

@@ -383,7 +383,8 @@ TEST_F(RotorSpeedProfileTest, RotorStretchKeepsTheFieldAtTheReferenceRadius) {
     CRotorSpeedProfile profile;
     setSteps(profile, {{0, 3000, 300}, {600, 50000, 300}});
     const std::string file = path("speedsteps.txt");
-    EXPECT_TRUE(profile.CorrectRotorStretch(6.5f, 9.59e-6f, file.c_str()));
+    EXPECT_TRUE(profile.CorrectRotorStretch(6.5f, 9.59e-6f));
+    EXPECT_TRUE(profile.Save(file.c_str()));
     // floor(50000 * sqrt(6.5 / (6.5 - 9.59e-6 * 2500))) = floor(50092.47)
     EXPECT_FLOAT_EQ(profile.pStepRpm[2], 50092);
     EXPECT_FLOAT_EQ(profile.pStepRpm[1], 3000);
@@ -395,10 +396,8 @@ TEST_F(RotorSpeedProfileTest, RotorStretchKeepsTheFieldAtTheReferenceRadius) {
 TEST_F(RotorSpeedProfileTest, RotorStretchBeyondTheReferenceRadiusIsRefused) {
     CRotorSpeedProfile profile;
     setSteps(profile, {{0, 3000, 300}, {600, 50000, 300}});
-    const std::string file = path("speedsteps.txt");
-    EXPECT_FALSE(profile.CorrectRotorStretch(0.02f, 9.59e-6f, file.c_str()));
+    EXPECT_FALSE(profile.CorrectRotorStretch(0.02f, 9.59e-6f));
     EXPECT_FLOAT_EQ(profile.pStepRpm[2], 50000);
-    EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(boxTexts().size(), 1u);
 }
 

@@ -326,10 +326,21 @@ TEST_F(DataToolsTest, ASaveOverTheLoadedScansAsksForEachAndNoLeavesThemAsTheyWer
     EXPECT_EQ(bytes("a0002.IP1"), second);
     EXPECT_EQ(bytes("a0003.IP1"), third);
 
+    // Cancel ends the save before any file of the set is written, the one
+    // agreed to before it included.
     session_.answer(platform::IdYes, "a0001.IP1").answer(platform::IdCancel, "a0002.IP1");
     EXPECT_FALSE(SaveAlignedScans(Path("x.rxx").c_str()));
-    EXPECT_NE(bytes("a0001.IP1"), first);  // rewritten, described "aligned a0001.IP1"
+    EXPECT_EQ(bytes("a0001.IP1"), first);
     EXPECT_EQ(bytes("a0002.IP1"), second);
+    EXPECT_EQ(bytes("a0003.IP1"), third);
+
+    // Files agreed to one by one are not asked about again as a set.
+    session_.answer(platform::IdYes, "a0001.IP1")
+        .answer(platform::IdYes, "a0002.IP1")
+        .answer(platform::IdNo, "a0003.IP1");
+    EXPECT_TRUE(SaveAlignedScans(Path("x.rxx").c_str()));
+    EXPECT_NE(bytes("a0001.IP1"), first);  // rewritten, described "aligned a0001.IP1"
+    EXPECT_NE(bytes("a0002.IP1"), second);
     EXPECT_EQ(bytes("a0003.IP1"), third);
     EXPECT_EQ(session_.pendingAnswers(), 0u);
 }
