@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
 #include "app/wiring/txla_app.h"
+#include "numerics/write_failure.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "state/serial_fit.h"
 #include "tests/app/app_globals_guard.h"
 #include "tests/app/hook_records_kept.h"
 #include "tests/app/window_messages.h"
@@ -80,6 +83,37 @@ TEST(ReadOnlySettingsFolder, StartUpSaysItOnceAndEachLaterSaveOnce) {
                   (std::vector<std::string>{"Play Sounds?", "save as default setting?", said}))
             << session.transcriptText();
     }
+}
+
+// While a series runs nobody answers a box: a preference that cannot be
+// saved records the write-failure code for the series, and no box is shown.
+TEST(ReadOnlySettingsFolder, InBatchModeASaveRecordsItsErrorAndShowsNoBox) {
+    AppGlobalsGuard guard;
+    modeltest::ModelGlobalsGuard modelGuard;
+    HookRecordsKept hooks;
+    platform::headless::Session session;
+    const std::string home = session.userConfigFolder();
+    fs::create_directories(home + "/velmor");
+    std::ofstream(session.programFolder() + "/corvane") << "sibling";
+    write_faults::UnwritableFolder readOnly(home + "/velmor");
+    SetProgramFolder(platform::programFolder());
+    TXLAApp app;
+    app.InitMainWindow();
+    app.MainWindow()->SetupWindow();
+    app.ShowMainWindow();
+    session.clearTranscript();
+
+    bBatchMode = 1;
+    iFitErrorCode = 0;
+    EXPECT_FALSE(SaveProgramPreferences());
+    EXPECT_EQ(iFitErrorCode, kWriteFailedErrorCode);
+    iFitErrorCode = 0;
+    EXPECT_FALSE(SetProgramPreference(1, 1));
+    EXPECT_EQ(iFitErrorCode, kWriteFailedErrorCode);
+    bBatchMode = 0;
+    iFitErrorCode = 0;
+    EXPECT_TRUE(BoxTexts(session).empty()) << session.transcriptText();
+    EXPECT_FALSE(fs::exists(szPrefsFile));
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include "app/program_startup_fixture.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
+#include "numerics/write_failure.h"
 #include "platform/replace_file.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/serial_fit.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/write_faults.h"
 
@@ -80,6 +82,24 @@ TEST_F(GenerateOverEarlierFiles, OnYesTheWholeSetIsWritten) {
     std::snprintf(row, sizeof row, "   %1.4f  %1.5e ", ppRadius[first][middle],
                   ppData[first][middle]);
     EXPECT_NE(files.at(folder + "/" + ppFileNames[first]).find(row), std::string::npos) << row;
+}
+
+// While a series runs nobody answers the question: nothing is overwritten,
+// no box is shown, and the series learns that the set was not made.
+TEST_F(GenerateOverEarlierFiles, InBatchModeNothingIsReplacedAndTheErrorIsRecorded) {
+    const auto before = write_faults::snapshot(folder);
+    ScriptSingle(folder);
+    bBatchMode = 1;
+    iFitErrorCode = 0;
+    Command(214);
+    const int code = iFitErrorCode;
+    bBatchMode = 0;
+    iFitErrorCode = 0;
+    EXPECT_EQ(code, kWriteFailedErrorCode);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_FALSE(session.shownBox("overwrite")) << session.transcriptText();
+    EXPECT_EQ(write_faults::snapshot(folder), before);
+    EXPECT_EQ(nScans, 0);
 }
 
 // A set that cannot be written whole: the box names the file and the
