@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,7 @@ bool ConvertBic(const char* input, const char* output, const BicLayout& layout,
     dls_export::WordStream words(text, 0);
     std::vector<double> w;
     if (!ReadWords(words, layout.rowsWord - 1, w)) {
+        dls_export::RefuseConversion("it ends before the correlation table");
         return false;
     }
     long points = ChannelCount(w[7]);
@@ -77,9 +79,20 @@ bool ConvertBic(const char* input, const char* output, const BicLayout& layout,
     }
     const double baseline = w[23];
     Measurement m;
+    // Every word of a row is a number: a word of text or a broken one there
+    // refuses the export instead of being read as 0.
+    const auto rowNumber = [&]() -> std::optional<double> {
+        const auto word = words.Next();
+        if (!word) {
+            dls_export::RefuseConversion("it ends before its " + std::to_string(points) +
+                                         " rows of the correlation table");
+            return std::nullopt;
+        }
+        return dls_export::RowNumber(text, *word);
+    };
     for (long k = 0; k < points; ++k) {
-        const auto lag = words.NextNumber();
-        const auto raw = words.NextNumber();
+        const auto lag = rowNumber();
+        const auto raw = lag ? rowNumber() : std::nullopt;
         if (!lag || !raw) {
             return false;
         }

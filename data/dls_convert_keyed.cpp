@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,26 @@ bool AlvClockTime(std::string_view text, double* seconds) {
     return true;
 }
 
+// The value of "<name>[<i>] =": the word after it, a finite number; nothing
+// (the conversion refused, naming the entry or the line and the word) when
+// the report lacks the entry or holds no number there.
+std::optional<double> IndexedValue(std::string_view text, const char* name, long i) {
+    char key[48];
+    std::snprintf(key, sizeof key, "%s[%ld] =", name, i);
+    const std::size_t found = text.find(key);
+    if (found == std::string_view::npos) {
+        dls_export::RefuseConversion(std::string("it holds no entry \"") + key + "\"");
+        return std::nullopt;
+    }
+    dls_export::WordStream words(text, found + std::strlen(key));
+    const auto word = words.Next();
+    if (!word) {
+        dls_export::RefuseConversion(std::string("it holds no value after \"") + key + "\"");
+        return std::nullopt;
+    }
+    return dls_export::RowNumber(text, *word);
+}
+
 }  // namespace
 
 bool ConvertPhotoCor(const char* input, const char* output) {
@@ -68,11 +90,8 @@ bool ConvertPhotoCor(const char* input, const char* output) {
     Measurement m;
     const long n = static_cast<long>(std::min(std::trunc(*channels), 1e9));
     for (long i = 1; i <= n; ++i) {
-        char key[48];
-        std::snprintf(key, sizeof key, "ARG[%ld] =", i);
-        const auto lag = dls_export::WordAfter(text, key);
-        std::snprintf(key, sizeof key, "ACF[%ld] =", i);
-        const auto value = dls_export::WordAfter(text, key);
+        const auto lag = IndexedValue(text, "ARG", i);
+        const auto value = lag ? IndexedValue(text, "ACF", i) : std::nullopt;
         if (!lag || !value) {
             return false;
         }
@@ -114,17 +133,22 @@ bool ConvertALV5000(const char* input, const char* output) {
     if (header == std::string::npos) {
         return false;
     }
+    // The rows end at an empty line (or the end of the text). Any other line
+    // that is no pair of numbers refuses the export rather than cut the
+    // measurement short.
     std::size_t pos = dls_export::NextLineStart(text, header);
     while (pos != std::string::npos) {
         const std::string_view line = dls_export::TakeLine(text, pos);
-        dls_export::WordStream words(line, 0);
-        const auto lag = words.NextNumber();
-        const auto value = words.NextNumber();
-        if (!lag || !value) {
-            break;  // an empty line ends the rows
+        double lag = 0, value = 0;
+        const dls_export::TableLine read = dls_export::ReadTableLine(text, line, lag, value);
+        if (read == dls_export::TableLine::Refused) {
+            return false;
         }
-        m.lags.push_back(static_cast<float>(*lag * 0.001));
-        m.values.push_back(static_cast<float>(*value));
+        if (read == dls_export::TableLine::End) {
+            break;
+        }
+        m.lags.push_back(static_cast<float>(lag * 0.001));
+        m.values.push_back(static_cast<float>(value));
     }
     m.temperature = *temperature - 273.15;
     m.viscosity = *viscosity * 0.01;

@@ -1,24 +1,24 @@
 // Converters of exports that hold one table of lag times and g(2): the Wyatt
 // and Protein Solutions Dynamics 6 tables, and the two-column text layouts.
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "data/dls_convert.h"
 #include "data/dls_export_text.h"
 #include "numerics/ccurve.h"
+#include "numerics/refused_value.h"
 #include "numerics/sorting.h"
 
 using dls_export::Measurement;
 
 namespace {
 
-bool IsEmptyLine(std::string_view line) {
-    return line.find_first_not_of(" \t\r") == std::string_view::npos;
-}
-
 // Rows after the line holding "Coef" (after the first line without it), lag
-// in microseconds and g(2), up to an empty line or the end of the text.
+// in microseconds and g(2), up to an empty line or the end of the text. Any
+// other line that is no pair of numbers refuses the export rather than cut
+// the measurement short.
 bool ConvertTable(std::string_view text, const char* output, float refractiveIndex, float viscosity,
                   float wavelength, float angle, float temperature) {
     const std::size_t coef = text.find("Coef");
@@ -26,17 +26,16 @@ bool ConvertTable(std::string_view text, const char* output, float refractiveInd
     Measurement m;
     while (pos != std::string_view::npos) {
         const std::string_view line = dls_export::TakeLine(text, pos);
-        if (IsEmptyLine(line)) {
+        double lag = 0, g2 = 0;
+        const dls_export::TableLine read = dls_export::ReadTableLine(text, line, lag, g2);
+        if (read == dls_export::TableLine::Refused) {
+            return false;
+        }
+        if (read == dls_export::TableLine::End) {
             break;
         }
-        dls_export::WordStream words(line, 0);
-        const std::optional<double> lag = words.NextNumber();
-        const std::optional<double> g2 = words.NextNumber();
-        if (!lag || !g2) {
-            break;
-        }
-        m.lags.push_back(static_cast<float>(*lag * 1e-6));
-        m.values.push_back(static_cast<float>(*g2 - 1.0));
+        m.lags.push_back(static_cast<float>(lag * 1e-6));
+        m.values.push_back(static_cast<float>(g2 - 1.0));
     }
     m.temperature = temperature;
     m.countRate = 1;
@@ -47,10 +46,42 @@ bool ConvertTable(std::string_view text, const char* output, float refractiveInd
     return dls_export::WriteMeasurement(output, m);
 }
 
-// The points of a two-column file; false when none could be read.
+// The points of a two-column file, read as curve files are read. False when
+// the file is refused: by the curve reader, which says why in its own box (a
+// file that cannot be opened, a value that is not finite), or here for the
+// first line that is neither a pair of numbers nor one of the empty lines
+// after the last row, named with its number and text.
 bool ReadColumns(const char* input, CCurve& curve) {
-    curve.Read(input, 1, 2);
-    return curve.X() && curve.Y() && curve.Count() > 0;
+    std::string text;
+    if (!dls_export::ReadExportText(input, text)) {
+        return false;
+    }
+    const bool complete = curve.Read(input, 1, 2);
+    if (!curve.X() || !curve.Y()) {
+        dls_export::RefusalSaid();
+        return false;
+    }
+    if (!complete) {
+        std::size_t pos = 0;
+        std::string_view line;
+        for (std::uint32_t k = 0; k <= curve.Count() && pos != std::string_view::npos; ++k) {
+            line = dls_export::TakeLine(text, pos);
+        }
+        const bool onlyEmptyLinesFollow =
+            line.find_first_not_of(" \t") == std::string_view::npos &&
+            (pos == std::string_view::npos ||
+             text.find_first_not_of(" \t\r\n", pos) == std::string_view::npos);
+        if (!onlyEmptyLinesFollow) {
+            dls_export::RefuseConversion(RefusedValueOnLine(static_cast<int>(curve.Count()) + 1,
+                                                            line, "is not a pair of numbers"));
+            return false;
+        }
+    }
+    if (curve.Count() == 0) {
+        dls_export::RefuseConversion("it holds no row of a correlation table");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "data/dls_export_text.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "data/dls_file.h"
 #include "numerics/refused_value.h"
@@ -18,11 +22,20 @@ bool Fits(double value) {
     return std::isfinite(value) && std::isfinite(static_cast<float>(value));
 }
 
+thread_local Refusal refusal;
+
+// The number of the line of text that holds pos, from 1.
+int LineAt(std::string_view text, std::size_t pos) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
+}
+
 }  // namespace
 
 bool ReadExportText(const char* path, std::string& text) {
+    refusal = {};
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) {
+        RefuseConversion(std::string("it cannot be opened: ") + std::strerror(errno));
         return false;
     }
     char buffer[65536];
@@ -30,8 +43,65 @@ bool ReadExportText(const char* path, std::string& text) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         text.append(buffer, got);
     }
+    const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
+    if (error != 0) {
+        RefuseConversion(std::string("it cannot be read: ") + std::strerror(error));
+        return false;
+    }
+    if (text.empty()) {
+        RefuseConversion("it is empty");
+    }
     return !text.empty();
+}
+
+const Refusal& ConversionRefusal() {
+    return refusal;
+}
+
+void RefuseConversion(std::string why) {
+    if (refusal.why.empty()) {
+        refusal.why = std::move(why);
+    }
+}
+
+void RefusalSaid() {
+    refusal.said = true;
+}
+
+std::optional<double> RowNumber(std::string_view text, std::string_view word) {
+    const FieldNumber number = ReadFieldNumber(word);
+    if (number.why().empty()) {
+        return number.value;
+    }
+    const std::size_t pos = static_cast<std::size_t>(word.data() - text.data());
+    RefuseConversion(RefusedValueOnLine(LineAt(text, pos), word, number.why()));
+    return std::nullopt;
+}
+
+TableLine ReadTableLine(std::string_view text, std::string_view line, double& lag, double& value) {
+    WordStream words(line, 0);
+    const std::optional<std::string_view> first = words.Next();
+    if (!first) {
+        return TableLine::End;
+    }
+    const std::optional<double> x = RowNumber(text, *first);
+    if (!x) {
+        return TableLine::Refused;
+    }
+    const std::optional<std::string_view> second = words.Next();
+    if (!second) {
+        const std::size_t start = static_cast<std::size_t>(line.data() - text.data());
+        RefuseConversion(RefusedValueOnLine(LineAt(text, start), line, "holds no second column"));
+        return TableLine::Refused;
+    }
+    const std::optional<double> y = RowNumber(text, *second);
+    if (!y) {
+        return TableLine::Refused;
+    }
+    lag = *x;
+    value = *y;
+    return TableLine::Row;
 }
 
 std::optional<double> WordNumber(std::string_view word) {
@@ -137,9 +207,13 @@ std::string FolderOf(const std::string& path) {
 bool WriteMeasurement(const std::string& path, const Measurement& m) {
     long time = 0;
     const std::size_t n = m.lags.size();
-    if (n == 0 || m.values.size() != n || !TruncatedSeconds(m.time, &time) ||
-        !Fits(m.temperature) || !Fits(m.countRate) || !Fits(m.refractiveIndex) ||
-        !Fits(m.viscosity) || !Fits(m.angle) || !Fits(m.wavelength)) {
+    if (n == 0 || m.values.size() != n) {
+        RefuseConversion("it holds no row of a correlation table");
+        return false;
+    }
+    if (!TruncatedSeconds(m.time, &time) || !Fits(m.temperature) || !Fits(m.countRate) ||
+        !Fits(m.refractiveIndex) || !Fits(m.viscosity) || !Fits(m.angle) || !Fits(m.wavelength)) {
+        RefuseConversion("a constant of the measurement is not a finite number");
         return false;
     }
     // A lag time of 0 or less has no place on the loader's logarithmic axis:
@@ -147,6 +221,13 @@ bool WriteMeasurement(const std::string& path, const Measurement& m) {
     // one), and no file is written that the loader would refuse.
     for (const float lag : m.lags) {
         if (!(lag > 0)) {
+            RefuseConversion("a lag time is 0 or less: it is no correlation function");
+            return false;
+        }
+    }
+    for (const float value : m.values) {
+        if (!std::isfinite(value)) {
+            RefuseConversion("a correlation value is not a finite number");
             return false;
         }
     }
@@ -162,6 +243,9 @@ bool WriteMeasurement(const std::string& path, const Measurement& m) {
                      static_cast<float>(m.refractiveIndex), static_cast<float>(m.viscosity),
                      static_cast<float>(m.angle), static_cast<float>(m.wavelength), 0);
     bDlsLinearLagTimes = 0;
+    if (!written) {
+        RefusalSaid();
+    }
     return written;
 }
 

@@ -13,8 +13,35 @@
 
 namespace dls_export {
 
-// The whole file; false when it cannot be opened or is empty.
+// The whole file; false when it cannot be opened or is empty (the reason
+// kept as the conversion's refusal). Each read starts a conversion: the
+// refusal of the one before is cleared.
 bool ReadExportText(const char* path, std::string& text);
+
+// Why the conversion now on this thread refused its export, in words for
+// the box that names the file ("line 5: nan is not a number"); empty when it
+// found no reason of its own. said: a box has already told the user (a
+// reader or writer that says its own failures), and no second box is due.
+struct Refusal {
+    std::string why;
+    bool said = false;
+};
+const Refusal& ConversionRefusal();
+// Keeps the first reason of the conversion.
+void RefuseConversion(std::string why);
+// Notes that the failure has been said in a box.
+void RefusalSaid();
+
+// A word of a table row inside text as a finite number; otherwise nothing,
+// and the conversion is refused naming the word's line and the word.
+std::optional<double> RowNumber(std::string_view text, std::string_view word);
+
+// What a line of a correlation table holds: a row (its first two words,
+// both finite numbers), the end of the table (an empty line), or neither,
+// which refuses the conversion naming the line and the value: a table cut
+// short by a line that cannot be read is not a measurement.
+enum class TableLine { Row, End, Refused };
+TableLine ReadTableLine(std::string_view text, std::string_view line, double& lag, double& value);
 
 // The word as a decimal number when the whole word is a finite one; 0 for a
 // word of text (one that begins with a letter); nothing for any other word

@@ -11,6 +11,7 @@
 #include "app/window/preference_file.h"
 #include "app/window/txla_window.h"
 #include "data/dls_convert.h"
+#include "data/dls_export_text.h"
 #include "data/file_list.h"
 #include "numerics/number_prompts.h"
 #include "platform/ui.h"
@@ -110,13 +111,46 @@ bool AskChannels(float defaultValue, int& channels) {
     return true;
 }
 
-// A converter that could not read a measurement of its kind from the export
-// (another instrument's file, or one that ends early) says so, naming it.
+// Why a converter wrote nothing, for the box that names its export: the
+// converter's own reason, or that the export holds no measurement of the
+// kind (another instrument's file). Empty when a reader or writer has said
+// it in its own box already.
+std::string WhyNotConverted(const std::string& input) {
+    const dls_export::Refusal& refusal = dls_export::ConversionRefusal();
+    if (refusal.said) {
+        return {};
+    }
+    return input + ": " +
+           (refusal.why.empty() ? "it holds no complete measurement of this export kind"
+                                : refusal.why);
+}
+
+// One box for the exports that were not converted, each named with why.
+void SayNotConverted(const std::vector<std::string>& failures, std::size_t exports) {
+    if (failures.empty()) {
+        return;
+    }
+    std::string text = exports > 1 ? "could not convert " + std::to_string(failures.size()) +
+                                         " of " + std::to_string(exports) + " files:"
+                                   : "could not convert";
+    constexpr std::size_t kNamed = 10;
+    for (std::size_t k = 0; k < failures.size() && k < kNamed; ++k) {
+        text += (exports > 1 ? "\n" : " ") + failures[k];
+    }
+    if (failures.size() > kNamed) {
+        text += "\nand " + std::to_string(failures.size() - kNamed) + " more";
+    }
+    platform::messageBox(text, kCaption, {.icon = platform::Icon::Exclamation});
+}
+
+// A converter that could not read a measurement of its kind says so once,
+// naming the export and why.
 void SayIfNotConverted(bool converted, const std::string& input) {
-    if (!converted) {
-        platform::messageBox(
-            "could not convert " + input + ": it holds no complete measurement of this export kind",
-            kCaption, {.icon = platform::Icon::Exclamation});
+    if (converted) {
+        return;
+    }
+    if (const std::string why = WhyNotConverted(input); !why.empty()) {
+        SayNotConverted({why}, 1);
     }
 }
 
@@ -237,15 +271,20 @@ void TXLAWindow::CmMakeDlsBIC9kdlsw() {
     if (!SaveFileDialog(output, kVelmorFile, "dlsdat")) {
         return;
     }
-    // Each export goes to a file named after it in the output folder.
+    // Each export goes to a file named after it in the output folder; those
+    // that could not be converted are named together in one box.
     const std::string folder = FolderOfPath(output);
+    std::vector<std::string> failures;
     for (const std::string& input : inputs) {
         const std::string name = NameOfPath(input);
-        SayIfNotConverted(
-            ConvertBIC9kdlsw(input.c_str(),
-                             (folder + name.substr(0, name.rfind('.')) + ".dlsdat").c_str()),
-            input);
+        if (!ConvertBIC9kdlsw(input.c_str(),
+                              (folder + name.substr(0, name.rfind('.')) + ".dlsdat").c_str())) {
+            if (std::string why = WhyNotConverted(input); !why.empty()) {
+                failures.push_back(std::move(why));
+            }
+        }
     }
+    SayNotConverted(failures, inputs.size());
 }
 
 void TXLAWindow::CmMakeDlsOldDosBIC() {

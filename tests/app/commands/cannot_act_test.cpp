@@ -372,11 +372,10 @@ class WrongExport : public StartedProgramFixture {
         WriteFile(folder() + name, text);
         return folder() + name;
     }
-    void ExpectRefused(const std::string& input) {
+    void ExpectRefused(const std::string& input, const std::string& why) {
         const std::vector<Event> boxes = session.events(Event::Kind::Box);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().text, "could not convert " + input +
-                                         ": it holds no complete measurement of this export kind");
+        EXPECT_EQ(boxes.back().text, "could not convert " + input + ": " + why);
         EXPECT_EQ(boxes.back().caption, "MAKE DLS DATA");
     }
 };
@@ -385,7 +384,8 @@ TEST_F(WrongExport, BicConverterNamesTheFileOfAnotherKind) {
     const std::string input = Export("ps99.dat", dls_exports::Ps99v52005());
     session.choose({input}).choose({folder() + "00001.dlsdat"});
     Run(527);
-    ExpectRefused(input);
+    // Its channel counts are no counts: no row is read.
+    ExpectRefused(input, "it holds no row of a correlation table");
     EXPECT_FALSE(std::filesystem::exists(folder() + "ps99.dlsdat"));
 }
 
@@ -400,7 +400,8 @@ TEST_F(WrongExport, Dynamics6ConverterWritesNoTableOfZeroLags) {
         .enterShown()
         .enterShown();
     Run(584);
-    ExpectRefused(input);
+    // The rows after "Coefficient" run into the next measurement's title.
+    ExpectRefused(input, "line 9: Measurement is not a number");
     EXPECT_FALSE(std::filesystem::exists(folder() + "00001.dlsdat"));
 }
 
