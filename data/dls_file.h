@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "data/dls_header.h"
@@ -56,6 +57,19 @@ bool WriteDlsFile(const char* path, int n, float* x, float* y, const char* descr
 // nothing, for a time that has no whole number of seconds in a long.
 bool WriteDlsFileFromHeader(const char* path, int n, float* x, float* y, const char* description,
                             const DlsHeader& header);
+
+// The text WriteDlsCurve and WriteDlsFileFromHeader write, for a caller that
+// writes the file as one of a set; nothing where they write nothing.
+// aboveOne tells whether a value exceeds 1.0, which the caller then says with
+// SayDlsValuesAboveOne once the file is written.
+std::optional<std::string> DlsCurveText(const CCurve& curve, const char* description,
+                                        float temperature, long time, float countRate,
+                                        float refractiveIndex, float viscosity, float angle,
+                                        float wavelength, bool* aboveOne);
+std::optional<std::string> DlsFileTextFromHeader(int n, float* x, float* y, const char* description,
+                                                 const DlsHeader& header, bool* aboveOne);
+// "please check DLSDAT format - should be g(2)-1" in the error box.
+void SayDlsValuesAboveOne();
 
 // The seconds truncated toward zero into *whole; false for a value that is
 // not finite or does not fit a long.

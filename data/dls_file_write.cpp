@@ -2,6 +2,7 @@
 // autocorrelation g(2)-1 and the field autocorrelation g(1).
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,10 @@ bool TruncatedSeconds(double seconds, long* whole) {
     return true;
 }
 
-bool WriteDlsCurve(const char* path, const CCurve& curve, const char* description,
-                   float temperature, long time, float countRate, float refractiveIndex,
-                   float viscosity, float angle, float wavelength, int /*fieldFlag*/) {
+std::optional<std::string> DlsCurveText(const CCurve& curve, const char* description,
+                                        float temperature, long time, float countRate,
+                                        float refractiveIndex, float viscosity, float angle,
+                                        float wavelength, bool* aboveOne) {
     const std::uint32_t n = curve.Count();
     std::vector<double> lags(n);
     std::vector<double> values(n);
@@ -55,25 +57,44 @@ bool WriteDlsCurve(const char* path, const CCurve& curve, const char* descriptio
     }
     // A file with an infinite or undefined number could not be analysed.
     if (!finite) {
+        return std::nullopt;
+    }
+    std::string text = OneLine(description) + "\n";
+    char line[256];
+    std::snprintf(line, sizeof line, "A %f %ld %.2f %f %f %f %e\n", temperature, time, countRate,
+                  refractiveIndex, viscosity, angle, wavelength);
+    text += line;
+    *aboveOne = false;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        std::snprintf(line, sizeof line, "   %1.5e  %1.5e \n", lags[k], values[k]);
+        text += line;
+        *aboveOne = *aboveOne || values[k] > 1.0;
+    }
+    return text;
+}
+
+void SayDlsValuesAboveOne() {
+    ErrorBox("please check DLSDAT format - should be g(2)-1", 0);
+}
+
+bool WriteDlsCurve(const char* path, const CCurve& curve, const char* description,
+                   float temperature, long time, float countRate, float refractiveIndex,
+                   float viscosity, float angle, float wavelength, int /*fieldFlag*/) {
+    bool aboveOne = false;
+    const std::optional<std::string> text =
+        DlsCurveText(curve, description, temperature, time, countRate, refractiveIndex, viscosity,
+                     angle, wavelength, &aboveOne);
+    if (!text) {
         return false;
     }
-    bool aboveOne = false;
     const std::string target = path ? path : "";
-    const platform::WriteResult result = platform::replaceFileWhole(target, [&](std::FILE* file) {
-        std::fprintf(file, "%s\n", OneLine(description).c_str());
-        std::fprintf(file, "A %f %ld %.2f %f %f %f %e\n", temperature, time, countRate,
-                     refractiveIndex, viscosity, angle, wavelength);
-        for (std::uint32_t k = 0; k < n; ++k) {
-            std::fprintf(file, "   %1.5e  %1.5e \n", lags[k], values[k]);
-            aboveOne = aboveOne || values[k] > 1.0;
-        }
-    });
+    const platform::WriteResult result = platform::replaceFileWhole(target, *text);
     if (!result) {
         SayWriteFailed("\n\aAttention: could not open " + target, "Error", result);
         return false;
     }
     if (aboveOne) {
-        ErrorBox("please check DLSDAT format - should be g(2)-1", 0);
+        SayDlsValuesAboveOne();
     }
     return true;
 }
@@ -90,6 +111,24 @@ bool WriteDlsFile(const char* path, int n, float* x, float* y, const char* descr
     const CCurve curve(&lagVector, &valueVector);
     return WriteDlsCurve(path, curve, description, temperature, time, countRate, refractiveIndex,
                          viscosity, angle, wavelength, fieldFlag);
+}
+
+std::optional<std::string> DlsFileTextFromHeader(int n, float* x, float* y, const char* description,
+                                                 const DlsHeader& header, bool* aboveOne) {
+    long time = 0;
+    if (!TruncatedSeconds(header.dTime, &time)) {
+        return std::nullopt;
+    }
+    CVector lagVector;
+    CVector valueVector;
+    if (n > 0) {
+        lagVector.Attach(x, n, 1);
+        valueVector.Attach(y, n, 1);
+    }
+    const CCurve curve(&lagVector, &valueVector);
+    return DlsCurveText(curve, description ? description : header.szDescription,
+                        header.fTemperature, time, header.fCountRate, header.fRefractiveIndex,
+                        header.fViscosity, header.fAngle, header.fWavelength, aboveOne);
 }
 
 bool WriteDlsFileFromHeader(const char* path, int n, float* x, float* y, const char* description,

@@ -11,8 +11,8 @@
 #include "data/dls_file.h"
 #include "data/dls_refusal.h"
 #include "data/file_list.h"
-#include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
+#include "data/scan_file_set.h"
 #include "numerics/ccurve.h"
 #include "numerics/number_prompts.h"
 #include "numerics/random_numbers.h"
@@ -71,12 +71,11 @@ std::string PerScanPath(const std::string& chosen, int i, char letter) {
     return FolderOfPath(chosen) + base + ExtensionOfName(name);
 }
 
-// Writes the points first..last of scan i to file as a scan file with its
-// header, file times and time-check mark: the values, for intensity data the
-// third column along, converted to absorbance when asked.
-bool WriteScanRange(const std::string& file, int i, int first, int last,
-                    const std::string& description, float* const* values, bool withThird,
-                    bool convert) {
+// The points first..last of scan i as the text of a scan file with its
+// header and time-check mark: the values, for intensity data the third
+// column along, converted to absorbance when asked.
+std::string ScanRangeText(int i, int first, int last, const std::string& description,
+                          float* const* values, bool withThird, bool convert) {
     std::vector<float> radius{0.0f}, value{0.0f}, third{0.0f};
     for (int k = first; k <= last; ++k) {
         radius.push_back(ppRadius[i][k]);
@@ -90,9 +89,9 @@ bool WriteScanRange(const std::string& file, int i, int first, int last,
         }
         value.push_back(v);
     }
-    return WriteScanFile(file.c_str(), static_cast<int>(radius.size()) - 1, radius.data(),
-                         value.data(), withThird ? third.data() : nullptr, description.c_str(),
-                         pScanHeaders[i].bTimeChecked, &pScanHeaders[i]);
+    return ScanFileText(static_cast<int>(radius.size()) - 1, radius.data(), value.data(),
+                        withThird ? third.data() : nullptr, description.c_str(),
+                        pScanHeaders[i].bTimeChecked, pScanHeaders[i]);
 }
 
 // The simulated measurement noise a light-scattering fit is saved with: the
@@ -120,11 +119,12 @@ DlsFitNoise AskDlsFitNoise() {
     return noise;
 }
 
-// Writes the fitted points first..last of measurement i as a DLSDAT file with
-// its constants. The file holds g(2)-1: a fit of g(1) is squared keeping its
-// sign, a fit of g(2)-1 is written as it is.
-bool WriteDlsFitRange(const std::string& file, int i, int first, int last,
-                      const std::string& description) {
+// The fitted points first..last of measurement i as the text of a DLSDAT
+// file with its constants (empty when a number would not be finite). The
+// file holds g(2)-1: a fit of g(1) is squared keeping its sign, a fit of
+// g(2)-1 is written as it is.
+std::string DlsFitRangeText(int i, int first, int last, const std::string& description,
+                            bool* aboveOne) {
     const DlsFitNoise noise = AskDlsFitNoise();
     std::vector<float> lag{0.0f}, value{0.0f};
     for (int k = first; k <= last; ++k) {
@@ -139,38 +139,42 @@ bool WriteDlsFitRange(const std::string& file, int i, int first, int last,
         }
         value.push_back(v);
     }
-    return WriteDlsFileFromHeader(file.c_str(), static_cast<int>(lag.size()) - 1, lag.data(),
-                                  value.data(), description.c_str(), pDlsHeaders[i]);
+    return DlsFileTextFromHeader(static_cast<int>(lag.size()) - 1, lag.data(), value.data(),
+                                 description.c_str(), pDlsHeaders[i], aboveOne)
+        .value_or(std::string());
 }
 
-// Writes one file per scan over its fitting range with write(file, scan,
-// first, last, description), which returns whether the file was written;
-// stops when the user refuses to overwrite, cancels the question before a
-// loaded scan's file, or a file cannot be written.
-template <class Write>
+// Writes one file per scan over its fitting range, with the text that
+// text(scan, first, last, description) gives, as one set: all files or none.
+// When files of the set's names exist, the first is named in the one
+// question "file <name> already exists!\nOverwrite all?", asked before any
+// text is made; No says the refusal and writes nothing. A scan whose text is
+// empty (a number that is not finite) gives no file.
+template <class Text>
 void SavePerScan(const char* path, char letter, const char* descriptionStart, const char* refusal,
-                 Write write) {
-    platform::mainWindow().setCursor(platform::Cursor::Wait);
-    bool overwriteAll = false;
+                 Text text) {
+    std::vector<std::string> paths(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
-        const std::string file = PerScanPath(path, i, letter);
+        paths[i] = PerScanPath(path, i, letter);
+    }
+    const auto existing = std::find_if(paths.begin() + 1, paths.end(), platform::fileExists);
+    if (existing != paths.end() &&
+        !MayOverwrite(*existing, "file %s already exists!\nOverwrite all?", refusal)) {
+        return;
+    }
+    platform::mainWindow().setCursor(platform::Cursor::Wait);
+    std::vector<ScanSetFile> files;
+    for (int i = 1; i <= nScans; ++i) {
         const int first = piFitFirst[i] > 0 ? piFitFirst[i] : 1;
         const int last = piFitLast[i] > 0 ? std::min(piFitLast[i], pnPoints[i]) : pnPoints[i];
-        if (!overwriteAll) {
-            if (!MayOverwrite(file, "file %s already exists!\nOverwrite all?", refusal)) {
-                break;
-            }
-            overwriteAll = platform::fileExists(file);
-        }
-        const LoadedScanAnswer answer = AskBeforeOverwritingLoadedScan(file);
-        if (answer == LoadedScanAnswer::Cancel) {
-            break;
-        }
-        if (answer == LoadedScanAnswer::Write &&
-            !write(file, i, first, last, descriptionStart + ppFileNames[i])) {
-            break;
+        std::string contents = text(i, first, last, descriptionStart + ppFileNames[i]);
+        if (!contents.empty()) {
+            files.push_back({paths[i], std::move(contents), bDlsData ? nullptr : &pScanHeaders[i]});
         }
     }
+    // The one question has been asked above.
+    WriteScanFileSet(std::move(files), "ERROR", "file",
+                     [](const std::vector<std::string>&) { return true; });
     platform::mainWindow().setCursor(platform::Cursor::Arrow);
 }
 
@@ -182,17 +186,26 @@ void SaveFittedCurves(const char* path, bool convertToAbsorbance) {
     }
     if (bDlsData) {
         if (static_cast<int>(pDlsHeaders.size()) > nScans) {
-            SavePerScan(path, 'f', "fitted to ", "fit not saved", WriteDlsFitRange);
+            bool aboveOne = false;
+            SavePerScan(path, 'f', "fitted to ", "fit not saved",
+                        [&aboveOne](int i, int first, int last, const std::string& description) {
+                            bool above = false;
+                            std::string text = DlsFitRangeText(i, first, last, description, &above);
+                            aboveOne = aboveOne || above;
+                            return text;
+                        });
+            if (aboveOne) {
+                SayDlsValuesAboveOne();
+            }
         }
         return;
     }
     const bool intensity = bIntensityData != 0;
     const bool convert = intensity && convertToAbsorbance;
     SavePerScan(path, 'f', "fitted to ", "fit not saved",
-                [intensity, convert](const std::string& file, int i, int first, int last,
-                                     const std::string& description) {
-                    return WriteScanRange(file, i, first, last, description, ppFit.data(),
-                                          intensity, convert);
+                [intensity, convert](int i, int first, int last, const std::string& description) {
+                    return ScanRangeText(i, first, last, description, ppFit.data(), intensity,
+                                         convert);
                 });
 }
 
@@ -200,12 +213,11 @@ void SaveResiduals(const char* path) {
     if (RefuseDlsData() || !path || nScans < 1) {
         return;
     }
-    SavePerScan(
-        path, 'r', "residuals to ", "residuals not saved",
-        [](const std::string& file, int i, int first, int last, const std::string& description) {
-            return WriteScanRange(file, i, first, last, description, ppResiduals.data(), false,
-                                  false);
-        });
+    SavePerScan(path, 'r', "residuals to ", "residuals not saved",
+                [](int i, int first, int last, const std::string& description) {
+                    return ScanRangeText(i, first, last, description, ppResiduals.data(), false,
+                                         false);
+                });
 }
 
 void SaveNoiseTable(const char* path) {

@@ -90,7 +90,7 @@ std::string SharedPath(const std::vector<ScanSetFile>& files) {
 }  // namespace
 
 bool WriteScanFileSet(std::vector<ScanSetFile> files, const std::string& caption,
-                      const std::string& noun) {
+                      const std::string& noun, const ReplaceQuestion& ask) {
     if (const std::string shared = SharedPath(files); !shared.empty()) {
         SayWriteRefused("two files of the set would be written as " + shared + " - nothing written",
                         caption, platform::Icon::Exclamation);
@@ -124,7 +124,21 @@ bool WriteScanFileSet(std::vector<ScanSetFile> files, const std::string& caption
         bytes.push_back(file.text.size());
     }
     ScanFileSet set(caption, noun);
-    if (!set.Reserve(paths, bytes) || !set.AskBeforeReplacing(unasked)) {
+    if (!set.Reserve(paths, bytes)) {
+        return false;
+    }
+    if (ask) {
+        std::vector<std::string> existing;
+        for (const std::string& path : unasked) {
+            std::error_code error;
+            if (std::filesystem::exists(path, error)) {
+                existing.push_back(path);
+            }
+        }
+        if (!existing.empty() && !ask(existing)) {
+            return false;
+        }
+    } else if (!set.AskBeforeReplacing(unasked)) {
         return false;
     }
     for (const ScanSetFile& file : kept) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,13 +53,19 @@ struct ScanSetFile {
     const ScanHeader* times = nullptr;
 };
 
+// How a save asks once before it replaces files of its names: given the
+// existing files no question has been asked about yet (never empty); true
+// when they may be replaced.
+using ReplaceQuestion = std::function<bool(const std::vector<std::string>& existing)>;
+
 // Writes the files as one set: a file that is one of the loaded scans' files
 // is first asked about ("overwrite the loaded scan <name>?": No leaves it
 // out, Cancel ends the save), then the set is reserved, asked about once for
-// the other files it replaces, written and put in place, and each written
-// scan file gets its scan's file times. Two files of one path refuse the set
+// the other files it replaces (by ask, else ScanFileSet::AskBeforeReplacing),
+// written and put in place, and each written scan file gets its scan's file
+// times. Two files of one path refuse the set
 // (said): the second would replace the first. True when every file that was
 // not left out is written; false when the save ended (a failure said in a
 // box, No or Cancel), every file then left as it was.
 bool WriteScanFileSet(std::vector<ScanSetFile> files, const std::string& caption,
-                      const std::string& noun = "scan file");
+                      const std::string& noun = "scan file", const ReplaceQuestion& ask = {});

@@ -247,6 +247,57 @@ TEST_F(FitWritersTest, AFailedWriteIsSaidAndLeavesTheFolderAsItWas) {
     }
 }
 
+// Fits and residuals are one set of files: a write that fails at the second
+// file (a folder in its place, a disk that fills) leaves the first file of
+// an earlier save as it was, so that no folder holds fits of two runs.
+TEST_F(FitWritersTest, AFailureAtTheSecondFileLeavesTheWholeEarlierSet) {
+    LoadTwo();
+    const std::string fits = Path("fits");
+    const struct {
+        const char* what;
+        const char* first;
+        const char* second;
+        std::function<void(const std::string& path)> write;
+    } writers[] = {
+        {"fits", "f0001.RA1", "f0002.RA1",
+         [](const std::string& p) { SaveFittedCurves(p.c_str(), false); }},
+        {"residuals", "r0001.RA1", "r0002.RA1",
+         [](const std::string& p) { SaveResiduals(p.c_str()); }},
+    };
+    for (const auto& writer : writers) {
+        for (const bool folderInPlace : {true, false}) {
+            SCOPED_TRACE(std::string(writer.what) + (folderInPlace ? " / folder" : " / full disk"));
+            session_.clearTranscript();
+            const std::string first = fits + "/" + writer.first,
+                              second = fits + "/" + writer.second;
+            std::filesystem::remove_all(second);
+            std::ofstream(first) << "an earlier run's file\n";
+            if (folderInPlace) {
+                std::filesystem::create_directory(second);
+            } else {
+                std::ofstream(second) << "an earlier run's second file\n";
+            }
+            session_.answer(platform::IdYes, "already exists");
+            const auto before = write_faults::snapshot(fits);
+            {
+                // Room for the first file and a part of the second.
+                const platform::FailingWritesForTests full(
+                    folderInPlace ? std::size_t(1) << 30 : 600, ENOSPC,
+                    platform::FailingWritesForTests::Count::AcrossFiles);
+                writer.write(fits + "/x.rxx");
+            }
+            EXPECT_EQ(session_.pendingAnswers(), 0u);
+            EXPECT_EQ(write_faults::snapshot(fits), before);
+            const std::vector<std::string> boxes = BoxTexts();
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes.back().find(second), std::string::npos) << boxes.back();
+            EXPECT_NE(boxes.back().find(folderInPlace ? "Is a directory" : "No space left"),
+                      std::string::npos)
+                << boxes.back();
+        }
+    }
+}
+
 TEST_F(DlsFitWritersTest, FitsAreWrittenAsIntensityCorrelationsWithTheirConstants) {
     // The file holds g(2)-1: a g(1) fit is squared keeping its sign, a fit of
     // g(2)-1 (loaded as it is) is written unchanged.
