@@ -173,8 +173,10 @@ void SavePerScan(const char* path, char letter, const char* descriptionStart, co
         }
     }
     // The one question has been asked above.
-    WriteScanFileSet(std::move(files), "ERROR", "file",
-                     [](const std::vector<std::string>&) { return true; });
+    WriteScanFileSet(std::move(files),
+                     {.caption = "ERROR",
+                      .noun = "file",
+                      .ask = [](const std::vector<std::string>&) { return true; }});
     platform::mainWindow().setCursor(platform::Cursor::Arrow);
 }
 

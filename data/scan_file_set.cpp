@@ -89,11 +89,10 @@ std::string SharedPath(const std::vector<ScanSetFile>& files) {
 
 }  // namespace
 
-bool WriteScanFileSet(std::vector<ScanSetFile> files, const std::string& caption,
-                      const std::string& noun, const ReplaceQuestion& ask) {
+bool WriteScanFileSet(std::vector<ScanSetFile> files, const ScanSetSave& how) {
     if (const std::string shared = SharedPath(files); !shared.empty()) {
         SayWriteRefused("two files of the set would be written as " + shared + " - nothing written",
-                        caption, platform::Icon::Exclamation);
+                        how.caption, platform::Icon::Exclamation);
         return false;
     }
     std::vector<ScanSetFile> kept;
@@ -101,6 +100,9 @@ bool WriteScanFileSet(std::vector<ScanSetFile> files, const std::string& caption
     for (ScanSetFile& file : files) {
         switch (AskBeforeOverwritingLoadedScan(file.path)) {
             case LoadedScanAnswer::Skip:
+                if (how.everyFile) {
+                    return false;
+                }
                 continue;
             case LoadedScanAnswer::Cancel:
                 return false;
@@ -123,11 +125,11 @@ bool WriteScanFileSet(std::vector<ScanSetFile> files, const std::string& caption
         paths.push_back(file.path);
         bytes.push_back(file.text.size());
     }
-    ScanFileSet set(caption, noun);
+    ScanFileSet set(how.caption, how.noun);
     if (!set.Reserve(paths, bytes)) {
         return false;
     }
-    if (ask) {
+    if (how.ask) {
         std::vector<std::string> existing;
         for (const std::string& path : unasked) {
             std::error_code error;
@@ -135,7 +137,7 @@ bool WriteScanFileSet(std::vector<ScanSetFile> files, const std::string& caption
                 existing.push_back(path);
             }
         }
-        if (!existing.empty() && !ask(existing)) {
+        if (!existing.empty() && !how.ask(existing)) {
             return false;
         }
     } else if (!set.AskBeforeReplacing(unasked)) {

@@ -58,14 +58,23 @@ struct ScanSetFile {
 // when they may be replaced.
 using ReplaceQuestion = std::function<bool(const std::vector<std::string>& existing)>;
 
+// How a set of files is saved: the caption of its question and boxes, what
+// the question calls the files, the question (empty: the one of
+// ScanFileSet::AskBeforeReplacing), and whether a loaded scan's file the user
+// leaves out ends the save (a set that is of use only whole).
+struct ScanSetSave {
+    std::string caption;
+    std::string noun = "scan file";
+    ReplaceQuestion ask;
+    bool everyFile = false;
+};
+
 // Writes the files as one set: a file that is one of the loaded scans' files
 // is first asked about ("overwrite the loaded scan <name>?": No leaves it
 // out, Cancel ends the save), then the set is reserved, asked about once for
-// the other files it replaces (by ask, else ScanFileSet::AskBeforeReplacing),
-// written and put in place, and each written scan file gets its scan's file
-// times. Two files of one path refuse the set
+// the other files it replaces, written and put in place, and each written
+// scan file gets its scan's file times. Two files of one path refuse the set
 // (said): the second would replace the first. True when every file that was
 // not left out is written; false when the save ended (a failure said in a
 // box, No or Cancel), every file then left as it was.
-bool WriteScanFileSet(std::vector<ScanSetFile> files, const std::string& caption,
-                      const std::string& noun = "scan file", const ReplaceQuestion& ask = {});
+bool WriteScanFileSet(std::vector<ScanSetFile> files, const ScanSetSave& how);

@@ -102,7 +102,7 @@ class SetOfFiles {
         files_.push_back({path, std::move(text), nullptr});
     }
     bool Write(const char* noun = "scan file") {
-        return WriteScanFileSet(std::move(files_), kSaveCaption, noun);
+        return WriteScanFileSet(std::move(files_), {.caption = kSaveCaption, .noun = noun});
     }
 
   private:

@@ -9,8 +9,8 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
-#include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
+#include "data/scan_file_set.h"
 #include "data/time_stamp_files.h"
 #include "data/time_stamps.h"
 #include "numerics/error_box.h"
@@ -34,16 +34,18 @@ std::string CopyPath(const std::string& source) {
     return (path.parent_path() / ("tcorr_" + path.filename().string())).string();
 }
 
-// Writes the corrected copy of every scan, in time order, with the list
-// rebuilt from the data set. Only when all were written do the scan headers
-// take the corrected times and the file list name the copies; otherwise the
-// failure is reported and the data set and the list stay as they were.
+// Writes the corrected copies of the scans as one set, all or none, with the
+// list rebuilt from the data set. Only when all were written do the scan
+// headers take the corrected times and the file list name the copies;
+// otherwise the failure is reported, no copy is written, and the data set
+// and the list stay as they were.
 bool WriteCorrectedCopies(double factor, bool manual) {
     RebuildFileListFromDataSet(0);
     const std::string mark = manual ? FormatText("[TIMESTAMP CORRECTED %f (manual)]", factor)
                                     : FormatText("[TIMESTAMP CORRECTED %f]", factor);
     std::vector<std::string> copies(nScans + 1);
     std::vector<ScanHeader> corrected(nScans + 1);
+    std::vector<ScanSetFile> files;
     for (int i = 1; i <= nScans; ++i) {
         const int j = piScanOrder[i];
         ScanHeader header = pScanHeaders[j];
@@ -60,12 +62,14 @@ bool WriteCorrectedCopies(double factor, bool manual) {
         float* signal = bIntensityData ? ppThirdColumn[j] : ppData[j];
         const float* third = bIntensityData ? ppData[j] : ppThirdColumn[j];
         copies[i] = CopyPath(ppListFiles[i]);
-        if (AskBeforeOverwritingLoadedScan(copies[i]) != LoadedScanAnswer::Write ||
-            !WriteScanFile(copies[i].c_str(), pnPoints[j], ppRadius[j], signal, third,
-                           description.c_str(), 1, &header)) {
-            return false;
-        }
         corrected[i] = header;
+        files.push_back({copies[i],
+                         ScanFileText(pnPoints[j], ppRadius[j], signal, third, description.c_str(),
+                                      1, corrected[i]),
+                         &corrected[i]});
+    }
+    if (!WriteScanFileSet(std::move(files), {.caption = "CHECK TIME STAMP", .everyFile = true})) {
+        return false;
     }
     for (int i = 1; i <= nScans; ++i) {
         pScanHeaders[piScanOrder[i]] = corrected[i];

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/scan_file.h"
+#include "data/scan_file_set.h"
 #include "equilibrium/approach_to_eq_sim.h"
 #include "numerics/error_box.h"
 #include "numerics/write_failure.h"
@@ -59,36 +61,33 @@ bool CApproachToEqSim::SaveDeltaEq(const std::string& path, const char* name) co
 
 void CApproachToEqSim::SaveSimulatedScans(const std::string& path) {
     const std::filesystem::path folder = FolderOf(path);
+    std::vector<ScanSetFile> files;
+    const auto add = [&](const std::string& name, std::vector<float>& values,
+                         const char* description, const ScanHeader& header) {
+        files.push_back(
+            {(folder / name).string(),
+             ScanFileText(pointCount, radii.data(), values.data(), nullptr, description, 1, header),
+             nullptr});
+    };
     char name[64];
     for (int i = 1; i <= scanCount; ++i) {
         std::snprintf(name, sizeof name, "00%03d.R00", i);
-        const std::string file = (folder / name).string();
-        if (!WriteScanFile(file.c_str(), pointCount, radii.data(), cTotal[i].data(), nullptr,
-                           " simulated approach to equilibrium", 1, &scanHeaders[i])) {
-            SayNotOpened(file);
-        }
+        add(name, cTotal[i], " simulated approach to equilibrium", scanHeaders[i]);
     }
     if (scanCount > 0) {
-        const std::string file = (folder / "eq.R00").string();
-        if (!WriteScanFile(file.c_str(), pointCount, radii.data(), cEq.data(), nullptr,
-                           " simulated approach to equilibrium", 1, &scanHeaders[scanCount])) {
-            SayNotOpened(file);
+        add("eq.R00", cEq, " simulated approach to equilibrium", scanHeaders[scanCount]);
+    }
+    if (!initialProfiles.empty()) {
+        for (int j = 1; j <= speciesCount; ++j) {
+            std::snprintf(name, sizeof name, "initial%d.R00", j);
+            add(name, initialProfiles[j], " initial for approach to equilibrium", initialHeader);
+        }
+        if (historyCopy && historyCopy->nSteps > 0) {
+            files.push_back(
+                {(folder / "initial_speedsteps.txt").string(), historyCopy->StepsText(), nullptr});
         }
     }
-    if (initialProfiles.empty()) {
-        return;
-    }
-    for (int j = 1; j <= speciesCount; ++j) {
-        std::snprintf(name, sizeof name, "initial%d.R00", j);
-        const std::string file = (folder / name).string();
-        if (!WriteScanFile(file.c_str(), pointCount, radii.data(), initialProfiles[j].data(),
-                           nullptr, " initial for approach to equilibrium", 1, &initialHeader)) {
-            SayNotOpened(file);
-        }
-    }
-    if (historyCopy && historyCopy->nSteps > 0) {
-        historyCopy->Save((folder / "initial_speedsteps.txt").string().c_str());
-    }
+    WriteScanFileSet(std::move(files), {.caption = "Error", .noun = "file"});
 }
 
 bool CApproachToEqSim::SaveRpmTimeCourse(const std::string& path) const {

@@ -65,9 +65,11 @@ class CApproachToEqSim {
     // Vertices (h, rpm) of the programme's speed course: 2n + 1 of them.
     bool GetProgrammeCurve(std::vector<float>& times, std::vector<float>& speeds) const;
 
-    // Results files into the folder of path (approach_to_eq_files.cpp). Each
-    // file that cannot be written is said ("\n\aAttention: could not open %s")
-    // and skipped.
+    // Results files into the folder of path (approach_to_eq_files.cpp). A
+    // file that cannot be written is said ("\n\aAttention: could not open
+    // %s" with the reason). The simulated scans, the equilibrium scan, the
+    // initial profiles and their speed steps are one set, written whole or
+    // not at all after one question when files of their names exist.
     bool SaveDeltaEq(const std::string& path, const char* name) const;
     void SaveSimulatedScans(const std::string& path);
     bool SaveRpmTimeCourse(const std::string& path) const;
