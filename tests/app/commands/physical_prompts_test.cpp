@@ -149,12 +149,13 @@ const QuantityPrompt kPrompts[] = {
 class QuantityPrompts : public DataStatesFixture,
                         public ::testing::WithParamInterface<QuantityPrompt> {
   protected:
-    // Runs the command with the answers before the prompt, then the entry,
-    // then Cancel; a run that asks more than the script holds ends there.
+    // Runs the command with the answers before the prompt, then the entry
+    // (the offered value when null), then Cancel; a run that asks more than
+    // the script holds ends there.
     void RunWith(const QuantityPrompt& c, const char* entry) {
         session.clearTranscript();
         c.before(session);
-        session.enter(entry).cancel();
+        (entry ? session.enter(entry) : session.enterShown()).cancel();
         try {
             Run(c.command);
         } catch (const platform::headless::UnansweredQuestion&) {
@@ -170,15 +171,6 @@ class QuantityPrompts : public DataStatesFixture,
         }
         return asked;
     }
-    std::vector<Event> Refusals() const {
-        std::vector<Event> refusals;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            if (e.caption == "Input Error") {
-                refusals.push_back(e);
-            }
-        }
-        return refusals;
-    }
 };
 
 TEST_P(QuantityPrompts, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
@@ -193,14 +185,7 @@ TEST_P(QuantityPrompts, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
         ASSERT_EQ(refusals.size(), 1u) << '"' << bad << "\"\n" << session.transcriptText();
         EXPECT_EQ(refusals[0].text, c.refusal) << '"' << bad << '"';
     }
-    session.clearTranscript();
-    c.before(session);
-    session.enterShown().cancel();
-    try {
-        Run(c.command);
-    } catch (const platform::headless::UnansweredQuestion&) {
-        session.dropPendingAnswers();
-    }
+    RunWith(c, nullptr);
     EXPECT_EQ(Asked(c).size(), 1u) << session.transcriptText();
     EXPECT_TRUE(Refusals().empty()) << session.transcriptText();
 }
