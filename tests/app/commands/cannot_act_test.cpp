@@ -97,6 +97,11 @@ const NoOpCase kNoOps[] = {
     {"CopyResidualsTable", 260, false, "Copy Residuals Table", kNoDataLoaded},
     {"CopyDistribution", 274, true, "Copy Distribution", kNoDistribution},
     {"CopyDistributionPlot", 273, false, "Copy Distribution Plot", kNoDistribution},
+    {"SaveFitData", 203, false, "Save Fit Data", kNoDataLoaded},
+    {"SaveFitDataBeforeAFit", 203, true, "Save Fit Data", kNoFit},
+    {"CopyFitParameters", 204, false, "Copy Fit Parameters", kNoDataLoaded},
+    {"CopyFitParametersBeforeAFit", 204, true, "Copy Fit Parameters", kNoFit},
+    {"CopyFitDataTableBeforeAFit", 259, true, "Copy Fit Data Table", kNoFit},
 };
 
 class ScansLoaded : public SigmoidScansAtStartup {
