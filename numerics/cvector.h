@@ -84,7 +84,8 @@ class CVector {
     bool SmoothOnEvenGrid(int n, const CVector& x, int nl, int nr, int m);
 
   private:
-    // New uninitialized elements; a failed allocation ends the program.
+    // New uninitialized elements; a failed allocation is a numerical failure
+    // (nrerror).
     static float* Allocate(std::uint32_t n);
     // Frees owned elements, then takes the owned array of n > 0 elements.
     void Adopt(float* elements, std::uint32_t n);

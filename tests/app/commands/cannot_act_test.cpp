@@ -232,6 +232,41 @@ TEST_F(ScansLoaded, VarianceRatioBeforeAFitSaysThereIsNoRmsd) {
     EXPECT_EQ(boxes[1].caption, "CALCULATE SOSQ RATIO");
 }
 
+// Degrees of freedom that are not above 0, or beyond those for which the F
+// distribution can be computed (1e30 once ended the program), are refused at
+// their prompt in one box; Cancel at the prompt that opens again ends the
+// command, and the program goes on. The largest accepted give a ratio.
+TEST_F(ScansLoaded, VarianceRatioRefusesDegreesOfFreedomItCannotCompute) {
+    const struct {
+        const char* first;
+        const char* second;  // null: the first is refused
+    } cases[] = {{"1e30", nullptr}, {"1000", "1e30"}, {"2e9", nullptr},
+                 {"1000", "0"},     {"-3", nullptr},  {"1000", "1e10"}};
+    for (const auto& c : cases) {
+        session.clearTranscript();
+        session.enterShown().enter(c.first);
+        if (c.second) {
+            session.enter(c.second);
+        }
+        session.cancel();
+        Run(272);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << c.first;
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].caption, "Input Error");
+        EXPECT_EQ(boxes[0].text, "the degree of freedom must be finite, above 0 and at most 1e+09");
+        EXPECT_FALSE(session.quitCode());
+    }
+    session.clearTranscript();
+    session.enterShown().enter("1e9").enter("1e9");
+    Run(272);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "CALCULATE SOSQ RATIO");
+    EXPECT_NE(boxes[0].text.find("(n1=1000000000, n2=1000000000) is 1.0000"), std::string::npos)
+        << boxes[0].text;
+}
+
 // Show Last Fit Info Again and the variance ratio on scans the program
 // generated and loaded: before a Run each says in one line that no fit has
 // been made; after it the fit text is drawn again and the ratio is compared
