@@ -222,4 +222,58 @@ TEST_F(CannotActWithData, StokesRadiiOfAGridFromZeroKeepTheArea) {
     EXPECT_NEAR(Area(), before, 1e-5 * before);
 }
 
+// The transform to Stokes radii refuses, at its prompt and in one box, a
+// solvent value that is not above 0, instead of a box for every grid point
+// later; Cancel at the prompt that opens again ends the command with the
+// distribution as it was. A particle as dense as the buffer has no s20,w: one
+// box says so.
+TEST_F(CannotActWithData, ASolventValueNotAboveZeroIsRefusedAtItsPrompt) {
+    ASSERT_NO_FATAL_FAILURE(GenerateScans());
+    ASSERT_NO_FATAL_FAILURE(RunModel(275));
+    const std::vector<float> grid(ContiArrays[0] + 1, ContiArrays[0] + nKernelComponents + 1);
+    const char* const kShown = nullptr;
+    const struct {
+        const char* answers[4];  // vbar20, vbar, density, viscosity; null: the shown value
+        const char* refusal;
+    } cases[] = {
+        {{"0"}, "the partial specific volume at 20C must be finite and above 0"},
+        {{"-1"}, "the partial specific volume at 20C must be finite and above 0"},
+        {{kShown, "0"}, "the partial specific volume in experiment must be finite and above 0"},
+        {{kShown, kShown, "-1"}, "the buffer density must be finite and above 0"},
+        {{kShown, kShown, kShown, "0"}, "the absolute viscosity must be finite and above 0"},
+    };
+    for (const auto& c : cases) {
+        session.clearTranscript();
+        session.answer(platform::IdYes, "transform s to s20?");
+        for (const char* answer : c.answers) {
+            if (answer) {
+                session.enter(answer);
+                break;
+            }
+            session.enterShown();
+        }
+        session.cancel();
+        Run(525);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << c.refusal;
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+        EXPECT_EQ(boxes[1].text, c.refusal);
+        EXPECT_EQ(bDistributionTransformed, 0);
+        EXPECT_EQ(std::vector<float>(ContiArrays[0] + 1, ContiArrays[0] + nKernelComponents + 1),
+                  grid);
+    }
+    session.clearTranscript();
+    session.answer(platform::IdYes, "transform s to s20?")
+        .enter("0.73")
+        .enter("1")
+        .enter("1")
+        .enterShown();
+    Run(525);
+    std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[1].text, "could not calculate s20 from sapp in distribution");
+    EXPECT_EQ(bDistributionTransformed, 0);
+    EXPECT_EQ(std::vector<float>(ContiArrays[0] + 1, ContiArrays[0] + nKernelComponents + 1), grid);
+}
+
 }  // namespace
