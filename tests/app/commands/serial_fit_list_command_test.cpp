@@ -5,6 +5,7 @@
 // a set that does not load is skipped and named at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,45 @@ TEST_F(SerialFitByListFile, AStartParameterFileThatCannotBeReadBackIsSaidAtTheSt
         << session.transcriptText();
     EXPECT_EQ(CaptionOf("the start parameters cannot be read back"), "SERIALIZE FIT");
     EXPECT_TRUE(Exists("distribution.ra2"));
+}
+
+// Cancel at a prompt of an integration range ends the ranges: the question
+// of another range is not asked again, and the series goes on with the ranges
+// given before, to the Monte-Carlo question.
+TEST_F(SerialFitByListFile, CancelAtARangePromptEndsTheRanges) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    std::vector<std::string> cell2;
+    for (int k = 1; k <= 8; ++k) {
+        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
+    }
+    WriteList(".ra2", cell2);
+    const struct {
+        int given;            // ranges given before the Cancel
+        bool atSecondPrompt;  // Cancel at s max instead of s min
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const auto& c : cases) {
+        session.clearTranscript();
+        std::filesystem::remove(folder + "summary.txt");
+        session.answer(IdNo, "fit each set?")
+            .answer(IdNo, "restore previous params if available?")
+            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "PYLIX dfr and c(s)?")
+            .answer(IdYes, "with automatic integration?");
+        for (int k = 0; k < c.given; ++k) {
+            session.enter("1").enter("10").answer(IdYes, "another integration range?");
+        }
+        if (c.atSecondPrompt) {
+            session.enter("1");
+        }
+        session.cancel().answer(IdNo, "with Monte-Carlo error analysis?");
+        Command(904);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        const std::vector<std::string> summary = Lines("summary.txt");
+        ASSERT_FALSE(summary.empty()) << c.given;
+        // The header, then a line per range, or one that there were none.
+        EXPECT_EQ(summary.size(), 1u + std::max(c.given, 1)) << c.given;
+        EXPECT_EQ(summary.back().ends_with("no integrations"), c.given == 0) << summary.back();
+    }
 }
 
 TEST_F(SerialFitByListFile, OnlyForACofSAnalysis) {
