@@ -77,6 +77,20 @@ class CannotActWithData : public DataStatesFixture {
     modeltest::LammOptionsGuard lammOptions_;
 };
 
+// The scan tools that do not apply to light-scattering data refuse it in one
+// box before they ask anything, and end there: no question, file dialog or
+// offer to save follows.
+TEST_F(CannotActWithData, ScanToolsRefuseLightScatteringDataBeforeAsking) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    for (const int command : {535, 886, 283, 459, 549}) {
+        session.clearTranscript();
+        Run(command);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaidWhy("ERROR", "not implemented for DLS data")) << command;
+        EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty()) << command;
+        EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty()) << command;
+    }
+}
+
 TEST_F(CannotActWithData, LightScatteringDistributionIsNotMadeIntegralNorHistogrammed) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
     ASSERT_NO_FATAL_FAILURE(RunModel(503));  // I(Rh) distribution
