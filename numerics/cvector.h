@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/replace_file.h"
+
 class CVector {
   public:
     // Empty and owning: it owns whatever it allocates later.
@@ -60,6 +62,8 @@ class CVector {
     // Writes one "%f" value per line, replacing the file whole or leaving it
     // as it was; a failure is said in a box and gives false.
     bool Write(const char* path) const;
+    // As Write, saying nothing: the result tells how the write went.
+    platform::WriteResult WriteWhole(const char* path) const;
     // Reads one value per line: into the existing elements when the vector
     // has any (the elements past the last value read keep their values), else
     // appending every value. Reading stops silently at the first line that
