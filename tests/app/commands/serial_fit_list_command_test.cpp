@@ -33,6 +33,15 @@ class SerialFitByListFile : public serialtest::SerialFitFixture {
         }
     }
 
+    // The eight scans of cell `cell` in the data folder ("0000k.ra<cell>").
+    std::vector<std::string> CellScans(int cell) const {
+        std::vector<std::string> paths;
+        for (int k = 1; k <= 8; ++k) {
+            paths.push_back(folder + "0000" + std::to_string(k) + ".ra" + std::to_string(cell));
+        }
+        return paths;
+    }
+
     // Eight flat scans at the signal level as cell `cell` ("0000k.ra<cell>").
     std::vector<std::string> FlatCell(int cell, float level) {
         constexpr int n = 61;
@@ -126,10 +135,7 @@ TEST_F(SerialFitByListFile, ASetsParameterFileThatCannotBeReadBackIsNamedInItsEr
 // before it.
 TEST_F(SerialFitByListFile, AStartParameterFileThatCannotBeReadBackIsSaidAtTheStart) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
-    std::vector<std::string> cell2;
-    for (int k = 1; k <= 8; ++k) {
-        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
-    }
+    const std::vector<std::string> cell2 = CellScans(2);
     WriteList(".ra2", cell2);
     WriteFile(szTmpParamsPath, "1.000000\n1e300\n");
     const std::string start = szTmpParamsPath;
@@ -147,10 +153,7 @@ TEST_F(SerialFitByListFile, AStartParameterFileThatCannotBeReadBackIsSaidAtTheSt
 // given before, to the Monte-Carlo question.
 TEST_F(SerialFitByListFile, CancelAtARangePromptEndsTheRanges) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
-    std::vector<std::string> cell2;
-    for (int k = 1; k <= 8; ++k) {
-        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
-    }
+    const std::vector<std::string> cell2 = CellScans(2);
     WriteList(".ra2", cell2);
     const struct {
         int given;            // ranges given before the Cancel
@@ -200,10 +203,7 @@ TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansAndOneThatDoesNotLoadIsSki
     WriteList(".ra1", {folder + "00001.ra1", folder + "00002.ra1", folder + "00003.ra1",
                        folder + "00004.ra1", folder + "00005.ra1", folder + "00006.ra1",
                        folder + "00007.ra1", folder + "00008.ra1"});
-    std::vector<std::string> cell2;
-    for (int k = 1; k <= 8; ++k) {
-        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
-    }
+    const std::vector<std::string> cell2 = CellScans(2);
     WriteList(".ra2", cell2);
     WriteList(".ra3", FlatCell(3, 2.5f));
     WriteList(".rb1", {folder + "missing1.rb1", folder + "missing2.rb1"});
