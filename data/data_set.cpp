@@ -6,6 +6,7 @@
 #include "data/common_grid.h"
 #include "data/load_hooks.h"
 #include "numerics/arrays.h"
+#include "numerics/write_failure.h"
 #include "state/preference_settings.h"
 
 int nScans = 0;
@@ -123,7 +124,11 @@ void SaveSdistVector(const float* values, int n) {
     for (int i = 1; i <= n; ++i) {
         vector.Data()[i - 1] = values[i];
     }
-    vector.Write(szSdistPath.c_str());
+    const platform::WriteResult result = vector.WriteWhole(szSdistPath.c_str());
+    if (!result) {
+        SayCompanionWriteFailed("Attention: could not open " + szSdistPath, "Error", szSdistPath,
+                                result);
+    }
 }
 
 float* LoadSdistVector(int* count) {

@@ -67,6 +67,10 @@ bool TransformDistributionToS20w(float vbar, float vbar20, float viscosity, floa
         return false;
     }
     const float f = SToS20w(1, viscosity, density, vbar, vbar20);
+    // A particle as dense as the buffer (vbar x density = 1) has no s20,w.
+    if (!std::isfinite(f) || f == 0) {
+        return false;
+    }
     for (int i = 1; i <= n; ++i) {
         ContiArrays[0][i] *= f;
     }

@@ -16,7 +16,8 @@ extern std::uint8_t bDistributionInStokesRadii;
 
 // For the models over s only: s_i times f = SToS20w(1, ...), both
 // distributions divided by f (their areas kept), x-axis text "s20 [S]".
-// False, changing nothing, for every other model. viscosity in Pa s.
+// False, changing nothing, for every other model and when f is 0 or not
+// finite (a particle as dense as the buffer). viscosity in Pa s.
 bool TransformDistributionToS20w(float vbar, float vbar20, float viscosity, float density);
 // The grid becomes the Stokes radius (nm) of each s20,w, each distribution
 // is weighted by 2 Rh and scaled back to its former area (a zero

@@ -1,9 +1,6 @@
 #include "numerics/arrays.h"
 
 #include <cstdlib>
-#include <new>
-
-#include "numerics/error_box.h"
 
 namespace {
 
@@ -99,7 +96,5 @@ void free_imatrix(int** m, long nrl, long, long ncl, long) {
 }
 
 void nrerror(const char* text) {
-    ErrorBox(text, 1);
-    // ErrorBox with the quit flag does not return.
-    std::abort();
+    throw NumericalFailure(text ? text : "");
 }

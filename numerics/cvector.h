@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/replace_file.h"
+
 class CVector {
   public:
     // Empty and owning: it owns whatever it allocates later.
@@ -60,6 +62,8 @@ class CVector {
     // Writes one "%f" value per line, replacing the file whole or leaving it
     // as it was; a failure is said in a box and gives false.
     bool Write(const char* path) const;
+    // As Write, saying nothing: the result tells how the write went.
+    platform::WriteResult WriteWhole(const char* path) const;
     // Reads one value per line: into the existing elements when the vector
     // has any (the elements past the last value read keep their values), else
     // appending every value. Reading stops silently at the first line that
@@ -84,7 +88,8 @@ class CVector {
     bool SmoothOnEvenGrid(int n, const CVector& x, int nl, int nr, int m);
 
   private:
-    // New uninitialized elements; a failed allocation ends the program.
+    // New uninitialized elements; a failed allocation is a numerical failure
+    // (nrerror).
     static float* Allocate(std::uint32_t n);
     // Frees owned elements, then takes the owned array of n > 0 elements.
     void Adopt(float* elements, std::uint32_t n);

@@ -14,7 +14,7 @@
 // exchanged with row j at step j; *d is +1 or -1 for an even or odd number
 // of exchanges. A zero pivot is replaced by 1e-20 (1e-100 in double) so that
 // near-singular matrices still give a solution. A row that is entirely zero
-// ends the program through nrerror with "Singular matrix in routine ludcmp".
+// is a numerical failure (nrerror) "Singular matrix in routine ludcmp".
 void ludcmp(float** a, int n, int* indx, float* d);
 void dludcmp(double** a, int n, int* indx, double* d);
 
@@ -25,7 +25,7 @@ void dlubksb(double** a, int n, const int* indx, double* b);
 
 // Solves A x = b by LU decomposition; b is replaced by x. With copy set the
 // decomposition works on a copy and a is unchanged, else a is replaced by its
-// factors. Same fatal condition as ludcmp.
+// factors. Same failure as ludcmp.
 void SolveLU(float** a, float* b, int n, bool copy);
 void SolveLUDouble(double** a, double* b, int n, bool copy);
 
@@ -81,6 +81,6 @@ bool jacobi(float** a, int n, float* d, float** v, int* nrot);
 // left, c[np + 1 - k] the point k to the right; all other elements are 0.
 // Applied to the window they give the coefficient of x^ld of the local
 // least-squares polynomial (the smoothed value for ld = 0). np < nl + nr + 1,
-// nl < 0, nr < 0, ld > m or nl + nr < m end the program through nrerror with
+// nl < 0, nr < 0, ld > m or nl + nr < m are a numerical failure (nrerror)
 // "bad args in savgol".
 void savgol(float* c, int np, int nl, int nr, int ld, int m);

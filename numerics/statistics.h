@@ -15,6 +15,11 @@
 float RunsTest(float** data, float** fit, int first, int last, const int* order,
                const int* fitFirst, const int* fitLast);
 
+// The most degrees of freedom for which the F distribution below is computed:
+// its continued fraction converges for every ratio up to them (and fails for
+// ratios near 1 from about 1e11 on).
+inline constexpr double kLargestDegreesOfFreedom = 1e9;
+
 // The F ratio that an F-distributed variable with nu1 (numerator) and nu2
 // (denominator) degrees of freedom exceeds with probability 1 - P. Needs
 // 0 < P < 1 and positive finite degrees of freedom; otherwise (NaN included)
@@ -24,14 +29,15 @@ double CriticalFRatio(double P, double nu1, double nu2);
 // The probability that an F-distributed ratio with nu1 and nu2 degrees of
 // freedom exceeds F; 1 for F <= 0 and for an F that is not a number; 0 when
 // a degree of freedom is not a positive finite number (as when nu1 and nu2
-// are both 0). Never ends the program.
+// are both 0). Degrees of freedom beyond kLargestDegreesOfFreedom can make
+// betacf fail.
 double FTailProbability(double F, double nu1, double nu2);
 
 // The regularized incomplete beta function I_x(a, b); x outside [0, 1] (or
-// not a number) ends the program.
+// not a number) is a numerical failure (nrerror).
 double betai(double a, double b, double x);
 // The continued fraction of the incomplete beta function (modified Lentz);
-// ends the program when it does not converge in 10000 iterations.
+// a numerical failure (nrerror) when it does not converge in 10000 iterations.
 double betacf(double a, double b, double x);
 // ln Gamma(x) for x > 0 (Lanczos approximation).
 double gammln(double x);

@@ -59,16 +59,19 @@ void ReportFile(const char* attention, const char* path) {
 
 }  // namespace
 
+platform::WriteResult CVector::WriteWhole(const char* path) const {
+    return platform::replaceFileWhole(path ? path : "", [this](std::FILE* file) {
+        for (std::uint32_t i = 0; i < count_; ++i) {
+            std::fprintf(file, "%f\n", data_[i]);
+        }
+    });
+}
+
 bool CVector::Write(const char* path) const {
-    const std::string target = path ? path : "";
-    const platform::WriteResult result =
-        platform::replaceFileWhole(target, [this](std::FILE* file) {
-            for (std::uint32_t i = 0; i < count_; ++i) {
-                std::fprintf(file, "%f\n", data_[i]);
-            }
-        });
+    const platform::WriteResult result = WriteWhole(path);
     if (!result) {
-        SayWriteFailed("Attention: could not open " + target, "Error", result);
+        SayWriteFailed("Attention: could not open " + std::string(path ? path : ""), "Error",
+                       result);
     }
     return result.ok;
 }

@@ -1,5 +1,7 @@
 #include "numerics/write_failure.h"
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "numerics/sound_cues.h"
@@ -28,6 +30,21 @@ void SayWriteFailed(std::string_view text, std::string_view caption,
         shown.pop_back();
     }
     SayWriteRefused(shown + "\n" + result.reason, caption, icon);
+}
+
+void SayCompanionWriteFailed(std::string_view text, std::string_view caption, std::string_view path,
+                             const platform::WriteResult& result) {
+    // A failure while a series runs is recorded, not said: the folder is
+    // still to be named to the user.
+    static std::set<std::string> named;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!bBatchMode && !named.insert(folder).second) {
+        return;
+    }
+    showFailure(std::string(text) + "\n" + result.reason +
+                    "\nthe program's files beside the data are not written in " + folder +
+                    ": this is said once",
+                caption, platform::Icon::Exclamation);
 }
 
 bool WriteFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write) {

@@ -27,6 +27,15 @@ void SayWriteFailed(std::string_view text, std::string_view caption,
                     const platform::WriteResult& result,
                     platform::Icon icon = platform::Icon::Exclamation);
 
+// As above for a file the program writes beside the data of its own accord
+// (the list of the loaded scans, ScanRms.dat, the s grid of a Run), but once
+// for each folder while the program runs: a data folder that cannot be
+// written would otherwise give a box at every load and Run. The box ends with
+// a line naming the folder; later failures in that folder are not said (the
+// writes are still tried).
+void SayCompanionWriteFailed(std::string_view text, std::string_view caption, std::string_view path,
+                             const platform::WriteResult& result);
+
 // Replaces the file whole (platform::replaceFileWhole) and says a failure
 // with SayWriteFailed. Returns whether the file was written.
 bool WriteFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write);

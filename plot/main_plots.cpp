@@ -309,7 +309,7 @@ void WriteScanRms() {
     const std::string path = szDataFolder + "ScanRms.dat";
     const platform::WriteResult result = platform::replaceFileWhole(path, rows);
     if (!result) {
-        SayWriteFailed("could not open ScanRms file " + path, "ERROR", result);
+        SayCompanionWriteFailed("could not open ScanRms file " + path, "ERROR", path, result);
         bWriteScanRms = 0;
     }
 }

@@ -106,15 +106,16 @@ void TXLAWindow::CmCalcVarianceRatio() {
                                  .lowIncluded = false,
                                  .high = 1,
                                  .highIncluded = false};
+    // The ratio divides by the first number of degrees of freedom; beyond the
+    // largest the F distribution cannot be computed.
+    const NumberField degreesField{.name = "the degree of freedom",
+                                   .low = 0,
+                                   .lowIncluded = false,
+                                   .high = kLargestDegreesOfFreedom};
     float p = 0, n1 = 0, n2 = 0;
     if (!AskCheckedNumber(p, 0.683f, levelField, "enter desired confidence level", kCaption) ||
-        !AskNumber(n1, points, "enter first degree of freedom", kCaption) ||
-        !AskNumber(n2, points, "enter second degree of freedom", kCaption)) {
-        return;
-    }
-    // The ratio divides by the first number of degrees of freedom.
-    if (!(n1 > 0) || !(n2 > 0)) {
-        ShowResult("the degrees of freedom must be above 0", kCaption);
+        !AskCheckedNumber(n1, points, degreesField, "enter first degree of freedom", kCaption) ||
+        !AskCheckedNumber(n2, points, degreesField, "enter second degree of freedom", kCaption)) {
         return;
     }
     const double ratio = CriticalFRatio(p, n1, n2) * n2 / n1;

@@ -1,7 +1,8 @@
 // The commands of the scan repair and editing tools: each asks its
 // questions, changes the loaded scans in memory through the data tools,
 // shows the result and offers to save the changed scans ("save data?" or
-// "save new data?", Yes runs Save Raw Data Set).
+// "save new data?", Yes runs Save Raw Data Set). The tools that do not apply
+// to light-scattering data refuse it before they ask anything, and end there.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,6 +12,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/data_tool_hooks.h"
+#include "data/dls_refusal.h"
 #include "data/file_list.h"
 #include "data/load_hooks.h"
 #include "data/scan_editing.h"
@@ -75,6 +77,9 @@ void TXLAWindow::OfferToSaveData(const char* question) {
 }
 
 void TXLAWindow::CmInvertRawData() {
+    if (RefuseDlsData()) {
+        return;
+    }
     InvertRawData(-1);
     RedrawDataPlot(false);
     PlayOkSound();
@@ -83,6 +88,9 @@ void TXLAWindow::CmInvertRawData() {
 }
 
 void TXLAWindow::CmCorrectRadialCalibration() {
+    if (RefuseDlsData()) {
+        return;
+    }
     const char* caption = "RECALIBRATE RADIUS";
     platform::messageBox(
         "correct radial calibration in interference requires location of the \n transition from "
@@ -148,6 +156,9 @@ void TXLAWindow::CmAddTimeOffset() {
 }
 
 void TXLAWindow::CmAddSubtractSimulatedData() {
+    if (RefuseDlsData()) {
+        return;
+    }
     const char* caption = "ADD OR SUBTRACT SCANS";
     float sign = 0;
     if (Ask("add simulated data to existing data?", caption) == platform::IdYes) {
@@ -164,6 +175,9 @@ void TXLAWindow::CmAddSubtractSimulatedData() {
 }
 
 void TXLAWindow::CmMirrorImage() {
+    if (RefuseDlsData()) {
+        return;
+    }
     const char* caption = "MIRROR DATA";
     platform::BoxStyle okCancel;
     okCancel.buttons = platform::Buttons::OkCancel;
@@ -243,6 +257,9 @@ void TXLAWindow::CmSubtractConstant() {
 }
 
 void TXLAWindow::CmSubtractBlankScan() {
+    if (RefuseDlsData()) {
+        return;
+    }
     platform::FileDialogSpec spec;
     spec.title = "select blank scan to be subtracted";
     spec.filters = {{"All Files (*.*)", "*.*"}};

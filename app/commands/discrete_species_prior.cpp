@@ -99,7 +99,7 @@ void WriteReport(const std::string& text) {
     const std::string path = WithTrailingSeparator(CurrentFolder()) + kReportName;
     const platform::WriteResult written = platform::replaceFileWhole(path, text);
     if (!written.ok) {
-        SayWriteFailed("Could Not Open DiscInts.dat File", "Error", written,
+        SayWriteFailed("Could Not Open DiscInts.dat File in " + CurrentFolder(), "Error", written,
                        platform::Icon::Information);
         return;
     }

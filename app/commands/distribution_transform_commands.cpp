@@ -39,16 +39,26 @@ struct Solvent {
     float vbar20 = 0, vbar = 0, density = 0, poise = 0;
 };
 
+// Each value is refused at its prompt unless above 0: a particle's volume,
+// the buffer's density and viscosity have no other values, and a radius is
+// computed from the volume at every grid point.
+NumberField Positive(const char* name) {
+    return {.name = name, .low = 0, .lowIncluded = false};
+}
+
 bool AskSolvent(Solvent& s, const char* caption) {
     const SolutionParamsRecord& p = SolutionParams;
-    return EnterFloat(&s.vbar20, p.fVbar20, true, "enter partial specific volume [ml/g] at 20C",
-                      caption) &&
-           EnterFloat(&s.vbar, p.fVbar, true, "enter partial specific volume [ml/g] in experiment",
-                      caption) &&
-           EnterFloat(&s.density, 1.0f, true, "enter buffer density [g/ml] in experiment",
-                      caption) &&
-           EnterFloat(&s.poise, kWaterPoise * p.fRelViscosity, true,
-                      "enter absolute viscosity (Poise) in experiment", caption);
+    return EnterCheckedFloat(nullptr, Positive("the partial specific volume at 20C"), &s.vbar20,
+                             p.fVbar20, true, "enter partial specific volume [ml/g] at 20C",
+                             caption) &&
+           EnterCheckedFloat(nullptr, Positive("the partial specific volume in experiment"),
+                             &s.vbar, p.fVbar, true,
+                             "enter partial specific volume [ml/g] in experiment", caption) &&
+           EnterCheckedFloat(nullptr, Positive("the buffer density"), &s.density, 1.0f, true,
+                             "enter buffer density [g/ml] in experiment", caption) &&
+           EnterCheckedFloat(nullptr, Positive("the absolute viscosity"), &s.poise,
+                             kWaterPoise * p.fRelViscosity, true,
+                             "enter absolute viscosity (Poise) in experiment", caption);
 }
 
 // The shown distribution to s20,w. The distribution counts as transformed

@@ -112,7 +112,7 @@ void LoadListedNames(TXLAWindow* window, const ListFileContents& contents,
 // folder: the step, the folder and every selected scan. The program's own
 // companion files among the selection (an earlier "list", "sdist", ...) are
 // no scans: a list naming them would not load again. A file that cannot be
-// written is said in a box; the load goes on.
+// written is said in a box once for its folder; the load goes on.
 void WriteSelectionList(const std::vector<std::string>& paths, int step) {
     std::vector<std::string> scans;
     for (const std::string& path : paths) {
@@ -128,12 +128,15 @@ void WriteSelectionList(const std::vector<std::string>& paths, int step) {
     if (!folder.empty()) {
         folder.pop_back();
     }
-    WriteFileWhole(listPath, [&](std::FILE* file) {
+    const platform::WriteResult result = platform::replaceFileWhole(listPath, [&](std::FILE* file) {
         std::fprintf(file, "newformat n=%d\n%s\n", step, folder.c_str());
         for (const std::string& path : scans) {
             std::fprintf(file, "%s\n", NameOfPath(path).c_str());
         }
     });
+    if (!result) {
+        SayCompanionWriteFailed("could not write " + listPath, "Error", listPath, result);
+    }
 }
 
 LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selection) {

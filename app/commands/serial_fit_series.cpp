@@ -45,20 +45,14 @@ bool AskValue(float* value, float def, const char* prompt) {
     return EnterFloatInWindow(&platform::mainWindow(), value, def, true, prompt, kCaption);
 }
 
-// One range from its questions; false when an s limit was cancelled. The
-// f/f0 limits keep their defaults on Cancel.
+// One range from its questions; false when any of them was cancelled.
 bool AskRange(SerialRange& range, float sLow, float sHigh, bool withFf0) {
-    if (!AskValue(&range.sMin, sLow, "s min for integration") ||
-        !AskValue(&range.sMax, sHigh, "s max for integration")) {
-        return false;
-    }
     range.fMin = fFf0Min;
     range.fMax = fFf0Max;
-    if (withFf0) {
-        AskValue(&range.fMin, fFf0Min, "ff0 min for integration");
-        AskValue(&range.fMax, fFf0Max, "ff0 max for integration");
-    }
-    return true;
+    return AskValue(&range.sMin, sLow, "s min for integration") &&
+           AskValue(&range.sMax, sHigh, "s max for integration") &&
+           (!withFf0 || (AskValue(&range.fMin, fFf0Min, "ff0 min for integration") &&
+                         AskValue(&range.fMax, fFf0Max, "ff0 max for integration")));
 }
 
 // The first and last point of the shown distribution, else 1 and 10 S.
@@ -92,12 +86,13 @@ void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, float mcDefault) {
     }
     float low = 0, high = 0;
     DistributionEnds(&low, &high);
+    // Cancel at any prompt of a range ends the ranges: the series goes on
+    // with those given so far.
     SerialRange range;
     if (AskRange(range, low, high, withFf0)) {
         plan.ranges.push_back(range);
-    }
-    while (int(plan.ranges.size()) < kMaxRanges && AskYes("another integration range?")) {
-        if (AskRange(range, low, high, withFf0)) {
+        while (int(plan.ranges.size()) < kMaxRanges && AskYes("another integration range?") &&
+               AskRange(range, low, high, withFf0)) {
             plan.ranges.push_back(range);
         }
     }

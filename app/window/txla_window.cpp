@@ -21,11 +21,14 @@
 #include "app/window/window_buttons.h"
 #include "app/window/window_paint.h"
 #include "equilibrium/planner_params.h"
+#include "numerics/arrays.h"
+#include "numerics/error_box.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
+#include "state/run_state.h"
 #include "state/serial_fit.h"
 
 namespace {
@@ -144,6 +147,19 @@ void TXLAWindow::SetCheckMarksFromSettings() {
 }
 
 void TXLAWindow::onMessage(const platform::Message& message) {
+    // A numerical routine that gives up refuses the command, the key or the
+    // click that started it, in one box; the program goes on.
+    try {
+        DispatchMessage(message);
+    } catch (const NumericalFailure& failure) {
+        platform::mainWindow().setCursor(platform::Cursor::Arrow);
+        bInteractiveRun = 0;
+        ErrorBox(failure.what(), 0);
+        RequestRedraw();
+    }
+}
+
+void TXLAWindow::DispatchMessage(const platform::Message& message) {
     if (message.kind == platform::Msg::Command) {
         DispatchCommand(message.code);
         return;

@@ -43,6 +43,8 @@ class TXLAWindow : public platform::WindowHandler {
     // variants, greets the user and accepts dropped files.
     void SetupWindow();
 
+    // Dispatches the message; a numerical failure (NumericalFailure) of the
+    // work it started is shown in the error box, and the program goes on.
     void onMessage(const platform::Message& message) override;
     bool onPaint(platform::Canvas& canvas, bool erase, platform::Rect update) override;
 
@@ -77,6 +79,8 @@ class TXLAWindow : public platform::WindowHandler {
     // commands that take it. Unknown commands and commands whose handler is
     // not built do nothing (apart from the help test).
     void DispatchCommand(int id);
+    // A command to DispatchCommand, any other message to its handler.
+    void DispatchMessage(const platform::Message& message);
 
     // --- window messages ----------------------------------------------------
     void EvSize(const platform::Message& message);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/headless/headless.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
 
@@ -159,27 +160,30 @@ class AllocatorMayReturnNull {
     std::string saved_;
 };
 
-TEST(ArraysDeathTest, AllocationFailureShowsTheErrorBoxAndEndsWithFailure) {
+// An allocation that cannot be had is a numerical failure with its text; the
+// routine shows nothing itself. Each runs in a child program that the
+// sanitizer's allocator lets return null; the child writes the failure's text
+// and ends with status 0 only when no box was shown.
+TEST(ArraysDeathTest, AllocationFailureIsANumericalFailureWithItsText) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const AllocatorMayReturnNull mayReturnNull;
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            vector(1, kUnobtainable);
-        },
-        ::testing::ExitedWithCode(1), "box \\[Error\\] allocation failure in vector\\(\\)");
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            dvector(1, kUnobtainable);
-        },
-        ::testing::ExitedWithCode(1), "box \\[Error\\] allocation failure in dvector\\(\\)");
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            matrix(1, 2, 1, kUnobtainable);
-        },
-        ::testing::ExitedWithCode(1), "box \\[Error\\] allocation failure 2 in matrix\\(\\)");
+    const struct {
+        void (*allocate)();
+        const char* text;
+    } cases[] = {
+        {[] { vector(1, kUnobtainable); }, "allocation failure in vector\\(\\)"},
+        {[] { dvector(1, kUnobtainable); }, "allocation failure in dvector\\(\\)"},
+        {[] { matrix(1, 2, 1, kUnobtainable); }, "allocation failure 2 in matrix\\(\\)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                EchoingSession session;
+                std::cerr << NumericalFailureText(c.allocate) << "\n";
+                std::exit(session.events(platform::headless::Event::Kind::Box).empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), c.text);
+    }
 }
 
 }  // namespace

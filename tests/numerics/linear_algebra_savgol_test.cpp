@@ -10,10 +10,10 @@
 
 #include "numerics/linear_algebra.h"
 #include "numerics/linear_algebra_test_support.h"
+#include "platform/headless/headless.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
-
-using linear_algebra_test::EchoingSession;
 
 std::vector<float> coefficients(int np, int nl, int nr, int ld, int m) {
     std::vector<float> c(np + 2, -99.0f);
@@ -194,20 +194,16 @@ TEST(Savgol, OneSidedWindowOfOrderSix) {
     EXPECT_NEAR(c[13], double(reference[1]), 1e-6);
 }
 
-class BadArguments : public ::testing::TestWithParam<std::vector<int>> {
-  protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
+class BadArguments : public ::testing::TestWithParam<std::vector<int>> {};
 
-TEST_P(BadArguments, EndTheProgramWithTheirText) {
+TEST_P(BadArguments, AreANumericalFailureWithTheirText) {
     const std::vector<int> args = GetParam();
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            std::vector<float> c(16);
-            savgol(c.data(), args[0], args[1], args[2], args[3], args[4]);
-        },
-        ::testing::ExitedWithCode(1), "\\[Error\\] bad args in savgol");
+    platform::headless::Session session;
+    std::vector<float> c(16);
+    EXPECT_EQ(NumericalFailureText(
+                  [&] { savgol(c.data(), args[0], args[1], args[2], args[3], args[4]); }),
+              "bad args in savgol");
+    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
 }
 
 // np, nl, nr, ld, m

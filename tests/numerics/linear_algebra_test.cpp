@@ -8,10 +8,10 @@
 #include <random>
 
 #include "numerics/linear_algebra_test_support.h"
+#include "platform/headless/headless.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
-
-using linear_algebra_test::EchoingSession;
 
 using linear_algebra_test::gaussianMatrix;
 using linear_algebra_test::oneBased;
@@ -324,30 +324,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReducedCase{"AllZero", {{0, 0}, {0, 0}}, {1, 2}, {0, 0}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class FatalLU : public ::testing::Test {
-  protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_F(FatalLU, ZeroRowEndsTheProgramWithItsText) {
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            OneBasedMatrix<float> a({{1, 2}, {0, 0}});
-            std::vector<int> indx(3);
-            float d;
-            ludcmp(a.get(), 2, indx.data(), &d);
-        },
-        ::testing::ExitedWithCode(1), "\\[Error\\] Singular matrix in routine ludcmp");
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            OneBasedMatrix<double> a({{0, 0}, {1, 2}});
-            std::vector<int> indx(3);
-            double d;
-            dludcmp(a.get(), 2, indx.data(), &d);
-        },
-        ::testing::ExitedWithCode(1), "\\[Error\\] Singular matrix in routine ludcmp");
+// The routine gives up with its text and shows nothing itself: the command
+// that called it shows the text once.
+TEST(SingularLU, ZeroRowIsANumericalFailureWithItsText) {
+    platform::headless::Session session;
+    OneBasedMatrix<float> a({{1, 2}, {0, 0}});
+    OneBasedMatrix<double> b({{0, 0}, {1, 2}});
+    std::vector<int> indx(3);
+    float d;
+    double e;
+    EXPECT_EQ(NumericalFailureText([&] { ludcmp(a.get(), 2, indx.data(), &d); }),
+              "Singular matrix in routine ludcmp");
+    EXPECT_EQ(NumericalFailureText([&] { dludcmp(b.get(), 2, indx.data(), &e); }),
+              "Singular matrix in routine ludcmp");
+    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
 }
 
 }  // namespace

@@ -1,31 +1,17 @@
 // Helpers for the linear-algebra tests: 1-based square matrices and vectors
 // built from plain values, products computed independently of the routines
-// under test, and a session that echoes its boxes for death tests.
+// under test.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <random>
-#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless.h"
 
 namespace linear_algebra_test {
-
-// A headless session that also writes each box to stderr as "[caption] text",
-// so that a death test can see the box shown before the program ended.
-class EchoingSession : public platform::headless::Session {
-  public:
-    platform::Answer messageBox(std::string_view text, std::string_view caption,
-                                platform::BoxStyle style) override {
-        std::fprintf(stderr, "[%.*s] %.*s\n", int(caption.size()), caption.data(), int(text.size()),
-                     text.data());
-        return Session::messageBox(text, caption, style);
-    }
-};
 
 // A square matrix addressed as m[1..n][1..n] through get(), as the routines
 // expect. Column 0 of each row is unused.

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <numbers>
-#include <string_view>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
 
@@ -245,42 +245,46 @@ TEST(Betai, BinomialTails) {
     EXPECT_NEAR(betai(5, 2, 0.8), 0.393216 + 0.262144, 1e-6);
 }
 
-// A session that also writes every box to standard error, so that a death
-// test can see the box of the process that ended.
-class EchoingSession : public platform::headless::Session {
-  public:
-    platform::Answer messageBox(std::string_view text, std::string_view caption,
-                                platform::BoxStyle style) override {
-        std::cerr << "box [" << caption << "] " << text << std::endl;
-        return Session::messageBox(text, caption, style);
+// Arguments the incomplete beta function cannot work with make it give up
+// with its text, showing nothing itself.
+TEST(Betai, ArgumentsItCannotWorkWithAreANumericalFailure) {
+    const struct {
+        double a, b, x;
+        const char* text;
+    } cases[] = {
+        {2, 3, 1.5, "Bad x in routine betai"},
+        // An x that is not a number is outside the domain too, instead of
+        // running the continued fraction to its limit.
+        {2, 3, std::numeric_limits<double>::quiet_NaN(), "Bad x in routine betai"},
+        // At the mean of a huge a = b the continued fraction needs far more
+        // than 10000 terms.
+        {1e12, 1e12, 0.5, "a or b too big, or MAXIT too small in betacf"},
+    };
+    platform::headless::Session session;
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumericalFailureText([&] { betai(c.a, c.b, c.x); }), c.text) << c.x;
     }
-};
+    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+}
 
-TEST(BetaiDeathTest, ArgumentsOutsideItsDomainEndTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            betai(2, 3, 1.5);
-        },
-        ::testing::ExitedWithCode(1), "box \\[Error\\] Bad x in routine betai");
-    // An x that is not a number is outside the domain too, instead of
-    // running the continued fraction to its limit.
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            betai(2, 3, std::numeric_limits<double>::quiet_NaN());
-        },
-        ::testing::ExitedWithCode(1), "box \\[Error\\] Bad x in routine betai");
-    // At the mean of a huge a = b the continued fraction needs far more
-    // than 10000 terms.
-    EXPECT_EXIT(
-        {
-            EchoingSession session;
-            betai(1e12, 1e12, 0.5);
-        },
-        ::testing::ExitedWithCode(1),
-        "box \\[Error\\] a or b too big, or MAXIT too small in betacf");
+// Up to the largest degrees of freedom a prompt accepts, the tail of the F
+// distribution is computed for every ratio, those near 1 (where the continued
+// fraction converges slowest) included; it is the tail of a distribution.
+TEST(FTailProbability, IsComputedUpToTheLargestDegreesOfFreedom) {
+    for (const double nu : {1e6, kLargestDegreesOfFreedom}) {
+        for (const double other : {1.0, 1e3, nu}) {
+            for (const double F : {1e-6, 1 - 1e-5, 1.0, 1 + 1e-5, 1e6}) {
+                for (const auto& [nu1, nu2] : {std::pair{nu, other}, std::pair{other, nu}}) {
+                    const std::string text =
+                        NumericalFailureText([&] { FTailProbability(F, nu1, nu2); });
+                    EXPECT_EQ(text, "(returned)") << nu1 << " " << nu2 << " " << F;
+                    const double tail = FTailProbability(F, nu1, nu2);
+                    EXPECT_GE(tail, 0.0);
+                    EXPECT_LE(tail, 1.0);
+                }
+            }
+        }
+    }
 }
 
 TEST(Gammln, FactorialsAndHalfIntegers) {

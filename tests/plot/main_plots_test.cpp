@@ -216,7 +216,10 @@ TEST_F(SyntheticScans, AScanRmsFileThatCannotBeWrittenIsNamed) {
     const auto boxes = session.events(platform::headless::Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
-              "could not open ScanRms file " + plain + "/ScanRms.dat\nNot a directory");
+              "could not open ScanRms file " + plain +
+                  "/ScanRms.dat\nNot a directory\nthe program's files beside the data are not "
+                  "written in " +
+                  plain + ": this is said once");
     EXPECT_EQ(bWriteScanRms, 0);
     bWriteScanRms = 1;
     szDataFolder.clear();

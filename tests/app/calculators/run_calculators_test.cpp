@@ -164,14 +164,4 @@ TEST_F(RunCalculators, CancelAtAnyPromptEndsSilently) {
     }
 }
 
-TEST_F(RunCalculators, VarianceRatioWithoutDegreesOfFreedomShowsNoNumbers) {
-    for (const char* degrees : {"0", "-3"}) {
-        session.clearTranscript();
-        session.enterShown().enter(degrees).enterShown();
-        Command(272);
-        ASSERT_EQ(Boxes().size(), 1u) << degrees;
-        EXPECT_EQ(Boxes()[0].text, "the degrees of freedom must be above 0");
-    }
-}
-
 }  // namespace

@@ -97,6 +97,11 @@ const NoOpCase kNoOps[] = {
     {"CopyResidualsTable", 260, false, "Copy Residuals Table", kNoDataLoaded},
     {"CopyDistribution", 274, true, "Copy Distribution", kNoDistribution},
     {"CopyDistributionPlot", 273, false, "Copy Distribution Plot", kNoDistribution},
+    {"SaveFitData", 203, false, "Save Fit Data", kNoDataLoaded},
+    {"SaveFitDataBeforeAFit", 203, true, "Save Fit Data", kNoFit},
+    {"CopyFitParameters", 204, false, "Copy Fit Parameters", kNoDataLoaded},
+    {"CopyFitParametersBeforeAFit", 204, true, "Copy Fit Parameters", kNoFit},
+    {"CopyFitDataTableBeforeAFit", 259, true, "Copy Fit Data Table", kNoFit},
 };
 
 class ScansLoaded : public SigmoidScansAtStartup {
@@ -225,6 +230,41 @@ TEST_F(ScansLoaded, VarianceRatioBeforeAFitSaysThereIsNoRmsd) {
     ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
     EXPECT_EQ(boxes[1].text, "no fit has been made yet: there is no current rmsd to compare");
     EXPECT_EQ(boxes[1].caption, "CALCULATE SOSQ RATIO");
+}
+
+// Degrees of freedom that are not above 0, or beyond those for which the F
+// distribution can be computed (1e30 once ended the program), are refused at
+// their prompt in one box; Cancel at the prompt that opens again ends the
+// command, and the program goes on. The largest accepted give a ratio.
+TEST_F(ScansLoaded, VarianceRatioRefusesDegreesOfFreedomItCannotCompute) {
+    const struct {
+        const char* first;
+        const char* second;  // null: the first is refused
+    } cases[] = {{"1e30", nullptr}, {"1000", "1e30"}, {"2e9", nullptr},
+                 {"1000", "0"},     {"-3", nullptr},  {"1000", "1e10"}};
+    for (const auto& c : cases) {
+        session.clearTranscript();
+        session.enterShown().enter(c.first);
+        if (c.second) {
+            session.enter(c.second);
+        }
+        session.cancel();
+        Run(272);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << c.first;
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].caption, "Input Error");
+        EXPECT_EQ(boxes[0].text, "the degree of freedom must be finite, above 0 and at most 1e+09");
+        EXPECT_FALSE(session.quitCode());
+    }
+    session.clearTranscript();
+    session.enterShown().enter("1e9").enter("1e9");
+    Run(272);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "CALCULATE SOSQ RATIO");
+    EXPECT_NE(boxes[0].text.find("(n1=1000000000, n2=1000000000) is 1.0000"), std::string::npos)
+        << boxes[0].text;
 }
 
 // Show Last Fit Info Again and the variance ratio on scans the program

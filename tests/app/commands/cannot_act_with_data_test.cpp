@@ -5,7 +5,7 @@
 // light-scattering data, the discrete-species prior of an
 // ls-g*(s) distribution, and 6-channel cuts outside the scans. The Stokes
 // radii of a c(s) whose grid starts at 0 S are made without an error box,
-// keeping the area.
+// keeping the area. A data folder the program may not write in is said once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,12 +21,14 @@
 #include "distributions/grid_arrays.h"
 #include "numerics/random_numbers.h"
 #include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/lamm_options_guard.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -76,6 +78,20 @@ class CannotActWithData : public DataStatesFixture {
     // ls-g*(s) switches on the times from w^2t.
     modeltest::LammOptionsGuard lammOptions_;
 };
+
+// The scan tools that do not apply to light-scattering data refuse it in one
+// box before they ask anything, and end there: no question, file dialog or
+// offer to save follows.
+TEST_F(CannotActWithData, ScanToolsRefuseLightScatteringDataBeforeAsking) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    for (const int command : {535, 886, 283, 459, 549}) {
+        session.clearTranscript();
+        Run(command);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaidWhy("ERROR", "not implemented for DLS data")) << command;
+        EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty()) << command;
+        EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty()) << command;
+    }
+}
 
 TEST_F(CannotActWithData, LightScatteringDistributionIsNotMadeIntegralNorHistogrammed) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
@@ -220,6 +236,99 @@ TEST_F(CannotActWithData, StokesRadiiOfAGridFromZeroKeepTheArea) {
         EXPECT_GT(ContiArrays[0][i], ContiArrays[0][i - 1]) << i;
     }
     EXPECT_NEAR(Area(), before, 1e-5 * before);
+}
+
+// The transform to Stokes radii refuses, at its prompt and in one box, a
+// solvent value that is not above 0, instead of a box for every grid point
+// later; Cancel at the prompt that opens again ends the command with the
+// distribution as it was. A particle as dense as the buffer has no s20,w: one
+// box says so.
+TEST_F(CannotActWithData, ASolventValueNotAboveZeroIsRefusedAtItsPrompt) {
+    ASSERT_NO_FATAL_FAILURE(GenerateScans());
+    ASSERT_NO_FATAL_FAILURE(RunModel(275));
+    const std::vector<float> grid(ContiArrays[0] + 1, ContiArrays[0] + nKernelComponents + 1);
+    const char* const kShown = nullptr;
+    const struct {
+        const char* answers[4];  // vbar20, vbar, density, viscosity; null: the shown value
+        const char* refusal;
+    } cases[] = {
+        {{"0"}, "the partial specific volume at 20C must be finite and above 0"},
+        {{"-1"}, "the partial specific volume at 20C must be finite and above 0"},
+        {{kShown, "0"}, "the partial specific volume in experiment must be finite and above 0"},
+        {{kShown, kShown, "-1"}, "the buffer density must be finite and above 0"},
+        {{kShown, kShown, kShown, "0"}, "the absolute viscosity must be finite and above 0"},
+    };
+    for (const auto& c : cases) {
+        session.clearTranscript();
+        session.answer(platform::IdYes, "transform s to s20?");
+        for (const char* answer : c.answers) {
+            if (answer) {
+                session.enter(answer);
+                break;
+            }
+            session.enterShown();
+        }
+        session.cancel();
+        Run(525);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << c.refusal;
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+        EXPECT_EQ(boxes[1].text, c.refusal);
+        EXPECT_EQ(bDistributionTransformed, 0);
+        EXPECT_EQ(std::vector<float>(ContiArrays[0] + 1, ContiArrays[0] + nKernelComponents + 1),
+                  grid);
+    }
+    session.clearTranscript();
+    session.answer(platform::IdYes, "transform s to s20?")
+        .enter("0.73")
+        .enter("1")
+        .enter("1")
+        .enterShown();
+    Run(525);
+    std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[1].text, "could not calculate s20 from sapp in distribution");
+    EXPECT_EQ(bDistributionTransformed, 0);
+    EXPECT_EQ(std::vector<float>(ContiArrays[0] + 1, ContiArrays[0] + nKernelComponents + 1), grid);
+}
+
+// A data folder the program may not write in: the files it keeps beside the
+// data (the list of the loaded scans, ScanRms.dat, the s grid of a c(s) Run)
+// cannot be written, and that is said once for the folder, not at every load
+// and Run.
+TEST_F(CannotActWithData, AReadOnlyDataFolderIsSaidOnce) {
+    const modeltest::Keep<std::uint8_t> scanRms{bWriteScanRms};
+    const std::string folder = session.programFolder() + "/readonly/";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (const std::string& name : WriteSigmoidScans(folder, 5)) {
+        paths.push_back(folder + name);
+    }
+    // The sigmoid scans carry no time stamps to check.
+    bCheckTimeStamps = 0;
+    const write_faults::UnwritableFolder unwritable(folder);
+    for (int load = 1; load <= 2; ++load) {
+        session.choose(paths).enterShown();
+        Run(200);
+        ASSERT_EQ(nScans, 5) << session.transcriptText();
+    }
+    Run(275);
+    Run(213);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+    // The boxes that speak of the folder (the c(s) Run may warn of the
+    // sigmoid boundary's s in a box of its own).
+    std::vector<Event> boxes;
+    for (const Event& box : session.events(Event::Kind::Box)) {
+        if (box.text.find(folder) != std::string::npos) {
+            boxes.push_back(box);
+        }
+    }
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    const std::string named = "the program's files beside the data are not written in " +
+                              folder.substr(0, folder.size() - 1) + ": this is said once";
+    EXPECT_TRUE(boxes[0].text.ends_with("\n" + named)) << boxes[0].text;
+    EXPECT_FALSE(std::filesystem::exists(folder + "list.ra1"));
 }
 
 }  // namespace

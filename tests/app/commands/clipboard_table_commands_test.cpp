@@ -52,6 +52,8 @@ class ClipboardTableTest : public LoadFixture {
                 ppResiduals[s][k] = -0.5f;
             }
         }
+        // The fit and residual arrays hold a fit, as a Run leaves them.
+        CurrentPlots.bFitCurvesValid = 1;
         bPlaySounds = 1;
     }
     void TearDown() override {

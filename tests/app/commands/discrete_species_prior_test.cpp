@@ -180,7 +180,8 @@ TEST_F(DiscreteSpeciesPriorTest, AnUnwritableReportIsSaid) {
     szLastDialogFolder = session.tempFolder() + "/missing";
     Command(633);
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(session.shownBox("Could Not Open DiscInts.dat File"));
+    EXPECT_TRUE(session.shownBox("Could Not Open DiscInts.dat File in " + szLastDialogFolder))
+        << session.transcriptText();
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::OpenTextFile).empty());
 }
 

@@ -63,6 +63,8 @@ class FitReportCommands : public LoadFixture {
         bFitStartTime = 0;
         FitControl.fRmsd = 0.0625f;
         FitControl.fRmsdPoints = 1000;
+        // The values above are those of a fit, as a Run leaves them.
+        CurrentPlots.bFitCurvesValid = 1;
     }
     void TearDown() override {
         SaveCommandHooks = SaveCommandHookTable{};

@@ -21,6 +21,7 @@
 #include "fitting/nonlinear_detection.h"
 #include "fitting/simulation_hooks.h"
 #include "numerics/arrays.h"
+#include "plot/main_plots.h"
 #include "state/fluorescence_options.h"
 #include "state/nonlinear_detection.h"
 #include "tests/support/model_globals_guard.h"
@@ -272,6 +273,8 @@ TEST_F(NonlinearDetectionCommands, EverySaverWritesTheMeasuredValues) {
         LinearizedShown("1.4", "0.05");
         // The absorbance saver writes intensity scans only.
         bIntensityData = c.command == 231;
+        // The scans' fit arrays hold a fit, as a Run leaves them.
+        CurrentPlots.bFitCurvesValid = 1;
         c.script(session, folder);
         Command(c.command);
         if (!c.reloads) {

@@ -5,6 +5,7 @@
 // a set that does not load is skipped and named at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,15 @@ class SerialFitByListFile : public serialtest::SerialFitFixture {
         for (const std::string& path : paths) {
             out << NameOfPath(path) << "\n";
         }
+    }
+
+    // The eight scans of cell `cell` in the data folder ("0000k.ra<cell>").
+    std::vector<std::string> CellScans(int cell) const {
+        std::vector<std::string> paths;
+        for (int k = 1; k <= 8; ++k) {
+            paths.push_back(folder + "0000" + std::to_string(k) + ".ra" + std::to_string(cell));
+        }
+        return paths;
     }
 
     // Eight flat scans at the signal level as cell `cell` ("0000k.ra<cell>").
@@ -125,10 +135,7 @@ TEST_F(SerialFitByListFile, ASetsParameterFileThatCannotBeReadBackIsNamedInItsEr
 // before it.
 TEST_F(SerialFitByListFile, AStartParameterFileThatCannotBeReadBackIsSaidAtTheStart) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
-    std::vector<std::string> cell2;
-    for (int k = 1; k <= 8; ++k) {
-        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
-    }
+    const std::vector<std::string> cell2 = CellScans(2);
     WriteList(".ra2", cell2);
     WriteFile(szTmpParamsPath, "1.000000\n1e300\n");
     const std::string start = szTmpParamsPath;
@@ -139,6 +146,42 @@ TEST_F(SerialFitByListFile, AStartParameterFileThatCannotBeReadBackIsSaidAtTheSt
         << session.transcriptText();
     EXPECT_EQ(CaptionOf("the start parameters cannot be read back"), "SERIALIZE FIT");
     EXPECT_TRUE(Exists("distribution.ra2"));
+}
+
+// Cancel at a prompt of an integration range ends the ranges: the question
+// of another range is not asked again, and the series goes on with the ranges
+// given before, to the Monte-Carlo question.
+TEST_F(SerialFitByListFile, CancelAtARangePromptEndsTheRanges) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    const std::vector<std::string> cell2 = CellScans(2);
+    WriteList(".ra2", cell2);
+    const struct {
+        int given;            // ranges given before the Cancel
+        bool atSecondPrompt;  // Cancel at s max instead of s min
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const auto& c : cases) {
+        session.clearTranscript();
+        std::filesystem::remove(folder + "summary.txt");
+        session.answer(IdNo, "fit each set?")
+            .answer(IdNo, "restore previous params if available?")
+            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "PYLIX dfr and c(s)?")
+            .answer(IdYes, "with automatic integration?");
+        for (int k = 0; k < c.given; ++k) {
+            session.enter("1").enter("10").answer(IdYes, "another integration range?");
+        }
+        if (c.atSecondPrompt) {
+            session.enter("1");
+        }
+        session.cancel().answer(IdNo, "with Monte-Carlo error analysis?");
+        Command(904);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        const std::vector<std::string> summary = Lines("summary.txt");
+        ASSERT_FALSE(summary.empty()) << c.given;
+        // The header, then a line per range, or one that there were none.
+        EXPECT_EQ(summary.size(), 1u + std::max(c.given, 1)) << c.given;
+        EXPECT_EQ(summary.back().ends_with("no integrations"), c.given == 0) << summary.back();
+    }
 }
 
 TEST_F(SerialFitByListFile, OnlyForACofSAnalysis) {
@@ -160,10 +203,7 @@ TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansAndOneThatDoesNotLoadIsSki
     WriteList(".ra1", {folder + "00001.ra1", folder + "00002.ra1", folder + "00003.ra1",
                        folder + "00004.ra1", folder + "00005.ra1", folder + "00006.ra1",
                        folder + "00007.ra1", folder + "00008.ra1"});
-    std::vector<std::string> cell2;
-    for (int k = 1; k <= 8; ++k) {
-        cell2.push_back(folder + "0000" + std::to_string(k) + ".ra2");
-    }
+    const std::vector<std::string> cell2 = CellScans(2);
     WriteList(".ra2", cell2);
     WriteList(".ra3", FlatCell(3, 2.5f));
     WriteList(".rb1", {folder + "missing1.rb1", folder + "missing2.rb1"});

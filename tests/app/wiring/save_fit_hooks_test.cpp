@@ -24,6 +24,8 @@ class SaveFitHooksTest : public LoadFixture {
         InstallPlotLoadHooks();
         InstallSaveCommandHooks();
         LoadDirectly(NumberedScans(2, "RA1"));
+        // The scans carry a fit, as a Run leaves them.
+        CurrentPlots.bFitCurvesValid = 1;
         std::filesystem::remove(szTmpParamsPath);
     }
     void TearDown() override {
