@@ -80,7 +80,7 @@ constexpr const char* kSphereResultCaption = "CALCULATE SEDCOEFFICIENT OF SPHERE
 }  // namespace
 
 void TXLAWindow::CmCalcShapesFromFf0() {
-    constexpr const char* kCaption = "CALCULATE SHAPE FROM AXIAL RATIOS";
+    constexpr const char* kCaption = "CALCULATE SHAPES FROM FRICTIONAL RATIO";
     float ff0 = 0, vbar = 0, hydration = 0;
     if (!AskNumber(ff0, fContiFf0, "enter frictional ratio", kCaption) ||
         !AskNumber(vbar, SolutionParams.fVbar, "enter partial specific volume (ml/g)", kCaption) ||
