@@ -316,8 +316,11 @@ void DisplayBestContiParams(TXLAWindow* window) {
     DrawLine(90, text);
     DrawLine(110, ContiShapeLine().c_str());
     DrawLine(130, ContiBottomLine().c_str());
-    std::snprintf(text, sizeof text, "Meniscus = %f           ", double(Meniscus.fValue));
-    DrawLine(150, text);
+    // Light-scattering data have no meniscus: their lag times stand at 130.
+    if (!bDlsData) {
+        std::snprintf(text, sizeof text, "Meniscus = %f           ", double(Meniscus.fValue));
+        DrawLine(150, text);
+    }
     DrawLine(170, ContiDiscreteLine().c_str());
     DrawLine(190, ContiVbarLine().c_str());
     DrawLine(210, ContiDetectionLine().c_str());

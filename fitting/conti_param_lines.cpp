@@ -1,9 +1,12 @@
 // The parameter lines of the continuous-model fits.
 #include "fitting/conti_param_lines.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
+#include "data/common_grid.h"
+#include "data/data_set.h"
 #include "fitting/conti_param_slots.h"
 #include "fitting/continuous_slot_transfer.h"
 #include "state/association_params.h"
@@ -66,7 +69,7 @@ std::string ContiShapeLine() {
         return Printed("ff0 min = %f, ff0 max = %f, nff0 = %f        ", double(fFf0Min),
                        double(fFf0Max), double(fFf0Count));
     }
-    if (bModelVanHoldeWeischet || bModelLsGStar || bModelLsgStarPlusDiscrete) {
+    if (bDlsData || bModelVanHoldeWeischet || bModelLsGStar || bModelLsgStarPlusDiscrete) {
         return "";
     }
     if (bModelContiSInvariantD) {
@@ -102,7 +105,15 @@ std::string ContiShapeLine() {
     return Printed("frict ratio = %f        ", double(fContiFf0));
 }
 
+std::string LagTimesLine(float logFirst, float logLast) {
+    return Printed("lag times %.3g s to %.3g s", std::pow(10.0, double(logFirst)),
+                   std::pow(10.0, double(logLast)));
+}
+
 std::string ContiBottomLine() {
+    if (bDlsData) {
+        return LagTimesLine(FitLeftLim, FitRightLim);
+    }
     if (bModelZone) {
         return Printed("Lamella thickness = %f             ", double(LamellaWidth.fValue));
     }
@@ -131,6 +142,9 @@ std::string ContiDiscreteLine() {
 }
 
 std::string ContiVbarLine() {
+    if (bDlsData) {
+        return "";
+    }
     const bool floated = bModelFixFf0FloatVbar && bContiFloatVbar;
     return Printed("vbar = %.4f (%s)", double(SolutionParams.fVbar), Floating(floated));
 }

@@ -7,17 +7,22 @@
 #include <string>
 
 // The shape line (y 110): the frictional ratio or what the model has in its
-// place; empty for the models without one.
+// place; empty for the models without one and for light-scattering data.
 std::string ContiShapeLine();
 
-// The bottom, or the lamella thickness of the zone model (y 130).
+// The bottom, or the lamella thickness of the zone model (y 130); with
+// light-scattering data the range of lag times fitted instead.
 std::string ContiBottomLine();
+
+// The range of lag times of light-scattering data, whose abscissa holds log10
+// of the lag time in seconds, in place of the meniscus and bottom of scans.
+std::string LagTimesLine(float logFirst, float logLast);
 
 // The discrete component or the buffer-mismatch values (y 170); empty for the
 // models without either.
 std::string ContiDiscreteLine();
 
-// vbar, floating or fixed (y 190).
+// vbar, floating or fixed (y 190); empty for light-scattering data.
 std::string ContiVbarLine();
 
 // The detection options that are on, each with its value and whether it

@@ -422,15 +422,24 @@ std::string RmsdLine() {
                   f.fRmsdPoints * f.fRmsd * f.fRmsd);
 }
 
+// Light-scattering data hold log10 of lag times where scans hold radii: their
+// meniscus and bottom slots give the range of lag times measured, and they
+// have no bottom line of their own.
 std::string MeniscusLine() {
+    if (bDlsData) {
+        return "measured " + LagTimesLine(Slot(13), Slot(14));
+    }
     return Format("Meniscus = %f  ", Slot(13));
 }
 
 std::string BottomLine() {
-    return Format("Bottom = %f  ", Slot(14));
+    return bDlsData ? std::string() : Format("Bottom = %f  ", Slot(14));
 }
 
 std::string FitLimitsLine() {
+    if (bDlsData) {
+        return "fitting " + LagTimesLine(FitLeftLim, FitRightLim);
+    }
     return Format("fitting %1.4f - %1.4f", FitLeftLim, FitRightLim);
 }
 
@@ -440,8 +449,11 @@ std::string BaselineLine() {
 
 // The vbar of the solution and, with the dynamic gradient of the
 // inhomogeneous solvent, the apparent (solvated) vbar of its buoyancy; the
-// one the fit floats is marked.
+// one the fit floats is marked. Light scattering has no buoyancy: no line.
 std::string VbarLine() {
+    if (bDlsData) {
+        return {};
+    }
     const bool apparent = bInhomogeneousSolvent && LocalSolventParams.bDynamicGradient;
     const char* state = bInhomogeneousSolvent && FitControl.bFitVbar ? "floating" : "fix";
     if (apparent) {

@@ -80,7 +80,7 @@ constexpr const char* kSphereResultCaption = "CALCULATE SEDCOEFFICIENT OF SPHERE
 }  // namespace
 
 void TXLAWindow::CmCalcShapesFromFf0() {
-    constexpr const char* kCaption = "CALCULATE SHAPE FROM AXIAL RATIOS";
+    constexpr const char* kCaption = "CALCULATE SHAPES FROM FRICTIONAL RATIO";
     float ff0 = 0, vbar = 0, hydration = 0;
     if (!AskCheckedNumber(ff0, fContiFf0, kFf0Field, "enter frictional ratio", kCaption) ||
         !AskCheckedNumber(vbar, SolutionParams.fVbar, kVbarField,

@@ -126,8 +126,7 @@ void TXLAWindow::CmShowRotorSpeedPlot() {
 
 void TXLAWindow::CmShowResidualsHistogram() {
     if (bDlsData) {
-        SayCannotAct("Show Residuals Histogram",
-                     "the residuals histogram is not shown for light-scattering data");
+        SayCannotAct("Show Residuals Histogram", kNoHistogramOfDlsData);
         return;
     }
     const char* question = bShowResidualsHistogram ? "switch default histogram display off?"

@@ -16,6 +16,13 @@ inline constexpr const char* kNoTiNoise =
     "no TI noise has been fitted: switch on TI noise in Parameters and fit first";
 inline constexpr const char* kNoRiNoise =
     "no RI noise has been fitted: switch on RI noise in Parameters and fit first";
+inline constexpr const char* kNoNoise =
+    "no systematic noise has been fitted: switch on TI or RI noise in Parameters and fit first";
+inline constexpr const char* kNoNoiseOfDlsData =
+    "light-scattering data have no systematic noise: TI and RI noise are fitted to sedimentation "
+    "scans only";
+inline constexpr const char* kNoHistogramOfDlsData =
+    "the residuals histogram is not shown for light-scattering data";
 inline constexpr const char* kNoDistribution =
     "no continuous distribution has been calculated: choose a continuous model such as c(s) "
     "and Run or Fit first";
@@ -28,6 +35,10 @@ inline constexpr const char* kNoMstarDisplay =
     "first";
 inline constexpr const char* kSoundsOff =
     "sounds are switched off: switch them on with Sound in the Options menu";
+
+// Why a noise command cannot act with the data loaded: light-scattering data
+// (whose dialogs offer no noise), or else the given lack of fitted noise.
+const char* NoNoiseReason(const char* notFitted);
 
 // What a command needs before it can act, as bits of CommandEntry::needs.
 enum CommandNeed : unsigned {

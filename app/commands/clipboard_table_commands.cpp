@@ -122,7 +122,7 @@ void TXLAWindow::CmCopyResidualsTable() {
 void TXLAWindow::CmCopyRiNoiseTable() {
     FitLimitsOrMeniscusToBottom();
     if (!bFitRINoise || !pRINoise) {
-        SayCannotAct("Copy RI Noise Table", kNoRiNoise);
+        SayCannotAct("Copy RI Noise Table", NoNoiseReason(kNoRiNoise));
         return;
     }
     std::vector<float> time(nScans + 1), noise(nScans + 1);
@@ -138,7 +138,7 @@ void TXLAWindow::CmCopyRiNoiseTable() {
 void TXLAWindow::CmCopyTiNoiseTable() {
     FitLimitsOrMeniscusToBottom();
     if (!FitControl.bFitTINoise || nGridPoints < 1 || !pTINoise) {
-        SayCannotAct("Copy TI Noise Table", kNoTiNoise);
+        SayCannotAct("Copy TI Noise Table", NoNoiseReason(kNoTiNoise));
         return;
     }
     const float* columns[] = {nullptr, pTINoise};

@@ -121,7 +121,7 @@ void TXLAWindow::CmDataMarkSize() {
     float size = 0;
     if (!EnterCheckedFloat(&platform::mainWindow(), field, &size,
                            static_cast<float>(plot->nSymbolSize), true,
-                           "enter data mark size (-1 for lines):", nullptr)) {
+                           "enter data mark size (-1 for lines):", "Data Mark Size")) {
         return;
     }
     if (size >= 0) {

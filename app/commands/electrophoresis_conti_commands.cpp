@@ -67,7 +67,7 @@ void TXLAWindow::CmModelElectrophoresisLsg() {
         return;
     }
     ResetModelFlags();
-    CmModelLsgStar();
+    SelectLsgStar("Electrophoresis: ls-g*(v)");
     CheckItem(288, false);
     CheckItem(501, true);
     bModelDiscreteSpecies = 0;

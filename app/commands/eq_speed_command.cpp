@@ -9,7 +9,6 @@
 
 void TXLAWindow::CmEstimateEqRotorSpeeds() {
     constexpr const char* kCaption = "ESTIMATE EQ ROTOR SPEED";
-    constexpr const char* kReportCaption = "CALCULATE MINIMUM TIME TO EQ";
     EqSpeedInputs in;
     // Each answer is refused as it is typed when no speed could follow from
     // it; the whole set is checked once more below, and the speeds that
@@ -36,7 +35,7 @@ void TXLAWindow::CmEstimateEqRotorSpeeds() {
     ShowResult(
         "for predicting meniscus position, consider in 12 mm centerpieces\n130 ul -> ~6.8 "
         "cm\n170 ul -> ~6.65 cm\n200 ul -> ~6.55",
-        kReportCaption);
+        kCaption);
     const NumberField meniscus{.name = "the meniscus",
                                .low = 0,
                                .lowIncluded = false,
@@ -62,5 +61,5 @@ void TXLAWindow::CmEstimateEqRotorSpeeds() {
     FreeAuxiliaryPlots();
     BuildEqSpeedPlot(in, estimate);
     RequestRedraw();
-    ShowResult(EqSpeedReport(estimate), kReportCaption);
+    ShowResult(EqSpeedReport(estimate), kCaption);
 }

@@ -20,6 +20,6 @@ void TXLAWindow::CmModelFMScalingLaw() {
         platform::messageBox("sorry, s(M) power-law calibration failed!", kCaption);
     }
     if (!bRegTikhonov && !bRegShowBoth) {
-        SwitchToTikhonovWithNote();
+        SwitchToTikhonovWithNote("f(M) vs M (with scaling law)");
     }
 }

@@ -25,6 +25,8 @@ constexpr float kLsgConfidenceLevel = 0.683f;
 constexpr float kLsgResolution = 100;
 constexpr float kLsgMin = 1;
 constexpr float kLsgMax = 20;
+// The caption of the regularization note of the ls-g*(s) models themselves.
+constexpr const char* kLsgNoteCaption = "ls-g(s)";
 constexpr float kHybridResolution = 101;
 
 // "times from w^2t" on, saying so, unless it is on already, a rotor-speed
@@ -76,9 +78,8 @@ void SwitchToTikhonov() {
     CheckItem(295, false);
 }
 
-void SwitchToTikhonovWithNote() {
-    platform::messageBox("Please Note: Switching now to Tikhonov-Phillips Regularization",
-                         "ls-g(s)");
+void SwitchToTikhonovWithNote(const char* model) {
+    platform::messageBox("Please Note: Switching now to Tikhonov-Phillips Regularization", model);
     SwitchToTikhonov();
 }
 
@@ -95,6 +96,10 @@ bool TXLAWindow::LsgBaseStep(std::uint8_t& tikhonovBefore) {
 }
 
 void TXLAWindow::CmModelLsgStar() {
+    SelectLsgStar(kLsgNoteCaption);
+}
+
+void TXLAWindow::SelectLsgStar(const char* model) {
     if (RefusedForDlsData()) {
         return;
     }
@@ -103,7 +108,7 @@ void TXLAWindow::CmModelLsgStar() {
         return;
     }
     if (bRegMaxEnt) {
-        SwitchToTikhonovWithNote();
+        SwitchToTikhonovWithNote(model);
     }
     if (SwitchOnTimeBase()) {
         bAutoTimesFromW2t = 1;
@@ -125,7 +130,7 @@ void TXLAWindow::CmModelLsgStarPlusDiscrete() {
         return;
     }
     if (!tikhonovBefore && !bRegShowBoth) {
-        SwitchToTikhonovWithNote();
+        SwitchToTikhonovWithNote(kLsgNoteCaption);
     }
     SwitchOnTimeBase();
     bModelLsgStarPlusDiscrete = 1;

@@ -1,4 +1,4 @@
-// "Convert speedsteps.txt And speedssteps.EQU": a speed-step file becomes an
+// "Convert speedsteps.txt And speedsteps.EQU": a speed-step file becomes an
 // instrument equilibrium method file, or a method file becomes speed steps;
 // the result opens in the text viewer.
 #include <cmath>

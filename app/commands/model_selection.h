@@ -32,9 +32,10 @@ void CopyContiRangeToSlots();
 // the default s range.
 void TakeSRange(float defaultMin, float defaultMax);
 // The second-derivative (Tikhonov-Phillips) regularization on, with its
-// check mark, without a note or after the note of the ls-g*(s) models.
+// check mark, without a note or after a note captioned with the name of the
+// model that switches it.
 void SwitchToTikhonov();
-void SwitchToTikhonovWithNote();
+void SwitchToTikhonovWithNote(const char* model);
 // The confidence level of one standard deviation, resolution 100 and the
 // range 1 to 20 of the ls-g* models, in the grid settings and their slots.
 void SetLsgGrid();

@@ -45,11 +45,17 @@ void ShowNoiseNote(const char* text) {
     }
 }
 
+// Why a subtraction cannot act: nothing loaded, or the reason of the noise
+// not fitted.
+const char* WhyNoNoise(const char* notFitted) {
+    return nScans < 1 ? kNoDataLoaded : NoNoiseReason(notFitted);
+}
+
 }  // namespace
 
 void TXLAWindow::CmSubtractTiNoise() {
     if (nScans < 1 || !FitControl.bFitTINoise) {
-        SayCannotAct("Subtract Calculated TI Noise", nScans < 1 ? kNoDataLoaded : kNoTiNoise);
+        SayCannotAct("Subtract Calculated TI Noise", WhyNoNoise(kNoTiNoise));
         return;
     }
     ShowNoiseNote(
@@ -62,7 +68,7 @@ void TXLAWindow::CmSubtractTiNoise() {
 
 void TXLAWindow::CmRestoreTiNoise() {
     if (nScans < 1 || !FitControl.bFitTINoise) {
-        SayCannotAct("Restore Original TI Noise", nScans < 1 ? kNoDataLoaded : kNoTiNoise);
+        SayCannotAct("Restore Original TI Noise", WhyNoNoise(kNoTiNoise));
         return;
     }
     RestoreTINoise();
@@ -71,7 +77,7 @@ void TXLAWindow::CmRestoreTiNoise() {
 
 void TXLAWindow::CmSubtractRiNoise() {
     if (nScans < 1 || !bFitRINoise) {
-        SayCannotAct("Subtract Calculated RI Noise", nScans < 1 ? kNoDataLoaded : kNoRiNoise);
+        SayCannotAct("Subtract Calculated RI Noise", WhyNoNoise(kNoRiNoise));
         return;
     }
     ShowNoiseNote(
@@ -86,7 +92,8 @@ void TXLAWindow::CmSubtractAllNoise() {
     if (nScans < 1 || !bFitRINoise) {
         // The real-time update subtracts after each reload: no noise, no word.
         if (!bRealtimeUpdate) {
-            SayCannotAct("Subtract All Systematic Noise", nScans < 1 ? kNoDataLoaded : kNoRiNoise);
+            const char* const notFitted = FitControl.bFitTINoise ? kNoRiNoise : kNoNoise;
+            SayCannotAct("Subtract All Systematic Noise", WhyNoNoise(notFitted));
         }
         return;
     }

@@ -2,10 +2,12 @@
 // residual histogram on the clipboard as a picture, optionally joined by
 // lines and in black; the window's plots show every curve in its own colour
 // and style again afterwards. Without the plot nothing is asked or copied.
+#include "app/commands/cannot_act.h"
 #include "app/dialogs/yes_no_question.h"
 #include "app/window/clipboard_columns.h"
 #include "app/window/curve_looks.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "plot/main_plots.h"
@@ -67,6 +69,12 @@ void TXLAWindow::CmCopyResidualsPlot() {
 }
 
 void TXLAWindow::CmCopyResidualsHistogram() {
+    // Light-scattering data have no histogram that the Display menu could
+    // switch on.
+    if (bDlsData) {
+        SayCannotAct("Copy Residuals Histogram", kNoHistogramOfDlsData);
+        return;
+    }
     if (!bShowResidualsHistogram) {
         platform::messageBox("sorry, needs to be switched on in Display menu first",
                              "Copy Residuals Histogram to Clipboard", {platform::Buttons::Ok});

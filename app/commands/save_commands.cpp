@@ -227,9 +227,7 @@ void TXLAWindow::CmUndoRotorStretch() {
 
 void TXLAWindow::CmSaveNoise() {
     if (!FitControl.bFitTINoise && !bFitRINoise) {
-        SayCannotAct("save Noise in file",
-                     "no systematic noise has been fitted: switch on TI or RI noise in "
-                     "Parameters and fit first");
+        SayCannotAct("save Noise in file", NoNoiseReason(kNoNoise));
         return;
     }
     ModalMessage modal(*this);
@@ -249,7 +247,7 @@ void TXLAWindow::CmSaveNoise() {
 
 void TXLAWindow::CmSubtractNoiseFromEqData() {
     if (!FitControl.bFitTINoise) {
-        SayCannotAct("subtract Noise from Eq Data", kNoTiNoise);
+        SayCannotAct("subtract Noise from Eq Data", NoNoiseReason(kNoTiNoise));
         return;
     }
     platform::FileDialogSpec spec = ofnSelectFiles;

@@ -57,7 +57,7 @@ void TXLAWindow::CmModelZoneContiS() {
     bConstantInitialDist = 1;
     bExpInitialDist = 0;
     if (!bRegTikhonov && !bRegShowBoth) {
-        SwitchToTikhonovWithNote();
+        SwitchToTikhonovWithNote("Analytical Zone Centrifugation c(s)");
     }
     SetConfidenceLevel(0.99f);
     KeepModelSlots();
@@ -75,7 +75,7 @@ void TXLAWindow::CmModelZoneLsgStar() {
         ClearDistribution();
     }
     ResetModelFlags();
-    CmModelLsgStar();
+    SelectLsgStar("Analytical Zone Centrifugation ls-g*(s)");
     CheckItem(288, false);
     CheckItem(510, true);
     // Fixed before the zone is set: the slots read back would otherwise

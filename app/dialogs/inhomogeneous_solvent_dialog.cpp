@@ -61,13 +61,15 @@ platform::DialogTemplate InhomogeneousSolventDialog() {
     auto& c = d.controls;
     c.push_back(CheckBox(857, "Use Inhomogeneous Solvent Model", 0, 0));
     c.push_back(Edit(838, "vbar (macromolecule)", 1, 0));
-    c.push_back(CheckBox(839, "fit vbar (requires strong density gradients)", 1, 1));
-    AddGroup(c, "static gradient", 2, 0,
+    // Below the vbar rather than beside it: beside, it would widen the dialog
+    // by its text past a 1024-pixel screen.
+    c.push_back(CheckBox(839, "fit vbar (requires strong density gradients)", 2, 0));
+    AddGroup(c, "static gradient", 3, 0,
              {RadioButton(840, "compressible solvent (static gradient)", 0, 0, true),
               Edit(841, "compressibility [1e-4/MPa]", 1, 0),
               Edit(842, "buffer density at 1 atm [g/ml]", 2, 0),
               Edit(843, "buffer viscosity at 1 atm [Poise]", 3, 0)});
-    AddGroup(c, "dynamic gradient", 3, 0,
+    AddGroup(c, "dynamic gradient", 4, 0,
              {RadioButton(844, "sedimenting cosolute (dynamic gradient)", 0, 0),
               Edit(845, "vbar (macromolecule including solvation)", 1, 0),
               Edit(846, "cosolute loading concentration [M]", 2, 0),

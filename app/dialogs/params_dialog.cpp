@@ -57,7 +57,10 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     c.push_back({.kind = Ctl::Static,
                  .text = "A checked box beside a value floats it in the fit.",
                  .bound = false});
-    c.push_back(GroupBox("Species", 1, 0));
+    // The species box takes a row of its own, across the columns of the
+    // boundary and solver boxes below it: neither widens the other, and the
+    // dialog stays narrower than a 1024-pixel screen.
+    c.push_back(GroupBox("Species", -1, -1));
     const char* const rowLabels[] = {"c", mOrDLabel, "s"};
     for (int s = 0; s < 4; ++s) {
         const int base = kFirstSpeciesControl + kSpeciesStride * s;

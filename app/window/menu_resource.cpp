@@ -265,7 +265,7 @@ MenuItem LoadingOptions() {
         Item("Save Intensity as 2 Pseudo Absorbance data sets", 289),
         Popup("Gravitational Sweep Tools", {
             Item("Shift Scans to Undo Rotor Stretch", 927),
-            Item("Convert speedsteps.txt And speedssteps.EQU", 928),
+            Item("Convert speedsteps.txt And speedsteps.EQU", 928),
             Item("Create speedsteps.txt File From Loaded Scans", 947),
         }),
     });
@@ -317,7 +317,7 @@ MenuItem EquilibriumTools() {
         Item("Estimate Equilibrium Rotor Speeds", 875),
         Item("Minimize Time to Equilibrium", 874),
         Item("Shift Scans to Undo Rotor Stretch", 927),
-        Item("Convert speedsteps.txt And speedssteps.EQU", 928),
+        Item("Convert speedsteps.txt And speedsteps.EQU", 928),
     });
 }
 

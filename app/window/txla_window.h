@@ -446,6 +446,9 @@ class TXLAWindow : public platform::WindowHandler {
     // ls-g*(s), ls-g*(s) with one discrete component and the hybrid c(s)/
     // ls-g*(s) (288, 539, 950, app/commands/lsg_commands.cpp).
     void CmModelLsgStar();
+    // ls-g*(s) as the set-up of another model: a regularization note is
+    // captioned with that model's name.
+    void SelectLsgStar(const char* model);
     void CmModelLsgStarPlusDiscrete();
     void CmModelHybridCsLsg();
     // c(s) (511) and ls-g*(s) (510) of a zone-loaded sample

@@ -49,7 +49,8 @@ void DeleteAllWindowButtons();
 // create and delete them redraw the data plot).
 void MakeNoiseButtons();
 void FreeNoiseButtons();
-// Lets the scan-name label go without drawing (the scans it named are gone).
+// Lets the scan-name label go without drawing (the scans it named are gone,
+// or the window is painted anew under it).
 void FreeScanNameLabel();
 
 // Logical x and y of the 1400 x 1000 space for window pixels, as the buttons

@@ -247,6 +247,11 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         return false;
     }
     bFullRepaintPending = false;
+    // The pixels saved under the scan-name label show the window as it was
+    // before this paint (a Run or Fit may have moved the plots since): the
+    // label goes without putting them back, and the pointer's next move over
+    // a scan shows it again over the new picture.
+    FreeScanNameLabel();
     const platform::Size client = dc.deviceSize();
     fPlotScale = static_cast<float>(client.cx);
     fPlotScaleY = static_cast<float>(client.cy);

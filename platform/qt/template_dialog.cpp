@@ -28,6 +28,8 @@ constexpr int kWidestEditChars = 48;
 constexpr int kNarrowestEditChars = 4;
 // Room beside the text of an edit field for its margins and the cursor.
 constexpr int kEditPadding = 8;
+// The narrowest an edit field is made to fit a small screen, in characters.
+constexpr int kNarrowestOnSmallScreen = 8;
 
 QString qtText(const std::string& text) {
     return QString::fromStdString(text);
@@ -90,6 +92,12 @@ void GridPlacer::place(const ControlCell& cell, int row, int col) {
     taken_.insert({row, col});
     nextRow_ = std::max(nextRow_, row + 1);
     rowEnd_[row] = std::max(rowEnd_[row], col + 1);
+}
+
+// The width of an edit field that shows this many characters.
+int EditWidth(const QLineEdit& edit, int chars) {
+    return edit.fontMetrics().horizontalAdvance(QString(chars, u'0')) +
+           2 * edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + kEditPadding;
 }
 
 QGridLayout* newGrid(QWidget* owner) {
@@ -212,11 +220,9 @@ ControlCell TemplateDialog::makeControl(const ControlTemplate& control) {
                 edit->setMaxLength(control.limit);
             }
             edit->setReadOnly(control.readOnly);
-            const int chars = std::clamp(control.limit > 0 ? control.limit : kWidestEditChars,
-                                         kNarrowestEditChars, kWidestEditChars);
-            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) +
-                                  2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
-                                  kEditPadding);
+            edit->setMinimumWidth(
+                EditWidth(*edit, std::clamp(control.limit > 0 ? control.limit : kWidestEditChars,
+                                            kNarrowestEditChars, kWidestEditChars)));
             bound.edit = edit;
             cell.field = edit;
             if (!control.text.empty()) {
@@ -307,14 +313,23 @@ void TemplateDialog::accept() {
 }
 
 void TemplateDialog::fitToScreen() {
-    // Room the window system's title bar takes above the dialog.
-    constexpr QSize kFrame(0, 40);
+    // Room the window system's frame takes: the title bar above the dialog
+    // and the borders at its sides.
+    constexpr QSize kFrame(16, 40);
     const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
     if (!shown) {
         return;
     }
     const QRect free = shown->availableGeometry();
     const QSize room = free.size() - kFrame;
+    // A dialog too tall for the screen scrolls up and down, and its scroll
+    // bar takes room beside the controls.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = room.width() - (sizeHint().height() > room.height() ? bar : 0);
+    for (int chars = kWidestEditChars;
+         sizeHint().width() > width && chars >= kNarrowestOnSmallScreen; --chars) {
+        narrowEdits(chars);
+    }
     const QSize wanted = sizeHint();
     if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
         return;
@@ -324,11 +339,24 @@ void TemplateDialog::fitToScreen() {
     scroll->setWidgetResizable(true);
     delete layout()->replaceWidget(body_, scroll);
     scroll->setWidget(body_);
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QSize size = (wanted + QSize(bar, bar)).boundedTo(room);
     resize(size);
-    move(free.x() + (free.width() - size.width() - kFrame.width()) / 2,
+    move(free.x() + (free.width() - size.width()) / 2,
          free.y() + (free.height() - size.height() - kFrame.height()) / 2);
+}
+
+void TemplateDialog::narrowEdits(int chars) {
+    for (QLineEdit* edit : body_->findChildren<QLineEdit*>()) {
+        edit->setMinimumWidth(std::min(edit->minimumWidth(), EditWidth(*edit, chars)));
+    }
+    // Each grid, and the layout holding its box, keep the sizes they last
+    // computed until told otherwise.
+    for (QLayout* grid : findChildren<QLayout*>()) {
+        grid->invalidate();
+        if (QWidget* owner = grid->parentWidget()) {
+            owner->updateGeometry();
+        }
+    }
 }
 
 Answer runTemplateDialog(const DialogTemplate& dialog, Transfer& record,

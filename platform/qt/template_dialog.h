@@ -60,9 +60,10 @@ class TemplateDialog : public QDialog {
     // OK: closes only when canClose accepts the values.
     void accept() override;
 
-    // Puts the controls into a scroll area and the dialog inside the free part
-    // of the screen when it would not fit there whole; a dialog that fits is
-    // left as it is.
+    // A dialog wider than the free part of the screen first narrows its edit
+    // fields (their texts scroll inside them); one that still does not fit
+    // puts its controls into a scroll area inside the free part. A dialog
+    // that fits is left as it is.
     void fitToScreen();
 
   private:
@@ -73,6 +74,9 @@ class TemplateDialog : public QDialog {
         QLineEdit* edit = nullptr;
         QAbstractButton* button = nullptr;
     };
+
+    // Narrows the edit fields wider than the given characters to that many.
+    void narrowEdits(int chars);
 
     ControlCell makeControl(const ControlTemplate& control);
     QAbstractButton* makeButton(const ControlTemplate& control);

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
@@ -38,6 +39,8 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
+#include "app/window/plot_mouse_state.h"
+#include "app/window/window_buttons.h"
 #include "data/common_grid.h"
 #include "data/file_list.h"
 #include "data/synthetic_data.h"
@@ -49,6 +52,7 @@
 #include "numerics/random_numbers.h"
 #include "platform/canvas.h"
 #include "platform/qt/template_dialog.h"
+#include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
@@ -491,6 +495,65 @@ TEST_F(RunFitQtTest, CofSFromTheMenuShowsBothPeaks) {
 
     ASSERT_TRUE(repaint());
     EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "cs_distribution.png"));
+}
+
+// The name label of a scan that the pointer shows over the residuals of a
+// discrete-species Run, then c(s) Run from the menu: the distribution takes
+// the lower part of the window, where the residuals were. The Run's repaint
+// shows no label, and the pointer moved off the scans afterwards paints
+// nothing of the old residual curves: the window is what a fresh paint draws.
+// Saved as scan_label_before_run.png (the label over the residuals) and
+// scan_label_after_run.png (after the Run and the pointer's move).
+TEST_F(RunFitQtTest, AScanLabelGoesWithThePlotsARunMoves) {
+    ASSERT_NO_FATAL_FAILURE(TwoSpeciesScans());
+    ASSERT_TRUE(Choose(213));
+    ASSERT_TRUE(repaint());
+    ASSERT_TRUE(bMouseReadout);
+    // A residual point in the middle of the residual plot, which c(s) gives
+    // to the distribution.
+    const QSize size = client().size();
+    QPoint over;
+    for (int y = int(0.72 * size.height()); over.isNull() && y < int(0.85 * size.height()); ++y) {
+        for (int x = size.width() / 10; over.isNull() && x < size.width() * 6 / 10; x += 2) {
+            if (FindScanPointAt(x, y, main().fPlotScale, main().fPlotScaleY) > 0) {
+                over = QPoint(x, y);
+            }
+        }
+    }
+    ASSERT_FALSE(over.isNull()) << "no residual point in the middle of the residual plot";
+    // Every message loop of the test repaints as it starts: the pointer is
+    // moved after that paint, and the loop ends when the move was handled.
+    const auto moveTo = [this](QPoint to, const std::function<bool()>& handled) {
+        const int drawn = counted_->drawn;
+        bool moved = false;
+        return runUntil(*counted_, [&] {
+            if (!moved && counted_->drawn > drawn) {
+                QTest::mouseMove(&client(), to);
+                moved = true;
+            }
+            return moved && handled();
+        });
+    };
+    ASSERT_TRUE(moveTo(over, [] { return pScanNameLabel != nullptr; }));
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "scan_label_before_run.png"));
+
+    ASSERT_TRUE(Choose(275));
+    Parameters(runfittest::kCofSEntries, runfittest::kCofSBoxes);
+    ASSERT_TRUE(Choose(213));
+    ASSERT_TRUE(pContiDistPlot);
+    // The first repaint after a Run may show the fit information: the second
+    // is the window as every later paint shows it.
+    ASSERT_TRUE(repaint());
+    ASSERT_TRUE(repaint());
+    const QImage afterRun = shownClient();
+    int rounds = 0;
+    ASSERT_TRUE(moveTo(QPoint(2, 2), [&] { return ++rounds > 5; }));
+    const QImage moved = shownClient();
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "scan_label_after_run.png"));
+    ASSERT_TRUE(repaint());
+    const QImage fresh = shownClient();
+    EXPECT_TRUE(afterRun == fresh) << "the label stayed over the distribution";
+    EXPECT_TRUE(moved == fresh) << "the pointer's move painted pixels of the plots before the Run";
 }
 
 // The same two species fitted by c(s) with the frictional ratio (from 1.5)

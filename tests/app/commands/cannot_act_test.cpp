@@ -41,9 +41,6 @@ void PrintTo(const NoOpCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const char* const kNoNoise =
-    "no systematic noise has been fitted: switch on TI or RI noise in Parameters and fit first";
-
 const NoOpCase kNoOps[] = {
     {"UpdateSavedFitParameters", 827, false, "Update Saved Fit Parameters", kNoDataLoaded},
     {"UpdateSavedFitParametersOfADiscreteFit", 827, true, "Update Saved Fit Parameters",
@@ -77,7 +74,7 @@ const NoOpCase kNoOps[] = {
     {"SubtractTiNoise", 508, true, "Subtract Calculated TI Noise", kNoTiNoise},
     {"SubtractRiNoise", 509, true, "Subtract Calculated RI Noise", kNoRiNoise},
     {"SubtractAllNoise", 519, false, "Subtract All Systematic Noise", kNoDataLoaded},
-    {"SubtractAllNoiseWithoutNoise", 519, true, "Subtract All Systematic Noise", kNoRiNoise},
+    {"SubtractAllNoiseWithoutNoise", 519, true, "Subtract All Systematic Noise", kNoNoise},
     {"RestoreTiNoise", 607, true, "Restore Original TI Noise", kNoTiNoise},
     {"SaveMeanDlsData", 500, true, "save mean DLS Data", kNoDlsData},
     {"ToggleG1G2", 898, false, "toggle intensity <-> field autocorrelation", kNoDlsData},

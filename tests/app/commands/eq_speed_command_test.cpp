@@ -42,7 +42,9 @@ TEST_F(EqSpeedCommand, PromptsPlotAndReport) {
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text.rfind("for predicting meniscus position", 0), 0u);
-    EXPECT_EQ(boxes[1].caption, "CALCULATE MINIMUM TIME TO EQ");
+    // The boxes are the estimate's own, not the planner's.
+    EXPECT_EQ(boxes[0].caption, "ESTIMATE EQ ROTOR SPEED");
+    EXPECT_EQ(boxes[1].caption, "ESTIMATE EQ ROTOR SPEED");
     EXPECT_EQ(boxes[1].text.rfind("first rotor speed of ", 0), 0u);
     ASSERT_TRUE(pAuxiliaryPlot);
     EXPECT_EQ(pAuxiliaryPlot->nCurves, 9);

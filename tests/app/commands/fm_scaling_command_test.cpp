@@ -116,7 +116,7 @@ TEST_F(FMScalingCommand, AnAcceptedCalibrationBecomesTheScalingLaw) {
     EXPECT_EQ(boxes[1].caption, "CALIBRATE C(M) POWER LAW");
     EXPECT_EQ(boxes[2].text, "ks = 5.200e-03, kb = 6.200e-01\naccept?");
     EXPECT_EQ(boxes[3].text, "Please Note: Switching now to Tikhonov-Phillips Regularization");
-    EXPECT_EQ(boxes[3].caption, "ls-g(s)");
+    EXPECT_EQ(boxes[3].caption, "f(M) vs M (with scaling law)");
     EXPECT_EQ(bRegTikhonov, 1);
     EXPECT_EQ(bRegMaxEnt, 0);
     EXPECT_TRUE(menu().isChecked(294));

@@ -1,4 +1,4 @@
-// "Convert speedsteps.txt And speedssteps.EQU" (928, and 199 without a menu
+// "Convert speedsteps.txt And speedsteps.EQU" (928, and 199 without a menu
 // item): the direction follows the input's extension, and the result opens in
 // the text viewer only when the conversion wrote it.
 #include <filesystem>

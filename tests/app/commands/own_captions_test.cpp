@@ -1,0 +1,97 @@
+// The boxes and prompts of a command are captioned with that command's name,
+// not another's, from the program's start-up: the note of the switch to
+// Tikhonov-Phillips regularization that each ls-g*-based or zone model shows
+// when maximum entropy was on, and the prompt of Data Mark Size. The menu
+// names the speed-step files as they are called.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/sigmoid_scans_at_startup.h"
+#include "state/preference_settings.h"
+#include "tests/support/lamm_options_guard.h"
+#include "tests/support/model_globals_guard.h"
+
+namespace {
+
+using platform::headless::Event;
+
+struct NoteCase {
+    int command;
+    const char* caption;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) {
+    *os << c.command;
+}
+
+const NoteCase kNotes[] = {
+    {288, "ls-g(s)"},
+    {511, "Analytical Zone Centrifugation c(s)"},
+    {510, "Analytical Zone Centrifugation ls-g*(s)"},
+    {501, "Electrophoresis: ls-g*(v)"},
+};
+
+class OwnCaptions : public SigmoidScansAtStartup {
+  private:
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> regularization_{
+        bRegTikhonov, bRegMaxEnt, bRegShowBoth};
+    // ls-g*(s) switches on the times from w^2t.
+    modeltest::LammOptionsGuard lammOptions_;
+};
+
+class RegularizationNote : public OwnCaptions, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(RegularizationNote, NamesTheModelChosen) {
+    const NoteCase& c = GetParam();
+    bRegTikhonov = bRegShowBoth = 0;
+    bRegMaxEnt = 1;
+    Run(c.command);
+    std::vector<Event> notes;
+    for (const Event& box : session.events(Event::Kind::Box)) {
+        if (box.text == "Please Note: Switching now to Tikhonov-Phillips Regularization") {
+            notes.push_back(box);
+        }
+    }
+    ASSERT_EQ(notes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(notes[0].caption, c.caption);
+    EXPECT_EQ(bRegTikhonov, 1);
+    EXPECT_TRUE(session.window().isChecked(c.command));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, RegularizationNote, ::testing::ValuesIn(kNotes),
+                         [](const auto& info) { return std::to_string(info.param.command); });
+
+TEST_F(OwnCaptions, DataMarkSizeAsksUnderItsName) {
+    LoadScans();
+    session.enter("4");
+    Run(211);
+    const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(prompts[0].caption, "Data Mark Size");
+    EXPECT_EQ(nCurrentSymbolSize, 4);
+}
+
+// Both items of the conversion, in the equilibrium tools and in the loading
+// tools.
+TEST_F(OwnCaptions, TheSpeedStepConversionNamesItsFiles) {
+    std::vector<std::string> texts;
+    const std::function<void(const std::vector<platform::MenuItem>&)> find =
+        [&](const std::vector<platform::MenuItem>& items) {
+            for (const platform::MenuItem& item : items) {
+                if (item.id == 928) {
+                    texts.push_back(item.text);
+                }
+                find(item.popup);
+            }
+        };
+    find(session.window().menu());
+    ASSERT_EQ(texts.size(), 2u);
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text, "Convert speedsteps.txt And speedsteps.EQU");
+    }
+}
+
+}  // namespace
