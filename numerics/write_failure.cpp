@@ -41,10 +41,10 @@ void SayCompanionWriteFailed(std::string_view text, std::string_view caption, st
     if (!bBatchMode && !named.insert(folder).second) {
         return;
     }
-    showFailure(std::string(text) + "\n" + result.reason +
-                    "\nthe program's files beside the data are not written in " + folder +
-                    ": this is said once",
-                caption, platform::Icon::Exclamation);
+    SayWriteRefused(std::string(text) + "\n" + result.reason +
+                        "\nthe program's files beside the data are not written in " + folder +
+                        ": this is said once",
+                    caption, platform::Icon::Exclamation);
 }
 
 bool WriteFileWhole(std::string_view path, const std::function<void(std::FILE*)>& write) {

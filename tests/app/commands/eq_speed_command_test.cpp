@@ -129,7 +129,7 @@ TEST_F(EqSpeedCommand, ExtremeMassesGiveNoImpossibleSpeeds) {
          "the lowest Mw of interest needs more than 200000 rpm to reach c(b)/c(m) = 10: no rotor "
          "speed can be proposed",
          "ESTIMATE EQ ROTOR SPEED"},
-        {"1000", "3000", "first rotor speed of ", "CALCULATE MINIMUM TIME TO EQ"},
+        {"1000", "3000", "first rotor speed of ", "ESTIMATE EQ ROTOR SPEED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.low);
