@@ -1,5 +1,6 @@
 // The commands of the c(s) variants: each runs its row of the variant table
 // through the shared selection sequence.
+#include "app/commands/conti_range.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
@@ -62,15 +63,20 @@ bool Selected(const ContiSVariant& v) {
     return *v.flag || (v.flagByMass != nullptr && *v.flagByMass);
 }
 
-void TakeVariantRange(const ContiSVariant& v) {
+// The variant's range from the one held before it was chosen; a re-made
+// plot has set the limits of a kept range already.
+void TakeVariantRange(const ContiSVariant& v, const HeldRange& held, bool limitsFromPlot) {
     switch (v.range) {
         case VariantRange::Kept:
+            if (!limitsFromPlot) {
+                TakeHeldRange(held, v.unit, held.min, held.max);
+            }
             return;
         case VariantRange::Default:
-            TakeSRange(v.defaultMin, v.defaultMax);
+            TakeSRange(v.defaultMin, v.defaultMax, held.unit);
             return;
         case VariantRange::InvariantD:
-            if (nScans > 0 && fContiMin > 1000.0f) {
+            if (RangeHoldsMassesToConvert(held.unit)) {
                 fContiMin = 1.0f;
                 fContiMax = 10.0f;
             } else {
@@ -97,8 +103,7 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
     // range in place of the range the user left. The variant takes its range
     // from the stored one below, so that range is kept across the base step.
     const bool fromContinuous = bModelContinuous != 0;
-    const float storedMin = fContiMin;
-    const float storedMax = fContiMax;
+    const HeldRange held = HoldRange();
     *v.flagBeforeBase = 1;
     if (!ContinuousBaseStep()) {
         // The help prompt: the selection stays as it was.
@@ -106,8 +111,8 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
         return VariantOutcome::Ended;
     }
     if (fromContinuous) {
-        fContiMin = storedMin;
-        fContiMax = storedMax;
+        fContiMin = held.min;
+        fContiMax = held.max;
     }
     for (int id : {235, 275, v.siblings[0], v.siblings[1]}) {
         if (id != 0) {
@@ -124,15 +129,17 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
         CheckItem(217, true);
     }
     *(v.flagByMass != nullptr && FitControl.bParamsAsM ? v.flagByMass : v.flag) = 1;
-    // A distribution on screen is re-made over the s of its grid points and
-    // the grid limits follow it; without one the range is left to the step
-    // below, so that a molar-mass range is converted rather than replaced.
+    // A distribution on screen is re-made over the abscissa of the variant
+    // and the grid limits follow it; without one the range is left to the
+    // step below, so that a range of the other unit is converted rather than
+    // replaced.
+    const bool limitsFromPlot = pContiDistPlot && !bDistribution2DShown;
     if (pContiDistPlot) {
         bModelCommandReplot = 1;
         PlotDistribution(CurrentDistributionPlotArrays());
         bModelCommandReplot = 0;
     }
-    TakeVariantRange(v);
+    TakeVariantRange(v, held, limitsFromPlot);
     CopyContiRangeToSlots();
     v.presets();
     KeepModelSlots();

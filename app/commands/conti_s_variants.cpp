@@ -181,6 +181,7 @@ const ContiSVariant kVariants[] = {
     {.item = 887,
      .flag = &bModelFMScaling,
      .flagBeforeBase = &bSuppressDistributionPlot,
+     .unit = RangeUnit::Mass,
      .range = Kept,
      .presets = PresetFMScaling},
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/commands/conti_range.h"
 #include "state/model_flags.h"
 
 // What a variant refuses besides light-scattering data.
@@ -26,7 +27,9 @@ enum class VariantRefusal : std::uint8_t {
 // masses to convert.
 enum class VariantRange : std::uint8_t {
     Default,  // the row's default range
-    Kept,     // the range stays as it is
+    // The range stays, in the variant's unit: a range of the other unit
+    // converted.
+    Kept,
     // 1 to 10 S when data are loaded and the range holds molar masses, else
     // the row's default; never converted.
     InvariantD,
@@ -44,6 +47,8 @@ struct ContiSVariant {
     VariantRefusal refusal = VariantRefusal::None;
     int siblings[2] = {0, 0};  // other items unchecked (0: none)
     bool massAndS = false;     // the variant works with the M and s parameterization
+    // The unit of the variant's range: S, or molar masses (f(M)).
+    RangeUnit unit = RangeUnit::S;
     VariantRange range = VariantRange::Default;
     float defaultMin = 2, defaultMax = 20;  // S
     void (*presets)();

@@ -70,7 +70,16 @@ void TXLAWindow::CmShowPeakMw() {
                      "the peak Mw is shown for c(s) distributions of one frictional ratio only");
         return;
     }
-    if (pContiDistCurve) {
-        ShowPeakLabels();
+    if (bDistributionTransformed) {
+        SayCannotAct("Show Peak Mw in c(s)",
+                     "the distribution was transformed: Run again to label the peaks of the "
+                     "sedimentation distribution");
+        return;
+    }
+    if (ShowPeakLabels() == 0) {
+        SayCannotAct("Show Peak Mw in c(s)",
+                     "no peak inside the s range of the distribution holds more than 0.01 % of "
+                     "its signal (a maximum at an end of the grid is no peak): widen the s range "
+                     "in Parameters and Run again");
     }
 }

@@ -5,6 +5,7 @@
 // parameter vector and the check marks; Run and Fit then compute. The
 // equilibrium exponential model with the buoyant mass given (284) selects
 // itself and switches the noise fits on.
+#include "app/commands/conti_range.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
@@ -30,6 +31,9 @@ namespace {
 
 // Lamm grid points of the continuous models' kernels.
 constexpr int kContiGridPoints = 500;
+// The s range of c(s) where none is taken over (S).
+constexpr float kContiSDefaultMin = 0.0f;
+constexpr float kContiSDefaultMax = 15.0f;
 // Relative viscosity to poise (the viscosity of water at 20 C).
 constexpr float kWaterViscosityPoise = 0.01002f;
 
@@ -107,21 +111,20 @@ bool RefusedForDlsData() {
     return false;
 }
 
+void FillContinuousSlots() {
+    ModelParams.pValue[9] = fContiResolution;
+    ModelParams.pValue[11] = fContiFf0;
+    ModelParams.pFloated[11] = bContiFf0Floated;
+    ModelParams.pValue[3] = SolutionParams.fVbar;
+    ModelParams.pValue[7] = SolutionParams.fBufferDensity;
+    ModelParams.pValue[12] = SolutionParams.fRelViscosity * kWaterViscosityPoise;
+    ModelParams.pValue[4] = SolutionParams.fHydration;
+    ModelParams.pValue[2] = fContiConfidenceLevel;
+}
+
 void CopyContiRangeToSlots() {
     ModelParams.pValue[1] = fContiMin;
     ModelParams.pValue[5] = fContiMax;
-}
-
-void TakeSRange(float defaultMin, float defaultMax) {
-    if (nScans > 0 && fContiMin > 1000.0f) {
-        const float t =
-            bDlsData ? SolutionParams.fTemperature - 273.15f : pScanHeaders[nScans].fTemperature;
-        fContiMin = SFromMandD(fContiMin, CalculateDfromM(fContiMin, t), t);
-        fContiMax = SFromMandD(fContiMax, CalculateDfromM(fContiMax, t), t);
-    } else {
-        fContiMin = defaultMin;
-        fContiMax = defaultMax;
-    }
 }
 
 void TXLAWindow::CmModelDiscreteSpecies() {
@@ -230,14 +233,7 @@ bool TXLAWindow::ContinuousBaseStep() {
             fContiMax = CalculateM(fContiMax);
         }
         CopyContiRangeToSlots();
-        ModelParams.pValue[9] = fContiResolution;
-        ModelParams.pValue[11] = fContiFf0;
-        ModelParams.pFloated[11] = bContiFf0Floated;
-        ModelParams.pValue[3] = SolutionParams.fVbar;
-        ModelParams.pValue[7] = SolutionParams.fBufferDensity;
-        ModelParams.pValue[12] = SolutionParams.fRelViscosity * kWaterViscosityPoise;
-        ModelParams.pValue[4] = SolutionParams.fHydration;
-        ModelParams.pValue[2] = fContiConfidenceLevel;
+        FillContinuousSlots();
         bContiGridSizeOverride = 1;
         LammSolverState.nGridPoints = kContiGridPoints;
         bClaverie = 0;
@@ -251,7 +247,10 @@ bool TXLAWindow::ContinuousBaseStep() {
 }
 
 void TXLAWindow::CmModelContiM() {
-    ContinuousBaseStep();
+    const HeldRange held = HoldRange();
+    if (ContinuousBaseStep()) {
+        TakeMassRange(held, true);
+    }
 }
 
 void TXLAWindow::CmModelContiS() {
@@ -268,14 +267,19 @@ void TXLAWindow::CmModelContiS() {
         bModelLsgStarPlusDiscrete = 0;
         CheckItem(539, false);
         bModelContinuousInS = 1;
-        TakeSRange(0.0f, 15.0f);
+        // The base step left the molar masses of c(M) or of the re-made plot.
+        TakeSRange(kContiSDefaultMin, kContiSDefaultMax, RangeUnit::None);
         CopyContiRangeToSlots();
         KeepModelSlots();
         return;
     }
+    const HeldRange held = HoldRange();
     for (int id : {277, 278, 279, 950, 288, 235}) {
         CheckItem(id, false);
     }
+    // The relations of the c(M) variants go with their check marks: c(s)
+    // gives every s the mass of its own relation.
+    bModelCMInvariantD = bModelPowerLaw = bModelVbarM = 0;
     CheckItem(275, true);
     CheckItem(887, false);
     for (const ContiSVariant& v : ContiSVariants()) {
@@ -288,11 +292,14 @@ void TXLAWindow::CmModelContiS() {
     }
     bModelContinuousInS = 1;
     // A distribution on screen is re-made over the s of its grid points, and
-    // the grid limits follow it; without one the range stays as it was.
-    if (pContiDistPlot) {
+    // the grid limits follow it; without one the range is taken over, the
+    // molar masses of c(M) as the s of its ends.
+    if (pContiDistPlot && !bDistribution2DShown) {
         bModelCommandReplot = 1;
         PlotDistribution(CurrentDistributionPlotArrays());
         bModelCommandReplot = 0;
+    } else {
+        TakeHeldRange(held, RangeUnit::S, kContiSDefaultMin, kContiSDefaultMax);
     }
     CopyContiRangeToSlots();
     KeepModelSlots();

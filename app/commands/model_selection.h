@@ -25,12 +25,12 @@ void ReallocateLammArrays();
 // of the species becomes its Stokes-Einstein D (1e-7 cm^2/s) at the
 // solution's temperature, in the species and in its slot.
 void StokesRadiiToDiffusion();
+// The settings of c(M) into the slots it keeps them in: resolution (9),
+// frictional ratio with its flag (11), vbar (3), buffer density (7),
+// viscosity in poise (12), hydration (4) and confidence level (2).
+void FillContinuousSlots();
 // The grid range into slots 1 (minimum) and 5 (maximum).
 void CopyContiRangeToSlots();
-// A molar-mass range (left by c(M)) converted to s at the temperature of the
-// last loaded scan; without data, or when the range already holds s values,
-// the default s range.
-void TakeSRange(float defaultMin, float defaultMax);
 // The second-derivative (Tikhonov-Phillips) regularization on, with its
 // check mark, without a note or after a note captioned with the name of the
 // model that switches it.

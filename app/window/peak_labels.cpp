@@ -143,12 +143,13 @@ void DeletePeakLabels() {
     bPeakButtonsValid = false;
 }
 
-void ShowPeakLabels() {
+int ShowPeakLabels() {
     DeletePeakLabels();
     if (!pContiDistPlot || !pContiDistCurve || bDistributionTransformed ||
         ContiArrays[1] == nullptr) {
-        return;
+        return 0;
     }
+    int made = 0;
     float xs[kMaxPeakLabels + 1]{};
     float ys[kMaxPeakLabels + 1]{};
     int indices[kMaxPeakLabels + 1]{};
@@ -177,9 +178,11 @@ void ShowPeakLabels() {
         label->SaveBackground(frame);
         label->Show(frame);
         ppPeakLabelButtons[k] = std::move(label);
+        ++made;
     }
     // The labels stay for the repaint that follows the command.
     bPeakButtonsValid = true;
+    return made;
 }
 
 void DeletePeakLabelsUnlessKept() {

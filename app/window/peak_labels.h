@@ -38,8 +38,10 @@ bool PeakLabelShowsSw();
 std::string PeakInfoText(float sw, float c, float fraction);
 
 // Finds the 10 highest peaks of the distribution and labels those holding
-// more than 0.01 % of the signal; existing labels go first.
-void ShowPeakLabels();
+// more than 0.01 % of the signal; existing labels go first. The number of
+// labels made: 0 without a plot, for a transformed distribution, or when no
+// peak inside the grid holds that share.
+int ShowPeakLabels();
 // Deletes every label (putting back the area under it) and clears the table.
 void DeletePeakLabels();
 // The paint's part: the gate deletes the labels unless a box is open or they

@@ -5,13 +5,15 @@
 // the solution entered in its Parameters dialog and run. Every grid point's
 // kernel is the equilibrium profile of its mass at the run's f/f0, vbar and
 // density, so the distribution's peak converted to a mass with those gives
-// the species' mass. The ls-g*(s) kinds run too, after one warning.
+// the species' mass, and Show Peak Mw in c(s) labels the peak with it. The
+// ls-g*(s) kinds run too, after one warning.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,11 +21,13 @@
 #include "app/dialogs/params_dialog.h"
 #include "app/fit_limit_drag.h"
 #include "app/run_at_startup_fixture.h"
+#include "app/window/peak_labels.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
+#include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
@@ -103,6 +107,38 @@ class CofSOfEquilibriumData : public RunAtStartupFixture {
         ASSERT_EQ(bEquilibriumData, 1);
     }
 
+    // c(s) chosen, its s range, the grid, the cell and the solution entered
+    // in Parameters, the whole column fitted and Run.
+    void RunCofS(const char* min, const char* max) {
+        Command(275);
+        ASSERT_EQ(bModelContinuousInS, 1);
+        session.dialog([min, max](platform::Transfer& record) {
+            for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{{406, min},
+                                                                                   {407, max},
+                                                                                   {405, "300"},
+                                                                                   {419, "1.25"},
+                                                                                   {420, "0.73"},
+                                                                                   {421, "0.99823"},
+                                                                                   {426, "0.01002"},
+                                                                                   {435, "6.9"},
+                                                                                   {437, "7.2"}}) {
+                ParamsText(record, id) = text;
+            }
+            for (const int box : {416, 431, 455, 434, 436}) {
+                ParamsState(record, box) = false;
+            }
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+        ASSERT_FLOAT_EQ(Meniscus.fValue, static_cast<float>(kMeniscus));
+        ASSERT_FLOAT_EQ(Bottom.fValue, static_cast<float>(kBottom));
+        // The load leaves a velocity run's margin before the bottom out; the
+        // whole column is fitted here.
+        ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, window(), 7.19f));
+        session.clearTranscript();
+        Command(213);
+    }
+
     // The slope of ln(signal) over r^2 of scan i, from its ends.
     static double LogSlope(int i) {
         const int last = pnPoints[i];
@@ -120,33 +156,7 @@ TEST_F(CofSOfEquilibriumData, ThePeakGivesTheMassOfTheSpecies) {
         EXPECT_NEAR(LogSlope(i), expected, 0.02 * expected) << i;
     }
 
-    Command(275);
-    ASSERT_EQ(bModelContinuousInS, 1);
-    session.dialog([](platform::Transfer& record) {
-        for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{{406, "1"},
-                                                                               {407, "8"},
-                                                                               {405, "300"},
-                                                                               {419, "1.25"},
-                                                                               {420, "0.73"},
-                                                                               {421, "0.99823"},
-                                                                               {426, "0.01002"},
-                                                                               {435, "6.9"},
-                                                                               {437, "7.2"}}) {
-            ParamsText(record, id) = text;
-        }
-        for (const int box : {416, 431, 455, 434, 436}) {
-            ParamsState(record, box) = false;
-        }
-    });
-    Command(212);
-    ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
-    ASSERT_FLOAT_EQ(Meniscus.fValue, static_cast<float>(kMeniscus));
-    ASSERT_FLOAT_EQ(Bottom.fValue, static_cast<float>(kBottom));
-    // The load leaves a velocity run's margin before the bottom out; the
-    // whole column is fitted here.
-    ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, window(), 7.19f));
-    session.clearTranscript();
-    Command(213);
+    ASSERT_NO_FATAL_FAILURE(RunCofS("1", "8"));
     EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
     ASSERT_EQ(nKernelComponents, 300);
     float area = 0, meanS = 0, total = 0;
@@ -157,6 +167,59 @@ TEST_F(CofSOfEquilibriumData, ThePeakGivesTheMassOfTheSpecies) {
     EXPECT_NEAR(mass, kMass, 0.02 * kMass);
     EXPECT_NEAR(area, kLoading, 0.05);
 }
+
+// Show Peak Mw in c(s) after c(s) of the same data: the peak inside the s
+// range is labelled with the species' mass; with the range above the
+// species' s the signal piles up at the lower end of the grid, which is no
+// peak, and the command says so instead of doing nothing.
+struct PeakMwCase {
+    const char* name;
+    const char* min;
+    const char* max;
+    bool labelled;
+};
+
+void PrintTo(const PeakMwCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PeakMwOfEquilibriumData : public CofSOfEquilibriumData,
+                                public ::testing::WithParamInterface<PeakMwCase> {};
+
+TEST_P(PeakMwOfEquilibriumData, LabelsThePeakOrSaysWhyNot) {
+    const PeakMwCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(LoadEquilibriumScans());
+    ASSERT_NO_FATAL_FAILURE(RunCofS(c.min, c.max));
+    ASSERT_NE(pContiDistPlot, nullptr) << session.transcriptText();
+    session.clearTranscript();
+    Command(608);
+    const auto boxes = session.events(Event::Kind::Box);
+    if (c.labelled) {
+        EXPECT_TRUE(boxes.empty()) << session.transcriptText();
+        ASSERT_GE(nPeakLabels, 1);
+        ASSERT_NE(ppPeakLabelButtons[1], nullptr);
+        // "Mf~50.0 kDa": the mass of the peak's sw at the run's f/f0.
+        const std::string text = ppPeakLabelButtons[1]->szText;
+        ASSERT_EQ(text.rfind("Mf~", 0), 0u) << text;
+        EXPECT_NEAR(std::stod(text.substr(3)) * 1000, kMass, 0.02 * kMass) << text;
+        EXPECT_NEAR(MassOfS(pfPeakSw[1]), kMass, 0.02 * kMass);
+    } else {
+        for (int k = 1; k <= kMaxPeakLabels; ++k) {
+            EXPECT_EQ(ppPeakLabelButtons[k], nullptr) << k;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].caption, "Show Peak Mw in c(s)");
+        EXPECT_EQ(boxes[0].text,
+                  "no peak inside the s range of the distribution holds more than 0.01 % of its "
+                  "signal (a maximum at an end of the grid is no peak): widen the s range in "
+                  "Parameters and Run again");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, PeakMwOfEquilibriumData,
+                         ::testing::Values(PeakMwCase{"PeakInsideTheRange", "1", "8", true},
+                                           PeakMwCase{"RangeAboveThePeak", "5", "15", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ls-g*(s) on the same data: the warning once, and the run goes on to a
 // distribution.

@@ -204,9 +204,11 @@ TEST_F(ContiVariantCommands, EachVariantSelectsItselfFromEveryStart) {
                 // The molar-mass range of the start or of c(M) is converted
                 // to s with data loaded; the s range c(s) left is kept where
                 // the variant keeps the range, else it gives way to the
-                // variant's default.
+                // variant's default. The variant that keeps the range keeps
+                // the start range of a discrete model as it is, and c(M)'s
+                // masses when there are no scans to convert them at.
                 const bool massRange = data && start != 1;
-                if (c.min < 0) {
+                if (c.min < 0 && !(massRange && start == 2)) {
                     EXPECT_EQ(fContiMin, startMin);
                     EXPECT_EQ(fContiMax, startMax);
                 } else if (massRange && c.item == 526) {

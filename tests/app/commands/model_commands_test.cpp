@@ -212,41 +212,6 @@ TEST_F(ModelCommands, CofMFromADiscreteModelSetsItsSlotsAndSolver) {
     EXPECT_GT(CalculateM(15), 100000) << "15 S is a mass far above the 100 of an s range";
 }
 
-TEST_F(ModelCommands, CofSFromCofMKeepsTheMassRange) {
-    Command(235);
-    Command(275);
-    EXPECT_EQ(bModelContinuous, 1);
-    EXPECT_EQ(bModelContinuousInS, 1);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 10000);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 500000);
-    EXPECT_TRUE(menu().isChecked(275));
-    EXPECT_FALSE(menu().isChecked(235));
-}
-
-// c(M) after c(s) never takes the s range as its mass range: without a
-// distribution the default masses, with one the masses of its grid points,
-// over which the plot is re-made.
-TEST_F(ModelCommands, CofMFromCofSTakesAMassRange) {
-    Command(275);
-    ASSERT_EQ(fContiMax, 15.0f);
-    Command(235);
-    EXPECT_EQ(bModelContinuousInS, 0);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 10000);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 500000);
-    EXPECT_TRUE(menu().isChecked(235));
-    EXPECT_FALSE(menu().isChecked(275));
-
-    Command(275);
-    ShowFivePointDistribution();
-    session.clearTranscript();
-    Command(235);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 10000);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 50000);
-    ASSERT_NE(pContiDistPlot, nullptr);
-    EXPECT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
-    EXPECT_TRUE(session.shownBox("may need to recalculate before integrating distribution data"));
-}
-
 // c(s) after c(M) with its distribution on screen re-makes the plot over the
 // s of the grid points, quietly, and takes their range.
 TEST_F(ModelCommands, CofSFromAShownCofMTakesTheSOfItsGridPoints) {
@@ -269,6 +234,83 @@ double SphereS(double mass) {
     const double avogadro = 6.02214076e23;
     const double radius = std::cbrt(3 * mass * 0.73 / (4 * M_PI * avogadro));
     return mass * (1 - 0.73) / (avogadro * 6 * M_PI * 0.01002 * radius * 1.2) * 1e13;
+}
+
+// M (g/mol) of the compact sphere that sediments with s (S) under the same
+// conditions: s grows as M^(2/3).
+double SphereMass(double s) {
+    return std::pow(s / SphereS(1), 1.5);
+}
+
+// c(s) after c(M) takes c(M)'s mass range as the s of its ends, with scans
+// loaded (at their temperature); without them its default of 0 to 15 S.
+TEST_F(ModelCommands, CofSFromCofMTakesTheSOfTheMassRange) {
+    SolutionParams = SolutionParamsRecord{};
+    fContiFf0 = 1.2f;
+    for (const bool data : {false, true}) {
+        SCOPED_TRACE(data ? "with scans" : "without scans");
+        FreeDataSet();
+        if (data) {
+            LoadHeaders({4.0f, 20.0f});
+        }
+        bModelContinuous = bModelContinuousInS = 0;
+        fContiMin = 10000;
+        fContiMax = 500000;
+        Command(235);
+        ASSERT_FLOAT_EQ(ModelParams.pValue[1], 10000);
+        Command(275);
+        EXPECT_EQ(bModelContinuous, 1);
+        EXPECT_EQ(bModelContinuousInS, 1);
+        if (data) {
+            EXPECT_NEAR(fContiMin, SphereS(10000), SphereS(10000) * 0.002);
+            EXPECT_NEAR(fContiMax, SphereS(500000), SphereS(500000) * 0.002);
+        } else {
+            EXPECT_EQ(fContiMin, 0.0f);
+            EXPECT_EQ(fContiMax, 15.0f);
+        }
+        EXPECT_EQ(ModelParams.pValue[1], fContiMin);
+        EXPECT_EQ(ModelParams.pValue[5], fContiMax);
+        EXPECT_TRUE(menu().isChecked(275));
+        EXPECT_FALSE(menu().isChecked(235));
+        // Back to c(M): the s range becomes the masses of its ends, with
+        // scans the masses c(M) had.
+        const float sMin = fContiMin, sMax = fContiMax;
+        Command(235);
+        EXPECT_NEAR(fContiMin, SphereMass(sMin), 0.003 * SphereMass(sMin));
+        EXPECT_NEAR(fContiMax, SphereMass(sMax), 0.003 * SphereMass(sMax));
+        EXPECT_EQ(ModelParams.pValue[5], fContiMax);
+        if (data) {
+            EXPECT_NEAR(fContiMin, 10000, 30);
+            EXPECT_NEAR(fContiMax, 500000, 1500);
+        }
+    }
+}
+
+// c(M) after c(s) never takes the s range as its mass range: without a
+// distribution the masses of the range's ends, with one the masses of its
+// grid points, over which the plot is re-made.
+TEST_F(ModelCommands, CofMFromCofSTakesAMassRange) {
+    SolutionParams = SolutionParamsRecord{};
+    fContiFf0 = 1.2f;
+    Command(275);
+    ASSERT_EQ(fContiMax, 15.0f);
+    Command(235);
+    EXPECT_EQ(bModelContinuousInS, 0);
+    EXPECT_EQ(ModelParams.pValue[1], 0.0f);
+    EXPECT_NEAR(ModelParams.pValue[5], SphereMass(15), 0.003 * SphereMass(15));
+    EXPECT_EQ(fContiMax, ModelParams.pValue[5]);
+    EXPECT_TRUE(menu().isChecked(235));
+    EXPECT_FALSE(menu().isChecked(275));
+
+    Command(275);
+    ShowFivePointDistribution();
+    session.clearTranscript();
+    Command(235);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 10000);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 50000);
+    ASSERT_NE(pContiDistPlot, nullptr);
+    EXPECT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
+    EXPECT_TRUE(session.shownBox("may need to recalculate before integrating distribution data"));
 }
 
 TEST_F(ModelCommands, CofSFromADiscreteModelConvertsTheMassRangeToS) {

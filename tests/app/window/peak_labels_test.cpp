@@ -132,6 +132,11 @@ TEST_F(PeakLabelsTest, NoLabelsForTwoDimensionalOrTransformedDistributions) {
     bDistributionTransformed = 1;
     Command(608);
     EXPECT_EQ(nPeakLabels, 0);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].text,
+              "the distribution was transformed: Run again to label the peaks of the "
+              "sedimentation distribution");
+    EXPECT_EQ(Boxes()[1].caption, "Show Peak Mw in c(s)");
     session.clearTranscript();
     Command(456);
     ASSERT_EQ(Boxes().size(), 1u);
