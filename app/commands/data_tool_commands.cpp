@@ -55,15 +55,31 @@ bool DisplayedRadialRange(float& from, float& to) {
     return true;
 }
 
-// The largest radius of the loaded scans; 0 without scans.
-float LargestLoadedRadius() {
-    float largest = 0;
+// The smallest and the largest radius of the loaded scans; 0 and 0 without
+// scans.
+struct LoadedRadii {
+    float smallest = 0, largest = 0;
+};
+
+LoadedRadii RadiiOfTheScans() {
+    LoadedRadii radii;
+    bool first = true;
     for (int s = 1; s <= nScans; ++s) {
         if (pnPoints[s] > 0) {
-            largest = std::max(largest, ppRadius[s][pnPoints[s]]);
+            radii.smallest = first ? ppRadius[s][1] : std::min(radii.smallest, ppRadius[s][1]);
+            radii.largest = std::max(radii.largest, ppRadius[s][pnPoints[s]]);
+            first = false;
         }
     }
-    return largest;
+    return radii;
+}
+
+// A first reference or transition radius lies with the scans: from half the
+// smallest of their radii, which no miscalibration halves, to the largest, so
+// that the second one has room beyond it. A value of 1e30 or 0 is no radius
+// of a cell.
+NumberField FirstRadiusField(const char* name, const LoadedRadii& radii) {
+    return {.name = name, .low = radii.smallest / 2, .high = radii.largest};
 }
 
 }  // namespace
@@ -92,7 +108,7 @@ void TXLAWindow::CmCorrectRadialCalibration() {
         caption);
     // Transitions that collapse or mirror the radii, or scale them by more
     // than any miscalibration does, are refused before anything changes.
-    const NumberField leftField{.name = "the left transition", .low = 0, .lowIncluded = false};
+    const NumberField leftField = FirstRadiusField("the left transition", RadiiOfTheScans());
     const char* rightPrompt = "right transition grey-black was at";
     float left = 5.9f, right = 7.1f;
     if (!EnterCheckedFloat(nullptr, leftField, &left, left, true,
@@ -179,8 +195,11 @@ void TXLAWindow::CmMirrorImage() {
     // The reference radii are where the cell's references appear, inside or
     // outside the sample's radii (5.85 and 7.15 cm mirror a sample of 6.0 to
     // 7.0 cm onto itself). The second lies beyond the first, and far enough
-    // out that the mirrored radii r1 + r2 - r stay above 0.
-    const NumberField first{.name = "the first reference radius", .low = 0, .lowIncluded = false};
+    // out that the mirrored radii r1 + r2 - r stay above 0, and no farther
+    // out than twice the largest radius of the scans: no reference of a cell
+    // lies there.
+    const LoadedRadii radii = RadiiOfTheScans();
+    const NumberField first = FirstRadiusField("the first reference radius", radii);
     float r1 = kCalibrationLeft, r2 = kCalibrationRight;
     if (!EnterCheckedFloat(nullptr, first, &r1, r1, true, "first reference radius (cm)", caption)) {
         return;
@@ -188,10 +207,10 @@ void TXLAWindow::CmMirrorImage() {
     NumberField second{.name = "the second reference radius",
                        .low = r1,
                        .lowIncluded = false,
-                       .lowName = "the first reference radius"};
-    const float outermost = LargestLoadedRadius();
-    if (outermost - r1 > r1) {
-        second.low = outermost - r1;
+                       .lowName = "the first reference radius",
+                       .high = 2 * radii.largest};
+    if (radii.largest - r1 > r1) {
+        second.low = radii.largest - r1;
         second.lowName = nullptr;
     }
     if (!EnterCheckedFloat(nullptr, second, &r2, r2, true, "second reference radius (cm)",

@@ -1,0 +1,352 @@
+// The number prompts of Generate and of the data tools, reached from the
+// program's start as a user reaches them: a value no cell, rotor, scanner or
+// sample has (0, 1e30, -1 where impossible) is refused in a box that names
+// the field and its range and asked for again, and the value the prompt
+// offers is taken.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/data_states_fixture.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+
+namespace {
+
+using platform::headless::Event;
+
+// One answer of the script that leads to a prompt or ends the command.
+struct Step {
+    enum Kind { Enter, Shown, Yes, No, Ok, Cancel, DialogOk, ChooseFile } kind;
+    const char* text = "";  // the entry, or the text the box holds
+};
+
+constexpr Step kShown{Step::Shown};
+constexpr Step kCancel{Step::Cancel};
+
+struct RangeCase {
+    const char* name;
+    int command;
+    DataState data;
+    std::uint8_t* model;       // the model flag set first, or null
+    std::vector<Step> before;  // the answers up to the prompt
+    const char* prompt;        // the prompt line
+    std::vector<const char*> bad;
+    const char* refusal;      // what the box says of each of them
+    const char* offered;      // the value the prompt offers
+    std::vector<Step> after;  // the offered value taken, what ends the command
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<Step> kSingleFirst{{Step::No, "Fit with M and s"}};
+const std::vector<Step> kSingleToInterval{
+    {Step::No, "Fit with M and s"}, kShown, kShown, {Step::No, "acceleration phase"}};
+const std::vector<Step> kSingleToAssociation{{Step::No, "Fit with M and s"},
+                                             kShown,
+                                             kShown,
+                                             {Step::No, "acceleration phase"},
+                                             kShown,
+                                             kShown,
+                                             kShown};
+const std::vector<Step> kSeriesFirst{{Step::DialogOk}, {Step::ChooseFile}};
+
+std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+const RangeCase kCases[] = {
+    {"SingleRadialStep",
+     214,
+     DataState::Nothing,
+     nullptr,
+     kSingleFirst,
+     "density of points dr (cm)",
+     {"0", "1e30", "-1", "1"},
+     "the radial step dr must be finite, at least 0.0001 and at most 0.1",
+     "0.001",
+     {kCancel}},
+    {"SingleRotorSpeed",
+     214,
+     DataState::Nothing,
+     nullptr,
+     Then(kSingleFirst, {kShown}),
+     "rotor speed (rpm)",
+     {"0", "1e30", "-1"},
+     "the rotor speed must be finite, at least 100 and at most 100000",
+     "50000",
+     {{Step::No, "acceleration phase"}, kCancel}},
+    {"SingleAcceleration",
+     214,
+     DataState::Nothing,
+     nullptr,
+     Then(kSingleFirst, {kShown, kShown, {Step::Yes, "acceleration phase"}}),
+     "acceleration (rpm/sec)",
+     {"-1", "1e30"},
+     "the acceleration must be finite, at least 0 and at most 10000",
+     "200",
+     {kCancel}},
+    {"SingleTimeInterval",
+     214,
+     DataState::Nothing,
+     nullptr,
+     kSingleToInterval,
+     "time interval of scans (sec)",
+     {"0", "1e30", "-1"},
+     "the time interval must be finite, at least 0.1 and at most 100000",
+     "300",
+     {kCancel}},
+    {"SingleNumberOfScans",
+     214,
+     DataState::Nothing,
+     nullptr,
+     Then(kSingleToInterval, {kShown}),
+     "number of simulated scans",
+     {"0", "1e30", "-1", "1001"},
+     "the number of scans must be finite, at least 1 and at most 1000",
+     "50",
+     {kCancel}},
+    {"SingleNoise",
+     214,
+     DataState::Nothing,
+     nullptr,
+     Then(kSingleToInterval, {kShown, kShown}),
+     "std of noise (OD)",
+     {"-1", "1e30"},
+     "the std of noise must be finite, at least 0 and at most 1000",
+     "0.01",
+     {kCancel, kCancel}},
+    {"SingleExtinction",
+     214,
+     DataState::Nothing,
+     &bModelMonomerDimer,
+     kSingleToAssociation,
+     "extinction coefficient [M^-1cm^-1]",
+     {"0", "1e30", "-1"},
+     "the extinction coefficient must be finite, above 0 and at most 1e+08",
+     "100000",
+     {kCancel}},
+    {"SingleConcentration",
+     214,
+     DataState::Nothing,
+     &bModelMonomerDimer,
+     Then(kSingleToAssociation, {kShown}),
+     "total molar concentration [uM]",
+     {"0", "1e30", "-1"},
+     "the total molar concentration must be finite, above 0 and at most 100000",
+     "1",
+     {kCancel}},
+    {"SingleAssociationConstant",
+     214,
+     DataState::Nothing,
+     &bModelMonomerDimer,
+     Then(kSingleToAssociation, {kShown, kShown}),
+     "Ka12 [1/M]",
+     {"0", "1e30", "-1"},
+     "Ka12 must be finite, above 0 and at most 1e+15",
+     "500000",
+     {kCancel, kCancel}},
+    {"SeriesListLength",
+     647,
+     DataState::Nothing,
+     &bModelDiscreteSpecies,
+     kSeriesFirst,
+     "# radial increments?",
+     {"0", "1e30", "-1"},
+     "the number of values must be finite, at least 1 and at most 100",
+     "2",
+     {kCancel}},
+    {"SeriesMeniscus",
+     647,
+     DataState::Nothing,
+     &bModelDiscreteSpecies,
+     Then(kSeriesFirst, {{Step::Enter, "1"},
+                         kShown,
+                         {Step::Enter, "1"},
+                         kShown,
+                         {Step::No, "acceleration phase"},
+                         kShown,
+                         kShown,
+                         {Step::Enter, "1"},
+                         kShown,
+                         {Step::Enter, "1"}}),
+     "1 - meniscus (cm)?",
+     {"0", "1e30", "7.2"},
+     "the meniscus must be finite, above 0 and below the bottom",
+     "6.2",
+     {kCancel}},
+    {"SeriesAutomaticScans",
+     647,
+     DataState::Nothing,
+     &bModelDiscreteSpecies,
+     Then(kSeriesFirst, {{Step::Enter, "1"},
+                         kShown,
+                         {Step::Enter, "1"},
+                         kShown,
+                         {Step::No, "acceleration phase"},
+                         kShown}),
+     "number of simulated scans (0 for auto)",
+     {"-1", "1e30"},
+     "the number of scans must be finite, at least 0 and at most 1000",
+     "0",
+     {kCancel}},
+    {"SeriesTraceConcentration",
+     647,
+     DataState::Nothing,
+     &bModelDiscreteSpecies,
+     Then(kSeriesFirst, {{Step::Enter, "1"},
+                         kShown,
+                         {Step::Enter, "1"},
+                         kShown,
+                         {Step::No, "acceleration phase"},
+                         kShown,
+                         kShown,
+                         {Step::Enter, "1"},
+                         kShown,
+                         {Step::Enter, "1"},
+                         kShown,
+                         {Step::Enter, "1"}}),
+     "1 - 2nd species concentration (%)?",
+     {"-1", "101", "1e30"},
+     "the concentration must be finite, at least 0 and at most 100",
+     "1",
+     {kCancel}},
+    {"MirrorFirstRadius",
+     886,
+     DataState::Velocity,
+     nullptr,
+     {{Step::Ok, "mirror image"}},
+     "first reference radius (cm)",
+     {"0", "1e30", "-1", "7.3"},
+     "the first reference radius must be finite, at least 3 and at most 7.2",
+     "5.85",
+     {kCancel}},
+    {"MirrorSecondRadius",
+     886,
+     DataState::Velocity,
+     nullptr,
+     {{Step::Ok, "mirror image"}, kShown},
+     "second reference radius (cm)",
+     {"0", "1e30", "-1", "5.85", "14.5"},
+     "the second reference radius must be finite, above the first reference radius and at most "
+     "14.4",
+     "7.15",
+     {{Step::No, "upside-down"}, {Step::No, "save data?"}}},
+    {"RecalibrationLeftTransition",
+     549,
+     DataState::Velocity,
+     nullptr,
+     {},
+     "left transition grey-black was at",
+     {"0", "1e30", "-1", "7.3"},
+     "the left transition must be finite, at least 3 and at most 7.2",
+     "5.9",
+     {kCancel}},
+};
+
+using PromptRangesAtStart = DataStatesFixture;
+
+class PromptRanges : public DataStatesFixture, public ::testing::WithParamInterface<RangeCase> {
+  protected:
+    void Script(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            switch (step.kind) {
+                case Step::Enter:
+                    session.enter(step.text);
+                    break;
+                case Step::Shown:
+                    session.enterShown();
+                    break;
+                case Step::Yes:
+                    session.answer(platform::IdYes, step.text);
+                    break;
+                case Step::No:
+                    session.answer(platform::IdNo, step.text);
+                    break;
+                case Step::Ok:
+                    session.answer(platform::IdOk, step.text);
+                    break;
+                case Step::Cancel:
+                    session.cancel();
+                    break;
+                case Step::DialogOk:
+                    session.dialog([](platform::Transfer&) {});
+                    break;
+                case Step::ChooseFile:
+                    session.choose({session.programFolder() + "/data/0000x.RA0"});
+                    break;
+            }
+        }
+    }
+};
+
+TEST_P(PromptRanges, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
+    const RangeCase& c = GetParam();
+    if (c.model) {
+        *c.model = 1;
+    }
+    for (const char* bad : c.bad) {
+        SCOPED_TRACE(bad);
+        // A command that went through changed the scans: each answer meets
+        // them as loaded.
+        ASSERT_NO_FATAL_FAILURE(Load(c.data));
+        Script(c.before);
+        session.enter(bad).enter(c.offered);
+        Script(c.after);
+        Run(c.command);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        std::vector<Event> refusals;
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            if (box.caption == "Input Error") {
+                refusals.push_back(box);
+            }
+        }
+        ASSERT_EQ(refusals.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(refusals[0].text, c.refusal);
+        // The refused value is asked for again as typed; the offered value
+        // typed then is taken.
+        const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
+        std::size_t at = 0;
+        while (at < prompts.size() && prompts[at].text != c.prompt) {
+            ++at;
+        }
+        ASSERT_LT(at + 1, prompts.size()) << session.transcriptText();
+        EXPECT_EQ(prompts[at + 1].text, c.prompt);
+        EXPECT_EQ(prompts[at + 1].initial, bad);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, PromptRanges, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every answer taken, a set the cell leaves no room for is not generated
+// without a word: a meniscus that the loaded model put beyond the bottom of
+// the generated cell is named.
+TEST_F(PromptRangesAtStart, GenerateSaysWhenNothingWasGenerated) {
+    bModelDiscreteSpecies = 1;
+    ModelParams.pValue[kMeniscusSlot] = 7.5f;
+    std::filesystem::create_directories(session.programFolder() + "/data");
+    session.answer(platform::IdNo, "Fit with M and s")
+        .enterShown()
+        .enterShown()
+        .answer(platform::IdNo, "acceleration phase")
+        .enterShown()
+        .enterShown()
+        .enterShown()
+        .dialog([](platform::Transfer&) {})
+        .choose({session.programFolder() + "/data/0000x.RA0"});
+    Run(214);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_TRUE(session.shownBox(
+        "no data generated: the meniscus at 7.5 cm lies beyond the bottom at 7.2 cm"))
+        << session.transcriptText();
+    EXPECT_EQ(nScans, 0);
+}
+
+}  // namespace
