@@ -20,6 +20,7 @@
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "state/association_params.h"
@@ -49,20 +50,18 @@ std::string Printf(const char* format, auto... values) {
 // What a generated set is simulated with: every value a real scanner, rotor
 // and sample give, and none that leaves the set without points or scans. The
 // radial step spans the finest camera pitch (7 um) to a tenth of a cell's
-// column; the speeds span every analytical rotor, which runs from 1000 to
-// 60000 rpm; the intervals span fast interference scans to a day between
+// column; no rotor is driven faster than 10000 rpm/s (an acceleration of 0
+// means none); the intervals span fast interference scans to a day between
 // equilibrium scans; the noise matches that of Add Noise to Data.
 const NumberField kRadialStep{.name = "the radial step dr", .low = 0.0001, .high = 0.1};
-const NumberField kRotorSpeed{.name = "the rotor speed", .low = 100, .high = 100000};
+const NumberField kRotorSpeed = PhysicalField("the rotor speed", kRotorSpeedRange);
 const NumberField kAcceleration{.name = "the acceleration", .low = 0, .high = 10000};
 const NumberField kInterval{.name = "the time interval", .low = 0.1, .high = 100000};
 const NumberField kNoise{.name = "the std of noise", .low = 0, .high = 1000};
 // A generated set is loaded as it is written: no more scans than a load takes.
 const NumberField kScans{.name = "the number of scans", .low = 1, .high = kMaxScansPerLoad};
-// Protein chromophores give 1e3 to a few 1e6, loadings from nM to mM, and
-// association constants from weak (1e2) to the tightest measured (1e12).
-const NumberField kExtinction{
-    .name = "the extinction coefficient", .low = 0, .lowIncluded = false, .high = 1e8};
+const NumberField kExtinction = PhysicalField("the extinction coefficient", kExtinctionRange);
+// Loadings from nM to 100 mM.
 const NumberField kMolarConcentration{
     .name = "the total molar concentration", .low = 0, .lowIncluded = false, .high = 1e5};
 
@@ -111,7 +110,8 @@ bool ChooseGeneratedFile(TXLAWindow& window, std::string& path, const char* pres
 
 namespace {
 
-// An association constant named as its prompt names it ("Ka12").
+// An association constant named as its prompt names it ("Ka12"): from weak
+// (1e2 per molar) to beyond the tightest measured (1e12).
 bool AskConstant(float* value, const char* name, const char* prompt) {
     const NumberField field{.name = name, .low = 0, .lowIncluded = false, .high = 1e15};
     return Ask(value, 500000.0f, field, prompt);
