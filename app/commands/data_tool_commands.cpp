@@ -20,6 +20,7 @@
 #include "data/time_stamp_files.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "plot/main_plots.h"
@@ -148,13 +149,22 @@ void TXLAWindow::CmCorrectRadialCalibration() {
 void TXLAWindow::CmAddTimeOffset() {
     const char* caption = "TIME OFFSET";
     platform::messageBox("correct time and w^2t entry of file (e.g. after power failure)", caption);
+    // An offset goes either way, by no more than the longest run lasts, and
+    // its w^2t by no more than the fastest rotor gathers in that time.
+    const NumberField timeField{
+        .name = "the time offset", .low = -kDurationRange.high, .high = kDurationRange.high};
+    const double fastest = kRotorSpeedRange.high * std::numbers::pi / 30.0;
+    const double w2tBound = fastest * fastest * kDurationRange.high;
+    const NumberField w2tField{.name = "the w^2t offset", .low = -w2tBound, .high = w2tBound};
     float dt = 0;
-    if (!EnterFloat(&dt, 0, true, "elapsed time offset (sec)", caption)) {
+    if (!EnterCheckedFloat(nullptr, timeField, &dt, 0, true, "elapsed time offset (sec)",
+                           caption)) {
         return;
     }
     const double omega = pScanHeaders[1].fRpm * std::numbers::pi / 30.0;
     float dw2t = static_cast<float>(omega * omega * dt);
-    if (!EnterFloat(&dw2t, dw2t, true, "elapsed w^2t offset (rad^2/sec)", caption)) {
+    if (!EnterCheckedFloat(nullptr, w2tField, &dw2t, dw2t, true, "elapsed w^2t offset (rad^2/sec)",
+                           caption)) {
         return;
     }
     AddTimeOffset(dt, dw2t);
@@ -244,8 +254,12 @@ void TXLAWindow::CmAddNoise() {
 }
 
 void TXLAWindow::CmSubtractConstant() {
+    // A baseline of either sign, as large as any detector's signal (raw
+    // intensities count up to some 1e5).
+    const NumberField constantField{.name = "the constant", .low = -1e6, .high = 1e6};
     float c = 0;
-    if (!EnterFloat(&c, 0, true, "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
+    if (!EnterCheckedFloat(nullptr, constantField, &c, 0, true,
+                           "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
         return;
     }
     for (int i = 1; i <= nScans; ++i) {
@@ -303,8 +317,12 @@ void TXLAWindow::CmEliminateJitter() {
 
 void TXLAWindow::CmRemoveFringeJumps() {
     const char* caption = "REMOVE INTEGRAL FRINGE JUMP WITHIN SCAN";
+    // A jump beyond a hundred fringes is beyond any interference signal; a
+    // threshold below half a fringe is raised to it.
+    const NumberField thresholdField{.name = "threshold value", .high = 100};
     float threshold = 0.8f;
-    if (!EnterFloat(&threshold, threshold, true, "enter threshold value", caption)) {
+    if (!EnterCheckedFloat(nullptr, thresholdField, &threshold, threshold, true,
+                           "enter threshold value", caption)) {
         return;
     }
     if (!(threshold >= kMinJumpThreshold)) {
@@ -319,8 +337,13 @@ void TXLAWindow::CmRemoveFringeJumps() {
 }
 
 void TXLAWindow::CmEliminateInterferenceOffset() {
+    // The scans are compared at a radius they hold.
+    const LoadedRadii radii = RadiiOfTheScans();
+    const NumberField radiusField{
+        .name = "the radius", .low = radii.smallest, .high = radii.largest};
     float radius = 7.0f;
-    if (!EnterFloat(&radius, radius, true, "sort at radius (cm)", "")) {
+    if (!EnterCheckedFloat(nullptr, radiusField, &radius, radius, true, "sort at radius (cm)",
+                           "")) {
         return;
     }
     AlignInterferenceOffsets(0, radius);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/data_states_fixture.h"
+#include "data/scan_file.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 
@@ -31,7 +32,7 @@ struct RangeCase {
     const char* name;
     int command;
     DataState data;
-    std::uint8_t* model;       // the model flag set first, or null
+    std::uint8_t* flag;        // set after loading: a model, or the kind of data
     std::vector<Step> before;  // the answers up to the prompt
     const char* prompt;        // the prompt line
     std::vector<const char*> bad;
@@ -248,6 +249,76 @@ const RangeCase kCases[] = {
      "the left transition must be finite, at least 3 and at most 7.2",
      "5.9",
      {kCancel}},
+    {"TimeOffset",
+     550,
+     DataState::Velocity,
+     nullptr,
+     {},
+     "elapsed time offset (sec)",
+     {"1e30", "-1e30", "4e8"},
+     "the time offset must be finite, at least -3.2e+08 and at most 3.2e+08",
+     "0",
+     {kShown, {Step::No, "save new data?"}}},
+    {"W2tOffset",
+     550,
+     DataState::Velocity,
+     nullptr,
+     {kShown},
+     "elapsed w^2t offset (rad^2/sec)",
+     {"1e30", "-1e30"},
+     "the w^2t offset must be finite, at least -1.403677e+17 and at most 1.403677e+17",
+     "0",
+     {{Step::No, "save new data?"}}},
+    {"ScaleFactor",
+     551,
+     DataState::Velocity,
+     nullptr,
+     {},
+     "scale factor for scan signals",
+     {"0", "1e30", "-1"},
+     "the scale factor must be finite, above 0 and at most 1000",
+     "1",
+     {kCancel}},
+    {"NoiseAdded",
+     551,
+     DataState::Velocity,
+     nullptr,
+     {kShown},
+     "enter magnitude of noise",
+     {"-1", "1e30"},
+     "the magnitude of noise must be finite, at least 0 and at most 1000",
+     "0.005",
+     {{Step::No, "save data?"}}},
+    {"SubtractedConstant",
+     634,
+     DataState::Velocity,
+     nullptr,
+     {},
+     "subtract constant (e.g. known baseline)",
+     {"1e30", "-1e30"},
+     "the constant must be finite, at least -1000000 and at most 1000000",
+     "0",
+     {{Step::No, "save data?"}}},
+    {"FringeJumpThreshold",
+     287,
+     DataState::Velocity,
+     nullptr,
+     {},
+     "enter threshold value",
+     {"1e30", "101"},
+     "threshold value must be finite and at most 100",
+     "0.8",
+     {{Step::No, "judge from residuals?"}, {Step::No, "save data?"}}},
+    {"InterferenceSortRadius",
+     220,
+     DataState::Velocity,
+     &bInterferenceData,
+     {},
+     "sort at radius (cm)",
+     {"0", "1e30", "-1", "7.3"},
+     "the radius must be finite, at least 6 and at most 7.2",
+     "7",
+     {{Step::No, "save new interference data?"}}},
 };
 
 using PromptRangesAtStart = DataStatesFixture;
@@ -288,14 +359,15 @@ class PromptRanges : public DataStatesFixture, public ::testing::WithParamInterf
 
 TEST_P(PromptRanges, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
     const RangeCase& c = GetParam();
-    if (c.model) {
-        *c.model = 1;
-    }
+    const std::uint8_t flagBefore = c.flag ? *c.flag : 0;
     for (const char* bad : c.bad) {
         SCOPED_TRACE(bad);
         // A command that went through changed the scans: each answer meets
         // them as loaded.
         ASSERT_NO_FATAL_FAILURE(Load(c.data));
+        if (c.flag) {
+            *c.flag = 1;
+        }
         Script(c.before);
         session.enter(bad).enter(c.offered);
         Script(c.after);
@@ -319,6 +391,9 @@ TEST_P(PromptRanges, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
         ASSERT_LT(at + 1, prompts.size()) << session.transcriptText();
         EXPECT_EQ(prompts[at + 1].text, c.prompt);
         EXPECT_EQ(prompts[at + 1].initial, bad);
+    }
+    if (c.flag) {
+        *c.flag = flagBefore;
     }
 }
 
