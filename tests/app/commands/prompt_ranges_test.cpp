@@ -339,6 +339,16 @@ const RangeCase kCases[] = {
      "the stretch module must be finite, above 0 and at most 0.0001",
      "9.59e-6",
      {{Step::No, "reload stretched data?"}}},
+    {"StokesRadiiViscosity",
+     536,
+     DataState::LightScattering,
+     nullptr,
+     {},
+     "absolute viscosity of solvent (Poise)",
+     {"0", "-1", "1e30"},
+     "the viscosity of the solvent must be finite, at least 0.0001 and at most 100",
+     "0.01002",
+     {}},
 };
 
 using PromptRangesAtStart = DataStatesFixture;
