@@ -349,6 +349,16 @@ const RangeCase kCases[] = {
      "the viscosity of the solvent must be finite, at least 0.0001 and at most 100",
      "0.01002",
      {}},
+    {"OilVolume",
+     281,
+     DataState::Nothing,
+     nullptr,
+     {},
+     "enter volume of oil used in run [ml]",
+     {"-1", "1e30", "3"},
+     "the volume of oil must be finite, at least 0 and at most 2",
+     "0.05",
+     {}},
 };
 
 using PromptRangesAtStart = DataStatesFixture;
