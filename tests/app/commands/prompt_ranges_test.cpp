@@ -359,6 +359,16 @@ const RangeCase kCases[] = {
      "the volume of oil must be finite, at least 0 and at most 2",
      "0.05",
      {}},
+    {"SpeedStepRate",
+     947,
+     DataState::Velocity,
+     nullptr,
+     {},
+     "acceleration rate (rpm/sec)",
+     {"0", "-1", "1e30"},
+     "the rate must be finite, above 0 and at most 10000",
+     "280",
+     {kCancel}},
 };
 
 using PromptRangesAtStart = DataStatesFixture;
