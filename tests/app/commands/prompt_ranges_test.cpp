@@ -369,6 +369,16 @@ const RangeCase kCases[] = {
      "the rate must be finite, above 0 and at most 10000",
      "280",
      {kCancel}},
+    {"SerialFitFirstCell",
+     593,
+     DataState::Velocity,
+     nullptr,
+     {{Step::Yes, "incremental cell number?"}, {Step::No, "incremental highest subdirectory?"}},
+     "minimum cell number value",
+     {"0", "9", "1e30", "-1"},
+     "the minimum cell number must be finite, at least 1 and at most 8",
+     "1",
+     {kCancel}},
 };
 
 using PromptRangesAtStart = DataStatesFixture;
