@@ -379,6 +379,19 @@ const RangeCase kCases[] = {
      "the minimum cell number must be finite, at least 1 and at most 8",
      "1",
      {kCancel}},
+    {"FitUpdatingInterval",
+     592,
+     DataState::Nothing,
+     nullptr,
+     {{Step::Yes, "data and fit plot?"},
+      {Step::No, "residuals plot?"},
+      {Step::No, "residuals bitmap?"},
+      {Step::No, "distribution plot?"}},
+     "max updating interval (sec)",
+     {"-1", "1e30", "3601"},
+     "the max updating interval must be finite, at least 0 and at most 3600",
+     "2",
+     {}},
 };
 
 using PromptRangesAtStart = DataStatesFixture;
@@ -415,6 +428,12 @@ class PromptRanges : public DataStatesFixture, public ::testing::WithParamInterf
             }
         }
     }
+
+  private:
+    // The fit-updating preferences one case answers.
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, float> preferences_{
+        bUpdateDataPlotDuringFit, bUpdateResidPlotDuringFit, bUpdateBitmapDuringFit,
+        bUpdateDistPlotDuringFit, fMaxUpdateInterval};
 };
 
 TEST_P(PromptRanges, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
