@@ -124,6 +124,26 @@ TEST_F(CheckedPrompts, AVariationRangeUpsideDownIsAskedAgain) {
     bMeniscusBottomRangesUserSet = 0;
 }
 
+// The time of the measurement and the solvent's viscosity lie within what
+// runs and solvents have: 1e30 s and 0 P are asked for again.
+TEST_F(CheckedPrompts, TheTwoColumnConverterRefusesATimeAndViscosityNoRunHas) {
+    WriteFile(folder + "g.txt", "1 0.9\n2 0.8\n");
+    session.answer(IdYes, "g(2)-1")
+        .choose({folder + "g.txt"})
+        .choose({folder + "g.dlsdat"})
+        .enter("25")
+        .enter("1e30")
+        .enter("7.9")
+        .enter("1.333")
+        .enter("0")
+        .cancel();
+    Command(600);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_TRUE(session.shownBox("the time must be finite, at least 0 and at most 3.2e+08"));
+    EXPECT_TRUE(session.shownBox("the viscosity must be finite, at least 0.0001 and at most 100"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "g.dlsdat"));
+}
+
 TEST_F(CheckedPrompts, TheTwoColumnConverterRefusesANegativeWavelength) {
     WriteFile(folder + "g.txt", "1 0.9\n2 0.8\n");
     session.answer(IdYes, "g(2)-1")
