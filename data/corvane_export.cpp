@@ -12,6 +12,7 @@
 #include "data/file_list.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/write_failure.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -64,11 +65,29 @@ bool Asking() {
     return !bBatchMode && !bGeneratingSeries;
 }
 
-void AskValue(float& value, const char* prompt) {
+constexpr const char* kAskCaption = "make CORVANE xp file";
+
+void AskValue(float& value, const NumberField& field, const char* prompt) {
     if (Asking()) {
-        EnterFloat(&value, value, true, prompt, "make CORVANE xp file");
+        EnterCheckedFloat(nullptr, field, &value, value, true, prompt, kAskCaption);
     }
 }
+
+// A choice between two kinds, asked as a whole number between them.
+void AskKind(int& value, const NumberField& field, const char* prompt) {
+    if (Asking()) {
+        EnterCheckedCount(nullptr, field, &value, value, prompt, kAskCaption);
+    }
+}
+
+constexpr NumberField kDensityField = PhysicalField("the buffer density", kDensityRange);
+constexpr NumberField kViscosityField{.name = "the buffer viscosity",
+                                      .low = kViscosityPoiseRange.low * 100,
+                                      .high = kViscosityPoiseRange.high * 100};
+constexpr NumberField kVbarField = PhysicalField("the partial specific volume", kVbarRange);
+constexpr NumberField kPathLengthField = PhysicalField("the optical pathlength", kPathLengthRange);
+constexpr NumberField kCenterpieceField{.name = "the centerpiece", .low = 2, .high = 6};
+constexpr NumberField kRotorField{.name = "the rotor type", .low = 4, .high = 8};
 
 double D(float value) {
     return static_cast<double>(value);
@@ -94,21 +113,21 @@ bool ExportCorvaneExperiment(TXLAWindow*, const char* path) {
     }
     File out(path ? path : "", "could not open %s");
     SolutionParamsRecord& solution = SolutionParams;
-    AskValue(solution.fBufferDensity, "buffer density (g/ml)");
+    AskValue(solution.fBufferDensity, kDensityField, "buffer density (g/ml)");
     float viscosity = solution.fRelViscosity * 10.0f * kWaterViscosity;
-    AskValue(viscosity, "buffer viscosity (cPoise)");
+    AskValue(viscosity, kViscosityField, "buffer viscosity (cPoise)");
     solution.fRelViscosity = viscosity / (10.0f * kWaterViscosity);
-    AskValue(solution.fVbar, "partial-specific volume (ml/g)");
+    AskValue(solution.fVbar, kVbarField, "partial-specific volume (ml/g)");
     solution.fVRho = solution.fVbar * solution.fBufferDensity;
-    float centerpiece = 2;
+    int centerpiece = 2;
     if (bEquilibriumData) {
-        AskValue(centerpiece, "centerpiece (2 or 6)");
+        AskKind(centerpiece, kCenterpieceField, "centerpiece (2 or 6)");
     }
     float pathLength = bDlsData ? 1.0f : 1.2f;
-    float rotor = 4;
+    int rotor = 4;
     if (!bDlsData) {
-        AskValue(pathLength, "optical pathlength (cm)");
-        AskValue(rotor, "rotor type (4 or 8)");
+        AskValue(pathLength, kPathLengthField, "optical pathlength (cm)");
+        AskKind(rotor, kRotorField, "rotor type (4 or 8)");
     }
 
     const bool equilibrium = bEquilibriumData && !bDlsData;

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "numerics/hydrodynamics.h"
+#include "numerics/physical_ranges.h"
 #include "plot/auxiliary_plots.h"
 #include "plot/main_plots.h"
 #include "state/solution_params.h"
@@ -102,6 +103,25 @@ EqSpeedEstimate EstimateEqRotorSpeeds(const EqSpeedInputs& in) {
     return e;
 }
 
+std::string EqSpeedEstimateProblem(const EqSpeedEstimate& e) {
+    char text[200];
+    if (!(e.rpm1 >= kRotorSpeedRange.low)) {
+        std::snprintf(text, sizeof text,
+                      "the highest Mw of interest reaches c(b)/c(m) = %.0f below %.0f rpm: no "
+                      "rotor speed can be proposed",
+                      kRatioHigh, kRotorSpeedRange.low);
+        return text;
+    }
+    if (!(e.rpm2 <= kRotorSpeedRange.high)) {
+        std::snprintf(text, sizeof text,
+                      "the lowest Mw of interest needs more than %.0f rpm to reach c(b)/c(m) = "
+                      "%.0f: no rotor speed can be proposed",
+                      kRotorSpeedRange.high, kRatioLow);
+        return text;
+    }
+    return {};
+}
+
 void BuildEqSpeedPlot(const EqSpeedInputs& in, const EqSpeedEstimate& e) {
     FreeAuxiliaryDisplay();
     AuxiliaryCurveSet& set = AuxiliaryCurves;
@@ -150,18 +170,30 @@ void BuildEqSpeedPlot(const EqSpeedInputs& in, const EqSpeedEstimate& e) {
 }
 
 std::string EqSpeedReport(const EqSpeedEstimate& e) {
+    // A third speed of 0 would read as a run at rest: the line says that no
+    // speed of the search depletes the meniscus instead.
+    char third[120];
+    if (e.rpm3 > 0) {
+        std::snprintf(third, sizeof third,
+                      "third rotor speed of %.0f rpm brings lowest Mw close to meniscus depletion",
+                      double(e.rpm3));
+    } else {
+        std::snprintf(third, sizeof third,
+                      "no rotor speed up to %d rpm brings lowest Mw close to meniscus depletion",
+                      1000 * kSpeedSteps);
+    }
     char text[1500];
     std::snprintf(
         text, sizeof text,
         "first rotor speed of %.0f rpm brings highest Mw in c(b)/c(m) = %.1f"
         "\nsecond rotor speed of %.0f rpm brings lowest Mw in c(b)/c(m) = %.1f"
-        "\nthird rotor speed of %.0f rpm brings lowest Mw close to meniscus depletion"
+        "\n%s"
         "\n\nWhat we see in the plot are the distributions for the lowest Mw (blue),\nthe "
         "highest Mw (red), and the average (black)\n(all normalized to unit loading "
         "concentration)."
         "\n\nAt 4C, moderately globular proteins would need at least %.0f h to reach the first "
         "equilibrium at a constant rotor speed"
         "\n\nConsider smart overspeeding with toEQ tool",
-        double(e.rpm1), kRatioHigh, double(e.rpm2), kRatioLow, double(e.rpm3), double(e.hours));
+        double(e.rpm1), kRatioHigh, double(e.rpm2), kRatioLow, third, double(e.hours));
     return text;
 }

@@ -19,7 +19,7 @@ struct EqSpeedInputs {
 struct EqSpeedEstimate {
     float rpm1 = 0;   // highest mass at c(b)/c(m) = 5, a multiple of 100 rpm
     float rpm2 = 0;   // lowest mass at c(b)/c(m) = 10, a multiple of 100 rpm
-    float rpm3 = 0;   // lowest mass depleted at the meniscus; 0 when no speed does
+    float rpm3 = 0;   // lowest mass depleted at the meniscus; 0 when no speed up to 60000 does
     float hours = 0;  // to the first equilibrium at rpm1
 };
 
@@ -30,6 +30,11 @@ float EqSpeedBuoyancy();
 std::string EqSpeedInputProblem(const EqSpeedInputs& in);
 // Needs inputs without a problem.
 EqSpeedEstimate EstimateEqRotorSpeeds(const EqSpeedInputs& in);
+// Why the estimate proposes no run a rotor can make, or empty when it does:
+// masses so large that the first speed lies below the slowest rotor speed
+// (it would show as 0 rpm and an infinite time), or so small that the second
+// lies above the fastest.
+std::string EqSpeedEstimateProblem(const EqSpeedEstimate& estimate);
 // The ideal equilibrium concentration of the mass at the speed and radius,
 // normalized to a unit loading concentration; 1 everywhere at speed 0. The
 // exponentials are taken relative to the bottom, where they are largest, so

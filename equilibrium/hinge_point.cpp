@@ -12,6 +12,7 @@
 #include "equilibrium/polyfit.h"
 #include "numerics/error_box.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/model_params.h"
@@ -184,6 +185,12 @@ void ShowHingePointInfo() {
     // The interval starts at 0.01 cm and keeps the user's answer for the
     // following scans.
     float dr = 0.01f;
+    // A loading signal above 0; a smoothing interval within a solution
+    // column.
+    constexpr NumberField signalField{
+        .name = "the total signal", .low = 0, .lowIncluded = false, .high = kSignalRange.high};
+    constexpr NumberField intervalField{
+        .name = "the radial interval", .low = 0, .lowIncluded = false, .high = 10};
     char text[200];
     for (int i = 1; i < static_cast<int>(pnMstarPoints.size()); ++i) {
         float c0 = EstimateLoadingSignal(i);
@@ -194,10 +201,10 @@ void ShowHingePointInfo() {
         const platform::Answer override = platform::messageBox(
             text, kCaption, {.buttons = platform::Buttons::YesNo, .defaultIsSecond = true});
         if (override == platform::IdYes) {
-            EnterFloatInWindow(&window, &c0, c0, true, "new total signal", kCaption);
+            EnterCheckedFloat(&window, signalField, &c0, c0, true, "new total signal", kCaption);
         }
-        EnterFloatInWindow(&window, &dr, dr, true, "radial interval for smoothing Mapp(r_hinge)",
-                           kCaption);
+        EnterCheckedFloat(&window, intervalField, &dr, dr, true,
+                          "radial interval for smoothing Mapp(r_hinge)", kCaption);
         float rHinge = 0.0f;
         const float mHinge = FindHingePoint(i, c0, dr, &rHinge);
         {

@@ -19,6 +19,7 @@
 #include "equilibrium/mstar_state.h"
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/winplot.h"
@@ -282,12 +283,13 @@ void MwappAbscissa() {
 void ScanBaseline(int i) {
     CScreenButton* button = Button(nMstarFixedButtons + 2 * Scans() + i);
     Flip(button);
+    constexpr NumberField baselineField = PhysicalField("the baseline", kSignalRange);
     if (bFitRINoise && pRINoise) {
-        EnterFloatInWindow(&Frame(), &pRINoise[i], pRINoise[i], true,
-                           Format("new baseline %d signal:", i).c_str(), kCaption);
+        EnterCheckedFloat(&Frame(), baselineField, &pRINoise[i], pRINoise[i], true,
+                          Format("new baseline %d signal:", i).c_str(), kCaption);
     } else {
-        EnterFloatInWindow(&Frame(), &Baseline.fValue, Baseline.fValue, true,
-                           "new baseline signal:", kCaption);
+        EnterCheckedFloat(&Frame(), baselineField, &Baseline.fValue, Baseline.fValue, true,
+                          "new baseline signal:", kCaption);
     }
     if (button) {
         SetText(*button, FormatMstarResults(i).baseline);
@@ -297,8 +299,11 @@ void ScanBaseline(int i) {
 
 void ScanA0(int i) {
     const char* form = bInterferenceData ? "new Ja(%d):" : "new A0(%d):";
-    EnterFloatInWindow(&Frame(), &pMstarA0[i], pMstarA0[i], true, Format(form, i).c_str(),
-                       kCaption);
+    // The signal at the reference radius: none below 0.
+    constexpr NumberField a0Field{
+        .name = "the reference signal", .low = 0, .high = kSignalRange.high};
+    EnterCheckedFloat(&Frame(), a0Field, &pMstarA0[i], pMstarA0[i], true, Format(form, i).c_str(),
+                      kCaption);
     if (!bFixA0) {
         SetA0ButtonsOn(true);
     }

@@ -1,8 +1,5 @@
 #include "numerics/number_prompts.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,18 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 
 namespace {
-
-// Numbers are read and shown with '.' whatever locale the window system set.
-// *end is set past the characters read; it is the text itself when the text
-// does not begin (after white space) with a number.
-double ReadNumber(const char* text, char** end = nullptr) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(text, end, cLocale);
-}
 
 // "%f" or "%e" with six decimals, as printf writes them.
 std::string FormatNumber(double value, std::chars_format format, int decimals) {
@@ -67,7 +57,7 @@ bool AskNumber(platform::Owner owner, float* result, std::string entry, const ch
         if (reason.empty()) {
             if (result) {
                 // A typed "-0" is stored as 0, which shows and writes as "0".
-                *result = static_cast<float>(ReadNumber(answer->c_str())) + 0.0f;
+                *result = static_cast<float>(ReadFieldNumber(*answer).value) + 0.0f;
             }
             return true;
         }
@@ -126,16 +116,11 @@ bool AskPlainNumber(platform::Owner owner, float* result, float def, bool showDe
 }  // namespace
 
 bool IsNumber(const char* text) {
-    if (!text) {
-        return false;
-    }
-    char* end = nullptr;
-    const float value = static_cast<float>(ReadNumber(text, &end));
-    return end != text && std::isfinite(value);
+    return text && ReadFieldNumber(text).why().empty();
 }
 
 bool IsNonNegativeNumber(const char* text) {
-    return IsNumber(text) && static_cast<float>(ReadNumber(text)) >= 0;
+    return IsNumber(text) && static_cast<float>(ReadFieldNumber(text).value) >= 0;
 }
 
 bool EnterFloat(float* result, float def, bool showDefault, const char* prompt,
@@ -171,7 +156,7 @@ std::string NumberRefusal(const NumberField& field, const char* text) {
     if (IsNumber(text)) {
         // Compared as floats, so that a bound typed as shown (7.2) is the
         // bound the field holds.
-        const float value = static_cast<float>(ReadNumber(text));
+        const float value = static_cast<float>(ReadFieldNumber(text).value);
         const float low = static_cast<float>(field.low);
         const float high = static_cast<float>(field.high);
         const bool lowHolds = field.lowIncluded ? value >= low : value > low;

@@ -32,9 +32,12 @@ bool EnterFloatInWindow(platform::Window* mainWindow, float* result, float def, 
 bool EnterPositiveFloatInWindow(platform::Window* mainWindow, float* result, float def,
                                 bool showDefault, const char* prompt, const char* caption);
 
-// The text counts as a number when it begins (after white space) with a
-// decimal number, whatever follows it, and that number narrowed to float is
-// finite. Every spelling of zero ("0", "-0", "+0", ".0", " 0") is a number.
+// The text counts as a number when the whole of it, but white space around
+// it, is one decimal number (as a file reader's ReadFieldNumber reads a
+// field) and that number narrowed to float is finite: "5 junk" or "5" with
+// control characters after it is none, so that no prompt takes the leading
+// digits of a mistyped entry. Every spelling of zero ("0", "-0", "+0", ".0",
+// " 0") is a number.
 bool IsNumber(const char* text);
 // As IsNumber, and the value is not negative.
 bool IsNonNegativeNumber(const char* text);

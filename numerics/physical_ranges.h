@@ -44,6 +44,9 @@ inline constexpr PhysicalRange kExtinctionRange{0.0, 1e12, false};
 inline constexpr PhysicalRange kHydrationRange{0.0, 10.0};
 // Frictional ratio f/f0: a sphere (1) to long rods and unfolded chains.
 inline constexpr PhysicalRange kFrictionalRatioRange{1.0, 100.0};
+// A signal of any optics (absorbance, interference fringes, fluorescence
+// counts), or an offset of one: far beyond what a detector reads.
+inline constexpr PhysicalRange kSignalRange{-1e7, 1e7};
 // Sedimentation coefficient (S): floating (negative) and sedimenting
 // particles up to large organelles.
 inline constexpr PhysicalRange kSValueRange{-1e6, 1e6};

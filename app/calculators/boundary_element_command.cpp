@@ -57,12 +57,12 @@ bool ReadWhole(const std::string& path, std::string& text) {
 
 void TXLAWindow::CmExtractSValueFromBemine() {
     float molarMass = kDefaultMolarMass;
-    if (!AskNumber(molarMass, kDefaultMolarMass, "molar mass (Da)", kCaption) || !(molarMass > 0)) {
+    if (!AskCheckedNumber(molarMass, kDefaultMolarMass, kMassField, "molar mass (Da)", kCaption)) {
         return;
     }
     float vbar = SolutionParams.fVbar;
-    if (!AskNumber(vbar, SolutionParams.fVbar, "partial-specific volume (ml/g)", kCaption) ||
-        !(vbar > 0)) {
+    if (!AskCheckedNumber(vbar, SolutionParams.fVbar, kVbarField, "partial-specific volume (ml/g)",
+                          kCaption)) {
         return;
     }
     bool chosen = false;

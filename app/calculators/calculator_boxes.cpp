@@ -33,9 +33,11 @@ void ShowResult(const std::string& text, const char* caption) {
 bool ShowFiniteResult(const std::string& text, const char* caption,
                       std::initializer_list<ResultValue> values) {
     for (const ResultValue& v : values) {
-        if (!std::isfinite(v.value)) {
+        if (!std::isfinite(v.value) || (v.positive && !(v.value > 0))) {
             PlayErrorSound();
-            ShowError(FormatText("the values entered give no finite %s", v.name), caption);
+            ShowError(FormatText("the values entered give no %s %s",
+                                 std::isfinite(v.value) ? "positive" : "finite", v.name),
+                      caption);
             return false;
         }
     }

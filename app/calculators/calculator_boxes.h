@@ -6,6 +6,27 @@
 #include <string>
 
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
+
+// A temperature in degrees Celsius lies above absolute zero.
+inline constexpr NumberField kTemperatureField{
+    .name = "the temperature", .low = -273.15, .lowIncluded = false};
+// The quantities of a sample, its solvent and the rotor, each within what
+// real samples and instruments have, so that no result is computed from a
+// zero, negative or absurd value.
+inline constexpr NumberField kMassField = PhysicalField("the molar mass", kMolarMassRange);
+inline constexpr NumberField kVbarField = PhysicalField("the partial specific volume", kVbarRange);
+inline constexpr NumberField kDensityField = PhysicalField("the buffer density", kDensityRange);
+inline constexpr NumberField kPoiseField =
+    PhysicalField("the absolute viscosity", kViscosityPoiseRange);
+inline constexpr NumberField kRelViscosityField =
+    PhysicalField("the relative viscosity", kRelativeViscosityRange);
+inline constexpr NumberField kRpmField = PhysicalField("the rotor speed", kRotorSpeedRange);
+inline constexpr NumberField kRadiusField = PhysicalField("the radius position", kRadiusRange);
+inline constexpr NumberField kSField = PhysicalField("the s-value", kSValueRange);
+inline constexpr NumberField kFf0Field =
+    PhysicalField("the frictional ratio", kFrictionalRatioRange);
+inline constexpr NumberField kHydrationField = PhysicalField("the hydration", kHydrationRange);
 
 // Asks for a number with the default shown (no owner window); false on
 // Cancel, value then untouched.
@@ -18,15 +39,19 @@ bool AskCheckedNumber(float& value, float def, const NumberField& field, const c
 bool AskYes(const std::string& text, const char* caption);
 // An OK box with the text.
 void ShowResult(const std::string& text, const char* caption);
-// A number a result shows, with the name a refusal gives it.
+// A number a result shows, with the name a refusal gives it; a positive one
+// is a quantity that no particle has at zero or below (a radius, a
+// diffusion coefficient, a frictional ratio).
 struct ResultValue {
     const char* name;
     double value;
+    bool positive = false;
 };
-// Shows the result when every number it shows is finite and returns true.
-// Otherwise shows instead, with the error icon and the same caption, the
-// first of them that the values entered leave without a finite value, and
-// returns false: no result shows nan or inf.
+// Shows the result when every number it shows is finite, and above 0 where
+// it must be, and returns true. Otherwise shows instead, with the error icon
+// and the same caption, the first of them that the values entered leave
+// without a finite or a positive value, and returns false: no result shows
+// nan, inf or an impossible negative quantity.
 bool ShowFiniteResult(const std::string& text, const char* caption,
                       std::initializer_list<ResultValue> values);
 // An OK box with the error icon.

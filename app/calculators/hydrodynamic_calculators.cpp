@@ -34,9 +34,9 @@ float RotorSpeedDefault() {
     return 50000.0f;
 }
 
-// A temperature in degrees Celsius lies above absolute zero.
-constexpr NumberField kTemperatureField{
-    .name = "the temperature", .low = -273.15, .lowIncluded = false};
+// A particle radius (nm): above 0, up to particles of a tenth of a millimetre.
+constexpr NumberField kParticleRadiusField{
+    .name = "the particle radius", .low = 0, .lowIncluded = false, .high = 1e5};
 
 // The inputs the three sphere calculators share, asked after their first
 // quantity in one sequence of prompts.
@@ -47,17 +47,17 @@ struct SphereSolvent {
 
 // The sphere's first quantity, then the solvent; false when a prompt was
 // cancelled.
-bool AskSphere(float& first, float firstDefault, const char* firstPrompt, const char* caption,
-               SphereSolvent& s) {
-    return AskNumber(first, firstDefault, firstPrompt, caption) &&
-           AskNumber(s.vbar, SolutionParams.fVbar, "enter partial specific volume [ml/g]",
-                     caption) &&
+bool AskSphere(float& first, float firstDefault, const NumberField& firstField,
+               const char* firstPrompt, const char* caption, SphereSolvent& s) {
+    return AskCheckedNumber(first, firstDefault, firstField, firstPrompt, caption) &&
+           AskCheckedNumber(s.vbar, SolutionParams.fVbar, kVbarField,
+                            "enter partial specific volume [ml/g]", caption) &&
            AskCheckedNumber(s.temperature, CalculatorTemperatureDefault(), kTemperatureField,
                             "enter temperature [C]", caption) &&
-           AskNumber(s.density, SolutionParams.fBufferDensity, "enter buffer density [g/ml]",
-                     caption) &&
-           AskNumber(s.poise, kWaterPoise * SolutionParams.fRelViscosity,
-                     "enter absolute viscosity (Poise)", caption);
+           AskCheckedNumber(s.density, SolutionParams.fBufferDensity, kDensityField,
+                            "enter buffer density [g/ml]", caption) &&
+           AskCheckedNumber(s.poise, kWaterPoise * SolutionParams.fRelViscosity, kPoiseField,
+                            "enter absolute viscosity (Poise)", caption);
 }
 
 // s (S) and D (cm^2/s) of a compact, smooth sphere of the mass (Da) in the
@@ -82,9 +82,11 @@ constexpr const char* kSphereResultCaption = "CALCULATE SEDCOEFFICIENT OF SPHERE
 void TXLAWindow::CmCalcShapesFromFf0() {
     constexpr const char* kCaption = "CALCULATE SHAPE FROM AXIAL RATIOS";
     float ff0 = 0, vbar = 0, hydration = 0;
-    if (!AskNumber(ff0, fContiFf0, "enter frictional ratio", kCaption) ||
-        !AskNumber(vbar, SolutionParams.fVbar, "enter partial specific volume (ml/g)", kCaption) ||
-        !AskNumber(hydration, SolutionParams.fHydration, "enter hydration (g/g)", kCaption)) {
+    if (!AskCheckedNumber(ff0, fContiFf0, kFf0Field, "enter frictional ratio", kCaption) ||
+        !AskCheckedNumber(vbar, SolutionParams.fVbar, kVbarField,
+                          "enter partial specific volume (ml/g)", kCaption) ||
+        !AskCheckedNumber(hydration, SolutionParams.fHydration, kHydrationField,
+                          "enter hydration (g/g)", kCaption)) {
         return;
     }
     // The axial-ratio relations take water's density whatever the buffer.
@@ -100,14 +102,16 @@ void TXLAWindow::CmCalcShapesFromFf0() {
 void TXLAWindow::CmCalcFrictionForce() {
     constexpr const char* kCaption = "CALCULATE HYDRODYNAMIC FRICTIONAL FORCE";
     float s = 0, radius = 0, ff0 = 0, rpm = 0, mass = 0, vbar = 0, relViscosity = 0;
-    if (!AskNumber(s, 5, "enter s-value [S]", kCaption) ||
-        !AskNumber(radius, 7, "enter radius position [cm]", kCaption) ||
-        !AskNumber(ff0, fContiFf0, "enter frictional ratio", kCaption) ||
-        !AskNumber(rpm, RotorSpeedDefault(), "enter rotor speed [rpm]", kCaption) ||
-        !AskNumber(mass, 100000, "enter molar mass [Da]", kCaption) ||
-        !AskNumber(vbar, SolutionParams.fVbar, "enter part.-spec. volume [ml/g]", kCaption) ||
-        !AskNumber(relViscosity, SolutionParams.fRelViscosity, "enter solution relative viscosity",
-                   kCaption)) {
+    if (!AskCheckedNumber(s, 5, kSField, "enter s-value [S]", kCaption) ||
+        !AskCheckedNumber(radius, 7, kRadiusField, "enter radius position [cm]", kCaption) ||
+        !AskCheckedNumber(ff0, fContiFf0, kFf0Field, "enter frictional ratio", kCaption) ||
+        !AskCheckedNumber(rpm, RotorSpeedDefault(), kRpmField, "enter rotor speed [rpm]",
+                          kCaption) ||
+        !AskCheckedNumber(mass, 100000, kMassField, "enter molar mass [Da]", kCaption) ||
+        !AskCheckedNumber(vbar, SolutionParams.fVbar, kVbarField, "enter part.-spec. volume [ml/g]",
+                          kCaption) ||
+        !AskCheckedNumber(relViscosity, SolutionParams.fRelViscosity, kRelViscosityField,
+                          "enter solution relative viscosity", kCaption)) {
         return;
     }
     const double omega = rpm * kRpmToOmega;
@@ -124,20 +128,26 @@ void TXLAWindow::CmCalcFrictionForce() {
                    double(mass), double(vbar), double(ff0), double(s), double(relViscosity),
                    double(rpm), double(radius), force, r0 * 1e9, velocity, friction),
         kCaption,
-        {{"force", force}, {"Stokes radius", r0}, {"velocity", velocity}, {"friction", friction}});
+        {{"force", force},
+         {"Stokes radius", r0, true},
+         {"velocity", velocity},
+         {"friction", friction, true}});
 }
 
 void TXLAWindow::CmCalcAxialFrictionalRatios() {
     constexpr const char* kCaption = "CALCULATE FRICTIONAL AND AXIAL RATIOS";
     float mass = 0, s = 0, vbar = 0, hydration = 0, temperature = 0, density = 0, poise = 0;
-    if (!AskNumber(mass, 100000, "enter molar mass [Da]", kCaption) ||
-        !AskNumber(s, 7, "enter sedimentation coefficient [S]", kCaption) ||
-        !AskNumber(vbar, 0.73f, "enter partial specific volume [ml/g]", kCaption) ||
-        !AskNumber(hydration, 0.3f, "enter hydration [g/g]", kCaption) ||
+    if (!AskCheckedNumber(mass, 100000, kMassField, "enter molar mass [Da]", kCaption) ||
+        !AskCheckedNumber(s, 7, kSField, "enter sedimentation coefficient [S]", kCaption) ||
+        !AskCheckedNumber(vbar, 0.73f, kVbarField, "enter partial specific volume [ml/g]",
+                          kCaption) ||
+        !AskCheckedNumber(hydration, 0.3f, kHydrationField, "enter hydration [g/g]", kCaption) ||
         !AskCheckedNumber(temperature, CalculatorTemperatureDefault(), kTemperatureField,
                           "enter temperature [C]", kCaption) ||
-        !AskNumber(density, 1.0067f, "enter buffer density [g/ml]", kCaption) ||
-        !AskNumber(poise, kWaterPoise, "enter absolute viscosity (Poise)", kCaption)) {
+        !AskCheckedNumber(density, 1.0067f, kDensityField, "enter buffer density [g/ml]",
+                          kCaption) ||
+        !AskCheckedNumber(poise, kWaterPoise, kPoiseField, "enter absolute viscosity (Poise)",
+                          kCaption)) {
         return;
     }
     const float relViscosity = poise / kWaterPoise;
@@ -155,10 +165,10 @@ void TXLAWindow::CmCalcAxialFrictionalRatios() {
                                 double(d), double(ff0), double(oblate), double(prolate)),
                      "CALCULATE FRICTIONAL AND AXIAL RATIOS",
                      {{"relative viscosity", relViscosity},
-                      {"r0", r0},
-                      {"rh", double(r0) * ff0 * 1e9},
-                      {"D", d},
-                      {"f/f0", ff0},
+                      {"f/f0", ff0, true},
+                      {"r0", r0, true},
+                      {"rh", double(r0) * ff0 * 1e9, true},
+                      {"D", d, true},
                       {"oblate axial ratio", oblate},
                       {"prolate axial ratio", prolate}});
 }
@@ -170,31 +180,35 @@ void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
     // data have none, a bottom must lie beyond the meniscus).
     float m = bDlsData ? 0.0f : Meniscus.fValue;
     float b = bDlsData ? 0.0f : Bottom.fValue;
-    // A radius of the rotor is far below a kilometre; the bottom offered
-    // lies beyond the meniscus.
-    const NumberField meniscusField{
-        .name = "the meniscus", .low = 0, .lowIncluded = false, .high = 1e5};
+    // The meniscus lies within the rotor; the bottom offered lies beyond it.
+    constexpr NumberField meniscusField = PhysicalField("the meniscus", kRadiusRange);
     if (!(m > 0) && !AskCheckedNumber(m, 6.2f, meniscusField, "enter meniscus (cm)", kCaption)) {
         return;
     }
-    const NumberField bottomField{
-        .name = "the bottom", .low = m, .lowIncluded = false, .lowName = "the meniscus"};
+    const NumberField bottomField{.name = "the bottom",
+                                  .low = m,
+                                  .lowIncluded = false,
+                                  .lowName = "the meniscus",
+                                  .high = kRadiusRange.high};
     if (!(b > m) && !AskCheckedNumber(b, m < 7.2f ? 7.2f : 1.2f * m, bottomField,
                                       "enter bottom (cm)", kCaption)) {
         return;
     }
     // Without rotation, mass or sedimentation there is no boundary to spread.
-    const NumberField rpmField{.name = "the rotor speed", .low = 0, .lowIncluded = false};
-    const NumberField massField{.name = "the molar mass", .low = 0, .lowIncluded = false};
-    const NumberField sField{.name = "the s-value", .low = 0, .lowIncluded = false};
+    constexpr NumberField massField{.name = "the molar mass",
+                                    .low = kMolarMassRange.low / 1000,
+                                    .high = kMolarMassRange.high / 1000};
+    constexpr NumberField sField{
+        .name = "the s-value", .low = 0, .lowIncluded = false, .high = kSValueRange.high};
     const NumberField ratioField{.name = "the ratio delta-s/s", .low = 0, .lowIncluded = false};
     float rpm = 0, massKDa = 0, vbar = 0, density = 0, temperature = 0, s = 0, ratio = 0;
-    if (!AskCheckedNumber(rpm, RotorSpeedDefault(), rpmField, "enter rotor speed (rpm)",
+    if (!AskCheckedNumber(rpm, RotorSpeedDefault(), kRpmField, "enter rotor speed (rpm)",
                           kCaption) ||
         !AskCheckedNumber(massKDa, 1000, massField, "enter molar mass [kDa]", kCaption) ||
-        !AskNumber(vbar, SolutionParams.fVbar, "enter partial specific volume [ml/g]", kCaption) ||
-        !AskNumber(density, SolutionParams.fBufferDensity, "enter buffer density [g/ml]",
-                   kCaption) ||
+        !AskCheckedNumber(vbar, SolutionParams.fVbar, kVbarField,
+                          "enter partial specific volume [ml/g]", kCaption) ||
+        !AskCheckedNumber(density, SolutionParams.fBufferDensity, kDensityField,
+                          "enter buffer density [g/ml]", kCaption) ||
         !AskCheckedNumber(temperature, 20, kTemperatureField, "enter temperature [C]", kCaption) ||
         !AskCheckedNumber(s, 100, sField, "enter s-value [S]", kCaption) ||
         !AskCheckedNumber(ratio, 0.01f, ratioField, "enter ratio delta-s/s", kCaption)) {
@@ -217,16 +231,16 @@ void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
                    double(massKDa), double(s), d, double(ratio), double(vbar), double(density),
                    double(rpm), heterogeneity, diffusion, spreadRatio),
         kCaption,
-        {{"D", d},
-         {"spread from heterogeneity", heterogeneity},
-         {"spread from diffusion", diffusion},
-         {"ratio of the spreads", spreadRatio}});
+        {{"D", d, true},
+         {"spread from heterogeneity", heterogeneity, true},
+         {"spread from diffusion", diffusion, true},
+         {"ratio of the spreads", spreadRatio, true}});
 }
 
 void TXLAWindow::CmCalcSofMSphere() {
     float mass = 0;
     SphereSolvent solvent;
-    if (!AskSphere(mass, 100000, "enter molar mass [Da]", kSphereCaption, solvent)) {
+    if (!AskSphere(mass, 100000, kMassField, "enter molar mass [Da]", kSphereCaption, solvent)) {
         return;
     }
     const float rel = solvent.RelViscosity();
@@ -239,13 +253,14 @@ void TXLAWindow::CmCalcSofMSphere() {
                    double(mass), double(solvent.vbar), double(solvent.density), double(rel),
                    double(s), r0 * 1e9, double(d)),
         kSphereResultCaption,
-        {{"relative viscosity", rel}, {"s", s}, {"r0", double(r0) * 1e9}, {"D", d}});
+        {{"relative viscosity", rel}, {"s", s}, {"r0", double(r0) * 1e9, true}, {"D", d, true}});
 }
 
 void TXLAWindow::CmCalcSofRhSphere() {
     float radius = 0;
     SphereSolvent solvent;
-    if (!AskSphere(radius, 10, "enter particle radius [nm]", kSphereCaption, solvent)) {
+    if (!AskSphere(radius, 10, kParticleRadiusField, "enter particle radius [nm]", kSphereCaption,
+                   solvent)) {
         return;
     }
     const float rel = solvent.RelViscosity();
@@ -257,14 +272,15 @@ void TXLAWindow::CmCalcSofRhSphere() {
                    "with \n s=%.4f S \n and diffuse with D= %.3e cm^2/sec\n",
                    double(radius), double(solvent.vbar), double(mass), double(solvent.density),
                    double(rel), double(s), double(d)),
-        kSphereResultCaption, {{"mass", mass}, {"relative viscosity", rel}, {"s", s}, {"D", d}});
+        kSphereResultCaption,
+        {{"mass", mass, true}, {"relative viscosity", rel}, {"s", s}, {"D", d, true}});
 }
 
 void TXLAWindow::CmCalcRhOfSSphere() {
     constexpr const char* kCaption = "CALCULATE RADIUS OF SPHERE";
     float s = 0;
     SphereSolvent solvent;
-    if (!AskSphere(s, 100, "enter s-value [S]", kCaption, solvent)) {
+    if (!AskSphere(s, 100, kSField, "enter s-value [S]", kCaption, solvent)) {
         return;
     }
     const float rel = solvent.RelViscosity();
@@ -279,14 +295,17 @@ void TXLAWindow::CmCalcRhOfSSphere() {
                    double(s), double(solvent.vbar), double(solvent.density), double(rel),
                    double(mass), double(radius), double(d)),
         "CALCULATE RADIUS OF SPHERE",
-        {{"relative viscosity", rel}, {"mass", mass}, {"radius", radius}, {"D", d}});
+        {{"relative viscosity", rel},
+         {"mass", mass, true},
+         {"radius", radius, true},
+         {"D", d, true}});
 }
 
 void TXLAWindow::CmCalcMofS() {
     constexpr const char* kCaption = "CALCULATE M FROM S";
     float s = 0, ff0 = 0;
-    if (!AskNumber(s, 7, "enter s-value [S]", kCaption) ||
-        !AskNumber(ff0, fContiFf0, "enter hydrated frictional ratio", kCaption)) {
+    if (!AskCheckedNumber(s, 7, kSField, "enter s-value [S]", kCaption) ||
+        !AskCheckedNumber(ff0, fContiFf0, kFf0Field, "enter hydrated frictional ratio", kCaption)) {
         return;
     }
     const float mass = CalculateMff02(s, ff0);
@@ -295,7 +314,7 @@ void TXLAWindow::CmCalcMofS() {
                                 double(s), double(ff0), double(SolutionParams.fVbar),
                                 double(SolutionParams.fBufferDensity),
                                 double(SolutionParams.fRelViscosity), double(mass)),
-                     kCaption, {{"M", mass}});
+                     kCaption, {{"M", mass, true}});
 }
 
 void TXLAWindow::CmCalcS20w() {
@@ -305,15 +324,15 @@ void TXLAWindow::CmCalcS20w() {
         return;
     }
     float s = 0, vbarXp = 0, vbar20 = 0, density = 0, poise = 0;
-    if (!AskNumber(s, 5, "enter experimental s-value", kCaption) ||
-        !AskNumber(vbarXp, SolutionParams.fVbar, "partial specific volume at (xp) [ml/g]",
-                   kCaption) ||
-        !AskNumber(vbar20, SolutionParams.fVbar20, "enter partial specific volume at (20,w) [ml/g]",
-                   kCaption) ||
-        !AskNumber(density, SolutionParams.fBufferDensity, "enter buffer density [g/ml]",
-                   kCaption) ||
-        !AskNumber(poise, kWaterPoise * SolutionParams.fRelViscosity,
-                   "enter absolute viscosity (Poise)", kCaption)) {
+    if (!AskCheckedNumber(s, 5, kSField, "enter experimental s-value", kCaption) ||
+        !AskCheckedNumber(vbarXp, SolutionParams.fVbar, kVbarField,
+                          "partial specific volume at (xp) [ml/g]", kCaption) ||
+        !AskCheckedNumber(vbar20, SolutionParams.fVbar20, kVbarField,
+                          "enter partial specific volume at (20,w) [ml/g]", kCaption) ||
+        !AskCheckedNumber(density, SolutionParams.fBufferDensity, kDensityField,
+                          "enter buffer density [g/ml]", kCaption) ||
+        !AskCheckedNumber(poise, kWaterPoise * SolutionParams.fRelViscosity, kPoiseField,
+                          "enter absolute viscosity (Poise)", kCaption)) {
         return;
     }
     SolutionParams.fVbar20 = vbar20;
@@ -328,7 +347,7 @@ void TXLAWindow::CmCalcS20w() {
                                          double(poise), double(s), s20w),
                               "CALCULATE s(xp) TO s(20,w)", {{"s(20,w)", s20w}}) ||
             !AskYes("transform another s-value under same conditions?", "") ||
-            !AskNumber(s, s, "enter experimental s-value", kCaption)) {
+            !AskCheckedNumber(s, s, kSField, "enter experimental s-value", kCaption)) {
             return;
         }
     }

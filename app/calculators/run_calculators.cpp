@@ -33,7 +33,7 @@ void TXLAWindow::CmCalcRadialDilution() {
         return;
     }
     float s = 0;
-    if (!AskNumber(s, 5, "enter s-value [S]", kDilutionCaption)) {
+    if (!AskCheckedNumber(s, 5, kSField, "enter s-value [S]", kDilutionCaption)) {
         return;
     }
     const double w2t = pScanHeaders[piScanOrder[nScans]].dW2t;

@@ -9,6 +9,7 @@
 #include "data/scan_file.h"
 #include "equilibrium/eq_sort.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -69,16 +70,22 @@ void AskXpValues(EqSortOptions& options) {
     }
     const struct {
         float* value;
+        NumberField field;
         const char* prompt;
     } prompts[] = {
-        {&options.density, "buffer density (g/ml)"},
-        {&options.vbar, "partial-specific volume (ml/g)"},
-        {&options.extinctionA, "molar extinction coefficient A"},
-        {&options.extinctionB, "molar extinction coefficient B"},
-        {&options.extinctionC, "molar extinction coefficient C"},
+        {&options.density, PhysicalField("the buffer density", kDensityRange),
+         "buffer density (g/ml)"},
+        {&options.vbar, PhysicalField("the partial specific volume", kVbarRange),
+         "partial-specific volume (ml/g)"},
+        {&options.extinctionA, PhysicalField("extinction coefficient A", kExtinctionRange),
+         "molar extinction coefficient A"},
+        {&options.extinctionB, PhysicalField("extinction coefficient B", kExtinctionRange),
+         "molar extinction coefficient B"},
+        {&options.extinctionC, PhysicalField("extinction coefficient C", kExtinctionRange),
+         "molar extinction coefficient C"},
     };
     for (const auto& p : prompts) {
-        EnterFloatInWindow(frame, p.value, *p.value, true, p.prompt, kXpCaption);
+        EnterCheckedFloat(frame, p.field, p.value, *p.value, true, p.prompt, kXpCaption);
     }
 }
 

@@ -5,25 +5,29 @@
 #include "app/window/txla_window.h"
 #include "equilibrium/eq_rotor_speeds.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 
 void TXLAWindow::CmEstimateEqRotorSpeeds() {
     constexpr const char* kCaption = "ESTIMATE EQ ROTOR SPEED";
     constexpr const char* kReportCaption = "CALCULATE MINIMUM TIME TO EQ";
     EqSpeedInputs in;
     // Each answer is refused as it is typed when no speed could follow from
-    // it; the whole set is checked once more below. The masses offered are
+    // it; the whole set is checked once more below, and the speeds that
+    // follow from it once they are computed. The masses offered are
     // ones their checks take (a mass of 0 has no speed): a small protein,
     // and ten times the lowest mass.
     constexpr float kLowMassOffered = 10000;
     constexpr float kMassRangeOffered = 10;
-    const NumberField lowMass{.name = "the lowest Mw", .low = 0, .lowIncluded = false};
+    constexpr NumberField lowMass = PhysicalField("the lowest Mw", kMolarMassRange);
     if (!EnterCheckedFloat(nullptr, lowMass, &in.fMassLow, kLowMassOffered, true,
                            "lowest Mw of interest (Da)", kCaption)) {
         return;
     }
-    const NumberField highMass{
-        .name = "the highest Mw", .low = in.fMassLow, .lowName = "the lowest Mw"};
-    const NumberField bottom{.name = "the bottom", .low = 0, .lowIncluded = false};
+    const NumberField highMass{.name = "the highest Mw",
+                               .low = in.fMassLow,
+                               .lowName = "the lowest Mw",
+                               .high = kMolarMassRange.high};
+    constexpr NumberField bottom = PhysicalField("the bottom", kRadiusRange);
     if (!EnterCheckedFloat(nullptr, highMass, &in.fMassHigh, kMassRangeOffered * in.fMassLow, true,
                            "highest Mw of interest (Da)", kCaption) ||
         !EnterCheckedFloat(nullptr, bottom, &in.fBottom, 7.2f, true, "bottom (cm)", kCaption)) {
@@ -51,6 +55,10 @@ void TXLAWindow::CmEstimateEqRotorSpeeds() {
         return;
     }
     const EqSpeedEstimate estimate = EstimateEqRotorSpeeds(in);
+    if (const std::string problem = EqSpeedEstimateProblem(estimate); !problem.empty()) {
+        ShowError(problem, kCaption);
+        return;
+    }
     FreeAuxiliaryPlots();
     BuildEqSpeedPlot(in, estimate);
     RequestRedraw();

@@ -21,6 +21,7 @@
 #include "equilibrium/eq_test_plots.h"
 #include "numerics/error_box.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "plot/auxiliary_plots.h"
@@ -83,8 +84,10 @@ bool AskNewLimits(EqSeries& s) {
     const float* r = ppRadius[latest];
     float rMin = r[std::clamp(s.first, 1, pnPoints[latest])];
     float rMax = r[std::clamp(s.last, 1, pnPoints[latest])];
-    if (!EnterFloat(&rMin, rMin, true, "r-min:", kCaption) ||
-        !EnterFloat(&rMax, rMax, true, "r-max:", kCaption)) {
+    constexpr NumberField minField = PhysicalField("r-min", kRadiusRange);
+    constexpr NumberField maxField = PhysicalField("r-max", kRadiusRange);
+    if (!EnterCheckedFloat(nullptr, minField, &rMin, rMin, true, "r-min:", kCaption) ||
+        !EnterCheckedFloat(nullptr, maxField, &rMax, rMax, true, "r-max:", kCaption)) {
         return false;
     }
     if (rMin > rMax) {

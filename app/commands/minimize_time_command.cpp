@@ -14,6 +14,7 @@
 #include "equilibrium/planner_optimize.h"
 #include "equilibrium/planner_params.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "state/model_flags.h"
 
 namespace {
@@ -92,8 +93,12 @@ bool ChooseSimulationTime() {
     TimeToEqParamsRecord& p = TimeToEqParams;
     if (p.distributionModel) {
         Say("...need to implement maximum time calculation... please enter manually (h)");
-        return EnterPositiveFloatInWindow(&platform::mainWindow(), &p.maxSimTime, p.maxSimTime,
-                                          true, "max sim time (h)", kCaption);
+        constexpr NumberField hoursField{.name = "the max sim time",
+                                         .low = 0,
+                                         .lowIncluded = false,
+                                         .high = kDurationRange.high / 3600};
+        return EnterCheckedFloat(&platform::mainWindow(), hoursField, &p.maxSimTime, p.maxSimTime,
+                                 true, "max sim time (h)", kCaption);
     }
     float hours = 1.5f * EstimateTimeToEq(p.finalRpm, p.temperature, p.m1, p.density, p.vbar,
                                           p.bottom, p.meniscus, p.d1, p.targetRmsd);
@@ -110,10 +115,13 @@ bool ChooseSimulationTime() {
 
 bool AskMethodFile(EquMethodChoice& c) {
     platform::Window* w = &platform::mainWindow();
-    static constexpr NumberField kPerStep{.name = "max # of scans per step", .low = 0};
-    static constexpr NumberField kFinals{.name = "# of final scans", .low = 0};
+    static constexpr NumberField kPerStep{.name = "max # of scans per step", .low = 0, .high = 1e5};
+    static constexpr NumberField kFinals{.name = "# of final scans", .low = 0, .high = 1e5};
+    // One scan takes some seconds, at most a day.
+    static constexpr NumberField kCycle{
+        .name = "the scan cycle time", .low = 0, .lowIncluded = false, .high = 86400};
     int perStep = 1, finals = 0;
-    if (!EnterPositiveFloatInWindow(w, &c.cycle, 90, true, "scan cycle time (sec)", kCaption) ||
+    if (!EnterCheckedFloat(w, kCycle, &c.cycle, 90, true, "scan cycle time (sec)", kCaption) ||
         !EnterCheckedCount(w, kPerStep, &perStep, 1, "max # of scans per step", kCaption) ||
         !EnterCheckedCount(w, kFinals, &finals, 0, "# of final scans", kCaption)) {
         return false;

@@ -11,6 +11,7 @@
 #include "data/file_list.h"
 #include "distributions/monte_carlo.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/model_flags.h"
@@ -49,8 +50,9 @@ bool AskLevel(float* level, float def, const char* prompt) {
     return EnterCheckedFloat(&platform::mainWindow(), field, level, def, true, prompt, kCaption);
 }
 
+// An integration limit in S, floating or sedimenting.
 bool AskLimit(float* value, float def, const char* prompt) {
-    const NumberField field{.name = prompt};
+    const NumberField field{.name = prompt, .low = kSValueRange.low, .high = kSValueRange.high};
     return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt, kCaption);
 }
 

@@ -14,6 +14,7 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
@@ -40,8 +41,12 @@ std::pair<float, float> AskMassRange() {
         high = fContiMax / 1000.0f;
     }
     platform::Window* window = &platform::mainWindow();
-    EnterFloatInWindow(window, &low, low, true, "min Mw (kDa)", kCaption);
-    EnterFloatInWindow(window, &high, high, true, "max Mw (kDa)", kCaption);
+    constexpr NumberField lowField{
+        .name = "min Mw", .low = kMolarMassRange.low / 1000, .high = kMolarMassRange.high / 1000};
+    constexpr NumberField highField{
+        .name = "max Mw", .low = kMolarMassRange.low / 1000, .high = kMolarMassRange.high / 1000};
+    EnterCheckedFloat(window, lowField, &low, low, true, "min Mw (kDa)", kCaption);
+    EnterCheckedFloat(window, highField, &high, high, true, "max Mw (kDa)", kCaption);
     if (low > high) {
         std::swap(low, high);
     }

@@ -23,13 +23,12 @@ int ChooseScan(const char* caption) {
     if (nScans == 1) {
         return 1;
     }
-    float answer = 1.0f;
-    if (!EnterFloatInWindow(&platform::mainWindow(), &answer, 1.0f, true, "which data set?",
-                            caption)) {
+    const NumberField field{.name = "the data set", .low = 1, .high = double(nScans)};
+    int scan = 1;
+    if (!EnterCheckedCount(&platform::mainWindow(), field, &scan, 1, "which data set?", caption)) {
         return 0;
     }
-    const float scan = std::floor(answer);
-    return scan >= 1.0f && scan <= static_cast<float>(nScans) ? static_cast<int>(scan) : 0;
+    return scan;
 }
 
 // Puts x against y over the 1-based points first..last (kept inside the

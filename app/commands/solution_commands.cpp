@@ -26,6 +26,7 @@
 #include "fitting/mass_or_diffusion_slots.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -50,9 +51,11 @@ constexpr float kRTAt20C = 24360019968.0f;
 // The guard looks for this many successive steep slopes.
 constexpr int kSteepSlopes = 4;
 
-// A number prompt owned by the main window; false on Cancel.
-bool AskInWindow(float& value, float def, const char* prompt, const char* caption) {
-    return EnterFloatInWindow(&platform::mainWindow(), &value, def, true, prompt, caption);
+// A number prompt owned by the main window that refuses what the field
+// cannot hold; false on Cancel.
+bool AskInWindow(float& value, float def, const NumberField& field, const char* prompt,
+                 const char* caption) {
+    return EnterCheckedFloat(&platform::mainWindow(), field, &value, def, true, prompt, caption);
 }
 
 }  // namespace
@@ -73,18 +76,20 @@ void TXLAWindow::CmSetVRho() {
             "different chemical composition of solvent, causing hydration or preferential "
             "solvation)",
             kSolventCaption);
-        if (AskInWindow(value, SolutionParams.fVbar, "vbar (sequence) = ", "")) {
+        if (AskInWindow(value, SolutionParams.fVbar, kVbarField, "vbar (sequence) = ", "")) {
             SolutionParams.fVbar = value;
         }
-        if (AskInWindow(value, LocalSolventParams.fBuoyancyVbar, "apparent vbar = ", "")) {
+        if (AskInWindow(value, LocalSolventParams.fBuoyancyVbar, kVbarField,
+                        "apparent vbar = ", "")) {
             fSolvatedVbar = value;
             LocalSolventParams.fBuoyancyVbar = value;
         }
     } else {
-        if (AskInWindow(value, SolutionParams.fVbar, "partial spec. volume = ", "")) {
+        if (AskInWindow(value, SolutionParams.fVbar, kVbarField, "partial spec. volume = ", "")) {
             SolutionParams.fVbar = value;
         }
-        if (AskInWindow(value, SolutionParams.fVbar20, "partial spec. volume at 20C = ", "")) {
+        if (AskInWindow(value, SolutionParams.fVbar20, kVbarField,
+                        "partial spec. volume at 20C = ", "")) {
             SolutionParams.fVbar20 = value;
         }
     }
@@ -98,7 +103,8 @@ void TXLAWindow::CmSetVRho() {
             "solvent",
             "Error");
         EndSound();
-    } else if (AskInWindow(value, SolutionParams.fBufferDensity, "buffer density = ", "")) {
+    } else if (AskInWindow(value, SolutionParams.fBufferDensity, kDensityField,
+                           "buffer density = ", "")) {
         SolutionParams.fBufferDensity = value;
     }
     SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
@@ -150,14 +156,20 @@ void TXLAWindow::CmFitMandS() {
 }
 
 void TXLAWindow::CmSimplexRandomization() {
+    // A relative change per second, and a share of each value in percent.
+    // A change of 0 never counts as stationary: the solution runs its time.
+    constexpr NumberField changeField{.name = "the maximum relative change", .low = 0, .high = 1};
+    constexpr NumberField randomizationField{
+        .name = "the initial randomization", .low = 0, .high = 100};
     float value = 0;
-    if (!EnterFloat(&value, static_cast<float>(LammSolverState.dStationaryChange), true,
-                    "maximum relative change < ", "")) {
+    if (!EnterCheckedFloat(nullptr, changeField, &value,
+                           static_cast<float>(LammSolverState.dStationaryChange), true,
+                           "maximum relative change < ", "")) {
         return;
     }
     LammSolverState.dStationaryChange = value;
-    if (EnterFloat(&value, FitControl.fSimplexRandomization, true,
-                   "%initial randomization in simplex", "")) {
+    if (EnterCheckedFloat(nullptr, randomizationField, &value, FitControl.fSimplexRandomization,
+                          true, "%initial randomization in simplex", "")) {
         FitControl.fSimplexRandomization = value;
     }
 }
@@ -165,8 +177,12 @@ void TXLAWindow::CmSimplexRandomization() {
 void TXLAWindow::CmSetRadialResolution() {
     constexpr const char* kCaption = "SET RADIAL RESOLUTION";
     const ModalMessage modal(*this);
+    // A spacing finer than the finest is set to it below; one wider than a
+    // centimetre leaves no scan more than a point or two.
+    constexpr NumberField resolutionField{.name = "the radial resolution", .low = 0, .high = 1};
     float resolution = 0;
-    if (!AskInWindow(resolution, fRadialResolution, "default 0.001 (=all data):", kCaption)) {
+    if (!AskInWindow(resolution, fRadialResolution, resolutionField,
+                     "default 0.001 (=all data):", kCaption)) {
         return;
     }
     if (resolution < kFinestResolution) {
@@ -196,16 +212,18 @@ void TXLAWindow::CmChangeCell() {
         return;
     }
     RebuildFileListFromDataSet(0);
-    float cell = 0;
+    // The cell is the one digit of the scan files' names.
+    constexpr NumberField cellField{.name = "the cell number", .low = 1, .high = 9};
+    int cell = 0;
     bModalMessageUp = 1;
-    const bool chosen = EnterFloatInWindow(&platform::mainWindow(), &cell,
-                                           static_cast<float>(pScanHeaders[piScanOrder[1]].iCell),
-                                           true, "cell number:", "LOAD DATA");
+    const bool chosen =
+        EnterCheckedCount(&platform::mainWindow(), cellField, &cell,
+                          pScanHeaders[piScanOrder[1]].iCell, "cell number:", "LOAD DATA");
     bModalMessageUp = 0;
     if (!chosen) {
         return;
     }
-    SetFileListCell(static_cast<int>(std::floor(cell)));
+    SetFileListCell(cell);
     platform::mainWindow().setTitle("SEDIMENTATION ANALYSIS -> " + ppListFiles[1] + "...");
     LoadDataSetFromFileList(this);
 }
@@ -227,9 +245,11 @@ void TXLAWindow::CmFlagStrongGradients() {
         platform::mainWindow().checkItem(868, false);
         return;
     }
+    constexpr NumberField gradientField{
+        .name = "the maximum gradient", .low = 0, .lowIncluded = false, .high = 1e9};
     float limit = 0;
-    if (EnterFloat(&limit, fMaxGradient, true,
-                   "maximum gradient allowed (signal/cm):", "EXCLUDE EXCESS GRADIENTS")) {
+    if (EnterCheckedFloat(nullptr, gradientField, &limit, fMaxGradient, true,
+                          "maximum gradient allowed (signal/cm):", "EXCLUDE EXCESS GRADIENTS")) {
         fMaxGradient = limit;
     }
     bFlagStrongGradients = 1;
@@ -282,12 +302,16 @@ void TXLAWindow::CmDontLoadSpikes() {
         return;
     }
     constexpr const char* kCaption = "EXCLUDE SPIKES";
+    // A jump of the signal; above 0, or every point would be a spike.
+    constexpr NumberField spikeField{
+        .name = "the spike level", .low = 0, .lowIncluded = false, .high = 1e9};
     float value = 0;
-    if (EnterFloat(&value, fSpikeThreshold, true,
-                   "level considered as spike when occuring isolated:", kCaption)) {
+    if (EnterCheckedFloat(nullptr, spikeField, &value, fSpikeThreshold, true,
+                          "level considered as spike when occuring isolated:", kCaption)) {
         fSpikeThreshold = value;
     }
-    if (EnterFloat(&value, fFluoSpikeThreshold, true, "spike threshold for FDS:", kCaption)) {
+    if (EnterCheckedFloat(nullptr, spikeField, &value, fFluoSpikeThreshold, true,
+                          "spike threshold for FDS:", kCaption)) {
         fFluoSpikeThreshold = value;
     }
     bExcludeSpikes = 1;
@@ -295,13 +319,19 @@ void TXLAWindow::CmDontLoadSpikes() {
 }
 
 void TXLAWindow::CmSetPolynomOrder() {
-    float order = 0;
-    if (!EnterFloat(&order, static_cast<float>(nInitialPolyOrder), true, "polynom order = ", "")) {
+    // A constant to a polynomial of order 10, fitted to a few dozen points;
+    // the reference region is a positive multiple of the distance from the
+    // meniscus to the fit limit.
+    constexpr NumberField orderField{.name = "the polynom order", .low = 0, .high = 10};
+    constexpr NumberField factorField{
+        .name = "the extrapolation distance factor", .low = 0, .lowIncluded = false, .high = 100};
+    if (!EnterCheckedCount(nullptr, orderField, &nInitialPolyOrder, nInitialPolyOrder,
+                           "polynom order = ", "")) {
         return;
     }
-    nInitialPolyOrder = static_cast<int>(std::floor(order));
     float factor = 0;
-    if (EnterFloat(&factor, fInitialExtrapFactor, true, "extrapolation distance factor", "")) {
+    if (EnterCheckedFloat(nullptr, factorField, &factor, fInitialExtrapFactor, true,
+                          "extrapolation distance factor", "")) {
         fInitialExtrapFactor = factor;
     }
 }
@@ -334,8 +364,12 @@ void TXLAWindow::CmSedimentationTimeOffset() {
         bTimeOffset = 1;
         window.checkItem(256, true);
     }
+    // A shift of the start either way, within the longest run.
+    constexpr NumberField offsetField{
+        .name = "the offset", .low = -kDurationRange.high, .high = kDurationRange.high};
     float offset = 0;
-    if (EnterFloat(&offset, fTimeOffset, true, "offset by (sec)", "SET SIMULATION START TIME")) {
+    if (EnterCheckedFloat(nullptr, offsetField, &offset, fTimeOffset, true, "offset by (sec)",
+                          "SET SIMULATION START TIME")) {
         fTimeOffset = offset;
     }
     ModelParams.pValue[kTimeOffsetSlot] = fTimeOffset;

@@ -132,6 +132,10 @@ class Session : public Backend {
     void refuseClipboard(bool refuse);
     // Number of script entries not yet used.
     std::size_t pendingAnswers() const;
+    // Forgets the script entries not yet used: after a run that ended at a
+    // question the script did not foresee, the answers meant for what would
+    // have followed it.
+    void dropPendingAnswers();
 
     // --- the transcript ---------------------------------------------------
     std::vector<Event> transcript() const;

@@ -317,6 +317,11 @@ std::size_t Session::pendingAnswers() const {
     return impl_->script.size();
 }
 
+void Session::dropPendingAnswers() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->script.clear();
+}
+
 std::vector<Event> Session::transcript() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->transcript;

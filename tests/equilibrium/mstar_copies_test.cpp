@@ -88,21 +88,25 @@ TEST_F(MstarCopies, OneScanAsksNothingAndPlacesEachPairBeforeItsMessage) {
     }
 }
 
-TEST_F(MstarCopies, TwoScansAskWhichAndAnAnswerOutsideEndsTheCommand) {
+TEST_F(MstarCopies, TwoScansAskWhichAndAnAnswerOutsideIsAskedAgain) {
     LoadEq({EqProfile{}, EqProfile{}});
     Enter();
     session.clearTranscript();
-    session.enter("3");
+    session.enter("3").cancel();
     Command(919);
     const auto prompts = session.events(Event::Kind::Prompt);
-    ASSERT_EQ(prompts.size(), 1u);
+    ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0].text, "which data set?");
     EXPECT_EQ(prompts[0].caption, "COPY M* DATA");
+    EXPECT_EQ(prompts[0].initial, "1");
+    EXPECT_EQ(prompts[1].initial, "3");
     EXPECT_TRUE(Copies().empty());
-    EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "the data set must be finite, at least 1 and at most 2");
 
     session.clearTranscript();
-    session.enter("2.7");
+    session.enter("2");
     Command(919);
     ASSERT_EQ(Copies().size(), 2u);
     EXPECT_NEAR(Rows(Copies()[0].text).front().second, ppMstar[2][piMstarFirst[2]], 1e-3);

@@ -26,18 +26,23 @@ struct NumberCase {
     bool isNonNegative;
 };
 
-// Leading white space is skipped and trailing text ignored; every spelling
-// of zero is a number; a text that does not begin with a number, or whose
-// value is not a finite float, is none.
+// White space around the number is skipped; every spelling of zero is a
+// number; a text that holds anything but one number, or whose value is not a
+// finite float, is none.
 const NumberCase kNumberCases[] = {
-    {"0", true, true},      {"0.0", true, true},     {"00", true, true},      {"-3", true, false},
-    {"1e5", true, true},    {"2abc", true, true},    {" 7", true, true},      {"\t8.5", true, true},
-    {"+4", true, true},     {"-0.5", true, false},   {"0abc", true, true},    {"", false, false},
-    {"abc", false, false},  {"-0", true, true},      {".0", true, true},      {"+0", true, true},
-    {" 0", true, true},     {"-0.0", true, true},    {"0e5", true, true},     {"1e-60", true, true},
-    {"1e60", false, false}, {"-1e60", false, false}, {"1e400", false, false}, {"inf", false, false},
-    {"nan", false, false},  {"-", false, false},     {".", false, false},     {"e5", false, false},
-    {"3.4e38", true, true}, {"1e-40", true, true},
+    {"0", true, true},           {"0.0", true, true},      {"00", true, true},
+    {"-3", true, false},         {"1e5", true, true},      {"2abc", false, false},
+    {" 7", true, true},          {"\t8.5", true, true},    {"+4", true, true},
+    {"-0.5", true, false},       {"0abc", false, false},   {"", false, false},
+    {"5\x01\x07", false, false}, {"5 junk", false, false}, {" 7 ", true, true},
+    {"7\t", true, true},         {"-3 x", false, false},   {"0x10", false, false},
+    {"1,5", false, false},       {" ", false, false},      {"abc", false, false},
+    {"-0", true, true},          {".0", true, true},       {"+0", true, true},
+    {" 0", true, true},          {"-0.0", true, true},     {"0e5", true, true},
+    {"1e-60", true, true},       {"1e60", false, false},   {"-1e60", false, false},
+    {"1e400", false, false},     {"inf", false, false},    {"nan", false, false},
+    {"-", false, false},         {".", false, false},      {"e5", false, false},
+    {"3.4e38", true, true},      {"1e-40", true, true},
 };
 
 void PrintTo(const NumberCase& c, std::ostream* os) {
@@ -234,12 +239,24 @@ TEST_F(NumberPrompt, EverySpellingOfZeroIsTakenAsZero) {
 }
 
 TEST_F(NumberPrompt, AcceptedTextIsNarrowedToFloat) {
-    session.enter("0.1").enter("  12abc");
+    session.enter("0.1").enter(" 12 ");
     float result = 0;
     EXPECT_TRUE(EnterFloat(&result, 0, false, nullptr, nullptr));
     EXPECT_EQ(result, 0.1f);
     EXPECT_TRUE(EnterFloat(&result, 0, false, nullptr, nullptr));
     EXPECT_EQ(result, 12.0f);
+}
+
+TEST_F(NumberPrompt, NumberWithTextAfterItIsRefusedNotCut) {
+    session.enter("  12abc").enter("5\x01\x07").enter("12");
+    float result = 0;
+    EXPECT_TRUE(EnterFloat(&result, 0, false, "enter rotor speed:", nullptr));
+    EXPECT_EQ(result, 12.0f);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "rotor speed must be finite");
+    EXPECT_EQ(prompts()[1].initial, "  12abc");
+    EXPECT_EQ(prompts()[2].initial, "5\x01\x07");
 }
 
 TEST_F(NumberPrompt, CancelLeavesTheResultUntouched) {
@@ -316,6 +333,9 @@ const RefusalCase kRefusalCases[] = {
     {&kSMax, "1e30", "s max must be finite, above s min and at most 100000"},
     {&kSMax, "1", "s max must be finite, above s min and at most 100000"},
     {&kSMax, "0.5", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, "5 junk", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, "5\x01\x07", "s max must be finite, above s min and at most 100000"},
+    {&kSMax, " 5 ", ""},
     {&kSMax, "1.5", ""},
     {&kSMax, "100000", ""},
     {&kWavelength, "-5", "wavelength (nm) must be finite and above 0"},

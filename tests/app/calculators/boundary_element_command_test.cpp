@@ -162,8 +162,10 @@ TEST_F(BoundaryElementCommand, EndsEarlyOnWhatItCannotUse) {
     };
     const std::vector<Case> cases = {
         {"molar mass cancelled", [&] { session.cancel(); }, ""},
-        {"molar mass 0", [&] { session.enter("0"); }, ""},
-        {"vbar negative", [&] { session.enterShown().enter("-0.7"); }, ""},
+        {"molar mass 0, then cancelled", [&] { session.enter("0").cancel(); },
+         "the molar mass must be finite, at least 1 and at most 1e+13"},
+        {"vbar negative, then cancelled", [&] { session.enterShown().enter("-0.7").cancel(); },
+         "the partial specific volume must be finite, at least 0.04 and at most 3"},
         {"file dialog cancelled", [&] { session.enterShown().enterShown().cancel(); },
          "\n\ano diffusion data found in tdat"},
         {"file missing", [&] { session.enterShown().enterShown().choose({missing}); },
@@ -184,7 +186,12 @@ TEST_F(BoundaryElementCommand, EndsEarlyOnWhatItCannotUse) {
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, c.error);
-            EXPECT_EQ(boxes[0].caption, "Error");
+            // A value no sample has is refused at its prompt, which asks again.
+            const bool refusedEntry = c.error.rfind("the ", 0) == 0;
+            EXPECT_EQ(boxes[0].caption, refusedEntry ? "Input Error" : "Error");
+            if (refusedEntry) {
+                EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty());
+            }
         }
         EXPECT_FALSE(pAuxiliaryPlot);
     }

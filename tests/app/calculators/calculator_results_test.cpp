@@ -1,6 +1,7 @@
 // No calculator shows nan or inf, whatever is typed: from the program's
 // start-up in each data state, every prompt of every calculator is given 0,
-// -1, 1e30 and -1e30 with the offered values elsewhere; a value the prompt
+// -1, 1e30, -1e30 and a number with text or control characters after it,
+// with the offered values elsewhere; a value the prompt
 // refuses is named there, any other gives a result or a box that says which
 // number the values leave without a finite value. The calculators that ask
 // nothing are run on each state's data.
@@ -16,7 +17,7 @@ namespace {
 
 using platform::headless::Event;
 
-const char* const kTypedValues[] = {"0", "-1", "1e30", "-1e30"};
+const char* const kTypedValues[] = {"0", "-1", "1e30", "-1e30", "5 junk", "5\x01\x07"};
 
 class CalculatorResults
     : public DataStatesFixture,
@@ -45,6 +46,9 @@ class CalculatorResults
         try {
             Run(c.command);
         } catch (const platform::headless::UnansweredQuestion&) {
+            // What the script held for after the result (the s(20,w)
+            // calculator's question) was not reached.
+            session.dropPendingAnswers();
             return false;
         }
         return true;

@@ -211,15 +211,30 @@ TEST_F(HydrodynamicCalculators, S20wOfWaterAt20CIsTheSValueItself) {
     EXPECT_FLOAT_EQ(SolutionParams.fVbar20, 0.73f);
 }
 
-TEST_F(HydrodynamicCalculators, ZeroVbarIsReportedAndAResultStillShown) {
+TEST_F(HydrodynamicCalculators, ZeroVbarIsRefusedAtItsPromptAndAskedAgain) {
     session.enterShown().enterShown().enterShown().enterShown().enterShown();
-    session.enter("0").enterShown();
+    session.enter("0").enter("0.73").enterShown();
     Command(578);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
-    EXPECT_EQ(boxes[0].text, "(mass == 0)||(vbar== 0) in function CalculateRadius");
+    EXPECT_EQ(boxes[0].text,
+              "the partial specific volume must be finite, at least 0.04 and at most 3");
+    EXPECT_EQ(boxes[0].caption, "Input Error");
     EXPECT_EQ(boxes[1].caption, "CALCULATE HYDRODYNAMIC FRICTIONAL FORCE");
-    EXPECT_NE(boxes[1].text.find("F = 0.000e+00 N"), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(boxes[1].text.find("F = 0.000e+00 N"), std::string::npos) << boxes[1].text;
+}
+
+// A particle lighter than its solvent floats: its s is negative. A positive s
+// typed for it leaves no particle that could have it, and the axial-ratio
+// calculator says so instead of showing a negative f/f0 and D.
+TEST_F(HydrodynamicCalculators, AxialRatiosOfAnImpossibleParticleAreNotShown) {
+    session.enterShown().enter("7").enter("1.2").enterShown().enterShown().enter("1.1");
+    session.enterShown();
+    Command(270);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "the values entered give no positive f/f0");
+    EXPECT_EQ(boxes[0].caption, "CALCULATE FRICTIONAL AND AXIAL RATIOS");
 }
 
 }  // namespace

@@ -108,6 +108,46 @@ TEST_F(EqSpeedCommand, RefusesInputsThatGiveNoSpeeds) {
     }
 }
 
+// Masses at the ends of what samples have: the command proposes no speed a
+// rotor cannot run (0 rpm with an infinite time, or millions of rpm), and a
+// third speed that no speed of the search reaches is said in words.
+TEST_F(EqSpeedCommand, ExtremeMassesGiveNoImpossibleSpeeds) {
+    struct Case {
+        const char* low;
+        const char* high;
+        const char* shown;  // the start of the last box
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"1e12", "1e13",
+         "the highest Mw of interest reaches c(b)/c(m) = 5 below 100 rpm: no rotor speed can be "
+         "proposed",
+         "ESTIMATE EQ ROTOR SPEED"},
+        {"1", "10",
+         "the lowest Mw of interest needs more than 200000 rpm to reach c(b)/c(m) = 10: no rotor "
+         "speed can be proposed",
+         "ESTIMATE EQ ROTOR SPEED"},
+        {"1000", "3000", "first rotor speed of ", "CALCULATE MINIMUM TIME TO EQ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.low);
+        session.clearTranscript();
+        session.enter(c.low).enter(c.high).enterShown().enterShown();
+        Command(875);
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+        EXPECT_EQ(boxes[1].text.rfind(c.shown, 0), 0u) << boxes[1].text;
+        EXPECT_EQ(boxes[1].caption, c.caption);
+        EXPECT_EQ(boxes[1].text.find(" 0 rpm"), std::string::npos) << boxes[1].text;
+        EXPECT_EQ(boxes[1].text.find("inf"), std::string::npos) << boxes[1].text;
+        FreeAuxiliaryDisplay();
+    }
+    EXPECT_NE(Boxes()[1].text.find("\nno rotor speed up to 60000 rpm brings lowest Mw close to "
+                                   "meniscus depletion\n"),
+              std::string::npos)
+        << Boxes()[1].text;
+}
+
 TEST_F(EqSpeedCommand, CancelEndsBeforeAnyComputation) {
     for (int at = 0; at < 4; ++at) {
         session.clearTranscript();

@@ -30,9 +30,10 @@ const PromptCase kPrompts[] = {
     {"SetRange", 207, "smallest r", "smallest r must be finite", 1, DataState::Velocity},
     {"OilVolume", 281, "enter volume of oil used in run [ml]",
      "the volume of oil must be finite, at least 0 and at most 2", 0},
-    {"PolynomOrder", 219, "polynom order = ", "polynom order must be finite", 1},
+    {"PolynomOrder", 219,
+     "polynom order = ", "the polynom order must be finite, at least 0 and at most 10", 1},
     {"StationaryChange", 224, "maximum relative change < ",
-     "maximum relative change must be finite", 1},
+     "the maximum relative change must be finite, at least 0 and at most 1", 1},
 };
 
 const char* const kBadAnswers[] = {"nan", "1e400", "", "abc", "-", "inf"};

@@ -175,7 +175,7 @@ TEST_F(SolutionCommands, ChangeCellLoadsTheSameSelectionOfAnotherCell) {
     LoadDirectly(NumberedScans(2, "ra1"));
     session.enter("4");
     Command(828);
-    EXPECT_EQ(Prompts().at(0).initial, "1.000000");
+    EXPECT_EQ(Prompts().at(0).initial, "1");
     EXPECT_EQ(Prompts().at(0).caption, "LOAD DATA");
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"00001.ra4", "00002.ra4"}));
     EXPECT_EQ(menu().title().rfind("SEDIMENTATION ANALYSIS -> " + folder + "00001.ra4...", 0), 0u)
