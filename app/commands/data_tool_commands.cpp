@@ -254,9 +254,8 @@ void TXLAWindow::CmAddNoise() {
 }
 
 void TXLAWindow::CmSubtractConstant() {
-    // A baseline of either sign, as large as any detector's signal (raw
-    // intensities count up to some 1e5).
-    const NumberField constantField{.name = "the constant", .low = -1e6, .high = 1e6};
+    // A baseline of either sign, within any detector's signal.
+    const NumberField constantField = PhysicalField("the constant", kSignalRange);
     float c = 0;
     if (!EnterCheckedFloat(nullptr, constantField, &c, 0, true,
                            "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {

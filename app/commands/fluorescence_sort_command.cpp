@@ -52,9 +52,8 @@ const NumberField kTarget{.name = "the number of scans", .low = 0, .high = kMaxS
 // Rotors hold up to eight cells; 0 names none.
 const NumberField kCell{.name = "the cell", .low = 0, .high = 8};
 const NumberField kRadius = PhysicalField("the radius", kRadiusRange);
-// Detector signals and their noise, far beyond any detector's counts.
-const NumberField kSignal{.name = "the signal", .low = -1e6, .high = 1e6};
-const NumberField kNoise{.name = "the noise", .low = 0, .high = 1e6};
+const NumberField kSignal = PhysicalField("the signal", kSignalRange);
+const NumberField kNoise{.name = "the noise", .low = 0, .high = kSignalRange.high};
 
 }  // namespace
 

@@ -296,7 +296,7 @@ const RangeCase kCases[] = {
      {},
      "subtract constant (e.g. known baseline)",
      {"1e30", "-1e30"},
-     "the constant must be finite, at least -1000000 and at most 1000000",
+     "the constant must be finite, at least -1e+07 and at most 1e+07",
      "0",
      {{Step::No, "save data?"}}},
     {"FringeJumpThreshold",
