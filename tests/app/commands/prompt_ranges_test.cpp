@@ -62,6 +62,17 @@ std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
     return steps;
 }
 
+// A series of one radial increment and one speed, without acceleration, up
+// to its scan count; then one noise level, up to its menisci.
+const std::vector<Step> kSeriesToScans = Then(kSeriesFirst, {{Step::Enter, "1"},
+                                                             kShown,
+                                                             {Step::Enter, "1"},
+                                                             kShown,
+                                                             {Step::No, "acceleration phase"},
+                                                             kShown});
+const std::vector<Step> kSeriesToMeniscus =
+    Then(kSeriesToScans, {kShown, {Step::Enter, "1"}, kShown, {Step::Enter, "1"}});
+
 const RangeCase kCases[] = {
     {"SingleRadialStep",
      214,
@@ -167,16 +178,7 @@ const RangeCase kCases[] = {
      647,
      DataState::Nothing,
      &bModelDiscreteSpecies,
-     Then(kSeriesFirst, {{Step::Enter, "1"},
-                         kShown,
-                         {Step::Enter, "1"},
-                         kShown,
-                         {Step::No, "acceleration phase"},
-                         kShown,
-                         kShown,
-                         {Step::Enter, "1"},
-                         kShown,
-                         {Step::Enter, "1"}}),
+     kSeriesToMeniscus,
      "1 - meniscus (cm)?",
      {"0", "1e30", "7.2"},
      "the meniscus must be finite, above 0 and below the bottom",
@@ -186,12 +188,7 @@ const RangeCase kCases[] = {
      647,
      DataState::Nothing,
      &bModelDiscreteSpecies,
-     Then(kSeriesFirst, {{Step::Enter, "1"},
-                         kShown,
-                         {Step::Enter, "1"},
-                         kShown,
-                         {Step::No, "acceleration phase"},
-                         kShown}),
+     kSeriesToScans,
      "number of simulated scans (0 for auto)",
      {"-1", "1e30"},
      "the number of scans must be finite, at least 0 and at most 1000",
@@ -201,18 +198,7 @@ const RangeCase kCases[] = {
      647,
      DataState::Nothing,
      &bModelDiscreteSpecies,
-     Then(kSeriesFirst, {{Step::Enter, "1"},
-                         kShown,
-                         {Step::Enter, "1"},
-                         kShown,
-                         {Step::No, "acceleration phase"},
-                         kShown,
-                         kShown,
-                         {Step::Enter, "1"},
-                         kShown,
-                         {Step::Enter, "1"},
-                         kShown,
-                         {Step::Enter, "1"}}),
+     Then(kSeriesToMeniscus, {kShown, {Step::Enter, "1"}}),
      "1 - 2nd species concentration (%)?",
      {"-1", "101", "1e30"},
      "the concentration must be finite, at least 0 and at most 100",
