@@ -40,6 +40,9 @@ inline constexpr PhysicalRange kPathLengthRange{0.001, 10.0};
 // Extinction coefficient (per molar per cm, or per mg/ml per cm): above 0,
 // up to the coefficients of metal nanoparticles (about 1e11 per molar).
 inline constexpr PhysicalRange kExtinctionRange{0.0, 1e12, false};
+// Temperature of a solution (C): above absolute zero, up to solutions in
+// sealed, heated cells.
+inline constexpr PhysicalRange kTemperatureRange{-273.15, 300.0, false};
 // Hydration (g water per g): none to heavily hydrated gels.
 inline constexpr PhysicalRange kHydrationRange{0.0, 10.0};
 // Frictional ratio f/f0: a sphere (1) to long rods and unfolded chains.

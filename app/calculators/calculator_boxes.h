@@ -9,8 +9,8 @@
 #include "numerics/physical_ranges.h"
 
 // A temperature in degrees Celsius lies above absolute zero.
-inline constexpr NumberField kTemperatureField{
-    .name = "the temperature", .low = -273.15, .lowIncluded = false};
+inline constexpr NumberField kTemperatureField =
+    PhysicalField("the temperature", kTemperatureRange);
 // The quantities of a sample, its solvent and the rotor, each within what
 // real samples and instruments have, so that no result is computed from a
 // zero, negative or absurd value.

@@ -107,10 +107,30 @@ bool MakeWorkFolder(const std::string& name, std::string& folder) {
     return platform::createFolder(folder);
 }
 
-bool AskParameter(const char* explanation, const char* prompt, float def, float& value) {
+bool AskParameter(const char* explanation, const char* prompt, float def, const NumberField& field,
+                  float& value) {
     ShowResult(explanation, kAttention);
-    return AskNumber(value, def, prompt, kParameterCaption);
+    return AskCheckedNumber(value, def, field, prompt, kParameterCaption);
 }
+
+// Bead radii in Angstrom: above 0, within a large protein.
+constexpr NumberField kAerField{.name = "AER", .low = 0, .lowIncluded = false, .high = 100};
+constexpr NumberField kSigminField{.name = "SIGMIN", .low = 0, .lowIncluded = false, .high = 100};
+constexpr NumberField kSigmaxField{.name = "SIGMAX", .low = 0, .lowIncluded = false, .high = 100};
+// -1 asks the program to choose the radii; otherwise a count of at least 2.
+constexpr NumberField kNsigField{.name = "NSIG", .low = -1, .high = 100};
+constexpr NumberField kKelvinField{.name = "the temperature",
+                                   .low = kTemperatureRange.low + 273.15,
+                                   .lowIncluded = false,
+                                   .high = kTemperatureRange.high + 273.15};
+constexpr NumberField kSolventDensityField = PhysicalField("the solvent density", kDensityRange);
+constexpr NumberField kSolventViscosityField =
+    PhysicalField("the solvent viscosity", kViscosityPoiseRange);
+// -1 asks the program to compute the value from the structure's sequence.
+constexpr NumberField kHydroMassField{
+    .name = "the molecular weight", .low = -1, .high = kMolarMassRange.high};
+constexpr NumberField kHydroVbarField{
+    .name = "the partial-specific volume", .low = -1, .high = kVbarRange.high};
 
 bool AskParameters(HydroProParameters& p) {
     float nsig = 0;
@@ -120,11 +140,11 @@ bool AskParameters(HydroProParameters& p) {
             "Angstrom is recommended, for nucleic acids about 2.8 and for nucleoprotein "
             "complexes 3.0 Angstrom. About 1.8 Angstrom is the minimum (no hydration), 5.0 would "
             "be exceptionally large.",
-            "AER (Angstroms)", 3.2f, p.aer) ||
+            "AER (Angstroms)", 3.2f, kAerField, p.aer) ||
         !AskParameter("Next, enter the number of values of the radius of the minibeads (NSIG). "
                       "From the manual: NSIG must be greater than 2, typically 5 to 8. With the "
                       "value -1 HYDROPRO estimates the extreme radii itself.",
-                      "NSIG", -1, nsig)) {
+                      "NSIG", -1, kNsigField, nsig)) {
         return false;
     }
     p.nsig = static_cast<int>(std::floor(nsig));
@@ -136,33 +156,33 @@ bool AskParameters(HydroProParameters& p) {
                           "(SIGMIN and SIGMAX). HYDROPRO works with at most 2000 minibeads and "
                           "stops with an error when SIGMIN is too small; SIGMAX should give some "
                           "200 to 400 minibeads. Its messages appear in its own window.",
-                          "SIGMIN", 1, p.sigmin) ||
-            !AskNumber(p.sigmax, 2, "SIGMAX", kParameterCaption)) {
+                          "SIGMIN", 1, kSigminField, p.sigmin) ||
+            !AskCheckedNumber(p.sigmax, 2, kSigmaxField, "SIGMAX", kParameterCaption)) {
             return false;
         }
     }
     return AskParameter(
                "Next, enter the temperature in K. For example, enter 293.15 in order to "
                "predict values at standard conditions.",
-               "temperature (K)", 293.15f, p.temperature) &&
+               "temperature (K)", 293.15f, kKelvinField, p.temperature) &&
            AskParameter(
                "Next, enter the solvent density in g/ml. For example, enter 0.99823 in "
                "order to predict values at standard conditions.",
-               "solvent density (g/ml)", 0.99823f, p.density) &&
+               "solvent density (g/ml)", 0.99823f, kSolventDensityField, p.density) &&
            AskParameter(
                "Next, enter the solvent viscosity in Poise. For example, enter 0.01002 "
                "in order to predict values at standard conditions.",
-               "solvent viscosity (Poise)", 0.01002f, p.viscosity) &&
+               "solvent viscosity (Poise)", 0.01002f, kSolventViscosityField, p.viscosity) &&
            AskParameter(
                "Next, enter the molecular weight in Da.  \nAlternatively you may give "
                "the value: -1.0, and HydroPro will calculate it from the sequence given "
                "in the pdb file",
-               "molecular weight (Da)", -1, p.mass) &&
+               "molecular weight (Da)", -1, kHydroMassField, p.mass) &&
            AskParameter(
                "Next, enter the partial-specific volume (ml/g).  \nAlternatively you may "
                "give the value: -1.0, and HydroPro will calculate it from the sequence "
                "given in the pdb file",
-               "partial-specific volume (ml/g)", 0.73f, p.vbar);
+               "partial-specific volume (ml/g)", 0.73f, kHydroVbarField, p.vbar);
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {

@@ -212,13 +212,13 @@ void TXLAWindow::CmCalcVbarFromSequence() {
         }
         c.fDisulfide = percent * 0.01f;
     }
-    // The refraction increments divide by the wavelength; a refractive index
-    // is above 0.
-    const NumberField indexField{
-        .name = "the refractive index of buffer", .low = 0, .lowIncluded = false};
-    const NumberField wavelengthField{.name = "the wavelength", .low = 0, .lowIncluded = false};
-    if (!AskNumber(c.fTemperature, SolutionParams.fTemperature - 273.15f, "enter temperature (C)",
-                   kCaption) ||
+    // The refraction increments divide by the wavelength; the refractive
+    // index of a liquid lies between that of vacuum and 3.
+    const NumberField indexField{.name = "the refractive index of buffer", .low = 1, .high = 3};
+    const NumberField wavelengthField{
+        .name = "the wavelength", .low = 0, .lowIncluded = false, .high = 1e5};
+    if (!AskCheckedNumber(c.fTemperature, SolutionParams.fTemperature - 273.15f, kTemperatureField,
+                          "enter temperature (C)", kCaption) ||
         !AskCheckedNumber(c.fBufferIndex, 1.334f, indexField,
                           "enter refractive index of buffer at 25 C", kCaption) ||
         !AskCheckedNumber(c.fWavelength, 580, wavelengthField, "enter wavelength (nm)", kCaption)) {

@@ -90,4 +90,15 @@ class DataStatesFixture : public StartedProgramFixture {
         ASSERT_EQ(bEquilibriumData, state == DataState::Equilibrium ? 1 : 0);
         session.clearTranscript();
     }
+    // The boxes in which prompts refused an answer (caption "Input Error").
+    std::vector<platform::headless::Event> Refusals() const {
+        std::vector<platform::headless::Event> refusals;
+        for (const platform::headless::Event& e :
+             session.events(platform::headless::Event::Kind::Box)) {
+            if (e.caption == "Input Error") {
+                refusals.push_back(e);
+            }
+        }
+        return refusals;
+    }
 };

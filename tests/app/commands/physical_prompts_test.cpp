@@ -101,6 +101,17 @@ const QuantityPrompt kPrompts[] = {
      "the frictional ratio must be finite, at least 1 and at most 100", kNotAnAmount},
     {"RadialDilutionS", 461, DataState::Velocity, Shown(0), "enter s-value [S]",
      "the s-value must be finite, at least -1000000 and at most 1000000", kNotAValue},
+    {"SequenceTemperature",
+     895,
+     DataState::Nothing,
+     [](Session& s) { Shown(1)(s.text("MKWVTFISLLCLFSSAYSRGVFRRC")); },
+     "enter temperature (C)",
+     "the temperature must be finite, above -273.15 and at most 300",
+     {"1e30", "-300", "5\x01\x07", "5 junk"}},
+    {"SequenceRefractiveIndex", 895, DataState::Nothing,
+     [](Session& s) { Shown(2)(s.text("MKWVTFISLLCLFSSAYSRGVFRRC")); },
+     "enter refractive index of buffer at 25 C",
+     "the refractive index of buffer must be finite, at least 1 and at most 3", kNotAnAmount},
     {"EqSpeedLowestMass", 875, DataState::Nothing, Shown(0), "lowest Mw of interest (Da)",
      "the lowest Mw must be finite, at least 1 and at most 1e+13", kNotAnAmount},
     {"EqSpeedBottom", 875, DataState::Nothing, [](Session& s) { s.enter("10000").enter("100000"); },
@@ -138,12 +149,13 @@ const QuantityPrompt kPrompts[] = {
 class QuantityPrompts : public DataStatesFixture,
                         public ::testing::WithParamInterface<QuantityPrompt> {
   protected:
-    // Runs the command with the answers before the prompt, then the entry,
-    // then Cancel; a run that asks more than the script holds ends there.
+    // Runs the command with the answers before the prompt, then the entry
+    // (the offered value when null), then Cancel; a run that asks more than
+    // the script holds ends there.
     void RunWith(const QuantityPrompt& c, const char* entry) {
         session.clearTranscript();
         c.before(session);
-        session.enter(entry).cancel();
+        (entry ? session.enter(entry) : session.enterShown()).cancel();
         try {
             Run(c.command);
         } catch (const platform::headless::UnansweredQuestion&) {
@@ -159,15 +171,6 @@ class QuantityPrompts : public DataStatesFixture,
         }
         return asked;
     }
-    std::vector<Event> Refusals() const {
-        std::vector<Event> refusals;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            if (e.caption == "Input Error") {
-                refusals.push_back(e);
-            }
-        }
-        return refusals;
-    }
 };
 
 TEST_P(QuantityPrompts, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
@@ -182,14 +185,7 @@ TEST_P(QuantityPrompts, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
         ASSERT_EQ(refusals.size(), 1u) << '"' << bad << "\"\n" << session.transcriptText();
         EXPECT_EQ(refusals[0].text, c.refusal) << '"' << bad << '"';
     }
-    session.clearTranscript();
-    c.before(session);
-    session.enterShown().cancel();
-    try {
-        Run(c.command);
-    } catch (const platform::headless::UnansweredQuestion&) {
-        session.dropPendingAnswers();
-    }
+    RunWith(c, nullptr);
     EXPECT_EQ(Asked(c).size(), 1u) << session.transcriptText();
     EXPECT_TRUE(Refusals().empty()) << session.transcriptText();
 }

@@ -28,15 +28,6 @@ class OfferedValues : public DataStatesFixture {
         bAuxiliaryPlotShown = false;
         DataStatesFixture::TearDown();
     }
-    std::vector<Event> Refusals() const {
-        std::vector<Event> refusals;
-        for (const Event& e : session.events(Event::Kind::Box)) {
-            if (e.caption == "Input Error") {
-                refusals.push_back(e);
-            }
-        }
-        return refusals;
-    }
 };
 
 // The reference radii lie outside the sample: 5.85 and 7.15 cm mirror a
