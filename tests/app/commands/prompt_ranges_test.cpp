@@ -438,12 +438,7 @@ TEST_P(PromptRanges, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
         Script(c.after);
         Run(c.command);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        std::vector<Event> refusals;
-        for (const Event& box : session.events(Event::Kind::Box)) {
-            if (box.caption == "Input Error") {
-                refusals.push_back(box);
-            }
-        }
+        const std::vector<Event> refusals = Refusals();
         ASSERT_EQ(refusals.size(), 1u) << session.transcriptText();
         EXPECT_EQ(refusals[0].text, c.refusal);
         // The refused value is asked for again as typed; the offered value
