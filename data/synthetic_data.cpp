@@ -170,6 +170,12 @@ void BuildScans(const std::vector<float>& radii, float rpm, float acceleration, 
     }
 }
 
+// Why a set was not made, in a box: the scans of a set that is not there
+// must not pass for the generated ones.
+void SayNothingGenerated(const std::string& why) {
+    platform::messageBox("no data generated: " + why, "GENERATE DATA");
+}
+
 // A continuous model's synthetic distribution: where to put it and whether
 // it is normalized are asked, and the file is read once, before the loaded
 // set gives way. False (said in a box) when it cannot be read.
@@ -187,9 +193,7 @@ bool SyntheticDistributionReadable(std::string& path) {
         return true;
     }
     // Scans of noise alone would pass for a simulation of the model.
-    platform::messageBox(
-        "no data generated: the synthetic distribution " + path + " could not be read",
-        "GENERATE DATA");
+    SayNothingGenerated("the synthetic distribution " + path + " could not be read");
     return false;
 }
 
@@ -214,9 +218,8 @@ bool Simulate(TXLAWindow* window, const std::string& path) {
         nGridPoints = 0;
         bAbsorbanceData = 1;
     } else {
-        platform::messageBox("no data generated: the synthetic distribution " + path +
-                                 " could not be taken as the grid",
-                             "GENERATE DATA");
+        SayNothingGenerated("the synthetic distribution " + path +
+                            " could not be taken as the grid");
     }
     bContiForwardSimulation = 0;
     return loaded;
@@ -321,15 +324,21 @@ bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
                            float interval, float start, int n, const std::string& path) {
     RedrawUnlessMade redraw(window);
     if (n < 1) {
+        SayNothingGenerated("the number of scans must be at least 1");
+        return false;
+    }
+    if (Meniscus.fValue > Bottom.fValue) {
+        char why[120];
+        std::snprintf(why, sizeof why, "the meniscus at %g cm lies beyond the bottom at %g cm",
+                      double(Meniscus.fValue), double(Bottom.fValue));
+        SayNothingGenerated(why);
         return false;
     }
     // A negative or vanishing step, or one that does not move a radius, would
     // never reach the bottom.
-    if (!(dr > 0) || Meniscus.fValue > Bottom.fValue) {
-        return false;
-    }
-    const std::vector<float> radii = SyntheticRadii(dr);
+    const std::vector<float> radii = dr > 0 ? SyntheticRadii(dr) : std::vector<float>();
     if (radii.size() < 2) {
+        SayNothingGenerated("the radial step dr must be above 0 and move the radius");
         return false;
     }
     const int m = static_cast<int>(radii.size()) - 1;

@@ -38,7 +38,8 @@ extern SyntheticDataHookTable SyntheticDataHooks;
 // interval (i interval when start is 0), with noise of standard deviation
 // noise, written into the folder of path. Returns without changing the data
 // when n < 1, dr does not advance a radius, or the meniscus lies beyond the
-// bottom. When files of the set's names exist it asks once "overwrite <N>
+// bottom, and says why ("no data generated: ..."). When files of the set's
+// names exist it asks once "overwrite <N>
 // existing scan files in <folder>?"; on No nothing is written. The files are
 // written as one set: all of them replace their targets, or none does, and
 // every earlier file stays byte-identical. A set refused before the loaded

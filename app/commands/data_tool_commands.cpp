@@ -22,6 +22,7 @@
 #include "data/time_stamp_files.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "plot/main_plots.h"
@@ -57,15 +58,31 @@ bool DisplayedRadialRange(float& from, float& to) {
     return true;
 }
 
-// The largest radius of the loaded scans; 0 without scans.
-float LargestLoadedRadius() {
-    float largest = 0;
+// The smallest and the largest radius of the loaded scans; 0 and 0 without
+// scans.
+struct LoadedRadii {
+    float smallest = 0, largest = 0;
+};
+
+LoadedRadii RadiiOfTheScans() {
+    LoadedRadii radii;
+    bool first = true;
     for (int s = 1; s <= nScans; ++s) {
         if (pnPoints[s] > 0) {
-            largest = std::max(largest, ppRadius[s][pnPoints[s]]);
+            radii.smallest = first ? ppRadius[s][1] : std::min(radii.smallest, ppRadius[s][1]);
+            radii.largest = std::max(radii.largest, ppRadius[s][pnPoints[s]]);
+            first = false;
         }
     }
-    return largest;
+    return radii;
+}
+
+// A first reference or transition radius lies with the scans: from half the
+// smallest of their radii, which no miscalibration halves, to the largest, so
+// that the second one has room beyond it. A value of 1e30 or 0 is no radius
+// of a cell.
+NumberField FirstRadiusField(const char* name, const LoadedRadii& radii) {
+    return {.name = name, .low = radii.smallest / 2, .high = radii.largest};
 }
 
 }  // namespace
@@ -100,7 +117,7 @@ void TXLAWindow::CmCorrectRadialCalibration() {
         caption);
     // Transitions that collapse or mirror the radii, or scale them by more
     // than any miscalibration does, are refused before anything changes.
-    const NumberField leftField{.name = "the left transition", .low = 0, .lowIncluded = false};
+    const NumberField leftField = FirstRadiusField("the left transition", RadiiOfTheScans());
     const char* rightPrompt = "right transition grey-black was at";
     float left = 5.9f, right = 7.1f;
     if (!EnterCheckedFloat(nullptr, leftField, &left, left, true,
@@ -140,13 +157,22 @@ void TXLAWindow::CmCorrectRadialCalibration() {
 void TXLAWindow::CmAddTimeOffset() {
     const char* caption = "TIME OFFSET";
     platform::messageBox("correct time and w^2t entry of file (e.g. after power failure)", caption);
+    // An offset goes either way, by no more than the longest run lasts, and
+    // its w^2t by no more than the fastest rotor gathers in that time.
+    const NumberField timeField{
+        .name = "the time offset", .low = -kDurationRange.high, .high = kDurationRange.high};
+    const double fastest = kRotorSpeedRange.high * std::numbers::pi / 30.0;
+    const double w2tBound = fastest * fastest * kDurationRange.high;
+    const NumberField w2tField{.name = "the w^2t offset", .low = -w2tBound, .high = w2tBound};
     float dt = 0;
-    if (!EnterFloat(&dt, 0, true, "elapsed time offset (sec)", caption)) {
+    if (!EnterCheckedFloat(nullptr, timeField, &dt, 0, true, "elapsed time offset (sec)",
+                           caption)) {
         return;
     }
     const double omega = pScanHeaders[1].fRpm * std::numbers::pi / 30.0;
     float dw2t = static_cast<float>(omega * omega * dt);
-    if (!EnterFloat(&dw2t, dw2t, true, "elapsed w^2t offset (rad^2/sec)", caption)) {
+    if (!EnterCheckedFloat(nullptr, w2tField, &dw2t, dw2t, true, "elapsed w^2t offset (rad^2/sec)",
+                           caption)) {
         return;
     }
     AddTimeOffset(dt, dw2t);
@@ -193,8 +219,11 @@ void TXLAWindow::CmMirrorImage() {
     // The reference radii are where the cell's references appear, inside or
     // outside the sample's radii (5.85 and 7.15 cm mirror a sample of 6.0 to
     // 7.0 cm onto itself). The second lies beyond the first, and far enough
-    // out that the mirrored radii r1 + r2 - r stay above 0.
-    const NumberField first{.name = "the first reference radius", .low = 0, .lowIncluded = false};
+    // out that the mirrored radii r1 + r2 - r stay above 0, and no farther
+    // out than twice the largest radius of the scans: no reference of a cell
+    // lies there.
+    const LoadedRadii radii = RadiiOfTheScans();
+    const NumberField first = FirstRadiusField("the first reference radius", radii);
     float r1 = kCalibrationLeft, r2 = kCalibrationRight;
     if (!EnterCheckedFloat(nullptr, first, &r1, r1, true, "first reference radius (cm)", caption)) {
         return;
@@ -202,10 +231,10 @@ void TXLAWindow::CmMirrorImage() {
     NumberField second{.name = "the second reference radius",
                        .low = r1,
                        .lowIncluded = false,
-                       .lowName = "the first reference radius"};
-    const float outermost = LargestLoadedRadius();
-    if (outermost - r1 > r1) {
-        second.low = outermost - r1;
+                       .lowName = "the first reference radius",
+                       .high = 2 * radii.largest};
+    if (radii.largest - r1 > r1) {
+        second.low = radii.largest - r1;
         second.lowName = nullptr;
     }
     if (!EnterCheckedFloat(nullptr, second, &r2, r2, true, "second reference radius (cm)",
@@ -239,8 +268,11 @@ void TXLAWindow::CmAddNoise() {
 }
 
 void TXLAWindow::CmSubtractConstant() {
+    // A baseline of either sign, within any detector's signal.
+    const NumberField constantField = PhysicalField("the constant", kSignalRange);
     float c = 0;
-    if (!EnterFloat(&c, 0, true, "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
+    if (!EnterCheckedFloat(nullptr, constantField, &c, 0, true,
+                           "subtract constant (e.g. known baseline)", "SUBTRACT CONSTANT")) {
         return;
     }
     for (int i = 1; i <= nScans; ++i) {
@@ -301,8 +333,12 @@ void TXLAWindow::CmEliminateJitter() {
 
 void TXLAWindow::CmRemoveFringeJumps() {
     const char* caption = "REMOVE INTEGRAL FRINGE JUMP WITHIN SCAN";
+    // A jump beyond a hundred fringes is beyond any interference signal; a
+    // threshold below half a fringe is raised to it.
+    const NumberField thresholdField{.name = "threshold value", .high = 100};
     float threshold = 0.8f;
-    if (!EnterFloat(&threshold, threshold, true, "enter threshold value", caption)) {
+    if (!EnterCheckedFloat(nullptr, thresholdField, &threshold, threshold, true,
+                           "enter threshold value", caption)) {
         return;
     }
     if (!(threshold >= kMinJumpThreshold)) {
@@ -317,8 +353,13 @@ void TXLAWindow::CmRemoveFringeJumps() {
 }
 
 void TXLAWindow::CmEliminateInterferenceOffset() {
+    // The scans are compared at a radius they hold.
+    const LoadedRadii radii = RadiiOfTheScans();
+    const NumberField radiusField{
+        .name = "the radius", .low = radii.smallest, .high = radii.largest};
     float radius = 7.0f;
-    if (!EnterFloat(&radius, radius, true, "sort at radius (cm)", "")) {
+    if (!EnterCheckedFloat(nullptr, radiusField, &radius, radius, true, "sort at radius (cm)",
+                           "")) {
         return;
     }
     AlignInterferenceOffsets(0, radius);

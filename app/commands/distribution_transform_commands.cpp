@@ -10,6 +10,7 @@
 #include "distributions/distribution_save_2d.h"
 #include "distributions/distribution_transforms.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "plot/distribution_plot.h"
@@ -39,25 +40,20 @@ struct Solvent {
     float vbar20 = 0, vbar = 0, density = 0, poise = 0;
 };
 
-// Each value is refused at its prompt unless above 0: a particle's volume,
-// the buffer's density and viscosity have no other values, and a radius is
-// computed from the volume at every grid point.
-NumberField Positive(const char* name) {
-    return {.name = name, .low = 0, .lowIncluded = false};
-}
-
+// The solvent and the sample's partial specific volume, each within what
+// real samples and solvents have.
 bool AskSolvent(Solvent& s, const char* caption) {
     const SolutionParamsRecord& p = SolutionParams;
-    return EnterCheckedFloat(nullptr, Positive("the partial specific volume at 20C"), &s.vbar20,
-                             p.fVbar20, true, "enter partial specific volume [ml/g] at 20C",
-                             caption) &&
-           EnterCheckedFloat(nullptr, Positive("the partial specific volume in experiment"),
-                             &s.vbar, p.fVbar, true,
+    const NumberField vbar = PhysicalField("the partial specific volume", kVbarRange);
+    const NumberField density = PhysicalField("the buffer density", kDensityRange);
+    const NumberField poise = PhysicalField("the absolute viscosity", kViscosityPoiseRange);
+    return EnterCheckedFloat(nullptr, vbar, &s.vbar20, p.fVbar20, true,
+                             "enter partial specific volume [ml/g] at 20C", caption) &&
+           EnterCheckedFloat(nullptr, vbar, &s.vbar, p.fVbar, true,
                              "enter partial specific volume [ml/g] in experiment", caption) &&
-           EnterCheckedFloat(nullptr, Positive("the buffer density"), &s.density, 1.0f, true,
+           EnterCheckedFloat(nullptr, density, &s.density, 1.0f, true,
                              "enter buffer density [g/ml] in experiment", caption) &&
-           EnterCheckedFloat(nullptr, Positive("the absolute viscosity"), &s.poise,
-                             kWaterPoise * p.fRelViscosity, true,
+           EnterCheckedFloat(nullptr, poise, &s.poise, kWaterPoise * p.fRelViscosity, true,
                              "enter absolute viscosity (Poise) in experiment", caption);
 }
 

@@ -4,6 +4,7 @@
 // loaded; the user loads the written files with "load DLS Data".
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "data/dls_export_text.h"
 #include "data/file_list.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 
 namespace {
@@ -71,8 +73,8 @@ bool ChoosePaths(TXLAWindow& window, const char* pattern, const char* extension,
     return window.SaveFileDialog(paths.output, outputTitle, "dlsdat");
 }
 
-// The physical range of each constant a converter asks for: a viscosity and
-// a wavelength above 0, a refractive index from that of vacuum to well
+// The physical range of each constant a converter asks for: a viscosity of
+// a real solvent, a wavelength above 0, a refractive index from that of vacuum to well
 // above any solvent's, an angle within a half turn, a temperature above
 // absolute zero and below the boiling of any buffer under pressure.
 struct ConstantField {
@@ -80,7 +82,7 @@ struct ConstantField {
     NumberField field;
 };
 const ConstantField kConstantFields[] = {
-    {kViscosity, {.name = "the viscosity", .low = 0, .lowIncluded = false}},
+    {kViscosity, PhysicalField("the viscosity", kViscosityPoiseRange)},
     {kIndex, {.name = "the refractive index", .low = 1, .high = 3}},
     {kWavelength, {.name = "the wavelength", .low = 0, .lowIncluded = false, .high = 100000}},
     {kAngle, {.name = "the scattering angle", .low = 0, .lowIncluded = false, .high = 180}},
@@ -88,17 +90,26 @@ const ConstantField kConstantFields[] = {
     // The two-column converters' own wording of the same constants.
     {"wavelength (nm)", {.name = "the wavelength", .low = 0, .lowIncluded = false, .high = 100000}},
     {"refractive index", {.name = "the refractive index", .low = 1, .high = 3}},
+    // A correlator's channels, its unit of time from nanoseconds to the
+    // second, count rates no detector exceeds, and the time of the
+    // measurement within the longest run.
+    {kChannels, {.name = "the number of channels", .low = 1, .high = 1e6}},
+    {"unit of correlation times (*sec)",
+     {.name = "the unit of correlation times", .low = 0, .lowIncluded = false, .high = 1}},
+    {"measured baseline countrate",
+     {.name = "the baseline countrate", .low = 0, .lowIncluded = false, .high = 1e12}},
+    {"count rate (cps)", {.name = "the count rate", .low = 0, .high = 1e12}},
+    {"time (sec)", {.name = "the time", .low = 0, .high = kDurationRange.high}},
 };
 
+// Every prompt of the converters has its range in the table.
 bool Ask(const char* prompt, float defaultValue, float& value) {
     value = defaultValue;
-    for (const ConstantField& constant : kConstantFields) {
-        if (std::string_view(constant.prompt) == prompt) {
-            return EnterCheckedFloat(nullptr, constant.field, &value, defaultValue, true, prompt,
-                                     kCaption);
-        }
-    }
-    return EnterFloat(&value, defaultValue, true, prompt, kCaption);
+    const ConstantField* constant = std::find_if(
+        std::begin(kConstantFields), std::end(kConstantFields),
+        [prompt](const ConstantField& c) { return std::string_view(c.prompt) == prompt; });
+    return EnterCheckedFloat(nullptr, constant->field, &value, defaultValue, true, prompt,
+                             kCaption);
 }
 
 // The channel count: the floor of the answer, within what an int holds.

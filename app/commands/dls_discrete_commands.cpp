@@ -10,6 +10,7 @@
 #include "fitting/model_params_transfer.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/window.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
@@ -31,17 +32,15 @@ bool HaveDlsData() {
 }
 
 // The solvent's absolute viscosity in poise, asked with the present one
-// shown; stored as the viscosity relative to water at 20 C. False on Cancel
-// and, said, on a viscosity that is not positive (which would give infinite
-// or negative diffusion coefficients): nothing is changed then.
+// shown, within the viscosities of real solvents (none of 0 or below, which
+// would give infinite or negative diffusion coefficients); stored as the
+// viscosity relative to water at 20 C. False on Cancel: nothing is changed
+// then.
 bool AskSolventViscosity() {
     float poise = STANDARDVISCOSITY * 10 * SolutionParams.fRelViscosity;
-    if (!EnterFloat(&poise, poise, true, "absolute viscosity of solvent (Poise)",
-                    kStokesRadiiCaption)) {
-        return false;
-    }
-    if (!(poise > 0)) {
-        RefuseModel("the viscosity of the solvent must be positive");
+    if (!EnterCheckedFloat(
+            nullptr, PhysicalField("the viscosity of the solvent", kViscosityPoiseRange), &poise,
+            poise, true, "absolute viscosity of solvent (Poise)", kStokesRadiiCaption)) {
         return false;
     }
     SolutionParams.fRelViscosity = poise / (STANDARDVISCOSITY * 10);

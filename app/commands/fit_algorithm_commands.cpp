@@ -46,10 +46,11 @@ void AskCount(const char* prompt, int& value) {
 // The annealing schedule, one prompt per setting; Cancel keeps a setting and
 // goes on to the next prompt.
 void AskAnnealingSchedule() {
+    // A relative increase of the chi-square: none up to a thousandfold.
+    const NumberField temperature{.name = "the starting 'temperature'", .low = 0, .high = 1000};
     float tMax = FitControl.fAnnealTmax;
-    if (EnterPositiveFloatInWindow(&platform::mainWindow(), &tMax, tMax, true,
-                                   "starting 'temperature' (rel increase glob.chisq)",
-                                   kAnnealCaption)) {
+    if (EnterCheckedFloat(&platform::mainWindow(), temperature, &tMax, tMax, true,
+                          "starting 'temperature' (rel increase glob.chisq)", kAnnealCaption)) {
         FitControl.fAnnealTmax = tMax;
         FitControl.fAnnealT = tMax;
     }
@@ -95,9 +96,11 @@ void TXLAWindow::CmFitUpdatingPreferences() {
     bUpdateDistPlotDuringFit = AskYesNo("distribution plot?", kUpdateCaption);
     if (bUpdateDataPlotDuringFit || bUpdateResidPlotDuringFit || bUpdateBitmapDuringFit ||
         bUpdateDistPlotDuringFit) {
+        // At every step up to once an hour.
+        const NumberField field{.name = "the max updating interval", .low = 0, .high = 3600};
         float interval = fMaxUpdateInterval;
-        if (EnterPositiveFloat(&interval, interval, true, "max updating interval (sec)",
-                               kUpdateCaption)) {
+        if (EnterCheckedFloat(nullptr, field, &interval, interval, true,
+                              "max updating interval (sec)", kUpdateCaption)) {
             fMaxUpdateInterval = interval;
         }
     }

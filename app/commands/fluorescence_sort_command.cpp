@@ -1,13 +1,12 @@
 // "Sort Fluorescence Data To Disk": copies the fluorescence scans of the data
 // folder (or only the loaded ones) into "sorted" by detector setting, with
 // the time window, thinning and signal filters the user asks for.
-#include <cmath>
-
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/fluorescence_sort.h"
 #include "data/scan_file.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 
@@ -20,8 +19,8 @@ constexpr int kReferenceCell = 4;
 struct FluorescenceSortSettings {
     float tMin = 0;
     float tMax = 0;
-    float target = 100;
-    float excludedCell = kReferenceCell;
+    int target = 100;
+    int excludedCell = kReferenceCell;
     float rMin = 6.5f;
     float rMax = 7.0f;
     float minSignal = 0;
@@ -37,9 +36,24 @@ bool AskYes(const char* text) {
     return platform::messageBox(text, kCaption, style) == platform::IdYes;
 }
 
-void Ask(float& value, const char* prompt) {
-    EnterFloat(&value, value, true, prompt, kCaption);
+// Each answer within what a run and its detector give; a cancelled prompt
+// keeps the value it had.
+void Ask(float& value, const NumberField& field, const char* prompt) {
+    EnterCheckedFloat(nullptr, field, &value, value, true, prompt, kCaption);
 }
+
+void Ask(int& value, const NumberField& field, const char* prompt) {
+    EnterCheckedCount(nullptr, field, &value, value, prompt, kCaption);
+}
+
+const NumberField kTime{.name = "the time", .low = 0, .high = kDurationRange.high};
+// A list is loaded as one selection; 0 lists every copy.
+const NumberField kTarget{.name = "the number of scans", .low = 0, .high = kMaxScansPerLoad};
+// Rotors hold up to eight cells; 0 names none.
+const NumberField kCell{.name = "the cell", .low = 0, .high = 8};
+const NumberField kRadius = PhysicalField("the radius", kRadiusRange);
+const NumberField kSignal = PhysicalField("the signal", kSignalRange);
+const NumberField kNoise{.name = "the noise", .low = 0, .high = kSignalRange.high};
 
 }  // namespace
 
@@ -56,24 +70,23 @@ void TXLAWindow::CmSortFluorescenceData() {
     FluorescenceSortSettings& s = SortSettings;
     const bool makeLists = AskYes("make list files?");
     if (makeLists) {
-        Ask(s.tMin, "t min [sec]");
-        Ask(s.tMax, "t max [sec]");
-        Ask(s.target, "target # of scans");
-        Ask(s.excludedCell, "exclude fluorescence reference in cell#");
+        Ask(s.tMin, kTime, "t min [sec]");
+        Ask(s.tMax, kTime, "t max [sec]");
+        Ask(s.target, kTarget, "target # of scans");
+        Ask(s.excludedCell, kCell, "exclude fluorescence reference in cell#");
     }
     const bool excludeWeak =
         AskYes("exclude files with signal below threshold in [rmin rmax] interval?");
     if (excludeWeak) {
-        Ask(s.rMin, "r min [cm]");
-        Ask(s.rMax, "r max [cm]");
-        Ask(s.minSignal, "minimal signal");
-        Ask(s.maxNoise, "maximal noise");
+        Ask(s.rMin, kRadius, "r min [cm]");
+        Ask(s.rMax, kRadius, "r max [cm]");
+        Ask(s.minSignal, kSignal, "minimal signal");
+        Ask(s.maxNoise, kNoise, "maximal noise");
     }
     // A walk stopped at an unreadable scan has said so: no ok sound then.
-    if (SortFluorescenceFilesWithLists(
-            this, makeLists, s.tMin, s.tMax, static_cast<int>(std::floor(s.target)),
-            makeLists ? static_cast<int>(std::floor(s.excludedCell)) : kReferenceCell, excludeWeak,
-            s.rMin, s.rMax, s.minSignal, s.maxNoise)) {
+    if (SortFluorescenceFilesWithLists(this, makeLists, s.tMin, s.tMax, s.target,
+                                       makeLists ? s.excludedCell : kReferenceCell, excludeWeak,
+                                       s.rMin, s.rMax, s.minSignal, s.maxNoise)) {
         PlayOkSound();
     }
 }

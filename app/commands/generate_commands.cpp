@@ -20,6 +20,7 @@
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "state/association_params.h"
@@ -32,6 +33,8 @@
 namespace {
 
 constexpr const char* kCaption = "GENERATE DATA";
+// The bottom of the cell every generated set is simulated in (cm).
+constexpr float kGeneratedBottom = 7.2f;
 // The buffer density the experiment files of a series are written with.
 constexpr float kWaterDensity = 0.99823f;
 
@@ -44,8 +47,30 @@ std::string Printf(const char* format, auto... values) {
     return text;
 }
 
-bool Ask(float* value, float def, const char* prompt) {
-    return EnterPositiveFloatInWindow(&platform::mainWindow(), value, def, true, prompt, kCaption);
+// What a generated set is simulated with: every value a real scanner, rotor
+// and sample give, and none that leaves the set without points or scans. The
+// radial step spans the finest camera pitch (7 um) to a tenth of a cell's
+// column; no rotor is driven faster than 10000 rpm/s (an acceleration of 0
+// means none); the intervals span fast interference scans to a day between
+// equilibrium scans; the noise matches that of Add Noise to Data.
+const NumberField kRadialStep{.name = "the radial step dr", .low = 0.0001, .high = 0.1};
+const NumberField kRotorSpeed = PhysicalField("the rotor speed", kRotorSpeedRange);
+const NumberField kAcceleration{.name = "the acceleration", .low = 0, .high = 10000};
+const NumberField kInterval{.name = "the time interval", .low = 0.1, .high = 100000};
+const NumberField kNoise{.name = "the std of noise", .low = 0, .high = 1000};
+// A generated set is loaded as it is written: no more scans than a load takes.
+const NumberField kScans{.name = "the number of scans", .low = 1, .high = kMaxScansPerLoad};
+const NumberField kExtinction = PhysicalField("the extinction coefficient", kExtinctionRange);
+// Loadings from nM to 100 mM.
+const NumberField kMolarConcentration{
+    .name = "the total molar concentration", .low = 0, .lowIncluded = false, .high = 1e5};
+
+bool Ask(float* value, float def, const NumberField& field, const char* prompt) {
+    return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt, kCaption);
+}
+
+bool AskCount(int* value, int def, const NumberField& field, const char* prompt) {
+    return EnterCheckedCount(&platform::mainWindow(), field, value, def, prompt, kCaption);
 }
 
 bool AskYes(const char* question) {
@@ -58,7 +83,7 @@ bool AskYes(const char* question) {
 float AskAcceleration() {
     float acceleration = -1.0f;
     if (AskYes("simulate with rotor acceleration phase?") &&
-        !Ask(&acceleration, 200.0f, "acceleration (rpm/sec)")) {
+        !Ask(&acceleration, 200.0f, kAcceleration, "acceleration (rpm/sec)")) {
         acceleration = -1.0f;
     }
     return acceleration > 0.0f ? acceleration : -1.0f;
@@ -85,10 +110,17 @@ bool ChooseGeneratedFile(TXLAWindow& window, std::string& path, const char* pres
 
 namespace {
 
+// An association constant named as its prompt names it ("Ka12"): from weak
+// (1e2 per molar) to beyond the tightest measured (1e12).
+bool AskConstant(float* value, const char* name, const char* prompt) {
+    const NumberField field{.name = name, .low = 0, .lowIncluded = false, .high = 1e15};
+    return Ask(value, 500000.0f, field, prompt);
+}
+
 // The association models ask for the extinction coefficient, the total
 // concentration and their constants, stored in signal units as decimal
-// logarithms. False on Cancel, and (said) for a coefficient or constant of
-// 0, whose logarithm would not be a number.
+// logarithms: each above 0, whose logarithm would not be a number. False on
+// Cancel.
 bool AskAssociation() {
     const bool dimer = bModelMonomerDimer, trimer = bModelMonomerTrimer;
     const bool s124 = bModelSelfAssoc124, s148 = bModelSelfAssoc148;
@@ -96,27 +128,20 @@ bool AskAssociation() {
         return true;
     }
     float extinction = 100000.0f, micromolar = 1.0f;
-    if (!Ask(&extinction, 100000.0f, "extinction coefficient [M^-1cm^-1]")) {
-        return false;
-    }
-    if (!(extinction > 0.0f)) {
-        platform::messageBox("the extinction coefficient must be above 0", kCaption);
+    if (!Ask(&extinction, 100000.0f, kExtinction, "extinction coefficient [M^-1cm^-1]")) {
         return false;
     }
     const double e = 1.2 * extinction;
-    if (!Ask(&micromolar, 1.0f, "total molar concentration [uM]")) {
+    if (!Ask(&micromolar, 1.0f, kMolarConcentration, "total molar concentration [uM]")) {
         return false;
     }
     const float loading = static_cast<float>(e * micromolar * 1e-6);
     ModelParams.pValue[11] = AssocParams.fLoadConc = loading;
-    const char* first = s148 ? "Ka14 [1/M]" : dimer || s124 ? "Ka12 [1/M]" : "Ka13 [1/M]";
-    const char* second = s148 ? "Ka18 [1/M]" : s124 ? "Ka14 [1/M]" : nullptr;
+    const char* first = s148 ? "Ka14" : dimer || s124 ? "Ka12" : "Ka13";
+    const char* second = s148 ? "Ka18" : s124 ? "Ka14" : nullptr;
     float k1 = 500000.0f, k2 = 500000.0f;
-    if (!Ask(&k1, 500000.0f, first) || (second && !Ask(&k2, 500000.0f, second))) {
-        return false;
-    }
-    if (!(k1 > 0.0f) || (second && !(k2 > 0.0f))) {
-        platform::messageBox("association constants must be above 0", kCaption);
+    if (!AskConstant(&k1, first, (std::string(first) + " [1/M]").c_str()) ||
+        (second && !AskConstant(&k2, second, (std::string(second) + " [1/M]").c_str()))) {
         return false;
     }
     double slot3 = 0.0, slot7 = 0.0;
@@ -146,7 +171,7 @@ void PlaceCell(float meniscus) {
     } else if (Meniscus.fValue == 0.0f) {
         Meniscus.fValue = 6.2f;
     }
-    Bottom.fValue = 7.2f;
+    Bottom.fValue = kGeneratedBottom;
     CollectModelParams();
     SetDefaultMeniscusBottomRanges();
 }
@@ -188,15 +213,16 @@ bool GenerateSingle(TXLAWindow& window) {
     if (byMass != static_cast<bool>(FitControl.bParamsAsM)) {
         window.CmFitMandS();
     }
-    float dr = 0, rpm = 0, interval = 0, scans = 0, noise = 0;
-    if (!Ask(&dr, 0.001f, "density of points dr (cm)") ||
-        !Ask(&rpm, 50000.0f, "rotor speed (rpm)")) {
+    float dr = 0, rpm = 0, interval = 0, noise = 0;
+    int scans = 0;
+    if (!Ask(&dr, 0.001f, kRadialStep, "density of points dr (cm)") ||
+        !Ask(&rpm, 50000.0f, kRotorSpeed, "rotor speed (rpm)")) {
         return false;
     }
     const float acceleration = AskAcceleration();
-    if (!Ask(&interval, 300.0f, "time interval of scans (sec)") ||
-        !Ask(&scans, 50.0f, "number of simulated scans") ||
-        !Ask(&noise, 0.01f, "std of noise (OD)")) {
+    if (!Ask(&interval, 300.0f, kInterval, "time interval of scans (sec)") ||
+        !AskCount(&scans, 50, kScans, "number of simulated scans") ||
+        !Ask(&noise, 0.01f, kNoise, "std of noise (OD)")) {
         return false;
     }
     PlaceCell(0.0f);
@@ -208,8 +234,7 @@ bool GenerateSingle(TXLAWindow& window) {
     if (!ChooseGeneratedFile(window, path)) {
         return false;
     }
-    return Generate(&window, dr, rpm, acceleration, noise, interval, 0.0f, static_cast<int>(scans),
-                    path);
+    return Generate(&window, dr, rpm, acceleration, noise, interval, 0.0f, scans, path);
 }
 
 }  // namespace
@@ -236,21 +261,37 @@ struct SeriesSettings {
     std::vector<float> dr, rpm, noise, meniscus, trace;
     float acceleration = -1.0f;
     float interval = 300.0f;
-    float scans = 0.0f;
-    float offset = 0.0f;
+    int scans = 0;
+    int offset = 0;
 };
 
+// A list of one value or more: a series makes a set for every combination,
+// and a hundred values of each make more sets than any study compares.
+const NumberField kListLength{.name = "the number of values", .low = 1, .high = 100};
+// The meniscus lies in front of the bottom the sets are made with.
+const NumberField kMeniscus{.name = "the meniscus",
+                            .low = 0,
+                            .lowIncluded = false,
+                            .high = kGeneratedBottom,
+                            .highIncluded = false,
+                            .highName = "the bottom"};
+const NumberField kTracePercent{.name = "the concentration", .low = 0, .high = 100};
+// 0 counts the scans from the time the first species takes to the bottom.
+const NumberField kSeriesScans{.name = "the number of scans", .low = 0, .high = kMaxScansPerLoad};
+// The folders are numbered from the offset on.
+const NumberField kFolderOffset{.name = "the directory offset", .low = 0, .high = 1000000};
+
 // A list introduced by its count: false on Cancel.
-bool AskList(std::vector<float>& list, const char* countPrompt, const char* elementPrompt,
-             float def, float scale = 1.0f) {
-    float count = 2.0f;
-    if (!Ask(&count, 2.0f, countPrompt)) {
+bool AskList(std::vector<float>& list, const char* countPrompt, const NumberField& field,
+             const char* elementPrompt, float def, float scale = 1.0f) {
+    int count = 2;
+    if (!AskCount(&count, 2, kListLength, countPrompt)) {
         return false;
     }
     list.clear();
-    for (int i = 1; i <= static_cast<int>(std::floor(count)); ++i) {
+    for (int i = 1; i <= count; ++i) {
         float value = def;
-        if (!Ask(&value, def, Printf(elementPrompt, i).c_str())) {
+        if (!Ask(&value, def, field, Printf(elementPrompt, i).c_str())) {
             return false;
         }
         list.push_back(value * scale);
@@ -259,18 +300,19 @@ bool AskList(std::vector<float>& list, const char* countPrompt, const char* elem
 }
 
 bool AskSeries(SeriesSettings& s) {
-    if (!AskList(s.dr, "# radial increments?", "%d - density of points dr (cm)", 0.001f) ||
-        !AskList(s.rpm, "# rotor speeds?", "%d - rotor speed (rpm)?", 50000.0f)) {
+    if (!AskList(s.dr, "# radial increments?", kRadialStep, "%d - density of points dr (cm)",
+                 0.001f) ||
+        !AskList(s.rpm, "# rotor speeds?", kRotorSpeed, "%d - rotor speed (rpm)?", 50000.0f)) {
         return false;
     }
     s.acceleration = AskAcceleration();
-    return Ask(&s.interval, 300.0f, "time interval of scans (sec)") &&
-           Ask(&s.scans, 0.0f, "number of simulated scans (0 for auto)") &&
-           AskList(s.noise, "# noise levels?", "%d - noise level?", 0.01f) &&
-           AskList(s.meniscus, "# menisci?", "%d - meniscus (cm)?", 6.2f) &&
-           AskList(s.trace, "# trace concentrations?", "%d - 2nd species concentration (%)?", 1.0f,
-                   0.01f) &&
-           Ask(&s.offset, 0.0f, "directory # offset");
+    return Ask(&s.interval, 300.0f, kInterval, "time interval of scans (sec)") &&
+           AskCount(&s.scans, 0, kSeriesScans, "number of simulated scans (0 for auto)") &&
+           AskList(s.noise, "# noise levels?", kNoise, "%d - noise level?", 0.01f) &&
+           AskList(s.meniscus, "# menisci?", kMeniscus, "%d - meniscus (cm)?", 6.2f) &&
+           AskList(s.trace, "# trace concentrations?", kTracePercent,
+                   "%d - 2nd species concentration (%)?", 1.0f, 0.01f) &&
+           AskCount(&s.offset, 0, kFolderOffset, "directory # offset");
 }
 
 // The description of one set: its info file and the five marker files whose
@@ -329,7 +371,7 @@ void TXLAWindow::CmGenerateSeries() {
                         Meniscus.fValue = ModelParams.pValue[13] = meniscus;
                         ModelParams.pValue[10] = DiscreteSpecies.pSpeciesConc[2] = trace;
                         ++count;
-                        const int number = static_cast<int>(std::floor(s.offset)) + count;
+                        const int number = s.offset + count;
                         const std::string folder = chosenFolder + Printf("%d/", number);
                         // A folder that exists already belongs to another
                         // series: nothing of it is overwritten.
@@ -346,7 +388,7 @@ void TXLAWindow::CmGenerateSeries() {
                         FitLeftLim = meniscus + 0.01f;
                         const float start =
                             s.acceleration > 0.0f ? rpm / s.acceleration + 10.0f : 0.0f;
-                        int scans = static_cast<int>(s.scans);
+                        int scans = s.scans;
                         if (scans <= 0) {
                             scans = AutomaticScanCount(DiscreteSpecies.pS[1], rpm, s.interval,
                                                        meniscus, FitRightLim, Bottom.fValue);

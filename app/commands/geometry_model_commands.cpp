@@ -20,10 +20,11 @@
 namespace {
 
 // The oil volume of the external loading cell, asked each time the model is
-// chosen; Cancel means no oil.
+// chosen: none up to twice what a cell holds. Cancel means no oil.
 void AskOilVolume() {
-    if (!EnterPositiveFloat(&fOilVolume, fOilVolume, true, "enter volume of oil used in run [ml]",
-                            "EXTERNAL LOADING GEOMETRY")) {
+    const NumberField field{.name = "the volume of oil", .low = 0, .high = 2};
+    if (!EnterCheckedFloat(nullptr, field, &fOilVolume, fOilVolume, true,
+                           "enter volume of oil used in run [ml]", "EXTERNAL LOADING GEOMETRY")) {
         fOilVolume = 0;
     }
 }

@@ -67,12 +67,21 @@ void TXLAWindow::CmConvertSpeedStepsEqu() {
             return;
         }
         const char* caption = "create EQU method";
-        static constexpr NumberField kPerStep{.name = "max # of scans per step"};
-        static constexpr NumberField kFinals{.name = "# of final scans"};
+        // A run between freezing and boiling buffers, a scan a second to one a
+        // day, and no step longer than a load of scans.
+        static constexpr NumberField kTemperature{
+            .name = "the temperature", .low = -20, .high = 100};
+        static constexpr NumberField kCycle{.name = "the scan cycle time", .low = 1, .high = 86400};
+        static constexpr NumberField kPerStep{
+            .name = "max # of scans per step", .low = 0, .high = kMaxScansPerLoad};
+        static constexpr NumberField kFinals{
+            .name = "# of final scans", .low = 0, .high = kMaxScansPerLoad};
         float temperature = 20, cycle = 90;
         int perStep = 1, finalScans = 0;
-        if (!EnterFloat(&temperature, temperature, true, "temperature (C)", caption) ||
-            !EnterFloat(&cycle, cycle, true, "scan cycle time (sec)", caption) ||
+        if (!EnterCheckedFloat(nullptr, kTemperature, &temperature, temperature, true,
+                               "temperature (C)", caption) ||
+            !EnterCheckedFloat(nullptr, kCycle, &cycle, cycle, true, "scan cycle time (sec)",
+                               caption) ||
             !EnterCheckedCount(nullptr, kPerStep, &perStep, perStep, "max # of scans per step",
                                caption) ||
             !EnterCheckedCount(nullptr, kFinals, &finalScans, finalScans, "# of final scans",

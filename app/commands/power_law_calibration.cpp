@@ -1,6 +1,5 @@
 #include "app/commands/power_law_calibration.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -97,11 +96,14 @@ bool CalibrateCofMPowerLaw(TXLAWindow& window) {
         platform::messageBox(problem, kCaption, {.icon = platform::Icon::Exclamation});
         return false;
     }
+    // s grows with M, by M^(2/3) for compact particles and less for
+    // extended ones: no exponent is 0 or below, none far beyond 1.
+    const NumberField exponentField{
+        .name = "the scaling exponent", .low = 0, .lowIncluded = false, .high = 2};
     float exponent = kDefaultExponent;
     if (PowerLawNeedsExponent(s.data(), m.data(), n) &&
-        (!EnterFloat(&exponent, kDefaultExponent, true,
-                     "scaling exponent:", "c(M) with scaling law") ||
-         !std::isfinite(exponent))) {
+        !EnterCheckedFloat(nullptr, exponentField, &exponent, kDefaultExponent, true,
+                           "scaling exponent:", "c(M) with scaling law")) {
         return false;
     }
     const PowerLawCalibration law = *CalibratePowerLaw(s.data(), m.data(), n, exponent);

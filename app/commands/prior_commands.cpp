@@ -9,6 +9,7 @@
 #include "distributions/qz_prior.h"
 #include "numerics/error_box.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/model_flags.h"
@@ -27,21 +28,27 @@ bool Yes(const char* question) {
 }
 
 // One value of a Gaussian; false on Cancel or 0.
-bool AskValue(const char* prompt, float shown, float& answer) {
-    return EnterFloat(&answer, shown, true, prompt, kCaption) && answer != 0;
+bool AskValue(const char* prompt, const NumberField& field, float shown, float& answer) {
+    return EnterCheckedFloat(nullptr, field, &answer, shown, true, prompt, kCaption) && answer != 0;
 }
+
+// A frictional ratio and a width within the ratios of real particles, an
+// enhancement within a millionfold; 0 ends the Gaussians.
+const NumberField kPosition{.name = "the f/f0 value", .low = 0, .high = kFrictionalRatioRange.high};
+const NumberField kWidth{.name = "the width", .low = 0, .high = kFrictionalRatioRange.high};
+const NumberField kEnhancement{.name = "the enhancement", .low = 0, .high = 1e6};
 
 bool AskGaussian(int j) {
     float position = 0, width = 0, enhancement = 0;
-    if (!AskValue("at (f/f0)-value", float(pFf0GaussPosition[j]), position)) {
+    if (!AskValue("at (f/f0)-value", kPosition, float(pFf0GaussPosition[j]), position)) {
         return false;
     }
     pFf0GaussPosition[j] = position;
-    if (!AskValue("width ", float(2 * pFf0GaussHalfWidth[j]), width)) {
+    if (!AskValue("width ", kWidth, float(2 * pFf0GaussHalfWidth[j]), width)) {
         return false;
     }
     pFf0GaussHalfWidth[j] = width / 2;
-    if (!AskValue("enhancement (default 10-100) ",
+    if (!AskValue("enhancement (default 10-100) ", kEnhancement,
                   float(kEnhancementScale * pFf0GaussEnhancement[j]), enhancement)) {
         return false;
     }

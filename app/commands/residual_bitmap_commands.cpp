@@ -5,6 +5,7 @@
 #include "app/window/txla_window.h"
 #include "data/scan_file.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/main_plots.h"
@@ -27,10 +28,12 @@ void TXLAWindow::CmShowResidualsBitmap() {
         window.invalidate(true);
         return;
     }
+    // A residual no larger than a detector's signal; 0 scales automatically.
+    const NumberField field{.name = "the full scale", .low = 0, .high = kSignalRange.high};
     float fullScale = BitmapFullScale;
-    if (!EnterPositiveFloat(&fullScale, BitmapFullScale, true,
-                            "bitmap brightness full scale (0 for autoscale)",
-                            "BITMAP BRIGHTNESS SCALE")) {
+    if (!EnterCheckedFloat(nullptr, field, &fullScale, BitmapFullScale, true,
+                           "bitmap brightness full scale (0 for autoscale)",
+                           "BITMAP BRIGHTNESS SCALE")) {
         fullScale = bFluorescenceData ? kFluorescenceFullScale : kFullScale;
     }
     BitmapFullScale = fullScale;

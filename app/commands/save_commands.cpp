@@ -1,7 +1,6 @@
 // The commands that save the loaded scans (raw, renamed, cut into sectors, as
 // absorbance, averaged, with the rotor stretch undone), the fitted curves
 // with residuals and report, and the fitted noise.
-#include <cmath>
 #include <string>
 
 #include "app/commands/cannot_act.h"
@@ -45,24 +44,36 @@ std::string DataFolderPath(const char* name) {
     return WithTrailingSeparator(szDataFolder) + name;
 }
 
+// The stretch of a rotor in cm per (1000 rpm)^2: above none, which leaves
+// nothing to undo, up to ten times that of the rotors that stretch most.
+const NumberField kStretchModulus{
+    .name = "the stretch module", .low = 0, .lowIncluded = false, .high = 1e-4};
+
+bool AskStretchModulus(float* modulus) {
+    return EnterCheckedFloat(nullptr, kStretchModulus, modulus, *modulus, true, "stretch module",
+                             "Undo Rotor Stretch");
+}
+
 // The stretch modulus for the rotor answer; 0 after Cancel or a rotor that
 // does not exist (then said so).
 float AskStretchModulus() {
     const char* caption = "Undo Rotor Stretch";
-    float rotor = 8;
-    if (!EnterFloat(&rotor, rotor, true,
-                    bLoadingMultiSpeed ? "rotor (4 or 8) or 0 for manual" : "rotor (4 or 8)",
-                    caption)) {
+    // The rotors are named by their holes; 0 asks for the modulus.
+    const NumberField rotorField{.name = "the rotor", .low = 0, .high = 8};
+    int rotor = 8;
+    if (!EnterCheckedCount(nullptr, rotorField, &rotor, rotor,
+                           bLoadingMultiSpeed ? "rotor (4 or 8) or 0 for manual" : "rotor (4 or 8)",
+                           caption)) {
         return 0;
     }
-    switch (static_cast<int>(std::floor(rotor))) {
+    switch (rotor) {
         case 4:
             return kStretchFourHole;
         case 8:
             return kStretchEightHole;
         case 0: {
             float modulus = kStretchEightHole;
-            return EnterFloat(&modulus, modulus, true, "stretch module", caption) ? modulus : 0;
+            return AskStretchModulus(&modulus) ? modulus : 0;
         }
         default:
             platform::messageBox("invalid rotor", caption);
@@ -194,7 +205,7 @@ void TXLAWindow::CmUndoRotorStretch() {
     bool maintainField = true;
     if (!multiSpeed) {
         maintainField = AskYes("maintain field?", "");
-        if (!EnterFloat(&modulus, modulus, true, "stretch module", "Undo Rotor Stretch")) {
+        if (!AskStretchModulus(&modulus)) {
             return;
         }
     }

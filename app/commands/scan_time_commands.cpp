@@ -29,10 +29,12 @@ void TXLAWindow::CmRestoreTimeAndW2t() {
 void TXLAWindow::CmCreateSpeedsteps() {
     float acceleration = kDefaultAcceleration;
     float deceleration = kDefaultDeceleration;
-    if (!EnterFloat(&acceleration, kDefaultAcceleration, true, "acceleration rate (rpm/sec)",
-                    kSpeedStepsCaption) ||
-        !EnterFloat(&deceleration, kDefaultDeceleration, true, "deceleration rate (rpm/sec)",
-                    kSpeedStepsCaption)) {
+    // A ramp takes time: no rotor is driven faster than 10000 rpm/s.
+    const NumberField rate{.name = "the rate", .low = 0, .lowIncluded = false, .high = 10000};
+    if (!EnterCheckedFloat(nullptr, rate, &acceleration, kDefaultAcceleration, true,
+                           "acceleration rate (rpm/sec)", kSpeedStepsCaption) ||
+        !EnterCheckedFloat(nullptr, rate, &deceleration, kDefaultDeceleration, true,
+                           "deceleration rate (rpm/sec)", kSpeedStepsCaption)) {
         return;
     }
     if (!CreateSpeedstepsFromScans(acceleration, deceleration)) {

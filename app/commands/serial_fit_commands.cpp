@@ -3,7 +3,6 @@
 // further questions. Each set is loaded, given back its own previous
 // parameters on request, run and fitted through the window's own commands,
 // and its results are written beside its data.
-#include <cmath>
 #include <string>
 
 #include "app/commands/experiment_file.h"
@@ -45,13 +44,14 @@ struct CellSeriesPlan {
 };
 
 // A whole number from a prompt, rounded down; false on Cancel.
-bool AskWhole(int* value, float def, const char* prompt) {
-    float entered = 0;
-    if (!EnterFloatInWindow(&platform::mainWindow(), &entered, def, true, prompt, kCaption)) {
-        return false;
-    }
-    *value = int(std::floor(entered));
-    return true;
+bool AskWhole(int* value, int def, const NumberField& field, const char* prompt) {
+    return EnterCheckedCount(&platform::mainWindow(), field, value, def, prompt, kCaption);
+}
+
+// A rotor holds up to eight cells; the series' folders are numbered from 0.
+// The maximum is not below the minimum.
+NumberField Numbers(const char* name, int fewest, int most, const char* lowName = nullptr) {
+    return {.name = name, .low = double(fewest), .lowName = lowName, .high = double(most)};
 }
 
 // The questions of the series; false when they end the command.
@@ -68,17 +68,26 @@ bool AskCellSeriesPlan(CellSeriesPlan& plan) {
         serial_series::Say("nothing to serialize");
         return false;
     }
-    float lastLow = 1, lastHigh = 7;
+    constexpr int kCells = 8, kFolders = 1000000;
+    int lastLow = 1, lastHigh = 7;
     if (plan.cellMode) {
-        if (!AskWhole(&plan.cellMin, 1, "minimum cell number value") ||
-            !AskWhole(&plan.cellMax, 7, "maximum cell number value")) {
+        if (!AskWhole(&plan.cellMin, 1, Numbers("the minimum cell number", 1, kCells),
+                      "minimum cell number value") ||
+            !AskWhole(
+                &plan.cellMax, 7,
+                Numbers("the maximum cell number", plan.cellMin, kCells, "the minimum cell number"),
+                "maximum cell number value")) {
             return false;
         }
-        lastLow = float(plan.cellMin);
-        lastHigh = float(plan.cellMax);
+        lastLow = plan.cellMin;
+        lastHigh = plan.cellMax;
     }
-    if (plan.folderMode && (!AskWhole(&plan.folderMin, lastLow, "minimum subdir value") ||
-                            !AskWhole(&plan.folderMax, lastHigh, "maximum subdir value"))) {
+    if (plan.folderMode &&
+        (!AskWhole(&plan.folderMin, lastLow, Numbers("the minimum subdir", 0, kFolders),
+                   "minimum subdir value") ||
+         !AskWhole(&plan.folderMax, lastHigh,
+                   Numbers("the maximum subdir", plan.folderMin, kFolders, "the minimum subdir"),
+                   "maximum subdir value"))) {
         return false;
     }
     plan.fitEach = AskYes("fit each set?");

@@ -21,6 +21,7 @@
 #include "numerics/escape_key.h"
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -41,18 +42,24 @@ namespace {
 // The confidence level of the series' Monte-Carlo statistics.
 constexpr float kMonteCarloLevel = 0.68f;
 
-bool AskValue(float* value, float def, const char* prompt) {
-    return EnterFloatInWindow(&platform::mainWindow(), value, def, true, prompt, kCaption);
+bool AskValue(float* value, float def, const NumberField& field, const char* prompt) {
+    return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt, kCaption);
 }
 
-// One range from its questions; false when any of them was cancelled.
+// One range from its questions, each limit within the s-values or frictional
+// ratios of real particles; false when any of them was cancelled.
 bool AskRange(SerialRange& range, float sLow, float sHigh, bool withFf0) {
     range.fMin = fFf0Min;
     range.fMax = fFf0Max;
-    return AskValue(&range.sMin, sLow, "s min for integration") &&
-           AskValue(&range.sMax, sHigh, "s max for integration") &&
-           (!withFf0 || (AskValue(&range.fMin, fFf0Min, "ff0 min for integration") &&
-                         AskValue(&range.fMax, fFf0Max, "ff0 max for integration")));
+    return AskValue(&range.sMin, sLow, PhysicalField("s min", kSValueRange),
+                    "s min for integration") &&
+           AskValue(&range.sMax, sHigh, PhysicalField("s max", kSValueRange),
+                    "s max for integration") &&
+           (!withFf0 ||
+            (AskValue(&range.fMin, fFf0Min, PhysicalField("ff0 min", kFrictionalRatioRange),
+                      "ff0 min for integration") &&
+             AskValue(&range.fMax, fFf0Max, PhysicalField("ff0 max", kFrictionalRatioRange),
+                      "ff0 max for integration")));
 }
 
 // The first and last point of the shown distribution, else 1 and 10 S.
@@ -80,7 +87,7 @@ bool TwoDimensionalModel() {
     return bModelCsFf0 || bModelCsFf0Discrete;
 }
 
-void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, float mcDefault) {
+void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, int mcDefault) {
     if (!AskYes("with automatic integration?")) {
         return;
     }
@@ -99,10 +106,14 @@ void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, float mcDefault) {
     if (!AskYes("with Monte-Carlo error analysis?")) {
         return;
     }
-    float count = mcDefault;
-    if (AskValue(&count, mcDefault, "# of MC iterations") && count >= 2) {
+    // Fewer than two iterations give no statistics: then none are made.
+    const NumberField iterations{.name = "the number of iterations", .low = 0, .high = 100000};
+    int count = mcDefault;
+    if (EnterCheckedCount(&platform::mainWindow(), iterations, &count, mcDefault,
+                          "# of MC iterations", kCaption) &&
+        count >= 2) {
         plan.monteCarlo = true;
-        plan.iterations = int(count);
+        plan.iterations = count;
     }
 }
 
@@ -211,7 +222,8 @@ void AskListSetPlan(ListSetPlan& plan, bool monitored) {
     if ((bSerialRestoreParams || !monitored) && AskYes("overwrite FitRightLim?")) {
         plan.overwriteRightLim = true;
         plan.rightLim = FitRightLim;
-        AskValue(&plan.rightLim, FitRightLim, "right lim position ");
+        AskValue(&plan.rightLim, FitRightLim, PhysicalField("the right limit", kRadiusRange),
+                 "right lim position ");
     }
     if (monitored && !fluorescence) {
         plan.floatBottom = false;

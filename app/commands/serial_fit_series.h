@@ -35,7 +35,7 @@ struct RangePlan {
 // "with automatic integration?" with its range questions (f/f0 limits too
 // when withFf0), then "with Monte-Carlo error analysis?" with the count
 // (default mcDefault; a count of 1 or less switches it off).
-void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, float mcDefault);
+void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, int mcDefault);
 
 // While a series runs the time-stamp check is off: Ask asks to switch it off
 // when it is on (false: the user declined, the command ends); the check is

@@ -8,6 +8,7 @@
 #include "app/dialogs/params_resource.h"
 #include "data/data_set.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "state/model_params.h"
 
 namespace {
@@ -52,8 +53,10 @@ platform::ControlTemplate& Shown(DialogTemplate& dialog, int id, const char* lab
 void AskExtinction(int species) {
     const std::string prompt = "extinction species " + std::to_string(species) + ":";
     const std::string caption = "NONIDEAL COMPONENT " + std::to_string(species);
-    EnterFloat(&fExtinctionSpecies[species], fExtinctionSpecies[species], true, prompt.c_str(),
-               caption.c_str());
+    // A component the optics do not see (a crowder) has none.
+    const NumberField field{.name = "the extinction", .low = 0, .high = kExtinctionRange.high};
+    EnterCheckedFloat(nullptr, field, &fExtinctionSpecies[species], fExtinctionSpecies[species],
+                      true, prompt.c_str(), caption.c_str());
 }
 
 }  // namespace

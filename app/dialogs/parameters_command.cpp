@@ -145,12 +145,20 @@ bool OffersNonidealComponent() {
 void AskNonidealComponent() {
     constexpr const char* kCaption = "NONIDEAL COMPONENT 1";
     AssociationParamsRecord& p = AssocParams;
-    EnterFloat(&p.fLogKs, p.fLogKs, true, "log10(ks/(mg/ml)):", kCaption);
+    // Nonideality constants from 1e-10 to 1e10 ml/mg, far beyond those of
+    // real macromolecules (about 0.001 to 1); a signal above 0, up to the
+    // counts of a fluorescence detector.
+    const NumberField ks{.name = "log10(ks/(mg/ml))", .low = -10, .high = 10};
+    const NumberField kd{.name = "log10(kd/(mg/ml))", .low = -10, .high = 10};
+    const NumberField signalField{
+        .name = "the signal per mg/ml", .low = 0, .lowIncluded = false, .high = 1e9};
+    EnterCheckedFloat(nullptr, ks, &p.fLogKs, p.fLogKs, true, "log10(ks/(mg/ml)):", kCaption);
     p.bLogKsFloated = AskYesNo("fit ks?", kCaption) ? 1 : 0;
-    EnterFloat(&p.fLogKd, p.fLogKd, true, "log10(kd/(mg/ml)):", kCaption);
+    EnterCheckedFloat(nullptr, kd, &p.fLogKd, p.fLogKd, true, "log10(kd/(mg/ml)):", kCaption);
     p.bLogKdFloated = AskYesNo("fit kd?", kCaption) ? 1 : 0;
     float signal = static_cast<float>(dSignalPerConc);
-    if (EnterFloat(&signal, signal, true, "Signal per mg/ml:", kCaption)) {
+    if (EnterCheckedFloat(nullptr, signalField, &signal, signal, true,
+                          "Signal per mg/ml:", kCaption)) {
         dSignalPerConc = signal;
     }
     ExtraSlot20 = {p.bLogKsFloated, p.fLogKs};

@@ -250,16 +250,24 @@ TEST_F(SyntheticDataTest, BadStepsAndCountsEndBeforeAnythingIsFreed) {
                  {"negative step", -0.01f, 2},
                  {"step below a float", 1e-9f, 2},
                  {"undefined step", NAN, 2}};
+    // Each says why nothing was generated.
     for (const auto& c : cases) {
         runs = 0;
+        session_.clearTranscript();
         Generate(c.dr, 50000, -1, 0, 300, c.n);
         EXPECT_EQ(nScans, 2) << c.name;
         EXPECT_EQ(ppData[1], kept) << c.name;
         EXPECT_EQ(runs, 0) << c.name;
+        EXPECT_TRUE(session_.shownBox(c.n < 1 ? "no data generated: the number of scans"
+                                              : "no data generated: the radial step dr"))
+            << c.name;
     }
+    session_.clearTranscript();
     Meniscus.fValue = 7.3f;
     Generate(0.01f, 50000, -1, 0, 300, 2);
     EXPECT_EQ(ppData[1], kept);
+    EXPECT_TRUE(session_.shownBox(
+        "no data generated: the meniscus at 7.3 cm lies beyond the bottom at 7.2 cm"));
 }
 
 TEST_F(SyntheticDataTest, ContinuousModelsSimulateTheLoadedDistribution) {

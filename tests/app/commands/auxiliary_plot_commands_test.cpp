@@ -187,6 +187,7 @@ struct FullScaleCase {
     bool cancel;
     std::uint8_t fluorescence;
     float fullScale;
+    const char* refused = nullptr;  // typed first, refused and asked again
 };
 
 TEST_F(AuxiliaryPlotTest, TheBitmapTakesItsFullScaleOrTheDefaultOnCancel) {
@@ -195,12 +196,21 @@ TEST_F(AuxiliaryPlotTest, TheBitmapTakesItsFullScaleOrTheDefaultOnCancel) {
         {"typed", false, 0, 0.2f},
         {"cancelled", true, 0, 0.05f},
         {"cancelled, fluorescence", true, 1, 5.0f},
+        {"negative, then typed", false, 0, 0.2f, "-1"},
+        {"1e30, then typed", false, 0, 0.2f, "1e30"},
     };
     for (const FullScaleCase& c : cases) {
         BitmapFullScale = 1.0f;
         bFluorescenceData = c.fluorescence;
+        session.clearTranscript();
+        if (c.refused) {
+            session.enter(c.refused);
+        }
         c.cancel ? session.cancel() : session.enter("0.2");
         Command(504);
+        EXPECT_EQ(c.refused != nullptr,
+                  session.shownBox("the full scale must be finite, at least 0 and at most 1e+07"))
+            << c.what;
         EXPECT_FLOAT_EQ(BitmapFullScale, c.fullScale) << c.what;
         EXPECT_EQ(bShowResidualsBitmap, 1) << c.what;
         EXPECT_TRUE(shown().isChecked(504)) << c.what;

@@ -33,17 +33,18 @@ TEST_F(CheckedPrompts, AbsurdAnswersAreRefusedNamingTheFieldAndItsRange) {
          886,
          {},
          "-0",
-         "the first reference radius must be finite and above 0"},
+         "the first reference radius must be finite, at least 3 and at most 7.2"},
         {"mirror radii equal",
          886,
          {"7.15"},
          "7.15",
-         "the second reference radius must be finite and above the first reference radius"},
+         "the second reference radius must be finite, above the first reference radius and at "
+         "most 14.4"},
         {"mirrored radii below 0",
          886,
-         {"0.5"},
-         "1",
-         "the second reference radius must be finite and above 6.7"},
+         {"3.2"},
+         "3.5",
+         "the second reference radius must be finite, above 4 and at most 14.4"},
         {"scale factor 1e30",
          551,
          {},
@@ -125,6 +126,26 @@ TEST_F(CheckedPrompts, AVariationRangeUpsideDownIsAskedAgain) {
     EXPECT_EQ(FitControl.fBottomMin, 7.15f);
     EXPECT_EQ(bMeniscusBottomRangesUserSet, 1);
     bMeniscusBottomRangesUserSet = 0;
+}
+
+// The time of the measurement and the solvent's viscosity lie within what
+// runs and solvents have: 1e30 s and 0 P are asked for again.
+TEST_F(CheckedPrompts, TheTwoColumnConverterRefusesATimeAndViscosityNoRunHas) {
+    WriteFile(folder + "g.txt", "1 0.9\n2 0.8\n");
+    session.answer(IdYes, "g(2)-1")
+        .choose({folder + "g.txt"})
+        .choose({folder + "g.dlsdat"})
+        .enter("25")
+        .enter("1e30")
+        .enter("7.9")
+        .enter("1.333")
+        .enter("0")
+        .cancel();
+    Command(600);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_TRUE(session.shownBox("the time must be finite, at least 0 and at most 3.2e+08"));
+    EXPECT_TRUE(session.shownBox("the viscosity must be finite, at least 0.0001 and at most 100"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "g.dlsdat"));
 }
 
 TEST_F(CheckedPrompts, TheTwoColumnConverterRefusesANegativeWavelength) {

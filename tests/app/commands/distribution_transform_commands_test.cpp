@@ -122,6 +122,39 @@ TEST_F(DistributionTransformTest, AnAttemptThatConvertsNothingLeavesTheNextFree)
     EXPECT_NEAR(ContiArrays[0][10], S20w(s_[9]), 1e-6 * S20w(s_[9]));
 }
 
+// A solvent or sample that no real one is (a density of 0, a partial
+// specific volume of 1e30, a negative viscosity) is refused where it is
+// typed and asked for again; the grid is not touched.
+TEST_F(DistributionTransformTest, SolventValuesNoSampleHasAreRefusedAtThePrompt) {
+    const struct {
+        int answeredBefore;  // of 0.73, 0.74, 1.02
+        const char* bad;
+        const char* refusal;
+    } cases[] = {
+        {0, "0", "the partial specific volume must be finite, at least 0.04 and at most 3"},
+        {1, "1e30", "the partial specific volume must be finite, at least 0.04 and at most 3"},
+        {2, "0", "the buffer density must be finite, at least 0.5 and at most 3"},
+        {2, "1e30", "the buffer density must be finite, at least 0.5 and at most 3"},
+        {3, "-1", "the absolute viscosity must be finite, at least 0.0001 and at most 100"},
+        {3, "0", "the absolute viscosity must be finite, at least 0.0001 and at most 100"},
+    };
+    const char* const good[] = {"0.73", "0.74", "1.02"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        session.clearTranscript();
+        session.answer(platform::IdYes, "transform s to s20?");
+        for (int i = 0; i < c.answeredBefore; ++i) {
+            session.enter(good[i]);
+        }
+        session.enter(c.bad).cancel();
+        Command(836);
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+        EXPECT_TRUE(session.shownBox(c.refusal)) << session.transcriptText();
+        EXPECT_EQ(bDistributionTransformed, 0);
+        EXPECT_EQ(ContiArrays[0][10], s_[9]);
+    }
+}
+
 TEST_F(DistributionTransformTest, StokesRadiiKeepEachPeaksArea) {
     // Peaks 1.5-5 S and 5-11 S by grid index.
     const int a = 11, b = 46, e = 106;

@@ -68,6 +68,9 @@ class DlsDiscreteCommands : public ModelRunFixture {
 // entry becomes the relative viscosity and the model is chosen. Cancel, and
 // an entry of 0 or below (said), change nothing.
 TEST_F(DlsDiscreteCommands, StokesRadiiTakeOnlyAPositiveViscosity) {
+    // A refused viscosity is asked for again; Cancel there changes nothing.
+    static constexpr const char* kRefusal =
+        "the viscosity of the solvent must be finite, at least 0.0001 and at most 100";
     struct Case {
         const char* name;
         const char* entry;  // none: Cancel
@@ -75,10 +78,9 @@ TEST_F(DlsDiscreteCommands, StokesRadiiTakeOnlyAPositiveViscosity) {
         const char* refusal;
     };
     const Case cases[] = {
-        {"0.0089 P", "0.0089", true, nullptr},
-        {"Cancel", nullptr, false, nullptr},
-        {"0", "0", false, "the viscosity of the solvent must be positive"},
-        {"negative", "-0.01", false, "the viscosity of the solvent must be positive"},
+        {"0.0089 P", "0.0089", true, nullptr}, {"Cancel", nullptr, false, nullptr},
+        {"0", "0", false, kRefusal},           {"negative", "-0.01", false, kRefusal},
+        {"1e30", "1e30", false, kRefusal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,13 +92,14 @@ TEST_F(DlsDiscreteCommands, StokesRadiiTakeOnlyAPositiveViscosity) {
         const DiscreteSpeciesRecord speciesBefore = DiscreteSpecies;
         if (c.entry) {
             session.enter(c.entry);
-        } else {
+        }
+        if (!c.chosen) {
             session.cancel();
         }
         Command(536);
         EXPECT_EQ(session.pendingAnswers(), 0u);
         const auto prompts = session.events(Event::Kind::Prompt);
-        ASSERT_EQ(prompts.size(), 1u) << session.transcriptText();
+        ASSERT_EQ(prompts.size(), c.refusal ? 2u : 1u) << session.transcriptText();
         EXPECT_EQ(prompts[0].text, "absolute viscosity of solvent (Poise)");
         EXPECT_EQ(prompts[0].caption, "DISCRETE STOKES RADII");
         EXPECT_NEAR(std::stod(prompts[0].initial), 0.012024, 1e-6);

@@ -244,6 +244,25 @@ TEST_F(FMScalingCommand, RowsWithoutLogarithmsAreLeftOutAndOneMassAsksTheExponen
     }
 }
 
+// An exponent no particle has (0, negative, 1e30) is refused where it is
+// typed and asked for again; the one typed then is taken.
+TEST_F(FMScalingCommand, AnExponentNoParticleHasIsAskedAgain) {
+    for (const char* bad : {"0", "-0.5", "1e30"}) {
+        SCOPED_TRACE(bad);
+        session.clearTranscript();
+        Choose(platform::IdYes);
+        session.answer(platform::IdYes, "select enter ASCII file");
+        session.choose({CalibrationFile("4.0 65000\n")});
+        session.enter(bad).enter("0.5");
+        PressKeyDuringTheWait();
+        session.answer(platform::IdYes, "accept?");
+        Command(887);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_TRUE(session.shownBox("the scaling exponent must be finite, above 0 and at most 2"));
+        EXPECT_FLOAT_EQ(fScalingBs, 0.5f);
+    }
+}
+
 // No new calibration; Tikhonov-Phillips already on needs no note; chosen
 // again, nothing is asked.
 TEST_F(FMScalingCommand, WithoutCalibrationOnlyTheSelectionRemains) {

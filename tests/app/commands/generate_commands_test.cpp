@@ -91,8 +91,7 @@ TEST_F(GenerateCommands, SingleWritesTheScansWithTheNoiseAsked) {
     const char* texts[] = {"density of points dr (cm)", "rotor speed (rpm)",
                            "time interval of scans (sec)", "number of simulated scans",
                            "std of noise (OD)"};
-    const char* defaults[] = {"1.000000e-03", "50000.000000", "300.000000", "50.000000",
-                              "1.000000e-02"};
+    const char* defaults[] = {"1.000000e-03", "50000.000000", "300.000000", "50", "1.000000e-02"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(prompts[i].text, texts[i]);
         EXPECT_EQ(prompts[i].caption, "GENERATE DATA");
@@ -160,13 +159,14 @@ TEST_F(GenerateCommands, SingleRefusesWhatItCannotSimulate) {
     EXPECT_TRUE(session.shownBox("no simulation for van Holde-Weischet boundaries implemented"));
     EXPECT_TRUE(Prompts().empty());
     bModelVanHoldeWeischet = 0;
-    // A constant of 0 would be stored as the logarithm of 0.
+    // A constant of 0 would be stored as the logarithm of 0: it is asked
+    // for again.
     bModelDiscreteSpecies = 0;
     bModelMonomerDimer = 1;
     ScriptSingleSettings("5", "0");
-    session.enterShown().enterShown().enter("0");
+    session.enterShown().enterShown().enter("0").cancel();
     Command(214);
-    EXPECT_TRUE(session.shownBox("association constants must be above 0"));
+    EXPECT_TRUE(session.shownBox("Ka12 must be finite, above 0 and at most 1e+15"));
     EXPECT_TRUE(std::isfinite(ModelParams.pValue[3]));
     EXPECT_EQ(nScans, 0);
     // Cancel at the first prompt ends the command.

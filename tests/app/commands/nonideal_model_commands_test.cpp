@@ -233,4 +233,45 @@ TEST_F(NonidealModelCommands, NonidealFirstComponentPromptsFillSlots20And21) {
     EXPECT_TRUE(ParamsState(shown, kNonidealComponentBox));
 }
 
+// A constant or signal no macromolecule has is refused where it is typed
+// and asked for again; the value typed then is taken.
+TEST_F(NonidealModelCommands, NonidealFirstComponentRefusesWhatNoSampleHas) {
+    Command(198);
+    if (FitControl.bParamsAsM) {
+        Command(217);
+    }
+    const struct {
+        int prompt;  // 0 ks, 1 kd, 2 signal
+        const char* bad;
+        const char* refusal;
+    } cases[] = {
+        {0, "1e30", "log10(ks/(mg/ml)) must be finite, at least -10 and at most 10"},
+        {1, "-40", "log10(kd/(mg/ml)) must be finite, at least -10 and at most 10"},
+        {2, "0", "the signal per mg/ml must be finite, above 0 and at most 1e+09"},
+        {2, "-3.3", "the signal per mg/ml must be finite, above 0 and at most 1e+09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        session.clearTranscript();
+        session.dialog(
+            [](platform::Transfer& record) { ParamsState(record, kNonidealComponentBox) = true; });
+        const char* answers[] = {"-2.5", "-3", "3.3"};
+        for (int i = 0; i < 3; ++i) {
+            if (i == c.prompt) {
+                session.enter(c.bad);
+            }
+            session.enter(answers[i]);
+            if (i < 2) {
+                session.answer(platform::IdNo, i == 0 ? "fit ks?" : "fit kd?");
+            }
+        }
+        Command(212);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_TRUE(session.shownBox(c.refusal)) << session.transcriptText();
+        EXPECT_FLOAT_EQ(AssocParams.fLogKs, -2.5f);
+        EXPECT_FLOAT_EQ(AssocParams.fLogKd, -3.0f);
+        EXPECT_DOUBLE_EQ(dSignalPerConc, static_cast<double>(3.3f));
+    }
+}
+
 }  // namespace

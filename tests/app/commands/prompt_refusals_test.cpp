@@ -29,7 +29,7 @@ void PrintTo(const PromptCase& c, std::ostream* os) {
 const PromptCase kPrompts[] = {
     {"SetRange", 207, "smallest r", "smallest r must be finite", 1, DataState::Velocity},
     {"OilVolume", 281, "enter volume of oil used in run [ml]",
-     "volume of oil used in run [ml] must be finite and at least 0", 0},
+     "the volume of oil must be finite, at least 0 and at most 2", 0},
     {"PolynomOrder", 219,
      "polynom order = ", "the polynom order must be finite, at least 0 and at most 10", 1},
     {"StationaryChange", 224, "maximum relative change < ",

@@ -79,8 +79,10 @@ const Refusal kRefusals[] = {
     {"the right transition left of the left one",
      {"7.1", "5.9"},
      "the right transition must be finite and above the left transition"},
-    {"both at 0", {"0"}, "the left transition must be finite and above 0"},
-    {"a negative transition", {"-1"}, "the left transition must be finite and above 0"},
+    {"both at 0", {"0"}, "the left transition must be finite, at least 3 and at most 7.2"},
+    {"a negative transition",
+     {"-1"},
+     "the left transition must be finite, at least 3 and at most 7.2"},
     {"radii scaled to a tenth",
      {"5.9", "6.03"},
      "the right transition at 6.03 cm would scale every radius by 0.1: a radial calibration is "

@@ -2,6 +2,7 @@
 // Loaded Scans" (947) as a user runs them from the menu: their questions and
 // prompts, what Cancel leaves, the file written, the plot shown and the time
 // base switched back.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +89,7 @@ TEST_F(ScanTimeCommandTest, WithoutScansNothingIsAskedAndEachSaysSo) {
 TEST_F(ScanTimeCommandTest, SpeedStepsFromTheLoadedScans) {
     LoadScans({20000, 30000, 40000}, {0, 600, 1200});
     const std::string stepsFile = folder + "speedsteps.txt";
+    static constexpr const char* kRefusal = "the rate must be finite, above 0 and at most 10000";
     struct Case {
         const char* name;
         std::function<void(platform::headless::Session&)> script;
@@ -99,10 +101,12 @@ TEST_F(ScanTimeCommandTest, SpeedStepsFromTheLoadedScans) {
         {"defaults", [](auto& s) { s.enterShown().enterShown(); }, 2, true, nullptr},
         {"cancel acceleration", [](auto& s) { s.cancel(); }, 1, false, nullptr},
         {"cancel deceleration", [](auto& s) { s.enterShown().cancel(); }, 2, false, nullptr},
-        {"negative acceleration", [](auto& s) { s.enter("-280").enterShown(); }, 2, false,
-         "acceleration and deceleration rates must be positive"},
-        {"deceleration 0", [](auto& s) { s.enterShown().enter("0"); }, 2, false,
-         "acceleration and deceleration rates must be positive"},
+        // A rate that is no ramp is refused at its prompt and asked again.
+        {"negative acceleration", [](auto& s) { s.enter("-280").enter("280").cancel(); }, 3, false,
+         kRefusal},
+        {"deceleration 0", [](auto& s) { s.enterShown().enter("0").cancel(); }, 3, false, kRefusal},
+        {"deceleration 1e30", [](auto& s) { s.enterShown().enter("1e30").cancel(); }, 3, false,
+         kRefusal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,9 +124,11 @@ TEST_F(ScanTimeCommandTest, SpeedStepsFromTheLoadedScans) {
         EXPECT_EQ(prompts[0].caption, "EXTRACT SPEED SCHEDULE");
         EXPECT_EQ(std::stof(prompts[0].initial), 280.0f);
         if (c.prompts > 1) {
-            EXPECT_EQ(prompts[1].text, "deceleration rate (rpm/sec)");
-            EXPECT_EQ(prompts[1].caption, "EXTRACT SPEED SCHEDULE");
-            EXPECT_EQ(std::stof(prompts[1].initial), 100.0f);
+            const Event& deceleration = *std::find_if(prompts.begin(), prompts.end(), [](auto& e) {
+                return e.text == "deceleration rate (rpm/sec)";
+            });
+            EXPECT_EQ(deceleration.caption, "EXTRACT SPEED SCHEDULE");
+            EXPECT_EQ(std::stof(deceleration.initial), 100.0f);
         }
         EXPECT_EQ(std::filesystem::exists(stepsFile), c.written);
         EXPECT_EQ(static_cast<bool>(pAuxiliaryPlot), c.written);

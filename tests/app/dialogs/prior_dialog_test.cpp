@@ -301,9 +301,12 @@ TEST_F(PriorDialogTest, TheTwoDimensionalModelsAskForTheFf0Gaussians) {
          true},
         {"zero for the first position", {"0"}, 0, false},
         {"first enhancement cancelled", {"1.2", "0.2", nullptr}, 0, false},
+        // A ratio no particle has is asked for again.
+        {"an f/f0 of 1e30, then zero", {"1e30", "0"}, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        session.clearTranscript();
         for (int j = 1; j <= nPriorPeaks; ++j) {
             pFf0GaussPosition[j] = pFf0GaussHalfWidth[j] = pFf0GaussEnhancement[j] = 1;
         }
@@ -319,6 +322,8 @@ TEST_F(PriorDialogTest, TheTwoDimensionalModelsAskForTheFf0Gaussians) {
         }
         Command(529);
         EXPECT_EQ(session.pendingAnswers(), 0u);
+        EXPECT_EQ(std::string(c.entries.front()) == "1e30",
+                  session.shownBox("the f/f0 value must be finite, at least 0 and at most 100"));
         EXPECT_EQ(bPriorEnabled, 1);
         EXPECT_EQ(bPriorFf0Enabled, c.enabled);
         EXPECT_TRUE(session.window().isChecked(529));
