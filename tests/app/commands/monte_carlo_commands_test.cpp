@@ -68,6 +68,19 @@ class MonteCarloCommands : public ProgramStartupFixture {
     }
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
     std::string Path() const { return (folder / "mc.dat").string(); }
+    // 296 answered as a user starts a series: count simulations, the band at
+    // 0.68, the files in the test's folder, none per iteration, no other
+    // level afterwards.
+    void DistributionsSeries(const char* count) {
+        session.answer(platform::IdYes, "only arising from the distribution and regularization")
+            .enter(count)
+            .enter("0.68")
+            .choose({Path()})
+            .answer(platform::IdNo, "write distribution to file at each iteration?")
+            .cancel();
+        Command(296);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    }
 
     fs::path folder;
     modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> keep{
@@ -310,14 +323,7 @@ TEST_F(MonteCarloCommands, VanHoldeWeischetDistributionTakesBothSeries) {
     session.clearTranscript();
 
     SeedGaussianDeviate(3);
-    session.answer(platform::IdYes, "only arising from the distribution and regularization")
-        .enter("20")
-        .enter("0.68")
-        .choose({Path()})
-        .answer(platform::IdNo, "write distribution to file at each iteration?")
-        .cancel();
-    Command(296);
-    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    DistributionsSeries("20");
     EXPECT_FALSE(session.shownBox(kNoDistribution)) << session.transcriptText();
     for (const char* name : {"lim840.dat", "lim160.dat", "mean.dat"}) {
         EXPECT_TRUE(fs::exists(folder / name)) << name;
@@ -376,14 +382,7 @@ TEST_F(MonteCarloCommands, AreaExtrapolationTakesTheSeriesOnItsGrid) {
     ASSERT_EQ(bLsgAreaExtrapolation, 1) << session.transcriptText();
     Command(213);
     session.clearTranscript();
-    session.answer(platform::IdYes, "only arising from the distribution and regularization")
-        .enter("10")
-        .enter("0.68")
-        .choose({Path()})
-        .answer(platform::IdNo, "write distribution to file at each iteration?")
-        .cancel();
-    Command(296);
-    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    DistributionsSeries("10");
     const auto mean = CurveFile(folder / "mean.dat");
     ASSERT_GT(mean.size(), 4u) << session.transcriptText();
     EXPECT_NEAR(mean.front().first, 1.0, 1e-4);
