@@ -71,11 +71,12 @@ inline constexpr const char* kFitLimitsConflictText =
 // After the meniscus or bottom moved: the limits that are set are applied
 // again, so that they follow (the left one at least meniscus + 0.01 cm, the
 // right one at most bottom - 0.01 cm). When they cannot follow (a meniscus at
-// or beyond the bottom, a window without data or with its limits crossed),
-// the box kFitLimitsConflictText is shown, the limits and their indexes stay
-// as they were and the result is false. Light-scattering data, an empty data
-// set and a meniscus or bottom of 0 (not set yet) give true. bDataChanged is
-// set only when a limit moved.
+// or beyond the bottom, a meniscus within 0.01 cm of the right limit or past
+// it, a bottom as near the left limit or before it, a window without data or
+// with its limits crossed), the box kFitLimitsConflictText is shown, the
+// limits and their indexes stay as they were and the result is false.
+// Light-scattering data, an empty data set and a meniscus or bottom of 0 (not
+// set yet) give true. bDataChanged is set only when a limit moved.
 bool FitLimitsFollowMeniscusAndBottom();
 void AllocComponentGridArrays();
 void FreeComponentGridArrays();

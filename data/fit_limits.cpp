@@ -35,6 +35,15 @@ float ShortestScanEnd() {
     return end;
 }
 
+// A meniscus that reaches the right limit (within the margin the left limit
+// keeps from it), or a bottom that reaches the left one, leaves no window to
+// follow into: the limit on the other side would have to jump to the far end
+// of the cell, past the data the user chose to fit.
+bool MeniscusOrBottomPastTheWindow() {
+    return (FitRightLim != 0 && Meniscus.fValue + kLimitMargin >= FitRightLim) ||
+           (FitLeftLim != 0 && Bottom.fValue - kLimitMargin <= FitLeftLim);
+}
+
 // The limits that are set lie between meniscus and bottom, the left one
 // before the right one, and every scan has data at both of them.
 bool FitLimitsInsideCell() {
@@ -169,24 +178,27 @@ bool FitLimitsFollowMeniscusAndBottom() {
     const int gridFirst = iGridFitFirst;
     const int gridLast = iGridFitLast;
     const std::uint8_t changed = bDataChanged;
-    if (FitLeftLim != 0) {
-        ApplyLeftFitLimit();
-    }
-    if (FitRightLim != 0) {
-        ApplyRightFitLimit();
-        // Moved to bottom - 0.01 cm past a meniscus, the right limit may lie
-        // beyond the data; it then stops at the end of the shortest scan.
-        const float dataEnd = ShortestScanEnd();
-        if (FitRightLim > dataEnd && dataEnd > FitLeftLim) {
-            FitRightLim = dataEnd;
+    if (!MeniscusOrBottomPastTheWindow()) {
+        if (FitLeftLim != 0) {
+            ApplyLeftFitLimit();
+        }
+        if (FitRightLim != 0) {
             ApplyRightFitLimit();
+            // Limits found crossed send the right one to bottom - 0.01 cm,
+            // which may lie beyond the data; it then stops at the end of the
+            // shortest scan.
+            const float dataEnd = ShortestScanEnd();
+            if (FitRightLim > dataEnd && dataEnd > FitLeftLim) {
+                FitRightLim = dataEnd;
+                ApplyRightFitLimit();
+            }
         }
-    }
-    if (FitLimitsInsideCell()) {
-        if (FitLeftLim == left && FitRightLim == right) {
-            bDataChanged = changed;
+        if (FitLimitsInsideCell()) {
+            if (FitLeftLim == left && FitRightLim == right) {
+                bDataChanged = changed;
+            }
+            return true;
         }
-        return true;
     }
     // The window stays where it was, with the indexes that belong to it.
     FitLeftLim = left;

@@ -3,17 +3,24 @@
 // a range (546). Both ask the count and level, the folder of the files and
 // whether every iteration is written, run the series, let the user look at
 // other levels or limits, and finish with the measured data's distribution.
+// They run for the continuous models and for the van Holde-Weischet
+// transform, whose series is one of c(s).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
+#include "distributions/fraction_arrays.h"
 #include "distributions/monte_carlo.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 
 namespace {
@@ -28,11 +35,78 @@ bool Yes(const std::string& question, const char* caption) {
            platform::IdYes;
 }
 
-// A series needs a regularized distribution: a continuous model other than
-// the van Holde-Weischet transform and the area extrapolation.
-bool DistributionModelLoaded() {
-    return nScans >= 1 && bModelContinuous && !bModelVanHoldeWeischet;
+// The van Holde-Weischet transform without the area extrapolation (which
+// has a grid of its own): its last Run left the s of its fractions.
+bool PlainTransform() {
+    return bModelVanHoldeWeischet && !bLsgAreaExtrapolation;
 }
+
+// A series regularizes a distribution on the grid of a continuous model or
+// of the van Holde-Weischet transform; without data, such a model or (for
+// the plain transform) the fractions of its last Run the command says which
+// is missing and runs nothing.
+bool DistributionModelLoaded(const char* command) {
+    if (nScans < 1) {
+        SayCannotAct(command, kNoDataLoaded);
+        return false;
+    }
+    if ((!bModelContinuous && !bModelVanHoldeWeischet) ||
+        (PlainTransform() && !FractionArrays.Allocated())) {
+        SayCannotAct(command, kNoDistribution);
+        return false;
+    }
+    return true;
+}
+
+// The transform's own distribution is an integral one, which the series
+// cannot regularize: in the transform a series is that of c(s), in signal
+// per S as the band and the integrals need. The area extrapolation keeps
+// its grid (in S); the plain transform has none, and the grid limits of the
+// continuous models may be those of c(M) in Da, so its grid spans the s of
+// its fractions, widened on each side by half their spread (at least 5 % of
+// the largest) so that the species at the ends lie inside, and not across 0
+// where the fractions do not reach it. The model and the grid limits are
+// given back when the command ends.
+class TransformSeriesAsCofS {
+  public:
+    TransformSeriesAsCofS() {
+        if (!transform_) {
+            return;
+        }
+        if (!areaExtrapolation_) {
+            const auto first = FractionArrays.intercepts.begin() + 1;
+            const auto last = first + FractionArrays.nFractions;
+            const auto [low, high] = std::minmax_element(first, last);
+            const float widen =
+                std::max(*high - *low, 0.1f * std::max(std::fabs(*low), std::fabs(*high))) / 2;
+            fContiMin = *low >= 0 ? std::max(*low - widen, 0.0f) : *low - widen;
+            fContiMax = *high <= 0 ? std::min(*high + widen, 0.0f) : *high + widen;
+        }
+        bModelVanHoldeWeischet = bLsgAreaExtrapolation = 0;
+        bModelContinuous = bModelContinuousInS = 1;
+    }
+    ~TransformSeriesAsCofS() {
+        if (!transform_) {
+            return;
+        }
+        fContiMin = min_;
+        fContiMax = max_;
+        bModelVanHoldeWeischet = 1;
+        bLsgAreaExtrapolation = areaExtrapolation_;
+        bModelContinuous = continuous_;
+        bModelContinuousInS = inS_;
+    }
+    TransformSeriesAsCofS(const TransformSeriesAsCofS&) = delete;
+    TransformSeriesAsCofS& operator=(const TransformSeriesAsCofS&) = delete;
+
+  private:
+    const bool transform_ = bModelVanHoldeWeischet != 0;
+    const std::uint8_t areaExtrapolation_ = bLsgAreaExtrapolation;
+    const std::uint8_t continuous_ = bModelContinuous;
+    const std::uint8_t inS_ = bModelContinuousInS;
+    const float min_ = fContiMin;
+    const float max_ = fContiMax;
+};
 
 bool AskCount(int* iterations) {
     const NumberField field{.name = "number of simulations", .low = 2, .high = 100000};
@@ -80,8 +154,7 @@ void Finish(TXLAWindow& window) {
 }  // namespace
 
 void TXLAWindow::CmMonteCarloForDistributions() {
-    if (!DistributionModelLoaded()) {
-        SayCannotAct("Monte-Carlo for Distributions", kNoDistribution);
+    if (!DistributionModelLoaded("Monte-Carlo for Distributions")) {
         return;
     }
     if (!Yes(std::string(kScope) + " - continue?", kCaption)) {
@@ -97,6 +170,7 @@ void TXLAWindow::CmMonteCarloForDistributions() {
     if (!AskFiles(*this, &path, &saveEach)) {
         return;
     }
+    const TransformSeriesAsCofS cofS;
     if (MonteCarloForDistributions(this, iterations, level, path, saveEach)) {
         while (AskLevel(&level, level, "change confidence level")) {
             ComputeMCPercentiles(level);
@@ -107,10 +181,7 @@ void TXLAWindow::CmMonteCarloForDistributions() {
 }
 
 void TXLAWindow::CmMonteCarloIntegratedSw() {
-    if (!DistributionModelLoaded()) {
-        SayCannotAct("Monte-Carlo for integrated weight-average s values", kNoDistribution);
-        return;
-    }
+    // The explanation comes first, before the data and the model are looked at.
     const std::string explanation =
         std::string(kScope) +
         "It will not optimize at each step non-linear parameters (such as meniscus value) but "
@@ -122,7 +193,8 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
         "of the nonlinear parameter first, and then apply the present Monte-Carlo for "
         "distributions procedure to the extreme values (faster)." +
         " - continue?";
-    if (!Yes(explanation, kCaption)) {
+    if (!Yes(explanation, kCaption) ||
+        !DistributionModelLoaded("Monte-Carlo for integrated weight-average s values")) {
         return;
     }
     int iterations = 0;
@@ -141,6 +213,7 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
     if (!AskFiles(*this, &path, &saveEach)) {
         return;
     }
+    const TransformSeriesAsCofS cofS;
     if (MonteCarloForSw(this, iterations, level, smin, smax, path, saveEach)) {
         while (Yes("other integration limits?", kCaption) &&
                AskLimit(&smin, smin, "left integration limit (smin)") &&

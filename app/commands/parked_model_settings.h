@@ -1,11 +1,13 @@
 // The cell and the model parameters as a command that changes them on its
 // way (Generate places the cell of the set it makes, asks for association
-// constants and opens Parameters) found them, so that a command that ends
-// without its result leaves the loaded data's meniscus, bottom, fitting
-// limits, variation ranges and parameters as they were.
+// constants and opens Parameters; Parameters takes entries it may refuse)
+// found them, so that a command that ends without its result leaves the
+// loaded data's meniscus, bottom, fitting limits, variation ranges,
+// parameters and the switches of the parameter dialogs as they were.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "state/association_params.h"
 #include "state/model_params.h"
@@ -43,4 +45,10 @@ class ParkedModelSettings {
     std::uint8_t linearAmplitudes_, linearBaseline_, riNoise_, localConc_;
     float contiMin_, contiMax_, contiResolution_, contiConfidence_, confidence_, contiFf0_;
     int contiFf0Floated_;
+    // The dialogs' switches and the values they hold beside the parameter
+    // vector.
+    std::vector<std::uint8_t> switches_;
+    double signalPerConc_, hybridThreshold_;
+    float regWeight2D_, electrophoresisLength_;
+    float extinction_[4];
 };

@@ -3,12 +3,14 @@
 // then makes everything consistent: the variation ranges of a newly floated
 // meniscus or bottom, the floated flags, the parameter vector, VBAR20, the
 // per-species arrays, the distribution grid, the fitting limits and the noise
-// buttons.
+// buttons. Entries it refuses open the dialog again; Cancel there leaves
+// everything as the dialog found it.
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "app/commands/parked_model_settings.h"
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/nonideal_multiple_dialog.h"
 #include "app/dialogs/params_dialog.h"
@@ -378,7 +380,11 @@ void TXLAWindow::CmParameters() {
         RequestRedraw();
         return;
     }
-    for (;;) {
+    // What the dialog found, for a Cancel in a dialog that opened again after
+    // entries were refused: the values they left behind are not kept.
+    const ParkedModelSettings found;
+    const std::uint8_t dataChanged = bDataChanged;
+    for (bool reopened = false;; reopened = true) {
         bParamsDialogAccepted = 1;
         MaybePlayInfoSound();
         if (bIntensityData) {
@@ -412,6 +418,12 @@ void TXLAWindow::CmParameters() {
             bModalMessageUp = 0;
             if (answer != platform::IdOk) {
                 bParamsDialogAccepted = 0;
+                if (reopened) {
+                    found.PutBack(*this);
+                    ApplyModelParams();
+                    AllocComponentGridArrays();
+                    bDataChanged = dataChanged;
+                }
                 return;
             }
             if (variant != 0) {

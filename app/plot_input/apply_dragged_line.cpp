@@ -38,12 +38,6 @@ void RuleR2() {
     }
 }
 
-// The position cannot be applied: not a number, or a meniscus at or beyond
-// the bottom.
-bool LeavesCellInsideOut() {
-    return Meniscus.fValue > 0 && Bottom.fValue > 0 && Meniscus.fValue >= Bottom.fValue;
-}
-
 // Sets the variable to x and swaps it with its partner when they cross.
 void SetOrdered(float& low, float& high, float x, bool settingLow) {
     (settingLow ? low : high) = x;
@@ -193,16 +187,13 @@ void TXLAWindow::ApplyDraggedLine(bool commit) {
     }
     const MarkerValues before = MarkerValues::Take();
     const bool offer = CommitValue(kind, x);
-    const bool insideOut =
-        LeavesCellInsideOut() && !(before.meniscus >= before.bottom && before.bottom > 0);
-    // A position the fitting limits cannot follow is refused by the box of
+    // A position the fitting limits cannot follow (a meniscus dragged past
+    // the right limit or the bottom among them) is refused by the box of
     // FitLimitsFollowMeniscusAndBottom, and everything stays as it was.
-    if (insideOut || !FitLimitsFollowMeniscusAndBottom()) {
+    if (!FitLimitsFollowMeniscusAndBottom()) {
         before.Restore();
-        if (!insideOut) {
-            ApplyLeftFitLimit();
-            ApplyRightFitLimit();
-        }
+        ApplyLeftFitLimit();
+        ApplyRightFitLimit();
         bMeniscusRangeShiftOffered = bBottomRangeShiftOffered = false;
         RedrawDataPlot();
         return;

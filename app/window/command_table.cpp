@@ -219,7 +219,8 @@ constexpr CommandEntry kCommands[] = {
     {244, kHelpTest, &TXLAWindow::CmContourS1S2, kNeedsScans},
     {245, kHelpTest, &TXLAWindow::CmContourK, kNeedsScans},
     {296, kHelpTest, &TXLAWindow::CmMonteCarloForDistributions, kNeedsScans},
-    {546, kHelpTest, &TXLAWindow::CmMonteCarloIntegratedSw, kNeedsScans},
+    // Explains its statistics first and then looks at the data itself.
+    {546, kHelpTest, &TXLAWindow::CmMonteCarloIntegratedSw},
     {243, kHelpTest, &TXLAWindow::CmOldFilenameConvention},
     {922, kHelpTest, &TXLAWindow::CmRestoreTimeAndW2t, kNeedsScans},
     {947, kHelpTest, &TXLAWindow::CmCreateSpeedsteps, kNeedsScans},

@@ -79,8 +79,6 @@ const NoOpCase kNoOps[] = {
     {"SaveMeanDlsData", 500, true, "save mean DLS Data", kNoDlsData},
     {"ToggleG1G2", 898, false, "toggle intensity <-> field autocorrelation", kNoDlsData},
     {"MonteCarloForDistributions", 296, true, "Monte-Carlo for Distributions", kNoDistribution},
-    {"MonteCarloForIntegratedSw", 546, true, "Monte-Carlo for integrated weight-average s values",
-     kNoDistribution},
     {"SetRange", 207, false, "Set Range", kNoDataLoaded},
     {"PylixCofS", 899, true, "PYLIX c(s) plot", kNoDistribution},
     {"PylixDataFitResiduals", 900, false, "PYLIX data-fit-residuals plot", kNoDataLoaded},

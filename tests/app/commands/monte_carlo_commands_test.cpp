@@ -1,11 +1,15 @@
 // The Monte-Carlo commands (296, 546) as a user meets them, on data of two
-// species (3 and 7 S): what a discrete model is told, the count taken whole, a
-// level outside (0, 1) asked again, the save dialog cancelled, the
-// re-evaluation loops and the distribution the window shows afterwards.
+// species (3 and 7 S): what is said where no series can run, the count taken
+// whole, a level outside (0, 1) asked again, the save dialog cancelled, the
+// re-evaluation loops, the distribution the window shows afterwards, and the
+// series in the van Holde-Weischet transform and its area extrapolation.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/commands/cannot_act.h"
 #include "app/model_flags_fixture.h"
@@ -15,11 +19,13 @@
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
+#include "distributions/fraction_arrays.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/monte_carlo.h"
 #include "distributions/work_blocks.h"
 #include "numerics/random_numbers.h"
 #include "plot/distribution_plot.h"
+#include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "tests/support/two_species_velocity_data.h"
 #include "tests/support/write_faults.h"
@@ -42,6 +48,7 @@ class MonteCarloCommands : public ProgramStartupFixture {
         fs::create_directories(folder);
     }
     void TearDown() override {
+        FreeFractionArrays();
         ClearDistribution(false);
         FreeKernelArrays(0);
         FreeNormalEquations(0);
@@ -61,26 +68,88 @@ class MonteCarloCommands : public ProgramStartupFixture {
     }
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
     std::string Path() const { return (folder / "mc.dat").string(); }
+    // 296 answered as a user starts a series: count simulations, the band at
+    // 0.68, the files in the test's folder, none per iteration, no other
+    // level afterwards.
+    void DistributionsSeries(const char* count) {
+        session.answer(platform::IdYes, "only arising from the distribution and regularization")
+            .enter(count)
+            .enter("0.68")
+            .choose({Path()})
+            .answer(platform::IdNo, "write distribution to file at each iteration?")
+            .cancel();
+        Command(296);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    }
 
     fs::path folder;
     modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> keep{
         bWizardMessages, bRegMaxEnt, bRegShowBoth, bUseMultipleThreads};
 };
 
-TEST_F(MonteCarloCommands, DiscreteModelIsToldWhyBeforeAnyQuestion) {
-    LoadTwoSpecies();
-    bModelContinuous = 0;
-    bModelDiscreteSpecies = 1;
-    Command(296);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].caption, "Monte-Carlo for Distributions");
-    session.clearTranscript();
-
-    // Said before the explanation is asked.
-    Command(546);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].caption, "Monte-Carlo for integrated weight-average s values");
-    EXPECT_EQ(Boxes()[0].text, kNoDistribution);
+// Where no series can run the commands say why: 296 at once, 546 after the
+// explanation of its statistics, which it shows before it looks at anything
+// (on No it ends there). A van Holde-Weischet transform chosen but not run
+// has no fractions to make a grid of.
+TEST_F(MonteCarloCommands, WithoutADistributionTheCommandsSayWhy) {
+    enum class State { NothingLoaded, DiscreteModel, TransformNotRun };
+    struct Case {
+        const char* name;
+        State state;
+        int command;
+        bool explained;
+        platform::Answer answer;  // to the explanation
+        const char* caption;
+        const char* why;  // null: nothing is said
+    };
+    const char* const k296 = "Monte-Carlo for Distributions";
+    const char* const k546 = "Monte-Carlo for integrated weight-average s values";
+    const Case cases[] = {
+        {"296, discrete model", State::DiscreteModel, 296, false, platform::IdYes, k296,
+         kNoDistribution},
+        {"546, discrete model", State::DiscreteModel, 546, true, platform::IdYes, k546,
+         kNoDistribution},
+        {"546, discrete model, No", State::DiscreteModel, 546, true, platform::IdNo, k546, nullptr},
+        {"546, nothing loaded", State::NothingLoaded, 546, true, platform::IdYes, k546,
+         kNoDataLoaded},
+        {"296, transform not run", State::TransformNotRun, 296, false, platform::IdYes, k296,
+         kNoDistribution},
+        {"546, transform not run", State::TransformNotRun, 546, true, platform::IdYes, k546,
+         kNoDistribution},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeDataSet();
+        if (c.state != State::NothingLoaded) {
+            LoadTwoSpecies();
+            bModelContinuous = bModelVanHoldeWeischet = 0;
+            bModelDiscreteSpecies = 1;
+        }
+        if (c.state == State::TransformNotRun) {
+            session.answer(platform::IdYes, "van Holde-Weischet for sedimentation?")
+                .enter("10")
+                .answer(platform::IdNo, "show plot with extrapolation");
+            Command(292);
+            ASSERT_EQ(bModelVanHoldeWeischet, 1);
+        }
+        session.clearTranscript();
+        if (c.explained) {
+            session.answer(c.answer, "It will not optimize");
+        }
+        Command(c.command);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        const std::vector<Event> boxes = Boxes();
+        const std::size_t said = c.why ? 1 : 0;
+        ASSERT_EQ(boxes.size(), (c.explained ? 1u : 0u) + said) << session.transcriptText();
+        if (c.explained) {
+            EXPECT_EQ(boxes[0].caption, "Monte Carlo for Distributions");
+        }
+        if (c.why) {
+            EXPECT_EQ(boxes.back().caption, c.caption);
+            EXPECT_EQ(boxes.back().text, c.why);
+        }
+        EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
+    }
 }
 
 // 25.7 simulations run 25 (files 0..25); a level of 68 is named and asked
@@ -205,6 +274,123 @@ TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
     EXPECT_EQ(dialogs[0].initial, "mc.dat");
     EXPECT_FALSE(fs::exists(folder / "0.dat"));
     EXPECT_EQ(session.pendingAnswers(), 0u);
+}
+
+// The rows "x y" of a curve file the series wrote.
+std::vector<std::pair<double, double>> CurveFile(const fs::path& path) {
+    std::vector<std::pair<double, double>> rows;
+    std::FILE* f = std::fopen(path.string().c_str(), "r");
+    double x = 0, y = 0;
+    while (f && std::fscanf(f, "%lf %lf", &x, &y) == 2) {
+        rows.emplace_back(x, y);
+    }
+    if (f) {
+        std::fclose(f);
+    }
+    return rows;
+}
+
+// The area under a curve file's rows (trapezoids).
+double AreaOf(const std::vector<std::pair<double, double>>& rows) {
+    double area = 0;
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        area += 0.5 * (rows[k].second + rows[k - 1].second) * (rows[k].first - rows[k - 1].first);
+    }
+    return area;
+}
+
+// Load New Files, the van Holde-Weischet transform (at resolution 10) and
+// Run, as a user takes them: both series then run, as c(s) series over the s
+// of the transform's fractions. The mean of 296 holds the two species'
+// loading (1.0) between its bands, 546 reports an sw over 1-10 S near the
+// species' weight average (5.4 S), and afterwards the transform is the model
+// again and Run draws its distribution.
+TEST_F(MonteCarloCommands, VanHoldeWeischetDistributionTakesBothSeries) {
+    velocity_data::Make({.scans = 8, .interval = 900, .points = 400, .spacing = 0.003});
+    const fs::path scans = fs::path(session.programFolder()) / "scans";
+    fs::create_directories(scans);
+    const std::vector<std::string> files = velocity_data::WriteScansAndFree(scans.string() + "/");
+    session.choose(files).enter("1");
+    Command(200);
+    ASSERT_EQ(nScans, 8) << session.transcriptText();
+    session.answer(platform::IdYes, "van Holde-Weischet for sedimentation?")
+        .enter("10")
+        .answer(platform::IdNo, "show plot with extrapolation");
+    Command(292);
+    ASSERT_EQ(bModelVanHoldeWeischet, 1);
+    Command(213);
+    ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+    session.clearTranscript();
+
+    SeedGaussianDeviate(3);
+    DistributionsSeries("20");
+    EXPECT_FALSE(session.shownBox(kNoDistribution)) << session.transcriptText();
+    for (const char* name : {"lim840.dat", "lim160.dat", "mean.dat"}) {
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    }
+    const auto mean = CurveFile(folder / "mean.dat");
+    const auto low = CurveFile(folder / "lim160.dat");
+    const auto high = CurveFile(folder / "lim840.dat");
+    ASSERT_GT(mean.size(), 4u);
+    ASSERT_EQ(low.size(), mean.size());
+    ASSERT_EQ(high.size(), mean.size());
+    for (std::size_t k = 0; k < mean.size(); ++k) {
+        EXPECT_LE(low[k].second, high[k].second) << "at " << mean[k].first << " S";
+    }
+    EXPECT_NEAR(AreaOf(mean), 1.0, 0.05);
+    EXPECT_FALSE(bMonteCarloRunning);
+    EXPECT_EQ(bModelVanHoldeWeischet, 1);
+    EXPECT_EQ(bModelContinuous, 0);
+
+    session.clearTranscript();
+    session.answer(platform::IdYes, "It will not optimize")
+        .enter("20")
+        .enter("0.68")
+        .enter("1")
+        .enter("10")
+        .choose({Path()})
+        .answer(platform::IdNo, "write distribution to file at each iteration?")
+        .answer(platform::IdNo, "other integration limits?");
+    Command(546);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    float sw = 0;
+    for (const Event& box : Boxes()) {
+        std::sscanf(box.text.c_str(), "average sw = %f", &sw);
+    }
+    EXPECT_GT(sw, 3.0f) << session.transcriptText();
+    EXPECT_LT(sw, 7.0f) << session.transcriptText();
+    EXPECT_NEAR(sw, 5.4f, 0.5f) << session.transcriptText();
+    EXPECT_EQ(bModelVanHoldeWeischet, 1);
+    EXPECT_EQ(bModelContinuous, 0);
+
+    session.clearTranscript();
+    Command(213);
+    ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+    // The transform's integral distribution: its levels i/(resolution + 1).
+    ASSERT_EQ(nKernelComponents, int(fContiResolution));
+    EXPECT_NEAR(ContiArrays[1][1], 1.0f / (fContiResolution + 1), 1e-6);
+}
+
+// The extrapolation of ls-g*(s) area fractions chosen (its grid 1-10 S on 50
+// points) and Run: the series of 296 runs as one of c(s) on that grid, and
+// its mean holds the two species' loading (1.0); the model is the
+// extrapolation again afterwards.
+TEST_F(MonteCarloCommands, AreaExtrapolationTakesTheSeriesOnItsGrid) {
+    LoadTwoSpecies();
+    session.answer(platform::IdNo, "show plot with extrapolation");
+    Command(293);
+    ASSERT_EQ(bLsgAreaExtrapolation, 1) << session.transcriptText();
+    Command(213);
+    session.clearTranscript();
+    DistributionsSeries("10");
+    const auto mean = CurveFile(folder / "mean.dat");
+    ASSERT_GT(mean.size(), 4u) << session.transcriptText();
+    EXPECT_NEAR(mean.front().first, 1.0, 1e-4);
+    EXPECT_NEAR(mean.back().first, 10.0, 1e-4);
+    EXPECT_NEAR(AreaOf(mean), 1.0, 0.05);
+    EXPECT_EQ(bModelVanHoldeWeischet, 1);
+    EXPECT_EQ(bLsgAreaExtrapolation, 1);
+    EXPECT_EQ(bModelContinuous, 1);
 }
 
 }  // namespace

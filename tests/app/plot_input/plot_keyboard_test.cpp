@@ -118,8 +118,10 @@ TEST_F(PlotKeyboardTest, EnterAndTabPlaceTheMeniscusOrBottomAsTheCaseSays) {
         float meniscus, bottom, at;
         std::vector<std::pair<const char*, platform::Answer>> answers;
         float expectMeniscus, expectBottom;
+        bool refused = false;  // the limits cannot follow: the conflict box
     };
-    // The scans span 6.0 to 7.2 cm.
+    // The scans span 6.0 to 7.2 cm; the right fitting limit lies at 7.0 cm or
+    // left of it.
     const std::vector<Case> cases = {
         {"no meniscus yet: it takes the radius", 0.0f, 7.15f, 6.5f, {}, 6.5f, 7.15f},
         {"the nearer of the two", 6.05f, 7.15f, 6.3f, {}, 6.3f, 7.15f},
@@ -131,13 +133,14 @@ TEST_F(PlotKeyboardTest, EnterAndTabPlaceTheMeniscusOrBottomAsTheCaseSays) {
          {{"set bottom?", platform::IdYes}},
          6.05f,
          7.1f},
-        {"declined bottom, then the meniscus",
+        {"declined bottom, then the meniscus past the right limit",
          6.05f,
          7.3f,
          7.1f,
          {{"set bottom?", platform::IdNo}, {"set meniscus?", platform::IdYes}},
-         7.1f,
-         7.3f},
+         6.05f,
+         7.3f,
+         true},
         {"both declined",
          6.05f,
          7.3f,
@@ -164,8 +167,11 @@ TEST_F(PlotKeyboardTest, EnterAndTabPlaceTheMeniscusOrBottomAsTheCaseSays) {
                 session.answer(answer, question);
             }
             bDataChanged = 0;
+            session.clearTranscript();
             Char(key);
             EXPECT_EQ(session.pendingAnswers(), 0u);
+            EXPECT_EQ(session.shownBox(kFitLimitsConflictText), c.refused)
+                << session.transcriptText();
             const float m = c.expectMeniscus == c.at ? at : c.expectMeniscus;
             const float b = c.expectBottom == c.at ? at : c.expectBottom;
             EXPECT_FLOAT_EQ(Meniscus.fValue, m);

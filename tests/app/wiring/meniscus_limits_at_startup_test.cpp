@@ -7,8 +7,10 @@
 // species, c(s) and c(s,f/f0): Run gives a fit or a distribution without a
 // solver's box, the limits move to meniscus + 0.01 and bottom - 0.01 where
 // they must, the residuals lie between the limits and the fit text shows
-// them. Where the limits cannot follow, Parameters, Run and the dragged line
-// refuse with one box and no solver runs. A floated meniscus gets its range
+// them. Where the limits cannot follow (a meniscus past the right limit or a
+// bottom past the left one among them), Parameters and the dragged line
+// refuse with one box, and Cancel in the dialog that opens again leaves
+// everything as the dialog found it. A floated meniscus gets its range
 // against the window that followed it, and its fit finds the scans' meniscus.
 #include <gtest/gtest.h>
 
@@ -46,7 +48,7 @@ constexpr int kPoints = 400;
 constexpr float kSpacing = 0.003f;
 const float kLastRadius = kFirstRadius + (kPoints - 1) * kSpacing;
 
-enum class Model { Discrete, CofS, CofSFf0 };
+enum class Model { Discrete, CofS, CofSFf0, CofM };
 
 struct ModelCase {
     const char* name;
@@ -59,6 +61,8 @@ const ModelCase kModels[] = {
     {"c(s)", Model::CofS, 275},
     {"c(s,f/f0)", Model::CofSFf0, 595},
 };
+
+const ModelCase kCofM = {"c(M)", Model::CofM, 235};
 
 // A meniscus and a bottom typed in Parameters (empty: as loaded), the limits
 // they leave (cm), and whether the cell is the one the scans were simulated
@@ -140,9 +144,10 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     }
 
     // The answer to the Parameters dialog of Parameters above.
-    // With floatMeniscus the meniscus is floated.
+    // With floatMeniscus the meniscus is floated; an entry405 is typed into
+    // species 1's loading field (the number of grid points of a distribution).
     void ScriptParameters(const ModelCase& m, const char* meniscus, const char* bottom,
-                          bool floatMeniscus = false) {
+                          bool floatMeniscus = false, const char* entry405 = nullptr) {
         const bool asM = FitControl.bParamsAsM != 0;
         session.dialog([=](platform::Transfer& record) {
             if (m.model == Model::Discrete) {
@@ -169,6 +174,12 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
                 runfittest::EnterCofS(record);
                 ParamsText(record, 405) = "30";
             }
+            if (m.model == Model::CofM) {
+                // 10-500 kDa on 30 points (the species have about 30 and 110 kDa).
+                ParamsText(record, 405) = "30";
+                ParamsText(record, 406) = "10000";
+                ParamsText(record, 407) = "500000";
+            }
             if (m.model == Model::CofSFf0) {
                 // 1-12 S on 12 points at f/f0 1.0, 1.5 and 2.0.
                 const std::pair<int, const char*> entries[] = {
@@ -182,6 +193,9 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
             }
             if (*bottom) {
                 ParamsText(record, 437) = bottom;
+            }
+            if (entry405) {
+                ParamsText(record, 405) = entry405;
             }
             ParamsState(record, 434) = floatMeniscus;
             ParamsState(record, 431) = false;
@@ -355,8 +369,9 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(ModelsAndCells, LimitsFollow, ::testing::ValuesIn(AllCases()), CaseName);
 
 // Cells whose limits cannot follow: the box says so in Parameters, which
-// opens again (and is cancelled here), and again at Run, before any solver
-// runs; the limits stay where the load put them.
+// opens again. Cancel there leaves the parameters, the cell and the window
+// as the dialog found them (here with 20 typed into the loading or grid
+// field beside the cell), and Run computes in that window without the box.
 struct ConflictCase {
     const char* name;
     const char* meniscus;
@@ -366,37 +381,92 @@ struct ConflictCase {
 const ConflictCase kConflicts[] = {
     {"meniscus beyond the bottom", "7.3", ""},
     {"bottom before the meniscus", "", "5.9"},
-    {"meniscus past the end of the data", "7.14", "7.3"},
-    {"bottom within 0.02 cm of the meniscus", "", "5.97"},
+    {"meniscus and bottom past the end of the data", "7.3", "7.5"},
+    {"bottom within 0.02 cm of the meniscus", "", "6.015"},
+    {"meniscus right of the right limit", "7.1", ""},
+    {"meniscus within 0.01 cm of the right limit", "6.99", ""},
 };
 
-TEST_F(MeniscusLimitsAtStartup, ParametersAndRunRefuseACellTheLimitsCannotFollow) {
-    for (const ModelCase& m : {kModels[0], kModels[1]}) {
+TEST_F(MeniscusLimitsAtStartup, CancelInTheReopenedDialogKeepsWhatTheDialogFound) {
+    ASSERT_NO_FATAL_FAILURE(SetRadialResolution("0.003"));
+    ASSERT_NO_FATAL_FAILURE(Load());
+    for (const ModelCase& m : {kModels[0], kModels[1], kModels[2], kCofM}) {
+        // The model with the scans' own meniscus: the left limit follows it.
+        ASSERT_NO_FATAL_FAILURE(Parameters(m, "6.0", ""));
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+        ASSERT_NEAR(FitLeftLim, 6.01f, 1e-5);
         for (const ConflictCase& c : kConflicts) {
             SCOPED_TRACE(std::string(m.name) + ", " + c.name);
-            ASSERT_NO_FATAL_FAILURE(Load());
+            const ModelParamsRecord params = ModelParams;
+            const DiscreteSpeciesRecord species = DiscreteSpecies;
+            const float meniscus = Meniscus.fValue, bottom = Bottom.fValue;
             session.clearTranscript();
-            Command(m.command);
-            ScriptParameters(m, c.meniscus, c.bottom);
+            ScriptParameters(m, c.meniscus, c.bottom, false, "20");
             session.cancel();
             Command(212);
             EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
             EXPECT_EQ(Boxes(kConflictText), 1) << session.transcriptText();
-            EXPECT_NEAR(FitLeftLim, kLoadedLeft, 1e-5);
+            EXPECT_EQ(bParamsDialogAccepted, 0);
+            EXPECT_EQ(Meniscus.fValue, meniscus);
+            EXPECT_EQ(Bottom.fValue, bottom);
+            EXPECT_NEAR(FitLeftLim, 6.01f, 1e-5);
             EXPECT_NEAR(FitRightLim, kLoadedRight, 1e-5);
+            for (int k = 1; k <= ModelParamsRecord::kSlots; ++k) {
+                EXPECT_EQ(ModelParams.pValue[k], params.pValue[k]) << "slot " << k;
+                EXPECT_EQ(ModelParams.pFloated[k], params.pFloated[k]) << "slot " << k;
+            }
+            for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+                EXPECT_EQ(DiscreteSpecies.pPresent[i], species.pPresent[i]) << "species " << i;
+                EXPECT_EQ(DiscreteSpecies.pSpeciesConc[i], species.pSpeciesConc[i]);
+                EXPECT_EQ(DiscreteSpecies.pMOrD[i], species.pMOrD[i]);
+                EXPECT_EQ(DiscreteSpecies.pS[i], species.pS[i]);
+            }
+            runfittest::FreeRunArrays();
+            session.clearTranscript();
             Command(213);
-            EXPECT_EQ(Boxes(kConflictText), 2) << session.transcriptText();
-            EXPECT_EQ(Boxes("CLammIdeal"), 0) << session.transcriptText();
-            EXPECT_EQ(Boxes("error #"), 0) << session.transcriptText();
-            ExpectNothingComputed();
-            EXPECT_NEAR(FitLeftLim, kLoadedLeft, 1e-5);
-            EXPECT_NEAR(FitRightLim, kLoadedRight, 1e-5);
-            // The cell as loaded again, for the next case.
-            ScriptParameters(m, "5.95", "7.147");
-            Command(212);
-            ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
-            FreeDataSet();
+            ExpectNoSolverBox();
+            EXPECT_EQ(PaintedLimits(), Limits(6.01f, kLoadedRight));
+            ExpectResidualsBetweenTheLimits();
+            if (m.model == Model::Discrete) {
+                // The species as simulated, not the loading typed with the
+                // cell: the fit reaches the noise (0.005).
+                EXPECT_LT(CalculateRmsd(), 0.0075f);
+            } else {
+                ASSERT_TRUE(ContiArrays[1]) << session.transcriptText();
+            }
         }
+    }
+}
+
+// The same slip with the mouse: the meniscus dragged past the right limit
+// (dragged to 6.5 cm first), and past the bottom (dragged to 6.95 cm first),
+// is refused with the box, and meniscus, bottom and limits stay.
+TEST_F(MeniscusLimitsAtStartup, AMeniscusDraggedPastTheRightLimitOrTheBottomIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    ASSERT_NO_FATAL_FAILURE(Parameters(kModels[1], "", ""));
+    struct DragCase {
+        const char* name;
+        float* line;  // the line dragged first
+        float to;
+        float meniscusTo;
+    };
+    const DragCase cases[] = {
+        {"past the right limit", &FitRightLim, 6.5f, 6.7f},
+        {"past the bottom", &Bottom.fValue, 6.95f, 7.0f},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(DragLine(*c.line, c.to));
+        ASSERT_NEAR(*c.line, c.to, 0.003f);
+        const float meniscus = Meniscus.fValue, bottom = Bottom.fValue;
+        const float left = FitLeftLim, right = FitRightLim;
+        session.clearTranscript();
+        ASSERT_NO_FATAL_FAILURE(DragLine(meniscus, c.meniscusTo));
+        EXPECT_EQ(Boxes(kConflictText), 1) << session.transcriptText();
+        EXPECT_EQ(Meniscus.fValue, meniscus);
+        EXPECT_EQ(Bottom.fValue, bottom);
+        EXPECT_EQ(FitLeftLim, left);
+        EXPECT_EQ(FitRightLim, right);
     }
 }
 
