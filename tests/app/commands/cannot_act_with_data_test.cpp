@@ -239,10 +239,9 @@ TEST_F(CannotActWithData, StokesRadiiOfAGridFromZeroKeepTheArea) {
 }
 
 // The transform to Stokes radii refuses, at its prompt and in one box, a
-// solvent value that is not above 0, instead of a box for every grid point
-// later; Cancel at the prompt that opens again ends the command with the
-// distribution as it was. A particle as dense as the buffer has no s20,w: one
-// box says so.
+// solvent value that no solvent or sample has (0 or below among them), instead of a box for every
+// grid point later; Cancel at the prompt that opens again ends the command with the distribution as
+// it was. A particle as dense as the buffer has no s20,w: one box says so.
 TEST_F(CannotActWithData, ASolventValueNotAboveZeroIsRefusedAtItsPrompt) {
     ASSERT_NO_FATAL_FAILURE(GenerateScans());
     ASSERT_NO_FATAL_FAILURE(RunModel(275));
@@ -252,11 +251,12 @@ TEST_F(CannotActWithData, ASolventValueNotAboveZeroIsRefusedAtItsPrompt) {
         const char* answers[4];  // vbar20, vbar, density, viscosity; null: the shown value
         const char* refusal;
     } cases[] = {
-        {{"0"}, "the partial specific volume at 20C must be finite and above 0"},
-        {{"-1"}, "the partial specific volume at 20C must be finite and above 0"},
-        {{kShown, "0"}, "the partial specific volume in experiment must be finite and above 0"},
-        {{kShown, kShown, "-1"}, "the buffer density must be finite and above 0"},
-        {{kShown, kShown, kShown, "0"}, "the absolute viscosity must be finite and above 0"},
+        {{"0"}, "the partial specific volume must be finite, at least 0.04 and at most 3"},
+        {{"-1"}, "the partial specific volume must be finite, at least 0.04 and at most 3"},
+        {{kShown, "0"}, "the partial specific volume must be finite, at least 0.04 and at most 3"},
+        {{kShown, kShown, "-1"}, "the buffer density must be finite, at least 0.5 and at most 3"},
+        {{kShown, kShown, kShown, "0"},
+         "the absolute viscosity must be finite, at least 0.0001 and at most 100"},
     };
     for (const auto& c : cases) {
         session.clearTranscript();

@@ -324,7 +324,7 @@ const RangeCase kCases[] = {
      {"0", "1e30", "-1"},
      "the stretch module must be finite, above 0 and at most 0.0001",
      "9.59e-6",
-     {{Step::No, "reload stretched data?"}}},
+     {{Step::No, "reload stretched data?"}, {Step::No, "existing scan files"}}},
     {"StokesRadiiViscosity",
      536,
      DataState::LightScattering,
