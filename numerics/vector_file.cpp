@@ -1,54 +1,43 @@
 // Vector files: one value per line, written with "%f"; the value is the
 // line's first word, so that it may be followed by further text on its line.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numerics/cvector.h"
 #include "numerics/error_box.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 
 namespace {
-
-bool IsBlank(const std::string& line) {
-    return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
-}
 
 // The number of each line's first word (empty lines skipped), up to limit
 // values or the first line that begins with a word of text. A first word that
 // is not a finite number (nan, or "1<SOH>5" of a broken file) refuses the
 // file: said in a box naming the line and the word, and false.
-bool ReadLineValues(std::FILE* file, const char* path, std::size_t limit,
+bool ReadLineValues(std::string_view text, const char* path, std::size_t limit,
                     std::vector<float>& values) {
-    std::string line;
-    int number = 0;
-    for (int c = std::fgetc(file); values.size() < limit; c = std::fgetc(file)) {
-        if (c != '\n' && c != EOF) {
-            line += static_cast<char>(c);
+    const std::vector<std::string_view> lines = TextLines(text);
+    for (std::size_t k = 0; k < lines.size() && values.size() < limit; ++k) {
+        const std::string_view word = FirstWord(lines[k]);
+        if (word.empty()) {
             continue;
         }
-        ++number;
-        if (!IsBlank(line)) {
-            const std::string_view word = FirstWord(line);
-            const FieldNumber value = ReadFieldNumber(word);
-            if (value.isWord) {
-                break;
-            }
-            if (!value.why().empty()) {
-                ErrorBox(
-                    ("\nAttention: " + RefusedValueText(path, number, word, value.why())).c_str(),
-                    0);
-                return false;
-            }
-            values.push_back(static_cast<float>(value.value));
-        }
-        line.clear();
-        if (c == EOF) {
+        const FieldNumber value = ReadFieldNumber(word);
+        if (value.isWord) {
             break;
         }
+        if (!value.why().empty()) {
+            ErrorBox(("\nAttention: " +
+                      RefusedValueText(path, static_cast<int>(k) + 1, word, value.why()))
+                         .c_str(),
+                     0);
+            return false;
+        }
+        values.push_back(static_cast<float>(value.value));
     }
     return true;
 }
@@ -74,19 +63,17 @@ bool CVector::Write(const char* path) const {
 }
 
 bool CVector::Read(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "r") : nullptr;
-    if (!file) {
+    const TextFile file = ReadTextFile(path ? path : "");
+    if (file.result == TextFileResult::NotOpened) {
         ReportFile("\nAttention: could not open ", path);
         return false;
     }
-    std::vector<float> values;
-    const bool read = ReadLineValues(file, path, data_ ? count_ : values.max_size(), values);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (read && error != 0) {
-        ReportFile(("\nAttention: " + UnreadFileText(path, error)).c_str(), "");
+    if (!file.read()) {
+        ReportFile(("\nAttention: " + file.whyWithPath(path)).c_str(), "");
+        return false;
     }
-    if (!read || error != 0) {
+    std::vector<float> values;
+    if (!ReadLineValues(file.text, path, data_ ? count_ : values.max_size(), values)) {
         return false;
     }
     if (data_) {
