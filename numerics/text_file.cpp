@@ -60,9 +60,8 @@ std::string TextFile::why() const {
         case TextFileResult::HoldsNul:
             return RefusedValueOnLine(nulLine, nulWord, "holds a NUL byte");
         case TextFileResult::NotRead:
-            return std::strerror(error);
         case TextFileResult::NotOpened:
-            return "it does not exist or may not be read";
+            return std::strerror(error);
         case TextFileResult::Read:
             break;
     }
@@ -76,7 +75,7 @@ std::string TextFile::whyWithPath(std::string_view path) const {
         case TextFileResult::NotRead:
             return UnreadFileText(path, error);
         case TextFileResult::NotOpened:
-            return "could not open " + std::string(path);
+            return "could not open " + std::string(path) + ": " + why();
         case TextFileResult::Read:
             break;
     }
@@ -86,8 +85,10 @@ std::string TextFile::whyWithPath(std::string_view path) const {
 TextFile ReadTextFile(std::string_view path) {
     TextFile file;
     const std::string name(path);
+    errno = 0;
     std::FILE* stream = std::fopen(name.c_str(), "rb");
     if (!stream) {
+        file.error = errno != 0 ? errno : ENOENT;
         return file;
     }
     errno = 0;
@@ -98,15 +99,17 @@ TextFile ReadTextFile(std::string_view path) {
         file.text.clear();
         return file;
     }
-    if (std::string_view(file.text).starts_with(kByteOrderMark)) {
-        file.text.erase(0, kByteOrderMark.size());
-    }
+    file.text.erase(0, file.text.size() - WithoutByteOrderMark(file.text).size());
     file.result = TextFileResult::Read;
     FindNul(file);
     if (!file.read()) {
         file.text.clear();
     }
     return file;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
 }
 
 std::vector<std::string_view> TextLines(std::string_view text) {

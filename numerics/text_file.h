@@ -18,7 +18,7 @@ struct TextFile {
     TextFileResult result = TextFileResult::NotOpened;
     // The whole file without a leading UTF-8 byte-order mark (when Read).
     std::string text;
-    // NotRead: the system's error number. HoldsNul: the line of the first NUL
+    // NotOpened, NotRead: the system's error number. HoldsNul: the line of the first NUL
     // (1-based) and the word around it as the file holds it.
     int error = 0;
     int nulLine = 0;
@@ -29,8 +29,8 @@ struct TextFile {
     // 5.98? holds a NUL byte", or the system's reason.
     std::string why() const;
     // The same naming the file: "<file>, line 4: 5.98? holds a NUL byte" or
-    // "could not read <file>: <reason>" ("could not open <file>" when it did
-    // not open).
+    // "could not read <file>: <reason>" ("could not open <file>: <reason>"
+    // when it did not open).
     std::string whyWithPath(std::string_view path) const;
 };
 
@@ -39,6 +39,10 @@ struct TextFile {
 inline constexpr std::size_t kLargestTextFile = std::size_t{256} << 20;
 
 TextFile ReadTextFile(std::string_view path);
+
+// The text without a UTF-8 byte-order mark at its start (written by common
+// editors on Windows), for readers that look at a file's first bytes only.
+std::string_view WithoutByteOrderMark(std::string_view text);
 
 // The lines of a text: split at LF with a CR before it left out, the last
 // line counted also without a line end. Blank lines after the last line that
