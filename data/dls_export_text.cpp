@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "data/dls_file.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 
 namespace dls_export {
 
@@ -21,17 +23,9 @@ bool Fits(double value) {
 }  // namespace
 
 bool ReadExportText(const char* path, std::string& text) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        return false;
-    }
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    std::fclose(file);
-    return !text.empty();
+    TextFile file = ReadTextFile(path ? path : "");
+    text = std::move(file.text);
+    return file.read() && !text.empty();
 }
 
 std::optional<double> WordNumber(std::string_view word) {

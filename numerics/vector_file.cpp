@@ -14,13 +14,25 @@
 
 namespace {
 
-// The number of each line's first word (empty lines skipped), up to limit
-// values or the first line that begins with a word of text. A first word that
-// is not a finite number (nan, or "1<SOH>5" of a broken file) refuses the
-// file: said in a box naming the line and the word, and false.
-bool ReadLineValues(std::string_view text, const char* path, std::size_t limit,
-                    std::vector<float>& values) {
-    const std::vector<std::string_view> lines = TextLines(text);
+void ReportFile(const char* attention, const char* path) {
+    ErrorBox((std::string(attention) + (path ? path : "")).c_str(), 0);
+}
+
+}  // namespace
+
+bool ReadVectorFileValues(const char* path, std::size_t limit, std::vector<float>& values,
+                          std::string& why) {
+    const std::string name = path ? path : "";
+    const TextFile file = ReadTextFile(name);
+    if (file.result == TextFileResult::NotOpened) {
+        why = "could not open " + name;
+        return false;
+    }
+    if (!file.read()) {
+        why = file.whyWithPath(name);
+        return false;
+    }
+    const std::vector<std::string_view> lines = TextLines(file.text);
     for (std::size_t k = 0; k < lines.size() && values.size() < limit; ++k) {
         const std::string_view word = FirstWord(lines[k]);
         if (word.empty()) {
@@ -31,22 +43,13 @@ bool ReadLineValues(std::string_view text, const char* path, std::size_t limit,
             break;
         }
         if (!value.why().empty()) {
-            ErrorBox(("\nAttention: " +
-                      RefusedValueText(path, static_cast<int>(k) + 1, word, value.why()))
-                         .c_str(),
-                     0);
+            why = RefusedValueText(name, static_cast<int>(k) + 1, word, value.why());
             return false;
         }
         values.push_back(static_cast<float>(value.value));
     }
     return true;
 }
-
-void ReportFile(const char* attention, const char* path) {
-    ErrorBox((std::string(attention) + (path ? path : "")).c_str(), 0);
-}
-
-}  // namespace
 
 bool CVector::Write(const char* path) const {
     const std::string target = path ? path : "";
@@ -63,17 +66,10 @@ bool CVector::Write(const char* path) const {
 }
 
 bool CVector::Read(const char* path) {
-    const TextFile file = ReadTextFile(path ? path : "");
-    if (file.result == TextFileResult::NotOpened) {
-        ReportFile("\nAttention: could not open ", path);
-        return false;
-    }
-    if (!file.read()) {
-        ReportFile(("\nAttention: " + file.whyWithPath(path)).c_str(), "");
-        return false;
-    }
     std::vector<float> values;
-    if (!ReadLineValues(file.text, path, data_ ? count_ : values.max_size(), values)) {
+    std::string why;
+    if (!ReadVectorFileValues(path, data_ ? count_ : values.max_size(), values, why)) {
+        ReportFile(("\nAttention: " + why).c_str(), "");
         return false;
     }
     if (data_) {
