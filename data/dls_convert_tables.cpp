@@ -1,14 +1,12 @@
 // Converters of exports that hold one table of lag times and g(2): the Wyatt
 // and Protein Solutions Dynamics 6 tables, and the two-column text layouts.
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "data/dls_convert.h"
 #include "data/dls_export_text.h"
 #include "numerics/ccurve.h"
-#include "numerics/refused_value.h"
 #include "numerics/sorting.h"
 
 using dls_export::Measurement;
@@ -47,35 +45,17 @@ bool ConvertTable(std::string_view text, const char* output, float refractiveInd
 }
 
 // The points of a two-column file, read as curve files are read. False when
-// the file is refused: by the curve reader, which says why in its own box (a
-// file that cannot be opened, a value that is not finite), or here for the
-// first line that is neither a pair of numbers nor one of the empty lines
-// after the last row, named with its number and text.
+// the file is refused: empty, or by the curve reader, which says why in its
+// own box (a file that cannot be opened, a value that is not a finite
+// number, a line that is no pair of numbers).
 bool ReadColumns(const char* input, CCurve& curve) {
     std::string text;
     if (!dls_export::ReadExportText(input, text)) {
         return false;
     }
-    const bool complete = curve.Read(input, 1, 2);
-    if (!curve.X() || !curve.Y()) {
+    if (!curve.Read(input, 1, 2)) {
         dls_export::RefusalSaid();
         return false;
-    }
-    if (!complete) {
-        std::size_t pos = 0;
-        std::string_view line;
-        for (std::uint32_t k = 0; k <= curve.Count() && pos != std::string_view::npos; ++k) {
-            line = dls_export::TakeLine(text, pos);
-        }
-        const bool onlyEmptyLinesFollow =
-            line.find_first_not_of(" \t") == std::string_view::npos &&
-            (pos == std::string_view::npos ||
-             text.find_first_not_of(" \t\r\n", pos) == std::string_view::npos);
-        if (!onlyEmptyLinesFollow) {
-            dls_export::RefuseConversion(RefusedValueOnLine(static_cast<int>(curve.Count()) + 1,
-                                                            line, "is not a pair of numbers"));
-            return false;
-        }
     }
     if (curve.Count() == 0) {
         dls_export::RefuseConversion("it holds no row of a correlation table");

@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "data/dls_file.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 
 namespace dls_export {
 
@@ -33,22 +33,14 @@ int LineAt(std::string_view text, std::size_t pos) {
 
 bool ReadExportText(const char* path, std::string& text) {
     refusal = {};
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        RefuseConversion(std::string("it cannot be opened: ") + std::strerror(errno));
+    TextFile file = ReadTextFile(path ? path : "");
+    if (!file.read()) {
+        RefuseConversion(file.result == TextFileResult::NotOpened
+                             ? "it cannot be opened: " + file.why()
+                             : file.why());
         return false;
     }
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0) {
-        RefuseConversion(std::string("it cannot be read: ") + std::strerror(error));
-        return false;
-    }
+    text = std::move(file.text);
     if (text.empty()) {
         RefuseConversion("it is empty");
     }

@@ -33,8 +33,10 @@ extern std::uint8_t bDlsLinearLagTimes;
 int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTimes, float** values,
                 std::uint8_t keepG2);
 
-// Why the last ReadDlsFile on this thread refused its file for a value
-// ("line 2: -5 is not a wavelength of 0 or more"); empty when it did not.
+// Why the last ReadDlsFile on this thread refused its file: a value ("line
+// 2: -5 is not a wavelength of 0 or more"), the system's reason it could not
+// be read, "it is empty", a NUL byte, a wrong letter or no row; empty when it
+// read the file.
 std::string DlsFileRefusal();
 
 // Writes the curve's points (x the lag times, y the values, which are written

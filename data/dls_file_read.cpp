@@ -13,24 +13,11 @@
 #include "data/scan_format.h"
 #include "numerics/arrays.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 
 namespace {
 
 constexpr std::size_t kMaxDescription = 99;
-
-bool ReadWholeFile(const char* path, std::string& text) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        return false;
-    }
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    std::fclose(file);
-    return true;
-}
 
 // The line that starts at pos, without its CR LF or LF; pos moves past it.
 std::string_view NextLine(std::string_view text, std::size_t& pos) {
@@ -149,8 +136,14 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
     if (!path || !header || !nPoints || !lagTimes || !values) {
         return 0;
     }
-    std::string text;
-    if (!ReadWholeFile(path, text) || text.empty()) {
+    const TextFile file = ReadTextFile(path);
+    if (!file.read()) {
+        refusal = file.why();
+        return 0;
+    }
+    const std::string_view text = file.text;
+    if (TextLines(text).empty()) {
+        refusal = "it is empty";
         return 0;
     }
     std::size_t pos = 0;
@@ -162,6 +155,9 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
     std::size_t wordPos = 0;
     const std::string_view letter = NextWord(parameters, wordPos);
     if (letter != "A" && letter != "C") {
+        refusal = letter.empty()
+                      ? std::string("line 2 holds no parameters")
+                      : RefusedValueOnLine(2, letter, "is not the letter of its kind (A or C)");
         return 0;
     }
     bDlsData = 1;
@@ -233,6 +229,7 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
     }
     const int n = static_cast<int>(lags.size());
     if (n == 0) {
+        refusal = "it holds no row of a lag time above 0 and a correlation";
         return 0;
     }
     float* x = vector(1, n);

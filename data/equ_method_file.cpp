@@ -12,6 +12,7 @@
 #include "numerics/error_box.h"
 #include "numerics/number_prompts.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 #include "platform/ui.h"
 
@@ -287,18 +288,16 @@ bool CRotorSpeedProfile::WriteEquMethodFile(const char* path, float scanCycleSec
 }
 
 bool CRotorSpeedProfile::ReadEquMethodFile(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
+    const TextFile file = ReadTextFile(path ? path : "");
+    if (file.result == TextFileResult::NotOpened) {
         ErrorBox((std::string("\n\aAttention: could not open ") + (path ? path : "")).c_str(), 0);
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
+    if (!file.read()) {
+        ErrorBox(("\n\aAttention: " + file.whyWithPath(path)).c_str(), 0);
+        return false;
     }
-    std::fclose(file);
+    std::string text = file.text;
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     const std::vector<MethodRow> rows = ParseMethodRows(text);
     if (rows.empty()) {

@@ -1,15 +1,14 @@
 #include "data/file_list.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <system_error>
 
 #include "data/data_set.h"
 #include "data/load_steps.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -135,6 +134,7 @@ std::string BaseOfName(const std::string& name) {
 
 ListFileContents ParseListFile(std::string_view text) {
     ListFileContents contents;
+    text = WithoutByteOrderMark(text);
     const bool newFormat = StartsWithNewFormat(text);
     int firstNumber = 1;
     if (newFormat) {
@@ -181,9 +181,10 @@ ListFileContents ParseListFile(std::string_view text) {
 
 bool IsListFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    char start[kNewFormat.size()];
+    char start[3 + kNewFormat.size()];
     file.read(start, static_cast<std::streamsize>(sizeof start));
-    return StartsWithNewFormat(std::string_view(start, static_cast<std::size_t>(file.gcount())));
+    return StartsWithNewFormat(
+        WithoutByteOrderMark(std::string_view(start, static_cast<std::size_t>(file.gcount()))));
 }
 
 void ResolveSingleName(ListFileContents& contents) {
@@ -243,29 +244,20 @@ bool WriteCorrectedFileList() {
 }
 
 bool ReadListFile(const std::string& path, ListFileContents& contents) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::string text(kMaxListFileChars + 1, '\0');
-    // A folder opens but does not read: its reason comes from the read.
-    const std::size_t got = file ? std::fread(text.data(), 1, text.size(), file) : 0;
-    const bool failed = !file || std::ferror(file);
-    const int error = errno;
-    if (file) {
-        std::fclose(file);
-    }
-    if (failed) {
-        platform::messageBox(
-            "could not open " + path + ": " +
-                std::error_code(error != 0 ? error : EIO, std::generic_category()).message(),
-            "LOAD ERROR");
+    const TextFile file = ReadTextFile(path);
+    if (file.result == TextFileResult::NotOpened || file.result == TextFileResult::NotRead) {
+        platform::messageBox("could not open " + path + ": " + file.why(), "LOAD ERROR");
         return false;
     }
-    text.resize(got);
-    if (text.size() > kMaxListFileChars) {
+    if (file.result == TextFileResult::HoldsNul) {
+        platform::messageBox("list file " + path + " cannot be read: " + file.why(), "LOAD ERROR");
+        return false;
+    }
+    if (file.text.size() > kMaxListFileChars) {
         platform::messageBox("list file " + path + " is too long", "LOAD ERROR");
         return false;
     }
-    ListFileContents read = ParseListFile(text);
+    ListFileContents read = ParseListFile(file.text);
     if (!read.refusal.empty()) {
         platform::messageBox("list file " + path + " cannot be read: " + read.refusal,
                              "LOAD ERROR");

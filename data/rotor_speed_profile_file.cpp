@@ -9,19 +9,19 @@
 #include "data/rotor_speed_profile.h"
 #include "numerics/arrays.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 
 namespace {
 
-// Lines are counted in pieces of this many characters (with the NUL), so a
+// Lines are counted in pieces of 99 characters with their line end, so a
 // longer line counts as more than one.
-constexpr int kLineBufferSize = 100;
+constexpr std::size_t kLinePiece = 99;
 
-int CountLines(std::FILE* file) {
-    char line[kLineBufferSize];
+int CountLines(std::string_view text) {
     int lines = 0;
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        ++lines;
+    for (const std::string_view line : TextLines(text)) {
+        lines += static_cast<int>((line.size() + kLinePiece) / kLinePiece);
     }
     return lines;
 }
@@ -40,16 +40,6 @@ struct StepValue {
 struct StepValues {
     StepValue start, rpm, accel;
 };
-
-// The file's whole text; empty when it cannot be read.
-std::string ReadAll(std::FILE* file) {
-    std::string text;
-    char piece[4096];
-    for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, file)) > 0;) {
-        text.append(piece, n);
-    }
-    return text;
-}
 
 // Reads the white-space separated word at text[at] as a number and moves at
 // past it; false at the end of the text.
@@ -70,9 +60,13 @@ bool NextNumber(const std::string& text, std::size_t& at, StepValue& out) {
 
 // Why step k cannot be a step of a run: a value that is not a finite number,
 // or a rotor speed outside 0 to 1e6 rpm, the value shown as the file writes
-// it. Empty when it can.
+// it; a step the file holds no values for, or one without acceleration.
+// Empty when it can.
 std::string StepRefusal(int k, const StepValues& step) {
     const std::string which = "step " + std::to_string(k) + ": ";
+    if (step.accel.text.empty()) {
+        return which + "the file holds no start, speed and acceleration for it";
+    }
     for (const StepValue& v : {step.start, step.rpm, step.accel}) {
         if (!v.why.empty()) {
             return which + ShownValue(v.text) + " " + std::string(v.why);
@@ -81,6 +75,10 @@ std::string StepRefusal(int k, const StepValues& step) {
     if (step.rpm.value < 0 || step.rpm.value > kFastestRpm) {
         return which + ShownValue(step.rpm.text) + " rpm lies outside 0 to 1e6 rpm";
     }
+    if (step.accel.value == 0.0f) {
+        return which + "an acceleration of " + ShownValue(step.accel.text) +
+               " rpm/s never reaches the speed";
+    }
     return {};
 }
 
@@ -88,15 +86,17 @@ std::string StepRefusal(int k, const StepValues& step) {
 
 bool CRotorSpeedProfile::Load(const char* path) {
     Clear();
-    std::FILE* file = SetFileName(path) ? std::fopen(path, "r") : nullptr;
-    if (file == nullptr) {
-        Report(std::string("\n\aAttention: could not open ") + path);
+    const TextFile file = SetFileName(path) ? ReadTextFile(path) : TextFile{};
+    if (file.result == TextFileResult::NotOpened) {
+        Report(std::string("\n\aAttention: could not open ") + (path ? path : ""));
         return false;
     }
-    const int n = std::max(CountLines(file), 1);
-    std::rewind(file);
-    const std::string text = ReadAll(file);
-    std::fclose(file);
+    if (!file.read()) {
+        Report("\n\aAttention: bad speedstep data in " + std::string(path) + "\n" + file.why());
+        return false;
+    }
+    const std::string& text = file.text;
+    const int n = std::max(CountLines(text), 1);
     // Steps the file does not fill stay at 0 and are refused below.
     std::vector<StepValues> steps(static_cast<std::size_t>(n) + 1);
     std::size_t at = 0;
@@ -110,9 +110,8 @@ bool CRotorSpeedProfile::Load(const char* path) {
     }
     for (int k = 1; k <= n; ++k) {
         const std::string why = StepRefusal(k, steps[k]);
-        if (!why.empty() || steps[k].accel.value == 0.0f) {
-            Report(std::string("\n\aAttention: bad speedstep data in ") + path +
-                   (why.empty() ? "" : "\n" + why));
+        if (!why.empty()) {
+            Report(std::string("\n\aAttention: bad speedstep data in ") + path + "\n" + why);
             return false;
         }
     }

@@ -33,18 +33,19 @@ bool HasTimeCheckMark(std::string_view description);
 // frees with free_vector(array, 1, *nPoints). timeChecked, when given,
 // receives the header's bTimeChecked. With binWidth > 0 neighbouring rows
 // closer than binWidth are averaged into one point. Returns 1 on success; 0
-// when an argument is missing, the file cannot be read, its header line does
-// not start with a known type letter or no point remains, and then the
-// outputs are untouched (the header may be partly filled). Sets the
-// data-kind flags.
+// when an argument is missing, the file cannot be read or holds a NUL byte,
+// its header line does not start with a known type letter or no point
+// remains, and then the outputs are untouched (the header may be partly
+// filled). A byte-order mark at the start is skipped, and a last row without
+// a line end is read. Sets the data-kind flags.
 int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** radius, float** signal,
                  float** third, std::uint8_t* timeChecked, float binWidth);
 // Why the last ReadScanFile on this thread refused its file for a value that
 // cannot be a measurement: "line <n>: <value> is not a finite number" (any
 // value of the header line or of the first three columns) or "... lies
 // outside <range>" (a speed outside 0 to 1e6 rpm, a time beyond 1e9 s, a
-// w^2t beyond 1e20); empty when it refused for another reason or read the
-// file.
+// w^2t beyond 1e20) or "line <n>: <value> holds a NUL byte"; empty when it
+// refused for another reason or read the file.
 std::string ScanFileRefusal();
 
 // Writes points 1..n of the arrays with the header's values. comment replaces

@@ -2,19 +2,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <limits>
-#include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "data/scan_file.h"
 #include "data/scan_text.h"
 #include "numerics/arrays.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "platform/system.h"
 
 std::uint8_t bExcludeSpikes = 1;
@@ -36,10 +34,6 @@ bool HasTimeCheckMark(std::string_view description) {
 namespace {
 
 using scan_text::toFloat;
-
-// Scan files are a few hundred kilobytes; anything far larger is not one, and
-// reading it (or an endless device) must not exhaust the memory.
-constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
 // (30/pi)^2: turns rpm^2 into (rad/s)^2.
 constexpr double kRpmSquaredPerRadSquared = 91.189065278104;
@@ -80,40 +74,6 @@ bool checkedValue(std::string_view text, std::string_view token, double low, dou
     }
     refusal = RefusedValueOnLine(lineOf(text, token), token, std::string("lies outside ") + range);
     return false;
-}
-
-// The whole file, cut at its first NUL: the text of a scan file ends there.
-bool readText(const char* path, std::string& text) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        return false;
-    }
-    bool ok = true;
-    try {
-        std::error_code unknownSize;
-        const auto size = std::filesystem::file_size(path, unknownSize);
-        if (!unknownSize && size <= kMaxFileBytes) {
-            text.reserve(size);
-        }
-        char chunk[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-            if (text.size() + got > kMaxFileBytes) {
-                ok = false;
-                break;
-            }
-            text.append(chunk, got);
-        }
-        ok = ok && !std::ferror(file);
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    std::fclose(file);
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) {
-        text.resize(nul);
-    }
-    return ok;
 }
 
 bool isTypeLetter(char c) {
@@ -420,10 +380,15 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
     if (!path || !header || !nPoints || !radius || !signal) {
         return 0;
     }
-    std::string content;
-    if (!readText(path, content)) {
+    const TextFile file = ReadTextFile(path);
+    if (file.result == TextFileResult::HoldsNul) {
+        refusal = file.why();
+    }
+    if (!file.read()) {
         return 0;
     }
+    // A last row without a line end is a row like the others.
+    const std::string content = PlainText(file.text);
     const std::string_view text(content);
 
     platform::FileTimes times;

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/time_base.h"
-#include "platform/system.h"
 #include "platform/ui.h"
 #include "state/lamm_option_settings.h"
 
@@ -92,7 +93,9 @@ bool LoadSpeedstepsForDataSet(const std::string& folder) {
         AnalyzeScanSpeeds(nScans, pScanHeaders.data(), equilibriumPattern, ramping);
     bEquilibriumSpeedPattern = equilibriumPattern;
     bRampingSpeedData = ramping;
-    const bool fileThere = platform::fileExists(path);
+    // A folder of that name is no profile, and is said to be none when read.
+    std::error_code unknown;
+    const bool fileThere = std::filesystem::exists(path, unknown);
     if (!variable && !fileThere) {
         DropProfile();
         return true;

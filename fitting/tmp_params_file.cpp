@@ -22,6 +22,7 @@
 #include "fitting/serial_fit.h"
 #include "numerics/error_box.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
@@ -370,14 +371,16 @@ void WriteLog(TXLAWindow* window, const std::string& text) {
 // Empty when the file cannot be opened.
 std::vector<float> ReadValues(const std::string& path, std::string* refusal = nullptr) {
     std::vector<float> values;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return values;
+    const TextFile file = ReadTextFile(path);
+    if (file.result == TextFileResult::HoldsNul && refusal) {
+        *refusal = file.whyWithPath(path);
     }
-    std::string line;
-    for (int number = 1;
-         static_cast<int>(values.size()) < kTmpParamsValues && std::getline(file, line); ++number) {
-        if (line.find_first_not_of(" \t\r\v\f") == std::string::npos) {
+    const std::vector<std::string_view> lines = TextLines(file.text);
+    for (std::size_t k = 0; k < lines.size() && static_cast<int>(values.size()) < kTmpParamsValues;
+         ++k) {
+        const std::string_view line = lines[k];
+        const int number = static_cast<int>(k) + 1;
+        if (FirstWord(line).empty()) {
             continue;
         }
         const std::string_view word = FirstWord(line);

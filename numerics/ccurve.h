@@ -30,9 +30,10 @@ class CCurve {
     // Replaces the vectors by two owned vectors holding columns xColumn and
     // yColumn (1-based, xColumn < yColumn) of every line of the file. Numbers
     // are separated by white space, or by a ';' or ',' directly after a
-    // number. A line that does not hold both columns (an empty last line
-    // too) ends the reading with false; the vectors then hold the points read
-    // before it. A file that cannot be opened, or that holds a number that
+    // number; empty lines after the last point are none. A line that does
+    // not hold both columns ends the reading with false, said in a box that
+    // names the line; the vectors then hold the points read before it. A
+    // file that cannot be opened or read, or that holds a number that
     // is not finite (nan, inf, 1e308) in a column read up to the columns
     // wanted, is reported in the error box (the line and value named) and
     // leaves the curve unchanged with false.

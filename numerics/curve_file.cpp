@@ -2,7 +2,6 @@
 // or ','.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "numerics/ccurve.h"
 #include "numerics/error_box.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 
 namespace {
@@ -29,27 +29,6 @@ bool WriteWhole(const char* path, const std::function<void(std::FILE*)>& write) 
         SayWriteFailed("\n\aAttention: could not open " + target, "Error", result);
     }
     return result.ok;
-}
-
-// Every line of the file, the last one also when it has no line break.
-std::vector<std::string> ReadLines(std::FILE* file) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        } else {
-            line += static_cast<char>(c);
-            open = true;
-        }
-    }
-    if (open) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // A value of a line that is refused: the field as the line holds it, and why.
@@ -90,7 +69,7 @@ bool NextNumber(std::string_view* text, float* value, Refused* refused) {
 
 // Reads the values of the 1-based columns xColumn < yColumn from one line;
 // *refused receives the first read field that is not a finite number.
-bool ReadPoint(const std::string& line, int xColumn, int yColumn, float* x, float* y,
+bool ReadPoint(std::string_view line, int xColumn, int yColumn, float* x, float* y,
                Refused* refused) {
     std::string_view text = line;
     float skipped;
@@ -138,18 +117,16 @@ bool CCurve::Read(const char* path, int xColumn, int yColumn) {
         ReportFile(text, path);
         return false;
     }
-    std::FILE* file = path ? std::fopen(path, "r") : nullptr;
-    if (!file) {
+    const TextFile file = ReadTextFile(path ? path : "");
+    if (file.result == TextFileResult::NotOpened) {
         ReportFile("\n\aAttention: could not open ", path);
         return false;
     }
-    const std::vector<std::string> lines = ReadLines(file);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0) {
-        ReportFile(("\n\aAttention: " + UnreadFileText(path, error)).c_str(), "");
+    if (!file.read()) {
+        ReportFile(("\n\aAttention: " + file.whyWithPath(path)).c_str(), "");
         return false;
     }
+    const std::vector<std::string_view> lines = TextLines(file.text);
 
     std::vector<float> xs, ys;
     bool complete = true;
@@ -166,6 +143,11 @@ bool CCurve::Read(const char* path, int xColumn, int yColumn) {
             return false;
         }
         if (!read) {
+            ReportFile(("\n\aAttention: could not read from " + std::string(path) + "\n" +
+                        RefusedValueOnLine(static_cast<int>(k) + 1, lines[k],
+                                           "holds no number in column " + std::to_string(yColumn)))
+                           .c_str(),
+                       "");
             complete = false;
             break;
         }

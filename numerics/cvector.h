@@ -5,7 +5,10 @@
 // a moving window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/replace_file.h"
 
@@ -100,3 +103,9 @@ class CVector {
     std::uint32_t count_ = 0;
     int owns_ = 1;
 };
+
+// The values of a vector file as CVector::Read takes them (at most limit),
+// without a box: false, with why naming the file (and the line and value),
+// when it cannot be opened or read or holds a value that is not finite.
+bool ReadVectorFileValues(const char* path, std::size_t limit, std::vector<float>& values,
+                          std::string& why);

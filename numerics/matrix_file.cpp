@@ -1,13 +1,14 @@
 #include "numerics/matrix_file.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 
 namespace {
@@ -36,91 +37,97 @@ bool writeMatrix(T** m, int firstRow, int lastRow, int firstColumn, int lastColu
     return result.ok;
 }
 
-// Every line is a row, whatever its length; a last line without a line end
-// counts too.
-int countLines(std::FILE* file) {
-    int lines = 0;
-    int previous = '\n';
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        if (c == '\n') {
-            ++lines;
+// The words of the text after a position, white space (line ends too)
+// between them; the line of the last word taken.
+class Words {
+  public:
+    explicit Words(std::string_view text) : text_(text) {}
+
+    // The next word; empty at the end of the text.
+    std::string_view next() {
+        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) {
+            line_ += text_[at_] == '\n' ? 1 : 0;
+            ++at_;
         }
-        previous = c;
+        const std::size_t start = at_;
+        while (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_]))) {
+            ++at_;
+        }
+        return text_.substr(start, at_ - start);
     }
-    if (previous != '\n') {
-        ++lines;
-    }
-    return lines;
-}
 
-// The next word of the file after white space (line ends too): its
-// characters up to the next white space, which stays unread. Empty at the
-// end of the file.
-std::string nextWord(std::FILE* file) {
-    std::string word;
-    int c = std::fgetc(file);
-    while (c != EOF && std::isspace(c)) {
-        c = std::fgetc(file);
+    void skipRestOfLine() {
+        const std::size_t end = text_.find('\n', at_);
+        at_ = end == std::string_view::npos ? text_.size() : end + 1;
+        line_ += end == std::string_view::npos ? 0 : 1;
     }
-    for (; c != EOF && !std::isspace(c); c = std::fgetc(file)) {
-        word += static_cast<char>(c);
-    }
-    if (c != EOF) {
-        std::ungetc(c, file);
-    }
-    return word;
-}
 
-void skipRestOfLine(std::FILE* file) {
-    for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) {
+    int line() const { return line_; }
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+};
+
+// Why a row could not be read: the word that is no number, or how many of
+// the numbers a row needs the file still held.
+std::string whyNotRead(int row, int line, std::string_view word, int found, int columns) {
+    if (!word.empty()) {
+        return RefusedValueOnLine(line, word, kNotANumber);
     }
+    return "row " + std::to_string(row) + " holds " + std::to_string(found) + " of the " +
+           std::to_string(columns) + " numbers of a row";
 }
 
 // Reads the file row by row; element (row, column) goes to m[row][column], or
-// to m[column][row] when byColumns is set.
+// to m[column][row] when byColumns is set. Every line is a row, the last one
+// also without a line end; blank lines after it are none.
 float** readMatrix(const char* path, int columns, int* rowCount, bool byColumns) {
     *rowCount = 0;
-    std::FILE* file = std::fopen(path, "r");
-    if (!file) {
+    const TextFile file = ReadTextFile(path ? path : "");
+    if (file.result == TextFileResult::NotOpened) {
         reportFailure("open", path);
         return nullptr;
     }
-    const int rows = countLines(file);
-    if (std::ferror(file)) {
-        ErrorBox(("\n\aAttention: " + UnreadFileText(path, errno)).c_str(), 0);
-        std::fclose(file);
+    if (!file.read()) {
+        ErrorBox(("\n\aAttention: " + file.whyWithPath(path)).c_str(), 0);
         return nullptr;
     }
+    const std::string text = PlainText(file.text);
+    const int rows = static_cast<int>(TextLines(text).size());
     float** m = byColumns ? matrix(1, columns, 1, rows) : matrix(1, rows, 1, columns);
-    std::rewind(file);
+    Words words(text);
     for (int i = 1; i <= rows; ++i) {
         for (int j = 1; j <= columns; ++j) {
-            const std::string word = nextWord(file);
+            const std::string_view word = words.next();
             const FieldNumber number = ReadFieldNumber(word);
             // A value that cannot be a measurement refuses the whole file;
             // values that run short, or text, cannot be read.
             const bool read = !word.empty() && !number.isWord;
             if (read && !number.why().empty()) {
                 ErrorBox(
-                    ("\n\aAttention: " + RefusedValueText(path, i, word, number.why())).c_str(), 0);
+                    ("\n\aAttention: " + RefusedValueText(path, words.line(), word, number.why()))
+                        .c_str(),
+                    0);
             } else if (!read) {
-                reportFailure("read from", path);
+                ErrorBox(("\n\aAttention: could not read from " + std::string(path) + "\n" +
+                          whyNotRead(i, words.line(), word, j - 1, columns))
+                             .c_str(),
+                         0);
             }
-            const float value = static_cast<float>(number.value);
             if (!read || !number.why().empty()) {
                 if (byColumns) {
                     free_matrix(m, 1, columns, 1, rows);
                 } else {
                     free_matrix(m, 1, rows, 1, columns);
                 }
-                std::fclose(file);
                 return nullptr;
             }
-            (byColumns ? m[j][i] : m[i][j]) = value;
+            (byColumns ? m[j][i] : m[i][j]) = static_cast<float>(number.value);
         }
-        skipRestOfLine(file);
+        words.skipRestOfLine();
     }
-    std::fclose(file);
     *rowCount = rows;
     return m;
 }

@@ -1,7 +1,8 @@
 // Matrix text files: one line per matrix row, every value written as "\t%f"
 // and a line end after the last column. Read back with any white space
 // between the numbers; whatever follows the expected numbers on a line is
-// ignored, and every line of the file is one row.
+// ignored, and every line of the file is one row (the last also without a
+// line end; blank lines after it are none).
 //
 // Failures are shown in the error box without ending the program.
 #pragma once
@@ -19,7 +20,7 @@ bool WriteDMatrixFile(double** m, int firstRow, int lastRow, int firstColumn, in
 // first column over all rows. The caller releases it with free_matrix over
 // the same ranges. A file that cannot be opened, whose numbers run short or
 // that holds a value that is not finite (nan, inf, 1e308; its row named) is
-// reported; the result is then null and *rowCount 0.
+// reported with the reason; the result is then null and *rowCount 0.
 float** ReadMatrixFileColumns(const char* path, int columns, int* rowCount);
 
 // As ReadMatrixFileColumns, but indexed [row][column].

@@ -1,57 +1,18 @@
 // Vector files: one value per line, written with "%f"; the value is the
 // line's first word, so that it may be followed by further text on its line.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numerics/cvector.h"
 #include "numerics/error_box.h"
 #include "numerics/refused_value.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 
 namespace {
-
-bool IsBlank(const std::string& line) {
-    return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
-}
-
-// The number of each line's first word (empty lines skipped), up to limit
-// values or the first line that begins with a word of text. A first word that
-// is not a finite number (nan, or "1<SOH>5" of a broken file) refuses the
-// file: said in a box naming the line and the word, and false.
-bool ReadLineValues(std::FILE* file, const char* path, std::size_t limit,
-                    std::vector<float>& values) {
-    std::string line;
-    int number = 0;
-    for (int c = std::fgetc(file); values.size() < limit; c = std::fgetc(file)) {
-        if (c != '\n' && c != EOF) {
-            line += static_cast<char>(c);
-            continue;
-        }
-        ++number;
-        if (!IsBlank(line)) {
-            const std::string_view word = FirstWord(line);
-            const FieldNumber value = ReadFieldNumber(word);
-            if (value.isWord) {
-                break;
-            }
-            if (!value.why().empty()) {
-                ErrorBox(
-                    ("\nAttention: " + RefusedValueText(path, number, word, value.why())).c_str(),
-                    0);
-                return false;
-            }
-            values.push_back(static_cast<float>(value.value));
-        }
-        line.clear();
-        if (c == EOF) {
-            break;
-        }
-    }
-    return true;
-}
 
 void ReportFile(const char* attention, const char* path) {
     ErrorBox((std::string(attention) + (path ? path : "")).c_str(), 0);
@@ -67,6 +28,37 @@ platform::WriteResult CVector::WriteWhole(const char* path) const {
     });
 }
 
+bool ReadVectorFileValues(const char* path, std::size_t limit, std::vector<float>& values,
+                          std::string& why) {
+    const std::string name = path ? path : "";
+    const TextFile file = ReadTextFile(name);
+    if (file.result == TextFileResult::NotOpened) {
+        why = "could not open " + name;
+        return false;
+    }
+    if (!file.read()) {
+        why = file.whyWithPath(name);
+        return false;
+    }
+    const std::vector<std::string_view> lines = TextLines(file.text);
+    for (std::size_t k = 0; k < lines.size() && values.size() < limit; ++k) {
+        const std::string_view word = FirstWord(lines[k]);
+        if (word.empty()) {
+            continue;
+        }
+        const FieldNumber value = ReadFieldNumber(word);
+        if (value.isWord) {
+            break;
+        }
+        if (!value.why().empty()) {
+            why = RefusedValueText(name, static_cast<int>(k) + 1, word, value.why());
+            return false;
+        }
+        values.push_back(static_cast<float>(value.value));
+    }
+    return true;
+}
+
 bool CVector::Write(const char* path) const {
     const platform::WriteResult result = WriteWhole(path);
     if (!result) {
@@ -77,19 +69,10 @@ bool CVector::Write(const char* path) const {
 }
 
 bool CVector::Read(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "r") : nullptr;
-    if (!file) {
-        ReportFile("\nAttention: could not open ", path);
-        return false;
-    }
     std::vector<float> values;
-    const bool read = ReadLineValues(file, path, data_ ? count_ : values.max_size(), values);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (read && error != 0) {
-        ReportFile(("\nAttention: " + UnreadFileText(path, error)).c_str(), "");
-    }
-    if (!read || error != 0) {
+    std::string why;
+    if (!ReadVectorFileValues(path, data_ ? count_ : values.max_size(), values, why)) {
+        ReportFile(("\nAttention: " + why).c_str(), "");
         return false;
     }
     if (data_) {

@@ -16,4 +16,16 @@ std::string shownText(std::string_view text) {
     return shown;
 }
 
+std::string shownBoxText(std::string_view text) {
+    std::string shown = shownText(text);
+    std::size_t start = 0;
+    for (std::size_t k = 0;
+         k < shown.size() && (shown[k] == ' ' || shown[k] == '\t' || shown[k] == '\n'); ++k) {
+        if (shown[k] == '\n') {
+            start = k + 1;
+        }
+    }
+    return shown.substr(start);
+}
+
 }  // namespace platform

@@ -11,4 +11,9 @@ namespace platform {
 // tabs stay.
 std::string shownText(std::string_view text);
 
+// The text of a message box as shown: shownText without the empty lines
+// before its first words, so that a box begins with its message ("\n\a
+// Attention: ..." shows from "Attention").
+std::string shownBoxText(std::string_view text);
+
 }  // namespace platform

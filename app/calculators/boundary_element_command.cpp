@@ -3,8 +3,6 @@
 // infinitely fine triangulation, reports the s-value of a particle of the
 // given molar mass and partial-specific volume and, if asked, plots the
 // extrapolation.
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "numerics/error_box.h"
+#include "numerics/text_file.h"
 #include "platform/ui.h"
 #include "plot/diffusion_extrapolation_plot.h"
 #include "state/solution_params.h"
@@ -38,19 +37,33 @@ std::string ChooseOutputFile(bool& chosen) {
 
 // The whole file in text, or false after the error box has said why.
 bool ReadWhole(const std::string& path, std::string& text) {
-    std::ifstream file(path);
-    if (!file) {
+    const TextFile file = ReadTextFile(path);
+    if (file.result == TextFileResult::NotOpened) {
         ErrorBox(("\n\aAttention: could not open " + path).c_str(), 0);
         return false;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    text = contents.str();
-    if (text.empty()) {
-        ErrorBox(("\n\aAttention: could not read " + path + " into memory").c_str(), 0);
+    if (!file.read()) {
+        ErrorBox(("\n\aAttention: " + file.whyWithPath(path)).c_str(), 0);
         return false;
     }
+    if (file.text.empty()) {
+        ErrorBox(("\n\aAttention: could not read " + path + " into memory: it is empty").c_str(),
+                 0);
+        return false;
+    }
+    text = file.text;
     return true;
+}
+
+// The records left out of the extrapolation, one per line after the text.
+std::string WithLeftOut(std::string text, const std::vector<std::string>& leftOut) {
+    if (!leftOut.empty()) {
+        text += "\nleft out of the extrapolation:";
+        for (const std::string& record : leftOut) {
+            text += "\n" + record;
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -71,10 +84,14 @@ void TXLAWindow::CmExtractSValueFromBemine() {
     if (chosen && !ReadWhole(path, text)) {
         return;
     }
-    const std::vector<BoundaryElementModel> models = ParseBoundaryElementOutput(text);
+    std::vector<std::string> leftOut;
+    const std::vector<BoundaryElementModel> models = ParseBoundaryElementOutput(text, &leftOut);
     if (models.empty()) {
-        ErrorBox(("\n\ano diffusion data found in " + path).c_str(), 0);
+        ErrorBox(WithLeftOut("\n\ano diffusion data found in " + path, leftOut).c_str(), 0);
         return;
+    }
+    if (!leftOut.empty()) {
+        ShowResult(WithLeftOut("records of " + path + " that cannot be used", leftOut), kCaption);
     }
     const DiffusionExtrapolation fit = ExtrapolateDiffusion(models);
     const double s = StandardSValue(molarMass, vbar, fit.d0);

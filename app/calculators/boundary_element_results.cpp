@@ -34,9 +34,18 @@ bool Usable(const BoundaryElementModel& m) {
     return m.triangles >= 1 && m.triangles <= kMaxTriangles && m.diffusion > 0 && m.diffusion < 1;
 }
 
+// Why a record cannot be extrapolated, its triangle count and D as the file
+// writes them.
+std::string LeftOutRecord(int record, std::string_view triangles, std::string_view diffusion) {
+    return FormatText("record %d (triangles %s, D %s): ", record, ShownValue(triangles).c_str(),
+                      ShownValue(diffusion).c_str()) +
+           "no triangle count from 1 to 1e9 or no D between 0 and 1 cm^2/s";
+}
+
 }  // namespace
 
-std::vector<BoundaryElementModel> ParseBoundaryElementOutput(std::string_view text) {
+std::vector<BoundaryElementModel> ParseBoundaryElementOutput(std::string_view text,
+                                                             std::vector<std::string>* leftOut) {
     std::vector<BoundaryElementModel> models;
     std::size_t from = 0;
     for (int record = 0; record < kMaxRecords; ++record) {
@@ -48,10 +57,15 @@ std::vector<BoundaryElementModel> ParseBoundaryElementOutput(std::string_view te
         if (diffusion == std::string_view::npos) {
             break;
         }
-        const BoundaryElementModel m{NumberAfter(text, patches + kPatchesMark.size()),
-                                     NumberAfter(text, diffusion + kDiffusionMark.size())};
+        const std::size_t trianglesAt = patches + kPatchesMark.size();
+        const std::size_t diffusionAt = diffusion + kDiffusionMark.size();
+        const BoundaryElementModel m{NumberAfter(text, trianglesAt),
+                                     NumberAfter(text, diffusionAt)};
         if (Usable(m)) {
             models.push_back(m);
+        } else if (leftOut) {
+            leftOut->push_back(LeftOutRecord(record + 1, FirstWord(text.substr(trianglesAt)),
+                                             FirstWord(text.substr(diffusionAt))));
         }
         from = diffusion + kDiffusionMark.size();
     }

@@ -18,9 +18,11 @@ struct BoundaryElementModel {
 // Patches" followed by the triangle count; its D is the number after the
 // next "DTT(EXACT) =". A word that is no number reads as 0; a record
 // without a triangle count from 1 to 1e9 or without a D in (0, 1) cm^2/s
-// cannot be extrapolated and is left out. Sorted by triangle count, the
-// largest first.
-std::vector<BoundaryElementModel> ParseBoundaryElementOutput(std::string_view text);
+// cannot be extrapolated and is left out; leftOut, when given, receives a
+// line for each such record saying which it was and why. Sorted by triangle
+// count, the largest first.
+std::vector<BoundaryElementModel> ParseBoundaryElementOutput(
+    std::string_view text, std::vector<std::string>* leftOut = nullptr);
 
 // The straight line of D over 1/N through the finest models, extrapolated
 // to 1/N = 0: one model gives its D; two or three are fitted together; of

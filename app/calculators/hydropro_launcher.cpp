@@ -9,8 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/calculators/calculator_boxes.h"
@@ -21,6 +19,7 @@
 #include "app/window/txla_window.h"
 #include "data/file_list.h"
 #include "data/time_stamp_files.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -193,17 +192,6 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
     return result.ok;
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    text = contents.str();
-    return true;
-}
-
 }  // namespace
 
 std::string HydroProInputFile(const std::string& name, const HydroProParameters& p) {
@@ -284,9 +272,10 @@ void TXLAWindow::CmStartHydroPro() {
         return;
     }
     platform::openTextFile(resultPath);
-    std::string text;
-    if (!ReadTextFile(resultPath, text)) {
+    const TextFile results = ReadTextFile(resultPath);
+    if (!results.read()) {
+        ShowError(results.whyWithPath(resultPath), "ERROR");
         return;
     }
-    ShowResult(HydroProResultMessage(ParseHydroProResults(text)), "HYDROPRO RESULTS");
+    ShowResult(HydroProResultMessage(ParseHydroProResults(results.text)), "HYDROPRO RESULTS");
 }

@@ -3,7 +3,7 @@
 // fitting limits and the noise and float switches, line by line.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "app/commands/experiment_file.h"
@@ -17,6 +17,7 @@
 #include "fitting/model_params_transfer.h"
 #include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
+#include "numerics/text_file.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/model_params.h"
@@ -107,13 +108,17 @@ bool LoadExperimentSet(TXLAWindow& main, const std::string& path) {
         ShowRefusal("could not open " + path + ": it is a folder, not an experiment file");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const TextFile text = ReadTextFile(path);
+    if (text.result == TextFileResult::NotOpened) {
         ShowRefusal("could not open " + path);
         return false;
     }
+    if (!text.read()) {
+        ShowRefusal(text.whyWithPath(path));
+        return false;
+    }
+    std::istringstream in(text.text);
     const ExperimentFile file = ReadExperimentFile(in, path);
-    in.close();
     switch (file.status) {
         case ExperimentFile::Status::Ok:
             break;

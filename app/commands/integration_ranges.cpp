@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "distributions/distribution_integration.h"
 #include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "state/preference_settings.h"
@@ -66,21 +66,19 @@ bool ParsePair(const std::string& line, IntegrationRange& pair) {
 // line is left out; a file that cannot be read gives no ranges.
 RangeRows ReadRangeRows(const std::string& path) {
     RangeRows rows;
-    std::ifstream file(path, std::ios::binary);
-    if (path.empty() || !file) {
-        return rows;
-    }
-    int number = 0;
-    for (std::string line; std::getline(file, line);) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+    const TextFile file = ReadTextFile(path);
+    const std::vector<std::string_view> lines = TextLines(file.text);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string line(lines[k]);
+        const std::string number = std::to_string(k + 1);
+        if (FirstWord(line).empty()) {
             continue;
         }
         IntegrationRange pair;
         if (ParsePair(line, pair)) {
             rows.ranges.push_back(pair);
         } else {
-            rows.leftOut += (rows.leftOut.empty() ? "" : ", ") + std::to_string(number);
+            rows.leftOut += (rows.leftOut.empty() ? "" : ", ") + number;
         }
     }
     return rows;
@@ -89,16 +87,13 @@ RangeRows ReadRangeRows(const std::string& path) {
 }  // namespace
 
 bool LoadIntegrationRanges() {
-    std::ifstream pointer(szIntegrRangeFile, std::ios::binary);
-    if (!pointer) {
+    const TextFile pointer = ReadTextFile(szIntegrRangeFile);
+    if (!pointer.read()) {
         bIntegrRangesLoaded = false;
         return false;
     }
-    std::string path;
-    std::getline(pointer, path);
-    if (!path.empty() && path.back() == '\r') {
-        path.pop_back();
-    }
+    const std::vector<std::string_view> pointerLines = TextLines(pointer.text);
+    const std::string path(pointerLines.empty() ? std::string_view() : pointerLines.front());
     szIntegrRangeDataFile = path.substr(0, kMaxPathLength);
     const RangeRows read = ReadRangeRows(szIntegrRangeDataFile);
     ppIntegrRanges = read.ranges;

@@ -23,6 +23,7 @@
 #include "fitting/serial_fit.h"
 #include "fitting/serial_fit_sets.h"
 #include "numerics/error_box.h"
+#include "numerics/text_file.h"
 #include "platform/replace_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -161,12 +162,16 @@ std::string UnusedSetName(const std::string& name, const std::vector<MonitoredSe
 // table there (the sets before it stay). False, with nothing read, when the
 // file cannot be read, is empty or does not parse.
 bool ReadSerialFitLists(MonitoredSeries& series) {
-    std::ifstream in(series.setsPath, std::ios::binary);
-    if (!in) {
+    const TextFile file = ReadTextFile(series.setsPath);
+    if (file.result == TextFileResult::NotOpened) {
         Error("\n\aAttention: could not open " + series.setsPath);
         return false;
     }
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!file.read()) {
+        Error("\n\aAttention: " + file.whyWithPath(series.setsPath));
+        return false;
+    }
+    const std::string& text = file.text;
     if (text.empty()) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/window/program_paths.h"
 #include "data/time_stamp_files.h"
@@ -147,26 +148,25 @@ bool ReadLammEqParameterPreferences() {
         return false;
     }
     std::fclose(probe);
-    CVector numbers;
-    if (!numbers.Read(szLammPrefsFile.c_str())) {
-        // The reader has named the line and value; the file is there.
+    // One box for a file that is there but cannot serve, saying why.
+    const auto refuse = [](const std::string& why) {
         platform::messageBox(FormatText("could not read %s to initialize Lamm eq. preferences\n -> "
                                         "using defaults now",
-                                        szLammPrefsFile.c_str()),
+                                        szLammPrefsFile.c_str()) +
+                                 "\n" + why,
                              kCaption);
         return false;
+    };
+    std::vector<float> numbers;
+    std::string why;
+    if (!ReadVectorFileValues(szLammPrefsFile.c_str(), kLammPreferenceLines, numbers, why)) {
+        return refuse(why);
     }
-    if (static_cast<int>(numbers.Count()) < kLammPreferenceLinesNeeded) {
-        platform::messageBox(FormatText("cannot find %s to initialize Lamm eq. preferences\n -> "
-                                        "using defaults now",
-                                        szLammPrefsFile.c_str()),
-                             kCaption);
-        return false;
+    if (static_cast<int>(numbers.size()) < kLammPreferenceLinesNeeded) {
+        return refuse("it holds " + std::to_string(numbers.size()) + " of the " +
+                      std::to_string(kLammPreferenceLinesNeeded) + " values it needs");
     }
-    std::vector<double> values;
-    for (std::uint32_t i = 0; i < numbers.Count() && values.size() < kLammPreferenceLines; ++i) {
-        values.push_back(numbers.At(i));
-    }
+    const std::vector<double> values(numbers.begin(), numbers.end());
     TakeLammPreferenceValues(values);
     if (static_cast<int>(values.size()) < kLammPreferenceLines) {
         SaveLammEqParameterPreferences();

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "numerics/cvector.h"
 #include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
+#include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 #include "platform/ui.h"
 #include "state/preference_settings.h"
@@ -37,15 +37,16 @@ std::vector<float> ReadEntries(std::string& why) {
         why = szPrefsFile + " is a folder";
         return {};
     }
-    std::ifstream file(szPrefsFile, std::ios::binary);
-    if (!file) {
-        why = szPrefsFile + " cannot be opened";
+    const TextFile file = ReadTextFile(szPrefsFile);
+    if (!file.read()) {
+        why = file.whyWithPath(szPrefsFile);
         return {};
     }
     std::vector<float> entries;
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        if (line.find_first_not_of(" \t\r\v\f") == std::string::npos) {
+    const std::vector<std::string_view> lines = TextLines(file.text);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string_view line = lines[k];
+        if (FirstWord(line).empty()) {
             continue;
         }
         const std::string_view word = FirstWord(line);
@@ -55,7 +56,8 @@ std::vector<float> ReadEntries(std::string& why) {
         }
         if (!value.why().empty()) {
             // A number as written; a line that is none, whole.
-            why = RefusedValueText(szPrefsFile, number, value.isNumber ? word : line, value.why());
+            why = RefusedValueText(szPrefsFile, static_cast<int>(k) + 1,
+                                   value.isNumber ? word : line, value.why());
             return {};
         }
         entries.push_back(static_cast<float>(value.value));
@@ -296,15 +298,12 @@ void SaveLastDataDirectory(std::string_view path) {
 }
 
 bool ReadLastDataDirectory(std::string& folder) {
-    std::ifstream file(szLastFolderFile, std::ios::binary);
-    if (!file) {
+    const TextFile file = ReadTextFile(szLastFolderFile);
+    if (!file.read()) {
         return false;
     }
-    std::string line;
-    std::getline(file, line);
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
+    const std::vector<std::string_view> lines = TextLines(file.text);
+    const std::string line(lines.empty() ? std::string_view() : lines.front());
     const std::size_t slash = line.find_last_of('/');
     folder = slash == std::string::npos ? std::string() : line.substr(0, slash + 1);
     return true;

@@ -68,7 +68,7 @@ QWidget* ownerWidget(Owner owner, QWidget* mainWindow) {
 
 Answer showMessageBox(std::string_view text, std::string_view caption, const BoxStyle& style,
                       QWidget* parent) {
-    QMessageBox box(qtIcon(style.icon), qtText(shownText(caption)), qtText(shownText(text)),
+    QMessageBox box(qtIcon(style.icon), qtText(shownText(caption)), qtText(shownBoxText(text)),
                     QMessageBox::NoButton, parent);
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* first = nullptr;

@@ -145,7 +145,9 @@ TEST_F(DlsDataSetTest, AnUnreadableFileKeepsTheLoadedSet) {
     const auto boxes = session_.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
-              folder_ + "bad.dlsdat\ncould not be read as a light-scattering (DLSDAT) file");
+              folder_ +
+                  "bad.dlsdat\ncould not be read as a light-scattering (DLSDAT) file\n"
+                  "line 2: X is not the letter of its kind (A or C)");
     EXPECT_EQ(boxes[0].caption, "LOAD ERROR");
 }
 

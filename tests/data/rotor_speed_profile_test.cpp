@@ -122,6 +122,24 @@ TEST_F(RotorSpeedProfileTest, HandMadeFilesWithBlanksAndCrLfRead) {
     ExpectSteps(stepsOf(profile), {{0, 3000, 300}, {600, 10000, 300}});
 }
 
+// What editors write around the same steps: no line end after the last
+// step, empty lines after it (LF or CR LF), a byte-order mark.
+TEST_F(RotorSpeedProfileTest, FormsEditorsWriteReadAsThePlainFile) {
+    for (const std::string& content :
+         {std::string("0 3000 300\n600 10000 300"), std::string("0 3000 300\n600 10000 300\n\n\n"),
+          std::string("0 3000 300\r\n600 10000 300\r\n\r\n"),
+          std::string("\xEF\xBB\xBF"
+                      "0 3000 300\n600 10000 300\n")}) {
+        SCOPED_TRACE(content);
+        session_.clearTranscript();
+        const std::string file = writeText("speedsteps.txt", content);
+        CRotorSpeedProfile profile;
+        EXPECT_TRUE(profile.Load(file.c_str()));
+        ExpectSteps(stepsOf(profile), {{0, 3000, 300}, {600, 10000, 300}});
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(RotorSpeedProfileTest, ReloadReadsItsOwnFileName) {
     const std::string file = writeText("speedsteps.txt", "0 3000 300\n600 10000 300\n");
     CRotorSpeedProfile profile;
@@ -138,24 +156,28 @@ TEST_F(RotorSpeedProfileTest, BadSpeedStepFilesLeaveNoSteps) {
         std::string content;
         std::string why;  // the step and value named on the box's next line
     } cases[] = {
-        {"blank last line", "0 3000 300\n600 10000 300\n\n", ""},
         {"header line", "start rpm accel\n0 3000 300\n600 10000 300\n",
          "\nstep 1: start is not a number"},
         // A number with junk after it is no number: not read as its digits.
         {"broken number", "0 3000 300\n600 1\x01\x07\x1b[2J5 300\n",
          "\nstep 2: 1???[2J5 is not a number"},
-        {"two columns", "0 3000 300\n600 10000\n", ""},
-        {"zero acceleration", "0 3000 300\n600 10000 0\n", ""},
+        {"two columns", "0 3000 300\n600 10000\n",
+         "\nstep 2: the file holds no start, speed and acceleration for it"},
+        {"zero acceleration", "0 3000 300\n600 10000 0\n",
+         "\nstep 2: an acceleration of 0 rpm/s never reaches the speed"},
         {"not a number", "0 3000 300\n600 nan 300\n", "\nstep 2: nan is not a finite number"},
         {"infinite acceleration", "0 3000 inf\n600 10000 300\n",
          "\nstep 1: inf is not a finite number"},
-        {"line over 99 characters", longLine, ""},
+        {"line over 99 characters", longLine,
+         "\nstep 3: the file holds no start, speed and acceleration for it"},
         // A number is shown as written, cut after 80 characters.
         {"number beyond float", hugeNumber,
          "\nstep 1: " + std::string(80, '9') + "\u2026 is not a finite number"},
         {"number beyond float, short", "0 3000 1e300\n600 10000 300\n",
          "\nstep 1: 1e300 is not a finite number"},
-        {"empty file", "", ""},
+        {"empty file", "", "\nstep 1: the file holds no start, speed and acceleration for it"},
+        {"NUL after a value", std::string("0 3000 300\n600 10000\0 300\n", 25),
+         "\nline 2: 10000? holds a NUL byte"},
         {"negative speed", "0 3000 300\n600 -1 300\n",
          "\nstep 2: -1 rpm lies outside 0 to 1e6 rpm"},
         {"speed beyond any rotor", "0 3e6 300\n600 10000 300\n",

@@ -46,11 +46,13 @@ TEST_F(ScanFileTest, HostileFilesGiveZeroOrAConsistentScan) {
         {"header without line end", "d\nR 1 20 3000 100 1e7 280 1", 0},
         {"header only", header, 0},
         {"header not in the first column", "d\n R 1 20 3000 100 1e7 280 1\n 6.0 0.5 0\n", 0},
-        {"rows without line end", header + " 6.0 0.5 0 6.1 0.6 0", 0},
+        // A last line without a line end is a row like the others.
+        {"rows without line end", header + " 6.0 0.5 0 6.1 0.6 0", 1},
         {"last token missing", header + " 6.0 0.5 0\n 6.1 0.6\n", 1},
         {"truncated in a number", header + " 6.0 0.5 0\n 6.1 0.6 0\n 6.2 0.", 1},
         {"non-numeric rows", header + " a b c\n d e f\n", 0},
-        {"NUL inside the rows", header + " 6.0 0.5 0\n 6.1\0 0.6 0\n 6.2 0.7 0\n"s, 1},
+        // A NUL is no part of a number: the file is refused, not cut there.
+        {"NUL inside the rows", header + " 6.0 0.5 0\n 6.1\0 0.6 0\n 6.2 0.7 0\n"s, 0},
         {"NUL in the description", "d\0x\nR 1 20 3000 100 1e7 280 1\n 6.0 0.5 0\n"s, 0},
         {"CR only line ends", "d\rR 1 20 3000 100 1e7 280 1\r 6.0 0.5 0\r", 0},
         {"CR LF", "d\r\nR 1 20 3000 100 1e7 280 1\r\n 6.0 0.5 0\r\n", 1},

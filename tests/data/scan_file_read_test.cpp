@@ -29,7 +29,7 @@ TEST_F(ScanFileTest, RowsEndedByALineEndAreRead) {
     const std::vector<Case> cases = {
         {"three rows with line ends", "desc\nR 1 20.0 3000 100 1e7 280 2\n" + kRowsR2, 3},
         {"last row without line end",
-         "desc\nR 1 20.0 3000 100 1e7 280 2\n" + kRowsR2.substr(0, kRowsR2.size() - 1), 2},
+         "desc\nR 1 20.0 3000 100 1e7 280 2\n" + kRowsR2.substr(0, kRowsR2.size() - 1), 3},
         {"CR LF line ends",
          "desc\r\nR 1 20.0 3000 100 1e7 280 2\r\n 6.00 0.50 0.01\r\n 6.01 0.51 0.02\r\n"
          " 6.02 0.52 0.03\r\n",
@@ -433,6 +433,67 @@ TEST_F(ScanFileTest, AFieldThatIsNotWhollyANumberRefusesTheFile) {
     const ReadResult scan = readContent(header + "\t6.0\v+0.5\f0\r\n");
     ASSERT_EQ(scan.ok, 1);
     EXPECT_THAT(scan.signal, ElementsAre(0.5f));
+}
+
+// A NUL byte (a transfer that went wrong) is no part of a number: the file
+// is refused with the line and the value, wherever the NUL stands, instead of
+// loading the scan up to it.
+TEST_F(ScanFileTest, ANulByteRefusesTheFileWithItsLineAndValue) {
+    using namespace std::string_literals;
+    const std::string header = "d\nR 1 20 3000 100 1e7 280 1\n";
+    const struct {
+        const char* name;
+        std::string content;
+        std::string refusal;
+    } cases[] = {
+        {"after a value", header + " 6.0 0.5 0\n 5.98\0 0.6 0\n 6.2 0.7 0\n"s,
+         "line 4: 5.98? holds a NUL byte"},
+        {"inside a value",
+         header + " 6.0 0.5 0\n 6.1 0.\0"
+                  "6 0\n"s,
+         "line 4: 0.?6 holds a NUL byte"},
+        {"at the end of the file", header + " 6.0 0.5 0\n 6.1 0.6 0\n\0"s,
+         "line 5: ? holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readContent(c.content).ok, 0);
+        EXPECT_EQ(ScanFileRefusal(), c.refusal);
+    }
+}
+
+// What other programs and editors write around the same scan: no line end
+// after the last row, empty lines after it (LF or CR LF), a byte-order mark
+// at the start. Each reads as the plain file, its description and time mark
+// included.
+TEST_F(ScanFileTest, FormsEditorsWriteReadAsThePlainFile) {
+    const std::string plain = "run [T OK]\nR 1 20.0 3000 100 1e7 280 2\n" + kRowsR2;
+    std::string crlf;
+    for (const char c : plain) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"no line end after the last row", plain.substr(0, plain.size() - 1)},
+        {"empty lines after the last row", plain + "\n\n"},
+        {"CR LF and empty lines after the last row", crlf + "\r\n\r\n"},
+        {"byte-order mark", "\xEF\xBB\xBF" + plain},
+    };
+    const ReadResult expected = readContent(plain);
+    ASSERT_EQ(expected.ok, 1);
+    ASSERT_EQ(expected.n, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult scan = readContent(c.content);
+        ASSERT_EQ(scan.ok, 1);
+        EXPECT_EQ(scan.radius, expected.radius);
+        EXPECT_EQ(scan.signal, expected.signal);
+        EXPECT_EQ(scan.third, expected.third);
+        EXPECT_STREQ(scan.header.szDescription, "run [T OK]");
+        EXPECT_EQ(scan.header.bTimeChecked, 1);
+    }
 }
 
 // A number that cannot be a measurement refuses the whole file, and the

@@ -188,8 +188,10 @@ TEST_F(CCurveTest, LongLinesCountOnce) {
 
 // Every line is a point, so an empty last line ends the reading with false;
 // the curve then holds exactly the points read before it.
-TEST_F(CCurveTest, AnEmptyLastLineFailsButKeepsThePointsRead) {
-    WriteText("c.txt", "1 2\n3 4\n\n");
+// An empty line between points is no point: the read fails, says the line,
+// and keeps the points before it.
+TEST_F(CCurveTest, AnEmptyLineBetweenPointsFailsButKeepsThePointsRead) {
+    WriteText("c.txt", "1 2\n3 4\n\n5 6\n");
     CCurve c;
     EXPECT_FALSE(c.Read(Path("c.txt").c_str(), 1, 2));
     EXPECT_EQ(Elements(c.X()), (std::vector<float>{1, 3}));

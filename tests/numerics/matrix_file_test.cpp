@@ -178,15 +178,18 @@ struct ReadFailure {
     const char* name;
     const char* text;
     int columns;
+    const char* why;
 };
 
 // Too many columns take the next line's first value and then run short; an
-// empty line after the last row is a row without values; text is no number.
+// empty line between rows is a row without values; text is no number. The
+// box says which.
 TEST_F(MatrixFileTest, ValuesRunningShortAreReported) {
     const std::vector<ReadFailure> cases = {
-        {"too many columns", kSmallMatrixText, 4},
-        {"empty line at the end", "\t1\t2\n\t3\t4\n\n", 2},
-        {"text instead of a number", "1 2\n3 x\n", 2},
+        {"too many columns", kSmallMatrixText, 4, "row 2 holds 0 of the 4 numbers of a row"},
+        {"empty line between rows", "\t1\t2\n\n\t3\t4\n", 2,
+         "row 3 holds 0 of the 2 numbers of a row"},
+        {"text instead of a number", "1 2\n3 x\n", 2, "line 2: x is not a number"},
     };
     for (const ReadFailure& c : cases) {
         session.clearTranscript();
@@ -199,7 +202,7 @@ TEST_F(MatrixFileTest, ValuesRunningShortAreReported) {
             EXPECT_EQ(m, nullptr) << c.name;
             EXPECT_EQ(rows, 0) << c.name;
         }
-        const std::string message = "\n\aAttention: could not read from " + file;
+        const std::string message = "\n\aAttention: could not read from " + file + "\n" + c.why;
         EXPECT_EQ(boxes(), (std::vector<std::string>{message, message})) << c.name;
     }
 }

@@ -14,6 +14,7 @@
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "app/wiring/txla_app.h"
+#include "numerics/error_box.h"
 #include "platform/qt/menu_model.h"
 #include "tests/qt/qt_test_support.h"
 
@@ -259,6 +260,25 @@ TEST_F(AppMenuTest, RunWithNothingLoadedSaysWhyOverTheWindow) {
     EXPECT_TRUE(boxes.finished());
     EXPECT_EQ(text, "no data are loaded");
     EXPECT_EQ(caption, "Run");
+}
+
+// An error box over the window begins with its message: the empty line and
+// the bell the program puts before "Attention" are not shown, the lines
+// after it are (error_box_first_words.png).
+TEST_F(AppMenuTest, AnErrorBoxShowsItsMessageFromItsFirstWords) {
+    ASSERT_TRUE(runUntil(*observed_, [&] { return window().frame().isVisible(); }));
+    QString text, caption;
+    ModalScript boxes({[&](QWidget* box) {
+        text = qobject_cast<QMessageBox*>(box)->text();
+        caption = box->windowTitle();
+        EXPECT_TRUE(saveScreenshot(WindowWithBox(box), "error_box_first_words.png"));
+        qobject_cast<QDialog*>(box)->accept();
+    }});
+    ErrorBox("\n\aAttention: could not read from /data/mofs.dat\nline 2: many is not a number", 0);
+    EXPECT_TRUE(boxes.finished());
+    EXPECT_EQ(text.toStdString(),
+              "Attention: could not read from /data/mofs.dat\nline 2: many is not a number");
+    EXPECT_EQ(caption, "Error");
 }
 
 }  // namespace

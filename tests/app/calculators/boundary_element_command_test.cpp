@@ -149,6 +149,35 @@ TEST_F(BoundaryElementCommand, NamesHowManyModelsTheExtrapolationUsed) {
     }
 }
 
+// A record whose D is no number (nan, junk) or whose triangle count is
+// none cannot be extrapolated: the extrapolation runs on the rest, and a box
+// before the report names each record left out as the file writes it.
+TEST_F(BoundaryElementCommand, SaysWhichRecordsItLeftOut) {
+    const std::string text = Record(8000, kD0 * (1 + 2.0 / 8000)) +
+                             "  Number of Surface Patches  4000\n  DTT(EXACT) = nan\n" +
+                             Record(2000, kD0 * (1 + 2.0 / 2000)) +
+                             "  Number of Surface Patches  x1\n  DTT(EXACT) = 6.0E-07\n" +
+                             "  Number of Surface Patches  1000\n  DTT(EXACT) = 6.0\x01"
+                             "E-07\n";
+    const std::string path = OutputFile(text);
+    session.enterShown().enterShown().choose({path}).answer(IdNo, "plot?");
+    Command(885);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text,
+              "records of " + path +
+                  " that cannot be used\nleft out of the extrapolation:\n"
+                  "record 2 (triangles 4000, D nan): no triangle count from 1 to 1e9 or no D "
+                  "between 0 and 1 cm^2/s\n"
+                  "record 4 (triangles x1, D 6.0E-07): no triangle count from 1 to 1e9 or no D "
+                  "between 0 and 1 cm^2/s\n"
+                  "record 5 (triangles 1000, D 6.0?E-07): no triangle count from 1 to 1e9 or no D "
+                  "between 0 and 1 cm^2/s");
+    EXPECT_EQ(boxes[0].caption, kCaption);
+    EXPECT_EQ(boxes[1].text.substr(0, boxes[1].text.find(":\n") + 2),
+              "reading " + path + "\nfound 2 D-values:\n");
+}
+
 // What ends the command early: a number cancelled or not above 0 asks
 // nothing more; a cancelled file dialog, a missing, empty or record-less
 // file each end in the error box that names the file.
@@ -171,7 +200,7 @@ TEST_F(BoundaryElementCommand, EndsEarlyOnWhatItCannotUse) {
         {"file missing", [&] { session.enterShown().enterShown().choose({missing}); },
          "\n\aAttention: could not open " + missing},
         {"file empty", [&] { session.enterShown().enterShown().choose({empty}); },
-         "\n\aAttention: could not read " + empty + " into memory"},
+         "\n\aAttention: could not read " + empty + " into memory: it is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

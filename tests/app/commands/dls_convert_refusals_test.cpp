@@ -155,7 +155,7 @@ TEST_F(ConverterRefusals, ATwoColumnExportIsRefusedInOneBox) {
     } cases[] = {
         {"1 1900\n2 nan\n4 1500\n", "line 2: nan is not a finite number"},
         {"1 1900\n2 1800x\n4 1500\n", "line 2: 1800x is not a number"},
-        {"1 1900\nlag value\n4 1500\n", "line 2: lag value is not a pair of numbers"},
+        {"1 1900\nlag value\n4 1500\n", "line 2: lag value holds no number in column 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -169,8 +169,8 @@ TEST_F(LammPreferenceFile, ReadsBackWhatItWrote) {
     EXPECT_TRUE(session.events(Event::Kind::Box).empty());
 }
 
-// A value the reader refuses is named by the reader (file, line, value);
-// the box that follows says the defaults are used, not that the file is
+// A value the reader refuses is said in one box that names the file, the
+// line and the value and says the defaults are used, not that the file is
 // missing.
 TEST_F(LammPreferenceFile, ARefusedValueIsNotCalledAMissingFile) {
     SetDefaults();
@@ -179,11 +179,10 @@ TEST_F(LammPreferenceFile, ARefusedValueIsNotCalledAMissingFile) {
     session.clearTranscript();
     EXPECT_FALSE(ReadLammEqParameterPreferences());
     const auto boxes = session.events(Event::Kind::Box);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[0].text.find(path + ", line 5: nan is not a finite number"), std::string::npos)
-        << boxes[0].text;
-    EXPECT_EQ(boxes[1].text, "could not read " + path +
-                                 " to initialize Lamm eq. preferences\n -> using defaults now");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "could not read " + path +
+                                 " to initialize Lamm eq. preferences\n -> using defaults now\n" +
+                                 path + ", line 5: nan is not a finite number");
     EXPECT_EQ(LammSolverState.nGridSize, 1000);
 }
 
@@ -205,8 +204,15 @@ TEST_F(LammPreferenceFile, TakesWhatAFileHolds) {
     const Case cases[] = {
         {"no file", "", false, "", "", 1000, 5.0f, 0, 10.0},
         {"25 lines", DefaultFileWith({{5, "400"}}, 25), false,
-         "cannot find " + path + " to initialize Lamm eq. preferences\n -> using defaults now", "",
-         1000, 5.0f, 0, 10.0},
+         "could not read " + path +
+             " to initialize Lamm eq. preferences\n -> using defaults now\nit holds 25 of the 26 "
+             "values it needs",
+         "", 1000, 5.0f, 0, 10.0},
+        {"empty", " ", false,
+         "could not read " + path +
+             " to initialize Lamm eq. preferences\n -> using defaults now\nit holds 0 of the 26 "
+             "values it needs",
+         "", 1000, 5.0f, 0, 10.0},
         {"26 lines: the last two keep their values and the file is completed",
          DefaultFileWith({{5, "400"}}, 26), true, "",
          DefaultFileWith({{5, "400.000000"}, {27, "0.000000"}}), 400, 5.0f, 0, 10.0},
