@@ -1,6 +1,7 @@
 // Converters of exports that hold one table of lag times and g(2): the Wyatt
 // and Protein Solutions Dynamics 6 tables, and the two-column text layouts.
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
