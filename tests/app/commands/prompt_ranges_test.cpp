@@ -324,7 +324,7 @@ const RangeCase kCases[] = {
      {"0", "1e30", "-1"},
      "the stretch module must be finite, above 0 and at most 0.0001",
      "9.59e-6",
-     {{Step::No, "reload stretched data?"}, {Step::No, "existing scan files"}}},
+     {{Step::No, "reload stretched data?"}}},
     {"StokesRadiiViscosity",
      536,
      DataState::LightScattering,
@@ -408,14 +408,21 @@ class PromptRanges : public DataStatesFixture, public ::testing::WithParamInterf
                 case Step::DialogOk:
                     session.dialog([](platform::Transfer&) {});
                     break;
-                case Step::ChooseFile:
-                    session.choose({session.programFolder() + "/data/0000x.RA0"});
+                case Step::ChooseFile: {
+                    // A folder of its own for each answer: what one answer
+                    // saved is not in the way of the next.
+                    const std::string folder =
+                        session.programFolder() + "/data/chosen" + std::to_string(++chosen_);
+                    std::filesystem::create_directories(folder);
+                    session.choose({folder + "/0000x.RA0"});
                     break;
+                }
             }
         }
     }
 
   private:
+    int chosen_ = 0;
     // The fit-updating preferences one case answers.
     modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, float> preferences_{
         bUpdateDataPlotDuringFit, bUpdateResidPlotDuringFit, bUpdateBitmapDuringFit,
