@@ -77,13 +77,28 @@ void SayDlsValuesAboveOne() {
     ErrorBox("please check DLSDAT format - should be g(2)-1", 0);
 }
 
-bool WriteDlsCurve(const char* path, const CCurve& curve, const char* description,
-                   float temperature, long time, float countRate, float refractiveIndex,
-                   float viscosity, float angle, float wavelength, int /*fieldFlag*/) {
-    bool aboveOne = false;
-    const std::optional<std::string> text =
-        DlsCurveText(curve, description, temperature, time, countRate, refractiveIndex, viscosity,
-                     angle, wavelength, &aboveOne);
+namespace {
+
+// Points 1..n of two 1-based arrays seen as a curve, without a copy.
+class ArrayCurve {
+  public:
+    ArrayCurve(int n, float* x, float* y) {
+        if (n > 0) {
+            x_.Attach(x, n, 1);
+            y_.Attach(y, n, 1);
+        }
+    }
+    const CCurve& curve() const { return curve_; }
+
+  private:
+    CVector x_;
+    CVector y_;
+    const CCurve curve_{&x_, &y_};
+};
+
+// Writes the text of a DLSDAT file whole; nothing (false) without a text. A
+// failed write is said, and so are values above 1.
+bool WriteDlsText(const char* path, const std::optional<std::string>& text, bool aboveOne) {
     if (!text) {
         return false;
     }
@@ -99,18 +114,24 @@ bool WriteDlsCurve(const char* path, const CCurve& curve, const char* descriptio
     return true;
 }
 
+}  // namespace
+
+bool WriteDlsCurve(const char* path, const CCurve& curve, const char* description,
+                   float temperature, long time, float countRate, float refractiveIndex,
+                   float viscosity, float angle, float wavelength, int /*fieldFlag*/) {
+    bool aboveOne = false;
+    const std::optional<std::string> text =
+        DlsCurveText(curve, description, temperature, time, countRate, refractiveIndex, viscosity,
+                     angle, wavelength, &aboveOne);
+    return WriteDlsText(path, text, aboveOne);
+}
+
 bool WriteDlsFile(const char* path, int n, float* x, float* y, const char* description,
                   float temperature, long time, float countRate, float refractiveIndex,
                   float viscosity, float angle, float wavelength, int fieldFlag) {
-    CVector lagVector;
-    CVector valueVector;
-    if (n > 0) {
-        lagVector.Attach(x, n, 1);
-        valueVector.Attach(y, n, 1);
-    }
-    const CCurve curve(&lagVector, &valueVector);
-    return WriteDlsCurve(path, curve, description, temperature, time, countRate, refractiveIndex,
-                         viscosity, angle, wavelength, fieldFlag);
+    const ArrayCurve points(n, x, y);
+    return WriteDlsCurve(path, points.curve(), description, temperature, time, countRate,
+                         refractiveIndex, viscosity, angle, wavelength, fieldFlag);
 }
 
 std::optional<std::string> DlsFileTextFromHeader(int n, float* x, float* y, const char* description,
@@ -119,27 +140,18 @@ std::optional<std::string> DlsFileTextFromHeader(int n, float* x, float* y, cons
     if (!TruncatedSeconds(header.dTime, &time)) {
         return std::nullopt;
     }
-    CVector lagVector;
-    CVector valueVector;
-    if (n > 0) {
-        lagVector.Attach(x, n, 1);
-        valueVector.Attach(y, n, 1);
-    }
-    const CCurve curve(&lagVector, &valueVector);
-    return DlsCurveText(curve, description ? description : header.szDescription,
+    const ArrayCurve points(n, x, y);
+    return DlsCurveText(points.curve(), description ? description : header.szDescription,
                         header.fTemperature, time, header.fCountRate, header.fRefractiveIndex,
                         header.fViscosity, header.fAngle, header.fWavelength, aboveOne);
 }
 
 bool WriteDlsFileFromHeader(const char* path, int n, float* x, float* y, const char* description,
                             const DlsHeader& header) {
-    long time = 0;
-    if (!TruncatedSeconds(header.dTime, &time)) {
-        return false;
-    }
-    return WriteDlsFile(path, n, x, y, description ? description : header.szDescription,
-                        header.fTemperature, time, header.fCountRate, header.fRefractiveIndex,
-                        header.fViscosity, header.fAngle, header.fWavelength, header.bFieldAcf);
+    bool aboveOne = false;
+    const std::optional<std::string> text =
+        DlsFileTextFromHeader(n, x, y, description, header, &aboveOne);
+    return WriteDlsText(path, text, aboveOne);
 }
 
 bool FieldAcfFromIntensityAcf(int count, float* y, DlsHeader* header) {
