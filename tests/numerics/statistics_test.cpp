@@ -274,7 +274,9 @@ TEST(FTailProbability, IsComputedUpToTheLargestDegreesOfFreedom) {
     for (const double nu : {1e6, kLargestDegreesOfFreedom}) {
         for (const double other : {1.0, 1e3, nu}) {
             for (const double F : {1e-6, 1 - 1e-5, 1.0, 1 + 1e-5, 1e6}) {
-                for (const auto& [nu1, nu2] : {std::pair{nu, other}, std::pair{other, nu}}) {
+                for (const std::pair<double, double>& pair :
+                     {std::pair{nu, other}, std::pair{other, nu}}) {
+                    const double nu1 = pair.first, nu2 = pair.second;
                     const std::string text =
                         NumericalFailureText([&] { FTailProbability(F, nu1, nu2); });
                     EXPECT_EQ(text, "(returned)") << nu1 << " " << nu2 << " " << F;
