@@ -58,6 +58,7 @@ set(VELMOR_SEPARATE_SOURCES
     tests/app/wiring/generate_at_startup_test.cpp
     tests/app/wiring/generator_hooks_test.cpp
     tests/app/wiring/nonideal_polynomial_at_startup_test.cpp
+    tests/app/wiring/regularization_misfit_at_startup_test.cpp
     tests/distributions/conti_fit_test.cpp
     tests/distributions/conti_run_accuracy_test.cpp
     tests/distributions/conti_run_test.cpp

@@ -116,7 +116,8 @@ float SimplexSim(float* vector, TXLAWindow* window) {
 }
 
 bool FitDiscreteModel(TXLAWindow* window) {
-    const FitControlRecord& f = FitControl;
+    FitControlRecord& f = FitControl;
+    f.bRestartLimitReached = 0;
     if (f.bAlgAnnealing && f.fAnnealT > 0) {
         return SimulatedAnnealingFit(window);
     }
@@ -164,6 +165,7 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
 float RestartedSimplexRuns(TXLAWindow* window, DiscreteSimplex& simplex) {
     const int n = simplex.n;
     int counter = 0;
+    FitControl.bRestartLimitReached = 0;
     const auto objective = [window](float* x) { return SimplexSim(x, window); };
     const auto minimize = [&] {
         NelderMeadMinimize(window, simplex.rows, simplex.values, n, kSimplexTolerance, SimplexSim,
@@ -177,7 +179,11 @@ float RestartedSimplexRuns(TXLAWindow* window, DiscreteSimplex& simplex) {
     WriteBackTrialVector(simplex.rows[1], n);
     float previousRmsd = simplex.values[1];
     std::vector<RememberedParameter> previous = RememberParameters();
-    while (!FitControl.bStopFit) {
+    for (int runs = 1; !FitControl.bStopFit; ++runs) {
+        if (runs == kMaxSimplexRuns) {
+            FitControl.bRestartLimitReached = 1;
+            break;
+        }
         // Every run starts around the best vertex found so far, also after a
         // collapse or the evaluation limit, so that a restart never loses it.
         InitSimplex(n, simplex.rows);

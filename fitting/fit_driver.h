@@ -11,6 +11,11 @@
 
 class TXLAWindow;
 
+// The most simplex runs of one fit: a fit whose runs keep disagreeing ends
+// after this many with FitControl.bRestartLimitReached set, which the fit
+// text shows.
+inline constexpr int kMaxSimplexRuns = 20;
+
 // The rmsd of the model the trial vector describes (its count taken from
 // the trial-vector table): unpacked into the model, simulated by
 // RunDiscreteSed and compared with the data. A floated meniscus or bottom
@@ -34,7 +39,8 @@ bool FitDiscreteModel(TXLAWindow* window);
 // vertex found, until the best rmsd and every parameter change by at most
 // FitControl.fRestartTolerance between two runs (relative to the magnitude
 // of the previous value; a previous value of 0 allows a change of the
-// tolerance itself) or the user stops the fit. Afterwards the best vertex is
+// tolerance itself), the limit of runs is reached (kMaxSimplexRuns, which
+// the fit text then says) or the user stops the fit. Afterwards the best vertex is
 // simulated again, the temporary parameter file written and the window
 // redrawn.
 bool SimplexFitDiscreteModel(TXLAWindow* window);

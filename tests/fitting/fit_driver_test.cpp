@@ -13,6 +13,7 @@
 
 #include "distributions/linear_fits.h"
 #include "fitting/discrete_simulation.h"
+#include "fitting/fit_info_text.h"
 #include "fitting/ml_workspace.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
@@ -536,6 +537,40 @@ TEST_F(FitDriverTest, TheSimplexFitFindsTheTruthAndKeepsTheMeniscusInItsRange) {
     ASSERT_TRUE(std::getline(file, first));
     EXPECT_EQ(first, "1.000000");
     szTmpParamsPath.clear();
+}
+
+// The fit text's progress line, at y 30.
+std::string ProgressLine() {
+    for (const FitInfoLine& line : ComposeFitInfoLines()) {
+        if (line.y == 30) {
+            return line.text;
+        }
+    }
+    return {};
+}
+
+// With a tolerance no two runs can meet, the restarts end at their limit and
+// the progress line says so; the next fit whose runs agree says nothing of
+// it.
+TEST_F(FitDriverTest, RestartsThatNeverAgreeEndAtTheirLimitAndTheTextSaysSo) {
+    MakeTruth();
+    DiscreteSpecies.pS[1] = 4.2f;
+    DiscreteSpecies.pSFloated[1] = 1;
+    CollectModelParams();
+    FitControl.fRestartTolerance = -1;
+    EXPECT_TRUE(FitDiscreteModel(nullptr));
+    EXPECT_EQ(FitControl.nFitRounds, kMaxSimplexRuns);
+    EXPECT_NEAR(ModelParams.pValue[5], fittest::kTrueS, 0.02);
+    EXPECT_EQ(ProgressLine().rfind("s20, step #", 0), 0u) << ProgressLine();
+    EXPECT_NE(ProgressLine().find(" - stopped at the limit of 20 simplex runs: the last two runs "
+                                  "did not agree"),
+              std::string::npos)
+        << ProgressLine();
+
+    FitControl.fRestartTolerance = 0.01f;
+    EXPECT_TRUE(FitDiscreteModel(nullptr));
+    EXPECT_LT(FitControl.nFitRounds, kMaxSimplexRuns);
+    EXPECT_EQ(ProgressLine().find("limit"), std::string::npos) << ProgressLine();
 }
 
 // A floated meniscus or bottom beyond one of its limits.
