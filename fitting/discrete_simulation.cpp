@@ -103,6 +103,10 @@ bool NeedsSpeciesGridSignals() {
     return bLinearAmplitudes || FitControl.bFitTINoise || bFitRINoise;
 }
 
+bool FitsLinearPart() {
+    return NeedsSpeciesGridSignals() || bLinearBaseline;
+}
+
 void ReplaceUnsetFitLimits() {
     if (FitLeftLim == 0) {
         FitLeftLim = Meniscus.fValue;

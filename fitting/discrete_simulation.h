@@ -77,6 +77,9 @@ double SpeciesDiffusion(int i);
 // The linear part needs each species' signal on the common grid (amplitudes
 // or systematic noise are solved linearly).
 bool NeedsSpeciesGridSignals();
+// A simulation solves a linear part: amplitudes, baseline or systematic
+// noise.
+bool FitsLinearPart();
 // Whether meniscus and bottom are set, and the box that says they must be.
 bool MeniscusAndBottomSet();
 void RefuseWithoutMeniscusAndBottom();

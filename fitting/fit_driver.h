@@ -26,8 +26,10 @@ inline constexpr int kMaxSimplexRuns = 20;
 float SimplexSim(float* vector, TXLAWindow* window);
 
 // The fit of the selected discrete model. False when the checks before a fit
-// refuse it, true otherwise (also when nothing is floated, which returns at
-// once with the model unchanged). The optimizer is chosen here alone:
+// refuse it, true otherwise. With nothing floated the simplex driver fits
+// the linear part (loadings, baseline, noise) by one simulation, or, without
+// one, returns at once with the model unchanged. The optimizer is chosen
+// here alone:
 // simulated annealing while FitControl.bAlgAnnealing and fAnnealT > 0;
 // Marquardt-Levenberg while bAlgML, or as the final fit of an annealing run
 // (fAnnealT 0) with bAnnealFinalML; the simplex fit otherwise, also as an
@@ -40,9 +42,10 @@ bool FitDiscreteModel(TXLAWindow* window);
 // FitControl.fRestartTolerance between two runs (relative to the magnitude
 // of the previous value; a previous value of 0 allows a change of the
 // tolerance itself), the limit of runs is reached (kMaxSimplexRuns, which
-// the fit text then says) or the user stops the fit. Afterwards the best vertex is
-// simulated again, the temporary parameter file written and the window
-// redrawn.
+// the fit text then says) or the user stops the fit. Afterwards the best
+// vertex is simulated again, the temporary parameter file written and the
+// window redrawn; with nothing floated only that simulation runs, and only
+// when it solves a linear part.
 bool SimplexFitDiscreteModel(TXLAWindow* window);
 
 // Whether two successive simplex runs agree: the best rmsd and every

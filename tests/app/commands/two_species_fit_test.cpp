@@ -1,14 +1,17 @@
-// A discrete-species Fit after a Fit with time- and radially invariant noise,
-// as a user works it in the program as it starts: two species generated
-// (4 S at 50000 g/mol with loading 0.3, 8 S at 150000 g/mol with loading
-// 0.5), the discrete model with the loadings, masses and s of both floated,
-// Fit without noise; Parameters with the noise switched on and the same
-// start, Fit; Parameters with the noise switched off again and the same
-// start, Fit. The last Fit takes the rounds and simulations of the first.
-// The noise once left the baseline floated in the dialog (the noise solves a
-// baseline with it), and the restarts compared the baseline and loadings of
-// the last simulated vertex, which differ from run to run: the Fit ran
-// round after round.
+// The discrete-species Fit of two species as a user works it in the program
+// as it starts: two species generated (4 S at 50000 g/mol with loading 0.3,
+// 8 S at 150000 g/mol with loading 0.5), the discrete model's parameters
+// entered in Parameters and Fit.
+//
+// A Fit after a Fit with time- and radially invariant noise, from the same
+// start with the noise switched off again, takes the rounds and simulations
+// of the Fit without the earlier one. The noise once left the baseline
+// floated in the dialog (the noise solves a baseline with it), and the
+// restarts compared the baseline and loadings of the last simulated vertex,
+// which differ from run to run: the Fit ran round after round.
+//
+// With only the loadings floated, which every simulation solves linearly,
+// Fit solves them; it once said that no parameter was floated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,13 +30,21 @@
 
 // Its own namespace: the window's command tests compile in batches, and other
 // tests name their constants alike.
-namespace fitafternoise {
+namespace twospeciesfit {
 namespace {
 
 constexpr double kRpm = 50000;
 constexpr int kScans = 8;
 constexpr double kInterval = 600;  // s
 constexpr float kNoise = 0.005f;
+
+// What Parameters floats of both species.
+struct Floated {
+    bool loadings;
+    bool massAndS;
+};
+constexpr Floated kAll{true, true};
+constexpr Floated kNothing{false, false};
 
 // One species of the model: loading (species 1: the total; species 2: its
 // fraction of the total), M and s as entered.
@@ -43,20 +54,20 @@ struct SpeciesEntries {
     const char* s;
 };
 
-class DiscreteFitAfterNoiseFit : public GenerateAtStartupFixture {
+class DiscreteFitOfTwoSpecies : public GenerateAtStartupFixture {
   protected:
-    // Species 1 and 2 of the discrete model in Parameters, everything of
-    // both floated or nothing, the noise as asked; every other box as the
-    // dialog shows it.
-    void Species(const SpeciesEntries& one, const SpeciesEntries& two, bool floated, bool noise) {
+    // Species 1 and 2 of the discrete model in Parameters, floated as
+    // asked, the noise as asked; every other box as the dialog shows it.
+    void Species(const SpeciesEntries& one, const SpeciesEntries& two, Floated floated,
+                 bool noise) {
         session.dialog([=](platform::Transfer& r) {
             const SpeciesEntries* entries[] = {&one, &two};
             for (int i = 0; i < 2; ++i) {
                 const int base = 401 + 7 * i;
                 ParamsState(r, base) = true;
-                for (int box = base + 1; box <= base + 3; ++box) {
-                    ParamsState(r, box) = floated;
-                }
+                ParamsState(r, base + 1) = floated.loadings;
+                ParamsState(r, base + 2) = floated.massAndS;
+                ParamsState(r, base + 3) = floated.massAndS;
                 ParamsText(r, base + 4) = entries[i]->c;
                 ParamsText(r, base + 5) = entries[i]->m;
                 ParamsText(r, base + 6) = entries[i]->s;
@@ -76,7 +87,7 @@ class DiscreteFitAfterNoiseFit : public GenerateAtStartupFixture {
         Command(198);
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         ASSERT_NO_FATAL_FAILURE(
-            Species({"0.8", "50000", "4"}, {"0.625", "150000", "8"}, false, false));
+            Species({"0.8", "50000", "4"}, {"0.625", "150000", "8"}, kNothing, false));
         session.answer(platform::IdYes, "Fit with M and s");
         generatescript::AnswerSingle(session, "0.01", "600", std::to_string(kScans), "0.005",
                                      folder);
@@ -125,22 +136,22 @@ class DiscreteFitAfterNoiseFit : public GenerateAtStartupFixture {
     }
 };
 
-TEST_F(DiscreteFitAfterNoiseFit, TakesTheRoundsOfTheFitWithoutIt) {
+TEST_F(DiscreteFitOfTwoSpecies, AfterANoiseFitTakesTheRoundsOfTheFitWithoutIt) {
     ASSERT_NO_FATAL_FAILURE(Generate());
     ExpectTheTwoSpecies();
     const SpeciesEntries one{"0.7", "45000", "3.8"};
     const SpeciesEntries two{"0.6", "140000", "7.6"};
-    ASSERT_NO_FATAL_FAILURE(Species(one, two, true, false));
+    ASSERT_NO_FATAL_FAILURE(Species(one, two, kAll, false));
     ASSERT_EQ(bLinearAmplitudes, 1);
     const FitCounts alone = Fit();
     EXPECT_NEAR(alone.rmsd, kNoise, 0.05 * kNoise);
     EXPECT_NEAR(DiscreteSpecies.pS[2], 8, 0.02 * 8);
 
-    ASSERT_NO_FATAL_FAILURE(Species(one, two, true, true));
+    ASSERT_NO_FATAL_FAILURE(Species(one, two, kAll, true));
     const FitCounts withNoise = Fit();
     EXPECT_LT(withNoise.rmsd, kNoise);
 
-    ASSERT_NO_FATAL_FAILURE(Species(one, two, true, false));
+    ASSERT_NO_FATAL_FAILURE(Species(one, two, kAll, false));
     EXPECT_EQ(bLinearBaseline, 0) << "the baseline is not floated";
     const FitCounts after = Fit();
     EXPECT_EQ(after.rounds, alone.rounds);
@@ -149,5 +160,25 @@ TEST_F(DiscreteFitAfterNoiseFit, TakesTheRoundsOfTheFitWithoutIt) {
     EXPECT_EQ(FitControl.bRestartLimitReached, 0);
 }
 
+// Only the loadings floated, at a start far from the truth, without and with
+// the noise: Fit solves them by one simulation, with no box.
+TEST_F(DiscreteFitOfTwoSpecies, WithOnlyTheLoadingsFloatedSolvesThem) {
+    ASSERT_NO_FATAL_FAILURE(Generate());
+    for (const bool noise : {false, true}) {
+        SCOPED_TRACE(noise ? "with TI and RI noise" : "without noise");
+        ASSERT_NO_FATAL_FAILURE(
+            Species({"0.2", "50000", "4"}, {"0.3", "150000", "8"}, {true, false}, noise));
+        ASSERT_EQ(bLinearAmplitudes, 1);
+        session.clearTranscript();
+        Command(215);
+        EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+            << session.transcriptText();
+        EXPECT_EQ(FitControl.nFitSims, 1);
+        EXPECT_NEAR(DiscreteSpecies.pSpeciesConc[1], 0.8, 0.02) << "the total";
+        EXPECT_NEAR(DiscreteSpecies.pSpeciesConc[2], 0.625, 0.02) << "the 8 S species' share";
+        EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.1 * kNoise);
+    }
+}
+
 }  // namespace
-}  // namespace fitafternoise
+}  // namespace twospeciesfit
