@@ -24,12 +24,10 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "fitting/rmsd.h"
-#include "numerics/random_numbers.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -55,7 +53,7 @@ class DiscreteRunRepeat : public GenerateAtStartupFixture {
     // The discrete model's species 1 as given, in the Parameters dialog; M
     // and s fixed, the concentration floated or not, noise as asked.
     void Species(const char* c, const char* s, bool floated, bool noise) {
-        session.dialog([=](platform::Transfer& r) {
+        EnterParameters([=](platform::Transfer& r) {
             ParamsText(r, 405) = c;
             ParamsText(r, 406) = "60000";
             ParamsText(r, 407) = s;
@@ -66,8 +64,6 @@ class DiscreteRunRepeat : public GenerateAtStartupFixture {
             ParamsState(r, 431) = noise;
             ParamsState(r, 455) = noise;
         });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1);
     }
 
     // The species generated into the folder by Generate Single (points
@@ -77,12 +73,7 @@ class DiscreteRunRepeat : public GenerateAtStartupFixture {
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         ASSERT_EQ(FitControl.bParamsAsM, 1);
         ASSERT_NO_FATAL_FAILURE(Species("0.6", "4.4", false, false));
-        session.answer(platform::IdYes, "Fit with M and s");
-        generatescript::AnswerSingle(session, "0.006", "600", "10", "0.005", folder);
-        SeedGaussianDeviate(57);
-        Command(214);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nScans, kScans);
+        ASSERT_NO_FATAL_FAILURE(GenerateSpecies("0.006", "600", kScans, "0.005"));
     }
 
     // The first scan's plateau is the loading diluted radially, e^(-2 s w^2
