@@ -190,6 +190,7 @@ int StartContiFit(TXLAWindow* window) {
     bFirstEvaluationDone = 0;
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = f.nFitRounds = 0;
+    f.bRestartLimitReached = 0;
     f.fRmsdBest = fContiShownRmsd = kStoppedValue;
     f.fRmsd = kStoppedValue;
     DisplayBestContiParams(window);

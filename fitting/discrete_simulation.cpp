@@ -6,6 +6,7 @@
 // once each, and the fits are marked current.
 #include "fitting/discrete_simulation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/common_grid.h"
@@ -21,6 +22,7 @@
 #include "fitting/simulation_hooks.h"
 #include "fitting/simulation_progress.h"
 #include "fitting/species_loop.h"
+#include "lamm/detection_models.h"
 #include "lamm/geometry_fe_integrals.h"
 #include "lamm/lamm_ideal.h"
 #include "numerics/error_box.h"
@@ -101,6 +103,10 @@ bool MeniscusAndBottomSet() {
 
 bool NeedsSpeciesGridSignals() {
     return bLinearAmplitudes || FitControl.bFitTINoise || bFitRINoise;
+}
+
+bool FitsLinearPart() {
+    return NeedsSpeciesGridSignals() || bLinearBaseline;
 }
 
 void ReplaceUnsetFitLimits() {
@@ -270,7 +276,15 @@ void SolveBufferSlot(TXLAWindow* window) {
     CallHook(SimulationHooks.simulateBufferSignal, window);
 }
 
-void SpeciesLoadings(float loadings[5], float fractions[5]) {
+namespace {
+
+// The loadings a pass after the first simulates with, in place of unit
+// loadings (see RepeatAtFittedLoadings); none outside those passes.
+const float* pCorrectionLoadings = nullptr;
+
+// The loading of every present species from the concentration parameters,
+// negative ones as 0, and each one's share of the total.
+void LoadingsFromParameters(float loadings[5], float fractions[5]) {
     for (int i = 0; i <= kSpecies; ++i) {
         loadings[i] = 0;
         fractions[i] = 0;
@@ -291,21 +305,68 @@ void SpeciesLoadings(float loadings[5], float fractions[5]) {
         }
     }
     fractions[k0] = 1 - others;
-    // The adaptive time steps of a Lamm solution follow the loading at the
-    // level of rounding, so a shape simulated at the loading the last Run
-    // fitted would change the rmsd from one Run to the next.
-    const bool unitLoading = !(bAbsorbanceData && bSimulateRadialResolution);
     for (int i = k0; i <= kSpecies; ++i) {
-        if (!DiscreteSpecies.pPresent[i] || IsBufferSlot(i)) {
-            continue;
+        if (DiscreteSpecies.pPresent[i] && !IsBufferSlot(i)) {
+            loadings[i] = std::max(fractions[i] * total, 0.0f);
         }
-        loadings[i] = fractions[i] * total;
-        if (loadings[i] < 0) {
-            loadings[i] = 0;
+    }
+}
+
+bool Simulated(int i) {
+    return DiscreteSpecies.pPresent[i] && !IsBufferSlot(i);
+}
+
+// Passes after the first, and the relative change of every loading below
+// which the loadings hold.
+constexpr int kLoadingPasses = 4;
+constexpr float kLoadingsHold = 1e-4f;
+
+}  // namespace
+
+void SpeciesLoadings(float loadings[5], float fractions[5]) {
+    LoadingsFromParameters(loadings, fractions);
+    if (!bLinearAmplitudes) {
+        return;
+    }
+    for (int i = 1; i <= kSpecies; ++i) {
+        if (Simulated(i)) {
+            loadings[i] = pCorrectionLoadings != nullptr ? pCorrectionLoadings[i] : 1.0f;
         }
-        if (bLinearAmplitudes && (loadings[i] == 0 || unitLoading)) {
-            loadings[i] = 1;
+    }
+}
+
+void RepeatAtFittedLoadings(const std::function<bool()>& simulate) {
+    if (!bLinearAmplitudes || !AbsorbanceAveragingSimulated()) {
+        return;
+    }
+    float simulated[kSpecies + 1];
+    std::fill(simulated, simulated + kSpecies + 1, 1.0f);
+    // A stop asked for during a pass ends the passes.
+    for (int pass = 1; pass <= kLoadingPasses && !bAbortComputation; ++pass) {
+        float fitted[kSpecies + 1];
+        float fractions[kSpecies + 1];
+        LoadingsFromParameters(fitted, fractions);
+        bool hold = true;
+        for (int i = 1; i <= kSpecies; ++i) {
+            if (!Simulated(i)) {
+                continue;
+            }
+            // A species the fit left out keeps a shape at loading 1.
+            if (fitted[i] == 0) {
+                fitted[i] = 1;
+            }
+            hold = hold && std::fabs(fitted[i] - simulated[i]) <= kLoadingsHold * simulated[i];
         }
+        if (hold) {
+            return;
+        }
+        pCorrectionLoadings = fitted;
+        const bool done = simulate();
+        pCorrectionLoadings = nullptr;
+        if (!done) {
+            return;
+        }
+        std::copy(fitted, fitted + kSpecies + 1, simulated);
     }
 }
 
@@ -363,17 +424,11 @@ void AddBaseline() {
     }
 }
 
-bool RunLammIdealSim(TXLAWindow* window) {
-    if (nScans < 1) {
-        return false;
-    }
-    if (!MeniscusAndBottomSet()) {
-        RefuseWithoutMeniscusAndBottom();
-        return false;
-    }
-    CallHook(SimulationHooks.reapplyNonlinearDetection, true);
-    ReplaceUnsetFitLimits();
-    ApplyModelParams();
+namespace {
+
+// One pass of the per-species solvers over every species, and the linear
+// part.
+void SimulateEverySpecies(TXLAWindow* window) {
     iFirstSimulatedScan = 1;
     ClearFits();
     if (bInteractiveRun) {
@@ -416,6 +471,26 @@ bool RunLammIdealSim(TXLAWindow* window) {
         SolveDiscreteSpecies(window, i, loadings[i], gridSignals);
     }
     FinishRun(window);
+}
+
+}  // namespace
+
+bool RunLammIdealSim(TXLAWindow* window) {
+    if (nScans < 1) {
+        return false;
+    }
+    if (!MeniscusAndBottomSet()) {
+        RefuseWithoutMeniscusAndBottom();
+        return false;
+    }
+    CallHook(SimulationHooks.reapplyNonlinearDetection, true);
+    ReplaceUnsetFitLimits();
+    ApplyModelParams();
+    SimulateEverySpecies(window);
+    RepeatAtFittedLoadings([window] {
+        SimulateEverySpecies(window);
+        return true;
+    });
     return true;
 }
 
@@ -474,6 +549,13 @@ void RunDiscreteSed(TXLAWindow* window) {
     if (bModelDiscreteSpecies && !bDlsData) {
         if (SimulateSpeciesGlobally(window)) {
             FinishRun(window);
+            RepeatAtFittedLoadings([window] {
+                if (!SimulateSpeciesGlobally(window)) {
+                    return false;
+                }
+                FinishRun(window);
+                return true;
+            });
         } else {
             DetectionEpilogue();
         }

@@ -44,11 +44,19 @@ void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSig
 // concentration parameters. With linear amplitudes the linear fit solves for
 // the loadings, and every species is simulated at loading 1: its shape then
 // depends on the data, its s and D and the limits alone, not on the loading
-// an earlier Run fitted. Only where the simulated absorbance is averaged over
-// the radial resolution, which is not proportional to the loading, the
-// species keeps its loading (1 in place of 0, so that it keeps a shape).
-// fractions[i] receives the share of the total that species i carries.
+// an earlier Run fitted (the passes of RepeatAtFittedLoadings take the
+// loadings of the pass before instead). fractions[i] receives the share of
+// the total that species i carries.
 void SpeciesLoadings(float loadings[5], float fractions[5]);
+
+// Where the simulated absorbance is averaged over the radial resolution, the
+// averaged signal is not proportional to the loading: with linear
+// amplitudes, after a first pass at unit loadings, simulate (the species and
+// the linear part; false when it failed) runs again at the loadings the
+// pass before fitted, until they change by less than 1e-4 of themselves or
+// after four passes. Every Run so starts from unit loadings, whatever an
+// earlier Run fitted. Nothing otherwise.
+void RepeatAtFittedLoadings(const std::function<bool()>& simulate);
 
 // While the buffer-mismatch model is on, the last slot carries the buffer
 // signal: its concentration is the signal's signed amplitude, outside the
@@ -77,6 +85,9 @@ double SpeciesDiffusion(int i);
 // The linear part needs each species' signal on the common grid (amplitudes
 // or systematic noise are solved linearly).
 bool NeedsSpeciesGridSignals();
+// A simulation solves a linear part: amplitudes, baseline or systematic
+// noise.
+bool FitsLinearPart();
 // Whether meniscus and bottom are set, and the box that says they must be.
 bool MeniscusAndBottomSet();
 void RefuseWithoutMeniscusAndBottom();

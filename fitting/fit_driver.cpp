@@ -116,7 +116,13 @@ float SimplexSim(float* vector, TXLAWindow* window) {
 }
 
 bool FitDiscreteModel(TXLAWindow* window) {
-    const FitControlRecord& f = FitControl;
+    FitControlRecord& f = FitControl;
+    f.bRestartLimitReached = 0;
+    // Nothing for an optimizer to vary: the simplex driver fits the linear
+    // part alone, or leaves the model as it is.
+    if (PackFloatingParams(0, nullptr) == 0) {
+        return SimplexFitDiscreteModel(window);
+    }
     if (f.bAlgAnnealing && f.fAnnealT > 0) {
         return SimulatedAnnealingFit(window);
     }
@@ -126,6 +132,29 @@ bool FitDiscreteModel(TXLAWindow* window) {
     }
     return SimplexFitDiscreteModel(window);
 }
+
+namespace {
+
+// The end of a simplex fit: a stop handed on, the best vertex simulated
+// again, so that the fits, the linear part and the rmsd belong to it, and
+// shown.
+void FinishSimplexFit(TXLAWindow* window, float* best) {
+    FitControlRecord& f = FitControl;
+    f.bFitRunning = 0;
+    if (f.bStopFit) {
+        bFitStoppedByUser = 1;
+        bRealtimeStop = 1;
+        f.bStopFit = 0;
+    }
+    SimplexSim(best, window);
+    if (f.bSaveTmpParams) {
+        TmpSaveBestParams(window, false);
+    }
+    RequestFitRedraw(window);
+    RedrawAfterFit(window);
+}
+
+}  // namespace
 
 bool SimplexFitDiscreteModel(TXLAWindow* window) {
     FitControlRecord& f = FitControl;
@@ -142,28 +171,24 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
     f.fRmsdStart = f.fRmsdBest = f.fRmsd;
     const int n = PackFloatingParams(0, nullptr);
     if (n == 0) {
+        // What the linear part solves (loadings, baseline, noise) is fitted
+        // by one simulation.
+        if (FitsLinearPart()) {
+            float none[1] = {};
+            FinishSimplexFit(window, none);
+        }
         return true;
     }
     DiscreteSimplex simplex(n);
     RestartedSimplexRuns(window, simplex);
-    f.bFitRunning = 0;
-    if (f.bStopFit) {
-        bFitStoppedByUser = 1;
-        bRealtimeStop = 1;
-        f.bStopFit = 0;
-    }
-    SimplexSim(simplex.rows[1], window);
-    if (f.bSaveTmpParams) {
-        TmpSaveBestParams(window, false);
-    }
-    RequestFitRedraw(window);
-    RedrawAfterFit(window);
+    FinishSimplexFit(window, simplex.rows[1]);
     return true;
 }
 
 float RestartedSimplexRuns(TXLAWindow* window, DiscreteSimplex& simplex) {
     const int n = simplex.n;
     int counter = 0;
+    FitControl.bRestartLimitReached = 0;
     const auto objective = [window](float* x) { return SimplexSim(x, window); };
     const auto minimize = [&] {
         NelderMeadMinimize(window, simplex.rows, simplex.values, n, kSimplexTolerance, SimplexSim,
@@ -177,7 +202,11 @@ float RestartedSimplexRuns(TXLAWindow* window, DiscreteSimplex& simplex) {
     WriteBackTrialVector(simplex.rows[1], n);
     float previousRmsd = simplex.values[1];
     std::vector<RememberedParameter> previous = RememberParameters();
-    while (!FitControl.bStopFit) {
+    for (int runs = 1; !FitControl.bStopFit; ++runs) {
+        if (runs == kMaxSimplexRuns) {
+            FitControl.bRestartLimitReached = 1;
+            break;
+        }
         // Every run starts around the best vertex found so far, also after a
         // collapse or the evaluation limit, so that a restart never loses it.
         InitSimplex(n, simplex.rows);

@@ -11,6 +11,11 @@
 
 class TXLAWindow;
 
+// The most simplex runs of one fit: a fit whose runs keep disagreeing ends
+// after this many with FitControl.bRestartLimitReached set, which the fit
+// text shows.
+inline constexpr int kMaxSimplexRuns = 20;
+
 // The rmsd of the model the trial vector describes (its count taken from
 // the trial-vector table): unpacked into the model, simulated by
 // RunDiscreteSed and compared with the data. A floated meniscus or bottom
@@ -21,8 +26,10 @@ class TXLAWindow;
 float SimplexSim(float* vector, TXLAWindow* window);
 
 // The fit of the selected discrete model. False when the checks before a fit
-// refuse it, true otherwise (also when nothing is floated, which returns at
-// once with the model unchanged). The optimizer is chosen here alone:
+// refuse it, true otherwise. With nothing floated the simplex driver fits
+// the linear part (loadings, baseline, noise) by one simulation, or, without
+// one, returns at once with the model unchanged. The optimizer is chosen
+// here alone:
 // simulated annealing while FitControl.bAlgAnnealing and fAnnealT > 0;
 // Marquardt-Levenberg while bAlgML, or as the final fit of an annealing run
 // (fAnnealT 0) with bAnnealFinalML; the simplex fit otherwise, also as an
@@ -34,9 +41,11 @@ bool FitDiscreteModel(TXLAWindow* window);
 // vertex found, until the best rmsd and every parameter change by at most
 // FitControl.fRestartTolerance between two runs (relative to the magnitude
 // of the previous value; a previous value of 0 allows a change of the
-// tolerance itself) or the user stops the fit. Afterwards the best vertex is
-// simulated again, the temporary parameter file written and the window
-// redrawn.
+// tolerance itself), the limit of runs is reached (kMaxSimplexRuns, which
+// the fit text then says) or the user stops the fit. Afterwards the best
+// vertex is simulated again, the temporary parameter file written and the
+// window redrawn; with nothing floated only that simulation runs, and only
+// when it solves a linear part.
 bool SimplexFitDiscreteModel(TXLAWindow* window);
 
 // Whether two successive simplex runs agree: the best rmsd and every

@@ -71,9 +71,9 @@ struct DiscreteSimplex {
 
 // Nelder-Mead runs (ftol 0.0005) from the model's floated values, each run
 // restarted around the best vertex of the one before, until two successive
-// runs agree (SimplexRunsAgree) or a stop is requested. The best vertex ends
-// in row 1 of the simplex and in the model; returns its rmsd. One evaluation
-// counter serves all runs.
+// runs agree (SimplexRunsAgree), kMaxSimplexRuns runs are done or a stop is
+// requested. The best vertex ends in row 1 of the simplex and in the model;
+// returns its rmsd. One evaluation counter serves all runs.
 float RestartedSimplexRuns(TXLAWindow* window, DiscreteSimplex& simplex);
 
 inline void FitLog(TXLAWindow* window, const char* text) {

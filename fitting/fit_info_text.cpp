@@ -16,6 +16,7 @@
 #include "fitting/conti_param_lines.h"
 #include "fitting/conti_param_slots.h"
 #include "fitting/continuous_slot_transfer.h"
+#include "fitting/fit_driver.h"
 #include "fitting/fit_window_hooks.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
@@ -106,7 +107,14 @@ std::string FilesLine() {
 }
 
 std::string SimplexProgressLine() {
-    return Format("s%d, step #%d     ", FitControl.nFitRounds, FitControl.nFitSteps);
+    const FitControlRecord& f = FitControl;
+    if (f.bRestartLimitReached) {
+        return Format(
+            "s%d, step #%d - stopped at the limit of %d simplex runs: the last two runs "
+            "did not agree     ",
+            f.nFitRounds, f.nFitSteps, kMaxSimplexRuns);
+    }
+    return Format("s%d, step #%d     ", f.nFitRounds, f.nFitSteps);
 }
 
 std::string ProgressLine() {

@@ -169,10 +169,6 @@ void DrawReactingComponents(int k) {
     }
 }
 
-bool RadialResolutionApplies() {
-    return bAbsorbanceData && !bIntensityData && bSimulateRadialResolution;
-}
-
 // The finished profile of scan k into the fits or the species' grid signal.
 void StoreScanSignal(int k) {
     const LammSolverStateRecord& state = LammSolverState;
@@ -181,7 +177,7 @@ void StoreScanSignal(int k) {
     if (!bLinearAmplitudes && !FitControl.bFitTINoise && !bFitRINoise) {
         InterpolateOntoGridFromDouble(pnPoints[k], ppRadius[k], ppComponentSignal[k], n, a.pRadius,
                                       a.pConcAtScan);
-        if (RadialResolutionApplies()) {
+        if (AbsorbanceAveragingSimulated()) {
             AverageAbsorbanceOverWindow(pnPoints[k], fConvolutionRange, ppRadius[k],
                                         ppComponentSignal[k]);
         }
@@ -196,7 +192,7 @@ void StoreScanSignal(int k) {
         return;
     }
     InterpolateOntoGridFromDouble(nGridPoints, pGridRadius, grid[k], n, a.pRadius, a.pConcAtScan);
-    if (RadialResolutionApplies()) {
+    if (AbsorbanceAveragingSimulated()) {
         AverageAbsorbanceOverWindow(nGridPoints, fConvolutionRange, pGridRadius, grid[k]);
     }
 }

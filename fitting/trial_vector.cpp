@@ -574,12 +574,10 @@ void InitSimplex(int n, float** simplex) {
 std::vector<RememberedParameter> RememberParameters() {
     std::vector<RememberedParameter> remembered;
     for (const Row& row : Rows()) {
-        if (row.familyOn()) {
+        if (row.present()) {
             remembered.push_back({row.get(), row.zeroToleranceShare});
         }
     }
-    for (int k = 1; k <= ModelParams.nParams && k <= ModelParamsRecord::kSlots; ++k) {
-        remembered.push_back({ModelParams.pValue[k], 1.0f});
-    }
+    ForEachFloatedSlot(1, [&](int k, int) { remembered.push_back({ModelParams.pValue[k], 1.0f}); });
     return remembered;
 }

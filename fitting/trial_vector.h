@@ -72,10 +72,13 @@ int InitDerivativeFactors(MLWorkspace& ws);
 // 100 s more).
 void InitSimplex(int n, float** simplex);
 
-// The values the restarts compare between two runs: every present row's
-// family switched on and every slot of ModelParams, with the share of the
-// tolerance a zero previous value may move by (a tenth for the sample-side
-// buffer s and the meniscus difference).
+// The values the restarts compare between two runs: the entries of the
+// trial vector (every present row and every floated slot of ModelParams),
+// with the share of the tolerance a zero previous value may move by (a tenth
+// for the sample-side buffer s and the meniscus difference). What the linear
+// part solves (loadings, baseline) is left out: it follows from these, and
+// holds the values of the last simulated vertex rather than the best one, so
+// that a baseline near 0 would differ from run to run without end.
 struct RememberedParameter {
     float value;
     float zeroToleranceShare;

@@ -142,13 +142,17 @@ void FaxenBoundaryProfile(float c0, double t, float* r, float* out, int n, float
         }
         out[i] = static_cast<float>(c0 * dilution * step);
     }
-    if (bAbsorbanceData && !bIntensityData && bSimulateRadialResolution) {
+    if (AbsorbanceAveragingSimulated()) {
         AverageAbsorbanceOverWindow(n, fConvolutionRange, r, out);
     }
 }
 
+bool AbsorbanceAveragingSimulated() {
+    return bAbsorbanceData && !bIntensityData && bSimulateRadialResolution;
+}
+
 void AverageAbsorbanceWhenSimulated(int n, const float* r, float* A) {
-    if (bAbsorbanceData && !bIntensityData && bSimulateRadialResolution) {
+    if (AbsorbanceAveragingSimulated()) {
         AverageAbsorbanceOverWindow(n, fConvolutionRange, const_cast<float*>(r), A);
     }
 }

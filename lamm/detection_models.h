@@ -7,8 +7,12 @@
 // absorbance of the mean transmission of the points within +-a/2 (cm); 0
 // where that mean is not positive.
 void AverageAbsorbanceOverWindow(int n, float a, float* r, float* A);
-// The same over fConvolutionRange, for absorbance (not intensity) data while
-// the radial resolution is simulated; nothing otherwise.
+// Whether simulated absorbance is averaged over the scanner's radial
+// resolution: absorbance (not intensity) data while the radial resolution is
+// simulated.
+bool AbsorbanceAveragingSimulated();
+// The averaging over fConvolutionRange while it is simulated; nothing
+// otherwise.
 void AverageAbsorbanceWhenSimulated(int n, const float* r, float* A);
 
 // Fluorescence detection: Gaussian radial smoothing with the width and cut-off

@@ -68,7 +68,10 @@ struct FitControlRecord {
     float fGridMeniscus = 0;             // meniscus at the first grid build of a fit (cm)
     float fGridBottom = 0;               // bottom at that build (cm)
     std::uint8_t bSimplexCollapsed = 0;  // the last simplex run ended collapsed
-    int iAnnealSeed = -3;                // state of the annealing random generator
+    // The simplex restarts of the last fit ended at their limit of runs
+    // without two successive runs agreeing.
+    std::uint8_t bRestartLimitReached = 0;
+    int iAnnealSeed = -3;  // state of the annealing random generator
 };
 extern FitControlRecord FitControl;
 // Suppress the baseline correlation in maximum-entropy regularization (entry 13).

@@ -185,7 +185,11 @@ void FillParamsRecord(platform::Transfer& record) {
         const char* const sFormat = sp.pS[i] > kWholeNumberLimit ? "%.0f" : "%.1f";
         ParamsText(record, base + 6) = FieldText(contiS ? sFormat : "%.5f", sp.pS[i]);
     }
-    ParamsState(record, 432) = Baseline.bFloated || bLinearBaseline;
+    // A baseline that the time- or radially invariant noise solves with it
+    // is no choice of the user's: shown floated, it would stay floated after
+    // the noise is switched off.
+    const bool noise = FitControl.bFitTINoise || bFitRINoise;
+    ParamsState(record, 432) = Baseline.bFloated || (bLinearBaseline && !noise);
     ParamsText(record, 433) = FieldText("%.5f", Baseline.fValue);
     ParamsState(record, 434) = Meniscus.bFloated;
     ParamsText(record, 435) = FieldText("%.4f", Meniscus.fValue);

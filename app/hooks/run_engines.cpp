@@ -56,10 +56,11 @@ void InstallRunEngines() {
     RunEngines.runTimeResolvedDls = [](TXLAWindow* window) { RunTimeResolvedDLS(window); };
     RunEngines.runVanHoldeWeischet = [](TXLAWindow* window) { RunVanHoldeWeischet(window); };
     RunEngines.runGsExtrapolation = [](TXLAWindow* window) { RunGsExtrapolation(window); };
-    // With loaded data and no parameter floated there is nothing to fit: the
-    // fit says so instead of showing the parameters as they were.
+    // With loaded data, no parameter floated and no linear part (loadings,
+    // baseline, noise) to solve there is nothing to fit: the fit says so
+    // instead of showing the parameters as they were.
     RunEngines.fitDiscreteModel = [](TXLAWindow* window) {
-        if (nScans >= 1 && PackFloatingParams(0, nullptr) == 0) {
+        if (nScans >= 1 && PackFloatingParams(0, nullptr) == 0 && !FitsLinearPart()) {
             PlayInfoSound();
             platform::messageBox(
                 "no parameter is floated: check the parameters to fit in Parameters", "FIT",

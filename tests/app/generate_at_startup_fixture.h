@@ -32,19 +32,38 @@ class GenerateAtStartupFixture : public RunAtStartupFixture {
         std::filesystem::create_directories(folder);
     }
 
+    // Parameters confirmed with what edit sets in its dialog.
+    void EnterParameters(const std::function<void(platform::Transfer&)>& edit) {
+        session.dialog(edit);
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1);
+    }
+
     // c(s) chosen by its command and its Parameters confirmed with the run
     // tests' settings (runfittest::EnterCofS) and what more sets after them.
     void ChooseCofS(const std::function<void(platform::Transfer&)>& more = {}) {
         Command(275);
         ASSERT_EQ(bModelContinuousInS, 1);
-        session.dialog([more](platform::Transfer& record) {
+        EnterParameters([more](platform::Transfer& record) {
             runfittest::EnterCofS(record);
             if (more) {
                 more(record);
             }
         });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1);
+    }
+
+    // Single of the discrete species as Parameters left them, fitted with M
+    // and s, into the folder, the noise seeded with the seed: all its
+    // questions answered and the scans loaded.
+    void GenerateSpecies(const std::string& spacing, const std::string& interval, int scans,
+                         const std::string& noise, unsigned seed = 57) {
+        session.answer(platform::IdYes, "Fit with M and s");
+        generatescript::AnswerSingle(session, spacing, interval, std::to_string(scans), noise,
+                                     folder);
+        SeedGaussianDeviate(seed);
+        Command(214);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nScans, scans) << session.transcriptText();
     }
 
     // Single of the chosen continuous model into the folder, the noise seeded

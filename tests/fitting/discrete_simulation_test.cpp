@@ -185,9 +185,9 @@ TEST_F(DiscreteSimulation, AKeyPressEndsTheRunBeforeTheNextSpecies) {
 }
 
 // With linear amplitudes the species are simulated at unit loading, whatever
-// the loading the parameters hold, unless the absorbance is averaged over the
-// radial resolution (not proportional to the loading): then only a loading
-// of 0 becomes 1.
+// the loading the parameters hold, also where the absorbance is averaged
+// over the radial resolution (the passes that correct for it start from
+// unit loadings too).
 TEST_F(DiscreteSimulation, LoadingsFromTotalAndFractions) {
     const modeltest::Keep<std::uint8_t, std::uint8_t> keep{bAbsorbanceData,
                                                            bSimulateRadialResolution};
@@ -203,8 +203,8 @@ TEST_F(DiscreteSimulation, LoadingsFromTotalAndFractions) {
         {"fractions above 1, averaged", 0.6f, 1.5f, false, true, 0.0f, 0.9f},
         {"linear amplitudes", 0.6f, 0.25f, true, false, 1.0f, 1.0f},
         {"zero loading with linear amplitudes", 0.6f, 1.0f, true, false, 1.0f, 1.0f},
-        {"linear amplitudes, averaged", 0.6f, 0.25f, true, true, 0.45f, 0.15f},
-        {"zero loading with linear amplitudes, averaged", 0.6f, 1.0f, true, true, 1.0f, 0.6f},
+        {"linear amplitudes, averaged", 0.6f, 0.25f, true, true, 1.0f, 1.0f},
+        {"zero loading with linear amplitudes, averaged", 0.6f, 1.0f, true, true, 1.0f, 1.0f},
     };
     for (const auto& c : cases) {
         DiscreteSpecies = DiscreteSpeciesRecord{};

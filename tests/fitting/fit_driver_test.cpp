@@ -13,6 +13,7 @@
 
 #include "distributions/linear_fits.h"
 #include "fitting/discrete_simulation.h"
+#include "fitting/fit_info_text.h"
 #include "fitting/ml_workspace.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
@@ -23,12 +24,15 @@
 #include "platform/window.h"
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
+#include "state/lamm_option_settings.h"
 #include "state/local_solvent_params.h"
 #include "state/nonlinear_detection.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/fitting/fit_driver_fixture.h"
+#include "tests/support/data_from_truth.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -536,6 +540,67 @@ TEST_F(FitDriverTest, TheSimplexFitFindsTheTruthAndKeepsTheMeniscusInItsRange) {
     ASSERT_TRUE(std::getline(file, first));
     EXPECT_EQ(first, "1.000000");
     szTmpParamsPath.clear();
+}
+
+// Noise-free scans of loading 0.6 whose absorbance is averaged over a wide
+// radial window: a Run that solves the loading linearly finds it again, from
+// any loading the parameters held, and reproduces the scans. Simulated at
+// unit loading alone, the averaged shape would be that of loading 1.
+TEST_F(FitDriverTest, ARunWithAveragedAbsorbanceFindsTheLoadingOfTheScans) {
+    const modeltest::Keep<std::uint8_t, float> options{bSimulateRadialResolution,
+                                                       fConvolutionRange};
+    bSimulateRadialResolution = 1;
+    fConvolutionRange = 0.1f;
+    MakeTruth();
+    SetSpecies(1, 0.6f, fittest::kTrueD, fittest::kTrueS);
+    CollectModelParams();
+    RunDiscreteSed(nullptr);
+    fittruth::DataFromTruth(0, {});
+    for (const float start : {0.3f, 0.6f, 2.0f}) {
+        SCOPED_TRACE(start);
+        DiscreteSpecies.pSpeciesConc[1] = start;
+        DiscreteSpecies.pConcFloated[1] = 1;
+        CheckFloatingParams();
+        CollectModelParams();
+        ASSERT_EQ(bLinearAmplitudes, 1);
+        RunDiscreteSed(nullptr);
+        EXPECT_NEAR(DiscreteSpecies.pSpeciesConc[1], 0.6f, 1e-4f);
+        EXPECT_LT(CalculateRmsd(), 1e-4f);
+    }
+}
+
+// The fit text's progress line, at y 30.
+std::string ProgressLine() {
+    for (const FitInfoLine& line : ComposeFitInfoLines()) {
+        if (line.y == 30) {
+            return line.text;
+        }
+    }
+    return {};
+}
+
+// With a tolerance no two runs can meet, the restarts end at their limit and
+// the progress line says so; the next fit whose runs agree says nothing of
+// it.
+TEST_F(FitDriverTest, RestartsThatNeverAgreeEndAtTheirLimitAndTheTextSaysSo) {
+    MakeTruth();
+    DiscreteSpecies.pS[1] = 4.2f;
+    DiscreteSpecies.pSFloated[1] = 1;
+    CollectModelParams();
+    FitControl.fRestartTolerance = -1;
+    EXPECT_TRUE(FitDiscreteModel(nullptr));
+    EXPECT_EQ(FitControl.nFitRounds, kMaxSimplexRuns);
+    EXPECT_NEAR(ModelParams.pValue[5], fittest::kTrueS, 0.02);
+    EXPECT_EQ(ProgressLine().rfind("s20, step #", 0), 0u) << ProgressLine();
+    EXPECT_NE(ProgressLine().find(" - stopped at the limit of 20 simplex runs: the last two runs "
+                                  "did not agree"),
+              std::string::npos)
+        << ProgressLine();
+
+    FitControl.fRestartTolerance = 0.01f;
+    EXPECT_TRUE(FitDiscreteModel(nullptr));
+    EXPECT_LT(FitControl.nFitRounds, kMaxSimplexRuns);
+    EXPECT_EQ(ProgressLine().find("limit"), std::string::npos) << ProgressLine();
 }
 
 // A floated meniscus or bottom beyond one of its limits.

@@ -46,6 +46,7 @@
 #include "data/synthetic_data.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "fitting/fit_driver.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
@@ -425,6 +426,30 @@ TEST_F(RunFitQtTest, ZoneRunAndTheZoneAndElectrophoresisDialogs) {
 // the program through the polling of the running fit, and the model keeps the
 // best parameters found, whose rmsd is the least of every simulation of the
 // fit and is given again by a Run.
+// A fit whose simplex runs never agree (a restart tolerance below 0, which
+// the Lamm-equation options would refuse) ends at the limit of runs, and the
+// fit information says so on its second line. The window after the fit is
+// saved as fit_restart_limit.png.
+TEST_F(RunFitQtTest, AFitEndedAtTheLimitOfRunsSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(OneSpeciesFromStartValuesOff());
+    FitControl.fRestartTolerance = -1;
+    ASSERT_TRUE(Choose(215));
+    EXPECT_EQ(FitControl.nFitRounds, kMaxSimplexRuns);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
+    if (bFitInfoPending) {
+        CommandsHandled idle(main());
+        ASSERT_TRUE(runUntil(idle, [] { return bFitInfoPending == 0; }));
+    }
+    const QImage withText = window().frame().grab().toImage();
+    EXPECT_TRUE(saveScreenshot(withText, "fit_restart_limit.png"));
+    ASSERT_TRUE(repaint());
+    const QImage without = window().frame().grab().toImage();
+    // The note follows the step on the second line, right of where the step
+    // alone ends and left of the data plot's frame line.
+    const QRect note(300, 47, 260, 20);
+    EXPECT_NE(withText.copy(note), without.copy(note));
+}
+
 TEST_F(RunFitQtTest, AKeyPressedDuringTheFitKeepsTheBestParameters) {
     const modeltest::Keep<FitWindowHookTable, std::uint8_t> kept{FitWindowHooks, bFitStoppedByUser};
     bFitStoppedByUser = 0;

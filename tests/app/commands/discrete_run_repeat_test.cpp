@@ -18,16 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/generate_at_startup_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "fitting/rmsd.h"
-#include "numerics/random_numbers.h"
+#include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/support/generate_single_script.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -38,12 +39,21 @@ constexpr int kScans = 10;
 constexpr double kInterval = 600;  // s
 constexpr double kNoise = 0.005;
 
+// The first place where two Runs differ (0 when their lengths do), or -1.
+long FirstDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    if (a.size() != b.size()) {
+        return 0;
+    }
+    const auto d = std::mismatch(a.begin(), a.end(), b.begin());
+    return d.first == a.end() ? -1 : d.first - a.begin();
+}
+
 class DiscreteRunRepeat : public GenerateAtStartupFixture {
   protected:
     // The discrete model's species 1 as given, in the Parameters dialog; M
     // and s fixed, the concentration floated or not, noise as asked.
     void Species(const char* c, const char* s, bool floated, bool noise) {
-        session.dialog([=](platform::Transfer& r) {
+        EnterParameters([=](platform::Transfer& r) {
             ParamsText(r, 405) = c;
             ParamsText(r, 406) = "60000";
             ParamsText(r, 407) = s;
@@ -54,8 +64,6 @@ class DiscreteRunRepeat : public GenerateAtStartupFixture {
             ParamsState(r, 431) = noise;
             ParamsState(r, 455) = noise;
         });
-        Command(212);
-        ASSERT_EQ(bParamsDialogAccepted, 1);
     }
 
     // The species generated into the folder by Generate Single (points
@@ -65,12 +73,7 @@ class DiscreteRunRepeat : public GenerateAtStartupFixture {
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         ASSERT_EQ(FitControl.bParamsAsM, 1);
         ASSERT_NO_FATAL_FAILURE(Species("0.6", "4.4", false, false));
-        session.answer(platform::IdYes, "Fit with M and s");
-        generatescript::AnswerSingle(session, "0.006", "600", "10", "0.005", folder);
-        SeedGaussianDeviate(57);
-        Command(214);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nScans, kScans);
+        ASSERT_NO_FATAL_FAILURE(GenerateSpecies("0.006", "600", kScans, "0.005"));
     }
 
     // The first scan's plateau is the loading diluted radially, e^(-2 s w^2
@@ -105,34 +108,10 @@ class DiscreteRunRepeat : public GenerateAtStartupFixture {
         ApplyRightFitLimit();
     }
 
-    // Run, and what it shows: every scan's fit, the fitted loading and the
-    // rmsd.
-    std::vector<float> Run() {
-        Command(213);
-        std::vector<float> shown;
-        for (int k = 1; k <= nScans; ++k) {
-            shown.insert(shown.end(), ppFit[k] + 1, ppFit[k] + 1 + pnPoints[k]);
-        }
-        shown.push_back(DiscreteSpecies.pSpeciesConc[1]);
-        shown.push_back(CalculateRmsd());
-        return shown;
-    }
-};
-
-// The first place where two Runs differ (0 when their lengths do), or -1.
-long FirstDifference(const std::vector<float>& a, const std::vector<float>& b) {
-    if (a.size() != b.size()) {
-        return 0;
-    }
-    const auto d = std::mismatch(a.begin(), a.end(), b.begin());
-    return d.first == a.end() ? -1 : d.first - a.begin();
-}
-
-TEST_F(DiscreteRunRepeat, RunsGiveOneFitAfterRunsParametersAndReload) {
-    ASSERT_NO_FATAL_FAILURE(Generate());
-    ASSERT_NO_FATAL_FAILURE(Load());
-    ExpectTheSpecies();
-    for (const bool noise : {false, true}) {
+    // Four Runs, a Run after Parameters OK and a Run after the scans were
+    // loaded again give the first Run's fits and rmsd, the species' loading
+    // floated (solved linearly by every Run), with or without the noise.
+    void ExpectRunsRepeat(bool noise) {
         SCOPED_TRACE(noise ? "with TI and RI noise" : "without noise");
         ASSERT_NO_FATAL_FAILURE(Species("0.7", "4.0", true, noise));
         ASSERT_EQ(bLinearAmplitudes, 1);
@@ -152,6 +131,28 @@ TEST_F(DiscreteRunRepeat, RunsGiveOneFitAfterRunsParametersAndReload) {
         ASSERT_NO_FATAL_FAILURE(Load());
         expectFirst(Run(), "after the reload");
     }
+
+    // Run, and what it shows: every scan's fit, the fitted loading and the
+    // rmsd.
+    std::vector<float> Run() {
+        Command(213);
+        std::vector<float> shown;
+        for (int k = 1; k <= nScans; ++k) {
+            shown.insert(shown.end(), ppFit[k] + 1, ppFit[k] + 1 + pnPoints[k]);
+        }
+        shown.push_back(DiscreteSpecies.pSpeciesConc[1]);
+        shown.push_back(CalculateRmsd());
+        return shown;
+    }
+};
+
+TEST_F(DiscreteRunRepeat, RunsGiveOneFitAfterRunsParametersAndReload) {
+    ASSERT_NO_FATAL_FAILURE(Generate());
+    ASSERT_NO_FATAL_FAILURE(Load());
+    ExpectTheSpecies();
+    for (const bool noise : {false, true}) {
+        ASSERT_NO_FATAL_FAILURE(ExpectRunsRepeat(noise));
+    }
     // s fitted (with the noise) finds the species at the noise's rmsd, and
     // the Runs after the fit repeat it.
     session.dialog([](platform::Transfer& r) { ParamsState(r, 404) = true; });
@@ -161,6 +162,29 @@ TEST_F(DiscreteRunRepeat, RunsGiveOneFitAfterRunsParametersAndReload) {
     EXPECT_NEAR(DiscreteSpecies.pS[1], kS, 0.01 * kS);
     EXPECT_NEAR(fitted.back(), kNoise, 0.1 * kNoise);
     EXPECT_EQ(FirstDifference(Run(), fitted), -1) << "after the fit";
+}
+
+// The same with the absorbance averaged over the scanner's radial
+// resolution, switched on in the Lamm-equation options. The averaged
+// absorbance is not proportional to the loading, and every Run once
+// simulated the species at the loading the Run before had fitted.
+TEST_F(DiscreteRunRepeat, RunsWithTheRadialResolutionSimulatedGiveOneFit) {
+    const modeltest::Keep<std::uint8_t, float> options{bSimulateRadialResolution,
+                                                       fConvolutionRange};
+    ASSERT_NO_FATAL_FAILURE(Generate());
+    ASSERT_NO_FATAL_FAILURE(Load());
+    ASSERT_EQ(bAbsorbanceData, 1);
+    session.dialog([](platform::Transfer& r) {
+        LammField(r, 833).checked = true;
+        LammField(r, 834).text = "0.02";
+    });
+    session.answer(platform::IdNo, "save new parameters as default?");
+    Command(611);
+    ASSERT_EQ(bSimulateRadialResolution, 1);
+    ASSERT_EQ(fConvolutionRange, 0.02f);
+    for (const bool noise : {false, true}) {
+        ASSERT_NO_FATAL_FAILURE(ExpectRunsRepeat(noise));
+    }
 }
 
 }  // namespace
