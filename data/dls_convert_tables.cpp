@@ -46,14 +46,11 @@ bool ConvertTable(std::string_view text, const char* output, float refractiveInd
 }
 
 // The points of a two-column file, read as curve files are read. False when
-// the file is refused: empty, or by the curve reader, which says why in its
-// own box (a file that cannot be opened, a value that is not a finite
-// number, a line that is no pair of numbers).
+// the file is refused: by the curve reader, which says why in its own box (a
+// file that cannot be opened, a value that is not a finite number, a line
+// that is no pair of numbers), or here when it holds no row.
 bool ReadColumns(const char* input, CCurve& curve) {
-    std::string text;
-    if (!dls_export::ReadExportText(input, text)) {
-        return false;
-    }
+    dls_export::BeginConversion();
     if (!curve.Read(input, 1, 2)) {
         dls_export::RefusalSaid();
         return false;

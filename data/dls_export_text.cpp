@@ -32,7 +32,7 @@ int LineAt(std::string_view text, std::size_t pos) {
 }  // namespace
 
 bool ReadExportText(const char* path, std::string& text) {
-    refusal = {};
+    BeginConversion();
     TextFile file = ReadTextFile(path ? path : "");
     if (!file.read()) {
         RefuseConversion(file.result == TextFileResult::NotOpened
@@ -45,6 +45,10 @@ bool ReadExportText(const char* path, std::string& text) {
         RefuseConversion("it is empty");
     }
     return !text.empty();
+}
+
+void BeginConversion() {
+    refusal = {};
 }
 
 const Refusal& ConversionRefusal() {

@@ -27,6 +27,9 @@ struct Refusal {
     bool said = false;
 };
 const Refusal& ConversionRefusal();
+// Starts a conversion that reads its export without ReadExportText: the
+// refusal of the one before is cleared.
+void BeginConversion();
 // Keeps the first reason of the conversion.
 void RefuseConversion(std::string why);
 // Notes that the failure has been said in a box.
