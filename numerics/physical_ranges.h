@@ -53,6 +53,21 @@ inline constexpr PhysicalRange kSignalRange{-1e7, 1e7};
 // Sedimentation coefficient (S): floating (negative) and sedimenting
 // particles up to large organelles.
 inline constexpr PhysicalRange kSValueRange{-1e6, 1e6};
+// Loading concentration of a species, in the signal units of its optics:
+// none to far beyond what a detector reads.
+inline constexpr PhysicalRange kConcentrationRange{0.0, 1e7};
+// Molar concentration of a co-solute (mol/l): none to beyond saturated salts
+// (caesium chloride about 7.5).
+inline constexpr PhysicalRange kMolarityRange{0.0, 100.0};
+// A width or radius along the cell (cm), such as the blur of a detector or
+// the cone of its light: none to the length of the longest cell.
+inline constexpr PhysicalRange kRadialWidthRange{0.0, 10.0};
+// Diffusion coefficient (1e-7 cm^2/s): none to beyond the smallest solutes
+// (water about 230).
+inline constexpr PhysicalRange kDiffusionRange{0.0, 1e5};
+// Compressibility of a solvent (1e-4/MPa): none to beyond light organic
+// solvents (about 15).
+inline constexpr PhysicalRange kCompressibilityRange{0.0, 100.0};
 
 // The field a prompt checks: the quantity's range, named as the refusal
 // names it ("the buffer density must be finite, at least 0.5 and at most 3").

@@ -12,6 +12,7 @@
 #include "app/window/txla_window.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "state/fluorescence_options.h"
 #include "state/nonlinear_detection.h"
@@ -48,9 +49,9 @@ void AskValue(const NumberField& field, const char* prompt, const char* caption,
     }
 }
 
-constexpr NumberField kWidth{"the convolution width", 0.0};
+constexpr NumberField kWidth = PhysicalField("the convolution width", kRadialWidthRange);
 constexpr NumberField kRange{"the dist factor", 0.0};
-constexpr NumberField kCone{"the cone radius", 0.0};
+constexpr NumberField kCone = PhysicalField("the cone radius", kRadialWidthRange);
 constexpr NumberField kDrift{"the drift"};
 constexpr NumberField kRate{"the rate", 0.0};
 constexpr NumberField kLevel{"the limiting signal level", 0.0};

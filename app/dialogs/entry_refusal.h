@@ -2,9 +2,12 @@
 // sees for an edit field of a template.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 
 // What a person reads beside the edit field with the id: its own label, else
@@ -22,3 +25,26 @@ bool RefuseEntry(const std::string& field, bool nonNegative, const std::string& 
 // The same for a field with bounds of its own ("s max must be finite, above
 // s min and at most 100000").
 bool RefuseEntry(const NumberField& field, const std::string& text);
+
+// A field of a dialog that holds a physical quantity, and the range of that
+// quantity (numerics/physical_ranges.h), the same a prompt asking for it
+// checks.
+struct QuantityField {
+    int id;
+    PhysicalRange range;
+};
+
+// The text of a field by its control id.
+using FieldTextOf = std::function<const std::string&(int id)>;
+
+// What the first of the fields that the dialog shows and enables, and whose
+// text its range refuses, must be, named as FieldName names it ("vbar (ml/g)
+// must be finite, at least 0.04 and at most 3"); empty when every such field
+// passes. Fields the dialog hides or disables hold nothing the user typed.
+std::string QuantityRefusal(const platform::DialogTemplate& dialog,
+                            std::span<const QuantityField> fields, const FieldTextOf& text);
+// The check on OK of the fields: the first refused one is refused as
+// RefuseEntry refuses an entry ("Invalid Entry" and what it must be), and the
+// result is false; true when all pass.
+bool QuantitiesPass(const platform::DialogTemplate& dialog, std::span<const QuantityField> fields,
+                    const FieldTextOf& text);

@@ -11,6 +11,7 @@
 #include "app/dialogs/template_controls.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/window.h"
 #include "state/fluorescence_options.h"
 #include "state/nonlinear_detection.h"
@@ -54,10 +55,12 @@ struct NumericField {
 };
 constexpr double kAny = -HUGE_VAL;
 constexpr NumericField kNumericFields[] = {
-    {612, kAny, true}, {614, kAny, true}, {834, 0, true},  {450, 0, true},    {616, 0, true},
-    {617, 0, true},    {619, 0, true},    {618, 0, false}, {627, kAny, true}, {414, 0, true},
+    {612, kAny, true}, {614, kAny, true}, {834, 0, true},    {450, 0, true},
+    {619, 0, true},    {618, 0, false},   {627, kAny, true}, {414, 0, true},
     {413, 0, true},    {405, 0, true},    {412, 0, true},
 };
+// The cone radius and the convolution width: lengths along the cell.
+constexpr QuantityField kLengths[] = {{616, kRadialWidthRange}, {617, kRadialWidthRange}};
 
 void ApplyDepletion(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
     f.bJODepletion = Checked(r, 401);
@@ -236,7 +239,9 @@ bool FloToolBoxCanClose(const platform::DialogTemplate& dialog, const Transfer& 
             return RefuseEntry(field, text);
         }
     }
-    return true;
+    return QuantitiesPass(dialog, kLengths, [&record](int id) -> const std::string& {
+        return FloToolBoxField(record, id).text;
+    });
 }
 
 void ApplyFloToolBoxTransfer(const Transfer& record) {

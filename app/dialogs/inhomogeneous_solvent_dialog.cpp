@@ -32,24 +32,17 @@ ControlTemplate PathField(int id, std::string text, int row, int col) {
     return c;
 }
 
-// The entries that must be numbers from 0 to a bound beyond any solvent or
-// co-solute (a larger value would overflow the solvent's factors, as the
-// viscosity relative to water does above 3e36 poise), with the names a
-// refusal gives them.
-struct NumberEntry {
-    int id;
-    const char* name;
-    double high;
-};
-constexpr NumberEntry kNumberEntries[] = {
-    {838, "vbar (macromolecule)", 10},
-    {841, "compressibility [1e-4/MPa]", 100},
-    {842, "buffer density at 1 atm [g/ml]", 10},
-    {843, "buffer viscosity at 1 atm [Poise]", 10000},
-    {845, "vbar (macromolecule including solvation)", 10},
-    {846, "cosolute loading concentration [M]", 100},
-    {864, "apparent s [S]", 100000},
-    {865, "apparent D [1e-7 cm^2/sec]", 100000},
+// The entries the model reads, with the ranges of their quantities; a
+// co-solute's apparent s is not negative.
+constexpr QuantityField kQuantities[] = {
+    {838, kVbarRange},
+    {841, kCompressibilityRange},
+    {842, kDensityRange},
+    {843, kViscosityPoiseRange},
+    {845, kVbarRange},
+    {846, kMolarityRange},
+    {864, {0.0, kSValueRange.high}},
+    {865, kDiffusionRange},
 };
 
 }  // namespace
@@ -113,12 +106,11 @@ const platform::TransferField& DensgradField(const platform::Transfer& record, i
 bool DensgradCanClose(const platform::Transfer& record) {
     // The entries are read back with the model off too (the vbar becomes the
     // solution's), so they are checked whatever the switch says.
-    for (const NumberEntry& entry : kNumberEntries) {
-        const NumberField field{.name = entry.name, .low = 0, .high = entry.high};
-        const std::string& text = DensgradField(record, entry.id).text;
-        if (!NumberRefusal(field, text.c_str()).empty()) {
-            return RefuseEntry(field, text);
-        }
+    const platform::DialogTemplate dialog = InhomogeneousSolventDialog();
+    if (!QuantitiesPass(dialog, kQuantities, [&record](int id) -> const std::string& {
+            return DensgradField(record, id).text;
+        })) {
+        return false;
     }
     // The co-solute's finite elements need three nodes at least.
     const NumberField grid{.name = "radial grid size", .low = 3, .high = 100000};

@@ -21,12 +21,11 @@ platform::TransferField& DensgradField(platform::Transfer& record, int id);
 const platform::TransferField& DensgradField(const platform::Transfer& record, int id);
 
 // The vbar, compressibility, density, viscosity, solvated vbar, loading, s
-// and D entries must be numbers from 0 to a bound beyond any solvent (vbar
-// 10 ml/g, compressibility 100e-4/MPa, density 10 g/ml, viscosity 10000
-// poise, loading 100 M, s 100000 S, D 100000e-7 cm^2/s; larger values would
-// overflow the solvent's factors) and the co-solute grid a number
-// of at least 3 (its finite elements need three nodes) and at most 100000,
-// with the model switched on or off (the entries are read back either way:
-// the vbar becomes the solution's); otherwise the refusal names the field
-// and the dialog stays open.
+// and D entries must lie within the ranges of their quantities
+// (numerics/physical_ranges.h; a co-solute's s is not negative) and the
+// co-solute grid must be a number of at least 3 (its finite elements need
+// three nodes) and at most 100000, with the model switched on or off (the
+// entries are read back either way: the vbar becomes the solution's);
+// otherwise the refusal names the field and its range and the dialog stays
+// open.
 bool DensgradCanClose(const platform::Transfer& record);

@@ -1,7 +1,9 @@
 #include "app/dialogs/params_dialog.h"
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/dialogs/variant_params_dialogs.h"
 #include "data/data_set.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "state/buffer_sed_params.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
@@ -281,6 +284,52 @@ bool GridLimitsPass(const platform::Transfer& record) {
     return true;
 }
 
+// The physical quantities the models' dialogs show, by the name a person
+// reads beside the field; a field of a species column is named after its row
+// ("c of species 1"). The ranges are those the prompts check.
+struct NamedQuantity {
+    const char* name;
+    PhysicalRange range;
+};
+constexpr NamedQuantity kNamedQuantities[] = {
+    {"vbar (ml/g)", kVbarRange},
+    {"density (g/ml)", kDensityRange},
+    {"viscosity (P)", kViscosityPoiseRange},
+    {"frictional ratio f/f0", kFrictionalRatioRange},
+    {"f/f0", kFrictionalRatioRange},
+    {"second f/f0", kFrictionalRatioRange},
+    {"f/f0 min", kFrictionalRatioRange},
+    {"f/f0 max", kFrictionalRatioRange},
+    {"hydration (g/g)", kHydrationRange},
+    {"chain hydration (g/g)", kHydrationRange},
+    {"c", kConcentrationRange},
+    {"MW", kMolarMassRange},
+    {"D", kDiffusionRange},
+    {"s", kSValueRange},
+    {"lamella (cm)", kRadialWidthRange},
+};
+
+std::optional<PhysicalRange> QuantityNamed(const std::string& field) {
+    for (const NamedQuantity& q : kNamedQuantities) {
+        if (field == q.name || field.starts_with(std::string(q.name) + " of ")) {
+            return q.range;
+        }
+    }
+    return std::nullopt;
+}
+
+// A field of a species whose present box the dialog shows unchecked: a run
+// reads nothing of it.
+bool OfAbsentSpecies(DialogTemplate& dialog, const platform::Transfer& record, int id) {
+    if (id < kFirstSpeciesControl || id > kLastSpeciesControl) {
+        return false;
+    }
+    const int present =
+        kFirstSpeciesControl + kSpeciesStride * ((id - kFirstSpeciesControl) / kSpeciesStride);
+    const ControlTemplate& box = ParamsControl(dialog, present);
+    return box.kind == Ctl::Check && !box.hidden && !ParamsState(record, present);
+}
+
 bool Passes(const platform::Transfer& record, const NumberRule& rule) {
     const char* text = ParamsText(record, rule.id).c_str();
     return rule.nonNegative ? IsNonNegativeNumber(text) : IsNumber(text);
@@ -418,11 +467,20 @@ bool ParamsBoxCanClose(const platform::Transfer& record) {
     if (!bufferFields) {
         rules.insert(rules.end(), std::begin(kBufferSpeciesRules), std::end(kBufferSpeciesRules));
     }
+    std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
+    const FieldTextOf text = [&record](int id) -> const std::string& {
+        return ParamsText(record, id);
+    };
     for (const NumberRule& rule : rules) {
-        if (!Passes(record, rule)) {
-            const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
-            return RefuseEntry(dialog ? FieldName(*dialog, rule.id) : std::string(),
-                               rule.nonNegative, ParamsText(record, rule.id));
+        const std::string name = dialog ? FieldName(*dialog, rule.id) : std::string();
+        const std::optional<PhysicalRange> range = QuantityNamed(name);
+        if (range && !OfAbsentSpecies(*dialog, record, rule.id)) {
+            const QuantityField quantity[] = {{rule.id, *range}};
+            if (!QuantitiesPass(*dialog, quantity, text)) {
+                return false;
+            }
+        } else if (!Passes(record, rule)) {
+            return RefuseEntry(name, rule.nonNegative, ParamsText(record, rule.id));
         }
     }
     return GridLimitsPass(record);

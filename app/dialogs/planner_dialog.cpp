@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/field_text.h"
@@ -13,6 +14,7 @@
 #include "data/data_set.h"
 #include "equilibrium/planner_params.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "state/solution_params.h"
 
 namespace {
@@ -77,6 +79,26 @@ std::string FormatProblem(const platform::Transfer& r) {
         }
     }
     return {};
+}
+
+// The entries that hold a physical quantity, with its range: the column, the
+// speed, the solvent and the first species, and the f/f0 and the second
+// species where they are used.
+std::vector<QuantityField> Quantities(const platform::Transfer& r) {
+    std::vector<QuantityField> quantities = {{628, kRadiusRange},     {616, kRadiusRange},
+                                             {639, kRotorSpeedRange}, {629, kTemperatureRange},
+                                             {834, kDensityRange},    {835, kViscosityPoiseRange},
+                                             {428, kMolarMassRange},  {426, kVbarRange}};
+    if (Checked(r, 620)) {
+        quantities.push_back({413, kFrictionalRatioRange});
+    }
+    if (Checked(r, 615)) {
+        quantities.push_back({414, kMolarMassRange});
+        if (Checked(r, 625)) {
+            quantities.push_back({427, kFrictionalRatioRange});
+        }
+    }
+    return quantities;
 }
 
 // The entries that hold a parameter as it is, in the format each shows it
@@ -203,6 +225,12 @@ void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer&
 }
 
 std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
+    const std::string refusal =
+        QuantityRefusal(TimeToEqDialog(), Quantities(r),
+                        [&r](int id) -> const std::string& { return TimeToEqField(r, id).text; });
+    if (!refusal.empty()) {
+        return "Invalid Entry\n" + refusal;
+    }
     if (std::string problem = FormatProblem(r); !problem.empty()) {
         return problem;
     }
@@ -223,16 +251,6 @@ std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
     const float step = Number(r, 407);
     if (step != 0 && !(step > meniscus && step < bottom)) {
         return "Invalid Entry: the initial step must lie between meniscus and bottom, or be 0";
-    }
-    if (!(Number(r, 639) > 0)) {
-        return "Invalid Entry: the final speed must be above 0";
-    }
-    if (!(Number(r, 428) > 0) || (Checked(r, 615) && !(Number(r, 414) > 0))) {
-        return "Invalid Entry: a molar mass must be above 0";
-    }
-    if ((Checked(r, 620) && !(Number(r, 413) > 0)) ||
-        (Checked(r, 615) && Checked(r, 625) && !(Number(r, 427) > 0))) {
-        return "Invalid Entry: f/f0 must be above 0";
     }
     if (!(Number(r, 617) > 0)) {
         return "Invalid Entry: the target rmsd must be above 0";

@@ -29,6 +29,11 @@ const RangeCase kRanges[] = {
     {"extinction", kExtinctionRange, "43824", "1e10"},
     {"hydration", kHydrationRange, "0.3", "0"},
     {"frictional ratio", kFrictionalRatioRange, "1.2", "1"},
+    {"concentration", kConcentrationRange, "0.5", "0"},
+    {"molarity", kMolarityRange, "1", "7.5"},
+    {"radial width", kRadialWidthRange, "0.002", "1.2"},
+    {"diffusion coefficient", kDiffusionRange, "6.1", "230"},
+    {"compressibility", kCompressibilityRange, "4.6", "15"},
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os) {

@@ -284,6 +284,11 @@ TEST_F(GenerateOverLoadedScans, AContinuousModelWithoutItsDistributionKeepsTheLo
     fContiMin = ModelParams.pValue[1] = 0.1f;
     fContiMax = ModelParams.pValue[5] = 10.0f;
     fContiResolution = ModelParams.pValue[9] = 50;
+    // f/f0, vbar, density and viscosity (poise) of a protein in water.
+    ModelParams.pValue[11] = 1.2f;
+    ModelParams.pValue[3] = 0.73f;
+    ModelParams.pValue[7] = 0.998f;
+    ModelParams.pValue[12] = 0.01002f;
     std::filesystem::create_directories(folder + "other");
     const auto before = write_faults::snapshot(folder);
     session.enter("0.005")

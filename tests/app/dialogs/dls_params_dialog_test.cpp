@@ -48,6 +48,8 @@ TEST_F(DlsParamsDialog, EachDistributionShowsItsRangeAndGridSpacing) {
         bDlsLogRhGrid = bDlsLogDGrid = 1;
         bDlsLinearDGrid = 0;
         bLocalMeniscus = 1;
+        // The viscosity of the solvent the radii are computed in: water's.
+        ModelParams.pValue[12] = 0.01002f;
         session.clearTranscript();
         // Shown with the log spacing; the user picks the spacing in 1/tau.
         session.dialog([](Transfer& record) {

@@ -61,6 +61,14 @@ class ParametersCommand : public ModelWindowFixture {
         bLinearAmplitudes = 0;
         CollectModelParams();
     }
+    // The f/f0, vbar, density and viscosity (poise) a c(s) model shows: a
+    // protein in water.
+    static void ProteinInWater() {
+        ModelParams.pValue[11] = 1.2f;
+        ModelParams.pValue[3] = 0.73f;
+        ModelParams.pValue[7] = 0.998f;
+        ModelParams.pValue[12] = 0.01002f;
+    }
     std::vector<Event> Dialogs() const { return session.events(Event::Kind::Dialog); }
 
   private:
@@ -146,9 +154,10 @@ TEST_F(ParametersCommand, TheSpeciesBoxHoldsOnlyTheSpecies) {
     EXPECT_EQ(boxOf(439), "Lamm equation solutions (Lamm options)");
 }
 
-// OK with an entry: the entries that are not numbers, or negative where a
-// size is asked, keep the dialog open with "Invalid Entry" and a line that
-// names the field and what it takes.
+// OK with an entry: the entries that are not numbers, negative where a size
+// is asked, or beyond the range of the quantity a present species holds, keep
+// the dialog open with "Invalid Entry" and a line that names the field and
+// what it takes.
 TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
     struct Case {
         int id;
@@ -157,16 +166,18 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
     };
     const Case cases[] = {
         {405, "0", nullptr},
-        {405, "", "c of species 1 must be finite"},
-        {405, "abc", "c of species 1 must be finite"},
+        {405, "", "c of species 1 must be finite, at least 0 and at most 1e+07"},
+        {405, "abc", "c of species 1 must be finite, at least 0 and at most 1e+07"},
+        {405, "-1", "c of species 1 must be finite, at least 0 and at most 1e+07"},
         {439, "-500", "Grid Size must be finite and at least 0"},
         {438, "-1", "Tolerance (%) must be finite and at least 0"},
         {435, "-5.9", nullptr},
         {413, "-1", "MW of species 2 must be finite and at least 0"},
         {439, "1000", nullptr},
-        {406, ".0", nullptr},
-        {406, "-0", nullptr},
-        {406, "nan", "MW of species 1 must be finite"},
+        {405, ".0", nullptr},
+        {405, "-0", nullptr},
+        {406, "0", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
+        {406, "nan", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
         {433, "x", "baseline must be finite"},
     };
     for (const Case& c : cases) {
@@ -386,6 +397,7 @@ TEST_F(ParametersCommand, CofSFormatsOnlyWhileCofSIsSelected) {
             ModelParams.pValue[1] = 0.5f;
             ModelParams.pValue[5] = 15.2f;
             ModelParams.pValue[9] = 100;
+            ProteinInWater();
         }
         session.clearTranscript();
         session.dialog([](Transfer&) {});
@@ -443,6 +455,7 @@ TEST_F(ParametersCommand, AbsurdGridLimitsAreRefusedNamingTheField) {
         bModelContinuousInS = c.inMass ? 0 : 1;
         fContiMin = ModelParams.pValue[1] = 1;
         fContiMax = ModelParams.pValue[5] = 10;
+        ProteinInWater();
         session.clearTranscript();
         session.dialog([&](Transfer& record) {
             ParamsText(record, 406) = c.min;
@@ -490,6 +503,7 @@ TEST_F(ParametersCommand, LogGridFromZeroIsSwitchedOffAndTheDialogReopens) {
     ModelParams.pValue[1] = 0;
     ModelParams.pValue[5] = 15;
     ModelParams.pValue[9] = 100;
+    ProteinInWater();
     session.dialog([](Transfer& record) { ParamsState(record, 424) = true; });
     session.dialog([](Transfer&) {});
     Command(212);
@@ -547,6 +561,7 @@ TEST_F(ParametersCommand, VbarAt20IsAskedForScansAwayFrom20Degrees) {
         ModelParams.pValue[12] = SolutionParams.fRelViscosity * 0.01002f;
         ModelParams.pValue[9] = 100;
         ModelParams.pValue[5] = 15;
+        ModelParams.pValue[11] = 1.2f;
         session.clearTranscript();
         session.dialog([](Transfer&) {});
         if (c.asks) {

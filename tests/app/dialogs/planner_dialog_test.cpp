@@ -181,8 +181,8 @@ TEST_F(PlannerDialog, AnEntryThatIsNoNumberIsRefusedByItsName) {
         const char* refusal;  // empty: taken
     };
     const Case cases[] = {
-        {628, "abc", "bottom (cm) must be finite and at least 0"},
-        {628, "", "bottom (cm) must be finite and at least 0"},
+        {628, "abc", "bottom (cm) must be finite, above 0 and at most 100"},
+        {628, "", "bottom (cm) must be finite, above 0 and at most 100"},
         {412, "nan", "use s (S) must be finite"},
         {617, "1e400", "target rmsd/loading signal must be finite and at least 0"},
         {614, "-1", "max overconc at bottom must be finite and at least 0"},

@@ -209,8 +209,6 @@ TEST_F(VariantDialogs, AnUnusableFf0GridReopensTheDialog) {
         const char* message;
     };
     const Case cases[] = {
-        {"0", "2", "10", "Error in bCofSff0: ff0min must be larger than 0"},
-        {"-1", "2", "10", "Error in bCofSff0: ff0min must be larger than 0"},
         {"2", "2", "10", "Error in bCofSff0: ff0max must be larger than ff0min"},
         {"1", "2", "1", "Error in bCofSff0: ff0resolution must be integer > 1"},
     };
@@ -232,6 +230,25 @@ TEST_F(VariantDialogs, AnUnusableFf0GridReopensTheDialog) {
         ASSERT_EQ(boxes.size(), 1u) << c.message;
         EXPECT_EQ(boxes[0].text, c.message);
         EXPECT_EQ(ModelParams.pValue[10], 1.0f);
+    }
+}
+
+// A minimum below the sphere's f/f0 of 1 is refused at OK already, naming
+// the field and its range; the dialog stays open.
+TEST_F(VariantDialogs, AnFf0MinimumBelowTheSphereIsRefusedAtOk) {
+    Choose(595);
+    for (const char* min : {"0", "-1", "1e30"}) {
+        SCOPED_TRACE(min);
+        session.clearTranscript();
+        session.dialog([&](Transfer& r) { ParamsText(r, 412) = min; });
+        session.cancel();
+        Command(212);
+        const auto boxes = session.events(Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].text,
+                  "Invalid Entry\nf/f0 min must be finite, at least 1 and at most 100");
+        EXPECT_EQ(bParamsDialogAccepted, 0);
+        EXPECT_EQ(ModelParams.pValue[10], 1.0f) << "nothing reached the model";
     }
 }
 
