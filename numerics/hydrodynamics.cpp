@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "state/continuous_model_settings.h"
 #include "state/solution_params.h"
@@ -86,8 +87,7 @@ float CalculateMassFromRadius(float radius, float vbar) {
 
 float CalculateM(float s) {
     if (SolutionParams.fVbar <= 0) {
-        ErrorBox("VBAR <= 0 in function CalculateM", 0);
-        return 0;
+        nrerror("VBAR <= 0 in function CalculateM");
     }
     if (s == 0) {
         return 0;
@@ -100,8 +100,7 @@ float CalculateMff02(float s, float ff0) {
         return 0;
     }
     if (SolutionParams.fVbar <= 0) {
-        ErrorBox("VBAR <= 0 in function CalculateMff02", 0);
-        return 0;
+        nrerror("VBAR <= 0 in function CalculateMff02");
     }
     return float(SphereMass(s, ff0, SolutionParams.fVbar, Viscosity(), Buoyancy()));
 }

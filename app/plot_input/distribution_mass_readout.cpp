@@ -27,7 +27,7 @@ bool ModelAssignsMassToS() {
 float ModelMassOfS(float s) {
     const float celsius = SolutionParams.fTemperature - 273.15f;
     if ((bModelBimodal || bModelBimodalPlusDiscrete) && Within(s, fBimodalSMin, fBimodalSMax)) {
-        return CalculateMff02(s, fBimodalFf0);
+        return SphereMassOfS(s, fBimodalFf0);
     }
     if (bModelScalingLaw) {
         return MFromSPowerLaw(s);
@@ -47,7 +47,11 @@ float ModelMassOfS(float s) {
     if (bModelLinearRods) {
         return CalculateMofSforLinearRod(s, fLinearRodParam);
     }
-    return CalculateM(s);
+    return SphereMassOfS(s, fContiFf0);
+}
+
+float SphereMassOfS(float s, float ff0) {
+    return SolutionParams.fVbar > 0 ? CalculateMff02(s, ff0) : 0.0f;
 }
 
 std::string MassReadoutText(float mass, float sphereMass) {

@@ -99,7 +99,7 @@ void TXLAWindow::EvRButtonDblClk(const platform::Message& message) {
         if (message.flags == (platform::ModRButton | platform::ModCtrl) && ModelAssignsMassToS()) {
             const float s = WindowToPlotX(*pContiDistPlot, message.pt.x, fPlotScale);
             platform::mainWindow().clientCanvas()->textOut(
-                message.pt, MassReadoutText(ModelMassOfS(s), CalculateMff02(s, 1.0f)));
+                message.pt, MassReadoutText(ModelMassOfS(s), SphereMassOfS(s, 1.0f)));
             return;
         }
         CmFullscaleDistributionPlot();

@@ -104,7 +104,7 @@ std::string PeakInfoText(float sw, float c, float fraction) {
                       100.0f * fraction);
     }
     const float mass = ModelMassOfS(sw);
-    const float sphere = CalculateMff02(sw, 1.0f);
+    const float sphere = SphereMassOfS(sw, 1.0f);
     if (MassFromOwnLaw()) {
         return Printf(
             "sw = %.3f S, sw(20,w) = %.3f S\n(c = %.4f, %.3f%% of total)\nMw = %.0f Da "

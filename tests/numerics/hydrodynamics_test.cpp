@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "numerics/arrays.h"
 #include "numerics/particle_shapes.h"
 #include "platform/headless/headless.h"
 #include "state/continuous_model_settings.h"
@@ -205,7 +206,8 @@ struct ImpossibleInput {
     const char* name;
     std::function<void()> setup;
     std::function<float()> call;
-    const char* message;  // nullptr: no box
+    const char* message;   // nullptr: no box
+    bool givesUp = false;  // the message is a NumericalFailure's, and no box is shown
 };
 
 class ImpossibleInputTest : public HydrodynamicsTest,
@@ -215,6 +217,16 @@ TEST_P(ImpossibleInputTest, ReportsTheConditionAndReturnsZero) {
     const ImpossibleInput& input = GetParam();
     if (input.setup) {
         input.setup();
+    }
+    if (input.givesUp) {
+        try {
+            input.call();
+            ADD_FAILURE() << "no NumericalFailure";
+        } catch (const NumericalFailure& failure) {
+            EXPECT_STREQ(failure.what(), input.message);
+        }
+        EXPECT_TRUE(Boxes().empty()) << session_.transcriptText();
+        return;
     }
     EXPECT_EQ(input.call(), 0.0f);
     const auto boxes = Boxes();
@@ -242,13 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
     Formulas, ImpossibleInputTest,
     ::testing::Values(
         ImpossibleInput{"CalculateMWithoutVbar", NoVbar, [] { return CalculateM(4); },
-                        "VBAR <= 0 in function CalculateM"},
+                        "VBAR <= 0 in function CalculateM", true},
         ImpossibleInput{"CalculateMWithoutVbarAndS", NoVbar, [] { return CalculateM(0); },
-                        "VBAR <= 0 in function CalculateM"},
+                        "VBAR <= 0 in function CalculateM", true},
         ImpossibleInput{"CalculateMOfZero", nullptr, [] { return CalculateM(0); }, nullptr},
         ImpossibleInput{"CalculateMff02WithNegativeVbar", [] { SolutionParams.fVbar = -0.1f; },
                         [] { return CalculateMff02(4, 1.2f); },
-                        "VBAR <= 0 in function CalculateMff02"},
+                        "VBAR <= 0 in function CalculateMff02", true},
         ImpossibleInput{"CalculateMff02TestsSFirst", NoVbar, [] { return CalculateMff02(0, 1.2f); },
                         nullptr},
         ImpossibleInput{"SphereMassWithoutVbar", nullptr,

@@ -2,7 +2,8 @@
 // start-up as a user reaches them: at OK a value no sample has (0, -1 or 1e30
 // where the quantity cannot be) is refused in the "Invalid Entry" box that
 // names the field and its range, the dialog staying open with the text as
-// typed; the values real samples have are taken.
+// typed; the values real samples have are taken. A Run that meets a vbar of
+// 0 all the same says so once and computes no distribution.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +15,11 @@
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/planner_dialog.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
+#include "state/model_params.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -229,5 +234,28 @@ TEST_P(PhysicalDialogFields, RefuseWhatNoSampleHasAndTakeWhatSamplesHave) {
 
 INSTANTIATE_TEST_SUITE_P(StartedProgram, PhysicalDialogFields, ::testing::ValuesIn(kFields),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A vbar of 0 in the model's parameters, as a parameter file written before
+// the dialog checked it leaves them: the c(s) Run gives up at the first grid
+// point's mass in one box and computes no distribution, and the window takes
+// keys and clicks again.
+TEST_F(PhysicalDialogFields, ARunWithoutVbarSaysSoOnceAndShowsNoDistribution) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+    Run(275);
+    ModelParams.pValue[3] = 0;
+    session.clearTranscript();
+    Run(213);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "VBAR <= 0 in function CalculateM");
+    // The grid is shown as the run set it up, with no value of a distribution.
+    ASSERT_GT(nKernelComponents, 1);
+    ASSERT_NE(ContiArrays[1], nullptr);
+    for (int i = 1; i <= nKernelComponents; ++i) {
+        EXPECT_EQ(ContiArrays[1][i], 0.0f) << i;
+    }
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
+    EXPECT_EQ(Main().bRunInProgress, 0);
+}
 
 }  // namespace
