@@ -60,7 +60,7 @@ void TakeHeldRange(const HeldRange& held, RangeUnit unit, float defaultMin, floa
     if (held.unit == unit) {
         fContiMin = held.min;
         fContiMax = held.max;
-    } else if (held.unit == RangeUnit::S && unit == RangeUnit::Mass) {
+    } else if (held.unit == RangeUnit::S && unit == RangeUnit::Mass && SolutionParams.fVbar > 0) {
         fContiMin = CalculateM(held.min);
         fContiMax = CalculateM(held.max);
     } else if (held.unit == RangeUnit::Mass && unit == RangeUnit::S && nScans > 0) {

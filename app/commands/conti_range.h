@@ -32,8 +32,8 @@ HeldRange HoldRange();
 // The held range put back for a model whose range is in `unit` (S or
 // Mass): as it was when the unit is the same, its ends converted when it is
 // the other one. Molar masses become s only with scans loaded (their
-// temperature); without them, and for a range of another or no unit, the
-// default range is taken.
+// temperature), s become molar masses only with a vbar above 0; otherwise,
+// and for a range of another or no unit, the default range is taken.
 void TakeHeldRange(const HeldRange& held, RangeUnit unit, float defaultMin, float defaultMax);
 
 // After the base step of c(M) or of a c(M) variant: an s range left by c(s)

@@ -228,7 +228,9 @@ bool TXLAWindow::ContinuousBaseStep() {
         CheckItem(275, false);
         bConstantInitialDist = 1;
         bExpInitialDist = 0;
-        if (fContiMin < 100.0f && !bDlsData && !bAltScanFormat) {
+        // s limits become molar masses where the solution has a vbar: the
+        // sphere of s has no mass without one.
+        if (fContiMin < 100.0f && !bDlsData && !bAltScanFormat && SolutionParams.fVbar > 0) {
             fContiMin = CalculateM(fContiMin);
             fContiMax = CalculateM(fContiMax);
         }

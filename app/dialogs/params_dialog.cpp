@@ -303,9 +303,6 @@ constexpr NamedQuantity kNamedQuantities[] = {
     {"hydration (g/g)", kHydrationRange},
     {"chain hydration (g/g)", kHydrationRange},
     {"c", kConcentrationRange},
-    {"MW", kMolarMassRange},
-    {"D", kDiffusionRange},
-    {"s", kSValueRange},
     {"lamella (cm)", kRadialWidthRange},
 };
 

@@ -68,9 +68,9 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel();
 
 // The check on OK: false (the dialog stays open) after telling the user what
 // is wrong with the entries. A field that holds a physical quantity (vbar,
-// density, viscosity, f/f0, hydration, and of a present species its
-// concentration, M, D and s) must lie within the quantity's range, the one
-// its prompt checks; the refusal names the field and the range.
+// density, viscosity, f/f0, hydration, the lamella width and a present
+// species' concentration) must lie within the quantity's range, the one its
+// prompt checks; the refusal names the field and the range.
 bool ParamsBoxCanClose(const platform::Transfer& record);
 
 // The distribution grid settings are usable with the selected model; a

@@ -26,8 +26,10 @@ const platform::TransferField& TimeToEqField(const platform::Transfer& record, i
 void ClearTimeToEQPBoxTransfer(platform::Transfer& record);
 // The record's values in the dialog's formats.
 void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer& record);
-// Why the entries cannot be taken, or empty (the entries against the
-// column: bottom for a volume in the meniscus field).
+// Why the entries cannot be taken, or empty: first a physical quantity
+// outside the range its prompts check (the column, the final speed, the
+// solvent, the masses and the f/f0 in use), then the entries against the
+// column (bottom for a volume in the meniscus field).
 std::string TimeToEQPBoxProblem(const platform::Transfer& record);
 // The check on OK: "Invalid Entry" (caption "Input Error") and the dialog
 // stays open when an entry is refused.

@@ -155,9 +155,9 @@ TEST_F(ParametersCommand, TheSpeciesBoxHoldsOnlyTheSpecies) {
 }
 
 // OK with an entry: the entries that are not numbers, negative where a size
-// is asked, or beyond the range of the quantity a present species holds, keep
-// the dialog open with "Invalid Entry" and a line that names the field and
-// what it takes.
+// is asked, or beyond the range of a present species' concentration, keep the
+// dialog open with "Invalid Entry" and a line that names the field and what
+// it takes.
 TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
     struct Case {
         int id;
@@ -174,10 +174,10 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
         {435, "-5.9", nullptr},
         {413, "-1", "MW of species 2 must be finite and at least 0"},
         {439, "1000", nullptr},
-        {405, ".0", nullptr},
-        {405, "-0", nullptr},
-        {406, "0", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
-        {406, "nan", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
+        {406, ".0", nullptr},
+        {406, "-0", nullptr},
+        {406, "nan", "MW of species 1 must be finite"},
+        {405, "1e30", "c of species 1 must be finite, at least 0 and at most 1e+07"},
         {433, "x", "baseline must be finite"},
     };
     for (const Case& c : cases) {
