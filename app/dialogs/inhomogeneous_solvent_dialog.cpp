@@ -35,11 +35,13 @@ ControlTemplate PathField(int id, std::string text, int row, int col) {
 // The entries that must be numbers from 0 to a bound beyond any solvent or
 // co-solute (a larger value would overflow the solvent's factors, as the
 // viscosity relative to water does above 3e36 poise), with the names a
-// refusal gives them.
+// refusal gives them. The co-solute's s may be negative: a co-solute less
+// dense than the solvent floats.
 struct NumberEntry {
     int id;
     const char* name;
     double high;
+    double low = 0;
 };
 constexpr NumberEntry kNumberEntries[] = {
     {838, "vbar (macromolecule)", 10},
@@ -48,7 +50,7 @@ constexpr NumberEntry kNumberEntries[] = {
     {843, "buffer viscosity at 1 atm [Poise]", 10000},
     {845, "vbar (macromolecule including solvation)", 10},
     {846, "cosolute loading concentration [M]", 100},
-    {864, "apparent s [S]", 100000},
+    {864, "apparent s [S]", 100000, -100000},
     {865, "apparent D [1e-7 cm^2/sec]", 100000},
 };
 
@@ -114,7 +116,7 @@ bool DensgradCanClose(const platform::Transfer& record) {
     // The entries are read back with the model off too (the vbar becomes the
     // solution's), so they are checked whatever the switch says.
     for (const NumberEntry& entry : kNumberEntries) {
-        const NumberField field{.name = entry.name, .low = 0, .high = entry.high};
+        const NumberField field{.name = entry.name, .low = entry.low, .high = entry.high};
         const std::string& text = DensgradField(record, entry.id).text;
         if (!NumberRefusal(field, text.c_str()).empty()) {
             return RefuseEntry(field, text);
