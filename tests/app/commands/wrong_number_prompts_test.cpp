@@ -3,18 +3,23 @@
 // on, a count takes no fraction, Calculate M(s) gives no mass to a sinking
 // particle with a negative s, vbar(M) refuses values no relation has and
 // answers a refused scale by asking again, and Fit M and s says under its
-// own caption that it assumes 20 'C.
+// own caption that it assumes 20 'C, and an empty coefficient file is said.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/data_states_fixture.h"
+#include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/sigmoid_scans.h"
+#include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "state/continuous_model_settings.h"
+#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
+#include "state/solvent_gradient_params.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -143,6 +148,25 @@ TEST_F(WrongNumberPrompts, FitMAndSSaysItsAssumedTemperatureUnderItsName) {
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
     EXPECT_EQ(boxes[0].text, "assuming t = 20 'C");
     EXPECT_EQ(boxes[0].caption, "Fit M and s");
+}
+
+// A density law chosen in the Inhomogeneous Solvent dialog from an empty
+// file would be taken as no law at all: the file is named in a box and the
+// law the dialog had stays.
+TEST_F(WrongNumberPrompts, AnEmptyCoefficientFileIsSaid) {
+    const std::string empty = session.programFolder() + "/density.dat";
+    std::ofstream(empty).flush();
+    const modeltest::Keep<LocalSolventParamsRecord, SolventGradientParamsRecord> solvent{
+        LocalSolventParams, SolventGradientParams};
+    const std::string before = szDensityFile;
+    session.dialog([](platform::Transfer& record) { DensgradField(record, 860).checked = true; })
+        .choose({empty});
+    Run(542);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_TRUE(session.shownBox("Could Not Open New DENSITY(c) Data File: " + empty +
+                                 " holds no coefficient"))
+        << session.transcriptText();
+    EXPECT_EQ(szDensityFile, before);
 }
 
 }  // namespace
