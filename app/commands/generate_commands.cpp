@@ -444,17 +444,19 @@ struct SeriesProgress {
     std::string stoppedFolder;
 };
 
-// A series stopped by a key says how many sets it wrote, and which set it
-// left unwritten.
+// A stopped series says how many sets it wrote, and which set it left
+// unwritten. Within a set the simulation stops after the scan in progress,
+// on a key or when its solver fails (which the solver says).
 void SayStop(const SeriesProgress& progress) {
     if (progress.stopped == SeriesProgress::Stop::None) {
         return;
     }
-    std::string text = Printf("series stopped by a key: %d set%s written", progress.written,
-                              progress.written == 1 ? "" : "s");
-    if (progress.stopped == SeriesProgress::Stop::InSet) {
-        text += "; the set in " + progress.stoppedFolder +
-                " was stopped before its last scan and is not written";
+    const bool inSet = progress.stopped == SeriesProgress::Stop::InSet;
+    std::string text = Printf("series stopped%s: %d set%s written", inSet ? "" : " by a key",
+                              progress.written, progress.written == 1 ? "" : "s");
+    if (inSet) {
+        text += "; the simulation of the set in " + progress.stoppedFolder +
+                " stopped before its last scan, and that set is not written";
     }
     platform::messageBox(text, kCaption);
 }

@@ -2,7 +2,8 @@
 // series runs ends it, between two sets or after the scan in progress of a
 // set, and the box says how many sets were written; the set that was
 // stopped leaves nothing behind. An automatic scan count at a speed too low
-// for the cell makes no set, and says so once.
+// for the cell makes no set, and says so once. A key during Single's
+// simulation writes no set.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "data/data_set.h"
 #include "numerics/random_numbers.h"
 #include "state/model_flags.h"
+#include "tests/support/generate_single_script.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ TEST_F(GenerateSeriesStop, AKeyEndsTheSeriesAndTheBoxCountsTheSetsWritten) {
     const StopCase cases[] = {
         {"between sets", "1/xp1.xp", "series stopped by a key: 1 set written"},
         {"in the second set", "2/info_2.txt",
-         "series stopped by a key: 1 set written; the set in "},
+         "series stopped: 1 set written; the simulation of the set in "},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +141,25 @@ TEST_F(GenerateSeriesStop, AnAutomaticCountAtTooLowASpeedMakesNoSet) {
     EXPECT_NE(boxes[0].find("at 1000 rpm"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("the speed is too low for the run"), std::string::npos) << boxes[0];
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(nScans, 0);
+}
+
+// A key pressed while Single simulates its set stops the simulation after
+// the scan in progress: the scans after it were never simulated, so no set
+// is written and the program keeps what it had.
+TEST_F(GenerateSeriesStop, SingleStoppedByAKeyWritesNoSet) {
+    const auto simulating = [] { return nScans > 0; };
+    session.postWhen(simulating, Key(platform::Msg::KeyDown));
+    session.postWhen(simulating, Key(platform::Msg::KeyUp));
+    generatescript::AnswerSingleOfSpecies(session, "0.01", "600", "4", "0.01", folder);
+    Command(214);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    // After the note of the temperature the parameterization assumes.
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(),
+              "no data generated: the simulation was stopped before its last scan")
+        << session.transcriptText();
+    EXPECT_EQ(ScanFilesIn(""), 0);
     EXPECT_EQ(nScans, 0);
 }
 
