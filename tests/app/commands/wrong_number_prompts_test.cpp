@@ -46,7 +46,10 @@ class WrongNumberPrompts : public DataStatesFixture {
     }
 
   private:
-    modeltest::Keep<double, double, int> vbarOfM_{dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale};
+    // vbar(M), and the step of the loads and the time-stamp check the loads
+    // here change.
+    modeltest::Keep<double, double, int, int, std::uint8_t> kept_{
+        dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale, nLoadEveryNth, bCheckTimeStamps};
 };
 
 TEST_F(WrongNumberPrompts, LoadEveryNthFileTakesAWholeStepFromOne) {
