@@ -14,6 +14,7 @@
 
 #include "app/data_states_fixture.h"
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
+#include "plot/auxiliary_plots.h"
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
 #include "tests/support/model_globals_guard.h"
@@ -123,12 +124,12 @@ TEST_F(ValuesUsersType, SortEqDataTakesAPartnerThatDoesNotAbsorb) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::Equilibrium));
     session.choose({session.tempFolder() + "/eq.ra1"}).answer(platform::IdYes, "make xp files?");
     session.enterShown().enterShown().enter("0").enter("-1").enter("0").enter("0");
-    try {
-        Run(579);
-    } catch (const platform::headless::UnansweredQuestion&) {
-        // What the sorting asks after the xp values is not this test's.
-        session.dropPendingAnswers();
-    }
+    // The sorting asks whether the data reached equilibrium and whether the
+    // last scan is taken.
+    session.answer(platform::IdYes, "was equilibrium attained")
+        .answer(platform::IdYes, "accept EQ scan");
+    Run(579);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     const std::vector<Event> refusals = Refusals();
     ASSERT_EQ(refusals.size(), 1u) << session.transcriptText();
     EXPECT_EQ(refusals[0].text,
@@ -136,6 +137,8 @@ TEST_F(ValuesUsersType, SortEqDataTakesAPartnerThatDoesNotAbsorb) {
     EXPECT_EQ(Prompts("molar extinction coefficient A").size(), 1u);
     EXPECT_EQ(Prompts("molar extinction coefficient B").size(), 2u);
     EXPECT_EQ(Prompts("molar extinction coefficient C").size(), 1u);
+    // The last scan the sorting showed goes with the test.
+    FreeAuxiliaryDisplay();
 }
 
 }  // namespace
