@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/data_states_fixture.h"
+#include "state/model_params.h"
 
 namespace {
 
@@ -147,8 +148,16 @@ const QuantityPrompt kPrompts[] = {
      "molar extinction coefficient A",
      "extinction coefficient A must be finite, at least 0 and at most 1e+12",
      {"1e30", "-1", "5\x01\x07", "5 junk"}},
-    {"BroadeningRatio", 889, DataState::Nothing, Shown(8), "enter ratio delta-s/s",
-     "the ratio delta-s/s must be finite, above 0 and at most 10", kNotAnAmount},
+    // The cell of the model is taken: its rotor speed, mass, vbar, density,
+    // temperature and s are offered.
+    {"BroadeningRatio", 889, DataState::Nothing,
+     [](Session& s) {
+         Meniscus.fValue = 6.2f;
+         Bottom.fValue = 7.2f;
+         Shown(6)(s);
+     },
+     "enter ratio delta-s/s", "the ratio delta-s/s must be finite, above 0 and at most 10",
+     kNotAnAmount},
     {"ExportViscosity", 577, DataState::Velocity,
      [](Session& s) { Shown(1)(s.choose({s.tempFolder() + "/data.xp"})); },
      "buffer viscosity (cPoise)",

@@ -15,6 +15,7 @@
 #include "app/data_states_fixture.h"
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "plot/auxiliary_plots.h"
+#include "state/model_params.h"
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
 #include "tests/support/model_globals_guard.h"
@@ -94,12 +95,15 @@ TEST_F(ValuesUsersType, BoundaryBroadeningTakesAFloatingParticle) {
         {"-5", "1.3", "spread from heterogeneity in s = 0.0048cm"},
         {"-5", "0.73", "the values entered give no positive D"},
     };
+    // The calculator takes the cell of the model.
+    Meniscus.fValue = 6.2f;
+    Bottom.fValue = 7.2f;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " S, vbar " + c.vbar);
         session.clearTranscript();
-        // Meniscus and bottom, rotor speed and mass as offered, then vbar,
-        // density 1, 20 'C, s and a ratio of 0.01.
-        session.enter("6.2").enter("7.2").enterShown().enterShown().enter(c.vbar).enter("1");
+        // Rotor speed and mass as offered, then vbar, density 1, 20 'C, s
+        // and a ratio of 0.01.
+        session.enterShown().enterShown().enter(c.vbar).enter("1");
         session.enterShown().enter(c.s).enter("0.01");
         Run(889);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
