@@ -81,9 +81,12 @@ void AskKind(int& value, const NumberField& field, const char* prompt) {
 }
 
 constexpr NumberField kDensityField = PhysicalField("the buffer density", kDensityRange);
-constexpr NumberField kViscosityField{.name = "the buffer viscosity",
-                                      .low = kViscosityPoiseRange.low * 100,
-                                      .high = kViscosityPoiseRange.high * 100};
+// The viscosity is shown, checked and typed in centipoise, as its prompt
+// says (water: 1.002 cP at 20 'C, 0.89 cP at 25 'C).
+constexpr double kCentipoisePerPoise = 100.0;
+constexpr NumberField kViscosityField{.name = "the buffer viscosity in cP",
+                                      .low = kViscosityPoiseRange.low * kCentipoisePerPoise,
+                                      .high = kViscosityPoiseRange.high * kCentipoisePerPoise};
 constexpr NumberField kVbarField = PhysicalField("the partial specific volume", kVbarRange);
 constexpr NumberField kPathLengthField = PhysicalField("the optical pathlength", kPathLengthRange);
 constexpr NumberField kCenterpieceField{.name = "the centerpiece", .low = 2, .high = 6};
@@ -114,9 +117,10 @@ bool ExportCorvaneExperiment(TXLAWindow*, const char* path) {
     File out(path ? path : "", "could not open %s");
     SolutionParamsRecord& solution = SolutionParams;
     AskValue(solution.fBufferDensity, kDensityField, "buffer density (g/ml)");
-    float viscosity = solution.fRelViscosity * 10.0f * kWaterViscosity;
-    AskValue(viscosity, kViscosityField, "buffer viscosity (cPoise)");
-    solution.fRelViscosity = viscosity / (10.0f * kWaterViscosity);
+    // Water's viscosity is kept in Pa s: 1 Pa s is 1000 cP.
+    float centipoise = solution.fRelViscosity * 1000.0f * kWaterViscosity;
+    AskValue(centipoise, kViscosityField, "buffer viscosity (cPoise)");
+    solution.fRelViscosity = centipoise / (1000.0f * kWaterViscosity);
     AskValue(solution.fVbar, kVbarField, "partial-specific volume (ml/g)");
     solution.fVRho = solution.fVbar * solution.fBufferDensity;
     int centerpiece = 2;
@@ -147,7 +151,8 @@ bool ExportCorvaneExperiment(TXLAWindow*, const char* path) {
     }
     out.Put("\"\n");
     out.Print("%f (fBufferDensity)\n", D(solution.fBufferDensity));
-    out.Print("%f (fBufferViscosity)\n", D(viscosity * 0.1f));
+    // The file holds the viscosity in Pa s.
+    out.Print("%f (fBufferViscosity)\n", D(centipoise * 0.001f));
     out.Print("%f (VBAR)\n", D(solution.fVbar));
     out.Print("%f (Meniscus)\n", D(Meniscus.fValue));
     out.Print("%f (Bottom)\n", D(Bottom.fValue));

@@ -110,12 +110,16 @@ DlsFitNoise AskDlsFitNoise() {
     }
     const bool field = platform::messageBox("add noise to field autocorrelation?", caption,
                                             Question()) == platform::IdYes;
-    float level = 0;
-    EnterFloat(&level, 0, true,
-               field ? "level of noise in field autocorrelation:"
-                     : "level of noise in intensity autocorrelation:",
-               caption);
-    (field ? noise.field : noise.intensity) = level;
+    // A correlation function runs from 0 to 1: noise of a larger standard
+    // deviation leaves no signal, and one of 1e19 or more overflows the
+    // squared values.
+    const NumberField level{.name = "the level of noise", .low = 0, .high = 1};
+    float value = 0;
+    EnterCheckedFloat(nullptr, level, &value, 0, true,
+                      field ? "level of noise in field autocorrelation:"
+                            : "level of noise in intensity autocorrelation:",
+                      caption);
+    (field ? noise.field : noise.intensity) = value;
     return noise;
 }
 
@@ -149,7 +153,8 @@ std::string DlsFitRangeText(int i, int first, int last, const std::string& descr
 // When files of the set's names exist, the first is named in the one
 // question "file <name> already exists!\nOverwrite all?", asked before any
 // text is made; No says the refusal and writes nothing. A scan whose text is
-// empty (a number that is not finite) gives no file.
+// empty (a number that is not finite) gives no file, and the files left out
+// are named in one box.
 template <class Text>
 void SavePerScan(const char* path, char letter, const char* descriptionStart, const char* refusal,
                  Text text) {
@@ -164,12 +169,15 @@ void SavePerScan(const char* path, char letter, const char* descriptionStart, co
     }
     platform::mainWindow().setCursor(platform::Cursor::Wait);
     std::vector<ScanSetFile> files;
+    std::string leftOut;
     for (int i = 1; i <= nScans; ++i) {
         const int first = piFitFirst[i] > 0 ? piFitFirst[i] : 1;
         const int last = piFitLast[i] > 0 ? std::min(piFitLast[i], pnPoints[i]) : pnPoints[i];
         std::string contents = text(i, first, last, descriptionStart + ppFileNames[i]);
         if (!contents.empty()) {
             files.push_back({paths[i], std::move(contents), bDlsData ? nullptr : &pScanHeaders[i]});
+        } else {
+            leftOut += (leftOut.empty() ? "" : ", ") + NameOfPath(paths[i]);
         }
     }
     // The one question has been asked above.
@@ -178,6 +186,11 @@ void SavePerScan(const char* path, char letter, const char* descriptionStart, co
                       .noun = "file",
                       .ask = [](const std::vector<std::string>&) { return true; }});
     platform::mainWindow().setCursor(platform::Cursor::Arrow);
+    // A file left out must not pass for one written.
+    if (!leftOut.empty()) {
+        ShowError(
+            ("not written, since a value to be saved is not a finite number: " + leftOut).c_str());
+    }
 }
 
 }  // namespace

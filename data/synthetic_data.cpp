@@ -398,13 +398,20 @@ bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     } else {
         bRampRotorSpeed = 0;
     }
+    // A key stops the simulation after the scan in progress (and a solver
+    // that fails stops it too): the scans after that were never simulated.
+    bAbortComputation = 0;
     const bool simulated = [&] {
         const LinearPartOff linearPart;
         return Simulate(window, distribution);
     }();
     bRampRotorSpeed = rampRotorSpeed;
     bTimesFromW2t = timesFromW2t;
-    if (!simulated) {
+    if (!simulated || bAbortComputation) {
+        // A series says its own stop, with the sets it wrote.
+        if (simulated && !bGeneratingSeries) {
+            SayNothingGenerated("the simulation was stopped before its last scan");
+        }
         GiveWay(initial, loaded);
         return false;
     }

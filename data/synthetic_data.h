@@ -50,7 +50,9 @@ extern SyntheticDataHookTable SyntheticDataHooks;
 // in a box) puts the loaded set back and has the window painted again at
 // once. The linear part of the fits (loadings, baseline and noise solved
 // against the data) is off for the simulation and as the user set it after
-// it. True when the set was made and written. Leaves bInteractiveRun set for
-// the caller to clear.
+// it. A simulation stopped before its last scan (by a key, or by a solver
+// that failed) writes nothing and leaves bAbortComputation set; outside a
+// series it is said in a box. True when the set was made and written.
+// Leaves bInteractiveRun set for the caller to clear.
 bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
                            float interval, float start, int n, const std::string& path);

@@ -20,6 +20,9 @@ constexpr double kRatioHigh = 5.0;
 constexpr double kRatioLow = 10.0;
 constexpr double kDepletion = 0.01;
 constexpr int kSpeedSteps = 60;
+// The fastest speed proposed: that of the search for the third speed, the
+// top speed of the rotors the runs are made in.
+constexpr double kFastestProposedRpm = 1000.0 * kSpeedSteps;
 constexpr int kPoints = 100;
 constexpr float kFrictionalRatio = 1.6f;
 constexpr float kSDivisor = 1.3f;
@@ -112,11 +115,11 @@ std::string EqSpeedEstimateProblem(const EqSpeedEstimate& e) {
                       kRatioHigh, kRotorSpeedRange.low);
         return text;
     }
-    if (!(e.rpm2 <= kRotorSpeedRange.high)) {
+    if (!(e.rpm2 <= kFastestProposedRpm)) {
         std::snprintf(text, sizeof text,
                       "the lowest Mw of interest needs more than %.0f rpm to reach c(b)/c(m) = "
                       "%.0f: no rotor speed can be proposed",
-                      kRotorSpeedRange.high, kRatioLow);
+                      kFastestProposedRpm, kRatioLow);
         return text;
     }
     return {};
@@ -179,8 +182,8 @@ std::string EqSpeedReport(const EqSpeedEstimate& e) {
                       double(e.rpm3));
     } else {
         std::snprintf(third, sizeof third,
-                      "no rotor speed up to %d rpm brings lowest Mw close to meniscus depletion",
-                      1000 * kSpeedSteps);
+                      "no rotor speed up to %.0f rpm brings lowest Mw close to meniscus depletion",
+                      kFastestProposedRpm);
     }
     char text[1500];
     std::snprintf(

@@ -33,7 +33,7 @@ EqSpeedEstimate EstimateEqRotorSpeeds(const EqSpeedInputs& in);
 // Why the estimate proposes no run a rotor can make, or empty when it does:
 // masses so large that the first speed lies below the slowest rotor speed
 // (it would show as 0 rpm and an infinite time), or so small that the second
-// lies above the fastest.
+// lies above 60000 rpm, the fastest speed the estimate searches and proposes.
 std::string EqSpeedEstimateProblem(const EqSpeedEstimate& estimate);
 // The ideal equilibrium concentration of the mass at the speed and radius,
 // normalized to a unit loading concentration; 1 everywhere at speed 0. The

@@ -143,7 +143,11 @@ bool EnterPositiveFloatInWindow(platform::Window* mainWindow, float* result, flo
     return AskPlainNumber(OwnerOf(mainWindow), result, def, showDefault, prompt, caption, true);
 }
 
-std::string NumberRefusal(const NumberField& field, const char* text) {
+namespace {
+
+// "<name> must be <what>" and the field's bounds: "..., at least 1 and at
+// most 10".
+std::string RefusalText(const NumberField& field, const char* what) {
     std::vector<std::string> bounds;
     if (field.low > -std::numeric_limits<double>::infinity()) {
         bounds.push_back((field.lowIncluded ? "at least " : "above ") +
@@ -153,6 +157,16 @@ std::string NumberRefusal(const NumberField& field, const char* text) {
         bounds.push_back((field.highIncluded ? "at most " : "below ") +
                          BoundText(field.high, field.highName));
     }
+    std::string refusal = std::string(field.name) + " must be " + what;
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        refusal += (i + 1 == bounds.size() ? " and " : ", ") + bounds[i];
+    }
+    return refusal;
+}
+
+}  // namespace
+
+std::string NumberRefusal(const NumberField& field, const char* text) {
     if (IsNumber(text)) {
         // Compared as floats, so that a bound typed as shown (7.2) is the
         // bound the field holds.
@@ -165,11 +179,7 @@ std::string NumberRefusal(const NumberField& field, const char* text) {
             return {};
         }
     }
-    std::string refusal = std::string(field.name) + " must be finite";
-    for (std::size_t i = 0; i < bounds.size(); ++i) {
-        refusal += (i + 1 == bounds.size() ? " and " : ", ") + bounds[i];
-    }
-    return refusal;
+    return RefusalText(field, "finite");
 }
 
 bool NumberFieldAccepts(const NumberField& field, float def) {
@@ -183,12 +193,31 @@ bool EnterCheckedFloat(platform::Window* mainWindow, const NumberField& field, f
                      [&field](const char* text) { return NumberRefusal(field, text); });
 }
 
+bool EnterCheckedFloat(platform::Window* mainWindow, const NumberField& field, float* result,
+                       float def, bool showDefault, const char* prompt, const char* caption,
+                       const std::function<std::string(float)>& check) {
+    const auto refusal = [&field, &check](const char* text) {
+        std::string why = NumberRefusal(field, text);
+        return why.empty() ? check(static_cast<float>(ReadFieldNumber(text).value) + 0.0f) : why;
+    };
+    return AskNumber(OwnerOf(mainWindow), result, showDefault ? DefaultEntry(def) : std::string(),
+                     prompt, caption, kFloatCaption, refusal);
+}
+
 bool EnterCheckedCount(platform::Window* mainWindow, const NumberField& field, int* result, int def,
                        const char* prompt, const char* caption) {
     float answer = 0;
+    // A count has no fraction: 5.8 is not taken for 5.
+    const auto refusal = [&field](const char* text) {
+        std::string why = NumberRefusal(field, text);
+        const float value = static_cast<float>(ReadFieldNumber(text).value);
+        if (why.empty() && std::floor(value) != value) {
+            why = RefusalText(field, "a whole number");
+        }
+        return why;
+    };
     if (!AskNumber(OwnerOf(mainWindow), &answer, std::to_string(def), prompt, caption,
-                   kFloatCaption,
-                   [&field](const char* text) { return NumberRefusal(field, text); })) {
+                   kFloatCaption, refusal)) {
         return false;
     }
     // Whole counts only; the bounds keep the count within an int.

@@ -2,6 +2,7 @@
 // whether a typed text is a number.
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -72,8 +73,14 @@ bool NumberFieldAccepts(const NumberField& field, float def);
 bool EnterCheckedFloat(platform::Window* mainWindow, const NumberField& field, float* result,
                        float def, bool showDefault, const char* prompt, const char* caption);
 
+// As EnterCheckedFloat, and a value the field takes is refused as well when
+// check gives a reason for it (a non-empty text, shown in the refusal's box).
+bool EnterCheckedFloat(platform::Window* mainWindow, const NumberField& field, float* result,
+                       float def, bool showDefault, const char* prompt, const char* caption,
+                       const std::function<std::string(float)>& check);
+
 // As EnterCheckedFloat for a count: the entry starts with the default as a
-// whole number ("10", not "10.000000"), and the accepted answer is stored
-// without its fraction.
+// whole number ("10", not "10.000000"), and a number with a fraction is
+// refused ("<name> must be a whole number" and the bounds).
 bool EnterCheckedCount(platform::Window* mainWindow, const NumberField& field, int* result, int def,
                        const char* prompt, const char* caption);

@@ -34,6 +34,26 @@ int ReadWhole(std::FILE* file, std::string& text) {
     return std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
 }
 
+// UTF-16 text: its byte-order mark, or, in its first bytes, a NUL beside
+// nearly every character (the high byte of Latin text), all on one side.
+bool LooksLikeUtf16(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        return true;
+    }
+    const std::size_t pairs = std::min<std::size_t>(text.size(), 512) / 2;
+    if (pairs < 2) {
+        return false;
+    }
+    std::size_t nulFirst = 0, nulSecond = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        nulFirst += text[2 * i] == '\0' ? 1 : 0;
+        nulSecond += text[2 * i + 1] == '\0' ? 1 : 0;
+    }
+    const std::size_t most = std::max(nulFirst, nulSecond);
+    const std::size_t least = std::min(nulFirst, nulSecond);
+    return 4 * most >= 3 * pairs && 8 * least <= pairs;
+}
+
 void FindNul(TextFile& file) {
     const std::string_view text = file.text;
     const std::size_t nul = text.find('\0');
@@ -49,6 +69,7 @@ void FindNul(TextFile& file) {
         ++end;
     }
     file.result = TextFileResult::HoldsNul;
+    file.utf16 = LooksLikeUtf16(text);
     file.nulLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n'));
     file.nulWord = std::string(text.substr(start, end - start));
 }
@@ -58,7 +79,8 @@ void FindNul(TextFile& file) {
 std::string TextFile::why() const {
     switch (result) {
         case TextFileResult::HoldsNul:
-            return RefusedValueOnLine(nulLine, nulWord, "holds a NUL byte");
+            return utf16 ? std::string(kUtf16Text)
+                         : RefusedValueOnLine(nulLine, nulWord, "holds a NUL byte");
         case TextFileResult::NotRead:
         case TextFileResult::NotOpened:
             return std::strerror(error);
@@ -71,7 +93,7 @@ std::string TextFile::why() const {
 std::string TextFile::whyWithPath(std::string_view path) const {
     switch (result) {
         case TextFileResult::HoldsNul:
-            return std::string(path) + ", " + why();
+            return std::string(path) + (utf16 ? " " : ", ") + why();
         case TextFileResult::NotRead:
             return UnreadFileText(path, error);
         case TextFileResult::NotOpened:

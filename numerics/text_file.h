@@ -11,7 +11,8 @@ enum class TextFileResult {
     Read,
     NotOpened,  // missing, or not to be opened for reading
     NotRead,    // opened but not read: a folder, a failing disk, far too large
-    HoldsNul,   // read, but a NUL byte stands in it: a transfer that went wrong
+    HoldsNul,   // read, but a NUL byte stands in it: a transfer that went wrong,
+                // or UTF-16 text, which the program does not read
 };
 
 struct TextFile {
@@ -23,16 +24,22 @@ struct TextFile {
     int error = 0;
     int nulLine = 0;
     std::string nulWord;
+    // HoldsNul: the NUL bytes are those of UTF-16 text (a UTF-16 byte-order
+    // mark, or a NUL beside every character of its start).
+    bool utf16 = false;
 
     bool read() const { return result == TextFileResult::Read; }
     // Why the file could not be taken, without the file's name: "line 4:
-    // 5.98? holds a NUL byte", or the system's reason.
+    // 5.98? holds a NUL byte", kUtf16Text, or the system's reason.
     std::string why() const;
-    // The same naming the file: "<file>, line 4: 5.98? holds a NUL byte" or
-    // "could not read <file>: <reason>" ("could not open <file>: <reason>"
-    // when it did not open).
+    // The same naming the file: "<file>, line 4: 5.98? holds a NUL byte",
+    // "<file> is UTF-16 text, ..." or "could not read <file>: <reason>"
+    // ("could not open <file>: <reason>" when it did not open).
     std::string whyWithPath(std::string_view path) const;
 };
+
+inline constexpr const char* kUtf16Text =
+    "is UTF-16 text, not a text file the program reads: save it as plain text (ASCII or UTF-8)";
 
 // Files far larger than any text the program reads are refused (NotRead),
 // so that a wrong file (or an endless device) cannot exhaust the memory.

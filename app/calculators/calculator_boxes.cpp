@@ -62,10 +62,10 @@ float CalculatorTemperatureDefault() {
 }
 
 bool FittingLimitsSet() {
-    if (FitRightLim != 0) {
+    if (FitRightLim != 0 && !bDlsData) {
         return true;
     }
     PlayInfoSound();
-    ShowResult("Set Fitting Limits First", "ERROR");
+    ShowResult(bDlsData ? kNeedsSedimentationScans : "Set Fitting Limits First", "ERROR");
     return false;
 }

@@ -59,6 +59,10 @@ void ShowError(const std::string& text, const char* caption);
 // Temperature in degrees Celsius the calculators propose: 20 without scans,
 // else the last loaded scan's, or the solution's for light-scattering data.
 float CalculatorTemperatureDefault();
-// True when the right fitting limit is set; otherwise the info sound and
+// What the boundary calculators say with light-scattering data loaded.
+inline constexpr const char* kNeedsSedimentationScans =
+    "this calculator needs sedimentation scans: light-scattering data have no radial boundary";
+// True when sedimentation scans are loaded and the right fitting limit is
+// set; otherwise the info sound and the reason: kNeedsSedimentationScans, or
 // "Set Fitting Limits First".
 bool FittingLimitsSet();

@@ -194,13 +194,15 @@ void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
                                       "enter bottom (cm)", kCaption)) {
         return;
     }
-    // Without rotation, mass or sedimentation there is no boundary to spread.
+    // Without rotation or mass there is no boundary to spread; a floating
+    // particle (s below 0) spreads from the bottom as a sinking one does
+    // from the meniscus.
     constexpr NumberField massField{.name = "the molar mass",
                                     .low = kMolarMassRange.low / 1000,
                                     .high = kMolarMassRange.high / 1000};
-    constexpr NumberField sField{
-        .name = "the s-value", .low = 0, .lowIncluded = false, .high = kSValueRange.high};
-    const NumberField ratioField{.name = "the ratio delta-s/s", .low = 0, .lowIncluded = false};
+    // A spread of s beyond ten times s is no heterogeneity a sample has.
+    const NumberField ratioField{
+        .name = "the ratio delta-s/s", .low = 0, .lowIncluded = false, .high = 10};
     float rpm = 0, massKDa = 0, vbar = 0, density = 0, temperature = 0, s = 0, ratio = 0;
     if (!AskCheckedNumber(rpm, RotorSpeedDefault(), kRpmField, "enter rotor speed (rpm)",
                           kCaption) ||
@@ -210,17 +212,21 @@ void TXLAWindow::CmCalcDiffusionalSpreadRatio() {
         !AskCheckedNumber(density, SolutionParams.fBufferDensity, kDensityField,
                           "enter buffer density [g/ml]", kCaption) ||
         !AskCheckedNumber(temperature, 20, kTemperatureField, "enter temperature [C]", kCaption) ||
-        !AskCheckedNumber(s, 100, sField, "enter s-value [S]", kCaption) ||
+        !AskCheckedNumber(s, 100, kSField, "enter s-value [S]", kCaption) ||
         !AskCheckedNumber(ratio, 0.01f, ratioField, "enter ratio delta-s/s", kCaption)) {
         return;
     }
     const double mid = m + (b - m) / 2.0;
     const double omega = rpm * kRpmToOmega;
     const double rt = (temperature + 273.15) * 8.31451 * 1e7;
+    // A sinking particle and a floating one without buoyancy to match give
+    // no positive D (said); s = 0 gives no boundary at all.
     const double d = s * 1e-13 * rt / ((1.0 - double(vbar) * density) * 1000.0 * massKDa);
-    const double t = std::log(mid / m) / (omega * omega * s * 1e-13);
+    // The time the boundary takes from where it starts to mid-cell.
+    const double start = s < 0 ? b : m;
+    const double t = std::log(mid / start) / (omega * omega * s * 1e-13);
     const double diffusion = std::sqrt(2.0 * d * t);
-    const double heterogeneity = ratio * mid * std::log(mid / m);
+    const double heterogeneity = ratio * mid * std::fabs(std::log(mid / start));
     const double spreadRatio = diffusion / heterogeneity;
     ShowFiniteResult(
         FormatText("for M=%.0f kDa, s = %.2f S (D = %.2e F), heterogeneity "
@@ -308,7 +314,10 @@ void TXLAWindow::CmCalcMofS() {
         !AskCheckedNumber(ff0, fContiFf0, kFf0Field, "enter hydrated frictional ratio", kCaption)) {
         return;
     }
-    const float mass = CalculateMff02(s, ff0);
+    // A particle sinks (s above 0) only when it is denser than the solvent:
+    // s of the other sign than the buoyancy gives no mass at all.
+    const bool sinksAsItShould = s * (1.0f - SolutionParams.fVRho) > 0.0f;
+    const float mass = sinksAsItShould ? CalculateMff02(s, ff0) : 0.0f;
     ShowFiniteResult(FormatText("for s=%.3f S, f/f0(hydrated) = %.3f \n(with v=%.3f ml/g, "
                                 "density=%.4f g/ml, rel. viscosity=%.4f)\n M=%.0f",
                                 double(s), double(ff0), double(SolutionParams.fVbar),

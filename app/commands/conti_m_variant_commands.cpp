@@ -10,6 +10,7 @@
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
@@ -17,17 +18,28 @@
 
 namespace {
 
-constexpr double kLargestScale = 1e9;
-
-// A double asked through the float prompt: false when cancelled.
-bool EnterDouble(double& value, const char* prompt) {
+// A double asked through the float prompt, checked against the field when
+// one is given: false when cancelled.
+bool EnterDouble(double& value, const char* prompt, const NumberField* field = nullptr) {
     float entry = 0;
-    if (!EnterFloat(&entry, static_cast<float>(value), true, prompt, "")) {
+    const bool entered = field ? EnterCheckedFloat(nullptr, *field, &entry,
+                                                   static_cast<float>(value), true, prompt, "")
+                               : EnterFloat(&entry, static_cast<float>(value), true, prompt, "");
+    if (!entered) {
         return false;
     }
     value = entry;
     return true;
 }
+
+// vbar(M) = v0 + a (M / 10^s)^(1/3): v0 is a partial specific volume, a
+// changes it by no more than a partial specific volume per step of the cube
+// root, and the scale is a whole power of ten that brings masses from 1 Da
+// to 1e13 Da to the order of 1.
+constexpr NumberField kVbarOffsetField = PhysicalField("the zero offset v0", kVbarRange);
+constexpr NumberField kVbarIncrementField{
+    .name = "the increment a", .low = -kVbarRange.high, .high = kVbarRange.high};
+constexpr NumberField kMassScaleField{.name = "the M-scale s", .low = -30, .high = 30};
 
 }  // namespace
 
@@ -81,10 +93,12 @@ void TXLAWindow::CmModelCMVbarPrior() {
     platform::messageBox("using vbar(M)= v0 + a*[(M/10^s)]^1/3", "");
     double v0 = dVbarOfMOffset;
     double a = dVbarOfMIncrement;
-    double scale = iVbarOfMScale;
-    // The scale is a whole power of ten; one beyond any int is no answer.
-    if (!EnterDouble(v0, "Enter zero offset v0 (M=0):") || !EnterDouble(a, "Enter increment a:") ||
-        !EnterDouble(scale, "Enter M-scale s:") || !(std::fabs(scale) < kLargestScale)) {
+    int scale = iVbarOfMScale;
+    // Values out of their fields are asked for again; only a Cancel leaves
+    // the relation without them.
+    if (!EnterDouble(v0, "Enter zero offset v0 (M=0):", &kVbarOffsetField) ||
+        !EnterDouble(a, "Enter increment a:", &kVbarIncrementField) ||
+        !EnterCheckedCount(nullptr, kMassScaleField, &scale, scale, "Enter M-scale s:", "")) {
         platform::messageBox("information missing, switching off vbar(M)", "");
         bModelVbarM = 0;
         CheckItem(279, false);
@@ -93,5 +107,5 @@ void TXLAWindow::CmModelCMVbarPrior() {
     platform::messageBox("using vbar(M) relationship \n(disregard vbar entry)", "");
     dVbarOfMOffset = v0;
     dVbarOfMIncrement = a;
-    iVbarOfMScale = static_cast<int>(scale);
+    iVbarOfMScale = scale;
 }

@@ -128,24 +128,26 @@ void TXLAWindow::CmCorrectRadialCalibration() {
                                  .low = left,
                                  .lowIncluded = false,
                                  .lowName = "the left transition"};
-    float a = 0;
-    for (float shown = right;;) {
-        if (!EnterCheckedFloat(nullptr, rightField, &right, shown, true, rightPrompt, caption)) {
-            return;
+    const auto scaleOf = [left](float at) {
+        return (at - left) / (kCalibrationRight - kCalibrationLeft);
+    };
+    const auto scaleRefusal = [&scaleOf](float at) {
+        const float scale = scaleOf(at);
+        if (scale >= kSmallestCalibrationScale && scale <= kLargestCalibrationScale) {
+            return std::string();
         }
-        a = (right - left) / (kCalibrationRight - kCalibrationLeft);
-        if (a >= kSmallestCalibrationScale && a <= kLargestCalibrationScale) {
-            break;
-        }
-        platform::messageBox(
-            FormatText("the right transition at %g cm would scale every radius by %g: a radial "
-                       "calibration is not off by more than a factor of 2, the scale must lie "
-                       "between %g and %g",
-                       double(right), double(a), double(kSmallestCalibrationScale),
-                       double(kLargestCalibrationScale)),
-            "Input Error", {.icon = platform::Icon::Exclamation});
-        shown = right;
+        return FormatText(
+            "the right transition at %g cm would scale every radius by %g: a radial "
+            "calibration is not off by more than a factor of 2, the scale must lie "
+            "between %g and %g",
+            double(at), double(scale), double(kSmallestCalibrationScale),
+            double(kLargestCalibrationScale));
+    };
+    if (!EnterCheckedFloat(nullptr, rightField, &right, right, true, rightPrompt, caption,
+                           scaleRefusal)) {
+        return;
     }
+    const float a = scaleOf(right);
     const float b = left - kCalibrationLeft * a;
     CorrectRadialCalibration(a, b);
     RedrawDataPlot(true);

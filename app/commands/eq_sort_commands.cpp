@@ -5,6 +5,7 @@
 
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
+#include "data/dls_refusal.h"
 #include "data/file_list.h"
 #include "data/scan_file.h"
 #include "equilibrium/eq_sort.h"
@@ -62,6 +63,12 @@ std::string AskBlank() {
     return chosen.paths.front();
 }
 
+// A partner of an association may not absorb at the wavelength: its
+// extinction coefficient is then 0.
+constexpr NumberField PartnerExtinction(const char* name) {
+    return {.name = name, .low = 0, .high = kExtinctionRange.high};
+}
+
 void AskXpValues(EqSortOptions& options) {
     platform::Window* frame = &platform::mainWindow();
     options.makeXp = AskYesNo("make xp files?", kSortCaption);
@@ -77,11 +84,11 @@ void AskXpValues(EqSortOptions& options) {
          "buffer density (g/ml)"},
         {&options.vbar, PhysicalField("the partial specific volume", kVbarRange),
          "partial-specific volume (ml/g)"},
-        {&options.extinctionA, PhysicalField("extinction coefficient A", kExtinctionRange),
+        {&options.extinctionA, PartnerExtinction("extinction coefficient A"),
          "molar extinction coefficient A"},
-        {&options.extinctionB, PhysicalField("extinction coefficient B", kExtinctionRange),
+        {&options.extinctionB, PartnerExtinction("extinction coefficient B"),
          "molar extinction coefficient B"},
-        {&options.extinctionC, PhysicalField("extinction coefficient C", kExtinctionRange),
+        {&options.extinctionC, PartnerExtinction("extinction coefficient C"),
          "molar extinction coefficient C"},
     };
     for (const auto& p : prompts) {
@@ -96,7 +103,8 @@ void TXLAWindow::CmSortEqData() {
         platform::messageBox("please load data first", "Sort SE data");
         return;
     }
-    if (!ResolutionAccepted(*this)) {
+    // Light-scattering measurements hold no equilibrium scans to sort.
+    if (RefuseDlsData() || !ResolutionAccepted(*this)) {
         return;
     }
     EqSortOptions options;

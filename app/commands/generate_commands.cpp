@@ -19,6 +19,7 @@
 #include "data/synthetic_data.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
+#include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
 #include "numerics/write_failure.h"
@@ -201,7 +202,10 @@ int AutomaticScanCount(float s1, float rpm, float interval, float meniscus, floa
     const double omega = rpm * 2.0 * M_PI / 60.0;
     const double t = std::log(right / meniscus) / (s1 * 1e-13 * omega * omega);
     const double count = std::floor(t / interval);
-    return std::isfinite(count) && count >= 1.0 && count < 1e6 ? static_cast<int>(count) : 0;
+    // A set is loaded as it is written: no more scans than a load takes.
+    return std::isfinite(count) && count >= 1.0 && count <= kMaxScansPerLoad
+               ? static_cast<int>(count)
+               : 0;
 }
 
 namespace {
@@ -329,6 +333,134 @@ void WriteSetDescription(const std::string& folder, int count, float trace, floa
     WriteFileWhole(folder + Printf("meniscus=%.3f.info", meniscus), "1");
 }
 
+// The values of one set of a series.
+struct SetValues {
+    float dr, rpm, noise, meniscus, trace;
+    int scans = 0;
+};
+
+// Every combination of the series' values, in the order the folders are
+// numbered: the trace concentration varies fastest, the radial step slowest.
+std::vector<SetValues> Combinations(const SeriesSettings& s) {
+    std::vector<SetValues> sets;
+    for (const float dr : s.dr) {
+        for (const float rpm : s.rpm) {
+            for (const float noise : s.noise) {
+                for (const float meniscus : s.meniscus) {
+                    for (const float trace : s.trace) {
+                        sets.push_back({dr, rpm, noise, meniscus, trace, s.scans});
+                    }
+                }
+            }
+        }
+    }
+    return sets;
+}
+
+enum class SetOutcome { Made, Stopped, Failed };
+
+// The right fitting limit of a series' sets: the loaded data's when it lies
+// in the cell of the set, else 0.01 cm before the bottom.
+float SeriesRightLimit(float meniscus) {
+    return FitRightLim > meniscus && FitRightLim < kGeneratedBottom ? FitRightLim
+                                                                    : kGeneratedBottom - 0.01f;
+}
+
+// One set of a series into its own new folder, with its description and
+// experiment files. A set that is not made leaves no folder behind: the
+// folder was made for it and holds only its description.
+SetOutcome GenerateSet(TXLAWindow& window, const SeriesSettings& s, const SetValues& set, int count,
+                       int number, const std::string& folder, const std::string& name) {
+    Meniscus.fValue = ModelParams.pValue[13] = set.meniscus;
+    ModelParams.pValue[10] = DiscreteSpecies.pSpeciesConc[2] = set.trace;
+    // A folder that exists already belongs to another series: nothing of it
+    // is overwritten.
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) || !platform::createFolder(folder)) {
+        platform::messageBox("could not create new directory " + folder, kCaption);
+        return SetOutcome::Failed;
+    }
+    const auto dropFolder = [&folder] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    };
+    PlaceCell(set.meniscus);
+    FitLeftLim = set.meniscus + 0.01f;
+    FitRightLim = SeriesRightLimit(set.meniscus);
+    WriteSetDescription(folder, count, set.trace, set.dr, set.rpm, set.noise, set.meniscus);
+    platform::mainWindow().clientCanvas()->textOut({10, 50}, folder);
+    const float start = s.acceleration > 0.0f ? set.rpm / s.acceleration + 10.0f : 0.0f;
+    // A set that could not be made (said) would leave an experiment file
+    // naming the scans loaded before it; the sets after it would fail alike.
+    if (!Generate(&window, set.dr, set.rpm, s.acceleration, set.noise, s.interval, start, set.scans,
+                  folder + name)) {
+        dropFolder();
+        return bAbortComputation ? SetOutcome::Stopped : SetOutcome::Failed;
+    }
+    const float density = SolutionParams.fBufferDensity;
+    SolutionParams.fBufferDensity = kWaterDensity;
+    ExportCorvaneExperiment(&window, (folder + Printf("xp%d.xp", number)).c_str());
+    SolutionParams.fBufferDensity = density;
+    return SetOutcome::Made;
+}
+
+// A number of scans of 0 counts them from the time the first species takes
+// to the end of the cell. Every set's count is settled before the first is
+// made: false (said once, naming the set) when one has none, because the
+// species does not sediment or the speed is too low for a set of at most
+// kMaxScansPerLoad scans.
+bool CountScans(std::vector<SetValues>& sets, const SeriesSettings& s) {
+    if (s.scans > 0) {
+        return true;
+    }
+    const float s1 = DiscreteSpecies.pS[1];
+    for (SetValues& set : sets) {
+        set.scans = AutomaticScanCount(s1, set.rpm, s.interval, set.meniscus,
+                                       SeriesRightLimit(set.meniscus), kGeneratedBottom);
+        if (set.scans >= 1) {
+            continue;
+        }
+        const std::string why =
+            s1 > 0.0f
+                ? Printf(
+                      "at %g rpm species 1 (%g S) takes more than %d scans %g s apart to "
+                      "reach the end of the cell from the meniscus at %g cm: the speed is too "
+                      "low for the run",
+                      double(set.rpm), double(s1), kMaxScansPerLoad, double(s.interval),
+                      double(set.meniscus))
+                : Printf("species 1 has s = %g S and does not sediment", double(s1));
+        platform::messageBox(
+            "no series generated: " + why + "; give the number of scans instead of 0", kCaption);
+        return false;
+    }
+    return true;
+}
+
+// How far a series came: the sets written and whether a key stopped it.
+struct SeriesProgress {
+    enum class Stop { None, BetweenSets, InSet };
+    Stop stopped = Stop::None;
+    int written = 0;
+    std::string stoppedFolder;
+};
+
+// A stopped series says how many sets it wrote, and which set it left
+// unwritten. Within a set the simulation stops after the scan in progress,
+// on a key or when its solver fails (which the solver says).
+void SayStop(const SeriesProgress& progress) {
+    if (progress.stopped == SeriesProgress::Stop::None) {
+        return;
+    }
+    const bool inSet = progress.stopped == SeriesProgress::Stop::InSet;
+    std::string text = Printf("series stopped%s: %d set%s written", inSet ? "" : " by a key",
+                              progress.written, progress.written == 1 ? "" : "s");
+    if (inSet) {
+        text += "; the simulation of the set in " + progress.stoppedFolder +
+                " stopped before its last scan, and that set is not written";
+    }
+    platform::messageBox(text, kCaption);
+}
+
 }  // namespace
 
 void TXLAWindow::CmGenerateSeries() {
@@ -353,73 +485,39 @@ void TXLAWindow::CmGenerateSeries() {
     }
     const std::string chosenFolder = FolderOfPath(path);
     const std::string name = NameOfPath(path);
-    bGeneratingSeries = 1;
-    bool made = false;
-    const auto finish = [&] {
-        bGeneratingSeries = 0;
-        if (!made) {
-            loaded.PutBack(*this);
-        }
-    };
-    int count = 0;
-    for (const float dr : s.dr) {
-        for (const float rpm : s.rpm) {
-            for (const float noise : s.noise) {
-                for (const float meniscus : s.meniscus) {
-                    for (const float trace : s.trace) {
-                        const ParkedModelSettings before;
-                        Meniscus.fValue = ModelParams.pValue[13] = meniscus;
-                        ModelParams.pValue[10] = DiscreteSpecies.pSpeciesConc[2] = trace;
-                        ++count;
-                        const int number = s.offset + count;
-                        const std::string folder = chosenFolder + Printf("%d/", number);
-                        // A folder that exists already belongs to another
-                        // series: nothing of it is overwritten.
-                        std::error_code error;
-                        if (std::filesystem::exists(folder, error) ||
-                            !platform::createFolder(folder)) {
-                            before.PutBack(*this);
-                            platform::messageBox("could not create new directory", "");
-                            break;
-                        }
-                        WriteSetDescription(folder, count, trace, dr, rpm, noise, meniscus);
-                        platform::mainWindow().clientCanvas()->textOut({10, 50}, folder);
-                        PlaceCell(meniscus);
-                        FitLeftLim = meniscus + 0.01f;
-                        const float start =
-                            s.acceleration > 0.0f ? rpm / s.acceleration + 10.0f : 0.0f;
-                        int scans = s.scans;
-                        if (scans <= 0) {
-                            scans = AutomaticScanCount(DiscreteSpecies.pS[1], rpm, s.interval,
-                                                       meniscus, FitRightLim, Bottom.fValue);
-                        }
-                        if (scans < 1) {
-                            platform::messageBox(
-                                Printf("no scan count for %s: s of species 1, rotor speed and "
-                                       "time interval must be above 0 - skipped",
-                                       folder.c_str()),
-                                kCaption);
-                            before.PutBack(*this);
-                            continue;
-                        }
-                        // A set that could not be made (said) would leave an
-                        // experiment file naming the scans loaded before it;
-                        // the sets after it would fail alike.
-                        if (!Generate(this, dr, rpm, s.acceleration, noise, s.interval, start,
-                                      scans, folder + name)) {
-                            before.PutBack(*this);
-                            finish();
-                            return;
-                        }
-                        made = true;
-                        const float density = SolutionParams.fBufferDensity;
-                        SolutionParams.fBufferDensity = kWaterDensity;
-                        ExportCorvaneExperiment(this, (folder + Printf("xp%d.xp", number)).c_str());
-                        SolutionParams.fBufferDensity = density;
-                    }
-                }
-            }
-        }
+    std::vector<SetValues> sets = Combinations(s);
+    if (!CountScans(sets, s)) {
+        loaded.PutBack(*this);
+        return;
     }
-    finish();
+    bGeneratingSeries = 1;
+    SeriesProgress progress;
+    int count = 0;
+    for (const SetValues& set : sets) {
+        ++count;
+        // A key pressed since the last set ends the series before the next.
+        if (count > 1 && MainWindowKeyPressed(&platform::mainWindow())) {
+            progress.stopped = SeriesProgress::Stop::BetweenSets;
+            break;
+        }
+        const int number = s.offset + count;
+        const std::string folder = chosenFolder + Printf("%d/", number);
+        const ParkedModelSettings before;
+        const SetOutcome outcome = GenerateSet(*this, s, set, count, number, folder, name);
+        if (outcome == SetOutcome::Made) {
+            ++progress.written;
+            continue;
+        }
+        before.PutBack(*this);
+        if (outcome == SetOutcome::Stopped) {
+            progress.stopped = SeriesProgress::Stop::InSet;
+            progress.stoppedFolder = folder;
+        }
+        break;
+    }
+    bGeneratingSeries = 0;
+    if (progress.written == 0) {
+        loaded.PutBack(*this);
+    }
+    SayStop(progress);
 }

@@ -91,8 +91,12 @@ Transfer FilledTransfer() {
     return r;
 }
 
+// The most coefficients a polynomial of a coefficient file has.
+constexpr std::size_t kMostCoefficients = 1000;
+
 // Asks for a coefficient file; its path replaces *path on OK. False (after
-// the error box) when no file was chosen.
+// the error box) when no file was chosen, or when the file chosen cannot be
+// read or holds no coefficient: a law of no terms would be taken as 0.
 bool PickCoefficientFile(const char* title, const char* failure, std::string* path) {
     platform::FileDialogSpec spec;
     spec.title = title;
@@ -105,6 +109,19 @@ bool PickCoefficientFile(const char* title, const char* failure, std::string* pa
     const platform::FileDialogResult chosen = platform::openFileDialog(spec);
     if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
         ErrorBox(failure, 0);
+        return false;
+    }
+    std::vector<float> values;
+    std::string why;
+    if (!ReadVectorFileValues(chosen.paths.front().c_str(), kMostCoefficients, values, why)) {
+        ErrorBox((std::string(failure) + ": " + why).c_str(), 0);
+        return false;
+    }
+    if (values.empty()) {
+        ErrorBox((std::string(failure) + ": " + chosen.paths.front() +
+                  " holds no coefficient (one number a line)")
+                     .c_str(),
+                 0);
         return false;
     }
     *path = chosen.paths.front();

@@ -174,13 +174,13 @@ bool CheckTimeStampsAsMeasured() {
 }  // namespace
 
 int AskLoadStep(int defaultStep) {
-    // Text and non-finite answers are refused with a word why; a finite step
-    // out of range is brought into it.
-    static constexpr NumberField kStep{.name = "n"};
-    int answer = defaultStep;
-    EnterCheckedCount(&platform::mainWindow(), kStep, &answer, defaultStep,
+    // Text, a step below 1 or beyond any selection and a fraction are
+    // refused with a word why; a default out of range is brought into it.
+    static constexpr NumberField kStep{.name = "n", .low = 1, .high = kMaxLoadStep};
+    int answer = std::clamp(defaultStep, 1, kMaxLoadStep);
+    EnterCheckedCount(&platform::mainWindow(), kStep, &answer, answer,
                       "load every n'th file:", "LOAD FILES");
-    return std::clamp(answer, 1, kMaxLoadStep);
+    return answer;
 }
 
 namespace {

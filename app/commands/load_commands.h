@@ -8,6 +8,6 @@
 extern std::uint8_t bLoadingData;
 
 // Asks "load every n'th file:" (caption "LOAD FILES") with the default shown;
-// the step is the largest integer not above the answer, at least 1 (the
-// default after Cancel).
+// the step is the answer, a whole number from 1 to 1000000 (the default,
+// brought into that range, after Cancel).
 int AskLoadStep(int defaultStep);

@@ -124,10 +124,23 @@ bool AskLevel(float* level, float def, const char* prompt) {
     return EnterCheckedFloat(&platform::mainWindow(), field, level, def, true, prompt, kCaption);
 }
 
-// An integration limit in S, floating or sedimenting.
-bool AskLimit(float* value, float def, const char* prompt) {
-    const NumberField field{.name = prompt, .low = kSValueRange.low, .high = kSValueRange.high};
-    return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt, kCaption);
+// The integration limits in S, floating or sedimenting: smax above smin,
+// since an empty range has no average s.
+bool AskLimits(float* smin, float* smax, float minDefault, float maxDefault) {
+    constexpr const char* kLeft = "left integration limit (smin)";
+    constexpr const char* kRight = "right integration limit (smax)";
+    const NumberField left{.name = kLeft, .low = kSValueRange.low, .high = kSValueRange.high};
+    if (!EnterCheckedFloat(&platform::mainWindow(), left, smin, minDefault, true, kLeft,
+                           kCaption)) {
+        return false;
+    }
+    const NumberField right{.name = kRight,
+                            .low = *smin,
+                            .lowIncluded = false,
+                            .lowName = "smin",
+                            .high = kSValueRange.high};
+    return EnterCheckedFloat(&platform::mainWindow(), right, smax, maxDefault, true, kRight,
+                             kCaption);
 }
 
 // The folder of the files, from a dummy file name the user keeps (offered in
@@ -204,8 +217,7 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
     if (!AskCount(&iterations) ||
         !AskLevel(&level, 0.68f,
                   "confidence level of regularization (P-value, recommended 0.68)") ||
-        !AskLimit(&smin, 1.0f, "left integration limit (smin)") ||
-        !AskLimit(&smax, 10.0f, "right integration limit (smax)")) {
+        !AskLimits(&smin, &smax, 1.0f, 10.0f)) {
         return;
     }
     std::string path;
@@ -215,9 +227,7 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
     }
     const TransformSeriesAsCofS cofS;
     if (MonteCarloForSw(this, iterations, level, smin, smax, path, saveEach)) {
-        while (Yes("other integration limits?", kCaption) &&
-               AskLimit(&smin, smin, "left integration limit (smin)") &&
-               AskLimit(&smax, smax, "right integration limit (smax)")) {
+        while (Yes("other integration limits?", kCaption) && AskLimits(&smin, &smax, smin, smax)) {
             ReportMCSwConfidence(this, smin, smax, level);
         }
     }

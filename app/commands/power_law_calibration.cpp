@@ -45,8 +45,8 @@ bool ChooseCalibrationFile(std::string& path) {
     return true;
 }
 
-// The (s M) pairs of the file, 1-based; empty when it could not be read (the
-// reader has said why).
+// The (s M) pairs of the file, 1-based; false when it could not be read (the
+// reader has said why) or holds no pair (said here).
 bool ReadPairs(const std::string& path, std::vector<float>& s, std::vector<float>& m) {
     int rows = 0;
     float** columns = ReadMatrixFileColumns(path.c_str(), 2, &rows);
@@ -56,7 +56,12 @@ bool ReadPairs(const std::string& path, std::vector<float>& s, std::vector<float
     s = CopyFromFirst(columns[1], rows);
     m = CopyFromFirst(columns[2], rows);
     free_matrix(columns, 1, 2, 1, rows);
-    return rows > 0;
+    if (rows < 1) {
+        platform::messageBox("the calibration file " + path + " holds no pair of s and M", kCaption,
+                             {.icon = platform::Icon::Exclamation});
+        return false;
+    }
+    return true;
 }
 
 // The whole window white with the calibration plot over it, drawn now: the

@@ -111,11 +111,16 @@ void TXLAWindow::CmSave6ChannelSubsets() {
     ModalMessage modal(*this);
     const char* caption = "cut 6-channel data files";
     float inner = 6.2f, outer = 6.75f;
-    EnterFloat(&inner, inner, true, "radius to cut between inner and middle channel", caption);
-    EnterFloat(&outer, outer, true, "radius to cut between middle and outer channel", caption);
+    // A Cancel at either cut ends the command.
+    if (!EnterFloat(&inner, inner, true, "radius to cut between inner and middle channel",
+                    caption) ||
+        !EnterFloat(&outer, outer, true, "radius to cut between middle and outer channel",
+                    caption)) {
+        return;
+    }
     if (!SixChannelCutsInside(inner, outer)) {
         SayCannotAct("Save 6-channel Raw Data in 3 Subsets",
-                     FormatText("the cuts at %.3f and %.3f cm must be in rising order inside the "
+                     FormatText("the cuts at %g and %g cm must be in rising order inside the "
                                 "radii of the first scan, %.3f to %.3f cm",
                                 double(inner), double(outer), double(ppRadius[1][1]),
                                 double(ppRadius[1][pnPoints[1]])));

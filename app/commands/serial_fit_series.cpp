@@ -46,15 +46,36 @@ bool AskValue(float* value, float def, const NumberField& field, const char* pro
     return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt, kCaption);
 }
 
+// The names of the limits of a range on the distribution's axis: s, or the
+// decimal logarithms of the Stokes radii (in m) or diffusion coefficients
+// (in cm^2/s) of a light-scattering distribution.
+struct AxisNames {
+    const char* low;
+    const char* high;
+    const char* lowPrompt;
+    const char* highPrompt;
+};
+
+AxisNames RangeAxisNames() {
+    if (bDlsData && bModelDlsD) {
+        return {"log10 D min", "log10 D max", "log10 D min (D in cm^2/s) for integration",
+                "log10 D max (D in cm^2/s) for integration"};
+    }
+    if (bDlsData) {
+        return {"log10 Rh min", "log10 Rh max", "log10 Rh min (Rh in m) for integration",
+                "log10 Rh max (Rh in m) for integration"};
+    }
+    return {"s min", "s max", "s min for integration", "s max for integration"};
+}
+
 // One range from its questions, each limit within the s-values or frictional
 // ratios of real particles; false when any of them was cancelled.
 bool AskRange(SerialRange& range, float sLow, float sHigh, bool withFf0) {
     range.fMin = fFf0Min;
     range.fMax = fFf0Max;
-    return AskValue(&range.sMin, sLow, PhysicalField("s min", kSValueRange),
-                    "s min for integration") &&
-           AskValue(&range.sMax, sHigh, PhysicalField("s max", kSValueRange),
-                    "s max for integration") &&
+    const AxisNames axis = RangeAxisNames();
+    return AskValue(&range.sMin, sLow, PhysicalField(axis.low, kSValueRange), axis.lowPrompt) &&
+           AskValue(&range.sMax, sHigh, PhysicalField(axis.high, kSValueRange), axis.highPrompt) &&
            (!withFf0 ||
             (AskValue(&range.fMin, fFf0Min, PhysicalField("ff0 min", kFrictionalRatioRange),
                       "ff0 min for integration") &&

@@ -18,6 +18,7 @@
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/dls_refusal.h"
 #include "data/file_list.h"
 #include "data/initial_profile.h"
 #include "data/load_data.h"
@@ -132,7 +133,7 @@ void TXLAWindow::CmFitMandS() {
     }
     if (nScans <= 0) {
         fRT = kRTAt20C;
-        ShowResult("assuming t = 20 'C", "");
+        ShowResult("assuming t = 20 'C", "Fit M and s");
     }
     FitControl.bParamsAsM = FitControl.bParamsAsM ? 0 : 1;
     platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);
@@ -207,8 +208,9 @@ void TXLAWindow::CmChangeCell() {
     if (nScans <= 0) {
         CmLoadNewFiles();
     }
-    // The load may have been cancelled or may have read nothing.
-    if (nScans <= 0) {
+    // The load may have been cancelled or may have read nothing; a
+    // light-scattering measurement has no cell.
+    if (nScans <= 0 || RefuseDlsData()) {
         return;
     }
     RebuildFileListFromDataSet(0);

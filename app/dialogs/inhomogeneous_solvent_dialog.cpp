@@ -32,8 +32,9 @@ ControlTemplate PathField(int id, std::string text, int row, int col) {
     return c;
 }
 
-// The entries the model reads, with the ranges of their quantities; a
-// co-solute's apparent s is not negative.
+// The entries the model reads, with the ranges of their quantities. The
+// co-solute's s may be negative: a co-solute less dense than the solvent
+// floats.
 constexpr QuantityField kQuantities[] = {
     {838, kVbarRange},
     {841, kCompressibilityRange},
@@ -41,7 +42,7 @@ constexpr QuantityField kQuantities[] = {
     {843, kViscosityPoiseRange},
     {845, kVbarRange},
     {846, kMolarityRange},
-    {864, {0.0, kSValueRange.high}},
+    {864, kSValueRange},
     {865, kDiffusionRange},
 };
 

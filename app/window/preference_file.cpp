@@ -257,10 +257,10 @@ bool SaveProgramPreferences() {
         platform::replaceFileWhole(szPrefsFile, [](std::FILE* file) { PrintPreferences(file); });
     if (!result) {
         const std::string folder = PreferenceFolder();
-        // A folder that takes no file is said as start-up says it; the file's
-        // own reason would be that it is missing.
+        // A folder that takes no file is said with the folder's reason (the
+        // file's own would be that it is missing), naming the file.
         if (const std::string problem = FolderProblem(folder); !problem.empty()) {
-            SaySettingsFolderProblem(folder, problem);
+            SaySettingsFolderProblem(szPrefsFile, problem);
             return false;
         }
         SayWriteFailed("could not write to disk into directory " + folder +
@@ -275,7 +275,7 @@ bool SetProgramPreference(int k, int value) {
         return false;
     }
     if (const std::string problem = FolderProblem(PreferenceFolder()); !problem.empty()) {
-        SaySettingsFolderProblem(PreferenceFolder(), problem);
+        SaySettingsFolderProblem(szPrefsFile, problem);
         return false;
     }
     std::string why;

@@ -201,8 +201,8 @@ std::string SettingsFolderProblem() {
     return FolderProblem(szSettingsFolder);
 }
 
-void SaySettingsFolderProblem(const std::string& folder, const std::string& reason) {
-    SayWriteRefused("could not save settings in " + folder + ": " + reason, "ERROR",
+void SaySettingsFolderProblem(const std::string& place, const std::string& reason) {
+    SayWriteRefused("could not save settings in " + place + ": " + reason, "ERROR",
                     platform::Icon::Stop);
 }
 

@@ -67,9 +67,10 @@ std::string FolderProblem(const std::string& folder);
 std::string SettingsFolderProblem();
 
 // Says, in one box captioned "ERROR", that settings cannot be saved in the
-// folder: "could not save settings in <folder>: <reason>"; in batch mode no
-// box is shown and the write-failure code is recorded.
-void SaySettingsFolderProblem(const std::string& folder, const std::string& reason);
+// folder, or in the file a save was for: "could not save settings in
+// <folder or file>: <reason>"; in batch mode no box is shown and the
+// write-failure code is recorded.
+void SaySettingsFolderProblem(const std::string& place, const std::string& reason);
 // As above for szSettingsFolder, when SettingsFolderProblem finds a reason.
 // True when it said so.
 bool SaySettingsFolderProblem();

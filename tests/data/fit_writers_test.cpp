@@ -340,6 +340,25 @@ TEST_F(DlsFitWritersTest, FitsAreWrittenAsIntensityCorrelationsWithTheirConstant
     }
 }
 
+// A measurement whose fit holds a value that is not finite has no file; the
+// box names it, so that the files written do not pass for all of them.
+TEST_F(DlsFitWritersTest, AMeasurementLeftOutIsNamed) {
+    LoadWithFit(2, 4, [](int) { return 0.5f; });
+    ppFit[2][3] = INFINITY;
+    session_.answer(platform::IdNo, "add noise?");
+    session_.answer(platform::IdNo, "add noise?");
+    SaveFittedCurves(Path("fits/fit.rxx").c_str(), false);
+    EXPECT_TRUE(std::filesystem::exists(Path("fits/f0001.dlsdat")));
+    EXPECT_FALSE(std::filesystem::exists(Path("fits/f0002.dlsdat")));
+    // The two questions, then the one box.
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NE(boxes[2].find("not written"), std::string::npos) << boxes[2];
+    EXPECT_NE(boxes[2].find("f0002.dlsdat"), std::string::npos) << boxes[2];
+    EXPECT_EQ(boxes[2].find("f0001"), std::string::npos) << boxes[2];
+    EXPECT_EQ(CaptionOf("not written"), "ERROR");
+}
+
 TEST_F(DlsFitWritersTest, NoiseGoesIntoTheFieldOrTheIntensityCorrelation) {
     // A g(1) fit of 0.5 everywhere: noise in g(1) is added before squaring,
     // so the square roots spread by the level; noise in g(2)-1 after it, so

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/calculators/calculator_boxes.h"
 #include "app/data_states_fixture.h"
 #include "app/dialogs/params_dialog.h"
 #include "data/data_set.h"
@@ -84,12 +85,23 @@ class CannotActWithData : public DataStatesFixture {
 // offer to save follows.
 TEST_F(CannotActWithData, ScanToolsRefuseLightScatteringDataBeforeAsking) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
-    for (const int command : {535, 886, 283, 459, 549}) {
+    for (const int command : {535, 886, 283, 459, 549, 828, 579}) {
         session.clearTranscript();
         Run(command);
         ASSERT_NO_FATAL_FAILURE(ExpectSaidWhy("ERROR", "not implemented for DLS data")) << command;
         EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty()) << command;
         EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty()) << command;
+    }
+}
+
+// The calculators of a sedimentation boundary say that they need
+// sedimentation scans, not that fitting limits are missing.
+TEST_F(CannotActWithData, BoundaryCalculatorsSayTheyNeedSedimentationScans) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    for (const int command : {461, 462, 545}) {
+        session.clearTranscript();
+        Run(command);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaidWhy("ERROR", kNeedsSedimentationScans)) << command;
     }
 }
 
@@ -147,16 +159,19 @@ void PrintTo(const CutCase& c, std::ostream* os) {
 // The sigmoid scans span 6.0 to 7.2 cm.
 const CutCase kCuts[] = {
     {"InnerCutBeforeTheScans", "5.9", "6.8",
-     "the cuts at 5.900 and 6.800 cm must be in rising order inside the radii of the first scan, "
+     "the cuts at 5.9 and 6.8 cm must be in rising order inside the radii of the first scan, "
      "6.000 to 7.200 cm"},
     {"OuterCutBeyondTheScans", "6.4", "7.5",
-     "the cuts at 6.400 and 7.500 cm must be in rising order inside the radii of the first scan, "
+     "the cuts at 6.4 and 7.5 cm must be in rising order inside the radii of the first scan, "
      "6.000 to 7.200 cm"},
     {"CutsInFallingOrder", "6.8", "6.4",
-     "the cuts at 6.800 and 6.400 cm must be in rising order inside the radii of the first scan, "
+     "the cuts at 6.8 and 6.4 cm must be in rising order inside the radii of the first scan, "
      "6.000 to 7.200 cm"},
     {"OuterCutAtTheLastRadius", "6.4", "7.2",
-     "the cuts at 6.400 and 7.200 cm must be in rising order inside the radii of the first scan, "
+     "the cuts at 6.4 and 7.2 cm must be in rising order inside the radii of the first scan, "
+     "6.000 to 7.200 cm"},
+    {"OuterCutBeyondAnyRadius", "6.4", "1e30",
+     "the cuts at 6.4 and 1e+30 cm must be in rising order inside the radii of the first scan, "
      "6.000 to 7.200 cm"},
     {"CutsInside", "6.4", "6.8", nullptr},
 };
@@ -329,6 +344,35 @@ TEST_F(CannotActWithData, AReadOnlyDataFolderIsSaidOnce) {
                               folder.substr(0, folder.size() - 1) + ": this is said once";
     EXPECT_TRUE(boxes[0].text.ends_with("\n" + named)) << boxes[0].text;
     EXPECT_FALSE(std::filesystem::exists(folder + "list.ra1"));
+}
+
+// The Monte-Carlo for integrated s values of a c(s) asks for smax above
+// smin: an empty range (smin = smax) has no average s to give confidence
+// limits of, and is asked for again.
+TEST_F(CannotActWithData, MonteCarloOfIntegratedSRefusesAnEmptyRange) {
+    ASSERT_NO_FATAL_FAILURE(GenerateScans());
+    Run(275);
+    session.dialog([](platform::Transfer& record) { ParamsText(record, 405) = "20"; });
+    Run(212);
+    ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    ASSERT_NO_FATAL_FAILURE(RunModel(275));
+    for (const char* limit : {"0", "-1", "4"}) {
+        SCOPED_TRACE(limit);
+        session.clearTranscript();
+        session.answer(platform::IdYes, "continue?")
+            .enterShown()
+            .enterShown()
+            .enter(limit)
+            .enter(limit)
+            .cancel();
+        Run(546);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        const std::vector<Event> refusals = Refusals();
+        ASSERT_EQ(refusals.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(refusals[0].text,
+                  "right integration limit (smax) must be finite, above smin and at most 1000000");
+        EXPECT_FALSE(session.shownBox("average sw"));
+    }
 }
 
 }  // namespace

@@ -445,7 +445,7 @@ TEST_F(ContiVariantCommands, PowerLawTakesOnlyAPositiveCoefficient) {
 
 TEST_F(ContiVariantCommands, VbarOfMNeedsAllThreeValues) {
     StartFrom(1);
-    session.enter("1.0").enter("0.02").enter("7.9");
+    session.enter("1.0").enter("0.02").enter("7");
     Command(279);
     EXPECT_EQ(bModelVbarM, 1);
     EXPECT_TRUE(menu().isChecked(279));

@@ -92,7 +92,8 @@ TEST_F(CorvaneExportTest, DescriptionsStopAtTheFirstOtherCharacter) {
 
 TEST_F(CorvaneExportTest, AnsweredValuesAreWrittenAndKeptAndRotorSevenIsFour) {
     LoadOne("a1.ra1");
-    session.enter("1.02").enter("0.02").enter("0.75").enter("1.5").enter("7");
+    // The viscosity is answered in centipoise, as its prompt asks.
+    session.enter("1.02").enter("2").enter("0.75").enter("1.5").enter("7");
     ASSERT_TRUE(ExportCorvaneExperiment(window.get(), (folder + "x.xp").c_str()));
     const auto lines = Lines(folder + "x.xp");
     EXPECT_EQ(lines[3], "1.020000 (fBufferDensity)");
@@ -100,7 +101,7 @@ TEST_F(CorvaneExportTest, AnsweredValuesAreWrittenAndKeptAndRotorSevenIsFour) {
     EXPECT_EQ(lines[5], "0.750000 (VBAR)");
     EXPECT_EQ(lines[37], "1.500000 (pathlength)");
     EXPECT_EQ(lines[38], "4 (rotor type:  FOURHOLE)");
-    EXPECT_NEAR(SolutionParams.fRelViscosity, 0.02f / 0.01002f, 1e-5);
+    EXPECT_NEAR(SolutionParams.fRelViscosity, 2.0f / 1.002f, 1e-5);
     EXPECT_NEAR(SolutionParams.fVRho, 0.75f * 1.02f, 1e-6);
 }
 

@@ -126,10 +126,15 @@ TEST_F(EqSpeedCommand, ExtremeMassesGiveNoImpossibleSpeeds) {
          "proposed",
          "ESTIMATE EQ ROTOR SPEED"},
         {"1", "10",
-         "the lowest Mw of interest needs more than 200000 rpm to reach c(b)/c(m) = 10: no rotor "
+         "the lowest Mw of interest needs more than 60000 rpm to reach c(b)/c(m) = 10: no rotor "
          "speed can be proposed",
          "ESTIMATE EQ ROTOR SPEED"},
-        {"1000", "3000", "first rotor speed of ", "ESTIMATE EQ ROTOR SPEED"},
+        // Speeds above those searched for the third are not proposed.
+        {"1000", "3000",
+         "the lowest Mw of interest needs more than 60000 rpm to reach c(b)/c(m) = 10: no rotor "
+         "speed can be proposed",
+         "ESTIMATE EQ ROTOR SPEED"},
+        {"1800", "5400", "first rotor speed of ", "ESTIMATE EQ ROTOR SPEED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.low);

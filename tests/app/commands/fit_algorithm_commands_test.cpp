@@ -79,7 +79,7 @@ TEST_F(FitAlgorithmCommands, NoKeepsThePreferenceFileAsItIs) {
 }
 
 TEST_F(FitAlgorithmCommands, TheAnnealingScheduleIsTheOneEntered) {
-    session.enter("0.5").enter("12.7").enter("40").enter("2");
+    session.enter("0.5").enter("12").enter("40").enter("2");
     session.answer(IdNo, "save as default setting?");
     Command(825);
     EXPECT_EQ(FitControl.fAnnealTmax, 0.5f);
@@ -109,9 +109,9 @@ TEST_F(FitAlgorithmCommands, TheFinalFitPromptTakesOnlyOneOrTwo) {
         const char* entry;
         std::uint8_t ml, simplex;
     };
-    // A fraction is cut to the choice below it; a number that is no choice is
-    // refused and asked again (here cancelled, keeping the choice before).
-    const Case cases[] = {{"1.0", 1, 0}, {"2", 0, 1}, {"0", 0, 0}, {"1.5", 1, 0}, {"-0", 0, 0}};
+    // A number that is no choice, a fraction among them, is refused and
+    // asked again (here cancelled, keeping the choice before).
+    const Case cases[] = {{"1.0", 1, 0}, {"2", 0, 1}, {"0", 0, 0}, {"-0", 0, 0}};
     for (const Case& c : cases) {
         session.enterShown().enterShown().enterShown().enter(c.entry);
         session.answer(IdNo, "save as default setting?");
@@ -120,7 +120,7 @@ TEST_F(FitAlgorithmCommands, TheFinalFitPromptTakesOnlyOneOrTwo) {
         EXPECT_EQ(FitControl.bAnnealFinalSimplex, c.simplex) << c.entry;
     }
     session.clearTranscript();
-    for (const char* refused : {"3", "-1"}) {
+    for (const char* refused : {"3", "-1", "1.5"}) {
         session.enterShown().enterShown().enterShown().enter(refused).cancel();
         session.answer(IdNo, "save as default setting?");
         Command(825);

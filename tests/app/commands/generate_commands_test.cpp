@@ -316,6 +316,11 @@ TEST(AutomaticScanCount, TheFirstSpeciesReachesTheRightLimit) {
     EXPECT_EQ(AutomaticScanCount(4.4f, 0, 300, 6.2f, 7.1f, 7.2f), 0);
     EXPECT_EQ(AutomaticScanCount(4.4f, 50000, 0, 6.2f, 7.1f, 7.2f), 0);
     EXPECT_EQ(AutomaticScanCount(4.4f, 50000, 1e6f, 6.2f, 7.1f, 7.2f), 0);
+    // t = ln(7.1/6.2) / (s w^2): at 9700 rpm 995 intervals of 300 s, at
+    // 9600 rpm 1016, more than a set may hold; at 1000 rpm 93638.
+    EXPECT_EQ(AutomaticScanCount(4.4f, 9700, 300, 6.2f, 7.1f, 7.2f), 995);
+    EXPECT_EQ(AutomaticScanCount(4.4f, 9600, 300, 6.2f, 7.1f, 7.2f), 0);
+    EXPECT_EQ(AutomaticScanCount(4.4f, 1000, 300, 6.2f, 7.1f, 7.2f), 0);
 }
 
 class GenerateSeries : public GenerateCommands {

@@ -3,9 +3,13 @@
 // Residuals Histogram say that such data have no systematic noise or
 // histogram (their dialogs offer neither), instead of sending the user to a
 // Parameters switch or a Display item that is not there; and the text of an
-// I(Rh) fit speaks of lag times, not of a meniscus, a bottom or a vbar.
+// I(Rh) fit speaks of lag times, not of a meniscus, a bottom or a vbar; and
+// Save Fit Data with added noise refuses a noise level beyond what a
+// correlation function holds, at its prompt; Serialize Fit names the ranges
+// of a light-scattering distribution by its axis.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,6 +89,77 @@ TEST_F(LightScatteringTexts, FitTextGivesTheLagTimes) {
     for (const char* word : {"Meniscus", "Bottom", "vbar"}) {
         EXPECT_EQ(text.find(word), std::string::npos) << word << " in\n" << text;
     }
+}
+
+// A noise level of 1e30 would leave no finite value to write: it is refused
+// at its prompt, which opens again with the typed text, and every
+// measurement is saved with the level then given.
+TEST_F(LightScatteringTexts, SaveFitDataRefusesANoiseLevelBeyondTheCorrelation) {
+    Run(503);  // I(Rh) distribution
+    Run(213);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    session.clearTranscript();
+    const std::string fits = session.programFolder() + "/data/fits/";
+    std::filesystem::create_directories(fits);
+    session.choose({fits + "f0000x.rxx"});
+    for (int measurement = 1; measurement <= 3; ++measurement) {
+        session.answer(platform::IdYes, "add noise?")
+            .answer(platform::IdYes, "add noise to field autocorrelation?");
+        if (measurement == 1) {
+            session.enter("1e30").enter("-0.01");
+        }
+        session.enter("0.01");
+    }
+    Run(203);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 5u) << session.transcriptText();
+    EXPECT_EQ(prompts[1].initial, "1e30");
+    int refusals = 0;
+    for (const Event& box : session.events(Event::Kind::Box)) {
+        if (box.caption == "Input Error") {
+            ++refusals;
+            EXPECT_NE(box.text.find("the level of noise"), std::string::npos) << box.text;
+        }
+    }
+    EXPECT_EQ(refusals, 2) << session.transcriptText();
+    for (int k = 1; k <= 3; ++k) {
+        const std::string file = fits + "f" + std::to_string(k) + ".dlsdat";
+        EXPECT_TRUE(std::filesystem::exists(file)) << file << "\n" << session.transcriptText();
+    }
+}
+
+// Serialize Fit asks for the integration ranges of an I(Rh) distribution in
+// its own axis, the decimal logarithm of the Stokes radius, not in s.
+TEST_F(LightScatteringTexts, SerializeFitAsksForRangesOfTheStokesRadius) {
+    Run(503);  // I(Rh) distribution
+    Run(213);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    session.clearTranscript();
+    if (bCheckTimeStamps) {
+        session.answer(platform::IdYes, "Need to switch off time stamp check");
+    }
+    session.answer(platform::IdNo, "incremental cell number?")
+        .answer(platform::IdYes, "incremental highest subdirectory?")
+        .answer(platform::IdNo, "load xpfile")
+        .enter("1")
+        .enter("1")
+        .answer(platform::IdNo, "fit each set?")
+        .answer(platform::IdNo, "restore previous params")
+        .answer(platform::IdYes, "with automatic integration?")
+        .cancel()
+        .answer(platform::IdNo, "with Monte-Carlo error analysis?");
+    try {
+        Run(593);
+    } catch (const platform::headless::UnansweredQuestion&) {
+        // The series itself, over a folder that holds no set, is not this
+        // test's.
+        session.dropPendingAnswers();
+    }
+    const std::vector<Event> prompts = session.events(Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 3u) << session.transcriptText();
+    EXPECT_EQ(prompts[2].text, "log10 Rh min (Rh in m) for integration");
+    EXPECT_EQ(prompts[2].text.find("s min"), std::string::npos);
 }
 
 }  // namespace

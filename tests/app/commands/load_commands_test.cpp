@@ -64,8 +64,7 @@ TEST_F(LoadNewFiles, StepPromptAnswers) {
         const char* entry;  // nullptr: cancelled
         int defaultStep;
         int step;
-    } cases[] = {{"0", 4, 1}, {"-2", 4, 1},    {"2.7", 1, 2},
-                 {"3", 1, 3}, {nullptr, 4, 4}, {"1e30", 1, 1000000}};
+    } cases[] = {{"3", 1, 3}, {nullptr, 4, 4}, {"1000000", 1, 1000000}, {nullptr, 0, 1}};
     for (const auto& c : cases) {
         if (c.entry) {
             session.enter(c.entry);
@@ -76,16 +75,28 @@ TEST_F(LoadNewFiles, StepPromptAnswers) {
     }
 }
 
-// An answer that is no finite number is refused with a word why, and the
-// prompt opens again with it.
+// An answer that is no whole number from 1 to 1000000 is refused with a word
+// why, and the prompt opens again with it: no step of 0, -2 or 1e30 is
+// brought into the range, and 2.7 is not taken for 2.
 TEST_F(LoadNewFiles, StepPromptSaysWhyItAsksAgain) {
-    for (const char* refused : {"abc", "nan", "1e300"}) {
+    constexpr const char* kRange = "n must be finite, at least 1 and at most 1000000";
+    const struct {
+        const char* refused;
+        const char* why;
+    } cases[] = {{"abc", kRange},
+                 {"nan", kRange},
+                 {"1e300", kRange},
+                 {"0", kRange},
+                 {"-2", kRange},
+                 {"1e30", kRange},
+                 {"2.7", "n must be a whole number, at least 1 and at most 1000000"}};
+    for (const auto& [refused, why] : cases) {
         session.clearTranscript();
         session.enter(refused).enter("3");
         EXPECT_EQ(AskLoadStep(1), 3) << refused;
         const auto boxes = session.events(Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-        EXPECT_EQ(boxes[0].text, "n must be finite") << refused;
+        EXPECT_EQ(boxes[0].text, why) << refused;
         EXPECT_EQ(boxes[0].caption, "Input Error");
         const auto prompts = session.events(Event::Kind::Prompt);
         ASSERT_EQ(prompts.size(), 2u);

@@ -152,13 +152,13 @@ TEST_F(MonteCarloCommands, WithoutADistributionTheCommandsSayWhy) {
     }
 }
 
-// 25.7 simulations run 25 (files 0..25); a level of 68 is named and asked
+// 25 simulations write files 0..25; a level of 68 is named and asked
 // again; another level writes its band; Cancel ends with the measured data's
 // distribution and no band.
 TEST_F(MonteCarloCommands, DistributionsSeriesWithItsLevelLoop) {
     LoadTwoSpecies();
     session.answer(platform::IdYes, "only arising from the distribution and regularization")
-        .enter("25.7")
+        .enter("25")
         .enter("68")
         .enter("0.68")
         .choose({Path()})

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/data_states_fixture.h"
+#include "state/model_params.h"
 
 namespace {
 
@@ -138,12 +139,29 @@ const QuantityPrompt kPrompts[] = {
      [](Session& s) { Shown(3)(s.choose({s.tempFolder() + "/data.xp"})); },
      "optical pathlength (cm)",
      "the optical pathlength must be finite, at least 0.001 and at most 10", kNotAnAmount},
-    {"SortedEqExtinction", 579, DataState::Equilibrium,
+    {"SortedEqExtinction",
+     579,
+     DataState::Equilibrium,
      [](Session& s) {
          Shown(2)(s.choose({s.tempFolder() + "/eq.ra1"}).answer(IdYes, "make xp files?"));
      },
      "molar extinction coefficient A",
-     "extinction coefficient A must be finite, above 0 and at most 1e+12", kNotAnAmount},
+     "extinction coefficient A must be finite, at least 0 and at most 1e+12",
+     {"1e30", "-1", "5\x01\x07", "5 junk"}},
+    // The cell of the model is taken: its rotor speed, mass, vbar, density,
+    // temperature and s are offered.
+    {"BroadeningRatio", 889, DataState::Nothing,
+     [](Session& s) {
+         Meniscus.fValue = 6.2f;
+         Bottom.fValue = 7.2f;
+         Shown(6)(s);
+     },
+     "enter ratio delta-s/s", "the ratio delta-s/s must be finite, above 0 and at most 10",
+     kNotAnAmount},
+    {"ExportViscosity", 577, DataState::Velocity,
+     [](Session& s) { Shown(1)(s.choose({s.tempFolder() + "/data.xp"})); },
+     "buffer viscosity (cPoise)",
+     "the buffer viscosity in cP must be finite, at least 0.01 and at most 10000", kNotAnAmount},
 };
 
 class QuantityPrompts : public DataStatesFixture,

@@ -40,7 +40,7 @@ class PreferenceCommands : public ShellFixture {
 };
 
 TEST_F(PreferenceCommands, ThreadCountsAreSetAndStored) {
-    session.answer(IdYes, "Use Multiple Threads?").enter("4").enter("3.7");
+    session.answer(IdYes, "Use Multiple Threads?").enter("4").enter("3");
     session.answer(IdYes, "save as default setting?");
     Command(648);
     EXPECT_EQ(bUseMultipleThreads, 1);

@@ -91,6 +91,10 @@ const Refusal kRefusals[] = {
      {"5.9", "9.8"},
      "the right transition at 9.8 cm would scale every radius by 3: a radial calibration is not "
      "off by more than a factor of 2, the scale must lie between 0.5 and 2"},
+    {"radii scaled beyond any number",
+     {"5.9", "1e30"},
+     "the right transition at 1e+30 cm would scale every radius by 7.69231e+29: a radial "
+     "calibration is not off by more than a factor of 2, the scale must lie between 0.5 and 2"},
 };
 
 class RadialCalibrationRefusals : public RadialCalibration,
@@ -112,7 +116,7 @@ TEST_P(RadialCalibrationRefusals, NameTheFieldAndChangeNoScan) {
     EXPECT_EQ(boxes[1].caption, "Input Error");
     const auto prompts = session.events(Event::Kind::Prompt);
     ASSERT_EQ(prompts.size(), r.answers.size() + 1);
-    EXPECT_EQ(std::stod(prompts.back().initial), std::stod(r.answers.back()));
+    EXPECT_EQ(prompts.back().initial, r.answers.back());
     EXPECT_TRUE(ScanBytes() == before);
     EXPECT_FALSE(session.shownBox("save new data?"));
 }

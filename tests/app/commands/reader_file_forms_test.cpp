@@ -25,6 +25,7 @@
 #include "numerics/ccurve.h"
 #include "numerics/cvector.h"
 #include "numerics/matrix_file.h"
+#include "numerics/text_file.h"
 #include "state/preference_settings.h"
 #include "tests/support/dls_text.h"
 
@@ -321,6 +322,18 @@ TEST_F(ReaderFileForms, AFileAReaderCannotTakeIsSaidWithWhy) {
              LoadByCommand({folder + "s1.ra1", folder + "s2.ra1"});
          },
          {folder + "s2.ra1", "line 4: 6.0200? holds a NUL byte"}},
+        {"a scan saved as UTF-16 text",
+         [&] {
+             std::string utf16 = "\xFF\xFE";
+             for (const char c : VelocityScanText(1000)) {
+                 utf16 += c;
+                 utf16 += '\0';
+             }
+             WriteBytes(folder + "s1.ra1", VelocityScanText(1000));
+             WriteBytes(folder + "s2.ra1", utf16);
+             LoadByCommand({folder + "s1.ra1", folder + "s2.ra1"});
+         },
+         {folder + "s2.ra1", kUtf16Text}},
         {"an empty light-scattering file",
          [&] {
              WriteBytes(folder + "e.dlsdat", "");

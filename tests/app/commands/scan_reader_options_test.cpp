@@ -31,8 +31,8 @@ TEST_F(SetNColumns, AnswersToThePrompt) {
         bool on;
         int columns;
         bool refused;
-    } cases[] = {{"4", true, 4, false},      {"3.9", true, 3, false}, {nullptr, false, 2, false},
-                 {"1", false, 2, true},      {"-3", false, 2, true},  {"1e9", false, 2, true},
+    } cases[] = {{"4", true, 4, false},      {"3", true, 3, false},  {nullptr, false, 2, false},
+                 {"1", false, 2, true},      {"-3", false, 2, true}, {"1e9", false, 2, true},
                  {"1000", true, 1000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry ? c.entry : "cancel");

@@ -132,7 +132,7 @@ TEST_F(SerialFitByCell, EachCellIsFittedOnItsOwnScansAndAMissingCellIsSkipped) {
         .answer(IdYes, "incremental cell number?")
         .answer(IdNo, "incremental highest subdirectory?")
         .enter("1")
-        .enter("3.7")
+        .enter("3")
         .answer(IdYes, "fit each set?")
         .answer(IdNo, "restore previous params if available?");
     Command(593);

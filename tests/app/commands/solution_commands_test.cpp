@@ -314,7 +314,7 @@ TEST_F(SolutionCommands, TogglesSetTheirMarksAndValues) {
     EXPECT_FLOAT_EQ(fFluoSpikeThreshold, 100);
     EXPECT_TRUE(menu().isChecked(247));
 
-    session.enter("2.7").enter("1.5");
+    session.enter("2").enter("1.5");
     Command(219);
     EXPECT_EQ(nInitialPolyOrder, 2);
     EXPECT_FLOAT_EQ(fInitialExtrapFactor, 1.5f);
@@ -381,7 +381,7 @@ TEST_F(Parameterization, FitMandSConvertsBySvedbergAndBack) {
     Command(217);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "assuming t = 20 'C");
-    EXPECT_EQ(Boxes()[0].caption, "");
+    EXPECT_EQ(Boxes()[0].caption, "Fit M and s");
     EXPECT_FLOAT_EQ(fRT, 8.314e7f * 293.0f);
     EXPECT_EQ(FitControl.bParamsAsM, 1);
     EXPECT_TRUE(menu().isChecked(217));

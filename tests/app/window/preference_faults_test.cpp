@@ -121,9 +121,9 @@ TEST_F(PreferenceFaults, WithTheConfigurationFolderReadOnlyEverySaveSaysItFailed
         c.script(session);
         Command(c.id);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        // One box: the folder and the system's reason.
+        // One box: the file and the system's reason.
         EXPECT_EQ(BoxesWith("could not"),
-                  (std::vector<std::string>{"could not save settings in " + szSettingsFolder +
+                  (std::vector<std::string>{"could not save settings in " + szPrefsFile +
                                             ": Permission denied"}))
             << session.transcriptText();
     }

@@ -73,14 +73,16 @@ TEST(ReadOnlySettingsFolder, StartUpSaysItOnceAndEachLaterSaveOnce) {
         EXPECT_EQ(BoxTexts(session), expected) << session.transcriptText();
         EXPECT_FALSE(fs::exists(szPrefsFile));
 
-        // Play Sounds, saved as the default: one box, the same words.
+        // Play Sounds, saved as the default: one box, naming the file.
         session.clearTranscript();
         session.answer(platform::IdYes, "Play Sounds?")
             .answer(platform::IdYes, "save as default setting?");
         windowmessages::PostCode(session, *app.MainWindow(), platform::Msg::Command, 594);
         EXPECT_EQ(session.pendingAnswers(), 0u);
         EXPECT_EQ(BoxTexts(session),
-                  (std::vector<std::string>{"Play Sounds?", "save as default setting?", said}))
+                  (std::vector<std::string>{
+                      "Play Sounds?", "save as default setting?",
+                      "could not save settings in " + szPrefsFile + ": Permission denied"}))
             << session.transcriptText();
     }
 }
