@@ -11,7 +11,7 @@ struct ContiModelValues {
     int item = 0;  // the model's command; 0: none
     float min = 0, max = 0;
     float slot3 = 0, slot11 = 0;
-    int floated3 = 0, floated11 = 0;
+    int floated11 = 0;  // slot 3's flag chooses the grid file, no fit
 };
 
 struct ContiModelsLeftRecord {

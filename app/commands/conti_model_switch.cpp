@@ -44,7 +44,6 @@ ContiModelValues Current(const ContiSlotMeaning* row) {
                             .max = fContiMax,
                             .slot3 = ModelParams.pValue[3],
                             .slot11 = ModelParams.pValue[11],
-                            .floated3 = ModelParams.pFloated[3],
                             .floated11 = ModelParams.pFloated[11]};
     // The frictional ratio of slot 11 is the grid's setting with its fit
     // switch, which the slot mirrors.
