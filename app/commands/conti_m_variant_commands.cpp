@@ -1,12 +1,11 @@
 // The c(M) variants with prior knowledge: an invariant D (the distribution
 // becomes one of buoyant masses), a power law s(M) and a vbar(M) relation.
-// Each selects c(M) through the base step, taking over the range as c(M)
-// does, and then its own relation; a
-// relation whose values the user does not give is switched off again,
-// leaving plain c(M).
+// Each selects c(M) through the base step and then its own relation, taking
+// its range and slots by the switch rule; a relation whose values the user
+// does not give is switched off again, leaving plain c(M).
 #include <cmath>
 
-#include "app/commands/conti_range.h"
+#include "app/commands/conti_model_switch.h"
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "numerics/number_prompts.h"
@@ -44,26 +43,24 @@ constexpr NumberField kMassScaleField{.name = "the M-scale s", .low = -30, .high
 }  // namespace
 
 void TXLAWindow::CmModelCMInvariantD() {
-    const HeldRange held = HoldRange();
+    const ContiModelValues left = LeaveContiModel();
     if (RefusedForDlsData() || !ContinuousBaseStep()) {
         return;
     }
-    // Its grid holds buoyant masses, which no s converts to without the D
-    // the user has yet to enter.
-    TakeMassRange(held, false);
     bModelCMInvariantD = 1;
     bModelContiV = 0;
+    EnterContiModel(left);
     CheckItem(277, true);
     platform::messageBox("distribution will be c(Mbuoyant)", "");
 }
 
 void TXLAWindow::CmModelPowerLawSM() {
-    const HeldRange held = HoldRange();
+    const ContiModelValues left = LeaveContiModel();
     if (RefusedForDlsData() || !ContinuousBaseStep()) {
         return;
     }
-    TakeMassRange(held, true);
     bModelPowerLaw = 1;
+    EnterContiModel(left);
     CheckItem(278, true);
     double a = dPowerLawA;
     double b = dPowerLawB;
@@ -83,12 +80,12 @@ void TXLAWindow::CmModelPowerLawSM() {
 }
 
 void TXLAWindow::CmModelCMVbarPrior() {
-    const HeldRange held = HoldRange();
+    const ContiModelValues left = LeaveContiModel();
     if (RefusedForDlsData() || !ContinuousBaseStep()) {
         return;
     }
-    TakeMassRange(held, true);
     bModelVbarM = 1;
+    EnterContiModel(left);
     CheckItem(279, true);
     platform::messageBox("using vbar(M)= v0 + a*[(M/10^s)]^1/3", "");
     double v0 = dVbarOfMOffset;

@@ -1,6 +1,6 @@
 // The commands of the c(s) variants: each runs its row of the variant table
 // through the shared selection sequence.
-#include "app/commands/conti_range.h"
+#include "app/commands/conti_model_switch.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
@@ -63,30 +63,6 @@ bool Selected(const ContiSVariant& v) {
     return *v.flag || (v.flagByMass != nullptr && *v.flagByMass);
 }
 
-// The variant's range from the one held before it was chosen; a re-made
-// plot has set the limits of a kept range already.
-void TakeVariantRange(const ContiSVariant& v, const HeldRange& held, bool limitsFromPlot) {
-    switch (v.range) {
-        case VariantRange::Kept:
-            if (!limitsFromPlot) {
-                TakeHeldRange(held, v.unit, held.min, held.max);
-            }
-            return;
-        case VariantRange::Default:
-            TakeSRange(v.defaultMin, v.defaultMax, held.unit);
-            return;
-        case VariantRange::InvariantD:
-            if (RangeHoldsMassesToConvert(held.unit)) {
-                fContiMin = 1.0f;
-                fContiMax = 10.0f;
-            } else {
-                fContiMin = v.defaultMin;
-                fContiMax = v.defaultMax;
-            }
-            return;
-    }
-}
-
 }  // namespace
 
 VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
@@ -98,21 +74,14 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
         return VariantOutcome::AlreadySelected;
     }
     const std::uint8_t before = *v.flagBeforeBase;
-    // Switching from another continuous model, the base step re-plots for
-    // c(M) and, with no distribution on screen, puts c(M)'s default mass
-    // range in place of the range the user left. The variant takes its range
-    // from the stored one below, so that range is kept across the base step.
-    const bool fromContinuous = bModelContinuous != 0;
-    const HeldRange held = HoldRange();
+    // The range and slots the user leaves, before the base step re-plots
+    // anything: the variant takes its own from them below.
+    const ContiModelValues left = LeaveContiModel();
     *v.flagBeforeBase = 1;
     if (!ContinuousBaseStep()) {
         // The help prompt: the selection stays as it was.
         *v.flagBeforeBase = before;
         return VariantOutcome::Ended;
-    }
-    if (fromContinuous) {
-        fContiMin = held.min;
-        fContiMax = held.max;
     }
     for (int id : {235, 275, v.siblings[0], v.siblings[1]}) {
         if (id != 0) {
@@ -129,18 +98,13 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
         CheckItem(217, true);
     }
     *(v.flagByMass != nullptr && FitControl.bParamsAsM ? v.flagByMass : v.flag) = 1;
-    // A distribution on screen is re-made over the abscissa of the variant
-    // and the grid limits follow it; without one the range is left to the
-    // step below, so that a range of the other unit is converted rather than
-    // replaced.
-    const bool limitsFromPlot = pContiDistPlot && !bDistribution2DShown;
+    // A distribution on screen is re-made over the abscissa of the variant.
     if (pContiDistPlot) {
         bModelCommandReplot = 1;
         PlotDistribution(CurrentDistributionPlotArrays());
         bModelCommandReplot = 0;
     }
-    TakeVariantRange(v, held, limitsFromPlot);
-    CopyContiRangeToSlots();
+    EnterContiModel(left);
     v.presets();
     KeepModelSlots();
     return VariantOutcome::Selected;

@@ -123,18 +123,15 @@ void PresetFMScaling() {
 }
 
 using enum VariantRefusal;
-using enum VariantRange;
 
 // Each row names only what differs from the plain variant: the flag set
-// before the base step is bModelContinuousInS, no refusal, no siblings, the
-// default range 2 to 20 S.
+// before the base step is bModelContinuousInS, no refusal, no siblings.
 const ContiSVariant kVariants[] = {
     {.item = 585,
      .flag = &bModelContiSDiscreteFromEst,
      .refusal = NeedsPlainContiSRun,
      .siblings = {531, 587},
      .massAndS = true,
-     .range = Kept,
      .presets = PresetDiscreteFromEstimates},
     {.item = 587,
      .flag = &bModelContiSMsTable,
@@ -145,25 +142,20 @@ const ContiSVariant kVariants[] = {
      .flag = &bModelContiSPlusDiscrete,
      .flagByMass = &bDiscreteComponentByMass,
      .siblings = {585, 587},
-     .defaultMin = 0,
      .presets = PresetPlusDiscrete},
-    {.item = 514, .flag = &bModelConformational, .defaultMin = 0, .presets = PresetConformational},
-    {.item = 548, .flag = &bModelBimodal, .defaultMin = 0, .presets = PresetBimodal},
+    {.item = 514, .flag = &bModelConformational, .presets = PresetConformational},
+    {.item = 548, .flag = &bModelBimodal, .presets = PresetBimodal},
     {.item = 526,
      .flag = &bModelContiSInvariantD,
      .flagBeforeBase = &bModelContiSInvariantD,
-     .range = InvariantD,
      .presets = PresetInvariantD},
     {.item = 521,
      .flag = &bModelLinearRods,
      .flagBeforeBase = &bModelLinearRods,
      .presets = PresetLinearRods},
-    {.item = 870,
-     .flag = &bModelBimodalPlusDiscrete,
-     .defaultMin = 0,
-     .presets = PresetBimodalPlusDiscrete},
+    {.item = 870, .flag = &bModelBimodalPlusDiscrete, .presets = PresetBimodalPlusDiscrete},
     {.item = 602, .flag = &bModelFixFf0FloatVbar, .presets = PresetFixFf0FloatVbar},
-    {.item = 872, .flag = &bModelScalingLaw, .defaultMin = 0.5f, .presets = PresetScalingLaw},
+    {.item = 872, .flag = &bModelScalingLaw, .presets = PresetScalingLaw},
     {.item = 603, .flag = &bModelWormlike, .presets = PresetWormlike},
     {.item = 595,
      .flag = &bModelCsFf0,
@@ -176,13 +168,10 @@ const ContiSVariant kVariants[] = {
      .refusal = SizeAndShape,
      .siblings = {595, 0},
      .massAndS = true,
-     .defaultMin = 0.1f,
      .presets = PresetSizeAndShapePlusDiscrete},
     {.item = 887,
      .flag = &bModelFMScaling,
      .flagBeforeBase = &bSuppressDistributionPlot,
-     .unit = RangeUnit::Mass,
-     .range = Kept,
      .presets = PresetFMScaling},
 };
 

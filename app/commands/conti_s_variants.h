@@ -1,15 +1,14 @@
 // The variants of the continuous c(s) model share one selection sequence:
 // the refusals of the command, the base step, the check marks of the variant
 // and its siblings, the parameterization, the variant's flag, the quiet
-// re-plot of the distribution, the range (a molar-mass range converted to s,
-// or the variant's default) and the variant's presets. Each variant is one
+// re-plot of the distribution, the range and the slots of changing meaning
+// by the switch rule (conti_model_switch.h) and the variant's presets. Each variant is one
 // row of the table below; the command of a variant runs its row.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "app/commands/conti_range.h"
 #include "state/model_flags.h"
 
 // What a variant refuses besides light-scattering data.
@@ -21,18 +20,6 @@ enum class VariantRefusal : std::uint8_t {
     // The size-and-shape models: not with buffer mismatch, and the data
     // should be radially pre-averaged.
     SizeAndShape,
-};
-
-// The range of the grid a variant takes when the range holds no molar
-// masses to convert.
-enum class VariantRange : std::uint8_t {
-    Default,  // the row's default range
-    // The range stays, in the variant's unit: a range of the other unit
-    // converted.
-    Kept,
-    // 1 to 10 S when data are loaded and the range holds molar masses, else
-    // the row's default; never converted.
-    InvariantD,
 };
 
 struct ContiSVariant {
@@ -47,10 +34,6 @@ struct ContiSVariant {
     VariantRefusal refusal = VariantRefusal::None;
     int siblings[2] = {0, 0};  // other items unchecked (0: none)
     bool massAndS = false;     // the variant works with the M and s parameterization
-    // The unit of the variant's range: S, or molar masses (f(M)).
-    RangeUnit unit = RangeUnit::S;
-    VariantRange range = VariantRange::Default;
-    float defaultMin = 2, defaultMax = 20;  // S
     void (*presets)();
 };
 

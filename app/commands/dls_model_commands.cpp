@@ -3,6 +3,7 @@
 // I(D) (502), and the time course of I(Rh) (522). Each selects its model through the continuous
 // base step and sets its range and confidence level; Run then computes the distribution from the
 // correlation functions.
+#include "app/commands/conti_model_switch.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "fitting/model_params_transfer.h"
@@ -19,12 +20,13 @@ constexpr float kDlsConfidenceLevel = 0.55f;
 
 }  // namespace
 
-void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item, float min, float max) {
+void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item) {
     if (!bDlsData) {
         PlayInfoSound();
         platform::messageBox("need DLS data for this analysis", "ERROR");
         return;
     }
+    const ContiModelValues left = LeaveContiModel();
     // The base step takes light-scattering data only for these models.
     *flag = 1;
     if (!ContinuousBaseStep()) {
@@ -33,10 +35,7 @@ void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item, float min, 
     platform::Window& main = platform::mainWindow();
     main.checkItem(235, false);
     *flag = 1;
-    fContiMin = min;
-    fContiMax = max;
-    ModelParams.pValue[1] = fContiMin;
-    ModelParams.pValue[5] = fContiMax;
+    EnterContiModel(left);
     ModelParams.pValue[2] = kDlsConfidenceLevel;
     fConfidenceLevel = kDlsConfidenceLevel;
     KeepModelSlots();
@@ -47,12 +46,12 @@ void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item, float min, 
 }
 
 void TXLAWindow::CmModelDlsRh() {
-    SelectDlsDistribution(&bModelDlsRh, 503, 1.0f, 50.0f);
+    SelectDlsDistribution(&bModelDlsRh, 503);
 }
 
 // The window goes into slot 11, where the Parameters dialog shows it.
 void TXLAWindow::CmModelDlsRhTimeCourse() {
-    SelectDlsDistribution(&bModelDlsRhTime, 522, 1.0f, 50.0f);
+    SelectDlsDistribution(&bModelDlsRhTime, 522);
     if (bModelDlsRhTime) {
         ModelParams.pValue[11] = fDlsTimeWindow;
         KeepModelSlots();
@@ -60,5 +59,5 @@ void TXLAWindow::CmModelDlsRhTimeCourse() {
 }
 
 void TXLAWindow::CmModelDlsD() {
-    SelectDlsDistribution(&bModelDlsD, 502, 0.1f, 10.0f);
+    SelectDlsDistribution(&bModelDlsD, 502);
 }

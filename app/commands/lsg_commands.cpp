@@ -3,6 +3,7 @@
 // (950). They take the second-derivative regularization, a confidence level
 // of one standard deviation and the scans' w^2t time base, in which the
 // non-diffusing boundaries of ls-g*(s) are exact.
+#include "app/commands/conti_model_switch.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
@@ -103,6 +104,7 @@ void TXLAWindow::SelectLsgStar(const char* model) {
     if (RefusedForDlsData()) {
         return;
     }
+    const ContiModelValues left = LeaveContiModel();
     std::uint8_t tikhonovBefore = 0;
     if (!LsgBaseStep(tikhonovBefore)) {
         return;
@@ -116,7 +118,7 @@ void TXLAWindow::SelectLsgStar(const char* model) {
     bModelLsGStar = 1;
     bModelContinuousInS = 1;
     SetLsgGrid();
-    KeepModelSlots();
+    EnterContiModel(left);
     CheckItem(288, true);
     CheckItem(235, false);
 }
@@ -125,6 +127,7 @@ void TXLAWindow::CmModelLsgStarPlusDiscrete() {
     if (RefusedForDlsData()) {
         return;
     }
+    const ContiModelValues left = LeaveContiModel();
     std::uint8_t tikhonovBefore = 0;
     if (!LsgBaseStep(tikhonovBefore)) {
         return;
@@ -136,6 +139,7 @@ void TXLAWindow::CmModelLsgStarPlusDiscrete() {
     bModelLsgStarPlusDiscrete = 1;
     bModelContinuousInS = 1;
     SetLsgGrid();
+    EnterContiModel(left);
     PresetLsgDiscreteComponent();
     KeepModelSlots();
     CheckItem(539, true);

@@ -5,7 +5,7 @@
 // parameter vector and the check marks; Run and Fit then compute. The
 // equilibrium exponential model with the buoyant mass given (284) selects
 // itself and switches the noise fits on.
-#include "app/commands/conti_range.h"
+#include "app/commands/conti_model_switch.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
@@ -31,9 +31,6 @@ namespace {
 
 // Lamm grid points of the continuous models' kernels.
 constexpr int kContiGridPoints = 500;
-// The s range of c(s) where none is taken over (S).
-constexpr float kContiSDefaultMin = 0.0f;
-constexpr float kContiSDefaultMax = 15.0f;
 // Relative viscosity to poise (the viscosity of water at 20 C).
 constexpr float kWaterViscosityPoise = 0.01002f;
 
@@ -111,14 +108,18 @@ bool RefusedForDlsData() {
     return false;
 }
 
+void FillSolutionSlots() {
+    ModelParams.pValue[7] = SolutionParams.fBufferDensity;
+    ModelParams.pValue[12] = SolutionParams.fRelViscosity * kWaterViscosityPoise;
+    ModelParams.pValue[4] = SolutionParams.fHydration;
+}
+
 void FillContinuousSlots() {
     ModelParams.pValue[9] = fContiResolution;
     ModelParams.pValue[11] = fContiFf0;
     ModelParams.pFloated[11] = bContiFf0Floated;
     ModelParams.pValue[3] = SolutionParams.fVbar;
-    ModelParams.pValue[7] = SolutionParams.fBufferDensity;
-    ModelParams.pValue[12] = SolutionParams.fRelViscosity * kWaterViscosityPoise;
-    ModelParams.pValue[4] = SolutionParams.fHydration;
+    FillSolutionSlots();
     ModelParams.pValue[2] = fContiConfidenceLevel;
 }
 
@@ -212,9 +213,8 @@ bool TXLAWindow::ContinuousBaseStep() {
             return true;
         }
         bModelContinuousInS = 0;
-        // The plot is re-made over the molar masses and the grid limits
-        // follow it (without a plot they become the default mass range), so
-        // that an s range never stands as the c(M) range.
+        // The plot is re-made over the molar masses; the model command
+        // takes the range by the switch rule after this step.
         PlotDistribution(CurrentDistributionPlotArrays());
         CopyContiRangeToSlots();
         CheckItem(235, true);
@@ -228,12 +228,6 @@ bool TXLAWindow::ContinuousBaseStep() {
         CheckItem(275, false);
         bConstantInitialDist = 1;
         bExpInitialDist = 0;
-        // s limits become molar masses where the solution has a vbar: the
-        // sphere of s has no mass without one.
-        if (fContiMin < 100.0f && !bDlsData && !bAltScanFormat && SolutionParams.fVbar > 0) {
-            fContiMin = CalculateM(fContiMin);
-            fContiMax = CalculateM(fContiMax);
-        }
         CopyContiRangeToSlots();
         FillContinuousSlots();
         bContiGridSizeOverride = 1;
@@ -249,9 +243,9 @@ bool TXLAWindow::ContinuousBaseStep() {
 }
 
 void TXLAWindow::CmModelContiM() {
-    const HeldRange held = HoldRange();
+    const ContiModelValues left = LeaveContiModel();
     if (ContinuousBaseStep()) {
-        TakeMassRange(held, true);
+        EnterContiModel(left);
     }
 }
 
@@ -259,6 +253,7 @@ void TXLAWindow::CmModelContiS() {
     if (RefusedForDlsData()) {
         return;
     }
+    const ContiModelValues left = LeaveContiModel();
     if (!bModelContinuous || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete) {
         bModelContinuousInS = 1;
         if (!ContinuousBaseStep()) {
@@ -269,13 +264,9 @@ void TXLAWindow::CmModelContiS() {
         bModelLsgStarPlusDiscrete = 0;
         CheckItem(539, false);
         bModelContinuousInS = 1;
-        // The base step left the molar masses of c(M) or of the re-made plot.
-        TakeSRange(kContiSDefaultMin, kContiSDefaultMax, RangeUnit::None);
-        CopyContiRangeToSlots();
-        KeepModelSlots();
+        EnterContiModel(left);
         return;
     }
-    const HeldRange held = HoldRange();
     for (int id : {277, 278, 279, 950, 288, 235}) {
         CheckItem(id, false);
     }
@@ -293,17 +284,12 @@ void TXLAWindow::CmModelContiS() {
         }
     }
     bModelContinuousInS = 1;
-    // A distribution on screen is re-made over the s of its grid points, and
-    // the grid limits follow it; without one the range is taken over, the
-    // molar masses of c(M) as the s of its ends.
+    // A distribution on screen is re-made over the s of its grid points.
     if (pContiDistPlot && !bDistribution2DShown) {
         bModelCommandReplot = 1;
         PlotDistribution(CurrentDistributionPlotArrays());
         bModelCommandReplot = 0;
-    } else {
-        TakeHeldRange(held, RangeUnit::S, kContiSDefaultMin, kContiSDefaultMax);
     }
-    CopyContiRangeToSlots();
-    KeepModelSlots();
+    EnterContiModel(left);
     platform::mainWindow().invalidate(true);
 }

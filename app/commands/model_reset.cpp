@@ -1,5 +1,6 @@
 // The common reset of the model flags that every model command performs
 // before it selects its own model, and the c(M) test of the selection.
+#include "app/commands/conti_model_switch.h"
 #include "app/commands/model_selection.h"
 #include "app/hooks/model_reset_hooks.h"
 #include "app/window/txla_window.h"
@@ -90,6 +91,7 @@ void TXLAWindow::SwitchOffAutoTimesFromW2t() {
 }
 
 void TXLAWindow::ResetModelFlags() {
+    NoteContiModelLeft();
     SwitchOffAutoTimesFromW2t();
     bDataChanged = 1;
     bAutoFEAlgorithm = 1;

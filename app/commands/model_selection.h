@@ -29,6 +29,9 @@ void StokesRadiiToDiffusion();
 // frictional ratio with its flag (11), vbar (3), buffer density (7),
 // viscosity in poise (12), hydration (4) and confidence level (2).
 void FillContinuousSlots();
+// The solution values into their slots: buffer density (7), viscosity in
+// poise (12) and hydration (4).
+void FillSolutionSlots();
 // The grid range into slots 1 (minimum) and 5 (maximum).
 void CopyContiRangeToSlots();
 // The second-derivative (Tikhonov-Phillips) regularization on, with its

@@ -1,7 +1,7 @@
 // The continuous distributions of a zone-loaded sample: c(s) (511) and
 // ls-g*(s) (510). The sample starts as a lamella on the solvent at the
 // meniscus; the lamella width is fitted with the distribution.
-#include "app/commands/conti_range.h"
+#include "app/commands/conti_model_switch.h"
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -44,6 +44,7 @@ void TXLAWindow::CmModelZoneContiS() {
         return;
     }
     ResetModelFlags();
+    const ContiModelValues left = LeaveContiModel();
     bModelContinuousInS = bModelZoneContiS = bModelZone = 1;
     if (!ContinuousBaseStep()) {
         return;
@@ -52,8 +53,7 @@ void TXLAWindow::CmModelZoneContiS() {
     CheckItem(235, false);
     CheckItem(275, false);
     CheckItem(511, true);
-    TakeSRange(2.0f, 20.0f, RangeUnit::None);
-    CopyContiRangeToSlots();
+    EnterContiModel(left);
     FitLamellaWidth();
     bConstantInitialDist = 1;
     bExpInitialDist = 0;

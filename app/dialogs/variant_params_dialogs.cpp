@@ -180,7 +180,13 @@ const std::vector<VariantDialogRow>& Rows() {
         {332, "Continuous c(s) for linear rods", "s", {{419, "mass per length", 2, 0}}, {416}, {}},
         {538, "least-squares g*(s) with 1 discrete component", "s", kDiscreteSpeciesFields, {}, {}},
         {319, "least-squares g*(s)", "s", {}, {}, {}},
-        {321, "Continuous Buoyant Mass Distribution c(Mb) with Prior D", "Mb", {}, {}, {}},
+        // Slot 11 holds the invariant D, not a frictional ratio.
+        {321,
+         "Continuous Buoyant Mass Distribution c(Mb) with Prior D",
+         "Mb",
+         {{419, "D (1e-7 cm^2/s)", 2, 0}, {416, "fit D", 2, 1}},
+         {},
+         {}},
     };
     return rows;
 }

@@ -27,6 +27,7 @@
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
+#include "state/conti_models_left.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "state/serial_fit.h"
@@ -104,6 +105,8 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
 }
 
 void TXLAWindow::SetupWindow() {
+    // The continuous models the user leaves are remembered for this session.
+    ContiModelsLeft = {};
     SetCheckMarksFromSettings();
     CheckPlotHelperPrograms(platform::mainWindow());
     CountSoundVariants();

@@ -659,9 +659,9 @@ class TXLAWindow : public platform::WindowHandler {
     // The base step of the ls-g*(s) models, which keeps the second-derivative
     // regularization when it was on (tikhonovBefore tells whether it was).
     bool LsgBaseStep(std::uint8_t& tikhonovBefore);
-    // The common steps of 503 and 502: the model's flag and item, its range
-    // (nm or 1e-7 cm^2/s).
-    void SelectDlsDistribution(std::uint8_t* flag, int item, float min, float max);
+    // The common steps of 503, 502 and 522: the model's flag and item, its
+    // range (nm or 1e-7 cm^2/s) by the switch rule.
+    void SelectDlsDistribution(std::uint8_t* flag, int item);
     // Switches the ls-g*(s) command's automatic time base back, once.
     void SwitchOffAutoTimesFromW2t();
     bool RepairVariationLimit(float& limit, float newLimit, const char* question);

@@ -11,6 +11,7 @@
 #include "data/scan_file.h"
 #include "data/speed_steps.h"
 #include "lamm/global_solver_arrays.h"
+#include "state/conti_models_left.h"
 #include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"
 #include "state/lamm_option_settings.h"
@@ -62,6 +63,7 @@ class ModelGlobalsGuard {
     KeepArray<float, 5> extraValue_{pExtraValue};
     KeepArray<std::int32_t, 5> extraFloated_{pExtraFloated};
     KeepArray<float, 5> loading_{fSpeciesLoading};
+    Keep<ContiModelsLeftRecord> modelsLeft_{ContiModelsLeft};
     Keep<FitParam, FitParam, FitParam, ModelParamsRecord, DiscreteSpeciesRecord, ExtraPair,
          ExtraPair, ExtraPair, ExtraPair, float, std::uint8_t, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, FitControlRecord,

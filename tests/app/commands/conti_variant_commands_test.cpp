@@ -26,6 +26,7 @@
 #include "fitting/simulation_hooks.h"
 #include "state/association_params.h"
 #include "state/buffer_sed_params.h"
+#include "state/conti_models_left.h"
 #include "state/continuous_model_settings.h"
 #include "state/distribution_plot_axes.h"
 #include "state/model_params.h"
@@ -142,8 +143,8 @@ const std::vector<VariantCase>& VariantCases() {
         {585,
          &bModelContiSDiscreteFromEst,
          {531, 587},
-         -1,
-         -1,
+         2,
+         20,
          true,
          {{10, 350}, {6, 0.34f}, {20, -8}, {21, -8}}},
     };
@@ -172,11 +173,12 @@ TEST_F(ContiVariantCommands, EachVariantSelectsItselfFromEveryStart) {
                 fContiMax = 500000;
                 fContiFf0 = 1.2f;
                 bContiFf0Floated = 1;
+                // No continuous model left before, as at the start.
+                ContiModelsLeft = {};
                 if (data) {
                     LoadHeaders({4.0f, 20.0f});
                 }
                 StartFrom(start);
-                const float startMin = fContiMin, startMax = fContiMax;
                 Command(c.item);
                 EXPECT_EQ(*c.flag, 1);
                 EXPECT_EQ(bModelContinuous, 1);
@@ -202,21 +204,14 @@ TEST_F(ContiVariantCommands, EachVariantSelectsItselfFromEveryStart) {
                     EXPECT_FLOAT_EQ(ModelParams.pValue[3], SolutionParams.fVbar);
                 }
                 // The molar-mass range of the start or of c(M) is converted
-                // to s with data loaded; the s range c(s) left is kept where
-                // the variant keeps the range, else it gives way to the
-                // variant's default. The variant that keeps the range keeps
-                // the start range of a discrete model as it is, and c(M)'s
-                // masses when there are no scans to convert them at.
-                const bool massRange = data && start != 1;
-                if (c.min < 0 && !(massRange && start == 2)) {
-                    EXPECT_EQ(fContiMin, startMin);
-                    EXPECT_EQ(fContiMax, startMax);
-                } else if (massRange && c.item == 526) {
-                    EXPECT_EQ(fContiMin, 1.0f);
-                    EXPECT_EQ(fContiMax, 10.0f);
-                } else if (massRange) {
+                // to s with data loaded, the s range of c(s) taken over;
+                // without data to convert at, the variant takes its default.
+                if (data) {
                     EXPECT_NEAR(fContiMin, SphereS(10000), SphereS(10000) * 0.002);
                     EXPECT_NEAR(fContiMax, SphereS(500000), SphereS(500000) * 0.002);
+                } else if (start == 1) {
+                    EXPECT_EQ(fContiMin, 0.0f);
+                    EXPECT_EQ(fContiMax, 15.0f);
                 } else {
                     EXPECT_EQ(fContiMin, c.min);
                     EXPECT_EQ(fContiMax, c.max);
@@ -553,6 +548,10 @@ TEST_F(ContiVariantCommands, RunOfEachVariantGivesAFiniteDistribution) {
         for (const NamedFlag& f : AllModelFlags()) {
             *f.flag = 0;
         }
+        // As at the start: no continuous model left before, c(M)'s range.
+        ContiModelsLeft = {};
+        fContiMin = 10000;
+        fContiMax = 500000;
         StartFrom(0);
         c.answers();
         Command(c.item);

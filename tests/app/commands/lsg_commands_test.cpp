@@ -9,6 +9,7 @@
 
 #include "app/commands/model_selection.h"
 #include "app/model_flags_fixture.h"
+#include "app/one_species_scans.h"
 #include "data/data_set.h"
 #include "data/speed_steps.h"
 #include "state/continuous_model_settings.h"
@@ -71,8 +72,10 @@ TEST_F(LsgCommands, LsgStarSelectsItsGridTikhonovAndTheW2tTimeBase) {
     EXPECT_FLOAT_EQ(ModelParams.pValue[2], 0.683f);
     EXPECT_FLOAT_EQ(fConfidenceLevel, 0.683f);
     EXPECT_EQ(ModelParams.pValue[9], 100.0f);
-    EXPECT_EQ(ModelParams.pValue[1], 1.0f);
-    EXPECT_EQ(ModelParams.pValue[5], 20.0f);
+    // The start's molar masses (c(M), 10000 to 500000 g/mol) as the s of
+    // their ends.
+    EXPECT_NEAR(ModelParams.pValue[1], one_species::SOfMass(10000), 2e-3);
+    EXPECT_NEAR(ModelParams.pValue[5], one_species::SOfMass(500000), 2e-2);
     EXPECT_EQ(bTimesFromW2t, 1);
     EXPECT_EQ(bAutoTimesFromW2t, 1);
     EXPECT_NEAR(pScanHeaders[1].dTime, 1000.0, 1e-6);

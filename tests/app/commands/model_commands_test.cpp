@@ -179,19 +179,23 @@ TEST_F(ModelCommands, CofMChosenTwiceKeepsEverything) {
 }
 
 TEST_F(ModelCommands, CofMFromADiscreteModelSetsItsSlotsAndSolver) {
+    // The range the discrete model finds is the one the continuous model
+    // left before it had: c(s)'s s range or c(M)'s masses.
     struct Case {
         const char* name;
+        int left;
         float min, max;
         float expectedMin, expectedMax;
     } cases[] = {
-        {"an s range is converted to masses", 0, 15, CalculateM(0), CalculateM(15)},
-        {"a mass range is kept", 10000, 500000, 10000, 500000},
+        {"an s range is converted to masses", 275, 0, 15, CalculateM(0), CalculateM(15)},
+        {"a mass range is kept", 235, 10000, 500000, 10000, 500000},
     };
     for (const Case& c : cases) {
-        bModelContinuous = 0;
-        bModelDiscreteSpecies = 1;
+        Command(c.left);
         fContiMin = c.min;
         fContiMax = c.max;
+        Command(198);
+        ASSERT_EQ(bModelContinuous, 0) << c.name;
         bClaverie = 1;
         bMovingHat = 0;
         Command(235);
@@ -213,16 +217,18 @@ TEST_F(ModelCommands, CofMFromADiscreteModelSetsItsSlotsAndSolver) {
 }
 
 // c(s) after c(M) with its distribution on screen re-makes the plot over the
-// s of the grid points, quietly, and takes their range.
-TEST_F(ModelCommands, CofSFromAShownCofMTakesTheSOfItsGridPoints) {
+// s of the grid points, quietly; the range is c(M)'s converted, which takes
+// the scans' temperature: without scans c(s)'s default, whatever the plot
+// shows.
+TEST_F(ModelCommands, CofSFromAShownCofMReplotsOverTheSOfItsGridPoints) {
     Command(235);
     ShowFivePointDistribution();
     ASSERT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
     session.clearTranscript();
     Command(275);
     EXPECT_EQ(bModelContinuousInS, 1);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 1);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 5);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 0);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 15);
     ASSERT_NE(pContiDistPlot, nullptr);
     EXPECT_EQ(pContiDistPlot->szXLabel, "sed coefficient [S]");
     EXPECT_TRUE(session.events(Event::Kind::Box).empty());
@@ -286,9 +292,9 @@ TEST_F(ModelCommands, CofSFromCofMTakesTheSOfTheMassRange) {
     }
 }
 
-// c(M) after c(s) never takes the s range as its mass range: without a
-// distribution the masses of the range's ends, with one the masses of its
-// grid points, over which the plot is re-made.
+// c(M) after c(s) never takes the s range as its mass range: with or
+// without a distribution on screen (over whose grid points' masses the plot
+// is re-made) the masses of the range's ends.
 TEST_F(ModelCommands, CofMFromCofSTakesAMassRange) {
     SolutionParams = SolutionParamsRecord{};
     fContiFf0 = 1.2f;
@@ -306,8 +312,8 @@ TEST_F(ModelCommands, CofMFromCofSTakesAMassRange) {
     ShowFivePointDistribution();
     session.clearTranscript();
     Command(235);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 10000);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 50000);
+    EXPECT_EQ(ModelParams.pValue[1], 0.0f);
+    EXPECT_NEAR(ModelParams.pValue[5], SphereMass(15), 0.003 * SphereMass(15));
     ASSERT_NE(pContiDistPlot, nullptr);
     EXPECT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
     EXPECT_TRUE(session.shownBox("may need to recalculate before integrating distribution data"));

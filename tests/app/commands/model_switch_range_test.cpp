@@ -4,9 +4,9 @@
 // for: a range taken over keeps its meaning. An s range becomes the molar
 // masses of its ends for c(M) and its variants, a molar-mass range the s of
 // its ends for c(s) and its variants, with or without a Run before the
-// switch; the variants that set a range of their own take it from an s
-// range, choosing the model once more changes nothing, and Run computes
-// c(s) or c(M) on a grid over the range offered.
+// switch; an s range stays an s range and a range of another quantity gives
+// way to the model's default; choosing the model once more changes nothing,
+// and Run computes c(s) or c(M) on a grid over the range offered.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,29 +72,28 @@ void PrintTo(const Order& order, std::ostream* out) {
 
 const std::vector<Order>& Orders() {
     static const std::vector<Order> orders = {
-        // c(s,ff0): a molar-mass range converted, an s range giving way to
-        // the model's default of 2 to 20 S. The start model leaves c(M)'s
-        // start range, 10000 to 500000 Da.
+        // c(s,ff0): a molar-mass range converted, an s range taken over.
+        // The start model leaves c(M)'s start range, 10000 to 500000 Da.
         {"SizeShapeAfterTheStartModel", {}, kSizeShape, SOfMass(10000), SOfMass(500000)},
         {"SizeShapeAfterCofM",
          {{kContiM, "20000", "300000"}},
          kSizeShape,
          SOfMass(20000),
          SOfMass(300000)},
-        {"SizeShapeAfterCofS", {{kContiS, "0", "10"}}, kSizeShape, 2, 20},
-        {"SizeShapeAfterCofSChosenFromCofM", {{kContiM}, {kContiS, "1", "12"}}, kSizeShape, 2, 20},
+        {"SizeShapeAfterCofS", {{kContiS, "0", "10"}}, kSizeShape, 0, 10},
+        {"SizeShapeAfterCofSChosenFromCofM", {{kContiM}, {kContiS, "1", "12"}}, kSizeShape, 1, 12},
         {"SizeShapeAfterItselfChosenAgain", {{kSizeShape, "1", "10"}}, kSizeShape, 1, 10},
         {"SizeShapeAfterItselfThenCofS",
          {{kSizeShape, "1", "10"}, {kContiS, "0", "10"}},
          kSizeShape,
-         2,
-         20},
+         0,
+         10},
         // c(M) and its variant after c(s), c(s,ff0) and a c(s) variant.
         {"CofMAfterSizeShapeAfterCofS",
          {{kContiS, "0.5", "12"}, {kSizeShape}},
          kContiM,
-         MassOfS(2),
-         MassOfS(20)},
+         MassOfS(0.5),
+         MassOfS(12)},
         {"CofMAfterSizeShapeRun",
          {{kSizeShape, "1", "10"}, {kRun}},
          kContiM,

@@ -1,0 +1,3 @@
+#include "state/conti_models_left.h"
+
+ContiModelsLeftRecord ContiModelsLeft;

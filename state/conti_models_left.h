@@ -1,0 +1,24 @@
+// What the user left behind in the continuous models during this session:
+// for each model (by its menu command) its grid range and its slots 3 and 11
+// as it was when another model was chosen, the model left last, and the
+// frictional ratio the last model that held one had. A model switch reads
+// them (app/commands/conti_model_switch.h); the start-up begins afresh.
+#pragma once
+
+#include <map>
+
+struct ContiModelValues {
+    int item = 0;  // the model's command; 0: none
+    float min = 0, max = 0;
+    float slot3 = 0, slot11 = 0;
+    int floated11 = 0;  // slot 3's flag chooses the grid file, no fit
+};
+
+struct ContiModelsLeftRecord {
+    std::map<int, ContiModelValues> kept;
+    ContiModelValues lastLeft;  // item 0 before any continuous model was left
+    bool frictionalRatioKnown = false;
+    float frictionalRatio = 0;
+    int frictionalRatioFloated = 0;
+};
+extern ContiModelsLeftRecord ContiModelsLeft;
