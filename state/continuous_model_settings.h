@@ -41,7 +41,10 @@ extern std::uint8_t bScalingSecondFloated;  // the f(M) variant's second floated
 extern double dPowerLawA;  // a of the power law s = a M^b
 extern double dPowerLawB;  // b of the power law s = a M^b
 
-extern double dVbarOfMOffset;     // offset of vbar(M) = offset + increment (M/10^scale)^(1/3)
+// vbar(M) = offset + increment (M/10^scale)^(1/3). The offset offered at first
+// is the vbar of a protein (0.73 ml/g, as the solution's), so that the law
+// as offered sediments in water at 20 C up to about 3 x 10^11 g/mol.
+extern double dVbarOfMOffset;     // offset of vbar(M)
 extern double dVbarOfMIncrement;  // increment of vbar(M)
 extern int iVbarOfMScale;         // decimal scale of M in vbar(M)
 
