@@ -187,6 +187,7 @@ int StartContiFit(TXLAWindow* window) {
     if (!SetupContiGrid()) {
         return -1;
     }
+    ClearRegularizationShortfall();
     bFirstEvaluationDone = 0;
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = f.nFitRounds = 0;

@@ -20,10 +20,15 @@ extern float fConfidenceLevel;
 // confidence level ended without meeting it: the level asked and the level
 // its solution reached (both chi-square ratios when the level asked is above
 // 1). stoppedShort is 0 when the level was met or no regularization ran.
+// Beside it, the non-negative solves of that regularization that ended at
+// their limit of passes, and whether the box said so already (it says so once
+// per regularization, and once per Monte-Carlo series).
 struct RegularizationShortfallRecord {
     std::uint8_t stoppedShort = 0;
     float asked = 0;
     double reached = 0;
+    int solvesAtPassLimit = 0;
+    std::uint8_t passLimitSaid = 0;
 };
 extern RegularizationShortfallRecord RegularizationShortfall;
 
