@@ -296,6 +296,24 @@ platform::Message Key(platform::Msg kind) {
     return message;
 }
 
+// Escape queued as the third simplex run starts, in a fit whose runs would
+// never agree: the restarts end there, not at their limit, and the stop is
+// recorded for the real-time update and the serial fits.
+TEST_F(ContiFit, EscapeEndsTheRestartsBeforeTheirLimit) {
+    Prepare({.scans = 6, .interval = 600, .points = 150, .spacing = 0.008}, 10, false, false);
+    Meniscus = {0, 6.0f};
+    FitControl.fRestartTolerance = -1;
+    const auto thirdRun = [] { return FitControl.nFitRounds >= 3; };
+    session.postWhen(thirdRun, Key(platform::Msg::KeyDown));
+    session.postWhen(thirdRun, Key(platform::Msg::KeyUp));
+    ASSERT_TRUE(FitContiModel(nullptr)) << session.transcriptText();
+    EXPECT_EQ(FitControl.nFitRounds, 3);
+    EXPECT_EQ(FitControl.bRestartLimitReached, 0);
+    EXPECT_EQ(bFitStoppedByUser, 1);
+    EXPECT_EQ(FitControl.bStopFit, 0);
+    EXPECT_EQ(ProgressLine().find("limit"), std::string::npos) << ProgressLine();
+}
+
 // A key pressed during an evaluation stops the fit: every later evaluation
 // returns at once, computing and showing nothing, so that the closing run is
 // the only one after it; the fit closes at the best vertex evaluated before
