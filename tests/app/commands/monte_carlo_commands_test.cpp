@@ -409,21 +409,37 @@ Shown WhatIsShown() {
 // The van Holde-Weischet transform shown and either series run on it: the
 // window shows the transform again afterwards, its plot's curves and the
 // fits as they were, and the s(app) plot the user did not ask for stays
-// away.
+// away. The same for the extrapolation of ls-g*(s) area fractions.
 TEST_F(MonteCarloCommands, TheTransformIsShownAgainAfterEitherSeries) {
-    ASSERT_NO_FATAL_FAILURE(LoadAndRunTransform());
-    const Shown before = WhatIsShown();
-    ASSERT_GE(before.curves.size(), 2u);
-    // The transform's integral levels i/(resolution + 1), not a c(s).
-    ASSERT_EQ(before.curves[1].size(), std::size_t(fContiResolution));
-    EXPECT_NEAR(before.curves[1].back(), fContiResolution / (fContiResolution + 1), 1e-6);
-    SeedGaussianDeviate(3);
-    DistributionsSeries("5");
-    EXPECT_TRUE(WhatIsShown() == before) << "after 296";
-    IntegratedSwSeries("5");
-    EXPECT_TRUE(WhatIsShown() == before) << "after 546";
-    EXPECT_EQ(bExtrapolationPlotShown, 0);
-    EXPECT_EQ(bModelVanHoldeWeischet, 1);
+    for (const bool areas : {false, true}) {
+        SCOPED_TRACE(areas ? "area extrapolation" : "van Holde-Weischet");
+        if (areas) {
+            LoadTwoSpecies();
+            session.answer(platform::IdNo, "show plot with extrapolation");
+            Command(293);
+            ASSERT_EQ(bLsgAreaExtrapolation, 1) << session.transcriptText();
+            Command(213);
+            session.clearTranscript();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(LoadAndRunTransform());
+        }
+        const Shown before = WhatIsShown();
+        ASSERT_GE(before.curves.size(), 2u);
+        if (!areas) {
+            // The transform's integral levels i/(resolution + 1), not a c(s).
+            ASSERT_EQ(before.curves[1].size(), std::size_t(fContiResolution));
+            EXPECT_NEAR(before.curves[1].back(), fContiResolution / (fContiResolution + 1), 1e-6);
+        }
+        SeedGaussianDeviate(3);
+        DistributionsSeries("5");
+        EXPECT_TRUE(WhatIsShown() == before) << "after 296";
+        IntegratedSwSeries("5");
+        EXPECT_TRUE(WhatIsShown() == before) << "after 546";
+        EXPECT_EQ(bExtrapolationPlotShown, 0);
+        EXPECT_EQ(bModelVanHoldeWeischet, 1);
+        EXPECT_EQ(bLsgAreaExtrapolation, areas);
+        FreeDataSet();
+    }
 }
 
 // The extrapolation of ls-g*(s) area fractions chosen (its grid 1-10 S on 50
