@@ -84,7 +84,8 @@ TEST_F(VbarOfMassRun, TheLawAsOfferedSedimentsAndFindsTheSpecies) {
 // A law under which particles float: the earlier offer (v0 1.04) over the
 // whole grid, or one that crosses 1/density inside it (vbar = 0.9 + 0.22
 // (M/10^6)^(1/3) reaches 1/density near 10^5 g/mol).
-// Run and Fit each show one box naming the masses and compute nothing.
+// Run, Fit and the Monte-Carlo series each show one box naming the masses
+// (beside the series' own questions) and compute nothing.
 TEST_F(VbarOfMassRun, ALawUnderWhichParticlesFloatIsRefused) {
     struct Case {
         const char* name;
@@ -99,12 +100,22 @@ TEST_F(VbarOfMassRun, ALawUnderWhichParticlesFloatIsRefused) {
         {"whole grid, Run", "1.04248", "0.01909", "8", 213, "10000 to 500000 g/mol", true},
         {"whole grid, Fit", "1.04248", "0.01909", "8", 215, "10000 to 500000 g/mol", true},
         {"upper masses, Run", "0.9", "0.22", "6", 213, "to 500000 g/mol", false},
+        {"upper masses, Monte-Carlo", "0.9", "0.22", "6", 296, "to 500000 g/mol", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChooseLaw(c.v0, c.a, c.scale);
+        if (c.command == 296) {
+            session.answer(platform::IdYes, "only arising from the distribution")
+                .enter("5")
+                .enter("0.68")
+                .choose({session.tempFolder() + "/mc.dat"})
+                .answer(platform::IdNo, "write distribution to file at each iteration?");
+        }
         Command(c.command);
-        const std::vector<std::string> texts = BoxTexts();
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        std::vector<std::string> texts = BoxTexts();
+        std::erase_if(texts, [](const std::string& text) { return text.ends_with("?"); });
         ASSERT_EQ(texts.size(), 1u) << session.transcriptText();
         EXPECT_NE(texts[0].find(c.masses), std::string::npos) << texts[0];
         EXPECT_EQ(texts[0].find("masses 10000 to") != std::string::npos, c.fromLowest) << texts[0];
