@@ -187,6 +187,7 @@ int StartContiFit(TXLAWindow* window) {
     if (!SetupContiGrid()) {
         return -1;
     }
+    ClearRegularizationShortfall();
     bFirstEvaluationDone = 0;
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = f.nFitRounds = 0;
@@ -228,8 +229,11 @@ bool SimplexFit(TXLAWindow* window, int n) {
     PackContiParams(n, best.data());
     float reference = simplex.values[bestRow];
     f.fRmsdBest = fContiShownRmsd = reference;
-    while (!f.bStopFit) {
-        ++f.nFitRounds;
+    for (int runs = 1; !f.bStopFit; ++runs) {
+        if (runs == kMaxSimplexRuns) {
+            f.bRestartLimitReached = 1;
+            break;
+        }
         SpreadContiVertices(simplex.rows, n, best.data(), bestRow);
         for (int j = n + 1; j >= 1; --j) {
             if (j != bestRow) {

@@ -5,7 +5,8 @@
 // run, and returns its rmsd; the last evaluation, at the best parameters, is
 // regularized and shown. Three optimizers, as FitControl chooses: the
 // simplex fit repeats Nelder-Mead runs, each restarted around the best
-// vertex, until two runs agree; simulated annealing over the schedule of
+// vertex, until two runs agree or kMaxSimplexRuns runs are done (which the
+// fit text then says, as for the discrete fit); simulated annealing over the schedule of
 // FitControl, closed at the best point ever evaluated and handed on to a
 // final Marquardt-Levenberg or simplex fit; and Marquardt-Levenberg with
 // forward differences of whole evaluations.

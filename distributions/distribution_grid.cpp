@@ -13,6 +13,7 @@
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
+#include "distributions/floating_species.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/maxent_prior.h"
 #include "distributions/mofs_table.h"
@@ -341,6 +342,10 @@ bool SetupContiGrid() {
         lightScatteringGrid(n);
     } else if (IsMolarMassGridModel()) {
         molarMassGrid(n);
+        if (!VbarOfMassSediments(pContiGridAux, n)) {
+            FreeGridArrays();
+            return false;
+        }
         MakeMaxEntPrior();
     } else {
         if (fromFile) {

@@ -4,6 +4,7 @@
 #include "distributions/maxent_regularization.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -136,9 +137,15 @@ double RegularizationDegreesOfFreedom(int n) {
 }
 
 void ClearRegularizationShortfall() {
-    if (!bMonteCarloRunning) {
-        RegularizationShortfall = {};
+    if (bMonteCarloRunning) {
+        return;
     }
+    // The unregularized evaluations of a fit count as one regularization for
+    // the box of a solve at its limit of passes.
+    const bool evaluation = bContiInnerRun && !bFinalFitRun;
+    const std::uint8_t said = evaluation ? RegularizationShortfall.passLimitSaid : 0;
+    RegularizationShortfall = {};
+    RegularizationShortfall.passLimitSaid = said;
 }
 
 void RecordRegularizationShortfall() {

@@ -31,7 +31,8 @@ double RegularizationDegreesOfFreedom(int n);
 // after its search gave up, with the level asked and the level that the
 // solution's chi-square (dContiChiSquare over dChiSquareMin) reaches. Both
 // leave the record alone while Monte Carlo iterates, so that it describes the
-// distribution shown.
+// distribution shown. The mark that the box of a solve at its limit of passes
+// was shown stays through the unregularized evaluations of a fit.
 void ClearRegularizationShortfall();
 void RecordRegularizationShortfall();
 

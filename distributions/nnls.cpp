@@ -11,6 +11,7 @@
 #include "numerics/active_set_nnls.h"
 #include "numerics/error_box.h"
 #include "numerics/linear_algebra.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/serial_fit.h"
 
@@ -22,12 +23,33 @@ constexpr float kEnterThreshold = 1e-10f;
 // Above this many unknowns a solve can take long enough to poll the keyboard
 // between its passes.
 constexpr int kLargeProblem = 100;
+// The passes of one solve, per unknown, as Lawson and Hanson bound their
+// iterations. A solve that converges adds each unknown about once; one that
+// cycles on a nearly singular system (kernels of species that hardly move
+// apart) would otherwise go on for n x n passes, about ten seconds for 500
+// unknowns, and that many times over in a search of alpha.
+constexpr long kPassesPerUnknown = 3;
 
 void reportFailure(const char* text, int batchCode) {
     if (bBatchMode) {
         iFitErrorCode = batchCode;
     } else {
         ErrorBox(text, 0);
+    }
+}
+
+// A solve that ended at its limit of passes is counted for the fit text of
+// the distribution shown and said in a box once per regularization: a search
+// of alpha solves many times over, and a box at each would have to be
+// answered as often.
+void reportPassLimit() {
+    RegularizationShortfallRecord& record = RegularizationShortfall;
+    if (!bMonteCarloRunning) {
+        ++record.solvesAtPassLimit;
+    }
+    if (bBatchMode || !record.passLimitSaid) {
+        record.passLimitSaid = 1;
+        reportFailure("max #iteration exceeded in NNLS", 1);
     }
 }
 
@@ -63,9 +85,8 @@ bool NNLS() {
     const active_set_nnls::Workspace work{pContiSolution, pNNLSGradient,    pNNLSTrial,
                                           piNNLSPassive,  ppNNLSWork,       pNNLSWorkRhs,
                                           pNNLSDiag,      pNNLSWorkSolution};
-    const float passLimit = float(n) * float(n);
     const active_set_nnls::Settings settings{
-        kEnterThreshold, static_cast<long>(passLimit), active_set_nnls::OnIndefiniteSystem::Stop,
+        kEnterThreshold, kPassesPerUnknown * long(n), active_set_nnls::OnIndefiniteSystem::Stop,
         n > kLargeProblem ? RegularizationStopThrottled : nullptr};
     switch (active_set_nnls::Solve(ppNormalMatrixCopy, pNormalRhs, n, settings, work)) {
         case active_set_nnls::Outcome::Solved:
@@ -73,7 +94,7 @@ bool NNLS() {
         case active_set_nnls::Outcome::Stopped:
             return false;
         case active_set_nnls::Outcome::PassLimit:
-            reportFailure("max #iteration exceeded in NNLS", 1);
+            reportPassLimit();
             break;
         case active_set_nnls::Outcome::IndefiniteSystem:
             reportFailure("matrix not positive definite in NNLS", 2);

@@ -8,9 +8,11 @@ int NNLSUnknownCount();
 
 // Solves ppNormalMatrixCopy x = pNormalRhs for x >= 0 into pContiSolution by
 // the active-set method (numerics/active_set_nnls.h), with its work arrays in
-// the normal-equations block; allocates only a list of the free unknowns. More than n x n passes
-// show "max #iteration exceeded in NNLS", a passive system that is not positive definite "matrix
-// not positive definite in NNLS" (in batch mode iFitErrorCode 1 or 2 instead of the box); either
+// the normal-equations block; allocates only a list of the free unknowns. More than 3n passes
+// are counted in RegularizationShortfall.solvesAtPassLimit (outside the Monte-Carlo series) and
+// show "max #iteration exceeded in NNLS" once per regularization (RegularizationShortfall
+// cleared); a passive system that is not positive definite shows "matrix not positive definite
+// in NNLS" (in batch mode iFitErrorCode 1 or 2 instead of either box); either
 // then solves the whole system without the constraint, and returns true only when that solution
 // came from a Cholesky factorization and is finite and non-negative. n = 0
 // returns true at once. With more than 100 unknowns the keyboard is polled

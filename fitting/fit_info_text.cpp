@@ -205,10 +205,21 @@ bool AssociationLines(std::string lines[3]) {
     return true;
 }
 
+// The solves of the distribution shown that ended at their limit of passes,
+// as a note to append; empty when none did.
+std::string PassLimitNote() {
+    const int solves = RegularizationShortfall.solvesAtPassLimit;
+    if (solves == 0) {
+        return {};
+    }
+    return Format(" - %d non-negative solve%s stopped at the limit of passes", solves,
+                  solves == 1 ? "" : "s");
+}
+
 // The regularization of the distribution and its confidence level P, or,
 // when its search ended without meeting the level asked, the level its
-// solution reached; the maximum-entropy regularization names the prior it
-// uses.
+// solution reached; the non-negative solves that ended at their limit of
+// passes; the maximum-entropy regularization names the prior it uses.
 std::string RegularizationLine() {
     const bool maxEnt = bRegShowBoth || bRegMaxEnt;
     const char* kind = bRegShowBoth ? "ME(black) and TP(blue)" : bRegMaxEnt ? "ME" : "Tikhonov";
@@ -217,6 +228,7 @@ std::string RegularizationLine() {
                            ? Format("%s regularization P = %.3f (%.2f not reached)", kind,
                                     shortfall.reached, fConfidenceLevel)
                            : Format("%s regularization P = %.2f", kind, fConfidenceLevel);
+    line += PassLimitNote();
     const std::optional<std::string> prior =
         maxEnt && FitWindowHooks.priorInUse ? FitWindowHooks.priorInUse() : std::nullopt;
     if (prior) {
@@ -235,8 +247,9 @@ void ContinuousModelLines(std::string lines[3]) {
     }
     if (bModelCsFf0 || bModelCsFf0Discrete) {
         lines[0] = ContiShapeLine();
-        lines[1] = Format("s min = %f, s max = %f, #s-values = %d        ", fContiMin, fContiMax,
-                          static_cast<int>(fContiResolution));
+        lines[1] = Format("s min = %f, s max = %f, #s-values = %d", fContiMin, fContiMax,
+                          static_cast<int>(fContiResolution)) +
+                   PassLimitNote() + "        ";
     } else {
         lines[0] = RegularizationLine();
         lines[1] = ContiShapeLine();

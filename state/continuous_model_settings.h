@@ -20,10 +20,15 @@ extern float fConfidenceLevel;
 // confidence level ended without meeting it: the level asked and the level
 // its solution reached (both chi-square ratios when the level asked is above
 // 1). stoppedShort is 0 when the level was met or no regularization ran.
+// Beside it, the non-negative solves of that regularization that ended at
+// their limit of passes, and whether the box said so already (it says so once
+// per regularization, and once per Monte-Carlo series).
 struct RegularizationShortfallRecord {
     std::uint8_t stoppedShort = 0;
     float asked = 0;
     double reached = 0;
+    int solvesAtPassLimit = 0;
+    std::uint8_t passLimitSaid = 0;
 };
 extern RegularizationShortfallRecord RegularizationShortfall;
 
@@ -41,7 +46,10 @@ extern std::uint8_t bScalingSecondFloated;  // the f(M) variant's second floated
 extern double dPowerLawA;  // a of the power law s = a M^b
 extern double dPowerLawB;  // b of the power law s = a M^b
 
-extern double dVbarOfMOffset;     // offset of vbar(M) = offset + increment (M/10^scale)^(1/3)
+// vbar(M) = offset + increment (M/10^scale)^(1/3). The offset offered at first
+// is the vbar of a protein (0.73 ml/g, as the solution's), so that the law
+// as offered sediments in water at 20 C up to about 3 x 10^11 g/mol.
+extern double dVbarOfMOffset;     // offset of vbar(M)
 extern double dVbarOfMIncrement;  // increment of vbar(M)
 extern int iVbarOfMScale;         // decimal scale of M in vbar(M)
 

@@ -4,13 +4,14 @@
 // whether every iteration is written, run the series, let the user look at
 // other levels or limits, and finish with the measured data's distribution.
 // They run for the continuous models and for the van Holde-Weischet
-// transform, whose series is one of c(s).
+// transform, whose series is one of c(s) and which is shown again after it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "app/commands/cannot_act.h"
+#include "app/hooks/run_engines.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -66,7 +67,8 @@ bool DistributionModelLoaded(const char* command) {
 // its fractions, widened on each side by half their spread (at least 5 % of
 // the largest) so that the species at the ends lie inside, and not across 0
 // where the fractions do not reach it. The model and the grid limits are
-// given back when the command ends.
+// given back when the command ends; ShowTransformAgain then gives back what
+// the window showed of the transform.
 class TransformSeriesAsCofS {
   public:
     TransformSeriesAsCofS() {
@@ -107,6 +109,19 @@ class TransformSeriesAsCofS {
     const float min_ = fContiMin;
     const float max_ = fContiMax;
 };
+
+// The series leaves its c(s) in the plot and the fit. The transform's own
+// distribution, fit and rmsd depend on the data alone, so its Run draws
+// them again as they were; the s(app) plot only when it was still shown.
+void ShowTransformAgain(TXLAWindow& window) {
+    if (!bModelVanHoldeWeischet) {
+        return;
+    }
+    const std::uint8_t showPlot = bShowLsgExtrapolationPlot;
+    bShowLsgExtrapolationPlot = showPlot && bExtrapolationPlotShown;
+    SelectedRunEngine()(&window);
+    bShowLsgExtrapolationPlot = showPlot;
+}
 
 bool AskCount(int* iterations) {
     const NumberField field{.name = "number of simulations", .low = 2, .high = 100000};
@@ -183,14 +198,17 @@ void TXLAWindow::CmMonteCarloForDistributions() {
     if (!AskFiles(*this, &path, &saveEach)) {
         return;
     }
-    const TransformSeriesAsCofS cofS;
-    if (MonteCarloForDistributions(this, iterations, level, path, saveEach)) {
-        while (AskLevel(&level, level, "change confidence level")) {
-            ComputeMCPercentiles(level);
-            RequestRedraw();
+    {
+        const TransformSeriesAsCofS cofS;
+        if (MonteCarloForDistributions(this, iterations, level, path, saveEach)) {
+            while (AskLevel(&level, level, "change confidence level")) {
+                ComputeMCPercentiles(level);
+                RequestRedraw();
+            }
         }
+        Finish(*this);
     }
-    Finish(*this);
+    ShowTransformAgain(*this);
 }
 
 void TXLAWindow::CmMonteCarloIntegratedSw() {
@@ -225,11 +243,15 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
     if (!AskFiles(*this, &path, &saveEach)) {
         return;
     }
-    const TransformSeriesAsCofS cofS;
-    if (MonteCarloForSw(this, iterations, level, smin, smax, path, saveEach)) {
-        while (Yes("other integration limits?", kCaption) && AskLimits(&smin, &smax, smin, smax)) {
-            ReportMCSwConfidence(this, smin, smax, level);
+    {
+        const TransformSeriesAsCofS cofS;
+        if (MonteCarloForSw(this, iterations, level, smin, smax, path, saveEach)) {
+            while (Yes("other integration limits?", kCaption) &&
+                   AskLimits(&smin, &smax, smin, smax)) {
+                ReportMCSwConfidence(this, smin, smax, level);
+            }
         }
+        Finish(*this);
     }
-    Finish(*this);
+    ShowTransformAgain(*this);
 }

@@ -26,6 +26,8 @@
 #include "distributions/maxent_regularization.h"
 #include "distributions/work_blocks.h"
 #include "fitting/conti_param_vector.h"
+#include "fitting/fit_driver.h"
+#include "fitting/fit_info_text.h"
 #include "fitting/simulation_hooks.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
@@ -249,11 +251,67 @@ TEST_F(ContiFit, RefusedPrerequisiteOrGridFitsNothing) {
     }
 }
 
+// The fit text's progress line, at y 30.
+std::string ProgressLine() {
+    for (const FitInfoLine& line : ComposeFitInfoLines()) {
+        if (line.y == 30) {
+            return line.text;
+        }
+    }
+    return {};
+}
+
+// A small set (6 scans of 150 radii, c(s) on 10 points) with f/f0 alone
+// floated: with a tolerance no two runs can meet the restarts end at their
+// limit, the fit closes at the best f/f0 found and the progress line of the
+// fit text says so; the next fit from the same start, whose runs agree, ends
+// at the same f/f0 and says nothing of a limit.
+TEST_F(ContiFit, RestartsThatNeverAgreeEndAtTheirLimitAndTheTextSaysSo) {
+    Prepare({.scans = 6, .interval = 600, .points = 150, .spacing = 0.008}, 10, false, false);
+    Meniscus = {0, 6.0f};
+    FitControl.fRestartTolerance = -1;
+    ASSERT_TRUE(FitContiModel(nullptr)) << session.transcriptText();
+    EXPECT_EQ(FitControl.bRestartLimitReached, 1);
+    EXPECT_EQ(FitControl.nFitRounds, kMaxSimplexRuns);
+    EXPECT_EQ(ProgressLine().rfind("s20, step #", 0), 0u) << ProgressLine();
+    EXPECT_NE(ProgressLine().find(" - stopped at the limit of 20 simplex runs: the last two runs "
+                                  "did not agree"),
+              std::string::npos)
+        << ProgressLine();
+    const float atTheLimit = fContiFf0;
+
+    FitControl.fRestartTolerance = 0.01f;
+    fContiFf0 = 1.5f;
+    ASSERT_TRUE(FitContiModel(nullptr));
+    EXPECT_NEAR(fContiFf0, atTheLimit, 0.01 * atTheLimit);
+    EXPECT_EQ(FitControl.bRestartLimitReached, 0);
+    EXPECT_LT(FitControl.nFitRounds, kMaxSimplexRuns);
+    EXPECT_EQ(ProgressLine().find("limit"), std::string::npos) << ProgressLine();
+}
+
 platform::Message Key(platform::Msg kind) {
     platform::Message message;
     message.kind = kind;
     message.code = platform::KeyEscape;
     return message;
+}
+
+// Escape queued as the third simplex run starts, in a fit whose runs would
+// never agree: the restarts end there, not at their limit, and the stop is
+// recorded for the real-time update and the serial fits.
+TEST_F(ContiFit, EscapeEndsTheRestartsBeforeTheirLimit) {
+    Prepare({.scans = 6, .interval = 600, .points = 150, .spacing = 0.008}, 10, false, false);
+    Meniscus = {0, 6.0f};
+    FitControl.fRestartTolerance = -1;
+    const auto thirdRun = [] { return FitControl.nFitRounds >= 3; };
+    session.postWhen(thirdRun, Key(platform::Msg::KeyDown));
+    session.postWhen(thirdRun, Key(platform::Msg::KeyUp));
+    ASSERT_TRUE(FitContiModel(nullptr)) << session.transcriptText();
+    EXPECT_EQ(FitControl.nFitRounds, 3);
+    EXPECT_EQ(FitControl.bRestartLimitReached, 0);
+    EXPECT_EQ(bFitStoppedByUser, 1);
+    EXPECT_EQ(FitControl.bStopFit, 0);
+    EXPECT_EQ(ProgressLine().find("limit"), std::string::npos) << ProgressLine();
 }
 
 // A key pressed during an evaluation stops the fit: every later evaluation

@@ -19,6 +19,7 @@
 #include "distributions/work_blocks.h"
 #include "platform/headless/headless.h"
 #include "state/buffer_sed_params.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -50,6 +51,7 @@ inline void ResetDistributionSettings() {
     BufferSedParams = BufferSedParamsRecord{};
     bBatchMode = 0;
     iFitErrorCode = 0;
+    RegularizationShortfall = {};
     bAbortComputation = 0;
     bWizardMessages = 1;
     bRegMaxEnt = 1;

@@ -10,6 +10,11 @@
 #include <thread>
 
 #include "distribution_fixture.h"
+#include "distributions/maxent_regularization.h"
+#include "fitting/fit_info_text.h"
+#include "state/continuous_model_settings.h"
+#include "state/model_flags.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -96,6 +101,48 @@ TEST_F(DistributionNNLS, PassLimitIsReportedAndNegativeFallbackFails) {
             EXPECT_TRUE(session.shownBox("max #iteration exceeded in NNLS"));
         }
     }
+}
+
+// The cycling system solved as a search of alpha solves, over and over: the
+// limit of passes is said in one box per regularization, whatever the count
+// of solves that reach it, and the fit text's regularization line gives that
+// count; a new regularization says it once again. The Monte-Carlo series
+// counts nothing into the text of the distribution shown.
+TEST_F(DistributionNNLS, APassLimitIsSaidOncePerRegularizationAndCountedInTheFitText) {
+    modeltest::Keep<std::uint8_t, std::uint8_t> keep{bModelContinuous, bModelContinuousInS};
+    bModelContinuous = bModelContinuousInS = 1;
+    bRegMaxEnt = 0;
+    const Dense cycling = {{2, 2, 1}, {-2, 4, 2}, {-3, -3, 3}};
+    const auto boxes = [this] {
+        int said = 0;
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            said += box.text == "max #iteration exceeded in NNLS";
+        }
+        return said;
+    };
+    ClearRegularizationShortfall();
+    Load(cycling, {2, 3, 0});
+    for (int solve = 1; solve <= 3; ++solve) {
+        EXPECT_FALSE(NNLS());
+    }
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(RegularizationInfoLine(),
+              "Tikhonov regularization P = 0.95 - 3 non-negative solves stopped at the limit of "
+              "passes");
+
+    bMonteCarloRunning = 1;
+    EXPECT_FALSE(NNLS());
+    bMonteCarloRunning = 0;
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(RegularizationShortfall.solvesAtPassLimit, 3);
+
+    ClearRegularizationShortfall();
+    EXPECT_EQ(RegularizationInfoLine(), "Tikhonov regularization P = 0.95");
+    EXPECT_FALSE(NNLS());
+    EXPECT_EQ(boxes(), 2);
+    EXPECT_EQ(RegularizationInfoLine(),
+              "Tikhonov regularization P = 0.95 - 1 non-negative solve stopped at the limit of "
+              "passes");
 }
 
 TEST_F(DistributionNNLS, ChiSquareOfZeroIsTheDataSumOfSquares) {

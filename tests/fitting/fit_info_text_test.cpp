@@ -318,6 +318,21 @@ TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParamete
          },
          "ff0 min = 1.000000, ff0 max = 2.500000, nff0 = 7.000000        ",
          "s min = 0.500000, s max = 15.000000, #s-values = 100        "},
+        {"c(s), Tikhonov whose solves reached their limit of passes",
+         [] {
+             bRegTikhonov = 1;
+             RegularizationShortfall.solvesAtPassLimit = 3;
+         },
+         "Tikhonov regularization P = 0.95 - 3 non-negative solves stopped at the limit of passes",
+         "frict ratio = 1.312500        "},
+        {"c(s,ff0) whose solve reached its limit of passes",
+         [] {
+             bModelCsFf0 = 1;
+             RegularizationShortfall.solvesAtPassLimit = 1;
+         },
+         "ff0 min = 1.000000, ff0 max = 2.500000, nff0 = 7.000000        ",
+         "s min = 0.500000, s max = 15.000000, #s-values = 100 - 1 non-negative solve stopped at "
+         "the limit of passes        "},
         {"ls-g*(s)",
          [] {
              bRegMaxEnt = 1;

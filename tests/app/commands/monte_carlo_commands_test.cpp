@@ -71,6 +71,39 @@ class MonteCarloCommands : public ProgramStartupFixture {
     // 296 answered as a user starts a series: count simulations, the band at
     // 0.68, the files in the test's folder, none per iteration, no other
     // level afterwards.
+    // Load New Files of the two species' scans, the van Holde-Weischet
+    // transform at resolution 10 without the s(app) plot, and Run.
+    void LoadAndRunTransform() {
+        velocity_data::Make({.scans = 8, .interval = 900, .points = 400, .spacing = 0.003});
+        const fs::path scans = fs::path(session.programFolder()) / "scans";
+        fs::create_directories(scans);
+        const std::vector<std::string> files =
+            velocity_data::WriteScansAndFree(scans.string() + "/");
+        session.choose(files).enter("1");
+        Command(200);
+        ASSERT_EQ(nScans, 8) << session.transcriptText();
+        session.answer(platform::IdYes, "van Holde-Weischet for sedimentation?")
+            .enter("10")
+            .answer(platform::IdNo, "show plot with extrapolation");
+        Command(292);
+        ASSERT_EQ(bModelVanHoldeWeischet, 1);
+        Command(213);
+        ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+        session.clearTranscript();
+    }
+    // 546 over 1-10 S with count simulations, no other limits afterwards.
+    void IntegratedSwSeries(const char* count) {
+        session.answer(platform::IdYes, "It will not optimize")
+            .enter(count)
+            .enter("0.68")
+            .enter("1")
+            .enter("10")
+            .choose({Path()})
+            .answer(platform::IdNo, "write distribution to file at each iteration?")
+            .answer(platform::IdNo, "other integration limits?");
+        Command(546);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    }
     void DistributionsSeries(const char* count) {
         session.answer(platform::IdYes, "only arising from the distribution and regularization")
             .enter(count)
@@ -306,21 +339,7 @@ double AreaOf(const std::vector<std::pair<double, double>>& rows) {
 // species' weight average (5.4 S), and afterwards the transform is the model
 // again and Run draws its distribution.
 TEST_F(MonteCarloCommands, VanHoldeWeischetDistributionTakesBothSeries) {
-    velocity_data::Make({.scans = 8, .interval = 900, .points = 400, .spacing = 0.003});
-    const fs::path scans = fs::path(session.programFolder()) / "scans";
-    fs::create_directories(scans);
-    const std::vector<std::string> files = velocity_data::WriteScansAndFree(scans.string() + "/");
-    session.choose(files).enter("1");
-    Command(200);
-    ASSERT_EQ(nScans, 8) << session.transcriptText();
-    session.answer(platform::IdYes, "van Holde-Weischet for sedimentation?")
-        .enter("10")
-        .answer(platform::IdNo, "show plot with extrapolation");
-    Command(292);
-    ASSERT_EQ(bModelVanHoldeWeischet, 1);
-    Command(213);
-    ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
-    session.clearTranscript();
+    ASSERT_NO_FATAL_FAILURE(LoadAndRunTransform());
 
     SeedGaussianDeviate(3);
     DistributionsSeries("20");
@@ -343,16 +362,7 @@ TEST_F(MonteCarloCommands, VanHoldeWeischetDistributionTakesBothSeries) {
     EXPECT_EQ(bModelContinuous, 0);
 
     session.clearTranscript();
-    session.answer(platform::IdYes, "It will not optimize")
-        .enter("20")
-        .enter("0.68")
-        .enter("1")
-        .enter("10")
-        .choose({Path()})
-        .answer(platform::IdNo, "write distribution to file at each iteration?")
-        .answer(platform::IdNo, "other integration limits?");
-    Command(546);
-    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    IntegratedSwSeries("20");
     float sw = 0;
     for (const Event& box : Boxes()) {
         std::sscanf(box.text.c_str(), "average sw = %f", &sw);
@@ -369,6 +379,67 @@ TEST_F(MonteCarloCommands, VanHoldeWeischetDistributionTakesBothSeries) {
     // The transform's integral distribution: its levels i/(resolution + 1).
     ASSERT_EQ(nKernelComponents, int(fContiResolution));
     EXPECT_NEAR(ContiArrays[1][1], 1.0f / (fContiResolution + 1), 1e-6);
+}
+
+// What the window shows of an analysis: every curve of the distribution
+// plot (abscissa and values) and the fit of every scan.
+struct Shown {
+    std::vector<std::vector<float>> curves;
+    std::vector<std::vector<float>> fits;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown WhatIsShown() {
+    Shown shown;
+    for (int i = 0; pContiDistPlot && i < pContiDistPlot->nCurves; ++i) {
+        for (const CVector* v :
+             {pContiDistPlot->ppCurves[i]->X(), pContiDistPlot->ppCurves[i]->Y()}) {
+            std::vector<float>& values = shown.curves.emplace_back();
+            for (std::uint32_t k = 0; k < v->Count(); ++k) {
+                values.push_back(v->At(k));
+            }
+        }
+    }
+    for (int s = 1; s <= nScans; ++s) {
+        shown.fits.emplace_back(ppFit[s] + 1, ppFit[s] + 1 + pnPoints[s]);
+    }
+    return shown;
+}
+
+// The van Holde-Weischet transform shown and either series run on it: the
+// window shows the transform again afterwards, its plot's curves and the
+// fits as they were, and the s(app) plot the user did not ask for stays
+// away. The same for the extrapolation of ls-g*(s) area fractions.
+TEST_F(MonteCarloCommands, TheTransformIsShownAgainAfterEitherSeries) {
+    for (const bool areas : {false, true}) {
+        SCOPED_TRACE(areas ? "area extrapolation" : "van Holde-Weischet");
+        if (areas) {
+            LoadTwoSpecies();
+            session.answer(platform::IdNo, "show plot with extrapolation");
+            Command(293);
+            ASSERT_EQ(bLsgAreaExtrapolation, 1) << session.transcriptText();
+            Command(213);
+            session.clearTranscript();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(LoadAndRunTransform());
+        }
+        const Shown before = WhatIsShown();
+        ASSERT_GE(before.curves.size(), 2u);
+        if (!areas) {
+            // The transform's integral levels i/(resolution + 1), not a c(s).
+            ASSERT_EQ(before.curves[1].size(), std::size_t(fContiResolution));
+            EXPECT_NEAR(before.curves[1].back(), fContiResolution / (fContiResolution + 1), 1e-6);
+        }
+        SeedGaussianDeviate(3);
+        DistributionsSeries("5");
+        EXPECT_TRUE(WhatIsShown() == before) << "after 296";
+        IntegratedSwSeries("5");
+        EXPECT_TRUE(WhatIsShown() == before) << "after 546";
+        EXPECT_EQ(bExtrapolationPlotShown, 0);
+        EXPECT_EQ(bModelVanHoldeWeischet, 1);
+        EXPECT_EQ(bLsgAreaExtrapolation, areas);
+        FreeDataSet();
+    }
 }
 
 // The extrapolation of ls-g*(s) area fractions chosen (its grid 1-10 S on 50
