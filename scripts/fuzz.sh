@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets in the sanitizer tree (scripts/sanitizer_tree.sh)
-# and runs each for the given number of seconds (default 30) on the seed
-# corpus in tests/fuzz/corpus/<target>, as many at once as there are jobs
-# (VELMOR_JOBS, else the number of cores). Each fuzzer's last lines are shown;
-# any crash fails the run, its input kept in build/sanitize/crashes/<target>.
+# Builds the libFuzzer targets in their own clang tree, build/fuzz, and runs
+# each for the given number of seconds (default 30) on the seed corpus in
+# tests/fuzz/corpus/<target>, as many at once as there are jobs (VELMOR_JOBS,
+# else the number of cores). Each fuzzer's last lines are shown; any crash
+# fails the run, its input kept in build/fuzz/crashes/<target>.
+# The tree holds only the fuzz targets and the libraries they link, built
+# with AddressSanitizer, UBSan and the fuzzers' coverage instrumentation. The
+# sanitized tests have a tree of their own (scripts/sanitizer_tree.sh)
+# without that instrumentation, which made the distribution tests take four
+# times the processor time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 jobs="${VELMOR_JOBS:-$(nproc)}"
-build="$("$root/scripts/sanitizer_tree.sh")"
+build="$root/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF \
+    -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
 targets=()
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"

@@ -140,9 +140,12 @@ TEST_F(ContiFitOptimizers, MarquardtLevenbergWithoutNoise) {
 }
 
 // Annealing at T 0 with its final Marquardt-Levenberg flag is that fit
-// alone: no annealing line, Marquardt-Levenberg lines only.
+// alone: no annealing line, Marquardt-Levenberg lines only (on the small
+// data set: which lines a fit writes does not depend on the data's size).
 TEST_F(ContiFitOptimizers, AnnealingAtZeroTemperatureGoesStraightToMarquardtLevenberg) {
-    Prepare(0.005, false, true);
+    PrepareSmall(false);
+    FitControl.bAlgSimplex = 0;
+    FitControl.bAlgAnnealing = 1;
     FitControl.fAnnealT = 0;
     FitControl.bAnnealFinalML = 1;
     session.window().clearDirectDrawing();

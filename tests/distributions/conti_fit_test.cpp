@@ -60,38 +60,30 @@ class ContiFit : public ContiFitFixture {
     }
 };
 
-// The simplex fit from f/f0 1.5 and meniscus 6.015 finds f/f0 1.25 and the
-// meniscus 6.0 of the data: with noise within 2 % and 0.002 cm, the residual
-// of the noise's size and both species' s within 1 %; without noise within
-// 1 % and 0.001 cm. The final distribution is regularized and shown, and
-// bFinalFitRun stays set after the fit.
+// The simplex fit from f/f0 1.5 and meniscus 6.015 finds f/f0 1.25 within 1 %
+// and the meniscus 6.0 within 0.001 cm, with the residual of the noise's size
+// and both species' s within 1 %. The final distribution is regularized and
+// shown, and bFinalFitRun stays set after the fit. (On data without noise
+// the simplex shrinks on for nearly three times as many evaluations, as the
+// rmsd it compares relatively tends to 0, and ends at the same values.)
 TEST_F(ContiFit, SimplexRecoversFrictionalRatioAndMeniscus) {
-    const struct {
-        const char* name;
-        double noise, ff0Tolerance, meniscusTolerance;
-    } cases[] = {{"noise 0.005", kNoise, 0.02, 0.002}, {"no noise", 0, 0.01, 0.001}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Prepare(c.noise);
-        CurrentPlots.bFitCurvesValid = 0;
-        ASSERT_TRUE(FitContiModel(nullptr));
-        EXPECT_NEAR(fContiFf0, 1.25, c.ff0Tolerance * 1.25);
-        EXPECT_NEAR(Meniscus.fValue, 6.0, c.meniscusTolerance);
-        EXPECT_FLOAT_EQ(ModelParams.pValue[11], fContiFf0);
-        EXPECT_FLOAT_EQ(ModelParams.pValue[13], Meniscus.fValue);
-        EXPECT_EQ(bFinalFitRun, 1);
-        EXPECT_EQ(FitControl.bFitRunning, 0);
-        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
-        EXPECT_EQ(ContiKernel, nullptr) << "the closing run frees its blocks";
-        std::printf("[ %s ] f/f0 %.4f meniscus %.5f rmsd %.6f evaluations %d\n", c.name,
-                    double(fContiFf0), double(Meniscus.fValue), Rmsd(), FitControl.nFitSims);
-        if (c.noise > 0) {
-            EXPECT_GE(Rmsd(), 0.97 * kNoise);
-            EXPECT_LE(Rmsd(), 1.03 * kNoise);
-            EXPECT_NEAR(WeightedS(1.5f, 5), 3.0, 0.01 * 3.0);
-            EXPECT_NEAR(WeightedS(5, 11), 7.0, 0.01 * 7.0);
-        }
-    }
+    Prepare(kNoise);
+    CurrentPlots.bFitCurvesValid = 0;
+    ASSERT_TRUE(FitContiModel(nullptr));
+    EXPECT_NEAR(fContiFf0, 1.25, 0.01 * 1.25);
+    EXPECT_NEAR(Meniscus.fValue, 6.0, 0.001);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[11], fContiFf0);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[13], Meniscus.fValue);
+    EXPECT_EQ(bFinalFitRun, 1);
+    EXPECT_EQ(FitControl.bFitRunning, 0);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    EXPECT_EQ(ContiKernel, nullptr) << "the closing run frees its blocks";
+    std::printf("f/f0 %.4f meniscus %.5f rmsd %.6f evaluations %d\n", double(fContiFf0),
+                double(Meniscus.fValue), Rmsd(), FitControl.nFitSims);
+    EXPECT_GE(Rmsd(), 0.97 * kNoise);
+    EXPECT_LE(Rmsd(), 1.03 * kNoise);
+    EXPECT_NEAR(WeightedS(1.5f, 5), 3.0, 0.01 * 3.0);
+    EXPECT_NEAR(WeightedS(5, 11), 7.0, 0.01 * 7.0);
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
         << session.transcriptText();
 }
