@@ -12,6 +12,7 @@
 #include "app/program_startup_fixture.h"
 #include "data/data_set.h"
 #include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
