@@ -14,11 +14,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands/load_commands.h"
 #include "app/wiring/startup_records.h"
+#include "data/load_data.h"
 #include "distributions/distribution_hooks.h"
 #include "plot/distribution_plot.h"
+#include "plot/residual_bitmap.h"
 #include "state/association_params.h"
+#include "state/realtime_update.h"
+#include "state/run_outcome.h"
 #include "state/run_state.h"
+#include "state/serial_fit.h"
 #include "tests/app/app_globals_guard.h"
 #include "tests/app/model_flag_table.h"
 #include "tests/support/model_globals_guard.h"
@@ -112,7 +118,24 @@ class StartupStateKept {
     startupkept::KeepRecords<decltype(StartupRecords())> startup_{StartupRecords()};
     // The distribution's hooks a test installs; the association's loading
     // Generate reads; the last run's M(s) table and the fit information a
-    // Fit leaves for the next paint, which a headless session never makes.
-    modeltest::Keep<DistributionHooksRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t>
-        left_{DistributionHooks, AssocParams, bLastRunMsTable, bFitInfoPending};
+    // Fit leaves for the next paint, which a headless session never makes;
+    // the load under way that a question nobody answers (an exception in a
+    // headless session) leaves set; the residual bitmap's colouring; a series
+    // under way, a fit stopped or refused and a real-time stop.
+    modeltest::Keep<DistributionHooksRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t>
+        left_{DistributionHooks,
+              AssocParams,
+              bLastRunMsTable,
+              bFitInfoPending,
+              bLoadingData,
+              bLoadingMultiSpeed,
+              bBitmapBlackWhite,
+              bBitmapHighlightExtremes,
+              bBitmapContinuousShading,
+              bBatchMode,
+              bFitStoppedByUser,
+              bFitRefused,
+              bRealtimeStop};
 };
