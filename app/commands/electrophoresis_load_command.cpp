@@ -5,10 +5,26 @@
 #include "data/data_set.h"
 #include "data/scan_format.h"
 
+namespace {
+
+// The request to mark the loaded scans holds for this load alone, however
+// the load ends: a load given up with an exception (a numerical failure the
+// window refuses the command with) must not mark the next plain load.
+class AltFormatLoadRequest {
+  public:
+    AltFormatLoadRequest() { bAltFormatLoadRequested = 1; }
+    ~AltFormatLoadRequest() { bAltFormatLoadRequested = 0; }
+    AltFormatLoadRequest(const AltFormatLoadRequest&) = delete;
+    AltFormatLoadRequest& operator=(const AltFormatLoadRequest&) = delete;
+};
+
+}  // namespace
+
 void TXLAWindow::CmLoadElectrophoresisData() {
-    bAltFormatLoadRequested = 1;
-    CmLoadNewFiles();
-    bAltFormatLoadRequested = 0;
+    {
+        const AltFormatLoadRequest request;
+        CmLoadNewFiles();
+    }
     if (bAltScanFormat && nScans > 0) {
         CmModelElectrophoresisLamm();
     }

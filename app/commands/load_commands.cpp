@@ -360,15 +360,42 @@ void TXLAWindow::CmLoadDlsData() {
     FinishLoadCommand();
 }
 
+namespace {
+
+// The multi-speed load under way, from its start to its end however it ends:
+// a load given up with an exception (a numerical failure the window refuses
+// the command with) must leave neither the window unpainted nor the next
+// command taking the set for a multi-speed load. The residual bitmap comes
+// back where the set is small enough for it.
+class MultiSpeedLoadUnderWay {
+  public:
+    MultiSpeedLoadUnderWay() : showBitmap_(bShowResidualsBitmap) {
+        bLoadingData = 1;
+        bShowResidualsBitmap = 0;
+        bLoadingMultiSpeed = 1;
+    }
+    ~MultiSpeedLoadUnderWay() {
+        bLoadingData = 0;
+        bLoadingMultiSpeed = 0;
+        if (nScans < kMaxScansWithBitmap) {
+            bShowResidualsBitmap = showBitmap_;
+        }
+    }
+    MultiSpeedLoadUnderWay(const MultiSpeedLoadUnderWay&) = delete;
+    MultiSpeedLoadUnderWay& operator=(const MultiSpeedLoadUnderWay&) = delete;
+
+  private:
+    std::uint8_t showBitmap_;
+};
+
+}  // namespace
+
 void TXLAWindow::CmLoadRawMultiSpeedData() {
     // Its time-stamp check would reload the set under the display.
     if (EqDisplayShown()) {
         return;
     }
-    bLoadingData = 1;
-    const std::uint8_t showBitmap = bShowResidualsBitmap;
-    bShowResidualsBitmap = 0;
-    bLoadingMultiSpeed = 1;
+    const MultiSpeedLoadUnderWay load;
     const bool helpOnly = bHelpMode;
     CmLoadNewFiles();
     bLoadingData = 1;
@@ -380,11 +407,6 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
             CallHook(LoadCommandHooks.showRotorSpeedPlot, this);
         }
         CallHook(LoadCommandHooks.undoRotorStretch, this);
-    }
-    bLoadingData = 0;
-    bLoadingMultiSpeed = 0;
-    if (nScans < kMaxScansWithBitmap) {
-        bShowResidualsBitmap = showBitmap;
     }
 }
 

@@ -31,7 +31,7 @@ void InstallStartupHooks() {
     InstallSaveCommandHooks();
 }
 
-void TXLAApp::InitMainWindow() {
+void PrepareStart() {
     // The menu starts with "Non-Interacting Discrete Species" checked: the
     // program starts with that model selected and its start species in the
     // parameter vector, so that Parameters, Run and Generate work on the
@@ -40,9 +40,17 @@ void TXLAApp::InitMainWindow() {
     AllocModelParams();
     InitProgramPaths();
     InstallStartupHooks();
+}
+
+void InstallMainWindowHooks(TXLAWindow& window) {
+    InstallPlannerHooks(window);
+    InstallEqTestHooks(window);
+}
+
+void TXLAApp::InitMainWindow() {
+    PrepareStart();
     window_ = std::make_unique<TXLAWindow>("Sedimentation Analysis");
-    InstallPlannerHooks(*window_);
-    InstallEqTestHooks(*window_);
+    InstallMainWindowHooks(*window_);
 }
 
 void TXLAApp::ShowMainWindow() {

@@ -29,6 +29,13 @@ class TXLAApp {
     std::unique_ptr<TXLAWindow> window_;
 };
 
+// What start-up does before the main window is made: selects the start
+// model with its start species, builds the program paths and installs the
+// start-up hooks. The records it writes are listed in startup_records.h.
+void PrepareStart();
+// The hooks that reach the main window once it is made.
+void InstallMainWindowHooks(TXLAWindow& window);
+
 // Installs the hooks of every subsystem that do not belong to one window:
 // the loaders, the plots, the simulations and fits, the run engines, the
 // generator, the equilibrium displays, the model selection and the save

@@ -1,7 +1,6 @@
-// The main window made and set up in a headless session, with a data folder
-// of scan files beside the program, and the data set, the file list, the
-// model values and the hooks the load commands touch put back around every
-// test.
+// The main window as the program's start-up makes it, set up in a headless
+// session, with a data folder of scan files beside the program; the data set,
+// the file list and the model values are cleared around every test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,7 +31,7 @@ class LoadFixture : public ShellFixture {
         ResetDataState();
         folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
-        MakeSetUpWindow();
+        MakeStartedWindow();
         // The automatic time-stamp check would question every fresh file.
         bCheckTimeStamps = 0;
         session.clearTranscript();
@@ -47,8 +46,6 @@ class LoadFixture : public ShellFixture {
     }
 
     static void ResetDataState() {
-        LoadHooks = DataSetHooks{};
-        LoadCommandHooks = LoadCommandHookTable{};
         Meniscus = FitParam{};
         Bottom = FitParam{};
         Baseline = FitParam{};
@@ -117,7 +114,9 @@ class LoadFixture : public ShellFixture {
     // Loads the scans as a selection, without the commands.
     void LoadDirectly(const std::vector<std::string>& paths) {
         LoadAllData(window.get(), SelectionFromPaths(paths));
-        ASSERT_EQ(nScans, static_cast<int>(paths.size()));
+        ASSERT_EQ(nScans, static_cast<int>(paths.size())) << session.transcriptText();
+        ASSERT_EQ(ppFileNames[1], std::filesystem::path(paths[0]).filename().string())
+            << session.transcriptText();
         session.clearTranscript();
     }
 

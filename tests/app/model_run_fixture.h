@@ -13,6 +13,7 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/model_flags_fixture.h"
+#include "app/wiring/txla_app.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/synthetic_data.h"
@@ -22,7 +23,6 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
-#include "tests/app/run_hooks_installed.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/run_fit_scenario.h"
@@ -33,7 +33,7 @@ class ModelRunFixture : public ModelWindowFixture {
         ModelWindowFixture::SetUp();
         folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
-        RunHooksInstalled::Install();
+        InstallStartupHooks();
         bWizardMessages = 0;
         bCheckTimeStamps = 0;
         bAlwaysLoadG2 = 0;
@@ -106,5 +106,4 @@ class ModelRunFixture : public ModelWindowFixture {
     modeltest::Keep<float, float, std::uint8_t, SolutionParamsRecord> settings_{
         fOilVolume, fElectrophoresisLength, bInvertedZoneLoading, SolutionParams};
     runfittest::RunStateKept runState_;
-    RunHooksInstalled hooks_;
 };

@@ -1,17 +1,13 @@
 // The program started as `main` starts it, in a headless session: the program
 // folder taken from the platform (with the sibling program beside it, so that
 // start-up shows no box), the application object's start-up, the window set up
-// and shown. Every hook record the start-up fills, the settings, the model
-// records and the model selection are given back as the test found them.
+// and shown. The program's state is given back as the test found it.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
@@ -23,19 +19,13 @@
 #include "platform/system.h"
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
-#include "tests/app/app_globals_guard.h"
-#include "tests/app/hook_records_kept.h"
-#include "tests/app/model_flags_fixture.h"
+#include "tests/app/startup_state_kept.h"
 #include "tests/app/window_messages.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 
 class ProgramStartupFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const NamedFlag& f : AllModelFlags()) {
-            savedFlags_.emplace_back(f.flag, *f.flag);
-        }
         std::ofstream(session.programFolder() + "/corvane") << "sibling";
         SetProgramFolder(platform::programFolder());
         app.InitMainWindow();
@@ -52,9 +42,6 @@ class ProgramStartupFixture : public ::testing::Test {
         DeleteDataPlots();
         FreeDataSet();
         FreeFileList();
-        for (const auto& [flag, value] : savedFlags_) {
-            *flag = value;
-        }
     }
 
     TXLAWindow& window() { return *app.MainWindow(); }
@@ -73,12 +60,7 @@ class ProgramStartupFixture : public ::testing::Test {
         windowmessages::PostCode(session, window(), platform::Msg::Command, id);
     }
 
-    AppGlobalsGuard guard;
-    modeltest::ModelGlobalsGuard modelGuard;
-    HookRecordsKept hooks;
+    StartupStateKept kept;
     platform::headless::Session session;
     TXLAApp app;
-
-  private:
-    std::vector<std::pair<std::uint8_t*, std::uint8_t>> savedFlags_;
 };

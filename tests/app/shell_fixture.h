@@ -1,6 +1,6 @@
-// A headless session with the program folder of the session, the program
-// paths built in it and the settings given back at the end; the main window
-// is made on demand, after the test has put files beside the program.
+// A headless session with the program folder of the session and the program
+// paths built in it; the main window is made on demand, after the test has put
+// files beside the program. The program's state is given back at the end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +14,9 @@
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "app/wiring/loader_hooks.h"
-#include "app_globals_guard.h"
+#include "app/wiring/txla_app.h"
 #include "platform/headless/headless.h"
+#include "tests/app/startup_state_kept.h"
 #include "tests/app/window_messages.h"
 
 class ShellFixture : public ::testing::Test {
@@ -35,6 +36,15 @@ class ShellFixture : public ::testing::Test {
     }
     TXLAWindow& MakeSetUpWindow() {
         MakeWindow().SetupWindow();
+        return *window;
+    }
+    // The main window as the program's start-up makes it, set up: the start
+    // model selected with its start species and every start-up hook in place.
+    TXLAWindow& MakeStartedWindow() {
+        PrepareStart();
+        window = std::make_unique<TXLAWindow>("Sedimentation Analysis");
+        InstallMainWindowHooks(*window);
+        window->SetupWindow();
         return *window;
     }
 
@@ -62,7 +72,7 @@ class ShellFixture : public ::testing::Test {
         return text.str();
     }
 
-    AppGlobalsGuard guard;
+    StartupStateKept kept;
     platform::headless::Session session;
     std::unique_ptr<TXLAWindow> window;
 };

@@ -18,8 +18,7 @@
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_paint.h"
-#include "app/wiring/loader_hooks.h"
-#include "app_globals_guard.h"
+#include "app/wiring/txla_app.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
@@ -29,6 +28,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/app/sigmoid_scans.h"
+#include "tests/app/startup_state_kept.h"
 
 namespace window_paint_test {
 
@@ -141,9 +141,11 @@ class WindowPaintTest : public ::testing::Test {
         SetProgramFolder(session.programFolder());
         InitProgramPaths();
         ResetPaintState();
-        InstallPlotLoadHooks();
-        InstallWindowLoadHooks();
+        // The window as the program's start-up makes it, with the start
+        // model and every start-up hook.
+        PrepareStart();
         window = std::make_unique<TXLAWindow>("Sedimentation Analysis");
+        InstallMainWindowHooks(*window);
         // The synthetic scans carry no time stamps to check.
         bCheckTimeStamps = 0;
         session.clearTranscript();
@@ -152,7 +154,6 @@ class WindowPaintTest : public ::testing::Test {
     void TearDown() override {
         FreeDataSet();
         ResetPaintState();
-        LoadHooks = DataSetHooks{};
     }
     static void ResetPaintState() {
         MarkerLines = MarkerLinesRecord{};
@@ -185,7 +186,7 @@ class WindowPaintTest : public ::testing::Test {
         return static_cast<int>(std::floor(logical * client.cx / 1400.0));
     }
 
-    AppGlobalsGuard guard;
+    StartupStateKept kept;
     platform::headless::Session session;
     std::unique_ptr<TXLAWindow> window;
     std::string folder;

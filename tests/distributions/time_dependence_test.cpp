@@ -210,7 +210,14 @@ TEST_F(TimeDependence, TwoScansGiveOneRowPerFile) {
 
 // A full disk: both files are said not written, and none is left behind.
 TEST_F(TimeDependence, AFailedWriteIsSaid) {
-    MakeScansFromFirstProfile(3);
+    // The files are named after the series that writes them: an increasing
+    // one, as a series of two scans runs it.
+    MakeScansFromFirstProfile(2);
+    FloatSAndMOrD(5.0f, 4.0f);
+    ASSERT_TRUE(FitTimeDependenceIncreasingSets(nullptr));
+    fs::remove(File("MW(t).dat"));
+    fs::remove(File("S(t).dat"));
+    session.clearTranscript();
     std::vector<float> t{0, 2400, 3600}, m{0, 6.1f, 5.9f}, s{0, 4.4f, 4.41f};
     {
         platform::FailingWritesForTests full(4);

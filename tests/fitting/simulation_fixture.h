@@ -52,6 +52,10 @@ class SimulationTest : public ::testing::Test {
         bNonidealComponent1 = 0;
         bLinearAmplitudes = bLinearBaseline = bFitRINoise = 0;
         bExpInitialDist = 0;
+        // No simulation has taken a scan as the initial profile yet: every
+        // scan is simulated, and the linear fits cover every scan.
+        bFirstScanIsInitialProfile = 0;
+        iFirstSimulatedScan = 1;
         bDlsData = bEquilibriumData = 0;
         bAbsorbanceData = 1;
         bIntensityData = 0;
@@ -126,6 +130,8 @@ class SimulationTest : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
+    modeltest::Keep<int, std::uint8_t> simulatedFrom_{iFirstSimulatedScan,
+                                                      bFirstScanIsInitialProfile};
     int redraws = 0;
     int detectionCalls = 0;
 };

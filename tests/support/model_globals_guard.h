@@ -77,7 +77,8 @@ class ModelGlobalsGuard {
     Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-         std::uint8_t, std::uint8_t>
+         std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+         std::uint8_t>
         flags_{bModelDiscreteSpecies,
                bModelMonomerDimer,
                bModelMonomerTrimer,
@@ -97,7 +98,12 @@ class ModelGlobalsGuard {
                bDlsData,
                bEquilibriumData,
                bAbsorbanceData,
-               bIntensityData};
+               bIntensityData,
+               bModelContinuousInS,
+               bModelCsFf0,
+               bSuppressDistributionPlot,
+               bTimesFromW2t,
+               bAutoTimesFromW2t};
     Keep<float, float, float, float, float, float, int, float, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, double, std::uint8_t, std::uint8_t, std::uint8_t,
          int, std::uint8_t, std::uint8_t, float, std::uint8_t, float,
@@ -129,6 +135,8 @@ class ModelGlobalsGuard {
                   FluorescenceSignalOptions,
                   NonlinearDetectionState,
                   RegularizationShortfall};
+    // The f/f0 grid of c(s,f/f0).
+    Keep<float, float, float, int> ff0Grid_{fFf0Min, fFf0Max, fFf0Count, nFf0Points};
 };
 
 }  // namespace modeltest

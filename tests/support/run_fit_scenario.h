@@ -16,6 +16,7 @@
 #include "data/initial_profile.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_integration.h"
+#include "distributions/fraction_arrays.h"
 #include "distributions/work_blocks.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
@@ -23,9 +24,11 @@
 
 namespace runfittest {
 
-// The work arrays of the distribution run, the distribution with its plot
-// (the data plots keep their layout) and the initial profile, freed.
+// The work arrays of the distribution run and the transform's fractions, the
+// distribution with its plot (the data plots keep their layout) and the
+// initial profile, freed.
 inline void FreeRunArrays() {
+    FreeFractionArrays();
     FreeKernelArrays(0);
     FreeNormalEquations(0);
     ClearDistribution(false);

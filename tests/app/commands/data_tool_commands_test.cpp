@@ -17,7 +17,6 @@ class DataToolCommandsTest : public LoadFixture {
   protected:
     void SetUp() override {
         LoadFixture::SetUp();
-        InstallPlotLoadHooks();
         LoadDirectly(NumberedScans(2, "RA1"));
     }
     std::string InitialEntryOf(const std::string& prompt) const {
@@ -185,7 +184,6 @@ class InterferenceOffsetCommandTest : public LoadFixture {
   protected:
     void SetUp() override {
         LoadFixture::SetUp();
-        InstallPlotLoadHooks();
         LoadDirectly({WriteInterferenceScan("00001.IP1", 1000, 1.0f),
                       WriteInterferenceScan("00002.IP1", 1100, 3.4f)});
         ASSERT_EQ(bInterferenceData, 1);

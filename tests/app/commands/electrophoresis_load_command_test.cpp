@@ -185,6 +185,20 @@ TEST_F(ElectrophoresisLoad, ARefusedLoadKeepsTheSetsMark) {
     EXPECT_EQ(bModelElectrophoresis, 0);
 }
 
+// A load given up with an exception on its way out (here the question
+// nobody answers) leaves no request behind: the next plain load is
+// sedimentation data.
+TEST_F(ElectrophoresisLoad, ALoadGivenUpWithAnExceptionLeavesNoRequest) {
+    session.choose(Scans(1, session.programFolder() + "/single/")).enter("1");
+    EXPECT_THROW(Command(290), platform::headless::UnansweredQuestion);
+    EXPECT_EQ(bAltFormatLoadRequested, 0);
+
+    const std::vector<std::string> paths = Scans(2);
+    LoadPlainly(paths);
+    EXPECT_EQ(bAltScanFormat, 0);
+    EXPECT_EQ(menu().title(), "SEDIMENTATION ANALYSIS -> " + folder + "scan1.ra1...");
+}
+
 TEST_F(ElectrophoresisLoad, ACancelledDialogKeepsTheSedimentationSet) {
     LoadPlainly(Scans(2));
     Command(198);

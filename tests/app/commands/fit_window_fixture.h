@@ -21,7 +21,6 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
-#include "tests/app/run_hooks_installed.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 
@@ -29,7 +28,6 @@ class FitWindowFixture : public LoadFixture {
   protected:
     void SetUp() override {
         LoadFixture::SetUp();
-        RunHooksInstalled::Install();
         bWizardMessages = 0;
         bFitStoppedByUser = 0;
         PlaceCell();
@@ -92,15 +90,15 @@ class FitWindowFixture : public LoadFixture {
         CollectModelParams();
     }
 
-    modeltest::ModelGlobalsGuard modelGuard;
-
-  private:
+    // The cell from 6.0 to 7.2 cm, in the parameter vector too, from which
+    // the Parameters dialog and the model's commands take it.
     static void PlaceCell() {
         Meniscus.fValue = 6.0f;
         Bottom.fValue = 7.2f;
+        CollectModelParams();
     }
 
+  private:
     modeltest::Keep<std::uint8_t, std::uint8_t> stops_{bFitStoppedByUser, bRealtimeStop};
     runfittest::RunStateKept runState_;
-    RunHooksInstalled hooks_;
 };

@@ -7,6 +7,7 @@
 #include "app/load_fixture.h"
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
+#include "numerics/arrays.h"
 
 namespace {
 
@@ -273,6 +274,26 @@ TEST_F(MultiSpeedLoad, ResidualBitmapStaysOffOnlyForLargeSets) {
     EXPECT_EQ(undone, 2);
 }
 
+// A multi-speed load that a numerical failure ends on its way (the window
+// refuses the command in its box) leaves no load under way: the window paints
+// again, the next commands see no multi-speed load, and the residual bitmap
+// is as it was.
+TEST_F(MultiSpeedLoad, ALoadEndedByANumericalFailureLeavesNoLoadUnderWay) {
+    LoadCommandHooks.undoRotorStretch = [](TXLAWindow*) {
+        throw NumericalFailure("no convergence in the rotor stretch");
+    };
+    bShowResidualsBitmap = 1;
+    session.choose(NumberedScans(3, "ra1")).enter("1");
+    Command(949);
+    EXPECT_TRUE(session.shownBox("no convergence in the rotor stretch"))
+        << session.transcriptText();
+    EXPECT_EQ(nScans, 3);
+    EXPECT_EQ(bLoadingData, 0);
+    EXPECT_EQ(bLoadingMultiSpeed, 0);
+    EXPECT_EQ(bShowResidualsBitmap, 1);
+    EXPECT_TRUE(session.window().paint(*window, true));
+}
+
 TEST_F(MultiSpeedLoad, InHelpModeShowsTheHelpAndTouchesNothing) {
     LoadDirectly(NumberedScans(2, "ra1"));
     int undone = 0;
@@ -322,13 +343,17 @@ TEST_F(DroppedFiles, OtherKindsOfFilesAreIgnored) {
         {folder + "a.RI2", folder + "b.RI2"},
         {folder + "a.ra9", folder + "b.ra9"},
         {folder + "notes.txt"},
-        {folder + "~tmppars.ra1"},  // no reader of parameter files installed
         {},
     };
     for (const auto& files : drops) {
         Drop(files);
     }
     EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+    EXPECT_EQ(nScans, 0);
+    // A parameter file is no scan: declining the switch to it loads nothing.
+    session.answer(platform::IdNo, "switch to parameter file");
+    Drop({folder + "~tmppars.ra1"});
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     EXPECT_EQ(nScans, 0);
 }
 

@@ -158,7 +158,14 @@ TEST_F(LoadOutcomes, TheProgramsCompanionFilesAreLeftOutOfASelectionOfEveryFile)
         all.insert(all.begin() + 1, folder + name);
         LoadNew(all);
         EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"00001.ra1", "00002.ra1", "00003.ra1"}));
-        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+        // A parameter file beside the scans is the previous analysis the
+        // load offers; this one holds too few values to be offered.
+        std::vector<std::string> said;
+        if (name == "~tmppars.ra1") {
+            said.push_back("the previous analysis cannot be offered: " + folder + name +
+                           " holds 2 values, fewer than 95");
+        }
+        EXPECT_EQ(BoxTexts(), said) << session.transcriptText();
 
         // Add More Files leaves them out as well.
         session.clearTranscript();

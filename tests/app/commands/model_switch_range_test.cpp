@@ -205,6 +205,7 @@ TEST_P(RangeAcrossModelSwitches, OfferedRangeFollowsTheStepsBefore) {
         Run(kRun);
         ASSERT_GT(nKernelComponents, 1) << session.transcriptText();
         const float* grid = order.chosen == kContiS ? ContiArrays[0] : pContiGridAux;
+        ASSERT_NE(grid, nullptr) << session.transcriptText();
         EXPECT_NEAR(grid[1], order.min, 2e-3 * order.min);
         EXPECT_NEAR(grid[nKernelComponents], order.max, 2e-3 * order.max)
             << session.transcriptText();

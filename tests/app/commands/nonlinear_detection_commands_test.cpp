@@ -15,7 +15,6 @@
 
 #include "app/dialogs/flo_tools_dialog.h"
 #include "app/shell_fixture.h"
-#include "app/wiring/simulation_hook_install.h"
 #include "data/load_hooks.h"
 #include "data/scan_file.h"
 #include "fitting/nonlinear_detection.h"
@@ -40,10 +39,7 @@ class NonlinearDetectionCommands : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        loadHooks_ = LoadHooks;
-        simulationHooks_ = SimulationHooks;
-        MakeSetUpWindow();
-        InstallSimulationHooks();
+        MakeStartedWindow();
         NonlinearDetectionState = NonlinearDetectionStateRecord{};
         NonlinearDetectionCopies = NonlinearDetectionCopiesRecord{};
         FluorescenceSignalOptions = FluorescenceSignalOptionsRecord{};
@@ -56,9 +52,6 @@ class NonlinearDetectionCommands : public ShellFixture {
         NonlinearDetectionState.bNonlinearDetection = 0;
         FreeDataSet();
         NonlinearDetectionCopies = NonlinearDetectionCopiesRecord{};
-        LoadHooks = loadHooks_;
-        SimulationHooks = simulationHooks_;
-        bFluorescenceData = fluorescence_;
     }
 
     static std::vector<float> Data() {
@@ -100,10 +93,6 @@ class NonlinearDetectionCommands : public ShellFixture {
         session.clearTranscript();
     }
 
-    DataSetHooks loadHooks_;
-    SimulationHooksRecord simulationHooks_;
-    std::uint8_t fluorescence_ = bFluorescenceData;
-    modeltest::ModelGlobalsGuard models_;
     std::vector<float> measured_;
 };
 
@@ -229,8 +218,11 @@ TEST_F(NonlinearDetectionCommands, EverySaverWritesTheMeasuredValues) {
              s.answer(IdNo, "wavelength/speed").choose({f + "m_.rxx"});
          },
          263, [](int, double, double y, double) { return y; }},
-        {"fitted curves", [](auto& s, const std::string& f) { s.choose({f + "f.rxx"}).cancel(); },
-         203, [](int, double, double, double fit) { return fit; }},
+        // Save Fit Data (203) asks for the fits, the residuals and the fit
+        // parameters' report, which is not wanted here.
+        {"fitted curves",
+         [](auto& s, const std::string& f) { s.choose({f + "f.rxx"}).cancel().cancel(); }, 203,
+         [](int, double, double, double fit) { return fit; }},
         {"residuals",
          [](auto& s, const std::string& f) {
              // The residuals of the version shown, as a fit leaves them.
@@ -239,7 +231,7 @@ TEST_F(NonlinearDetectionCommands, EverySaverWritesTheMeasuredValues) {
                      ppResiduals[i][j] = ppData[i][j] - ppFit[i][j];
                  }
              }
-             s.cancel().choose({f + "r.rxx"});
+             s.cancel().choose({f + "r.rxx"}).cancel();
          },
          203, [](int, double, double y, double fit) { return y - fit; }},
         {"six-channel pieces", [](auto& s, const std::string&) { s.enter("6.4").enter("6.8"); },
@@ -284,6 +276,10 @@ TEST_F(NonlinearDetectionCommands, EverySaverWritesTheMeasuredValues) {
 
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            // The data plot of fitted scans notes their rms beside them.
+            if (entry.path().filename() == "ScanRms.dat") {
+                continue;
+            }
             SCOPED_TRACE(entry.path().filename().string());
             const WrittenScan scan = ReadWrittenScan(entry.path().string());
             ASSERT_FALSE(scan.signal.empty());

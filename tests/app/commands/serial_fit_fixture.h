@@ -47,7 +47,10 @@ class SerialFitFixture : public FitWindowFixture {
     void SetUp() override {
         FitWindowFixture::SetUp();
         ShowSAndD();
+        // Choosing the model applies its parameters, meniscus and bottom
+        // among them, so the cell is placed again afterwards.
         Command(198);
+        PlaceCell();
     }
 
     // Eight scans of species 1 at s and D, 600 s apart, made by the generator in a
@@ -128,7 +131,7 @@ class SerialFitFixture : public FitWindowFixture {
         });
         Command(212);
         Command(213);
-        ASSERT_NE(pContiDistCurve, nullptr);
+        ASSERT_NE(pContiDistCurve, nullptr) << session.transcriptText();
         session.clearTranscript();
     }
 

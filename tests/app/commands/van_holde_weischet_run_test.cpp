@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/wiring/txla_app.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
 #include "plot/distribution_plot.h"
@@ -15,7 +16,6 @@
 #include "state/model_flags.h"
 #include "state/run_state.h"
 #include "tests/app/model_flags_fixture.h"
-#include "tests/app/run_hooks_installed.h"
 #include "tests/support/boundary_scans.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
@@ -30,7 +30,7 @@ class VanHoldeWeischetRun : public ModelWindowFixture {
   protected:
     void SetUp() override {
         ModelWindowFixture::SetUp();
-        RunHooksInstalled::Install();
+        InstallStartupHooks();
         bWizardMessages = 0;
     }
     void TearDown() override {
@@ -43,7 +43,6 @@ class VanHoldeWeischetRun : public ModelWindowFixture {
 
     modeltest::ModelGlobalsGuard guard;
     modeltest::Keep<float, std::uint8_t> kept_{fContiResolution, bFitInfoPending};
-    RunHooksInstalled hooks_;
 };
 
 // A fraction that stays empty down to resolution 4 ends the analysis with a

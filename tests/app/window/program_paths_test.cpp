@@ -7,13 +7,13 @@
 #include <set>
 #include <sstream>
 
-#include "app/app_globals_guard.h"
 #include "app/shell_fixture.h"
 #include "app/wiring/txla_app.h"
 #include "numerics/sound_cues.h"
 #include "platform/headless/headless.h"
 #include "state/preference_settings.h"
 #include "state/solvent_gradient_params.h"
+#include "tests/app/startup_state_kept.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ class StartUp : public ::testing::Test {
     fs::path folder() { return fs::path(session.programFolder()); }
     fs::path settings() { return fs::path(session.userConfigFolder()) / "velmor"; }
 
-    AppGlobalsGuard guard;
+    StartupStateKept kept;
     Session session;
 };
 

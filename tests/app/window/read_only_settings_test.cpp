@@ -16,7 +16,7 @@
 #include "platform/system.h"
 #include "state/serial_fit.h"
 #include "tests/app/app_globals_guard.h"
-#include "tests/app/hook_records_kept.h"
+#include "tests/app/startup_state_kept.h"
 #include "tests/app/window_messages.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/write_faults.h"
@@ -48,9 +48,7 @@ TEST(ReadOnlySettingsFolder, StartUpSaysItOnceAndEachLaterSaveOnce) {
     };
     for (const SettingsFolderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        AppGlobalsGuard guard;
-        modeltest::ModelGlobalsGuard modelGuard;
-        HookRecordsKept hooks;
+        StartupStateKept kept;
         platform::headless::Session session;
         const std::string home = session.userConfigFolder();
         fs::create_directories(c.folderExists ? home + "/velmor" : home);
@@ -90,9 +88,7 @@ TEST(ReadOnlySettingsFolder, StartUpSaysItOnceAndEachLaterSaveOnce) {
 // While a series runs nobody answers a box: a preference that cannot be
 // saved records the write-failure code for the series, and no box is shown.
 TEST(ReadOnlySettingsFolder, InBatchModeASaveRecordsItsErrorAndShowsNoBox) {
-    AppGlobalsGuard guard;
-    modeltest::ModelGlobalsGuard modelGuard;
-    HookRecordsKept hooks;
+    StartupStateKept kept;
     platform::headless::Session session;
     const std::string home = session.userConfigFolder();
     fs::create_directories(home + "/velmor");

@@ -411,6 +411,8 @@ TEST_F(WindowPaintTest, FitLimitMarkersAreDrawnAtTheirPlacesEvenWhenHidden) {
     Meniscus.fValue = 6.05f;
     Bottom.fValue = 7.15f;
     MarkerLines.bHideMeniscus = MarkerLines.bHideRightLimit = 1;
+    // Of the ranges the load set, the bottom's maximum alone.
+    FitControl.fMeniscusMin = FitControl.fMeniscusMax = FitControl.fBottomMin = 0;
     FitControl.fBottomMax = 7.2f;
     shown().clearDirectDrawing();
     window->DrawFitLimitMarkers();

@@ -1,0 +1,141 @@
+// The program's state as a test found it, given back at the test's end: the
+// settings and paths, the model records and settings, every model flag, every
+// record the program's start-up writes (StartupRecords, listed beside the
+// start-up itself) and what a command leaves for the next one. Every fixture
+// that starts the program or runs its commands holds one, so that a test
+// leaves nothing behind for the next, in whatever order they run.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/commands/load_commands.h"
+#include "app/wiring/startup_records.h"
+#include "data/load_data.h"
+#include "distributions/distribution_hooks.h"
+#include "plot/distribution_plot.h"
+#include "plot/residual_bitmap.h"
+#include "state/association_params.h"
+#include "state/realtime_update.h"
+#include "state/run_outcome.h"
+#include "state/run_state.h"
+#include "state/serial_fit.h"
+#include "tests/app/app_globals_guard.h"
+#include "tests/app/model_flag_table.h"
+#include "tests/support/model_globals_guard.h"
+
+namespace startupkept {
+
+// The copy of a record: the record itself, or the elements of an array.
+template <typename T>
+struct Copy {
+    using type = T;
+};
+template <typename T, std::size_t N>
+struct Copy<T[N]> {
+    using type = std::array<T, N>;
+};
+
+template <typename T>
+T Save(const T& record) {
+    return record;
+}
+template <typename T, std::size_t N>
+std::array<T, N> Save(const T (&record)[N]) {
+    std::array<T, N> copy;
+    std::copy(record, record + N, copy.begin());
+    return copy;
+}
+
+template <typename T>
+void Restore(T& record, const T& copy) {
+    record = copy;
+}
+template <typename T, std::size_t N>
+void Restore(T (&record)[N], const std::array<T, N>& copy) {
+    std::copy(copy.begin(), copy.end(), record);
+}
+
+// A saved copy of each record of a tuple of references, put back by the
+// destructor.
+template <typename Tuple>
+class KeepRecords;
+
+template <typename... T>
+class KeepRecords<std::tuple<T&...>> {
+  public:
+    explicit KeepRecords(std::tuple<T&...> records)
+        : records_(records),
+          saved_(std::apply(
+              [](auto&... r) { return std::tuple<typename Copy<T>::type...>(Save(r)...); },
+              records)) {}
+    ~KeepRecords() { RestoreAll(std::index_sequence_for<T...>{}); }
+    KeepRecords(const KeepRecords&) = delete;
+    KeepRecords& operator=(const KeepRecords&) = delete;
+
+  private:
+    template <std::size_t... I>
+    void RestoreAll(std::index_sequence<I...>) {
+        (Restore(std::get<I>(records_), std::get<I>(saved_)), ...);
+    }
+
+    std::tuple<T&...> records_;
+    std::tuple<typename Copy<T>::type...> saved_;
+};
+
+// Every model flag of the table.
+class ModelFlagsKept {
+  public:
+    ModelFlagsKept() {
+        for (const NamedFlag& f : AllModelFlags()) {
+            saved_.emplace_back(f.flag, *f.flag);
+        }
+    }
+    ~ModelFlagsKept() {
+        for (const auto& [flag, value] : saved_) {
+            *flag = value;
+        }
+    }
+    ModelFlagsKept(const ModelFlagsKept&) = delete;
+    ModelFlagsKept& operator=(const ModelFlagsKept&) = delete;
+
+  private:
+    std::vector<std::pair<std::uint8_t*, std::uint8_t>> saved_;
+};
+
+}  // namespace startupkept
+
+class StartupStateKept {
+  private:
+    AppGlobalsGuard settings_;
+    modeltest::ModelGlobalsGuard models_;
+    startupkept::ModelFlagsKept flags_;
+    startupkept::KeepRecords<decltype(StartupRecords())> startup_{StartupRecords()};
+    // The distribution's hooks a test installs; the association's loading
+    // Generate reads; the last run's M(s) table and the fit information a
+    // Fit leaves for the next paint, which a headless session never makes;
+    // the load under way that a question nobody answers (an exception in a
+    // headless session) leaves set; the residual bitmap's colouring; a series
+    // under way, a fit stopped or refused and a real-time stop.
+    modeltest::Keep<DistributionHooksRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t>
+        left_{DistributionHooks,
+              AssocParams,
+              bLastRunMsTable,
+              bFitInfoPending,
+              bLoadingData,
+              bLoadingMultiSpeed,
+              bBitmapBlackWhite,
+              bBitmapHighlightExtremes,
+              bBitmapContinuousShading,
+              bBatchMode,
+              bFitStoppedByUser,
+              bFitRefused,
+              bRealtimeStop};
+};
