@@ -55,7 +55,7 @@ inline const CalculatorCase kCalculatorCases[] = {
      [](platform::headless::Session& s) {
          s.answer(platform::IdNo, "transform another s-value under same conditions?");
      }},
-    {"RadialDilution", 461, {0, 1, 1, 1}},
+    {"RadialDilution", 461, {0, 1, 1, 0}},
     {"Pressure", 463, {0, 0, 0, 0}},
     {"VarianceRatio", 272, {3, 3, 3, 3}},
     {"SwSecondMoment", 462, {0, 0, 0, 0}},
