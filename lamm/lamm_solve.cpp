@@ -1,7 +1,8 @@
 // Solving one species: the settings are checked (a refusal gives up with its
-// explanation, NumericalFailure), the rotor-speed model, scheme, grid and loading are prepared, and
-// one of three cases runs: diffusion present (a time-stepping scheme), diffusion absent (closed
-// form), or neither sedimentation nor diffusion.
+// explanation, NumericalFailure), the rotor-speed model, scheme, grid and
+// loading are prepared, and one of three cases runs: diffusion present (a
+// time-stepping scheme), diffusion absent (closed form), or neither
+// sedimentation nor diffusion.
 #include <string>
 
 #include "data/scan_header.h"

@@ -3,8 +3,9 @@
 // Parameters dialog checked its fields leaves the model's slots: c(s) with a
 // frictional ratio of -1 (slot 11), which gives every grid point a negative
 // D, and the several nonideal species with a second species of D -4 (slot
-// 29). The refusal is said in one box, the Run shows no distribution or fits
-// as made, and the next Run with the value set right computes them.
+// 29). The refusal is said in one box, the Run (and a Fit) shows no
+// distribution or fits as made, and the next Run with the value set right
+// computes them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,6 +112,18 @@ TEST_F(RefusedLammSettings, SeveralNonidealSpeciesWithANegativeD) {
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
     EXPECT_EQ(boxes[0].text, "non-ideality parameters not loaded properly in CLammIdeal");
     ExpectNothingMade();
+
+    // A Fit of species 1's s from there ends at its first simulation in the
+    // same one box.
+    ModelParams.pFloated[5] = 1;
+    session.clearTranscript();
+    Command(215);
+    const std::vector<Event> fitBoxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(fitBoxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(fitBoxes[0].text, "non-ideality parameters not loaded properly in CLammIdeal");
+    ExpectNothingMade();
+    EXPECT_EQ(FitControl.bFitRunning, 0);
+    ModelParams.pFloated[5] = 0;
 
     EXPECT_TRUE(RunWith(kSecondSpeciesDSlot, 4).empty()) << session.transcriptText();
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
