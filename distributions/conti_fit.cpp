@@ -27,6 +27,7 @@
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"
 #include "numerics/random_numbers.h"
+#include "numerics/scope_exit.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -106,13 +107,18 @@ float EvaluationRmsd() {
 bool InnerRunStopped(TXLAWindow* window) {
     const std::uint8_t realtimeStop = bRealtimeStop;
     bRealtimeStop = 0;
-    bContiInnerRun = 1;
-    RunContiSed(window);
-    const bool stopped = bRealtimeStop != 0 || bAbortComputation != 0;
-    if (!stopped) {
-        CalculateppAFit();
+    bool stopped = false;
+    {
+        // An inner run that gives up ends the fit; the next Run is no inner
+        // run.
+        bContiInnerRun = 1;
+        const ScopeExit outer([] { bContiInnerRun = 0; });
+        RunContiSed(window);
+        stopped = bRealtimeStop != 0 || bAbortComputation != 0;
+        if (!stopped) {
+            CalculateppAFit();
+        }
     }
-    bContiInnerRun = 0;
     bRealtimeStop = stopped ? 1 : realtimeStop;
     return stopped;
 }

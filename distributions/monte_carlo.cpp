@@ -25,6 +25,7 @@
 #include "numerics/grid_interpolation.h"
 #include "numerics/one_based_copy.h"
 #include "numerics/random_numbers.h"
+#include "numerics/scope_exit.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -191,12 +192,15 @@ void drawIterationText(int k) {
 // The unregularized fit of the measured data, its distribution and fit.
 // False when the run formed no equations (it said why).
 bool bestFit(TXLAWindow* window) {
-    const float level = fConfidenceLevel;
-    fConfidenceLevel = 0;
-    dDataSumOfSquares = -1;
-    bAbortComputation = 0;
-    RunContiSed(window);
-    fConfidenceLevel = level;
+    {
+        // The user's confidence level comes back however the run ends.
+        const float level = fConfidenceLevel;
+        fConfidenceLevel = 0;
+        const ScopeExit restore([level] { fConfidenceLevel = level; });
+        dDataSumOfSquares = -1;
+        bAbortComputation = 0;
+        RunContiSed(window);
+    }
     if (bAbortComputation || dDataSumOfSquares < 0 || ContiKernel == nullptr ||
         pNormalEquationsBlock == nullptr) {
         bAbortComputation = 0;

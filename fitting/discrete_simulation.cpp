@@ -26,6 +26,7 @@
 #include "lamm/geometry_fe_integrals.h"
 #include "lamm/lamm_ideal.h"
 #include "numerics/error_box.h"
+#include "numerics/scope_exit.h"
 #include "platform/ui.h"
 #include "plot/main_plots.h"
 #include "state/buffer_sed_params.h"
@@ -360,9 +361,14 @@ void RepeatAtFittedLoadings(const std::function<bool()>& simulate) {
         if (hold) {
             return;
         }
-        pCorrectionLoadings = fitted;
-        const bool done = simulate();
-        pCorrectionLoadings = nullptr;
+        bool done = false;
+        {
+            // The loadings of this pass are gone when it ends, however it
+            // ends: a pass that gives up leaves no pointer to them.
+            pCorrectionLoadings = fitted;
+            const ScopeExit forget([] { pCorrectionLoadings = nullptr; });
+            done = simulate();
+        }
         if (!done) {
             return;
         }

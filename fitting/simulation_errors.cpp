@@ -132,13 +132,6 @@ void ReportSimulationError(TXLAWindow* window, int status) {
             PlayErrorSound();
             ReportSlowAcceleration(window);
             break;
-        case kLammNonidealRefused:
-            if (MayShowFailure(status)) {
-                PlayErrorSound();
-                ShowBox("possible error in setupof Lamm eq. solution, nonideal parameters",
-                        kSimulationError, platform::Icon::Exclamation);
-            }
-            break;
         default:  // success, and invalid settings the solver has explained
             break;
     }

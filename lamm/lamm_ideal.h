@@ -37,7 +37,6 @@ enum LammResult : int {
     kLammSingularMatrix = 3,
     kLammInvalidSettings = 4,  // explained by the solver's own error boxes
     kLammSlowAcceleration = 5,
-    kLammNonidealRefused = 6,
 };
 
 class CLammIdeal : public LammSettings,
@@ -151,7 +150,16 @@ class CLammIdeal : public LammSettings,
     bool NeglectSmallDiffusion();
 
     // --- solve (lamm_solve.cpp) ---------------------------------------------------
+    // Solves, or gives up (NumericalFailure with the refusal's text, two lines
+    // for a refused geometry) when the settings cannot be solved: a special
+    // geometry, a refused geometry or species, output, model, discretization,
+    // speed schedule or concentration dependence.
     int Solve();
+    // True, after the box "too slow rotor acceleration" and with
+    // bAbortComputation set, when the acceleration model is checked and the
+    // first scan's estimated acceleration is too slow to simulate the start
+    // from rest faithfully.
+    bool RefuseSlowAcceleration() const;
     int SolveWithDiffusion();
     void SolveWithoutDiffusion();
     void SolveStatic();
@@ -368,6 +376,9 @@ class CLammIdeal : public LammSettings,
     void AllocateScanWork();
     void ApplySignalFactorsToScan(int scan);
     int FailureCode() const;
+    // The explanation of settings that cannot be solved, in the order of the
+    // checks; empty when they can.
+    std::string SettingsRefusal() const;
     int SolveWithRetries();
     bool RunFailed() const;
     void RetryWithDiffusion();

@@ -1,11 +1,15 @@
-// Solving one species: the settings are checked (each refusal explained in a
-// box), the rotor-speed model, scheme, grid and loading are prepared, and one
-// of three cases runs: diffusion present (a time-stepping scheme), diffusion
-// absent (closed form), or neither sedimentation nor diffusion.
+// Solving one species: the settings are checked (a refusal gives up with its
+// explanation, NumericalFailure), the rotor-speed model, scheme, grid and
+// loading are prepared, and one of three cases runs: diffusion present (a
+// time-stepping scheme), diffusion absent (closed form), or neither
+// sedimentation nor diffusion.
+#include <string>
+
 #include "data/scan_header.h"
 #include "lamm/geometry_fe_integrals.h"
 #include "lamm/lamm_ideal.h"
 #include "lamm/lamm_schemes.h"
+#include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "state/model_flags.h"
 #include "state/run_state.h"
@@ -29,60 +33,72 @@ int CLammIdeal::FailureCode() const {
     return kLammSolved;
 }
 
-int CLammIdeal::Solve() {
-    if (bDebugLog) {
-        DebugLog(nullptr);
-    }
+std::string CLammIdeal::SettingsRefusal() const {
     if (CellGeometrySelected()) {
-        ErrorBox("can't do special geometries in CLammIdeal", 0);
-        return kLammInvalidSettings;
+        return "can't do special geometries in CLammIdeal";
     }
     if (!bGeometryValid) {
-        ErrorBox(bFitLimitsInside ? "invalid geometry or s, D parameters loaded in CLammIdeal"
-                                  : "meniscus or bottom parameters in conflict with fitting "
-                                    "limits in CLammIdeal",
-                 0);
         static const char* const kGeometryErrors[] = {
             nullptr, "meniscus or bottom <= 0 loaded in CLammIdeal", "c0 < 0 loaded in CLammIdeal",
             "diffcoeff < 0 loaded in CLammIdeal"};
+        std::string text = bFitLimitsInside
+                               ? "invalid geometry or s, D parameters loaded in CLammIdeal"
+                               : "meniscus or bottom parameters in conflict with fitting limits in "
+                                 "CLammIdeal";
         if (iGeometryError >= 1 && iGeometryError <= 3) {
-            ErrorBox(kGeometryErrors[iGeometryError], 0);
+            text += std::string("\n") + kGeometryErrors[iGeometryError];
         }
-        return kLammInvalidSettings;
+        return text;
     }
     // A species given after the geometry (the list solvers set each copy's
     // own s and D) is checked here too.
     if (fD < 0) {
-        ErrorBox("diffcoeff < 0 loaded in CLammIdeal", 0);
-        return kLammInvalidSettings;
+        return "diffcoeff < 0 loaded in CLammIdeal";
     }
     if (!bOutputSet) {
-        ErrorBox("invalid output parameters loaded in CLammIdeal", 0);
-        return kLammInvalidSettings;
+        return "invalid output parameters loaded in CLammIdeal";
     }
     if (!bModelSet) {
-        ErrorBox("model not set properly in CLammIdeal", 0);
-        return kLammInvalidSettings;
+        return "model not set properly in CLammIdeal";
     }
     if (!bDiscretizationSet) {
-        ErrorBox("Lamm discretization parameters not loaded in CLammIdeal", 0);
-        return kLammInvalidSettings;
+        return "Lamm discretization parameters not loaded in CLammIdeal";
     }
     if (bScheduleRefused) {
-        ErrorBox("invalid rotor speed schedule loaded in CLammIdeal", 0);
-        return kLammInvalidSettings;
+        return "invalid rotor speed schedule loaded in CLammIdeal";
     }
     if (!bNonidealLoaded) {
-        ErrorBox("non-ideality parameters not loaded properly in CLammIdeal", 0);
-        return kLammNonidealRefused;
+        return "non-ideality parameters not loaded properly in CLammIdeal";
     }
-    if (bRotorAcceleration && bCheckAcceleration) {
-        const double acceleration = pScanHeaders[piScanOrder[1]].dEstAcceleration;
-        if (acceleration > kNoAcceleration && acceleration < kSlowestAcceleration) {
-            ErrorBox("too slow rotor acceleration", 0);
-            bAbortComputation = 1;
-            return kLammSlowAcceleration;
-        }
+    return {};
+}
+
+bool CLammIdeal::RefuseSlowAcceleration() const {
+    if (!bRotorAcceleration || !bCheckAcceleration || !bOutputSet) {
+        return false;
+    }
+    const double acceleration = pScanHeaders[piScanOrder[1]].dEstAcceleration;
+    if (acceleration <= kNoAcceleration || acceleration >= kSlowestAcceleration) {
+        return false;
+    }
+    ErrorBox("too slow rotor acceleration", 0);
+    bAbortComputation = 1;
+    return true;
+}
+
+int CLammIdeal::Solve() {
+    if (bDebugLog) {
+        DebugLog(nullptr);
+    }
+    // Refused settings are the same for every species of a list and every
+    // step of a fit: the solve gives up, which ends the run or fit that asked
+    // for it with one box.
+    const std::string refusal = SettingsRefusal();
+    if (!refusal.empty()) {
+        nrerror(refusal.c_str());
+    }
+    if (RefuseSlowAcceleration()) {
+        return kLammSlowAcceleration;
     }
     // Failure flags describe this solve only.
     bDiscretizationError = 0;

@@ -113,6 +113,11 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
     // Without a worker no species would be solved, and the call would read as
     // a success.
     const int workers = nLammThreads >= 1 ? nLammThreads : 1;
+    // The rotor's acceleration is that of the scans, the same for every
+    // species: it is judged once, before any worker starts.
+    if (tmpl->RefuseSlowAcceleration()) {
+        return kLammSlowAcceleration;
+    }
     std::vector<int> errors(workers + 1, 0);
     std::vector<int> species(workers + 1, 0);
     ListLog(*tmpl, nullptr);
@@ -148,8 +153,11 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
         throw;
     }
     ListLog(*tmpl, ", exited ");
+    // A failure of one species stops the list; the failures of species that
+    // other workers were solving meanwhile are the same failure again, and
+    // only the first in worker order is said.
     int result = 0;
-    for (int k = 1; k <= workers; ++k) {
+    for (int k = 1; k <= workers && result == 0; ++k) {
         if (errors[k] > 0) {
             result = errors[k];
             char text[80];
@@ -290,7 +298,16 @@ int MultiThreadCLammIdeal::Run() {
         }
         for (int i = 1; i <= nSpecies; ++i) {
             if (i % nWorkers + 1 == iThread && !bFailed && !bAbortComputation) {
-                SolveSpecies(i);
+                try {
+                    SolveSpecies(i);
+                } catch (...) {
+                    // A solve that gave up stops the other workers at once;
+                    // the window thread receives the failure when it waits
+                    // for this worker.
+                    bFailed = true;
+                    bAbortComputation = 1;
+                    throw;
+                }
             }
         }
     }

@@ -11,10 +11,14 @@
 // window thread, one list at a time) hands each worker its share, waits for
 // each in turn and polls the keyboard after each start, while it waits and
 // after each wait; a key press sets bAbortComputation, and the workers then
-// skip the species they have not begun. A failed species makes its worker stop and sets
-// bAbortComputation too. After the waits every failure is shown as
-// "error #%d in simulation #%d", in worker order, and the code of the last one
-// is returned (0 when none failed).
+// skip the species they have not begun. A rotor acceleration too slow to
+// simulate is refused once, before any worker starts (code 5). A failed
+// species makes its worker stop and sets bAbortComputation too. After the
+// waits the first failure in worker order is shown as "error #%d in
+// simulation #%d" and its code returned (0 when none failed). A solve that
+// gives up (NumericalFailure: settings it refuses) stops every worker in the
+// same way, and once all have ended the first such failure is rethrown on
+// the calling thread, which says it once.
 //
 // The workers share only read-only inputs (the template, the lists, the radii)
 // and the stop flag; each writes its own species' rows, its own result slots

@@ -160,6 +160,8 @@ void TXLAWindow::onMessage(const platform::Message& message) {
         bInteractiveRun = 0;
         bRunInProgress = bFitInProgress = 0;
         FitControl.bFitRunning = 0;
+        // The stop that the failure set for the routine's other workers.
+        bAbortComputation = 0;
         ErrorBox(failure.what(), 0);
         RequestRedraw();
     }

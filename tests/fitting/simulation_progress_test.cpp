@@ -289,8 +289,6 @@ TEST_F(SimulationErrors, EachCodeHasItsMessage) {
         {kLammSingularMatrix, "singular tridiagonal matrix!", "ERROR in simulation"},
         {kLammDiscretizationError, "change grid size and readjust max dc/c",
          "DISCRETIZATION ERROR"},
-        {kLammNonidealRefused, "possible error in setupof Lamm eq. solution, nonideal parameters",
-         "ERROR in simulation"},
         {kLammInvalidSettings, nullptr, nullptr},
         {kLammSolved, nullptr, nullptr},
     };

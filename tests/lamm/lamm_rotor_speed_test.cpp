@@ -6,6 +6,7 @@
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"
 #include "state/run_state.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ TEST(LammSpeedSchedule, ZeroAccelerationIsRefused) {
     EXPECT_EQ(lamm.nSpeedSteps, 0);
     EXPECT_TRUE(session.shownBox("invalid rotor speed schedule: step 2 has acceleration 0"));
     set.Fill(-1);
-    EXPECT_EQ(lamm.Solve(), kLammInvalidSettings);
-    EXPECT_TRUE(session.shownBox("invalid rotor speed schedule loaded in CLammIdeal"));
+    EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+              "invalid rotor speed schedule loaded in CLammIdeal");
     EXPECT_EQ(set.out[1][1], -1);
     // A valid schedule afterwards is accepted again.
     EXPECT_TRUE(lamm.SetSpeedSchedule(2, kStart, kRpm, kAccel, 0));

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"
 #include "state/model_flags.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
 
@@ -54,9 +56,10 @@ TEST(LammGeometry, SolveNamesTheGeometryError) {
     ScanSet set({3600}, 50000, 6.0, 7.2, 0.01);
     CLammIdeal lamm;
     Prepare(lamm, set, {.D = 0, .c0 = -1});
-    EXPECT_EQ(lamm.Solve(), kLammInvalidSettings);
-    EXPECT_TRUE(session.shownBox("invalid geometry or s, D parameters loaded in CLammIdeal"));
-    EXPECT_TRUE(session.shownBox("c0 < 0 loaded in CLammIdeal"));
+    EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+              "invalid geometry or s, D parameters loaded in CLammIdeal\n"
+              "c0 < 0 loaded in CLammIdeal");
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
 }
 
 TEST(LammGeometry, NegativeDiffusionIsRefusedBySolve) {
@@ -64,8 +67,9 @@ TEST(LammGeometry, NegativeDiffusionIsRefusedBySolve) {
     ScanSet set({3600}, 50000, 6.0, 7.2, 0.01);
     CLammIdeal lamm;
     Prepare(lamm, set, {.D = -1e-7});
-    EXPECT_EQ(lamm.Solve(), kLammInvalidSettings);
-    EXPECT_TRUE(session.shownBox("diffcoeff < 0 loaded in CLammIdeal"));
+    EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+              "invalid geometry or s, D parameters loaded in CLammIdeal\n"
+              "diffcoeff < 0 loaded in CLammIdeal");
 }
 
 TEST(LammGeometry, NegativeDiffusionOfALaterSpeciesIsRefusedBySolve) {
@@ -75,8 +79,7 @@ TEST(LammGeometry, NegativeDiffusionOfALaterSpeciesIsRefusedBySolve) {
     Prepare(lamm, set, {.D = 6e-7});
     set.Fill(-7);
     lamm.SetSpecies(4, -1e-7, set.out, set.radii, set.nPoints, nullptr, nullptr);
-    EXPECT_EQ(lamm.Solve(), kLammInvalidSettings);
-    EXPECT_TRUE(session.shownBox("diffcoeff < 0 loaded in CLammIdeal"));
+    EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }), "diffcoeff < 0 loaded in CLammIdeal");
     EXPECT_EQ(set.out[1][1], -7);
 }
 
@@ -88,10 +91,9 @@ TEST(LammGeometry, SpecialGeometriesAreRefusedBySolve) {
         CLammIdeal lamm;
         Prepare(lamm, set, {.D = 0});
         *flag = 1;
-        const int code = lamm.Solve();
+        const std::string text = NumericalFailureText([&] { lamm.Solve(); });
         *flag = 0;
-        EXPECT_EQ(code, kLammInvalidSettings);
-        EXPECT_TRUE(session.shownBox("can't do special geometries in CLammIdeal"));
+        EXPECT_EQ(text, "can't do special geometries in CLammIdeal");
     }
 }
 
@@ -128,9 +130,10 @@ TEST(LammNumericalControl, GridSmallerThanThreePointsIsRefused) {
         control.fixedPoints = points;
         Prepare(lamm, set, {}, control);
         EXPECT_EQ(lamm.bDiscretizationSet, 0) << points;
-        EXPECT_EQ(lamm.Solve(), kLammInvalidSettings) << points;
+        EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+                  "Lamm discretization parameters not loaded in CLammIdeal")
+            << points;
     }
-    EXPECT_TRUE(session.shownBox("Lamm discretization parameters not loaded in CLammIdeal"));
 }
 
 TEST(LammOutput, NullOrEmptyCommonRadiiLeaveTheOutputIncomplete) {
@@ -146,9 +149,9 @@ TEST(LammOutput, NullOrEmptyCommonRadiiLeaveTheOutputIncomplete) {
                        false);
         NumericalControl{}.ApplyTo(lamm);
         EXPECT_EQ(lamm.bOutputSet, 0);
-        EXPECT_EQ(lamm.Solve(), kLammInvalidSettings);
+        EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+                  "invalid output parameters loaded in CLammIdeal");
     }
-    EXPECT_TRUE(session.shownBox("invalid output parameters loaded in CLammIdeal"));
 }
 
 TEST(LammOutput, OwnScanOrderIsTheIdentity) {

@@ -7,14 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -29,6 +26,7 @@
 #include "platform/window.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
 
@@ -46,20 +44,11 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The scripted back end, showing every box on the window thread as the
 // desktop back end does: a worker's box is handed to the window thread, which
-// shows it while it waits for the workers. Worker boxes can be held until a
-// number of them have arrived, so that several workers are known to be inside
-// a solve at the same time.
+// shows it while it waits for the workers.
 class WindowThreadSession : public platform::headless::Session {
   public:
     platform::Answer messageBox(std::string_view text, std::string_view caption,
                                 platform::BoxStyle style) override {
-        if (!platform::onWindowThread()) {
-            std::unique_lock lock(mutex_);
-            ++workerBoxes_;
-            arrived_.notify_all();
-            arrived_.wait_for(lock, std::chrono::seconds(30),
-                              [&] { return workerBoxes_ >= holdUntil_; });
-        }
         platform::Answer answer = platform::IdOk;
         platform::runOnWindowThread([&] {
             answer = Session::messageBox(text, caption, style);
@@ -67,18 +56,10 @@ class WindowThreadSession : public platform::headless::Session {
         });
         return answer;
     }
-    void HoldWorkerBoxesUntil(int count) {
-        std::lock_guard lock(mutex_);
-        holdUntil_ = count;
-    }
     // Whether each box, in the order shown, was shown on the window thread.
     const std::vector<bool>& ShownOnWindowThread() const { return shownOnWindowThread_; }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    int workerBoxes_ = 0;
-    int holdUntil_ = 0;
     std::vector<bool> shownOnWindowThread_;  // written on the window thread only
 };
 
@@ -412,13 +393,10 @@ TEST_F(SpeciesListSolver, AFailureInSpeciesThreeOfTenGivesOneBoxAndItsCode) {
     }
 }
 
-// Every solve fails at once on a rotor that accelerates too slowly, with a box
-// of its own from the worker's thread. Holding those boxes until both have
-// arrived makes both workers fail their first species (worker 1: species 2,
-// worker 2: species 1) before either sees the stop flag. The window thread
-// shows the workers' boxes while it waits, then the list's boxes in worker
-// order.
-TEST_F(SpeciesListSolver, TwoFailuresGiveTwoBoxesInWorkerOrder) {
+// A rotor that accelerates too slowly is the scans' and the same for every
+// species: the list refuses it in one box, on the window thread, before any
+// worker starts, and the caller asks about the low-speed phase once.
+TEST_F(SpeciesListSolver, ASlowAccelerationIsRefusedOnceBeforeAnyWorkerStarts) {
     constexpr int n = 6;
     nLammThreads = 2;
     for (int i = 1; i <= set.nScans; ++i) {
@@ -426,18 +404,70 @@ TEST_F(SpeciesListSolver, TwoFailuresGiveTwoBoxesInWorkerOrder) {
     }
     const SpeciesList list(n);
     SpeciesRows rows(n, set.nScans, set.nPoints);
-    session.HoldWorkerBoxesUntil(2);
     EXPECT_EQ(SolveList(list, rows, {.rotorAcceleration = true}), kLammSlowAcceleration);
+    EXPECT_EQ(bAbortComputation, 1);
     std::vector<std::string> texts;
     for (const Event& e : session.events(Event::Kind::Box)) {
         texts.push_back(e.text);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "too slow rotor acceleration", "too slow rotor acceleration",
-                         "error #5 in simulation #2", "error #5 in simulation #1"}));
-    EXPECT_EQ(session.ShownOnWindowThread(), std::vector<bool>(texts.size(), true));
-    for (int i = 3; i <= n; ++i) {
+    EXPECT_EQ(texts, std::vector<std::string>{"too slow rotor acceleration"});
+    EXPECT_EQ(session.ShownOnWindowThread(), std::vector<bool>{true});
+    for (int i = 1; i <= n; ++i) {
         EXPECT_TRUE(rows.Untouched(i)) << i;
+    }
+}
+
+// Both workers' first species fail (species 2 on worker 1, species 1 on
+// worker 2); whether the second has begun before the first failure stops it
+// depends on the threads' timing, and either way the list says one failure.
+TEST_F(SpeciesListSolver, FailuresOfSeveralWorkersGiveOneBox) {
+    constexpr int n = 2;
+    nLammThreads = 2;
+    SpeciesList list(n);
+    list.s[1] = list.s[2] = kNaN;
+    SpeciesRows rows(n, set.nScans, set.nPoints);
+    EXPECT_EQ(SolveList(list, rows), kLammDiscretizationError);
+    const std::vector<Event> boxes = ListErrorBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_TRUE(boxes[0].text == "error #2 in simulation #1" ||
+                boxes[0].text == "error #2 in simulation #2")
+        << boxes[0].text;
+}
+
+// A species whose D the solver refuses gives up: no box while the workers
+// run, every worker stops, and once all have ended the calling thread
+// receives the refusal's text once. The workers solve the next list.
+TEST_F(SpeciesListSolver, ARefusedSpeciesGivesUpOnceOnTheCallingThread) {
+    constexpr int n = 10;
+    nLammThreads = 2;
+    const struct {
+        const char* name;
+        std::vector<int> refused;
+    } cases[] = {{"species 3", {3}}, {"every species", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
+    for (const auto& c : cases) {
+        session.clearTranscript();
+        bAbortComputation = 0;
+        SpeciesList list(n);
+        for (const int i : c.refused) {
+            list.D[i] = -1e-7;
+        }
+        SpeciesRows rows(n, set.nScans, set.nPoints);
+        EXPECT_EQ(NumericalFailureText([&] { SolveList(list, rows); }),
+                  "diffcoeff < 0 loaded in CLammIdeal")
+            << c.name;
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+        EXPECT_EQ(bAbortComputation, 1) << c.name;
+        // Worker 2 solves 1, 3, 5, 7, 9 and stops at its failure.
+        for (const int i : {5, 7, 9}) {
+            EXPECT_TRUE(rows.Untouched(i)) << c.name << ", species " << i;
+        }
+    }
+    bAbortComputation = 0;
+    const SpeciesList good(4);
+    SpeciesRows rows(4, set.nScans, set.nPoints);
+    EXPECT_EQ(SolveList(good, rows), kLammSolved);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_FALSE(rows.Untouched(i)) << i;
     }
 }
 

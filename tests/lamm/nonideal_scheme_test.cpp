@@ -11,6 +11,7 @@
 #include "lamm/lamm_ideal.h"
 #include "lamm_fixture.h"
 #include "platform/headless/headless.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
 
@@ -232,7 +233,8 @@ TEST_F(NonidealScheme_, NoDiffusionIsRefused) {
         set.Fill(-1);
         CLammIdeal lamm;
         PrepareNonideal(lamm, set, {.s = 4.4, .D = 0}, {});
-        EXPECT_EQ(lamm.Solve(), kLammNonidealRefused);
+        EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+                  "non-ideality parameters not loaded properly in CLammIdeal");
         EXPECT_EQ(set.out[1][1], -1);
     }
     {
@@ -242,10 +244,10 @@ TEST_F(NonidealScheme_, NoDiffusionIsRefused) {
         PrepareNonideal(lamm, set, {.s = 4.4, .D = 6e-7}, {});
         lamm.SetNonidealModel(false, false, true, false, true, 2, c, s, zeroD, nullptr, -2, -2,
                               true, true, 1.0, 4.4, 6e-7, 1);
-        EXPECT_EQ(lamm.Solve(), kLammNonidealRefused);
+        EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+                  "non-ideality parameters not loaded properly in CLammIdeal");
         EXPECT_EQ(set.out[1][1], -1);
     }
-    EXPECT_TRUE(session.shownBox("non-ideality parameters not loaded properly in CLammIdeal"));
     {
         // Accepted, but the species set afterwards has no diffusion.
         ScanSet set(Times(600, 2), kRpm, 6.0, 7.2, 0.01);

@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
+#include "tests/support/numerical_failure_text.h"
 
 namespace {
 
@@ -78,8 +79,10 @@ TEST_F(SolveCodes, NegativeDiffusionIsInvalid) {
     ScanSet set({3600}, kRpm, 6.0, 7.2, 0.01);
     CLammIdeal lamm;
     Prepare(lamm, set, {.s = 4.4, .D = -1e-7});
-    EXPECT_EQ(lamm.Solve(), kLammInvalidSettings);
-    EXPECT_TRUE(session.shownBox("diffcoeff < 0 loaded in CLammIdeal"));
+    EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+              "invalid geometry or s, D parameters loaded in CLammIdeal\n"
+              "diffcoeff < 0 loaded in CLammIdeal");
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
 }
 
 // Refusals leave the caller's rows as they were and are never a success.

@@ -1,0 +1,132 @@
+// A Run whose model holds a value the Lamm solver refuses for every species,
+// in the program as it starts, as a parameter file written before the
+// Parameters dialog checked its fields leaves the model's slots: c(s) with a
+// frictional ratio of -1 (slot 11), which gives every grid point a negative
+// D, and the several nonideal species with a second species of D -4 (slot
+// 29). The refusal is said in one box, the Run (and a Fit) shows no
+// distribution or fits as made, and the next Run with the value set right
+// computes them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/dialogs/params_dialog.h"
+#include "app/generate_at_startup_fixture.h"
+#include "app/window/txla_window.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
+#include "plot/main_plots.h"
+#include "state/association_params.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/run_state.h"
+#include "tests/support/model_globals_guard.h"
+
+namespace {
+
+using platform::headless::Event;
+
+class RefusedLammSettings : public GenerateAtStartupFixture {
+  protected:
+    void SetUp() override {
+        GenerateAtStartupFixture::SetUp();
+        // Six scans of one species at 4 S, under c(s) on 30 points.
+        ASSERT_NO_FATAL_FAILURE(GenerateCoarseOneSpecies());
+    }
+
+    // Run with the slot holding the value; the boxes it showed.
+    std::vector<Event> RunWith(int slot, float value) {
+        ModelParams.pValue[slot] = value;
+        session.clearTranscript();
+        Command(213);
+        return session.events(Event::Kind::Box);
+    }
+
+    // What a Run that gave up leaves: no fits marked current, no run in
+    // progress, no stop pending for the next command.
+    void ExpectNothingMade() {
+        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
+        EXPECT_EQ(window().bRunInProgress, 0);
+        EXPECT_EQ(window().bFitInProgress, 0);
+        EXPECT_EQ(bAbortComputation, 0);
+    }
+
+  private:
+    modeltest::Keep<AssociationParamsRecord> assoc_{AssocParams};
+};
+
+// The grid point of the distribution's largest value.
+int LargestPoint() {
+    int largest = 1;
+    for (int i = 2; i <= nKernelComponents; ++i) {
+        if (ContiArrays[1][i] > ContiArrays[1][largest]) {
+            largest = i;
+        }
+    }
+    return largest;
+}
+
+TEST_F(RefusedLammSettings, CofSWithANegativeFrictionalRatio) {
+    constexpr int kFf0Slot = 11;
+    const float ff0 = ModelParams.pValue[kFf0Slot];
+    ASSERT_GT(ff0, 1.0f);
+    const std::vector<Event> boxes = RunWith(kFf0Slot, -1);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_NE(boxes[0].text.find("diffcoeff < 0 loaded in CLammIdeal"), std::string::npos)
+        << boxes[0].text;
+    ExpectNothingMade();
+    ASSERT_GT(nKernelComponents, 1);
+    ASSERT_NE(ContiArrays[1], nullptr);
+    for (int i = 1; i <= nKernelComponents; ++i) {
+        EXPECT_EQ(ContiArrays[1][i], 0.0f) << i;
+    }
+
+    EXPECT_TRUE(RunWith(kFf0Slot, ff0).empty()) << session.transcriptText();
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    // The generated species, at 4 S, is where the distribution peaks.
+    EXPECT_NEAR(ContiArrays[0][LargestPoint()], 4.0, 0.6);
+}
+
+TEST_F(RefusedLammSettings, SeveralNonidealSpeciesWithANegativeD) {
+    constexpr int kSecondSpeciesDSlot = 29;
+    FitControl.bParamsAsM = 0;
+    Command(893);
+    ASSERT_EQ(bModelNonidealMultiple, 1);
+    session.dialog([](platform::Transfer& record) {
+        const std::pair<int, const char*> entries[] = {
+            {405, "0.6"}, {406, "6"},  {407, "4"},
+            {412, "-1"},  {419, "-2"}, {443, "0.4"},
+            {414, "8"},   {413, "4"},  {kSignalPerConcField, "1"}};
+        for (const auto& [id, value] : entries) {
+            ParamsText(record, id) = value;
+        }
+    });
+    session.enter("1").enter("1.5");
+    Command(212);
+    ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    ASSERT_EQ(ModelParams.pValue[kSecondSpeciesDSlot], 4.0f);
+
+    const std::vector<Event> boxes = RunWith(kSecondSpeciesDSlot, -4);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "non-ideality parameters not loaded properly in CLammIdeal");
+    ExpectNothingMade();
+
+    // A Fit of species 1's s from there ends at its first simulation in the
+    // same one box.
+    ModelParams.pFloated[5] = 1;
+    session.clearTranscript();
+    Command(215);
+    const std::vector<Event> fitBoxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(fitBoxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(fitBoxes[0].text, "non-ideality parameters not loaded properly in CLammIdeal");
+    ExpectNothingMade();
+    EXPECT_EQ(FitControl.bFitRunning, 0);
+    ModelParams.pFloated[5] = 0;
+
+    EXPECT_TRUE(RunWith(kSecondSpeciesDSlot, 4).empty()) << session.transcriptText();
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+}
+
+}  // namespace
