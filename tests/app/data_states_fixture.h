@@ -90,6 +90,17 @@ class DataStatesFixture : public StartedProgramFixture {
         ASSERT_EQ(bEquilibriumData, state == DataState::Equilibrium ? 1 : 0);
         session.clearTranscript();
     }
+    // The prompts shown with the given line, in the order they were asked.
+    std::vector<platform::headless::Event> Prompts(const std::string& text) const {
+        std::vector<platform::headless::Event> asked;
+        for (const platform::headless::Event& e :
+             session.events(platform::headless::Event::Kind::Prompt)) {
+            if (e.text == text) {
+                asked.push_back(e);
+            }
+        }
+        return asked;
+    }
     // The boxes in which prompts refused an answer (caption "Input Error").
     std::vector<platform::headless::Event> Refusals() const {
         std::vector<platform::headless::Event> refusals;

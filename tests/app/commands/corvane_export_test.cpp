@@ -2,13 +2,13 @@
 // keyed values, the description rule, the questions and the rotor answer,
 // the reload through the experiment-file loader, the model file's slots, and
 // the export command.
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/load_fixture.h"
 #include "data/corvane_export.h"
 #include "state/serial_fit.h"
+#include "tests/support/file_lines.h"
 
 namespace {
 
@@ -24,14 +24,6 @@ class CorvaneExportTest : public LoadFixture {
         session.answer(platform::IdYes, "switch to Equilibrium Data Mode?");
         LoadDirectly({WriteScan(name)});
         bEquilibriumData = 0;
-    }
-    static std::vector<std::string> Lines(const std::string& path) {
-        std::ifstream file(path);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);) {
-            lines.push_back(line);
-        }
-        return lines;
     }
     static int Count(const std::vector<std::string>& lines, const std::string& part) {
         int count = 0;
@@ -49,7 +41,7 @@ TEST_F(CorvaneExportTest, OneVelocityScanInBatchModeAsksNothing) {
     bBatchMode = 1;
     SolutionParams.fBufferDensity = 1.01f;
     ASSERT_TRUE(ExportCorvaneExperiment(window.get(), (folder + "x.xp").c_str()));
-    const auto lines = Lines(folder + "x.xp");
+    const auto lines = FileLines(folder + "x.xp");
     ASSERT_GT(lines.size(), 40u);
     EXPECT_EQ(lines[0], "0 (ExperimentType: SEDVELOCITY)");
     EXPECT_EQ(lines[2], "\"" + folder + "\" \" a1.ra1\"");
@@ -69,7 +61,7 @@ TEST_F(CorvaneExportTest, EquilibriumScansGiveTypeFourAndExtraLinesPerScan) {
     LoadDirectly(NumberedScans(3, "RA1"));
     bBatchMode = 1;
     ASSERT_TRUE(ExportCorvaneExperiment(window.get(), (folder + "eq.xp").c_str()));
-    auto lines = Lines(folder + "eq.xp");
+    auto lines = FileLines(folder + "eq.xp");
     EXPECT_EQ(lines[0], "4 (ExperimentType: MULTISEDEQ)");
     EXPECT_EQ(lines[15], "0.005000 (ExperimentalNoise)");
     EXPECT_EQ(Count(lines, "ppMultiLocalExtraConcs"), 9);
@@ -78,7 +70,7 @@ TEST_F(CorvaneExportTest, EquilibriumScansGiveTypeFourAndExtraLinesPerScan) {
     bEquilibriumData = 1;
     LoadDirectly({WriteScan("single.ra1")});
     ASSERT_TRUE(ExportCorvaneExperiment(window.get(), (folder + "eq1.xp").c_str()));
-    lines = Lines(folder + "eq1.xp");
+    lines = FileLines(folder + "eq1.xp");
     EXPECT_EQ(lines[0], "3 (ExperimentType: SEDEQUILIBRIUM)");
     EXPECT_EQ(Count(lines, "ppMultiLocalExtraConcs"), 3);
 }
@@ -95,7 +87,7 @@ TEST_F(CorvaneExportTest, AnsweredValuesAreWrittenAndKeptAndRotorSevenIsFour) {
     // The viscosity is answered in centipoise, as its prompt asks.
     session.enter("1.02").enter("2").enter("0.75").enter("1.5").enter("7");
     ASSERT_TRUE(ExportCorvaneExperiment(window.get(), (folder + "x.xp").c_str()));
-    const auto lines = Lines(folder + "x.xp");
+    const auto lines = FileLines(folder + "x.xp");
     EXPECT_EQ(lines[3], "1.020000 (fBufferDensity)");
     EXPECT_EQ(lines[4], "0.002000 (fBufferViscosity)");
     EXPECT_EQ(lines[5], "0.750000 (VBAR)");
@@ -139,7 +131,7 @@ TEST_F(CorvaneExportTest, ThreePeaksAndTheDiscreteSpeciesFillFourSlots) {
     m.discreteS = 1.5f;
     ASSERT_TRUE(ExportCorvaneModelFile(window.get(), m, (folder + "run_a.corvane").c_str(),
                                        (folder + "run.xp").c_str()));
-    const auto lines = Lines(folder + "run_a.corvane_PAR");
+    const auto lines = FileLines(folder + "run_a.corvane_PAR");
     EXPECT_EQ(lines[0], "1000 (hybrid discrete - c(s) model) ");
     EXPECT_EQ(lines[2], "0 (resolution c(s) #1)");
     EXPECT_EQ(Count(lines, "80000.000000 (MCDglobM #2)"), 1);
@@ -150,7 +142,7 @@ TEST_F(CorvaneExportTest, ThreePeaksAndTheDiscreteSpeciesFillFourSlots) {
         EXPECT_EQ(Count(lines, std::string("0.000000 (") + key + " #5)"), 1) << key;
     }
     EXPECT_EQ(Count(lines, "0.000000 (MCDglobM #10)"), 1);
-    const auto config = Lines(folder + "run_a.corvane");
+    const auto config = FileLines(folder + "run_a.corvane");
     EXPECT_EQ(config[1], "1 1 " + folder + "run.xp");
     EXPECT_EQ(Count(config, folder + "run_a.corvane_PAR"), 1);
     EXPECT_EQ(config.back(), "20 20 20 20 20 0 0");

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "state/model_params.h"
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
+#include "tests/support/file_lines.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -25,25 +25,6 @@ namespace {
 using platform::headless::Event;
 
 class ValuesUsersType : public DataStatesFixture {
-  protected:
-    std::vector<Event> Prompts(const std::string& text) const {
-        std::vector<Event> asked;
-        for (const Event& e : session.events(Event::Kind::Prompt)) {
-            if (e.text == text) {
-                asked.push_back(e);
-            }
-        }
-        return asked;
-    }
-    static std::vector<std::string> Lines(const std::string& path) {
-        std::ifstream file(path);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
-
   private:
     modeltest::Keep<SolventGradientParamsRecord> keep_{SolventGradientParams};
 };
@@ -72,7 +53,7 @@ TEST_F(ValuesUsersType, ExportTakesTheViscosityOfWaterInCentipoise) {
         const std::vector<Event> asked = Prompts("buffer viscosity (cPoise)");
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].initial, "1.002000");
-        const std::vector<std::string> lines = Lines(xp);
+        const std::vector<std::string> lines = FileLines(xp);
         ASSERT_GT(lines.size(), 4u);
         EXPECT_EQ(lines[4], c.written);
         EXPECT_NEAR(SolutionParams.fRelViscosity, std::stod(c.typed) / 1.002, 1e-5);

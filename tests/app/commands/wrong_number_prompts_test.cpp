@@ -28,15 +28,6 @@ using platform::headless::Event;
 
 class WrongNumberPrompts : public DataStatesFixture {
   protected:
-    std::vector<Event> Prompts(const std::string& text) const {
-        std::vector<Event> asked;
-        for (const Event& e : session.events(Event::Kind::Prompt)) {
-            if (e.text == text) {
-                asked.push_back(e);
-            }
-        }
-        return asked;
-    }
     std::vector<std::string> RefusalTexts() const {
         std::vector<std::string> texts;
         for (const Event& e : Refusals()) {
