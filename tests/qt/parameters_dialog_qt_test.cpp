@@ -2,18 +2,22 @@
 // menu opens it: the discrete-species dialog, the c(s) dialog and the
 // discrete Stokes radii of light-scattering data, each saved as a picture
 // for a person to look at (parameters_discrete.png, parameters_cs.png,
-// parameters_stokes_radii.png).
+// parameters_stokes_radii.png), and a vbar no sample has refused at OK with
+// the dialog left open (parameters_vbar_refused.png, parameters_vbar_kept.png).
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <string>
 
 #include "app/window/txla_window.h"
 #include "fitting/model_params_transfer.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/solution_params.h"
 #include "tests/qt/app_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
 
@@ -132,6 +136,43 @@ TEST_F(ParametersDialogQtTest, StokesRadiiDialog) {
     EXPECT_EQ(radiusLabel.toStdString(), "Rh (nm)");
     EXPECT_GT(radius.toDouble(), 1.0);
     EXPECT_FALSE(sShown);
+}
+
+// A vbar of 0 typed into the c(s) dialog is refused at OK in a box that names
+// the field and its range; the dialog stays open with the text as typed, and
+// Cancel then leaves the model's vbar as it was.
+TEST_F(ParametersDialogQtTest, AVbarOfZeroIsRefusedAtOkAndTheDialogStaysOpen) {
+    main().DispatchCommand(275);
+    const float vbarBefore = SolutionParams.fVbar;
+    QPointer<QWidget> params;
+    QString refusal, keptText;
+    bool shownAfterRefusal = false;
+    ModalScript script(
+        {[&](QWidget* dialog) {
+             params = dialog;
+             Control<QLineEdit>(dialog, 420)->setText("0");
+             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+         },
+         [&](QWidget* box) {
+             refusal = qobject_cast<QMessageBox*>(box)->text();
+             EXPECT_TRUE(saveScreenshot(box->grab().toImage(), "parameters_vbar_refused.png"));
+             qobject_cast<QDialog*>(box)->accept();
+         },
+         [&](QWidget* dialog) {
+             shownAfterRefusal = dialog == params && dialog->isVisible();
+             keptText = Control<QLineEdit>(dialog, 420)->text();
+             EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_vbar_kept.png"));
+             qobject_cast<QDialog*>(dialog)->reject();
+         }});
+    main().DispatchCommand(212);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_NE(refusal.toStdString().find("vbar (ml/g) must be finite, at least 0.04 and at most 3"),
+              std::string::npos)
+        << refusal.toStdString();
+    EXPECT_TRUE(shownAfterRefusal);
+    EXPECT_EQ(keptText.toStdString(), "0");
+    EXPECT_EQ(SolutionParams.fVbar, vbarBefore);
 }
 
 }  // namespace
