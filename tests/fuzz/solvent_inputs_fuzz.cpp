@@ -10,7 +10,8 @@
 // s, D and grid entries in that order), read back when the dialog closes
 // and used to move the species to standard conditions. A calibration that
 // is not finite, or a dialog that closes on a value the program cannot use
-// (a vbar, solvent or co-solute value that is not finite or below 0, a grid
+// (a vbar, solvent or co-solute value that is not finite or below 0, the
+// co-solute's s excepted, which is negative where it floats, a grid
 // outside 3 to 100000 points, a species' s or D that is not finite), stops
 // the fuzzer.
 #include <algorithm>
@@ -158,7 +159,8 @@ void RunDialogWithEntries(platform::headless::Session& session, const std::uint8
     Require(FiniteNotNegative(fSolvatedVbar) && FiniteNotNegative(l.fBuoyancyVbar));
     Require(FiniteNotNegative(l.dCompressibility) && FiniteNotNegative(l.fSolventDensity));
     Require(FiniteNotNegative(l.fSolventViscosity) && FiniteNotNegative(l.fRelativeViscosity));
-    Require(FiniteNotNegative(g.dCosoluteLoading) && FiniteNotNegative(g.dCosoluteSed));
+    // A co-solute less dense than the solvent floats: its s may be negative.
+    Require(FiniteNotNegative(g.dCosoluteLoading) && std::isfinite(g.dCosoluteSed));
     Require(FiniteNotNegative(g.dCosoluteDiff));
     Require(g.nCosoluteGridPoints >= 3 && g.nCosoluteGridPoints <= 100000);
     Require(std::isfinite(DiscreteSpecies.pS[1]) && std::isfinite(DiscreteSpecies.pMOrD[1]));
