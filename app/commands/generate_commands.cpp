@@ -491,6 +491,9 @@ void TXLAWindow::CmGenerateSeries() {
         return;
     }
     bGeneratingSeries = 1;
+    // A key the window noted before the series began (an arrow moving the
+    // cursor, Enter placing a line) is no request to stop it.
+    bKeyInterrupt = 0;
     SeriesProgress progress;
     int count = 0;
     for (const SetValues& set : sets) {

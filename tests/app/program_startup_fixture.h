@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/window/peak_labels.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "app/wiring/txla_app.h"
@@ -37,7 +38,10 @@ class ProgramStartupFixture : public ::testing::Test {
     }
     void TearDown() override {
         // A Run's arrays, a distribution and the loading profile Generate
-        // leaves behind as the set's initial one.
+        // leaves behind as the set's initial one; the peak labels, kept for a
+        // paint the headless session never makes.
+        DeletePeakLabels();
+        bPeakButtonsBusy = false;
         runfittest::FreeRunArrays();
         DeleteDataPlots();
         FreeDataSet();

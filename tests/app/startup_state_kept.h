@@ -18,9 +18,13 @@
 #include "app/wiring/startup_records.h"
 #include "data/load_data.h"
 #include "distributions/distribution_hooks.h"
+#include "numerics/escape_key.h"
+#include "numerics/key_polling.h"
 #include "plot/distribution_plot.h"
 #include "plot/residual_bitmap.h"
 #include "state/association_params.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
 #include "state/realtime_update.h"
 #include "state/run_outcome.h"
 #include "state/run_state.h"
@@ -116,15 +120,40 @@ class StartupStateKept {
     modeltest::ModelGlobalsGuard models_;
     startupkept::ModelFlagsKept flags_;
     startupkept::KeepRecords<decltype(StartupRecords())> startup_{StartupRecords()};
+    // The model's settings a Parameters dialog, a loaded parameter file or a
+    // Generate changes and the model records above leave out: the start time
+    // and time offset fitted, the local meniscus, bottom and baseline, the
+    // synthetic boundary and the first scan as initial profile, the species'
+    // extinctions, the electrophoresis cell and the zone's inverted loading.
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, float, float, int>
+        model_{bFitStartTime,
+               bTimeOffset,
+               bFitT0,
+               bLocalMeniscus,
+               bLocalBottom,
+               bLocalBaseline,
+               bSyntheticBoundary,
+               bFirstScanIsInitialProfile,
+               bMeniscusBottomLimitsKnown,
+               bConstantSignalSpecies,
+               bInvertedZoneLoading,
+               fTimeOffset,
+               fElectrophoresisLength,
+               iFirstSimulatedScan};
+    modeltest::KeepArray<float, 4> extinctions_{fExtinctionSpecies};
     // The distribution's hooks a test installs; the association's loading
     // Generate reads; the last run's M(s) table and the fit information a
     // Fit leaves for the next paint, which a headless session never makes;
     // the load under way that a question nobody answers (an exception in a
     // headless session) leaves set; the residual bitmap's colouring; a series
-    // under way, a fit stopped or refused and a real-time stop.
+    // under way, a fit stopped or refused and a real-time stop; a key the
+    // window noted and an Escape a poll took, which the next computation reads.
     modeltest::Keep<DistributionHooksRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t,
                     std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t>
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t>
         left_{DistributionHooks,
               AssocParams,
               bLastRunMsTable,
@@ -137,5 +166,7 @@ class StartupStateKept {
               bBatchMode,
               bFitStoppedByUser,
               bFitRefused,
-              bRealtimeStop};
+              bRealtimeStop,
+              bKeyInterrupt,
+              bEscapePressed};
 };

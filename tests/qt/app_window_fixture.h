@@ -2,7 +2,8 @@
 // it: the application object in a temporary program folder (with the sibling
 // program beside it, so that start-up shows no box), its window set up and
 // every paint counted. Scans the tests write carry no time stamps to check,
-// and no ScanRms.dat is written; both settings come back afterwards.
+// and no ScanRms.dat is written; both settings come back afterwards, as does
+// the rest of the program's state (StartupStateKept).
 #pragma once
 
 #include <QImage>
@@ -21,6 +22,7 @@
 #include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "tests/app/startup_state_kept.h"
 #include "tests/qt/qt_test_support.h"
 
 namespace velmor_qt_test {
@@ -103,6 +105,9 @@ class AppWindowFixture : public QtFixture {
         return n;
     }
 
+    // The program's state as the test found it, given back after the window
+    // and its scans are gone.
+    StartupStateKept kept_;
     QTemporaryDir folder_;
     std::string programFolder_;
     TXLAApp app_;

@@ -12,6 +12,7 @@
 
 #include "app/run_at_startup_fixture.h"
 #include "data/data_set.h"
+#include "numerics/key_polling.h"
 #include "numerics/random_numbers.h"
 #include "state/model_flags.h"
 #include "tests/support/generate_single_script.h"
@@ -121,6 +122,21 @@ TEST_F(GenerateSeriesStop, AKeyEndsTheSeriesAndTheBoxCountsTheSetsWritten) {
 }
 
 TEST_F(GenerateSeriesStop, NoKeyMakesEverySet) {
+    ScriptSeries("50000", "4");
+    Command(647);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    for (const char* set : {"1/", "2/", "3/"}) {
+        EXPECT_EQ(ScanFilesIn(set), 4) << set;
+    }
+    EXPECT_TRUE(BoxTexts().empty()) << session.transcriptText();
+}
+
+// A key pressed in the window before the series began (here an arrow, which
+// the window only notes while no cursor is shown) does not stop it.
+TEST_F(GenerateSeriesStop, AKeyPressedBeforeTheSeriesDoesNotStopIt) {
+    windowmessages::PostCode(session, window(), platform::Msg::KeyDown, platform::KeyRight);
+    windowmessages::PostCode(session, window(), platform::Msg::KeyUp, platform::KeyRight);
+    ASSERT_EQ(bKeyInterrupt, 1);
     ScriptSeries("50000", "4");
     Command(647);
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
