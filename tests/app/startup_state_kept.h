@@ -21,6 +21,7 @@
 #include "numerics/escape_key.h"
 #include "numerics/key_polling.h"
 #include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
@@ -147,13 +148,14 @@ class StartupStateKept {
     // Generate reads; the last run's M(s) table and the fit information a
     // Fit leaves for the next paint, which a headless session never makes;
     // the load under way that a question nobody answers (an exception in a
-    // headless session) leaves set; the residual bitmap's colouring; a series
+    // headless session) leaves set; the residual bitmap's colouring and the
+    // residual plots shown in place of the data (bitmap, histogram); a series
     // under way, a fit stopped or refused and a real-time stop; a key the
     // window noted and an Escape a poll took, which the next computation reads.
     modeltest::Keep<DistributionHooksRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t,
                     std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
                     std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t>
+                    std::uint8_t, std::uint8_t, std::uint8_t>
         left_{DistributionHooks,
               AssocParams,
               bLastRunMsTable,
@@ -163,6 +165,8 @@ class StartupStateKept {
               bBitmapBlackWhite,
               bBitmapHighlightExtremes,
               bBitmapContinuousShading,
+              bShowResidualsBitmap,
+              bShowResidualsHistogram,
               bBatchMode,
               bFitStoppedByUser,
               bFitRefused,

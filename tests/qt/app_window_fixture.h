@@ -19,6 +19,7 @@
 #include "data/data_set.h"
 #include "data/load_hooks.h"
 #include "fitting/model_params_transfer.h"
+#include "plot/auxiliary_plots.h"
 #include "plot/main_plots.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -62,6 +63,9 @@ class AppWindowFixture : public QtFixture {
         counted_ = std::make_unique<CountedWindow>(*app_.MainWindow());
     }
     void TearDown() override {
+        // A histogram or temperature plot a test showed in place of the data
+        // goes with the test, as the data it was drawn from do.
+        FreeAuxiliaryDisplay();
         FreeDataSet();
         LoadHooks = DataSetHooks{};
         bWriteScanRms = writeScanRms_;
