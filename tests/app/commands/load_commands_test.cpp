@@ -274,14 +274,25 @@ TEST_F(MultiSpeedLoad, ResidualBitmapStaysOffOnlyForLargeSets) {
     EXPECT_EQ(undone, 2);
 }
 
+// The started program whose undoing of the rotor stretch (installed by
+// start-up) is replaced by one that gives up, as a numerical routine does on
+// data it cannot take; the fixture's guard gives the start-up hook back.
+class MultiSpeedLoadWhoseRotorStretchFails : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        ASSERT_TRUE(LoadCommandHooks.undoRotorStretch) << "start-up installs the rotor stretch";
+        LoadCommandHooks.undoRotorStretch = [](TXLAWindow*) {
+            throw NumericalFailure("no convergence in the rotor stretch");
+        };
+    }
+};
+
 // A multi-speed load that a numerical failure ends on its way (the window
 // refuses the command in its box) leaves no load under way: the window paints
 // again, the next commands see no multi-speed load, and the residual bitmap
 // is as it was.
-TEST_F(MultiSpeedLoad, ALoadEndedByANumericalFailureLeavesNoLoadUnderWay) {
-    LoadCommandHooks.undoRotorStretch = [](TXLAWindow*) {
-        throw NumericalFailure("no convergence in the rotor stretch");
-    };
+TEST_F(MultiSpeedLoadWhoseRotorStretchFails, LeavesNoLoadUnderWay) {
     bShowResidualsBitmap = 1;
     session.choose(NumberedScans(3, "ra1")).enter("1");
     Command(949);
