@@ -6,9 +6,9 @@
 # fails the run, its input kept in build/fuzz/crashes/<target>.
 # The tree holds only the fuzz targets and the libraries they link, built
 # with AddressSanitizer, UBSan and the fuzzers' coverage instrumentation. The
-# sanitized tests have a tree of their own (scripts/sanitizer_tree.sh)
-# without that instrumentation, which made the distribution tests take four
-# times the processor time.
+# tests have a tree of their own (scripts/test.sh) without that
+# instrumentation, which made the distribution tests take four times the
+# processor time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"

@@ -1,23 +1,54 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; ends with
-# the CTest summary. With VELMOR_FUZZ_SECONDS > 0 the fuzz targets also run
-# for that many seconds each on a seed corpus the tests write.
+# Installs what is missing, builds everything and runs every test under
+# AddressSanitizer and UBSan; ends with the CTest summary and the count of
+# every program's tests. With VELMOR_FUZZ_SECONDS > 0 the fuzz targets also
+# run for that many seconds each (scripts/fuzz.sh).
+#
+# Each test program runs whole as one process, its tests in an order shuffled
+# by a seed that changes from run to run (VELMOR_TEST_SEED, when set, chooses
+# it), so that a test that leaves state for another, or depends on one run
+# before it, fails here. The seed is printed first and last: the same order
+# comes back with VELMOR_TEST_SEED=<seed> scripts/test.sh.
+#
+# The tree (build/test) is built with clang: the libraries optimized (-O2)
+# with line tables, the test code unoptimized, both sanitized. A memory error,
+# a leak or undefined behaviour ends the test program that met it, so any
+# finding fails the run. The benchmarks are built here too, so that they keep
+# compiling, but are measured in an optimized tree (scripts/bench.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 jobs="${VELMOR_JOBS:-$(nproc)}"
+build="$root/build/test"
 
-# Optimized, with line tables and function names for backtraces and profiles:
-# full debug information took 14 % longer to compile on a sample of sources.
-cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-cmake --build "$root/build/test" -j "$jobs"
+# A tree configured earlier with another compiler is configured anew: CMake
+# keeps the compiler of its cache whatever CXX says.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$build/CMakeCache.txt"; then
+    echo "build/test was configured with another compiler: configuring it anew with clang"
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMOR_SANITIZE=ON -DVELMOR_FUZZ=OFF -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCH=ON \
+    -DVELMOR_BUILD_QT=ON -DVELMOR_TEST_SHARDS=1 \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
+cmake --build "$build" -j "$jobs"
 
 if [ "${VELMOR_FUZZ_SECONDS:-0}" -gt 0 ]; then
     "$root/scripts/fuzz.sh" "${VELMOR_FUZZ_SECONDS}"
 fi
 
-cd "$root/build/test"
+# GoogleTest takes seeds from 1 to 99999.
+seed="${VELMOR_TEST_SEED:-$(( ($(date +%s%N) / 1000) % 99999 + 1 ))}"
+echo "test order: shuffled with seed $seed (VELMOR_TEST_SEED=$seed scripts/test.sh repeats it)"
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$build"
+rm -rf gtest-results
+status=0
 # A test that waits for an answer no script gives fails after 40 minutes
 # instead of holding the run until its time is up.
-ctest --output-on-failure --timeout 2400 -j "$jobs"
+ctest --output-on-failure --timeout 2400 -j "$jobs" || status=$?
+echo "test order: shuffled with seed $seed"
+"$root/scripts/gtest_totals.sh" gtest-results tests || status=1
+exit "$status"
