@@ -1,5 +1,11 @@
-// A window fixture whose model selection starts cleared; the shell's guard
-// gives every flag, the model records and the hooks back at the end of a test.
+// A set-up window with no model selected, in place of the program's
+// start-up: the start-up selects the discrete-species model with its start
+// species and installs the hooks of the lower libraries, and these tests look
+// at what a model command or dialog itself sets and reads, which the start
+// model's flags and species would hide. Only the loader's hooks are
+// installed; a test that runs or fits installs the start-up's own
+// (ModelRunFixture). The shell's guard gives every flag, the model records
+// and the hooks back at the end of a test.
 #pragma once
 
 #include <initializer_list>
@@ -11,15 +17,14 @@
 #include "shell_fixture.h"
 #include "tests/app/model_flag_table.h"
 
-// A set-up window whose model selection starts cleared.
-class ModelWindowFixture : public ShellFixture {
+class ModelWindowWithoutStartupFixture : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
         for (const NamedFlag& f : AllModelFlags()) {
             *f.flag = 0;
         }
-        MakeSetUpWindow();
+        MakeSetUpWindowWithoutStartup();
         session.clearTranscript();
     }
 

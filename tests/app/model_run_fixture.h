@@ -27,10 +27,10 @@
 #include "tests/support/generate_single_script.h"
 #include "tests/support/run_fit_scenario.h"
 
-class ModelRunFixture : public ModelWindowFixture {
+class ModelRunFixture : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
         InstallStartupHooks();
@@ -44,7 +44,7 @@ class ModelRunFixture : public ModelWindowFixture {
         FreeDataSet();
         FreeFileList();
         bDlsData = 0;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
 
     // Three scans of one species (4.4 S, 6e-7 cm^2/s) 600 s apart at

@@ -18,11 +18,11 @@ namespace {
 
 using platform::headless::Event;
 
-class AssociationModelCommands : public ModelWindowFixture {
+class AssociationModelCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void TearDown() override {
         bDlsData = 0;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     modeltest::Keep<AssociationParamsRecord, std::uint8_t> keep{AssocParams, bFixedTimeStep};
 };

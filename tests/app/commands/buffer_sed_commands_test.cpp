@@ -36,7 +36,7 @@ class BufferSedCommands : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeSetUpWindowWithoutStartup();
         BufferSedParams = BufferSedParamsRecord{};
         bInterferenceNoteShown = 1;
         FitControl.bParamsAsM = 0;

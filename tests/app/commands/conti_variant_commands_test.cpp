@@ -39,7 +39,7 @@ namespace {
 
 using platform::headless::Event;
 
-class ContiVariantCommands : public ModelWindowFixture {
+class ContiVariantCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void TearDown() override {
         // A grid the test holds is handed back before the data set is freed;
@@ -51,7 +51,7 @@ class ContiVariantCommands : public ModelWindowFixture {
         FreeDataSet();
         nGridPoints = gridPoints_;
         pGridRadius = gridRadius_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     // A common radial grid of this step (cm), held by the test.
     void RadialGrid(float step) {

@@ -24,10 +24,10 @@ namespace {
 
 using platform::headless::Event;
 
-class ElectrophoresisContiCommands : public ModelWindowFixture {
+class ElectrophoresisContiCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         InstallModelSelectionHooks();
         bTimesFromW2t = 0;
         bUseSpeedSteps = 0;
@@ -43,7 +43,7 @@ class ElectrophoresisContiCommands : public ModelWindowFixture {
         fCvD = cvD_;
         bCvDFloated = cvDFloated_;
         SolutionParams = solution_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     // The slots read back as the next Run reads them: the solvent and the
     // partial specific volume are as before.

@@ -23,7 +23,7 @@ class FluorescenceOptionCommands : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeSetUpWindowWithoutStartup();
         session.clearTranscript();
         bFluorescenceData = 1;
     }

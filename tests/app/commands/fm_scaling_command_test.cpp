@@ -31,17 +31,17 @@ constexpr const char* kFileNote =
     "containing (s M) pairs, tab or space-delimited\n(if there's only one calibration "
     "point, scaling exponent will be requested as user input)";
 
-class FMScalingCommand : public ModelWindowFixture {
+class FMScalingCommand : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         szDataFolder = session.tempFolder();
         bRegShowBoth = 0;
     }
     void TearDown() override {
         szDataFolder = dataFolder_;
         FreeAuxiliaryDisplay();
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     // Selected from a discrete model, answering the calibration question.
     void Choose(platform::Answer calibrate) {

@@ -24,13 +24,13 @@ namespace {
 
 using platform::headless::Event;
 
-class GeometryModelCommands : public ModelWindowFixture {
+class GeometryModelCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void TearDown() override {
         bDlsData = 0;
         fOilVolume = oil_;
         fElectrophoresisLength = length_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
 
   private:

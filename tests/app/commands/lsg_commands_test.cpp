@@ -19,10 +19,10 @@
 
 namespace {
 
-class LsgCommands : public ModelWindowFixture {
+class LsgCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         InstallModelSelectionHooks();
         // Two scans at 50,000 rpm recorded 60 s after their w^2t times.
         AllocateScanArrays(2);
@@ -47,7 +47,7 @@ class LsgCommands : public ModelWindowFixture {
         bUseSpeedSteps = speedSteps_;
         fContiResolution = resolution_;
         fDiscreteM = discreteM_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
 
   private:

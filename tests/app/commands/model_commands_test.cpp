@@ -21,12 +21,12 @@ namespace {
 
 using platform::headless::Event;
 
-class ModelCommands : public ModelWindowFixture {
+class ModelCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void TearDown() override {
         ClearDistribution(false);
         FreeDataSet();
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     // A distribution of five grid points, s = 1..5 S at the masses
     // 10000..50000 g/mol, with its plot.

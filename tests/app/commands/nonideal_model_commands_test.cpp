@@ -20,12 +20,12 @@ namespace {
 
 using platform::headless::Event;
 
-class NonidealModelCommands : public ModelWindowFixture {
+class NonidealModelCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void TearDown() override {
         bDlsData = 0;
         bEquilibriumData = 0;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     modeltest::Keep<AssociationParamsRecord, double> keep{AssocParams, dSignalPerConc};
 };

@@ -19,17 +19,17 @@ namespace {
 
 using platform::headless::Event;
 
-class ReactingModelCommands : public ModelWindowFixture {
+class ReactingModelCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         ReactingSystemParams = ReactingSystemParamsRecord{};
         bModelDiscreteSpecies = 1;
     }
     void TearDown() override {
         bDlsData = 0;
         bEquilibriumData = 0;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     modeltest::Keep<ReactingSystemParamsRecord, std::uint8_t, std::uint8_t> keep{
         ReactingSystemParams, bEquilibriumData, bFitRINoise};

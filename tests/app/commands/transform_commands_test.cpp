@@ -29,10 +29,10 @@ namespace {
 
 using platform::headless::Event;
 
-class TransformCommands : public ModelWindowFixture {
+class TransformCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         InstallRunEngines();
         bWizardMessages = 0;
     }
@@ -42,7 +42,7 @@ class TransformCommands : public ModelWindowFixture {
         DeleteDataPlots();
         FreeDataSet();
         RunEngines = engines_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     void LoadVelocityScans() {
         boundary_scans::Shape shape;

@@ -21,10 +21,10 @@
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
-class TwoSpeciesCofSWindow : public ModelWindowFixture {
+class TwoSpeciesCofSWindow : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         InstallRunEngines();
         SimulationHooks = SimulationHooksRecord{};
         bWizardMessages = 0;
@@ -47,7 +47,7 @@ class TwoSpeciesCofSWindow : public ModelWindowFixture {
         runfittest::FreeRunArrays();
         DeleteDataPlots();
         FreeDataSet();
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
 
   private:

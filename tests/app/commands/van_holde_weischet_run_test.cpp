@@ -26,10 +26,10 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-class VanHoldeWeischetRun : public ModelWindowFixture {
+class VanHoldeWeischetRun : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         InstallStartupHooks();
         bWizardMessages = 0;
     }
@@ -38,7 +38,7 @@ class VanHoldeWeischetRun : public ModelWindowFixture {
         DeleteDataPlots();
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
 
     modeltest::ModelGlobalsGuard guard;

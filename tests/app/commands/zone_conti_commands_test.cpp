@@ -28,10 +28,10 @@ using platform::headless::Event;
 
 const char* const kTikhonovNote = "Please Note: Switching now to Tikhonov-Phillips Regularization";
 
-class ZoneContiCommands : public ModelWindowFixture {
+class ZoneContiCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         InstallModelSelectionHooks();
         bRegMaxEnt = 1;
         bRegTikhonov = bRegShowBoth = 0;
@@ -44,7 +44,7 @@ class ZoneContiCommands : public ModelWindowFixture {
         bTimesFromW2t = timesFromW2t_;
         fContiResolution = resolution_;
         SolutionParams = solution_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     // Two scans at 20 C.
     static void LoadTwoScans() {

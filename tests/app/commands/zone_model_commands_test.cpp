@@ -20,12 +20,12 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class ZoneModelCommands : public ModelWindowFixture {
+class ZoneModelCommands : public ModelWindowWithoutStartupFixture {
   protected:
     void TearDown() override {
         bDlsData = 0;
         bInvertedZoneLoading = inverted_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
 
   private:

@@ -15,7 +15,7 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class DlsParamsDialog : public ModelWindowFixture {
+class DlsParamsDialog : public ModelWindowWithoutStartupFixture {
   protected:
     const platform::ControlTemplate* Control(const Event& dialog, int id) const {
         for (const platform::ControlTemplate& c : dialog.dialog.controls) {

@@ -26,10 +26,10 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class ModelDialogControls : public ModelWindowFixture {
+class ModelDialogControls : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         Reset();
     }
     // No model selected, the settings the dialogs show at known values.

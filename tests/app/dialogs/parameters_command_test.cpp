@@ -28,10 +28,10 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class ParametersCommand : public ModelWindowFixture {
+class ParametersCommand : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         bLogGrid = 0;
         bDataChanged = 0;
         FitControl.bParamsAsM = 1;
@@ -45,7 +45,7 @@ class ParametersCommand : public ModelWindowFixture {
         bParamsDialogAccepted = accepted_;
         bMeniscusBottomLimitsKnown = limitsKnown_;
         bMeniscusBottomRangesUserSet = rangesUserSet_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     // One present species with M and s, nothing floated.
     static void OneSpecies(float conc, float m, float s) {
@@ -556,6 +556,7 @@ TEST_F(ParametersCommand, VbarAt20IsAskedForScansAwayFrom20Degrees) {
         bModelContinuous = bModelContinuousInS = 1;
         SolutionParams.fVbar = 0.72f;
         SolutionParams.fVbar20 = 0.73f;
+        ModelParams.pValue[1] = 0;
         ModelParams.pValue[3] = 0.72f;
         ModelParams.pValue[7] = SolutionParams.fBufferDensity;
         ModelParams.pValue[12] = SolutionParams.fRelViscosity * 0.01002f;

@@ -15,11 +15,11 @@
 
 namespace {
 
-class ParamsResourceTable : public ModelWindowFixture {
+class ParamsResourceTable : public ModelWindowWithoutStartupFixture {
   protected:
     void TearDown() override {
         BufferSedParams.bBufferMismatchOn = bufferMismatch_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
 
   private:

@@ -24,17 +24,17 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class VariantDialogs : public ModelWindowFixture {
+class VariantDialogs : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         FitControl.bFitTINoise = 0;
         bFitRINoise = 0;
         bLogGrid = 0;
     }
     void TearDown() override {
         bLogGrid = logGrid_;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     // The variant chosen by its command from c(s), without data.
     void Choose(int item) {
