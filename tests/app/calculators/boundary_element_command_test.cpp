@@ -39,7 +39,7 @@ class BoundaryElementCommand : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindowWithoutStartup();
+        MakeStartedWindow();
         szDataFolder = session.tempFolder();
         SolutionParams.fVbar = 0.73f;
         session.clearTranscript();

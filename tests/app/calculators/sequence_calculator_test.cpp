@@ -19,7 +19,7 @@ class SequenceCalculator : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindowWithoutStartup();
+        MakeStartedWindow();
         SolutionParams = SolutionParamsRecord{};
         session.clearTranscript();
     }

@@ -14,7 +14,7 @@ class EqSpeedCommand : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindowWithoutStartup();
+        MakeStartedWindow();
         SolutionParams = SolutionParamsRecord{};
         session.clearTranscript();
     }

@@ -23,7 +23,7 @@ class FluorescenceOptionCommands : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindowWithoutStartup();
+        MakeStartedWindow();
         session.clearTranscript();
         bFluorescenceData = 1;
     }

@@ -34,7 +34,7 @@ class LammOptionsCommand : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindowWithoutStartup();
+        MakeStartedWindow();
         Reset();
     }
     // The options every case starts from.
