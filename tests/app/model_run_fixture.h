@@ -27,10 +27,10 @@
 #include "tests/support/generate_single_script.h"
 #include "tests/support/run_fit_scenario.h"
 
-class ModelRunFixture : public ModelWindowWithoutStartupFixture {
+class ModelRunFixture : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
         InstallStartupHooks();
@@ -44,7 +44,7 @@ class ModelRunFixture : public ModelWindowWithoutStartupFixture {
         FreeDataSet();
         FreeFileList();
         bDlsData = 0;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
 
     // Three scans of one species (4.4 S, 6e-7 cm^2/s) 600 s apart at
@@ -89,7 +89,7 @@ class ModelRunFixture : public ModelWindowWithoutStartupFixture {
             ParamsText(record, 405) = conc;
             ParamsText(record, 406) = d;
             ParamsText(record, 407) = s;
-            for (const int box : {401, 403, 404, 431, 455}) {
+            for (const int box : {401, 402, 403, 404, 431, 455}) {
                 ParamsState(record, box) = box == 401;
             }
             for (const int other : {408, 415, 422}) {

@@ -18,11 +18,11 @@ namespace {
 
 using platform::headless::Event;
 
-class AssociationModelCommands : public ModelWindowWithoutStartupFixture {
+class AssociationModelCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
         bDlsData = 0;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     modeltest::Keep<AssociationParamsRecord, std::uint8_t> keep{AssocParams, bFixedTimeStep};
 };

@@ -24,7 +24,7 @@ constexpr const char* kExplanation =
     "1) calculate g(s*) by dcdt (uncorrected s)\n2) write graph data to disk as ASCII (with "
     "error estimates)";
 
-class BoundaryModelCommand : public ModelWindowWithoutStartupFixture {
+class BoundaryModelCommand : public ModelWindowFixture {
   protected:
     void TearDown() override {
         ClearDistribution(false);
@@ -32,7 +32,7 @@ class BoundaryModelCommand : public ModelWindowWithoutStartupFixture {
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
         bFitInfoPending = 0;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     static double StepAt5S(int j, int p) { return gs_boundary::Step(5.0, j, ppRadius[j][p]); }
     void LoadStepScans() {

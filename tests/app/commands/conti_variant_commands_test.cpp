@@ -39,7 +39,7 @@ namespace {
 
 using platform::headless::Event;
 
-class ContiVariantCommands : public ModelWindowWithoutStartupFixture {
+class ContiVariantCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
         // A grid the test holds is handed back before the data set is freed;
@@ -51,7 +51,7 @@ class ContiVariantCommands : public ModelWindowWithoutStartupFixture {
         FreeDataSet();
         nGridPoints = gridPoints_;
         pGridRadius = gridRadius_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     // A common radial grid of this step (cm), held by the test.
     void RadialGrid(float step) {

@@ -24,10 +24,10 @@ namespace {
 
 using platform::headless::Event;
 
-class ElectrophoresisContiCommands : public ModelWindowWithoutStartupFixture {
+class ElectrophoresisContiCommands : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         InstallModelSelectionHooks();
         bTimesFromW2t = 0;
         bUseSpeedSteps = 0;
@@ -43,7 +43,7 @@ class ElectrophoresisContiCommands : public ModelWindowWithoutStartupFixture {
         fCvD = cvD_;
         bCvDFloated = cvDFloated_;
         SolutionParams = solution_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     // The slots read back as the next Run reads them: the solvent and the
     // partial specific volume are as before.

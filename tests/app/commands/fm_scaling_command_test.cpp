@@ -31,17 +31,17 @@ constexpr const char* kFileNote =
     "containing (s M) pairs, tab or space-delimited\n(if there's only one calibration "
     "point, scaling exponent will be requested as user input)";
 
-class FMScalingCommand : public ModelWindowWithoutStartupFixture {
+class FMScalingCommand : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         szDataFolder = session.tempFolder();
         bRegShowBoth = 0;
     }
     void TearDown() override {
         szDataFolder = dataFolder_;
         FreeAuxiliaryDisplay();
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     // Selected from a discrete model, answering the calibration question.
     void Choose(platform::Answer calibrate) {

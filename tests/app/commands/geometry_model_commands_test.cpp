@@ -24,13 +24,13 @@ namespace {
 
 using platform::headless::Event;
 
-class GeometryModelCommands : public ModelWindowWithoutStartupFixture {
+class GeometryModelCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
         bDlsData = 0;
         fOilVolume = oil_;
         fElectrophoresisLength = length_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
 
   private:

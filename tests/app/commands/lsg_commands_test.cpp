@@ -19,10 +19,10 @@
 
 namespace {
 
-class LsgCommands : public ModelWindowWithoutStartupFixture {
+class LsgCommands : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         InstallModelSelectionHooks();
         // Two scans at 50,000 rpm recorded 60 s after their w^2t times.
         AllocateScanArrays(2);
@@ -47,7 +47,7 @@ class LsgCommands : public ModelWindowWithoutStartupFixture {
         bUseSpeedSteps = speedSteps_;
         fContiResolution = resolution_;
         fDiscreteM = discreteM_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
 
   private:

@@ -20,10 +20,10 @@ using platform::headless::Event;
 
 // A cheap planner run: a coarse grid, hourly scans, epsilon 0.01, two
 // profile parameters and annealing off.
-class MinimizeTimeToEq : public ModelWindowWithoutStartupFixture {
+class MinimizeTimeToEq : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         InstallPlannerHooks(*window);
         bModelDiscreteSpecies = 0;
         FitControl.bAlgAnnealing = 0;
@@ -41,7 +41,7 @@ class MinimizeTimeToEq : public ModelWindowWithoutStartupFixture {
         std::printf("%ld objective evaluations\n", nPlannerObjectiveCalls - calls_);
         TimeToEqParams = TimeToEqParamsRecord{};
         bPlannerParamsSaved = 0;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     static void CheapEntries(platform::Transfer& r) {
         TimeToEqField(r, 617).text = "0.02";

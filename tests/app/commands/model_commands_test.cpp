@@ -21,12 +21,12 @@ namespace {
 
 using platform::headless::Event;
 
-class ModelCommands : public ModelWindowWithoutStartupFixture {
+class ModelCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
         ClearDistribution(false);
         FreeDataSet();
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     // A distribution of five grid points, s = 1..5 S at the masses
     // 10000..50000 g/mol, with its plot.
@@ -65,7 +65,9 @@ TEST_F(ModelCommands, DiscreteSpeciesChosenAgainChangesNothing) {
 }
 
 TEST_F(ModelCommands, DiscreteSpeciesNewlyChosenStartsWithNothingOnOrFloated) {
+    bModelDiscreteSpecies = 0;
     bModelContinuous = 1;
+    menu().checkItem(198, false);
     menu().checkItem(235, true);
     PresentAndFloatEverySpecies();
     Command(198);

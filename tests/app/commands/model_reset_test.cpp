@@ -19,7 +19,7 @@ constexpr int kModelItems[] = {198, 280, 281, 282, 291, 501, 536, 197, 229, 520,
                                522, 502, 292, 293, 284, 523, 246, 511, 510, 513, 514, 531,
                                521, 585, 587, 595, 598, 602, 603, 872, 887, 548, 870, 890};
 
-class ModelReset : public ModelWindowWithoutStartupFixture {};
+class ModelReset : public ModelWindowFixture {};
 
 TEST_F(ModelReset, ClearsEveryFlagButTheSolverRegularizationAndDisplayChoices) {
     const std::set<std::string> survivors = {"bModelContinuousInS",

@@ -20,12 +20,12 @@ namespace {
 
 using platform::headless::Event;
 
-class NonidealModelCommands : public ModelWindowWithoutStartupFixture {
+class NonidealModelCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
         bDlsData = 0;
         bEquilibriumData = 0;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     modeltest::Keep<AssociationParamsRecord, double> keep{AssocParams, dSignalPerConc};
 };

@@ -19,17 +19,17 @@ namespace {
 
 using platform::headless::Event;
 
-class ReactingModelCommands : public ModelWindowWithoutStartupFixture {
+class ReactingModelCommands : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         ReactingSystemParams = ReactingSystemParamsRecord{};
         bModelDiscreteSpecies = 1;
     }
     void TearDown() override {
         bDlsData = 0;
         bEquilibriumData = 0;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     modeltest::Keep<ReactingSystemParamsRecord, std::uint8_t, std::uint8_t> keep{
         ReactingSystemParams, bEquilibriumData, bFitRINoise};

@@ -25,10 +25,10 @@ using platform::headless::Event;
 
 // A window whose Run and Fit engines record their calls by name, with one
 // scan loaded (Run needs scans).
-class RunFit : public ModelWindowWithoutStartupFixture {
+class RunFit : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         LoadHeaders({20.0f});
         bWizardMessages = 0;
         auto record = [this](const char* name) {
@@ -55,7 +55,7 @@ class RunFit : public ModelWindowWithoutStartupFixture {
         bPriorFromPeaks = priorFromPeaks_;
         bPeakPriorOneRun = peakPriorOneRun_;
         bFitInfoPending = fitInfoPending_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
 
     std::vector<std::string> calls;

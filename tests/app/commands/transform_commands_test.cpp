@@ -29,10 +29,10 @@ namespace {
 
 using platform::headless::Event;
 
-class TransformCommands : public ModelWindowWithoutStartupFixture {
+class TransformCommands : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         InstallRunEngines();
         bWizardMessages = 0;
     }
@@ -42,7 +42,7 @@ class TransformCommands : public ModelWindowWithoutStartupFixture {
         DeleteDataPlots();
         FreeDataSet();
         RunEngines = engines_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     void LoadVelocityScans() {
         boundary_scans::Shape shape;

@@ -21,10 +21,10 @@
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
-class TwoSpeciesCofSWindow : public ModelWindowWithoutStartupFixture {
+class TwoSpeciesCofSWindow : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         InstallRunEngines();
         SimulationHooks = SimulationHooksRecord{};
         bWizardMessages = 0;
@@ -47,7 +47,7 @@ class TwoSpeciesCofSWindow : public ModelWindowWithoutStartupFixture {
         runfittest::FreeRunArrays();
         DeleteDataPlots();
         FreeDataSet();
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
 
   private:

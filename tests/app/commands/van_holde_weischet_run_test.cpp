@@ -26,10 +26,10 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-class VanHoldeWeischetRun : public ModelWindowWithoutStartupFixture {
+class VanHoldeWeischetRun : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         InstallStartupHooks();
         bWizardMessages = 0;
     }
@@ -38,7 +38,7 @@ class VanHoldeWeischetRun : public ModelWindowWithoutStartupFixture {
         DeleteDataPlots();
         FreeDataSet();
         CurrentPlots.bFitCurvesValid = 0;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
 
     modeltest::ModelGlobalsGuard guard;

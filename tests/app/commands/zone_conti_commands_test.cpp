@@ -28,10 +28,10 @@ using platform::headless::Event;
 
 const char* const kTikhonovNote = "Please Note: Switching now to Tikhonov-Phillips Regularization";
 
-class ZoneContiCommands : public ModelWindowWithoutStartupFixture {
+class ZoneContiCommands : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         InstallModelSelectionHooks();
         bRegMaxEnt = 1;
         bRegTikhonov = bRegShowBoth = 0;
@@ -44,7 +44,7 @@ class ZoneContiCommands : public ModelWindowWithoutStartupFixture {
         bTimesFromW2t = timesFromW2t_;
         fContiResolution = resolution_;
         SolutionParams = solution_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     // Two scans at 20 C.
     static void LoadTwoScans() {

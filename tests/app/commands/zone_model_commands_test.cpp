@@ -20,12 +20,12 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class ZoneModelCommands : public ModelWindowWithoutStartupFixture {
+class ZoneModelCommands : public ModelWindowFixture {
   protected:
     void TearDown() override {
         bDlsData = 0;
         bInvertedZoneLoading = inverted_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
 
   private:

@@ -15,7 +15,7 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class DlsParamsDialog : public ModelWindowWithoutStartupFixture {
+class DlsParamsDialog : public ModelWindowFixture {
   protected:
     const platform::ControlTemplate* Control(const Event& dialog, int id) const {
         for (const platform::ControlTemplate& c : dialog.dialog.controls) {
@@ -42,7 +42,7 @@ TEST_F(DlsParamsDialog, EachDistributionShowsItsRangeAndGridSpacing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
-        bModelDlsRh = bModelDlsD = 0;
+        bModelDlsRh = bModelDlsD = bModelDiscreteSpecies = 0;
         bModelContinuous = 1;
         *c.model = 1;
         bDlsLogRhGrid = bDlsLogDGrid = 1;

@@ -26,10 +26,10 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class ModelDialogControls : public ModelWindowWithoutStartupFixture {
+class ModelDialogControls : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         Reset();
     }
     // No model selected, the settings the dialogs show at known values.

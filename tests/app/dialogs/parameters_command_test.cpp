@@ -28,10 +28,10 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class ParametersCommand : public ModelWindowWithoutStartupFixture {
+class ParametersCommand : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         bLogGrid = 0;
         bDataChanged = 0;
         FitControl.bParamsAsM = 1;
@@ -45,7 +45,7 @@ class ParametersCommand : public ModelWindowWithoutStartupFixture {
         bParamsDialogAccepted = accepted_;
         bMeniscusBottomLimitsKnown = limitsKnown_;
         bMeniscusBottomRangesUserSet = rangesUserSet_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     // One present species with M and s, nothing floated.
     static void OneSpecies(float conc, float m, float s) {
@@ -451,6 +451,7 @@ TEST_F(ParametersCommand, AbsurdGridLimitsAreRefusedNamingTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.min) + " .. " + c.max);
+        bModelDiscreteSpecies = 0;
         bModelContinuous = 1;
         bModelContinuousInS = c.inMass ? 0 : 1;
         fContiMin = ModelParams.pValue[1] = 1;

@@ -15,11 +15,11 @@
 
 namespace {
 
-class ParamsResourceTable : public ModelWindowWithoutStartupFixture {
+class ParamsResourceTable : public ModelWindowFixture {
   protected:
     void TearDown() override {
         BufferSedParams.bBufferMismatchOn = bufferMismatch_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
 
   private:

@@ -24,17 +24,17 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class VariantDialogs : public ModelWindowWithoutStartupFixture {
+class VariantDialogs : public ModelWindowFixture {
   protected:
     void SetUp() override {
-        ModelWindowWithoutStartupFixture::SetUp();
+        ModelWindowFixture::SetUp();
         FitControl.bFitTINoise = 0;
         bFitRINoise = 0;
         bLogGrid = 0;
     }
     void TearDown() override {
         bLogGrid = logGrid_;
-        ModelWindowWithoutStartupFixture::TearDown();
+        ModelWindowFixture::TearDown();
     }
     // The variant chosen by its command from c(s), without data.
     void Choose(int item) {
