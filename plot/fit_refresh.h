@@ -24,3 +24,8 @@ extern FitRefreshHookTable FitRefreshHooks;
 // data plot, the data and residual plots, the residual bitmap and the
 // distribution plot, each while its preference is set.
 void RefreshDuringFit(TXLAWindow* window);
+
+// Forgets the last refresh, so that the next RefreshDuringFit refreshes at
+// once, as the first does: for a window session started again in the same
+// process, whose tick count starts again.
+void ForgetLastFitRefresh();

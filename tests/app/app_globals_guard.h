@@ -56,8 +56,16 @@ class AppGlobalsGuard {
         szShippedFolder = shippedFolder_;
         szSettingsFolder = settingsFolder_;
         szPrefsFile = prefsFile_;
+        szLammPrefsFile = lammPrefsFile_;
+        szPlannerPrefsFile = plannerPrefsFile_;
         szLastFolderFile = lastFolderFile_;
+        szViscosityFile = viscosityFile_;
+        szDensityFile = densityFile_;
+        szIntegrRangeFile = integrRangeFile_;
+        szIntegrRangeFile2 = integrRangeFile2_;
+        szCorvaneExe = corvaneExe_;
         szTempFolder = tempFolder_;
+        szDistribScratch = distribScratch_;
         szInitialDataFolder = initialDataFolder_;
         // A folder a test chose in a file dialog or loaded from goes with the
         // test's session; the next test's files would be written there.
@@ -110,8 +118,16 @@ class AppGlobalsGuard {
     std::string shippedFolder_ = szShippedFolder;
     std::string settingsFolder_ = szSettingsFolder;
     std::string prefsFile_ = szPrefsFile;
+    std::string lammPrefsFile_ = szLammPrefsFile;
+    std::string plannerPrefsFile_ = szPlannerPrefsFile;
     std::string lastFolderFile_ = szLastFolderFile;
+    std::string viscosityFile_ = szViscosityFile;
+    std::string densityFile_ = szDensityFile;
+    std::string integrRangeFile_ = szIntegrRangeFile;
+    std::string integrRangeFile2_ = szIntegrRangeFile2;
+    std::string corvaneExe_ = szCorvaneExe;
     std::string tempFolder_ = szTempFolder;
+    std::string distribScratch_ = szDistribScratch;
     std::string initialDataFolder_ = szInitialDataFolder;
     std::string dataFolder_ = szDataFolder;
     std::string lastDialogFolder_ = szLastDialogFolder;

@@ -1,5 +1,7 @@
-// A window fixture whose model selection starts cleared; the shell's guard
-// gives every flag, the model records and the hooks back at the end of a test.
+// The main window as the program's start-up leaves it, set up: the start
+// model selected with its start species and every start-up hook in place,
+// for the tests of the model commands and dialogs. The shell's guard gives
+// every flag, the model records and the hooks back at the end of a test.
 #pragma once
 
 #include <initializer_list>
@@ -11,15 +13,11 @@
 #include "shell_fixture.h"
 #include "tests/app/model_flag_table.h"
 
-// A set-up window whose model selection starts cleared.
 class ModelWindowFixture : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        for (const NamedFlag& f : AllModelFlags()) {
-            *f.flag = 0;
-        }
-        MakeSetUpWindow();
+        MakeStartedWindow();
         session.clearTranscript();
     }
 
@@ -42,5 +40,22 @@ class ModelWindowFixture : public ShellFixture {
             }
         }
         throw std::logic_error("no control " + std::to_string(id));
+    }
+};
+
+// The same window without the program's start-up: no model selected and only
+// the loader's hooks. The wizard's tests replace Run's engines and look at
+// the wizard's remarks alone, which a model's own questions on the data (the
+// start model asks of light-scattering data whether to transform them) would
+// come before.
+class ModelWindowWithoutStartupFixture : public ModelWindowFixture {
+  protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        for (const NamedFlag& f : AllModelFlags()) {
+            *f.flag = 0;
+        }
+        MakeSetUpWindowWithoutStartup();
+        session.clearTranscript();
     }
 };

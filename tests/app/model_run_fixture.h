@@ -89,7 +89,7 @@ class ModelRunFixture : public ModelWindowFixture {
             ParamsText(record, 405) = conc;
             ParamsText(record, 406) = d;
             ParamsText(record, 407) = s;
-            for (const int box : {401, 403, 404, 431, 455}) {
+            for (const int box : {401, 402, 403, 404, 431, 455}) {
                 ParamsState(record, box) = box == 401;
             }
             for (const int other : {408, 415, 422}) {

@@ -34,7 +34,11 @@ class ShellFixture : public ::testing::Test {
         window = std::make_unique<TXLAWindow>("Sedimentation Analysis");
         return *window;
     }
-    TXLAWindow& MakeSetUpWindow() {
+    // The window set up without the program's start-up (no start model, no
+    // hooks but the loader's): for the tests of the window's own set-up, its
+    // menus, preferences and dialogs, which read neither, and of a command
+    // from a selection that the start model would hide.
+    TXLAWindow& MakeSetUpWindowWithoutStartup() {
         MakeWindow().SetupWindow();
         return *window;
     }

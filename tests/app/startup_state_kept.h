@@ -1,9 +1,10 @@
-// The program's state as a test found it, given back at the test's end: the
-// settings and paths, the model records and settings, every model flag, every
-// record the program's start-up writes (StartupRecords, listed beside the
-// start-up itself) and what a command leaves for the next one. Every fixture
-// that starts the program or runs its commands holds one, so that a test
-// leaves nothing behind for the next, in whatever order they run.
+// The program's state as a test found it, given back at the test's end: every
+// global of state/ (the models' settings and flags, the preferences, the run's
+// outcome), the program's paths and settings, every record the program's
+// start-up writes (StartupRecords, listed beside the start-up itself) and
+// what a command leaves for the next one. Every fixture that starts the
+// program or runs its commands holds one, so that a test leaves nothing
+// behind for the next, in whatever order they run.
 #pragma once
 
 #include <algorithm>
@@ -12,26 +13,20 @@
 #include <cstdint>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 #include "app/commands/load_commands.h"
 #include "app/wiring/startup_records.h"
 #include "data/load_data.h"
 #include "distributions/distribution_hooks.h"
+#include "distributions/distribution_state.h"
 #include "numerics/escape_key.h"
 #include "numerics/key_polling.h"
 #include "plot/distribution_plot.h"
+#include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
-#include "state/association_params.h"
-#include "state/model_flags.h"
-#include "state/model_params.h"
-#include "state/realtime_update.h"
-#include "state/run_outcome.h"
-#include "state/run_state.h"
-#include "state/serial_fit.h"
 #include "tests/app/app_globals_guard.h"
-#include "tests/app/model_flag_table.h"
+#include "tests/app/state_globals_kept.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace startupkept {
@@ -93,73 +88,35 @@ class KeepRecords<std::tuple<T&...>> {
     std::tuple<typename Copy<T>::type...> saved_;
 };
 
-// Every model flag of the table.
-class ModelFlagsKept {
-  public:
-    ModelFlagsKept() {
-        for (const NamedFlag& f : AllModelFlags()) {
-            saved_.emplace_back(f.flag, *f.flag);
-        }
-    }
-    ~ModelFlagsKept() {
-        for (const auto& [flag, value] : saved_) {
-            *flag = value;
-        }
-    }
-    ModelFlagsKept(const ModelFlagsKept&) = delete;
-    ModelFlagsKept& operator=(const ModelFlagsKept&) = delete;
-
-  private:
-    std::vector<std::pair<std::uint8_t*, std::uint8_t>> saved_;
-};
-
 }  // namespace startupkept
 
 class StartupStateKept {
+  public:
+    StartupStateKept() = default;
+    // The last live refresh of a fit belongs to the test's session, whose
+    // clock the next session starts again.
+    ~StartupStateKept() { ForgetLastFitRefresh(); }
+    StartupStateKept(const StartupStateKept&) = delete;
+    StartupStateKept& operator=(const StartupStateKept&) = delete;
+
   private:
+    // Every global of state/, given back last.
+    StateGlobalsKept state_;
     AppGlobalsGuard settings_;
     modeltest::ModelGlobalsGuard models_;
-    startupkept::ModelFlagsKept flags_;
     startupkept::KeepRecords<decltype(StartupRecords())> startup_{StartupRecords()};
-    // The model's settings a Parameters dialog, a loaded parameter file or a
-    // Generate changes and the model records above leave out: the start time
-    // and time offset fitted, the local meniscus, bottom and baseline, the
-    // synthetic boundary and the first scan as initial profile, the species'
-    // extinctions, the electrophoresis cell and the zone's inverted loading.
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+    // The distribution's hooks a test installs; the last run's M(s) table,
+    // which the next paint reads; the load under way that a question nobody
+    // answers (an exception in a headless session) leaves set; the residual
+    // bitmap's colouring and the residual plots shown in place of the data
+    // (bitmap, histogram); a key the window noted and an Escape a poll took,
+    // which the next computation reads; the size of the last run's grid,
+    // whose arrays the run's end frees.
+    modeltest::Keep<DistributionHooksRecord, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
                     std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, float, float, int>
-        model_{bFitStartTime,
-               bTimeOffset,
-               bFitT0,
-               bLocalMeniscus,
-               bLocalBottom,
-               bLocalBaseline,
-               bSyntheticBoundary,
-               bFirstScanIsInitialProfile,
-               bMeniscusBottomLimitsKnown,
-               bConstantSignalSpecies,
-               bInvertedZoneLoading,
-               fTimeOffset,
-               fElectrophoresisLength,
-               iFirstSimulatedScan};
-    modeltest::KeepArray<float, 4> extinctions_{fExtinctionSpecies};
-    // The distribution's hooks a test installs; the association's loading
-    // Generate reads; the last run's M(s) table and the fit information a
-    // Fit leaves for the next paint, which a headless session never makes;
-    // the load under way that a question nobody answers (an exception in a
-    // headless session) leaves set; the residual bitmap's colouring and the
-    // residual plots shown in place of the data (bitmap, histogram); a series
-    // under way, a fit stopped or refused and a real-time stop; a key the
-    // window noted and an Escape a poll took, which the next computation reads.
-    modeltest::Keep<DistributionHooksRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t>
+                    std::uint8_t, int, int>
         left_{DistributionHooks,
-              AssocParams,
               bLastRunMsTable,
-              bFitInfoPending,
               bLoadingData,
               bLoadingMultiSpeed,
               bBitmapBlackWhite,
@@ -167,10 +124,8 @@ class StartupStateKept {
               bBitmapContinuousShading,
               bShowResidualsBitmap,
               bShowResidualsHistogram,
-              bBatchMode,
-              bFitStoppedByUser,
-              bFitRefused,
-              bRealtimeStop,
               bKeyInterrupt,
-              bEscapePressed};
+              bEscapePressed,
+              nKernelComponents,
+              nRegComponents};
 };

@@ -281,8 +281,11 @@ TEST_F(ContiFitOptimizers, AKeyStopsMarquardtLevenbergAndAnnealing) {
 // measured, as the transform of the fit leaves it; otherwise the rmsd of the
 // distribution's own fit.
 TEST_F(ContiFitOptimizers, NonlinearDetectionMinimizesTheUntransformedRmsd) {
-    const modeltest::Keep<NonlinearDetectionStateRecord, NonlinearDetectionCopiesRecord> kept{
-        NonlinearDetectionState, NonlinearDetectionCopies};
+    // The hook below counts into a local of this test: the table goes back
+    // with the test, before the local is gone.
+    const modeltest::Keep<NonlinearDetectionStateRecord, NonlinearDetectionCopiesRecord,
+                          SimulationHooksRecord>
+        kept{NonlinearDetectionState, NonlinearDetectionCopies, SimulationHooks};
     PrepareSmall(false);
     ASSERT_TRUE(SetupContiGrid());
     FitControl.bFitRunning = 1;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -307,6 +308,8 @@ TEST_F(GsExtrapolation, WhatCannotBeExtrapolatedIsSaidWithoutResult) {
 TEST(SubsetNormalEquations, EachVariantIgnoresTheNoiseItRemoves) {
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
+    // The simulation that makes the data marks its fit curves valid.
+    const modeltest::Keep<std::uint8_t> fitCurves{CurrentPlots.bFitCurvesValid};
     boundary_scans::Shape shape;
     shape.times = {3000, 3600, 4200, 4800};
     shape.spacing = 0.02;

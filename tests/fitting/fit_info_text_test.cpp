@@ -42,6 +42,8 @@ class FitInfoTextTest : public SimulationTest {
     }
     void TearDown() override {
         FitRefreshHooks = FitRefreshHookTable{};
+        // The next test's session starts its clock again.
+        ForgetLastFitRefresh();
         SimulationTest::TearDown();
     }
     static std::string LineAt(int y) {

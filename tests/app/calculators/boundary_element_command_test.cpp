@@ -39,7 +39,7 @@ class BoundaryElementCommand : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         szDataFolder = session.tempFolder();
         SolutionParams.fVbar = 0.73f;
         session.clearTranscript();

@@ -19,7 +19,7 @@ class HydrodynamicCalculators : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         Reset();
         session.clearTranscript();
     }

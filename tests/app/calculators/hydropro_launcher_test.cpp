@@ -22,7 +22,7 @@ class HydroProLauncher : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         session.clearTranscript();
     }
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }

@@ -19,7 +19,7 @@ class SequenceCalculator : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         SolutionParams = SolutionParamsRecord{};
         session.clearTranscript();
     }

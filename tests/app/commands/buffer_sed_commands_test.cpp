@@ -36,7 +36,7 @@ class BufferSedCommands : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         BufferSedParams = BufferSedParamsRecord{};
         bInterferenceNoteShown = 1;
         FitControl.bParamsAsM = 0;
@@ -220,6 +220,9 @@ TEST_F(BufferSedCommands, DiscreteModelGivesSlotFourToTheBuffer) {
     bModelDiscreteSpecies = 1;
     DiscreteSpecies.pPresent[1] = 1;
     DiscreteSpecies.pSpeciesConc[1] = 0.5f;
+    // The start species' concentration is floated, and solved linearly.
+    DiscreteSpecies.pConcFloated[1] = 0;
+    bLinearAmplitudes = 0;
     DiscreteSpecies.pS[4] = 3;
     DiscreteSpecies.pMOrD[4] = 50;
     DiscreteSpecies.pSFloated[4] = 1;

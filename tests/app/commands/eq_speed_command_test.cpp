@@ -14,7 +14,7 @@ class EqSpeedCommand : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         SolutionParams = SolutionParamsRecord{};
         session.clearTranscript();
     }

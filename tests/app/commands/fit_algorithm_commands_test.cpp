@@ -21,7 +21,7 @@ class FitAlgorithmCommands : public ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
         saved_ = FitControl;
-        MakeSetUpWindow();
+        MakeStartedWindow();
         session.clearTranscript();
     }
     void TearDown() override { FitControl = saved_; }

@@ -23,7 +23,7 @@ class FluorescenceOptionCommands : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         session.clearTranscript();
         bFluorescenceData = 1;
     }

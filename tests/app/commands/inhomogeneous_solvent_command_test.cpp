@@ -43,7 +43,7 @@ class InhomogeneousSolventCommand : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         solventtest::StartFromOneSpeciesInKnownSolvent();
         session.clearTranscript();
     }

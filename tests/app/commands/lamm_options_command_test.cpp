@@ -34,7 +34,7 @@ class LammOptionsCommand : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         Reset();
     }
     // The options every case starts from.

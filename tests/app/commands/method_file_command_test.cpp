@@ -19,7 +19,7 @@ class MethodFileCommand : public ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
         folder = session.tempFolder() + "/";
-        MakeSetUpWindow();
+        MakeStartedWindow();
         session.clearTranscript();
     }
 

@@ -65,7 +65,9 @@ TEST_F(ModelCommands, DiscreteSpeciesChosenAgainChangesNothing) {
 }
 
 TEST_F(ModelCommands, DiscreteSpeciesNewlyChosenStartsWithNothingOnOrFloated) {
+    bModelDiscreteSpecies = 0;
     bModelContinuous = 1;
+    menu().checkItem(198, false);
     menu().checkItem(235, true);
     PresentAndFloatEverySpecies();
     Command(198);

@@ -137,7 +137,7 @@ class PlotProgramCommands : public LoadFixture {
 // The window's set-up checks the programs once.
 TEST_F(PlotProgramCommands, MissingHelperProgramsLoseTheirMenuItems) {
     MakeHelpers({"tarvu3dst", "tarvundfd", "tarvuxel"});
-    MakeSetUpWindow();
+    MakeStartedWindow();
     const int commands[] = {878, 879, 880, 881, 882, 883};
     const std::uint8_t* flags[] = {&bHasTarvu3dst, &bHasTarvu3dmo, &bHasTarvundf,
                                    &bHasTarvundfd, &bHasTarvusas,  &bHasTarvuxel};

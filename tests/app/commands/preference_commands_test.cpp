@@ -25,7 +25,7 @@ class PreferenceCommands : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         session.clearTranscript();
     }
     // Entry k of the preference file as written.
@@ -232,7 +232,7 @@ TEST_F(PreferenceCommands, ScanColoursFromTimeToggleAndRecolourThePlots) {
 // A stored setting that is off clears the mark the menu starts with.
 TEST_F(PreferenceCommands, TheScanColourMarkFollowsTheStoredSetting) {
     ASSERT_TRUE(SetProgramPreference(7, 0));
-    MakeSetUpWindow();
+    MakeStartedWindow();
     ASSERT_EQ(bScanColorFromTime, 0);
     EXPECT_FALSE(menu().isChecked(609));
 }

@@ -14,7 +14,7 @@ class SetNColumns : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeStartedWindow();
         bNColumns = 0;
         nDataColumns = 2;
         session.clearTranscript();

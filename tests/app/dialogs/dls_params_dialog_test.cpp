@@ -42,7 +42,7 @@ TEST_F(DlsParamsDialog, EachDistributionShowsItsRangeAndGridSpacing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
-        bModelDlsRh = bModelDlsD = 0;
+        bModelDlsRh = bModelDlsD = bModelDiscreteSpecies = 0;
         bModelContinuous = 1;
         *c.model = 1;
         bDlsLogRhGrid = bDlsLogDGrid = 1;

@@ -451,6 +451,7 @@ TEST_F(ParametersCommand, AbsurdGridLimitsAreRefusedNamingTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.min) + " .. " + c.max);
+        bModelDiscreteSpecies = 0;
         bModelContinuous = 1;
         bModelContinuousInS = c.inMass ? 0 : 1;
         fContiMin = ModelParams.pValue[1] = 1;
@@ -556,6 +557,7 @@ TEST_F(ParametersCommand, VbarAt20IsAskedForScansAwayFrom20Degrees) {
         bModelContinuous = bModelContinuousInS = 1;
         SolutionParams.fVbar = 0.72f;
         SolutionParams.fVbar20 = 0.73f;
+        ModelParams.pValue[1] = 0;
         ModelParams.pValue[3] = 0.72f;
         ModelParams.pValue[7] = SolutionParams.fBufferDensity;
         ModelParams.pValue[12] = SolutionParams.fRelViscosity * 0.01002f;

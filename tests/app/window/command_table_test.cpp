@@ -452,7 +452,7 @@ TEST_F(CommandDispatch, TheWindowGraysTheItemsOfCommandsNotBuiltYet) {
 }
 
 TEST_F(CommandDispatch, CommandsNotBuiltYetDoNothing) {
-    MakeSetUpWindow();
+    MakeSetUpWindowWithoutStartup();
     session.clearTranscript();
     const int invalidated = menu().invalidateCount();
     for (int id : kAllCommands) {
@@ -466,7 +466,7 @@ TEST_F(CommandDispatch, CommandsNotBuiltYetDoNothing) {
 }
 
 TEST_F(CommandDispatch, WindowMessagesReachTheirHandlers) {
-    TXLAWindow& w = MakeSetUpWindow();
+    TXLAWindow& w = MakeSetUpWindowWithoutStartup();
     session.clearTranscript();
     const int invalidated = menu().invalidateCount();
     platform::Message size;
@@ -517,7 +517,7 @@ TEST_F(CommandDispatch, WindowMessagesReachTheirHandlers) {
 }
 
 TEST_F(CommandDispatch, InHelpModeACommandWithTheHelpTestShowsTheHelpInstead) {
-    TXLAWindow& w = MakeSetUpWindow();
+    TXLAWindow& w = MakeSetUpWindowWithoutStartup();
     session.clearTranscript();
     w.bHelpMode = 1;
     session.answer(platform::IdNo, "On-line help");
@@ -538,7 +538,7 @@ TEST_F(CommandDispatch, InHelpModeACommandWithTheHelpTestShowsTheHelpInstead) {
 }
 
 TEST_F(CommandDispatch, InHelpModeACommandWithoutTheHelpTestActsAndKeepsTheMode) {
-    TXLAWindow& w = MakeSetUpWindow();
+    TXLAWindow& w = MakeSetUpWindowWithoutStartup();
     session.clearTranscript();
     w.bHelpMode = 1;
     session.answer(platform::IdYes, "Play Sounds?").answer(platform::IdNo, "save as default");
@@ -554,7 +554,7 @@ TEST_F(CommandDispatch, InHelpModeACommandWithoutTheHelpTestActsAndKeepsTheMode)
 }
 
 TEST_F(CommandDispatch, CommandsNotBuiltYetStillTakeTheHelpTest) {
-    TXLAWindow& w = MakeSetUpWindow();
+    TXLAWindow& w = MakeSetUpWindowWithoutStartup();
     session.clearTranscript();
     w.bHelpMode = 1;
     Command(827);  // no help test: it acts (here: says no data are loaded), the mode stays
@@ -568,7 +568,7 @@ TEST_F(CommandDispatch, CommandsNotBuiltYetStillTakeTheHelpTest) {
 }
 
 TEST_F(CommandDispatch, HelpPromptOpensTheShippedPage) {
-    TXLAWindow& w = MakeSetUpWindow();
+    TXLAWindow& w = MakeSetUpWindowWithoutStartup();
     std::filesystem::create_directory(szProgramFolder + "help");
     WriteFile(szProgramFolder + "help/index.html", "<html></html>");
     session.clearTranscript();
@@ -586,7 +586,7 @@ TEST_F(CommandDispatch, HelpPromptOpensTheShippedPage) {
 }
 
 TEST_F(CommandDispatch, MissingHelpPageIsReported) {
-    MakeSetUpWindow();
+    MakeSetUpWindowWithoutStartup();
     session.clearTranscript();
     session.answer(platform::IdYes, "Connect?");
     Command(268);
@@ -597,7 +597,7 @@ TEST_F(CommandDispatch, MissingHelpPageIsReported) {
 }  // namespace
 
 TEST_F(CommandDispatch, TheHiddenSoundCommandPlaysTheBeerCue) {
-    MakeSetUpWindow();
+    MakeSetUpWindowWithoutStartup();
     bPlaySounds = 1;
     session.clearTranscript();
     Command(597);

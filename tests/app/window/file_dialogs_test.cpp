@@ -14,7 +14,7 @@ class FileDialogs : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeSetUpWindowWithoutStartup();
         session.clearTranscript();
     }
 };

@@ -26,10 +26,10 @@ constexpr const char* kFooter =
 // Two scans of 100 points with data 0 and the fit a function of the point
 // index, and the wizard switched on; Run's and Fit's engines only mark the
 // fits as computed.
-class HelpWizard : public ModelWindowFixture {
+class HelpWizard : public ModelWindowWithoutStartupFixture {
   protected:
     void SetUp() override {
-        ModelWindowFixture::SetUp();
+        ModelWindowWithoutStartupFixture::SetUp();
         bWizardMessages = 1;
         RunEngines = RunEngineTable{};
         RunEngines.runDiscreteSed = RunEngines.runContiSed = RunEngines.runEqTest =
@@ -53,7 +53,7 @@ class HelpWizard : public ModelWindowFixture {
         RunEngines = engines_;
         CurrentPlots.bFitCurvesValid = 0;
         bBatchMode = 0;
-        ModelWindowFixture::TearDown();
+        ModelWindowWithoutStartupFixture::TearDown();
     }
     static void SetResiduals(const std::function<float(int)>& fitAt) {
         for (int i = 1; i <= 2; ++i) {

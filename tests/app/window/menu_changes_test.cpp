@@ -43,7 +43,7 @@ class MenuChanges : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        MakeSetUpWindow();
+        MakeSetUpWindowWithoutStartup();
     }
     void Load(std::uint8_t fluorescence, std::uint8_t intensity) {
         nScans = 4;

@@ -70,7 +70,7 @@ TEST_F(PreferenceFaults, AnUnreadableFileIsSaidOnceAtStartAndReplacedWholeByTheN
         std::filesystem::remove_all(szPrefsFile, error);
         c.make(szPrefsFile);
         session.clearTranscript();
-        MakeSetUpWindow();
+        MakeSetUpWindowWithoutStartup();
         EXPECT_EQ(
             BoxTexts(),
             (std::vector<std::string>{"the preference file could not be read: " + szPrefsFile +
@@ -114,7 +114,7 @@ TEST_F(PreferenceFaults, WithTheConfigurationFolderReadOnlyEverySaveSaysItFailed
          }},
     };
     write_faults::UnwritableFolder readOnly(config);
-    MakeSetUpWindow();
+    MakeSetUpWindowWithoutStartup();
     for (const SavingCommand& c : commands) {
         SCOPED_TRACE(c.id);
         session.clearTranscript();

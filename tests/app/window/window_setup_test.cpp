@@ -72,7 +72,7 @@ TEST_P(CheckMarksAfterSetUp, FollowTheStoredSettings) {
     if (c.preferences) {
         WriteFile(szPrefsFile, c.preferences);
     }
-    MakeSetUpWindow();
+    MakeSetUpWindowWithoutStartup();
     for (const auto& [id, checked] : c.marks) {
         EXPECT_EQ(menu().isChecked(id), checked) << id;
     }
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckMarksAfterSetUp, ::testing::ValuesIn(kMarkC
 using HelpMenu = ShellFixture;
 
 TEST_F(HelpMenu, KeyboardShortcutsListEveryShortcut) {
-    MakeSetUpWindow();
+    MakeSetUpWindowWithoutStartup();
     session.clearTranscript();
     Command(869);
     const auto boxes = session.events(Event::Kind::Box);
@@ -110,7 +110,7 @@ TEST_F(HelpMenu, KeyboardShortcutsListEveryShortcut) {
 }
 
 TEST_F(HelpMenu, AboutShowsItsDialog) {
-    MakeSetUpWindow();
+    MakeSetUpWindowWithoutStartup();
     session.clearTranscript();
     session.dialog([](platform::Transfer&) {});
     Command(221);
@@ -120,7 +120,7 @@ TEST_F(HelpMenu, AboutShowsItsDialog) {
 }
 
 TEST_F(HelpMenu, WizardMessagesToggleAndAreStoredOnlyOnYes) {
-    MakeSetUpWindow();
+    MakeSetUpWindowWithoutStartup();
     const std::string stored = ReadFile(szPrefsFile);
     session.answer(platform::IdNo, "Save Setting?");
     Command(610);

@@ -9,14 +9,20 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "app/wiring/txla_app.h"
+#include "distributions/distribution_state.h"
+#include "numerics/sound_cues.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "tests/app/model_flag_table.h"
 
 namespace {
 
@@ -63,6 +69,71 @@ TEST(StartupStateKept, AStartedProgramLeavesNothingOfItsStartBehind) {
     EXPECT_FALSE(RunEngines.runEqTest);
     EXPECT_FALSE(PlannerHooks.requestRedraw);
     EXPECT_FALSE(ModelResetHooks.closeEqTest);
+}
+
+// Every path InitProgramPaths builds, by name.
+std::vector<std::pair<std::string, std::string>> ProgramPaths() {
+    std::vector<std::pair<std::string, std::string>> paths = {
+        {"szProgramFolder", szProgramFolder},
+        {"szShippedFolder", szShippedFolder},
+        {"szSettingsFolder", szSettingsFolder},
+        {"szTempFolder", szTempFolder},
+        {"szPrefsFile", szPrefsFile},
+        {"szLammPrefsFile", szLammPrefsFile},
+        {"szPlannerPrefsFile", szPlannerPrefsFile},
+        {"szLastFolderFile", szLastFolderFile},
+        {"szViscosityFile", szViscosityFile},
+        {"szDensityFile", szDensityFile},
+        {"szIntegrRangeFile", szIntegrRangeFile},
+        {"szIntegrRangeFile2", szIntegrRangeFile2},
+        {"szCorvaneExe", szCorvaneExe},
+        {"szDistribScratch", szDistribScratch},
+        {"szBoundaryFractsScratch", szBoundaryFractsScratch},
+        {"szNonIdCtotScratch", szNonIdCtotScratch},
+        {"szMLResultFile", szMLResultFile},
+        {"szMofsFile", szMofsFile},
+        {"szWormChainMofsFile", szWormChainMofsFile},
+        {"szSedCoefficientFile", SolventGradientParams.szSedCoefficientFile},
+        {"szDiffCoefficientFile", SolventGradientParams.szDiffCoefficientFile},
+        {"szCosoluteDataFolder", SolventGradientParams.szCosoluteDataFolder},
+    };
+    for (int cue = 0; cue < kSoundCueCount; ++cue) {
+        paths.emplace_back("szSoundFiles[" + std::to_string(cue) + "]", szSoundFiles[cue]);
+    }
+    return paths;
+}
+
+// A session's folder is removed at its end: no path of the program may point
+// into it afterwards, where the next test would read or write.
+TEST(StartupStateKept, NoPathPointsIntoTheFolderOfAnEndedSession) {
+    StartupStateKept outer;
+    std::string folder;
+    {
+        StartupStateKept kept;
+        platform::headless::Session session;
+        folder = session.programFolder();
+        SetProgramFolder(folder);
+        InitProgramPaths();
+        for (const auto& [name, path] : ProgramPaths()) {
+            ASSERT_EQ(path.rfind(folder, 0), 0u) << name << " " << path;
+        }
+    }
+    for (const auto& [name, path] : ProgramPaths()) {
+        EXPECT_EQ(path.find(folder), std::string::npos) << name << " " << path;
+    }
+}
+
+// A Run sizes the grid and frees the grid's arrays at its end; the next test
+// finds the size the arrays it has match.
+TEST(StartupStateKept, TheSizeOfALastRunsGridGoesBack) {
+    const int components = nKernelComponents;
+    const int unknowns = nRegComponents;
+    {
+        StartupStateKept kept;
+        nKernelComponents = nRegComponents = 100;
+    }
+    EXPECT_EQ(nKernelComponents, components);
+    EXPECT_EQ(nRegComponents, unknowns);
 }
 
 }  // namespace
