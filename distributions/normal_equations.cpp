@@ -89,12 +89,25 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
             bAbortComputation = 1;
         }
     };
+    // A failure of a poll, a served request or the progress drawing stops the
+    // workers; it passes on once they are done with the queue and product.
+    std::exception_ptr thrown;
+    const auto keep = [&thrown](const auto& action) {
+        try {
+            action();
+        } catch (...) {
+            bAbortComputation = 1;
+            if (!thrown) {
+                thrown = std::current_exception();
+            }
+        }
+    };
     int started = 0;
     try {
         for (platform::JobThread* thread : threads) {
             thread->run([&queue] { formTasks(queue); });
             ++started;
-            pollKeyboard();
+            keep(pollKeyboard);
         }
     } catch (const std::exception&) {
         bAbortComputation = 1;
@@ -102,16 +115,18 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
     const double tasks = product.tasks() > 0 ? product.tasks() : 1;
     int shown = 0;
     for (bool running = started > 0; running;) {
-        pollKeyboard();
-        platform::serveWindowThreadRequests();
+        keep([&] {
+            pollKeyboard();
+            platform::serveWindowThreadRequests();
+            const int done = queue.done.load(std::memory_order_relaxed);
+            if (done != shown) {
+                shown = done;
+                drawProgress(done / tasks);
+            }
+        });
         running = false;
         for (int w = 1; w <= started; ++w) {
             running = running || !threads[w - 1]->finished();
-        }
-        const int done = queue.done.load(std::memory_order_relaxed);
-        if (done != shown) {
-            shown = done;
-            drawProgress(done / tasks);
         }
         if (running) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -119,6 +134,9 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
     }
     for (int w = 1; w <= started; ++w) {
         threads[w - 1]->waitForJob();
+    }
+    if (thrown) {
+        std::rethrow_exception(thrown);
     }
     writeLog(window, ", all done");
     // The workers are kept for the next build; the log still marks the end of

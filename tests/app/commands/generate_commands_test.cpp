@@ -373,7 +373,13 @@ TEST_F(GenerateSeries, AnOffsetNumbersTheFoldersAndAnExistingFolderIsLeftAlone) 
     std::ofstream(folder + "11/info_1.txt") << "earlier series";
     ScriptSeries("10");
     Command(647);
-    EXPECT_TRUE(session.shownBox("could not create new directory"));
+    // One box says that the folder exists already and that no set was written.
+    auto boxes = session.events(platform::headless::Event::Kind::Box);
+    std::erase_if(boxes, [](const auto& box) { return box.buttons != platform::Buttons::Ok; });
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "the folder " + folder +
+                                 "11/ exists already: a series writes only into new folders\n"
+                                 "series stopped: 0 sets written");
     EXPECT_EQ(ReadFile(folder + "11/info_1.txt"), "earlier series");
     EXPECT_FALSE(std::filesystem::exists(folder + "11/00001.ra0"));
     std::filesystem::remove_all(folder + "11");
