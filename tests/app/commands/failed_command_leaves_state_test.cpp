@@ -36,108 +36,16 @@
 #include "state/run_state.h"
 #include "state/serial_fit.h"
 #include "tests/app/commands/serial_fit_fixture.h"
+#include "tests/app/failed_command_checks.h"
 #include "tests/support/generate_single_script.h"
 
 namespace {
 
+using namespace failedcommand;
 using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 using platform::headless::Session;
-
-// The bytes of every record start-up writes: a command that fails leaves
-// each as it found it.
-template <class T>
-void AppendBytes(std::vector<unsigned char>& bytes, const T& record) {
-    const auto* first = reinterpret_cast<const unsigned char*>(&record);
-    bytes.insert(bytes.end(), first, first + sizeof(T));
-}
-std::vector<std::vector<unsigned char>> StartupRecordBytes() {
-    std::vector<std::vector<unsigned char>> bytes;
-    std::apply(
-        [&](const auto&... record) {
-            ((bytes.emplace_back(), AppendBytes(bytes.back(), record)), ...);
-        },
-        StartupRecords());
-    return bytes;
-}
-
-// The places (in the order of StartupRecords) of the records that differ.
-std::vector<std::size_t> ChangedRecords(const std::vector<std::vector<unsigned char>>& before) {
-    const std::vector<std::vector<unsigned char>> now = StartupRecordBytes();
-    std::vector<std::size_t> changed;
-    for (std::size_t k = 0; k < now.size(); ++k) {
-        if (now[k] != before[k]) {
-            changed.push_back(k);
-        }
-    }
-    return changed;
-}
-
-// The flags that mark a command under way, and the request a series keeps.
-std::vector<int> UnderWayFlags(const TXLAWindow& window) {
-    return {bBatchMode,
-            bSerialRestoreParams,
-            bMonteCarloRunning,
-            bGeneratingSeries,
-            bLoadingData,
-            bLoadingMultiSpeed,
-            bAltFormatLoadRequested,
-            window.bRunInProgress,
-            window.bFitInProgress,
-            FitControl.bFitRunning,
-            bInteractiveRun,
-            bContiInnerRun,
-            bAbortComputation};
-}
-
-// The files whose contents differ between two listings, or that only one holds.
-std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
-                                      const std::map<std::string, std::string>& now) {
-    std::vector<std::string> changed;
-    for (const auto& [path, contents] : now) {
-        const auto found = before.find(path);
-        if (found == before.end() || found->second != contents) {
-            changed.push_back(path);
-        }
-    }
-    for (const auto& [path, contents] : before) {
-        if (!now.count(path)) {
-            changed.push_back(path);
-        }
-    }
-    return changed;
-}
-
-// Every file below the folder with its contents.
-std::map<std::string, std::string> FilesBelow(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        } else {
-            files[entry.path().string() + "/"] = {};
-        }
-    }
-    return files;
-}
-
-// The fits of the loaded scans, bit for bit.
-std::vector<float> Fits() {
-    std::vector<float> fits;
-    for (int i = 1; i <= nScans; ++i) {
-        fits.insert(fits.end(), ppFit[i] + 1, ppFit[i] + 1 + pnPoints[i]);
-    }
-    return fits;
-}
-
-// The boxes shown that ask nothing.
-std::vector<Event> SaidBoxes(const Session& session) {
-    std::vector<Event> boxes = session.events(Event::Kind::Box);
-    std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
-    return boxes;
-}
 
 // Makes the N-th look of the window thread at its queue throw a
 // NumericalFailure, or with N = 0 only counts the looks. The session keeps
