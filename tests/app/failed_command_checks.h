@@ -1,7 +1,8 @@
 // What a test of a command ended by a failure compares before and after it:
 // the records start-up writes (as bytes: a command that fails leaves each as
 // it found it), the flags that mark a command under way, the files below a
-// folder, and the boxes that were said rather than asked.
+// folder, and the boxes that were said rather than asked; and the failure
+// made at a look of the window thread at its queue.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "data/load_data.h"
 #include "data/scan_format.h"
 #include "distributions/distribution_state.h"
+#include "numerics/arrays.h"
 #include "platform/headless/headless.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
@@ -123,5 +127,45 @@ inline std::vector<platform::headless::Event> SaidBoxes(
     std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
     return boxes;
 }
+
+// Makes the N-th look of the window thread at its queue throw a
+// NumericalFailure, or with N = 0 only counts the looks. The session keeps
+// the condition for its lifetime; once made, the failure is not made again.
+class FailureAtQueueLook {
+  public:
+    FailureAtQueueLook(platform::headless::Session& session, int look)
+        : state_(std::make_shared<State>()) {
+        state_->at = look;
+        state_->thread = std::this_thread::get_id();
+        platform::Message never;
+        never.kind = platform::Msg::Command;
+        session.postWhen(
+            [state = state_] {
+                if (std::this_thread::get_id() != state->thread || state->made) {
+                    return false;
+                }
+                if (++state->looks == state->at) {
+                    state->made = true;
+                    throw NumericalFailure(Text(state->at));
+                }
+                return false;
+            },
+            never);
+    }
+    int Looks() const { return state_->looks; }
+    bool Made() const { return state_->made; }
+    static std::string Text(int look) {
+        return "failure made at look " + std::to_string(look) + " at the queue";
+    }
+
+  private:
+    struct State {
+        int at = 0;
+        int looks = 0;
+        bool made = false;
+        std::thread::id thread;
+    };
+    std::shared_ptr<State> state_;
+};
 
 }  // namespace failedcommand

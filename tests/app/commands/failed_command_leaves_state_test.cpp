@@ -12,29 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
-#include "app/commands/load_commands.h"
-#include "app/wiring/startup_records.h"
-#include "data/file_list.h"
-#include "data/load_data.h"
-#include "data/load_hooks.h"
-#include "data/scan_format.h"
-#include "distributions/distribution_state.h"
-#include "numerics/arrays.h"
-#include "state/preference_settings.h"
-#include "state/run_state.h"
-#include "state/serial_fit.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
 #include "tests/support/generate_single_script.h"
@@ -46,45 +31,6 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 using platform::headless::Session;
-
-// Makes the N-th look of the window thread at its queue throw a
-// NumericalFailure, or with N = 0 only counts the looks. The session keeps
-// the condition for its lifetime; once made, the failure is not made again.
-class FailureAtQueueLook {
-  public:
-    FailureAtQueueLook(Session& session, int look) : state_(std::make_shared<State>()) {
-        state_->at = look;
-        state_->thread = std::this_thread::get_id();
-        platform::Message never;
-        never.kind = platform::Msg::Command;
-        session.postWhen(
-            [state = state_] {
-                if (std::this_thread::get_id() != state->thread || state->made) {
-                    return false;
-                }
-                if (++state->looks == state->at) {
-                    state->made = true;
-                    throw NumericalFailure(Text(state->at));
-                }
-                return false;
-            },
-            never);
-    }
-    int Looks() const { return state_->looks; }
-    bool Made() const { return state_->made; }
-    static std::string Text(int look) {
-        return "failure made at look " + std::to_string(look) + " at the queue";
-    }
-
-  private:
-    struct State {
-        int at = 0;
-        int looks = 0;
-        bool made = false;
-        std::thread::id thread;
-    };
-    std::shared_ptr<State> state_;
-};
 
 struct LongCommand {
     const char* name;
