@@ -163,22 +163,7 @@ void GenerateSingle(Session& session, const std::string& folder, int) {
 }
 
 void GenerateSeries(Session& session, const std::string& folder, int run) {
-    session.dialog([](platform::Transfer&) {})
-        .choose({folder + "0000x.RA0"})
-        .enter("1")
-        .enter("0.005")
-        .enter("1")
-        .enterShown()
-        .answer(IdNo, "acceleration phase")
-        .enterShown()
-        .enter("4")
-        .enter("1")
-        .enterShown()
-        .enter("1")
-        .enterShown()
-        .enter("1")
-        .enterShown()
-        .enter(std::to_string(10 * run));
+    generatescript::AnswerSeries(session, folder, "4", {}, std::to_string(10 * run));
 }
 
 void SeriesByCell(Session& session, const std::string&, int) {

@@ -26,6 +26,7 @@
 #include "state/model_params.h"
 #include "state/run_state.h"
 #include "tests/app/failed_command_checks.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/write_faults.h"
 
@@ -328,22 +329,7 @@ class GenerateSeries : public GenerateCommands {
   protected:
     // Parameters OK, the file, counts 1 with the given offset and 3 scans.
     void ScriptSeries(const char* offset) {
-        session.dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.RA0"})
-            .enter("1")
-            .enter("0.005")
-            .enter("1")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enterShown()
-            .enter("3")
-            .enter("1")
-            .enterShown()
-            .enter("1")
-            .enterShown()
-            .enter("1")
-            .enterShown()
-            .enter(offset);
+        generatescript::AnswerSeries(session, folder, "3", {}, offset);
     }
 };
 
@@ -430,23 +416,7 @@ TEST_F(GenerateSeries, AFullDiskIsSaidOnceWithTheSetsWritten) {
 // failure and that one set was written.
 TEST_F(GenerateSeries, AFailureInTheSecondSetLeavesNoFolderOfIt) {
     const auto twoNoiseLevels = [this](const char* offset) {
-        session.dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.RA0"})
-            .enter("1")
-            .enter("0.005")
-            .enter("1")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enterShown()
-            .enter("3")
-            .enter("2")
-            .enter("0.01")
-            .enter("0.02")
-            .enter("1")
-            .enterShown()
-            .enter("1")
-            .enterShown()
-            .enter(offset);
+        generatescript::AnswerSeries(session, folder, "3", {"0.01", "0.02"}, offset);
     };
     int looks = 0;
     {
