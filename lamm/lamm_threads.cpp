@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -12,6 +11,7 @@
 
 #include "lamm/lamm_ideal.h"
 #include "numerics/error_box.h"
+#include "numerics/first_failure.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
 #include "platform/threads.h"
@@ -56,48 +56,32 @@ std::vector<std::unique_ptr<MultiThreadCLammIdeal>>& KeptWorkers(int count) {
 
 // The polls of the window thread while workers run. A poll that throws (a
 // failure of what it draws or serves) asks the workers to stop like a worker's
-// failure does; the first exception is kept until every started worker has
+// failure does; the first exception passes on once every started worker has
 // been waited for, so that none outlives the lists it borrows.
 class WorkerPolls {
   public:
     explicit WorkerPolls(const std::function<void()>& poll) : poll_(poll) {}
-    void Poll() {
-        Keep([this] { poll_(); });
-    }
-    template <class Action>
-    void Keep(Action action) {
-        try {
-            action();
-        } catch (...) {
-            bAbortComputation = 1;
-            if (!thrown_) {
-                thrown_ = std::current_exception();
-            }
-        }
-    }
+    void Poll() { failure_.Keep(poll_); }
     // Waits for every started worker in turn, polling while one is busy and
-    // after each wait, and serving the boxes the workers raise; then rethrows
-    // the first exception of a worker or a poll.
+    // after each wait, and serving the boxes the workers raise.
     void WaitFor(const std::vector<MultiThreadCLammIdeal*>& workers) {
         for (MultiThreadCLammIdeal* worker : workers) {
             // The keyboard is polled while the worker is busy too: a key then
             // stops a long list after the species under way, not at its end.
             while (!bAbortComputation && !worker->Finished()) {
                 Poll();
-                Keep([] { platform::serveWindowThreadRequests(); });
+                failure_.Keep([] { platform::serveWindowThreadRequests(); });
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            Keep([worker] { worker->WaitForExit(); });
+            failure_.Keep([worker] { worker->WaitForExit(); });
             Poll();
         }
-        if (thrown_) {
-            std::rethrow_exception(thrown_);
-        }
+        failure_.PassOn();
     }
 
   private:
     const std::function<void()>& poll_;
-    std::exception_ptr thrown_;
+    FirstFailure failure_;
 };
 
 // The list gives its workers up (their threads stay for the next list): each
