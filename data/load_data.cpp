@@ -11,10 +11,12 @@
 #include "data/load_hooks.h"
 #include "data/load_selection.h"
 #include "data/load_steps.h"
+#include "data/parked_data_set.h"
 #include "data/scan_file.h"
 #include "data/scan_format.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
+#include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -54,25 +56,56 @@ void ShowNoData(TXLAWindow* window) {
     }
 }
 
-void AbandonLoad(TXLAWindow* window) {
-    FreeDataSet();
-    StopRealtimeUpdate();
-    CallHook(LoadHooks.endProgress);
-    ShowNoData(window);
-}
-
-// Frees the loaded set before a new load; light-scattering data leave no
-// meniscus and bottom behind.
-void EmptyDataSet() {
-    if (nScans > 0) {
-        const bool wasDls = bDlsData;
-        FreeDataSet();
-        if (wasDls) {
+// A load under way: the loaded set is set aside while the new one is read
+// and built, and comes back as it was, with the meniscus, bottom, baseline,
+// parameters and noise choices of its analysis, unless the load ends whole.
+// A file that cannot be read, a set refused on the way, or a numerical
+// failure that passes on to the window (the one box that says why) leaves
+// the set the user had, with its plots.
+class LoadInPlaceOfSet {
+  public:
+    explicit LoadInPlaceOfSet(TXLAWindow* window) : window_(window) {
+        // Light-scattering data leave no meniscus and bottom for scans.
+        if (wasDls_) {
             Meniscus.fValue = 0;
             Bottom.fValue = 0;
         }
     }
-}
+    ~LoadInPlaceOfSet() {
+        if (whole_) {
+            return;
+        }
+        StopRealtimeUpdate();
+        CallHook(LoadHooks.endProgress);
+        loaded_.PutBack();
+        Redraw(window_);
+    }
+    LoadInPlaceOfSet(const LoadInPlaceOfSet&) = delete;
+    LoadInPlaceOfSet& operator=(const LoadInPlaceOfSet&) = delete;
+
+    // The new set takes the place of the one set aside, which is freed.
+    void Whole() {
+        whole_ = true;
+        meniscus_.Keep();
+        bottom_.Keep();
+        baseline_.Keep();
+        params_.Keep();
+        fitControl_.Keep();
+        riNoise_.Keep();
+    }
+
+  private:
+    TXLAWindow* window_;
+    const bool wasDls_ = nScans > 0 && bDlsData;
+    ScopedValue<FitParam> meniscus_{Meniscus};
+    ScopedValue<FitParam> bottom_{Bottom};
+    ScopedValue<FitParam> baseline_{Baseline};
+    ScopedValue<ModelParamsRecord> params_{ModelParams};
+    ScopedValue<FitControlRecord> fitControl_{FitControl};
+    ScopedValue<std::uint8_t> riNoise_{bFitRINoise};
+    ParkedDataSet loaded_{ParkedDataSet::Parks::ScansOnly};
+    bool whole_ = false;
+};
 
 // Steps common to every load once the scans are read: rotor-speed profile,
 // mixed types, companion paths, temperature, time order, grid and limits, and
@@ -81,8 +114,6 @@ void EmptyDataSet() {
 bool FinishScanSet(TXLAWindow* window, bool newSet) {
     LoadSpeedstepsForDataSet(szDataFolder);
     if (RefuseMixedTypes()) {
-        CallHook(LoadHooks.endProgress);
-        ShowNoData(window);
         return false;
     }
     bDlsData = 0;
@@ -148,19 +179,17 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
     if (!reload) {
         CallHook(LoadHooks.forgetMeniscusBottomLimits);
     }
+    if (nListFiles < 1) {
+        CallHook(LoadHooks.endProgress);
+        return false;
+    }
     // The listed files are the set's own (a reload, another cell, another
     // selection of the same run): they keep its mark of electrophoresis data.
     const std::uint8_t electrophoresis = bAltScanFormat;
-    EmptyDataSet();
+    const std::string folder = reload ? szDataFolder : FolderOfPath(ppListFiles[1]);
+    LoadInPlaceOfSet load(window);
     bAltScanFormat = electrophoresis;
-    if (nListFiles < 1) {
-        CallHook(LoadHooks.endProgress);
-        ShowNoData(window);
-        return false;
-    }
-    if (!reload) {
-        szDataFolder = FolderOfPath(ppListFiles[1]);
-    }
+    szDataFolder = folder;
     AllocateScanArrays(nListFiles);
     nScans = nListFiles;
     for (int i = 1; i <= nScans; ++i) {
@@ -170,7 +199,6 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
             if (!quiet) {
                 ShowUnreadableFile(ppListFiles[i]);
             }
-            AbandonLoad(window);
             return false;
         }
     }
@@ -189,6 +217,7 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
         AllocComponentGridArrays();
         CallHook(LoadHooks.runAfterLoad, window);
     }
+    load.Whole();
     CallHook(LoadHooks.endProgress);
     CheckTimeStampsAfterLoad(window);
     return true;
@@ -271,7 +300,7 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     WriteLog(window, "\nEnter LoadAllData");
     bDataChanged = 1;
     CallHook(LoadHooks.forgetMeniscusBottomLimits);
-    EmptyDataSet();
+    LoadInPlaceOfSet load(window);
     // A new selection replaces the set: it is electrophoresis data only when
     // the electrophoresis load asked for it. A load refused before this point
     // leaves the set with its mark.
@@ -287,7 +316,9 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         const std::string path = szDataFolder + names[i - 1];
         if (!ReadScanIntoSet(i, path, binWidth)) {
             ShowUnreadableFile(path);
-            AbandonLoad(window);
+            if (switchedToEquilibrium) {
+                bEquilibriumData = 0;
+            }
             return LoadResult::Failed;
         }
         char line[64];
@@ -315,6 +346,7 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     if (!bRealtimeUpdate && !bBatchMode && !bEqTestMode) {
         CallHook(LoadHooks.checkTemperatureFluctuations, window, 1.0f);
     }
+    load.Whole();
     CallHook(LoadHooks.endProgress);
     CheckTimeStampsAfterLoad(window);
     if (bSimulateTimeResolution && bFluorescenceData) {

@@ -10,7 +10,8 @@
 #include "numerics/arrays.h"
 #include "state/solution_params.h"
 
-ParkedDataSet::ParkedDataSet() {
+ParkedDataSet::ParkedDataSet(Parks parks)
+    : initialProfile_(parks == Parks::ScansAndInitialProfile) {
     // The per-species grid arrays are sized for the parked set and hold
     // nothing that a run does not compute again.
     FreeComponentGridArrays();
@@ -25,7 +26,9 @@ ParkedDataSet::ParkedDataSet() {
     // What the set's owners derived from it (plots, the continuous analysis,
     // the nonlinear-detection copies) goes as with any new set.
     FreeDataSet();
-    FreeInitialProfile();
+    if (initialProfile_) {
+        FreeInitialProfile();
+    }
 }
 
 ParkedDataSet::~ParkedDataSet() {
@@ -69,7 +72,9 @@ void ParkedDataSet::PutBack() {
         return;
     }
     FreeDataSet();
-    FreeInitialProfile();
+    if (initialProfile_) {
+        FreeInitialProfile();
+    }
     Swap();
     parked_ = false;
     FitLeftLim = fitLeft_;
@@ -123,12 +128,14 @@ void ParkedDataSet::Swap() {
     swap(szTmpParamsPath, tmpParams_);
     swap(szNotesPath, notes_);
     swap(szSdistPath, sdist_);
-    swap(nInitialPoints, initialPoints_);
-    swap(pInitialRadius, initialRadius_);
-    swap(pInitialData, initialData_);
-    swap(pInitialMeasured, initialMeasured_);
-    swap(pInitialThird, initialThird_);
-    swap(InitialProfileHeader, initialHeader_);
+    if (initialProfile_) {
+        swap(nInitialPoints, initialPoints_);
+        swap(pInitialRadius, initialRadius_);
+        swap(pInitialData, initialData_);
+        swap(pInitialMeasured, initialMeasured_);
+        swap(pInitialThird, initialThird_);
+        swap(InitialProfileHeader, initialHeader_);
+    }
     swap(pGridRadius, gridRadius_);
     swap(nGridPoints, gridPoints_);
     swap(pGridMean, gridMean_);

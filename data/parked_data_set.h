@@ -11,10 +11,14 @@
 
 class ParkedDataSet {
   public:
-    // Takes the loaded scans, their measured initial profile, their common
-    // grid with its noise vectors, fitting limits and kind of data out of the
-    // globals, which are left as after FreeDataSet and FreeInitialProfile.
-    ParkedDataSet();
+    // Whether the measured initial profile goes with the scans: a generated
+    // set brings its own, a loaded one keeps the profile in use.
+    enum class Parks { ScansAndInitialProfile, ScansOnly };
+    // Takes the loaded scans, their measured initial profile (unless
+    // ScansOnly), their common grid with its noise vectors, fitting limits
+    // and kind of data out of the globals, which are left as after
+    // FreeDataSet and FreeInitialProfile.
+    explicit ParkedDataSet(Parks parks = Parks::ScansAndInitialProfile);
     // Frees the parked set unless it was put back.
     ~ParkedDataSet();
     ParkedDataSet(const ParkedDataSet&) = delete;
@@ -55,4 +59,5 @@ class ParkedDataSet {
     std::uint8_t ownGrid_ = 0;
     float fitLeft_ = 0, fitRight_ = 0, rt_ = 0, temperature_ = 0;
     bool parked_ = false;
+    bool initialProfile_ = true;
 };

@@ -16,6 +16,7 @@
 #include "data/scan_file_set.h"
 #include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
+#include "numerics/scoped_value.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -390,23 +391,24 @@ bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     fRT = SolutionParams.fTemperature * kGasConstant;
 
     bInteractiveRun = 1;
-    const std::uint8_t rampRotorSpeed = bRampRotorSpeed;
-    const std::uint8_t timesFromW2t = bTimesFromW2t;
-    if (acceleration >= 0) {
-        bRampRotorSpeed = 1;
-        bTimesFromW2t = 0;
-    } else {
-        bRampRotorSpeed = 0;
-    }
     // A key stops the simulation after the scan in progress (and a solver
     // that fails stops it too): the scans after that were never simulated.
+    // A numerical failure of the simulation gives the loaded set back before
+    // the window says it.
     bAbortComputation = 0;
     const bool simulated = [&] {
+        const ScopedValue rampRotorSpeed(bRampRotorSpeed,
+                                         static_cast<std::uint8_t>(acceleration >= 0));
+        const ScopedValue timesFromW2t(bTimesFromW2t,
+                                       acceleration >= 0 ? std::uint8_t{0} : bTimesFromW2t);
         const LinearPartOff linearPart;
-        return Simulate(window, distribution);
+        try {
+            return Simulate(window, distribution);
+        } catch (const NumericalFailure&) {
+            GiveWay(initial, loaded);
+            throw;
+        }
     }();
-    bRampRotorSpeed = rampRotorSpeed;
-    bTimesFromW2t = timesFromW2t;
     if (!simulated || bAbortComputation) {
         // A series says its own stop, with the sets it wrote.
         if (simulated && !bGeneratingSeries) {

@@ -26,6 +26,7 @@
 #include "numerics/one_based_copy.h"
 #include "numerics/random_numbers.h"
 #include "numerics/scope_exit.h"
+#include "numerics/scoped_value.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -218,6 +219,9 @@ int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool sav
                   bool* unwritten) {
     const int workers = bUseMultipleThreads && nNEQThreads > 1 ? nNEQThreads : 1;
     MCRightHandSide rhs(workers);
+    // The measured data's equations come back however the iterations end, so
+    // that a later Run regularizes them as a plain Run does.
+    const ScopeExit measured([&rhs] { rhs.build(ppGridData); });
     SyntheticData data;
     // Both regularizations shown: the series uses maximum entropy.
     if (bRegShowBoth) {
@@ -244,8 +248,6 @@ int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool sav
         done = k;
     }
     bMonteCarloRunning = 0;
-    // The measured data's equations, regularized as a plain Run does them.
-    rhs.build(ppGridData);
     return done;
 }
 
@@ -295,13 +297,15 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
     releaseSeries();
     bMeasuredRunPending = false;
     const SavedSettings saved;
-    bMonteCarloRunning = 1;
+    // The series under way, until it ends however it ends: a numerical
+    // failure that passes on to the window leaves no later Run taking itself
+    // for one of its iterations, and the settings of the Run as they were.
+    const ScopedValue running(bMonteCarloRunning, std::uint8_t{1});
+    const ScopeExit settingsBack([&saved] { saved.restore(); });
     iMCIteration = 0;
     bContiForwardSimulation = 0;
     bContiInnerRun = 1;
-    const auto fail = [&saved] {
-        bMonteCarloRunning = 0;
-        saved.restore();
+    const auto fail = [] {
         releaseSeries();
         return false;
     };

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "distributions/nnls.h"
 #include "distributions/work_blocks.h"
 #include "numerics/error_box.h"
+#include "numerics/first_failure.h"
 #include "numerics/key_polling.h"
 #include "platform/threads.h"
 #include "state/model_params.h"
@@ -89,12 +89,15 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
             bAbortComputation = 1;
         }
     };
+    // A failure of a poll, a served request or the progress drawing stops the
+    // workers; it passes on once they are done with the queue and product.
+    FirstFailure failure;
     int started = 0;
     try {
         for (platform::JobThread* thread : threads) {
             thread->run([&queue] { formTasks(queue); });
             ++started;
-            pollKeyboard();
+            failure.Keep(pollKeyboard);
         }
     } catch (const std::exception&) {
         bAbortComputation = 1;
@@ -102,16 +105,18 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
     const double tasks = product.tasks() > 0 ? product.tasks() : 1;
     int shown = 0;
     for (bool running = started > 0; running;) {
-        pollKeyboard();
-        platform::serveWindowThreadRequests();
+        failure.Keep([&] {
+            pollKeyboard();
+            platform::serveWindowThreadRequests();
+            const int done = queue.done.load(std::memory_order_relaxed);
+            if (done != shown) {
+                shown = done;
+                drawProgress(done / tasks);
+            }
+        });
         running = false;
         for (int w = 1; w <= started; ++w) {
             running = running || !threads[w - 1]->finished();
-        }
-        const int done = queue.done.load(std::memory_order_relaxed);
-        if (done != shown) {
-            shown = done;
-            drawProgress(done / tasks);
         }
         if (running) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -120,6 +125,7 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
     for (int w = 1; w <= started; ++w) {
         threads[w - 1]->waitForJob();
     }
+    failure.PassOn();
     writeLog(window, ", all done");
     // The workers are kept for the next build; the log still marks the end of
     // this build's hold on them.

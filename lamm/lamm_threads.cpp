@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -12,6 +11,7 @@
 
 #include "lamm/lamm_ideal.h"
 #include "numerics/error_box.h"
+#include "numerics/first_failure.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
 #include "platform/threads.h"
@@ -54,36 +54,35 @@ std::vector<std::unique_ptr<MultiThreadCLammIdeal>>& KeptWorkers(int count) {
     return *workers;
 }
 
-// Waits for every started worker in turn, calling poll() while one is busy
-// and after each wait, and serving the boxes the workers raise. Every worker
-// is waited for even when one of them threw, so that none outlives the lists
-// it borrows; the others are asked to stop, and the first exception is
-// rethrown at the end.
-void WaitForWorkers(const std::vector<MultiThreadCLammIdeal*>& workers,
-                    const std::function<void()>& poll) {
-    std::exception_ptr thrown;
-    for (MultiThreadCLammIdeal* worker : workers) {
-        // The keyboard is polled while the worker is busy too: a key then
-        // stops a long list after the species under way, not at its end.
-        while (!bAbortComputation && !worker->Finished()) {
-            poll();
-            platform::serveWindowThreadRequests();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        try {
-            worker->WaitForExit();
-        } catch (...) {
-            bAbortComputation = 1;
-            if (!thrown) {
-                thrown = std::current_exception();
+// The polls of the window thread while workers run. A poll that throws (a
+// failure of what it draws or serves) asks the workers to stop like a worker's
+// failure does; the first exception passes on once every started worker has
+// been waited for, so that none outlives the lists it borrows.
+class WorkerPolls {
+  public:
+    explicit WorkerPolls(const std::function<void()>& poll) : poll_(poll) {}
+    void Poll() { failure_.Keep(poll_); }
+    // Waits for every started worker in turn, polling while one is busy and
+    // after each wait, and serving the boxes the workers raise.
+    void WaitFor(const std::vector<MultiThreadCLammIdeal*>& workers) {
+        for (MultiThreadCLammIdeal* worker : workers) {
+            // The keyboard is polled while the worker is busy too: a key then
+            // stops a long list after the species under way, not at its end.
+            while (!bAbortComputation && !worker->Finished()) {
+                Poll();
+                failure_.Keep([] { platform::serveWindowThreadRequests(); });
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
+            failure_.Keep([worker] { worker->WaitForExit(); });
+            Poll();
         }
-        poll();
+        failure_.PassOn();
     }
-    if (thrown) {
-        std::rethrow_exception(thrown);
-    }
-}
+
+  private:
+    const std::function<void()>& poll_;
+    FirstFailure failure_;
+};
 
 // The list gives its workers up (their threads stay for the next list): each
 // worker's log says so, and so does the log of the array's element 0, which
@@ -141,13 +140,15 @@ int RunSpeciesList(CLammIdeal* tmpl, int n, const double* s, const double* D, co
         worker.SetErrorSlots(errors.data(), species.data());
     }
     ListLog(*tmpl, ", loaded");
+    const std::function<void()> pollKeyboard = [tmpl] { PollKeyboard(*tmpl); };
+    WorkerPolls polls(pollKeyboard);
     for (MultiThreadCLammIdeal* worker : pLammThreads) {
         worker->Start();
-        PollKeyboard(*tmpl);
+        polls.Poll();
     }
     ListLog(*tmpl, ", started ");
     try {
-        WaitForWorkers(pLammThreads, [tmpl] { PollKeyboard(*tmpl); });
+        polls.WaitFor(pLammThreads);
     } catch (...) {
         ListLog(*tmpl, ", exited ");
         throw;
@@ -217,13 +218,14 @@ void RunOnLammWorkers(int workers, const std::function<void(int k)>& share,
                       const std::function<void()>& poll) {
     workers = workers >= 1 ? workers : 1;
     std::vector<MultiThreadCLammIdeal*> started;
+    WorkerPolls polls(poll);
     for (int k = 1; k <= workers; ++k) {
         MultiThreadCLammIdeal* worker = KeptWorkers(workers)[k - 1].get();
         worker->StartOther([&share, k] { share(k); });
         started.push_back(worker);
-        poll();
+        polls.Poll();
     }
-    WaitForWorkers(started, poll);
+    polls.WaitFor(started);
 }
 
 MultiThreadCLammIdeal::MultiThreadCLammIdeal() = default;

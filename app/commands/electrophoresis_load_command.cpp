@@ -4,25 +4,15 @@
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/scan_format.h"
-
-namespace {
-
-// The request to mark the loaded scans holds for this load alone, however
-// the load ends: a load given up with an exception (a numerical failure the
-// window refuses the command with) must not mark the next plain load.
-class AltFormatLoadRequest {
-  public:
-    AltFormatLoadRequest() { bAltFormatLoadRequested = 1; }
-    ~AltFormatLoadRequest() { bAltFormatLoadRequested = 0; }
-    AltFormatLoadRequest(const AltFormatLoadRequest&) = delete;
-    AltFormatLoadRequest& operator=(const AltFormatLoadRequest&) = delete;
-};
-
-}  // namespace
+#include "numerics/scoped_value.h"
 
 void TXLAWindow::CmLoadElectrophoresisData() {
     {
-        const AltFormatLoadRequest request;
+        // The request to mark the loaded scans holds for this load alone,
+        // however the load ends: a load given up with an exception (a
+        // numerical failure the window refuses the command with) must not
+        // mark the next plain load.
+        const ScopedValue request(bAltFormatLoadRequested, std::uint8_t{1});
         CmLoadNewFiles();
     }
     if (bAltScanFormat && nScans > 0) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands/cannot_act.h"
@@ -19,9 +20,11 @@
 #include "data/synthetic_data.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
+#include "numerics/arrays.h"
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
+#include "numerics/scoped_value.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "state/association_params.h"
@@ -320,17 +323,27 @@ bool AskSeries(SeriesSettings& s) {
 }
 
 // The description of one set: its info file and the five marker files whose
-// names carry the values.
-void WriteSetDescription(const std::string& folder, int count, float trace, float dr, float rpm,
-                         float noise, float meniscus) {
-    WriteFileWhole(folder + Printf("info_%d.txt", count),
-                   Printf("%f (percent ctrace)\n%f (dr)\n%f (omega)\n%f (noise)\n%f (meniscus)\n",
-                          trace * 100.0f, dr, rpm, noise, meniscus));
-    WriteFileWhole(folder + Printf("tracepercent=%.3f.info", trace * 100.0f), "1");
-    WriteFileWhole(folder + Printf("dr=%.4f_cm.info", dr), "1");
-    WriteFileWhole(folder + Printf("omega=%.0f_rpm.info", rpm), "1");
-    WriteFileWhole(folder + Printf("noise=%.3f.info", noise), "1");
-    WriteFileWhole(folder + Printf("meniscus=%.3f.info", meniscus), "1");
+// names carry the values. Stops at the first file that cannot be written and
+// gives its path and the system's reason; empty when every file was written.
+std::string WriteSetDescription(const std::string& folder, int count, float trace, float dr,
+                                float rpm, float noise, float meniscus) {
+    const std::pair<std::string, std::string> files[] = {
+        {Printf("info_%d.txt", count),
+         Printf("%f (percent ctrace)\n%f (dr)\n%f (omega)\n%f (noise)\n%f (meniscus)\n",
+                trace * 100.0f, dr, rpm, noise, meniscus)},
+        {Printf("tracepercent=%.3f.info", trace * 100.0f), "1"},
+        {Printf("dr=%.4f_cm.info", dr), "1"},
+        {Printf("omega=%.0f_rpm.info", rpm), "1"},
+        {Printf("noise=%.3f.info", noise), "1"},
+        {Printf("meniscus=%.3f.info", meniscus), "1"},
+    };
+    for (const auto& [name, contents] : files) {
+        const platform::WriteResult result = platform::replaceFileWhole(folder + name, contents);
+        if (!result) {
+            return "could not write " + folder + name + ": " + result.reason;
+        }
+    }
+    return {};
 }
 
 // The values of one set of a series.
@@ -357,7 +370,9 @@ std::vector<SetValues> Combinations(const SeriesSettings& s) {
     return sets;
 }
 
-enum class SetOutcome { Made, Stopped, Failed };
+// How one set of a series ended: made; stopped within its simulation; failed
+// with a box of its own; or failed before anything was said (why).
+enum class SetOutcome { Made, Stopped, Failed, FailedUnsaid };
 
 // The right fitting limit of a series' sets: the loaded data's when it lies
 // in the cell of the set, else 0.01 cm before the bottom.
@@ -367,35 +382,51 @@ float SeriesRightLimit(float meniscus) {
 }
 
 // One set of a series into its own new folder, with its description and
-// experiment files. A set that is not made leaves no folder behind: the
-// folder was made for it and holds only its description.
+// experiment files. A set that is not made, however it ends (a numerical
+// failure of its simulation included), leaves no folder behind: the folder was
+// made for it and is removed with what it holds.
 SetOutcome GenerateSet(TXLAWindow& window, const SeriesSettings& s, const SetValues& set, int count,
-                       int number, const std::string& folder, const std::string& name) {
+                       int number, const std::string& folder, const std::string& name,
+                       std::string* why) {
     Meniscus.fValue = ModelParams.pValue[13] = set.meniscus;
     ModelParams.pValue[10] = DiscreteSpecies.pSpeciesConc[2] = set.trace;
     // A folder that exists already belongs to another series: nothing of it
     // is overwritten.
     std::error_code error;
-    if (std::filesystem::exists(folder, error) || !platform::createFolder(folder)) {
-        platform::messageBox("could not create new directory " + folder, kCaption);
-        return SetOutcome::Failed;
+    if (std::filesystem::exists(folder, error)) {
+        *why = "the folder " + folder + " exists already: a series writes only into new folders";
+        return SetOutcome::FailedUnsaid;
+    }
+    if (!platform::createFolder(folder)) {
+        *why = "could not create new directory " + folder;
+        return SetOutcome::FailedUnsaid;
     }
     const auto dropFolder = [&folder] {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     };
-    PlaceCell(set.meniscus);
-    FitLeftLim = set.meniscus + 0.01f;
-    FitRightLim = SeriesRightLimit(set.meniscus);
-    WriteSetDescription(folder, count, set.trace, set.dr, set.rpm, set.noise, set.meniscus);
-    platform::mainWindow().clientCanvas()->textOut({10, 50}, folder);
-    const float start = s.acceleration > 0.0f ? set.rpm / s.acceleration + 10.0f : 0.0f;
-    // A set that could not be made (said) would leave an experiment file
-    // naming the scans loaded before it; the sets after it would fail alike.
-    if (!Generate(&window, set.dr, set.rpm, s.acceleration, set.noise, s.interval, start, set.scans,
-                  folder + name)) {
+    try {
+        PlaceCell(set.meniscus);
+        FitLeftLim = set.meniscus + 0.01f;
+        FitRightLim = SeriesRightLimit(set.meniscus);
+        *why =
+            WriteSetDescription(folder, count, set.trace, set.dr, set.rpm, set.noise, set.meniscus);
+        if (!why->empty()) {
+            dropFolder();
+            return SetOutcome::FailedUnsaid;
+        }
+        platform::mainWindow().clientCanvas()->textOut({10, 50}, folder);
+        const float start = s.acceleration > 0.0f ? set.rpm / s.acceleration + 10.0f : 0.0f;
+        // A set that could not be made (said) would leave an experiment file
+        // naming the scans loaded before it; the sets after it would fail alike.
+        if (!Generate(&window, set.dr, set.rpm, s.acceleration, set.noise, s.interval, start,
+                      set.scans, folder + name)) {
+            dropFolder();
+            return bAbortComputation ? SetOutcome::Stopped : SetOutcome::Failed;
+        }
+    } catch (const NumericalFailure&) {
         dropFolder();
-        return bAbortComputation ? SetOutcome::Stopped : SetOutcome::Failed;
+        throw;
     }
     const float density = SolutionParams.fBufferDensity;
     SolutionParams.fBufferDensity = kWaterDensity;
@@ -438,27 +469,78 @@ bool CountScans(std::vector<SetValues>& sets, const SeriesSettings& s) {
 
 // How far a series came: the sets written and whether a key stopped it.
 struct SeriesProgress {
-    enum class Stop { None, BetweenSets, InSet };
+    enum class Stop { None, BetweenSets, InSet, Failed };
     Stop stopped = Stop::None;
     int written = 0;
     std::string stoppedFolder;
+    std::string failure;
+
+    std::string WrittenText() const {
+        return Printf("%d set%s written", written, written == 1 ? "" : "s");
+    }
 };
 
 // A stopped series says how many sets it wrote, and which set it left
-// unwritten. Within a set the simulation stops after the scan in progress,
-// on a key or when its solver fails (which the solver says).
+// unwritten, in one box. Within a set the simulation stops after the scan in
+// progress, on a key or when its solver fails (which the solver says).
 void SayStop(const SeriesProgress& progress) {
     if (progress.stopped == SeriesProgress::Stop::None) {
         return;
     }
+    if (progress.stopped == SeriesProgress::Stop::Failed) {
+        platform::messageBox(progress.failure + "\nseries stopped: " + progress.WrittenText(),
+                             kCaption);
+        return;
+    }
     const bool inSet = progress.stopped == SeriesProgress::Stop::InSet;
-    std::string text = Printf("series stopped%s: %d set%s written", inSet ? "" : " by a key",
-                              progress.written, progress.written == 1 ? "" : "s");
+    std::string text =
+        Printf("series stopped%s: ", inSet ? "" : " by a key") + progress.WrittenText();
     if (inSet) {
         text += "; the simulation of the set in " + progress.stoppedFolder +
                 " stopped before its last scan, and that set is not written";
     }
     platform::messageBox(text, kCaption);
+}
+
+// Generates the sets in order until one is not made or a key stops the
+// series. A numerical failure within a set gives the set's parameters back
+// and passes on to the window with the count of the sets written, so that its
+// one box says both.
+void GenerateSets(TXLAWindow& window, const SeriesSettings& s, const std::vector<SetValues>& sets,
+                  const std::string& chosenFolder, const std::string& name,
+                  SeriesProgress& progress) {
+    int count = 0;
+    for (const SetValues& set : sets) {
+        ++count;
+        // A key pressed since the last set ends the series before the next.
+        if (count > 1 && MainWindowKeyPressed(&platform::mainWindow())) {
+            progress.stopped = SeriesProgress::Stop::BetweenSets;
+            return;
+        }
+        const int number = s.offset + count;
+        const std::string folder = chosenFolder + Printf("%d/", number);
+        const ParkedModelSettings before;
+        SetOutcome outcome = SetOutcome::Failed;
+        try {
+            outcome = GenerateSet(window, s, set, count, number, folder, name, &progress.failure);
+        } catch (const NumericalFailure& failure) {
+            before.PutBack(window);
+            throw NumericalFailure(std::string(failure.what()) +
+                                   "\nseries stopped: " + progress.WrittenText());
+        }
+        if (outcome == SetOutcome::Made) {
+            ++progress.written;
+            continue;
+        }
+        before.PutBack(window);
+        if (outcome == SetOutcome::Stopped) {
+            progress.stopped = SeriesProgress::Stop::InSet;
+            progress.stoppedFolder = folder;
+        } else if (outcome == SetOutcome::FailedUnsaid) {
+            progress.stopped = SeriesProgress::Stop::Failed;
+        }
+        return;
+    }
 }
 
 }  // namespace
@@ -483,42 +565,26 @@ void TXLAWindow::CmGenerateSeries() {
         loaded.PutBack(*this);
         return;
     }
-    const std::string chosenFolder = FolderOfPath(path);
-    const std::string name = NameOfPath(path);
     std::vector<SetValues> sets = Combinations(s);
     if (!CountScans(sets, s)) {
         loaded.PutBack(*this);
         return;
     }
-    bGeneratingSeries = 1;
-    // A key the window noted before the series began (an arrow moving the
-    // cursor, Enter placing a line) is no request to stop it.
-    bKeyInterrupt = 0;
     SeriesProgress progress;
-    int count = 0;
-    for (const SetValues& set : sets) {
-        ++count;
-        // A key pressed since the last set ends the series before the next.
-        if (count > 1 && MainWindowKeyPressed(&platform::mainWindow())) {
-            progress.stopped = SeriesProgress::Stop::BetweenSets;
-            break;
+    {
+        const ScopedValue generating(bGeneratingSeries, std::uint8_t{1});
+        // A key the window noted before the series began (an arrow moving the
+        // cursor, Enter placing a line) is no request to stop it.
+        bKeyInterrupt = 0;
+        try {
+            GenerateSets(*this, s, sets, FolderOfPath(path), NameOfPath(path), progress);
+        } catch (const NumericalFailure&) {
+            if (progress.written == 0) {
+                loaded.PutBack(*this);
+            }
+            throw;
         }
-        const int number = s.offset + count;
-        const std::string folder = chosenFolder + Printf("%d/", number);
-        const ParkedModelSettings before;
-        const SetOutcome outcome = GenerateSet(*this, s, set, count, number, folder, name);
-        if (outcome == SetOutcome::Made) {
-            ++progress.written;
-            continue;
-        }
-        before.PutBack(*this);
-        if (outcome == SetOutcome::Stopped) {
-            progress.stopped = SeriesProgress::Stop::InSet;
-            progress.stoppedFolder = folder;
-        }
-        break;
     }
-    bGeneratingSeries = 0;
     if (progress.written == 0) {
         loaded.PutBack(*this);
     }

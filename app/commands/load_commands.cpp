@@ -27,6 +27,7 @@
 #include "data/time_stamps.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
+#include "numerics/scoped_value.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -82,9 +83,10 @@ bool ChooseFiles(TXLAWindow& window, const char* title, std::vector<std::string>
     window.ofnSelectFiles.title = title;
     window.ofnSelectFiles.initialFolder = szInitialDataFolder;
     window.ofnSelectFiles.multiSelect = true;
-    bLoadingData = 1;
-    const platform::FileDialogResult result = platform::openFileDialog(window.ofnSelectFiles);
-    bLoadingData = 0;
+    const platform::FileDialogResult result = [&window] {
+        const ScopedValue loading(bLoadingData, std::uint8_t{1});
+        return platform::openFileDialog(window.ofnSelectFiles);
+    }();
     window.ofnSelectFiles = shared;
     if (result.status == platform::FileDialogResult::Failed) {
         char text[96];
@@ -369,14 +371,8 @@ namespace {
 // back where the set is small enough for it.
 class MultiSpeedLoadUnderWay {
   public:
-    MultiSpeedLoadUnderWay() : showBitmap_(bShowResidualsBitmap) {
-        bLoadingData = 1;
-        bShowResidualsBitmap = 0;
-        bLoadingMultiSpeed = 1;
-    }
+    MultiSpeedLoadUnderWay() : showBitmap_(bShowResidualsBitmap) { bShowResidualsBitmap = 0; }
     ~MultiSpeedLoadUnderWay() {
-        bLoadingData = 0;
-        bLoadingMultiSpeed = 0;
         if (nScans < kMaxScansWithBitmap) {
             bShowResidualsBitmap = showBitmap_;
         }
@@ -385,6 +381,8 @@ class MultiSpeedLoadUnderWay {
     MultiSpeedLoadUnderWay& operator=(const MultiSpeedLoadUnderWay&) = delete;
 
   private:
+    ScopedValue<std::uint8_t> loading_{bLoadingData, 1};
+    ScopedValue<std::uint8_t> multiSpeed_{bLoadingMultiSpeed, 1};
     std::uint8_t showBitmap_;
 };
 

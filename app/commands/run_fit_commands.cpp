@@ -5,6 +5,13 @@
 // information and, when the engine computed the fits, the help wizard's
 // advice; with them the switch of the simulation to equilibrium (223), the Run
 // with approximate boundaries (530) and the run after a reload.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+
 #include "app/commands/dls_field_acf_question.h"
 #include "app/commands/mofs_table_choice.h"
 #include "app/commands/solution_commands.h"
@@ -14,10 +21,14 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
+#include "numerics/arrays.h"
+#include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"
+#include "platform/replace_file.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/main_plots.h"
+#include "state/continuous_model_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
@@ -62,6 +73,57 @@ bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     return true;
 }
 
+// The whole contents of a file; none when it is not there or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file as it was: its contents again, or no file where there was none.
+void PutFileBack(const std::string& path, const std::optional<std::string>& contents) {
+    if (path.empty()) {
+        return;
+    }
+    if (contents) {
+        platform::replaceFileWhole(path, *contents);
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+// The fit, whose parameters are the values it started from again when it
+// ends with a numerical failure (which passes on to the window): the values
+// it last tried are no result.
+bool FitKeepingStartOnFailure(const RunEngineTable::Engine& engine, TXLAWindow* window) {
+    ScopedValue<ModelParamsRecord> params(ModelParams);
+    ScopedValue<DiscreteSpeciesRecord> species(DiscreteSpecies);
+    ScopedValue<FitParam> meniscus(Meniscus), bottom(Bottom), baseline(Baseline);
+    ScopedValue<float> ff0(fContiFf0), startTime(fStartTime);
+    // The parameter file the fit saves its interim best values into holds
+    // the values it started from again too.
+    const std::string paramsPath = szTmpParamsPath;
+    const std::optional<std::string> paramsFile = ReadWholeFile(paramsPath);
+    bool computed = false;
+    try {
+        computed = ComputesFits(engine, window);
+    } catch (const NumericalFailure&) {
+        PutFileBack(paramsPath, paramsFile);
+        throw;
+    }
+    for (auto* kept : {&meniscus, &bottom, &baseline}) {
+        kept->Keep();
+    }
+    params.Keep();
+    species.Keep();
+    ff0.Keep();
+    startTime.Keep();
+    return computed;
+}
+
 // False when the gradient guard is on and the data fail it (its message has
 // been shown): Run and Fit then end before they set any flag.
 bool PassesGradientGuard(TXLAWindow& window) {
@@ -87,13 +149,15 @@ void TXLAWindow::CmRun() {
     }
     bContiInnerRun = 0;
     bInteractiveRun = 1;
+    // A run without a result (a refusal, a stop, a numerical failure) shows
+    // no rmsd or runs test: those of the run before are not its own.
+    bFitInfoPending = 0;
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
     const bool computed = ComputesFits(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     bInteractiveRun = 0;
-    // A run without a result shows no rmsd or runs test as if it had fitted.
-    bFitInfoPending = bRunEndedWithoutResult ? 0 : 1;
+    bFitInfoPending = computed && !bRunEndedWithoutResult ? 1 : 0;
     bDataChanged = 0;
     bRunInProgress = 0;
     RequestRedraw();
@@ -162,9 +226,11 @@ void TXLAWindow::CmFit() {
         bFitInProgress = 0;
         return;
     }
+    // A fit without a result shows no fit information of the run before.
+    bFitInfoPending = 0;
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
-    const bool computed = ComputesFits(engine, this);
+    const bool computed = FitKeepingStartOnFailure(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     if (bFitRefused) {
         bFitInProgress = 0;

@@ -169,18 +169,15 @@ bool FitCellSet(TXLAWindow& window, const CellSeriesPlan& plan) {
     return true;
 }
 
-}  // namespace
-
-void TXLAWindow::CmSerializeFitByCell() {
-    bFitStoppedByUser = 0;
+// The questions and the sets of the series, under way in batch mode.
+void RunCellSeries(TXLAWindow& window, SerialSkippedSets& skipped) {
     const std::uint8_t fitTI = FitControl.bFitTINoise;
     const std::uint8_t fitRI = bFitRINoise;
     CellSeriesPlan plan;
     serial_series::TimeStampCheckPause timeStamps;
     {
-        const ModalMessage modal(*this);
+        const ModalMessage modal(window);
         if (!timeStamps.Ask() || !AskCellSeriesPlan(plan)) {
-            bSerialRestoreParams = 0;
             return;
         }
     }
@@ -189,24 +186,32 @@ void TXLAWindow::CmSerializeFitByCell() {
     // Escape ends the series after the set under way, whichever computation
     // took the key.
     bEscapePressed = 0;
-    SerialSkippedSets skipped;
     bool stopped = false;
     for (int c = plan.cellMin; c <= plan.cellMax && !stopped; ++c) {
         for (int k = plan.folderMin; k <= plan.folderMax && !stopped; ++k) {
             std::string name;
-            if (!LoadCellSet(*this, plan, c, k, fitTI, fitRI, &name)) {
+            if (!LoadCellSet(window, plan, c, k, fitTI, fitRI, &name)) {
                 skipped.Add(name);
             } else {
                 iFitErrorCode = 0;
                 if (nScans < 1) {
                     break;
                 }
-                stopped = !FitCellSet(*this, plan);
+                stopped = !FitCellSet(window, plan);
             }
             stopped = stopped || EscapePressedSinceLastLook();
         }
     }
-    bBatchMode = 0;
-    bSerialRestoreParams = 0;
+}
+
+}  // namespace
+
+void TXLAWindow::CmSerializeFitByCell() {
+    bFitStoppedByUser = 0;
+    SerialSkippedSets skipped;
+    {
+        const serial_series::SeriesUnderWay series;
+        RunCellSeries(*this, skipped);
+    }
     skipped.Say();
 }

@@ -78,38 +78,28 @@ void FinishListSet(TXLAWindow& window, const ListSeriesPlan& plan, int number,
     summary.summary += FluorescenceOptionsSummaryLine();
 }
 
-}  // namespace
-
-void TXLAWindow::CmSerializeFitByListFile() {
-    if (!bModelContinuousInS && !bModelContiSPlusDiscrete) {
-        serial_series::Say(
-            "currently only implemented for c(s) distribution analysis (please switch first)");
-        return;
-    }
-    // A stop left from an earlier fit must not end the series after its first set.
-    bFitStoppedByUser = 0;
-    ListSeriesPlan plan;
+// The questions and the sets of the series, under way in batch mode.
+void RunListSeries(TXLAWindow& window, ListSeriesPlan& plan, ListSeriesSummary& summary,
+                   SerialSkippedSets& skipped) {
     {
-        const ModalMessage modal(*this);
+        const ModalMessage modal(window);
         serial_series::AskListSetPlan(plan.set, false);
         plan.pylix = AskYes("PYLIX dfr and c(s)?");
         serial_series::AskRangesAndMonteCarlo(plan.ranges, false, 500);
     }
     RebuildFileListFromDataSet(0);
     const std::string folder = FolderOfPath(ppListFiles[1]);
-    ListSeriesSummary summary;
     summary.summaryPath = folder + "summary.txt";
     summary.idSwPath = folder + "idswsig.txt";
     const std::vector<std::string> lists = platform::listFolder(folder, "list.*");
     // Escape ends the series after the set under way, whichever computation
     // took the key.
     bEscapePressed = 0;
-    SerialSkippedSets skipped;
     for (std::size_t k = 0; k < lists.size() && !EscapePressedSinceLastLook(); ++k) {
         const int number = static_cast<int>(k) + 1;
         const std::string list = folder + lists[k];
         serial_series::ShowAt(300, 240, FormatText("#%d: next %s", number, list.c_str()));
-        if (!serial_series::LoadListSet(*this, list)) {
+        if (!serial_series::LoadListSet(window, list)) {
             // The set loaded before stays; nothing is written for this one.
             skipped.Add(list);
             continue;
@@ -121,13 +111,31 @@ void TXLAWindow::CmSerializeFitByListFile() {
             continue;
         }
         iFitErrorCode = 0;
-        if (nScans < 1 || !serial_series::FitListSet(*this, plan.set)) {
+        if (nScans < 1 || !serial_series::FitListSet(window, plan.set)) {
             break;
         }
-        FinishListSet(*this, plan, number, list, summary);
+        FinishListSet(window, plan, number, list, summary);
         summary.Write();
     }
-    serial_series::EndListSeries(plan.set);
+}
+
+}  // namespace
+
+void TXLAWindow::CmSerializeFitByListFile() {
+    if (!bModelContinuousInS && !bModelContiSPlusDiscrete) {
+        serial_series::Say(
+            "currently only implemented for c(s) distribution analysis (please switch first)");
+        return;
+    }
+    // A stop left from an earlier fit must not end the series after its first set.
+    bFitStoppedByUser = 0;
+    ListSeriesPlan plan;
+    ListSeriesSummary summary;
+    SerialSkippedSets skipped;
+    {
+        const serial_series::ListSeriesUnderWay series(plan.set);
+        RunListSeries(*this, plan, summary, skipped);
+    }
     summary.Write();
     skipped.Say();
     platform::openTextFile(summary.summaryPath);

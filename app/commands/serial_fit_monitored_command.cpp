@@ -22,6 +22,7 @@
 #include "data/time_stamp_files.h"
 #include "fitting/serial_fit.h"
 #include "fitting/serial_fit_sets.h"
+#include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "numerics/text_file.h"
 #include "platform/replace_file.h"
@@ -233,6 +234,7 @@ std::string BuildSerialFitList(TXLAWindow& window, const MonitoredSet& set) {
 // Fits the sets in order and records each one's rmsd, meniscus and f/f0.
 void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
     serial_series::ListSetPlan plan;
+    const serial_series::ListSeriesUnderWay underWay(plan);
     {
         const ModalMessage modal(window);
         serial_series::AskListSetPlan(plan, true);
@@ -257,7 +259,6 @@ void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
         set.ff0 = fContiFf0;
         serial_series::WriteSetEndFiles(window, names);
     }
-    serial_series::EndListSeries(plan);
 }
 
 // "distFinis.txt", a line for every set of the table, also for sets the
@@ -278,8 +279,17 @@ void TXLAWindow::CmSerializeFitWithPylixMonitoring() {
     bFitStoppedByUser = 0;
     MonitoredSeries series;
     bool started = false;
-    if (StartPylixMonitoring(series, &started) && ReadSerialFitLists(series)) {
-        RunSerialFitSeries(*this, series);
+    try {
+        if (StartPylixMonitoring(series, &started) && ReadSerialFitLists(series)) {
+            RunSerialFitSeries(*this, series);
+        }
+    } catch (const NumericalFailure&) {
+        // A set the failure ended still ends PYLIX's watch; the window then
+        // says the failure.
+        if (started) {
+            WriteDistFinis(series);
+        }
+        throw;
     }
     // Once PYLIX watches, every way out ends its watch.
     if (started) {

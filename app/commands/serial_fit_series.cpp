@@ -274,13 +274,12 @@ void AskListSetPlan(ListSetPlan& plan, bool monitored) {
     szTmpParamsPath = own;
 }
 
-void EndListSeries(const ListSetPlan& plan) {
+ListSeriesUnderWay::~ListSeriesUnderWay() {
     szSerialSetNote.clear();
-    bBatchMode = 0;
-    bSerialRestoreParams = 0;
-    FluorescenceSignalOptions = plan.fds;
     std::error_code error;
-    std::filesystem::remove(plan.startParams, error);
+    if (!plan_.startParams.empty()) {
+        std::filesystem::remove(plan_.startParams, error);
+    }
 }
 
 bool LoadListSet(TXLAWindow& window, const std::string& list) {

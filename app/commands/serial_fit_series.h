@@ -8,13 +8,28 @@
 #include <vector>
 
 #include "fitting/serial_fit.h"
+#include "numerics/scoped_value.h"
 #include "state/fluorescence_options.h"
+#include "state/serial_fit.h"
 
 class TXLAWindow;
 
 namespace serial_series {
 
 inline constexpr const char* kCaption = "SERIALIZE FIT";
+
+// A series of fits under way, from before its questions to its end however it
+// ends (a set whose failure the window refuses included): batch mode and the
+// restore request come back as they were, so that later commands ask their
+// questions and show their boxes again.
+class SeriesUnderWay {
+  public:
+    SeriesUnderWay() = default;
+
+  private:
+    ScopedValue<std::uint8_t> batchMode_{bBatchMode};
+    ScopedValue<std::uint8_t> restoreRequest_{bSerialRestoreParams};
+};
 
 // A Yes/No question captioned "SERIALIZE FIT"; true on Yes.
 bool AskYes(const char* question);
@@ -98,8 +113,22 @@ struct ListSetPlan {
 // cannot be read back is said (the file, line and value); then, as without
 // one, the parameters now in use are written as the start of every set.
 void AskListSetPlan(ListSetPlan& plan, bool monitored);
-// The fluorescence options of the start put back; the copy removed.
-void EndListSeries(const ListSetPlan& plan);
+// A series by list files under way, made before its questions: besides batch
+// mode and the restore request, on every way out the fluorescence options of
+// its start come back, the set's note is cleared and the copy of the start
+// parameters is removed.
+class ListSeriesUnderWay {
+  public:
+    explicit ListSeriesUnderWay(const ListSetPlan& plan) : plan_(plan) {}
+    ~ListSeriesUnderWay();
+    ListSeriesUnderWay(const ListSeriesUnderWay&) = delete;
+    ListSeriesUnderWay& operator=(const ListSeriesUnderWay&) = delete;
+
+  private:
+    const ListSetPlan& plan_;
+    SeriesUnderWay series_;
+    ScopedValue<FluorescenceSignalOptionsRecord> fds_{FluorescenceSignalOptions};
+};
 
 // Reads the list file into the file list and loads its scans in batch mode;
 // false when the list cannot be read or its scans not loaded: the set loaded

@@ -4,11 +4,12 @@
 // of scans and the noise. The question whether to fit with M and s comes
 // before these only for some models, so each test answers it itself. Then
 // the whole of Single up to the scans, and the answer to the question before
-// earlier scan files are replaced.
+// earlier scan files are replaced; and the answers to Generate Series.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 
@@ -57,6 +58,37 @@ inline platform::headless::Session& AnswerSingleOfDistribution(
     const std::string& scans, const std::string& noise, const std::string& folder) {
     return AnswerSingle(session, spacing, interval, scans, noise, folder)
         .answer(platform::IdNo, "is synthetic distribution normalized?");
+}
+
+// The answers to Generate Series: the Parameters dialog taken as shown, the
+// scans named "0000x.RA0" in the folder (ending in '/') chosen, one radial
+// step of 0.005 cm, one rotor speed as shown, no acceleration phase, the
+// interval shown, the number of scans, the noise levels given (one as shown
+// when none is), one meniscus and one trace concentration as shown, and the
+// offset of the folders' numbers.
+inline platform::headless::Session& AnswerSeries(platform::headless::Session& session,
+                                                 const std::string& folder,
+                                                 const std::string& scans,
+                                                 const std::vector<std::string>& noises,
+                                                 const std::string& offset) {
+    session.dialog([](platform::Transfer&) {})
+        .choose({folder + "0000x.RA0"})
+        .enter("1")
+        .enter("0.005")
+        .enter("1")
+        .enterShown()
+        .answer(platform::IdNo, "acceleration phase")
+        .enterShown()
+        .enter(scans);
+    if (noises.empty()) {
+        session.enter("1").enterShown();
+    } else {
+        session.enter(std::to_string(noises.size()));
+        for (const std::string& noise : noises) {
+            session.enter(noise);
+        }
+    }
+    return session.enter("1").enterShown().enter("1").enterShown().enter(offset);
 }
 
 // Generate asks once before it replaces scan files of the set's names: a

@@ -25,6 +25,8 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/run_state.h"
+#include "tests/app/failed_command_checks.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/write_faults.h"
 
@@ -327,22 +329,7 @@ class GenerateSeries : public GenerateCommands {
   protected:
     // Parameters OK, the file, counts 1 with the given offset and 3 scans.
     void ScriptSeries(const char* offset) {
-        session.dialog([](platform::Transfer&) {})
-            .choose({folder + "0000x.RA0"})
-            .enter("1")
-            .enter("0.005")
-            .enter("1")
-            .enterShown()
-            .answer(platform::IdNo, "acceleration phase")
-            .enterShown()
-            .enter("3")
-            .enter("1")
-            .enterShown()
-            .enter("1")
-            .enterShown()
-            .enter("1")
-            .enterShown()
-            .enter(offset);
+        generatescript::AnswerSeries(session, folder, "3", {}, offset);
     }
 };
 
@@ -373,7 +360,13 @@ TEST_F(GenerateSeries, AnOffsetNumbersTheFoldersAndAnExistingFolderIsLeftAlone) 
     std::ofstream(folder + "11/info_1.txt") << "earlier series";
     ScriptSeries("10");
     Command(647);
-    EXPECT_TRUE(session.shownBox("could not create new directory"));
+    // One box says that the folder exists already and that no set was written.
+    auto boxes = session.events(platform::headless::Event::Kind::Box);
+    std::erase_if(boxes, [](const auto& box) { return box.buttons != platform::Buttons::Ok; });
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "the folder " + folder +
+                                 "11/ exists already: a series writes only into new folders\n"
+                                 "series stopped: 0 sets written");
     EXPECT_EQ(ReadFile(folder + "11/info_1.txt"), "earlier series");
     EXPECT_FALSE(std::filesystem::exists(folder + "11/00001.ra0"));
     std::filesystem::remove_all(folder + "11");
@@ -397,6 +390,54 @@ TEST_F(GenerateSeries, ASetThatCannotBeWrittenEndsTheSeries) {
     EXPECT_FALSE(std::filesystem::exists(folder + "1/00001.ra0"));
     EXPECT_FALSE(std::filesystem::exists(folder + "1/xp1.xp"));
     EXPECT_EQ(nScans, 0);
+    EXPECT_EQ(bGeneratingSeries, 0);
+}
+
+// A full disk ends the series at the first file of its first set, in one box
+// that says which file, why, and that no set was written; no folder is left.
+TEST_F(GenerateSeries, AFullDiskIsSaidOnceWithTheSetsWritten) {
+    ScriptSeries("0");
+    {
+        const write_faults::ActiveFault full(write_faults::Fault::FullAfterBytes, folder, 0);
+        Command(647);
+    }
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    auto boxes = session.events(Event::Kind::Box);
+    std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "could not write " + folder + "1/info_1.txt: No space left on device" +
+                                 "\nseries stopped: 0 sets written");
+    EXPECT_FALSE(std::filesystem::exists(folder + "1"));
+    EXPECT_EQ(bGeneratingSeries, 0);
+}
+
+// A numerical failure within the second set of two leaves no folder of that
+// set; the first set stays written, and the window's one box says the
+// failure and that one set was written.
+TEST_F(GenerateSeries, AFailureInTheSecondSetLeavesNoFolderOfIt) {
+    const auto twoNoiseLevels = [this](const char* offset) {
+        generatescript::AnswerSeries(session, folder, "3", {"0.01", "0.02"}, offset);
+    };
+    int looks = 0;
+    {
+        const failedcommand::FailureAtQueueLook counting(session, 0);
+        twoNoiseLevels("0");
+        Command(647);
+        looks = counting.Looks();
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder + "2/xp2.xp")) << session.transcriptText();
+    ASSERT_GT(looks, 2);
+    session.clearTranscript();
+    const failedcommand::FailureAtQueueLook failure(session, looks - 1);
+    twoNoiseLevels("10");
+    Command(647);
+    ASSERT_TRUE(failure.Made());
+    const std::vector<Event> said = failedcommand::SaidBoxes(session);
+    ASSERT_EQ(said.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(said[0].text, failedcommand::FailureAtQueueLook::Text(looks - 1) +
+                                "\nseries stopped: 1 set written");
+    EXPECT_TRUE(std::filesystem::exists(folder + "11/xp11.xp"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "12"));
     EXPECT_EQ(bGeneratingSeries, 0);
 }
 

@@ -148,6 +148,8 @@ TEST_F(RunFit, RunHoldsThePaintAndLeavesTheFitInformationPending) {
         EXPECT_EQ(bPriorFromPeaks, 0) << "the one-run prior is gone before the engine runs";
         EXPECT_EQ(bPeakPriorOneRun, 0);
         EXPECT_FALSE(menu().paint(*w, false)) << "Paint declines during the run";
+        // Its fits computed, marked current as every engine marks them.
+        CurrentPlots.bFitCurvesValid = 1;
     };
     Command(213);
     EXPECT_TRUE(engineRan);

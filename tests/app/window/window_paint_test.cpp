@@ -480,13 +480,15 @@ TEST_F(WindowPaintTest, TheFirstPaintAfterRunOrFitShowsTheFitInformation) {
     const modeltest::Keep<RunEngineTable, std::uint8_t, std::uint8_t, std::uint8_t> kept{
         RunEngines, bWizardMessages, bFlagStrongGradients, bFitInfoPending};
     RunEngines = RunEngineTable{};
-    // Every fit point 0.01 above its data: the rmsd is 0.01.
+    // Every fit point 0.01 above its data: the rmsd is 0.01. Like every
+    // engine that computes fits, it marks them current.
     auto offsetFit = [](TXLAWindow*) {
         for (int i = 1; i <= nScans; ++i) {
             for (int k = 1; k <= pnPoints[i]; ++k) {
                 ppFit[i][k] = ppData[i][k] + 0.01f;
             }
         }
+        CurrentPlots.bFitCurvesValid = 1;
     };
     RunEngines.runDiscreteSed = offsetFit;
     RunEngines.fitDiscreteModel = offsetFit;

@@ -258,7 +258,8 @@ TEST_F(GenerateKeepsSettings, ASeriesThatMakesNoSetLeavesTheLoadedCellAndParamet
         }
         Command(647);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        EXPECT_EQ(session.shownBox("could not create new directory"), !cancelled);
+        EXPECT_EQ(session.shownBox("exists already: a series writes only into new folders"),
+                  !cancelled);
         EXPECT_EQ(nScans, 6);
         EXPECT_EQ(Settings(), before);
     }

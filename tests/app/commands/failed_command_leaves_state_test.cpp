@@ -1,0 +1,221 @@
+// The long commands, each ended by a numerical failure made at points of its
+// course, from the program's start-up: afterwards every record start-up
+// writes and every flag that marks a command under way is as it was before
+// the command, the loaded set and the data folder's files are as they were,
+// the failure is said in exactly one box, and the next Run computes what a Run
+// computed before.
+//
+// A computation's points between two of its steps are its looks at the
+// window thread's queue (for a key that stops it); the failure is made at the
+// N-th such look, as a numerical routine gives up there. A load looks at no
+// queue: its points are the steps of its progress line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/app/commands/serial_fit_fixture.h"
+#include "tests/app/failed_command_checks.h"
+#include "tests/support/generate_single_script.h"
+
+namespace {
+
+using namespace failedcommand;
+using platform::IdNo;
+using platform::IdYes;
+using platform::headless::Event;
+using platform::headless::Session;
+
+struct LongCommand {
+    const char* name;
+    int id;
+    bool continuous;  // on the c(s) cells, else on one discrete cell
+    // What the command keeps as it was when it fails: the loaded set (a
+    // series loads its sets in turn, and the one under way at the failure
+    // stays loaded, whole), and the data folder's files (a series writes its
+    // results set by set; the best fit of a Monte-Carlo series is a Run,
+    // which writes ScanRms.dat as every Run does).
+    bool keepsSet;
+    bool keepsFiles;
+    // The answers of the command's questions; `run` numbers the runs of one
+    // test, so that a command that writes a new folder gets one of its own.
+    std::function<void(Session&, const std::string& folder, int run)> answers;
+};
+
+class FailedCommandAtStartup : public serialtest::SerialFitFixture,
+                               public ::testing::WithParamInterface<LongCommand> {
+  protected:
+    void SetUpCells(bool continuous) {
+        if (continuous) {
+            ASSERT_NO_FATAL_FAILURE(CofSCells());
+            for (int cell : {1, 2}) {
+                std::ofstream out(folder + "list.ra" + std::to_string(cell));
+                out << "newformat n=1\n" << folder.substr(0, folder.size() - 1) << "\n";
+                for (int k = 1; k <= 8; ++k) {
+                    out << "0000" << k << ".ra" << cell << "\n";
+                }
+            }
+        } else {
+            GenerateCell(2, 5.0f);
+            LoadDirectly(GenerateCell(1, 3.0f));
+            SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
+            std::filesystem::create_directories(folder + "single");
+        }
+        start_ = {DiscreteSpecies, ModelParams, Meniscus, Bottom, Baseline, fContiFf0};
+        session.clearTranscript();
+    }
+
+    // The parameters of the set-up again, as a parameter file gives them:
+    // every run of the command starts from them and takes the course the
+    // first one took, and the Runs compared start from them.
+    void StartParameters() {
+        std::tie(DiscreteSpecies, ModelParams, Meniscus, Bottom, Baseline, fContiFf0) = start_;
+    }
+
+    void RunCommand(const LongCommand& command, int run) {
+        command.answers(session, folder, run);
+        Command(command.id);
+    }
+
+    std::vector<float> FitsOfARun() {
+        StartParameters();
+        session.clearTranscript();
+        Command(213);
+        EXPECT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
+        return Fits();
+    }
+
+  private:
+    std::tuple<DiscreteSpeciesRecord, ModelParamsRecord, FitParam, FitParam, FitParam, float>
+        start_;
+};
+
+TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
+    const LongCommand& command = GetParam();
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(command.continuous));
+    int run = 0;
+    // The command's course whole: how many looks at the queue it takes.
+    int looks = 0;
+    {
+        const FailureAtQueueLook counting(session, 0);
+        RunCommand(command, ++run);
+        looks = counting.Looks();
+    }
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_GT(looks, 0) << command.name << " looks at no queue";
+    const std::vector<float> fitsBefore = FitsOfARun();
+    ASSERT_FALSE(fitsBefore.empty());
+
+    // The first look, and looks a third and two thirds into the course (a
+    // fit's course need not end at the same look each time).
+    std::vector<int> points = {1, std::max(1, looks / 3), std::max(1, 2 * looks / 3)};
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    for (const int point : points) {
+        SCOPED_TRACE(std::string(command.name) + ", failure at look " + std::to_string(point) +
+                     " of " + std::to_string(looks));
+        StartParameters();
+        const std::vector<std::vector<unsigned char>> records = StartupRecordBytes();
+        const std::vector<int> flags = UnderWayFlags(*window);
+        const std::vector<std::string> names = LoadedNames();
+        const std::string dataFolder = szDataFolder;
+        const std::map<std::string, std::string> files = FilesBelow(folder);
+        session.clearTranscript();
+        const FailureAtQueueLook failure(session, point);
+        RunCommand(command, ++run);
+        session.dropPendingAnswers();
+        ASSERT_TRUE(failure.Made()) << session.transcriptText();
+        const std::vector<Event> said = SaidBoxes(session);
+        ASSERT_EQ(said.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(said[0].text.rfind(FailureAtQueueLook::Text(point), 0), 0u) << said[0].text;
+        EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
+        EXPECT_EQ(UnderWayFlags(*window), flags);
+        // A run or fit without a result shows no fit information.
+        if (command.id == 213 || command.id == 215) {
+            EXPECT_EQ(bFitInfoPending, 0);
+        }
+        EXPECT_EQ(szDataFolder, dataFolder);
+        if (command.keepsSet) {
+            EXPECT_EQ(LoadedNames(), names);
+        }
+        if (command.keepsFiles) {
+            EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
+        }
+    }
+    // The next Run computes what a Run on the same set computed before the
+    // failures, bit for bit.
+    if (command.keepsSet) {
+        EXPECT_TRUE(FitsOfARun() == fitsBefore);
+    }
+}
+
+void NoAnswers(Session&, const std::string&, int) {}
+
+void GenerateSingle(Session& session, const std::string& folder, int) {
+    const std::string made = folder + "single/";
+    generatescript::AnswerSingleOfSpecies(session, "0.005", "600", "8", "0.005", made);
+    generatescript::AnswerOverwriteOfEarlierScans(session, made);
+}
+
+void GenerateSeries(Session& session, const std::string& folder, int run) {
+    generatescript::AnswerSeries(session, folder, "4", {}, std::to_string(10 * run));
+}
+
+void SeriesByCell(Session& session, const std::string&, int) {
+    session.answer(IdYes, "incremental cell number?")
+        .answer(IdNo, "incremental highest subdirectory?")
+        .enter("1")
+        .enter("2")
+        .answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?");
+}
+
+void SeriesByList(Session& session, const std::string&, int) {
+    session.answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "PYLIX dfr and c(s)?")
+        .answer(IdNo, "with automatic integration?");
+}
+
+void MonteCarloOfDistributions(Session& session, const std::string& folder, int) {
+    session.answer(IdYes, "only arising from the distribution and regularization")
+        .enter("4")
+        .enter("0.68")
+        .choose({folder + "mc.dat"})
+        .answer(IdNo, "write distribution to file at each iteration?")
+        .cancel();
+}
+
+void MonteCarloOfIntegratedS(Session& session, const std::string& folder, int) {
+    session.answer(IdYes, "It will not optimize")
+        .enter("4")
+        .enter("0.68")
+        .enter("1")
+        .enter("10")
+        .choose({folder + "mc.dat"})
+        .answer(IdNo, "write distribution to file at each iteration?")
+        .answer(IdNo, "other integration limits?");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongCommands, FailedCommandAtStartup,
+    ::testing::Values(LongCommand{"Run", 213, false, true, true, NoAnswers},
+                      LongCommand{"Fit", 215, false, true, true, NoAnswers},
+                      LongCommand{"GenerateSingle", 214, false, true, true, GenerateSingle},
+                      LongCommand{"GenerateSeries", 647, false, true, true, GenerateSeries},
+                      LongCommand{"SerializeFitByCell", 593, false, false, false, SeriesByCell},
+                      LongCommand{"RunOfCofS", 213, true, true, true, NoAnswers},
+                      LongCommand{"MonteCarloForDistributions", 296, true, true, false,
+                                  MonteCarloOfDistributions},
+                      LongCommand{"MonteCarloIntegratedS", 546, true, true, false,
+                                  MonteCarloOfIntegratedS},
+                      LongCommand{"SerializeFitByListFile", 904, true, false, false, SeriesByList}),
+    [](const ::testing::TestParamInfo<LongCommand>& info) { return info.param.name; });
+
+}  // namespace

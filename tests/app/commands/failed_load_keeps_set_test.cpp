@@ -1,0 +1,124 @@
+// A load ended by a numerical failure while it reads (at a step of its
+// progress line: in use an allocation that fails or a file that goes away)
+// is whole or nothing: the set loaded before stays loaded as it was, with its
+// folder, names, parameters and flags, the failure is said in one box, a Run
+// afterwards computes what a Run computed before, and the next load loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/hooks/load_command_hooks.h"
+#include "data/load_hooks.h"
+#include "numerics/arrays.h"
+#include "state/model_flags.h"
+#include "tests/app/failed_command_checks.h"
+#include "tests/app/load_fixture.h"
+
+namespace {
+
+using namespace failedcommand;
+
+// The started program whose progress line of a load (installed by start-up)
+// gives up at a chosen step, as a numerical routine gives up on the way; the
+// shell's guard gives the start-up hook back.
+class LoadWhoseProgressStepFails : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        ASSERT_TRUE(LoadHooks.advanceProgress) << "start-up installs the progress line";
+        startupProgress_ = LoadHooks.advanceProgress;
+    }
+
+    void FailAtStep(int step) {
+        LoadHooks.advanceProgress = [this, step](float fraction) {
+            if (++steps_ == step) {
+                throw NumericalFailure(Text(step));
+            }
+            startupProgress_(fraction);
+        };
+        steps_ = 0;
+    }
+    void ProgressAsStartedUp() { LoadHooks.advanceProgress = startupProgress_; }
+    static std::string Text(int step) {
+        return "failure made at step " + std::to_string(step) + " of the load";
+    }
+
+    // Scans "00001.<ext>"... in a folder of the data folder.
+    std::vector<std::string> ScansIn(const std::string& sub, int count) {
+        const std::string in = folder + sub + "/";
+        std::filesystem::create_directories(in);
+        std::vector<std::string> paths;
+        for (int k = 1; k <= count; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%05d.ra1", k);
+            paths.push_back(WriteScan(name, 1000.0 + 300.0 * k, true, in));
+        }
+        return paths;
+    }
+
+    void Load(int command, const std::vector<std::string>& paths) {
+        session.choose(paths).enter("1");
+        Command(command);
+    }
+
+  private:
+    std::function<void(float)> startupProgress_;
+    int steps_ = 0;
+};
+
+TEST_F(LoadWhoseProgressStepFails, TheSetBeforeStaysLoadedAndRunsAsBefore) {
+    const std::vector<std::string> before = ScansIn("before", 6);
+    const std::vector<std::string> next = ScansIn("next", 20);
+    for (const int command : {200, 290, 949}) {
+        for (const int step : {1, 3, 20}) {
+            SCOPED_TRACE("load " + std::to_string(command) + ", failure at step " +
+                         std::to_string(step));
+            Load(200, before);
+            session.dropPendingAnswers();
+            ASSERT_EQ(nScans, 6) << session.transcriptText();
+            session.clearTranscript();
+            Command(213);
+            const std::vector<float> fitsBefore = Fits();
+            const std::vector<std::string> runSaid = BoxTexts();
+            ASSERT_FALSE(fitsBefore.empty());
+
+            const std::vector<std::vector<unsigned char>> records = StartupRecordBytes();
+            const std::vector<int> flags = UnderWayFlags(*window);
+            const std::vector<std::string> names = LoadedNames();
+            const std::string dataFolder = szDataFolder;
+            const std::map<std::string, std::string> files = FilesBelow(folder);
+            const std::uint8_t electrophoresis = bAltScanFormat;
+            session.clearTranscript();
+            FailAtStep(step);
+            Load(command, next);
+            session.dropPendingAnswers();
+            ProgressAsStartedUp();
+
+            const std::vector<platform::headless::Event> said = SaidBoxes(session);
+            ASSERT_EQ(said.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(said[0].text, Text(step));
+            EXPECT_EQ(nScans, 6);
+            EXPECT_EQ(LoadedNames(), names);
+            EXPECT_EQ(szDataFolder, dataFolder);
+            EXPECT_EQ(bAltScanFormat, electrophoresis);
+            EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
+            EXPECT_EQ(UnderWayFlags(*window), flags);
+            EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
+
+            session.clearTranscript();
+            Command(213);
+            EXPECT_EQ(BoxTexts(), runSaid);
+            EXPECT_TRUE(Fits() == fitsBefore) << "a Run after the failed load";
+
+            Load(200, next);
+            session.dropPendingAnswers();
+            EXPECT_EQ(nScans, 20) << session.transcriptText();
+            session.clearTranscript();
+        }
+    }
+}
+
+}  // namespace
