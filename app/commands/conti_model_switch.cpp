@@ -40,15 +40,14 @@ ContiModelValues Current(const ContiSlotMeaning* row) {
                 .slot11 = fContiFf0,
                 .floated11 = bContiFf0Floated};
     }
-    ContiModelValues values{.item = row->item,
-                            .min = fContiMin,
-                            .max = fContiMax,
-                            .slot3 = ModelParams.pValue[3],
-                            .slot11 = ModelParams.pValue[11],
-                            .floated11 = ModelParams.pFloated[11],
-                            .floated3 = row->slot3 == Quantity::InvariantD
-                                            ? ModelParams.pFloated[3]
-                                            : 0};
+    ContiModelValues values{
+        .item = row->item,
+        .min = fContiMin,
+        .max = fContiMax,
+        .slot3 = ModelParams.pValue[3],
+        .slot11 = ModelParams.pValue[11],
+        .floated11 = ModelParams.pFloated[11],
+        .floated3 = row->slot3 == Quantity::InvariantD ? ModelParams.pFloated[3] : 0};
     // The frictional ratio of slot 11 is the grid's setting with its fit
     // switch, which the slot mirrors.
     if (row->slot11 == Quantity::FrictionalRatio) {

@@ -1,8 +1,8 @@
 // The distributions of a zone-loaded sample as a user chooses them from the
 // Model menu and sets them in the Parameters dialog: c(s) (511), refused for
 // light-scattering data even in help mode, and ls-g*(s) (510), each with its
-// range from c(M) by the switch rule; both with the lamella fitted in slot 23 and shown in species 4's
-// s field (428) and box (425).
+// range from c(M) by the switch rule; both with the lamella fitted in slot
+// 23 and shown in species 4's s field (428) and box (425).
 #include <gtest/gtest.h>
 
 #include <cmath>
