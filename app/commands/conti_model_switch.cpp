@@ -101,14 +101,16 @@ std::optional<SlotValue> Filled(const ContiSlotMeaning& row, Quantity q,
     if (auto v = Held(left, q)) {
         return v;
     }
+    // c(v) keeps its D and its fit switch in its own settings, which follow
+    // every entry of its dialog.
+    if (row.item == kCofV) {
+        return SlotValue{fCvD, bCvDFloated};
+    }
     if (auto v = KeptOf(row, q)) {
         return v;
     }
     if (q == Quantity::FrictionalRatio) {
         return LastFrictionalRatio();
-    }
-    if (row.item == kCofV) {
-        return SlotValue{fCvD, bCvDFloated};
     }
     return SlotValue{row.item == kCofSInvariantD ? fInvariantD : kDefaultInvariantD, 0};
 }

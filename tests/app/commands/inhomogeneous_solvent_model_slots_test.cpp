@@ -16,8 +16,8 @@
 
 #include "app/commands/conti_slot_meanings.h"
 #include "app/commands/inhomogeneous_solvent_command.h"
-#include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/one_species_at_startup.h"
+#include "app/static_gradient_record.h"
 #include "app/window/program_paths.h"
 #include "state/lamm_option_settings.h"
 #include "state/local_solvent_params.h"
@@ -57,14 +57,7 @@ class InhomogeneousSolventModelSlots : public OneSpeciesAtStartup,
     }
     // The static gradient of the dialog switched on or off.
     void StaticGradient(bool on) {
-        session.dialog([on](platform::Transfer& r) {
-            DensgradField(r, 857).checked = on;
-            DensgradField(r, 838).text = "0.74";
-            DensgradField(r, 840).checked = true;
-            DensgradField(r, 844).checked = false;
-            DensgradField(r, 842).text = "1.1";
-            DensgradField(r, 843).text = "0.012024";
-        });
+        session.dialog([on](platform::Transfer& r) { FillStaticGradient(r, on, "0.74"); });
         Run(kInhomogeneousSolventCommand);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         ASSERT_EQ(bInhomogeneousSolvent, on ? 1 : 0) << session.transcriptText();
