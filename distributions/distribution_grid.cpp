@@ -342,10 +342,7 @@ bool SetupContiGrid() {
         lightScatteringGrid(n);
     } else if (IsMolarMassGridModel()) {
         molarMassGrid(n);
-        if (!VbarOfMassSediments(pContiGridAux, n)) {
-            FreeGridArrays();
-            return false;
-        }
+        NoteFloatingMasses(pContiGridAux, n);
         MakeMaxEntPrior();
     } else {
         if (fromFile) {

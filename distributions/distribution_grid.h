@@ -42,10 +42,10 @@ bool IsMolarMassGridModel();
 // when the grid settings cannot make a grid (fewer than two points, three
 // with a discrete point 1, a negative or unusable resolution, an empty range,
 // one that is not a number range, a negative molar mass range or a
-// light-scattering range not above zero, a vbar(M) law under which masses of the grid
-// float; a box says why), the grid file was not read, the user
+// light-scattering range not above zero; a box says why), the grid file was not read, the user
 // declined a fitting-window warning, a block was refused or the M(s) table was not loaded; then no
-// block exists.
+// block exists. A vbar(M) law that makes masses of the grid float is said in
+// a box that names them, and the grid is laid out all the same.
 bool SetupContiGrid();
 
 // Follows a distribution that grows beyond its grid during a run that is still

@@ -4,22 +4,22 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "numerics/error_box.h"
 #include "numerics/hydrodynamics.h"
+#include "platform/ui.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/solution_params.h"
 
-bool VbarOfMassSediments(const float* mass, int n) {
+void NoteFloatingMasses(const float* mass, int n) {
     if (!bModelVbarM) {
-        return true;
+        return;
     }
     const double density = SolutionParams.fBufferDensity;
     int floating = 0;
     float lowMass = 0, highMass = 0, lowVbar = 0, highVbar = 0;
     for (int i = 1; i <= n; ++i) {
         const float vbar = VbarFromMass(mass[i]);
-        // A vbar that is not a number is refused as well.
+        // A vbar that is not a number is named as well.
         if (vbar * density < 1) {
             continue;
         }
@@ -33,19 +33,17 @@ bool VbarOfMassSediments(const float* mass, int n) {
         highVbar = std::max(highVbar, vbar);
     }
     if (floating == 0) {
-        return true;
+        return;
     }
     char text[700];
     std::snprintf(text, sizeof text,
                   "the vbar(M) law (v0 = %g, a = %g, M-scale %d) gives vbar = %.4f to %.4f ml/g "
                   "for the molar masses %.0f to %.0f g/mol (%d of the %d grid points): at or "
                   "above 1/density = %.4f ml/g of the buffer (density %.4f g/ml), particles of "
-                  "these masses would float instead of sedimenting.\n"
-                  "Enter a vbar(M) law below %.4f ml/g over the masses of the distribution "
-                  "(Model: c(M) with prior knowledge vbar(M)), or another range of masses.",
+                  "these masses float: the distribution gives them a negative s (0 at "
+                  "1/density).",
                   dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale, double(lowVbar),
                   double(highVbar), double(lowMass), double(highMass), floating, n, 1 / density,
-                  density, 1 / density);
-    ErrorBox(text, 0);
-    return false;
+                  density);
+    platform::messageBox(text, "ATTENTION");
 }

@@ -93,6 +93,9 @@ EqSpeedEstimate EstimateEqRotorSpeeds(const EqSpeedInputs& in) {
     EqSpeedEstimate e;
     e.rpm1 = HundredsBelow(std::sqrt(std::log(kRatioHigh) * f / in.fMassHigh));
     e.rpm2 = HundredsBelow(std::sqrt(std::log(kRatioLow) * f / in.fMassLow));
+    e.lowRatioAtFastest =
+        static_cast<float>(EqNormalizedConcentration(in.fMassLow, kFastestProposedRpm, b, in) /
+                           EqNormalizedConcentration(in.fMassLow, kFastestProposedRpm, m, in));
     for (int k = 1; k <= kSpeedSteps; ++k) {
         const float rpm = 1000.0f * static_cast<float>(k);
         if (EqNormalizedConcentration(in.fMassLow, rpm, m, in) <= kDepletion) {
@@ -115,14 +118,18 @@ std::string EqSpeedEstimateProblem(const EqSpeedEstimate& e) {
                       kRatioHigh, kRotorSpeedRange.low);
         return text;
     }
-    if (!(e.rpm2 <= kFastestProposedRpm)) {
+    if (!(e.rpm1 <= kFastestProposedRpm)) {
         std::snprintf(text, sizeof text,
-                      "the lowest Mw of interest needs more than %.0f rpm to reach c(b)/c(m) = "
+                      "the highest Mw of interest needs more than %.0f rpm to reach c(b)/c(m) = "
                       "%.0f: no rotor speed can be proposed",
-                      kFastestProposedRpm, kRatioLow);
+                      kFastestProposedRpm, kRatioHigh);
         return text;
     }
     return {};
+}
+
+bool EqSecondSpeedTooFast(const EqSpeedEstimate& e) {
+    return !(e.rpm2 <= kFastestProposedRpm);
 }
 
 void BuildEqSpeedPlot(const EqSpeedInputs& in, const EqSpeedEstimate& e) {
@@ -134,7 +141,8 @@ void BuildEqSpeedPlot(const EqSpeedInputs& in, const EqSpeedEstimate& e) {
                                        static_cast<float>(kPoints - 1);
     }
     CVector* x = set.View(radius, kPoints);
-    const float speeds[3] = {e.rpm1, e.rpm2, e.rpm3};
+    const float speeds[3] = {
+        e.rpm1, EqSecondSpeedTooFast(e) ? static_cast<float>(kFastestProposedRpm) : e.rpm2, e.rpm3};
     float* profiles[9];
     for (int k = 0; k < 3; ++k) {
         profiles[k] = set.NewArray(kPoints);
@@ -173,6 +181,19 @@ void BuildEqSpeedPlot(const EqSpeedInputs& in, const EqSpeedEstimate& e) {
 }
 
 std::string EqSpeedReport(const EqSpeedEstimate& e) {
+    // A second speed above what rotors run is not proposed: the line says so
+    // and what the fastest speed reaches.
+    char second[160];
+    if (EqSecondSpeedTooFast(e)) {
+        std::snprintf(second, sizeof second,
+                      "second rotor speed exceeds %.0f rpm: at %.0f rpm (plotted) lowest Mw "
+                      "reaches c(b)/c(m) = %.1f only",
+                      kFastestProposedRpm, kFastestProposedRpm, double(e.lowRatioAtFastest));
+    } else {
+        std::snprintf(second, sizeof second,
+                      "second rotor speed of %.0f rpm brings lowest Mw in c(b)/c(m) = %.1f",
+                      double(e.rpm2), kRatioLow);
+    }
     // A third speed of 0 would read as a run at rest: the line says that no
     // speed of the search depletes the meniscus instead.
     char third[120];
@@ -189,7 +210,7 @@ std::string EqSpeedReport(const EqSpeedEstimate& e) {
     std::snprintf(
         text, sizeof text,
         "first rotor speed of %.0f rpm brings highest Mw in c(b)/c(m) = %.1f"
-        "\nsecond rotor speed of %.0f rpm brings lowest Mw in c(b)/c(m) = %.1f"
+        "\n%s"
         "\n%s"
         "\n\nWhat we see in the plot are the distributions for the lowest Mw (blue),\nthe "
         "highest Mw (red), and the average (black)\n(all normalized to unit loading "
@@ -197,6 +218,6 @@ std::string EqSpeedReport(const EqSpeedEstimate& e) {
         "\n\nAt 4C, moderately globular proteins would need at least %.0f h to reach the first "
         "equilibrium at a constant rotor speed"
         "\n\nConsider smart overspeeding with toEQ tool",
-        double(e.rpm1), kRatioHigh, double(e.rpm2), kRatioLow, third, double(e.hours));
+        double(e.rpm1), kRatioHigh, second, third, double(e.hours));
     return text;
 }

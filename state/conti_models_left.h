@@ -11,7 +11,10 @@ struct ContiModelValues {
     int item = 0;  // the model's command; 0: none
     float min = 0, max = 0;
     float slot3 = 0, slot11 = 0;
-    int floated11 = 0;  // slot 3's flag chooses the grid file, no fit
+    int floated11 = 0;
+    // Slot 3's flag is a fit switch only where slot 3 holds c(v)'s D;
+    // elsewhere it chooses the grid file and is not kept (0).
+    int floated3 = 0;
 };
 
 struct ContiModelsLeftRecord {

@@ -22,7 +22,7 @@ std::uint8_t bScalingSecondFloated = 0;
 double dPowerLawA = 0.0159;
 double dPowerLawB = 0.47;
 
-double dVbarOfMOffset = 0.73;
+double dVbarOfMOffset = 1.04248;
 double dVbarOfMIncrement = 0.01909;
 int iVbarOfMScale = 8;
 

@@ -46,9 +46,9 @@ extern std::uint8_t bScalingSecondFloated;  // the f(M) variant's second floated
 extern double dPowerLawA;  // a of the power law s = a M^b
 extern double dPowerLawB;  // b of the power law s = a M^b
 
-// vbar(M) = offset + increment (M/10^scale)^(1/3). The offset offered at first
-// is the vbar of a protein (0.73 ml/g, as the solution's), so that the law
-// as offered sediments in water at 20 C up to about 3 x 10^11 g/mol.
+// vbar(M) = offset + increment (M/10^scale)^(1/3). The law offered at first
+// (1.04248 ml/g rising by 0.01909 per cube root of 10^8 g/mol) is that of
+// lipid-rich particles, which float in water.
 extern double dVbarOfMOffset;     // offset of vbar(M)
 extern double dVbarOfMIncrement;  // increment of vbar(M)
 extern int iVbarOfMScale;         // decimal scale of M in vbar(M)

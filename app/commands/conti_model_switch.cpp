@@ -20,6 +20,7 @@ namespace {
 constexpr float kDefaultInvariantD = 1;
 constexpr int kCofM = 235;
 constexpr int kCofSInvariantD = 526;
+constexpr int kCofV = 513;
 
 // A value of a slot with its float flag.
 struct SlotValue {
@@ -39,12 +40,14 @@ ContiModelValues Current(const ContiSlotMeaning* row) {
                 .slot11 = fContiFf0,
                 .floated11 = bContiFf0Floated};
     }
-    ContiModelValues values{.item = row->item,
-                            .min = fContiMin,
-                            .max = fContiMax,
-                            .slot3 = ModelParams.pValue[3],
-                            .slot11 = ModelParams.pValue[11],
-                            .floated11 = ModelParams.pFloated[11]};
+    ContiModelValues values{
+        .item = row->item,
+        .min = fContiMin,
+        .max = fContiMax,
+        .slot3 = ModelParams.pValue[3],
+        .slot11 = ModelParams.pValue[11],
+        .floated11 = ModelParams.pFloated[11],
+        .floated3 = row->slot3 == Quantity::InvariantD ? ModelParams.pFloated[3] : 0};
     // The frictional ratio of slot 11 is the grid's setting with its fit
     // switch, which the slot mirrors.
     if (row->slot11 == Quantity::FrictionalRatio) {
@@ -64,8 +67,7 @@ std::optional<SlotValue> Held(const ContiModelValues& model, Quantity q) {
         return SlotValue{model.slot11, model.floated11};
     }
     if (row->slot3 == q) {
-        // Slot 3's flag asks for the grid from a file, not for a fit.
-        return SlotValue{model.slot3, 0};
+        return SlotValue{model.slot3, model.floated3};
     }
     return std::nullopt;
 }
@@ -99,6 +101,11 @@ std::optional<SlotValue> Filled(const ContiSlotMeaning& row, Quantity q,
     if (auto v = Held(left, q)) {
         return v;
     }
+    // c(v) keeps its D and its fit switch in its own settings, which follow
+    // every entry of its dialog.
+    if (row.item == kCofV) {
+        return SlotValue{fCvD, bCvDFloated};
+    }
     if (auto v = KeptOf(row, q)) {
         return v;
     }
@@ -110,15 +117,18 @@ std::optional<SlotValue> Filled(const ContiSlotMeaning& row, Quantity q,
 
 // The slot and the setting behind it. The frictional ratio of the grid is
 // fContiFf0, and so is the invariant D of c(M) with invariant D; that of
-// c(s) with invariant D is its own setting.
+// c(s) with invariant D and the D of c(v) are their own settings.
 void Put(const ContiSlotMeaning& row, int slot, Quantity q, SlotValue v) {
     ModelParams.pValue[slot] = v.value;
-    if (slot == 11) {
+    if (slot == 11 || q == Quantity::InvariantD) {
         ModelParams.pFloated[slot] = v.floated;
     }
     if (q == Quantity::InvariantD && row.item == kCofSInvariantD) {
         fInvariantD = v.value;
         bInvariantDFloated = static_cast<std::uint8_t>(v.floated);
+    } else if (q == Quantity::InvariantD && row.item == kCofV) {
+        fCvD = v.value;
+        bCvDFloated = static_cast<std::uint8_t>(v.floated);
     } else if (q == Quantity::FrictionalRatio || q == Quantity::InvariantD) {
         fContiFf0 = v.value;
         bContiFf0Floated = slot == 11 ? v.floated : 0;

@@ -65,7 +65,7 @@ bool Selected(const ContiSVariant& v) {
 
 }  // namespace
 
-VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
+VariantOutcome TXLAWindow::SelectContiSVariant(int item, std::uint8_t* builtOn) {
     const ContiSVariant& v = *FindContiSVariant(item);
     if (Refused(v)) {
         return VariantOutcome::Ended;
@@ -103,6 +103,9 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item) {
         bModelCommandReplot = 1;
         PlotDistribution(CurrentDistributionPlotArrays());
         bModelCommandReplot = 0;
+    }
+    if (builtOn != nullptr) {
+        *builtOn = 1;
     }
     EnterContiModel(left);
     v.presets();

@@ -237,3 +237,11 @@ const ContiSlotMeaning* FindContiSlotMeaning(int item) {
     }
     return nullptr;
 }
+
+int SelectedModelVbarSlot() {
+    const ContiSlotMeaning* row = SelectedContiModel();
+    if (row == nullptr) {
+        return 0;
+    }
+    return row->slot3 == Quantity::Vbar ? 3 : row->slot11 == Quantity::Vbar ? 11 : 0;
+}

@@ -43,3 +43,6 @@ std::span<const ContiSlotMeaning> ContiSlotMeanings();
 const ContiSlotMeaning* SelectedContiModel();
 // The row of a model command; null for another command.
 const ContiSlotMeaning* FindContiSlotMeaning(int item);
+// The slot (3 or 11) in which the selected continuous model holds the
+// partial specific volume; 0 when none is selected or it holds none.
+int SelectedModelVbarSlot();

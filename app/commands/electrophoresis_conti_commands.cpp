@@ -1,7 +1,9 @@
 // The continuous distributions of electrophoresis in a linear column: c(v)
 // with a constant D (513), which needs data of the electrophoresis scan
 // format, and ls-g*(v) (501), whose fronts drift from the meniscus without
-// diffusion.
+// diffusion. Both enter and leave through the switch rule with their own
+// rows (their range of drift velocities, c(v)'s D in slot 3).
+#include "app/commands/conti_model_switch.h"
 #include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -38,6 +40,7 @@ void TXLAWindow::CmModelElectrophoresisCv() {
     if (bModelContiV) {
         return;
     }
+    const ContiModelValues left = LeaveContiModel();
     if (!ContinuousBaseStep()) {
         return;
     }
@@ -52,9 +55,7 @@ void TXLAWindow::CmModelElectrophoresisCv() {
     // only slot 10, which holds nothing of this model, is cleared.
     ModelParams.pValue[10] = 0;
     SetLsgGrid();
-    ModelParams.pValue[3] = fCvD;
-    ModelParams.pFloated[3] = bCvDFloated;
-    KeepModelSlots();
+    EnterContiModel(left);
     LammSolverState.nGridPoints = kCvGridPoints;
 }
 
@@ -67,7 +68,9 @@ void TXLAWindow::CmModelElectrophoresisLsg() {
         return;
     }
     ResetModelFlags();
-    SelectLsgStar("Electrophoresis: ls-g*(v)");
+    if (!SelectLsgStar("Electrophoresis: ls-g*(v)", &bModelElectroLsgV)) {
+        return;
+    }
     CheckItem(288, false);
     CheckItem(501, true);
     bModelDiscreteSpecies = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/conti_slot_meanings.h"
 #include "app/commands/solvent_standard_conditions.h"
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/window/program_paths.h"
@@ -250,14 +251,23 @@ void NoteOnce(std::uint8_t& shown, const char* text, const char* caption) {
     }
 }
 
+// The vbar confirmed in the dialog into the slot where the selected
+// continuous model holds vbar, and into no slot that holds another quantity
+// (f/f0 of the model with fixed f/f0 and floating vbar, D of c(v)).
+void PutVbarIntoModelSlot(float vbar) {
+    if (const int slot = SelectedModelVbarSlot()) {
+        ModelParams.pValue[slot] = vbar;
+    }
+}
+
 void SwitchOn(TXLAWindow* window) {
     const LocalSolventParamsRecord& l = LocalSolventParams;
     bInhomogeneousSolvent = 1;
     if (bModelContinuousInS) {
         LocalSolventParams.fSavedVbar = SolutionParams.fVbar;
         LocalSolventParams.fSavedGridMinimum = ModelParams.pValue[1];
-        ModelParams.pValue[3] = SolutionParams.fVbar;
     }
+    PutVbarIntoModelSlot(SolutionParams.fVbar);
     if (bTruncateGrid) {
         NoteOnce(bTruncateGridNoteShown,
                  "make sure Lamm equation option 'dyanmically trucate grid' \nis not used when "
@@ -279,9 +289,6 @@ void SwitchOn(TXLAWindow* window) {
                  "centrifugation)\nc(s) and c(M) distributions",
                  "Attention");
     }
-    if (bModelContinuous && !bLsgAreaExtrapolation) {
-        ModelParams.pValue[3] = SolutionParams.fVbar;
-    }
     platform::messageBox("changing s and D (and M) to standard conditions!", "");
     ConvertSpeciesToStandardConditions(window);
 }
@@ -296,9 +303,9 @@ void SwitchOff(TXLAWindow* window) {
     FreeSolventCoefficients();
     FitControl.bFitVbar = 0;
     if (bModelContinuousInS) {
-        ModelParams.pValue[3] = LocalSolventParams.fSavedVbar;
         ModelParams.pValue[1] = LocalSolventParams.fSavedGridMinimum;
         fContiMin = LocalSolventParams.fSavedGridMinimum;
+        PutVbarIntoModelSlot(LocalSolventParams.fSavedVbar);
         KeepModelSlots();
     }
 }

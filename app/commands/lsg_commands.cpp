@@ -24,8 +24,6 @@ namespace {
 
 constexpr float kLsgConfidenceLevel = 0.683f;
 constexpr float kLsgResolution = 100;
-constexpr float kLsgMin = 1;
-constexpr float kLsgMax = 20;
 // The caption of the regularization note of the ls-g*(s) models themselves.
 constexpr const char* kLsgNoteCaption = "ls-g(s)";
 constexpr float kHybridResolution = 101;
@@ -54,9 +52,6 @@ void PresetLsgDiscreteComponent() {
 void SetLsgGrid() {
     ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kLsgConfidenceLevel;
     ModelParams.pValue[9] = fContiResolution = kLsgResolution;
-    fContiMin = kLsgMin;
-    fContiMax = kLsgMax;
-    CopyContiRangeToSlots();
 }
 
 void FixLsgVariantParams() {
@@ -97,17 +92,17 @@ bool TXLAWindow::LsgBaseStep(std::uint8_t& tikhonovBefore) {
 }
 
 void TXLAWindow::CmModelLsgStar() {
-    SelectLsgStar(kLsgNoteCaption);
+    SelectLsgStar(kLsgNoteCaption, nullptr);
 }
 
-void TXLAWindow::SelectLsgStar(const char* model) {
+bool TXLAWindow::SelectLsgStar(const char* model, std::uint8_t* builtOn) {
     if (RefusedForDlsData()) {
-        return;
+        return false;
     }
     const ContiModelValues left = LeaveContiModel();
     std::uint8_t tikhonovBefore = 0;
     if (!LsgBaseStep(tikhonovBefore)) {
-        return;
+        return false;
     }
     if (bRegMaxEnt) {
         SwitchToTikhonovWithNote(model);
@@ -117,10 +112,15 @@ void TXLAWindow::SelectLsgStar(const char* model) {
     }
     bModelLsGStar = 1;
     bModelContinuousInS = 1;
+    // A model built on ls-g*(s) is entered with its own row.
+    if (builtOn != nullptr) {
+        *builtOn = 1;
+    }
     SetLsgGrid();
     EnterContiModel(left);
     CheckItem(288, true);
     CheckItem(235, false);
+    return true;
 }
 
 void TXLAWindow::CmModelLsgStarPlusDiscrete() {
@@ -150,10 +150,17 @@ void TXLAWindow::CmModelHybridCsLsg() {
     if (!bModelHybrid) {
         const std::uint8_t quiet = bQuietRegularizationSwitch;
         bQuietRegularizationSwitch = 1;
-        const VariantOutcome setUp = SelectContiSVariant(870);
+        const VariantOutcome setUp = SelectContiSVariant(870, &bModelHybrid);
         bQuietRegularizationSwitch = quiet;
         if (setUp == VariantOutcome::Ended) {
             return;
+        }
+        // From its own set-up model the hybrid is entered by the rule all
+        // the same: 870 is the model left.
+        if (setUp == VariantOutcome::AlreadySelected) {
+            const ContiModelValues left = LeaveContiModel();
+            bModelHybrid = 1;
+            EnterContiModel(left);
         }
         CheckItem(870, false);
         bModelBimodalPlusDiscrete = 0;

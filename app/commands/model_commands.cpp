@@ -49,6 +49,9 @@ std::uint8_t* const kBaseStepClearedFlags[] = {
     &bModelElectroLsgV,
     &bModelZoneContiS,
     &bModelZoneLsgStar,
+    // The zone loading goes with the zone distributions, which set it again
+    // after this step; another model run on it would start from a lamella.
+    &bModelZone,
     &bModelContiV,
     &bModelConformational,
     &bModelBimodal,
@@ -254,7 +257,11 @@ void TXLAWindow::CmModelContiS() {
         return;
     }
     const ContiModelValues left = LeaveContiModel();
-    if (!bModelContinuous || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete) {
+    // Only from c(M) and the c(s) variants is c(s) a change of flags alone:
+    // the ls-g* models, zone c(s) and c(v) are left through the base step,
+    // which clears their flags and their zone loading.
+    if (!bModelContinuous || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete ||
+        bModelZoneContiS || bModelContiV) {
         bModelContinuousInS = 1;
         if (!ContinuousBaseStep()) {
             return;

@@ -39,10 +39,11 @@ void CopyContiRangeToSlots();
 // model that switches it.
 void SwitchToTikhonov();
 void SwitchToTikhonovWithNote(const char* model);
-// The confidence level of one standard deviation, resolution 100 and the
-// range 1 to 20 of the ls-g* models, in the grid settings and their slots.
+// The confidence level of one standard deviation and resolution 100 of the
+// ls-g* models, in the grid settings and their slots; their range is the
+// switch rule's (their rows' default 1 to 20).
 void SetLsgGrid();
 // The ls-g*(s) variants of zone loading and electrophoresis after their
 // ls-g*(s) set-up: every parameter fixed, slot 10 cleared and the ls-g* grid
-// (SetLsgGrid).
+// (SetLsgGrid), the range as the switch rule gave it.
 void FixLsgVariantParams();

@@ -76,7 +76,9 @@ void TXLAWindow::CmModelZoneLsgStar() {
         ClearDistribution();
     }
     ResetModelFlags();
-    SelectLsgStar("Analytical Zone Centrifugation ls-g*(s)");
+    if (!SelectLsgStar("Analytical Zone Centrifugation ls-g*(s)", &bModelZoneLsgStar)) {
+        return;
+    }
     CheckItem(288, false);
     CheckItem(510, true);
     // Fixed before the zone is set: the slots read back would otherwise

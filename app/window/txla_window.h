@@ -441,14 +441,20 @@ class TXLAWindow : public platform::WindowHandler {
     void CmModelContiSLinearRods();
     // c(M) with a scaling law (887, app/commands/fm_scaling_command.cpp).
     void CmModelFMScalingLaw();
-    // The shared selection sequence of a variant of the table, by its item.
-    VariantOutcome SelectContiSVariant(int item);
+    // The shared selection sequence of a variant of the table, by its item;
+    // builtOn, when given, is the flag of the model built on the variant
+    // (the hybrid on 870), set before the switch rule fills the slots so that
+    // the rule applies that model's row.
+    VariantOutcome SelectContiSVariant(int item, std::uint8_t* builtOn = nullptr);
     // ls-g*(s), ls-g*(s) with one discrete component and the hybrid c(s)/
     // ls-g*(s) (288, 539, 950, app/commands/lsg_commands.cpp).
     void CmModelLsgStar();
-    // ls-g*(s) as the set-up of another model: a regularization note is
-    // captioned with that model's name.
-    void SelectLsgStar(const char* model);
+    // ls-g*(s), or ls-g*(s) as the set-up of another model whose flag is
+    // builtOn (null for ls-g*(s) itself): a regularization note is captioned
+    // with that model's name, and the switch rule fills the slots by that
+    // model's row. False when it ended without a selection (light-scattering
+    // data, the help prompt).
+    bool SelectLsgStar(const char* model, std::uint8_t* builtOn);
     void CmModelLsgStarPlusDiscrete();
     void CmModelHybridCsLsg();
     // c(s) (511) and ls-g*(s) (510) of a zone-loaded sample

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/headless/headless.h"
 #include "plot/auxiliary_plots.h"
@@ -139,6 +140,32 @@ TEST(EqRotorSpeeds, ReportText) {
               "concentration).\n\nAt 4C, moderately globular proteins would need at least 32 h "
               "to reach the first equilibrium at a constant rotor speed\n\nConsider smart "
               "overspeeding with toEQ tool");
+}
+
+// A second speed above 60000 rpm is not proposed: the first and the third
+// are, and the line of the second says what 60000 rpm reaches.
+TEST(EqRotorSpeeds, ReportOfASecondSpeedAboveWhatRotorsRun) {
+    EqSpeedEstimate e;
+    e.rpm1 = 34600;
+    e.rpm2 = 71800;
+    e.rpm3 = 0;
+    e.hours = 2.2f;
+    e.lowRatioAtFastest = 4.96f;
+    EXPECT_TRUE(EqSecondSpeedTooFast(e));
+    EXPECT_EQ(EqSpeedEstimateProblem(e), "");
+    const std::string report = EqSpeedReport(e);
+    EXPECT_EQ(report.rfind("first rotor speed of 34600 rpm brings highest Mw in c(b)/c(m) = 5.0"
+                           "\nsecond rotor speed exceeds 60000 rpm: at 60000 rpm (plotted) "
+                           "lowest Mw reaches c(b)/c(m) = 5.0 only"
+                           "\nno rotor speed up to 60000 rpm brings lowest Mw close to meniscus "
+                           "depletion\n",
+                           0),
+              0u)
+        << report;
+    e.rpm2 = 60000;
+    EXPECT_FALSE(EqSecondSpeedTooFast(e));
+    e.rpm1 = 60100;
+    EXPECT_NE(EqSpeedEstimateProblem(e), "");
 }
 
 }  // namespace

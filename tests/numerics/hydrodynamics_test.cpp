@@ -176,8 +176,8 @@ TEST_F(HydrodynamicsTest, StandardConditionCorrections) {
 
 TEST_F(HydrodynamicsTest, EmpiricalLaws) {
     EXPECT_NEAR(SFromM(1e5f), 3.5595666, 1e-5);  // 0.0159 * 1e5^0.47
-    EXPECT_NEAR(VbarFromMass(1e8f), 0.73 + 0.01909, 1e-6);
-    EXPECT_NEAR(VbarFromMass(8e8f), 0.73 + 2 * 0.01909, 1e-6);  // cube root of 8
+    EXPECT_NEAR(VbarFromMass(1e8f), 1.04248 + 0.01909, 1e-6);
+    EXPECT_NEAR(VbarFromMass(8e8f), 1.04248 + 2 * 0.01909, 1e-6);  // cube root of 8
     for (float mass : {1e3f, 1e5f, 1e7f}) {
         EXPECT_NEAR(MFromSPowerLaw(SFromMPowerLaw(mass)), mass, mass * 1e-5);
     }

@@ -6,8 +6,9 @@
 // range in B's unit (taken over where A's range is of the same quantity,
 // converted by an independent sphere relation between s and molar mass,
 // else B's default), the frictional ratio, vbar and the solution values of
-// the start, and B's own values as B's own settings hold them. For a set of
-// B, B is run as offered: the Run ends and finds the species.
+// the start, and B's own values as B's own settings hold them. A chosen
+// again offers the range it was left with. For a set of B, B is run as
+// offered: the Run ends and finds the species.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +25,7 @@ namespace conti_model_pairs {
 
 using platform::headless::Event;
 
-enum class Unit { S, MolarMass, BuoyantMass };
+enum class Unit { S, MolarMass, BuoyantMass, Velocity };
 
 constexpr int kCofMInvariantD = 277, kCofSInvariantD = 526, kCofSMsTable = 587;
 constexpr int kSizeShape = 595, kSizeShapePlusDiscrete = 598;
@@ -41,6 +42,9 @@ struct Model {
     // A Run of the model as offered finds the species (the models that need
     // no table or relation the data do not obey).
     bool runChecked = false;
+    // The frictional ratio the model holds as its own in place of the one
+    // of the start (the bands of zone ls-g*(s) do not diffuse); 0: none.
+    double ownRatio = 0;
 };
 
 const std::vector<Model>& Models() {
@@ -64,6 +68,9 @@ const std::vector<Model>& Models() {
         {288, "LsgStar", Unit::S, 1, 20},
         {539, "LsgStarPlusDiscrete", Unit::S, 1, 20},
         {950, "Hybrid", Unit::S, 0, 20},
+        {511, "ZoneCofS", Unit::S, 2, 20},
+        {510, "ZoneLsgStar", Unit::S, 1, 20, false, 1.0},
+        {501, "LsgOfV", Unit::Velocity, 1, 20},
     };
     return models;
 }
@@ -142,7 +149,8 @@ class ContiModelPairs : public OneSpeciesAtStartup, public ::testing::WithParamI
     }
 
     // Every shown field of the dialog holds the quantity its label names.
-    void ExpectOfferedQuantities(const Event& shown, const Range& range, double invariantD) {
+    void ExpectOfferedQuantities(const Event& shown, const Range& range, double invariantD,
+                                 double ownRatio) {
         ExpectShown(ParamsText(shown.before, 406), range.min);
         ExpectShown(ParamsText(shown.before, 407), range.max);
         for (const platform::ControlTemplate& c : shown.dialog.controls) {
@@ -153,7 +161,10 @@ class ContiModelPairs : public OneSpeciesAtStartup, public ::testing::WithParamI
             if (start == startValues_.end()) {
                 continue;
             }
-            const double expected = c.text == kDLabel ? invariantD : start->second;
+            const double expected = c.text == kDLabel ? invariantD
+                                    : c.text == "frictional ratio f/f0" && ownRatio != 0
+                                        ? ownRatio
+                                        : start->second;
             const double value = std::stod(ParamsText(shown.before, c.id));
             EXPECT_NEAR(value, expected, 1e-4 + 1e-3 * std::fabs(expected))
                 << "field \"" << c.text << "\"";
@@ -195,8 +206,15 @@ TEST_P(ContiModelPairs, OfferedFieldsHoldTheNewModelsQuantities) {
     const double invariantD = p.a->item == kCofMInvariantD   ? kCofMStartD
                               : p.a->item == kCofSInvariantD ? startValues_[kDLabel]
                                                              : startD;
-    ExpectOfferedQuantities(Offered(), offered, invariantD);
+    ExpectOfferedQuantities(Offered(), offered, invariantD, p.b->ownRatio);
     if (!p.b->runChecked || !p.runA) {
+        // A chosen again offers its own range: taken back from B, converted
+        // back, or kept from when the user left it.
+        session.clearTranscript();
+        ASSERT_NO_FATAL_FAILURE(Choose(p.a->item));
+        const Event again = Offered();
+        ExpectShown(ParamsText(again.before, 406), range.min);
+        ExpectShown(ParamsText(again.before, 407), range.max);
         return;
     }
     session.clearTranscript();

@@ -13,6 +13,7 @@
 #include "app/commands/inhomogeneous_solvent_command.h"
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/shell_fixture.h"
+#include "app/static_gradient_record.h"
 #include "app/window/program_paths.h"
 #include "fitting/model_params_transfer.h"
 #include "state/continuous_model_settings.h"
@@ -69,14 +70,7 @@ class InhomogeneousSolventCommand : public ShellFixture {
     // The static gradient of a solvent of density 1.1 g/ml and 1.2 times
     // water's viscosity, switched on or off.
     void StaticGradient(bool on) {
-        Dialog([on](Transfer& r) {
-            DensgradField(r, 857).checked = on;
-            DensgradField(r, 838).text = "0.73";
-            DensgradField(r, 840).checked = true;
-            DensgradField(r, 844).checked = false;
-            DensgradField(r, 842).text = "1.1";
-            DensgradField(r, 843).text = "0.012024";
-        });
+        Dialog([on](Transfer& r) { FillStaticGradient(r, on, "0.73"); });
     }
     static Transfer Shown(const platform::headless::Session& s) {
         return s.events(Event::Kind::Dialog).back().before;

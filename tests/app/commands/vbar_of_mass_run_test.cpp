@@ -1,17 +1,19 @@
-// c(M) with a vbar(M) law, chosen from the Model menu after the scans of two
-// species (3 and 7 S, vbar 0.73, water at 20 C) were loaded: the law as
-// offered sediments, and Run finds the species; a law whose vbar reaches
-// 1/density over masses of the grid is refused by Run and Fit with a box that
-// names those masses, instead of a distribution of negative s.
+// c(M) with a vbar(M) law, chosen from the Model menu after the scans of a
+// particle that floats were loaded: a lipid-rich particle of 200 kDa whose
+// vbar follows the law offered (1.04248 + 0.01909 (M / 10^8)^(1/3) ml/g) in
+// water at 20 C, f/f0 1.2. The law makes masses of the grid float at the
+// density given: Run, Fit and the Monte-Carlo series each say so in one box
+// that names the masses, 1/density and the density, and go on to a
+// distribution; the Run finds the particle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/program_startup_fixture.h"
 #include "data/data_set.h"
-#include "distributions/distribution_integration.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "plot/distribution_plot.h"
@@ -26,17 +28,47 @@ namespace {
 namespace fs = std::filesystem;
 using platform::headless::Event;
 
+constexpr double kMass = 200000;  // g/mol
+constexpr double kFf0 = 1.2;      // c(M)'s frictional ratio at start-up
+
+// The law offered, computed here on its own.
+double LawVbar(double mass) {
+    return 1.04248 + 0.01909 * std::cbrt(mass / 1e8);
+}
+
+// s (S) and D (cm^2/s) of a compact particle of the mass with the law's vbar
+// in water at 20 C: the Stokes friction of a sphere of volume M vbar / N_A
+// enlarged by f/f0, and the Svedberg relation.
+struct Sedimentation {
+    double s, d;
+};
+Sedimentation OfMass(double mass) {
+    constexpr double kNA = 6.02214e23, kKT = 1.38065e-16 * 293.15, kRT = 8.31451e7 * 293.15;
+    const double vbar = LawVbar(mass);
+    const double radius = std::cbrt(3 * mass * vbar / (4 * M_PI * kNA));
+    const double d = kKT / (6 * M_PI * velocity_data::kViscosity * kFf0 * radius);
+    const double s = mass * (1 - vbar * velocity_data::kDensity) * d / kRT;
+    return {s * 1e13, d};
+}
+
 class VbarOfMassRun : public ProgramStartupFixture {
   protected:
     void SetUp() override {
         ProgramStartupFixture::SetUp();
         HelpMessagesOff();
-        velocity_data::Make({.scans = 8, .interval = 600, .points = 150, .spacing = 0.008});
+        const Sedimentation particle = OfMass(kMass);
+        velocity_data::Make({.scans = 8, .interval = 600, .points = 150, .spacing = 0.008},
+                            {{particle.s, particle.d, 1.0}});
         const fs::path scans = fs::path(session.programFolder()) / "scans";
         fs::create_directories(scans);
         session.choose(velocity_data::WriteScansAndFree(scans.string() + "/")).enter("1");
         Command(200);
         ASSERT_EQ(nScans, 8) << session.transcriptText();
+        // The particle floats: the signal gathers at the meniscus and leaves
+        // the bottom.
+        ASSERT_LT(particle.s, -1);
+        ASSERT_GT(ppData[nScans][1], ppData[1][1] + 0.3);
+        ASSERT_LT(ppData[nScans][pnPoints[nScans]], ppData[1][pnPoints[1]] - 0.1);
         session.clearTranscript();
     }
     // Model > c(M) with prior knowledge vbar(M), its three values entered
@@ -54,76 +86,106 @@ class VbarOfMassRun : public ProgramStartupFixture {
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         session.clearTranscript();
     }
-    std::vector<std::string> BoxTexts() const {
+    // The boxes that say something (the questions of a series left out).
+    std::vector<std::string> Notes() const {
         std::vector<std::string> texts;
         for (const Event& box : session.events(Event::Kind::Box)) {
-            texts.push_back(box.text);
+            if (!box.text.ends_with("?")) {
+                texts.push_back(box.text);
+            }
         }
         return texts;
+    }
+    // The molar mass at the distribution's highest value.
+    static double PeakMass() {
+        int peak = 1;
+        for (int i = 2; i <= nKernelComponents; ++i) {
+            if (ContiArrays[1][i] > ContiArrays[1][peak]) {
+                peak = i;
+            }
+        }
+        return pContiGridAux[peak];
     }
     modeltest::Keep<double, double, int> law{dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale};
 };
 
-// The law as offered gives a vbar near the solution's 0.73 over the grid:
-// Run computes c(M) without a word, every grid point sediments, and the
-// distribution holds both species' loading (1.0).
-TEST_F(VbarOfMassRun, TheLawAsOfferedSedimentsAndFindsTheSpecies) {
+// The law offered is the one of the particle: every grid mass floats, the
+// box says so once, and the Run finds the particle's mass, each grid
+// point's s negative.
+TEST_F(VbarOfMassRun, TheLawOfferedFloatsEveryMassAndTheRunFindsTheParticle) {
     ChooseLaw(nullptr, nullptr, nullptr);
-    EXPECT_LT(dVbarOfMOffset * SolutionParams.fBufferDensity, 1);
+    // As the float prompt shows them.
+    EXPECT_NEAR(dVbarOfMOffset, 1.04248, 1e-7);
+    EXPECT_NEAR(dVbarOfMIncrement, 0.01909, 1e-8);
+    EXPECT_EQ(iVbarOfMScale, 8);
     Command(213);
-    EXPECT_TRUE(BoxTexts().empty()) << session.transcriptText();
-    ASSERT_TRUE(pContiDistPlot);
+    const std::vector<std::string> notes = Notes();
+    ASSERT_EQ(notes.size(), 1u) << session.transcriptText();
+    for (const char* named :
+         {"the vbar(M) law (v0 = 1.04248, a = 0.01909, M-scale 8)", "10000 to 500000 g/mol",
+          "1/density = 1.0018 ml/g", "density 0.9982 g/ml", "float"}) {
+        EXPECT_NE(notes[0].find(named), std::string::npos) << named << " in " << notes[0];
+    }
+    ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
     ASSERT_GT(nKernelComponents, 2);
     for (int i = 1; i <= nKernelComponents; ++i) {
-        EXPECT_GT(ContiArrays[0][i], 0) << "grid point " << i << ", M " << pContiGridAux[i];
+        EXPECT_LT(ContiArrays[0][i], 0) << "grid point " << i << ", M " << pContiGridAux[i];
     }
-    float area = 0, mean = 0, total = 0;
-    IntegrateDistribution(fContiMin, fContiMax, &area, &mean, &total);
-    EXPECT_NEAR(area, 1.0, 0.1);
+    EXPECT_NEAR(PeakMass(), kMass, 0.1 * kMass) << session.transcriptText();
 }
 
-// A law under which particles float: the earlier offer (v0 1.04) over the
-// whole grid, or one that crosses 1/density inside it (vbar = 0.9 + 0.22
-// (M/10^6)^(1/3) reaches 1/density near 10^5 g/mol).
-// Run, Fit and the Monte-Carlo series each show one box naming the masses
-// (beside the series' own questions) and compute nothing.
-TEST_F(VbarOfMassRun, ALawUnderWhichParticlesFloatIsRefused) {
-    struct Case {
-        const char* name;
-        const char* v0;
-        const char* a;
-        const char* scale;
-        int command;
-        const char* masses;  // as the box names them
-        bool fromLowest;     // the grid's lowest mass floats
-    };
-    const Case cases[] = {
-        {"whole grid, Run", "1.04248", "0.01909", "8", 213, "10000 to 500000 g/mol", true},
-        {"whole grid, Fit", "1.04248", "0.01909", "8", 215, "10000 to 500000 g/mol", true},
-        {"upper masses, Run", "0.9", "0.22", "6", 213, "to 500000 g/mol", false},
-        {"upper masses, Monte-Carlo", "0.9", "0.22", "6", 296, "to 500000 g/mol", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChooseLaw(c.v0, c.a, c.scale);
-        if (c.command == 296) {
-            session.answer(platform::IdYes, "only arising from the distribution")
-                .enter("5")
-                .enter("0.68")
-                .choose({session.tempFolder() + "/mc.dat"})
-                .answer(platform::IdNo, "write distribution to file at each iteration?");
+// A law that crosses 1/density inside the grid (vbar = 0.9 + 0.22
+// (M/10^6)^(1/3) reaches it near 10^5 g/mol): the box names only the upper
+// masses, and the Run, Fit and Monte-Carlo series each end with a
+// distribution whose s is positive below the crossing and negative above.
+class VbarOfMassCrossing : public VbarOfMassRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VbarOfMassCrossing, IsSaidOnceAndTheComputationEndsWithADistribution) {
+    const int command = GetParam();
+    ChooseLaw("0.9", "0.22", "6");
+    ASSERT_FALSE(pContiDistPlot);
+    if (command == 215) {
+        // The meniscus fitted within its range, on a grid of 30 points.
+        session.dialog([](platform::Transfer& record) { ParamsText(record, 405) = "30"; });
+        Command(212);
+        Meniscus.bFloated = 1;
+    }
+    if (command == 296) {
+        session.answer(platform::IdYes, "only arising from the distribution")
+            .enter("3")
+            .enter("0.68")
+            .choose({session.tempFolder() + "/mc.dat"})
+            .answer(platform::IdNo, "write distribution to file at each iteration?")
+            .cancel();
+    }
+    Command(command);
+    Meniscus.bFloated = 0;
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    int floating = 0;
+    for (const std::string& note : Notes()) {
+        if (note.find("the vbar(M) law") != std::string::npos) {
+            ++floating;
+            EXPECT_NE(note.find("to 500000 g/mol"), std::string::npos) << note;
+            EXPECT_EQ(note.find("masses 10000 to"), std::string::npos) << note;
         }
-        Command(c.command);
-        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        std::vector<std::string> texts = BoxTexts();
-        std::erase_if(texts, [](const std::string& text) { return text.ends_with("?"); });
-        ASSERT_EQ(texts.size(), 1u) << session.transcriptText();
-        EXPECT_NE(texts[0].find(c.masses), std::string::npos) << texts[0];
-        EXPECT_EQ(texts[0].find("masses 10000 to") != std::string::npos, c.fromLowest) << texts[0];
-        EXPECT_NE(texts[0].find("would float"), std::string::npos) << texts[0];
-        EXPECT_FALSE(pContiDistPlot);
-        session.clearTranscript();
+    }
+    EXPECT_EQ(floating, 1) << session.transcriptText();
+    if (command == 215) {
+        EXPECT_GT(FitControl.nFitSims, 3) << "the fit evaluated the model";
+    }
+    ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+    ASSERT_GT(nKernelComponents, 2);
+    for (int i = 1; i <= nKernelComponents; ++i) {
+        const double buoyancy =
+            1 - (0.9 + 0.22 * std::cbrt(pContiGridAux[i] / 1e6)) * velocity_data::kDensity;
+        if (std::fabs(buoyancy) > 1e-3) {
+            EXPECT_EQ(ContiArrays[0][i] > 0, buoyancy > 0)
+                << "grid point " << i << ", M " << pContiGridAux[i];
+        }
     }
 }
+
+// Run, Fit, Monte-Carlo for Distributions.
+INSTANTIATE_TEST_SUITE_P(StartedProgram, VbarOfMassCrossing, ::testing::Values(213, 215, 296));
 
 }  // namespace

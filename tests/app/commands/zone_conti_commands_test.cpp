@@ -1,8 +1,8 @@
 // The distributions of a zone-loaded sample as a user chooses them from the
 // Model menu and sets them in the Parameters dialog: c(s) (511), refused for
-// light-scattering data even in help mode, its range from c(M), and ls-g*(s)
-// (510); both with the lamella fitted in slot 23 and shown in species 4's
-// s field (428) and box (425).
+// light-scattering data even in help mode, and ls-g*(s) (510), each with its
+// range from c(M) by the switch rule; both with the lamella fitted in slot
+// 23 and shown in species 4's s field (428) and box (425).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -167,6 +167,10 @@ TEST_F(ZoneContiCommands, ZoneLsgStarFixesEverythingButTheLamellaAndKeepsTheSolv
         ModelParams.pFloated[slot] = 1;
     }
     ApplyModelParams();
+    // The switch rule converts c(M)'s masses to s, as for zone c(s).
+    const float t = 20;
+    const float sMin = SFromMandD(fContiMin, CalculateDfromM(fContiMin, t), t);
+    const float sMax = SFromMandD(fContiMax, CalculateDfromM(fContiMax, t), t);
     Command(510);
     EXPECT_EQ(bModelZone, 1);
     EXPECT_EQ(bModelZoneLsgStar, 1);
@@ -182,8 +186,8 @@ TEST_F(ZoneContiCommands, ZoneLsgStarFixesEverythingButTheLamellaAndKeepsTheSolv
     EXPECT_FLOAT_EQ(ModelParams.pValue[23], 0.02f);
     EXPECT_FLOAT_EQ(ModelParams.pValue[2], 0.95f);
     EXPECT_FLOAT_EQ(ModelParams.pValue[9], 100);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[1], 1);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[5], 20);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[1], sMin);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[5], sMax);
     EXPECT_FLOAT_EQ(fContiFf0, 1);
     // The buffer viscosity stays in slot 12: the next Run reads it back.
     ApplyModelParams();
