@@ -293,6 +293,7 @@ float ContiSimplexSim(float* p, TXLAWindow* window) {
         bFitStoppedByUser = 1;
         bAbortComputation = 0;
         f.bStopFit = 1;
+        f.bFitStopped = 1;
     }
     const float rmsd = EvaluationRmsd();
     f.fRmsd = rmsd;

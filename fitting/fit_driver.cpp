@@ -109,6 +109,7 @@ float SimplexSim(float* vector, TXLAWindow* window) {
     if (bAbortComputation) {
         bAbortComputation = 0;
         f.bStopFit = 1;
+        f.bFitStopped = 1;
     }
     const float rmsd = FitObjectiveRmsd();
     FitLog(window, " --> SimplexSim DONE");

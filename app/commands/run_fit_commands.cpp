@@ -5,6 +5,8 @@
 // information and, when the engine computed the fits, the help wizard's
 // advice; with them the switch of the simulation to equilibrium (223), the Run
 // with approximate boundaries (530) and the run after a reload.
+#include <string>
+
 #include "app/commands/dls_field_acf_question.h"
 #include "app/commands/mofs_table_choice.h"
 #include "app/commands/solution_commands.h"
@@ -25,6 +27,7 @@
 #include "state/realtime_update.h"
 #include "state/run_outcome.h"
 #include "state/run_state.h"
+#include "state/serial_fit.h"
 
 namespace {
 
@@ -68,6 +71,20 @@ bool PassesGradientGuard(TXLAWindow& window) {
     return !bFlagStrongGradients || window.CheckMaxGradient();
 }
 
+// A Fit that a stop ended leaves values that look like a result: one box
+// says what they are (a series in batch mode asks nothing and goes on by its
+// own stop flag).
+void SayFitStopped() {
+    if (bBatchMode) {
+        return;
+    }
+    const int rounds = FitControl.nFitRounds;
+    const std::string text = "The fit was stopped after " + std::to_string(rounds) +
+                             (rounds == 1 ? " round" : " rounds") +
+                             ": the values shown are the best it found, not a converged result.";
+    platform::messageBox(text, "FIT", {.icon = platform::Icon::Information});
+}
+
 }  // namespace
 
 void TXLAWindow::CmRun() {
@@ -81,6 +98,9 @@ void TXLAWindow::CmRun() {
         return;
     }
     bRunInProgress = 1;
+    // The values shown from here on are the Run's, not those of a Fit
+    // stopped before it.
+    FitControl.bFitStopped = 0;
     if (bPeakPriorOneRun) {
         bPriorFromPeaks = 0;
         bPeakPriorOneRun = 0;
@@ -164,6 +184,7 @@ void TXLAWindow::CmFit() {
     }
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
+    FitControl.bFitStopped = 0;
     const bool computed = ComputesFits(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     if (bFitRefused) {
@@ -176,6 +197,10 @@ void TXLAWindow::CmFit() {
     bDataChanged = 0;
     if (RunEngines.displayBestParams) {
         RunEngines.displayBestParams(this);
+    }
+    if (FitControl.bFitStopped) {
+        SayFitStopped();
+        return;
     }
     if (computed && bWizardMessages) {
         HelpWizard();
