@@ -173,7 +173,7 @@ void SpreadContiVertices(float** rows, int n, const float* center, int keep) {
             continue;
         }
         for (int i = 1; i <= n; ++i) {
-            rows[j][i] = center[i] + GaussianDeviate(ContiVertexSpread(i, center[i]));
+            rows[j][i] = center[i] + FitSpreadDeviate(ContiVertexSpread(i, center[i]));
         }
     }
 }

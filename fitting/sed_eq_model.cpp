@@ -328,7 +328,7 @@ void Scatter(EqSimplex& s, int best, TXLAWindow* window) {
             continue;
         }
         const float centre = s.rows[best][1];
-        s.rows[v][1] = centre + GaussianDeviate(kScatter * centre);
+        s.rows[v][1] = centre + FitSpreadDeviate(kScatter * centre);
         s.values[v] = EqObjective(s.rows[v], window);
     }
 }

@@ -132,6 +132,25 @@ void SeedGaussianDeviate(std::uint32_t seed) {
     GaussianDeviateSource() = GaussianSource(seed);
 }
 
+namespace {
+
+constexpr std::uint32_t kFitSpreadSeed = 20061;
+
+GaussianSource& FitSpreadSource() {
+    static GaussianSource source(kFitSpreadSeed);
+    return source;
+}
+
+}  // namespace
+
+float FitSpreadDeviate(float s) {
+    return FitSpreadSource().next(s);
+}
+
+void RestartFitSpreadDeviate() {
+    FitSpreadSource() = GaussianSource(kFitSpreadSeed);
+}
+
 float ran1(int* seed) {
     ShuffleTable& table = shuffleTable;
     if (*seed <= 0 || !table.initialized) {
