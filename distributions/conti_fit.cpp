@@ -194,6 +194,9 @@ int StartContiFit(TXLAWindow* window) {
         return -1;
     }
     ClearRegularizationShortfall();
+    // The same fit from the same values spreads its simplex alike, whenever
+    // it runs and whatever drew random numbers before it.
+    RestartFitSpreadDeviate();
     bFirstEvaluationDone = 0;
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = f.nFitRounds = 0;

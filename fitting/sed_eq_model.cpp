@@ -426,6 +426,7 @@ void FitSedEqSingle(TXLAWindow* window) {
     ShowEqFitProgress(window);
     float best[2] = {0, 0};
     if (PackEqParams(0, best) == 1) {
+        RestartFitSpreadDeviate();
         EqSimplex s;
         s.rows[1][1] = best[1];
         s.values[1] = EqObjective(s.rows[1], window);

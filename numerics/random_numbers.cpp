@@ -134,7 +134,7 @@ void SeedGaussianDeviate(std::uint32_t seed) {
 
 namespace {
 
-constexpr std::uint32_t kFitSpreadSeed = 20061;
+constexpr std::uint32_t kFitSpreadSeed = 11;
 
 GaussianSource& FitSpreadSource() {
     static GaussianSource source(kFitSpreadSeed);

@@ -54,8 +54,9 @@ float GaussianDeviate(float s);
 void SeedGaussianDeviate(std::uint32_t seed);
 
 // Normally distributed with mean 0 and standard deviation s, for the spread of
-// the vertices of a fit's simplex: a generator of its own, which every Fit
-// restarts from one fixed seed (RestartFitSpreadDeviate). Drawn from
+// the vertices of a fit's simplex: a generator of its own, which every fit
+// driver restarts from one fixed seed as it starts (RestartFitSpreadDeviate).
+// Drawn from
 // GaussianDeviate, seeded from the calendar second of its first call and
 // advanced by whatever drew noise before, the same Fit on the same data ended
 // at other values from one run of the program to the next.

@@ -16,7 +16,6 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
-#include "numerics/random_numbers.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -186,9 +185,6 @@ void TXLAWindow::CmFit() {
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
     FitControl.bFitStopped = 0;
-    // The same Fit from the same values spreads its simplex alike, whenever
-    // it runs and whatever drew random numbers before it.
-    RestartFitSpreadDeviate();
     const bool computed = ComputesFits(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     if (bFitRefused) {
