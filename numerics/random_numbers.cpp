@@ -134,6 +134,7 @@ void SeedGaussianDeviate(std::uint32_t seed) {
 
 namespace {
 
+// Any fixed seed serves: what matters is that every fit draws the same spread.
 constexpr std::uint32_t kFitSpreadSeed = 11;
 
 GaussianSource& FitSpreadSource() {

@@ -51,3 +51,8 @@ void RefreshDuringFit(TXLAWindow* window) {
         Replay(FitRefreshHooks.replayDistributionPlot, window);
     }
 }
+
+void ForgetLastFitRefresh() {
+    gRefreshed = false;
+    gLastRefreshMs = 0;
+}

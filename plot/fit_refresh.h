@@ -24,3 +24,7 @@ extern FitRefreshHookTable FitRefreshHooks;
 // data plot, the data and residual plots, the residual bitmap and the
 // distribution plot, each while its preference is set.
 void RefreshDuringFit(TXLAWindow* window);
+
+// Forgets the last refresh, so that the next call refreshes at once: for a
+// session whose clock starts anew.
+void ForgetLastFitRefresh();

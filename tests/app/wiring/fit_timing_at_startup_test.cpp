@@ -24,6 +24,7 @@
 #include "fitting/rmsd.h"
 #include "numerics/random_numbers.h"
 #include "platform/canvas.h"
+#include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_params.h"
@@ -34,6 +35,17 @@ namespace {
 
 class FitTimingAtStartup : public GenerateAtStartupFixture {
   protected:
+    // The refresh times of earlier sessions' clocks forgotten, before and
+    // after: this session's clock starts at 0.
+    void SetUp() override {
+        GenerateAtStartupFixture::SetUp();
+        ForgetLastFitRefresh();
+    }
+    void TearDown() override {
+        ForgetLastFitRefresh();
+        GenerateAtStartupFixture::TearDown();
+    }
+
     // Every plot refreshed during a fit, at most once a millisecond, and the
     // residual bitmap shown (after a Run, as it needs residuals).
     void RefreshEveryPlot() {
