@@ -173,7 +173,7 @@ void SpreadContiVertices(float** rows, int n, const float* center, int keep) {
             continue;
         }
         for (int i = 1; i <= n; ++i) {
-            rows[j][i] = center[i] + GaussianDeviate(ContiVertexSpread(i, center[i]));
+            rows[j][i] = center[i] + FitSpreadDeviate(ContiVertexSpread(i, center[i]));
         }
     }
 }
@@ -194,6 +194,9 @@ int StartContiFit(TXLAWindow* window) {
         return -1;
     }
     ClearRegularizationShortfall();
+    // The same fit from the same values spreads its simplex alike, whenever
+    // it runs and whatever drew random numbers before it.
+    RestartFitSpreadDeviate();
     bFirstEvaluationDone = 0;
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = f.nFitRounds = 0;
@@ -293,6 +296,7 @@ float ContiSimplexSim(float* p, TXLAWindow* window) {
         bFitStoppedByUser = 1;
         bAbortComputation = 0;
         f.bStopFit = 1;
+        f.bFitStopped = 1;
     }
     const float rmsd = EvaluationRmsd();
     f.fRmsd = rmsd;

@@ -93,7 +93,8 @@ bool observabilityChecked() {
            !bModelContiV && !bEquilibriumData && !bContiInnerRun && !bContiForwardSimulation;
 }
 
-// False (after the box) at the first species beyond the observable range.
+// False (after the box) at the first species beyond the observable range, and
+// when no species has a boundary that moves within the fitting limits.
 bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
     if (!observabilityChecked()) {
         return true;
@@ -110,7 +111,31 @@ bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
             return false;
         }
     }
-    return true;
+    // Species none of whose boundaries moves within the fitting limits have
+    // kernels that differ by little more than rounding: every non-negative
+    // solve meets its limit of passes, and the run takes minutes to show
+    // nothing the data can tell.
+    const MovingBoundaryLimits moving = ComputeMovingBoundaryLimits();
+    if (!moving.found || n < 1) {
+        return true;
+    }
+    float low = float(species[1].s), high = low;
+    for (int i = 1; i <= n; ++i) {
+        const float s = float(species[i].s);
+        if (s >= moving.sediments || s <= moving.floats) {
+            return true;
+        }
+        low = std::min(low, s);
+        high = std::max(high, s);
+    }
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "no boundary of the sedimentation coefficients %.4fS to %.4fS moves within the "
+                  "fitting limits\n(by the last scan, only s above %.4fS or below %.4fS "
+                  "reach them)\nwiden the range of species or move the fitting limits",
+                  double(low), double(high), double(moving.sediments), double(moving.floats));
+    platform::messageBox(text, "");
+    return false;
 }
 
 bool lammArraysReady() {

@@ -29,6 +29,24 @@ float ComputeMaxObservableS() {
     return fMaxObservableS;
 }
 
+MovingBoundaryLimits ComputeMovingBoundaryLimits() {
+    MovingBoundaryLimits limits;
+    if (nScans < 1 || pGridRadius == nullptr || iGridFitFirst < 1 || iGridFitLast > nGridPoints ||
+        iGridFitFirst > iGridFitLast || int(piScanOrder.size()) <= nScans || Meniscus.fValue <= 0 ||
+        Bottom.fValue <= 0) {
+        return limits;
+    }
+    const double w2t = pScanHeaders[piScanOrder[nScans]].dW2t;
+    if (!(w2t > 0)) {
+        return limits;
+    }
+    limits.sediments =
+        float(1e13 * std::log(double(pGridRadius[iGridFitFirst]) / Meniscus.fValue) / w2t);
+    limits.floats = float(1e13 * std::log(double(pGridRadius[iGridFitLast]) / Bottom.fValue) / w2t);
+    limits.found = true;
+    return limits;
+}
+
 bool IsLightScatteringDistribution() {
     return bDlsData != 0;
 }

@@ -13,6 +13,20 @@
 extern float fMaxObservableS;
 float ComputeMaxObservableS();
 
+// The sedimentation coefficients (S) whose boundaries cross the fitting
+// window by the last scan in time order: at or above sediments, a boundary
+// leaving the meniscus passes the left fitting limit; at or below floats
+// (negative), one leaving the bottom passes the right fitting limit. Species
+// between the two show no boundary within the limits, only plateaus that
+// hardly differ from species to species. found is false without scans, grid
+// or a positive w2t of that scan.
+struct MovingBoundaryLimits {
+    float sediments = 0;
+    float floats = 0;
+    bool found = false;
+};
+MovingBoundaryLimits ComputeMovingBoundaryLimits();
+
 // The distribution is per linear unit of the light-scattering abscissa (Rh in
 // nm, D in 1e-7 cm^2/s) instead of per decade of its logarithmic grid.
 extern std::uint8_t bDlsLinearDistribution;

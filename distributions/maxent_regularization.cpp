@@ -123,7 +123,7 @@ double RegularizationDegreesOfFreedom(int n) {
     const double dof = bDlsData ? points : points - n;
     // Fewer data points than unknowns leave no degrees of freedom for the F
     // statistics: treated as a fit without regularization.
-    if (P <= 0.5 || P == 1 || n < 4 || !(dof >= 1)) {
+    if (ConfidenceLevelMeansNoRegularization(P) || n < 4 || !(dof >= 1)) {
         if (!bContiInnerRun && !bBatchMode && !bMonteCarloRunning && bWizardMessages) {
             platform::messageBox("no regularization:  either P < 0.5, P = 1, or to low resolution",
                                  "");

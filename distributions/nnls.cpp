@@ -3,7 +3,9 @@
 // batch codes and unconstrained fallback of the distribution fits.
 #include "distributions/nnls.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "distributions/distribution_state.h"
 #include "distributions/regularization_stop.h"
@@ -93,9 +95,18 @@ bool NNLS() {
             return true;
         case active_set_nnls::Outcome::Stopped:
             return false;
-        case active_set_nnls::Outcome::PassLimit:
+        case active_set_nnls::Outcome::PassLimit: {
             reportPassLimit();
-            break;
+            // The point the passes reached is non-negative and no worse than
+            // any before it: it stays unless the unconstrained solution is
+            // non-negative too (then it is the constrained minimum itself).
+            // Zeroing the distribution instead would show none at all.
+            const std::vector<double> reached(pContiSolution, pContiSolution + n + 1);
+            if (!solveUnconstrained(n)) {
+                std::copy(reached.begin(), reached.end(), pContiSolution);
+            }
+            return true;
+        }
         case active_set_nnls::Outcome::IndefiniteSystem:
             reportFailure("matrix not positive definite in NNLS", 2);
             break;

@@ -11,10 +11,12 @@ int NNLSUnknownCount();
 // the normal-equations block; allocates only a list of the free unknowns. More than 3n passes
 // are counted in RegularizationShortfall.solvesAtPassLimit (outside the Monte-Carlo series) and
 // show "max #iteration exceeded in NNLS" once per regularization (RegularizationShortfall
-// cleared); a passive system that is not positive definite shows "matrix not positive definite
-// in NNLS" (in batch mode iFitErrorCode 1 or 2 instead of either box); either
-// then solves the whole system without the constraint, and returns true only when that solution
-// came from a Cholesky factorization and is finite and non-negative. n = 0
+// cleared); such a solve returns true with the unconstrained solution of the whole system when
+// that is finite and non-negative, else with the non-negative point its passes reached. A
+// passive system that is not positive definite shows "matrix not positive definite in NNLS"
+// (in batch mode iFitErrorCode 1 or 2 instead of either box), then solves the whole system
+// without the constraint, and returns true only when that solution came from a Cholesky
+// factorization and is finite and non-negative. n = 0
 // returns true at once. With more than 100 unknowns the keyboard is polled
 // between passes (RegularizationStopThrottled): a key ends the solve, and it
 // returns false with bAbortComputation set.

@@ -173,14 +173,20 @@ void TikhonovRegularization() {
         RecordRegularizationShortfall();
         return;
     }
-    const float root = zbrent(TikhonovRatioGap, bracket.x1, bracket.x2, tolerance);
+    // A search that ran out of evaluations keeps its last estimate, recorded
+    // as a level not reached: its alpha is no root, and 0 would show the
+    // level as met with an alpha of 1.
+    const RootSearch search = zbrentSearch(TikhonovRatioGap, bracket.x1, bracket.x2, tolerance);
     if (bAbortComputation) {
         return;
     }
-    TikhonovRatioGap(root);
+    TikhonovRatioGap(search.root);
     if (bAbortComputation) {
         return;
     }
-    fRegLogAlpha = float(std::fmin(double(root), dLnAlphaMax));
+    fRegLogAlpha = float(std::fmin(double(search.root), dLnAlphaMax));
     dContiChiSquare = ChiSquareFromNormalEquations();
+    if (!search.converged) {
+        RecordRegularizationShortfall();
+    }
 }

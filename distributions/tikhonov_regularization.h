@@ -23,8 +23,9 @@ extern float fRatioGap;
 // so to an interactive run with wizard messages), in the inner runs of a fit
 // (unless it is the final one or the Monte-Carlo series runs) and for a fit
 // without residual: the best non-negative solution stays. A target out of
-// reach ends the search with the solution last evaluated, whose level is left
-// in the shortfall record (maxent_regularization.h). A key pressed in any
+// reach, or a root search of alpha that runs out of evaluations, ends the
+// search with the solution last evaluated, whose level is left in the
+// shortfall record (maxent_regularization.h). A key pressed in any
 // step (the bracketing walk, Brent's search, the non-negative solves) ends it
 // at once with bAbortComputation left set: what the solution holds then is no
 // result, and the run treats it as stopped.

@@ -21,6 +21,7 @@
 #include "lamm/global_solver_arrays.h"
 #include "numerics/arrays.h"
 #include "numerics/key_polling.h"
+#include "numerics/random_numbers.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
 #include "state/lamm_solver_state.h"
@@ -109,6 +110,7 @@ float SimplexSim(float* vector, TXLAWindow* window) {
     if (bAbortComputation) {
         bAbortComputation = 0;
         f.bStopFit = 1;
+        f.bFitStopped = 1;
     }
     const float rmsd = FitObjectiveRmsd();
     FitLog(window, " --> SimplexSim DONE");
@@ -118,6 +120,9 @@ float SimplexSim(float* vector, TXLAWindow* window) {
 bool FitDiscreteModel(TXLAWindow* window) {
     FitControlRecord& f = FitControl;
     f.bRestartLimitReached = 0;
+    // The same fit from the same values spreads its simplex alike, whenever
+    // it runs and whatever drew random numbers before it.
+    RestartFitSpreadDeviate();
     // Nothing for an optimizer to vary: the simplex driver fits the linear
     // part alone, or leaves the model as it is.
     if (PackFloatingParams(0, nullptr) == 0) {

@@ -106,8 +106,21 @@ std::string FilesLine() {
     return line;
 }
 
+// After a Fit that was stopped: that its values are no converged result.
+std::string StoppedFitNote() {
+    const FitControlRecord& f = FitControl;
+    if (!f.bFitStopped) {
+        return {};
+    }
+    return Format(" - stopped after %d round%s: best values found, not converged", f.nFitRounds,
+                  f.nFitRounds == 1 ? "" : "s");
+}
+
 std::string SimplexProgressLine() {
     const FitControlRecord& f = FitControl;
+    if (f.bFitStopped) {
+        return Format("s%d, step #%d", f.nFitRounds, f.nFitSteps) + StoppedFitNote() + "     ";
+    }
     if (f.bRestartLimitReached) {
         return Format(
             "s%d, step #%d - stopped at the limit of %d simplex runs: the last two runs "
@@ -120,11 +133,13 @@ std::string SimplexProgressLine() {
 std::string ProgressLine() {
     const FitControlRecord& f = FitControl;
     if (f.bAlgML) {
-        return Format("sim #%d, ML step #%d, step #%d     ", f.nFitSims, f.nFitRounds, f.nFitSteps);
+        return Format("sim #%d, ML step #%d, step #%d", f.nFitSims, f.nFitRounds, f.nFitSteps) +
+               StoppedFitNote() + "     ";
     }
     if (f.bAlgAnnealing) {
-        return Format("sim #%d, SA step #%d, step#%d, T=%.3f     ", f.nFitSims, f.nFitRounds,
-                      f.nFitSteps, f.fAnnealT);
+        return Format("sim #%d, SA step #%d, step#%d, T=%.3f", f.nFitSims, f.nFitRounds,
+                      f.nFitSteps, f.fAnnealT) +
+               StoppedFitNote() + "     ";
     }
     return SimplexProgressLine();
 }
@@ -218,9 +233,15 @@ std::string PassLimitNote() {
 
 // The regularization of the distribution and its confidence level P, or,
 // when its search ended without meeting the level asked, the level its
-// solution reached; the non-negative solves that ended at their limit of
-// passes; the maximum-entropy regularization names the prior it uses.
+// solution reached ("no regularization" at a level that asks for none); the
+// non-negative solves that ended at their limit of passes; the
+// maximum-entropy regularization names the prior it uses.
 std::string RegularizationLine() {
+    // Such a level leaves the distribution unregularized, whichever kind is
+    // chosen: naming the kind with its P would say it was met.
+    if (ConfidenceLevelMeansNoRegularization(fConfidenceLevel)) {
+        return "no regularization" + PassLimitNote();
+    }
     const bool maxEnt = bRegShowBoth || bRegMaxEnt;
     const char* kind = bRegShowBoth ? "ME(black) and TP(blue)" : bRegMaxEnt ? "ME" : "Tikhonov";
     const RegularizationShortfallRecord& shortfall = RegularizationShortfall;

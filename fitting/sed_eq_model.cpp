@@ -328,7 +328,7 @@ void Scatter(EqSimplex& s, int best, TXLAWindow* window) {
             continue;
         }
         const float centre = s.rows[best][1];
-        s.rows[v][1] = centre + GaussianDeviate(kScatter * centre);
+        s.rows[v][1] = centre + FitSpreadDeviate(kScatter * centre);
         s.values[v] = EqObjective(s.rows[v], window);
     }
 }
@@ -426,6 +426,7 @@ void FitSedEqSingle(TXLAWindow* window) {
     ShowEqFitProgress(window);
     float best[2] = {0, 0};
     if (PackEqParams(0, best) == 1) {
+        RestartFitSpreadDeviate();
         EqSimplex s;
         s.rows[1][1] = best[1];
         s.values[1] = EqObjective(s.rows[1], window);

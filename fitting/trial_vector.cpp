@@ -275,7 +275,7 @@ void ForEachFloatedSlot(int firstPosition, Visit visit) {
 }
 
 float Gauss(float s) {
-    return GaussianDeviate(s);
+    return FitSpreadDeviate(s);
 }
 
 // The number of present rows before the ModelParams slots.

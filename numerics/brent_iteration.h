@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-// Returns false when maxEvaluations function evaluations did not converge.
+// Returns false when maxEvaluations function evaluations did not converge;
+// root is then the last estimate, the point evaluated last.
 template <typename Real, typename Func>
 bool BrentIterate(Func&& func, Real a, Real b, Real fa, Real fb, Real tol, int maxEvaluations,
                   Real& root) {
@@ -74,5 +75,6 @@ bool BrentIterate(Func&& func, Real a, Real b, Real fa, Real fb, Real tol, int m
         b += std::fabs(d) > tol1 ? d : std::copysign(tol1, xm);
         fb = func(b);
     }
+    root = b;
     return false;
 }

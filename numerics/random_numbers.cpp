@@ -132,6 +132,26 @@ void SeedGaussianDeviate(std::uint32_t seed) {
     GaussianDeviateSource() = GaussianSource(seed);
 }
 
+namespace {
+
+// Any fixed seed serves: what matters is that every fit draws the same spread.
+constexpr std::uint32_t kFitSpreadSeed = 11;
+
+GaussianSource& FitSpreadSource() {
+    static GaussianSource source(kFitSpreadSeed);
+    return source;
+}
+
+}  // namespace
+
+float FitSpreadDeviate(float s) {
+    return FitSpreadSource().next(s);
+}
+
+void RestartFitSpreadDeviate() {
+    FitSpreadSource() = GaussianSource(kFitSpreadSeed);
+}
+
 float ran1(int* seed) {
     ShuffleTable& table = shuffleTable;
     if (*seed <= 0 || !table.initialized) {

@@ -53,6 +53,16 @@ float GaussianDeviate(float s);
 // deviates can be repeated (the tests and the benchmarks use it).
 void SeedGaussianDeviate(std::uint32_t seed);
 
+// Normally distributed with mean 0 and standard deviation s, for the spread of
+// the vertices of a fit's simplex: a generator of its own, which every fit
+// driver restarts from one fixed seed as it starts (RestartFitSpreadDeviate).
+// Drawn from
+// GaussianDeviate, seeded from the calendar second of its first call and
+// advanced by whatever drew noise before, the same Fit on the same data ended
+// at other values from one run of the program to the next.
+float FitSpreadDeviate(float s);
+void RestartFitSpreadDeviate();
+
 // Uniformly distributed in (0, 1), at most 1 - 1.2e-7: the minimal-standard
 // generator (multiplier 16807, modulus 2^31 - 1) behind a shuffle table of 32
 // entries. The caller keeps the seed; a seed that is not positive (and the

@@ -49,6 +49,11 @@ void ReportSingleNotBracketed() {
 }  // namespace
 
 float zbrent(float (*func)(float), float x1, float x2, float tol) {
+    const RootSearch search = zbrentSearch(func, x1, x2, tol);
+    return search.converged ? search.root : 0;
+}
+
+RootSearch zbrentSearch(float (*func)(float), float x1, float x2, float tol) {
     const float fa = func(x1);
     float fb = func(x2);
     if (SameSign(fa, fb)) {
@@ -60,12 +65,12 @@ float zbrent(float (*func)(float), float x1, float x2, float tol) {
             ReportSingleNotBracketed();
         }
     }
-    float root = 0;
-    if (!BrentIterate(func, x1, x2, fa, fb, tol, kMaxEvaluations, root)) {
+    RootSearch search;
+    search.converged = BrentIterate(func, x1, x2, fa, fb, tol, kMaxEvaluations, search.root);
+    if (!search.converged) {
         ReportFailure("Maximum number of iterations exceeded in zbrent", kTooManyEvaluations);
-        return 0;
     }
-    return root;
+    return search;
 }
 
 double zbrentDouble(double (*func)(double), double x1, double x2, double tol) {

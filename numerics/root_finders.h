@@ -15,6 +15,15 @@ extern std::uint8_t bWormChainSearch;
 // reported and the result is 0.
 float zbrent(float (*func)(float), float x1, float x2, float tol);
 
+// The search of zbrent, reported as it reports, that hands back what it found
+// instead of 0 when the 200 evaluations ran out: then converged is false and
+// root the last estimate, so that a caller can say the root was not reached.
+struct RootSearch {
+    float root = 0;
+    bool converged = false;
+};
+RootSearch zbrentSearch(float (*func)(float), float x1, float x2, float tol);
+
 // The same search in double precision, without widening the bracket: a
 // bracket without sign change is reported and the search goes on.
 double zbrentDouble(double (*func)(double), double x1, double x2, double tol);

@@ -9,6 +9,10 @@ float fContiConfidenceLevel = 0.95f;
 float fConfidenceLevel = 0.95f;
 RegularizationShortfallRecord RegularizationShortfall;
 
+bool ConfidenceLevelMeansNoRegularization(double level) {
+    return level <= 0.5 || level == 1;
+}
+
 float fContiFf0 = 1.2f;
 int bContiFf0Floated = 0;
 std::uint8_t bContiFloatVbar = 0;

@@ -16,6 +16,8 @@ extern std::uint8_t bLogGrid;
 // confidence level P of the next regularization (above 1 a chi-square ratio).
 extern float fContiConfidenceLevel;
 extern float fConfidenceLevel;
+// A level of 1, or one not above 0.5, asks for no regularization at all.
+bool ConfidenceLevelMeansNoRegularization(double level);
 // The regularization of the distribution shown when its search for the
 // confidence level ended without meeting it: the level asked and the level
 // its solution reached (both chi-square ratios when the level asked is above

@@ -71,6 +71,11 @@ struct FitControlRecord {
     // The simplex restarts of the last fit ended at their limit of runs
     // without two successive runs agreeing.
     std::uint8_t bRestartLimitReached = 0;
+    // The last Fit ended at a stop request (a key, or a simulation that gave
+    // up) before it converged: the values it left are the best it had found.
+    // Set by the objective that turns the request into bStopFit; cleared as
+    // the next Fit or Run starts.
+    std::uint8_t bFitStopped = 0;
     int iAnnealSeed = -3;  // state of the annealing random generator
 };
 extern FitControlRecord FitControl;

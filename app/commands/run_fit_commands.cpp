@@ -36,6 +36,7 @@
 #include "state/realtime_update.h"
 #include "state/run_outcome.h"
 #include "state/run_state.h"
+#include "state/serial_fit.h"
 
 namespace {
 
@@ -130,6 +131,20 @@ bool PassesGradientGuard(TXLAWindow& window) {
     return !bFlagStrongGradients || window.CheckMaxGradient();
 }
 
+// A Fit that a stop ended leaves values that look like a result: one box
+// says what they are (a series in batch mode asks nothing and goes on by its
+// own stop flag).
+void SayFitStopped() {
+    if (bBatchMode) {
+        return;
+    }
+    const int rounds = FitControl.nFitRounds;
+    const std::string text = "The fit was stopped after " + std::to_string(rounds) +
+                             (rounds == 1 ? " round" : " rounds") +
+                             ": the values shown are the best it found, not a converged result.";
+    platform::messageBox(text, "FIT", {.icon = platform::Icon::Information});
+}
+
 }  // namespace
 
 void TXLAWindow::CmRun() {
@@ -143,6 +158,9 @@ void TXLAWindow::CmRun() {
         return;
     }
     bRunInProgress = 1;
+    // The values shown from here on are the Run's, not those of a Fit
+    // stopped before it.
+    FitControl.bFitStopped = 0;
     if (bPeakPriorOneRun) {
         bPriorFromPeaks = 0;
         bPeakPriorOneRun = 0;
@@ -230,6 +248,7 @@ void TXLAWindow::CmFit() {
     bFitInfoPending = 0;
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
+    FitControl.bFitStopped = 0;
     const bool computed = FitKeepingStartOnFailure(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     if (bFitRefused) {
@@ -242,6 +261,10 @@ void TXLAWindow::CmFit() {
     bDataChanged = 0;
     if (RunEngines.displayBestParams) {
         RunEngines.displayBestParams(this);
+    }
+    if (FitControl.bFitStopped) {
+        SayFitStopped();
+        return;
     }
     if (computed && bWizardMessages) {
         HelpWizard();

@@ -174,6 +174,11 @@ class Session : public Backend {
     // queues a Timer message for every window timer whose period has passed,
     // unless one for that timer still waits in the queue.
     void advanceClock(std::uint32_t ms);
+    // From now on every poll of the queue (takeMessage) first moves the clock
+    // on by ms, as time passes between the polls of a long computation on a
+    // slower or busier machine; 0 (the default) stops it. Timers are not
+    // queued by these steps.
+    void advanceClockEachPoll(std::uint32_t ms);
     // programFolder: a fresh folder removed with the session; tempFolder,
     // userConfigFolder ("config-home") and userCacheFolder ("cache-home"):
     // folders inside it, the last two made by whoever writes there first.

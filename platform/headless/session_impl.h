@@ -41,6 +41,8 @@ struct Session::Impl {
     std::vector<ConditionalMessage> conditional;  // in the order they were posted
     int polls = 0;
     std::uint32_t clock = 0;
+    // Added to the clock at every poll (advanceClockEachPoll).
+    std::uint32_t clockStepPerPoll = 0;
     std::optional<int> quitCode;
     std::string folder;
     std::string temp;

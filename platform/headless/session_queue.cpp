@@ -97,6 +97,7 @@ std::optional<Message> Session::takeMessage(Take take, int waitMs) {
     serveWindowThreadRequests();
     std::lock_guard lock(impl_->mutex);
     ++impl_->polls;
+    impl_->clock += impl_->clockStepPerPoll;
     releaseDue(*impl_);
     releaseReady(*impl_);
     auto found = firstMatching(impl_->queue, take);
@@ -171,6 +172,11 @@ void Session::advanceClock(std::uint32_t ms) {
             impl_->queue.push_back(timer);
         }
     }
+}
+
+void Session::advanceClockEachPoll(std::uint32_t ms) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->clockStepPerPoll = ms;
 }
 
 void Session::sleepMs(std::uint32_t ms) {

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 #include "distribution_fixture.h"
 #include "distributions/maxent_regularization.h"
@@ -82,18 +84,31 @@ TEST_F(DistributionNNLS, ZeroRowIsReportedAndNeverEndsTheProgram) {
     }
 }
 
-// A (non-symmetric) system on which the passes cycle past n x n. The
-// unconstrained fallback is a success only for a finite, non-negative
-// solution: here Cholesky succeeds on the whole system, but its solution has
-// a negative value.
-TEST_F(DistributionNNLS, PassLimitIsReportedAndNegativeFallbackFails) {
+// A (non-symmetric) system on which the passes cycle past n x n, and whose
+// unconstrained solution has a negative value (Cholesky succeeds on the
+// whole system). The solve keeps the non-negative point its passes reached:
+// a distribution, not zero everywhere, that lowers the objective
+// 1/2 x'Ax - b'x below its value 0 at the start.
+TEST_F(DistributionNNLS, PassLimitKeepsTheNonNegativePointReached) {
     const Dense cycling = {{2, 2, 1}, {-2, 4, 2}, {-3, -3, 3}};
+    const std::vector<double> b = {2, 3, 0};
     for (std::uint8_t batch : {0, 1}) {
         bBatchMode = batch;
         iFitErrorCode = 0;
         session.clearTranscript();
-        Load(cycling, {2, 3, 0});
-        EXPECT_FALSE(NNLS());
+        Load(cycling, b);
+        EXPECT_TRUE(NNLS());
+        const std::vector<double> x = Solution(3);
+        double objective = 0;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(std::isfinite(x[i]) && x[i] >= 0) << "unknown " << i + 1;
+            objective -= b[i] * x[i];
+            for (int j = 0; j < 3; ++j) {
+                objective += 0.5 * x[i] * cycling[i][j] * x[j];
+            }
+        }
+        EXPECT_GT(*std::max_element(x.begin(), x.end()), 0);
+        EXPECT_LT(objective, 0);
         if (batch) {
             EXPECT_EQ(iFitErrorCode, 1);
             EXPECT_TRUE(session.events(Event::Kind::Box).empty());
@@ -123,7 +138,7 @@ TEST_F(DistributionNNLS, APassLimitIsSaidOncePerRegularizationAndCountedInTheFit
     ClearRegularizationShortfall();
     Load(cycling, {2, 3, 0});
     for (int solve = 1; solve <= 3; ++solve) {
-        EXPECT_FALSE(NNLS());
+        EXPECT_TRUE(NNLS());
     }
     EXPECT_EQ(boxes(), 1);
     EXPECT_EQ(RegularizationInfoLine(),
@@ -131,14 +146,14 @@ TEST_F(DistributionNNLS, APassLimitIsSaidOncePerRegularizationAndCountedInTheFit
               "passes");
 
     bMonteCarloRunning = 1;
-    EXPECT_FALSE(NNLS());
+    EXPECT_TRUE(NNLS());
     bMonteCarloRunning = 0;
     EXPECT_EQ(boxes(), 1);
     EXPECT_EQ(RegularizationShortfall.solvesAtPassLimit, 3);
 
     ClearRegularizationShortfall();
     EXPECT_EQ(RegularizationInfoLine(), "Tikhonov regularization P = 0.95");
-    EXPECT_FALSE(NNLS());
+    EXPECT_TRUE(NNLS());
     EXPECT_EQ(boxes(), 2);
     EXPECT_EQ(RegularizationInfoLine(),
               "Tikhonov regularization P = 0.95 - 1 non-negative solve stopped at the limit of "

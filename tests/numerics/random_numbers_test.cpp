@@ -134,6 +134,31 @@ TEST(GaussianDeviate, ScalesItsDeviates) {
     EXPECT_EQ(GaussianDeviate(0.0f), 0.0f);
 }
 
+// The fit's spread repeats from every restart, whatever GaussianDeviate was
+// seeded with or drew in between; like GaussianDeviate it keeps the second
+// deviate of a pair and scales it at the next call.
+TEST(FitSpreadDeviate, RepeatsFromEveryRestartWhateverGaussianDeviateDrew) {
+    const auto draw = [] {
+        std::vector<float> values;
+        for (int i = 0; i < 5; ++i) {
+            values.push_back(FitSpreadDeviate(float(i + 1)));
+        }
+        return values;
+    };
+    SeedGaussianDeviate(1);
+    RestartFitSpreadDeviate();
+    const std::vector<float> first = draw();
+    SeedGaussianDeviate(2);
+    GaussianDeviate(1);
+    RestartFitSpreadDeviate();
+    EXPECT_EQ(draw(), first);
+    RestartFitSpreadDeviate();
+    const float one = FitSpreadDeviate(1);
+    const float cached = FitSpreadDeviate(3);
+    EXPECT_EQ(one, first[0]);
+    EXPECT_FLOAT_EQ(cached / 3, first[1] / 2) << "the cached second deviate, rescaled";
+}
+
 TEST(UniformDeviate, StaysInItsInterval) {
     EXPECT_EQ(UniformDeviate(2, 2), 2.0);
     const int n = 1000000;

@@ -163,6 +163,25 @@ TEST_F(RootFindersTest, SingleGivesUpAfterTwoHundredEvaluations) {
     EXPECT_EQ(Boxes()[0].caption, "Error");
 }
 
+// The search that hands its outcome back: not converged, with the last
+// estimate, which lies inside the bracket beside the jump (the search closes
+// in on it, though a negative tolerance never lets it stop), and the same one
+// box as zbrent.
+TEST_F(RootFindersTest, SearchGivesBackItsLastEstimateWhenItGivesUp) {
+    const RootSearch search = zbrentSearch(Jump, 0, 1, -1.0f);
+    EXPECT_FALSE(search.converged);
+    EXPECT_EQ(search.root, float(evaluations.back()));
+    EXPECT_NEAR(search.root, 0.3f, 1e-3f);
+    ASSERT_EQ(Boxes().size(), 1u) << session_.transcriptText();
+    EXPECT_EQ(Boxes()[0].text, "Maximum number of iterations exceeded in zbrent");
+
+    session_.clearTranscript();
+    const RootSearch line = zbrentSearch(LineThroughThree, 0, 4, 1e-4f);
+    EXPECT_TRUE(line.converged);
+    EXPECT_NEAR(line.root, 3, 1e-4);
+    EXPECT_TRUE(Boxes().empty()) << session_.transcriptText();
+}
+
 TEST_F(RootFindersTest, DoubleGivesUpAfterTwoHundredEvaluations) {
     EXPECT_EQ(zbrentDouble(JumpDouble, 0, 1, -1.0), 0);
     EXPECT_EQ(evaluations.size(), 2u + 200u);

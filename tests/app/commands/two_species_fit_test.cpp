@@ -22,7 +22,6 @@
 #include "app/generate_at_startup_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
-#include "numerics/random_numbers.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -119,9 +118,9 @@ class DiscreteFitOfTwoSpecies : public GenerateAtStartupFixture {
         float rmsd;
     };
 
-    // Fit from the same start simplex: its spread drawn from the same seed.
+    // Fit; every Fit spreads its start simplex alike, whatever drew random
+    // numbers before it.
     FitCounts Fit() {
-        SeedGaussianDeviate(11);
         Command(215);
         return {FitControl.nFitRounds, FitControl.nFitSims, FitControl.fRmsd};
     }

@@ -1,0 +1,178 @@
+// What the fit text and the boxes say of a Fit or Run that gives no converged
+// or regularized result, in the program as it starts, on scans of one species
+// at 4 S that Generate Single makes (six scans, c(s) on 30 points):
+// - a c(s) Fit with f/f0 floated that a key stops says so once in a box and
+//   in its progress line, with the rounds it ran, until the next Run;
+// - a confidence level that asks for no regularization (1, or not above
+//   0.5) is said as "no regularization", not as a level met;
+// - c(s,f/f0) over 0.003-0.02 S on 100 x 10 points, whose boundaries do not
+//   move within the fitting limits, is refused in one box before the Run
+//   computes anything (it met the limit of passes in every non-negative
+//   solve and took minutes).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/generate_at_startup_fixture.h"
+#include "data/common_grid.h"
+#include "data/data_set.h"
+#include "distributions/grid_arrays.h"
+#include "fitting/fit_info_text.h"
+#include "platform/canvas.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+
+namespace {
+
+using platform::headless::Event;
+
+class FitOutcomeTextsAtStartup : public GenerateAtStartupFixture {
+  protected:
+    static std::string FitTextLine(int y) {
+        for (const FitInfoLine& line : ComposeFitInfoLines()) {
+            if (line.y == y) {
+                return line.text;
+            }
+        }
+        return "<none>";
+    }
+
+    // The texts of the window as the next paint draws them.
+    std::vector<std::string> PaintedTexts() {
+        std::vector<std::string> texts;
+        if (!session.window().paint(window())) {
+            return texts;
+        }
+        for (const platform::DrawOp& op : session.window().lastPaint()->ops()) {
+            if (const auto* text = std::get_if<platform::op::TextOut>(&op)) {
+                texts.push_back(text->text);
+            }
+        }
+        return texts;
+    }
+
+    bool Painted(const std::string& fragment) {
+        for (const std::string& text : PaintedTexts()) {
+            if (text.find(fragment) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<Event> Boxes() { return session.events(Event::Kind::Box); }
+};
+
+// The key comes at the sixth simulation of the first simplex round; the
+// model keeps the best vertex found so far.
+TEST_F(FitOutcomeTextsAtStartup, AFitStoppedByAKeySaysSoOnceAndInItsText) {
+    ASSERT_NO_FATAL_FAILURE(GenerateCoarseOneSpecies());
+    ASSERT_NO_FATAL_FAILURE(ChooseCofS([](platform::Transfer& record) {
+        ParamsText(record, 405) = "30";
+        ParamsState(record, 416) = true;
+    }));
+    Command(213);
+    ASSERT_TRUE(ContiArrays[1]) << session.transcriptText();
+    session.clearTranscript();
+    platform::Message key;
+    key.kind = platform::Msg::KeyDown;
+    key.code = ' ';
+    const auto sixth = [] { return FitControl.nFitSims >= 6; };
+    session.postWhen(sixth, key);
+    key.kind = platform::Msg::KeyUp;
+    session.postWhen(sixth, key);
+    Command(215);
+
+    EXPECT_EQ(FitControl.bFitStopped, 1);
+    EXPECT_EQ(FitControl.nFitRounds, 1);
+    const std::vector<Event> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text,
+              "The fit was stopped after 1 round: the values shown are the best it found, not a "
+              "converged result.");
+    EXPECT_EQ(boxes[0].caption, "FIT");
+    const std::string note = " - stopped after 1 round: best values found, not converged";
+    EXPECT_NE(FitTextLine(30).find(note), std::string::npos) << FitTextLine(30);
+    EXPECT_TRUE(Painted(note)) << "the fit text the window paints";
+
+    // The next Run's values are its own: the note goes, and a Fit left to
+    // converge shows none and no box.
+    Command(213);
+    EXPECT_EQ(FitControl.bFitStopped, 0);
+    EXPECT_EQ(FitTextLine(30).find("stopped"), std::string::npos) << FitTextLine(30);
+    EXPECT_FALSE(Painted(note));
+    session.clearTranscript();
+    Command(215);
+    EXPECT_EQ(FitControl.bFitStopped, 0);
+    EXPECT_FALSE(session.shownBox("The fit was stopped")) << session.transcriptText();
+    EXPECT_EQ(FitTextLine(30).find("stopped"), std::string::npos) << FitTextLine(30);
+}
+
+// P of 1, 0.5 or below leaves the distribution unregularized: the line says
+// so whatever the regularization chosen; a level above 0.5 is named.
+TEST_F(FitOutcomeTextsAtStartup, ALevelThatAsksForNoRegularizationIsSaidAsNone) {
+    ASSERT_NO_FATAL_FAILURE(GenerateCoarseOneSpecies());
+    struct Case {
+        const char* level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1", "no regularization"},
+        {"0.5", "no regularization"},
+        {"0.3", "no regularization"},
+        {"0.7", "ME regularization P = 0.70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NO_FATAL_FAILURE(ChooseCofS([&](platform::Transfer& record) {
+            ParamsText(record, 405) = "30";
+            ParamsText(record, 413) = c.level;
+        }));
+        Command(213);
+        ASSERT_TRUE(ContiArrays[1]) << session.transcriptText();
+        EXPECT_EQ(FitTextLine(70), c.line);
+        EXPECT_TRUE(Painted(c.line));
+    }
+}
+
+// The species of 0.003-0.02 S lie far below the smallest s whose boundary
+// passes the left fitting limit by the last scan: one box before any kernel
+// is computed, no distribution, no box of the non-negative solve.
+TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox) {
+    // The scans' own 0.01 cm as the radial resolution c(s,f/f0) asks for,
+    // set before they are made.
+    session.enter("0.01").answer(platform::IdNo, "save as startup default?");
+    Command(590);
+    ASSERT_EQ(fRadialResolution, 0.01f);
+    ASSERT_NO_FATAL_FAILURE(GenerateCoarseOneSpecies());
+    Command(595);
+    ASSERT_EQ(bModelCsFf0, 1) << session.transcriptText();
+    ASSERT_NO_FATAL_FAILURE(EnterParameters([](platform::Transfer& record) {
+        const std::pair<int, const char*> entries[] = {{406, "0.003"}, {407, "0.02"}, {405, "100"},
+                                                       {412, "1.0"},   {414, "2.0"},  {428, "10"}};
+        for (const auto& [id, text] : entries) {
+            ParamsText(record, id) = text;
+        }
+    }));
+    session.clearTranscript();
+    Command(213);
+    const std::vector<Event> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_NE(boxes[0].text.find("no boundary of the sedimentation coefficients 0.0030S to "
+                                 "0.0200S moves within the fitting limits"),
+              std::string::npos)
+        << boxes[0].text;
+    // By the last scan the boundary of 0.02 S has not left the meniscus by
+    // the distance to the left fitting limit; that of the generated 4 S has.
+    const double w2t = pScanHeaders[piScanOrder[nScans]].dW2t;
+    EXPECT_LT(Meniscus.fValue * std::exp(0.02e-13 * w2t), FitLeftLim);
+    EXPECT_GT(Meniscus.fValue * std::exp(4e-13 * w2t), FitLeftLim);
+    EXPECT_FALSE(session.shownBox("max #iteration exceeded in NNLS"));
+}
+
+}  // namespace
