@@ -7,16 +7,32 @@
 #include "lamm/lamm_ideal.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/key_polling.h"
+#include "platform/system.h"
 
 namespace {
 
 // The run past the last scan ends at this time at the latest.
 constexpr double kEndOfRunPastLastScan = 1e8;  // s
+// Between scans the key is polled this often at most (ms): often enough to
+// stop at once, seldom enough to cost nothing against the steps.
+constexpr std::uint32_t kPollIntervalMs = 100;
 
 }  // namespace
 
 bool CLammIdeal::PollInterrupt() const {
     return bKeyInterrupts && !bInWorkerThread && KeyPressed();
+}
+
+bool CLammIdeal::PollInterruptBetweenScans() {
+    if (!bKeyInterrupts || bInWorkerThread) {
+        return false;
+    }
+    const std::uint32_t now = platform::tickCountMs();
+    if (static_cast<std::uint32_t>(now - nLastPollMs) < kPollIntervalMs) {
+        return false;
+    }
+    nLastPollMs = now;
+    return KeyPressed();
 }
 
 double CLammIdeal::ScanElapsedTime(int position) const {
@@ -28,6 +44,10 @@ double CLammIdeal::ScanElapsedTime(int position) const {
 void CLEachIterationOutput(CLammIdeal* lamm, double progress) {
     lamm->ShowIterationText(progress);
     if (lamm->fTime < lamm->fNextScanTime) {
+        if (lamm->PollInterruptBetweenScans()) {
+            lamm->bRunning = 0;
+            lamm->bInterrupted = 1;
+        }
         return;
     }
     if (lamm->bScansComplete) {
