@@ -230,7 +230,7 @@ std::string UnsimulatedGridPoint(int i, const GridPointSpecies& p) {
     if (!(p.D >= 0)) {
         std::snprintf(text, sizeof text,
                       "grid point #%d has D = %g cm^2/s: a diffusion coefficient below 0 fits no "
-                      "particle; enter a D of 0 or more in Parameters",
+                      "particle; check the values of the model in Parameters",
                       i, p.D);
         return text;
     }

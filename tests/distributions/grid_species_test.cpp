@@ -233,7 +233,7 @@ TEST_F(GridSpecies, APointNoParticleMatchesIsRefused) {
          {2, 4, 6},
          {0, 0, 0},
          "grid point #1 has D = -1e-07 cm^2/s: a diffusion coefficient below 0 fits no particle; "
-         "enter a D of 0 or more in Parameters"},
+         "check the values of the model in Parameters"},
         {"c(Mbuoyant) up to 1e30",
          [] {
              bModelContinuous = 1;
