@@ -160,7 +160,8 @@ std::optional<std::string> DlsFitRangeText(int i, int first, int last,
         DlsFileTextFromHeader(static_cast<int>(lag.size()) - 1, lag.data(), value.data(),
                               description.c_str(), pDlsHeaders[i], &anyAboveOne)
             .value_or(std::string());
-    *aboveOne = fitAboveOne;
+    // A measurement left out (a value not finite) has no file to speak of.
+    *aboveOne = !text.empty() && fitAboveOne;
     return text;
 }
 
