@@ -202,7 +202,7 @@ void TXLAWindow::CmUndoRotorStretch() {
         return;
     }
     std::string target;
-    if (multiSpeed || AskYes("save new data?", "")) {
+    if (multiSpeed || AskYes("save new data?", "Undo Rotor Stretch")) {
         RebuildFileListFromDataSet(0);
         const std::string folder = FolderOfPath(ppListFiles[1]) + "unstretch";
         const bool made = platform::createFolder(folder);
@@ -220,12 +220,12 @@ void TXLAWindow::CmUndoRotorStretch() {
     }
     bool maintainField = true;
     if (!multiSpeed) {
-        maintainField = AskYes("maintain field?", "");
+        maintainField = AskYes("maintain field?", "Undo Rotor Stretch");
         if (!AskStretchModulus(&modulus)) {
             return;
         }
     }
-    if (multiSpeed || AskYes("reload stretched data?", "")) {
+    if (multiSpeed || AskYes("reload stretched data?", "Undo Rotor Stretch")) {
         bool written;
         {
             MeasuredVersionShown measured;
