@@ -7,15 +7,15 @@
 #include "lamm/lamm_ideal.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/key_polling.h"
-#include "platform/system.h"
 
 namespace {
 
 // The run past the last scan ends at this time at the latest.
 constexpr double kEndOfRunPastLastScan = 1e8;  // s
-// Between scans the key is polled this often at most (ms): often enough to
-// stop at once, seldom enough to cost nothing against the steps.
-constexpr std::uint32_t kPollIntervalMs = 100;
+// Between scans the key is polled once in this many steps: often enough to
+// stop within a fraction of a second on the finest grids, seldom enough to
+// cost nothing against the steps.
+constexpr int kStepsBetweenPolls = 100;
 
 }  // namespace
 
@@ -27,11 +27,10 @@ bool CLammIdeal::PollInterruptBetweenScans() {
     if (!bKeyInterrupts || bInWorkerThread) {
         return false;
     }
-    const std::uint32_t now = platform::tickCountMs();
-    if (static_cast<std::uint32_t>(now - nLastPollMs) < kPollIntervalMs) {
+    if (++nStepsSincePoll < kStepsBetweenPolls) {
         return false;
     }
-    nLastPollMs = now;
+    nStepsSincePoll = 0;
     return KeyPressed();
 }
 

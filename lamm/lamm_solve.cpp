@@ -11,7 +11,6 @@
 #include "lamm/lamm_schemes.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
-#include "platform/system.h"
 #include "state/model_flags.h"
 #include "state/run_state.h"
 
@@ -156,7 +155,7 @@ int CLammIdeal::SolveWithDiffusion() {
     iNextScan = 1;
     fNextScanTime = ScanElapsedTime(1);
     bInterrupted = 0;
-    nLastPollMs = platform::tickCountMs();
+    nStepsSincePoll = 0;
     bScanPending = 0;
     bScansComplete = 0;
     bSteadyStop = 0;
