@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,8 @@ struct DlsFitNoise {
     float intensity = 0;
 };
 
-DlsFitNoise AskDlsFitNoise() {
+// Nothing when the level of noise was asked for and cancelled.
+std::optional<DlsFitNoise> AskDlsFitNoise() {
     const char* caption = "SAVE DLS DATA";
     DlsFitNoise noise;
     if (platform::messageBox("add noise?", caption, Question()) != platform::IdYes) {
@@ -115,37 +117,52 @@ DlsFitNoise AskDlsFitNoise() {
     // squared values.
     const NumberField level{.name = "the level of noise", .low = 0, .high = 1};
     float value = 0;
-    EnterCheckedFloat(nullptr, level, &value, 0, true,
-                      field ? "level of noise in field autocorrelation:"
-                            : "level of noise in intensity autocorrelation:",
-                      caption);
+    if (!EnterCheckedFloat(nullptr, level, &value, 0, true,
+                           field ? "level of noise in field autocorrelation:"
+                                 : "level of noise in intensity autocorrelation:",
+                           caption)) {
+        return std::nullopt;
+    }
     (field ? noise.field : noise.intensity) = value;
     return noise;
 }
 
 // The fitted points first..last of measurement i as the text of a DLSDAT
-// file with its constants (empty when a number would not be finite). The
-// file holds g(2)-1: a fit of g(1) is squared keeping its sign, a fit of
-// g(2)-1 is written as it is.
-std::string DlsFitRangeText(int i, int first, int last, const std::string& description,
-                            bool* aboveOne) {
-    const DlsFitNoise noise = AskDlsFitNoise();
+// file with its constants (empty when a number would not be finite;
+// nothing when the level of noise was cancelled). The file holds g(2)-1: a
+// fit of g(1) is squared keeping its sign, a fit of g(2)-1 is written as it
+// is. aboveOne tells whether the fit itself, before any noise, exceeds 1:
+// a fit of data in g(2)-1 does not, and noise the user asked for may.
+std::optional<std::string> DlsFitRangeText(int i, int first, int last,
+                                           const std::string& description, bool* aboveOne) {
+    const std::optional<DlsFitNoise> noise = AskDlsFitNoise();
+    if (!noise) {
+        return std::nullopt;
+    }
     std::vector<float> lag{0.0f}, value{0.0f};
+    bool fitAboveOne = false;
     for (int k = first; k <= last; ++k) {
         lag.push_back(ppRadius[i][k]);
-        float v = ppFit[i][k];
-        if (noise.field != 0) {
-            v += GaussianDeviate(noise.field);
+        const float fitted = ppFit[i][k];
+        fitAboveOne = fitAboveOne || IntensityAcfValue(fitted, pDlsHeaders[i]) > 1.0f;
+        float v = fitted;
+        if (noise->field != 0) {
+            v += GaussianDeviate(noise->field);
         }
         v = IntensityAcfValue(v, pDlsHeaders[i]);
-        if (noise.intensity != 0) {
-            v += GaussianDeviate(noise.intensity);
+        if (noise->intensity != 0) {
+            v += GaussianDeviate(noise->intensity);
         }
         value.push_back(v);
     }
-    return DlsFileTextFromHeader(static_cast<int>(lag.size()) - 1, lag.data(), value.data(),
-                                 description.c_str(), pDlsHeaders[i], aboveOne)
-        .value_or(std::string());
+    bool anyAboveOne = false;
+    std::string text =
+        DlsFileTextFromHeader(static_cast<int>(lag.size()) - 1, lag.data(), value.data(),
+                              description.c_str(), pDlsHeaders[i], &anyAboveOne)
+            .value_or(std::string());
+    // A measurement left out (a value not finite) has no file to speak of.
+    *aboveOne = !text.empty() && fitAboveOne;
+    return text;
 }
 
 // Writes one file per scan over its fitting range, with the text that
@@ -153,8 +170,9 @@ std::string DlsFitRangeText(int i, int first, int last, const std::string& descr
 // When files of the set's names exist, the first is named in the one
 // question "file <name> already exists!\nOverwrite all?", asked before any
 // text is made; No says the refusal and writes nothing. A scan whose text is
-// empty (a number that is not finite) gives no file, and the files left out
-// are named in one box.
+// empty (a number that is not finite) or nothing (a question for it was
+// cancelled) gives no file, and the files left out are named in one box for
+// each reason.
 template <class Text>
 void SavePerScan(const char* path, char letter, const char* descriptionStart, const char* refusal,
                  Text text) {
@@ -169,15 +187,22 @@ void SavePerScan(const char* path, char letter, const char* descriptionStart, co
     }
     platform::mainWindow().setCursor(platform::Cursor::Wait);
     std::vector<ScanSetFile> files;
-    std::string leftOut;
+    std::string leftOut, cancelled;
+    const auto add = [&paths](std::string& list, int i) {
+        list += (list.empty() ? "" : ", ") + NameOfPath(paths[i]);
+    };
     for (int i = 1; i <= nScans; ++i) {
         const int first = piFitFirst[i] > 0 ? piFitFirst[i] : 1;
         const int last = piFitLast[i] > 0 ? std::min(piFitLast[i], pnPoints[i]) : pnPoints[i];
-        std::string contents = text(i, first, last, descriptionStart + ppFileNames[i]);
-        if (!contents.empty()) {
-            files.push_back({paths[i], std::move(contents), bDlsData ? nullptr : &pScanHeaders[i]});
+        std::optional<std::string> contents =
+            text(i, first, last, descriptionStart + ppFileNames[i]);
+        if (!contents) {
+            add(cancelled, i);
+        } else if (!contents->empty()) {
+            files.push_back(
+                {paths[i], std::move(*contents), bDlsData ? nullptr : &pScanHeaders[i]});
         } else {
-            leftOut += (leftOut.empty() ? "" : ", ") + NameOfPath(paths[i]);
+            add(leftOut, i);
         }
     }
     // The one question has been asked above.
@@ -190,6 +215,9 @@ void SavePerScan(const char* path, char letter, const char* descriptionStart, co
     if (!leftOut.empty()) {
         ShowError(
             ("not written, since a value to be saved is not a finite number: " + leftOut).c_str());
+    }
+    if (!cancelled.empty()) {
+        ShowError(("not written, since its level of noise was cancelled: " + cancelled).c_str());
     }
 }
 
@@ -205,7 +233,8 @@ void SaveFittedCurves(const char* path, bool convertToAbsorbance) {
             SavePerScan(path, 'f', "fitted to ", "fit not saved",
                         [&aboveOne](int i, int first, int last, const std::string& description) {
                             bool above = false;
-                            std::string text = DlsFitRangeText(i, first, last, description, &above);
+                            std::optional<std::string> text =
+                                DlsFitRangeText(i, first, last, description, &above);
                             aboveOne = aboveOne || above;
                             return text;
                         });

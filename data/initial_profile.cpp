@@ -115,7 +115,7 @@ int LoadInitialProfile(TXLAWindow*, const char* path) {
     bDataChanged = 1;
     const float binWidth = LoaderBinWidth();
     if (nScans < 1) {
-        platform::messageBox("please load data files first", "");
+        platform::messageBox("please load data files first", "INITIAL PROFILE");
         return 0;
     }
     FreeInitialProfile();

@@ -352,7 +352,8 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     if (bSimulateTimeResolution && bFluorescenceData) {
         bSimulateTimeResolution = 0;
         platform::messageBox(
-            "scan time correction for fluorescence data not yet implemented, switching off", "");
+            "scan time correction for fluorescence data not yet implemented, switching off",
+            "LOAD DATA");
     }
     return LoadResult::Loaded;
 }

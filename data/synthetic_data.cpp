@@ -114,8 +114,8 @@ void SetInitialProfile(const std::vector<float>& radii, float rpm) {
     }
     InitialProfileHeader = SyntheticBaseHeader(m, rpm);
     if (bModelZone && !bGeneratingSeries) {
-        bInvertedZoneLoading =
-            AskYesNo("invert band initial distribution?", "", platform::Owner::MainWindow);
+        bInvertedZoneLoading = AskYesNo("invert band initial distribution?", "GENERATE DATA",
+                                        platform::Owner::MainWindow);
     } else if (!bModelZone) {
         bInvertedZoneLoading = 0;
     }

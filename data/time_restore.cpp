@@ -83,5 +83,5 @@ bool RestoreTimeAndW2t() {
     }
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
-    return platform::messageBox("save new data?", "", style) == platform::IdYes;
+    return platform::messageBox("save new data?", kCaption, style) == platform::IdYes;
 }

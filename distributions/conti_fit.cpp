@@ -186,7 +186,7 @@ int StartContiFit(TXLAWindow* window) {
     }
     // A model the distribution run refuses would refuse every evaluation.
     if (const char* refusal = ContiRunRefusal()) {
-        platform::messageBox(refusal, "");
+        platform::messageBox(refusal, kContiRunRefusalCaption);
         return -1;
     }
     WarnOfSedEqLimits();

@@ -107,7 +107,7 @@ bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
                           "s-values (%.3fS)\nfor given rotor speed, time of first scan, and outer "
                           "data limit\nload earlier scans or reduce maximal size of species",
                           i, species[i].s, double(fMaxObservableS));
-            platform::messageBox(text, "");
+            platform::messageBox(text, "MAXIMUM OBSERVABLE S");
             return false;
         }
     }
@@ -304,7 +304,7 @@ const char* ContiRunRefusal() {
 
 void WarnOfSedEqLimits() {
     if (bEquilibriumData && (bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete)) {
-        platform::messageBox("not implemented for sed eq data", "",
+        platform::messageBox("not implemented for sed eq data", "EQUILIBRIUM DATA",
                              {.icon = platform::Icon::Exclamation});
     }
 }
@@ -471,11 +471,11 @@ void RunContiSed(TXLAWindow* window) {
         return;
     }
     if (!bDlsData && (Meniscus.fValue == 0 || Bottom.fValue == 0)) {
-        platform::messageBox("set Meniscus and Bottom first", "");
+        RefuseWithoutMeniscusAndBottom();
         return;
     }
     if (const char* refusal = ContiRunRefusal()) {
-        platform::messageBox(refusal, "");
+        platform::messageBox(refusal, kContiRunRefusalCaption);
         return;
     }
     if (!bContiInnerRun) {

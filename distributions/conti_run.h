@@ -25,8 +25,10 @@ extern std::uint8_t bContiKernelsStale;
 void RunContiSed(TXLAWindow* window);
 
 // The text of the box by which RunContiSed refuses the loaded data or the
-// selected model because it cannot compute their kernels, or null.
+// selected model because it cannot compute their kernels, or null; the box
+// is captioned kContiRunRefusalCaption.
 const char* ContiRunRefusal();
+inline constexpr const char* kContiRunRefusalCaption = "DISTRIBUTION";
 
 // Equilibrium data under a model whose points sediment without diffusion
 // (ls-g*(s), hybrid, ls-g*(s) with a discrete species): the run goes on with

@@ -11,6 +11,7 @@
 #include "distributions/mofs_table.h"
 #include "numerics/chain_hydrodynamics.h"
 #include "numerics/hydrodynamics.h"
+#include "numerics/physical_ranges.h"
 #include "platform/ui.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
@@ -180,7 +181,7 @@ bool twoDimensionalSpecies(int i, GridPointSpecies& p, float t) {
     if (p.D == 0) {
         char text[80];
         std::snprintf(text, sizeof text, "error: D = 0 encountered species #%d", i);
-        platform::messageBox(text, "");
+        platform::messageBox(text, "GRID OF THE DISTRIBUTION");
         return false;
     }
     return true;
@@ -212,12 +213,43 @@ bool AssignGridPointSpecies(int i, GridPointSpecies& species) {
     return true;
 }
 
+namespace {
+
+// Why the species of grid point i cannot be simulated: an s no particle has
+// (a grid limit of 1e30 g/mol gives one of about 1e25 S), or a D below 0
+// (a D entered as -1); empty when it can.
+std::string UnsimulatedGridPoint(int i, const GridPointSpecies& p) {
+    char text[300];
+    if (!(p.s >= kSValueRange.low && p.s <= kSValueRange.high)) {
+        std::snprintf(text, sizeof text,
+                      "grid point #%d has s = %g S, beyond what any particle has (%g to %g S): "
+                      "narrow the grid in Parameters",
+                      i, p.s, kSValueRange.low, kSValueRange.high);
+        return text;
+    }
+    if (!(p.D >= 0)) {
+        std::snprintf(text, sizeof text,
+                      "grid point #%d has D = %g cm^2/s: a diffusion coefficient below 0 fits no "
+                      "particle; check the values of the model in Parameters",
+                      i, p.D);
+        return text;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool AssignGridSpecies(int n, std::vector<GridPointSpecies>& species) {
     const SolutionParamsRecord saved = SolutionParams;
     species.assign(std::size_t(std::max(n, 0)) + 1, GridPointSpecies{});
     bool ok = true;
     for (int i = 1; ok && i <= n; ++i) {
         ok = AssignGridPointSpecies(i, species[i]);
+        const std::string why = ok ? UnsimulatedGridPoint(i, species[i]) : std::string();
+        if (!why.empty()) {
+            platform::messageBox(why, "GRID OF THE DISTRIBUTION");
+            ok = false;
+        }
     }
     SolutionParams = saved;
     return ok;

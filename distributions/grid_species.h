@@ -19,11 +19,14 @@ struct GridPointSpecies {
 // radius and, for a discrete point 1, s, M and f/f0 in their arrays. The
 // vbar(M) model leaves the point's vbar in SolutionParams; AssignGridSpecies
 // restores it. False for the two-dimensional models when D is 0 (after
-// "error: D = 0 encountered species #%d").
+// "error: D = 0 encountered species #%d", captioned "GRID OF THE
+// DISTRIBUTION").
 bool AssignGridPointSpecies(int i, GridPointSpecies& species);
 
 // Every grid point 1..n in turn into species[1..n]; SolutionParams is as
-// before afterwards. False at the first point that fails.
+// before afterwards. False at the first point that fails, or whose species
+// no particle matches: an s beyond kSValueRange or a D below 0, said in a
+// box captioned "GRID OF THE DISTRIBUTION" that names the point.
 bool AssignGridSpecies(int n, std::vector<GridPointSpecies>& species);
 
 // The progress text of grid point i for the kernel being computed on a

@@ -126,7 +126,7 @@ double RegularizationDegreesOfFreedom(int n) {
     if (ConfidenceLevelMeansNoRegularization(P) || n < 4 || !(dof >= 1)) {
         if (!bContiInnerRun && !bBatchMode && !bMonteCarloRunning && bWizardMessages) {
             platform::messageBox("no regularization:  either P < 0.5, P = 1, or to low resolution",
-                                 "");
+                                 "REGULARIZATION");
         }
         return 0;
     }
@@ -375,7 +375,8 @@ void MaxEntRegularization() {
     fRegDoF1 = fRegDoF2 = float(dof);
     if (P > 1) {
         if (!bBatchMode) {
-            platform::messageBox("P > 1 => interpreting P value as chi-square ratio", "");
+            platform::messageBox("P > 1 => interpreting P value as chi-square ratio",
+                                 "REGULARIZATION");
         }
         dTargetChiSquareRatio = P;
     } else {

@@ -145,7 +145,8 @@ void TikhonovRegularization() {
     fRegDoF1 = fRegDoF2 = float(dof);
     if (P > 1) {
         if (!bBatchMode) {
-            platform::messageBox("P > 1 => interpreting P value as chi-square ratio", "");
+            platform::messageBox("P > 1 => interpreting P value as chi-square ratio",
+                                 "REGULARIZATION");
         }
         dTargetChiSquareRatio = P;
     } else {

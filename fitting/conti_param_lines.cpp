@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "fitting/conti_param_slots.h"
 #include "fitting/continuous_slot_transfer.h"
+#include "platform/system.h"
 #include "state/association_params.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
@@ -63,7 +64,11 @@ std::string BufferLine() {
 
 std::string ContiShapeLine() {
     if (bModelContiSMsTable) {
-        return Printed("M(s) as in %s", szMofsFile.c_str());
+        // No line may claim a table that is not there: the table is read
+        // (or chosen) only when the model is Run.
+        return platform::fileExists(szMofsFile)
+                   ? Printed("M(s) as in %s", szMofsFile.c_str())
+                   : Printed("no M(s) table in %s: one is asked for at Run", szMofsFile.c_str());
     }
     if (bModelCsFf0 || bModelCsFf0Discrete) {
         return Printed("ff0 min = %f, ff0 max = %f, nff0 = %f        ", double(fFf0Min),

@@ -7,7 +7,8 @@
 #include <string>
 
 // The shape line (y 110): the frictional ratio or what the model has in its
-// place; empty for the models without one and for light-scattering data.
+// place (for the M(s) table its file, or that there is none yet); empty for
+// the models without one and for light-scattering data.
 std::string ContiShapeLine();
 
 // The bottom, or the lamella thickness of the zone model (y 130); with

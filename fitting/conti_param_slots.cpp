@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "fitting/continuous_slot_transfer.h"
+#include "numerics/physical_ranges.h"
 #include "state/association_params.h"
 #include "state/buffer_sed_params.h"
 #include "state/continuous_model_settings.h"
@@ -137,7 +138,11 @@ std::vector<ContiSlot> Build() {
                  [&](float& x) { fl.fConvolutionWidth = x; }});
     s.push_back({[&] { return fl.bMagnificationGradient && fl.bFitMagnification; },
                  [&] { return fl.fMagnificationFactor; },
-                 [&](float& x) { fl.fMagnificationFactor = std::clamp(x, 0.5f, 2.0f); }});
+                 [&](float& x) {
+                     fl.fMagnificationFactor =
+                         std::clamp(x, static_cast<float>(kMagnificationGradientRange.low),
+                                    static_cast<float>(kMagnificationGradientRange.high));
+                 }});
     // A power of 0 or below would map every signal onto the baseline.
     s.push_back({[&] { return nld.bNonlinearDetection && nld.bFitNLDPower; },
                  [&] { return nld.fNLDPower; },

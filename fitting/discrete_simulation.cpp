@@ -95,7 +95,7 @@ void SetFluorescenceModels(CLammIdeal& lamm) {
 }  // namespace
 
 void RefuseWithoutMeniscusAndBottom() {
-    platform::messageBox("set Meniscus and Bottom first", "");
+    platform::messageBox("set Meniscus and Bottom first", "MENISCUS AND BOTTOM");
 }
 
 bool MeniscusAndBottomSet() {
@@ -511,7 +511,7 @@ void RunSeveralNonidealSpecies(TXLAWindow* window) {
         platform::messageBox("this model is not implemented for DLS data", "ERROR");
     } else {
         if (bEquilibriumData) {
-            platform::messageBox("not implemented yet for sed eq data", "",
+            platform::messageBox("not implemented yet for sed eq data", "EQUILIBRIUM DATA",
                                  {.icon = platform::Icon::Exclamation});
         }
         if (RunLammIdealSim(window)) {

@@ -34,12 +34,12 @@ bool CheckFitPrerequisites(TXLAWindow*) {
     }
     if (FitLeftLim == 0 || FitLeftLim < Meniscus.fValue) {
         FitLeftLim = Meniscus.fValue;
-        platform::messageBox("setting left fit limit to meniscus", "");
+        platform::messageBox("setting left fit limit to meniscus", "FITTING LIMITS");
         ApplyLeftFitLimit();
     }
     if (FitRightLim == 0 || FitRightLim > Bottom.fValue) {
         FitRightLim = Bottom.fValue;
-        platform::messageBox("setting right fit limit to bottom", "");
+        platform::messageBox("setting right fit limit to bottom", "FITTING LIMITS");
         ApplyRightFitLimit();
     }
     return FitLimitsFollowMeniscusAndBottom();

@@ -363,7 +363,7 @@ void RunSedEqSingle(TXLAWindow* window) {
         return;
     }
     if (Meniscus.fValue == 0 || Bottom.fValue == 0) {
-        platform::messageBox("set Meniscus and Bottom first", "");
+        RefuseWithoutMeniscusAndBottom();
         return;
     }
     ReplaceUnsetFitLimits();

@@ -504,7 +504,7 @@ void ReportFailure(TXLAWindow* window) {
 // A model simulated here with less than it needs: the user is told, and the
 // simulation goes on.
 void WarnAndGoOn(const char* text) {
-    platform::messageBox(text, "", {.icon = platform::Icon::Exclamation});
+    platform::messageBox(text, "SIMULATION", {.icon = platform::Icon::Exclamation});
 }
 
 void LammSpecies(TXLAWindow* window, double s, double D, float loading) {

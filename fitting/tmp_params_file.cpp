@@ -573,6 +573,13 @@ std::string TmpParamsRefusal(const std::string& path) {
     return refusal;
 }
 
+namespace {
+
+// The caption of the questions and the refusal of the previous analysis.
+constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
+
+}  // namespace
+
 int AskRestorePreviousAnalysis(TXLAWindow* window) {
     const std::vector<float> values = ReadValues(szTmpParamsPath);
     if (static_cast<int>(values.size()) < kTmpParamsMinValues) {
@@ -582,7 +589,7 @@ int AskRestorePreviousAnalysis(TXLAWindow* window) {
                 szSerialSetNote = "previous parameters not restored: " + refusal;
             } else {
                 platform::messageBox(
-                    "the previous analysis cannot be offered: " + refusal, "",
+                    "the previous analysis cannot be offered: " + refusal, kPreviousAnalysisCaption,
                     {.buttons = platform::Buttons::Ok, .icon = platform::Icon::Exclamation});
             }
         }
@@ -594,7 +601,7 @@ int AskRestorePreviousAnalysis(TXLAWindow* window) {
         style.icon = platform::Icon::Exclamation;
         const char* question =
             values[0] == 0 ? "restore previous data?" : "load previous analysis?";
-        if (platform::messageBox(question, "", style) != platform::IdYes) {
+        if (platform::messageBox(question, kPreviousAnalysisCaption, style) != platform::IdYes) {
             return 0;
         }
     }

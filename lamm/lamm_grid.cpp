@@ -64,6 +64,43 @@ bool SteepAt(const CLammIdeal& lamm, double omega, double T, double s, double D)
     return 1 / mean < lamm.fSteepThreshold;
 }
 
+// The spacing of the second element of the geometric grid of n points from
+// m to b, m (q^(1.5/(n-1)) - q^(0.5/(n-1))) with q = b/m; it shrinks as n
+// grows. Written with expm1, so that it stays exact for sizes far beyond
+// any grid, where the difference of the two powers would cancel to 0.
+double SecondGeometricSpacing(double m, double b, double n) {
+    const double lnq = std::log(b / m);
+    return m * std::exp(0.5 * lnq / (n - 1)) * std::expm1(lnq / (n - 1));
+}
+
+// The size of the geometric grid whose second element is no wider than h:
+// one more than the largest size up to `uniform` whose second element is
+// wider, at least `least` (and `uniform` itself when that is not above
+// `least`). Found by bisection, so that a huge uniform size (a large number
+// of points per spread) costs a few dozen steps instead of one step per
+// point.
+float GeometricGridSize(double m, double b, double h, float uniform, int least) {
+    if (!(uniform > least)) {
+        return uniform;
+    }
+    // Sizes in (least, wider] have wider second elements; those in
+    // (narrower, uniform] do not.
+    double wider = least;
+    double narrower = uniform;
+    if (SecondGeometricSpacing(m, b, narrower) > h) {
+        return uniform + 1;
+    }
+    constexpr int kMostHalvings = 200;
+    for (int k = 0; k < kMostHalvings && narrower - wider > 1; ++k) {
+        const double middle = std::floor(wider + (narrower - wider) / 2);
+        if (middle <= wider || middle >= narrower) {
+            break;
+        }
+        (SecondGeometricSpacing(m, b, middle) > h ? wider : narrower) = middle;
+    }
+    return wider > least ? static_cast<float>(wider + 1) : static_cast<float>(least);
+}
+
 }  // namespace
 
 void CLammIdeal::ChooseGridSize() {
@@ -114,16 +151,7 @@ void CLammIdeal::ChooseGridSize() {
             float G = std::floor((b - m) * fGridFactor / sigma);
             fGridPointsUniform = G;
             fSpreadRadius = rL;
-            const double q = b / m;
-            while (nGridMin < G) {
-                const double second = m * (std::pow(q, 1.5 / (G - 1)) - std::pow(q, 0.5 / (G - 1)));
-                if (second > h) {
-                    G += 1;
-                    break;
-                }
-                G -= 1;
-            }
-            fGridPointsGeometric = G;
+            fGridPointsGeometric = GeometricGridSize(m, b, h, G, nGridMin);
             double N = std::floor(bAltScheme ? fGridPointsGeometric : fGridPointsUniform);
             N = std::fmin(N, nGridMax);
             N = std::fmax(N, nGridMin);

@@ -242,6 +242,9 @@ class CLammIdeal : public LammSettings,
 
     // --- time-loop hand-over, progress, diagnostics ---------------------------------
     bool PollInterrupt() const;
+    // As PollInterrupt, once in kStepsBetweenPolls steps: between scans a
+    // run of many short steps (a species of large s) still ends on a key.
+    bool PollInterruptBetweenScans();
     double ScanElapsedTime(int position) const;
     void ShowProgressText(int x, int y) const;
     void ShowIterationText(double progress) const;
@@ -285,6 +288,7 @@ class CLammIdeal : public LammSettings,
     int bRunning = 0;
     std::uint8_t bInterrupted = 0;
     std::uint8_t bInWorkerThread = 0;
+    int nStepsSincePoll = 0;  // steps since the last poll between scans
     int nIterations = 0;
     double fStepDt = 0;
     double fDt = 1.0;

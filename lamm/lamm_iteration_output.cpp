@@ -12,11 +12,26 @@ namespace {
 
 // The run past the last scan ends at this time at the latest.
 constexpr double kEndOfRunPastLastScan = 1e8;  // s
+// Between scans the key is polled once in this many steps: often enough to
+// stop within a fraction of a second on the finest grids, seldom enough to
+// cost nothing against the steps.
+constexpr int kStepsBetweenPolls = 100;
 
 }  // namespace
 
 bool CLammIdeal::PollInterrupt() const {
     return bKeyInterrupts && !bInWorkerThread && KeyPressed();
+}
+
+bool CLammIdeal::PollInterruptBetweenScans() {
+    if (!bKeyInterrupts || bInWorkerThread) {
+        return false;
+    }
+    if (++nStepsSincePoll < kStepsBetweenPolls) {
+        return false;
+    }
+    nStepsSincePoll = 0;
+    return KeyPressed();
 }
 
 double CLammIdeal::ScanElapsedTime(int position) const {
@@ -28,6 +43,10 @@ double CLammIdeal::ScanElapsedTime(int position) const {
 void CLEachIterationOutput(CLammIdeal* lamm, double progress) {
     lamm->ShowIterationText(progress);
     if (lamm->fTime < lamm->fNextScanTime) {
+        if (lamm->PollInterruptBetweenScans()) {
+            lamm->bRunning = 0;
+            lamm->bInterrupted = 1;
+        }
         return;
     }
     if (lamm->bScansComplete) {

@@ -155,6 +155,7 @@ int CLammIdeal::SolveWithDiffusion() {
     iNextScan = 1;
     fNextScanTime = ScanElapsedTime(1);
     bInterrupted = 0;
+    nStepsSincePoll = 0;
     bScanPending = 0;
     bScansComplete = 0;
     bSteadyStop = 0;

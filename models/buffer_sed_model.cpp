@@ -195,7 +195,8 @@ void ApplyBufferSedEntries(const BufferSedEntries& e) {
     b.dBufferSignal = std::fabs(e.signal);
     if (nScans < 1) {
         fRT = static_cast<float>(kRTAt20C);
-        platform::messageBox("assuming t = 20 'C", "", {.owner = platform::Owner::None});
+        platform::messageBox("assuming t = 20 'C", "Corrections for Buffer Sedimentation",
+                             {.owner = platform::Owner::None});
     }
     const double RT = fRT;
     if (byMass) {

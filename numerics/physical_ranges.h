@@ -68,6 +68,14 @@ inline constexpr PhysicalRange kDiffusionRange{0.0, 1e5};
 // Compressibility of a solvent (1e-4/MPa): none to beyond light organic
 // solvents (about 15).
 inline constexpr PhysicalRange kCompressibilityRange{0.0, 100.0};
+// Radial magnification gradient "1+da/dr" of a detector: the factor by
+// which its magnification changes over one centimetre, from halving to
+// doubling; the fits vary it within the same bounds.
+inline constexpr PhysicalRange kMagnificationGradientRange{0.5, 2.0};
+// How far the radial convolution of a detector reaches, in characteristic
+// widths: none to 10, where the Gaussian's weight exp(-100) is below the
+// smallest float.
+inline constexpr PhysicalRange kConvolutionReachRange{0.0, 10.0};
 
 // The field a prompt checks: the quantity's range, named as the refusal
 // names it ("the buffer density must be finite, at least 0.5 and at most 3").

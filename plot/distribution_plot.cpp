@@ -376,7 +376,8 @@ void PlotDistribution(const DistributionPlotArrays& a) {
     plot.ToggleConnectPoints();
     squeezeDataPlots(true);
     if (!bLastRunMsTable && !bModelCommandReplot) {
-        platform::messageBox("may need to recalculate before integrating distribution data", "");
+        platform::messageBox("may need to recalculate before integrating distribution data",
+                             "INTEGRATE DISTRIBUTION");
     }
 }
 

@@ -328,7 +328,7 @@ void TXLAWindow::CmCalcMofS() {
 
 void TXLAWindow::CmCalcS20w() {
     constexpr const char* kCaption = "CALCULATE s(xp) TO s(20,w)";
-    if (bModelContinuousInS && AskYes("transform the complete distribution?", "")) {
+    if (bModelContinuousInS && AskYes("transform the complete distribution?", kCaption)) {
         CmTransformSToS20wDistribution();
         return;
     }
@@ -355,7 +355,7 @@ void TXLAWindow::CmCalcS20w() {
                                          double(vbarXp), double(vbar20), double(density),
                                          double(poise), double(s), s20w),
                               "CALCULATE s(xp) TO s(20,w)", {{"s(20,w)", s20w}}) ||
-            !AskYes("transform another s-value under same conditions?", "") ||
+            !AskYes("transform another s-value under same conditions?", kCaption) ||
             !AskCheckedNumber(s, s, kSField, "enter experimental s-value", kCaption)) {
             return;
         }

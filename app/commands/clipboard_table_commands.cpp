@@ -69,7 +69,8 @@ void CopyScanTable(const std::vector<float*>& values, bool residuals) {
 }
 
 bool Ask(const char* question) {
-    return platform::messageBox(question, "", {platform::Buttons::YesNo}) == platform::IdYes;
+    return platform::messageBox(question, "Copy Distribution", {platform::Buttons::YesNo}) ==
+           platform::IdYes;
 }
 
 // The distribution's value column over its abscissa; with both

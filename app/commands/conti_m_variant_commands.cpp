@@ -38,6 +38,9 @@ bool EnterDouble(double& value, const char* prompt, const NumberField* field = n
 constexpr NumberField kVbarOffsetField = PhysicalField("the zero offset v0", kVbarRange);
 constexpr NumberField kVbarIncrementField{
     .name = "the increment a", .low = -kVbarRange.high, .high = kVbarRange.high};
+// The captions of the boxes of the power-law and vbar(M) variants.
+constexpr const char* kPowerLawCaption = "power law s(M)";
+constexpr const char* kVbarOfMCaption = "vbar(M)";
 constexpr NumberField kMassScaleField{.name = "the M-scale s", .low = -30, .high = 30};
 
 }  // namespace
@@ -51,7 +54,7 @@ void TXLAWindow::CmModelCMInvariantD() {
     bModelContiV = 0;
     EnterContiModel(left);
     CheckItem(277, true);
-    platform::messageBox("distribution will be c(Mbuoyant)", "");
+    platform::messageBox("distribution will be c(Mbuoyant)", "c(Mbuoyant)");
 }
 
 void TXLAWindow::CmModelPowerLawSM() {
@@ -69,12 +72,13 @@ void TXLAWindow::CmModelPowerLawSM() {
     // A non-positive a gives every grid point s <= 0 and D <= 0, which no
     // kernel can be computed for: such an entry counts as missing.
     if (!gotA || !gotB || !(a > 0) || !std::isfinite(a) || !std::isfinite(b)) {
-        platform::messageBox("information missing, switching off s(M)", "");
+        platform::messageBox("information missing, switching off s(M)", kPowerLawCaption);
         bModelPowerLaw = 0;
         CheckItem(278, false);
         return;
     }
-    platform::messageBox("using power law s(M) \n(disregard f/f0 and viscosity entry)", "");
+    platform::messageBox("using power law s(M) \n(disregard f/f0 and viscosity entry)",
+                         kPowerLawCaption);
     dPowerLawA = a;
     dPowerLawB = b;
 }
@@ -87,7 +91,7 @@ void TXLAWindow::CmModelCMVbarPrior() {
     bModelVbarM = 1;
     EnterContiModel(left);
     CheckItem(279, true);
-    platform::messageBox("using vbar(M)= v0 + a*[(M/10^s)]^1/3", "");
+    platform::messageBox("using vbar(M)= v0 + a*[(M/10^s)]^1/3", kVbarOfMCaption);
     double v0 = dVbarOfMOffset;
     double a = dVbarOfMIncrement;
     int scale = iVbarOfMScale;
@@ -96,12 +100,12 @@ void TXLAWindow::CmModelCMVbarPrior() {
     if (!EnterDouble(v0, "Enter zero offset v0 (M=0):", &kVbarOffsetField) ||
         !EnterDouble(a, "Enter increment a:", &kVbarIncrementField) ||
         !EnterCheckedCount(nullptr, kMassScaleField, &scale, scale, "Enter M-scale s:", "")) {
-        platform::messageBox("information missing, switching off vbar(M)", "");
+        platform::messageBox("information missing, switching off vbar(M)", kVbarOfMCaption);
         bModelVbarM = 0;
         CheckItem(279, false);
         return;
     }
-    platform::messageBox("using vbar(M) relationship \n(disregard vbar entry)", "");
+    platform::messageBox("using vbar(M) relationship \n(disregard vbar entry)", kVbarOfMCaption);
     dVbarOfMOffset = v0;
     dVbarOfMIncrement = a;
     iVbarOfMScale = scale;

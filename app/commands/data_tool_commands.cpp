@@ -88,7 +88,7 @@ NumberField FirstRadiusField(const char* name, const LoadedRadii& radii) {
 }  // namespace
 
 void TXLAWindow::OfferToSaveData(const char* question) {
-    if (Ask(question, "") == platform::IdYes) {
+    if (Ask(question, "SAVE NEW DATA") == platform::IdYes) {
         CmSaveRawDataSet();
     }
 }

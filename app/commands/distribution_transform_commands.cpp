@@ -25,8 +25,8 @@ constexpr const char* kToS20wCaption = "Transform s to s20w Distribution";
 constexpr float kWaterPoise = 0.01002f;
 constexpr float kPaSPerPoise = 0.1f;
 
-bool Yes(const char* question) {
-    return platform::messageBox(question, "", {.buttons = platform::Buttons::YesNo}) ==
+bool Yes(const char* question, const char* caption) {
+    return platform::messageBox(question, caption, {.buttons = platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
 
@@ -67,7 +67,7 @@ bool TransformToS20w(TXLAWindow& window, const char* caption, float& vbar20) {
     }
     DeleteIntegrateButton();
     Solvent s;
-    if (!Yes("transform s to s20?") || !AskSolvent(s, caption)) {
+    if (!Yes("transform s to s20?", caption) || !AskSolvent(s, caption)) {
         return false;
     }
     SolutionParams.fVbar20 = s.vbar20;
@@ -90,12 +90,13 @@ void TXLAWindow::CmTransformSToS20wDistribution() {
 
 void TXLAWindow::CmTransformSToRDistribution() {
     float vbar20 = 0;
-    if (!TransformToS20w(*this, kToRhCaption, vbar20) || !Yes("transform s20 to Stokes-Radius?")) {
+    if (!TransformToS20w(*this, kToRhCaption, vbar20) ||
+        !Yes("transform s20 to Stokes-Radius?", kToRhCaption)) {
         return;
     }
     TransformDistributionToStokesRadius(vbar20);
     RequestRedraw();
-    if (!Yes("correct distribution c(R) for a size-dependent signal a(R)?")) {
+    if (!Yes("correct distribution c(R) for a size-dependent signal a(R)?", kToRhCaption)) {
         return;
     }
     platform::FileDialogSpec spec;
@@ -127,7 +128,8 @@ void TXLAWindow::CmSaveContinuousDistribution() {
         return;
     }
     const std::string& path = chosen.paths.front();
-    if ((bModelCsFf0 || bModelCsFf0Discrete) && Yes("2d distributions?")) {
+    if ((bModelCsFf0 || bModelCsFf0Discrete) &&
+        Yes("2d distributions?", "Save Continuous Distribution")) {
         Save2DDistribution(path);
         return;
     }

@@ -33,7 +33,8 @@ void ClearDistributionOfContinuousModel() {
 
 void TXLAWindow::CmModelElectrophoresisCv() {
     if (!bAltScanFormat) {
-        platform::messageBox("need electrophoresis data for this model", "");
+        platform::messageBox("need electrophoresis data for this model",
+                             "Electrophoresis: c(v) distribution with constant D");
         return;
     }
     ClearDistributionOfContinuousModel();

@@ -14,6 +14,12 @@
 #include "platform/ui.h"
 #include "state/model_flags.h"
 
+namespace {
+
+constexpr const char* kExportCaption = "Export Data to CORVANE";
+
+}  // namespace
+
 void TXLAWindow::CmExportDataToCorvane() {
     bModalMessageUp = 1;
     platform::FileDialogSpec spec;
@@ -34,12 +40,13 @@ void TXLAWindow::CmExportDataToCorvane() {
     }
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
-    if (platform::messageBox("launch CORVANE with data?", "", style) != platform::IdYes) {
+    if (platform::messageBox("launch CORVANE with data?", kExportCaption, style) !=
+        platform::IdYes) {
         return;
     }
     CorvaneModelSettings settings = CurrentCorvaneModelSettings();
     if (CsPeaksConvertible() && platform::messageBox("convert all c(s) peaks to discrete species?",
-                                                     "", style) == platform::IdYes) {
+                                                     kExportCaption, style) == platform::IdYes) {
         settings.peaks = ConvertedCsPeaks();
     }
     const std::string config =

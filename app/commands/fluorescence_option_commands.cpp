@@ -50,12 +50,12 @@ void AskValue(const NumberField& field, const char* prompt, const char* caption,
 }
 
 constexpr NumberField kWidth = PhysicalField("the convolution width", kRadialWidthRange);
-constexpr NumberField kRange{"the dist factor", 0.0};
+constexpr NumberField kRange = PhysicalField("the dist factor", kConvolutionReachRange);
 constexpr NumberField kCone = PhysicalField("the cone radius", kRadialWidthRange);
 constexpr NumberField kDrift{"the drift"};
 constexpr NumberField kRate{"the rate", 0.0};
 constexpr NumberField kLevel{"the limiting signal level", 0.0};
-constexpr NumberField kGradient{"1+da/dr"};
+constexpr NumberField kGradient = PhysicalField("1+da/dr", kMagnificationGradientRange);
 constexpr NumberField kPower{"the power coefficient", 0.0, false};
 constexpr NumberField kBaseline{"the baseline"};
 

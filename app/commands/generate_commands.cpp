@@ -11,6 +11,7 @@
 
 #include "app/commands/cannot_act.h"
 #include "app/commands/parked_model_settings.h"
+#include "app/commands/simulated_species.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -167,6 +168,17 @@ bool AskAssociation() {
     return true;
 }
 
+// A species no particle matches is refused, said once, before anything is
+// chosen or written: true when every species can be simulated.
+bool SpeciesSimulable() {
+    const std::string why = UnsimulatedSpeciesReason();
+    if (why.empty()) {
+        return true;
+    }
+    platform::messageBox("no data generated: " + why, kCaption);
+    return false;
+}
+
 // Meniscus (when none) and bottom of a generated set, taken into the model.
 void PlaceCell(float meniscus) {
     ApplyModelParams();
@@ -238,7 +250,7 @@ bool GenerateSingle(TXLAWindow& window) {
     }
     window.CmParameters();
     std::string path;
-    if (!ChooseGeneratedFile(window, path)) {
+    if (!SpeciesSimulable() || !ChooseGeneratedFile(window, path)) {
         return false;
     }
     return Generate(&window, dr, rpm, acceleration, noise, interval, 0.0f, scans, path);
@@ -557,6 +569,10 @@ void TXLAWindow::CmGenerateSeries() {
     const ParkedModelSettings loaded;
     CmParameters();
     if (!bParamsDialogAccepted) {
+        return;
+    }
+    if (!SpeciesSimulable()) {
+        loaded.PutBack(*this);
         return;
     }
     std::string path;

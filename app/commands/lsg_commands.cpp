@@ -37,7 +37,7 @@ bool SwitchOnTimeBase() {
         return false;
     }
     SwitchOnTimesFromW2t();
-    platform::messageBox("switching on times from w^2t option", "");
+    platform::messageBox("switching on times from w^2t option", "TIMES FROM W^2T");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "data/data_set.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/window.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
@@ -81,12 +82,19 @@ void TXLAWindow::CmSetMeniscusBottomFitLimits() {
         const RangeEntry& e = entries[i];
         // Each lower limit lies below the upper limit just entered; 0 asks
         // for the automatic limits.
+        // An upper limit lies in the rotor: the meniscus's in front of the
+        // bottom, the bottom's within the radii of any centrifuge.
         const bool lower = i % 2 == 1;
+        const bool meniscus = i < 2;
         const NumberField field{.name = lower ? "lower limit" : "upper limit",
                                 .low = 0,
-                                .high = lower ? upper : std::numeric_limits<double>::infinity(),
-                                .highIncluded = false,
-                                .highName = "the upper limit"};
+                                .high = lower      ? upper
+                                        : meniscus ? b
+                                                   : kRadiusRange.high,
+                                .highIncluded = !lower && !meniscus,
+                                .highName = lower      ? "the upper limit"
+                                            : meniscus ? "the bottom"
+                                                       : nullptr};
         // A cancelled prompt keeps the value it showed.
         const float shown = AcceptedDefault(field, e, lower);
         float value = shown;

@@ -86,7 +86,7 @@ void TXLAWindow::SwitchOffAutoTimesFromW2t() {
     if (bAutoTimesFromW2t) {
         CallHook(ModelResetHooks.switchOffTimesFromW2t);
         bAutoTimesFromW2t = 0;
-        platform::messageBox("switching off times from w^2t option", "");
+        platform::messageBox("switching off times from w^2t option", "TIMES FROM W^2T");
     }
 }
 

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr const char* kCaption = "Monte Carlo for Distributions";
+constexpr const char* kMonteCarloSwCommand = "Monte-Carlo for integrated weight-average s values";
 constexpr const char* kScope =
     "This Monte-Carlo routine will show the statistics only arising from the distribution and "
     "regularization.\n";
@@ -212,6 +213,14 @@ void TXLAWindow::CmMonteCarloForDistributions() {
 }
 
 void TXLAWindow::CmMonteCarloIntegratedSw() {
+    // Light-scattering data have no sedimentation coefficients to integrate:
+    // they are refused before anything is asked.
+    if (bDlsData) {
+        SayCannotAct(kMonteCarloSwCommand,
+                     "integrated s values need sedimentation data: light-scattering data have "
+                     "no sedimentation coefficients");
+        return;
+    }
     // The explanation comes first, before the data and the model are looked at.
     const std::string explanation =
         std::string(kScope) +
@@ -224,8 +233,7 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
         "of the nonlinear parameter first, and then apply the present Monte-Carlo for "
         "distributions procedure to the extreme values (faster)." +
         " - continue?";
-    if (!Yes(explanation, kCaption) ||
-        !DistributionModelLoaded("Monte-Carlo for integrated weight-average s values")) {
+    if (!Yes(explanation, kCaption) || !DistributionModelLoaded(kMonteCarloSwCommand)) {
         return;
     }
     int iterations = 0;

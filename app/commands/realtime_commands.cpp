@@ -143,7 +143,7 @@ void TXLAWindow::CheckTemperatureDrift() {
             platform::messageBox(
                 "temperature fluctuations > 1 C, convection likely, restarting run should be "
                 "considered",
-                "");
+                "REALTIME UPDATE");
             w.bTemperatureWarned = 1;
             return;
         }
@@ -280,7 +280,7 @@ void TXLAWindow::EvTimer(int id) {
     if (w.bInterrupted) {
         w.bStopping = 1;
         PlayOkSound();
-        platform::messageBox("realtime update stopped by user interrupt", "");
+        platform::messageBox("realtime update stopped by user interrupt", "REALTIME UPDATE");
         CmStopRealtimeUpdate();
     }
 }

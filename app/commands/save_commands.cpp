@@ -110,20 +110,31 @@ void TXLAWindow::CmSaveRawDataSet() {
 void TXLAWindow::CmSave6ChannelSubsets() {
     ModalMessage modal(*this);
     const char* caption = "cut 6-channel data files";
+    // Both cuts lie in rising order within the radii of the first scan,
+    // before its last point; a Cancel at either cut ends the command.
+    const float first = ppRadius[1][1], last = ppRadius[1][pnPoints[1]];
+    const std::string firstName =
+        FormatText("the first radius of the scans (%.3f cm)", double(first));
+    const std::string lastName = FormatText("the last radius of the scans (%.3f cm)", double(last));
+    const NumberField innerCut{.name = "the inner cut",
+                               .low = first,
+                               .lowName = firstName.c_str(),
+                               .high = last,
+                               .highIncluded = false,
+                               .highName = lastName.c_str()};
     float inner = 6.2f, outer = 6.75f;
-    // A Cancel at either cut ends the command.
-    if (!EnterFloat(&inner, inner, true, "radius to cut between inner and middle channel",
-                    caption) ||
-        !EnterFloat(&outer, outer, true, "radius to cut between middle and outer channel",
-                    caption)) {
+    const float innerShown = NumberFieldAccepts(innerCut, inner) ? inner : first;
+    if (!EnterCheckedFloat(&platform::mainWindow(), innerCut, &inner, innerShown, true,
+                           "radius to cut between inner and middle channel", caption)) {
         return;
     }
-    if (!SixChannelCutsInside(inner, outer)) {
-        SayCannotAct("Save 6-channel Raw Data in 3 Subsets",
-                     FormatText("the cuts at %g and %g cm must be in rising order inside the "
-                                "radii of the first scan, %.3f to %.3f cm",
-                                double(inner), double(outer), double(ppRadius[1][1]),
-                                double(ppRadius[1][pnPoints[1]])));
+    NumberField outerCut = innerCut;
+    outerCut.name = "the outer cut";
+    outerCut.low = inner;
+    outerCut.lowName = "the inner cut";
+    const float outerShown = NumberFieldAccepts(outerCut, outer) ? outer : inner;
+    if (!EnterCheckedFloat(&platform::mainWindow(), outerCut, &outer, outerShown, true,
+                           "radius to cut between middle and outer channel", caption)) {
         return;
     }
     MeasuredVersionShown measured;
@@ -191,7 +202,7 @@ void TXLAWindow::CmUndoRotorStretch() {
         return;
     }
     std::string target;
-    if (multiSpeed || AskYes("save new data?", "")) {
+    if (multiSpeed || AskYes("save new data?", "Undo Rotor Stretch")) {
         RebuildFileListFromDataSet(0);
         const std::string folder = FolderOfPath(ppListFiles[1]) + "unstretch";
         const bool made = platform::createFolder(folder);
@@ -209,12 +220,12 @@ void TXLAWindow::CmUndoRotorStretch() {
     }
     bool maintainField = true;
     if (!multiSpeed) {
-        maintainField = AskYes("maintain field?", "");
+        maintainField = AskYes("maintain field?", "Undo Rotor Stretch");
         if (!AskStretchModulus(&modulus)) {
             return;
         }
     }
-    if (multiSpeed || AskYes("reload stretched data?", "")) {
+    if (multiSpeed || AskYes("reload stretched data?", "Undo Rotor Stretch")) {
         bool written;
         {
             MeasuredVersionShown measured;

@@ -67,7 +67,7 @@ bool MoveAside(const std::string& path, int from, int* number) {
         return true;
     }
     return platform::messageBox(
-               "could not rename existing " + path + " to " + target + " - proceed?", "",
+               "could not rename existing " + path + " to " + target + " - proceed?", "SERIAL FIT",
                {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
 }
 

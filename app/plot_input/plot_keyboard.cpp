@@ -48,8 +48,8 @@ bool PlacementHidden() {
 
 bool Ask(TXLAWindow& window, const char* question) {
     window.bModalMessageUp = 1;
-    const bool yes = platform::messageBox(question, "", {.buttons = platform::Buttons::YesNo}) ==
-                     platform::IdYes;
+    const bool yes = platform::messageBox(question, "PLACE MENISCUS OR BOTTOM",
+                                          {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
     window.bModalMessageUp = 0;
     return yes;
 }

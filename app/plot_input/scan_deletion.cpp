@@ -25,8 +25,8 @@ constexpr int kFewestScanPoints = 2;
 
 bool AskYesNo(TXLAWindow& window, const char* question) {
     window.bModalMessageUp = 1;
-    const bool yes = platform::messageBox(question, "", {.buttons = platform::Buttons::YesNo}) ==
-                     platform::IdYes;
+    const bool yes = platform::messageBox(question, "DELETE DATA POINTS",
+                                          {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
     window.bModalMessageUp = 0;
     return yes;
 }

@@ -278,7 +278,7 @@ TEST_F(DataSetTest, ScanTimeCorrectionIsSwitchedOffForFluorescenceData) {
     EXPECT_EQ(bSimulateTimeResolution, 0);
     EXPECT_EQ(CaptionOf("scan time correction for fluorescence data not yet implemented, "
                         "switching off"),
-              "");
+              "LOAD DATA");
 }
 
 TEST_F(DataSetTest, AddedFilesJoinTheSetInTimeOrder) {

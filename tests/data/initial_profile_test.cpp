@@ -174,6 +174,6 @@ TEST_F(InitialProfileTest, IntensityProfilesAreNotExtended) {
 TEST_F(DataSetTest, AProfileNeedsLoadedScans) {
     const std::string path = WriteScan("profile.ra1", TestScan{});
     EXPECT_EQ(LoadInitialProfile(nullptr, path.c_str()), 0);
-    EXPECT_EQ(CaptionOf("please load data files first"), "");
+    EXPECT_EQ(CaptionOf("please load data files first"), "INITIAL PROFILE");
     EXPECT_EQ(nInitialPoints, 0);
 }

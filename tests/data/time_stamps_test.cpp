@@ -567,7 +567,7 @@ TEST_F(RestoreTimeTest, TimesFollowTheFileTimesFromThePickedReference) {
     const auto boxes = session_.events(Event::Kind::Box);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front().caption, kCaption);
-    EXPECT_EQ(boxes.back().caption, "");
+    EXPECT_EQ(boxes.back().caption, kCaption);
 }
 
 TEST_F(RestoreTimeTest, SaveIsAskedFor) {

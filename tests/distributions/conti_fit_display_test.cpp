@@ -99,12 +99,15 @@ class ContiFitDisplay : public ::testing::Test {
              bContiFloatVbar};
 };
 
-// The shape line (y 110) per model.
+// The shape line (y 110) per model; the M(s) table's names its file only
+// when the file is there.
 TEST_F(ContiFitDisplay, ShapeLinePerModel) {
+    const std::string table = session.tempFolder() + "/mofs.dat";
+    std::ofstream(table) << "1 10\n10 200\n";
     const struct {
         const char* name;
         std::function<void()> select;
-        const char* line;
+        std::string line;
     } cases[] = {
         {"c(s)", [] {}, "frict ratio = 1.250000        "},
         {"c(s,ff0)", [] { bModelCsFf0 = 1, fFf0Min = 1, fFf0Max = 2.5f, fFf0Count = 10; },
@@ -131,8 +134,10 @@ TEST_F(ContiFitDisplay, ShapeLinePerModel) {
          "Ks = 3.000e-03 1/S, bs = 0.667          "},
         {"fixed f/f0, floating vbar", [] { bModelFixFf0FloatVbar = 1; },
          "frict ratio = 1.250000, vbar = 0.7300        "},
-        {"M(s) table", [] { bModelContiSMsTable = 1, szMofsFile = "/x/mofs.dat"; },
-         "M(s) as in /x/mofs.dat"},
+        {"M(s) table without its file", [] { bModelContiSMsTable = 1, szMofsFile = "/x/mofs.dat"; },
+         "no M(s) table in /x/mofs.dat: one is asked for at Run"},
+        {"M(s) table", [table] { bModelContiSMsTable = 1, szMofsFile = table; },
+         "M(s) as in " + table},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -180,7 +180,7 @@ TEST_F(ContiRun, GuardsBeforeTheGrid) {
         const auto boxes = session.events(Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "set Meniscus and Bottom first");
-        EXPECT_EQ(boxes[0].caption, "");
+        EXPECT_EQ(boxes[0].caption, "MENISCUS AND BOTTOM");
         EXPECT_EQ(nGridArrayPoints, 0);
         EXPECT_EQ(bMovingHat, 1);
         EXPECT_EQ(bClaverie, 0);
@@ -243,7 +243,7 @@ TEST_F(ContiRun, EquilibriumDataRunWithAWarningForTheLsgKinds) {
         if (c.warned) {
             ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
             EXPECT_EQ(boxes[0].text, "not implemented for sed eq data");
-            EXPECT_EQ(boxes[0].caption, "");
+            EXPECT_EQ(boxes[0].caption, "EQUILIBRIUM DATA");
             EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
         } else {
             EXPECT_TRUE(boxes.empty()) << session.transcriptText();
@@ -349,7 +349,7 @@ TEST_F(ContiRun, SpeciesBeyondTheObservableRangeEndTheRun) {
     const auto boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
     EXPECT_EQ(boxes[0].text, text);
-    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_EQ(boxes[0].caption, "MAXIMUM OBSERVABLE S");
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
 
     session.clearTranscript();

@@ -2,7 +2,8 @@
 // checked against the Svedberg relation and the model's own rule, the
 // inclusive ranges of the bimodal and conformational models, the hybrid
 // threshold, the discrete point 1, s overwritten from M, the two-dimensional
-// D = 0 refusal, vbar(M) given back, and the progress texts.
+// D = 0 refusal, the refusal of a point of an s or D no particle has, vbar(M)
+// given back, and the progress texts.
 #include "distributions/grid_species.h"
 
 #include <cmath>
@@ -198,7 +199,7 @@ TEST_F(GridSpecies, TwoDimensionalDiscretePoint) {
     const auto boxes = session.events(platform::headless::Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "error: D = 0 encountered species #1");
-    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_EQ(boxes[0].caption, "GRID OF THE DISTRIBUTION");
 
     fDiscreteM = 30000;
     ASSERT_TRUE(AssignGridPointSpecies(1, p));
@@ -210,6 +211,58 @@ TEST_F(GridSpecies, TwoDimensionalDiscretePoint) {
     ASSERT_TRUE(AssignGridPointSpecies(4, p));
     EXPECT_EQ(p.M, p2DMass[4]);
     EXPECT_FLOAT_EQ(float(p.D), p2DD[4]);
+}
+
+// A grid point whose species no particle matches ends the assignment with
+// one box naming it, before any kernel is computed: c(s) with an invariant
+// D of -1 (in 1e-7 cm^2/s), and c(Mbuoyant) whose largest buoyant mass of
+// 1e30 g/mol gives an s of about 4e25 S.
+TEST_F(GridSpecies, APointNoParticleMatchesIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+        std::vector<float> s, m;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"c(s) with invariant D -1",
+         [] {
+             bModelContiSInvariantD = 1;
+             fInvariantD = -1;
+         },
+         {2, 4, 6},
+         {0, 0, 0},
+         "grid point #1 has D = -1e-07 cm^2/s: a diffusion coefficient below 0 fits no particle; "
+         "check the values of the model in Parameters"},
+        {"c(Mbuoyant) up to 1e30",
+         [] {
+             bModelContinuous = 1;
+             bModelCMInvariantD = 1;
+             fContiFf0 = 5;
+         },
+         {0, 0, 0},
+         {1e4f, 1e5f, 1e30f},
+         "grid point #3 has s = "},
+    };
+    const auto keep = modeltest::Keep<float, float>(fInvariantD, fContiFf0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bModelContiSInvariantD = bModelContinuous = bModelCMInvariantD = 0;
+        c.select();
+        Points(c.s, c.m);
+        session.clearTranscript();
+        std::vector<GridPointSpecies> species;
+        EXPECT_FALSE(AssignGridSpecies(3, species));
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.rfind(c.text, 0), 0u) << boxes[0].text;
+        EXPECT_EQ(boxes[0].caption, "GRID OF THE DISTRIBUTION");
+    }
+    const auto boxes = session.events(platform::headless::Event::Kind::Box);
+    EXPECT_NE(boxes[0].text.find("S, beyond what any particle has (-1e+06 to 1e+06 S)"),
+              std::string::npos)
+        << boxes[0].text;
+    bModelContiSInvariantD = bModelContinuous = bModelCMInvariantD = 0;
 }
 
 // The vbar(M) model sets each point's vbar while it is computed and the loop

@@ -130,7 +130,7 @@ TEST_F(DiscreteSimulation, ZeroMeniscusOrBottomIsRefused) {
             const auto boxes = session.events(platform::headless::Event::Kind::Box);
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, "set Meniscus and Bottom first");
-            EXPECT_EQ(boxes[0].caption, "");
+            EXPECT_EQ(boxes[0].caption, "MENISCUS AND BOTTOM");
             EXPECT_EQ(ppFit[2][10], 7);
             EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
         }

@@ -152,7 +152,7 @@ TEST_F(SimulationWarnings, EachLimitedModelWarnsAndIsSimulated) {
         } else {
             ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
             EXPECT_EQ(boxes[0].text, c.warning);
-            EXPECT_EQ(boxes[0].caption, "");
+            EXPECT_EQ(boxes[0].caption, "SIMULATION");
             EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
         }
         EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);

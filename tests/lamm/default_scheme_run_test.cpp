@@ -280,4 +280,33 @@ TEST_F(DefaultSchemeRun, AKeyPressStopsTheRun) {
     bAbortComputation = 0;
 }
 
+// A species of 5000 S crosses the cell within the first second: the solver
+// takes hundreds of short steps before the first scan at 600 s. A key
+// pressed after the start stops the run between those steps, before any
+// scan is produced, instead of after the first scan.
+TEST_F(DefaultSchemeRun, AKeyStopsTheRunBetweenScans) {
+    bAbortComputation = 0;
+    ScanSet set({600, 1200}, kRpm, 6.0, 7.2, 0.01);
+    set.Fill(-1);
+    {
+        CLammIdeal unstopped;
+        Prepare(unstopped, set, {.s = 5000, .D = 6e-7});
+        ASSERT_EQ(unstopped.Solve(), kLammSolved);
+        ASSERT_GT(unstopped.nIterations, 300) << "steps before the scans";
+        ASSERT_EQ(bAbortComputation, 0);
+        set.Fill(-1);
+    }
+    CLammIdeal lamm;
+    Prepare(lamm, set, {.s = 5000, .D = 6e-7});
+    PressEscapeAtFirstPoll(session);
+    lamm.Solve();
+    EXPECT_EQ(bAbortComputation, 1);
+    EXPECT_EQ(lamm.bInterrupted, 1);
+    EXPECT_LT(lamm.fTime, 600);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(set.out[i][1], -1) << i;
+    }
+    bAbortComputation = 0;
+}
+
 }  // namespace

@@ -55,6 +55,36 @@ TEST(LammGridSize, MovingFrameSchemeTakesTheGeometricSize) {
     EXPECT_DOUBLE_EQ(lamm.pRadius[196], 7.2);
 }
 
+// The geometric size is the smallest size whose second element is no wider
+// than the uniform spacing sigma / factor (at least the lower limit, which
+// each uniform size here exceeds): found here by walking the sizes up from
+// the lower limit. A factor of 1e30 points
+// per spread asks for a grid of about 1e33 points; the choice ends at once
+// with the upper limit, and its geometric size stays a finite number below
+// the uniform one.
+TEST(LammGridSize, GeometricSizeIsTheSmallestWithANarrowSecondElement) {
+    for (const float factor : {5.0f, 20.0f, 60.0f, 400.0f}) {
+        const ChosenGrid chosen({.maxPoints = 100000, .gridFactor = factor});
+        const CLammIdeal& lamm = chosen.lamm;
+        const double m = 5.9, b = 7.2;
+        const double h = (b - m) / lamm.fGridPointsUniform;
+        const auto second = [&](int n) {
+            return m * (std::pow(b / m, 1.5 / (n - 1)) - std::pow(b / m, 0.5 / (n - 1)));
+        };
+        int smallest = lamm.nGridMin;
+        while (smallest <= lamm.fGridPointsUniform && second(smallest) > h + 1e-15) {
+            ++smallest;
+        }
+        // The uniform size is floored: h is the spacing up to that rounding.
+        EXPECT_NEAR(lamm.fGridPointsGeometric, smallest, 1) << factor;
+    }
+    const ChosenGrid huge({.maxPoints = 3000, .gridFactor = 1e30f});
+    EXPECT_EQ(huge.lamm.nGrid, 3000);
+    EXPECT_TRUE(std::isfinite(huge.lamm.fGridPointsGeometric));
+    EXPECT_GT(huge.lamm.fGridPointsGeometric, 1e30f);
+    EXPECT_LT(huge.lamm.fGridPointsGeometric, huge.lamm.fGridPointsUniform);
+}
+
 TEST(LammGridSize, IsClampedToTheLimits) {
     const struct { int min, max, size; } cases[] = {{100, 150, 150}, {300, 2000, 300}};
     for (const auto& c : cases) {

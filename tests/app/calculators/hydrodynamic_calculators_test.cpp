@@ -195,7 +195,7 @@ TEST_F(HydrodynamicCalculators, S20wOfStandardConditionsIsUnchangedAndLoops) {
     ASSERT_EQ(boxes.size(), 4u) << session.transcriptText();
     EXPECT_EQ(boxes[0].caption, "CALCULATE s(xp) TO s(20,w)");
     EXPECT_NE(boxes[0].text.find("s(xp) of 5.000 S converts to s(20,w) = "), std::string::npos);
-    EXPECT_EQ(boxes[1].caption, "");
+    EXPECT_EQ(boxes[1].caption, "CALCULATE s(xp) TO s(20,w)");
     // The second prompt for s proposes the previous one.
     EXPECT_EQ(Prompts().back().initial, "5.000000");
     EXPECT_NE(boxes[2].text.find("s(xp) of 7.000 S"), std::string::npos);

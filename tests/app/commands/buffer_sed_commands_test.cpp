@@ -112,7 +112,8 @@ TEST_F(BufferSedCommands, MolarMassGivesD) {
     EXPECT_EQ(session.events(Event::Kind::Dialog).back().dialog.id, 575);
     EXPECT_NEAR(BufferSedParams.dBufferDiffSample, 85.26, 0.005);
     EXPECT_FLOAT_EQ(fRT, 2.436002e10f);
-    EXPECT_EQ(Boxes(true), std::vector<std::string>{"assuming t = 20 'C | "});
+    EXPECT_EQ(Boxes(true), std::vector<std::string>{
+                               "assuming t = 20 'C | Corrections for Buffer Sedimentation"});
 }
 
 TEST_F(BufferSedCommands, InvalidEntriesKeepTheDialogOpenAndAreNamed) {

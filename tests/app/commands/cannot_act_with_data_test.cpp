@@ -3,7 +3,8 @@
 // start-up with data loaded: the running integral of light-scattering and
 // van Holde-Weischet distributions, the residuals histogram of
 // light-scattering data, the discrete-species prior of an
-// ls-g*(s) distribution, and 6-channel cuts outside the scans. The Stokes
+// ls-g*(s) distribution; 6-channel cuts outside the scans are refused at
+// their prompts, naming the radii of the scans. The Stokes
 // radii of a c(s) whose grid starts at 0 S are made without an error box,
 // keeping the area. A data folder the program may not write in is said once.
 #include <gtest/gtest.h>
@@ -159,20 +160,20 @@ void PrintTo(const CutCase& c, std::ostream* os) {
 // The sigmoid scans span 6.0 to 7.2 cm.
 const CutCase kCuts[] = {
     {"InnerCutBeforeTheScans", "5.9", "6.8",
-     "the cuts at 5.9 and 6.8 cm must be in rising order inside the radii of the first scan, "
-     "6.000 to 7.200 cm"},
+     "the inner cut must be finite, at least the first radius of the scans (6.000 cm) and below "
+     "the last radius of the scans (7.200 cm)"},
     {"OuterCutBeyondTheScans", "6.4", "7.5",
-     "the cuts at 6.4 and 7.5 cm must be in rising order inside the radii of the first scan, "
-     "6.000 to 7.200 cm"},
+     "the outer cut must be finite, at least the inner cut and below the last radius of the scans "
+     "(7.200 cm)"},
     {"CutsInFallingOrder", "6.8", "6.4",
-     "the cuts at 6.8 and 6.4 cm must be in rising order inside the radii of the first scan, "
-     "6.000 to 7.200 cm"},
+     "the outer cut must be finite, at least the inner cut and below the last radius of the scans "
+     "(7.200 cm)"},
     {"OuterCutAtTheLastRadius", "6.4", "7.2",
-     "the cuts at 6.4 and 7.2 cm must be in rising order inside the radii of the first scan, "
-     "6.000 to 7.200 cm"},
+     "the outer cut must be finite, at least the inner cut and below the last radius of the scans "
+     "(7.200 cm)"},
     {"OuterCutBeyondAnyRadius", "6.4", "1e30",
-     "the cuts at 6.4 and 1e+30 cm must be in rising order inside the radii of the first scan, "
-     "6.000 to 7.200 cm"},
+     "the outer cut must be finite, at least the inner cut and below the last radius of the scans "
+     "(7.200 cm)"},
     {"CutsInside", "6.4", "6.8", nullptr},
 };
 
@@ -182,13 +183,18 @@ TEST_P(SixChannelCuts, OutsideTheScansAreRefusedInOneLine) {
     const CutCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
     const std::string written = WithTrailingSeparator(szDataFolder) + "m" + ppFileNames[1];
+    // A refused cut is asked for again: a refused inner cut takes the next
+    // answer in its place, and Cancel at the prompt after ends the command.
     session.enter(c.inner).enter(c.outer);
+    if (c.why) {
+        session.cancel();
+    }
     Run(524);
     EXPECT_EQ(session.pendingAnswers(), 0u);
     if (c.why) {
         const std::vector<Event> boxes = session.events(Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-        EXPECT_EQ(boxes[0].caption, "Save 6-channel Raw Data in 3 Subsets");
+        EXPECT_EQ(boxes[0].caption, "Input Error");
         EXPECT_EQ(boxes[0].text, c.why);
         EXPECT_FALSE(std::filesystem::exists(written));
     } else {

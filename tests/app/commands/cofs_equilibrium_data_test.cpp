@@ -233,7 +233,7 @@ TEST_F(CofSOfEquilibriumData, LsgStarWarnsOnceAndRuns) {
     const auto boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
     EXPECT_EQ(boxes[0].text, "not implemented for sed eq data");
-    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_EQ(boxes[0].caption, "EQUILIBRIUM DATA");
     EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
 }

@@ -103,7 +103,7 @@ TEST_F(DataToolCommandsTest, TheDisplayedRangeIsExcludedAndHelpModeChangesNothin
 TEST_F(DataToolCommandsTest, SubtractConstantLowersEveryPointAndItsGridRow) {
     session.enter("0.25").answer(platform::IdNo, "save data?");
     Command(634);
-    EXPECT_EQ(CaptionOf("save data?"), "");
+    EXPECT_EQ(CaptionOf("save data?"), "SAVE NEW DATA");
     for (int i = 1; i <= nScans; ++i) {
         EXPECT_FLOAT_EQ(ppData[i][1], 0.75f);
         EXPECT_FLOAT_EQ(ppData[i][pnPoints[i]], 0.75f);

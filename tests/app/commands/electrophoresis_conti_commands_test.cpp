@@ -68,7 +68,7 @@ TEST_F(ElectrophoresisContiCommands, CofVOnOtherDataIsRefusedAndChangesNothing) 
     const auto boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "need electrophoresis data for this model");
-    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_EQ(boxes[0].caption, "Electrophoresis: c(v) distribution with constant D");
     EXPECT_TRUE(session.events(Event::Kind::Sound).empty());
     EXPECT_EQ(bModelContiV, 0);
     EXPECT_EQ(bModelDiscreteSpecies, 1);

@@ -111,8 +111,8 @@ TEST_F(FitLimitsCommandTest, LimitsOutsideMeniscusAndBottomAreMovedAndTheFitGoes
     FitLeftLim = 0;
     FitRightLim = Bottom.fValue + 0.5f;
     EXPECT_TRUE(CheckFitPrerequisites(window.get()));
-    EXPECT_EQ(CaptionOf("setting left fit limit to meniscus"), "");
-    EXPECT_EQ(CaptionOf("setting right fit limit to bottom"), "");
+    EXPECT_EQ(CaptionOf("setting left fit limit to meniscus"), "FITTING LIMITS");
+    EXPECT_EQ(CaptionOf("setting right fit limit to bottom"), "FITTING LIMITS");
     EXPECT_GE(FitLeftLim, Meniscus.fValue);
     EXPECT_LE(FitRightLim, Bottom.fValue);
 }

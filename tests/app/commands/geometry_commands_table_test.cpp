@@ -688,7 +688,9 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                                                      ? "need electrophoresis data for this model"
                                                  : notDls ? kNeedsDls
                                                           : kNotForDls);
-                        EXPECT_EQ(boxes[0].caption, wrongData ? "" : "ERROR");
+                        EXPECT_EQ(boxes[0].caption,
+                                  wrongData ? "Electrophoresis: c(v) distribution with constant D"
+                                            : "ERROR");
                     }
                     if (row.flag) {
                         EXPECT_EQ(*row.flag, 0);

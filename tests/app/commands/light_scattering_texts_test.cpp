@@ -5,8 +5,10 @@
 // Parameters switch or a Display item that is not there; and the text of an
 // I(Rh) fit speaks of lag times, not of a meniscus, a bottom or a vbar; and
 // Save Fit Data with added noise refuses a noise level beyond what a
-// correlation function holds, at its prompt; Serialize Fit names the ranges
-// of a light-scattering distribution by its axis.
+// correlation function holds, at its prompt, and leaves out a measurement
+// whose noise level was cancelled; Monte-Carlo for integrated s values refuses
+// such data; Serialize Fit names the ranges of a light-scattering
+// distribution by its axis.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -127,6 +129,61 @@ TEST_F(LightScatteringTexts, SaveFitDataRefusesANoiseLevelBeyondTheCorrelation) 
         const std::string file = fits + "f" + std::to_string(k) + ".dlsdat";
         EXPECT_TRUE(std::filesystem::exists(file)) << file << "\n" << session.transcriptText();
     }
+}
+
+// Cancel at the noise prompt, after a refused level, leaves that measurement
+// out and names it; the others are written with their levels. Noise of 0.5
+// and 1 (the largest levels taken) pushes values of the written g(2)-1 above
+// 1 without the files being in another format: no box speaks of one.
+TEST_F(LightScatteringTexts, SaveFitDataLeavesOutAMeasurementWhoseNoiseWasCancelled) {
+    Run(503);  // I(Rh) distribution
+    Run(213);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    session.clearTranscript();
+    const std::string fits = session.programFolder() + "/data/fits/";
+    std::filesystem::create_directories(fits);
+    session.choose({fits + "f0000x.rxx"});
+    const char* levels[] = {"0.5", nullptr, "1"};
+    for (const char* level : levels) {
+        session.answer(platform::IdYes, "add noise?")
+            .answer(platform::IdYes, "add noise to field autocorrelation?");
+        if (level) {
+            session.enter(level);
+        } else {
+            session.enter("2").cancel();
+        }
+    }
+    Run(203);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    std::vector<std::string> others;
+    for (const Event& box : session.events(Event::Kind::Box)) {
+        if (box.caption != "Input Error" && box.caption != "SAVE DLS DATA") {
+            others.push_back(box.text);
+        }
+    }
+    ASSERT_EQ(others.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(others[0], "not written, since its level of noise was cancelled: f2.dlsdat");
+    EXPECT_TRUE(std::filesystem::exists(fits + "f1.dlsdat")) << session.transcriptText();
+    EXPECT_FALSE(std::filesystem::exists(fits + "f2.dlsdat"));
+    EXPECT_TRUE(std::filesystem::exists(fits + "f3.dlsdat"));
+}
+
+// Monte-Carlo for integrated s values integrates a distribution in S, which
+// light-scattering data do not have: the command says so before it asks
+// anything.
+TEST_F(LightScatteringTexts, MonteCarloForIntegratedSRefusesBeforeAsking) {
+    Run(503);  // I(Rh) distribution
+    Run(213);
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    session.clearTranscript();
+    Run(546);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Monte-Carlo for integrated weight-average s values");
+    EXPECT_EQ(boxes[0].text,
+              "integrated s values need sedimentation data: light-scattering data have no "
+              "sedimentation coefficients");
+    EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
 }
 
 // Serialize Fit asks for the integration ranges of an I(Rh) distribution in

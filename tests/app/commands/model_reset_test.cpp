@@ -73,7 +73,7 @@ TEST_F(ModelReset, TimesFromW2tAreSwitchedOffOnce) {
     const auto boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "switching off times from w^2t option");
-    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_EQ(boxes[0].caption, "TIMES FROM W^2T");
 }
 
 TEST_F(ModelReset, GridSizeOverrideGivesBackTheGridSizeOption) {

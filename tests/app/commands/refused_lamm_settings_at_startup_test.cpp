@@ -3,7 +3,8 @@
 // Parameters dialog checked its fields leaves the model's slots: c(s) with a
 // frictional ratio of -1 (slot 11), which gives every grid point a negative
 // D, and the several nonideal species with a second species of D -4 (slot
-// 29). The refusal is said in one box, the Run (and a Fit) shows no
+// 29). The refusal is said in one box (for c(s) the grid point whose D is
+// negative, before any kernel is computed), the Run (and a Fit) shows no
 // distribution or fits as made, and the next Run with the value set right
 // computes them.
 #include <gtest/gtest.h>
@@ -74,7 +75,9 @@ TEST_F(RefusedLammSettings, CofSWithANegativeFrictionalRatio) {
     ASSERT_GT(ff0, 1.0f);
     const std::vector<Event> boxes = RunWith(kFf0Slot, -1);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-    EXPECT_NE(boxes[0].text.find("diffcoeff < 0 loaded in CLammIdeal"), std::string::npos)
+    EXPECT_EQ(boxes[0].text.rfind("grid point #", 0), 0u) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("a diffusion coefficient below 0 fits no particle"),
+              std::string::npos)
         << boxes[0].text;
     ExpectNothingMade();
     ASSERT_GT(nKernelComponents, 1);

@@ -350,7 +350,7 @@ TEST_F(TmpParamsFileTest, TheRestoreQuestionFollowsIndex0AndNoChangesNothing) {
         EXPECT_FLOAT_EQ(Meniscus.fValue, 6.0f);
         const auto boxes = session.events(Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, "");
+        EXPECT_EQ(boxes[0].caption, "PREVIOUS ANALYSIS");
         EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
     }
 }
