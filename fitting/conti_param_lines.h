@@ -7,7 +7,8 @@
 #include <string>
 
 // The shape line (y 110): the frictional ratio or what the model has in its
-// place; empty for the models without one and for light-scattering data.
+// place; empty for the models without one and for light-scattering data. A
+// frictional ratio below 1 is said to fit no particle, the vbar to be checked.
 std::string ContiShapeLine();
 
 // The bottom, or the lamella thickness of the zone model (y 130); with
