@@ -61,20 +61,17 @@ TEST_F(LammOptionsQtTest, AnImpossibleEntryIsRefusedWithTheDialogOpen) {
              auto* field = w->findChild<QLineEdit*>(QStringLiteral("control617"));
              ASSERT_NE(field, nullptr);
              field->setText("1e30");
-             qobject_cast<QDialog*>(w)->accept();
+             QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
          },
-         [&](QWidget* w) {
-             auto* box = qobject_cast<QMessageBox*>(w);
-             ASSERT_NE(box, nullptr);
-             refusal = box->text().toStdString();
-             EXPECT_TRUE(
-                 saveScreenshot(dialog->grab().toImage(), "lamm_options_refused_dialog.png"));
-             EXPECT_TRUE(saveScreenshot(w->grab().toImage(), "lamm_options_refusal.png"));
-             box->button(QMessageBox::Ok)->click();
+         [&](QWidget* box) {
+             refusal = qobject_cast<QMessageBox*>(box)->text().toStdString();
+             EXPECT_TRUE(saveScreenshot(box->grab().toImage(), "lamm_options_refusal.png"));
+             qobject_cast<QDialog*>(box)->accept();
          },
          [&](QWidget* w) {
              EXPECT_EQ(w, dialog);
              typed = w->findChild<QLineEdit*>(QStringLiteral("control617"))->text();
+             EXPECT_TRUE(saveScreenshot(w->grab().toImage(), "lamm_options_refused_kept.png"));
              qobject_cast<QDialog*>(w)->reject();
          }});
     app_.MainWindow()->DispatchCommand(611);

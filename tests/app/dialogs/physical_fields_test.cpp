@@ -276,6 +276,24 @@ const DialogField kFields[] = {
      "M min must be finite, at least 0 and at most 1e+13",
      {"-1", "1e30", "nan"},
      {"100", "1000"}},
+    {"ZoneSpeciesS",
+     DataState::Velocity,
+     {246},
+     212,
+     NoQuestion,
+     Params(407),
+     "s of species 1 must be finite, at least -1000000 and at most 1000000",
+     JoinedEntries({"1e30"}, kNoNumber),
+     {"4.4"}},
+    {"CumulantsMeanDecayRate",
+     DataState::LightScattering,
+     {890},
+     212,
+     NoQuestion,
+     Params(406),
+     "mu1/q^2 = Dz (1e-7 cm^2/s) must be finite, above 0 and at most 100000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"4.3", "50"}},
     {"SeveralNonidealSpeciesS2",
      DataState::Velocity,
      {893},
@@ -428,7 +446,6 @@ class PhysicalDialogFields : public DataStatesFixture,
         bLogGrid,  bGridFromFile, bContiFf0Floated};
     // The Lamm options OK takes.
     modeltest::LammOptionsGuard lamm_;
-};
 };
 
 TEST_P(PhysicalDialogFields, RefuseWhatNoSampleHasAndTakeWhatSamplesHave) {
