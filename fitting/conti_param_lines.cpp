@@ -107,6 +107,12 @@ std::string ContiShapeLine() {
         return Printed("frict ratio = %f, vbar = %.4f        ", double(fContiFf0),
                        double(SolutionParams.fVbar));
     }
+    // The fit bounds the frictional ratio at 0 only; below 1 it describes
+    // no particle, most often because the vbar is not the sample's.
+    if (fContiFf0 < 1.0f) {
+        return Printed("frict ratio = %f - below 1 fits no particle: check the vbar",
+                       double(fContiFf0));
+    }
     return Printed("frict ratio = %f        ", double(fContiFf0));
 }
 

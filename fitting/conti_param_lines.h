@@ -8,7 +8,8 @@
 
 // The shape line (y 110): the frictional ratio or what the model has in its
 // place (for the M(s) table its file, or that there is none yet); empty for
-// the models without one and for light-scattering data.
+// the models without one and for light-scattering data. A frictional ratio
+// below 1 is said to fit no particle, the vbar to be checked.
 std::string ContiShapeLine();
 
 // The bottom, or the lamella thickness of the zone model (y 130); with

@@ -7,12 +7,10 @@
 #pragma once
 
 #include "numerics/number_prompts.h"
+#include "platform/ui.h"
 
-struct PhysicalRange {
-    double low;
-    double high;
-    bool lowIncluded = true;
-};
+// The range a dialog's field declares is the same record.
+using PhysicalRange = platform::ValueRange;
 
 // Buffer density (g/ml): light organic solvents (about 0.66) to saturated
 // heavy-salt gradients (about 1.9).
@@ -62,6 +60,12 @@ inline constexpr PhysicalRange kMolarityRange{0.0, 100.0};
 // A width or radius along the cell (cm), such as the blur of a detector or
 // the cone of its light: none to the length of the longest cell.
 inline constexpr PhysicalRange kRadialWidthRange{0.0, 10.0};
+// An offset along the cell (cm), either way: up to the length of the
+// longest cell.
+inline constexpr PhysicalRange kRadialOffsetRange{-10.0, 10.0};
+// The concentration of one side relative to the other: none to a
+// thousandfold excess.
+inline constexpr PhysicalRange kRelativeConcentrationRange{0.0, 1000.0};
 // Diffusion coefficient (1e-7 cm^2/s): none to beyond the smallest solutes
 // (water about 230).
 inline constexpr PhysicalRange kDiffusionRange{0.0, 1e5};
@@ -76,10 +80,95 @@ inline constexpr PhysicalRange kMagnificationGradientRange{0.5, 2.0};
 // widths: none to 10, where the Gaussian's weight exp(-100) is below the
 // smallest float.
 inline constexpr PhysicalRange kConvolutionReachRange{0.0, 10.0};
+// Molar mass of a species or of a distribution's grid limit (Da): a
+// hydrogen atom to virus particles; a grid may start at 0.
+inline constexpr PhysicalRange kMolarMassGridRange{0.0, 1e13};
+// Buoyant mass (Da), as the molar mass times the buoyancy: a grid from 0
+// (a particle that neither sinks nor floats) to the heaviest particles.
+inline constexpr PhysicalRange kBuoyantMassRange{0.0, 1e13};
+// Length of a migration column (cm): above 0, within any instrument.
+inline constexpr PhysicalRange kColumnLengthRange{0.0, 100.0, false};
+// Diffusion coefficient of a species (1e-7 cm^2/s): above 0, since a
+// boundary without diffusion has no solution, up to beyond water.
+inline constexpr PhysicalRange kSpeciesDiffusionRange{0.0, 1e5, false};
+// Stokes radius (nm): above 0, up to the dust of a light-scattering cell
+// (some micrometres) and beyond.
+inline constexpr PhysicalRange kStokesRadiusRange{0.0, 1e5, false};
+// A grid limit of Stokes radii or diffusion coefficients: from 0.
+inline constexpr PhysicalRange kStokesRadiusGridRange{0.0, 1e5};
+// Drift velocity in electrophoresis (um/s): either direction, far beyond
+// the few um/s of real samples.
+inline constexpr PhysicalRange kDriftVelocityRange{-1e4, 1e4};
+// Points of a distribution's grid: two at least, up to what the kernel of
+// every scan's points can hold in memory.
+inline constexpr PhysicalRange kGridPointsRange{2.0, 10000.0};
+// Scans or points a count takes in an analysis: at least one, within any
+// data set.
+inline constexpr PhysicalRange kCountRange{1.0, 100000.0};
+// Confidence level of the regularization: a probability (0.68, 0.95), or
+// above 1 the ratio of chi-square it allows (1.05), which beyond 10 would
+// let the regularization erase every feature of the data.
+inline constexpr PhysicalRange kConfidenceLevelRange{0.0, 10.0, false};
+// Decimal logarithm of a binding or nonideality constant: from 1e-30 to
+// 1e30 in any unit, far beyond real interactions.
+inline constexpr PhysicalRange kLogConstantRange{-30.0, 30.0};
+// A fraction of the loading or of the overlay: none to all of it.
+inline constexpr PhysicalRange kFractionRange{0.0, 1.0};
+// Weight of a regularization (none upwards) and the signal of one mg/ml in
+// the optics (above 0, up to the counts of a fluorescence detector).
+inline constexpr PhysicalRange kRegularizationWeightRange{0.0, 1e9};
+inline constexpr PhysicalRange kSignalPerConcRange{0.0, 1e9, false};
+// Prefactor Ks of a scaling law s = Ks M^bs (S per Da^bs), above 0, and
+// its exponent bs: from beyond rods (about 0.15) to beyond spheres (2/3),
+// and 0 for a constant s.
+inline constexpr PhysicalRange kScalingPrefactorRange{0.0, 1e6, false};
+inline constexpr PhysicalRange kScalingExponentRange{-2.0, 2.0};
+// Lengths and cross-sections of a chain (nm and nm^2): above 0, up to a
+// millimetre.
+inline constexpr PhysicalRange kChainLengthRange{0.0, 1e6, false};
+// Mass per length of a rod (Da per nm): above 0, up to beyond filaments.
+inline constexpr PhysicalRange kMassPerLengthRange{0.0, 1e9, false};
+// Cumulants of a correlation decay over q^4 and q^6: either sign, far
+// beyond the polydispersity of a real sample.
+inline constexpr PhysicalRange kCumulantRange{-1e10, 1e10};
+// A time window of a light-scattering course (min): above 0, up to a year.
+inline constexpr PhysicalRange kTimeWindowRange{0.0, 6e5, false};
+
+// The numerical settings of the Lamm equation solutions, bounded so that a
+// solution stays within the grids the solver can hold and ends in a time a
+// user waits for.
+// Tolerance of a fit's restart (%): above 0, up to all of it.
+inline constexpr PhysicalRange kToleranceRange{0.0, 100.0, false};
+// Points of the finite element grid: a few, up to the largest grid the
+// solver's arrays hold.
+inline constexpr PhysicalRange kLammGridSizeRange{3.0, 100000.0};
+// Grid points per standard deviation of a boundary: at least one, and at
+// most so many that the dynamic grid stays below its upper limit.
+inline constexpr PhysicalRange kPointsPerSigmaRange{1.0, 1000.0};
+// Largest relative change of a concentration per time step (or the fixed
+// step in s): above 0, up to steps no solution takes.
+inline constexpr PhysicalRange kMaxDcOverCRange{0.0, 1e4, false};
+// An s value (S) at which the solver changes its algorithm or moves its
+// grid: from 0 up to the largest s.
+inline constexpr PhysicalRange kSolverSValueRange{0.0, 1e6};
+// The level below which back-diffusion is shut off: a concentration
+// relative to the loading, none to all of it.
+inline constexpr PhysicalRange kBackDiffusionLevelRange{0.0, 1.0};
+// A factor of the grid distance: none up to beyond any column.
+inline constexpr PhysicalRange kGridDistanceFactorRange{0.0, 1e6};
+// Scan velocity of a scanning detector (cm/min): none (an instant scan) to
+// far beyond any scanner.
+inline constexpr PhysicalRange kScanVelocityRange{0.0, 1e4};
+// Decimal logarithm of the grid's truncation threshold: within what a
+// double holds.
+inline constexpr PhysicalRange kLogThresholdRange{-300.0, 300.0};
 
 // The field a prompt checks: the quantity's range, named as the refusal
 // names it ("the buffer density must be finite, at least 0.5 and at most 3").
 constexpr NumberField PhysicalField(const char* name, const PhysicalRange& range) {
-    return NumberField{
-        .name = name, .low = range.low, .lowIncluded = range.lowIncluded, .high = range.high};
+    return NumberField{.name = name,
+                       .low = range.low,
+                       .lowIncluded = range.lowIncluded,
+                       .high = range.high,
+                       .highIncluded = range.highIncluded};
 }

@@ -24,4 +24,19 @@ std::vector<int> controlGroups(const DialogTemplate& dialog) {
     return groups;
 }
 
+int transferField(const DialogTemplate& dialog, std::size_t controlIndex) {
+    const ControlTemplate& control = dialog.controls.at(controlIndex);
+    if (!control.bound) {
+        return -1;
+    }
+    if (control.transferSlot >= 0) {
+        return control.transferSlot;
+    }
+    int place = 0;
+    for (std::size_t i = 0; i < controlIndex; ++i) {
+        place += dialog.controls[i].bound ? 1 : 0;
+    }
+    return place;
+}
+
 }  // namespace platform

@@ -71,6 +71,37 @@ FileDialogResult saveFileDialog(const FileDialogSpec& spec);
 // Dialog templates: data describing the controls of a modal dialog.
 enum class Ctl { Static, Group, Edit, Check, Radio, Ok, Cancel };
 
+// The values a number may take: from low to high, each bound included or not.
+struct ValueRange {
+    double low = 0;
+    double high = 0;
+    bool lowIncluded = true;
+    bool highIncluded = true;
+};
+
+// What an edit field holds: free text, a number within a range, or any
+// finite number (a baseline, an offset, the logarithm of a constant). The
+// program checks on OK that each shown, enabled field holds what it declares
+// and refuses to show a template whose editable field declares nothing.
+enum class Holds { Undeclared, Text, Number, AnyNumber };
+struct FieldContent {
+    Holds holds = Holds::Undeclared;
+    ValueRange range{};  // of a Number
+    // The name a refusal gives the field where its label does not say it;
+    // empty: the label.
+    std::string name;
+    // The check box that must be checked for the field to count (a
+    // species' present box); -1: none.
+    int onlyWith = -1;
+};
+
+// Two number fields whose values must keep their order: the value of lower
+// below that of upper (s min below s max, meniscus below bottom).
+struct FieldOrder {
+    int lower;
+    int upper;
+};
+
 struct ControlTemplate {
     int id = -1;
     Ctl kind = Ctl::Static;
@@ -88,13 +119,21 @@ struct ControlTemplate {
     // The last control of the open group box: the controls after it stand
     // outside the box.
     bool endsGroup = false;
+    FieldContent content{};  // of an edit field
 };
 
 struct DialogTemplate {
     int id = 0;
     std::string title;
     std::vector<ControlTemplate> controls;
+    // Checked on OK between fields that are both shown and enabled.
+    std::vector<FieldOrder> orders{};
 };
+
+// The field of the transfer record that the control at the index of
+// dialog.controls fills: its transferSlot, else its place among the bound
+// controls; -1 for an unbound control.
+int transferField(const DialogTemplate& dialog, std::size_t controlIndex);
 
 // The group box that holds each control of the dialog, as its index in
 // dialog.controls, or -1. A group box holds the controls after it up to the

@@ -3,6 +3,7 @@
 // subtraction of the estimated buffer signal from the data (576), which
 // switches the model off.
 #include "app/dialogs/buffer_sed_dialog.h"
+#include "app/dialogs/checked_dialog.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -22,11 +23,7 @@ namespace {
 // The dialog; false when it was cancelled.
 bool RunBufferSedDialog() {
     platform::Transfer record = BufferSedTransfer(BufferSedEntriesFromSettings());
-    const platform::DialogTemplate dialog = BufferSedDialog(FitControl.bParamsAsM != 0);
-    const auto canClose = [&dialog](const platform::Transfer& r) {
-        return BufferSedCanClose(dialog, r);
-    };
-    if (platform::runDialog(dialog, record, canClose) != platform::IdOk) {
+    if (RunCheckedDialog(BufferSedDialog(FitControl.bParamsAsM != 0), record) != platform::IdOk) {
         return false;
     }
     ApplyBufferSedEntries(BufferSedEntriesFromTransfer(record));

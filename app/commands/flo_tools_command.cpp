@@ -1,5 +1,6 @@
 // "FloTools" (915, Alt+F): every fluorescence signal option and the
 // nonlinear detection in one dialog.
+#include "app/dialogs/checked_dialog.h"
 #include "app/dialogs/flo_tools_dialog.h"
 #include "app/dialogs/fluorescence_data_question.h"
 #include "app/window/txla_window.h"
@@ -9,11 +10,7 @@ void TXLAWindow::CmFloTools() {
         return;
     }
     FillFloToolBoxTransfer(FloToolBoxTransfer);
-    const platform::DialogTemplate dialog = FloToolBoxTemplate();
-    const auto canClose = [&dialog](const platform::Transfer& record) {
-        return FloToolBoxCanClose(dialog, record);
-    };
-    if (platform::runDialog(dialog, FloToolBoxTransfer, canClose) != platform::IdOk) {
+    if (RunCheckedDialog(FloToolBoxTemplate(), FloToolBoxTransfer) != platform::IdOk) {
         return;
     }
     ApplyFloToolBoxTransfer(FloToolBoxTransfer);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/checked_dialog.h"
 #include "app/dialogs/lamm_options_dialog.h"
 #include "app/window/lamm_preference_file.h"
 #include "app/window/txla_window.h"
@@ -134,15 +135,6 @@ double Number(const platform::Transfer& r, int id) {
     return std::atof(LammField(r, id).text.c_str());
 }
 
-// The number of a field the dialog does not test: taken when finite.
-template <typename T>
-void TakeFinite(const platform::Transfer& r, int id, T& target) {
-    const double v = Number(r, id);
-    if (std::isfinite(v) && std::isfinite(static_cast<float>(v))) {
-        target = static_cast<T>(v);
-    }
-}
-
 void Note(const TXLAWindow& window, const char* text) {
     platform::messageBox(text, window.szStartTitle);
 }
@@ -186,13 +178,9 @@ void ApplyTimeBaseChoice(platform::Transfer& r) {
 }
 
 void Apply(const TXLAWindow& window, platform::Transfer& r, const Remembered& before) {
-    // An exponent beyond what a double holds keeps the threshold.
-    const double threshold = std::pow(10.0, Number(r, 643));
-    if (threshold > 0 && std::isfinite(threshold)) {
-        dTruncateThreshold = threshold;
-    }
+    dTruncateThreshold = std::pow(10.0, Number(r, 643));
     fAutoAlgorithmS = static_cast<float>(Number(r, 612));
-    TakeFinite(r, 639, fAutoAlgorithmSOptimized);
+    fAutoAlgorithmSOptimized = static_cast<float>(Number(r, 639));
     bTruncateGrid = LammField(r, 641).checked;
 
     bShutOffBackDiffusion = LammField(r, 613).checked;
@@ -239,7 +227,7 @@ void Apply(const TXLAWindow& window, platform::Transfer& r, const Remembered& be
     bSimulateRadialResolution = LammField(r, 833).checked;
     fScanVelocity = static_cast<float>(Number(r, 835));
     fConvolutionRange = static_cast<float>(Number(r, 834));
-    TakeFinite(r, 948, dDiffusionShutOffFactor);
+    dDiffusionShutOffFactor = Number(r, 948);
 
     bExpInitialDist = LammField(r, 630).checked;
     bConstantInitialDist = !bExpInitialDist;
@@ -263,8 +251,7 @@ void TXLAWindow::CmLammEquationParameters() {
         if (first.empty()) {
             first = Snapshot();
         }
-        if (platform::runDialog(LammOptionsDialog(), LammPBoxTransfer, LammOptionsCanClose) !=
-            platform::IdOk) {
+        if (RunCheckedDialog(LammOptionsDialog(), LammPBoxTransfer) != platform::IdOk) {
             if (first == Snapshot()) {
                 return;
             }

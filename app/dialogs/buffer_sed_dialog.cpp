@@ -4,10 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/template_controls.h"
-#include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 
 namespace {
 
@@ -29,8 +28,9 @@ const platform::TransferField& Field(const platform::Transfer& record, int id) {
     return record.fields[static_cast<std::size_t>(Slot(id))];
 }
 
-ControlTemplate Edit(int id, int row, int col) {
-    return EditField(id, "", row, col, 14);
+// The edit of a row, named as the check box beside it names its value.
+ControlTemplate Edit(int id, int row, int col, const PhysicalRange& range, std::string name) {
+    return NumberEdit(EditField(id, "", row, col, 14), range, std::move(name));
 }
 
 double Number(const platform::Transfer& record, int id) {
@@ -43,6 +43,7 @@ platform::DialogTemplate BufferSedDialog(bool byMass) {
     platform::DialogTemplate dialog;
     dialog.id = byMass ? 575 : 572;
     dialog.title = "Buffer Mismatch";
+    const PhysicalRange mbOrD = byMass ? kBuoyantMassRange : kDiffusionRange;
     ControlTemplate sample = CheckBox(554, "excess signal in sample side", 1, 0);
     ControlTemplate reference = CheckBox(555, "excess signal in reference side", 1, 1);
     sample.hidden = sample.disabled = reference.hidden = reference.disabled = true;
@@ -50,22 +51,22 @@ platform::DialogTemplate BufferSedDialog(bool byMass) {
         CheckBox(553, "turn on buffer mismatch model", 0, 0),
         sample,
         reference,
-        Edit(556, 2, 0),
+        Edit(556, 2, 0, mbOrD, byMass ? "buffer Mb (sample side)" : "buffer D (sample side)"),
         CheckBox(557, byMass ? "buffer Mb (sample side)" : "buffer D (sample side)", 2, 1),
-        Edit(558, 3, 0),
+        Edit(558, 3, 0, kSValueRange, "buffer s (sample side)"),
         CheckBox(559, "buffer s (sample side)", 3, 1),
-        Edit(560, 4, 0),
+        Edit(560, 4, 0, kSignalRange, "buffer signal"),
         CheckBox(561, "buffer signal", 4, 1),
         CheckBox(562, "with meniscus mismatch", 5, 0),
-        Edit(563, 6, 0),
+        Edit(563, 6, 0, kRadialOffsetRange, "meniscus difference (s-r)"),
         CheckBox(564, byMass ? "meniscus difference (s-r)" : "float meniscus difference (s-r)", 6,
                  1),
-        Edit(565, 7, 0),
+        Edit(565, 7, 0, kRelativeConcentrationRange, "relative concentration s/r"),
         CheckBox(566, "relative concentration s/r", 7, 1),
         CheckBox(567, "different buffer in reference", 8, 0),
-        Edit(568, 9, 0),
+        Edit(568, 9, 0, mbOrD, byMass ? "reference Mb" : "reference D"),
         CheckBox(569, byMass ? "reference Mb" : "reference D", 9, 1),
-        Edit(570, 10, 0),
+        Edit(570, 10, 0, kSValueRange, "reference s"),
         CheckBox(571, "reference s", 10, 1),
         {.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false, .row = 11, .col = 0},
         {.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false, .row = 11, .col = 1},
@@ -116,35 +117,4 @@ BufferSedEntries BufferSedEntriesFromTransfer(const platform::Transfer& record) 
     e.referenceS = Number(record, 570);
     e.floatReferenceS = Field(record, 571).checked;
     return e;
-}
-
-namespace {
-
-// The name of the edit in the row: the text of the check box beside it,
-// without a leading "float ".
-std::string RowName(const platform::DialogTemplate& dialog, int id) {
-    int row = -1;
-    for (const ControlTemplate& c : dialog.controls) {
-        row = c.id == id ? c.row : row;
-    }
-    for (const ControlTemplate& c : dialog.controls) {
-        if (c.row == row && c.kind == Ctl::Check) {
-            const std::string lead = "float ";
-            return c.text.rfind(lead, 0) == 0 ? c.text.substr(lead.size()) : c.text;
-        }
-    }
-    return {};
-}
-
-}  // namespace
-
-bool BufferSedCanClose(const platform::DialogTemplate& dialog, const platform::Transfer& record) {
-    for (int id : {556, 558, 560, 563, 565, 570, 568}) {
-        const bool nonNegative = id == 556 || id == 568;
-        const std::string& text = Field(record, id).text;
-        if (!(nonNegative ? IsNonNegativeNumber(text.c_str()) : IsNumber(text.c_str()))) {
-            return RefuseEntry(RowName(dialog, id), nonNegative, text);
-        }
-    }
-    return true;
 }

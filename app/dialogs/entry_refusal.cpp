@@ -46,64 +46,9 @@ std::string FieldName(const platform::DialogTemplate& dialog, int id) {
     return {};
 }
 
-namespace {
-
-bool ShowRefusal(const std::string& shown) {
+bool RefuseEntry(const std::string& mustBe) {
     platform::beep(platform::Icon::Exclamation);
-    platform::messageBox(shown, "Input Error", {.owner = platform::Owner::TopDialog});
+    platform::messageBox("Invalid Entry\n" + mustBe, "Input Error",
+                         {.owner = platform::Owner::TopDialog});
     return false;
-}
-
-}  // namespace
-
-bool RefuseEntry(const std::string& field, bool nonNegative, const std::string& text) {
-    if (field.empty()) {
-        return ShowRefusal("Invalid Entry");
-    }
-    NumberField accepted{.name = field.c_str()};
-    if (nonNegative) {
-        accepted.low = 0;
-    }
-    return RefuseEntry(accepted, text);
-}
-
-bool RefuseEntry(const NumberField& field, const std::string& text) {
-    return ShowRefusal("Invalid Entry\n" + NumberRefusal(field, text.c_str()));
-}
-
-namespace {
-
-// The control with the id, or null.
-const ControlTemplate* Control(const platform::DialogTemplate& dialog, int id) {
-    for (const ControlTemplate& c : dialog.controls) {
-        if (c.id == id) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-std::string QuantityRefusal(const platform::DialogTemplate& dialog,
-                            std::span<const QuantityField> fields, const FieldTextOf& text) {
-    for (const QuantityField& q : fields) {
-        const ControlTemplate* control = Control(dialog, q.id);
-        if (!control || control->hidden || control->disabled) {
-            continue;
-        }
-        const std::string name = FieldName(dialog, q.id);
-        const std::string refusal =
-            NumberRefusal(PhysicalField(name.c_str(), q.range), text(q.id).c_str());
-        if (!refusal.empty()) {
-            return refusal;
-        }
-    }
-    return {};
-}
-
-bool QuantitiesPass(const platform::DialogTemplate& dialog, std::span<const QuantityField> fields,
-                    const FieldTextOf& text) {
-    const std::string refusal = QuantityRefusal(dialog, fields, text);
-    return refusal.empty() || ShowRefusal("Invalid Entry\n" + refusal);
 }

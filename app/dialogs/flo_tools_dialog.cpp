@@ -6,11 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/template_controls.h"
 #include "fitting/nonlinear_detection.h"
-#include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
 #include "platform/window.h"
 #include "state/fluorescence_options.h"
@@ -45,22 +43,19 @@ void CheckPair(int first, int second, bool on) {
     window.checkItem(second, on);
 }
 
-// The numeric fields, in the order of the record: the lowest value each
-// takes. The power is refused at 0 as well, where it would map every point
-// above the baseline to one value.
-struct NumericField {
-    int id;
-    double low;
-    bool lowIncluded;
-};
-constexpr double kAny = -HUGE_VAL;
-constexpr NumericField kNumericFields[] = {
-    {612, kAny, true}, {614, kAny, true}, {834, 0, true},    {450, 0, true},
-    {619, 0, true},    {618, 0, false},   {627, kAny, true}, {414, 0, true},
-    {413, 0, true},    {405, 0, true},    {412, 0, true},
-};
-// The cone radius and the convolution width: lengths along the cell.
-constexpr QuantityField kLengths[] = {{616, kRadialWidthRange}, {617, kRadialWidthRange}};
+// The ranges of the fields that hold no quantity of their own: none and up
+// to far beyond any signal's change (rates, levels, the number of standard
+// deviations, the nonlinear detection's power, which is refused at 0 as
+// well, where it would map every point above the baseline to one value,
+// and the depletion's ks in ml/mg).
+constexpr PhysicalRange kNotNegative{0.0, 1e6};
+constexpr PhysicalRange kPower{0.0, 1e6, false};
+constexpr PhysicalRange kDepletionKs{0.0, 1e10};
+
+platform::ControlTemplate Field(int id, std::string label, int row, int col,
+                                const PhysicalRange& range) {
+    return NumberEdit(EditField(id, std::move(label), row, col), range);
+}
 
 void ApplyDepletion(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
     f.bJODepletion = Checked(r, 401);
@@ -146,31 +141,34 @@ platform::DialogTemplate FloToolBoxTemplate() {
         .id = kFloToolBoxId, .title = "Tools For Fitting Fluorescence AUC data", .controls = {}};
     auto& c = d.controls;
     AddGroup(c, "radial magnification gradient", 0, 0,
-             {CheckBox(613, "fit", 1, 1), EditField(612, "1+da/dr", 1, 0),
+             {CheckBox(613, "fit", 1, 1), AnyNumberEdit(EditField(612, "1+da/dr", 1, 0)),
               CheckBox(615, "with radial magnification gradient", 0, 0)});
     AddGroup(c, "magnification change with time", 1, 0,
              {CheckBox(621, "with temporal linear magnification drift", 0, 0),
-              CheckBox(620, "fit", 1, 1), EditField(614, "drift (% per h)", 1, 0),
+              CheckBox(620, "fit", 1, 1), AnyNumberEdit(EditField(614, "drift (% per h)", 1, 0)),
               CheckBox(835, "exponential photophysical intensity change", 2, 0),
-              EditField(834, "rate per h", 3, 0), EditField(450, "limiting level %", 4, 0),
-              CheckBox(832, "fit", 3, 1), CheckBox(449, "fit", 4, 1)});
+              Field(834, "rate per h", 3, 0, kNotNegative),
+              Field(450, "limiting level %", 4, 0, kNotNegative), CheckBox(832, "fit", 3, 1),
+              CheckBox(449, "fit", 4, 1)});
     AddGroup(c, "excitation shadow", 2, 0,
-             {CheckBox(622, "fit", 1, 1), EditField(616, "cone radius (cm)", 1, 0),
+             {CheckBox(622, "fit", 1, 1), Field(616, "cone radius (cm)", 1, 0, kRadialWidthRange),
               CheckBox(623, "with excitation shadow", 0, 0)});
     AddGroup(c, "radial convolution", 0, 1,
-             {CheckBox(624, "fit", 1, 1), EditField(617, "width (cm)", 1, 0),
-              EditField(619, "calculate Gaussian within # std", 2, 0),
+             {CheckBox(624, "fit", 1, 1), Field(617, "width (cm)", 1, 0, kRadialWidthRange),
+              Field(619, "calculate Gaussian within # std", 2, 0, kNotNegative),
               CheckBox(625, "with radial convolution from detection cone", 0, 0)});
     AddGroup(c, "nonlinear detection", 1, 1,
              {CheckBox(626, "with nonlinear detection", 0, 0),
-              EditField(618, "power coefficient d(log(a))/dc", 1, 0),
-              EditField(627, "baseline for tranform", 2, 0), CheckBox(630, "fit", 1, 1),
+              Field(618, "power coefficient d(log(a))/dc", 1, 0, kPower),
+              Field(627, "baseline for tranform", 2, 0, kSignalRange), CheckBox(630, "fit", 1, 1),
               CheckBox(640, "show transformed", 3, 0)});
     AddGroup(
         c, "Johnston-Ogston depletion", 2, 1,
-        {CheckBox(401, "with JO depletion", 0, 0), EditField(414, "s (S)", 1, 0),
-         EditField(413, "D (1e-7 cm^2/s)", 2, 0), EditField(405, "amplitude", 3, 0),
-         EditField(412, "ks", 4, 0), CheckBox(404, "JO s (S)", 1, 1), CheckBox(403, "JO D", 2, 1),
+        {CheckBox(401, "with JO depletion", 0, 0),
+         Field(414, "s (S)", 1, 0, {0.0, kSValueRange.high}),
+         Field(413, "D (1e-7 cm^2/s)", 2, 0, kDiffusionRange),
+         Field(405, "amplitude", 3, 0, kConcentrationRange), Field(412, "ks", 4, 0, kDepletionKs),
+         CheckBox(404, "JO s (S)", 1, 1), CheckBox(403, "JO D", 2, 1),
          CheckBox(402, "JO amp", 3, 1), CheckBox(409, "JO ks", 4, 1)});
     AddOkCancel(c);
     return d;
@@ -228,20 +226,6 @@ void FillFloToolBoxTransfer(Transfer& r) {
     check(403, f.bFitJOD);
     check(402, f.bFitJOAmplitude);
     check(409, f.bFitJOKs);
-}
-
-bool FloToolBoxCanClose(const platform::DialogTemplate& dialog, const Transfer& record) {
-    for (const NumericField& n : kNumericFields) {
-        const std::string name = FieldName(dialog, n.id);
-        const NumberField field{.name = name.c_str(), .low = n.low, .lowIncluded = n.lowIncluded};
-        const std::string& text = FloToolBoxField(record, n.id).text;
-        if (!NumberRefusal(field, text.c_str()).empty()) {
-            return RefuseEntry(field, text);
-        }
-    }
-    return QuantitiesPass(dialog, kLengths, [&record](int id) -> const std::string& {
-        return FloToolBoxField(record, id).text;
-    });
 }
 
 void ApplyFloToolBoxTransfer(const Transfer& record) {

@@ -1,7 +1,7 @@
 // "Tools For Fitting Fluorescence AUC data" (resource 916): the dialog that
 // edits every fluorescence signal option and the nonlinear detection at
-// once, its transfer record, the check of its entries on OK and the order in
-// which OK applies them.
+// once, each field declaring the range it takes, its transfer record and the
+// order in which OK applies them.
 #pragma once
 
 #include <iterator>
@@ -25,9 +25,6 @@ void ClearFloToolBoxTransfer(platform::Transfer& record);
 // The settings in the dialog's formats: drift and limiting level in %, the
 // depletion's D in 1e-7 cm^2/s and its ks itself rather than its log10.
 void FillFloToolBoxTransfer(platform::Transfer& record);
-// The check on OK: a refused entry beeps, says "Invalid Entry" (caption
-// "Input Error") with what the field must be, and the dialog stays open.
-bool FloToolBoxCanClose(const platform::DialogTemplate& dialog, const platform::Transfer& record);
 // The entries into the settings, option by option with their menu checks:
 // depletion, gradient, drift, shadow, convolution, then the nonlinear
 // detection, whose data are shown again when its entries changed (measured

@@ -3,8 +3,10 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs/checked_dialog.h"
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/template_controls.h"
+#include "numerics/physical_ranges.h"
 
 namespace {
 
@@ -21,8 +23,8 @@ int Slot(int id) {
     return TransferSlot(kOrder, id, kDialogName);
 }
 
-ControlTemplate Edit(int id, std::string label, int row, int col) {
-    return EditField(id, std::move(label), row, col, 14);
+ControlTemplate Edit(int id, std::string label, int row, int col, const PhysicalRange& range) {
+    return NumberEdit(EditField(id, std::move(label), row, col, 14), range);
 }
 
 // A read-only field that shows a path.
@@ -32,20 +34,6 @@ ControlTemplate PathField(int id, std::string text, int row, int col) {
     return c;
 }
 
-// The entries the model reads, with the ranges of their quantities. The
-// co-solute's s may be negative: a co-solute less dense than the solvent
-// floats.
-constexpr QuantityField kQuantities[] = {
-    {838, kVbarRange},
-    {841, kCompressibilityRange},
-    {842, kDensityRange},
-    {843, kViscosityPoiseRange},
-    {845, kVbarRange},
-    {846, kMolarityRange},
-    {864, kSValueRange},
-    {865, kDiffusionRange},
-};
-
 }  // namespace
 
 platform::DialogTemplate InhomogeneousSolventDialog() {
@@ -54,27 +42,27 @@ platform::DialogTemplate InhomogeneousSolventDialog() {
                                .controls = {}};
     auto& c = d.controls;
     c.push_back(CheckBox(857, "Use Inhomogeneous Solvent Model", 0, 0));
-    c.push_back(Edit(838, "vbar (macromolecule)", 1, 0));
+    c.push_back(Edit(838, "vbar (macromolecule)", 1, 0, kVbarRange));
     // Below the vbar rather than beside it: beside, it would widen the dialog
     // by its text past a 1024-pixel screen.
     c.push_back(CheckBox(839, "fit vbar (requires strong density gradients)", 2, 0));
     AddGroup(c, "static gradient", 3, 0,
              {RadioButton(840, "compressible solvent (static gradient)", 0, 0, true),
-              Edit(841, "compressibility [1e-4/MPa]", 1, 0),
-              Edit(842, "buffer density at 1 atm [g/ml]", 2, 0),
-              Edit(843, "buffer viscosity at 1 atm [Poise]", 3, 0)});
+              Edit(841, "compressibility [1e-4/MPa]", 1, 0, kCompressibilityRange),
+              Edit(842, "buffer density at 1 atm [g/ml]", 2, 0, kDensityRange),
+              Edit(843, "buffer viscosity at 1 atm [Poise]", 3, 0, kViscosityPoiseRange)});
     AddGroup(c, "dynamic gradient", 4, 0,
              {RadioButton(844, "sedimenting cosolute (dynamic gradient)", 0, 0),
-              Edit(845, "vbar (macromolecule including solvation)", 1, 0),
-              Edit(846, "cosolute loading concentration [M]", 2, 0),
+              Edit(845, "vbar (macromolecule including solvation)", 1, 0, kVbarRange),
+              Edit(846, "cosolute loading concentration [M]", 2, 0, kMolarityRange),
               RadioButton(863, "ideally sedimenting cosolute", 3, 0, true),
-              Edit(864, "apparent s [S]", 4, 0),
-              Edit(865, "apparent D [1e-7 cm^2/sec]", 5, 0),
+              Edit(864, "apparent s [S]", 4, 0, kSValueRange),
+              Edit(865, "apparent D [1e-7 cm^2/sec]", 5, 0, kDiffusionRange),
               RadioButton(847, "nonideal cosolute", 6, 0),
               PathField(848, "", 7, 0),
               PathField(849, "", 8, 0),
               RadioButton(850, "CsCl at 25C", 9, 0),
-              Edit(851, "radial grid size", 10, 0),
+              Edit(851, "radial grid size", 10, 0, kLammGridSizeRange),
               CheckBox(852, "plot cosolute data", 11, 0),
               CheckBox(853, "save cosolute data in ", 12, 0),
               PathField(854, "density(c) coefficients [g/ml], (c in [M])", 13, 0),
@@ -106,18 +94,8 @@ const platform::TransferField& DensgradField(const platform::Transfer& record, i
 
 bool DensgradCanClose(const platform::Transfer& record) {
     // The entries are read back with the model off too (the vbar becomes the
-    // solution's), so they are checked whatever the switch says.
-    const platform::DialogTemplate dialog = InhomogeneousSolventDialog();
-    if (!QuantitiesPass(dialog, kQuantities, [&record](int id) -> const std::string& {
-            return DensgradField(record, id).text;
-        })) {
-        return false;
-    }
-    // The co-solute's finite elements need three nodes at least.
-    const NumberField grid{.name = "radial grid size", .low = 3, .high = 100000};
-    const std::string& text = DensgradField(record, 851).text;
-    if (!NumberRefusal(grid, text.c_str()).empty()) {
-        return RefuseEntry(grid, text);
-    }
-    return true;
+    // solution's), so they are checked whatever the switch says, changed or
+    // not.
+    const std::string refusal = DeclaredFieldsRefusal(InhomogeneousSolventDialog(), record);
+    return refusal.empty() || RefuseEntry(refusal);
 }

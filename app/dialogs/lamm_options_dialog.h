@@ -1,6 +1,7 @@
 // The dialog of the Lamm-equation options, "Numerical Control of Lamm
-// Equation Solution" (631): its template, its transfer record of 30 fields
-// and the test of its entries before it closes.
+// Equation Solution" (631): its template, whose fields each declare the
+// range of their setting (numerics/physical_ranges.h), and its transfer
+// record of 30 fields.
 #pragma once
 
 #include "platform/ui.h"
@@ -15,10 +16,3 @@ void ClearLammPBoxTransfer(platform::Transfer& record);
 // The record's field of the control.
 platform::TransferField& LammField(platform::Transfer& record, int id);
 const platform::TransferField& LammField(const platform::Transfer& record, int id);
-
-// Whether the entries may close the dialog: the sizes, levels and
-// tolerances are numbers not below 0 (the grid sizes at most the largest
-// grid), the truncation exponent is a number. Otherwise the refusal box
-// "Invalid Entry" (caption "Input Error") names the field, and the dialog
-// stays open.
-bool LammOptionsCanClose(const platform::Transfer& record);

@@ -6,6 +6,7 @@
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/params_resource.h"
+#include "app/dialogs/template_controls.h"
 #include "data/data_set.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
@@ -19,23 +20,25 @@ using platform::Transfer;
 // Slots 25-34: the further parameters of the several species.
 constexpr int kFirstExtraSlot = 25;
 
-// Each further parameter's floated box and value field, and its label.
+// Each further parameter's floated box and value field, its label (the
+// name its refusal gives it) and its range.
 struct Pair {
     int floatBox;
     int valueField;
     const char* label;
+    PhysicalRange range;
 };
 constexpr Pair kPairs[10] = {
-    {401, 439, "at position"},
-    {423, 420, "overlay conc1 fraction"},
-    {442, 443, "cload 2 (weight)"},
-    {411, 414, "s2"},
-    {418, 413, "D2"},
-    {446, 428, "overlay conc2 fraction"},
-    {422, 426, "cload 3 (weight)"},
-    {445, 421, "s3"},
-    {415, 427, "D3"},
-    {408, 438, "overlay conc3 fraction"},
+    {401, 439, "at position", kRadiusRange},
+    {423, 420, "overlay conc1 fraction", kFractionRange},
+    {442, 443, "cload 2 (weight)", kConcentrationRange},
+    {411, 414, "s2", kSValueRange},
+    {418, 413, "D2", kDiffusionRange},
+    {446, 428, "overlay conc2 fraction", kFractionRange},
+    {422, 426, "cload 3 (weight)", kConcentrationRange},
+    {445, 421, "s3", kSValueRange},
+    {415, 427, "D3", kDiffusionRange},
+    {408, 438, "overlay conc3 fraction", kFractionRange},
 };
 constexpr int kSyntheticBoundaryBox = 424;
 // Pairs 3 and 7: the loading weights of species 2 and 3.
@@ -72,7 +75,7 @@ DialogTemplate NonidealMultipleParamsDialog() {
     ParamsControl(dialog, 405 + 14).hidden = false;
     for (const Pair& p : kPairs) {
         Shown(dialog, p.floatBox, p.label);
-        Shown(dialog, p.valueField, "");
+        Shown(dialog, p.valueField, "").content = NumberContent(p.range, p.label);
     }
     Shown(dialog, kSyntheticBoundaryBox, "with synthetic boundary");
     Shown(dialog, kSignalPerConcField, "signal per mg/ml");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/commands/parked_model_settings.h"
+#include "app/dialogs/checked_dialog.h"
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/nonideal_multiple_dialog.h"
 #include "app/dialogs/params_dialog.h"
@@ -232,9 +233,19 @@ void FillParamsRecord(platform::Transfer& record) {
     }
 }
 
-// The record back into the globals; a meniscus or bottom that moved marks
-// the data as changed.
-void ParseParamsRecord(const platform::Transfer& record) {
+// The number of an entry. An entry left as the dialog opened keeps the value
+// the program holds, which its text may show rounded ("%.0f" of a range
+// taken over from c(M)).
+float Entered(const platform::Transfer& record, const platform::Transfer& opened, int id,
+              float held) {
+    const std::string& text = ParamsText(record, id);
+    return text == ParamsText(opened, id) ? held : EntryValue(text);
+}
+
+// The record back into the globals, from the entries changed against the
+// record the dialog opened with; a meniscus or bottom that moved marks the
+// data as changed.
+void ParseParamsRecord(const platform::Transfer& record, const platform::Transfer& opened) {
     DiscreteSpeciesRecord& sp = DiscreteSpecies;
     // In the zone dialog species 4's s field and box hold the lamella, in the
     // monomer-dimer's the nonideal dimer.
@@ -248,14 +259,14 @@ void ParseParamsRecord(const platform::Transfer& record) {
         sp.pConcFloated[i] = ParamsState(record, base + 1);
         sp.pMOrDFloated[i] = ParamsState(record, base + 2);
         sp.pSFloated[i] = ParamsState(record, base + 3);
-        sp.pSpeciesConc[i] = EntryValue(ParamsText(record, base + 4));
-        sp.pMOrD[i] = EntryValue(ParamsText(record, base + 5));
-        sp.pS[i] = EntryValue(ParamsText(record, base + 6));
+        sp.pSpeciesConc[i] = Entered(record, opened, base + 4, sp.pSpeciesConc[i]);
+        sp.pMOrD[i] = Entered(record, opened, base + 5, sp.pMOrD[i]);
+        sp.pS[i] = Entered(record, opened, base + 6, sp.pS[i]);
     }
     if (ZoneSpecies()) {
         sp.pS[4] = s4;
         sp.pSFloated[4] = s4Floated;
-        LamellaWidth.fValue = EntryValue(ParamsText(record, 428));
+        LamellaWidth.fValue = Entered(record, opened, 428, LamellaWidth.fValue);
         LamellaWidth.bFloated = ParamsState(record, 425) ? 1 : 0;
         if (InvertedBandShown()) {
             bInvertedZoneLoading = ParamsState(record, 446) ? 1 : 0;
@@ -270,18 +281,18 @@ void ParseParamsRecord(const platform::Transfer& record) {
         ParseNonidealSwitches(record);
     }
     Baseline.bFloated = ParamsState(record, 432);
-    Baseline.fValue = EntryValue(ParamsText(record, 433));
+    Baseline.fValue = Entered(record, opened, 433, Baseline.fValue);
     const float meniscus = Meniscus.fValue;
     const float bottom = Bottom.fValue;
     Meniscus.bFloated = ParamsState(record, 434);
-    Meniscus.fValue = EntryValue(ParamsText(record, 435));
+    Meniscus.fValue = Entered(record, opened, 435, Meniscus.fValue);
     Bottom.bFloated = ParamsState(record, 436);
     if (bModelDiscreteSpecies && bModelElectrophoresis) {
         // The column's far end follows the meniscus.
-        fElectrophoresisLength = EntryValue(ParamsText(record, 437));
+        fElectrophoresisLength = Entered(record, opened, 437, fElectrophoresisLength);
         Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
     } else {
-        Bottom.fValue = EntryValue(ParamsText(record, 437));
+        Bottom.fValue = Entered(record, opened, 437, Bottom.fValue);
     }
     if (Meniscus.fValue != meniscus || Bottom.fValue != bottom) {
         bDataChanged = 1;
@@ -416,9 +427,10 @@ void TXLAWindow::CmParameters() {
         // Without a dialog for the model nothing was edited, and the record
         // (edits empty at first) must not overwrite the model's values.
         if (const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel()) {
+            platform::Transfer opened = TParamsBoxTransfer;
             bModalMessageUp = 1;
             const platform::Answer answer =
-                platform::runDialog(*dialog, TParamsBoxTransfer, ParamsBoxCanClose);
+                RunCheckedDialog(*dialog, TParamsBoxTransfer, ParamsBoxCanClose);
             bModalMessageUp = 0;
             if (answer != platform::IdOk) {
                 bParamsDialogAccepted = 0;
@@ -433,15 +445,18 @@ void TXLAWindow::CmParameters() {
             if (variant != 0) {
                 const platform::Transfer entered = TParamsBoxTransfer;
                 RestoreBorrowedControls(variant, TParamsBoxTransfer, standard);
-                ParseParamsRecord(TParamsBoxTransfer);
+                RestoreBorrowedControls(variant, opened, standard);
+                ParseParamsRecord(TParamsBoxTransfer, opened);
                 ParseVariantParams(variant, entered);
             } else if (severalNonideal) {
                 const platform::Transfer entered = TParamsBoxTransfer;
                 RestoreNonidealMultipleBoxes(TParamsBoxTransfer, standard);
-                ParseParamsRecord(TParamsBoxTransfer);
+                // Its value fields show the further parameters, not the
+                // species values the standard record holds.
+                ParseParamsRecord(TParamsBoxTransfer, standard);
                 ParseNonidealMultiple(entered);
             } else {
-                ParseParamsRecord(TParamsBoxTransfer);
+                ParseParamsRecord(TParamsBoxTransfer, opened);
             }
             if (bLsgAreaExtrapolation) {
                 ParseGsExtrapolationSwitches(TParamsBoxTransfer);

@@ -9,6 +9,7 @@
 
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/nonideal_multiple_dialog.h"
+#include "app/dialogs/params_field_contents.h"
 #include "app/dialogs/params_resource.h"
 #include "app/dialogs/template_controls.h"
 #include "app/dialogs/variant_params_dialogs.h"
@@ -238,100 +239,6 @@ int ParamsResource() {
     return ParamsResourceForModel().resource;
 }
 
-// The entries that must be numbers, in the order they are checked (true:
-// not negative either).
-struct NumberRule {
-    int id;
-    bool nonNegative;
-};
-constexpr NumberRule kNumberRules[] = {
-    {405, false}, {412, false}, {419, false}, {406, false}, {413, true},  {420, false},
-    {407, false}, {414, false}, {421, false}, {433, false}, {435, false}, {437, false},
-    {438, true},  {439, true},  {440, true},  {443, false},
-};
-constexpr NumberRule kBufferSpeciesRules[] = {{426, true}, {428, false}, {427, false}};
-
-// The largest grid limit of the distribution dialogs: s values beyond any
-// particle a run can sediment, and molar masses beyond any such particle's.
-constexpr double kLargestS = 1e6;
-constexpr double kLargestMolarMass = 1e15;
-
-// The grid limits of the c(s) and c(M) dialogs (min 406, max 407): each
-// within the largest limit of its unit, the max above the min. A refused
-// limit is said as any refused entry.
-bool GridLimitsPass(const platform::Transfer& record) {
-    const int resource = ParamsResource();
-    if (resource != 320 && resource != 311 && resource != 324) {
-        return true;
-    }
-    const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
-    const std::string minName = FieldName(*dialog, 406), maxName = FieldName(*dialog, 407);
-    const double largest = resource == 311 ? kLargestMolarMass : kLargestS;
-    const NumberField low{.name = minName.c_str(), .low = -largest, .high = largest};
-    const std::string& minText = ParamsText(record, 406);
-    if (!NumberRefusal(low, minText.c_str()).empty()) {
-        return RefuseEntry(low, minText);
-    }
-    const NumberField high{.name = maxName.c_str(),
-                           .low = std::strtod(minText.c_str(), nullptr),
-                           .lowIncluded = false,
-                           .lowName = minName.c_str(),
-                           .high = largest};
-    const std::string& maxText = ParamsText(record, 407);
-    if (!NumberRefusal(high, maxText.c_str()).empty()) {
-        return RefuseEntry(high, maxText);
-    }
-    return true;
-}
-
-// The physical quantities the models' dialogs show, by the name a person
-// reads beside the field; a field of a species column is named after its row
-// ("c of species 1"). The ranges are those the prompts check.
-struct NamedQuantity {
-    const char* name;
-    PhysicalRange range;
-};
-constexpr NamedQuantity kNamedQuantities[] = {
-    {"vbar (ml/g)", kVbarRange},
-    {"density (g/ml)", kDensityRange},
-    {"viscosity (P)", kViscosityPoiseRange},
-    {"frictional ratio f/f0", kFrictionalRatioRange},
-    {"f/f0", kFrictionalRatioRange},
-    {"second f/f0", kFrictionalRatioRange},
-    {"f/f0 min", kFrictionalRatioRange},
-    {"f/f0 max", kFrictionalRatioRange},
-    {"hydration (g/g)", kHydrationRange},
-    {"chain hydration (g/g)", kHydrationRange},
-    {"c", kConcentrationRange},
-    {"lamella (cm)", kRadialWidthRange},
-};
-
-std::optional<PhysicalRange> QuantityNamed(const std::string& field) {
-    for (const NamedQuantity& q : kNamedQuantities) {
-        if (field == q.name || field.starts_with(std::string(q.name) + " of ")) {
-            return q.range;
-        }
-    }
-    return std::nullopt;
-}
-
-// A field of a species whose present box the dialog shows unchecked: a run
-// reads nothing of it.
-bool OfAbsentSpecies(DialogTemplate& dialog, const platform::Transfer& record, int id) {
-    if (id < kFirstSpeciesControl || id > kLastSpeciesControl) {
-        return false;
-    }
-    const int present =
-        kFirstSpeciesControl + kSpeciesStride * ((id - kFirstSpeciesControl) / kSpeciesStride);
-    const ControlTemplate& box = ParamsControl(dialog, present);
-    return box.kind == Ctl::Check && !box.hidden && !ParamsState(record, present);
-}
-
-bool Passes(const platform::Transfer& record, const NumberRule& rule) {
-    const char* text = ParamsText(record, rule.id).c_str();
-    return rule.nonNegative ? IsNonNegativeNumber(text) : IsNumber(text);
-}
-
 bool Refuse(const char* text, const char* caption) {
     platform::messageBox(text, caption, {.owner = platform::Owner::TopDialog});
     return false;
@@ -378,7 +285,9 @@ void InitParamsBoxTransfer(platform::Transfer& record) {
     }
 }
 
-std::optional<platform::DialogTemplate> ParamsDialogForModel() {
+namespace {
+
+std::optional<platform::DialogTemplate> ParamsDialogLayout() {
     const int resource = ParamsResource();
     if (resource != 0 && resource == VariantParamsResource()) {
         return VariantParamsDialog(resource);
@@ -438,6 +347,26 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
     }
 }
 
+}  // namespace
+
+std::optional<platform::DialogTemplate> ParamsDialogForModel() {
+    std::optional<platform::DialogTemplate> dialog = ParamsDialogLayout();
+    if (!dialog) {
+        return dialog;
+    }
+    if (dialog->id == 573 || dialog->id == 574) {
+        // With the buffer mismatch on, species 4's column is the buffer: its
+        // signal (of either sign), its Mb or D and its s.
+        const std::pair<int, PhysicalRange> buffer[] = {
+            {426, kSignalRange}, {427, {0.0, kMolarMassRange.high}}, {428, kSValueRange}};
+        for (const auto& [id, range] : buffer) {
+            ParamsControl(*dialog, id).content = NumberContent(range);
+        }
+    }
+    DeclareParamsFields(*dialog);
+    return dialog;
+}
+
 bool ParamsBoxCanClose(const platform::Transfer& record) {
     if (bDlsData && bModelDiscreteSpecies) {
         for (int s = 0; s < 4; ++s) {
@@ -459,26 +388,5 @@ bool ParamsBoxCanClose(const platform::Transfer& record) {
           std::strtod(ParamsText(record, 427).c_str(), nullptr) > 0)) {
         return Refuse("extinction coefficients must be positive", "Parameter Error");
     }
-    std::vector<NumberRule> rules(std::begin(kNumberRules), std::end(kNumberRules));
-    const bool bufferFields = bModelDiscreteSpecies && BufferSedParams.bBufferMismatchOn;
-    if (!bufferFields) {
-        rules.insert(rules.end(), std::begin(kBufferSpeciesRules), std::end(kBufferSpeciesRules));
-    }
-    std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel();
-    const FieldTextOf text = [&record](int id) -> const std::string& {
-        return ParamsText(record, id);
-    };
-    for (const NumberRule& rule : rules) {
-        const std::string name = dialog ? FieldName(*dialog, rule.id) : std::string();
-        const std::optional<PhysicalRange> range = QuantityNamed(name);
-        if (range && !OfAbsentSpecies(*dialog, record, rule.id)) {
-            const QuantityField quantity[] = {{rule.id, *range}};
-            if (!QuantitiesPass(*dialog, quantity, text)) {
-                return false;
-            }
-        } else if (!Passes(record, rule)) {
-            return RefuseEntry(name, rule.nonNegative, ParamsText(record, rule.id));
-        }
-    }
-    return GridLimitsPass(record);
+    return true;
 }

@@ -7,13 +7,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/checked_dialog.h"
 #include "app/dialogs/field_text.h"
 #include "app/dialogs/template_controls.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "equilibrium/planner_params.h"
-#include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
 #include "state/solution_params.h"
 
@@ -22,9 +21,29 @@ namespace {
 using platform::ControlTemplate;
 using platform::Ctl;
 
-ControlTemplate Edit(int id, std::string label, int row, int col) {
-    return EditField(id, std::move(label), row, col, 14);
+// An edit field of a number within the range, counted only while the
+// button onlyWith is checked when one is given.
+ControlTemplate Edit(int id, std::string label, int row, int col, const PhysicalRange& range,
+                     int onlyWith = -1) {
+    ControlTemplate edit = NumberEdit(EditField(id, std::move(label), row, col, 14), range);
+    edit.content.onlyWith = onlyWith;
+    return edit;
 }
+
+// A meniscus (cm) or a filling volume (ul) that the bottom turns into one:
+// above 0, up to beyond any cell's volume. A starting step of 0 loads the
+// cell uniformly. The target rmsd is a fraction of the loading signal above
+// 0; the overconcentration at the bottom a ratio from none upwards.
+constexpr PhysicalRange kMeniscusOrVolume{0.0, 1e4, false};
+// The speed of an initial equilibrium: 0 for none, else a rotor's speed.
+constexpr PhysicalRange kInitialRpm{0.0, kRotorSpeedRange.high};
+constexpr PhysicalRange kStepRadius{0.0, kRadiusRange.high};
+constexpr PhysicalRange kTargetRmsd{0.0, 1.0, false};
+constexpr PhysicalRange kOverconcentration{0.0, 1e6};
+// Longest overspeed programme (h), and the counts of parameters and repeats.
+constexpr PhysicalRange kProgrammeHours{0.0, 10000.0};
+constexpr PhysicalRange kParameterCount{2.0, kPlannerMaxCount};
+constexpr PhysicalRange kRepeatCount{1.0, kPlannerMaxCount};
 
 // Controls of the resource that take no part: hidden, disabled, unbound.
 ControlTemplate Unused(Ctl kind, int id, std::string text) {
@@ -55,50 +74,6 @@ float Number(const platform::Transfer& r, int id) {
 
 bool Checked(const platform::Transfer& r, int id) {
     return TimeToEqField(r, id).checked;
-}
-
-// Entries that must be numbers; only the two s fields may be negative. Empty
-// when all are, else the refusal of the first that is not, naming its field.
-std::string FormatProblem(const platform::Transfer& r) {
-    for (int id : kTimeToEqControls) {
-        const platform::TransferField& f = TimeToEqField(r, id);
-        const bool isEdit = id != 832 && id != 621 && id != 620 && id != 615 && id != 624 &&
-                            id != 625 && id != 626 && id != 924 && id != 623 && id != 833 &&
-                            id != 640;
-        if (!isEdit) {
-            continue;
-        }
-        const bool anySign = id == 412 || id == 405;
-        if (!(anySign ? IsNumber(f.text.c_str()) : IsNonNegativeNumber(f.text.c_str()))) {
-            const std::string name = FieldName(TimeToEqDialog(), id);
-            NumberField field{.name = name.c_str()};
-            if (!anySign) {
-                field.low = 0;
-            }
-            return "Invalid Entry\n" + NumberRefusal(field, f.text.c_str());
-        }
-    }
-    return {};
-}
-
-// The entries that hold a physical quantity, with its range: the column, the
-// speed, the solvent and the first species, and the f/f0 and the second
-// species where they are used.
-std::vector<QuantityField> Quantities(const platform::Transfer& r) {
-    std::vector<QuantityField> quantities = {{628, kRadiusRange},     {616, kRadiusRange},
-                                             {639, kRotorSpeedRange}, {629, kTemperatureRange},
-                                             {834, kDensityRange},    {835, kViscosityPoiseRange},
-                                             {428, kMolarMassRange},  {426, kVbarRange}};
-    if (Checked(r, 620)) {
-        quantities.push_back({413, kFrictionalRatioRange});
-    }
-    if (Checked(r, 615)) {
-        quantities.push_back({414, kMolarMassRange});
-        if (Checked(r, 625)) {
-            quantities.push_back({427, kFrictionalRatioRange});
-        }
-    }
-    return quantities;
 }
 
 // The entries that hold a parameter as it is, in the format each shows it
@@ -138,8 +113,6 @@ constexpr PlainSwitch kPlainSwitches[] = {
 constexpr float kLeastColumn = 0.05f;
 // Least room (cm) between the meniscus and the right limit.
 constexpr float kLeastWindow = 0.03f;
-// Longest overspeed programme (h) and highest final speed (rpm) taken.
-constexpr float kLongestProgramme = 10000;
 
 }  // namespace
 
@@ -148,34 +121,42 @@ platform::DialogTemplate TimeToEqDialog() {
                                .title = "Parameters For Optimizing Time To Equilibrium",
                                .controls = {}};
     auto& c = d.controls;
+    AddGroup(c, "Solution Column", 0, 0,
+             {Edit(628, "bottom (cm)", 0, 0, kRadiusRange),
+              Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0, kMeniscusOrVolume),
+              Edit(407, "initial step (cm) ", 2, 0, kStepRadius),
+              StaticLabel("or 0 for uniform loading", 3, 0)});
     AddGroup(
-        c, "Solution Column", 0, 0,
-        {Edit(628, "bottom (cm)", 0, 0), Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0),
-         Edit(407, "initial step (cm) ", 2, 0), StaticLabel("or 0 for uniform loading", 3, 0)});
-    AddGroup(c, "Run Parameters", 1, 0,
-             {RadioButton(832, "initial EQ at (rpm)", 0, 0, true), Edit(612, "", 0, 1),
-              RadioButton(924, "continue current rpm(t) history", 1, 0),
-              Edit(421, "up to [sec]", 2, 0), Edit(639, "final EQ (rpm)", 3, 0)});
+        c, "Run Parameters", 1, 0,
+        {RadioButton(832, "initial EQ at (rpm)", 0, 0, true), Edit(612, "", 0, 1, kInitialRpm, 832),
+         RadioButton(924, "continue current rpm(t) history", 1, 0),
+         Edit(421, "up to [sec]", 2, 0, kDurationRange),
+         Edit(639, "final EQ (rpm)", 3, 0, kRotorSpeedRange)});
     AddGroup(c, "Solvent", 2, 0,
-             {Edit(629, "temperature (C)", 0, 0), Edit(834, "density (g/ml)", 1, 0),
-              Edit(835, "viscosity (P)", 2, 0)});
-    ControlTemplate vbar2 = Edit(420, "vbar (ml/g)", 7, 0);
+             {Edit(629, "temperature (C)", 0, 0, kTemperatureRange),
+              Edit(834, "density (g/ml)", 1, 0, kDensityRange),
+              Edit(835, "viscosity (P)", 2, 0, kViscosityPoiseRange)});
+    ControlTemplate vbar2 = Edit(420, "vbar (ml/g)", 7, 0, kVbarRange);
     vbar2.disabled = true;
     AddGroup(c, "Sedimentation Parameters", 0, 1,
-             {RadioButton(621, "use s (S)", 0, 0, true), Edit(412, "", 0, 1),
-              Edit(428, "molar mass (Da)", 1, 0), Edit(426, "vbar (ml/g)", 2, 0),
-              RadioButton(620, "use ff0", 3, 0), Edit(413, "", 3, 1),
-              CheckBox(615, "with 2nd species, fraction", 4, 0), Edit(406, "", 4, 1),
-              RadioButton(624, "use s2 (S)", 5, 0, true), Edit(405, "", 5, 1),
-              Edit(414, "molar mass (Da)", 6, 0), vbar2, RadioButton(625, "use ff02", 8, 0),
-              Edit(427, "", 8, 1)});
+             {RadioButton(621, "use s (S)", 0, 0, true), Edit(412, "", 0, 1, kSValueRange, 621),
+              Edit(428, "molar mass (Da)", 1, 0, kMolarMassRange),
+              Edit(426, "vbar (ml/g)", 2, 0, kVbarRange), RadioButton(620, "use ff0", 3, 0),
+              Edit(413, "", 3, 1, kFrictionalRatioRange, 620),
+              CheckBox(615, "with 2nd species, fraction", 4, 0),
+              Edit(406, "", 4, 1, kFractionRange, 615), RadioButton(624, "use s2 (S)", 5, 0, true),
+              Edit(405, "", 5, 1, kSValueRange, 624),
+              Edit(414, "molar mass (Da)", 6, 0, kMolarMassRange, 615), vbar2,
+              RadioButton(625, "use ff02", 8, 0), Edit(427, "", 8, 1, kFrictionalRatioRange, 625)});
     AddGroup(c, "EQ Criteria", 1, 1,
-             {Edit(616, "consider up to right fitting limit at (cm)", 0, 0),
-              Edit(617, "target rmsd/loading signal", 1, 0)});
+             {Edit(616, "consider up to right fitting limit at (cm)", 0, 0, kRadiusRange),
+              Edit(617, "target rmsd/loading signal", 1, 0, kTargetRmsd)});
     AddGroup(c, "Optimization Parameters", 2, 1,
-             {Edit(614, "max overconc at bottom", 0, 0), Edit(643, "overspeed time (h)", 1, 0),
-              Edit(619, "# of parameters", 2, 0),
-              CheckBox(626, "exponential parameterization", 3, 0), Edit(618, "# of repeats", 4, 0),
+             {Edit(614, "max overconc at bottom", 0, 0, kOverconcentration),
+              Edit(643, "overspeed time (h)", 1, 0, kProgrammeHours),
+              Edit(619, "# of parameters", 2, 0, kParameterCount),
+              CheckBox(626, "exponential parameterization", 3, 0),
+              Edit(618, "# of repeats", 4, 0, kRepeatCount),
               CheckBox(623, "save scan files for best prediction", 5, 0),
               CheckBox(833, "save in ZOV EQ Methods format", 6, 0),
               CheckBox(640, "just run a rotor speed params file", 7, 0)});
@@ -225,14 +206,8 @@ void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer&
 }
 
 std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
-    const std::string refusal =
-        QuantityRefusal(TimeToEqDialog(), Quantities(r),
-                        [&r](int id) -> const std::string& { return TimeToEqField(r, id).text; });
-    if (!refusal.empty()) {
+    if (const std::string refusal = DeclaredFieldsRefusal(TimeToEqDialog(), r); !refusal.empty()) {
         return "Invalid Entry\n" + refusal;
-    }
-    if (std::string problem = FormatProblem(r); !problem.empty()) {
-        return problem;
     }
     const float bottom = Number(r, 628);
     float meniscus = Number(r, 627);
@@ -251,20 +226,6 @@ std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
     const float step = Number(r, 407);
     if (step != 0 && !(step > meniscus && step < bottom)) {
         return "Invalid Entry: the initial step must lie between meniscus and bottom, or be 0";
-    }
-    if (!(Number(r, 617) > 0)) {
-        return "Invalid Entry: the target rmsd must be above 0";
-    }
-    const float params = std::floor(Number(r, 619));
-    if (params < 2 || params > kPlannerMaxCount) {
-        return "Invalid Entry: the # of parameters must be 2 to 100";
-    }
-    const float repeats = std::floor(Number(r, 618));
-    if (repeats < 1 || repeats > kPlannerMaxCount) {
-        return "Invalid Entry: the # of repeats must be 1 to 100";
-    }
-    if (Number(r, 643) > kLongestProgramme) {
-        return "Invalid Entry: the overspeed time must not exceed 10000 h";
     }
     return {};
 }
@@ -319,7 +280,7 @@ bool RunTimeToEqParamsDialog(TXLAWindow*, platform::Transfer& record) {
     }
     p.vbar2 = p.vbar;
     FillTimeToEQPBoxTransfer(p, record);
-    if (platform::runDialog(TimeToEqDialog(), record, TimeToEQPBoxCanClose) != platform::IdOk) {
+    if (RunCheckedDialog(TimeToEqDialog(), record, TimeToEQPBoxCanClose) != platform::IdOk) {
         return false;
     }
     ReadTimeToEQPBoxTransfer(record, p);

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "app/commands/prior_commands.h"
-#include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/checked_dialog.h"
 #include "app/dialogs/template_controls.h"
 #include "app/window/txla_window.h"
 #include "distributions/distribution_state.h"
 #include "distributions/prior_settings.h"
 #include "numerics/error_box.h"
-#include "numerics/number_prompts.h"
+#include "numerics/physical_ranges.h"
 #include "platform/window.h"
 
 namespace {
@@ -188,18 +188,28 @@ DialogTemplate PriorParamsDialog() {
     DialogTemplate dialog{
         .id = 776, .title = "Generate Prior Probability From Peaks", .controls = {}};
     auto& c = dialog.controls;
-    c.push_back(EditField(777, "prior file", 0, 0, kFileNameChars));
+    c.push_back(TextEdit(EditField(777, "prior file", 0, 0, kFileNameChars)));
     c.push_back(StaticLabel("Location (S)", 1, 1));
     c.push_back(StaticLabel("Width (S)\n(>= 0)", 1, 2));
     c.push_back(StaticLabel("Amplitude \n(0.01 - 100)", 1, 3));
     for (int k = 1; k <= kPeaks; ++k) {
         c.push_back(CheckBox(777 + k, "peak #" + std::to_string(k), k + 1, 0));
     }
-    const int firstColumnId[] = {788, 798, 808};
+    // A peak's location (S) of either sign, its width (S; a negative one
+    // would make the prior negative) and its amplitude.
+    const struct {
+        int firstId;
+        const char* name;
+        PhysicalRange range;
+    } columns[] = {{788, "location", kSValueRange},
+                   {798, "width", {0.0, kSValueRange.high}},
+                   {808, "amplitude", {0.0, 100.0}}};
     for (int column = 0; column < 3; ++column) {
         for (int k = 1; k <= kPeaks; ++k) {
-            c.push_back(
-                EditField(firstColumnId[column] + k - 1, "", k + 1, column + 1, kPeakTextChars));
+            c.push_back(NumberEdit(
+                EditField(columns[column].firstId + k - 1, "", k + 1, column + 1, kPeakTextChars),
+                columns[column].range,
+                std::string(columns[column].name) + " of peak #" + std::to_string(k)));
         }
     }
     c.push_back(CheckBox(818, "Use Prior", 12, 0));
@@ -220,36 +230,13 @@ void ClearPriorParamsBoxTransfer(Transfer& record) {
     record.fields.assign(pd::kFields, {});
 }
 
-bool PriorParamsBoxCanClose(const Transfer& record) {
-    const auto& f = record.fields;
-    for (int k = 0; k < kPeaks; ++k) {
-        // A negative width would make the prior negative: widths are at least 0.
-        struct Entry {
-            const char* name;
-            int slot;
-            bool nonNegative;
-        };
-        for (const Entry& e :
-             {Entry{"location", pd::kLocation, false}, Entry{"width", pd::kWidth, true},
-              Entry{"amplitude", pd::kAmplitude, true}}) {
-            const std::string& text = f[e.slot + k].text;
-            if (!(e.nonNegative ? IsNonNegativeNumber(text.c_str()) : IsNumber(text.c_str()))) {
-                return RefuseEntry(std::string(e.name) + " of peak #" + std::to_string(k + 1),
-                                   e.nonNegative, text);
-            }
-        }
-    }
-    return true;
-}
-
 void RunPriorParamsDialog(TXLAWindow& window) {
     Transfer& record = window.TMCDPriorParamsBoxTransfer;
     if (record.fields.size() != std::size_t(pd::kFields)) {
         ClearPriorParamsBoxTransfer(record);
     }
     FillRecord(record);
-    if (platform::runDialog(PriorParamsDialog(), record, PriorParamsBoxCanClose) !=
-        platform::IdOk) {
+    if (RunCheckedDialog(PriorParamsDialog(), record) != platform::IdOk) {
         return;
     }
     Apply(window, record, bPriorEnabled != 0);

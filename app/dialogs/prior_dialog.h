@@ -37,9 +37,6 @@ platform::DialogTemplate PriorParamsDialog();
 // The record as the main window's constructor leaves it: empty texts, all
 // states 0.
 void ClearPriorParamsBoxTransfer(platform::Transfer& record);
-// The check on OK: the locations are numbers, the widths and amplitudes
-// numbers of at least 0; otherwise the dialog stays open.
-bool PriorParamsBoxCanClose(const platform::Transfer& record);
 // Fills the window's record from the prior settings, runs the dialog and
 // applies the answer; Cancel changes nothing.
 void RunPriorParamsDialog(TXLAWindow& window);

@@ -49,6 +49,38 @@ inline platform::ControlTemplate EditField(int id, std::string label, int row, i
     return edit;
 }
 
+// What a field that holds a number within the range declares; name: what a
+// refusal calls it where its label does not say it.
+inline platform::FieldContent NumberContent(const platform::ValueRange& range,
+                                            std::string name = {}) {
+    platform::FieldContent content;
+    content.holds = platform::Holds::Number;
+    content.range = range;
+    content.name = std::move(name);
+    return content;
+}
+
+inline platform::ControlTemplate NumberEdit(platform::ControlTemplate edit,
+                                            const platform::ValueRange& range,
+                                            std::string name = {}) {
+    edit.content = NumberContent(range, std::move(name));
+    return edit;
+}
+
+// An edit field that takes any finite number (an offset, a logarithm).
+inline platform::ControlTemplate AnyNumberEdit(platform::ControlTemplate edit,
+                                               std::string name = {}) {
+    edit.content.holds = platform::Holds::AnyNumber;
+    edit.content.name = std::move(name);
+    return edit;
+}
+
+// An edit field that takes free text.
+inline platform::ControlTemplate TextEdit(platform::ControlTemplate edit) {
+    edit.content.holds = platform::Holds::Text;
+    return edit;
+}
+
 // A radio button; startsGroup opens a new radio group.
 inline platform::ControlTemplate RadioButton(int id, std::string text, int row, int col,
                                              bool startsGroup = false) {

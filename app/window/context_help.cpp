@@ -1,5 +1,6 @@
 // The Help menu: the help prompt and its page, About, the wizard-message
 // switch and the list of keyboard shortcuts.
+#include "app/dialogs/checked_dialog.h"
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
@@ -96,7 +97,7 @@ void TXLAWindow::CmShowHelp() {
 void TXLAWindow::CmAbout() {
     PlayOkSound();
     platform::Transfer record;
-    platform::runDialog(AboutDialog(), record);
+    RunCheckedDialog(AboutDialog(), record);
 }
 
 void TXLAWindow::CmWizardMessages() {

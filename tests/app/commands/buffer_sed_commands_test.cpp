@@ -122,13 +122,16 @@ TEST_F(BufferSedCommands, InvalidEntriesKeepTheDialogOpenAndAreNamed) {
         const char* text;
         const char* refusal;
     };
-    for (const Case& c : {Case{556, "-1", "buffer D (sample side) must be finite and at least 0"},
-                          Case{568, "x", "reference D must be finite and at least 0"},
-                          Case{558, "abc", "buffer s (sample side) must be finite"},
-                          Case{560, "", "buffer signal must be finite"},
-                          Case{563, "nan", "meniscus difference (s-r) must be finite"},
-                          Case{565, "1e400", "relative concentration s/r must be finite"},
-                          Case{570, "s", "reference s must be finite"}}) {
+    for (const Case& c :
+         {Case{556, "-1", "buffer D (sample side) must be finite, at least 0 and at most 100000"},
+          Case{568, "x", "reference D must be finite, at least 0 and at most 100000"},
+          Case{558, "abc",
+               "buffer s (sample side) must be finite, at least -1000000 and at most 1000000"},
+          Case{560, "", "buffer signal must be finite, at least -1e+07 and at most 1e+07"},
+          Case{563, "nan", "meniscus difference (s-r) must be finite, at least -10 and at most 10"},
+          Case{565, "1e400",
+               "relative concentration s/r must be finite, at least 0 and at most 1000"},
+          Case{570, "s", "reference s must be finite, at least -1000000 and at most 1000000"}}) {
         session.clearTranscript();
         session.dialog([&](Transfer& r) {
             F(r, 553).checked = true;

@@ -178,17 +178,16 @@ TEST_P(ContiModelPairs, OfferedFieldsHoldTheNewModelsQuantities) {
     const Pair& p = GetParam();
     ASSERT_NO_FATAL_FAILURE(LoadSpecies());
     ASSERT_NO_FATAL_FAILURE(Choose(p.a->item));
-    // A coarse grid for the Run; every other field as offered.
-    // A's range as its dialog showed it and the user confirmed it.
-    Range range{p.a->unit, 0, 0};
-    ASSERT_NO_FATAL_FAILURE(EnterParameters([&range, &p](platform::Transfer& record) {
+    // A coarse grid for the Run; every other field as offered. A's range as
+    // the user confirmed it untouched: the values held, not their rounded
+    // text.
+    ASSERT_NO_FATAL_FAILURE(EnterParameters([&p](platform::Transfer& record) {
         ParamsText(record, 405) = "12";
         if (p.a->item == kSizeShape || p.a->item == kSizeShapePlusDiscrete) {
             ParamsText(record, kFf0Count) = "3";
         }
-        range.min = std::stod(ParamsText(record, 406));
-        range.max = std::stod(ParamsText(record, 407));
     }));
+    const Range range{p.a->unit, fContiMin, fContiMax};
     if (p.runA) {
         // c(s) with an M(s) table has none in the new program folder: the
         // user declines to choose one.

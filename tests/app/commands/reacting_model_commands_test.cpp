@@ -128,7 +128,8 @@ TEST_F(ReactingModelCommands, ParametersShowsTheDialogAndRefusesExtinctionsNotAb
         session.dialog([entry](platform::Transfer& record) { ParamsText(record, 427) = entry; });
         session.cancel();
         Command(212);
-        EXPECT_TRUE(session.shownBox("extinction coefficients must be positive")) << entry;
+        EXPECT_TRUE(session.shownBox("ext. coeff. A must be finite, above 0 and at most 1e+12"))
+            << entry << session.transcriptText();
         EXPECT_FLOAT_EQ(ModelParams.pValue[4], 1) << entry;
     }
 }

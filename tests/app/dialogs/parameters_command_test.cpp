@@ -169,16 +169,19 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
         {405, "", "c of species 1 must be finite, at least 0 and at most 1e+07"},
         {405, "abc", "c of species 1 must be finite, at least 0 and at most 1e+07"},
         {405, "-1", "c of species 1 must be finite, at least 0 and at most 1e+07"},
-        {439, "-500", "Grid Size must be finite and at least 0"},
-        {438, "-1", "Tolerance (%) must be finite and at least 0"},
-        {435, "-5.9", nullptr},
-        {413, "-1", "MW of species 2 must be finite and at least 0"},
-        {439, "1000", nullptr},
-        {406, ".0", nullptr},
-        {406, "-0", nullptr},
-        {406, "nan", "MW of species 1 must be finite"},
+        // The solver's box shows the Lamm options and is not read back.
+        {439, "-500", nullptr},
+        {438, "-1", nullptr},
+        {435, "-5.9", "meniscus (cm) must be finite, above 0 and at most 100"},
+        // Species 2 is absent: a run reads nothing of it.
+        {413, "-1", nullptr},
+        {406, "-1", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
+        {406, ".0", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
+        {406, "nan", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
+        {406, "1e5", nullptr},
         {405, "1e30", "c of species 1 must be finite, at least 0 and at most 1e+07"},
-        {433, "x", "baseline must be finite"},
+        {433, "x", "baseline must be finite, at least -1e+07 and at most 1e+07"},
+        {433, "-0.05", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " \"" + c.entry + "\"");
@@ -208,7 +211,8 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
 
 // A fit can leave a value a hair below zero, which the fields' precision
 // rounds to zero: the dialog shows it unsigned, so that OK on the unchanged
-// dialog is accepted instead of refusing the dialog's own "-0.00000".
+// dialog is accepted instead of refusing the dialog's own "-0.00000", and
+// the value untouched keeps what the program holds.
 TEST_F(ParametersCommand, ValuesJustBelowZeroAreShownUnsignedAndAccepted) {
     OneSpecies(0.5f, 50000.0f, 4.4f);
     Baseline.fValue = -7.8e-9f;
@@ -224,7 +228,8 @@ TEST_F(ParametersCommand, ValuesJustBelowZeroAreShownUnsignedAndAccepted) {
     EXPECT_EQ(s1, "0.00000");
     EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
     EXPECT_EQ(bParamsDialogAccepted, 1);
-    EXPECT_EQ(Baseline.fValue, 0.0f);
+    EXPECT_EQ(Baseline.fValue, -7.8e-9f);
+    EXPECT_EQ(DiscreteSpecies.pS[1], -2e-7f);
 }
 
 // The first time meniscus or bottom is floated for the loaded data, the
@@ -446,7 +451,7 @@ TEST_F(ParametersCommand, AbsurdGridLimitsAreRefusedNamingTheField) {
         {false, "5", "2", "s max must be finite, above s min and at most 1000000"},
         {false, "-2e6", "20", "s min must be finite, at least -1000000 and at most 1000000"},
         {false, "-5", "20", nullptr},
-        {true, "1000", "1e20", "M max must be finite, above M min and at most 1e+15"},
+        {true, "1000", "1e20", "M max must be finite, above M min and at most 1e+13"},
         {true, "1000", "1e6", nullptr},
     };
     for (const Case& c : cases) {

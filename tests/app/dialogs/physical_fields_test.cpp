@@ -13,6 +13,7 @@
 #include "app/data_states_fixture.h"
 #include "app/dialogs/flo_tools_dialog.h"
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
+#include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/planner_dialog.h"
 #include "distributions/distribution_state.h"
@@ -20,6 +21,7 @@
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_params.h"
+#include "tests/support/lamm_options_guard.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -44,6 +46,10 @@ struct DialogField {
     std::vector<const char*> bad;
     // The values real samples have (none where OK starts a long computation).
     std::vector<const char*> good;
+    // What the user types in the other fields first (the bottom beside a
+    // meniscus), and the answers to what OK on a good value asks.
+    std::function<void(Transfer&)> with = [](Transfer&) {};
+    std::function<void(Session&)> afterOk = [](Session&) {};
 };
 
 void PrintTo(const DialogField& c, std::ostream* os) {
@@ -61,6 +67,30 @@ void ProceedWithoutFluorescence(Session& s) {
 }
 
 const std::vector<const char*> kNoAmount = {"0", "-1", "1e30"};
+const std::vector<const char*> kNoNumber = {"nan", "1.5x", ""};
+
+std::function<std::string&(Transfer&)> LammText(int id) {
+    return [id](Transfer& r) -> std::string& { return LammField(r, id).text; };
+}
+
+std::function<std::string&(Transfer&)> PlannerText(int id) {
+    return [id](Transfer& r) -> std::string& { return TimeToEqField(r, id).text; };
+}
+
+std::function<void(Transfer&)> TypedFirst(int id, const char* text) {
+    return [id, text](Transfer& r) { ParamsText(r, id) = text; };
+}
+
+// The changed Lamm settings are offered as the new defaults: not taken.
+void KeepLammDefaults(Session& s) {
+    s.answer(platform::IdNo, "save new parameters as default?");
+}
+
+std::vector<const char*> JoinedEntries(std::vector<const char*> a,
+                                       const std::vector<const char*>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 const DialogField kFields[] = {
     {"CsVbar",
@@ -171,12 +201,219 @@ const DialogField kFields[] = {
      "width (cm) must be finite, at least 0 and at most 10",
      {"-1", "1e30"},
      {}},
+    {"DiscreteMeniscus",
+     DataState::Nothing,
+     {198},
+     212,
+     NoQuestion,
+     Params(435),
+     "meniscus (cm) must be finite, above 0 and at most 100",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"5.8", "6.5", "6.9"},
+     TypedFirst(437, "7.3")},
+    {"DiscreteBottom",
+     DataState::Nothing,
+     {198},
+     212,
+     NoQuestion,
+     Params(437),
+     "bottom (cm) must be finite, above meniscus (cm) and at most 100",
+     JoinedEntries(kNoAmount, {"6.9", "nan", "1.5x", ""}),
+     {"7.0", "7.2", "7.3"},
+     TypedFirst(435, "6.9")},
+    {"DiscreteSpeciesS",
+     DataState::Nothing,
+     {198},
+     212,
+     NoQuestion,
+     Params(407),
+     "s of species 1 must be finite, at least -1000000 and at most 1000000",
+     JoinedEntries({"1e30", "-1e30"}, kNoNumber),
+     {"-5", "0.1", "4.4", "1000"}},
+    {"DiscreteBaseline",
+     DataState::Nothing,
+     {198},
+     212,
+     NoQuestion,
+     Params(433),
+     "baseline must be finite, at least -1e+07 and at most 1e+07",
+     JoinedEntries({"1e30"}, kNoNumber),
+     {"-0.05", "0", "0.1"}},
+    {"CsResolution",
+     DataState::Velocity,
+     {275},
+     212,
+     NoQuestion,
+     Params(405),
+     "resolution must be finite, at least 2 and at most 10000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"50", "100", "300"}},
+    {"CsSMaxAtOrBelowSMin",
+     DataState::Velocity,
+     {275},
+     212,
+     NoQuestion,
+     Params(407),
+     "s max must be finite, above s min and at most 1000000",
+     {"1", "0.5", "1e30"},
+     {"15", "50"},
+     TypedFirst(406, "1")},
+    {"CsConfidenceLevel",
+     DataState::Velocity,
+     {275},
+     212,
+     NoQuestion,
+     Params(413),
+     "confidence level (F-ratio) must be finite, above 0 and at most 10",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"0.68", "0.95", "1.05"}},
+    {"CmLowerGridLimit",
+     DataState::Velocity,
+     {235},
+     212,
+     NoQuestion,
+     Params(406),
+     "M min must be finite, at least 0 and at most 1e+13",
+     {"-1", "1e30", "nan"},
+     {"100", "1000"}},
+    {"ZoneSpeciesS",
+     DataState::Velocity,
+     {246},
+     212,
+     NoQuestion,
+     Params(407),
+     "s of species 1 must be finite, at least -1000000 and at most 1000000",
+     JoinedEntries({"1e30"}, kNoNumber),
+     {"4.4"}},
+    {"CumulantsMeanDecayRate",
+     DataState::LightScattering,
+     {890},
+     212,
+     NoQuestion,
+     Params(406),
+     "mu1/q^2 = Dz (1e-7 cm^2/s) must be finite, above 0 and at most 100000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"4.3", "50"}},
+    {"SeveralNonidealSpeciesS2",
+     DataState::Velocity,
+     {893},
+     212,
+     NoQuestion,
+     Params(414),
+     "s2 must be finite, at least -1000000 and at most 1000000",
+     JoinedEntries({"1e30"}, kNoNumber),
+     {}},
+    {"LammPointsPerSigma",
+     DataState::Nothing,
+     {},
+     611,
+     NoQuestion,
+     LammText(617),
+     "points per sigma must be finite, at least 1 and at most 1000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"10", "20"},
+     [](Transfer&) {},
+     KeepLammDefaults},
+    {"LammDefaultGridSize",
+     DataState::Nothing,
+     {},
+     611,
+     NoQuestion,
+     LammText(616),
+     "default FE grid size must be finite, at least 3 and at most 100000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"100", "500"},
+     [](Transfer&) {},
+     KeepLammDefaults},
+    {"LammTolerance",
+     DataState::Nothing,
+     {},
+     611,
+     NoQuestion,
+     LammText(628),
+     "Tolerance must be finite, above 0 and at most 100",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"0.1", "2"},
+     [](Transfer&) {},
+     KeepLammDefaults},
+    {"LammMaxDcOverC",
+     DataState::Nothing,
+     {},
+     611,
+     NoQuestion,
+     LammText(629),
+     "max dc/c must be finite, above 0 and at most 10000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"0.1", "0.5"},
+     [](Transfer&) {},
+     KeepLammDefaults},
+    {"LammWhenOptimized",
+     DataState::Nothing,
+     {},
+     611,
+     NoQuestion,
+     LammText(639),
+     "when optimized must be finite, at least 0 and at most 1000000",
+     JoinedEntries({"-1", "1e30"}, kNoNumber),
+     {"30"},
+     [](Transfer&) {},
+     KeepLammDefaults},
+    {"LammVariableSpeedDShutOff",
+     DataState::Nothing,
+     {},
+     611,
+     NoQuestion,
+     LammText(948),
+     "Variable Speed D shut off at x-fold grid dist must be finite, at least 0 and at most "
+     "1000000",
+     JoinedEntries({"-1", "1e30"}, kNoNumber),
+     {"5"},
+     [](Transfer&) {},
+     KeepLammDefaults},
+    {"LammScanVelocity",
+     DataState::Nothing,
+     {},
+     611,
+     NoQuestion,
+     LammText(835),
+     "scan velocity (cm/min) must be finite, at least 0 and at most 10000",
+     {"-1", "1e30", "nan"},
+     {"3"},
+     [](Transfer&) {},
+     KeepLammDefaults},
+    {"TimeToEquilibriumMeniscus",
+     DataState::Nothing,
+     {},
+     874,
+     NoQuestion,
+     PlannerText(627),
+     "meniscus (cm) or volume (ul) (12 mm CP) must be finite, above 0 and at most 10000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {}},
+    {"TimeToEquilibriumInitialSpeed",
+     DataState::Nothing,
+     {},
+     874,
+     NoQuestion,
+     PlannerText(612),
+     "initial EQ at (rpm) must be finite, at least 0 and at most 200000",
+     {"-1", "1e30", "nan"},
+     {}},
+    {"TimeToEquilibriumHistory",
+     DataState::Nothing,
+     {},
+     874,
+     NoQuestion,
+     PlannerText(421),
+     "up to [sec] must be finite, at least 0 and at most 3.2e+08",
+     {"-1", "1e30", "nan"},
+     {}},
     {"TimeToEquilibriumBottom",
      DataState::Nothing,
      {},
      874,
      NoQuestion,
-     [](Transfer& r) -> std::string& { return TimeToEqField(r, 628).text; },
+     PlannerText(628),
      "bottom (cm) must be finite, above 0 and at most 100",
      kNoAmount,
      {}},
@@ -191,7 +428,11 @@ class PhysicalDialogFields : public DataStatesFixture,
         session.clearTranscript();
         c.questions(session);
         std::string shown;
-        session.dialog([&c, entry](Transfer& r) { c.text(r) = entry; })
+        session
+            .dialog([&c, entry](Transfer& r) {
+                c.with(r);
+                c.text(r) = entry;
+            })
             .dialog([&c, &shown](Transfer& r) { shown = c.text(r); }, IdCancel);
         Run(c.command);
         return shown;
@@ -203,6 +444,8 @@ class PhysicalDialogFields : public DataStatesFixture,
     modeltest::Keep<float, float, float, float, float, std::uint8_t, std::uint8_t, int> continuous_{
         fContiFf0, fContiMin,     fContiMax,       fContiResolution, fContiConfidenceLevel,
         bLogGrid,  bGridFromFile, bContiFf0Floated};
+    // The Lamm options OK takes.
+    modeltest::LammOptionsGuard lamm_;
 };
 
 TEST_P(PhysicalDialogFields, RefuseWhatNoSampleHasAndTakeWhatSamplesHave) {
@@ -222,7 +465,11 @@ TEST_P(PhysicalDialogFields, RefuseWhatNoSampleHasAndTakeWhatSamplesHave) {
     for (const char* good : c.good) {
         session.clearTranscript();
         c.questions(session);
-        session.dialog([&c, good](Transfer& r) { c.text(r) = good; });
+        session.dialog([&c, good](Transfer& r) {
+            c.with(r);
+            c.text(r) = good;
+        });
+        c.afterOk(session);
         Run(c.command);
         EXPECT_TRUE(Refusals().empty()) << '"' << good << "\"\n" << session.transcriptText();
         const std::vector<Event> dialogs = session.events(Event::Kind::Dialog);

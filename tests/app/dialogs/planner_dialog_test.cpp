@@ -183,9 +183,11 @@ TEST_F(PlannerDialog, AnEntryThatIsNoNumberIsRefusedByItsName) {
     const Case cases[] = {
         {628, "abc", "bottom (cm) must be finite, above 0 and at most 100"},
         {628, "", "bottom (cm) must be finite, above 0 and at most 100"},
-        {412, "nan", "use s (S) must be finite"},
-        {617, "1e400", "target rmsd/loading signal must be finite and at least 0"},
-        {614, "-1", "max overconc at bottom must be finite and at least 0"},
+        {413, "nan", "use ff0 must be finite, at least 1 and at most 100"},
+        // s is not used while f/f0 is.
+        {412, "nan", ""},
+        {617, "1e400", "target rmsd/loading signal must be finite, above 0 and at most 1"},
+        {614, "-1", "max overconc at bottom must be finite, at least 0 and at most 1000000"},
         {405, "-0", ""},
         {407, "-0", ""},
         {407, " 0", ""},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/checked_dialog.h"
 #include "app/distribution_commands_fixture.h"
 #include "app/prior_settings_keep.h"
 #include "distributions/grid_arrays.h"
@@ -181,13 +182,13 @@ TEST_F(PriorDialogTest, EntriesThatAreNoNumbersOrNegativeKeepTheDialogOpen) {
         const char* refusal;
     } cases[] = {
         {"a location that is no number", pd::kLocation + 2, "abc",
-         "location of peak #3 must be finite"},
+         "location of peak #3 must be finite, at least -1000000 and at most 1000000"},
         {"a width that is no number", pd::kWidth, "x1",
-         "width of peak #1 must be finite and at least 0"},
+         "width of peak #1 must be finite, at least 0 and at most 1000000"},
         {"a negative width", pd::kWidth + 1, "-0.5",
-         "width of peak #2 must be finite and at least 0"},
+         "width of peak #2 must be finite, at least 0 and at most 1000000"},
         {"a negative amplitude", pd::kAmplitude + 9, "-1",
-         "amplitude of peak #10 must be finite and at least 0"},
+         "amplitude of peak #10 must be finite, at least 0 and at most 100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,14 +198,10 @@ TEST_F(PriorDialogTest, EntriesThatAreNoNumbersOrNegativeKeepTheDialogOpen) {
             record.fields[pd::kLocation + k].text = record.fields[pd::kWidth + k].text =
                 record.fields[pd::kAmplitude + k].text = "0.000 ";
         }
-        EXPECT_TRUE(PriorParamsBoxCanClose(record));
+        EXPECT_EQ(DeclaredFieldsRefusal(PriorParamsDialog(), record), "");
         record.fields[c.field].text = c.text;
-        session.clearTranscript();
-        EXPECT_FALSE(PriorParamsBoxCanClose(record));
         // The refusal names the field and what it must be.
-        ASSERT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 1u);
-        EXPECT_EQ(session.events(platform::headless::Event::Kind::Box)[0].text,
-                  std::string("Invalid Entry\n") + c.refusal);
+        EXPECT_EQ(DeclaredFieldsRefusal(PriorParamsDialog(), record), c.refusal);
     }
     // Through the command: refused, then corrected, then closed.
     SetPeak(1, 4.0, 0.5, 2.0);

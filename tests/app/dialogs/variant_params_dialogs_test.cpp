@@ -4,6 +4,8 @@
 // meaning), the plot choices of c(s,f/f0) and the f/f0 grid checks.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -200,38 +202,43 @@ TEST_F(VariantDialogs, SizeAndShapeWithADiscreteComponentFillsAndParses) {
     EXPECT_EQ(b2DPlotMvsS, 0);
 }
 
-// The f/f0 grid: each unusable setting says why, and the dialog opens again.
-TEST_F(VariantDialogs, AnUnusableFf0GridReopensTheDialog) {
-    struct Case {
-        const char* min;
-        const char* max;
-        const char* points;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"2", "2", "10", "Error in bCofSff0: ff0max must be larger than ff0min"},
-        {"1", "2", "1", "Error in bCofSff0: ff0resolution must be integer > 1"},
-    };
-    for (const Case& c : cases) {
-        Choose(595);
-        session.dialog([&](Transfer& r) {
-            ParamsText(r, 412) = c.min;
-            ParamsText(r, 414) = c.max;
-            ParamsText(r, 428) = c.points;
-        });
-        session.dialog([](Transfer& r) {
-            ParamsText(r, 412) = "1";
-            ParamsText(r, 414) = "2";
-            ParamsText(r, 428) = "10";
-        });
-        Command(212);
-        EXPECT_EQ(Dialogs().size(), 2u) << c.message;
-        const auto boxes = session.events(Event::Kind::Box);
-        ASSERT_EQ(boxes.size(), 1u) << c.message;
-        EXPECT_EQ(boxes[0].text, c.message);
-        EXPECT_EQ(ModelParams.pValue[10], 1.0f);
-    }
+// The f/f0 grid: each unusable setting is refused at OK, naming the field,
+// and the dialog stays open for the user to correct it.
+class VariantFf0Grid : public VariantDialogs,
+                       public ::testing::WithParamInterface<std::array<const char*, 4>> {};
+
+TEST_P(VariantFf0Grid, AnUnusableSettingIsRefusedAtOk) {
+    const auto& [min, max, points, message] = GetParam();
+    Choose(595);
+    session.dialog([&](Transfer& r) {
+        ParamsText(r, 412) = min;
+        ParamsText(r, 414) = max;
+        ParamsText(r, 428) = points;
+    });
+    session.dialog([](Transfer& r) {
+        ParamsText(r, 412) = "1";
+        ParamsText(r, 414) = "2";
+        ParamsText(r, 428) = "10";
+    });
+    Command(212);
+    const auto dialogs = Dialogs();
+    ASSERT_EQ(dialogs.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(dialogs[0].dialog.id, 596);
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, std::string("Invalid Entry\n") + message);
+    EXPECT_EQ(ModelParams.pValue[10], 1.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MinMaxAndPoints, VariantFf0Grid,
+    ::testing::Values(
+        std::array<const char*, 4>{"2", "2", "10",
+                                   "f/f0 max must be finite, above f/f0 min and at most 100"},
+        std::array<const char*, 4>{"1", "2", "1",
+                                   "f/f0 resolution must be finite, at least 2 and at most 10000"},
+        std::array<const char*, 4>{"0", "2", "10",
+                                   "f/f0 min must be finite, at least 1 and at most 100"}));
 
 // A minimum below the sphere's f/f0 of 1 is refused at OK already, naming
 // the field and its range; the dialog stays open.

@@ -369,18 +369,21 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(ModelsAndCells, LimitsFollow, ::testing::ValuesIn(AllCases()), CaseName);
 
 // Cells whose limits cannot follow: the box says so in Parameters, which
-// opens again. Cancel there leaves the parameters, the cell and the window
-// as the dialog found them (here with 20 typed into the loading or grid
-// field beside the cell), and Run computes in that window without the box.
+// opens again; a meniscus at or beyond the bottom is refused at OK, the
+// dialog staying open. Cancel there leaves the parameters, the cell and the
+// window as the dialog found them (here with 20 typed into the loading or
+// grid field beside the cell), and Run computes in that window without the
+// box.
 struct ConflictCase {
     const char* name;
     const char* meniscus;
     const char* bottom;
+    bool refusedAtOk = false;
 };
 
 const ConflictCase kConflicts[] = {
-    {"meniscus beyond the bottom", "7.3", ""},
-    {"bottom before the meniscus", "", "5.9"},
+    {"meniscus beyond the bottom", "7.3", "", true},
+    {"bottom before the meniscus", "", "5.9", true},
     {"meniscus and bottom past the end of the data", "7.3", "7.5"},
     {"bottom within 0.02 cm of the meniscus", "", "6.015"},
     {"meniscus right of the right limit", "7.1", ""},
@@ -405,7 +408,10 @@ TEST_F(MeniscusLimitsAtStartup, CancelInTheReopenedDialogKeepsWhatTheDialogFound
             session.cancel();
             Command(212);
             EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-            EXPECT_EQ(Boxes(kConflictText), 1) << session.transcriptText();
+            EXPECT_EQ(Boxes(kConflictText), c.refusedAtOk ? 0 : 1) << session.transcriptText();
+            EXPECT_EQ(session.shownBox("bottom (cm) must be finite, above meniscus (cm)"),
+                      c.refusedAtOk)
+                << session.transcriptText();
             EXPECT_EQ(bParamsDialogAccepted, 0);
             EXPECT_EQ(Meniscus.fValue, meniscus);
             EXPECT_EQ(Bottom.fValue, bottom);
@@ -475,7 +481,7 @@ TEST_F(MeniscusLimitsAtStartup, AMeniscusDraggedPastTheRightLimitOrTheBottomIsRe
 TEST_F(MeniscusLimitsAtStartup, ACorrectedMeniscusInTheReopenedDialogIsTaken) {
     ASSERT_NO_FATAL_FAILURE(Load());
     Command(kModels[1].command);
-    ScriptParameters(kModels[1], "7.3", "");
+    ScriptParameters(kModels[1], "7.1", "");
     ScriptParameters(kModels[1], "6.0", "");
     Command(212);
     ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();

@@ -145,12 +145,15 @@ TEST_F(RegularizationMisfitAtStartup, MisfitFrictionalRatioReachesItsLevel) {
     EXPECT_NEAR(mean, kPeakS, 0.02 * kPeakS);
 }
 
-// A chi-square ratio of 1e9 (a level above 1) lies beyond every alpha: the
-// search ends with its box, and the fit text, the copied fit parameters and
-// the report that Save Fit Data writes give the ratio reached.
+// A chi-square ratio of 1e9 (a level above 1) lies beyond every alpha. The
+// dialog refuses it; a parameter file written before it did leaves it in the
+// model's settings: the search ends with its box, and the fit text, the
+// copied fit parameters and the report that Save Fit Data writes give the
+// ratio reached.
 TEST_F(RegularizationMisfitAtStartup, LevelOutOfReachIsSaidAsReached) {
     ASSERT_NO_FATAL_FAILURE(GenerateOneSpecies());
-    ASSERT_NO_FATAL_FAILURE(Parameters("1.33", "20", "1e9"));
+    ASSERT_NO_FATAL_FAILURE(Parameters("1.33", "20", "0.95"));
+    ModelParams.pValue[2] = 1e9f;
     session.clearTranscript();
     Command(213);
     ASSERT_EQ(nKernelComponents, 20);
