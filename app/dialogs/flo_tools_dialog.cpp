@@ -141,7 +141,7 @@ platform::DialogTemplate FloToolBoxTemplate() {
         .id = kFloToolBoxId, .title = "Tools For Fitting Fluorescence AUC data", .controls = {}};
     auto& c = d.controls;
     AddGroup(c, "radial magnification gradient", 0, 0,
-             {CheckBox(613, "fit", 1, 1), AnyNumberEdit(EditField(612, "1+da/dr", 1, 0)),
+             {CheckBox(613, "fit", 1, 1), Field(612, "1+da/dr", 1, 0, kMagnificationGradientRange),
               CheckBox(615, "with radial magnification gradient", 0, 0)});
     AddGroup(c, "magnification change with time", 1, 0,
              {CheckBox(621, "with temporal linear magnification drift", 0, 0),
@@ -155,7 +155,7 @@ platform::DialogTemplate FloToolBoxTemplate() {
               CheckBox(623, "with excitation shadow", 0, 0)});
     AddGroup(c, "radial convolution", 0, 1,
              {CheckBox(624, "fit", 1, 1), Field(617, "width (cm)", 1, 0, kRadialWidthRange),
-              Field(619, "calculate Gaussian within # std", 2, 0, kNotNegative),
+              Field(619, "calculate Gaussian within # std", 2, 0, kConvolutionReachRange),
               CheckBox(625, "with radial convolution from detection cone", 0, 0)});
     AddGroup(c, "nonlinear detection", 1, 1,
              {CheckBox(626, "with nonlinear detection", 0, 0),
