@@ -208,12 +208,13 @@ class VariantFf0Grid : public VariantDialogs,
                        public ::testing::WithParamInterface<std::array<const char*, 4>> {};
 
 TEST_P(VariantFf0Grid, AnUnusableSettingIsRefusedAtOk) {
-    const auto& [min, max, points, message] = GetParam();
+    const auto& setting = GetParam();
+    const auto& message = setting[3];
     Choose(595);
-    session.dialog([&](Transfer& r) {
-        ParamsText(r, 412) = min;
-        ParamsText(r, 414) = max;
-        ParamsText(r, 428) = points;
+    session.dialog([&setting](Transfer& r) {
+        ParamsText(r, 412) = setting[0];
+        ParamsText(r, 414) = setting[1];
+        ParamsText(r, 428) = setting[2];
     });
     session.dialog([](Transfer& r) {
         ParamsText(r, 412) = "1";
