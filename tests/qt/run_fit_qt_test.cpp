@@ -478,8 +478,24 @@ TEST_F(RunFitQtTest, AKeyPressedDuringTheFitKeepsTheBestParameters) {
                 new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
         }
     };
-    ASSERT_TRUE(Choose(215));
+    // The stopped fit says so in one box, accepted here.
+    QString said;
+    {
+        ModalScript stoppedBox({AcceptBox(&said)});
+        ASSERT_TRUE(Choose(215));
+        EXPECT_EQ(stoppedBox.unexpected(), 0);
+    }
     FitWindowHooks.writeDebugLog = log;
+    EXPECT_TRUE(said.startsWith("The fit was stopped after ")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("the values shown are the best it found, not a converged result."))
+        << said.toStdString();
+    // The fit information after the box, its second line ending in the
+    // note, saved as fit_stopped_by_key.png.
+    if (bFitInfoPending) {
+        CommandsHandled idle(main());
+        ASSERT_TRUE(runUntil(idle, [] { return bFitInfoPending == 0; }));
+    }
+    EXPECT_TRUE(saveScreenshot(window().frame().grab().toImage(), "fit_stopped_by_key.png"));
 
     EXPECT_EQ(bFitStoppedByUser, 1);
     ASSERT_GT(simulated.size(), 10u);
