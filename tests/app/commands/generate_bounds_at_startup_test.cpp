@@ -13,6 +13,7 @@
 #include "app/program_startup_fixture.h"
 #include "data/data_set.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "tests/support/generate_single_script.h"
@@ -51,6 +52,18 @@ class GenerateBoundsAtStartup : public ProgramStartupFixture {
             ParamsText(record, 407) = s;
         });
     }
+    // The same, species 1 holding the values already, as a parameter file
+    // written by hand or by an older version leaves them: the dialog refuses
+    // such values where they are typed, but takes the ones the program holds
+    // back untouched.
+    void ScriptSingleWithHeldSpecies(bool byMass, float massOrD, float s) {
+        session.answer(byMass ? platform::IdYes : platform::IdNo, "Fit with M and s");
+        generatescript::AnswerSingleSettings(session, "0.01", "300", "5", "0");
+        session.dialog([=](platform::Transfer&) {
+            DiscreteSpecies.pMOrD[1] = massOrD;
+            DiscreteSpecies.pS[1] = s;
+        });
+    }
     std::size_t FilesWritten() const {
         std::size_t count = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -63,36 +76,37 @@ class GenerateBoundsAtStartup : public ProgramStartupFixture {
     const bool startedAsM = FitControl.bParamsAsM != 0;
 };
 
-// Each value is refused once, naming the species, the quantity and its
-// range; no file is chosen or written and no scans are loaded.
+// Each value the program holds for species 1 is refused once, naming the
+// species, the quantity and its range; no file is chosen or written and no
+// scans are loaded.
 TEST_F(GenerateBoundsAtStartup, ASpeciesNoParticleMatchesIsRefusedBeforeAnythingIsWritten) {
     struct Case {
         bool byMass;
-        const char* massOrD;
-        const char* s;
+        float massOrD;
+        float s;
         const char* refusal;
     };
     const Case cases[] = {
-        {true, "50000", "1e30",
+        {true, 50000.0f, 1e30f,
          "no data generated: species 1 cannot be simulated: the s of species 1 must be finite, "
          "at least -1000000 and at most 1000000 (it is 1e+30)"},
-        {true, "-1", "5",
+        {true, -1.0f, 5.0f,
          "no data generated: species 1 cannot be simulated: the molar mass of species 1 must "
          "be finite, at least 1 and at most 1e+13 (it is -1)"},
-        {true, "0", "5",
+        {true, 0.0f, 5.0f,
          "no data generated: species 1 cannot be simulated: the molar mass of species 1 must "
          "be finite, at least 1 and at most 1e+13 (it is 0)"},
-        {true, "1e30", "5",
+        {true, 1e30f, 5.0f,
          "no data generated: species 1 cannot be simulated: the molar mass of species 1 must "
          "be finite, at least 1 and at most 1e+13 (it is 1e+30)"},
-        {false, "-1", "5",
+        {false, -1.0f, 5.0f,
          "no data generated: species 1 cannot be simulated: the D of species 1 must be finite, "
          "at least 0 and at most 100000 (it is -1)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.massOrD) + ", " + c.s);
+        SCOPED_TRACE(std::to_string(c.massOrD) + ", " + std::to_string(c.s));
         session.clearTranscript();
-        ScriptSingle(c.byMass, c.massOrD, c.s);
+        ScriptSingleWithHeldSpecies(c.byMass, c.massOrD, c.s);
         Command(214);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         const std::vector<Event> boxes = session.events(Event::Kind::Box);
