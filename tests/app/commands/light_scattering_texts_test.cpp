@@ -31,6 +31,18 @@ class LightScatteringTexts : public DataStatesFixture {
         bWizardMessages = 0;
         ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
     }
+    // Runs the I(Rh) distribution and answers Save Fit Data's file dialog
+    // with a folder of its own, whose path it returns.
+    std::string RunAndChooseFitsFolder() {
+        Run(503);
+        Run(213);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        session.clearTranscript();
+        const std::string fits = session.programFolder() + "/data/fits/";
+        std::filesystem::create_directories(fits);
+        session.choose({fits + "f0000x.rxx"});
+        return fits;
+    }
 
   private:
     modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bWizardMessages, bFitInfoPending};
@@ -97,13 +109,7 @@ TEST_F(LightScatteringTexts, FitTextGivesTheLagTimes) {
 // at its prompt, which opens again with the typed text, and every
 // measurement is saved with the level then given.
 TEST_F(LightScatteringTexts, SaveFitDataRefusesANoiseLevelBeyondTheCorrelation) {
-    Run(503);  // I(Rh) distribution
-    Run(213);
-    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-    session.clearTranscript();
-    const std::string fits = session.programFolder() + "/data/fits/";
-    std::filesystem::create_directories(fits);
-    session.choose({fits + "f0000x.rxx"});
+    const std::string fits = RunAndChooseFitsFolder();
     for (int measurement = 1; measurement <= 3; ++measurement) {
         session.answer(platform::IdYes, "add noise?")
             .answer(platform::IdYes, "add noise to field autocorrelation?");
@@ -136,13 +142,7 @@ TEST_F(LightScatteringTexts, SaveFitDataRefusesANoiseLevelBeyondTheCorrelation) 
 // and 1 (the largest levels taken) pushes values of the written g(2)-1 above
 // 1 without the files being in another format: no box speaks of one.
 TEST_F(LightScatteringTexts, SaveFitDataLeavesOutAMeasurementWhoseNoiseWasCancelled) {
-    Run(503);  // I(Rh) distribution
-    Run(213);
-    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-    session.clearTranscript();
-    const std::string fits = session.programFolder() + "/data/fits/";
-    std::filesystem::create_directories(fits);
-    session.choose({fits + "f0000x.rxx"});
+    const std::string fits = RunAndChooseFitsFolder();
     const char* levels[] = {"0.5", nullptr, "1"};
     for (const char* level : levels) {
         session.answer(platform::IdYes, "add noise?")

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/failed_command_checks.h"
 #include "data/corvane_export.h"
 #include "platform/window.h"
 #include "tests/app/commands/serial_fit_fixture.h"
@@ -26,39 +27,9 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-// Every file below a folder with its content; folders as themselves.
 using Tree = std::map<std::string, std::string>;
-
-Tree TreeOf(const std::string& root) {
-    Tree tree;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        const std::string path = entry.path().string();
-        if (entry.is_directory()) {
-            tree[path + "/"] = "";
-        } else {
-            std::ifstream in(path, std::ios::binary);
-            tree[path] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    }
-    return tree;
-}
-
-// The paths that are new, changed or gone between two trees.
-std::set<std::string> Changed(const Tree& before, const Tree& after) {
-    std::set<std::string> changed;
-    for (const auto& [path, content] : after) {
-        const auto was = before.find(path);
-        if (was == before.end() || was->second != content) {
-            changed.insert(path);
-        }
-    }
-    for (const auto& [path, content] : before) {
-        if (!after.count(path)) {
-            changed.insert(path);
-        }
-    }
-    return changed;
-}
+using failedcommand::ChangedFiles;
+using failedcommand::FilesBelow;
 
 class SeriesOnUnloadedSets : public serialtest::SerialFitFixture {
   protected:
@@ -160,7 +131,7 @@ TEST_F(SeriesOnUnloadedSets, SetsThatDoNotLoadAreSkippedAndNamedAndNothingIsWrit
         LoadWithTheCommand(loaded);
         SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
         session.clearTranscript();
-        const Tree before = TreeOf(folder);
+        const Tree before = FilesBelow(folder);
         c.answers(session);
         Command(593);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
@@ -179,7 +150,7 @@ TEST_F(SeriesOnUnloadedSets, SetsThatDoNotLoadAreSkippedAndNamedAndNothingIsWrit
             EXPECT_EQ(lines, c.skipped) << said[0];
         }
         EXPECT_EQ(bBatchMode, 0);
-        for (const std::string& path : Changed(before, TreeOf(folder))) {
+        for (const std::string& path : ChangedFiles(before, FilesBelow(folder))) {
             EXPECT_FALSE(c.changedOnlyIn.empty()) << "written for no set: " << path;
             EXPECT_EQ(path.rfind(c.changedOnlyIn, 0), 0u) << "outside the loaded set: " << path;
         }
@@ -204,7 +175,7 @@ TEST_F(SeriesOnUnloadedSets, ACellWhoseFilesDoNotReadIsSkippedAndNamed) {
     LoadWithTheCommand(first);
     SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
     session.clearTranscript();
-    const Tree before = TreeOf(folder);
+    const Tree before = FilesBelow(folder);
     session.answer(IdYes, "incremental cell number?")
         .answer(IdNo, "incremental highest subdirectory?")
         .enter("1")
@@ -218,7 +189,7 @@ TEST_F(SeriesOnUnloadedSets, ACellWhoseFilesDoNotReadIsSkippedAndNamed) {
     EXPECT_NE(said[0].find(folder + "00001.ra2"), std::string::npos) << said[0];
     EXPECT_EQ(BoxesWith(".ra2").size(), 1u) << "no box of its own for the unreadable cell\n"
                                             << session.transcriptText();
-    for (const std::string& path : Changed(before, TreeOf(folder))) {
+    for (const std::string& path : ChangedFiles(before, FilesBelow(folder))) {
         EXPECT_EQ(path.find("ra2"), std::string::npos) << "written for the skipped cell: " << path;
     }
     EXPECT_NEAR(FittedSOf(1), 3.0f, 0.005f * 3.0f);
@@ -282,7 +253,7 @@ TEST_F(SeriesOnUnloadedSets, AListSeriesAfterLoadingEveryFileOfTheFolder) {
     Command(213);
     ASSERT_NE(pContiDistCurve, nullptr);
     session.clearTranscript();
-    const Tree before = TreeOf(folder);
+    const Tree before = FilesBelow(folder);
     session.answer(IdNo, "fit each set?")
         .answer(IdNo, "restore previous params if available?")
         .answer(IdNo, "overwrite FitRightLim?")
@@ -306,7 +277,7 @@ TEST_F(SeriesOnUnloadedSets, AListSeriesAfterLoadingEveryFileOfTheFolder) {
                                            "from_velmor_series_ra1.corvane_PAR",
                                            "~tmppars.ra1",
                                            "ScanRms.dat"};
-    for (const std::string& path : Changed(before, TreeOf(folder))) {
+    for (const std::string& path : ChangedFiles(before, FilesBelow(folder))) {
         EXPECT_TRUE(written.count(fs::path(path).filename().string())) << path;
     }
     EXPECT_TRUE(Exists("distribution.ra1"));
