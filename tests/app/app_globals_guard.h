@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "app/window/integrate_button.h"
 #include "app/window/menu_changes.h"
+#include "app/window/plot_mouse_state.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -80,6 +82,15 @@ class AppGlobalsGuard {
         bInterferenceData = interference_;
         szSoundVariantPath = soundVariantPath_;
         std::copy(std::begin(soundFiles_), std::end(soundFiles_), szSoundFiles);
+        // A rectangle armed in the distribution plot (Integrate or a zoom
+        // that no drag ended) would turn the next test's Integrate into the
+        // press that disarms it.
+        bDistRectangleMode = distRectangle_;
+        bZoomDistOnRelease = zoomDist_;
+        bIntegrationRangeRequested = integrationRange_;
+        bRubberBandActive = rubberBand_;
+        bRubberBandInDataPlot = rubberBandInData_;
+        bRubberBandInDistPlot = rubberBandInDist_;
     }
     AppGlobalsGuard(const AppGlobalsGuard&) = delete;
     AppGlobalsGuard& operator=(const AppGlobalsGuard&) = delete;
@@ -138,6 +149,12 @@ class AppGlobalsGuard {
     std::uint8_t intensity_ = bIntensityData;
     std::uint8_t absorbance_ = bAbsorbanceData;
     std::uint8_t interference_ = bInterferenceData;
+    bool distRectangle_ = bDistRectangleMode;
+    bool zoomDist_ = bZoomDistOnRelease;
+    bool integrationRange_ = bIntegrationRangeRequested;
+    bool rubberBand_ = bRubberBandActive;
+    bool rubberBandInData_ = bRubberBandInDataPlot;
+    bool rubberBandInDist_ = bRubberBandInDistPlot;
     std::optional<std::string> soundVariantPath_ = szSoundVariantPath;
     std::string soundFiles_[kSoundCueCount] = {szSoundFiles[0], szSoundFiles[1], szSoundFiles[2],
                                                szSoundFiles[3], szSoundFiles[4], szSoundFiles[5],
