@@ -31,6 +31,12 @@ class LoadWhoseProgressStepFails : public LoadFixture {
         ASSERT_TRUE(LoadHooks.advanceProgress) << "start-up installs the progress line";
         startupProgress_ = LoadHooks.advanceProgress;
     }
+    // The failing step holds this fixture: a test that ends before it puts
+    // the start-up's progress line back must not leave it installed.
+    void TearDown() override {
+        ProgressAsStartedUp();
+        LoadFixture::TearDown();
+    }
 
     void FailAtStep(int step) {
         LoadHooks.advanceProgress = [this, step](float fraction) {
