@@ -3,6 +3,7 @@
 #include "distributions/distribution_display.h"
 
 #include "distributions/distribution_state.h"
+#include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
 #include "state/continuous_model_settings.h"
 
@@ -39,4 +40,7 @@ void ClearDistribution(bool relayout) {
     ClearDistributionPlot();
     bRelayoutOnClear = saved;
     FreeGridArrays();
+    // The transforms were of the distribution just freed: the next one shown
+    // (a Run, a file, a van Holde-Weischet analysis) is untransformed.
+    bDistributionTransformed = bDistributionInStokesRadii = 0;
 }

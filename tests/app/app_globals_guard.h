@@ -17,6 +17,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/scan_file.h"
+#include "distributions/distribution_transforms.h"
 #include "numerics/sound_cues.h"
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
@@ -91,6 +92,10 @@ class AppGlobalsGuard {
         bRubberBandActive = rubberBand_;
         bRubberBandInDataPlot = rubberBandInData_;
         bRubberBandInDistPlot = rubberBandInDist_;
+        // A distribution a test left transformed would have the next test's
+        // Integrate and peak labels refused.
+        bDistributionTransformed = distributionTransformed_;
+        bDistributionInStokesRadii = distributionInStokesRadii_;
     }
     AppGlobalsGuard(const AppGlobalsGuard&) = delete;
     AppGlobalsGuard& operator=(const AppGlobalsGuard&) = delete;
@@ -155,6 +160,8 @@ class AppGlobalsGuard {
     bool rubberBand_ = bRubberBandActive;
     bool rubberBandInData_ = bRubberBandInDataPlot;
     bool rubberBandInDist_ = bRubberBandInDistPlot;
+    std::uint8_t distributionTransformed_ = bDistributionTransformed;
+    std::uint8_t distributionInStokesRadii_ = bDistributionInStokesRadii;
     std::optional<std::string> soundVariantPath_ = szSoundVariantPath;
     std::string soundFiles_[kSoundCueCount] = {szSoundFiles[0], szSoundFiles[1], szSoundFiles[2],
                                                szSoundFiles[3], szSoundFiles[4], szSoundFiles[5],

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "distributions/distribution_transforms.h"
 #include "distributions/work_blocks.h"
 #include "post_fixture.h"
 
@@ -60,6 +61,18 @@ TEST_F(LoadedDistributionTest, NormalizedValuesSumToTheirTrapezoidArea) {
     ASSERT_TRUE(LoadDistributionAsGrid(File("0 1e15\n2e30 1e15\n")));
     EXPECT_EQ(fLoadedNormFactor, 1.0f);
     EXPECT_EQ(ContiArrays[1][2], 1e15f);
+}
+
+// A distribution shown in Stokes radii leaves no mark on one loaded after it:
+// the loaded one is integrated and labelled as the sedimentation
+// distribution it is.
+TEST_F(LoadedDistributionTest, ALoadedDistributionIsNotTakenForTheTransformedOneBefore) {
+    ASSERT_TRUE(LoadDistributionAsGrid(File("1 1\n2 3\n4 1\n")));
+    ASSERT_TRUE(TransformDistributionToStokesRadius(0.73f));
+    ASSERT_EQ(bDistributionInStokesRadii, 1);
+    ASSERT_TRUE(LoadDistributionAsGrid(File("1 1\n2 3\n4 1\n")));
+    EXPECT_EQ(bDistributionInStokesRadii, 0);
+    EXPECT_EQ(ContiArrays[0][3], 4.0f);
 }
 
 TEST_F(LoadedDistributionTest, MolarMassModelsKeepTheAbscissaBesideTheGrid) {
