@@ -6,8 +6,8 @@
 // - a confidence level that asks for no regularization (1, or not above
 //   0.5) is said as "no regularization", not as a level met;
 // - c(s,f/f0) over 0.003-0.02 S on 100 x 10 points, whose boundaries do not
-//   move within the fitting limits, is refused in one box before a Run or a
-//   Fit computes anything (it met the limit of passes in every non-negative
+//   move within the fitting limits, is refused in one box before a Run, a
+//   Fit or a Monte-Carlo series computes anything (it met the limit of passes in every non-negative
 //   solve and took minutes for a Run).
 #include <gtest/gtest.h>
 
@@ -143,11 +143,12 @@ TEST_F(FitOutcomeTextsAtStartup, ALevelThatAsksForNoRegularizationIsSaidAsNone) 
 }
 
 // The species of 0.003-0.02 S lie far below the smallest s whose boundary
-// passes the left fitting limit by the last scan. A Run, and a Fit with the
-// meniscus floated (whose evaluations are runs inside it), each give one box
-// before any kernel is computed: the kernel block set up stays as allocated
-// (zero), the Fit evaluates nothing, no box of the non-negative solve, and
-// the parameters and the flags of a fit under way are as before.
+// passes the left fitting limit by the last scan. A Run, a Fit with the
+// meniscus floated and a Monte-Carlo series (whose evaluations and iterations
+// are runs inside them) each give one box before any kernel is computed: the
+// kernel block set up stays as allocated (zero), the Fit evaluates nothing,
+// no box of the non-negative solve, and the parameters and the flags of a fit
+// under way are as before.
 TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox) {
     // The scans' own 0.01 cm as the radial resolution c(s,f/f0) asks for,
     // set before they are made.
@@ -178,13 +179,22 @@ TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox)
     EXPECT_LT(Meniscus.fValue * std::exp(0.02e-13 * w2t), FitLeftLim);
     EXPECT_GT(Meniscus.fValue * std::exp(4e-13 * w2t), FitLeftLim);
 
-    for (const int command : {213, 215}) {
+    for (const int command : {213, 215, 296}) {
         SCOPED_TRACE(command);
         const float meniscus = Meniscus.fValue;
         const int evaluations = FitControl.nFitSims;
         session.clearTranscript();
+        if (command == 296) {
+            session.answer(platform::IdYes, "only arising from the distribution and regularization")
+                .enter("4")
+                .enter("0.68")
+                .choose({folder + "mc.dat"})
+                .answer(platform::IdNo, "write distribution to file at each iteration?");
+        }
         Command(command);
-        const std::vector<Event> boxes = Boxes();
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        std::vector<Event> boxes = Boxes();
+        std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
         EXPECT_NE(boxes[0].text.find("no boundary of the sedimentation coefficients 0.0030S to "
                                      "0.0200S moves within the fitting limits"),
