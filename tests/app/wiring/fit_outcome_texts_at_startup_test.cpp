@@ -7,8 +7,8 @@
 //   0.5) is said as "no regularization", not as a level met;
 // - c(s,f/f0) over 0.003-0.02 S on 100 x 10 points, whose boundaries do not
 //   move within the fitting limits, is refused in one box before a Run, a
-//   Fit or a Monte-Carlo series computes anything (it met the limit of passes in every non-negative
-//   solve and took minutes for a Run).
+//   Fit or a Monte-Carlo series computes anything (it met the limit of
+//   passes in every non-negative solve and took minutes for a Run).
 #include <gtest/gtest.h>
 
 #include <cmath>
