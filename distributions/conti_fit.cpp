@@ -193,6 +193,11 @@ int StartContiFit(TXLAWindow* window) {
     if (!SetupContiGrid()) {
         return -1;
     }
+    // Its evaluations are inner runs, which leave this check to the fit.
+    if (!ContiGridBoundariesMove()) {
+        bContiKernelsStale = 1;
+        return -1;
+    }
     ClearRegularizationShortfall();
     // The same fit from the same values spreads its simplex alike, whenever
     // it runs and whatever drew random numbers before it.

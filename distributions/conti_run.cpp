@@ -88,33 +88,18 @@ int unknownCount() {
     return twoDimensional() ? n2DComponents : nKernelComponents;
 }
 
-bool observabilityChecked() {
+// The models whose kernels are the Lamm solutions of sedimenting species on
+// the scans: those the data can tell apart only where boundaries move.
+bool sedimentingKernels() {
     return !bModelLsGStar && !bModelLsgStarPlusDiscrete && !bModelHybrid && !bDlsData &&
-           !bModelContiV && !bEquilibriumData && !bContiInnerRun && !bContiForwardSimulation;
+           !bModelContiV && !bEquilibriumData && !bContiForwardSimulation;
 }
 
-// False (after the box) at the first species beyond the observable range, and
-// when no species has a boundary that moves within the fitting limits.
-bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
-    if (!observabilityChecked()) {
-        return true;
-    }
-    for (int i = 1; i <= n; ++i) {
-        if (species[i].s > fMaxObservableS) {
-            char text[400];
-            std::snprintf(text, sizeof text,
-                          "sedimentation coefficient #%d (%.3fS) is exceeding maximum observable "
-                          "s-values (%.3fS)\nfor given rotor speed, time of first scan, and outer "
-                          "data limit\nload earlier scans or reduce maximal size of species",
-                          i, species[i].s, double(fMaxObservableS));
-            platform::messageBox(text, "MAXIMUM OBSERVABLE S");
-            return false;
-        }
-    }
-    // Species none of whose boundaries moves within the fitting limits have
-    // kernels that differ by little more than rounding: every non-negative
-    // solve meets its limit of passes, and the run takes minutes to show
-    // nothing the data can tell.
+// Species none of whose boundaries moves within the fitting limits have
+// kernels that differ by little more than rounding: every non-negative
+// solve meets its limit of passes, and a run takes minutes to show nothing
+// the data can tell. False (after the box) for such species.
+bool boundariesMove(const std::vector<GridPointSpecies>& species, int n) {
     const MovingBoundaryLimits moving = ComputeMovingBoundaryLimits();
     if (!moving.found || n < 1) {
         return true;
@@ -136,6 +121,28 @@ bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
                   double(low), double(high), double(moving.sediments), double(moving.floats));
     platform::messageBox(text, "");
     return false;
+}
+
+// False (after the box) at the first species beyond the observable range, and
+// when no species has a boundary that moves within the fitting limits. The
+// runs inside a fit or a series were checked as it started.
+bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
+    if (!sedimentingKernels() || bContiInnerRun) {
+        return true;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (species[i].s > fMaxObservableS) {
+            char text[400];
+            std::snprintf(text, sizeof text,
+                          "sedimentation coefficient #%d (%.3fS) is exceeding maximum observable "
+                          "s-values (%.3fS)\nfor given rotor speed, time of first scan, and outer "
+                          "data limit\nload earlier scans or reduce maximal size of species",
+                          i, species[i].s, double(fMaxObservableS));
+            platform::messageBox(text, "MAXIMUM OBSERVABLE S");
+            return false;
+        }
+    }
+    return boundariesMove(species, n);
 }
 
 bool lammArraysReady() {
@@ -300,6 +307,15 @@ const char* ContiRunRefusal() {
         return "no kernels can be computed for this model: no distribution";
     }
     return nullptr;
+}
+
+bool ContiGridBoundariesMove() {
+    if (!sedimentingKernels()) {
+        return true;
+    }
+    const int n = unknownCount();
+    std::vector<GridPointSpecies> species;
+    return AssignGridSpecies(n, species) && boundariesMove(species, n);
 }
 
 void WarnOfSedEqLimits() {

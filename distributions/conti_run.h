@@ -30,6 +30,12 @@ void RunContiSed(TXLAWindow* window);
 const char* ContiRunRefusal();
 inline constexpr const char* kContiRunRefusalCaption = "DISTRIBUTION";
 
+// False (after the box the run gives) when the species of the grid set up
+// have sedimenting kernels and no boundary of theirs moves within the
+// fitting limits by the last scan: the start of a fit or a series of runs,
+// whose inner runs skip that check, refuses such a range before computing.
+bool ContiGridBoundariesMove();
+
 // Equilibrium data under a model whose points sediment without diffusion
 // (ls-g*(s), hybrid, ls-g*(s) with a discrete species): the run goes on with
 // the equilibrium kernels of its points' masses, after the warning "not

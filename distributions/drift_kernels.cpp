@@ -18,6 +18,7 @@
 #include "lamm/lamm_threads.h"
 #include "lamm/solver_context.h"
 #include "lamm/step_function_kernel.h"
+#include "numerics/first_failure.h"
 #include "numerics/key_polling.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
@@ -152,7 +153,7 @@ void SolvePointsInTurn(TXLAWindow* window, const std::vector<GridPointSpecies>& 
 // its own: the window thread's state, the same grid in arrays of its own,
 // and a step hook that stores its own columns. The first failure ends its
 // share and the others' (bAbortComputation); its code goes into
-// failures[i].
+// failures[i], or what it threw passes on.
 void SolveShare(int k, int workers, const std::vector<double>& radius,
                 const std::vector<GridPointSpecies>& species, int n, std::vector<int>& failures,
                 const LammSolverStateRecord& state, const LammGridShapeRecord& gridShape) {
@@ -167,7 +168,9 @@ void SolveShare(int k, int workers, const std::vector<double>& radius,
     SolverHooks().showProgress = [&component](double) { StoreDueScan(component); };
     for (int i = k; i <= n && !bAbortComputation; i += workers) {
         component = i;
-        if (const int code = SolveDriftingSpecies(species[i])) {
+        int code = 0;
+        StopWorkersOnFailure([&] { code = SolveDriftingSpecies(species[i]); });
+        if (code != 0) {
             failures[i] = code;
             bAbortComputation = 1;
         }

@@ -2,8 +2,9 @@
 #include "distributions/kept_workers.h"
 
 #include <atomic>
-#include <exception>
 #include <memory>
+
+#include "numerics/first_failure.h"
 
 std::vector<platform::JobThread*> KeptDistributionWorkers(int count) {
     static auto* const kept = new std::vector<std::unique_ptr<platform::JobThread>>;
@@ -22,7 +23,13 @@ void ShareOutOnKeptWorkers(int workers, int count, const std::function<void(int)
     std::atomic<int> next{0};
     const auto share = [&next, count, &item] {
         for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-            item(i);
+            try {
+                item(i);
+            } catch (...) {
+                // No worker takes an item after a failure.
+                next.store(count);
+                throw;
+            }
         }
     };
     const std::vector<platform::JobThread*> threads = KeptDistributionWorkers(workers);
@@ -30,18 +37,10 @@ void ShareOutOnKeptWorkers(int workers, int count, const std::function<void(int)
         thread->run(share);
     }
     // Every worker is waited for before what one of them threw goes on, so
-    // that none outlives the items it borrows.
-    std::exception_ptr thrown;
+    // that none outlives the items it borrows; the failure stops the run.
+    FirstFailure failure;
     for (platform::JobThread* thread : threads) {
-        try {
-            thread->waitForJob();
-        } catch (...) {
-            if (!thrown) {
-                thrown = std::current_exception();
-            }
-        }
+        failure.Keep([thread] { thread->waitForJob(); });
     }
-    if (thrown) {
-        std::rethrow_exception(thrown);
-    }
+    failure.PassOn();
 }

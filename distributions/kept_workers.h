@@ -21,5 +21,7 @@ std::vector<platform::JobThread*> KeptDistributionWorkers(int count);
 // Runs item(i) for every i in 0..count-1 on `workers` kept workers (at least
 // 1), each taking the next item not yet taken; returns when all have run.
 // The calling thread serves the workers' requests while it waits. Each item
-// must write only what no other item touches.
+// must write only what no other item touches. After an item throws no item
+// is started; once every worker has ended, the first failure is thrown on the
+// calling thread with bAbortComputation set.
 void ShareOutOnKeptWorkers(int workers, int count, const std::function<void(int)>& item);

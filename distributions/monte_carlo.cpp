@@ -309,7 +309,9 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
         releaseSeries();
         return false;
     };
-    if (!SetupContiGrid()) {
+    // Its runs are inner runs, which leave this check to the series.
+    if (!SetupContiGrid() || !ContiGridBoundariesMove()) {
+        bContiKernelsStale = 1;
         return fail();
     }
     try {

@@ -300,16 +300,7 @@ int MultiThreadCLammIdeal::Run() {
         }
         for (int i = 1; i <= nSpecies; ++i) {
             if (i % nWorkers + 1 == iThread && !bFailed && !bAbortComputation) {
-                try {
-                    SolveSpecies(i);
-                } catch (...) {
-                    // A solve that gave up stops the other workers at once;
-                    // the window thread receives the failure when it waits
-                    // for this worker.
-                    bFailed = true;
-                    bAbortComputation = 1;
-                    throw;
-                }
+                StopWorkersOnFailure([this, i] { SolveSpecies(i); });
             }
         }
     }

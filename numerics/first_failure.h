@@ -31,3 +31,16 @@ class FirstFailure {
   private:
     std::exception_ptr thrown_;
 };
+
+// A worker's step: what it throws stops the other workers at once (they read
+// the stop flag between their steps) and goes on to the wait for this worker,
+// which keeps it.
+template <class Step>
+void StopWorkersOnFailure(const Step& step) {
+    try {
+        step();
+    } catch (...) {
+        bAbortComputation = 1;
+        throw;
+    }
+}

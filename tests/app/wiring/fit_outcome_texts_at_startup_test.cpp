@@ -6,9 +6,9 @@
 // - a confidence level that asks for no regularization (1, or not above
 //   0.5) is said as "no regularization", not as a level met;
 // - c(s,f/f0) over 0.003-0.02 S on 100 x 10 points, whose boundaries do not
-//   move within the fitting limits, is refused in one box before the Run
-//   computes anything (it met the limit of passes in every non-negative
-//   solve and took minutes).
+//   move within the fitting limits, is refused in one box before a Run, a
+//   Fit or a Monte-Carlo series computes anything (it met the limit of
+//   passes in every non-negative solve and took minutes for a Run).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +20,9 @@
 #include "app/generate_at_startup_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/work_blocks.h"
 #include "fitting/fit_info_text.h"
 #include "platform/canvas.h"
 #include "state/model_flags.h"
@@ -141,8 +143,12 @@ TEST_F(FitOutcomeTextsAtStartup, ALevelThatAsksForNoRegularizationIsSaidAsNone) 
 }
 
 // The species of 0.003-0.02 S lie far below the smallest s whose boundary
-// passes the left fitting limit by the last scan: one box before any kernel
-// is computed, no distribution, no box of the non-negative solve.
+// passes the left fitting limit by the last scan. A Run, a Fit with the
+// meniscus floated and a Monte-Carlo series (whose evaluations and iterations
+// are runs inside them) each give one box before any kernel is computed: the
+// kernel block set up stays as allocated (zero), the Fit evaluates nothing,
+// no box of the non-negative solve, and the parameters and the flags of a fit
+// under way are as before.
 TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox) {
     // The scans' own 0.01 cm as the radial resolution c(s,f/f0) asks for,
     // set before they are made.
@@ -152,27 +158,66 @@ TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox)
     ASSERT_NO_FATAL_FAILURE(GenerateCoarseOneSpecies());
     Command(595);
     ASSERT_EQ(bModelCsFf0, 1) << session.transcriptText();
-    ASSERT_NO_FATAL_FAILURE(EnterParameters([](platform::Transfer& record) {
-        const std::pair<int, const char*> entries[] = {{406, "0.003"}, {407, "0.02"}, {405, "100"},
-                                                       {412, "1.0"},   {414, "2.0"},  {428, "10"}};
-        for (const auto& [id, text] : entries) {
-            ParamsText(record, id) = text;
-        }
-    }));
-    session.clearTranscript();
-    Command(213);
-    const std::vector<Event> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-    EXPECT_NE(boxes[0].text.find("no boundary of the sedimentation coefficients 0.0030S to "
-                                 "0.0200S moves within the fitting limits"),
-              std::string::npos)
-        << boxes[0].text;
+    // The meniscus floated within the default range of its variation.
+    session
+        .dialog([](platform::Transfer& record) {
+            const std::pair<int, const char*> entries[] = {{406, "0.003"}, {407, "0.02"},
+                                                           {405, "100"},   {412, "1.0"},
+                                                           {414, "2.0"},   {428, "10"}};
+            for (const auto& [id, text] : entries) {
+                ParamsText(record, id) = text;
+            }
+            ParamsState(record, 434) = true;
+        })
+        .enter("0");
+    Command(212);
+    ASSERT_EQ(bParamsDialogAccepted, 1);
+    ASSERT_EQ(Meniscus.bFloated, 1);
     // By the last scan the boundary of 0.02 S has not left the meniscus by
     // the distance to the left fitting limit; that of the generated 4 S has.
     const double w2t = pScanHeaders[piScanOrder[nScans]].dW2t;
     EXPECT_LT(Meniscus.fValue * std::exp(0.02e-13 * w2t), FitLeftLim);
     EXPECT_GT(Meniscus.fValue * std::exp(4e-13 * w2t), FitLeftLim);
-    EXPECT_FALSE(session.shownBox("max #iteration exceeded in NNLS"));
+
+    for (const int command : {213, 215, 296}) {
+        SCOPED_TRACE(command);
+        const float meniscus = Meniscus.fValue;
+        const int evaluations = FitControl.nFitSims;
+        session.clearTranscript();
+        if (command == 296) {
+            session.answer(platform::IdYes, "only arising from the distribution and regularization")
+                .enter("4")
+                .enter("0.68")
+                .choose({folder + "mc.dat"})
+                .answer(platform::IdNo, "write distribution to file at each iteration?");
+        }
+        Command(command);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        std::vector<Event> boxes = Boxes();
+        std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_NE(boxes[0].text.find("no boundary of the sedimentation coefficients 0.0030S to "
+                                     "0.0200S moves within the fitting limits"),
+                  std::string::npos)
+            << boxes[0].text;
+        EXPECT_FALSE(session.shownBox("max #iteration exceeded in NNLS"));
+        ASSERT_TRUE(ContiKernel != nullptr);
+        ASSERT_EQ(nKernelComponents, 100);
+        for (int i = 1; i <= n2DComponents; ++i) {
+            for (int scan = 1; scan <= nScans; ++scan) {
+                for (int k = 1; k <= nGridPoints; ++k) {
+                    ASSERT_EQ(ContiKernel[i][scan][k], 0.0f)
+                        << "kernel " << i << ", scan " << scan << ", point " << k;
+                }
+            }
+        }
+        EXPECT_EQ(FitControl.nFitSims, evaluations);
+        EXPECT_EQ(Meniscus.fValue, meniscus);
+        EXPECT_EQ(Meniscus.bFloated, 1);
+        EXPECT_EQ(FitControl.bFitRunning, 0);
+        EXPECT_EQ(bContiInnerRun, 0);
+        EXPECT_EQ(bAbortComputation, 0);
+    }
 }
 
 }  // namespace
