@@ -106,6 +106,9 @@ void FreeDataSet() {
     FreeCommonGrid(nScans);
     CallHook(LoadHooks.releaseContinuousAnalysis);
     CallHook(LoadHooks.deletePlots);
+    // Fit curves go with the data they were computed for: nothing reads
+    // them as a fit of data loaded later, or of none.
+    CallHook(LoadHooks.clearFitCurves);
     AllocateScanArrays(0);
     pDlsHeaders.clear();
     nScans = 0;

@@ -248,9 +248,10 @@ bool GenerateSingle(TXLAWindow& window) {
     if (!AskAssociation()) {
         return false;
     }
+    // Cancel in Parameters ends the command there.
     window.CmParameters();
     std::string path;
-    if (!SpeciesSimulable() || !ChooseGeneratedFile(window, path)) {
+    if (!bParamsDialogAccepted || !SpeciesSimulable() || !ChooseGeneratedFile(window, path)) {
         return false;
     }
     return Generate(&window, dr, rpm, acceleration, noise, interval, 0.0f, scans, path);

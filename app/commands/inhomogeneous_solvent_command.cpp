@@ -12,6 +12,7 @@
 
 #include "app/commands/conti_slot_meanings.h"
 #include "app/commands/solvent_standard_conditions.h"
+#include "app/dialogs/checked_dialog.h"
 #include "app/dialogs/inhomogeneous_solvent_dialog.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
@@ -185,33 +186,43 @@ void SetSolventAtCosoluteLoading() {
     l.fSolventDensity = static_cast<float>(CosoluteDensity(c0));
 }
 
+// A typed entry into the value it sets, in that value's unit (the entry
+// times unit); an entry that reads as the dialog opened with it keeps the
+// value exactly, which its text shows rounded.
+template <typename T>
+void Take(const Transfer& r, const Transfer& opened, int id, T& value, double unit = 1) {
+    if (DensgradField(r, id).text != DensgradField(opened, id).text) {
+        value = static_cast<T>(Number(r, id) * unit);
+    }
+}
+
 // The confirmed record into the settings, with the files it asks for.
-void ReadBack(const Transfer& r) {
+void ReadBack(const Transfer& r, const Transfer& opened) {
     LocalSolventParamsRecord& l = LocalSolventParams;
     SolventGradientParamsRecord& g = SolventGradientParams;
-    SolutionParams.fVbar = static_cast<float>(Number(r, 838));
+    Take(r, opened, 838, SolutionParams.fVbar);
     SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
     FitControl.bFitVbar = Checked(r, 839);
     const bool staticGradient = Checked(r, 840);
     l.bCompressibleSolvent = staticGradient;
     l.bDynamicGradient = !staticGradient;
     g.bCosoluteActive = !staticGradient;
-    l.dCompressibility = Number(r, 841) * 1e-4;
-    l.fSolventDensity = static_cast<float>(Number(r, 842));
-    l.fSolventViscosity = static_cast<float>(Number(r, 843) * 0.1);
+    Take(r, opened, 841, l.dCompressibility, 1e-4);
+    Take(r, opened, 842, l.fSolventDensity);
+    Take(r, opened, 843, l.fSolventViscosity, 0.1);
     l.fRelativeViscosity = static_cast<float>(l.fSolventViscosity / kWaterViscosity20);
     // The dynamic-gradient radio decides when both read the same.
     const bool dynamicGradient = Checked(r, 844);
     l.bDynamicGradient = dynamicGradient;
     g.bCosoluteActive = dynamicGradient;
     l.bCompressibleSolvent = !dynamicGradient;
-    fSolvatedVbar = static_cast<float>(Number(r, 845));
+    Take(r, opened, 845, fSolvatedVbar);
     l.fBuoyancyVbar =
         g.bCosoluteActive && l.bDynamicGradient ? fSolvatedVbar : SolutionParams.fVbar;
-    g.dCosoluteLoading = Number(r, 846);
+    Take(r, opened, 846, g.dCosoluteLoading);
     g.bNonidealCosolute = !Checked(r, 863);
-    g.dCosoluteSed = Number(r, 864);
-    g.dCosoluteDiff = Number(r, 865) * 1e-7;
+    Take(r, opened, 864, g.dCosoluteSed);
+    Take(r, opened, 865, g.dCosoluteDiff, 1e-7);
     g.bCsClCosolute = Checked(r, 850);
     if (Checked(r, 858) &&
         !PickCoefficientFile("Select NONIDEAL D(c) Data File",
@@ -227,7 +238,9 @@ void ReadBack(const Transfer& r) {
         !g.bCsClCosolute) {
         g.bNonidealCosolute = 0;
     }
-    nCosoluteGridEntry = static_cast<int>(std::floor(Number(r, 851)));
+    if (DensgradField(r, 851).text != DensgradField(opened, 851).text) {
+        nCosoluteGridEntry = static_cast<int>(std::floor(Number(r, 851)));
+    }
     g.nCosoluteGridPoints = nCosoluteGridEntry;
     g.bPlotCosoluteData = Checked(r, 852);
     g.bSaveCosoluteData = Checked(r, 853);
@@ -313,11 +326,11 @@ void SwitchOff(TXLAWindow* window) {
 void RunDensgradDialog(TXLAWindow* window) {
     const bool wasOn = bInhomogeneousSolvent != 0;
     Transfer record = FilledTransfer();
-    if (platform::runDialog(InhomogeneousSolventDialog(), record, DensgradCanClose) !=
-        platform::IdOk) {
+    const Transfer opened = record;
+    if (RunCheckedDialog(InhomogeneousSolventDialog(), record) != platform::IdOk) {
         return;
     }
-    ReadBack(record);
+    ReadBack(record, opened);
     if (LocalSolventParams.bDynamicGradient) {
         SetSolventAtCosoluteLoading();
     }

@@ -211,7 +211,10 @@ bool TXLAWindow::ContinuousBaseStep() {
     for (int id : kBaseStepUncheckedItems) {
         CheckItem(id, false);
     }
-    if (bModelContinuous) {
+    // The area extrapolation of ls-g*(s) is a transform of its own, not a
+    // distribution of the continuous models: it is left as any other model,
+    // through the reset of the model flags.
+    if (bModelContinuous && !bLsgAreaExtrapolation) {
         if (!bModelContinuousInS) {
             return true;
         }
@@ -258,10 +261,11 @@ void TXLAWindow::CmModelContiS() {
     }
     const ContiModelValues left = LeaveContiModel();
     // Only from c(M) and the c(s) variants is c(s) a change of flags alone:
-    // the ls-g* models, zone c(s) and c(v) are left through the base step,
-    // which clears their flags and their zone loading.
+    // the ls-g* models and their area extrapolation, zone c(s) and c(v) are
+    // left through the base step, which clears their flags and their zone
+    // loading.
     if (!bModelContinuous || bModelLsGStar || bModelHybrid || bModelLsgStarPlusDiscrete ||
-        bModelZoneContiS || bModelContiV) {
+        bModelZoneContiS || bModelContiV || bLsgAreaExtrapolation) {
         bModelContinuousInS = 1;
         if (!ContinuousBaseStep()) {
             return;

@@ -74,13 +74,9 @@ NumberField Accepted(const std::string& name, const ControlTemplate& c) {
     return PhysicalField(name.c_str(), c.content.range);
 }
 
-// Without the record the dialog opened with, every field counts as changed.
-bool Changed(const DialogTemplate& dialog, const Transfer* opened, const Transfer& entered,
+bool Changed(const DialogTemplate& dialog, const Transfer& opened, const Transfer& entered,
              int id) {
-    if (!opened) {
-        return true;
-    }
-    const platform::TransferField* before = FieldOf(dialog, *opened, id);
+    const platform::TransferField* before = FieldOf(dialog, opened, id);
     const platform::TransferField* after = FieldOf(dialog, entered, id);
     return !before || !after || before->text != after->text;
 }
@@ -92,7 +88,7 @@ const ControlTemplate* ControlOf(const DialogTemplate& dialog, int id) {
 
 // Whether the field is checked: changed itself, or the upper of an order
 // whose lower changed.
-bool ToCheck(const DialogTemplate& dialog, const Transfer* opened, const Transfer& entered,
+bool ToCheck(const DialogTemplate& dialog, const Transfer& opened, const Transfer& entered,
              const ControlTemplate& c) {
     if (Changed(dialog, opened, entered, c.id)) {
         return true;
@@ -136,7 +132,7 @@ std::string FieldRefusal(const DialogTemplate& dialog, const Transfer& entered,
     return NumberRefusal(accepted, FieldOf(dialog, entered, c.id)->text.c_str());
 }
 
-std::string Refusal(const DialogTemplate& dialog, const Transfer* opened, const Transfer& entered) {
+std::string Refusal(const DialogTemplate& dialog, const Transfer& opened, const Transfer& entered) {
     for (const ControlTemplate& c : dialog.controls) {
         if (!Counts(dialog, entered, c) || !FieldOf(dialog, entered, c.id) ||
             !ToCheck(dialog, opened, entered, c)) {
@@ -153,11 +149,7 @@ std::string Refusal(const DialogTemplate& dialog, const Transfer* opened, const 
 
 std::string DeclaredFieldsRefusal(const DialogTemplate& dialog, const Transfer& opened,
                                   const Transfer& entered) {
-    return Refusal(dialog, &opened, entered);
-}
-
-std::string DeclaredFieldsRefusal(const DialogTemplate& dialog, const Transfer& entered) {
-    return Refusal(dialog, nullptr, entered);
+    return Refusal(dialog, opened, entered);
 }
 
 std::vector<int> UndeclaredFields(const DialogTemplate& dialog) {

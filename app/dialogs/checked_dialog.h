@@ -24,9 +24,6 @@ std::vector<int> UndeclaredFields(const platform::DialogTemplate& dialog);
 std::string DeclaredFieldsRefusal(const platform::DialogTemplate& dialog,
                                   const platform::Transfer& opened,
                                   const platform::Transfer& entered);
-// The same for every field the record fills, changed or not.
-std::string DeclaredFieldsRefusal(const platform::DialogTemplate& dialog,
-                                  const platform::Transfer& entered);
 
 // Shows the dialog as platform::runDialog does. A template with an
 // undeclared editable field is a fault of the program: std::logic_error,

@@ -3,8 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/dialogs/checked_dialog.h"
-#include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/template_controls.h"
 #include "numerics/physical_ranges.h"
 
@@ -90,12 +88,4 @@ platform::TransferField& DensgradField(platform::Transfer& record, int id) {
 
 const platform::TransferField& DensgradField(const platform::Transfer& record, int id) {
     return record.fields.at(static_cast<std::size_t>(Slot(id)));
-}
-
-bool DensgradCanClose(const platform::Transfer& record) {
-    // The entries are read back with the model off too (the vbar becomes the
-    // solution's), so they are checked whatever the switch says, changed or
-    // not.
-    const std::string refusal = DeclaredFieldsRefusal(InhomogeneousSolventDialog(), record);
-    return refusal.empty() || RefuseEntry(refusal);
 }

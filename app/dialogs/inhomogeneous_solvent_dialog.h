@@ -3,7 +3,11 @@
 // compressible solvent or the dynamic one of a sedimenting co-solute with
 // its constants, the co-solute's grid and display, and the check boxes that
 // ask for new coefficient files. The record holds one field per control in
-// the order of the template's bound controls.
+// the order of the template's bound controls. Each number field declares the
+// range of its quantity (numerics/physical_ranges.h; the co-solute's grid
+// has at least the 3 nodes its finite elements need),
+// which the dialog checks on the fields the user changed, with the model
+// switched on or off: the entries are read back either way.
 #pragma once
 
 #include "platform/ui.h"
@@ -19,13 +23,3 @@ platform::Transfer EmptyDensgradTransfer();
 // dialog does not have.
 platform::TransferField& DensgradField(platform::Transfer& record, int id);
 const platform::TransferField& DensgradField(const platform::Transfer& record, int id);
-
-// The vbar, compressibility, density, viscosity, solvated vbar, loading, s
-// and D entries must lie within the ranges of their quantities
-// (numerics/physical_ranges.h; a co-solute's s is not negative) and the
-// co-solute grid must be a number of at least 3 (its finite elements need
-// three nodes) and at most 100000, with the model switched on or off (the
-// entries are read back either way: the vbar becomes the solution's);
-// otherwise the refusal names the field and its range and the dialog stays
-// open.
-bool DensgradCanClose(const platform::Transfer& record);

@@ -206,9 +206,6 @@ void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer&
 }
 
 std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
-    if (const std::string refusal = DeclaredFieldsRefusal(TimeToEqDialog(), r); !refusal.empty()) {
-        return "Invalid Entry\n" + refusal;
-    }
     const float bottom = Number(r, 628);
     float meniscus = Number(r, 627);
     if (meniscus > bottom) {
@@ -240,9 +237,17 @@ bool TimeToEQPBoxCanClose(const platform::Transfer& record) {
     return false;
 }
 
-void ReadTimeToEQPBoxTransfer(const platform::Transfer& r, TimeToEqParamsRecord& p) {
+void ReadTimeToEQPBoxTransfer(const platform::Transfer& r, const platform::Transfer& opened,
+                              TimeToEqParamsRecord& p) {
+    // An entry that reads as the dialog opened with it keeps the value held
+    // exactly, which its text shows rounded.
+    const auto typed = [&](int id) {
+        return TimeToEqField(r, id).text != TimeToEqField(opened, id).text;
+    };
     for (const PlainNumber& n : kPlainNumbers) {
-        p.*n.value = Number(r, n.id);
+        if (typed(n.id)) {
+            p.*n.value = Number(r, n.id);
+        }
     }
     for (const PlainSwitch& s : kPlainSwitches) {
         p.*s.on = Checked(r, s.id);
@@ -250,16 +255,26 @@ void ReadTimeToEQPBoxTransfer(const platform::Transfer& r, TimeToEqParamsRecord&
     if (p.meniscus > p.bottom) {
         p.meniscus = MeniscusFromVolume(p.meniscus, p.bottom);
     }
-    p.viscosity = Number(r, 835) * 0.1f;
+    if (typed(835)) {
+        p.viscosity = Number(r, 835) * 0.1f;
+    }
     if (Checked(r, 832)) {
         p.continueHistory = 0;
-        p.initialRpm = Number(r, 612);
+        if (typed(612)) {
+            p.initialRpm = Number(r, 612);
+        }
     }
     p.useFf0_1 = !Checked(r, 621);
     p.useFf0_2 = !Checked(r, 624);
-    p.programmeDuration = Number(r, 643) * 3600;
-    SetProfileParamCount(p, static_cast<int>(std::floor(Number(r, 619))));
-    p.repeats = static_cast<int>(std::floor(Number(r, 618)));
+    if (typed(643)) {
+        p.programmeDuration = Number(r, 643) * 3600;
+    }
+    if (typed(619)) {
+        SetProfileParamCount(p, static_cast<int>(std::floor(Number(r, 619))));
+    }
+    if (typed(618)) {
+        p.repeats = static_cast<int>(std::floor(Number(r, 618)));
+    }
     p.leftLimit = p.meniscus + 0.02f;
 }
 
@@ -280,10 +295,11 @@ bool RunTimeToEqParamsDialog(TXLAWindow*, platform::Transfer& record) {
     }
     p.vbar2 = p.vbar;
     FillTimeToEQPBoxTransfer(p, record);
+    const platform::Transfer opened = record;
     if (RunCheckedDialog(TimeToEqDialog(), record, TimeToEQPBoxCanClose) != platform::IdOk) {
         return false;
     }
-    ReadTimeToEQPBoxTransfer(record, p);
+    ReadTimeToEQPBoxTransfer(record, opened, p);
     DerivePlannerHydrodynamics(p);
     for (int n = 1;; ++n) {
         char name[160];

@@ -26,17 +26,18 @@ const platform::TransferField& TimeToEqField(const platform::Transfer& record, i
 void ClearTimeToEQPBoxTransfer(platform::Transfer& record);
 // The record's values in the dialog's formats.
 void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer& record);
-// Why the entries cannot be taken, or empty: first a physical quantity
-// outside the range its prompts check (the column, the final speed, the
-// solvent, the masses and the f/f0 in use), then the entries against the
-// column (bottom for a volume in the meniscus field).
+// Why the entries cannot be taken together, or empty: the entries against
+// the column (bottom for a volume in the meniscus field). Each field's own
+// range is checked before, by the dialog, on the fields the user changed.
 std::string TimeToEQPBoxProblem(const platform::Transfer& record);
 // The check on OK: "Invalid Entry" (caption "Input Error") and the dialog
-// stays open when an entry is refused.
+// stays open when the entries are refused.
 bool TimeToEQPBoxCanClose(const platform::Transfer& record);
-// The entries into the record (a meniscus entry beyond the bottom is a
-// filling volume in ul); the left limit follows the meniscus.
-void ReadTimeToEQPBoxTransfer(const platform::Transfer& record, TimeToEqParamsRecord& p);
+// The entries into the record p the dialog was filled from (a meniscus entry
+// beyond the bottom is a filling volume in ul); an entry that reads as in
+// opened keeps p's value exactly. The left limit follows the meniscus.
+void ReadTimeToEQPBoxTransfer(const platform::Transfer& record, const platform::Transfer& opened,
+                              TimeToEqParamsRecord& p);
 
 // Prefills missing solvent values, runs the dialog, takes the entries,
 // derives s, f/f0 and D, makes the backup folder and saves the parameter

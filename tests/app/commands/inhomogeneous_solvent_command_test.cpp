@@ -302,6 +302,45 @@ TEST_F(InhomogeneousSolventCommand, InvalidEntriesKeepTheDialogOpen) {
     }
 }
 
+// Values the dialog shows rounded, or beyond what a user may type (as a
+// settings file leaves them), are kept exactly by OK when their fields are
+// left alone, with one refusal box for a field typed out of its range.
+TEST_F(InhomogeneousSolventCommand, OkKeepsUntouchedValuesExactly) {
+    const modeltest::Keep<float, int> entries{fSolvatedVbar, nCosoluteGridEntry};
+    SolutionParams.fVbar = 0.73123457f;
+    fSolvatedVbar = 0.74987654f;
+    nCosoluteGridEntry = 2;
+    LocalSolventParams.fSolventDensity = 0.99823456f;
+    LocalSolventParams.fSolventViscosity = 0.0012345679f;
+    LocalSolventParams.dCompressibility = 4.5912345e-4;
+    SolventGradientParams.dCosoluteLoading = 1.2345678;
+    SolventGradientParams.dCosoluteSed = 0.23456789;
+    SolventGradientParams.dCosoluteDiff = 3.0123456e-6;
+    const LocalSolventParamsRecord solvent = LocalSolventParams;
+    const SolventGradientParamsRecord gradient = SolventGradientParams;
+
+    Dialog([](Transfer& r) { DensgradField(r, 852).checked = true; });
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    EXPECT_EQ(SolventGradientParams.bPlotCosoluteData, 1);
+    EXPECT_EQ(SolutionParams.fVbar, 0.73123457f);
+    EXPECT_EQ(fSolvatedVbar, 0.74987654f);
+    EXPECT_EQ(nCosoluteGridEntry, 2);
+    EXPECT_EQ(LocalSolventParams.fSolventDensity, solvent.fSolventDensity);
+    EXPECT_EQ(LocalSolventParams.fSolventViscosity, solvent.fSolventViscosity);
+    EXPECT_EQ(LocalSolventParams.dCompressibility, solvent.dCompressibility);
+    EXPECT_EQ(SolventGradientParams.dCosoluteLoading, gradient.dCosoluteLoading);
+    EXPECT_EQ(SolventGradientParams.dCosoluteSed, gradient.dCosoluteSed);
+    EXPECT_EQ(SolventGradientParams.dCosoluteDiff, gradient.dCosoluteDiff);
+
+    session.clearTranscript();
+    session.dialog([](Transfer& r) { DensgradField(r, 851).text = "1"; });
+    session.dialog([](Transfer&) {}, IdCancel);
+    Command(kInhomogeneousSolventCommand);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("Invalid Entry\nradial grid size must be", 0), 0u) << Boxes()[0];
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+}
+
 // The radios of the co-solute: CsCl is a nonideal co-solute; a grid entry
 // is taken to its integer part.
 TEST_F(InhomogeneousSolventCommand, CsClRadioIsNonideal) {

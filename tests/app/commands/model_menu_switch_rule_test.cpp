@@ -259,6 +259,28 @@ TEST_P(ModelMenuSwitchRule, EntersAndLeavesWithItsOwnRow) {
     ExpectRange(entered[0], otherMax);
 }
 
+// The area extrapolation of ls-g*(s) is a transform of its own, not one of
+// the continuous models: a continuous model chosen after it selects its own
+// row, with nothing of the extrapolation left selected or checked. (The
+// extrapolation is not offered for light-scattering data.)
+TEST_P(ModelMenuSwitchRule, LeavesTheAreaExtrapolationOfLsgStar) {
+    const Case& c = GetParam();
+    if (FindContiSlotMeaning(c.item) == nullptr || c.data == Data::LightScattering) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(Load(c.data));
+    session.answer(platform::IdNo, "show plot with extrapolation");
+    Run(293);
+    ASSERT_EQ(bLsgAreaExtrapolation, 1) << session.transcriptText();
+    ASSERT_TRUE(menu().isChecked(293));
+    session.clearTranscript();
+
+    ASSERT_NO_FATAL_FAILURE(SelectModel(c.item));
+    EXPECT_EQ(bLsgAreaExtrapolation, 0);
+    EXPECT_EQ(bModelVanHoldeWeischet, 0);
+    EXPECT_FALSE(menu().isChecked(293));
+}
+
 INSTANTIATE_TEST_SUITE_P(StartedProgram, ModelMenuSwitchRule, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return NameOf(info.param); });
 

@@ -177,9 +177,9 @@ TEST_P(ModelSettingsKept, DraggedLinesKeysAndGenerateLeaveTheSettingsShownInPara
     ASSERT_TRUE(MarkerLines.bHideMeniscus);
     Char(13);
     EXPECT_NEAR(Meniscus.fValue, 6.02f, 0.01f);
-    // Generate Single up to its file dialog, cancelled there.
+    // Generate Single up to its Parameters, cancelled there.
     generatescript::AnswerSingleSettings(session, "0.01", "600", "5", "0");
-    session.dialog([](platform::Transfer&) {}, platform::IdCancel).cancel();
+    session.dialog([](platform::Transfer&) {}, platform::IdCancel);
     Run(214);
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
 

@@ -66,8 +66,7 @@ TEST_F(TypedBoundsAtStartup, GenerateSingleRefusesAnSOf1e30AndWritesNothing) {
     session.answer(IdNo, "Fit with M and s");
     generatescript::AnswerSingleSettings(session, "0.005", "300", "12", "0.005")
         .dialog([](Transfer& r) { ParamsText(r, 407) = "1e30"; })
-        .dialog([](Transfer&) {}, IdCancel)
-        .cancel();
+        .dialog([](Transfer&) {}, IdCancel);
     Command(214);
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     EXPECT_EQ(Refusals(), std::vector<std::string>{"Invalid Entry\ns of species 1 must be finite, "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -18,14 +19,35 @@ class PlannerDialog : public ShellFixture {
   protected:
     void TearDown() override { TimeToEqParams = TimeToEqParamsRecord{}; }
 
-    platform::Transfer Filled() {
+    static TimeToEqParamsRecord FilledParams() {
         TimeToEqParamsRecord p;
         p.density = 0.99823f;
         p.viscosity = 0.001002f;
         p.vbar = p.vbar2 = 0.73f;
+        return p;
+    }
+    platform::Transfer Filled() {
         platform::Transfer r;
-        FillTimeToEQPBoxTransfer(p, r);
+        FillTimeToEQPBoxTransfer(FilledParams(), r);
         return r;
+    }
+
+    // The planner's dialog opened over FilledParams, changed by held, and
+    // answered OK after edit: the text of the box that refuses the entries,
+    // or empty when the dialog closes.
+    std::string RefusalOnOk(const std::function<void(platform::Transfer&)>& edit,
+                            const std::function<void(TimeToEqParamsRecord&)>& held = {}) {
+        TXLAWindow& w = window ? *window : MakeWindow();
+        TimeToEqParams = FilledParams();
+        if (held) {
+            held(TimeToEqParams);
+        }
+        session.clearTranscript();
+        session.dialog(edit).cancel();
+        RunTimeToEqParamsDialog(&w, w.TimeToEQPBoxTransfer);
+        session.dropPendingAnswers();
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        return boxes.empty() ? "" : boxes.front().text;
     }
 };
 
@@ -99,7 +121,7 @@ TEST_F(PlannerDialog, EachEntryIsReadIntoItsOwnParameter) {
         TimeToEqField(r, id).checked = !TimeToEqField(r, id).checked;
     }
     TimeToEqParamsRecord p;
-    ReadTimeToEQPBoxTransfer(r, p);
+    ReadTimeToEQPBoxTransfer(r, Filled(), p);
     for (std::span<const Entry> table : tables) {
         for (const Entry& e : table) {
             EXPECT_FLOAT_EQ(p.*e.value, e.typed) << e.id;
@@ -122,7 +144,7 @@ TEST_F(PlannerDialog, EachEntryIsReadIntoItsOwnParameter) {
     TimeToEqField(r, 832).checked = false;
     TimeToEqField(r, 924).checked = true;
     TimeToEqParamsRecord continued;
-    ReadTimeToEQPBoxTransfer(r, continued);
+    ReadTimeToEQPBoxTransfer(r, Filled(), continued);
     EXPECT_EQ(continued.continueHistory, 1);
     EXPECT_FLOAT_EQ(continued.initialRpm, TimeToEqParamsRecord{}.initialRpm);
 }
@@ -151,27 +173,63 @@ TEST_F(PlannerDialog, RefusesEntriesThatCannotRun) {
         {"overspeed time too long", 643, "20000"},
     };
     for (const Case& c : cases) {
-        platform::Transfer r = Filled();
-        TimeToEqField(r, c.id).text = c.text;
-        EXPECT_NE(TimeToEQPBoxProblem(r), "") << c.what;
+        EXPECT_NE(RefusalOnOk([&](platform::Transfer& r) { TimeToEqField(r, c.id).text = c.text; }),
+                  "")
+            << c.what;
     }
     // f/f0 0 is fine while s is given; a second molar mass only counts with
     // the second species.
+    const auto sGiven = [](platform::Transfer& r) {
+        TimeToEqField(r, 413).text = "0";
+        TimeToEqField(r, 620).checked = false;
+        TimeToEqField(r, 621).checked = true;
+        TimeToEqField(r, 414).text = "0";
+    };
+    EXPECT_EQ(RefusalOnOk(sGiven), "");
+    EXPECT_NE(RefusalOnOk([&](platform::Transfer& r) {
+                  sGiven(r);
+                  TimeToEqField(r, 615).checked = true;
+              }),
+              "");
+    // On OK the refusal of entries that do not fit the column together beeps
+    // and says it in "Input Error".
     platform::Transfer r = Filled();
-    TimeToEqField(r, 413).text = "0";
-    TimeToEqField(r, 620).checked = false;
-    TimeToEqField(r, 621).checked = true;
-    TimeToEqField(r, 414).text = "0";
-    EXPECT_EQ(TimeToEQPBoxProblem(r), "");
-    TimeToEqField(r, 615).checked = true;
-    EXPECT_NE(TimeToEQPBoxProblem(r), "");
-    // On OK the refusal beeps and says it in "Input Error".
+    TimeToEqField(r, 627).text = "7.18";
+    session.clearTranscript();
     EXPECT_FALSE(TimeToEQPBoxCanClose(r));
     const std::vector<Event> boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Input Error");
     EXPECT_EQ(boxes[0].text.rfind("Invalid Entry", 0), 0u);
     EXPECT_EQ(session.events(Event::Kind::Beep).size(), 1u);
+}
+
+// Values the dialog did not show as they are (rounded, or beyond what a user
+// may type, as a parameter file can hold them) are kept exactly by OK when
+// the user leaves their fields alone, and refused only when typed.
+TEST_F(PlannerDialog, OkKeepsUntouchedValuesExactly) {
+    const auto held = [](TimeToEqParamsRecord& p) {
+        p.viscosity = 0.0010023457f;
+        p.targetRmsd = 0.00123457f;
+        p.maxOverConc = 2e6f;
+        p.programmeDuration = 1234.5f;
+        p.meniscus = 6.7512346f;
+    };
+    EXPECT_EQ(
+        RefusalOnOk([](platform::Transfer& r) { TimeToEqField(r, 639).text = "42000"; }, held), "");
+    TimeToEqParamsRecord expected = FilledParams();
+    held(expected);
+    const TimeToEqParamsRecord& p = TimeToEqParams;
+    EXPECT_EQ(p.finalRpm, 42000.0f);
+    using P = TimeToEqParamsRecord;
+    for (float P::*kept : {&P::viscosity, &P::targetRmsd, &P::maxOverConc, &P::programmeDuration,
+                           &P::meniscus, &P::density}) {
+        EXPECT_EQ(p.*kept, expected.*kept);
+    }
+
+    EXPECT_EQ(RefusalOnOk([](platform::Transfer& r) { TimeToEqField(r, 614).text = "2e6"; }, held),
+              "Invalid Entry\nmax overconc at bottom must be finite, at least 0 and at most "
+              "1000000");
 }
 
 TEST_F(PlannerDialog, AnEntryThatIsNoNumberIsRefusedByItsName) {
@@ -193,10 +251,10 @@ TEST_F(PlannerDialog, AnEntryThatIsNoNumberIsRefusedByItsName) {
         {407, " 0", ""},
     };
     for (const Case& c : cases) {
-        platform::Transfer r = Filled();
-        TimeToEqField(r, c.id).text = c.text;
         const std::string expected = *c.refusal ? std::string("Invalid Entry\n") + c.refusal : "";
-        EXPECT_EQ(TimeToEQPBoxProblem(r), expected) << c.id << " <- " << c.text;
+        EXPECT_EQ(RefusalOnOk([&](platform::Transfer& r) { TimeToEqField(r, c.id).text = c.text; }),
+                  expected)
+            << c.id << " <- " << c.text;
     }
 }
 

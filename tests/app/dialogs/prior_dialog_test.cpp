@@ -192,16 +192,18 @@ TEST_F(PriorDialogTest, EntriesThatAreNoNumbersOrNegativeKeepTheDialogOpen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Transfer record;
-        ClearPriorParamsBoxTransfer(record);
+        // Every field typed into the dialog opened empty.
+        Transfer opened;
+        ClearPriorParamsBoxTransfer(opened);
+        Transfer record = opened;
         for (int k = 0; k < nPriorPeaks; ++k) {
             record.fields[pd::kLocation + k].text = record.fields[pd::kWidth + k].text =
                 record.fields[pd::kAmplitude + k].text = "0.000 ";
         }
-        EXPECT_EQ(DeclaredFieldsRefusal(PriorParamsDialog(), record), "");
+        EXPECT_EQ(DeclaredFieldsRefusal(PriorParamsDialog(), opened, record), "");
         record.fields[c.field].text = c.text;
         // The refusal names the field and what it must be.
-        EXPECT_EQ(DeclaredFieldsRefusal(PriorParamsDialog(), record), c.refusal);
+        EXPECT_EQ(DeclaredFieldsRefusal(PriorParamsDialog(), opened, record), c.refusal);
     }
     // Through the command: refused, then corrected, then closed.
     SetPeak(1, 4.0, 0.5, 2.0);

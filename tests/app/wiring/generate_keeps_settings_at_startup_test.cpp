@@ -169,10 +169,11 @@ const RefusalCase kRefusals[] = {
          UpToNoise(s);
          s.cancel();
      }},
-    {"Parameters and the save dialog cancelled", 198,
+    // Asks nothing more: no save dialog.
+    {"Parameters cancelled", 198,
      [](Session& s, const std::string&) {
          AllSettings(s);
-         s.dialog([](platform::Transfer&) {}, platform::IdCancel).cancel();
+         s.dialog([](platform::Transfer&) {}, platform::IdCancel);
      }},
     {"the save dialog cancelled after Parameters changed the cell", 198,
      [](Session& s, const std::string&) {
@@ -206,6 +207,7 @@ TEST_F(GenerateKeepsSettings, ARefusedOrCancelledSingleLeavesTheLoadedCellAndPar
         EXPECT_EQ(nScans, 6);
         EXPECT_EQ(Settings(), before);
         std::filesystem::remove(folder + "00001.ra0");
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a file was written";
     }
 }
 
@@ -237,31 +239,53 @@ TEST_F(GenerateKeepsSettings, ASingleThatCannotBeWrittenLeavesTheLoadedCellAndPa
     }
 }
 
-// A series whose only set cannot get its folder (it exists already), and
-// one cancelled at its first list after Parameters changed the cell.
+// A series whose only set cannot get its folder (it exists already), one
+// cancelled at its first list after Parameters changed the cell, and one
+// cancelled in Parameters, which asks nothing more.
 TEST_F(GenerateKeepsSettings, ASeriesThatMakesNoSetLeavesTheLoadedCellAndParameters) {
-    for (const bool cancelled : {false, true}) {
-        SCOPED_TRACE(cancelled ? "cancelled" : "its folder exists");
+    const struct {
+        const char* name;
+        std::function<void(Session&, const std::string& folder)> script;
+        const char* box;  // empty: none
+    } cases[] = {
+        {"its folder exists",
+         [](Session& s, const std::string& folder) {
+             ChangedParameters(s);
+             s.choose({folder + "0000x.ra0"});
+             s.enter("1").enter("0.01").enter("1").enterShown();
+             s.answer(platform::IdNo, "acceleration phase").enter("300").enter("5");
+             s.enter("1").enter("0").enter("1").enter("6.1").enter("1").enterShown();
+             s.enter("0");
+         },
+         "exists already: a series writes only into new folders"},
+        {"cancelled at its first list",
+         [](Session& s, const std::string& folder) {
+             ChangedParameters(s);
+             s.choose({folder + "0000x.ra0"}).cancel();
+         },
+         ""},
+        {"Parameters cancelled",
+         [](Session& s, const std::string&) {
+             s.dialog([](platform::Transfer&) {}, platform::IdCancel);
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Command(198);
         ASSERT_NO_FATAL_FAILURE(LoadScans());
         std::filesystem::create_directories(folder + "1");
         const std::vector<double> before = Settings();
-        ChangedParameters(session);
-        session.choose({folder + "0000x.ra0"});
-        if (cancelled) {
-            session.cancel();
-        } else {
-            session.enter("1").enter("0.01").enter("1").enterShown();
-            session.answer(platform::IdNo, "acceleration phase").enter("300").enter("5");
-            session.enter("1").enter("0").enter("1").enter("6.1").enter("1").enterShown();
-            session.enter("0");
-        }
+        session.clearTranscript();
+        c.script(session, folder);
         Command(647);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        EXPECT_EQ(session.shownBox("exists already: a series writes only into new folders"),
-                  !cancelled);
+        if (*c.box) {
+            EXPECT_TRUE(session.shownBox(c.box)) << session.transcriptText();
+        }
         EXPECT_EQ(nScans, 6);
         EXPECT_EQ(Settings(), before);
+        EXPECT_TRUE(std::filesystem::is_empty(folder + "1"));
     }
 }
 
