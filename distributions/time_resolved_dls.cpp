@@ -24,10 +24,12 @@
 #include "numerics/escape_key.h"
 #include "numerics/key_polling.h"
 #include "numerics/matrix_file.h"
+#include "numerics/scoped_value.h"
 #include "platform/window.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/run_state.h"
@@ -46,7 +48,8 @@ bool GridIsTheData() {
 }
 
 // The rows of record 1, which hold each window's average and its fit while
-// the course runs and go back afterwards.
+// the course runs and go back afterwards, however the course ends: the data
+// plot then shows record 1's own data again.
 struct RecordOne {
     std::vector<float> data;
     std::vector<float> onGrid;
@@ -62,6 +65,7 @@ struct RecordOne {
         std::copy(data.begin(), data.end(), ppData[1] + 1);
         std::copy(fit.begin(), fit.end(), ppFit[1] + 1);
         std::copy(onGrid.begin(), onGrid.end(), ppGridData[1] + 1);
+        RedrawDataPlot(false);
     }
     // The value of record r at point j of its row (record 1 from the copy).
     float Data(int r, int j) const { return r == 1 ? data[std::size_t(j - 1)] : ppData[r][j]; }
@@ -241,9 +245,10 @@ bool RunContiSedSubset(TXLAWindow* window) {
     if (FitControl.bStopFit) {
         return false;
     }
-    bContiInnerRun = 1;
-    RunContiSed(window);
-    bContiInnerRun = 0;
+    {
+        const ScopedValue inner(bContiInnerRun, std::uint8_t{1});
+        RunContiSed(window);
+    }
     CalculateWindowFit();
     for (int j = 1; j <= nKernelComponents; ++j) {
         ContiArrays[1][j] = float(pContiSolution[j]);
@@ -258,11 +263,14 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
         RunContiSed(window);
         return true;
     }
-    const std::uint8_t interactive = bInteractiveRun;
-    bInteractiveRun = 1;
+    const ScopedValue interactive(bInteractiveRun, std::uint8_t{1});
+    // Each window's run fits its baseline into the parameters: the course's
+    // result is the last window's, and a course that fails on the way gives
+    // back the values it started from.
+    ScopedValue<FitParam> baseline(Baseline);
+    ScopedValue<ModelParamsRecord> params(ModelParams);
     bool pause = true;
     if (!SetupContiGrid()) {
-        bInteractiveRun = interactive;
         return false;
     }
     FitControl.bStopFit = 0;
@@ -303,15 +311,14 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
         }
         WriteCourse(windows, sizes);
     }
-    // Record 1 holds its own data again: the data plot shows them.
-    RedrawDataPlot(false);
     FreeKernelArrays(nKernelComponents);
     FreeNormalEquations(nKernelComponents);
     // The fits were those of the windows' averages in record 1, which holds
     // its own data and fit again: the course fitted no record.
     CurrentPlots.bFitCurvesValid = 0;
     RedrawDistributionPlot();
-    bInteractiveRun = interactive;
+    baseline.Keep();
+    params.Keep();
     CallHook(SimulationHooks.requestRedraw, window);
     return true;
 }

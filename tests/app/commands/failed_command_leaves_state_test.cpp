@@ -12,17 +12,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "data/dls_data_set.h"
+#include "data/file_list.h"
+#include "plot/main_plots.h"
+#include "state/model_flags.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
+#include "tests/app/window_paint_fixture.h"
+#include "tests/support/dls_course_data.h"
+#include "tests/support/dls_sphere_data.h"
+#include "tests/support/dls_text.h"
 #include "tests/support/generate_single_script.h"
+#include "tests/support/number_rows.h"
 
 namespace {
 
@@ -32,10 +44,17 @@ using platform::IdYes;
 using platform::headless::Event;
 using platform::headless::Session;
 
+// What a command runs on.
+enum class Loaded {
+    DiscreteCell,     // one cell of one species, the discrete model
+    CofSCells,        // two cells, c(s)
+    LightScattering,  // a time course of light-scattering records, I(Rh,t)
+};
+
 struct LongCommand {
     const char* name;
     int id;
-    bool continuous;  // on the c(s) cells, else on one discrete cell
+    Loaded loaded;
     // What the command keeps as it was when it fails: the loaded set (a
     // series loads its sets in turn, and the one under way at the failure
     // stays loaded, whole), and the data folder's files (a series writes its
@@ -51,8 +70,11 @@ struct LongCommand {
 class FailedCommandAtStartup : public serialtest::SerialFitFixture,
                                public ::testing::WithParamInterface<LongCommand> {
   protected:
-    void SetUpCells(bool continuous) {
-        if (continuous) {
+    void SetUpCells(Loaded loaded) {
+        loaded_ = loaded;
+        if (loaded == Loaded::LightScattering) {
+            ASSERT_NO_FATAL_FAILURE(LightScatteringCourse());
+        } else if (loaded == Loaded::CofSCells) {
             ASSERT_NO_FATAL_FAILURE(CofSCells());
             for (int cell : {1, 2}) {
                 std::ofstream out(folder + "list.ra" + std::to_string(cell));
@@ -80,25 +102,120 @@ class FailedCommandAtStartup : public serialtest::SerialFitFixture,
 
     void RunCommand(const LongCommand& command, int run) {
         command.answers(session, folder, run);
+        KeyForTheCourse();
         Command(command.id);
     }
 
+    // The fits of a Run, and the sizes of each window of a light-scattering
+    // course (whose fits were those of the windows, given back afterwards).
     std::vector<float> FitsOfARun() {
         StartParameters();
         session.clearTranscript();
+        KeyForTheCourse();
         Command(213);
         EXPECT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
-        return Fits();
+        std::vector<float> fits = Fits();
+        if (loaded_ == Loaded::LightScattering) {
+            const std::vector<std::vector<double>> sizes =
+                ReadNumberRows(CurrentFolder() + "sizes.dat");
+            EXPECT_EQ(PeakRadii(sizes), (std::vector<double>{5, 10, 10}));
+            for (const std::vector<double>& row : sizes) {
+                fits.insert(fits.end(), row.begin(), row.end());
+            }
+        }
+        return fits;
+    }
+
+    // What the data plot draws.
+    static std::vector<std::string> DataPlotPicture() {
+        const PlotMetafile picture = DataPlotMetafile();
+        return picture ? window_paint_test::Describe(*picture) : std::vector<std::string>{};
     }
 
   private:
+    // Light-scattering records at 0, 60, 120 and 180 s of spheres of 5 nm
+    // (the first two) and 10 nm, as g(2) - 1 in their files, loaded by the
+    // command; I(Rh,t) over 1-100 nm on 20 points with windows of a minute:
+    // records 2-3, record 4, record 4 again.
+    void LightScatteringCourse() {
+        const std::string in = folder + "course/";
+        std::filesystem::create_directories(in);
+        std::vector<std::string> paths;
+        for (int k = 0; k < 4; ++k) {
+            DlsTestFile file;
+            file.time = 60.0 * k;
+            file.refractiveIndex = dls_data::kRefractiveIndex;
+            file.viscosity = dls_data::kWaterViscosity * 10;  // poise
+            file.angle = dls_data::kAngle;
+            file.wavelength = dls_data::kWavelength;
+            file.rows.clear();
+            const double d = dls_data::SphereD(k < 2 ? 5.0 : 10.0);
+            for (int j = 0; j < 120; ++j) {
+                const double tau = 1e-7 * std::pow(10.0, 7.0 * j / 119);
+                const double g1 = std::exp(-1e-4 * d * dls_data::QSquared() * tau);
+                file.rows.push_back({tau, g1 * g1});
+            }
+            paths.push_back(in + "r" + std::to_string(k) + ".dlsdat");
+            file.Write(paths.back());
+        }
+        session.choose(paths);
+        Command(298);
+        ASSERT_EQ(nScans, 4) << session.transcriptText();
+        ASSERT_EQ(pDlsHeaders[1].bFieldAcf, 1);
+        Command(522);
+        ASSERT_EQ(bModelDlsRhTime, 1);
+        dls_course::Select(20, 1);
+    }
+
+    // The radius (nm) at the peak of each window's sizes, to the nearest
+    // 5 nm (the grid's steps are a quarter of a radius apart): the spheres
+    // the records were made of.
+    std::vector<double> PeakRadii(const std::vector<std::vector<double>>& sizes) const {
+        std::vector<double> grid;
+        for (const std::vector<double>& row : ReadNumberRows(CurrentFolder() + "radii.dat")) {
+            grid.push_back(row.at(0));
+        }
+        std::vector<double> peaks;
+        for (const std::vector<double>& row : sizes) {
+            const auto peak = std::max_element(row.begin(), row.end()) - row.begin();
+            peaks.push_back(5 * std::round(std::pow(10.0, grid.at(std::size_t(peak))) * 1e9 / 5));
+        }
+        return peaks;
+    }
+
+    // A light-scattering course waits for a key after its first window: "r"
+    // lets it run on. The key is posted for this run only, to arrive while the
+    // course waits (showing the window in record 1); a run that fails before
+    // it waits leaves it unsent.
+    void KeyForTheCourse() {
+        if (loaded_ != Loaded::LightScattering) {
+            return;
+        }
+        const int run = ++*courseRuns_;
+        const std::thread::id thread = std::this_thread::get_id();
+        for (const platform::Msg kind :
+             {platform::Msg::KeyDown, platform::Msg::Char, platform::Msg::KeyUp}) {
+            platform::Message key;
+            key.kind = kind;
+            key.code = 'r';
+            session.postWhen(
+                [runs = courseRuns_, run, thread] {
+                    return std::this_thread::get_id() == thread && *runs == run &&
+                           CurrentPlots.iSoleFittedRecord == 1;
+                },
+                key);
+        }
+    }
+
+    Loaded loaded_ = Loaded::DiscreteCell;
+    std::shared_ptr<int> courseRuns_ = std::make_shared<int>(0);
     std::tuple<DiscreteSpeciesRecord, ModelParamsRecord, FitParam, FitParam, FitParam, float>
         start_;
 };
 
 TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
     const LongCommand& command = GetParam();
-    ASSERT_NO_FATAL_FAILURE(SetUpCells(command.continuous));
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(command.loaded));
     int run = 0;
     // The command's course whole: how many looks at the queue it takes.
     int looks = 0;
@@ -125,6 +242,7 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         const std::vector<std::string> names = LoadedNames();
         const std::string dataFolder = szDataFolder;
         const std::map<std::string, std::string> files = FilesBelow(folder);
+        const std::vector<std::string> dataPlot = DataPlotPicture();
         session.clearTranscript();
         const FailureAtQueueLook failure(session, point);
         RunCommand(command, ++run);
@@ -142,6 +260,7 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         EXPECT_EQ(szDataFolder, dataFolder);
         if (command.keepsSet) {
             EXPECT_EQ(LoadedNames(), names);
+            EXPECT_EQ(DataPlotPicture(), dataPlot) << "the data plot shows the set as it is";
         }
         if (command.keepsFiles) {
             EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
@@ -205,17 +324,20 @@ void MonteCarloOfIntegratedS(Session& session, const std::string& folder, int) {
 
 INSTANTIATE_TEST_SUITE_P(
     LongCommands, FailedCommandAtStartup,
-    ::testing::Values(LongCommand{"Run", 213, false, true, true, NoAnswers},
-                      LongCommand{"Fit", 215, false, true, true, NoAnswers},
-                      LongCommand{"GenerateSingle", 214, false, true, true, GenerateSingle},
-                      LongCommand{"GenerateSeries", 647, false, true, true, GenerateSeries},
-                      LongCommand{"SerializeFitByCell", 593, false, false, false, SeriesByCell},
-                      LongCommand{"RunOfCofS", 213, true, true, true, NoAnswers},
-                      LongCommand{"MonteCarloForDistributions", 296, true, true, false,
-                                  MonteCarloOfDistributions},
-                      LongCommand{"MonteCarloIntegratedS", 546, true, true, false,
-                                  MonteCarloOfIntegratedS},
-                      LongCommand{"SerializeFitByListFile", 904, true, false, false, SeriesByList}),
+    ::testing::Values(
+        LongCommand{"Run", 213, Loaded::DiscreteCell, true, true, NoAnswers},
+        LongCommand{"Fit", 215, Loaded::DiscreteCell, true, true, NoAnswers},
+        LongCommand{"GenerateSingle", 214, Loaded::DiscreteCell, true, true, GenerateSingle},
+        LongCommand{"GenerateSeries", 647, Loaded::DiscreteCell, true, true, GenerateSeries},
+        LongCommand{"SerializeFitByCell", 593, Loaded::DiscreteCell, false, false, SeriesByCell},
+        LongCommand{"RunOfCofS", 213, Loaded::CofSCells, true, true, NoAnswers},
+        LongCommand{"MonteCarloForDistributions", 296, Loaded::CofSCells, true, false,
+                    MonteCarloOfDistributions},
+        LongCommand{"MonteCarloIntegratedS", 546, Loaded::CofSCells, true, false,
+                    MonteCarloOfIntegratedS},
+        LongCommand{"SerializeFitByListFile", 904, Loaded::CofSCells, false, false, SeriesByList},
+        LongCommand{"TimeResolvedLightScattering", 213, Loaded::LightScattering, true, true,
+                    NoAnswers}),
     [](const ::testing::TestParamInfo<LongCommand>& info) { return info.param.name; });
 
 }  // namespace
