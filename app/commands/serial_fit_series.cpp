@@ -1,11 +1,17 @@
 #include "app/commands/serial_fit_series.h"
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "app/commands/corvane_model_settings.h"
+#include "app/commands/series_stopped_text.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -93,7 +99,116 @@ void DistributionEnds(float* low, float* high) {
     }
 }
 
+std::string ExperimentPath(const SerialSetNames& names) {
+    return names.folder + "data" + names.extUnderscore + ".xp";
+}
+
+std::string ModelPath(const SerialSetNames& names) {
+    return names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
+}
+
+std::string MonteCarloFolder(const SerialSetNames& names) {
+    return names.folder + "MCdata";
+}
+
+// The names in a folder (none when it cannot be listed).
+std::vector<std::string> EntriesOf(const std::string& folder) {
+    std::vector<std::string> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        entries.push_back(it->path().filename().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::optional<std::string> ContentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
+
+SetResultsUnderWay::SetResultsUnderWay(const SerialSetNames& names,
+                                       const std::vector<std::string>& more)
+    : folder_(names.folder),
+      entries_(EntriesOf(names.folder)),
+      failuresBefore_(std::uncaught_exceptions()) {
+    std::vector<std::string> paths = {names.Path("distribution"),
+                                      names.Path("ff0"),
+                                      names.Path("integrals"),
+                                      names.Path("MCintegrals"),
+                                      names.folder + "error.txt",
+                                      ExperimentPath(names),
+                                      ModelPath(names),
+                                      ModelPath(names) + "_PAR",
+                                      szDataFolder + "ScanRms.dat",
+                                      szSdistPath};
+    for (const std::string& name : more) {
+        paths.push_back(names.folder + name);
+    }
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(MonteCarloFolder(names), error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            paths.push_back(it->path().string());
+        }
+    }
+    for (const std::string& path : paths) {
+        if (std::optional<std::string> contents = ContentsOf(path)) {
+            replaced_[path] = std::move(*contents);
+        } else {
+            made_.push_back(path);
+        }
+    }
+}
+
+SetResultsUnderWay::~SetResultsUnderWay() {
+    if (std::uncaught_exceptions() == failuresBefore_) {
+        return;
+    }
+    std::error_code error;
+    for (const std::string& entry : EntriesOf(folder_)) {
+        if (!std::binary_search(entries_.begin(), entries_.end(), entry)) {
+            std::filesystem::remove_all(folder_ + entry, error);
+        }
+    }
+    for (const std::string& path : made_) {
+        std::filesystem::remove(path, error);
+    }
+    for (const auto& [path, contents] : replaced_) {
+        WriteFileWhole(path, contents);
+    }
+}
+
+SeriesUnderWay::SetBefore::SetBefore(TXLAWindow& window)
+    : window(window),
+      failuresBefore(std::uncaught_exceptions()),
+      title(platform::mainWindow().title()) {}
+
+SeriesUnderWay::SetBefore::~SetBefore() {
+    if (!stopped && std::uncaught_exceptions() == failuresBefore) {
+        listCount.Keep();
+        list.Keep();
+        step.Keep();
+        return;
+    }
+    set.PutBack();
+    settings.PutBack(window);
+    platform::mainWindow().setTitle(title);
+}
+
+void SeriesUnderWay::Run(const std::function<void()>& sets) {
+    try {
+        sets();
+    } catch (const NumericalFailure& failure) {
+        throw SeriesStoppedBy(failure, written_);
+    }
+}
 
 bool AskYes(const char* question) {
     return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
@@ -224,9 +339,8 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
 
 void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names) {
     WriteSerialErrorFile(names);
-    const std::string experiment = names.folder + "data" + names.extUnderscore + ".xp";
-    const std::string model =
-        names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
+    const std::string experiment = ExperimentPath(names);
+    const std::string model = ModelPath(names);
     if (ExportCorvaneExperiment(&window, experiment.c_str())) {
         ExportCorvaneModelFile(&window, CurrentCorvaneModelSettings(), model.c_str(),
                                experiment.c_str());
@@ -282,12 +396,14 @@ ListSeriesUnderWay::~ListSeriesUnderWay() {
     }
 }
 
-bool LoadListSet(TXLAWindow& window, const std::string& list) {
+bool LoadListSet(TXLAWindow& window, const std::string& list,
+                 std::optional<SetResultsUnderWay>& results, const std::vector<std::string>& more) {
     const std::string folder = szDataFolder;
     const int step = nLoadEveryNth;
     if (!LoadListFile(list)) {
         return false;
     }
+    results.emplace(SerialSetNamesOf(ppListFiles[1]), more);
     bBatchMode = 1;
     const bool loaded = ReloadDataSet(&window);
     if (!loaded) {

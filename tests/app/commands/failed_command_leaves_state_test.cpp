@@ -16,10 +16,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/window/plot_programs.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
 #include "tests/support/generate_single_script.h"
@@ -37,10 +39,10 @@ struct LongCommand {
     int id;
     bool continuous;  // on the c(s) cells, else on one discrete cell
     // What the command keeps as it was when it fails: the loaded set (a
-    // series loads its sets in turn, and the one under way at the failure
-    // stays loaded, whole), and the data folder's files (a series writes its
-    // results set by set; the best fit of a Monte-Carlo series is a Run,
-    // which writes ScanRms.dat as every Run does).
+    // series loads its sets in turn and gives back the set before it), and
+    // the data folder's files (a series writes the results of the sets it
+    // completed, and nothing before its first; the best fit of a Monte-Carlo
+    // series is a Run, which writes ScanRms.dat as every Run does).
     bool keepsSet;
     bool keepsFiles;
     // The answers of the command's questions; `run` numbers the runs of one
@@ -130,7 +132,12 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         RunCommand(command, ++run);
         session.dropPendingAnswers();
         ASSERT_TRUE(failure.Made()) << session.transcriptText();
-        const std::vector<Event> said = SaidBoxes(session);
+        std::vector<Event> said = SaidBoxes(session);
+        // The monitored series' instruction to work in PYLIX is one of its
+        // questions.
+        std::erase_if(said, [](const Event& box) {
+            return box.text.rfind("now please work with PYLIX", 0) == 0;
+        });
         ASSERT_EQ(said.size(), 1u) << session.transcriptText();
         EXPECT_EQ(said[0].text.rfind(FailureAtQueueLook::Text(point), 0), 0u) << said[0].text;
         EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
@@ -143,7 +150,9 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         if (command.keepsSet) {
             EXPECT_EQ(LoadedNames(), names);
         }
-        if (command.keepsFiles) {
+        // A series that fails in its first set has written nothing.
+        const bool series = command.id == 593 || command.id == 904;
+        if (command.keepsFiles || (series && point == 1)) {
             EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
         }
     }
@@ -183,6 +192,32 @@ void SeriesByList(Session& session, const std::string&, int) {
         .answer(IdNo, "with automatic integration?");
 }
 
+// The monitored series over the two cells' list files, with a stand-in for
+// PYLIX: its program file is there, and the file of sets appears during the
+// series' first pause in its look for it (the series looks at its queue
+// there for the first time), as PYLIX writes it when the user presses
+// 'begin'.
+void MonitoredSeries(Session& session, const std::string& folder, int) {
+    const std::string pylix = PylixPath();
+    std::filesystem::create_directories(std::filesystem::path(pylix).parent_path());
+    std::ofstream(pylix) << "#!/bin/sh\n";
+    session.answer(IdYes, "Are currently loaded data part of the series")
+        .answer(IdYes, "look for existing series of lists?")
+        .answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?");
+    platform::Message never;
+    never.kind = platform::Msg::Command;
+    session.postWhen(
+        [sets = folder + "listOfLists.txt", written = std::make_shared<bool>(false)] {
+            if (!*written) {
+                *written = true;
+                std::ofstream(sets) << "list.ra1\nlist.ra2\n";
+            }
+            return false;
+        },
+        never);
+}
+
 void MonteCarloOfDistributions(Session& session, const std::string& folder, int) {
     session.answer(IdYes, "only arising from the distribution and regularization")
         .enter("4")
@@ -205,17 +240,18 @@ void MonteCarloOfIntegratedS(Session& session, const std::string& folder, int) {
 
 INSTANTIATE_TEST_SUITE_P(
     LongCommands, FailedCommandAtStartup,
-    ::testing::Values(LongCommand{"Run", 213, false, true, true, NoAnswers},
-                      LongCommand{"Fit", 215, false, true, true, NoAnswers},
-                      LongCommand{"GenerateSingle", 214, false, true, true, GenerateSingle},
-                      LongCommand{"GenerateSeries", 647, false, true, true, GenerateSeries},
-                      LongCommand{"SerializeFitByCell", 593, false, false, false, SeriesByCell},
-                      LongCommand{"RunOfCofS", 213, true, true, true, NoAnswers},
-                      LongCommand{"MonteCarloForDistributions", 296, true, true, false,
-                                  MonteCarloOfDistributions},
-                      LongCommand{"MonteCarloIntegratedS", 546, true, true, false,
-                                  MonteCarloOfIntegratedS},
-                      LongCommand{"SerializeFitByListFile", 904, true, false, false, SeriesByList}),
+    ::testing::Values(
+        LongCommand{"Run", 213, false, true, true, NoAnswers},
+        LongCommand{"Fit", 215, false, true, true, NoAnswers},
+        LongCommand{"GenerateSingle", 214, false, true, true, GenerateSingle},
+        LongCommand{"GenerateSeries", 647, false, true, true, GenerateSeries},
+        LongCommand{"SerializeFitByCell", 593, false, true, false, SeriesByCell},
+        LongCommand{"RunOfCofS", 213, true, true, true, NoAnswers},
+        LongCommand{"MonteCarloForDistributions", 296, true, true, false,
+                    MonteCarloOfDistributions},
+        LongCommand{"MonteCarloIntegratedS", 546, true, true, false, MonteCarloOfIntegratedS},
+        LongCommand{"SerializeFitByListFile", 904, true, true, false, SeriesByList},
+        LongCommand{"SerializeFitWithPylixMonitoring", 923, true, true, false, MonitoredSeries}),
     [](const ::testing::TestParamInfo<LongCommand>& info) { return info.param.name; });
 
 }  // namespace
