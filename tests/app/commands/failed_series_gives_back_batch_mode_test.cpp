@@ -72,6 +72,21 @@ class FailedSeriesAtStartup : public serialtest::SerialFitFixture {
         }
     }
 
+    // The series by list files runs each set, restoring its own parameters
+    // and integrating its distribution from 1 to 10 S.
+    void AnswerSeriesRestoringAndIntegrating() {
+        session.answer(IdNo, "fit each set?")
+            .answer(IdYes, "restore previous params if available?")
+            .answer(IdNo, "overwrite FDS-related parameters?")
+            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "PYLIX dfr and c(s)?")
+            .answer(IdYes, "with automatic integration?")
+            .enter("1")
+            .enter("10")
+            .answer(IdNo, "another integration range?")
+            .answer(IdNo, "with Monte-Carlo error analysis?");
+    }
+
     // Save Raw Data Set of the loaded scans into "saved/run_<name>",
     // answering Yes to replacing the files there; the number of files whose
     // contents the save wrote (each is "stale" before it).
@@ -110,16 +125,7 @@ TEST_F(FailedSeriesAtStartup, ListSeriesEndedByVbarZeroLeavesBatchModeAndSaveAsk
     EXPECT_EQ(SaveRawDataSetOverStaleFiles(true), scans);
 
     session.clearTranscript();
-    session.answer(IdNo, "fit each set?")
-        .answer(IdYes, "restore previous params if available?")
-        .answer(IdNo, "overwrite FDS-related parameters?")
-        .answer(IdNo, "overwrite FitRightLim?")
-        .answer(IdNo, "PYLIX dfr and c(s)?")
-        .answer(IdYes, "with automatic integration?")
-        .enter("1")
-        .enter("10")
-        .answer(IdNo, "another integration range?")
-        .answer(IdNo, "with Monte-Carlo error analysis?");
+    AnswerSeriesRestoringAndIntegrating();
     Command(904);
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     std::vector<Event> boxes = session.events(Event::Kind::Box);
@@ -157,16 +163,7 @@ TEST_F(FailedSeriesAtStartup, ListSeriesFailedInItsSecondSetGivesBackTheSetBefor
     const std::map<std::string, std::string> files = failedcommand::FilesBelow(folder);
 
     session.clearTranscript();
-    session.answer(IdNo, "fit each set?")
-        .answer(IdYes, "restore previous params if available?")
-        .answer(IdNo, "overwrite FDS-related parameters?")
-        .answer(IdNo, "overwrite FitRightLim?")
-        .answer(IdNo, "PYLIX dfr and c(s)?")
-        .answer(IdYes, "with automatic integration?")
-        .enter("1")
-        .enter("10")
-        .answer(IdNo, "another integration range?")
-        .answer(IdNo, "with Monte-Carlo error analysis?");
+    AnswerSeriesRestoringAndIntegrating();
     Command(904);
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     const std::vector<Event> boxes = failedcommand::SaidBoxes(session);
