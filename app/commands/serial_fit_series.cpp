@@ -1,6 +1,5 @@
 #include "app/commands/serial_fit_series.h"
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -111,18 +110,6 @@ std::string MonteCarloFolder(const SerialSetNames& names) {
     return names.folder + "MCdata";
 }
 
-// The names in a folder (none when it cannot be listed).
-std::vector<std::string> EntriesOf(const std::string& folder) {
-    std::vector<std::string> entries;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        entries.push_back(it->path().filename().string());
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
 std::optional<std::string> ContentsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -135,9 +122,10 @@ std::optional<std::string> ContentsOf(const std::string& path) {
 
 SetResultsUnderWay::SetResultsUnderWay(const SerialSetNames& names,
                                        const std::vector<std::string>& more)
-    : folder_(names.folder),
-      entries_(EntriesOf(names.folder)),
-      failuresBefore_(std::uncaught_exceptions()) {
+    : monteCarloFolder_(MonteCarloFolder(names)), failuresBefore_(std::uncaught_exceptions()) {
+    // The files a Run writes beside the data go to the folder the set loads
+    // into, under the extension of its scans.
+    const std::string data = WithTrailingSeparator(szDataFolder);
     std::vector<std::string> paths = {names.Path("distribution"),
                                       names.Path("ff0"),
                                       names.Path("integrals"),
@@ -146,13 +134,15 @@ SetResultsUnderWay::SetResultsUnderWay(const SerialSetNames& names,
                                       ExperimentPath(names),
                                       ModelPath(names),
                                       ModelPath(names) + "_PAR",
-                                      szDataFolder + "ScanRms.dat",
-                                      szSdistPath};
+                                      data + "ScanRms.dat",
+                                      data + "sdist" + names.ext,
+                                      data + "~tmppars" + names.ext};
     for (const std::string& name : more) {
         paths.push_back(names.folder + name);
     }
     std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(MonteCarloFolder(names), error), end;
+    madeMonteCarloFolder_ = !std::filesystem::exists(monteCarloFolder_, error);
+    for (std::filesystem::recursive_directory_iterator it(monteCarloFolder_, error), end;
          !error && it != end; it.increment(error)) {
         if (it->is_regular_file(error)) {
             paths.push_back(it->path().string());
@@ -172,10 +162,8 @@ SetResultsUnderWay::~SetResultsUnderWay() {
         return;
     }
     std::error_code error;
-    for (const std::string& entry : EntriesOf(folder_)) {
-        if (!std::binary_search(entries_.begin(), entries_.end(), entry)) {
-            std::filesystem::remove_all(folder_ + entry, error);
-        }
+    if (madeMonteCarloFolder_) {
+        std::filesystem::remove_all(monteCarloFolder_, error);
     }
     for (const std::string& path : made_) {
         std::filesystem::remove(path, error);
@@ -316,7 +304,7 @@ std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDi
 
 void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
                               const RangePlan& plan) {
-    const std::filesystem::path folder = names.folder + "MCdata";
+    const std::filesystem::path folder = MonteCarloFolder(names);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error) ||

@@ -128,12 +128,12 @@ void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names);
 
 // One loaded set of a series from its Run to its last result file: when a
 // numerical failure ends the set on its way (in its Run or Fit, its
-// integration or its Monte-Carlo statistics), nothing of it stays: what it
-// made in the set's folder goes, and the files it replaced (the results of an
-// earlier set of the same folder and extension, those of the Monte-Carlo
-// folder, the files every Run writes beside the data) come back. `more`
-// names result files of the series' own in the set's folder. Made before the
-// set loads, since a load runs the set.
+// integration or its Monte-Carlo statistics), nothing of it stays: of its
+// files (its results, the Monte-Carlo folder, the files every Run writes
+// beside the data) those it made go, and those it replaced (an earlier set's
+// of the same folder and extension) come back. `more` names result files of
+// the series' own in the set's folder. Made before the set loads, since a
+// load runs the set.
 class SetResultsUnderWay {
   public:
     explicit SetResultsUnderWay(const SerialSetNames& names,
@@ -143,8 +143,8 @@ class SetResultsUnderWay {
     SetResultsUnderWay& operator=(const SetResultsUnderWay&) = delete;
 
   private:
-    std::string folder_;
-    std::vector<std::string> entries_;
+    std::string monteCarloFolder_;
+    bool madeMonteCarloFolder_ = false;
     std::map<std::string, std::string> replaced_;
     std::vector<std::string> made_;
     const int failuresBefore_;
