@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "data/parked_data_set.h"
 #include "data/scan_file.h"
 #include "data/scan_format.h"
+#include "data/set_before_loads.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
 #include "numerics/scoped_value.h"
@@ -73,11 +75,13 @@ class LoadInPlaceOfSet {
     }
     ~LoadInPlaceOfSet() {
         if (whole_) {
+            // A command that loads set after set may keep the set it began with.
+            KeepReplacedSet(loaded_);
             return;
         }
         StopRealtimeUpdate();
         CallHook(LoadHooks.endProgress);
-        loaded_.PutBack();
+        loaded_->PutBack();
         Redraw(window_);
     }
     LoadInPlaceOfSet(const LoadInPlaceOfSet&) = delete;
@@ -103,7 +107,8 @@ class LoadInPlaceOfSet {
     ScopedValue<ModelParamsRecord> params_{ModelParams};
     ScopedValue<FitControlRecord> fitControl_{FitControl};
     ScopedValue<std::uint8_t> riNoise_{bFitRINoise};
-    ParkedDataSet loaded_{ParkedDataSet::Parks::ScansOnly};
+    std::unique_ptr<ParkedDataSet> loaded_ =
+        std::make_unique<ParkedDataSet>(ParkedDataSet::Parks::ScansOnly);
     bool whole_ = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/commands/cannot_act.h"
 #include "app/commands/parked_model_settings.h"
+#include "app/commands/series_stopped_text.h"
 #include "app/commands/simulated_species.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/window/txla_window.h"
@@ -488,9 +489,7 @@ struct SeriesProgress {
     std::string stoppedFolder;
     std::string failure;
 
-    std::string WrittenText() const {
-        return Printf("%d set%s written", written, written == 1 ? "" : "s");
-    }
+    std::string WrittenText() const { return SetsWrittenText(written); }
 };
 
 // A stopped series says how many sets it wrote, and which set it left
@@ -501,8 +500,7 @@ void SayStop(const SeriesProgress& progress) {
         return;
     }
     if (progress.stopped == SeriesProgress::Stop::Failed) {
-        platform::messageBox(progress.failure + "\nseries stopped: " + progress.WrittenText(),
-                             kCaption);
+        platform::messageBox(SeriesStoppedText(progress.failure, progress.written), kCaption);
         return;
     }
     const bool inSet = progress.stopped == SeriesProgress::Stop::InSet;
@@ -538,8 +536,7 @@ void GenerateSets(TXLAWindow& window, const SeriesSettings& s, const std::vector
             outcome = GenerateSet(window, s, set, count, number, folder, name, &progress.failure);
         } catch (const NumericalFailure& failure) {
             before.PutBack(window);
-            throw NumericalFailure(std::string(failure.what()) +
-                                   "\nseries stopped: " + progress.WrittenText());
+            throw SeriesStoppedBy(failure, progress.written);
         }
         if (outcome == SetOutcome::Made) {
             ++progress.written;

@@ -3,6 +3,7 @@
 // further questions. Each set is loaded, given back its own previous
 // parameters on request, run and fitted through the window's own commands,
 // and its results are written beside its data.
+#include <optional>
 #include <string>
 
 #include "app/commands/experiment_file.h"
@@ -102,8 +103,10 @@ bool AskCellSeriesPlan(CellSeriesPlan& plan) {
 // Loads the set of cell c and folder k. False when it is skipped: its files
 // (or its experiment file) are not all there or do not load; the set loaded
 // before then stays, with its data folder, and *name names the set.
+// `results` watches the set from before its load on.
 bool LoadCellSet(TXLAWindow& window, const CellSeriesPlan& plan, int c, int k, std::uint8_t fitTI,
-                 std::uint8_t fitRI, std::string* name) {
+                 std::uint8_t fitRI, std::string* name,
+                 std::optional<serial_series::SetResultsUnderWay>& results) {
     if (plan.cellMode) {
         SetFileListCell(c);
     }
@@ -115,6 +118,7 @@ bool LoadCellSet(TXLAWindow& window, const CellSeriesPlan& plan, int c, int k, s
         // set's folder, where every later set would replace them.
         szDataFolder = FolderOfPath(ppListFiles[1]);
     }
+    results.emplace(SerialSetNamesOf(ppListFiles[1]));
     if (plan.xpMode) {
         *name = FolderOfPath(ppListFiles[1]) + FormatText("xp%d.xp", k);
         // A missing experiment file is the common case of a range wider than
@@ -170,7 +174,8 @@ bool FitCellSet(TXLAWindow& window, const CellSeriesPlan& plan) {
 }
 
 // The questions and the sets of the series, under way in batch mode.
-void RunCellSeries(TXLAWindow& window, SerialSkippedSets& skipped) {
+void RunCellSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series,
+                   SerialSkippedSets& skipped) {
     const std::uint8_t fitTI = FitControl.bFitTINoise;
     const std::uint8_t fitRI = bFitRINoise;
     CellSeriesPlan plan;
@@ -190,7 +195,8 @@ void RunCellSeries(TXLAWindow& window, SerialSkippedSets& skipped) {
     for (int c = plan.cellMin; c <= plan.cellMax && !stopped; ++c) {
         for (int k = plan.folderMin; k <= plan.folderMax && !stopped; ++k) {
             std::string name;
-            if (!LoadCellSet(window, plan, c, k, fitTI, fitRI, &name)) {
+            std::optional<serial_series::SetResultsUnderWay> results;
+            if (!LoadCellSet(window, plan, c, k, fitTI, fitRI, &name, results)) {
                 skipped.Add(name);
             } else {
                 iFitErrorCode = 0;
@@ -198,9 +204,15 @@ void RunCellSeries(TXLAWindow& window, SerialSkippedSets& skipped) {
                     break;
                 }
                 stopped = !FitCellSet(window, plan);
+                if (!stopped) {
+                    series.SetWritten();
+                }
             }
             stopped = stopped || EscapePressedSinceLastLook();
         }
+    }
+    if (stopped) {
+        series.Stopped();
     }
 }
 
@@ -210,8 +222,8 @@ void TXLAWindow::CmSerializeFitByCell() {
     bFitStoppedByUser = 0;
     SerialSkippedSets skipped;
     {
-        const serial_series::SeriesUnderWay series;
-        RunCellSeries(*this, skipped);
+        serial_series::SeriesUnderWay series(*this);
+        series.Run([&] { RunCellSeries(*this, series, skipped); });
     }
     skipped.Say();
 }

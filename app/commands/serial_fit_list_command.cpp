@@ -4,6 +4,7 @@
 // ones), is run and fitted, and leaves its distribution, integrals and the
 // sibling program's files beside its data; the series keeps a summary of the
 // integrals of all sets ("summary.txt", "idswsig.txt"), rewritten after each.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,8 @@ void FinishListSet(TXLAWindow& window, const ListSeriesPlan& plan, int number,
 }
 
 // The questions and the sets of the series, under way in batch mode.
-void RunListSeries(TXLAWindow& window, ListSeriesPlan& plan, ListSeriesSummary& summary,
-                   SerialSkippedSets& skipped) {
+void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, ListSeriesPlan& plan,
+                   ListSeriesSummary& summary, SerialSkippedSets& skipped) {
     {
         const ModalMessage modal(window);
         serial_series::AskListSetPlan(plan.set, false);
@@ -95,11 +96,16 @@ void RunListSeries(TXLAWindow& window, ListSeriesPlan& plan, ListSeriesSummary& 
     // Escape ends the series after the set under way, whichever computation
     // took the key.
     bEscapePressed = 0;
-    for (std::size_t k = 0; k < lists.size() && !EscapePressedSinceLastLook(); ++k) {
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        if (EscapePressedSinceLastLook()) {
+            series.Stopped();
+            break;
+        }
         const int number = static_cast<int>(k) + 1;
         const std::string list = folder + lists[k];
         serial_series::ShowAt(300, 240, FormatText("#%d: next %s", number, list.c_str()));
-        if (!serial_series::LoadListSet(window, list)) {
+        std::optional<serial_series::SetResultsUnderWay> results;
+        if (!serial_series::LoadListSet(window, list, results)) {
             // The set loaded before stays; nothing is written for this one.
             skipped.Add(list);
             continue;
@@ -111,10 +117,17 @@ void RunListSeries(TXLAWindow& window, ListSeriesPlan& plan, ListSeriesSummary& 
             continue;
         }
         iFitErrorCode = 0;
-        if (nScans < 1 || !serial_series::FitListSet(window, plan.set)) {
+        if (nScans < 1) {
+            break;
+        }
+        if (!serial_series::FitListSet(window, plan.set)) {
+            if (bFitStoppedByUser) {
+                series.Stopped();
+            }
             break;
         }
         FinishListSet(window, plan, number, list, summary);
+        series.SetWritten();
         summary.Write();
     }
 }
@@ -133,8 +146,8 @@ void TXLAWindow::CmSerializeFitByListFile() {
     ListSeriesSummary summary;
     SerialSkippedSets skipped;
     {
-        const serial_series::ListSeriesUnderWay series(plan.set);
-        RunListSeries(*this, plan, summary, skipped);
+        serial_series::ListSeriesUnderWay series(*this, plan.set);
+        series.Series().Run([&] { RunListSeries(*this, series.Series(), plan, summary, skipped); });
     }
     summary.Write();
     skipped.Say();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,33 +233,49 @@ std::string BuildSerialFitList(TXLAWindow& window, const MonitoredSet& set) {
 }
 
 // Fits the sets in order and records each one's rmsd, meniscus and f/f0.
-void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
-    serial_series::ListSetPlan plan;
-    const serial_series::ListSeriesUnderWay underWay(plan);
-    {
-        const ModalMessage modal(window);
-        serial_series::AskListSetPlan(plan, true);
-    }
+void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
+             const serial_series::ListSetPlan& plan, MonitoredSeries& series) {
     for (MonitoredSet& set : series.sets) {
         const std::string list = series.listMode ? set.listPath : BuildSerialFitList(window, set);
-        if (list.empty() || !serial_series::LoadListSet(window, list)) {
+        // A name given with a folder still names files beside the set's data.
+        const std::string name = NameOfPath(set.name);
+        const std::string dfr = "dfr" + name + ".txt";
+        const std::string dist = "dist" + name + ".txt";
+        std::optional<serial_series::SetResultsUnderWay> results;
+        if (list.empty() || !serial_series::LoadListSet(window, list, results, {dfr, dist})) {
             break;
         }
         iFitErrorCode = 0;
-        if (nScans < 1 || !serial_series::FitListSet(window, plan)) {
+        if (nScans < 1) {
             break;
         }
         const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
+        if (!serial_series::FitListSet(window, plan)) {
+            if (bFitStoppedByUser) {
+                underWay.Stopped();
+            }
+            break;
+        }
         WriteSerialDistributionFiles(names);
-        // A name given with a folder still names files beside the set's data.
-        const std::string name = NameOfPath(set.name);
-        ExportSvdfrData(names.folder + "dfr" + name + ".txt");
-        ExportDistribution(true, names.folder + "dist" + name + ".txt");
+        ExportSvdfrData(names.folder + dfr);
+        ExportDistribution(true, names.folder + dist);
         set.rmsd = FitControl.fRmsd;
         set.meniscus = Meniscus.fValue;
         set.ff0 = fContiFf0;
         serial_series::WriteSetEndFiles(window, names);
+        underWay.SetWritten();
     }
+}
+
+// The questions of the series, then its sets.
+void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
+    serial_series::ListSetPlan plan;
+    serial_series::ListSeriesUnderWay underWay(window, plan);
+    {
+        const ModalMessage modal(window);
+        serial_series::AskListSetPlan(plan, true);
+    }
+    underWay.Series().Run([&] { FitSets(window, underWay.Series(), plan, series); });
 }
 
 // "distFinis.txt", a line for every set of the table, also for sets the

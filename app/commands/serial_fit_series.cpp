@@ -1,11 +1,16 @@
 #include "app/commands/serial_fit_series.h"
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "app/commands/corvane_model_settings.h"
+#include "app/commands/series_stopped_text.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -93,7 +98,105 @@ void DistributionEnds(float* low, float* high) {
     }
 }
 
+std::string ExperimentPath(const SerialSetNames& names) {
+    return names.folder + "data" + names.extUnderscore + ".xp";
+}
+
+std::string ModelPath(const SerialSetNames& names) {
+    return names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
+}
+
+std::string MonteCarloFolder(const SerialSetNames& names) {
+    return names.folder + "MCdata";
+}
+
+std::optional<std::string> ContentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
+
+SetResultsUnderWay::SetResultsUnderWay(const SerialSetNames& names,
+                                       const std::vector<std::string>& more)
+    : monteCarloFolder_(MonteCarloFolder(names)), failuresBefore_(std::uncaught_exceptions()) {
+    // The files a Run writes beside the data go to the folder the set loads
+    // into, under the extension of its scans.
+    const std::string data = WithTrailingSeparator(szDataFolder);
+    std::vector<std::string> paths = {names.Path("distribution"),
+                                      names.Path("ff0"),
+                                      names.Path("integrals"),
+                                      names.Path("MCintegrals"),
+                                      names.folder + "error.txt",
+                                      ExperimentPath(names),
+                                      ModelPath(names),
+                                      ModelPath(names) + "_PAR",
+                                      data + "ScanRms.dat",
+                                      data + "sdist" + names.ext,
+                                      data + "~tmppars" + names.ext};
+    for (const std::string& name : more) {
+        paths.push_back(names.folder + name);
+    }
+    std::error_code error;
+    madeMonteCarloFolder_ = !std::filesystem::exists(monteCarloFolder_, error);
+    for (std::filesystem::recursive_directory_iterator it(monteCarloFolder_, error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            paths.push_back(it->path().string());
+        }
+    }
+    for (const std::string& path : paths) {
+        if (std::optional<std::string> contents = ContentsOf(path)) {
+            replaced_[path] = std::move(*contents);
+        } else {
+            made_.push_back(path);
+        }
+    }
+}
+
+SetResultsUnderWay::~SetResultsUnderWay() {
+    if (std::uncaught_exceptions() == failuresBefore_) {
+        return;
+    }
+    std::error_code error;
+    if (madeMonteCarloFolder_) {
+        std::filesystem::remove_all(monteCarloFolder_, error);
+    }
+    for (const std::string& path : made_) {
+        std::filesystem::remove(path, error);
+    }
+    for (const auto& [path, contents] : replaced_) {
+        WriteFileWhole(path, contents);
+    }
+}
+
+SeriesUnderWay::SetBefore::SetBefore(TXLAWindow& window)
+    : window(window),
+      failuresBefore(std::uncaught_exceptions()),
+      title(platform::mainWindow().title()) {}
+
+SeriesUnderWay::SetBefore::~SetBefore() {
+    if (!stopped && std::uncaught_exceptions() == failuresBefore) {
+        listCount.Keep();
+        list.Keep();
+        step.Keep();
+        return;
+    }
+    set.PutBack();
+    settings.PutBack(window);
+    platform::mainWindow().setTitle(title);
+}
+
+void SeriesUnderWay::Run(const std::function<void()>& sets) {
+    try {
+        sets();
+    } catch (const NumericalFailure& failure) {
+        throw SeriesStoppedBy(failure, written_);
+    }
+}
 
 bool AskYes(const char* question) {
     return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
@@ -201,7 +304,7 @@ std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDi
 
 void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
                               const RangePlan& plan) {
-    const std::filesystem::path folder = names.folder + "MCdata";
+    const std::filesystem::path folder = MonteCarloFolder(names);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error) ||
@@ -224,9 +327,8 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
 
 void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names) {
     WriteSerialErrorFile(names);
-    const std::string experiment = names.folder + "data" + names.extUnderscore + ".xp";
-    const std::string model =
-        names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
+    const std::string experiment = ExperimentPath(names);
+    const std::string model = ModelPath(names);
     if (ExportCorvaneExperiment(&window, experiment.c_str())) {
         ExportCorvaneModelFile(&window, CurrentCorvaneModelSettings(), model.c_str(),
                                experiment.c_str());
@@ -282,12 +384,14 @@ ListSeriesUnderWay::~ListSeriesUnderWay() {
     }
 }
 
-bool LoadListSet(TXLAWindow& window, const std::string& list) {
+bool LoadListSet(TXLAWindow& window, const std::string& list,
+                 std::optional<SetResultsUnderWay>& results, const std::vector<std::string>& more) {
     const std::string folder = szDataFolder;
     const int step = nLoadEveryNth;
     if (!LoadListFile(list)) {
         return false;
     }
+    results.emplace(SerialSetNamesOf(ppListFiles[1]), more);
     bBatchMode = 1;
     const bool loaded = ReloadDataSet(&window);
     if (!loaded) {

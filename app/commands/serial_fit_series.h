@@ -4,9 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/commands/parked_model_settings.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/set_before_loads.h"
 #include "fitting/serial_fit.h"
 #include "numerics/scoped_value.h"
 #include "state/fluorescence_options.h"
@@ -21,14 +27,45 @@ inline constexpr const char* kCaption = "SERIALIZE FIT";
 // A series of fits under way, from before its questions to its end however it
 // ends (a set whose failure the window refuses included): batch mode and the
 // restore request come back as they were, so that later commands ask their
-// questions and show their boxes again.
+// questions and show their boxes again. A series that a failure or a key
+// stops gives back the set loaded before it, as it was (names, scans, fits),
+// with its parameters, file list and title; the results of the sets it
+// completed stay. A series that ends leaves its last set loaded.
 class SeriesUnderWay {
   public:
-    SeriesUnderWay() = default;
+    explicit SeriesUnderWay(TXLAWindow& window) : before_(window) {}
+
+    // A key stopped the series.
+    void Stopped() { before_.stopped = true; }
+    // The results of one more set were written whole.
+    void SetWritten() { ++written_; }
+    // Runs the sets: a numerical failure that ends the series passes on to
+    // the window with the count of the sets written, so that its one box
+    // says both.
+    void Run(const std::function<void()>& sets);
 
   private:
+    // Given back after batch mode, so that the window paints the set.
+    struct SetBefore {
+        explicit SetBefore(TXLAWindow& window);
+        ~SetBefore();
+        SetBefore(const SetBefore&) = delete;
+        SetBefore& operator=(const SetBefore&) = delete;
+
+        TXLAWindow& window;
+        bool stopped = false;
+        const int failuresBefore;
+        const ParkedModelSettings settings;
+        SetBeforeLoads set;
+        ScopedValue<int> listCount{nListFiles};
+        ScopedValue<std::vector<std::string>> list{ppListFiles};
+        ScopedValue<int> step{nLoadEveryNth};
+        const std::string title;
+    };
+    SetBefore before_;
     ScopedValue<std::uint8_t> batchMode_{bBatchMode};
     ScopedValue<std::uint8_t> restoreRequest_{bSerialRestoreParams};
+    int written_ = 0;
 };
 
 // A Yes/No question captioned "SERIALIZE FIT"; true on Yes.
@@ -89,6 +126,30 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
 // ".corvane") for the sibling program.
 void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names);
 
+// One loaded set of a series from its Run to its last result file: when a
+// numerical failure ends the set on its way (in its Run or Fit, its
+// integration or its Monte-Carlo statistics), nothing of it stays: of its
+// files (its results, the Monte-Carlo folder, the files every Run writes
+// beside the data) those it made go, and those it replaced (an earlier set's
+// of the same folder and extension) come back. `more` names result files of
+// the series' own in the set's folder. Made before the set loads, since a
+// load runs the set.
+class SetResultsUnderWay {
+  public:
+    explicit SetResultsUnderWay(const SerialSetNames& names,
+                                const std::vector<std::string>& more = {});
+    ~SetResultsUnderWay();
+    SetResultsUnderWay(const SetResultsUnderWay&) = delete;
+    SetResultsUnderWay& operator=(const SetResultsUnderWay&) = delete;
+
+  private:
+    std::string monteCarloFolder_;
+    bool madeMonteCarloFolder_ = false;
+    std::map<std::string, std::string> replaced_;
+    std::vector<std::string> made_;
+    const int failuresBefore_;
+};
+
 // What the questions of a series by list files settle for every set, and
 // the settings each set starts from.
 struct ListSetPlan {
@@ -119,10 +180,12 @@ void AskListSetPlan(ListSetPlan& plan, bool monitored);
 // parameters is removed.
 class ListSeriesUnderWay {
   public:
-    explicit ListSeriesUnderWay(const ListSetPlan& plan) : plan_(plan) {}
+    ListSeriesUnderWay(TXLAWindow& window, const ListSetPlan& plan)
+        : plan_(plan), series_(window) {}
     ~ListSeriesUnderWay();
     ListSeriesUnderWay(const ListSeriesUnderWay&) = delete;
     ListSeriesUnderWay& operator=(const ListSeriesUnderWay&) = delete;
+    SeriesUnderWay& Series() { return series_; }
 
   private:
     const ListSetPlan& plan_;
@@ -130,10 +193,13 @@ class ListSeriesUnderWay {
     ScopedValue<FluorescenceSignalOptionsRecord> fds_{FluorescenceSignalOptions};
 };
 
-// Reads the list file into the file list and loads its scans in batch mode;
+// Reads the list file into the file list and loads its scans in batch mode,
+// with `results` watching the set from before its load (`more` as there);
 // false when the list cannot be read or its scans not loaded: the set loaded
 // before then stays, with its folder and file list.
-bool LoadListSet(TXLAWindow& window, const std::string& list);
+bool LoadListSet(TXLAWindow& window, const std::string& list,
+                 std::optional<SetResultsUnderWay>& results,
+                 const std::vector<std::string>& more = {});
 // A loaded set of a series by list files: its title, its own previous
 // parameters when restoring is on and they exist (a file that cannot be read
 // back is named in the set's error file), else those the series started

@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/window/plot_programs.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
 #include "plot/main_plots.h"
@@ -56,10 +57,10 @@ struct LongCommand {
     int id;
     Loaded loaded;
     // What the command keeps as it was when it fails: the loaded set (a
-    // series loads its sets in turn, and the one under way at the failure
-    // stays loaded, whole), and the data folder's files (a series writes its
-    // results set by set; the best fit of a Monte-Carlo series is a Run,
-    // which writes ScanRms.dat as every Run does).
+    // series loads its sets in turn and gives back the set before it), and
+    // the data folder's files (a series writes the results of the sets it
+    // completed, and nothing before its first; the best fit of a Monte-Carlo
+    // series is a Run, which writes ScanRms.dat as every Run does).
     bool keepsSet;
     bool keepsFiles;
     // The answers of the command's questions; `run` numbers the runs of one
@@ -248,7 +249,12 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         RunCommand(command, ++run);
         session.dropPendingAnswers();
         ASSERT_TRUE(failure.Made()) << session.transcriptText();
-        const std::vector<Event> said = SaidBoxes(session);
+        std::vector<Event> said = SaidBoxes(session);
+        // The monitored series' instruction to work in PYLIX is one of its
+        // questions.
+        std::erase_if(said, [](const Event& box) {
+            return box.text.rfind("now please work with PYLIX", 0) == 0;
+        });
         ASSERT_EQ(said.size(), 1u) << session.transcriptText();
         EXPECT_EQ(said[0].text.rfind(FailureAtQueueLook::Text(point), 0), 0u) << said[0].text;
         EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
@@ -262,7 +268,9 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
             EXPECT_EQ(LoadedNames(), names);
             EXPECT_EQ(DataPlotPicture(), dataPlot) << "the data plot shows the set as it is";
         }
-        if (command.keepsFiles) {
+        // A series that fails in its first set has written nothing.
+        const bool series = command.id == 593 || command.id == 904;
+        if (command.keepsFiles || (series && point == 1)) {
             EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
         }
     }
@@ -302,6 +310,32 @@ void SeriesByList(Session& session, const std::string&, int) {
         .answer(IdNo, "with automatic integration?");
 }
 
+// The monitored series over the two cells' list files, with a stand-in for
+// PYLIX: its program file is there, and the file of sets appears during the
+// series' first pause in its look for it (the series looks at its queue
+// there for the first time), as PYLIX writes it when the user presses
+// 'begin'.
+void MonitoredSeries(Session& session, const std::string& folder, int) {
+    const std::string pylix = PylixPath();
+    std::filesystem::create_directories(std::filesystem::path(pylix).parent_path());
+    std::ofstream(pylix) << "#!/bin/sh\n";
+    session.answer(IdYes, "Are currently loaded data part of the series")
+        .answer(IdYes, "look for existing series of lists?")
+        .answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?");
+    platform::Message never;
+    never.kind = platform::Msg::Command;
+    session.postWhen(
+        [sets = folder + "listOfLists.txt", written = std::make_shared<bool>(false)] {
+            if (!*written) {
+                *written = true;
+                std::ofstream(sets) << "list.ra1\nlist.ra2\n";
+            }
+            return false;
+        },
+        never);
+}
+
 void MonteCarloOfDistributions(Session& session, const std::string& folder, int) {
     session.answer(IdYes, "only arising from the distribution and regularization")
         .enter("4")
@@ -329,13 +363,15 @@ INSTANTIATE_TEST_SUITE_P(
         LongCommand{"Fit", 215, Loaded::DiscreteCell, true, true, NoAnswers},
         LongCommand{"GenerateSingle", 214, Loaded::DiscreteCell, true, true, GenerateSingle},
         LongCommand{"GenerateSeries", 647, Loaded::DiscreteCell, true, true, GenerateSeries},
-        LongCommand{"SerializeFitByCell", 593, Loaded::DiscreteCell, false, false, SeriesByCell},
+        LongCommand{"SerializeFitByCell", 593, Loaded::DiscreteCell, true, false, SeriesByCell},
         LongCommand{"RunOfCofS", 213, Loaded::CofSCells, true, true, NoAnswers},
         LongCommand{"MonteCarloForDistributions", 296, Loaded::CofSCells, true, false,
                     MonteCarloOfDistributions},
         LongCommand{"MonteCarloIntegratedS", 546, Loaded::CofSCells, true, false,
                     MonteCarloOfIntegratedS},
-        LongCommand{"SerializeFitByListFile", 904, Loaded::CofSCells, false, false, SeriesByList},
+        LongCommand{"SerializeFitByListFile", 904, Loaded::CofSCells, true, false, SeriesByList},
+        LongCommand{"SerializeFitWithPylixMonitoring", 923, Loaded::CofSCells, true, false,
+                    MonitoredSeries},
         LongCommand{"TimeResolvedLightScattering", 213, Loaded::LightScattering, true, true,
                     NoAnswers}),
     [](const ::testing::TestParamInfo<LongCommand>& info) { return info.param.name; });

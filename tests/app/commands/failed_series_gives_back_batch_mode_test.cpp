@@ -7,9 +7,11 @@
 // them all, as it did before the series.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/app/commands/serial_fit_fixture.h"
+#include "tests/app/failed_command_checks.h"
 
 namespace {
 
@@ -69,6 +72,21 @@ class FailedSeriesAtStartup : public serialtest::SerialFitFixture {
         }
     }
 
+    // The series by list files runs each set, restoring its own parameters
+    // and integrating its distribution from 1 to 10 S.
+    void AnswerSeriesRestoringAndIntegrating() {
+        session.answer(IdNo, "fit each set?")
+            .answer(IdYes, "restore previous params if available?")
+            .answer(IdNo, "overwrite FDS-related parameters?")
+            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "PYLIX dfr and c(s)?")
+            .answer(IdYes, "with automatic integration?")
+            .enter("1")
+            .enter("10")
+            .answer(IdNo, "another integration range?")
+            .answer(IdNo, "with Monte-Carlo error analysis?");
+    }
+
     // Save Raw Data Set of the loaded scans into "saved/run_<name>",
     // answering Yes to replacing the files there; the number of files whose
     // contents the save wrote (each is "stale" before it).
@@ -107,16 +125,7 @@ TEST_F(FailedSeriesAtStartup, ListSeriesEndedByVbarZeroLeavesBatchModeAndSaveAsk
     EXPECT_EQ(SaveRawDataSetOverStaleFiles(true), scans);
 
     session.clearTranscript();
-    session.answer(IdNo, "fit each set?")
-        .answer(IdYes, "restore previous params if available?")
-        .answer(IdNo, "overwrite FDS-related parameters?")
-        .answer(IdNo, "overwrite FitRightLim?")
-        .answer(IdNo, "PYLIX dfr and c(s)?")
-        .answer(IdYes, "with automatic integration?")
-        .enter("1")
-        .enter("10")
-        .answer(IdNo, "another integration range?")
-        .answer(IdNo, "with Monte-Carlo error analysis?");
+    AnswerSeriesRestoringAndIntegrating();
     Command(904);
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     std::vector<Event> boxes = session.events(Event::Kind::Box);
@@ -129,6 +138,64 @@ TEST_F(FailedSeriesAtStartup, ListSeriesEndedByVbarZeroLeavesBatchModeAndSaveAsk
 
     // After it: the same save asks again and replaces every file.
     EXPECT_EQ(SaveRawDataSetOverStaleFiles(true), scans);
+}
+
+// The same failure in the second of three sets: the set loaded before the
+// series comes back with its parameters, and a Run computes what a Run
+// before the series computed, bit for bit; the first set's results are there
+// whole, the second set left no file (the third was not reached), and one
+// box says the failure and that one set was written.
+TEST_F(FailedSeriesAtStartup, ListSeriesFailedInItsSecondSetGivesBackTheSetBefore) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    // Set 3 holds cell 2's scans under an extension of its own.
+    for (int k = 1; k <= 8; ++k) {
+        const std::string name = folder + "0000" + std::to_string(k);
+        std::filesystem::copy_file(name + ".ra2", name + ".ra3");
+    }
+    for (int cell : {1, 2, 3}) {
+        WriteCellList(cell);
+    }
+    ASSERT_NO_FATAL_FAILURE(WriteParameterFileWithVbarZero(2));
+    const std::vector<std::string> names = LoadedNames();
+    Command(213);
+    const std::vector<float> fitsBefore = failedcommand::Fits();
+    const std::vector<std::vector<unsigned char>> records = failedcommand::StartupRecordBytes();
+    const std::map<std::string, std::string> files = failedcommand::FilesBelow(folder);
+
+    session.clearTranscript();
+    AnswerSeriesRestoringAndIntegrating();
+    Command(904);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    const std::vector<Event> boxes = failedcommand::SaidBoxes(session);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "VBAR <= 0 in function CalculateM\nseries stopped: 1 set written");
+
+    EXPECT_EQ(LoadedNames(), names);
+    EXPECT_EQ(failedcommand::ChangedRecords(records), std::vector<std::size_t>{});
+    std::vector<std::string> changed =
+        failedcommand::ChangedFiles(files, failedcommand::FilesBelow(folder));
+    for (std::string& path : changed) {
+        path = std::filesystem::path(path).filename().string();
+    }
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<std::string>{"data_ra1.xp", "distribution.ra1", "ff0.ra1",
+                                                 "from_velmor_series_ra1.corvane",
+                                                 "from_velmor_series_ra1.corvane_PAR",
+                                                 "idswsig.txt", "integrals.ra1", "summary.txt"}));
+    // Set 1's integrals: the header and its one range, c and sw of a set
+    // of 3 S.
+    const std::vector<std::vector<double>> integrals = Rows("integrals.ra1");
+    ASSERT_EQ(integrals.size(), 2u);
+    ASSERT_EQ(integrals[1].size(), 8u);
+    EXPECT_GT(integrals[1][2], 0.0);
+    EXPECT_NEAR(integrals[1][4], 3.0, 0.3);
+    EXPECT_NE(Text("summary.txt").find("#1 - "), std::string::npos);
+    EXPECT_EQ(Text("summary.txt").find("#2 - "), std::string::npos);
+
+    session.clearTranscript();
+    Command(213);
+    EXPECT_TRUE(failedcommand::SaidBoxes(session).empty()) << session.transcriptText();
+    EXPECT_TRUE(failedcommand::Fits() == fitsBefore);
 }
 
 }  // namespace

@@ -368,16 +368,19 @@ TEST_F(SerialFitByCell, MonteCarloSpreadOfSwMatchesTheSpreadOverFreshNoise) {
 }
 
 // A key pressed during a set's fit stops that fit; "stop series?" then ends
-// the series there (Yes) or goes on with the next set (No).
+// the series there (Yes), giving back the set loaded before it, or goes on
+// with the next sets (No).
 TEST_F(SerialFitByCell, AKeyPressDuringAFitAsksWhetherToStopTheSeries) {
     GenerateCell(3, 6.0f);
-    const std::vector<std::string> first = GenerateCell(1, 3.0f);
+    GenerateCell(1, 3.0f);
+    const std::vector<std::string> loaded = GenerateCell(2, 4.4f);
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stopped" : "going on");
-        for (const char* name : {"data_ra1.xp", "data_ra3.xp", "~tmppars.ra1", "~tmppars.ra3"}) {
+        for (const char* name : {"data_ra1.xp", "data_ra2.xp", "data_ra3.xp", "~tmppars.ra1",
+                                 "~tmppars.ra2", "~tmppars.ra3"}) {
             fs::remove(folder + name);
         }
-        LoadDirectly(first);
+        LoadDirectly(loaded);
         SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
         session.clearTranscript();
         platform::Message key;
@@ -398,7 +401,7 @@ TEST_F(SerialFitByCell, AKeyPressDuringAFitAsksWhetherToStopTheSeries) {
         EXPECT_EQ(CaptionOf("stop series?"), "SERIALIZE FIT");
         EXPECT_EQ(bBatchMode, 0);
         EXPECT_EQ(Exists("data_ra3.xp"), !stop);
-        EXPECT_EQ(ppFileNames[1].substr(ppFileNames[1].size() - 4), stop ? ".ra1" : ".ra3");
+        EXPECT_EQ(ppFileNames[1].substr(ppFileNames[1].size() - 4), stop ? ".ra2" : ".ra3");
         bFitStoppedByUser = 0;
         FitControl.bStopFit = 0;
     }
