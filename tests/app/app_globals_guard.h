@@ -17,6 +17,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/scan_file.h"
+#include "equilibrium/planner_params.h"
 #include "numerics/sound_cues.h"
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
@@ -60,6 +61,8 @@ class AppGlobalsGuard {
         szPrefsFile = prefsFile_;
         szLammPrefsFile = lammPrefsFile_;
         szPlannerPrefsFile = plannerPrefsFile_;
+        TimeToEqParams = timeToEqParams_;
+        bPlannerParamsSaved = plannerParamsSaved_;
         szLastFolderFile = lastFolderFile_;
         szViscosityFile = viscosityFile_;
         szDensityFile = densityFile_;
@@ -131,6 +134,8 @@ class AppGlobalsGuard {
     std::string prefsFile_ = szPrefsFile;
     std::string lammPrefsFile_ = szLammPrefsFile;
     std::string plannerPrefsFile_ = szPlannerPrefsFile;
+    TimeToEqParamsRecord timeToEqParams_ = TimeToEqParams;
+    std::uint8_t plannerParamsSaved_ = bPlannerParamsSaved;
     std::string lastFolderFile_ = szLastFolderFile;
     std::string viscosityFile_ = szViscosityFile;
     std::string densityFile_ = szDensityFile;
