@@ -19,6 +19,7 @@
 #include "data/scan_file.h"
 #include "equilibrium/planner_params.h"
 #include "numerics/sound_cues.h"
+#include "plot/auxiliary_plots.h"
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
 
@@ -94,6 +95,9 @@ class AppGlobalsGuard {
         bRubberBandActive = rubberBand_;
         bRubberBandInDataPlot = rubberBandInData_;
         bRubberBandInDistPlot = rubberBandInDist_;
+        // The result plots a planner run leaves over the data plot would take
+        // the next test's clicks there; start-up shows none.
+        FreeAuxiliaryDisplay();
     }
     AppGlobalsGuard(const AppGlobalsGuard&) = delete;
     AppGlobalsGuard& operator=(const AppGlobalsGuard&) = delete;
