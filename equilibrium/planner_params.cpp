@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 #include "equilibrium/planner_hooks.h"
 #include "numerics/cvector.h"
@@ -242,11 +244,9 @@ bool LoadTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path) {
         return false;
     }
     p.historyDuration = duration.At(0);
-    if (!p.historyProfile) {
-        p.historyProfile = std::make_unique<CRotorSpeedProfile>();
-    }
+    auto history = std::make_shared<CRotorSpeedProfile>();
     const std::string stepsPath = PlannerCompanionPath(path, "_speedsteps");
-    if (!p.historyProfile->Load(stepsPath.c_str())) {
+    if (!history->Load(stepsPath.c_str())) {
         std::snprintf(text, sizeof text,
                       "error - auxillary speedsteps parameter file %s is corrupt - please enter "
                       "new in parameter box ",
@@ -254,6 +254,7 @@ bool LoadTimeToEqParams(TimeToEqParamsRecord& p, const std::string& path) {
         ErrorBox(text, 0);
         return false;
     }
+    p.historyProfile = std::move(history);
     return true;
 }
 

@@ -18,7 +18,10 @@ struct TimeToEqParamsRecord {
     float acceleration = 280;   // rpm/s
     float deceleration = 280;   // rpm/s
     float historyDuration = 0;  // length of the run history to continue (s)
-    std::unique_ptr<CRotorSpeedProfile> historyProfile;
+    // The record is copied whole (a planner run that fails gives back the one
+    // it started from): the profile and the simulations are shared, never
+    // changed once they are in the record.
+    std::shared_ptr<CRotorSpeedProfile> historyProfile;
     float stepInterval = 900;         // base interval of generated speed steps (s)
     float programmeDuration = 30000;  // duration of the overspeed programme (s)
     float bottom = 7.2f;              // cm
@@ -51,7 +54,7 @@ struct TimeToEqParamsRecord {
     float d1 = 0, d2 = 0;              // cm^2/s
     float tOpt = 0;                    // h
     std::vector<float> profileParams;  // [1..profileParamCount]; empty until first used
-    std::unique_ptr<CApproachToEqSim> pEqSimResult, pEqSimWork;
+    std::shared_ptr<CApproachToEqSim> pEqSimResult, pEqSimWork;
     float rpmRoundingStep = 1.0f;
     float maxSimTime = 0;  // h
     float tConst = 0;      // h

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <system_error>
 
 #include "app/dialogs/planner_dialog.h"
@@ -13,8 +15,11 @@
 #include "data/data_set.h"
 #include "equilibrium/planner_optimize.h"
 #include "equilibrium/planner_params.h"
+#include "numerics/arrays.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
+#include "numerics/scoped_value.h"
+#include "platform/file_as_before.h"
 #include "state/model_flags.h"
 
 namespace {
@@ -30,9 +35,34 @@ void Say(const char* text, const char* caption = kCaption) {
     platform::messageBox(text, caption);
 }
 
+// The numbered result folder of a run and what it held before the run: a
+// run that fails removes what it added, and the folder itself when it made
+// it; the files of earlier runs stay.
+struct ResultFolder {
+    std::filesystem::path path;
+    bool existed = false;
+    std::set<std::filesystem::path> entries;
+
+    void RemoveAdded() const {
+        if (path.empty()) {
+            return;
+        }
+        std::error_code error;
+        if (!existed) {
+            std::filesystem::remove_all(path, error);
+            return;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+            if (!entries.count(entry.path())) {
+                std::filesystem::remove_all(entry.path(), error);
+            }
+        }
+    }
+};
+
 // The first numbered result file that does not exist yet, with its folder
 // made; empty (said) when the folder cannot be made.
-std::string NewResultPath() {
+std::string NewResultPath(ResultFolder& folder) {
     for (int n = 1;; ++n) {
         char name[160];
         std::snprintf(name, sizeof name, "optimizedoverspeedsteps%d/optimizedoverspeedsteps%d.txt",
@@ -42,7 +72,12 @@ std::string NewResultPath() {
             continue;
         }
         std::error_code error;
-        std::filesystem::create_directories(path.parent_path(), error);
+        folder.path = path.parent_path();
+        folder.existed = std::filesystem::exists(folder.path, error);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path, error)) {
+            folder.entries.insert(entry.path());
+        }
+        std::filesystem::create_directories(folder.path, error);
         if (error) {
             Say("could not create new config directory", "");
         }
@@ -52,7 +87,7 @@ std::string NewResultPath() {
 
 // The checks after the dialog: the run history, the rotor speed file and the
 // result folder. False when the user cancelled.
-bool EditTimeToEqParams(TXLAWindow& window) {
+bool EditTimeToEqParams(TXLAWindow& window, ResultFolder& folder) {
     TimeToEqParamsRecord& p = TimeToEqParams;
     if (!RunTimeToEqParamsDialog(&window, window.TimeToEQPBoxTransfer)) {
         return false;
@@ -84,7 +119,7 @@ bool EditTimeToEqParams(TXLAWindow& window) {
             LoadTimeToEqParams(p, szPlannerSpeedParamsFile);
         }
     }
-    szPlannerResultPath = NewResultPath();
+    szPlannerResultPath = NewResultPath(folder);
     return true;
 }
 
@@ -139,37 +174,70 @@ void TXLAWindow::CmMinimizeTimeToEq() {
         Say("switching to non-interacting species model");
         CmModelDiscreteSpecies();
     }
-    TimeToEqParamsRecord& p = TimeToEqParams;
-    szPlannerResultPath.clear();
-    if (!bPlannerParamsSaved) {
-        LoadTimeToEqParams(p, szPlannerPrefsFile);
+    // Only a whole run leaves results: one that fails on its way gives back
+    // the parameters, their files and the paths it started from, and removes
+    // what it wrote into its result folder.
+    ScopedValue<TimeToEqParamsRecord> params(TimeToEqParams);
+    ScopedValue<std::uint8_t> saved(bPlannerParamsSaved);
+    ScopedValue<std::string> resultPath(szPlannerResultPath), speedFile(szPlannerSpeedFile),
+        speedParamsFile(szPlannerSpeedParamsFile);
+    ScopedValue<PlannerPaths> runPaths(PlannerRunPaths);
+    const platform::FileAsBefore paramFiles[] = {
+        platform::FileAsBefore(szPlannerPrefsFile),
+        platform::FileAsBefore(PlannerCompanionPath(szPlannerPrefsFile, "_iniduration")),
+        platform::FileAsBefore(PlannerCompanionPath(szPlannerPrefsFile, "_speedsteps"))};
+    ResultFolder folder;
+    // The planner's run: its parameters, the simulation time, the search and
+    // the status line; cancelling a question ends it.
+    const auto plan = [this, &folder] {
+        TimeToEqParamsRecord& p = TimeToEqParams;
+        szPlannerResultPath.clear();
+        if (!bPlannerParamsSaved) {
+            LoadTimeToEqParams(p, szPlannerPrefsFile);
+        }
+        if (!EditTimeToEqParams(*this, folder)) {
+            return;
+        }
+        bPlannerParamsSaved = SaveTimeToEqParams(p, szPlannerPrefsFile);
+        if (!ChooseSimulationTime()) {
+            return;
+        }
+        PlannerRunPaths = {.paramFile = szPlannerPrefsFile,
+                           .resultPath = szPlannerResultPath,
+                           .speedFile = szPlannerSpeedFile,
+                           .traceFile = szTempFolder + "AppEqSimplexSim.txt"};
+        bRunInProgress = 1;
+        const bool optimized = OptimizeTimeToEq(this, AskMethodFile) > 0;
+        bRunInProgress = 0;
+        char text[1400];
+        if (!optimized) {
+            // Nothing was saved: the line names no result file.
+            std::snprintf(text, sizeof text,
+                          "epsilon = %.4f: optimization not done - %s, nothing saved", p.targetRmsd,
+                          PlannerRefusal().c_str());
+        } else {
+            std::snprintf(text, sizeof text,
+                          "epsilon = %.4f: t(const) = %.0f h, t(opt) = %.0f h, saved in %s",
+                          p.targetRmsd, p.tConst, p.tOpt, szPlannerResultPath.c_str());
+        }
+        szStatusLine = p.runSpeedFile ? "[" + szPlannerSpeedFile + "]" + text : text;
+        bShowStatusLine = true;
+        RequestRedraw();
+    };
+    try {
+        plan();
+    } catch (const NumericalFailure&) {
+        for (const platform::FileAsBefore& file : paramFiles) {
+            file.PutBack();
+        }
+        folder.RemoveAdded();
+        ReleasePlannerProgressPlot();
+        throw;
     }
-    if (!EditTimeToEqParams(*this)) {
-        return;
-    }
-    bPlannerParamsSaved = SaveTimeToEqParams(p, szPlannerPrefsFile);
-    if (!ChooseSimulationTime()) {
-        return;
-    }
-    PlannerRunPaths = {.paramFile = szPlannerPrefsFile,
-                       .resultPath = szPlannerResultPath,
-                       .speedFile = szPlannerSpeedFile,
-                       .traceFile = szTempFolder + "AppEqSimplexSim.txt"};
-    bRunInProgress = 1;
-    const bool optimized = OptimizeTimeToEq(this, AskMethodFile) > 0;
-    bRunInProgress = 0;
-    char text[1400];
-    if (!optimized) {
-        // Nothing was saved: the line names no result file.
-        std::snprintf(text, sizeof text,
-                      "epsilon = %.4f: optimization not done - %s, nothing saved", p.targetRmsd,
-                      PlannerRefusal().c_str());
-    } else {
-        std::snprintf(text, sizeof text,
-                      "epsilon = %.4f: t(const) = %.0f h, t(opt) = %.0f h, saved in %s",
-                      p.targetRmsd, p.tConst, p.tOpt, szPlannerResultPath.c_str());
-    }
-    szStatusLine = p.runSpeedFile ? "[" + szPlannerSpeedFile + "]" + text : text;
-    bShowStatusLine = true;
-    RequestRedraw();
+    params.Keep();
+    saved.Keep();
+    resultPath.Keep();
+    speedFile.Keep();
+    speedParamsFile.Keep();
+    runPaths.Keep();
 }

@@ -5,12 +5,7 @@
 // information and, when the engine computed the fits, the help wizard's
 // advice; with them the switch of the simulation to equilibrium (223), the Run
 // with approximate boundaries (530) and the run after a reload.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
-#include <system_error>
 
 #include "app/commands/dls_field_acf_question.h"
 #include "app/commands/mofs_table_choice.h"
@@ -24,7 +19,7 @@
 #include "numerics/arrays.h"
 #include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"
-#include "platform/replace_file.h"
+#include "platform/file_as_before.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/main_plots.h"
@@ -74,28 +69,6 @@ bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     return true;
 }
 
-// The whole contents of a file; none when it is not there or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The file as it was: its contents again, or no file where there was none.
-void PutFileBack(const std::string& path, const std::optional<std::string>& contents) {
-    if (path.empty()) {
-        return;
-    }
-    if (contents) {
-        platform::replaceFileWhole(path, *contents);
-        return;
-    }
-    std::error_code error;
-    std::filesystem::remove(path, error);
-}
-
 // The fit, whose parameters are the values it started from again when it
 // ends with a numerical failure (which passes on to the window): the values
 // it last tried are no result.
@@ -106,13 +79,12 @@ bool FitKeepingStartOnFailure(const RunEngineTable::Engine& engine, TXLAWindow* 
     ScopedValue<float> ff0(fContiFf0), startTime(fStartTime);
     // The parameter file the fit saves its interim best values into holds
     // the values it started from again too.
-    const std::string paramsPath = szTmpParamsPath;
-    const std::optional<std::string> paramsFile = ReadWholeFile(paramsPath);
+    const platform::FileAsBefore paramsFile(szTmpParamsPath);
     bool computed = false;
     try {
         computed = ComputesFits(engine, window);
     } catch (const NumericalFailure&) {
-        PutFileBack(paramsPath, paramsFile);
+        paramsFile.PutBack();
         throw;
     }
     for (auto* kept : {&meniscus, &bottom, &baseline}) {

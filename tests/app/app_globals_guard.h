@@ -18,7 +18,9 @@
 #include "data/file_list.h"
 #include "data/scan_file.h"
 #include "distributions/distribution_transforms.h"
+#include "equilibrium/planner_params.h"
 #include "numerics/sound_cues.h"
+#include "plot/auxiliary_plots.h"
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
 
@@ -61,6 +63,8 @@ class AppGlobalsGuard {
         szPrefsFile = prefsFile_;
         szLammPrefsFile = lammPrefsFile_;
         szPlannerPrefsFile = plannerPrefsFile_;
+        TimeToEqParams = timeToEqParams_;
+        bPlannerParamsSaved = plannerParamsSaved_;
         szLastFolderFile = lastFolderFile_;
         szViscosityFile = viscosityFile_;
         szDensityFile = densityFile_;
@@ -96,6 +100,9 @@ class AppGlobalsGuard {
         // Integrate and peak labels refused.
         bDistributionTransformed = distributionTransformed_;
         bDistributionInStokesRadii = distributionInStokesRadii_;
+        // The result plots a planner run leaves over the data plot would take
+        // the next test's clicks there; start-up shows none.
+        FreeAuxiliaryDisplay();
     }
     AppGlobalsGuard(const AppGlobalsGuard&) = delete;
     AppGlobalsGuard& operator=(const AppGlobalsGuard&) = delete;
@@ -136,6 +143,8 @@ class AppGlobalsGuard {
     std::string prefsFile_ = szPrefsFile;
     std::string lammPrefsFile_ = szLammPrefsFile;
     std::string plannerPrefsFile_ = szPlannerPrefsFile;
+    TimeToEqParamsRecord timeToEqParams_ = TimeToEqParams;
+    std::uint8_t plannerParamsSaved_ = bPlannerParamsSaved;
     std::string lastFolderFile_ = szLastFolderFile;
     std::string viscosityFile_ = szViscosityFile;
     std::string densityFile_ = szDensityFile;

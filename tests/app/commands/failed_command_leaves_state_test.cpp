@@ -18,14 +18,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "app/dialogs/planner_dialog.h"
 #include "app/window/plot_programs.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
+#include "equilibrium/planner_params.h"
+#include "numerics/random_numbers.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "tests/app/commands/serial_fit_fixture.h"
@@ -66,7 +70,23 @@ struct LongCommand {
     // The answers of the command's questions; `run` numbers the runs of one
     // test, so that a command that writes a new folder gets one of its own.
     std::function<void(Session&, const std::string& folder, int run)> answers;
+    // The files outside the data folder the command writes, which stay as
+    // they were too; none for most.
+    std::map<std::string, std::string> (*filesElsewhere)() = nullptr;
+    // What the command computes, the same after the failures as before them;
+    // none for a command whose result is the Run's.
+    std::vector<float> (*result)() = nullptr;
 };
+
+// What the time-to-equilibrium planner keeps between runs: its parameters,
+// the times it found and the programme, and the simulations it shows.
+auto PlannerRecord() {
+    const TimeToEqParamsRecord& p = TimeToEqParams;
+    return std::make_tuple(TimeToEqParamValues(p), p.profileParams, p.speciesS, p.speciesD,
+                           p.speciesConc, p.simDuration, p.maxSimTime, p.lastObjective,
+                           p.rpmRoundingStep, p.pEqSimResult, p.pEqSimWork, p.historyProfile,
+                           bPlannerParamsSaved, szPlannerResultPath);
+}
 
 class FailedCommandAtStartup : public serialtest::SerialFitFixture,
                                public ::testing::WithParamInterface<LongCommand> {
@@ -226,12 +246,24 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         looks = counting.Looks();
     }
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    // What a command says before its course (a note) it says when it fails
+    // too, as a successful run says it: the boxes before the failure at the
+    // first look, the same at every later failure. Beyond them, one box says
+    // the failure.
+    std::vector<std::string> saidOnSuccess;
+    for (const Event& box : SaidBoxes(session)) {
+        saidOnSuccess.push_back(box.text);
+    }
+    const std::vector<float> resultBefore =
+        command.result ? command.result() : std::vector<float>{};
+    ASSERT_EQ(resultBefore.empty(), !command.result) << session.transcriptText();
     ASSERT_GT(looks, 0) << command.name << " looks at no queue";
     const std::vector<float> fitsBefore = FitsOfARun();
     ASSERT_FALSE(fitsBefore.empty());
 
     // The first look, and looks a third and two thirds into the course (a
     // fit's course need not end at the same look each time).
+    std::optional<std::size_t> saidFirst;
     std::vector<int> points = {1, std::max(1, looks / 3), std::max(1, 2 * looks / 3)};
     points.erase(std::unique(points.begin(), points.end()), points.end());
     for (const int point : points) {
@@ -244,6 +276,9 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         const std::string dataFolder = szDataFolder;
         const std::map<std::string, std::string> files = FilesBelow(folder);
         const std::vector<std::string> dataPlot = DataPlotPicture();
+        const auto elsewhere = command.filesElsewhere ? command.filesElsewhere()
+                                                      : std::map<std::string, std::string>{};
+        const auto planner = PlannerRecord();
         session.clearTranscript();
         const FailureAtQueueLook failure(session, point);
         RunCommand(command, ++run);
@@ -255,9 +290,16 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         std::erase_if(said, [](const Event& box) {
             return box.text.rfind("now please work with PYLIX", 0) == 0;
         });
-        ASSERT_EQ(said.size(), 1u) << session.transcriptText();
-        EXPECT_EQ(said[0].text.rfind(FailureAtQueueLook::Text(point), 0), 0u) << said[0].text;
+        ASSERT_EQ(said.size() - 1, saidFirst.value_or(said.size() - 1)) << session.transcriptText();
+        saidFirst = said.size() - 1;
+        ASSERT_LE(said.size() - 1, saidOnSuccess.size()) << session.transcriptText();
+        for (std::size_t k = 0; k + 1 < said.size(); ++k) {
+            EXPECT_EQ(said[k].text, saidOnSuccess[k]) << session.transcriptText();
+        }
+        EXPECT_EQ(said.back().text.rfind(FailureAtQueueLook::Text(point), 0), 0u)
+            << said.back().text;
         EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
+        EXPECT_TRUE(PlannerRecord() == planner) << "the planner's record is as before";
         EXPECT_EQ(UnderWayFlags(*window), flags);
         // A run or fit without a result shows no fit information.
         if (command.id == 213 || command.id == 215) {
@@ -273,6 +315,18 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         if (command.keepsFiles || (series && point == 1)) {
             EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
         }
+        if (command.filesElsewhere) {
+            EXPECT_EQ(ChangedFiles(elsewhere, command.filesElsewhere()),
+                      std::vector<std::string>{});
+        }
+    }
+    // The next run of the command computes what it computed before the
+    // failures.
+    if (command.result) {
+        session.clearTranscript();
+        RunCommand(command, ++run);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_EQ(command.result(), resultBefore);
     }
     // The next Run computes what a Run on the same set computed before the
     // failures, bit for bit.
@@ -356,6 +410,49 @@ void MonteCarloOfIntegratedS(Session& session, const std::string& folder, int) {
         .answer(IdNo, "other integration limits?");
 }
 
+// A cheap planner run (epsilon 0.02, two programme parameters over 4 h)
+// that writes its scans and method file; the search's random start simplices
+// are drawn the same in every run.
+void PlanTimeToEquilibrium(Session& session, const std::string&, int) {
+    SeedGaussianDeviate(874);
+    session
+        .dialog([](platform::Transfer& r) {
+            TimeToEqField(r, 617).text = "0.02";
+            TimeToEqField(r, 619).text = "2";
+            TimeToEqField(r, 643).text = "4";
+        })
+        .enterShown()
+        .enterShown()
+        .enterShown();
+}
+
+// The planner's numbered result folders in the temp folder, and its parameter
+// file with the companions in the settings folder.
+std::map<std::string, std::string> PlannerFiles() {
+    std::map<std::string, std::string> files = FilesBelow(szTempFolder);
+    std::erase_if(files, [](const auto& file) {
+        return file.first.find("optimizedoverspeedsteps") == std::string::npos;
+    });
+    files.merge(FilesBelow(szSettingsFolder));
+    return files;
+}
+
+// The times to equilibrium at constant speed and with the programme found,
+// the programme's parameters and its saved speed steps; none when the planner
+// saved no programme.
+std::vector<float> PlannerResult() {
+    const TimeToEqParamsRecord& p = TimeToEqParams;
+    if (!std::filesystem::exists(szPlannerResultPath) || !(p.tConst > 0)) {
+        return {};
+    }
+    std::vector<float> result = {p.tConst, p.tOpt};
+    result.insert(result.end(), p.profileParams.begin(), p.profileParams.end());
+    for (const std::vector<double>& step : ReadNumberRows(szPlannerResultPath)) {
+        result.insert(result.end(), step.begin(), step.end());
+    }
+    return result;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     LongCommands, FailedCommandAtStartup,
     ::testing::Values(
@@ -373,7 +470,9 @@ INSTANTIATE_TEST_SUITE_P(
         LongCommand{"SerializeFitWithPylixMonitoring", 923, Loaded::CofSCells, true, false,
                     MonitoredSeries},
         LongCommand{"TimeResolvedLightScattering", 213, Loaded::LightScattering, true, true,
-                    NoAnswers}),
+                    NoAnswers},
+        LongCommand{"MinimizeTimeToEquilibrium", 874, Loaded::DiscreteCell, true, true,
+                    PlanTimeToEquilibrium, PlannerFiles, PlannerResult}),
     [](const ::testing::TestParamInfo<LongCommand>& info) { return info.param.name; });
 
 }  // namespace

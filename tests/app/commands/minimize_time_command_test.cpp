@@ -11,6 +11,7 @@
 #include "equilibrium/planner_params.h"
 #include "plot/auxiliary_plots.h"
 #include "state/model_flags.h"
+#include "tests/app/failed_command_checks.h"
 #include "tests/app/model_flags_fixture.h"
 
 namespace {
@@ -159,6 +160,38 @@ TEST_F(MinimizeTimeToEq, AnEpsilonNeverReachedSavesNothingAndTheStatusLineSaysWh
     EXPECT_TRUE(window->bShowStatusLine);
     EXPECT_FALSE(fs::exists(Folder(1) + "/optimizedoverspeedsteps1.txt"));
     EXPECT_FALSE(pAuxiliaryPlot);
+}
+
+// A run that fails half-way in a result folder that is there already (the
+// user's, or one an earlier run that saved nothing left) removes only what it
+// wrote: the folder and its files stay, and so do the results of the run
+// before.
+TEST_F(MinimizeTimeToEq, AFailedRunRemovesOnlyWhatItWroteIntoItsFolder) {
+    int looks = 0;
+    {
+        const failedcommand::FailureAtQueueLook counting(session, 0);
+        session.dialog(CheapEntries).enterShown().enterShown().enterShown();
+        Command(874);
+        looks = counting.Looks();
+    }
+    ASSERT_TRUE(fs::exists(Folder(1) + "/optimizedoverspeedsteps1.txt"));
+    fs::create_directories(Folder(2));
+    std::ofstream(Folder(2) + "/notes.txt") << "kept\n";
+    // The trace of the evaluations is the last one's, whatever the run came
+    // to.
+    const auto resultFiles = [] {
+        auto files = failedcommand::FilesBelow(szTempFolder);
+        files.erase(szTempFolder + "AppEqSimplexSim.txt");
+        return files;
+    };
+    const auto before = resultFiles();
+
+    session.dialog(CheapEntries).enterShown().enterShown().enterShown();
+    const failedcommand::FailureAtQueueLook failure(session, looks / 2);
+    Command(874);
+    session.dropPendingAnswers();
+    ASSERT_TRUE(failure.Made()) << looks;
+    EXPECT_EQ(failedcommand::ChangedFiles(before, resultFiles()), std::vector<std::string>{});
 }
 
 TEST_F(MinimizeTimeToEq, CancelledDialogEndsTheCommand) {
