@@ -100,6 +100,9 @@ class AppGlobalsGuard {
         // Integrate and peak labels refused.
         bDistributionTransformed = distributionTransformed_;
         bDistributionInStokesRadii = distributionInStokesRadii_;
+        // The data marks a test chose would draw the next test's scans.
+        nCurrentSymbolSize = symbolSize_;
+        bDataLinesMode = dataLines_;
         // The result plots a planner run leaves over the data plot would take
         // the next test's clicks there; start-up shows none.
         FreeAuxiliaryDisplay();
@@ -171,6 +174,8 @@ class AppGlobalsGuard {
     bool rubberBandInDist_ = bRubberBandInDistPlot;
     std::uint8_t distributionTransformed_ = bDistributionTransformed;
     std::uint8_t distributionInStokesRadii_ = bDistributionInStokesRadii;
+    int symbolSize_ = nCurrentSymbolSize;
+    std::uint8_t dataLines_ = bDataLinesMode;
     std::optional<std::string> soundVariantPath_ = szSoundVariantPath;
     std::string soundFiles_[kSoundCueCount] = {szSoundFiles[0], szSoundFiles[1], szSoundFiles[2],
                                                szSoundFiles[3], szSoundFiles[4], szSoundFiles[5],
