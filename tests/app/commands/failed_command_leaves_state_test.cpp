@@ -127,12 +127,6 @@ class FailedCommandAtStartup : public serialtest::SerialFitFixture,
         return fits;
     }
 
-    // What the data plot draws.
-    static std::vector<std::string> DataPlotPicture() {
-        const PlotMetafile picture = DataPlotMetafile();
-        return picture ? window_paint_test::Describe(*picture) : std::vector<std::string>{};
-    }
-
   private:
     // Light-scattering records at 0, 60, 120 and 180 s of spheres of 5 nm
     // (the first two) and 10 nm, as g(2) - 1 in their files, loaded by the
@@ -243,7 +237,7 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         const std::vector<std::string> names = LoadedNames();
         const std::string dataFolder = szDataFolder;
         const std::map<std::string, std::string> files = FilesBelow(folder);
-        const std::vector<std::string> dataPlot = DataPlotPicture();
+        const std::vector<std::string> dataPlot = window_paint_test::DataPlotPicture();
         session.clearTranscript();
         const FailureAtQueueLook failure(session, point);
         RunCommand(command, ++run);
@@ -266,7 +260,8 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         EXPECT_EQ(szDataFolder, dataFolder);
         if (command.keepsSet) {
             EXPECT_EQ(LoadedNames(), names);
-            EXPECT_EQ(DataPlotPicture(), dataPlot) << "the data plot shows the set as it is";
+            EXPECT_EQ(window_paint_test::DataPlotPicture(), dataPlot)
+                << "the data plot shows the set as it is";
         }
         // A series that fails in its first set has written nothing.
         const bool series = command.id == 593 || command.id == 904;
@@ -294,12 +289,7 @@ void GenerateSeries(Session& session, const std::string& folder, int run) {
 }
 
 void SeriesByCell(Session& session, const std::string&, int) {
-    session.answer(IdYes, "incremental cell number?")
-        .answer(IdNo, "incremental highest subdirectory?")
-        .enter("1")
-        .enter("2")
-        .answer(IdNo, "fit each set?")
-        .answer(IdNo, "restore previous params if available?");
+    serialtest::AnswerCellSeriesOverCellsOneAndTwo(session);
 }
 
 void SeriesByList(Session& session, const std::string&, int) {

@@ -13,27 +13,14 @@
 
 namespace {
 
-using platform::IdNo;
-using platform::IdYes;
-
-class SeriesDataPlot : public serialtest::SerialFitFixture {
-  protected:
-    static std::vector<std::string> DataPlotPicture() {
-        const PlotMetafile picture = DataPlotMetafile();
-        return picture ? window_paint_test::Describe(*picture) : std::vector<std::string>{};
-    }
-};
+using SeriesDataPlot = serialtest::SerialFitFixture;
+using window_paint_test::DataPlotPicture;
 
 TEST_F(SeriesDataPlot, TheLastSetOfASeriesIsDrawnAsItsLoadDrawsIt) {
     const std::vector<std::string> cell2 = GenerateCell(2, 5.0f);
     LoadDirectly(GenerateCell(1, 3.0f));
     SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
-    session.answer(IdYes, "incremental cell number?")
-        .answer(IdNo, "incremental highest subdirectory?")
-        .enter("1")
-        .enter("2")
-        .answer(IdNo, "fit each set?")
-        .answer(IdNo, "restore previous params if available?");
+    serialtest::AnswerCellSeriesOverCellsOneAndTwo(session);
     Command(593);
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     ASSERT_EQ(LoadedNames().front(), "00001.ra2");
