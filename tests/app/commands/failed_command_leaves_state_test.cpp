@@ -107,6 +107,13 @@ class FailedCommandAtStartup : public serialtest::SerialFitFixture,
         Command(command.id);
     }
 
+    // What the distribution plot draws (nothing without one).
+    static std::vector<std::string> DistributionPicture() {
+        return pContiDistPlot && pContiDistPlot->hMetafile
+                   ? window_paint_test::Describe(*pContiDistPlot->hMetafile)
+                   : std::vector<std::string>{};
+    }
+
     // The fits of a Run, and the sizes of each window of a light-scattering
     // course (whose fits were those of the windows, given back afterwards).
     std::vector<float> FitsOfARun() {
@@ -238,6 +245,7 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         const std::string dataFolder = szDataFolder;
         const std::map<std::string, std::string> files = FilesBelow(folder);
         const std::vector<std::string> dataPlot = window_paint_test::DataPlotPicture();
+        const std::vector<std::string> distribution = DistributionPicture();
         session.clearTranscript();
         const FailureAtQueueLook failure(session, point);
         RunCommand(command, ++run);
@@ -262,6 +270,12 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
             EXPECT_EQ(LoadedNames(), names);
             EXPECT_EQ(window_paint_test::DataPlotPicture(), dataPlot)
                 << "the data plot shows the set as it is";
+        }
+        // A series gives back the set before it with the distribution shown
+        // with it (a Run that fails shows no result, and no distribution).
+        if (command.id == 593 || command.id == 904 || command.id == 923) {
+            EXPECT_TRUE(DistributionPicture() == distribution)
+                << "the distribution shown with the set is shown as it was";
         }
         // A series that fails in its first set has written nothing.
         const bool series = command.id == 593 || command.id == 904;
