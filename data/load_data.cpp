@@ -218,7 +218,9 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
         RebuildPlots();
         SetListCaption();
     } else {
-        CallHook(LoadHooks.buildDataPlots);
+        // The set read again is drawn whole before its Run, as a load draws
+        // it: building the plots draws only their first curve.
+        RebuildPlots();
         AllocComponentGridArrays();
         CallHook(LoadHooks.runAfterLoad, window);
     }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "data/parked_analysis.h"
 
 class TXLAWindow;
 
@@ -57,6 +60,9 @@ struct DataSetHooks {
     // Continuous analysis: deletes its per-scan signal tables and forgets its
     // set-up for the old data.
     std::function<void()> releaseContinuousAnalysis;
+    // Continuous analysis: takes the distribution shown with the loaded set
+    // aside with the set (null: nothing is kept).
+    std::function<std::unique_ptr<ParkedAnalysis>()> parkAnalysis;
 
     // Nonlinear detection: frees its per-scan copies, and transforms the data
     // again before the common grid is built.

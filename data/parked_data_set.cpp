@@ -12,6 +12,9 @@
 
 ParkedDataSet::ParkedDataSet(Parks parks)
     : initialProfile_(parks == Parks::ScansAndInitialProfile) {
+    if (LoadHooks.parkAnalysis) {
+        analysis_ = LoadHooks.parkAnalysis();
+    }
     // The per-species grid arrays are sized for the parked set and hold
     // nothing that a run does not compute again.
     FreeComponentGridArrays();
@@ -24,7 +27,8 @@ ParkedDataSet::ParkedDataSet(Parks parks)
     Swap();
     parked_ = true;
     // What the set's owners derived from it (plots, the continuous analysis,
-    // the nonlinear-detection copies) goes as with any new set.
+    // the nonlinear-detection copies) goes as with any new set; the
+    // distribution shown was taken aside above.
     FreeDataSet();
     if (initialProfile_) {
         FreeInitialProfile();
@@ -83,12 +87,17 @@ void ParkedDataSet::PutBack() {
     SolutionParams.fTemperature = temperature_;
     AllocComponentGridArrays();
     // Whatever was set up for the data (a distribution's kernels) was
-    // released with the set that failed.
+    // released with the set that failed; the distribution shown with the
+    // set comes back beside its data plots.
     bDataChanged = 1;
     CallHook(LoadHooks.buildHistogramCurves);
     CallHook(LoadHooks.clearFitCurves);
     CallHook(LoadHooks.buildDataPlots);
     CallHook(LoadHooks.redrawDataPlot);
+    if (analysis_) {
+        analysis_->PutBack();
+        analysis_.reset();
+    }
 }
 
 void ParkedDataSet::Swap() {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/parked_analysis.h"
 
 class ParkedDataSet {
   public:
@@ -15,9 +17,9 @@ class ParkedDataSet {
     // set brings its own, a loaded one keeps the profile in use.
     enum class Parks { ScansAndInitialProfile, ScansOnly };
     // Takes the loaded scans, their measured initial profile (unless
-    // ScansOnly), their common grid with its noise vectors, fitting limits
-    // and kind of data out of the globals, which are left as after
-    // FreeDataSet and FreeInitialProfile.
+    // ScansOnly), their common grid with its noise vectors, fitting limits,
+    // kind of data and the distribution shown with them out of the globals,
+    // which are left as after FreeDataSet and FreeInitialProfile.
     explicit ParkedDataSet(Parks parks = Parks::ScansAndInitialProfile);
     // Frees the parked set unless it was put back.
     ~ParkedDataSet();
@@ -25,7 +27,7 @@ class ParkedDataSet {
     ParkedDataSet& operator=(const ParkedDataSet&) = delete;
 
     // Frees whatever set was built since and puts the parked one back, with
-    // its plots built again.
+    // its plots built again and its distribution shown as it was.
     void PutBack();
 
   private:
@@ -58,6 +60,7 @@ class ParkedDataSet {
     float gridMeanSum_ = 0, gridMeanCount_ = 0;
     std::uint8_t ownGrid_ = 0;
     float fitLeft_ = 0, fitRight_ = 0, rt_ = 0, temperature_ = 0;
+    std::unique_ptr<ParkedAnalysis> analysis_;
     bool parked_ = false;
     bool initialProfile_ = true;
 };

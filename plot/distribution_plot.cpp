@@ -303,6 +303,10 @@ void BuildDistributionPlot(const DistributionPlotArrays& a) {
     }
 }
 
+void SqueezeDataPlotsBesideDistribution() {
+    squeezeDataPlots();
+}
+
 void ClearDistributionPlot() {
     freePlot();
     CurrentPlotsRecord& c = CurrentPlots;

@@ -87,6 +87,9 @@ void PlotCofMDistribution(const DistributionPlotArrays& arrays);
 // Rebuilds the two-dimensional map with the current axis choice; the layout
 // is not touched and the caller redraws. Only while the map is shown.
 void ReplotDistribution2D(const DistributionPlotArrays& arrays);
+// The data plots laid out in the upper part of the window beside a shown
+// plot and drawn again, as when the plot was built.
+void SqueezeDataPlotsBesideDistribution();
 // Frees the plot, its views and curves, and restores the data plots' layout
 // (re-laid out and redrawn when bRelayoutOnClear is set and the data plot
 // exists).

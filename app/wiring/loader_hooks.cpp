@@ -15,6 +15,7 @@
 #include "distributions/contin_nonid.h"
 #include "distributions/distribution_display.h"
 #include "distributions/loaded_distribution.h"
+#include "distributions/parked_distribution.h"
 #include "fitting/rmsd.h"
 #include "numerics/ccurve.h"
 #include "platform/window.h"
@@ -89,6 +90,7 @@ void InstallWindowLoadHooks() {
     };
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
     LoadHooks.releaseContinuousAnalysis = ReleaseContinuousAnalysis;
+    LoadHooks.parkAnalysis = [] { return std::make_unique<ParkedDistribution>(); };
     LoadCommandHooks.parameterizeByMandS = [](TXLAWindow* window) {
         if (!FitControl.bParamsAsM) {
             window->CmFitMandS();

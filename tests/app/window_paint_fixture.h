@@ -94,6 +94,12 @@ inline std::vector<std::string> Describe(const Metafile& picture) {
     return lines;
 }
 
+// What the data plot draws (nothing without one).
+inline std::vector<std::string> DataPlotPicture() {
+    const PlotMetafile picture = DataPlotMetafile();
+    return picture ? Describe(*picture) : std::vector<std::string>{};
+}
+
 inline std::vector<std::string> Describe(
     const std::vector<std::shared_ptr<const Metafile>>& pictures) {
     std::vector<std::string> lines;

@@ -127,6 +127,13 @@ class FailedCommandAtStartup : public serialtest::SerialFitFixture,
         Command(command.id);
     }
 
+    // What the distribution plot draws (nothing without one).
+    static std::vector<std::string> DistributionPicture() {
+        return pContiDistPlot && pContiDistPlot->hMetafile
+                   ? window_paint_test::Describe(*pContiDistPlot->hMetafile)
+                   : std::vector<std::string>{};
+    }
+
     // The fits of a Run, and the sizes of each window of a light-scattering
     // course (whose fits were those of the windows, given back afterwards).
     std::vector<float> FitsOfARun() {
@@ -145,12 +152,6 @@ class FailedCommandAtStartup : public serialtest::SerialFitFixture,
             }
         }
         return fits;
-    }
-
-    // What the data plot draws.
-    static std::vector<std::string> DataPlotPicture() {
-        const PlotMetafile picture = DataPlotMetafile();
-        return picture ? window_paint_test::Describe(*picture) : std::vector<std::string>{};
     }
 
   private:
@@ -275,7 +276,8 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         const std::vector<std::string> names = LoadedNames();
         const std::string dataFolder = szDataFolder;
         const std::map<std::string, std::string> files = FilesBelow(folder);
-        const std::vector<std::string> dataPlot = DataPlotPicture();
+        const std::vector<std::string> dataPlot = window_paint_test::DataPlotPicture();
+        const std::vector<std::string> distribution = DistributionPicture();
         const auto elsewhere = command.filesElsewhere ? command.filesElsewhere()
                                                       : std::map<std::string, std::string>{};
         const auto planner = PlannerRecord();
@@ -308,7 +310,14 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         EXPECT_EQ(szDataFolder, dataFolder);
         if (command.keepsSet) {
             EXPECT_EQ(LoadedNames(), names);
-            EXPECT_EQ(DataPlotPicture(), dataPlot) << "the data plot shows the set as it is";
+            EXPECT_EQ(window_paint_test::DataPlotPicture(), dataPlot)
+                << "the data plot shows the set as it is";
+        }
+        // A series gives back the set before it with the distribution shown
+        // with it (a Run that fails shows no result, and no distribution).
+        if (command.id == 593 || command.id == 904 || command.id == 923) {
+            EXPECT_TRUE(DistributionPicture() == distribution)
+                << "the distribution shown with the set is shown as it was";
         }
         // A series that fails in its first set has written nothing.
         const bool series = command.id == 593 || command.id == 904;
@@ -348,12 +357,7 @@ void GenerateSeries(Session& session, const std::string& folder, int run) {
 }
 
 void SeriesByCell(Session& session, const std::string&, int) {
-    session.answer(IdYes, "incremental cell number?")
-        .answer(IdNo, "incremental highest subdirectory?")
-        .enter("1")
-        .enter("2")
-        .answer(IdNo, "fit each set?")
-        .answer(IdNo, "restore previous params if available?");
+    serialtest::AnswerCellSeriesOverCellsOneAndTwo(session);
 }
 
 void SeriesByList(Session& session, const std::string&, int) {

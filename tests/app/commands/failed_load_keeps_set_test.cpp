@@ -16,6 +16,7 @@
 #include "state/model_flags.h"
 #include "tests/app/failed_command_checks.h"
 #include "tests/app/load_fixture.h"
+#include "tests/app/window_paint_fixture.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TEST_F(LoadWhoseProgressStepFails, TheSetBeforeStaysLoadedAndRunsAsBefore) {
             const std::string dataFolder = szDataFolder;
             const std::map<std::string, std::string> files = FilesBelow(folder);
             const std::uint8_t electrophoresis = bAltScanFormat;
+            const std::vector<std::string> dataPlot = window_paint_test::DataPlotPicture();
             session.clearTranscript();
             FailAtStep(step);
             Load(command, next);
@@ -108,6 +110,8 @@ TEST_F(LoadWhoseProgressStepFails, TheSetBeforeStaysLoadedAndRunsAsBefore) {
             EXPECT_EQ(said[0].text, Text(step));
             EXPECT_EQ(nScans, 6);
             EXPECT_EQ(LoadedNames(), names);
+            EXPECT_TRUE(window_paint_test::DataPlotPicture() == dataPlot)
+                << "the data plot shows the set as it was";
             EXPECT_EQ(szDataFolder, dataFolder);
             EXPECT_EQ(bAltScanFormat, electrophoresis);
             EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});

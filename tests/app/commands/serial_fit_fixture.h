@@ -42,6 +42,17 @@ constexpr float kRpm = 50000;
 constexpr float kNoise = 0.005f;
 constexpr float kD = 6.0f;  // 1e-7 cm^2/s, every cell
 
+// The answers of a run-only series by cell over cells 1 and 2, restoring
+// nothing.
+inline void AnswerCellSeriesOverCellsOneAndTwo(platform::headless::Session& session) {
+    session.answer(IdYes, "incremental cell number?")
+        .answer(IdNo, "incremental highest subdirectory?")
+        .enter("1")
+        .enter("2")
+        .answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?");
+}
+
 class SerialFitFixture : public FitWindowFixture {
   protected:
     void SetUp() override {

@@ -115,6 +115,7 @@ std::vector<RecordState> HookRecords() {
               Hook(&DS::buildHistogramCurves, "buildHistogramCurves"),
               Hook(&DS::deletePlots, "deletePlots"),
               Hook(&DS::releaseContinuousAnalysis, "releaseContinuousAnalysis"),
+              Hook(&DS::parkAnalysis, "parkAnalysis"),
               Hook(&DS::freeNonlinearDetectionCopies, "freeNonlinearDetectionCopies"),
               Hook(&DS::refreshNonlinearDetection, "refreshNonlinearDetection")),
         Check("SyntheticDataHooks", SyntheticDataHooks,
