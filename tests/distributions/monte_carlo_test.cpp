@@ -26,6 +26,7 @@
 #include "numerics/random_numbers.h"
 #include "platform/headless/headless.h"
 #include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
 #include "tests/support/model_globals_guard.h"
@@ -96,6 +97,9 @@ class MonteCarlo : public ::testing::Test {
                     std::uint8_t, float>
         keep{bRegMaxEnt,  bRegShowBoth, bUseMultipleThreads, bWizardMessages, nLammThreads,
              nNEQThreads, bBatchMode,   bDiagnosticsOutput,  fConfidenceLevel};
+    // The best fit of a series marks its curves current; the next test's
+    // data have none.
+    modeltest::Keep<std::uint8_t> fitCurves{CurrentPlots.bFitCurvesValid};
     fs::path folder;
 };
 
