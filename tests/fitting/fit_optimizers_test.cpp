@@ -284,6 +284,25 @@ TEST_F(FitOptimizers, TwoAnnealingFitsFromOneSeedAreTheSame) {
     EXPECT_EQ(second.rmsd, firstResult.rmsd);
 }
 
+// The schedule of 3 temperatures of 30 evaluations without a final fit ends
+// where it ended before the discrete and the continuous fits came to share
+// it, bit for bit: a change of its arithmetic or of its random sequence
+// shows here.
+TEST_F(FitOptimizers, AnAnnealingFitKeepsItsNumbers) {
+    MakeRun(kNoise);
+    Choose(Optimizer::Annealing);
+    Schedule(3, 30, false, false);
+    Start();
+    ASSERT_TRUE(FitDiscreteModel(nullptr));
+    const Result r = Fitted();
+    EXPECT_EQ(r.s, 0x1.1c511cp+2f);
+    EXPECT_EQ(r.d, 0x1.d7e4c2p+1f);
+    EXPECT_EQ(r.loading, 0x1.fd775cp-1f);
+    EXPECT_EQ(r.meniscus, 0x1.7fc4f8p+2f);
+    EXPECT_EQ(r.rmsd, 0x1.4f8834p-6f);
+    EXPECT_EQ(r.simulations, 100);
+}
+
 TEST_F(FitOptimizers, AKeyPressDuringAnnealingKeepsAndSavesTheBestPoint) {
     MakeRun(kNoise);
     szTmpParamsPath = session.tempFolder() + "/~tmppars.RA1";
