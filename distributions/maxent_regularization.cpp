@@ -136,6 +136,23 @@ double RegularizationDegreesOfFreedom(int n) {
     return dof;
 }
 
+void SetRegularizationTarget(double dof) {
+    const double P = fConfidenceLevel;
+    fRegDoF1 = fRegDoF2 = float(dof);
+    if (P > 1) {
+        if (!bBatchMode) {
+            platform::messageBox("P > 1 => interpreting P value as chi-square ratio",
+                                 "REGULARIZATION");
+        }
+        dTargetChiSquareRatio = P;
+    } else {
+        // The F ratio of the two chi-squares over equal degrees of freedom is
+        // their ratio.
+        dTargetChiSquareRatio = CriticalFRatio(P, dof, dof);
+    }
+    fTargetChiSquareRatio = float(dTargetChiSquareRatio);
+}
+
 void ClearRegularizationShortfall() {
     if (bMonteCarloRunning) {
         return;
@@ -367,22 +384,11 @@ void MaxEntRegularization() {
     if (total == 0) {
         return;
     }
-    const double P = fConfidenceLevel;
     const double dof = RegularizationDegreesOfFreedom(n);
     if (dof == 0) {
         return;
     }
-    fRegDoF1 = fRegDoF2 = float(dof);
-    if (P > 1) {
-        if (!bBatchMode) {
-            platform::messageBox("P > 1 => interpreting P value as chi-square ratio",
-                                 "REGULARIZATION");
-        }
-        dTargetChiSquareRatio = P;
-    } else {
-        dTargetChiSquareRatio = CriticalFRatio(P, fRegDoF1, fRegDoF2) * fRegDoF2 / fRegDoF1;
-    }
-    fTargetChiSquareRatio = float(dTargetChiSquareRatio);
+    SetRegularizationTarget(dof);
 
     MaxEntSaveBestSolution();
     const PriorWeights<double> prior(pMaxEntPrior, n);

@@ -26,6 +26,15 @@ double RegularizationDataPoints();
 // the final fit.
 double RegularizationDegreesOfFreedom(int n);
 
+// The target of a regularization whose F statistics have dof degrees of
+// freedom on both sides, for the confidence level fConfidenceLevel of a
+// regularization (dof from RegularizationDegreesOfFreedom, not 0): the
+// degrees of freedom go into fRegDoF1 and fRegDoF2, the target ratio into
+// dTargetChiSquareRatio and fTargetChiSquareRatio. A level above 1 is the
+// ratio itself (said in a box outside batch mode); below it, the critical F
+// ratio of the level.
+void SetRegularizationTarget(double dof);
+
 // The record of a search that ended without meeting its confidence level
 // (RegularizationShortfall): cleared as a regularization starts, and filled,
 // after its search gave up, with the level asked and the level that the

@@ -18,13 +18,11 @@
 #include "numerics/root_finders.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
-#include "platform/ui.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
-#include "state/serial_fit.h"
 
 float fRegAlphaAbs = 0;
 float fRatioGap = 0;
@@ -133,7 +131,6 @@ void TikhonovRegularization() {
         return;
     }
     dChiSquareMin = dContiChiSquare = ChiSquareFromNormalEquations();
-    const double P = fConfidenceLevel;
     const double dof = RegularizationDegreesOfFreedom(n);
     if (dof == 0) {
         return;
@@ -142,17 +139,7 @@ void TikhonovRegularization() {
     if (!(dChiSquareMin > 0)) {
         return;
     }
-    fRegDoF1 = fRegDoF2 = float(dof);
-    if (P > 1) {
-        if (!bBatchMode) {
-            platform::messageBox("P > 1 => interpreting P value as chi-square ratio",
-                                 "REGULARIZATION");
-        }
-        dTargetChiSquareRatio = P;
-    } else {
-        dTargetChiSquareRatio = CriticalFRatio(P, dof, dof);
-    }
-    fTargetChiSquareRatio = float(dTargetChiSquareRatio);
+    SetRegularizationTarget(dof);
     float trace = 0;
     for (int i = 1; i <= n; ++i) {
         trace += float(ppNormalMatrix[i][i]);

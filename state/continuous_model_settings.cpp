@@ -10,7 +10,8 @@ float fConfidenceLevel = 0.95f;
 RegularizationShortfallRecord RegularizationShortfall;
 
 bool ConfidenceLevelMeansNoRegularization(double level) {
-    return level <= 0.5 || level == 1;
+    // A level that is no number asks for none either: it has no F ratio.
+    return !(level > 0.5) || level == 1;
 }
 
 float fContiFf0 = 1.2f;

@@ -16,7 +16,9 @@ extern std::uint8_t bLogGrid;
 // confidence level P of the next regularization (above 1 a chi-square ratio).
 extern float fContiConfidenceLevel;
 extern float fConfidenceLevel;
-// A level of 1, or one not above 0.5, asks for no regularization at all.
+// A level of 1, or one not above 0.5 (0 among them, as the Monte-Carlo
+// series sets it, and a level that is no number), asks for no regularization
+// at all.
 bool ConfidenceLevelMeansNoRegularization(double level);
 // The regularization of the distribution shown when its search for the
 // confidence level ended without meeting it: the level asked and the level

@@ -7,6 +7,7 @@
 #include "distributions/maxent_regularization.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,8 @@ class MaxEntRegularizationTest : public DistributionTest {
     int savedLast_ = iGridFitLast;
 };
 
-// P = 1, P <= 0.5, fewer than four unknowns or fewer data points than
-// unknowns: the non-negative solution, and the box only with wizard messages
+// P = 1, P <= 0.5 (0 and a level that is no number among them), fewer than four unknowns or fewer
+// data points than unknowns: the non-negative solution, and the box only with wizard messages
 // outside inner runs, Monte Carlo and batch mode.
 TEST_F(MaxEntRegularizationTest, NoRegularizationKeepsTheNonNegativeSolution) {
     const char* box = "no regularization:  either P < 0.5, P = 1, or to low resolution";
@@ -88,6 +89,8 @@ TEST_F(MaxEntRegularizationTest, NoRegularizationKeepsTheNonNegativeSolution) {
     } cases[] = {
         {"P = 1", 1, 8, 2, 20, 1, 0, 0, 0, true},
         {"P = 0.5", 0.5f, 8, 2, 20, 1, 0, 0, 0, true},
+        {"P = 0", 0, 8, 2, 20, 1, 0, 0, 0, true},
+        {"P not a number", std::numeric_limits<float>::quiet_NaN(), 8, 2, 20, 1, 0, 0, 0, true},
         {"three unknowns", 0.95f, 3, 2, 20, 1, 0, 0, 0, true},
         {"fewer points than unknowns", 0.95f, 8, 1, 6, 1, 0, 0, 0, true},
         {"no wizard messages", 1, 8, 2, 20, 0, 0, 0, 0, false},
@@ -109,6 +112,7 @@ TEST_F(MaxEntRegularizationTest, NoRegularizationKeepsTheNonNegativeSolution) {
         MaxEntRegularization();
         EXPECT_EQ(Solution(c.n), nonNegative) << c.name;
         EXPECT_EQ(session.shownBox(box), c.shown) << c.name;
+        EXPECT_FALSE(session.shownBox("CriticalFRatio")) << c.name;
         EXPECT_EQ(dContiChiSquare, dChiSquareMin) << c.name;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "distributions/neq_single_thread.h"
@@ -83,9 +84,10 @@ TEST_F(Tikhonov, RatioMeetsTheCriticalFRatio) {
     }
 }
 
-// Cases that leave the best non-negative solution: P at 0.5 or below, P = 1,
-// fewer than 4 unknowns. The box appears only to an interactive run with
-// wizard messages.
+// Cases that leave the best non-negative solution: P at 0.5 or below (0, as
+// the Monte-Carlo series sets it, and a level that is no number among them),
+// P = 1, fewer than 4 unknowns. The box appears only to an interactive run
+// with wizard messages.
 TEST_F(Tikhonov, NoRegularizationLeavesTheBestSolution) {
     const struct {
         float P;
@@ -93,9 +95,16 @@ TEST_F(Tikhonov, NoRegularizationLeavesTheBestSolution) {
         std::uint8_t wizard, batch, inner, monteCarlo;
         bool box;
     } cases[] = {
-        {0.5f, 8, 1, 0, 0, 0, true},  {1.0f, 8, 1, 0, 0, 0, true},  {0.95f, 3, 1, 0, 0, 0, true},
-        {0.3f, 8, 0, 0, 0, 0, false}, {0.5f, 8, 1, 1, 0, 0, false}, {0.5f, 8, 1, 0, 1, 0, false},
+        {0.5f, 8, 1, 0, 0, 0, true},
+        {1.0f, 8, 1, 0, 0, 0, true},
+        {0.95f, 3, 1, 0, 0, 0, true},
+        {0.3f, 8, 0, 0, 0, 0, false},
+        {0.5f, 8, 1, 1, 0, 0, false},
+        {0.5f, 8, 1, 0, 1, 0, false},
         {0.5f, 8, 1, 0, 0, 1, false},
+        {0.0f, 8, 1, 0, 0, 0, true},
+        {0.0f, 8, 1, 0, 0, 1, false},
+        {std::numeric_limits<float>::quiet_NaN(), 8, 1, 0, 0, 0, true},
     };
     for (const auto& c : cases) {
         Equations(c.n);
@@ -112,6 +121,7 @@ TEST_F(Tikhonov, NoRegularizationLeavesTheBestSolution) {
         EXPECT_EQ(
             session.shownBox("no regularization:  either P < 0.5, P = 1, or to low resolution"),
             c.box);
+        EXPECT_FALSE(session.shownBox("CriticalFRatio"));
         EXPECT_TRUE(ProgressTexts().empty());
         bBatchMode = bContiInnerRun = bMonteCarloRunning = 0;
         session.clearTranscript();
