@@ -14,7 +14,6 @@
 #include "fitting/ml_fit_resources.h"
 #include "fitting/ml_workspace.h"
 #include "fitting/nelder_mead.h"
-#include "numerics/random_numbers.h"
 #include "state/preference_settings.h"
 
 namespace {
@@ -96,23 +95,12 @@ bool SAContiFit(TXLAWindow* window) {
         float yb = simplex.values[best];
         f.fRmsdBest = fContiShownRmsd = yb;
 
-        f.iAnnealSeed = -3;
-        ran1(&f.iAnnealSeed);
         const auto objective = [window](float* x) { return ContiSimplexSim(x, window); };
         const auto show = [window](float* vertex, float) {
             UnpackAndDisplayContiParams(window, vertex);
         };
-        for (int j = 0; j < f.nAnnealTemperatures && !f.bStopFit; ++j) {
-            ++f.nFitRounds;
-            f.nFitSteps = 0;
-            int iterations = f.nAnnealItersPerT;
-            f.fAnnealT = AnnealingTemperature(j, f.nAnnealTemperatures, f.fAnnealTmax);
-            AnnealingSimplexStep(f.fAnnealT, simplex.rows, simplex.values, n, pb.data(), &yb,
-                                 kAnnealTolerance, objective, &iterations, show);
-            if (iterations > 0) {
-                break;
-            }
-        }
+        RunAnnealingSchedule(simplex.rows, simplex.values, n, pb.data(), &yb, kAnnealTolerance,
+                             objective, show);
         ContiStopHandling();
         // The closing run is at the best point ever evaluated, which the
         // thermal noise may have let the simplex leave.

@@ -145,3 +145,19 @@ void AnnealingSimplexStep(float T, float** p, float* y, int n, float* pb, float*
         }
     }
 }
+
+void RunAnnealingSchedule(float** p, float* y, int n, float* pb, float* yb, float ftol,
+                          const AnnealObjective& objective, const AnnealShowBest& show) {
+    FitControlRecord& f = FitControl;
+    f.iAnnealSeed = -3;
+    ran1(&f.iAnnealSeed);
+    for (int i = 0; i < f.nAnnealTemperatures && !f.bStopFit; ++i) {
+        ++f.nFitRounds;
+        int iterations = f.nAnnealItersPerT;
+        f.fAnnealT = AnnealingTemperature(i, f.nAnnealTemperatures, f.fAnnealTmax);
+        AnnealingSimplexStep(f.fAnnealT, p, y, n, pb, yb, ftol, objective, &iterations, show);
+        if (iterations > 0) {
+            break;  // converged before its evaluations were spent
+        }
+    }
+}

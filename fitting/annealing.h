@@ -40,3 +40,14 @@ float AnnealingTry(float tt, float** p, float* y, float* psum, int n, float* pb,
 void AnnealingSimplexStep(float T, float** p, float* y, int n, float* pb, float* yb, float ftol,
                           const AnnealObjective& objective, int* iterations,
                           const AnnealShowBest& show);
+
+// The schedule of an annealing fit over the simplex p [1..n+1][1..n] with its
+// values y [1..n+1]: the fluctuations start again from seed -3, then
+// FitControl.nAnnealTemperatures temperatures fall from fAnnealTmax to 0
+// (fAnnealT the current one, nFitRounds counting them), each with at most
+// nAnnealItersPerT evaluations of AnnealingSimplexStep to the spread ftol. A
+// temperature at which the simplex converges before its evaluations are
+// spent ends the schedule, as does a stop request. pb and *yb keep the best
+// point ever.
+void RunAnnealingSchedule(float** p, float* y, int n, float* pb, float* yb, float ftol,
+                          const AnnealObjective& objective, const AnnealShowBest& show);

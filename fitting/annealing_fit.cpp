@@ -11,7 +11,6 @@
 #include "fitting/fit_prerequisites.h"
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"
-#include "numerics/random_numbers.h"
 #include "state/preference_settings.h"
 
 namespace {
@@ -49,8 +48,6 @@ Schedule AnnealingSchedule(TXLAWindow* window) {
     UnpackFloatingParams(simplex.rows[best]);
     PackFloatingParams(n, pb.data());
 
-    f.iAnnealSeed = -3;
-    ran1(&f.iAnnealSeed);
     const auto show = [window](float* vertex, float value) {
         UnpackFloatingParams(vertex);
         FitControl.fRmsd = value;
@@ -59,17 +56,8 @@ Schedule AnnealingSchedule(TXLAWindow* window) {
             TmpSaveBestParams(window, true);
         }
     };
-    for (int i = 0; i < f.nAnnealTemperatures && !f.bStopFit; ++i) {
-        ++f.nFitRounds;
-        f.nFitSteps = 0;
-        int iterations = f.nAnnealItersPerT;
-        f.fAnnealT = AnnealingTemperature(i, f.nAnnealTemperatures, f.fAnnealTmax);
-        AnnealingSimplexStep(f.fAnnealT, simplex.rows, simplex.values, n, pb.data(), &yb,
-                             kAnnealTolerance, objective, &iterations, show);
-        if (iterations > 0) {
-            break;  // converged before its evaluations were spent
-        }
-    }
+    RunAnnealingSchedule(simplex.rows, simplex.values, n, pb.data(), &yb, kAnnealTolerance,
+                         objective, show);
     f.bFitRunning = 0;
     f.bStopFit = 0;
     // The model and its fit curves belong to the best point ever evaluated,
