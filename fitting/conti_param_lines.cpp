@@ -80,6 +80,11 @@ std::string ContiShapeLine() {
     if (bModelContiSInvariantD) {
         return Printed("D = %f        ", double(fInvariantD));
     }
+    // c(v) holds its D apart from the frictional ratio, whose slot c(M)
+    // with invariant D uses for its D.
+    if (bModelContiV) {
+        return Printed("D = %f        ", double(fCvD));
+    }
     if (bModelCMInvariantD) {
         return Printed("D = %f        ", double(fContiFf0));
     }
@@ -104,8 +109,18 @@ std::string ContiShapeLine() {
                        double(fScalingBs));
     }
     if (bModelFixFf0FloatVbar) {
+        // A floated vbar can cross 1 / density to the mirror of the sample's
+        // solution, with the sign of the buoyancy turned: a particle that
+        // would float, not sediment.
+        const SolutionParamsRecord& sol = SolutionParams;
+        if (double(sol.fVbar) * double(sol.fBufferDensity) >= 1) {
+            return Printed(
+                "frict ratio = %f, vbar = %.4f - at density %.4f the particle would "
+                "float: a mirror solution, check the vbar",
+                double(fContiFf0), double(sol.fVbar), double(sol.fBufferDensity));
+        }
         return Printed("frict ratio = %f, vbar = %.4f        ", double(fContiFf0),
-                       double(SolutionParams.fVbar));
+                       double(sol.fVbar));
     }
     // The fit bounds the frictional ratio at 0 only; below 1 it describes
     // no particle, most often because the vbar is not the sample's.
@@ -152,12 +167,23 @@ std::string ContiDiscreteLine() {
     return "";
 }
 
+bool ContiVbarFloated() {
+    return bModelFixFf0FloatVbar && bContiFloatVbar;
+}
+
+std::string VbarOfMLawText() {
+    return Printed("vbar(M) = %g + %g (M/10^%d)^(1/3)", dVbarOfMOffset, dVbarOfMIncrement,
+                   iVbarOfMScale);
+}
+
 std::string ContiVbarLine() {
     if (bDlsData) {
         return "";
     }
-    const bool floated = bModelFixFf0FloatVbar && bContiFloatVbar;
-    return Printed("vbar = %.4f (%s)", double(SolutionParams.fVbar), Floating(floated));
+    if (bModelVbarM) {
+        return VbarOfMLawText();
+    }
+    return Printed("vbar = %.4f (%s)", double(SolutionParams.fVbar), Floating(ContiVbarFloated()));
 }
 
 std::string ContiDetectionLine() {

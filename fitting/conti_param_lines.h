@@ -9,7 +9,8 @@
 // The shape line (y 110): the frictional ratio or what the model has in its
 // place (for the M(s) table its file, or that there is none yet); empty for
 // the models without one and for light-scattering data. A frictional ratio
-// below 1 is said to fit no particle, the vbar to be checked.
+// below 1 is said to fit no particle, the vbar to be checked; so is a vbar at
+// which the particle would float in the buffer.
 std::string ContiShapeLine();
 
 // The bottom, or the lamella thickness of the zone model (y 130); with
@@ -24,8 +25,16 @@ std::string LagTimesLine(float logFirst, float logLast);
 // models without either.
 std::string ContiDiscreteLine();
 
-// vbar, floating or fixed (y 190); empty for light-scattering data.
+// vbar, floating or fixed (y 190), or the vbar(M) law of the c(M) model that
+// takes each mass's vbar from it; empty for light-scattering data.
 std::string ContiVbarLine();
+
+// Whether the selected continuous model floats the solution's vbar (c(s) with
+// a fixed frictional ratio, its vbar floated).
+bool ContiVbarFloated();
+
+// The vbar(M) law, "vbar(M) = v0 + a (M/10^s)^(1/3)" with its values.
+std::string VbarOfMLawText();
 
 // The detection options that are on, each with its value and whether it
 // floats (y 210); empty when none is on.

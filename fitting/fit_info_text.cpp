@@ -491,13 +491,19 @@ std::string BaselineLine() {
 
 // The vbar of the solution and, with the dynamic gradient of the
 // inhomogeneous solvent, the apparent (solvated) vbar of its buoyancy; the
-// one the fit floats is marked. Light scattering has no buoyancy: no line.
+// one the fit floats is marked. A c(M) model whose vbar follows the vbar(M)
+// law shows the law. Light scattering has no buoyancy: no line.
 std::string VbarLine() {
     if (bDlsData) {
         return {};
     }
+    if (bModelContinuous && bModelVbarM) {
+        return VbarOfMLawText();
+    }
     const bool apparent = bInhomogeneousSolvent && LocalSolventParams.bDynamicGradient;
-    const char* state = bInhomogeneousSolvent && FitControl.bFitVbar ? "floating" : "fix";
+    const bool floated =
+        (bInhomogeneousSolvent && FitControl.bFitVbar) || (bModelContinuous && ContiVbarFloated());
+    const char* state = floated ? "floating" : "fix";
     if (apparent) {
         return Format("vbar = %.4f (fix), apparent vbar = %.4f (%s)", SolutionParams.fVbar,
                       LocalSolventParams.fBuoyancyVbar, state);

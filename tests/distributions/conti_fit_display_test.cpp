@@ -85,7 +85,8 @@ class ContiFitDisplay : public ::testing::Test {
     modeltest::ModelGlobalsGuard guard;
     modeltest::Keep<BufferSedParamsRecord, NonlinearDetectionStateRecord, AssociationParamsRecord,
                     float, float, float, float, float, float, float, float, float, float, float,
-                    float, float, float, float, std::string, std::string, std::uint8_t>
+                    float, float, float, float, std::string, std::string, std::uint8_t, float,
+                    double, double, int, SolutionParamsRecord>
         keep{BufferSedParams,   NonlinearDetectionState,
              AssocParams,       fFf0Min,
              fFf0Max,           fFf0Count,
@@ -96,7 +97,9 @@ class ContiFitDisplay : public ::testing::Test {
              fScalingBs,        fDiscreteS,
              fDiscreteD,        fDiscreteM,
              szMofsFile,        szTmpParamsPath,
-             bContiFloatVbar};
+             bContiFloatVbar,   fCvD,
+             dVbarOfMOffset,    dVbarOfMIncrement,
+             iVbarOfMScale,     SolutionParams};
 };
 
 // The shape line (y 110) per model; the M(s) table's names its file only
@@ -134,6 +137,15 @@ TEST_F(ContiFitDisplay, ShapeLinePerModel) {
          "Ks = 3.000e-03 1/S, bs = 0.667          "},
         {"fixed f/f0, floating vbar", [] { bModelFixFf0FloatVbar = 1; },
          "frict ratio = 1.250000, vbar = 0.7300        "},
+        {"fixed f/f0, vbar at the mirror solution",
+         [] {
+             bModelFixFf0FloatVbar = 1;
+             SolutionParams.fVbar = 1.58f;
+         },
+         "frict ratio = 1.250000, vbar = 1.5800 - at density 1.0000 the particle would float: a "
+         "mirror solution, check the vbar"},
+        {"c(v)", [] { bModelContiV = bModelCMInvariantD = 1, fCvD = 3.5f; },
+         "D = 3.500000        "},
         {"M(s) table without its file", [] { bModelContiSMsTable = 1, szMofsFile = "/x/mofs.dat"; },
          "no M(s) table in /x/mofs.dat: one is asked for at Run"},
         {"M(s) table", [table] { bModelContiSMsTable = 1, szMofsFile = table; },
@@ -144,6 +156,8 @@ TEST_F(ContiFitDisplay, ShapeLinePerModel) {
         for (std::uint8_t* flag : VariantFlags()) {
             *flag = 0;
         }
+        SolutionParams.fVbar = 0.73f;
+        SolutionParams.fBufferDensity = 1.0f;
         c.select();
         EXPECT_EQ(ContiShapeLine(), c.line);
     }
@@ -183,6 +197,12 @@ TEST_F(ContiFitDisplay, BottomDiscreteAndVbarLinesPerModel) {
          "vbar = 0.7300 (fix)"},
         {"fixed f/f0 with vbar floating", [] { bModelFixFf0FloatVbar = bContiFloatVbar = 1; },
          "Bottom = 7.200000             ", "", "vbar = 0.7300 (floating)"},
+        {"c(M) with the vbar(M) law",
+         [] {
+             bModelVbarM = 1;
+             dVbarOfMOffset = 0.7, dVbarOfMIncrement = 0.005, iVbarOfMScale = 3;
+         },
+         "Bottom = 7.200000             ", "", "vbar(M) = 0.7 + 0.005 (M/10^3)^(1/3)"},
         {"buffer mismatch by M, signal on the reference side",
          [] {
              BufferSedParams.bBufferMismatchOn = 1;

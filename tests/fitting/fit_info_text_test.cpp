@@ -373,6 +373,81 @@ TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParamete
     }
 }
 
+// The shape line (90) and the vbar line (250) of the continuous models say
+// the quantity the model uses: c(s) with a fixed frictional ratio marks its
+// vbar floating when it floats, and says a vbar at which the particle would
+// float; the c(M) model with the vbar(M) law shows the law; c(v) shows its
+// own D.
+TEST_F(FitInfoTextTest, ContinuousModelsShowTheQuantitiesTheyUse) {
+    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                          std::uint8_t, float, double, double, int, SolutionParamsRecord>
+        kept{bModelContinuousInS,
+             bModelFixFf0FloatVbar,
+             bContiFloatVbar,
+             bModelVbarM,
+             bModelContiV,
+             bModelCMInvariantD,
+             fCvD,
+             dVbarOfMOffset,
+             dVbarOfMIncrement,
+             iVbarOfMScale,
+             SolutionParams};
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        const char* shape;
+        const char* vbar;
+    } cases[] = {
+        {"c(s), fixed f/f0, vbar floated", [] { bModelFixFf0FloatVbar = bContiFloatVbar = 1; },
+         "frict ratio = 1.312500, vbar = 0.7300        ", "vbar = 0.7300 (floating)"},
+        {"c(s), fixed f/f0, vbar held", [] { bModelFixFf0FloatVbar = 1; },
+         "frict ratio = 1.312500, vbar = 0.7300        ", "vbar = 0.7300 (fix)"},
+        {"c(s), fixed f/f0, vbar floated just below 1 / density",
+         [] {
+             bModelFixFf0FloatVbar = bContiFloatVbar = 1;
+             SolutionParams.fVbar = 0.999f;
+         },
+         "frict ratio = 1.312500, vbar = 0.9990        ", "vbar = 0.9990 (floating)"},
+        {"c(s), fixed f/f0, vbar floated to its mirror solution",
+         [] {
+             bModelFixFf0FloatVbar = bContiFloatVbar = 1;
+             SolutionParams.fVbar = 1.58f;
+         },
+         "frict ratio = 1.312500, vbar = 1.5800 - at density 1.0000 the particle would float: a "
+         "mirror solution, check the vbar",
+         "vbar = 1.5800 (floating)"},
+        {"c(M) with the vbar(M) law",
+         [] {
+             bModelContinuousInS = 0;
+             bModelVbarM = 1;
+             dVbarOfMOffset = 0.7;
+             dVbarOfMIncrement = 0.005;
+             iVbarOfMScale = 3;
+         },
+         "frict ratio = 1.312500        ", "vbar(M) = 0.7 + 0.005 (M/10^3)^(1/3)"},
+        {"c(v)",
+         [] {
+             bModelContinuousInS = 0;
+             bModelContiV = bModelCMInvariantD = 1;
+             fCvD = 3.5f;
+         },
+         "D = 3.500000        ", "vbar = 0.7300 (fix)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bModelFixFf0FloatVbar = bContiFloatVbar = bModelVbarM = bModelContiV = 0;
+        bModelCMInvariantD = 0;
+        bModelDiscreteSpecies = 0;
+        bModelContinuous = bModelContinuousInS = 1;
+        fContiFf0 = 1.3125f;
+        SolutionParams.fVbar = 0.73f;
+        SolutionParams.fBufferDensity = 1.0f;
+        c.set();
+        EXPECT_EQ(LineAt(90), c.shape);
+        EXPECT_EQ(LineAt(250), c.vbar);
+    }
+}
+
 }  // namespace
 
 // The nonideal multiple-species model: its lines A, B and C name D, s and
