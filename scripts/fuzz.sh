@@ -18,15 +18,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 jobs="${VELMOR_JOBS:-$(nproc)}"
 build="$root/build/fuzz"
+# Results of an earlier run must not stand for this one's.
+results="$build/results"
+rm -rf "$results"
+mkdir -p "$results"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF \
     -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
 targets=()
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
-results="$build/results"
-rm -rf "$results"
-mkdir -p "$results"
 
 if ! cmake --build "$build" -j "$jobs" --target "${targets[@]}"; then
     for name in "${targets[@]}"; do
