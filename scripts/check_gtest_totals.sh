@@ -35,9 +35,11 @@ check_run() {
     local -n run_entries="$3" run_fuzz="$4" run_expected="$5"
     mkdir -p "$run/results"
     printf '%s\n' "${run_entries[@]}" > "$run/CTestTestfile.cmake"
-    (cd "$run" && "$ctest" --output-junit "$run/report.xml" > "$run/ctest.log" 2>&1) || true
+    # CTest's report lies among the results, where it must be read as a report only.
+    local report="$run/results/ctest-report.xml"
+    (cd "$run" && "$ctest" --output-junit "$report" > "$run/ctest.log" 2>&1) || true
     local status=0 output before="$problems"
-    output="$("$root/scripts/gtest_totals.sh" "$run/results" tests "$run/report.xml" \
+    output="$("$root/scripts/gtest_totals.sh" "$run/results" tests "$report" \
         "${run_fuzz[@]}")" || status=$?
     local line
     for line in "${run_expected[@]}"; do

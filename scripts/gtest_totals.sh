@@ -20,15 +20,21 @@ folder="$1"
 label="${2:-tests}"
 reports=("${@:3}")
 shopt -s nullglob
-results=("$folder"/*.xml)
 found=()
 missing=0
 for report in "${reports[@]}"; do
     if [ -f "$report" ]; then
-        found+=("$report")
+        found+=("$(realpath "$report")")
     else
         echo "failed: the report $report was not written"
         missing=$((missing + 1))
+    fi
+done
+# A report kept in the results folder is read as a report only.
+results=()
+for file in "$folder"/*.xml; do
+    if [[ " ${found[*]} " != *" $(realpath "$file") "* ]]; then
+        results+=("$file")
     fi
 done
 if ((${#results[@]} + ${#found[@]} == 0)); then
