@@ -2,8 +2,12 @@
 # Builds the libFuzzer targets in their own clang tree, build/fuzz, and runs
 # each for the given number of seconds (default 30) on the seed corpus in
 # tests/fuzz/corpus/<target>, as many at once as there are jobs (VELMOR_JOBS,
-# else the number of cores). Each fuzzer's last lines are shown; any crash
-# fails the run, its input kept in build/fuzz/crashes/<target>.
+# else the number of cores). Each fuzzer's last lines are shown; any finding
+# (a crash, a leak, a timeout, running out of memory) fails the run, its input
+# kept in build/fuzz/crashes/<target>. Each target's result is written as a
+# JUnit file, build/fuzz/results/<target>.xml, which names the input that
+# failed (scripts/gtest_totals.sh counts them with the tests); targets that do
+# not build are written as failed too.
 # The tree holds only the fuzz targets and the libraries they link, built
 # with AddressSanitizer, UBSan and the fuzzers' coverage instrumentation. The
 # tests have a tree of their own (scripts/test.sh) without that
@@ -14,25 +18,46 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 jobs="${VELMOR_JOBS:-$(nproc)}"
 build="$root/build/fuzz"
+# Results of an earlier run must not stand for this one's.
+results="$build/results"
+rm -rf "$results"
+mkdir -p "$results"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_FUZZ=ON -DVELMOR_BUILD_TESTS=OFF \
     -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_QT=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
 targets=()
 for src in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
-cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+if ! cmake --build "$build" -j "$jobs" --target "${targets[@]}"; then
+    for name in "${targets[@]}"; do
+        "$root/scripts/junit_result.sh" "$results/$name.xml" "fuzz.$name" \
+            "the fuzz targets did not build"
+    done
+    exit 1
+fi
 
 run_one() {
     local name="$1" seconds="$2" root="$3" build="$4"
     local work="$build/corpus/$name" crashes="$build/crashes/$name"
+    local log="$build/fuzz-$name.log"
     mkdir -p "$work" "$crashes"
     local status=0
     "$build/tests/fuzz/$name" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
         -artifact_prefix="$crashes/" "$work" "$root/tests/fuzz/corpus/$name" \
-        > "$build/fuzz-$name.log" 2>&1 || status=$?
+        > "$log" 2>&1 || status=$?
+    # libFuzzer names the input it kept for a finding: "Test unit written to <path>".
+    local input
+    input="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
     # One write, so that the reports of fuzzers running side by side do not mix.
-    printf 'fuzzed %s for %s s: exit %s\n%s\n' "$name" "$seconds" "$status" \
-        "$(tail -n 12 "$build/fuzz-$name.log")"
+    printf 'fuzzed %s for %s s: exit %s%s\n%s\n' "$name" "$seconds" "$status" \
+        "${input:+, failed on the input $input}" "$(tail -n 12 "$log")"
+    if [ "$status" -eq 0 ]; then
+        "$root/scripts/junit_result.sh" "$build/results/$name.xml" "fuzz.$name"
+    else
+        "$root/scripts/junit_result.sh" "$build/results/$name.xml" "fuzz.$name" \
+            "exit $status, input ${input:-not kept}; its log $log"
+    fi
     return "$status"
 }
 export -f run_one

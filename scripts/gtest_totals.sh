@@ -1,35 +1,108 @@
 #!/usr/bin/env bash
-# Adds up the GoogleTest results that test programs run in shards wrote into
-# the given folder (one XML file per shard), names every failed test and ends
-# with one line "<label>: N passed, N failed, N skipped". Exits non-zero when a
-# test failed or no result was found.
+# Adds up the results of a test run and ends with one line
+# "<label>: N passed, N failed, N skipped", naming every failure above it.
+# Exits non-zero when anything failed or no result was found.
+#
+#   gtest_totals.sh <results folder> [label] [report...]
+#
+# The results folder holds the GoogleTest XML files the test programs wrote,
+# one per CTest entry, named after it (<entry>.xml, "/" as "_"); every test
+# in them is counted. A report is a JUnit file of entries that each pass or
+# fail as a whole: CTest's own (ctest --output-junit), which lists every
+# entry it ran, or the fuzzers' (scripts/fuzz.sh). An entry with a results
+# file is counted by its tests; one without is counted once. An entry that
+# failed although its results name no failed test (a program that crashed,
+# leaked, was stopped or timed out, writing no results, incomplete ones or
+# all passed) is named and counted as failed, so that a failed run never ends
+# with "0 failed".
 set -euo pipefail
 folder="$1"
 label="${2:-tests}"
+reports=("${@:3}")
 shopt -s nullglob
-files=("$folder"/*.xml)
-if ((${#files[@]} == 0)); then
-    echo "$label: no test results in $folder"
+found=()
+missing=0
+for report in "${reports[@]}"; do
+    if [ -f "$report" ]; then
+        found+=("$(realpath "$report")")
+    else
+        echo "failed: the report $report was not written"
+        missing=$((missing + 1))
+    fi
+done
+# A report kept in the results folder is read as a report only.
+results=()
+for file in "$folder"/*.xml; do
+    if [[ " ${found[*]} " != *" $(realpath "$file") "* ]]; then
+        results+=("$file")
+    fi
+done
+if ((${#results[@]} + ${#found[@]} == 0)); then
+    echo "failed: no test results in $folder"
+    echo "$label: 0 passed, $((missing + 1)) failed, 0 skipped"
     exit 1
 fi
-awk -v label="$label" '
-    /<testcase / {
-        name = $0; sub(/.* name="/, "", name); sub(/".*/, "", name)
-        suite = $0; sub(/.*classname="/, "", suite); sub(/".*/, "", suite)
-        current = suite "." name; failed = 0
+awk -v label="$label" -v missing="$missing" '
+    function unescape(text) {
+        gsub(/&quot;/, "\"", text); gsub(/&apos;/, "\047", text)
+        gsub(/&lt;/, "<", text); gsub(/&gt;/, ">", text); gsub(/&amp;/, "\\&", text)
+        return text
+    }
+    function attribute(line, key,    value) {
+        if (!match(line, " " key "=\"[^\"]*\"")) return ""
+        value = substr(line, RSTART + length(key) + 3, RLENGTH - length(key) - 4)
+        return unescape(value)
+    }
+    # The entry a GoogleTest results file belongs to: its name without the folder and ".xml".
+    function entryOf(path) { sub(/.*\//, "", path); sub(/\.xml$/, "", path); return path }
+
+    kind == "results" && FNR == 1 { entry = entryOf(FILENAME); read[entry] = 1 }
+
+    # GoogleTest results: one <testcase> per test, a <failure> inside it for each failed check.
+    kind == "results" && /<testcase / {
+        current = attribute($0, "classname") "." attribute($0, "name"); failed = 0
         if ($0 ~ /result="skipped"/) { skipped++; current = "" }
         else if ($0 !~ /status="run"/) { current = "" }
         else if ($0 ~ /\/>[[:space:]]*$/) { passed++; current = "" }
         next
     }
-    /<failure / { if (current != "") failed = 1; next }
-    /<\/testcase>/ {
+    kind == "results" && /<failure / { if (current != "") failed = 1; next }
+    kind == "results" && /<\/testcase>/ {
         if (current != "") {
-            if (failed) { nfailed++; print "failed: " current } else passed++
+            if (failed) { nfailed++; failedIn[entry]++; print "failed: " current " (" entry ")" }
+            else passed++
         }
         current = ""
+        next
     }
+
+    # A report: one <testcase> per entry, its status "run" (passed), "fail", "notrun" (a
+    # <skipped> says why: skipped on purpose, or a program that could not be started) or
+    # "disabled"; the message of a <failure> says what failed.
+    kind == "report" && /<testcase / {
+        name = attribute($0, "name"); status = attribute($0, "status"); why = ""
+        next
+    }
+    kind == "report" && /<(failure|skipped) / { why = attribute($0, "message"); next }
+    kind == "report" && /<\/testcase>/ {
+        key = name; gsub(/\//, "_", key)
+        if (status == "disabled" || (status == "notrun" && why ~ /^SKIP_/)) {
+            if (!(key in read)) skipped++
+        } else if (status == "run") {
+            if (!(key in read)) passed++
+        } else if (!failedIn[key]) {
+            nfailed++
+            if (status == "fail" && why != "") state = why
+            else if (key in read) state = "its results name no failed test"
+            else state = (why != "" ? why "; " : "") "it wrote no test results"
+            print "failed: " name " (" state ")"
+        }
+        next
+    }
+
     END {
+        nfailed += missing
         printf "%s: %d passed, %d failed, %d skipped\n", label, passed, nfailed, skipped
         exit nfailed > 0
-    }' "${files[@]}"
+    }
+' kind=results "${results[@]}" kind=report "${found[@]}"

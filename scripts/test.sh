@@ -2,7 +2,9 @@
 # Installs what is missing, builds everything and runs every test under
 # AddressSanitizer and UBSan; ends with the CTest summary and the count of
 # every program's tests. With VELMOR_FUZZ_SECONDS > 0 the fuzz targets also
-# run for that many seconds each (scripts/fuzz.sh).
+# run for that many seconds each (scripts/fuzz.sh), before the tests: a
+# target that fails is named and counted with them, and fails the run, but
+# the tests still run.
 #
 # Each test program runs whole as one process, its tests in an order shuffled
 # by a seed that changes from run to run (VELMOR_TEST_SEED, when set, chooses
@@ -33,8 +35,11 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build "$build" -j "$jobs"
 
+status=0
+reports=("$build/ctest-report.xml")
 if [ "${VELMOR_FUZZ_SECONDS:-0}" -gt 0 ]; then
-    "$root/scripts/fuzz.sh" "${VELMOR_FUZZ_SECONDS}"
+    "$root/scripts/fuzz.sh" "${VELMOR_FUZZ_SECONDS}" || status=1
+    reports+=("$root"/build/fuzz/results/*.xml)
 fi
 
 # GoogleTest takes seeds from 1 to 99999.
@@ -44,11 +49,14 @@ export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-rm -rf gtest-results
-status=0
+rm -rf gtest-results ctest-report.xml
 # A test that waits for an answer no script gives fails after 40 minutes
-# instead of holding the run until its time is up.
-ctest --output-on-failure --timeout 2400 -j "$jobs" || status=$?
+# instead of holding the run until its time is up. CTest's report lists every
+# entry, so that one that crashed or leaked is counted even where it wrote no
+# results; of a long output the start and the end are shown, where a
+# sanitizer's report stands.
+ctest --output-on-failure --test-output-truncation middle --timeout 2400 -j "$jobs" \
+    --output-junit "$build/ctest-report.xml" || status=$?
 echo "test order: shuffled with seed $seed"
-"$root/scripts/gtest_totals.sh" gtest-results tests || status=1
+"$root/scripts/gtest_totals.sh" gtest-results tests "${reports[@]}" || status=1
 exit "$status"

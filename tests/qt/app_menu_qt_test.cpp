@@ -107,19 +107,13 @@ TEST_F(AppMenuTest, ScreenshotWithAMenuOpen) {
     ASSERT_EQ(options->text(), "&Options");
     bar->setActiveAction(options);
     QMenu* popup = options->menu();
-    for (int i = 0; i < 100 && !popup->isVisible(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return popup->isVisible(); }));
     QAction* sizeDistribution = popup->actions()[1];
     ASSERT_EQ(sizeDistribution->text(), "Size-Distribution Options");
     popup->setActiveAction(sizeDistribution);
     QMenu* submenu = sizeDistribution->menu();
     submenu->popup(popup->mapToGlobal(popup->actionGeometry(sizeDistribution).topRight()));
-    for (int i = 0; i < 100 && !submenu->isVisible(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_TRUE(submenu->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return submenu->isVisible(); }));
 
     // The open menus are windows of their own: draw them onto the frame's
     // picture where they stand.
@@ -193,10 +187,7 @@ TEST_F(AppMenuTest, LeftAndRightGoRoundTheMenuBar) {
     const auto openAfter = [&](int from, Qt::Key key) -> QString {
         bar->setActiveAction(entries[from]);
         QMenu* popup = entries[from]->menu();
-        for (int i = 0; i < 100 && !popup->isVisible(); ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        if (!popup->isVisible()) {
+        if (!processEventsUntil([&] { return popup->isVisible(); })) {
             return "(no menu open)";
         }
         QTest::keyClick(popup, key);

@@ -36,10 +36,7 @@ TEST_F(FirstStartQtTest, TheCheckedModelIsTheOneParametersOpens) {
     ASSERT_EQ(model->text(), "M&odel");
     bar->setActiveAction(model);
     QMenu* popup = model->menu();
-    for (int i = 0; i < 100 && !popup->isVisible(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return popup->isVisible(); }));
     const auto items = popup->actions();
     const auto discrete = std::find_if(items.begin(), items.end(), [](QAction* item) {
         return item->text() == "Non-Interacting Discrete Species";

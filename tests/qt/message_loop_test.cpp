@@ -2,6 +2,7 @@
 // while a command runs, polling during a long command, key-ups on focus
 // loss, Tab for the program, mouse, timers, drops, quitting, and boxes asked
 // for by workers while the window thread waits for them.
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFile>
 #include <QFocusEvent>
@@ -82,7 +83,7 @@ TEST_F(MessageLoopTest, LongCommandTakesTypedKeysWhileOtherMessagesWait) {
         QTimer::singleShot(20, [&] { window().menu().actions(101).front()->trigger(); });
         QTimer::singleShot(40, [&] { QTest::keyPress(&client(), Qt::Key_Escape); });
         QTimer::singleShot(60, [&] { QTest::keyRelease(&client(), Qt::Key_Escape); });
-        for (int i = 0; i < 500; ++i) {
+        for (const QDeadlineTimer limit(kWaitLimitMs); !limit.hasExpired();) {
             auto taken = platform::takeMessage(platform::Take::Keyboard, 10);
             if (taken) {
                 polled.push_back(*taken);
@@ -119,7 +120,8 @@ TEST_F(MessageLoopTest, PollingLetsTheWindowRepaint) {
         }
         commandRunning = true;
         window().invalidate(true);
-        for (int i = 0; i < 100 && paintsDuringCommand == 0; ++i) {
+        for (const QDeadlineTimer limit(kWaitLimitMs);
+             paintsDuringCommand == 0 && !limit.hasExpired();) {
             platform::takeMessage(platform::Take::Any, 10);
         }
         commandRunning = false;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,6 +28,30 @@
 #include "platform/qt/template_dialog.h"
 
 namespace velmor_qt_test {
+
+// How long a test waits for an event before it gives up: far beyond what any
+// event takes on a loaded machine, so that a wait ends on its event and only
+// one that never comes ends by the clock.
+inline constexpr int kWaitLimitMs = 60000;
+
+// Runs Qt's events (not the program's message loop) until done holds; false
+// when it did not within the limit.
+inline bool processEventsUntil(const std::function<bool()>& done) {
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    poll.start(5);
+    QTimer::singleShot(kWaitLimitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 
 // The control of a dialog made from a template, by its id.
 template <class Widget>
@@ -86,15 +111,14 @@ class QtFixture : public ::testing::Test {
         window().frame().show();
         window().frame().activateWindow();
         window().client().setFocus();
-        for (int i = 0; i < 100 && !window().frame().isActiveWindow(); ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        EXPECT_TRUE(processEventsUntil([&] { return window().frame().isActiveWindow(); }))
+            << "the main window did not become active";
     }
 
     // Runs the message loop with the handler until done holds; false when it
-    // did not within the time.
+    // did not within the limit.
     bool runUntil(platform::WindowHandler& handler, const std::function<bool()>& done,
-                  int timeoutMs = 5000) {
+                  int limitMs = kWaitLimitMs) {
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (done()) {
@@ -102,7 +126,7 @@ class QtFixture : public ::testing::Test {
             }
         });
         poll.start(5);
-        QTimer::singleShot(timeoutMs, &poll, [] { platform::postQuit(1); });
+        QTimer::singleShot(limitMs, &poll, [] { platform::postQuit(1); });
         return platform::runMessageLoop(handler) == 0;
     }
 

@@ -17,14 +17,12 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -313,9 +311,9 @@ TEST_F(RunFitQtTest, ScreenSizeWindowAfterAModelChange) {
     const QImage withDistribution = shownClient();
     ASSERT_TRUE(Choose(198));
     ASSERT_EQ(bModelDiscreteSpecies, 1);
-    CommandsHandled idle(main());
-    runUntil(
-        idle, [] { return false; }, 300);
+    // The window's first paint after the change.
+    const int drawn = counted_->drawn;
+    ASSERT_TRUE(runUntil(*counted_, [&] { return counted_->drawn > drawn; }));
     const QImage afterChange = shownClient();
     EXPECT_TRUE(saveAtScreenSize(window().frame().grab().toImage(), "model_change.png"));
     EXPECT_FALSE(afterChange == withDistribution) << "the c(s) picture stayed";
@@ -857,15 +855,9 @@ ModalScript::Action SelectEveryFile(const std::string& folder, QStringList* show
         ASSERT_NE(view, nullptr);
         const auto files = static_cast<int>(FilesIn(folder).size());
         // The dialog lists a folder's files as its reader thread finds them,
-        // which takes a while on a busy machine: wait for them by the clock,
-        // since an empty event queue returns at once.
-        QElapsedTimer waited;
-        waited.start();
-        while (view->model()->rowCount(view->rootIndex()) < files && waited.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(5);
-        }
-        if (view->model()->rowCount(view->rootIndex()) < files) {
+        // which takes a while on a busy machine.
+        if (!processEventsUntil(
+                [&] { return view->model()->rowCount(view->rootIndex()) >= files; })) {
             ADD_FAILURE() << "the dialog did not list the files of " << folder;
             dialog->reject();
             return;

@@ -17,9 +17,7 @@ class ScreenControlsQt : public QtFixture {
         QtFixture::SetUp();
         showWindow();
         window().frame().resize(900, 640);
-        for (int i = 0; i < 50 && window().client().width() != 900; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        ASSERT_TRUE(processEventsUntil([&] { return window().client().width() == 900; }));
         // A striped background, so that a restored area can only match by
         // being put back pixel for pixel.
         std::unique_ptr<platform::Canvas> dc = window().clientCanvas();

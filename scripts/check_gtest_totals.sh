@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Checks how scripts/gtest_totals.sh counts a run. CTest runs a test program
+# (tests/ci/ending_program.cpp) whose tests pass, fail, are skipped, crash,
+# leak (under LeakSanitizer), crash in a second round and hang until stopped,
+# beside a script that passes and a program that is not there; a fuzz target
+# passes, another fails, and the report of a third was never written. Every
+# failure is named and counted once, a failed run never ends with "0 failed"
+# and exits with failure, and a run without a failure ends with "0 failed"
+# and exits with success.
+#
+#   check_gtest_totals.sh <ctest> <ending program>
+set -euo pipefail
+ctest="$1"
+program="$2"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+problems=0
+
+# A CTest entry that runs the ending program's tests named, its results
+# written where the test programs of the tree write theirs.
+entry() {
+    local name="$1" tests="$2"
+    shift 2
+    echo "add_test([=[$name]=] [=[$program]=] --gtest_filter=$tests" \
+        "[=[--gtest_output=xml:results/${name//\//_}.xml]=] $*)"
+}
+
+# Runs the given CTest entries in a folder of their own, counts the run with
+# CTest's report and the fuzz results given, and compares what the count
+# printed with the lines expected (the last of them its last line) and its
+# exit status with the one expected.
+check_run() {
+    local run="$work/$1" expected_status="$2"
+    local -n run_entries="$3" run_fuzz="$4" run_expected="$5"
+    mkdir -p "$run/results"
+    printf '%s\n' "${run_entries[@]}" > "$run/CTestTestfile.cmake"
+    # CTest's report lies among the results, where it must be read as a report only.
+    local report="$run/results/ctest-report.xml"
+    (cd "$run" && "$ctest" --output-junit "$report" > "$run/ctest.log" 2>&1) || true
+    local status=0 output before="$problems"
+    output="$("$root/scripts/gtest_totals.sh" "$run/results" tests "$report" \
+        "${run_fuzz[@]}")" || status=$?
+    local line
+    for line in "${run_expected[@]}"; do
+        if ! grep -qxF -- "$line" <<< "$output"; then
+            echo "$1: the count does not say \"$line\""
+            problems=$((problems + 1))
+        fi
+    done
+    if [ "$(tail -n 1 <<< "$output")" != "${run_expected[-1]}" ]; then
+        echo "$1: the last line is \"$(tail -n 1 <<< "$output")\", not \"${run_expected[-1]}\""
+        problems=$((problems + 1))
+    fi
+    if [ "$status" -ne "$expected_status" ]; then
+        echo "$1: the count exits with $status, not $expected_status"
+        problems=$((problems + 1))
+    fi
+    if [ "$problems" -gt "$before" ]; then
+        printf '%s: the count printed\n%s\n' "$1" "$output"
+    fi
+}
+
+mkdir -p "$work/fuzz"
+"$root/scripts/junit_result.sh" "$work/fuzz/passes.xml" fuzz.reader_that_passes
+"$root/scripts/junit_result.sh" "$work/fuzz/fails.xml" fuzz.reader_that_fails \
+    "exit 77, input crashes/crash-1 & <more>; its log fuzz.log"
+
+red_entries=(
+    "$(entry passes 'Ends.Passing:Ends.AlsoPassing:Ends.Skipped')"
+    "$(entry fails 'Ends.Passing:Ends.Failing')"
+    "$(entry crashes 'Ends.Passing:Ends.Crashing')"
+    "$(entry leaks Ends.Leaking)"
+    "set_tests_properties(leaks PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=1)"
+    "$(entry crashes/in_a_second_round Ends.CrashingInItsSecondRound --gtest_repeat=2)"
+    "$(entry stops Ends.Hanging)"
+    "set_tests_properties(stops PROPERTIES TIMEOUT 1)"
+    "add_test(script_passes sh -c \"exit 0\")"
+    "add_test(not_there [=[$work/no_such_program]=])"
+)
+red_fuzz=("$work/fuzz/passes.xml" "$work/fuzz/fails.xml" "$work/fuzz/never_written.xml")
+red_expected=(
+    "failed: Ends.Failing (fails)"
+    "failed: crashes (it wrote no test results)"
+    "failed: leaks (its results name no failed test)"
+    "failed: crashes/in_a_second_round (its results name no failed test)"
+    "failed: stops (it wrote no test results)"
+    "failed: not_there (Unable to find executable; it wrote no test results)"
+    "failed: fuzz.reader_that_fails (exit 77, input crashes/crash-1 & <more>; its log fuzz.log)"
+    "failed: the report $work/fuzz/never_written.xml was not written"
+    "tests: 7 passed, 8 failed, 1 skipped"
+)
+check_run red 1 red_entries red_fuzz red_expected
+
+green_entries=(
+    "$(entry passes 'Ends.Passing:Ends.AlsoPassing:Ends.Skipped')"
+    "add_test(script_passes sh -c \"exit 0\")"
+)
+green_fuzz=("$work/fuzz/passes.xml")
+green_expected=("tests: 4 passed, 0 failed, 1 skipped")
+check_run green 0 green_entries green_fuzz green_expected
+
+if [ "$problems" -gt 0 ]; then
+    exit 1
+fi
+echo "every failure named and counted"

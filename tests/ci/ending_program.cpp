@@ -1,0 +1,60 @@
+// A test program whose tests each end in one of the ways a test program can
+// end, chosen by name (--gtest_filter): for the check of how a test run is
+// counted (scripts/check_gtest_totals.sh). Not a test of the program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A block that nothing points to once the test has ended.
+void Lose() {
+    int* volatile block = new int[64];
+    block[0] = 1;
+}
+
+TEST(Ends, Passing) {
+    SUCCEED();
+}
+
+TEST(Ends, AlsoPassing) {
+    SUCCEED();
+}
+
+TEST(Ends, Failing) {
+    ADD_FAILURE() << "the failure this test is for";
+}
+
+TEST(Ends, Skipped) {
+    GTEST_SKIP() << "skipped on purpose";
+}
+
+// Ends the program before it writes its results.
+TEST(Ends, Crashing) {
+    std::abort();
+}
+
+// Passes; under LeakSanitizer the program fails at its exit, after it wrote
+// results in which every test passed.
+TEST(Ends, Leaking) {
+    Lose();
+}
+
+// Passes its first round and crashes in its second (--gtest_repeat=2), after
+// the results of the first were written.
+TEST(Ends, CrashingInItsSecondRound) {
+    static int rounds = 0;
+    if (++rounds == 2) {
+        std::abort();
+    }
+}
+
+// Never ends: CTest stops it at its time limit.
+TEST(Ends, Hanging) {
+    for (;;) {
+        pause();
+    }
+}
+
+}  // namespace
