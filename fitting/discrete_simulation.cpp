@@ -450,6 +450,9 @@ void SimulateEverySpecies(TXLAWindow* window) {
     LammSolverStateRecord& state = LammSolverState;
     state.fLoadFraction = 1;
     bAbortComputation = 0;
+    // The per-species solvers have no species of constant signal; one that
+    // an earlier run of the species loop solved fixes no loading here.
+    bConstantSignalSpecies = 0;
     for (int i = 1; i <= kSpecies && !bAbortComputation; ++i) {
         state.iSpecies = i;
         if (IsBufferSlot(i)) {

@@ -612,6 +612,9 @@ void RunSpeciesLoop(TXLAWindow* window) {
     SpeciesLoadings(loadings, fractions);
     St().fLoadFraction = 1;
     bAbortComputation = 0;
+    // A species of constant signal belongs to the run that solved it: the
+    // linear fits of a later run must not take a loading fixed for it.
+    bConstantSignalSpecies = 0;
     for (int i = 1; i <= kSpecies && !bAbortComputation; ++i) {
         St().iSpecies = i;
         if (IsBufferSlot(i)) {

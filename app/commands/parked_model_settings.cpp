@@ -1,6 +1,9 @@
 #include "app/commands/parked_model_settings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -13,127 +16,124 @@
 #include "distributions/gs_extrapolation.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "platform/window.h"
+#include "state/association_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/distribution_plot_axes.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
+#include "state/preference_settings.h"
+#include "state/solution_params.h"
 
 namespace {
 
 // The menu item that carries the mark of the M and s parameterization.
 constexpr int kFitMandSItem = 217;
 
-// The switches the parameter dialogs (the variants' included) and their
-// checks set beside the parameter vector.
-std::uint8_t* const kDialogSwitches[] = {
-    &bLocalBaseline,
-    &bLocalBottom,
-    &bLocalMeniscus,
-    &bNonidealComponent1,
-    &bInvertedZoneLoading,
-    &bClaverie,
-    &bMovingHat,
-    &bLogGrid,
-    &b2DPlotDvsS,
-    &b2DPlotFf0vsM,
-    &b2DPlotMvsS,
-    &b2DPlotRhvsS,
-    &bHybridDiscreteComponent,
-    &bContiNonidUseCommonGrid,
-    &bDlsLinearDGrid,
-    &bDlsLogDGrid,
-    &bDlsLogRhGrid,
-    &bDlsLinearDistribution,
-    &bConsecutiveSubsets,
-    &bFitBoundaryFractions,
-    &bSyntheticBoundary,
-    &bMeniscusBottomLimitsKnown,
-};
+// X(global) for every setting the copy holds.
+#define VELMOR_PARKED_MODEL_SETTINGS(X)                                                     \
+    /* The cell, the fitting limits and the ranges meniscus and bottom may vary in. */      \
+    X(Meniscus)                                                                             \
+    X(Bottom)                                                                               \
+    X(Baseline)                                                                             \
+    X(FitLeftLim)                                                                           \
+    X(FitRightLim)                                                                          \
+    X(bMeniscusBottomRangesUserSet)                                                         \
+    X(bMeniscusBottomLimitsKnown)                                                           \
+    /* The parameter vector, the species and the values the model takes beside them. */     \
+    X(ModelParams)                                                                          \
+    X(DiscreteSpecies)                                                                      \
+    X(ExtraSlot20)                                                                          \
+    X(ExtraSlot21)                                                                          \
+    X(ExtraSlot22)                                                                          \
+    X(LamellaWidth)                                                                         \
+    X(ExtraParams)                                                                          \
+    X(pExtraValue)                                                                          \
+    X(pExtraFloated)                                                                        \
+    X(fStartTime)                                                                           \
+    X(bFitStartTime)                                                                        \
+    X(AssocParams)                                                                          \
+    X(FitControl)                                                                           \
+    X(SolutionParams)                                                                       \
+    X(fExtinctionSpecies)                                                                   \
+    X(dSignalPerConc)                                                                       \
+    X(fElectrophoresisLength)                                                               \
+    /* The linear part of the fit. */                                                       \
+    X(bLinearAmplitudes)                                                                    \
+    X(bLinearBaseline)                                                                      \
+    X(bFitRINoise)                                                                          \
+    X(bLocalConc)                                                                           \
+    /* The continuous models' grid, confidence and the values their dialogs read. */        \
+    X(fContiMin)                                                                            \
+    X(fContiMax)                                                                            \
+    X(fContiResolution)                                                                     \
+    X(fContiConfidenceLevel)                                                                \
+    X(fConfidenceLevel)                                                                     \
+    X(fContiFf0)                                                                            \
+    X(bContiFf0Floated)                                                                     \
+    X(fDiscreteM)                                                                           \
+    X(fDiscreteS)                                                                           \
+    X(bDiscreteMFloated)                                                                    \
+    X(bDiscreteSFloated)                                                                    \
+    X(fScalingKs)                                                                           \
+    X(fScalingBs)                                                                           \
+    X(bScalingBsFloated)                                                                    \
+    X(dHybridLsgThreshold)                                                                  \
+    X(fRegWeight2D)                                                                         \
+    /* The switches the parameter dialogs (the variants' included) and their checks set. */ \
+    X(bLocalBaseline)                                                                       \
+    X(bLocalBottom)                                                                         \
+    X(bLocalMeniscus)                                                                       \
+    X(bNonidealComponent1)                                                                  \
+    X(bInvertedZoneLoading)                                                                 \
+    X(bClaverie)                                                                            \
+    X(bMovingHat)                                                                           \
+    X(bLogGrid)                                                                             \
+    X(b2DPlotDvsS)                                                                          \
+    X(b2DPlotFf0vsM)                                                                        \
+    X(b2DPlotMvsS)                                                                          \
+    X(b2DPlotRhvsS)                                                                         \
+    X(bHybridDiscreteComponent)                                                             \
+    X(bContiNonidUseCommonGrid)                                                             \
+    X(bDlsLinearDGrid)                                                                      \
+    X(bDlsLogDGrid)                                                                         \
+    X(bDlsLogRhGrid)                                                                        \
+    X(bDlsLinearDistribution)                                                               \
+    X(bConsecutiveSubsets)                                                                  \
+    X(bFitBoundaryFractions)                                                                \
+    X(bSyntheticBoundary)
+
+// What puts the global back as it is now: a value by its copy, an array
+// element by element.
+template <typename T>
+std::function<void()> PutBackOf(T& global) {
+    return [&global, saved = global] { global = saved; };
+}
+template <typename T, std::size_t N>
+std::function<void()> PutBackOf(T (&global)[N]) {
+    std::array<T, N> saved;
+    std::copy(std::begin(global), std::end(global), saved.begin());
+    return [&global, saved] { std::copy(saved.begin(), saved.end(), std::begin(global)); };
+}
 
 }  // namespace
 
-ParkedModelSettings::ParkedModelSettings()
-    : meniscus_(Meniscus),
-      bottom_(Bottom),
-      baseline_(Baseline),
-      fitLeft_(FitLeftLim),
-      fitRight_(FitRightLim),
-      rangesUserSet_(bMeniscusBottomRangesUserSet),
-      params_(ModelParams),
-      species_(DiscreteSpecies),
-      slot20_(ExtraSlot20),
-      slot21_(ExtraSlot21),
-      slot22_(ExtraSlot22),
-      lamella_(LamellaWidth),
-      startTime_(fStartTime),
-      fitStartTime_(bFitStartTime),
-      association_(AssocParams),
-      fitControl_(FitControl),
-      solution_(SolutionParams),
-      linearAmplitudes_(bLinearAmplitudes),
-      linearBaseline_(bLinearBaseline),
-      riNoise_(bFitRINoise),
-      localConc_(bLocalConc),
-      contiMin_(fContiMin),
-      contiMax_(fContiMax),
-      contiResolution_(fContiResolution),
-      contiConfidence_(fContiConfidenceLevel),
-      confidence_(fConfidenceLevel),
-      contiFf0_(fContiFf0),
-      contiFf0Floated_(bContiFf0Floated),
-      signalPerConc_(dSignalPerConc),
-      hybridThreshold_(dHybridLsgThreshold),
-      regWeight2D_(fRegWeight2D),
-      electrophoresisLength_(fElectrophoresisLength) {
-    for (const std::uint8_t* flag : kDialogSwitches) {
-        switches_.push_back(*flag);
-    }
-    std::copy(std::begin(fExtinctionSpecies), std::end(fExtinctionSpecies), extinction_);
-    std::copy(std::begin(ExtraParams), std::end(ExtraParams), extraParams_);
-    std::copy(std::begin(pExtraValue), std::end(pExtraValue), extraValue_);
-    std::copy(std::begin(pExtraFloated), std::end(pExtraFloated), extraFloated_);
+ParkedModelSettings::ParkedModelSettings() {
+#define VELMOR_PARK_SETTING(global) putBack_.push_back(PutBackOf(global));
+    VELMOR_PARKED_MODEL_SETTINGS(VELMOR_PARK_SETTING)
+#undef VELMOR_PARK_SETTING
+}
+
+std::vector<std::string_view> ParkedModelSettings::Names() {
+#define VELMOR_SETTING_NAME(global) #global,
+    return {VELMOR_PARKED_MODEL_SETTINGS(VELMOR_SETTING_NAME)};
+#undef VELMOR_SETTING_NAME
 }
 
 void ParkedModelSettings::PutBack(TXLAWindow& window) const {
-    Meniscus = meniscus_;
-    Bottom = bottom_;
-    Baseline = baseline_;
-    FitLeftLim = fitLeft_;
-    FitRightLim = fitRight_;
-    bMeniscusBottomRangesUserSet = rangesUserSet_;
-    ModelParams = params_;
-    DiscreteSpecies = species_;
-    ExtraSlot20 = slot20_;
-    ExtraSlot21 = slot21_;
-    ExtraSlot22 = slot22_;
-    LamellaWidth = lamella_;
-    fStartTime = startTime_;
-    bFitStartTime = fitStartTime_;
-    AssocParams = association_;
-    FitControl = fitControl_;
-    SolutionParams = solution_;
-    bLinearAmplitudes = linearAmplitudes_;
-    bLinearBaseline = linearBaseline_;
-    bFitRINoise = riNoise_;
-    bLocalConc = localConc_;
-    fContiMin = contiMin_;
-    fContiMax = contiMax_;
-    fContiResolution = contiResolution_;
-    fContiConfidenceLevel = contiConfidence_;
-    fConfidenceLevel = confidence_;
-    fContiFf0 = contiFf0_;
-    bContiFf0Floated = contiFf0Floated_;
-    std::copy(std::begin(extraParams_), std::end(extraParams_), ExtraParams);
-    std::copy(std::begin(extraValue_), std::end(extraValue_), pExtraValue);
-    std::copy(std::begin(extraFloated_), std::end(extraFloated_), pExtraFloated);
-    for (std::size_t k = 0; k < switches_.size(); ++k) {
-        *kDialogSwitches[k] = switches_[k];
+    for (const std::function<void()>& putBack : putBack_) {
+        putBack();
     }
-    dSignalPerConc = signalPerConc_;
-    dHybridLsgThreshold = hybridThreshold_;
-    fRegWeight2D = regWeight2D_;
-    fElectrophoresisLength = electrophoresisLength_;
-    std::copy(std::begin(extinction_), std::end(extinction_), fExtinctionSpecies);
     // Parameters may have moved the limits with the cell: their indexes
     // follow the limits given back.
     if (nScans > 0) {

@@ -11,13 +11,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <utility>
 
 #include "app/commands/load_commands.h"
+#include "app/window/plot_programs.h"
 #include "app/wiring/startup_records.h"
+#include "data/data_set.h"
 #include "data/load_data.h"
-#include "distributions/distribution_hooks.h"
 #include "distributions/distribution_state.h"
 #include "numerics/escape_key.h"
 #include "numerics/key_polling.h"
@@ -27,6 +29,7 @@
 #include "plot/residual_bitmap.h"
 #include "tests/app/app_globals_guard.h"
 #include "tests/app/state_globals_kept.h"
+#include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace startupkept {
@@ -105,18 +108,26 @@ class StartupStateKept {
     AppGlobalsGuard settings_;
     modeltest::ModelGlobalsGuard models_;
     startupkept::KeepRecords<decltype(StartupRecords())> startup_{StartupRecords()};
-    // The distribution's hooks a test installs; the last run's M(s) table,
-    // which the next paint reads; the load under way that a question nobody
-    // answers (an exception in a headless session) leaves set; the residual
-    // bitmap's colouring and the residual plots shown in place of the data
-    // (bitmap, histogram); a key the window noted and an Escape a poll took,
-    // which the next computation reads; the size of the last run's grid,
-    // whose arrays the run's end frees.
-    modeltest::Keep<DistributionHooksRecord, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, int, int>
-        left_{DistributionHooks,
-              bLastRunMsTable,
+    // Every hook table of the libraries below the window.
+    HookTablesKept hooks_;
+    // The paths a load points beside the data and those of the plot programs
+    // the window's set-up finds beside the program, with whether each is
+    // there: both lie in the test's folders, which go with the test.
+    modeltest::Keep<std::string, std::string, std::string, std::string, std::string, std::string,
+                    std::string, std::string, std::string, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t, std::uint8_t>
+        paths_{szTmpParamsPath, szSdistPath,     szNotesPath,    szTarvu3dstPath, szTarvu3dmoPath,
+               szTarvundfPath,  szTarvundfdPath, szTarvusasPath, szTarvuxelPath,  bHasTarvu3dst,
+               bHasTarvu3dmo,   bHasTarvundf,    bHasTarvundfd,  bHasTarvusas,    bHasTarvuxel};
+    // The last run's M(s) table, which the next paint reads; the load under
+    // way that a question nobody answers (an exception in a headless session)
+    // leaves set; the residual bitmap's colouring and the residual plots shown
+    // in place of the data (bitmap, histogram); a key the window noted and an
+    // Escape a poll took, which the next computation reads; the size of the
+    // last run's grid, whose arrays the run's end frees.
+    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int>
+        left_{bLastRunMsTable,
               bLoadingData,
               bLoadingMultiSpeed,
               bBitmapBlackWhite,

@@ -1,6 +1,7 @@
 // A headless session with a folder of scan files written by WriteScanFile,
 // and the data set, file list, initial profile and the settings the loaders
-// read put back to their start values around every test.
+// read put back to their start values around every test, the hook tables as
+// the test found them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "tests/support/hook_tables_kept.h"
 
 // What a test scan file holds: type letter, radii first + k step for
 // k = 0..n-1, a signal per radius, and the header values.
@@ -136,4 +138,5 @@ class DataSetTest : public ::testing::Test {
 
     platform::headless::Session session_;
     std::string folder_;
+    HookTablesKept hooks_;
 };

@@ -25,10 +25,6 @@ class DataToolsTest : public DataSetTest {
         DataToolHooks = DataToolHookTable{};
         DataToolHooks.calculateTINoise = [this] { ++statisticsUpdates; };
     }
-    void TearDown() override {
-        DataToolHooks = DataToolHookTable{};
-        DataSetTest::TearDown();
-    }
 
     // A scan of n points from first in steps of step cm with the values
     // value(r), of the type, recorded at time.

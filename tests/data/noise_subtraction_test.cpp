@@ -27,7 +27,6 @@ class NoiseSubtractionTest : public DataToolsTest {
         bLinearBaseline = 0;
     }
     void TearDown() override {
-        DataToolHooks = DataToolHookTable{};
         bLinearBaseline = 0;
         DataToolsTest::TearDown();
     }

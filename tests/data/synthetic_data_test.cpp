@@ -44,7 +44,6 @@ class SyntheticDataTest : public DataSetTest {
         };
     }
     void TearDown() override {
-        SyntheticDataHooks = SyntheticDataHookTable{};
         bRampRotorSpeed = 1;
         bInteractiveRun = 0;
         DataSetTest::TearDown();

@@ -24,6 +24,7 @@
 #include "platform/headless/headless.h"
 #include "state/buffer_sed_params.h"
 #include "state/preference_settings.h"
+#include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -60,7 +61,6 @@ class ContiFitValues : public ::testing::Test {
         FreeKernelArrays(0);
         FreeNormalEquations(0);
         FreeDataSet();
-        SimulationHooks = SimulationHooksRecord{};
         BufferSedParams = BufferSedParamsRecord{};
         bFixedBufferComponent = 0;
         nKernelComponents = nRegComponents = 0;
@@ -82,6 +82,7 @@ class ContiFitValues : public ::testing::Test {
     modeltest::ModelGlobalsGuard guard;
     modeltest::Keep<std::uint8_t, int> keep{bUseMultipleThreads, nNEQThreads};
     int transforms = 0;
+    HookTablesKept hooks;
 };
 
 TEST_F(ContiFitValues, FitAndNoiseByCase) {

@@ -41,6 +41,7 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -75,8 +76,6 @@ class ContiRun : public ::testing::Test {
         CurrentPlots.bFitCurvesValid = 0;
     }
     ~ContiRun() override {
-        LoadHooks.writeDebugLog = nullptr;
-        DistributionHooks = DistributionHooksRecord{};
         FreeKernelArrays(0);
         FreeNormalEquations(0);
         ClearDistribution(false);
@@ -149,11 +148,11 @@ class ContiRun : public ::testing::Test {
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
     modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::uint8_t, std::string, std::uint8_t, DistributionHooksRecord>
-        keep{bRegMaxEnt,   bRegShowBoth,       bUseMultipleThreads, bWizardMessages,
-             nLammThreads, nNEQThreads,        bRealtimeStop,       bRegTikhonov,
-             szSdistPath,  bDiagnosticsOutput, DistributionHooks};
+                    std::uint8_t, std::string, std::uint8_t>
+        keep{bRegMaxEnt,  bRegShowBoth,  bUseMultipleThreads, bWizardMessages, nLammThreads,
+             nNEQThreads, bRealtimeStop, bRegTikhonov,        szSdistPath,     bDiagnosticsOutput};
     std::string log;
+    HookTablesKept hooks;
 };
 
 // No scans: nothing happens and nothing is shown. Meniscus or bottom 0: the

@@ -1,7 +1,7 @@
 // A fixture for the distribution core: a scripted session, the settings the
-// core reads reset before and after every test, normal equations loaded into
-// the block from dense values, and small dense helpers computed
-// independently of the code under test.
+// core reads reset before and after every test and the hook tables given back
+// after it, normal equations loaded into the block from dense values, and
+// small dense helpers computed independently of the code under test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "state/serial_fit.h"
+#include "tests/support/hook_tables_kept.h"
 
 namespace distribution_test {
 
@@ -97,6 +98,7 @@ class DistributionTest : public ::testing::Test {
     }
 
     platform::headless::Session session;
+    HookTablesKept hooks;
 };
 
 // Normal equations of a least-squares problem with design B (rows x n) and

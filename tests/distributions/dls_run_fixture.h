@@ -1,7 +1,8 @@
 // A light-scattering distribution run in a headless session: the maximum-
 // entropy regularization on one thread, no wizard remarks, a fresh fit
 // control and baseline, no stop pending. The run's arrays, its distribution
-// and the data set are freed after each test and the settings given back.
+// and the data set are freed after each test and the settings and hooks given
+// back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
 
 class DlsRunFixture : public ::testing::Test {
@@ -53,4 +55,5 @@ class DlsRunFixture : public ::testing::Test {
         keep_{bRegMaxEnt,      bRegShowBoth, bRegTikhonov,       bUseMultipleThreads,
               bWizardMessages, nNEQThreads,  bRealtimeStop,      bFitStoppedByUser,
               bModelDlsRh,     bModelDlsD,   bModelContinuousInS};
+    HookTablesKept hooks_;
 };

@@ -29,6 +29,7 @@
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
+#include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -100,6 +101,7 @@ class MonteCarlo : public ::testing::Test {
     // The best fit of a series marks its curves current; the next test's
     // data have none.
     modeltest::Keep<std::uint8_t> fitCurves{CurrentPlots.bFitCurvesValid};
+    HookTablesKept hooks;
     fs::path folder;
 };
 

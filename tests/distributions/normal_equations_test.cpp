@@ -348,7 +348,6 @@ TEST_F(NormalEquations, ProgressGoesThroughTheHook) {
     FitControl.bFitTINoise = 1;
     bFitRINoise = 1;
     CalcNormalEquationsMT(nullptr);
-    DistributionHooks = {};
     ASSERT_FALSE(seen[1].empty());
     EXPECT_TRUE(std::is_sorted(seen[1].begin(), seen[1].end()));
     for (double f : seen[1]) {
@@ -369,7 +368,6 @@ TEST_F(NormalEquations, LogLinesOnlyWithDiagnostics) {
     EXPECT_EQ(log, "");
     bDiagnosticsOutput = 1;
     CalcNormalEquationsMT(window);
-    LoadHooks.writeDebugLog = nullptr;
     EXPECT_EQ(log, "\n\tnormal equations prep, allocated threads, all done, deleted, finished");
 }
 

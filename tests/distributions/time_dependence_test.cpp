@@ -54,7 +54,6 @@ class TimeDependence : public fittest::FitDriverFixture {
         szLastDialogFolder = session.tempFolder() + "/timedep/";
         fs::create_directories(szLastDialogFolder);
         FreeInitialProfile();
-        hooks_ = FitWindowHooks;
         tolerance_ = FitControl.fRestartTolerance;
         scansPerSet_ = nTimeDepScansPerSet;
         GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
@@ -62,8 +61,6 @@ class TimeDependence : public fittest::FitDriverFixture {
     void TearDown() override {
         FreeTimeDependenceArrays();
         FreeInitialProfile();
-        GlobalSolverHooks = GlobalSolverHooksRecord{};
-        FitWindowHooks = hooks_;
         FitControl.fRestartTolerance = tolerance_;
         nTimeDepScansPerSet = scansPerSet_;
         szLastDialogFolder = folder_;
@@ -117,7 +114,6 @@ class TimeDependence : public fittest::FitDriverFixture {
 
   private:
     std::string folder_;
-    FitWindowHookTable hooks_;
     float tolerance_ = 0;
     int scansPerSet_ = 0;
 };

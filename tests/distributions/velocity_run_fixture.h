@@ -3,7 +3,7 @@
 // the Lamm solutions and the normal equations (used unless a test turns them
 // off), no wizard remarks and the distribution file in the session's
 // temporary folder. The run's work arrays, the distribution and the data set
-// are freed after each test and the settings given back.
+// are freed after each test and the settings and hooks given back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
 
 class VelocityRunFixture : public ::testing::Test {
@@ -71,4 +72,5 @@ class VelocityRunFixture : public ::testing::Test {
               bUseMultipleThreads, bWizardMessages, nLammThreads,
               nNEQThreads,         bRealtimeStop,   bRegTikhonov,
               szSdistPath};
+    HookTablesKept hooks_;
 };

@@ -43,7 +43,6 @@ class DetectionDataToolsTest : public fittest::FitDriverFixture {
   protected:
     void SetUp() override {
         FitDriverFixture::SetUp();
-        loadHooks_ = LoadHooks;
         detectiontest::InstallDetectionHooks();
         NonlinearDetectionCopies = NonlinearDetectionCopiesRecord{};
     }
@@ -51,7 +50,6 @@ class DetectionDataToolsTest : public fittest::FitDriverFixture {
         NonlinearDetectionState.bNonlinearDetection = 0;
         FitDriverFixture::TearDown();
         NonlinearDetectionCopies = NonlinearDetectionCopiesRecord{};
-        LoadHooks = loadHooks_;
     }
 
     // Eight scans with a time-invariant pattern, the option on and the
@@ -81,8 +79,6 @@ class DetectionDataToolsTest : public fittest::FitDriverFixture {
         }
         return largest;
     }
-
-    DataSetHooks loadHooks_;
 };
 
 TEST_F(DetectionDataToolsTest, TheNoiseFittedWithTheOptionOnOutlastsTheRun) {

@@ -10,6 +10,7 @@
 
 #include "fitting/fit_driver.h"
 #include "fitting/rmsd.h"
+#include "fitting/species_loop.h"
 #include "tests/fitting/fit_driver_fixture.h"
 
 namespace {
@@ -135,31 +136,52 @@ TEST_F(DiscreteFitAccuracyTest, OneRunAtTheTruthSeparatesTheSystematicNoise) {
               2 * kNoise / std::sqrt(double(kScans)));
 }
 
+// The offsets are found alone and after a run of the species loop that
+// solved a species of constant signal, whose fixed loading belongs to that
+// run only.
 TEST_F(DiscreteFitAccuracyTest, RadialInvariantNoiseAloneRecoversTheScanOffsets) {
-    std::vector<double> times;
-    MakeData(false);
-    for (int k = 1; k <= nScans; ++k) {
-        for (int j = 1; j <= pnPoints[k]; ++j) {
-            ppData[k][j] += static_cast<float>(RIOffset(k));
+    const struct {
+        const char* name;
+        bool constantSpeciesBefore;
+    } cases[] = {{"alone", false}, {"after a run with a species of constant signal", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.constantSpeciesBefore) {
+            MakeScans({600, 1200, 1800}, 6.0, 7.2, 0.01);
+            DiscreteSpecies = DiscreteSpeciesRecord{};
+            SetSpecies(1, 0.5f, 0, 0);
+            CollectModelParams();
+            ASSERT_TRUE(SimulateSpeciesGlobally(nullptr));
+            ASSERT_GT(ppFit[1][1], 0.0f);
+            ASSERT_EQ(ppFit[nScans][pnPoints[nScans]], ppFit[1][1])
+                << "the species of constant signal was solved";
+            FreeDataSet();
         }
+        MakeData(false);
+        for (int k = 1; k <= nScans; ++k) {
+            for (int j = 1; j <= pnPoints[k]; ++j) {
+                ppData[k][j] += static_cast<float>(RIOffset(k));
+            }
+        }
+        BuildCommonRadialGrid();
+        DiscreteSpecies.pConcFloated[1] = 1;
+        bFitRINoise = 1;
+        CheckFloatingParams();
+        CollectModelParams();
+        RunDiscreteSed(nullptr);
+        double meanFound = 0, meanAdded = 0;
+        for (int k = 1; k <= nScans; ++k) {
+            meanFound += pRINoise[k];
+            meanAdded += RIOffset(k);
+        }
+        for (int k = 1; k <= nScans; ++k) {
+            EXPECT_NEAR(pRINoise[k] - meanFound / kScans, RIOffset(k) - meanAdded / kScans,
+                        3 * kNoise / std::sqrt(300.0))
+                << "scan " << k;
+        }
+        EXPECT_NEAR(fSpeciesLoading[1], 1.0, 0.01);
+        FreeDataSet();
     }
-    BuildCommonRadialGrid();
-    DiscreteSpecies.pConcFloated[1] = 1;
-    bFitRINoise = 1;
-    CheckFloatingParams();
-    CollectModelParams();
-    RunDiscreteSed(nullptr);
-    double meanFound = 0, meanAdded = 0;
-    for (int k = 1; k <= nScans; ++k) {
-        meanFound += pRINoise[k];
-        meanAdded += RIOffset(k);
-    }
-    for (int k = 1; k <= nScans; ++k) {
-        EXPECT_NEAR(pRINoise[k] - meanFound / kScans, RIOffset(k) - meanAdded / kScans,
-                    3 * kNoise / std::sqrt(300.0))
-            << "scan " << k;
-    }
-    EXPECT_NEAR(fSpeciesLoading[1], 1.0, 0.01);
 }
 
 }  // namespace

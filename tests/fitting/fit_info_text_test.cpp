@@ -41,7 +41,6 @@ class FitInfoTextTest : public SimulationTest {
         DiscreteSpecies.pPresent[1] = DiscreteSpecies.pPresent[3] = 1;
     }
     void TearDown() override {
-        FitRefreshHooks = FitRefreshHookTable{};
         // The next test's session starts its clock again.
         ForgetLastFitRefresh();
         SimulationTest::TearDown();

@@ -38,7 +38,6 @@ class FluorescenceAccuracyTest : public fittest::FitDriverFixture {
   protected:
     void SetUp() override {
         FitDriverFixture::SetUp();
-        loadHooks_ = LoadHooks;
         detectiontest::InstallDetectionHooks();
         NonlinearDetectionState = NonlinearDetectionStateRecord{};
         NonlinearDetectionCopies = NonlinearDetectionCopiesRecord{};
@@ -48,7 +47,6 @@ class FluorescenceAccuracyTest : public fittest::FitDriverFixture {
         NonlinearDetectionState.bNonlinearDetection = 0;
         FitDriverFixture::TearDown();
         NonlinearDetectionCopies = NonlinearDetectionCopiesRecord{};
-        LoadHooks = loadHooks_;
     }
 
     // The option-free truth with noise; then each point of the data becomes
@@ -85,8 +83,6 @@ class FluorescenceAccuracyTest : public fittest::FitDriverFixture {
         CheckFloatingParams();
         CollectModelParams();
     }
-
-    DataSetHooks loadHooks_;
 };
 
 // --- neutral settings ---------------------------------------------------------

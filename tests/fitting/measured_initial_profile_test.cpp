@@ -30,7 +30,6 @@ class MeasuredInitialProfile : public FitDriverFixture {
         GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
     }
     void TearDown() override {
-        GlobalSolverHooks = GlobalSolverHooksRecord{};
         FreeInitialProfile();
         bExpInitialDist = 0;
         bConstantInitialDist = 1;

@@ -30,7 +30,6 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
   protected:
     void SetUp() override {
         SimulationTest::SetUp();
-        loadHooks_ = LoadHooks;
         LoadHooks.freeNonlinearDetectionCopies = [] { FreeNonlinearDetectionCopies(); };
         LoadHooks.refreshNonlinearDetection = [] { RefreshNonlinearDetection(false); };
         NonlinearDetectionState = NonlinearDetectionStateRecord{};
@@ -41,7 +40,6 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
         NonlinearDetectionState.bNonlinearDetection = 0;
         SimulationTest::TearDown();
         NonlinearDetectionCopies = NonlinearDetectionCopiesRecord{};
-        LoadHooks = loadHooks_;
     }
 
     void MakeMeasured() {
@@ -120,7 +118,6 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
         }
     }
 
-    DataSetHooks loadHooks_;
     Values measuredData_, measuredFit_;
 };
 

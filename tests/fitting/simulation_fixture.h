@@ -1,7 +1,8 @@
 // A loaded data set made in memory for the simulation driver: scans at given
 // times at one rotor speed on one radial grid, the common grid built over
 // them, meniscus, bottom and fitting limits set, and hooks that count what
-// the driver asks of the window and the detection transform.
+// the driver asks of the window and the detection transform. Every hook table
+// is given back after each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace simtest {
@@ -67,7 +69,6 @@ class SimulationTest : public ::testing::Test {
     }
     void TearDown() override {
         FreeDataSet();
-        SimulationHooks = SimulationHooksRecord{};
         CurrentPlots.bFitCurvesValid = 0;
     }
 
@@ -134,16 +135,16 @@ class SimulationTest : public ::testing::Test {
                                                       bFirstScanIsInitialProfile};
     int redraws = 0;
     int detectionCalls = 0;
+    HookTablesKept hooks_;
 };
 
 // The global solver from a constant initial loading on a fixed grid of a
 // given size, with a fixed step size and none of the automatic choices,
 // shortcuts or zone and continuous models, and its progress shown; its
-// arrays and hooks released after each test.
+// arrays released after each test.
 class FixedGridSimulationTest : public SimulationTest {
   protected:
     void TearDown() override {
-        GlobalSolverHooks = GlobalSolverHooksRecord{};
         FreeLammArrays();
         SimulationTest::TearDown();
     }

@@ -21,6 +21,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/run_state.h"
+#include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace gstest {
@@ -87,7 +88,6 @@ class GlobalSolverTest : public ::testing::Test {
         FixedGridRange = FixedGridRangeRecord{};
         GlobalSolverHooks.showProgress = [this](double ri) { Record(ri); };
     }
-    void TearDown() override { GlobalSolverHooks = GlobalSolverHooksRecord{}; }
 
     // The work arrays for n points of the fixed grid or the moving hat.
     static void Allocate(int n, bool movingHat) {
@@ -201,6 +201,7 @@ class GlobalSolverTest : public ::testing::Test {
     std::vector<Snapshot> snapshots;
     std::vector<Step> steps;
     bool runOn = false;
+    HookTablesKept hooks;
 };
 
 }  // namespace gstest

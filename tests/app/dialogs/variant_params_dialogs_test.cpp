@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -306,6 +307,55 @@ TEST_F(VariantDialogs, ScalingLawAndEstimatesReadTheirExtraValues) {
     EXPECT_FLOAT_EQ(ModelParams.pValue[20], -2.5f);
     EXPECT_FLOAT_EQ(ModelParams.pValue[21], -1.5f);
     EXPECT_FLOAT_EQ(ModelParams.pValue[4], hydration);
+}
+
+// A dialog whose entries were taken and then refused opens again; Cancel
+// there puts back what the variants keep beside the parameter vector, as the
+// first dialog found it. The refusal: a log-spaced grid from s = 0.
+TEST_F(VariantDialogs, CancelAfterARefusalPutsBackTheVariantsOwnValues) {
+    const struct {
+        const char* name;
+        int item;
+        std::function<void(Transfer&)> enter;
+        std::function<std::vector<float>()> kept;
+    } cases[] = {
+        {"scaling law", 872,
+         [](Transfer& r) {
+             ParamsText(r, 428) = "0.55";
+             ParamsState(r, 425) = true;
+         },
+         [] {
+             return std::vector<float>{fScalingBs, float(bScalingBsFloated)};
+         }},
+        {"hybrid with its discrete species", 950,
+         [](Transfer& r) {
+             ParamsState(r, 411) = true;
+             ParamsText(r, 443) = "20000";
+             ParamsState(r, 445) = true;
+             ParamsText(r, 438) = "1.5";
+             ParamsState(r, 418) = true;
+         },
+         [] {
+             return std::vector<float>{fDiscreteM, fDiscreteS, float(bDiscreteMFloated),
+                                       float(bDiscreteSFloated)};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choose(c.item);
+        fContiMin = 0;
+        ModelParams.pValue[1] = 0;
+        const std::vector<float> before = c.kept();
+        session.dialog([&](Transfer& r) {
+            c.enter(r);
+            ParamsState(r, 424) = true;
+        });
+        session.cancel();
+        Command(212);
+        ASSERT_EQ(Dialogs().size(), 2u) << session.transcriptText();
+        EXPECT_EQ(bParamsDialogAccepted, 0);
+        EXPECT_EQ(c.kept(), before);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,14 +16,19 @@
 #include <utility>
 #include <vector>
 
+#include "app/window/plot_programs.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "app/wiring/txla_app.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "data/load_data.h"
 #include "distributions/distribution_state.h"
 #include "numerics/sound_cues.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "tests/app/model_flag_table.h"
+#include "tests/support/two_species_scan.h"
 
 namespace {
 
@@ -103,6 +109,26 @@ std::vector<std::pair<std::string, std::string>> ProgramPaths() {
     return paths;
 }
 
+// Every path of the program: those InitProgramPaths builds, and those set
+// outside it, the plot programs' that the window's set-up looks for beside
+// the program and the data set's scratch files that a load puts beside the
+// data.
+std::vector<std::pair<std::string, std::string>> EveryPath() {
+    std::vector<std::pair<std::string, std::string>> paths = ProgramPaths();
+    paths.insert(paths.end(), {
+                                  {"szTarvu3dstPath", szTarvu3dstPath},
+                                  {"szTarvu3dmoPath", szTarvu3dmoPath},
+                                  {"szTarvundfPath", szTarvundfPath},
+                                  {"szTarvundfdPath", szTarvundfdPath},
+                                  {"szTarvusasPath", szTarvusasPath},
+                                  {"szTarvuxelPath", szTarvuxelPath},
+                                  {"szTmpParamsPath", szTmpParamsPath},
+                                  {"szSdistPath", szSdistPath},
+                                  {"szNotesPath", szNotesPath},
+                              });
+    return paths;
+}
+
 // A session's folder is removed at its end: no path of the program may point
 // into it afterwards, where the next test would read or write.
 TEST(StartupStateKept, NoPathPointsIntoTheFolderOfAnEndedSession) {
@@ -113,12 +139,21 @@ TEST(StartupStateKept, NoPathPointsIntoTheFolderOfAnEndedSession) {
         platform::headless::Session session;
         folder = session.programFolder();
         SetProgramFolder(folder);
-        InitProgramPaths();
-        for (const auto& [name, path] : ProgramPaths()) {
-            ASSERT_EQ(path.rfind(folder, 0), 0u) << name << " " << path;
+        TXLAApp app;
+        app.InitMainWindow();
+        app.MainWindow()->SetupWindow();
+        const std::string data = folder + "/data/";
+        std::filesystem::create_directories(data);
+        const std::vector<std::string> scans = {WriteTwoSpeciesScan(data + "00001.ra1", 1000, 1.0),
+                                                WriteTwoSpeciesScan(data + "00002.ra1", 2000, 1.0)};
+        EXPECT_EQ(LoadAllData(app.MainWindow(), SelectionFromPaths(scans)), LoadResult::Loaded);
+        for (const auto& [name, path] : EveryPath()) {
+            EXPECT_EQ(path.rfind(folder, 0), 0u) << name << " " << path;
         }
+        FreeDataSet();
+        FreeFileList();
     }
-    for (const auto& [name, path] : ProgramPaths()) {
+    for (const auto& [name, path] : EveryPath()) {
         EXPECT_EQ(path.find(folder), std::string::npos) << name << " " << path;
     }
 }

@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "tests/support/extern_declarations.h"
 
 namespace {
 
@@ -84,37 +85,21 @@ struct Declaration {
     std::string name;
 };
 
-// Every global the headers of state/ declare, one `extern Type name;` or
-// `extern Type name[N];` a line; a line that declares one in another form is
-// named as unreadable, so that no declaration goes unseen.
+// Every global the headers of state/ declare; a line that declares one in a
+// form the reading does not take is named as unreadable, so that no
+// declaration goes unseen.
 std::vector<Declaration> DeclaredStateGlobals() {
-    const std::regex externWord(R"(\bextern\b)");
-    const std::regex declaration(R"(^\s*extern\s+[^;()=]+?\s+(\w+)\s*(\[[^\]]*\])?\s*;\s*$)");
     std::vector<Declaration> declared;
-    const fs::path folder = fs::path(VELMOR_SOURCE_DIR) / "state";
-    std::set<fs::path> headers;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".h") {
-            headers.insert(entry.path());
-        }
-    }
-    for (const fs::path& header : headers) {
+    for (const fs::path& header : externdecl::HeadersOf(fs::path(VELMOR_SOURCE_DIR) / "state")) {
         std::ifstream file(header);
-        std::string line;
-        for (int number = 1; std::getline(file, line); ++number) {
-            const std::string code = line.substr(0, line.find("//"));
-            if (!std::regex_search(code, externWord)) {
-                continue;
-            }
-            const std::string place =
-                "state/" + header.filename().string() + ":" + std::to_string(number);
-            std::smatch match;
-            if (std::regex_match(code, match, declaration)) {
-                declared.push_back({place, match[1]});
-            } else {
-                ADD_FAILURE() << place << " declares a global in a form this test does not read ("
-                              << line << "): declare one a line, as `extern Type name;`";
-            }
+        const externdecl::Reading reading = externdecl::ReadExternDeclarations(file);
+        const std::string place = "state/" + header.filename().string() + ":";
+        for (const externdecl::Declaration& d : reading.declared) {
+            declared.push_back({place + std::to_string(d.line), d.name});
+        }
+        for (int line : reading.unreadable) {
+            ADD_FAILURE() << place << line << " declares a global in a form this test does not "
+                          << "read: declare it as `extern Type name;`";
         }
     }
     return declared;
