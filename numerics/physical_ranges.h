@@ -67,7 +67,8 @@ inline constexpr PhysicalRange kRadialOffsetRange{-10.0, 10.0};
 // thousandfold excess.
 inline constexpr PhysicalRange kRelativeConcentrationRange{0.0, 1000.0};
 // Diffusion coefficient (1e-7 cm^2/s): none to beyond the smallest solutes
-// (water about 230).
+// (water about 230). The Lamm equation of a species without diffusion has a
+// sharp boundary as its closed-form solution.
 inline constexpr PhysicalRange kDiffusionRange{0.0, 1e5};
 // Compressibility of a solvent (1e-4/MPa): none to beyond light organic
 // solvents (about 15).
@@ -88,8 +89,9 @@ inline constexpr PhysicalRange kMolarMassGridRange{0.0, 1e13};
 inline constexpr PhysicalRange kBuoyantMassRange{0.0, 1e13};
 // Length of a migration column (cm): above 0, within any instrument.
 inline constexpr PhysicalRange kColumnLengthRange{0.0, 100.0, false};
-// Diffusion coefficient of a species (1e-7 cm^2/s): above 0, since a
-// boundary without diffusion has no solution, up to beyond water.
+// Diffusion coefficient (1e-7 cm^2/s) where a model divides by it (a molar
+// mass from s and D, a prior D) or its solver needs diffusion (the
+// concentration-dependent schemes): above 0, up to beyond water.
 inline constexpr PhysicalRange kSpeciesDiffusionRange{0.0, 1e5, false};
 // Stokes radius (nm): above 0, up to the dust of a light-scattering cell
 // (some micrometres) and beyond.
@@ -107,8 +109,9 @@ inline constexpr PhysicalRange kGridPointsRange{2.0, 10000.0};
 inline constexpr PhysicalRange kCountRange{1.0, 100000.0};
 // Confidence level of the regularization: a probability (0.68, 0.95), or
 // above 1 the ratio of chi-square it allows (1.05), which beyond 10 would
-// let the regularization erase every feature of the data.
-inline constexpr PhysicalRange kConfidenceLevelRange{0.0, 10.0, false};
+// let the regularization erase every feature of the data. A level of 0.5 or
+// below, and 1, ask for no regularization at all.
+inline constexpr PhysicalRange kConfidenceLevelRange{0.0, 10.0};
 // Decimal logarithm of a binding or nonideality constant: from 1e-30 to
 // 1e30 in any unit, far beyond real interactions.
 inline constexpr PhysicalRange kLogConstantRange{-30.0, 30.0};
@@ -131,6 +134,11 @@ inline constexpr PhysicalRange kMassPerLengthRange{0.0, 1e9, false};
 // Cumulants of a correlation decay over q^4 and q^6: either sign, far
 // beyond the polydispersity of a real sample.
 inline constexpr PhysicalRange kCumulantRange{-1e10, 1e10};
+// Decimal logarithm of a correlation's lag time (s), as light-scattering
+// records keep it on their abscissa: from 0.1 ns, below the first channel of
+// the fastest correlators (about 12.5 ns), to 1000 s, beyond the last of the
+// slowest.
+inline constexpr PhysicalRange kLogLagTimeRange{-10.0, 3.0};
 // A time window of a light-scattering course (min): above 0, up to a year.
 inline constexpr PhysicalRange kTimeWindowRange{0.0, 6e5, false};
 

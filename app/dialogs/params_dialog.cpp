@@ -135,15 +135,17 @@ DialogTemplate ZoneParamsDialog(int resource) {
     return dialog;
 }
 
-// Electrophoresis of discrete species: each species by D and its drift
-// velocity v (um/s) in place of s; the column length in place of the bottom.
-DialogTemplate ElectrophoresisParamsDialog() {
-    DialogTemplate dialog = StandardParamsDialog(322, ParamsResourceForModel().title, "D");
+// Electrophoresis of discrete species, by D (322) or by M (306): each
+// species' drift velocity v (um/s) in the place of its s; the column length
+// in the place of the bottom, as the record holds them.
+void ShowDriftInColumn(DialogTemplate& dialog) {
     for (int s = 0; s < 4; ++s) {
-        ParamsControl(dialog, 404 + kSpeciesStride * s).text = "v";
+        ControlTemplate& row = ParamsControl(dialog, 404 + kSpeciesStride * s);
+        if (row.text == "s") {
+            row.text = "v";
+        }
     }
     ParamsControl(dialog, 436).text = "column length (cm)";
-    return dialog;
 }
 
 }  // namespace
@@ -311,7 +313,7 @@ std::optional<platform::DialogTemplate> ParamsDialogLayout() {
         case 317:
             return ZoneParamsDialog(resource);
         case 322:
-            return ElectrophoresisParamsDialog();
+            return StandardParamsDialog(resource, ParamsResourceForModel().title, "D");
         case 339:
         case 891:
             return DlsDiscreteParamsDialog(resource);
@@ -353,6 +355,9 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
     std::optional<platform::DialogTemplate> dialog = ParamsDialogLayout();
     if (!dialog) {
         return dialog;
+    }
+    if (bModelDiscreteSpecies && bModelElectrophoresis) {
+        ShowDriftInColumn(*dialog);
     }
     if (dialog->id == 573 || dialog->id == 574) {
         // With the buffer mismatch on, species 4's column is the buffer: its

@@ -5,7 +5,9 @@
 
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/template_controls.h"
+#include "data/data_set.h"
 #include "numerics/physical_ranges.h"
+#include "state/model_flags.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr std::array kNamed = {
     Named{"I", kConcentrationRange},
     Named{"I tot", kConcentrationRange},
     Named{"MW", kMolarMassRange},
-    Named{"D", kSpeciesDiffusionRange},
+    Named{"D", kDiffusionRange},
     Named{"s", kSValueRange},
     Named{"v", kDriftVelocityRange},
     Named{"Rh (nm)", kStokesRadiusRange},
@@ -124,7 +126,28 @@ std::string_view Row(std::string_view name) {
     return name.substr(0, name.find(" of "));
 }
 
+// The fields whose label names what they hold only for sedimentation data
+// and the Lamm equation models: light-scattering records keep the first and
+// last log10 lag time (s) where scans keep the meniscus and the bottom, and
+// the equilibrium exponential from s and D divides by the species' D, which
+// the Lamm equation solves at 0 as well.
+std::optional<FieldContent> ForDataAndModel(std::string_view name) {
+    if (bDlsData && name == "meniscus (cm)") {
+        return NumberContent(kLogLagTimeRange, "first log10 lag time (s)");
+    }
+    if (bDlsData && name == "bottom (cm)") {
+        return NumberContent(kLogLagTimeRange, "last log10 lag time (s)");
+    }
+    if (bModelSedEq[0] && name == "D") {
+        return NumberContent(kSpeciesDiffusionRange);
+    }
+    return std::nullopt;
+}
+
 std::optional<FieldContent> Lookup(std::string_view name) {
+    if (std::optional<FieldContent> here = ForDataAndModel(name)) {
+        return here;
+    }
     for (const Named& n : kNamed) {
         if (name == n.name) {
             return NumberContent(n.range);

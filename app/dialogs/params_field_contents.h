@@ -7,8 +7,10 @@
 
 #include "platform/ui.h"
 
-// The content of a field so named ("s of species 1", "M min", "monomer M"),
-// or nothing for a name the table does not know.
+// The content of a field so named ("s of species 1", "M min", "monomer M")
+// with the data loaded and the model selected now (the "meniscus (cm)" of
+// light-scattering records holds their first log10 lag time), or nothing for
+// a name the table does not know.
 std::optional<platform::FieldContent> ParamsFieldContent(const std::string& name);
 
 // Declares every edit field of the dialog by its name (a field that already

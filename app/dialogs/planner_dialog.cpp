@@ -40,9 +40,10 @@ constexpr PhysicalRange kInitialRpm{0.0, kRotorSpeedRange.high};
 constexpr PhysicalRange kStepRadius{0.0, kRadiusRange.high};
 constexpr PhysicalRange kTargetRmsd{0.0, 1.0, false};
 constexpr PhysicalRange kOverconcentration{0.0, 1e6};
-// Longest overspeed programme (h), and the counts of parameters and repeats.
+// Longest overspeed programme (h), and the counts of parameters (one for a
+// programme of one segment) and repeats.
 constexpr PhysicalRange kProgrammeHours{0.0, 10000.0};
-constexpr PhysicalRange kParameterCount{2.0, kPlannerMaxCount};
+constexpr PhysicalRange kParameterCount{1.0, kPlannerMaxCount};
 constexpr PhysicalRange kRepeatCount{1.0, kPlannerMaxCount};
 
 // Controls of the resource that take no part: hidden, disabled, unbound.

@@ -1,6 +1,7 @@
 // The program from its start-up in one of the data states a user meets:
-// nothing loaded, velocity scans, equilibrium scans or light-scattering
-// data, each loaded with the program's own load command as the user loads it.
+// nothing loaded, velocity scans, equilibrium scans, light-scattering data
+// or fluorescence velocity scans, each loaded with the program's own load
+// command as the user loads it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,10 +14,11 @@
 #include "app/sigmoid_scans.h"
 #include "app/started_program_fixture.h"
 #include "data/data_set.h"
+#include "data/scan_file.h"
 #include "state/preference_settings.h"
 #include "tests/support/dls_text.h"
 
-enum class DataState { Nothing, Velocity, Equilibrium, LightScattering };
+enum class DataState { Nothing, Velocity, Equilibrium, LightScattering, Fluorescence };
 
 inline const char* DataStateName(DataState state) {
     switch (state) {
@@ -28,6 +30,8 @@ inline const char* DataStateName(DataState state) {
             return "equilibrium scans";
         case DataState::LightScattering:
             return "light-scattering data";
+        case DataState::Fluorescence:
+            return "fluorescence scans";
     }
     return "";
 }
@@ -58,7 +62,7 @@ class DataStatesFixture : public StartedProgramFixture {
   protected:
     // Loads the state's data (five scans or three measurements) with Load New
     // Files, Load Equilibrium Data or load DLS Data; the transcript is
-    // cleared after it.
+    // cleared after it. The fluorescence scans are velocity scans.
     void Load(DataState state) {
         const std::string folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
@@ -73,21 +77,24 @@ class DataStatesFixture : public StartedProgramFixture {
             session.choose(paths);
             Run(298);
         } else if (state != DataState::Nothing) {
-            for (const std::string& name : WriteSigmoidScans(folder, 5)) {
+            const bool velocity = state != DataState::Equilibrium;
+            const char type = state == DataState::Fluorescence ? 'F' : 'R';
+            for (const std::string& name : WriteSigmoidScans(folder, 5, type)) {
                 paths.push_back(folder + name);
             }
             // The sigmoid scans carry no time stamps to check.
             bCheckTimeStamps = 0;
             session.choose(paths);
-            if (state == DataState::Velocity) {
+            if (velocity) {
                 session.enterShown();
             }
-            Run(state == DataState::Velocity ? 200 : 515);
+            Run(velocity ? 200 : 515);
         }
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         ASSERT_EQ(nScans, static_cast<int>(paths.size())) << session.transcriptText();
         ASSERT_EQ(bDlsData, state == DataState::LightScattering ? 1 : 0);
         ASSERT_EQ(bEquilibriumData, state == DataState::Equilibrium ? 1 : 0);
+        ASSERT_EQ(bFluorescenceData, state == DataState::Fluorescence ? 1 : 0);
         session.clearTranscript();
     }
     // The prompts shown with the given line, in the order they were asked.

@@ -22,9 +22,10 @@ class TXLAWindow;
 
 // Writes n scans "scan<k>.ra1" into the folder (ending in '/'): radii 6.0 to
 // 7.2 cm, absorbance 0.05 + 0.9 / (1 + exp(-(r - rb) / 0.04)) with the
-// boundary rb moving from 6.25 cm by 0.6 / n per scan, ten minutes apart.
-// Returns the names.
-inline std::vector<std::string> WriteSigmoidScans(const std::string& folder, int n) {
+// boundary rb moving from 6.25 cm by 0.6 / n per scan, ten minutes apart;
+// type 'F' writes the same signal as fluorescence scans. Returns the names.
+inline std::vector<std::string> WriteSigmoidScans(const std::string& folder, int n,
+                                                  char type = 'R') {
     constexpr int kPoints = 121;
     std::vector<std::string> names;
     for (int s = 1; s <= n; ++s) {
@@ -36,6 +37,7 @@ inline std::vector<std::string> WriteSigmoidScans(const std::string& folder, int
             third[k] = 0.01f;
         }
         ScanHeader header = AbsorbanceScanHeader(600.0 * s, 1);
+        header.cType = type;
         const std::string name = "scan" + std::to_string(s) + ".ra1";
         EXPECT_TRUE(WriteScanFile((folder + name).c_str(), kPoints, radius.data(), signal.data(),
                                   third.data(), "sigmoid boundary", 0, &header));

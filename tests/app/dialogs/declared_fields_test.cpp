@@ -13,39 +13,18 @@
 
 #include "app/data_states_fixture.h"
 #include "app/dialogs/checked_dialog.h"
+#include "app/dialogs/model_menu_walk.h"
 #include "app/dialogs/template_controls.h"
-#include "app/window/menu_resource.h"
 
 namespace {
 
+using modelmenu::AsksNothing;
+using modelmenu::ModelMenuCommands;
+using modelmenu::ModelQuestions;
 using platform::IdCancel;
 using platform::IdYes;
 using platform::headless::Event;
 using platform::headless::Session;
-
-// The command ids of a menu and its sub-menus, with the title of the popup
-// that holds each.
-void CollectCommands(const std::vector<platform::MenuItem>& items, const std::string& popup,
-                     std::vector<std::pair<int, std::string>>& out) {
-    for (const platform::MenuItem& item : items) {
-        if (!item.popup.empty()) {
-            CollectCommands(item.popup, item.text, out);
-        } else if (item.id != 0) {
-            out.emplace_back(item.id, popup);
-        }
-    }
-}
-
-std::vector<std::pair<int, std::string>> ModelMenuCommands() {
-    for (const platform::MenuItem& top : MainMenu()) {
-        if (top.text == "M&odel") {
-            std::vector<std::pair<int, std::string>> commands;
-            CollectCommands(top.popup, top.text, commands);
-            return commands;
-        }
-    }
-    return {};
-}
 
 class DeclaredDialogFields : public DataStatesFixture {
   protected:
@@ -66,29 +45,6 @@ class DeclaredDialogFields : public DataStatesFixture {
             << where << ": \"" << dialog.dialog.title << "\" (" << dialog.dialog.id << ")";
     }
 };
-
-void AsksNothing(Session&) {}
-
-// What the model commands that ask before they switch ask, answered with
-// what they offer.
-std::function<void(Session&)> ModelQuestions(int model) {
-    switch (model) {
-        case 279:
-        case 536:
-        case 281:
-        case 255:
-        case 256:
-            return [](Session& s) {
-                for (int k = 0; k < 6; ++k) {
-                    s.enterShown();
-                }
-            };
-        case 887:
-            return [](Session& s) { s.answer(platform::IdNo, "power-law calibration?"); };
-        default:
-            return AsksNothing;
-    }
-}
 
 TEST_F(DeclaredDialogFields, EveryModelsParametersDialog) {
     const std::vector<std::pair<int, std::string>> models = ModelMenuCommands();

@@ -166,7 +166,7 @@ TEST_F(PlannerDialog, RefusesEntriesThatCannotRun) {
         {"volume too large", 627, "100000"},
         {"meniscus at the bottom", 627, "7.18"},
         {"right limit inside", 616, "6.77"},
-        {"one parameter", 619, "1"},
+        {"no parameter", 619, "0"},
         {"no repeats", 618, "0"},
         {"step outside the column", 407, "7.5"},
         {"step inside the meniscus", 407, "6.5"},
@@ -177,6 +177,8 @@ TEST_F(PlannerDialog, RefusesEntriesThatCannotRun) {
                   "")
             << c.what;
     }
+    // A programme of one segment has one parameter.
+    EXPECT_EQ(RefusalOnOk([](platform::Transfer& r) { TimeToEqField(r, 619).text = "1"; }), "");
     // f/f0 0 is fine while s is given; a second molar mass only counts with
     // the second species.
     const auto sGiven = [](platform::Transfer& r) {
