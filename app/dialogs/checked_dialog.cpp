@@ -174,10 +174,12 @@ std::string Refusal(const DialogTemplate& dialog, const Transfer& opened, const 
     return {};
 }
 
-// A field whose box is off is not read now, but what it holds is shown and
-// taken when the box is ticked later: a text its declaration refuses (nan,
-// junk, nothing, a value no species has) gives way to the text it opened
-// with, so that the value held stays.
+// A field whose box is off is not checked now, but what it holds is kept,
+// shown and taken when the box is ticked later: a text that is no finite
+// number (nan, junk, nothing) gives way to the text it opened with, so that
+// the value held stays. A number is kept as typed: the field is checked
+// against its range once its box is ticked (and a field a model lends to
+// another quantity may hold what the species' range refuses).
 void KeepHeldValuesOfUnusedFields(const DialogTemplate& dialog, const Transfer& opened,
                                   Transfer& record) {
     for (const ControlTemplate& c : dialog.controls) {
@@ -191,7 +193,7 @@ void KeepHeldValuesOfUnusedFields(const DialogTemplate& dialog, const Transfer& 
             continue;
         }
         std::string& text = record.fields[static_cast<std::size_t>(field)].text;
-        if (!NumberRefusal(Accepted(NameOf(dialog, c), c), text.c_str()).empty()) {
+        if (!ReadFieldNumber(text).why().empty()) {
             text = before->text;
         }
     }

@@ -33,8 +33,8 @@ std::string DeclaredFieldsRefusal(const platform::DialogTemplate& dialog,
 // nothing shown. On OK the declared fields are checked first: a refusal is
 // said in the "Invalid Entry" box and the dialog stays open with the typed
 // text; then canClose decides. After OK a field whose box is off and whose
-// text its declaration refuses gets back the text it opened with: such a
-// field never stores what it cannot hold.
+// text is no finite number gets back the text it opened with: no field
+// stores nan, junk or nothing.
 platform::Answer RunCheckedDialog(
     const platform::DialogTemplate& dialog, platform::Transfer& record,
     const std::function<bool(const platform::Transfer&)>& canClose = {});

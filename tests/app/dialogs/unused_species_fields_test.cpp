@@ -1,10 +1,10 @@
 // The fields of a species whose box is off, from the program's start-up with
-// the discrete species chosen: what they cannot hold (nan, 1e30, junk,
-// nothing) is not kept, and a box ticked later has its fields checked as if
-// typed then. A species value that is no finite number reaches neither a
-// generated file nor a Run or a Fit, and a parameter file beside the data
-// whose present species no species can be is refused at the load, naming
-// its line.
+// the discrete species chosen: a text that is no number (nan, junk, nothing)
+// is not kept, and a box ticked later has its fields checked as if typed
+// then (an s of 1e30 kept while the box was off among them). A species value
+// that is no finite number reaches neither a generated file nor a Run or a
+// Fit, and a parameter file beside the data whose present species no species
+// can be is refused at the load, naming its line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,11 +85,12 @@ class UnusedSpeciesFields : public GenerateAtStartupFixture {
     modeltest::ModelGlobalsGuard model_;
 };
 
-// What a field of an absent species cannot hold is taken by OK without a
-// word but not kept: the value held stays and the field shows it again. The
-// same text with the box ticked is refused at that OK, and the box ticked
-// later checks what the species' fields hold, the default molar mass of 0
-// of a species never used among them.
+// A text that is no number in a field of an absent species is taken by OK
+// without a word but not kept: the value held stays and the field shows it
+// again; a number is kept (here an s of 1e30). The same text with the box
+// ticked is refused at that OK, and the box ticked later checks what the
+// species' fields hold, the default molar mass of 0 of a species never used
+// first among them.
 TEST_F(UnusedSpeciesFields, WhatAnAbsentSpeciesFieldCannotHoldIsNotKeptAndTheTickedBoxChecksIt) {
     struct Case {
         const char* name;
@@ -97,16 +98,17 @@ TEST_F(UnusedSpeciesFields, WhatAnAbsentSpeciesFieldCannotHoldIsNotKeptAndTheTic
         const char* label;  // of the species' box
         int field;
         const char* typed;
+        bool kept;            // a number, kept until its box is ticked
         const char* refusal;  // of the text typed with the box ticked
     };
     const Case cases[] = {
-        {"nan as c", 2, "species 2", ConcField(2), "nan",
+        {"nan as c", 2, "species 2", ConcField(2), "nan", false,
          "c of species 2 must be finite, at least 0 and at most 1e+07"},
-        {"1e30 as s", 3, "species 3", SField(3), "1e30",
+        {"1e30 as s", 3, "species 3", SField(3), "1e30", true,
          "s of species 3 must be finite, at least -1000000 and at most 1000000"},
-        {"junk after a molar mass", 2, "species 2", MassField(2), "50000kDa",
+        {"junk after a molar mass", 2, "species 2", MassField(2), "50000kDa", false,
          "MW of species 2 must be finite, at least 1 and at most 1e+13"},
-        {"nothing as c", 4, "Comp. 4/Buffer", ConcField(4), "",
+        {"nothing as c", 4, "Comp. 4/Buffer", ConcField(4), "", false,
          "c of Comp. 4/Buffer must be finite, at least 0 and at most 1e+07"},
     };
     for (const Case& c : cases) {
@@ -120,8 +122,12 @@ TEST_F(UnusedSpeciesFields, WhatAnAbsentSpeciesFieldCannotHoldIsNotKeptAndTheTic
         EXPECT_EQ(DiscreteSpecies.pPresent[c.species], 0);
         EXPECT_EQ(DiscreteSpecies.pSpeciesConc[c.species], before.pSpeciesConc[c.species]);
         EXPECT_EQ(DiscreteSpecies.pMOrD[c.species], before.pMOrD[c.species]);
-        EXPECT_EQ(DiscreteSpecies.pS[c.species], before.pS[c.species]);
-        EXPECT_EQ(Shown(c.field), shown);
+        if (c.kept) {
+            EXPECT_EQ(DiscreteSpecies.pS[c.species], std::stof(c.typed));
+        } else {
+            EXPECT_EQ(DiscreteSpecies.pS[c.species], before.pS[c.species]);
+            EXPECT_EQ(Shown(c.field), shown);
+        }
 
         // Ticked with a molar mass a species has, the text typed beside it.
         EXPECT_FALSE(Parameters([&](Transfer& r) {
