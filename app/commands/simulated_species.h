@@ -15,7 +15,7 @@
 // simulated: the molar mass of species 1 must be finite, at least 1 and at
 // most 1e+13 (it is -1)". With SpeciesBounds::Finite only a value that is
 // no finite number is named. Empty for the other models.
-std::string UnsimulatedSpeciesReason(SpeciesBounds bounds = SpeciesBounds::Range);
+std::string UnsimulatedSpeciesReason(SpeciesBounds bounds);
 
 // Says UnsimulatedSpeciesReason in a box of the caption, after what did not
 // happen ("no data generated: species 2 cannot be simulated: ..."); true

@@ -19,11 +19,11 @@ std::vector<int> UndeclaredFields(const platform::DialogTemplate& dialog);
 // above 0 and at most 100"), or what the larger of an order must be ("s max
 // must be finite, above s min and at most 1e+06"); empty when all pass.
 // Fields the dialog hides or disables, and those whose check box
-// (FieldContent::onlyWith) is off, hold nothing the dialog reads. A field
-// whose box was ticked since the dialog opened is checked as if typed now. A
-// field left as it opened keeps the value the program holds and is not
-// refused for its range, but a field of a ticked box that holds no finite
-// number is.
+// (FieldContent::onlyWith) is off, are not checked: nothing uses them. A
+// field whose box was ticked since the dialog opened is checked as if typed
+// now, whatever it held. A field left as it opened keeps the value the
+// program holds and is not refused for its range, but a field of a ticked
+// box that holds no finite number is.
 std::string DeclaredFieldsRefusal(const platform::DialogTemplate& dialog,
                                   const platform::Transfer& opened,
                                   const platform::Transfer& entered);
