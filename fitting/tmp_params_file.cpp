@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -20,6 +21,7 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "fitting/serial_fit.h"
+#include "fitting/species_value_ranges.h"
 #include "numerics/error_box.h"
 #include "numerics/refused_value.h"
 #include "numerics/text_file.h"
@@ -365,12 +367,80 @@ void WriteLog(TXLAWindow* window, const std::string& text) {
     CallHook(FitWindowHooks.writeDebugLog, window, text);
 }
 
+// The lines of the values of the file's species and of the model they
+// belong to.
+constexpr int kSpeciesLines = 9;
+constexpr int kConcLine = 2;
+constexpr int kMassOrDLine = 4;
+constexpr int kSLine = 6;
+constexpr int kByMassIndex = 59;
+constexpr int kDiscreteModelIndex = 67;
+constexpr int kOtherModelIndices[] = {68, 69, 70, 71, 72};
+constexpr int kBufferSlotIndex = 95;
+constexpr int kSeveralNonidealIndex = 128;
+
+// Whether the file holds the non-interacting discrete species, whose values
+// its Run simulates as s, molar mass or D and concentration, for loaded data
+// that sediment (light-scattering models hold radii and cumulants there).
+bool HoldsSimulatedSpecies(const std::vector<float>& values) {
+    const auto on = [&values](int index) {
+        return index < static_cast<int>(values.size()) && Truncated(values[index]) != 0;
+    };
+    if (bDlsData || !on(kDiscreteModelIndex) || on(kSeveralNonidealIndex)) {
+        return false;
+    }
+    for (const int index : kOtherModelIndices) {
+        if (on(index)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first value of a present species that no species can have, named with
+// its file, line and value as a reader names a value that is no number;
+// empty when every one can be simulated.
+std::string SpeciesRefusal(const std::string& path, const std::vector<float>& values,
+                           const std::vector<int>& lines, const std::vector<std::string>& words) {
+    if (!HoldsSimulatedSpecies(values)) {
+        return {};
+    }
+    const bool byMass = Truncated(values[kByMassIndex]) == 1;
+    const int count = static_cast<int>(values.size());
+    for (int j = 1; j <= 4; ++j) {
+        const int first = 1 + kSpeciesLines * (j - 1);
+        const bool bufferSlot =
+            j == 4 && count > kBufferSlotIndex && Truncated(values[kBufferSlotIndex]) == 1;
+        if (Truncated(values[first]) == 0 || bufferSlot) {
+            continue;
+        }
+        const std::pair<SpeciesQuantity, int> checked[] = {
+            {SpeciesQuantity::S, first - 1 + kSLine},
+            {SpeciesQuantity::MassOrD, first - 1 + kMassOrDLine},
+            {SpeciesQuantity::Concentration, first - 1 + kConcLine},
+        };
+        for (const auto& [quantity, index] : checked) {
+            const std::string& word = words[static_cast<std::size_t>(index)];
+            const std::string why = SpeciesValueRefusal(j, quantity, byMass, word.c_str());
+            if (!why.empty()) {
+                return RefusedValueText(path, lines[static_cast<std::size_t>(index)], word,
+                                        "is out of range: " + why);
+            }
+        }
+    }
+    return {};
+}
+
 // Reads up to kTmpParamsValues numbers, one per line in its first word (blank
 // lines skipped); a line whose first word is not a finite number ends the
 // file there, and *refusal then names the file, that line and its value.
-// Empty when the file cannot be opened.
+// Empty when the file cannot be opened, and when a present species of the
+// discrete model holds a value no species has (*refusal naming it too): its
+// simulation would never end or give no signal.
 std::vector<float> ReadValues(const std::string& path, std::string* refusal = nullptr) {
     std::vector<float> values;
+    std::vector<int> numbers;
+    std::vector<std::string> words;
     const TextFile file = ReadTextFile(path);
     if (file.result == TextFileResult::HoldsNul && refusal) {
         *refusal = file.whyWithPath(path);
@@ -394,6 +464,17 @@ std::vector<float> ReadValues(const std::string& path, std::string* refusal = nu
             break;
         }
         values.push_back(static_cast<float>(value.value));
+        numbers.push_back(number);
+        words.emplace_back(word);
+    }
+    if (static_cast<int>(values.size()) < kTmpParamsMinValues) {
+        return values;
+    }
+    if (const std::string why = SpeciesRefusal(path, values, numbers, words); !why.empty()) {
+        if (refusal) {
+            *refusal = why;
+        }
+        return {};
     }
     return values;
 }

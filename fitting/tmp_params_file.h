@@ -25,11 +25,17 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim);
 // Reads the file back into the model, options, menus and parameters: 1 when
 // it was applied, 0 (changing nothing) when it is missing or holds fewer
 // than 95 values. A value that is not a finite number ends the file there.
+// A file of the discrete species whose present species holds an s, a molar
+// mass or D, or a concentration no species has (fitting/
+// species_value_ranges.h) is not applied either: its simulation would never
+// end or fill the fits with nan.
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
 
 // Why the file at path cannot be read back: it names the file, and the line
 // and value that ended it before kTmpParamsMinValues values (or the count
-// it holds). Empty when the file is missing or can be read back.
+// it holds), or the line and value of a species no species has
+// ("<file>, line 6: 1e+30 is out of range: the s of species 1 must be
+// finite, ..."). Empty when the file is missing or can be read back.
 std::string TmpParamsRefusal(const std::string& path);
 
 // Offers the previous analysis of the loaded data: "restore previous data?"

@@ -171,13 +171,8 @@ bool AskAssociation() {
 
 // A species no particle matches is refused, said once, before anything is
 // chosen or written: true when every species can be simulated.
-bool SpeciesSimulable() {
-    const std::string why = UnsimulatedSpeciesReason();
-    if (why.empty()) {
-        return true;
-    }
-    platform::messageBox("no data generated: " + why, kCaption);
-    return false;
+bool GeneratedSpeciesSimulable() {
+    return SpeciesSimulable("no data generated", kCaption, SpeciesBounds::Range);
 }
 
 // Meniscus (when none) and bottom of a generated set, taken into the model.
@@ -252,7 +247,8 @@ bool GenerateSingle(TXLAWindow& window) {
     // Cancel in Parameters ends the command there.
     window.CmParameters();
     std::string path;
-    if (!bParamsDialogAccepted || !SpeciesSimulable() || !ChooseGeneratedFile(window, path)) {
+    if (!bParamsDialogAccepted || !GeneratedSpeciesSimulable() ||
+        !ChooseGeneratedFile(window, path)) {
         return false;
     }
     return Generate(&window, dr, rpm, acceleration, noise, interval, 0.0f, scans, path);
@@ -569,7 +565,7 @@ void TXLAWindow::CmGenerateSeries() {
     if (!bParamsDialogAccepted) {
         return;
     }
-    if (!SpeciesSimulable()) {
+    if (!GeneratedSpeciesSimulable()) {
         loaded.PutBack(*this);
         return;
     }

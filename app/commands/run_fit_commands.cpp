@@ -9,6 +9,7 @@
 
 #include "app/commands/dls_field_acf_question.h"
 #include "app/commands/mofs_table_choice.h"
+#include "app/commands/simulated_species.h"
 #include "app/commands/solution_commands.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/marker_lines.h"
@@ -103,6 +104,15 @@ bool PassesGradientGuard(TXLAWindow& window) {
     return !bFlagStrongGradients || window.CheckMaxGradient();
 }
 
+// The species a Run or a Fit would simulate on the loaded scans, refused
+// before anything is computed when a value is no finite number, which would
+// reach every fit curve (a Run or a Fit goes on from wherever a fit left
+// the species). Light-scattering data have no sedimenting species: their
+// models hold radii and cumulants in these places.
+bool LoadedSpeciesSimulable(const char* notDone, const char* caption) {
+    return nScans < 1 || bDlsData || SpeciesSimulable(notDone, caption, SpeciesBounds::Finite);
+}
+
 // A Fit that a stop ended leaves values that look like a result: one box
 // says what they are (a series in batch mode asks nothing and goes on by its
 // own stop flag).
@@ -126,7 +136,7 @@ void TXLAWindow::CmRun() {
     // before any solver runs; where they cannot follow, the box says so.
     if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN") ||
         !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
-        !FitLimitsFollowMeniscusAndBottom()) {
+        !FitLimitsFollowMeniscusAndBottom() || !LoadedSpeciesSimulable("nothing was run", "RUN")) {
         return;
     }
     bRunInProgress = 1;
@@ -194,7 +204,8 @@ void TXLAWindow::CmFit() {
     // are checked against the window the fit will use.
     if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT") ||
         !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
-        !FitLimitsFollowMeniscusAndBottom()) {
+        !FitLimitsFollowMeniscusAndBottom() ||
+        !LoadedSpeciesSimulable("nothing was fitted", "FIT")) {
         bFitInProgress = 0;
         return;
     }

@@ -1,23 +1,23 @@
 #include "app/commands/simulated_species.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "fitting/discrete_simulation.h"
-#include "numerics/number_prompts.h"
-#include "numerics/physical_ranges.h"
+#include "platform/ui.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
 namespace {
 
-// Why the value does not fit the range, for species i; empty when it does.
-std::string Refusal(int i, const char* quantity, const PhysicalRange& range, float value) {
-    char name[64];
-    std::snprintf(name, sizeof name, "the %s of species %d", quantity, i);
+// Why the value does not fit the quantity's range, for species i; empty when
+// it does.
+std::string Refusal(int i, SpeciesQuantity quantity, float value, SpeciesBounds bounds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", double(value));
-    const std::string refusal = NumberRefusal(PhysicalField(name, range), text);
+    const std::string refusal =
+        SpeciesValueRefusal(i, quantity, FitControl.bParamsAsM, text, bounds);
     if (refusal.empty()) {
         return refusal;
     }
@@ -30,7 +30,7 @@ std::string Refusal(int i, const char* quantity, const PhysicalRange& range, flo
 
 }  // namespace
 
-std::string UnsimulatedSpeciesReason() {
+std::string UnsimulatedSpeciesReason(SpeciesBounds bounds) {
     if (!bModelDiscreteSpecies || bModelContinuous) {
         return {};
     }
@@ -39,15 +39,25 @@ std::string UnsimulatedSpeciesReason() {
         if (!species.pPresent[i] || IsBufferSlot(i)) {
             continue;
         }
-        std::string why = Refusal(i, "s", kSValueRange, species.pS[i]);
-        if (why.empty()) {
-            why = FitControl.bParamsAsM
-                      ? Refusal(i, "molar mass", kMolarMassRange, species.pMOrD[i])
-                      : Refusal(i, "D", kDiffusionRange, species.pMOrD[i]);
-        }
-        if (!why.empty()) {
-            return why;
+        const std::pair<SpeciesQuantity, float> values[] = {
+            {SpeciesQuantity::S, species.pS[i]},
+            {SpeciesQuantity::MassOrD, species.pMOrD[i]},
+            {SpeciesQuantity::Concentration, species.pSpeciesConc[i]},
+        };
+        for (const auto& [quantity, value] : values) {
+            if (std::string why = Refusal(i, quantity, value, bounds); !why.empty()) {
+                return why;
+            }
         }
     }
     return {};
+}
+
+bool SpeciesSimulable(const std::string& notDone, const char* caption, SpeciesBounds bounds) {
+    const std::string why = UnsimulatedSpeciesReason(bounds);
+    if (why.empty()) {
+        return true;
+    }
+    platform::messageBox(notDone + ": " + why, caption);
+    return false;
 }

@@ -42,21 +42,36 @@ const platform::TransferField* FieldOf(const DialogTemplate& dialog, const Trans
     return &record.fields[static_cast<std::size_t>(field)];
 }
 
-// A declared number field the user can type in and the dialog reads.
-bool Counts(const DialogTemplate& dialog, const Transfer& entered, const ControlTemplate& c) {
-    if (!Editable(c) || c.content.holds == Holds::Text) {
-        return false;
-    }
+bool DeclaresNumber(const ControlTemplate& c) {
+    return Editable(c) && c.content.holds != Holds::Text;
+}
+
+// The check box shown beside the field that decides whether it counts
+// (FieldContent::onlyWith), or -1.
+int ShownBoxOf(const DialogTemplate& dialog, const ControlTemplate& c) {
     const int with = c.content.onlyWith;
     if (with < 0) {
-        return true;
+        return -1;
     }
     const int box = IndexOf(dialog, with);
     if (box < 0 || dialog.controls[static_cast<std::size_t>(box)].hidden) {
-        return true;
+        return -1;
     }
-    const platform::TransferField* state = FieldOf(dialog, entered, with);
+    return with;
+}
+
+bool Ticked(const DialogTemplate& dialog, const Transfer& record, int box) {
+    const platform::TransferField* state = FieldOf(dialog, record, box);
     return !state || state->checked;
+}
+
+// A declared number field the user can type in and the dialog reads.
+bool Counts(const DialogTemplate& dialog, const Transfer& entered, const ControlTemplate& c) {
+    if (!DeclaresNumber(c)) {
+        return false;
+    }
+    const int box = ShownBoxOf(dialog, c);
+    return box < 0 || Ticked(dialog, entered, box);
 }
 
 std::string NameOf(const DialogTemplate& dialog, const ControlTemplate& c) {
@@ -86,11 +101,15 @@ const ControlTemplate* ControlOf(const DialogTemplate& dialog, int id) {
     return index < 0 ? nullptr : &dialog.controls[static_cast<std::size_t>(index)];
 }
 
-// Whether the field is checked: changed itself, or the upper of an order
-// whose lower changed.
+// Whether the field is checked as typed: changed itself, used for the first
+// time (its box ticked since the dialog opened: what it holds was kept
+// while nothing read it), or the upper of an order whose lower changed.
 bool ToCheck(const DialogTemplate& dialog, const Transfer& opened, const Transfer& entered,
              const ControlTemplate& c) {
     if (Changed(dialog, opened, entered, c.id)) {
+        return true;
+    }
+    if (const int box = ShownBoxOf(dialog, c); box >= 0 && !Ticked(dialog, opened, box)) {
         return true;
     }
     for (const platform::FieldOrder& order : dialog.orders) {
@@ -132,10 +151,20 @@ std::string FieldRefusal(const DialogTemplate& dialog, const Transfer& entered,
     return NumberRefusal(accepted, FieldOf(dialog, entered, c.id)->text.c_str());
 }
 
+// A field of a ticked box left as it opened shows the value the program
+// holds, which its text may show rounded or which a fit may have taken
+// beyond what a user types: it is refused only when it is no finite number
+// at all, which no value can be.
+bool HeldValueRefused(const DialogTemplate& dialog, const Transfer& entered,
+                      const ControlTemplate& c) {
+    return ShownBoxOf(dialog, c) >= 0 &&
+           !ReadFieldNumber(FieldOf(dialog, entered, c.id)->text).why().empty();
+}
+
 std::string Refusal(const DialogTemplate& dialog, const Transfer& opened, const Transfer& entered) {
     for (const ControlTemplate& c : dialog.controls) {
         if (!Counts(dialog, entered, c) || !FieldOf(dialog, entered, c.id) ||
-            !ToCheck(dialog, opened, entered, c)) {
+            (!ToCheck(dialog, opened, entered, c) && !HeldValueRefused(dialog, entered, c))) {
             continue;
         }
         if (std::string refusal = FieldRefusal(dialog, entered, c); !refusal.empty()) {
@@ -143,6 +172,31 @@ std::string Refusal(const DialogTemplate& dialog, const Transfer& opened, const 
         }
     }
     return {};
+}
+
+// A field whose box is off is not checked now, but what it holds is kept,
+// shown and taken when the box is ticked later: a text that is no finite
+// number (nan, junk, nothing) gives way to the text it opened with, so that
+// the value held stays. A number is kept as typed: the field is checked
+// against its range once its box is ticked (and a field a model lends to
+// another quantity may hold what the species' range refuses).
+void KeepHeldValuesOfUnusedFields(const DialogTemplate& dialog, const Transfer& opened,
+                                  Transfer& record) {
+    for (const ControlTemplate& c : dialog.controls) {
+        if (!DeclaresNumber(c) || Counts(dialog, record, c)) {
+            continue;
+        }
+        const int index = IndexOf(dialog, c.id);
+        const int field = platform::transferField(dialog, static_cast<std::size_t>(index));
+        const platform::TransferField* before = FieldOf(dialog, opened, c.id);
+        if (!before || field < 0 || static_cast<std::size_t>(field) >= record.fields.size()) {
+            continue;
+        }
+        std::string& text = record.fields[static_cast<std::size_t>(field)].text;
+        if (!ReadFieldNumber(text).why().empty()) {
+            text = before->text;
+        }
+    }
 }
 
 }  // namespace
@@ -171,11 +225,16 @@ platform::Answer RunCheckedDialog(const DialogTemplate& dialog, Transfer& record
                                " without saying what it holds");
     }
     const Transfer opened = record;
-    return platform::runDialog(dialog, record, [&](const Transfer& entered) {
-        const std::string refusal = DeclaredFieldsRefusal(dialog, opened, entered);
-        if (!refusal.empty()) {
-            return RefuseEntry(refusal);
-        }
-        return !canClose || canClose(entered);
-    });
+    const platform::Answer answer =
+        platform::runDialog(dialog, record, [&](const Transfer& entered) {
+            const std::string refusal = DeclaredFieldsRefusal(dialog, opened, entered);
+            if (!refusal.empty()) {
+                return RefuseEntry(refusal);
+            }
+            return !canClose || canClose(entered);
+        });
+    if (answer == platform::IdOk) {
+        KeepHeldValuesOfUnusedFields(dialog, opened, record);
+    }
+    return answer;
 }

@@ -5,6 +5,7 @@
 // says so once and writes nothing either.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,10 +57,11 @@ class GenerateBoundsAtStartup : public ProgramStartupFixture {
     // written by hand or by an older version leaves them: the dialog refuses
     // such values where they are typed, but takes the ones the program holds
     // back untouched.
-    void ScriptSingleWithHeldSpecies(bool byMass, float massOrD, float s) {
+    void ScriptSingleWithHeldSpecies(bool byMass, float conc, float massOrD, float s) {
         session.answer(byMass ? platform::IdYes : platform::IdNo, "Fit with M and s");
         generatescript::AnswerSingleSettings(session, "0.01", "300", "5", "0");
         session.dialog([=](platform::Transfer&) {
+            DiscreteSpecies.pSpeciesConc[1] = conc;
             DiscreteSpecies.pMOrD[1] = massOrD;
             DiscreteSpecies.pS[1] = s;
         });
@@ -76,37 +78,42 @@ class GenerateBoundsAtStartup : public ProgramStartupFixture {
     const bool startedAsM = FitControl.bParamsAsM != 0;
 };
 
-// Each value the program holds for species 1 is refused once, naming the
-// species, the quantity and its range; no file is chosen or written and no
-// scans are loaded.
+// Each value the program holds for species 1 (its concentration, molar mass
+// or D, and s) is refused once, naming the species, the quantity and its
+// range; no file is chosen or written and no scans are loaded.
 TEST_F(GenerateBoundsAtStartup, ASpeciesNoParticleMatchesIsRefusedBeforeAnythingIsWritten) {
     struct Case {
         bool byMass;
+        float conc;
         float massOrD;
         float s;
         const char* refusal;
     };
     const Case cases[] = {
-        {true, 50000.0f, 1e30f,
+        {true, 1.0f, 50000.0f, 1e30f,
          "no data generated: species 1 cannot be simulated: the s of species 1 must be finite, "
          "at least -1000000 and at most 1000000 (it is 1e+30)"},
-        {true, -1.0f, 5.0f,
+        {true, 1.0f, -1.0f, 5.0f,
          "no data generated: species 1 cannot be simulated: the molar mass of species 1 must "
          "be finite, at least 1 and at most 1e+13 (it is -1)"},
-        {true, 0.0f, 5.0f,
+        {true, 1.0f, 0.0f, 5.0f,
          "no data generated: species 1 cannot be simulated: the molar mass of species 1 must "
          "be finite, at least 1 and at most 1e+13 (it is 0)"},
-        {true, 1e30f, 5.0f,
+        {true, 1.0f, 1e30f, 5.0f,
          "no data generated: species 1 cannot be simulated: the molar mass of species 1 must "
          "be finite, at least 1 and at most 1e+13 (it is 1e+30)"},
-        {false, -1.0f, 5.0f,
+        {false, 1.0f, -1.0f, 5.0f,
          "no data generated: species 1 cannot be simulated: the D of species 1 must be finite, "
          "at least 0 and at most 100000 (it is -1)"},
+        {true, std::nanf(""), 50000.0f, 5.0f,
+         "no data generated: species 1 cannot be simulated: the concentration of species 1 "
+         "must be finite, at least -1e+07 and at most 1e+07 (it is nan)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.massOrD) + ", " + std::to_string(c.s));
+        SCOPED_TRACE(std::to_string(c.conc) + ", " + std::to_string(c.massOrD) + ", " +
+                     std::to_string(c.s));
         session.clearTranscript();
-        ScriptSingleWithHeldSpecies(c.byMass, c.massOrD, c.s);
+        ScriptSingleWithHeldSpecies(c.byMass, c.conc, c.massOrD, c.s);
         Command(214);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         const std::vector<Event> boxes = session.events(Event::Kind::Box);

@@ -381,6 +381,10 @@ TEST_F(TmpParamsFileTest, AFileThatCannotBeReadBackIsNamedWithItsLineAndValue) {
          ", line 4: 6.01???[2J5 is not a number"},
         {"a unit glued on", 0, 0, "6.02cm", ", line 1: 6.02cm is not a number"},
         {"short", 60, -1, "", " holds 60 values, fewer than 95"},
+        // A present species' s that runs the solver without end.
+        {"an s no species has", 0, 6, "1e30",
+         ", line 7: 1e30 is out of range: the s of species 1 must be finite, at least -1000000 "
+         "and at most 1000000"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
