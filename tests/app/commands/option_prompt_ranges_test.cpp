@@ -65,6 +65,10 @@ struct PromptCase {
     std::vector<const char*> bad;
     // The refusal, given the radii of the first scan (for the cuts).
     std::function<std::string()> refusal;
+    // What the command writes as it goes on after the Cancel: Nonlinear
+    // Detection shows the data anew, and with them the rms of each scan's
+    // residuals in "ScanRms.dat".
+    const char* written = nullptr;
 };
 
 std::string Text(const char* text) {
@@ -191,7 +195,8 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
              AfterDetectionBaseline(s);
          },
          {"1e30", "0", "-1", "6"},
-         [] { return Text("the power coefficient must be finite, at least 0.01 and at most 5"); }},
+         [] { return Text("the power coefficient must be finite, at least 0.01 and at most 5"); },
+         "ScanRms.dat"},
         {"detection baseline",
          908,
          [](Session& s) {
@@ -200,7 +205,8 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          },
          AfterDetectionBaseline,
          {"1e30", "-2e7"},
-         [] { return Text("the baseline must be finite, at least -1e+07 and at most 1e+07"); }},
+         [] { return Text("the baseline must be finite, at least -1e+07 and at most 1e+07"); },
+         "ScanRms.dat"},
     };
     for (const PromptCase& c : cases) {
         for (const char* bad : c.bad) {
@@ -233,7 +239,12 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
             EXPECT_EQ(FluorescenceSignalOptions.fExpLevel, options.fExpLevel);
             EXPECT_EQ(NonlinearDetectionState.fNLDPower, detection.fNLDPower);
             EXPECT_EQ(NonlinearDetectionState.fNLDBaseline, detection.fNLDBaseline);
-            EXPECT_EQ(DataFiles(), files);
+            std::vector<std::string> expected = files;
+            if (c.written && std::find(files.begin(), files.end(), c.written) == files.end()) {
+                expected.push_back(c.written);
+                std::sort(expected.begin(), expected.end());
+            }
+            EXPECT_EQ(DataFiles(), expected);
         }
     }
 }
