@@ -142,6 +142,22 @@ inline constexpr PhysicalRange kLogLagTimeRange{-10.0, 3.0};
 // A time window of a light-scattering course (min): above 0, up to a year.
 inline constexpr PhysicalRange kTimeWindowRange{0.0, 6e5, false};
 
+// The fluorescence detector's signal models.
+// Linear drift of the magnification with time (% per hour), either way: up
+// to a signal that doubles or vanishes within an hour, far beyond the drift
+// of any lamp or detector.
+inline constexpr PhysicalRange kMagnificationDriftRange{-100.0, 100.0};
+// Rate of the exponential photophysics (per hour): none up to a time
+// constant of one second, shorter than any scan takes.
+inline constexpr PhysicalRange kPhotophysicsRateRange{0.0, 3600.0};
+// Signal level the photophysics tends to (% of the initial signal): none
+// left (bleached) up to a tenfold rise (photoactivation).
+inline constexpr PhysicalRange kLimitingSignalLevelRange{0.0, 1000.0};
+// Power p of a nonlinear detector's response (y - b)^p: from 0.01, the
+// least the fits let a power become, up to 5, where a signal of 1e7 counts
+// above the baseline raised to it still fits in a float.
+inline constexpr PhysicalRange kDetectionPowerRange{0.01, 5.0};
+
 // The numerical settings of the Lamm equation solutions, bounded so that a
 // solution stays within the grids the solver can hold and ends in a time a
 // user waits for.

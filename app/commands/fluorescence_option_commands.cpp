@@ -52,12 +52,13 @@ void AskValue(const NumberField& field, const char* prompt, const char* caption,
 constexpr NumberField kWidth = PhysicalField("the convolution width", kRadialWidthRange);
 constexpr NumberField kRange = PhysicalField("the dist factor", kConvolutionReachRange);
 constexpr NumberField kCone = PhysicalField("the cone radius", kRadialWidthRange);
-constexpr NumberField kDrift{"the drift"};
-constexpr NumberField kRate{"the rate", 0.0};
-constexpr NumberField kLevel{"the limiting signal level", 0.0};
+constexpr NumberField kDrift = PhysicalField("the drift", kMagnificationDriftRange);
+constexpr NumberField kRate = PhysicalField("the rate", kPhotophysicsRateRange);
+constexpr NumberField kLevel =
+    PhysicalField("the limiting signal level", kLimitingSignalLevelRange);
 constexpr NumberField kGradient = PhysicalField("1+da/dr", kMagnificationGradientRange);
-constexpr NumberField kPower{"the power coefficient", 0.0, false};
-constexpr NumberField kBaseline{"the baseline"};
+constexpr NumberField kPower = PhysicalField("the power coefficient", kDetectionPowerRange);
+constexpr NumberField kBaseline = PhysicalField("the baseline", kSignalRange);
 
 }  // namespace
 

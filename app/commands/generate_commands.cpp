@@ -298,9 +298,10 @@ const NumberField kSeriesScans{.name = "the number of scans", .low = 0, .high = 
 // The folders are numbered from the offset on.
 const NumberField kFolderOffset{.name = "the directory offset", .low = 0, .high = 1000000};
 
-// A list introduced by its count: false on Cancel.
+// A list introduced by its count, each value asked for by its number and
+// the element's name ("2 - rotor speed (rpm)?"): false on Cancel.
 bool AskList(std::vector<float>& list, const char* countPrompt, const NumberField& field,
-             const char* elementPrompt, float def, float scale = 1.0f) {
+             const char* element, float def, float scale = 1.0f) {
     int count = 2;
     if (!AskCount(&count, 2, kListLength, countPrompt)) {
         return false;
@@ -308,7 +309,7 @@ bool AskList(std::vector<float>& list, const char* countPrompt, const NumberFiel
     list.clear();
     for (int i = 1; i <= count; ++i) {
         float value = def;
-        if (!Ask(&value, def, field, Printf(elementPrompt, i).c_str())) {
+        if (!Ask(&value, def, field, (std::to_string(i) + " - " + element).c_str())) {
             return false;
         }
         list.push_back(value * scale);
@@ -317,18 +318,17 @@ bool AskList(std::vector<float>& list, const char* countPrompt, const NumberFiel
 }
 
 bool AskSeries(SeriesSettings& s) {
-    if (!AskList(s.dr, "# radial increments?", kRadialStep, "%d - density of points dr (cm)",
-                 0.001f) ||
-        !AskList(s.rpm, "# rotor speeds?", kRotorSpeed, "%d - rotor speed (rpm)?", 50000.0f)) {
+    if (!AskList(s.dr, "# radial increments?", kRadialStep, "density of points dr (cm)", 0.001f) ||
+        !AskList(s.rpm, "# rotor speeds?", kRotorSpeed, "rotor speed (rpm)?", 50000.0f)) {
         return false;
     }
     s.acceleration = AskAcceleration();
     return Ask(&s.interval, 300.0f, kInterval, "time interval of scans (sec)") &&
            AskCount(&s.scans, 0, kSeriesScans, "number of simulated scans (0 for auto)") &&
-           AskList(s.noise, "# noise levels?", kNoise, "%d - noise level?", 0.01f) &&
-           AskList(s.meniscus, "# menisci?", kMeniscus, "%d - meniscus (cm)?", 6.2f) &&
+           AskList(s.noise, "# noise levels?", kNoise, "noise level?", 0.01f) &&
+           AskList(s.meniscus, "# menisci?", kMeniscus, "meniscus (cm)?", 6.2f) &&
            AskList(s.trace, "# trace concentrations?", kTracePercent,
-                   "%d - 2nd species concentration (%)?", 1.0f, 0.01f) &&
+                   "2nd species concentration (%)?", 1.0f, 0.01f) &&
            AskCount(&s.offset, 0, kFolderOffset, "directory # offset");
 }
 

@@ -93,7 +93,7 @@ void TXLAWindow::CmSaveRawDataSet() {
     const bool renamed =
         !bDlsData &&
         AskYes("save data with wavelength/speed information in filename (e.g. '20k280_001.ra1')?",
-               "");
+               "Save Raw Data Set");
     if (renamed) {
         std::string path = DataFolderPath(bOldFilenameConvention ? "data.rxx" : "20k280_001.ra1");
         if (SaveFileDialog(path, "select directory ", nullptr)) {

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr const char* kVhwCaption = "Van Holde Weischet Analysis";
+constexpr const char* kAreaExtrapolationCaption = "Extrapolate Area Fractions of ls-g*(s)";
 
 bool Yes(const char* question, const char* caption) {
     return platform::messageBox(question, caption, {.buttons = platform::Buttons::YesNo}) ==
@@ -40,11 +41,12 @@ bool AskResolution() {
                              true, "enter resolution", kVhwCaption);
 }
 
-void AskExtrapolationPlot() {
+// Asked in a box captioned with the name of the command that asks.
+void AskExtrapolationPlot(const char* caption) {
     bShowLsgExtrapolationPlot = 0;
     if (Yes("show plot with extrapolation of s(app) vs 1/sqrt(time)? \n(switch off by pressing "
             "the ESCAPE key)",
-            "")) {
+            caption)) {
         bShowLsgExtrapolationPlot = 1;
     }
 }
@@ -87,7 +89,7 @@ void TXLAWindow::CmVanHoldeWeischet() {
             "extrapolation of s(app) vs 1/sqrt(time) for interference data",
             kVhwCaption);
     }
-    AskExtrapolationPlot();
+    AskExtrapolationPlot(kVhwCaption);
 }
 
 void TXLAWindow::CmExtrapolateLsgAreas() {
@@ -115,5 +117,5 @@ void TXLAWindow::CmExtrapolateLsgAreas() {
     fConfidenceLevel = 0.9f;
     platform::mainWindow().checkItem(293, true);
     bRegShowBoth = 0;
-    AskExtrapolationPlot();
+    AskExtrapolationPlot(kAreaExtrapolationCaption);
 }

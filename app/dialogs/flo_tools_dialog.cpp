@@ -1,6 +1,5 @@
 #include "app/dialogs/flo_tools_dialog.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -43,13 +42,7 @@ void CheckPair(int first, int second, bool on) {
     window.checkItem(second, on);
 }
 
-// The ranges of the fields that hold no quantity of their own: none and up
-// to far beyond any signal's change (rates, levels, the number of standard
-// deviations, the nonlinear detection's power, which is refused at 0 as
-// well, where it would map every point above the baseline to one value,
-// and the depletion's ks in ml/mg).
-constexpr PhysicalRange kNotNegative{0.0, 1e6};
-constexpr PhysicalRange kPower{0.0, 1e6, false};
+// The depletion's ks (ml/mg): none, up to far beyond any interaction.
 constexpr PhysicalRange kDepletionKs{0.0, 1e10};
 
 platform::ControlTemplate Field(int id, std::string label, int row, int col,
@@ -118,7 +111,7 @@ void ApplyNonlinearDetection(const Transfer& r) {
         CheckPair(906, 908, false);
         return;
     }
-    const float power = std::max(Entry(r, 618), kLeastDetectionPower);
+    const float power = Entry(r, 618);
     const float baseline = Entry(r, 627);
     const std::uint8_t show = Checked(r, 640);
     const bool changed =
@@ -143,13 +136,14 @@ platform::DialogTemplate FloToolBoxTemplate() {
     AddGroup(c, "radial magnification gradient", 0, 0,
              {CheckBox(613, "fit", 1, 1), Field(612, "1+da/dr", 1, 0, kMagnificationGradientRange),
               CheckBox(615, "with radial magnification gradient", 0, 0)});
-    AddGroup(c, "magnification change with time", 1, 0,
-             {CheckBox(621, "with temporal linear magnification drift", 0, 0),
-              CheckBox(620, "fit", 1, 1), AnyNumberEdit(EditField(614, "drift (% per h)", 1, 0)),
-              CheckBox(835, "exponential photophysical intensity change", 2, 0),
-              Field(834, "rate per h", 3, 0, kNotNegative),
-              Field(450, "limiting level %", 4, 0, kNotNegative), CheckBox(832, "fit", 3, 1),
-              CheckBox(449, "fit", 4, 1)});
+    AddGroup(
+        c, "magnification change with time", 1, 0,
+        {CheckBox(621, "with temporal linear magnification drift", 0, 0),
+         CheckBox(620, "fit", 1, 1), Field(614, "drift (% per h)", 1, 0, kMagnificationDriftRange),
+         CheckBox(835, "exponential photophysical intensity change", 2, 0),
+         Field(834, "rate per h", 3, 0, kPhotophysicsRateRange),
+         Field(450, "limiting level %", 4, 0, kLimitingSignalLevelRange),
+         CheckBox(832, "fit", 3, 1), CheckBox(449, "fit", 4, 1)});
     AddGroup(c, "excitation shadow", 2, 0,
              {CheckBox(622, "fit", 1, 1), Field(616, "cone radius (cm)", 1, 0, kRadialWidthRange),
               CheckBox(623, "with excitation shadow", 0, 0)});
@@ -159,7 +153,7 @@ platform::DialogTemplate FloToolBoxTemplate() {
               CheckBox(625, "with radial convolution from detection cone", 0, 0)});
     AddGroup(c, "nonlinear detection", 1, 1,
              {CheckBox(626, "with nonlinear detection", 0, 0),
-              Field(618, "power coefficient d(log(a))/dc", 1, 0, kPower),
+              Field(618, "power coefficient d(log(a))/dc", 1, 0, kDetectionPowerRange),
               Field(627, "baseline for tranform", 2, 0, kSignalRange), CheckBox(630, "fit", 1, 1),
               CheckBox(640, "show transformed", 3, 0)});
     AddGroup(

@@ -1,5 +1,6 @@
 #include "app/dialogs/nonideal_multiple_dialog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -14,44 +15,60 @@
 
 namespace {
 
+using platform::ControlTemplate;
+using platform::Ctl;
 using platform::DialogTemplate;
 using platform::Transfer;
 
 // Slots 25-34: the further parameters of the several species.
 constexpr int kFirstExtraSlot = 25;
 
-// Each further parameter's floated box and value field, its label (the
-// name its refusal gives it) and its range.
+// Each further parameter's floated box, which carries its name (the name
+// its refusal gives it), its value field beside the box, its range, and
+// where the two stand: the values of species 1, 2 and 3 in the columns of
+// their species in the species box, the synthetic boundary's position in the
+// boundaries' box.
 struct Pair {
     int floatBox;
     int valueField;
     const char* label;
     PhysicalRange range;
+    ParamsBox box;
+    int row, col;
 };
 constexpr Pair kPairs[10] = {
-    {401, 439, "at position", kRadiusRange},
-    {423, 420, "overlay conc1 fraction", kFractionRange},
-    {442, 443, "cload 2 (weight)", kConcentrationRange},
-    {411, 414, "s2", kSValueRange},
-    {418, 413, "D2", kDiffusionRange},
-    {446, 428, "overlay conc2 fraction", kFractionRange},
-    {422, 426, "cload 3 (weight)", kConcentrationRange},
-    {445, 421, "s3", kSValueRange},
-    {415, 427, "D3", kDiffusionRange},
-    {408, 438, "overlay conc3 fraction", kFractionRange},
+    {401, 439, "at position", kRadiusRange, ParamsBox::Boundaries, 4, 0},
+    {423, 420, "overlay conc1 fraction", kFractionRange, ParamsBox::Species, 4, 0},
+    {442, 443, "cload 2 (weight)", kConcentrationRange, ParamsBox::Species, 1, 2},
+    {411, 414, "s2", kSValueRange, ParamsBox::Species, 3, 2},
+    {418, 413, "D2", kDiffusionRange, ParamsBox::Species, 2, 2},
+    {446, 428, "overlay conc2 fraction", kFractionRange, ParamsBox::Species, 4, 2},
+    {422, 426, "cload 3 (weight)", kConcentrationRange, ParamsBox::Species, 1, 4},
+    {445, 421, "s3", kSValueRange, ParamsBox::Species, 3, 4},
+    {415, 427, "D3", kDiffusionRange, ParamsBox::Species, 2, 4},
+    {408, 438, "overlay conc3 fraction", kFractionRange, ParamsBox::Species, 4, 4},
 };
+// The nonideality's constants (slots 10 and 11) in the floated boxes and
+// fields of species 2's and 3's concentrations, named by their boxes, below
+// the signal per mg/ml in the solver's box.
+struct Constant {
+    int floatBox;
+    int valueField;
+    const char* label;
+    int row;
+};
+constexpr Constant kConstants[] = {{409, 412, "log10(ks/(mg/ml))", 3},
+                                   {416, 419, "log10(kd/(mg/ml))", 4}};
+// The synthetic boundary's switch, above its position.
 constexpr int kSyntheticBoundaryBox = 424;
+constexpr int kSyntheticBoundaryRow = 3;
 // Pairs 3 and 7: the loading weights of species 2 and 3.
 constexpr int kWeightOfSpecies2 = 3;
 constexpr int kWeightOfSpecies3 = 7;
-
-platform::ControlTemplate& Shown(DialogTemplate& dialog, int id, const char* label) {
-    platform::ControlTemplate& control = ParamsControl(dialog, id);
-    control.hidden = false;
-    control.disabled = false;
-    control.text = label;
-    return control;
-}
+// The species box's controls that show nothing here, on rows of their own
+// below the shown ones, in the first column.
+constexpr int kUnusedControls[] = {410, 417, 425};
+constexpr int kUnusedRows = 10;
 
 void AskExtinction(int species) {
     const std::string prompt = "extinction species " + std::to_string(species) + ":";
@@ -66,19 +83,34 @@ void AskExtinction(int species) {
 
 DialogTemplate NonidealMultipleParamsDialog() {
     DialogTemplate dialog = StandardParamsDialog(892, ParamsResourceForModel().title, "D");
-    for (int id = 401 + 7; id <= 428; ++id) {
-        ParamsControl(dialog, id).hidden = true;
+    // Species 1 keeps its column of c, D and s. Headings name the species'
+    // columns in place of the present boxes, which carry further parameters.
+    const auto species =
+        std::find_if(dialog.controls.begin(), dialog.controls.end(),
+                     [](const ControlTemplate& c) { return c.kind == Ctl::Group; });
+    dialog.controls.insert(species + 1,
+                           {StaticLabel("species 1", 0, 0), StaticLabel("species 2", 0, 2),
+                            StaticLabel("species 3", 0, 4)});
+    for (int k = 0; k < 3; ++k) {
+        ControlTemplate& unused = ParamsControl(dialog, kUnusedControls[k]);
+        unused.hidden = true;
+        unused.row = kUnusedRows + k;
+        unused.col = 0;
     }
-    Shown(dialog, 402 + 7, "log10(ks/(mg/ml))");
-    ParamsControl(dialog, 405 + 7).hidden = false;
-    Shown(dialog, 402 + 14, "log10(kd/(mg/ml))");
-    ParamsControl(dialog, 405 + 14).hidden = false;
+    for (const Constant& k : kConstants) {
+        ShowInParamsBox(dialog, ParamsBox::Solver, k.floatBox, k.label, k.row, 0);
+        ShowInParamsBox(dialog, ParamsBox::Solver, k.valueField, "", k.row, 1);
+    }
+    ShowInParamsBox(dialog, ParamsBox::Boundaries, kSyntheticBoundaryBox, "with synthetic boundary",
+                    kSyntheticBoundaryRow, 0);
     for (const Pair& p : kPairs) {
-        Shown(dialog, p.floatBox, p.label);
-        Shown(dialog, p.valueField, "").content = NumberContent(p.range, p.label);
+        ShowInParamsBox(dialog, p.box, p.floatBox, p.label, p.row, p.col);
+        ShowInParamsBox(dialog, p.box, p.valueField, "", p.row, p.col + 1);
+        ParamsControl(dialog, p.valueField).content = NumberContent(p.range, p.label);
     }
-    Shown(dialog, kSyntheticBoundaryBox, "with synthetic boundary");
-    Shown(dialog, kSignalPerConcField, "signal per mg/ml");
+    ControlTemplate& signal = ParamsControl(dialog, kSignalPerConcField);
+    signal.disabled = false;
+    signal.text = "signal per mg/ml";
     return dialog;
 }
 

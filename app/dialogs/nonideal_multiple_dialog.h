@@ -3,6 +3,10 @@
 // (slots 10, 11) keep their meaning, while controls of the other species and
 // of the solver box show the ten further parameters (floated box and value)
 // of slots 25-34, the synthetic-boundary switch and the signal per mg/ml.
+// Each floated box, which names its value, stands beside its field: the
+// species box shows the species in columns headed by their names, the
+// boundaries' box the synthetic boundary, the solver's box the constants of
+// the nonideality below the signal per mg/ml.
 #pragma once
 
 #include "platform/ui.h"

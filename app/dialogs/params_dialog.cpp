@@ -1,5 +1,6 @@
 #include "app/dialogs/params_dialog.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -39,15 +40,80 @@ ControlTemplate Edit(int id, std::string label, int row, int col) {
     return EditField(id, std::move(label), row, col, kParamsEditChars);
 }
 
-}  // namespace
-
-ControlTemplate& ParamsControl(DialogTemplate& dialog, int id) {
-    for (ControlTemplate& control : dialog.controls) {
-        if (control.id == id) {
-            return control;
+// The index of a control in dialog.controls (a logic error when there is
+// none).
+std::size_t ControlIndex(const DialogTemplate& dialog, int id) {
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+        if (dialog.controls[i].id == id) {
+            return i;
         }
     }
     throw std::logic_error("the parameter dialog has no control " + std::to_string(id));
+}
+
+// The index in dialog.controls of the box's group control.
+std::size_t BoxIndex(const DialogTemplate& dialog, ParamsBox box) {
+    int groups = 0;
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+        if (dialog.controls[i].kind == Ctl::Group && groups++ == static_cast<int>(box)) {
+            return i;
+        }
+    }
+    throw std::logic_error("the parameter dialog has no box " +
+                           std::to_string(static_cast<int>(box)));
+}
+
+}  // namespace
+
+ControlTemplate& ParamsControl(DialogTemplate& dialog, int id) {
+    return dialog.controls[ControlIndex(dialog, id)];
+}
+
+void ShowInParamsBox(DialogTemplate& dialog, ParamsBox box, int id, std::string label, int row,
+                     int col) {
+    const std::size_t at = ControlIndex(dialog, id);
+    ControlTemplate& control = dialog.controls[at];
+    control.hidden = false;
+    control.disabled = false;
+    control.text = std::move(label);
+    control.row = row;
+    control.col = col;
+    const std::size_t target = BoxIndex(dialog, box);
+    if (platform::controlGroups(dialog)[at] == static_cast<int>(target)) {
+        return;
+    }
+    auto& c = dialog.controls;
+    // Each bound control keeps the field it has before the first move, or
+    // the moved values would land in the controls after it (a discrete s in
+    // the meniscus).
+    int slot = 0;
+    for (ControlTemplate& t : c) {
+        if (t.bound && t.transferSlot < 0) {
+            t.transferSlot = slot;
+        }
+        slot += t.bound ? 1 : 0;
+    }
+    ControlTemplate moved = c[at];
+    if (moved.endsGroup && at > 0 && c[at - 1].kind != Ctl::Group) {
+        c[at - 1].endsGroup = true;
+    }
+    c.erase(c.begin() + static_cast<std::ptrdiff_t>(at));
+    moved.groupStart = false;
+    if (moved.kind == Ctl::Radio) {
+        moved.kind = Ctl::Check;
+    }
+    // After the last control of the box, taking over its end.
+    const std::vector<int> groups = platform::controlGroups(dialog);
+    const std::size_t boxAt = BoxIndex(dialog, box);
+    std::size_t last = boxAt;
+    for (std::size_t i = boxAt + 1; i < c.size(); ++i) {
+        if (groups[i] == static_cast<int>(boxAt)) {
+            last = i;
+        }
+    }
+    moved.endsGroup = last == boxAt || c[last].endsGroup;
+    c[last].endsGroup = false;
+    c.insert(c.begin() + static_cast<std::ptrdiff_t>(last + 1), moved);
 }
 
 // The standard layout: the species box (present boxes on top, then per

@@ -34,6 +34,15 @@ void InitParamsBoxTransfer(platform::Transfer& record);
 
 // A control of the dialog by its id (a logic error when there is none).
 platform::ControlTemplate& ParamsControl(platform::DialogTemplate& dialog, int id);
+// The boxes of the standard layout, in the order they are made.
+enum class ParamsBox { Species, Boundaries, Solver };
+// Shows a control in a box of the standard layout (the species box is the
+// distribution box of the continuous layout), enabled, labelled and at
+// (row, col) of the box. A control of another box moves to the end of this
+// one as a check box or edit field, every bound control keeping its field of
+// the record, and the box it leaves keeps its end.
+void ShowInParamsBox(platform::DialogTemplate& dialog, ParamsBox box, int id, std::string label,
+                     int row, int col);
 // The continuous distributions keep their grid and solution constants in the
 // species fields: only those fields show, each with its own label; `unit`
 // names the grid's quantity.

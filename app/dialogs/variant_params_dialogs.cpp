@@ -1,6 +1,5 @@
 #include "app/dialogs/variant_params_dialogs.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -31,8 +30,6 @@ using platform::Ctl;
 using platform::DialogTemplate;
 using platform::Transfer;
 
-// The last control of the species (distribution) box.
-constexpr int kLastDistributionControl = 428;
 // The c(s) with a discrete component from estimates reads its signal levels
 // from the data or from each scan's fit: a radio pair made of the bottom's
 // local button and the baseline's global one.
@@ -200,35 +197,6 @@ const VariantDialogRow* FindRow(int resource) {
     return nullptr;
 }
 
-// Shows a control in the distribution box, enabled and labelled; a control
-// of another box is moved to the end of the distribution box.
-void ShowInDistributionBox(DialogTemplate& dialog, const Field& field) {
-    auto& c = dialog.controls;
-    auto at = std::find_if(c.begin(), c.end(),
-                           [&](const ControlTemplate& t) { return t.id == field.id; });
-    ControlTemplate& control = *at;
-    control.hidden = false;
-    control.disabled = false;
-    control.text = field.label;
-    control.row = field.row;
-    control.col = field.col;
-    if (field.id <= kLastDistributionControl) {
-        return;
-    }
-    ControlTemplate moved = control;
-    c.erase(at);
-    moved.groupStart = false;
-    if (moved.kind == Ctl::Radio) {
-        moved.kind = Ctl::Check;
-    }
-    moved.endsGroup = false;
-    auto last =
-        std::find_if(c.begin(), c.end(), [](const ControlTemplate& t) { return t.endsGroup; });
-    last->endsGroup = false;
-    moved.endsGroup = true;
-    c.insert(last + 1, moved);
-}
-
 float Entry(const Transfer& record, int id) {
     return static_cast<float>(std::atof(ParamsText(record, id).c_str()));
 }
@@ -363,21 +331,11 @@ int VariantParamsResource() {
 DialogTemplate VariantParamsDialog(int resource) {
     const VariantDialogRow& row = *FindRow(resource);
     DialogTemplate dialog = ContinuousParamsDialog(resource, row.title, row.unit);
-    // Showing a control of another box in the distribution box moves it in
-    // the list: every bound control keeps its field of the record, or the
-    // moved values would land in the controls after it (a discrete s in the
-    // meniscus).
-    int slot = 0;
-    for (ControlTemplate& control : dialog.controls) {
-        if (control.bound) {
-            control.transferSlot = slot++;
-        }
-    }
     for (int id : row.hidden) {
         ParamsControl(dialog, id).hidden = true;
     }
     for (const Field& field : row.fields) {
-        ShowInDistributionBox(dialog, field);
+        ShowInParamsBox(dialog, ParamsBox::Species, field.id, field.label, field.row, field.col);
     }
     if (resource == 586) {
         // Moved into the box as check boxes; the two are one either-or choice.

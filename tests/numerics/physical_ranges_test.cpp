@@ -34,6 +34,9 @@ const RangeCase kRanges[] = {
     {"radial width", kRadialWidthRange, "0.002", "1.2"},
     {"diffusion coefficient", kDiffusionRange, "6.1", "230"},
     {"compressibility", kCompressibilityRange, "4.6", "15"},
+    {"photophysics rate", kPhotophysicsRateRange, "0.5", "100"},
+    {"limiting signal level", kLimitingSignalLevelRange, "70", "0"},
+    {"detection power", kDetectionPowerRange, "1.3", "0.01"},
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os) {

@@ -1,11 +1,12 @@
-// The controls three Parameters dialogs carry beyond the standard layout,
+// The controls four Parameters dialogs carry beyond the standard layout,
 // under the Qt back end on the screen the test runs on: the monomer-dimer by
 // M with its nonideal dimer (parameters_308.png), the c(s) with a discrete
 // component from estimates with its signal per mg/ml and the source of its
-// signal levels (parameters_586.png), and I(Rh) of light-scattering data with
-// its integration scale (parameters_333.png). Each dialog lies on the screen
-// with OK and Cancel in view; the pictures carry the screen's size in their
-// names.
+// signal levels (parameters_586.png), I(Rh) of light-scattering data with
+// its integration scale (parameters_333.png), and the nonideal sedimentation
+// of several species with the further parameters of each species beside
+// their names (parameters_892.png). Each dialog lies on the screen with OK
+// and Cancel in view; the pictures carry the screen's size in their names.
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
@@ -80,8 +81,9 @@ class ModelDialogControlsQtTest : public DistributionWindowFixture {
     }
 
   private:
-    modeltest::Keep<AssociationParamsRecord, double, std::uint8_t, std::uint8_t> keep_{
-        AssocParams, dSignalPerConc, bContiNonidUseCommonGrid, bDlsLinearDistribution};
+    modeltest::Keep<AssociationParamsRecord, double, std::uint8_t, std::uint8_t, std::uint8_t>
+        keep_{AssocParams, dSignalPerConc, bContiNonidUseCommonGrid, bDlsLinearDistribution,
+              bSyntheticBoundary};
 };
 
 TEST_F(ModelDialogControlsQtTest, ScreenSizeDialogsShowTheirModelControls) {
@@ -107,6 +109,22 @@ TEST_F(ModelDialogControlsQtTest, ScreenSizeDialogsShowTheirModelControls) {
     bDlsLinearDistribution = 1;
     LookAt({{447, "integrate linear scale", true}, {448, "or integrate log scale", false}}, {},
            "parameters_333.png");
+
+    // Species 2's D floated and the synthetic boundary at 6.1 cm.
+    for (int k = 1; k <= 10; ++k) {
+        ExtraParams[k] = {0, 0.0f};
+    }
+    ExtraParams[1] = {0, 6.1f};
+    ExtraParams[5] = {1, 0.9f};
+    bSyntheticBoundary = 1;
+    Select({893});
+    ASSERT_EQ(bModelNonidealMultiple, 1);
+    LookAt({{401, "at position", false},
+            {418, "D2", true},
+            {442, "cload 2 (weight)", false},
+            {408, "overlay conc3 fraction", false},
+            {424, "with synthetic boundary", true}},
+           {{439, "6.10000"}, {413, "0.90000"}}, "parameters_892.png");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/hooks/run_engines.h"
 #include "app/load_fixture.h"
@@ -438,6 +439,54 @@ TEST_F(GenerateSeries, AFailureInTheSecondSetLeavesNoFolderOfIt) {
                                 "\nseries stopped: 1 set written");
     EXPECT_TRUE(std::filesystem::exists(folder + "11/xp11.xp"));
     EXPECT_FALSE(std::filesystem::exists(folder + "12"));
+    EXPECT_EQ(bGeneratingSeries, 0);
+}
+
+// Each value of a list is asked for by its number and the list's name, the
+// percent sign of the trace concentration shown as it stands; a Cancel at
+// the last value writes nothing.
+TEST_F(GenerateSeries, EachValueOfAListIsAskedForByItsNumber) {
+    session.dialog([](platform::Transfer&) {})
+        .choose({folder + "0000x.RA0"})
+        .enter("2")
+        .enter("0.005")
+        .enter("0.01")
+        .enter("2")
+        .enter("40000")
+        .enter("50000")
+        .answer(platform::IdNo, "acceleration phase")
+        .enterShown()
+        .enter("3")
+        .enter("1")
+        .enterShown()
+        .enter("1")
+        .enterShown()
+        .enter("2")
+        .enter("1")
+        .cancel();
+    Command(647);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    std::vector<std::string> asked;
+    for (const Event& prompt : Prompts()) {
+        asked.push_back(prompt.text);
+    }
+    const std::vector<std::string> expected = {"# radial increments?",
+                                               "1 - density of points dr (cm)",
+                                               "2 - density of points dr (cm)",
+                                               "# rotor speeds?",
+                                               "1 - rotor speed (rpm)?",
+                                               "2 - rotor speed (rpm)?",
+                                               "time interval of scans (sec)",
+                                               "number of simulated scans (0 for auto)",
+                                               "# noise levels?",
+                                               "1 - noise level?",
+                                               "# menisci?",
+                                               "1 - meniscus (cm)?",
+                                               "# trace concentrations?",
+                                               "1 - 2nd species concentration (%)?",
+                                               "2 - 2nd species concentration (%)?"};
+    EXPECT_EQ(asked, expected);
+    EXPECT_FALSE(std::filesystem::exists(folder + "1"));
     EXPECT_EQ(bGeneratingSeries, 0);
 }
 

@@ -138,8 +138,8 @@ TEST_F(NonlinearDetectionCommands, WithOtherDataNoSwitchesTheDetectionOff) {
     EXPECT_FALSE(menu().isChecked(908));
 }
 
-// A power at or below 0 is refused where it is typed; Cancel then keeps the
-// power there was.
+// A power at or below 0 (below the least a fit takes) is refused where it is
+// typed; Cancel then keeps the power there was.
 TEST_F(NonlinearDetectionCommands, APowerAtOrBelowZeroIsRefused) {
     NonlinearDetectionState.fNLDPower = 1.3f;
     session.answer(IdYes).enter("0").enter("-2").cancel().answer(IdNo).enterShown().answer(IdNo);
@@ -148,7 +148,8 @@ TEST_F(NonlinearDetectionCommands, APowerAtOrBelowZeroIsRefused) {
     int refusals = 0;
     for (const Event& box : session.events(Event::Kind::Box)) {
         refusals +=
-            box.text.find("the power coefficient must be finite and above 0") != std::string::npos;
+            box.text.find("the power coefficient must be finite, at least 0.01 and at most 5") !=
+            std::string::npos;
     }
     EXPECT_EQ(refusals, 2);
     EXPECT_EQ(session.pendingAnswers(), 0u);

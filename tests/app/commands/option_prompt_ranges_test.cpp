@@ -4,7 +4,8 @@
 // prompt opening again with the text as typed; Cancel then keeps the value
 // the command had (and writes nothing). Set fit limits for meniscus & bottom
 // (240), Signal Magnification Radial Gradient (907), Signal Radial
-// Convolution (912) and Save 6-channel Raw Data in 3 Subsets (524).
+// Convolution (912), Signal Magnification Drift With Time (910), Nonlinear
+// Detection (908) and Save 6-channel Raw Data in 3 Subsets (524).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "fitting/meniscus_bottom_limits.h"
 #include "state/fluorescence_options.h"
 #include "state/model_params.h"
+#include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 #include "tests/support/model_globals_guard.h"
 
@@ -63,6 +65,10 @@ struct PromptCase {
     std::vector<const char*> bad;
     // The refusal, given the radii of the first scan (for the cuts).
     std::function<std::string()> refusal;
+    // What the command writes as it goes on after the Cancel: Nonlinear
+    // Detection shows the data anew, and with them the rms of each scan's
+    // residuals in "ScanRms.dat".
+    const char* written = nullptr;
 };
 
 std::string Text(const char* text) {
@@ -82,6 +88,27 @@ std::string CutRefusal(const char* cut, const char* low) {
 }
 
 void NoAnswers(Session&) {}
+
+// Signal Magnification Drift With Time up to its linear drift, and on to
+// the exponential model's prompts with the linear drift declined.
+void UpToLinearDrift(Session& s) {
+    s.answer(IdYes, "proceed anyway?").answer(IdYes, "use linear temporal magnification drift?");
+}
+void UpToExponentialModel(Session& s) {
+    s.answer(IdYes, "proceed anyway?")
+        .answer(IdNo, "use linear temporal magnification drift?")
+        .answer(IdYes, "use exponential photophysics model?");
+}
+void AfterExponentialModel(Session& s) {
+    s.answer(IdNo, "fit limiting signal level?").answer(IdNo, "fit temporal magnification drift?");
+}
+// Nonlinear Detection up to its power, and what follows the baseline.
+void UpToDetectionPower(Session& s) {
+    s.answer(IdYes, "proceed anyway?").answer(IdYes, "account for nonlinear detection");
+}
+void AfterDetectionBaseline(Session& s) {
+    s.answer(IdNo, "want to show transformed data");
+}
 
 TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
     const PromptCase cases[] = {
@@ -116,6 +143,35 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          NoAnswers,
          {"1e30", "-1"},
          [] { return Text("the dist factor must be finite, at least 0 and at most 10"); }},
+        {"linear drift",
+         910,
+         UpToLinearDrift,
+         [](Session& s) {
+             s.answer(IdNo, "fit temporal magnification drift?")
+                 .answer(IdNo, "use exponential photophysics model?");
+         },
+         {"1e30", "-101", "150"},
+         [] { return Text("the drift must be finite, at least -100 and at most 100"); }},
+        {"photophysics rate",
+         910,
+         UpToExponentialModel,
+         [](Session& s) {
+             s.enterShown();
+             AfterExponentialModel(s);
+         },
+         {"1e30", "-1", "4000"},
+         [] { return Text("the rate must be finite, at least 0 and at most 3600"); }},
+        {"limiting signal level",
+         910,
+         [](Session& s) {
+             UpToExponentialModel(s);
+             s.enterShown();
+         },
+         AfterExponentialModel,
+         {"1e30", "-1", "1001"},
+         [] {
+             return Text("the limiting signal level must be finite, at least 0 and at most 1000");
+         }},
         {"inner cut",
          524,
          NoAnswers,
@@ -131,11 +187,32 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          NoAnswers,
          {"0", "-1", "1e30"},
          [] { return CutRefusal("the outer cut", "the inner cut"); }},
+        {"detection power",
+         908,
+         UpToDetectionPower,
+         [](Session& s) {
+             s.answer(IdNo, "fit power coefficient?").enterShown();
+             AfterDetectionBaseline(s);
+         },
+         {"1e30", "0", "-1", "6"},
+         [] { return Text("the power coefficient must be finite, at least 0.01 and at most 5"); },
+         "ScanRms.dat"},
+        {"detection baseline",
+         908,
+         [](Session& s) {
+             UpToDetectionPower(s);
+             s.enterShown().answer(IdNo, "fit power coefficient?");
+         },
+         AfterDetectionBaseline,
+         {"1e30", "-2e7"},
+         [] { return Text("the baseline must be finite, at least -1e+07 and at most 1e+07"); },
+         "ScanRms.dat"},
     };
     for (const PromptCase& c : cases) {
         for (const char* bad : c.bad) {
             SCOPED_TRACE(std::string(c.name) + " " + bad);
             const FluorescenceSignalOptionsRecord options = FluorescenceSignalOptions;
+            const NonlinearDetectionStateRecord detection = NonlinearDetectionState;
             const std::vector<std::string> files = DataFiles();
             session.clearTranscript();
             c.before(session);
@@ -157,7 +234,17 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
             })) << "asked again with the answer as typed";
             EXPECT_EQ(FluorescenceSignalOptions.fMagnificationFactor, options.fMagnificationFactor);
             EXPECT_EQ(FluorescenceSignalOptions.fConvolutionRange, options.fConvolutionRange);
-            EXPECT_EQ(DataFiles(), files);
+            EXPECT_EQ(FluorescenceSignalOptions.fLinearDriftPerHour, options.fLinearDriftPerHour);
+            EXPECT_EQ(FluorescenceSignalOptions.fExpRatePerHour, options.fExpRatePerHour);
+            EXPECT_EQ(FluorescenceSignalOptions.fExpLevel, options.fExpLevel);
+            EXPECT_EQ(NonlinearDetectionState.fNLDPower, detection.fNLDPower);
+            EXPECT_EQ(NonlinearDetectionState.fNLDBaseline, detection.fNLDBaseline);
+            std::vector<std::string> expected = files;
+            if (c.written && std::find(files.begin(), files.end(), c.written) == files.end()) {
+                expected.push_back(c.written);
+                std::sort(expected.begin(), expected.end());
+            }
+            EXPECT_EQ(DataFiles(), expected);
         }
     }
 }

@@ -85,6 +85,7 @@ TEST_F(TransformCommands, VanHoldeWeischetRunsAndEscRemovesTheSAppPlot) {
     EXPECT_EQ(questions.back().text,
               "show plot with extrapolation of s(app) vs 1/sqrt(time)? \n(switch off by pressing "
               "the ESCAPE key)");
+    EXPECT_EQ(questions.back().caption, "Van Holde Weischet Analysis");
     EXPECT_TRUE(bModelVanHoldeWeischet);
     EXPECT_FALSE(bVhwFlotation);
     EXPECT_FALSE(FitControl.bFitTINoise);
@@ -195,6 +196,8 @@ TEST_F(TransformCommands, AreaExtrapolationSetsItsSlotsAndItsDialog) {
     EXPECT_EQ(boxes[0].caption, "ATTENTION");
     EXPECT_NE(boxes[0].text.find("Please Note: This model has not been fully examined"),
               std::string::npos);
+    EXPECT_EQ(boxes.back().text.rfind("show plot with extrapolation of s(app)", 0), 0u);
+    EXPECT_EQ(boxes.back().caption, "Extrapolate Area Fractions of ls-g*(s)");
     EXPECT_TRUE(bModelVanHoldeWeischet && bLsgAreaExtrapolation && bModelContinuous);
     const float* slot = ModelParams.pValue;
     EXPECT_FLOAT_EQ(slot[1], 1.0f);

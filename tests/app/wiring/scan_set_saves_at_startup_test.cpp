@@ -3,7 +3,7 @@
 // writes the set whole or not at all, so that a folder in place of one of its
 // files or a disk that fills part-way leaves every earlier file
 // byte-identical and no temporary behind, with one box naming the file and
-// the system's reason.
+// the system's reason. Every box they show carries a caption.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,6 +129,9 @@ class ScanSetSaves : public SigmoidScansAtStartup, public ::testing::WithParamIn
         }
         Run(GetParam().command);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        for (const auto& box : session.events(platform::headless::Event::Kind::Box)) {
+            EXPECT_NE(box.caption, "") << "a box without a caption: " << box.text;
+        }
     }
 
     int CouldNotOpenBoxes() const {
