@@ -25,37 +25,7 @@ namespace serial_series {
 
 inline constexpr const char* kCaption = "SERIALIZE FIT";
 
-// One loaded set of a series from its Run to its last result file: when a
-// numerical failure ends the set on its way (in its Run or Fit, its
-// integration or its Monte-Carlo statistics), nothing of it stays: of its
-// files (its results, the Monte-Carlo folder, the files every Run writes
-// beside the data) those it made go, and those it replaced (an earlier set's
-// of the same folder and extension) come back. `more` names result files of
-// the series' own in the set's folder. Made before the set loads, since a
-// load runs the set.
-class SetResultsUnderWay {
-  public:
-    explicit SetResultsUnderWay(const SerialSetNames& names,
-                                const std::vector<std::string>& more = {});
-    ~SetResultsUnderWay();
-    SetResultsUnderWay(const SetResultsUnderWay&) = delete;
-    SetResultsUnderWay& operator=(const SetResultsUnderWay&) = delete;
-
-    // A file of the set that could not be written (a folder gone read-only,
-    // a full disk) ends the series with a NumericalFailure naming it and the
-    // set: results that are not whole are not counted as written, and what
-    // was written of them goes.
-    void CheckWritten() const;
-
-  private:
-    std::string set_;
-    UnwrittenFiles unwritten_;
-    std::string monteCarloFolder_;
-    bool madeMonteCarloFolder_ = false;
-    std::map<std::string, std::string> replaced_;
-    std::vector<std::string> made_;
-    const int failuresBefore_;
-};
+class SetResultsUnderWay;
 
 // A series of fits under way, from before its questions to its end however it
 // ends (a set whose failure the window refuses included): batch mode and the
@@ -159,6 +129,38 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
 // ("data" X_ ".xp") and the model file ("from_velmor_series" X_
 // ".corvane") for the sibling program.
 void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names);
+
+// One loaded set of a series from its Run to its last result file: when a
+// numerical failure ends the set on its way (in its Run or Fit, its
+// integration or its Monte-Carlo statistics), nothing of it stays: of its
+// files (its results, the Monte-Carlo folder, the files every Run writes
+// beside the data) those it made go, and those it replaced (an earlier set's
+// of the same folder and extension) come back. `more` names result files of
+// the series' own in the set's folder. Made before the set loads, since a
+// load runs the set.
+class SetResultsUnderWay {
+  public:
+    explicit SetResultsUnderWay(const SerialSetNames& names,
+                                const std::vector<std::string>& more = {});
+    ~SetResultsUnderWay();
+    SetResultsUnderWay(const SetResultsUnderWay&) = delete;
+    SetResultsUnderWay& operator=(const SetResultsUnderWay&) = delete;
+
+    // A file of the set that could not be written (a folder gone read-only,
+    // a full disk) ends the series with a NumericalFailure naming it and the
+    // set: results that are not whole are not counted as written, and what
+    // was written of them goes.
+    void CheckWritten() const;
+
+  private:
+    std::string set_;
+    UnwrittenFiles unwritten_;
+    std::string monteCarloFolder_;
+    bool madeMonteCarloFolder_ = false;
+    std::map<std::string, std::string> replaced_;
+    std::vector<std::string> made_;
+    const int failuresBefore_;
+};
 
 // What the questions of a series by list files settle for every set, and
 // the settings each set starts from.
