@@ -465,11 +465,11 @@ std::vector<float> PlannerResult() {
 }
 
 // The second axis of the table: what a user does that ends a command early,
-// beside the failures made above. A refused file or Cancel in a load and a
-// folder that became read-only during a series keep everything as it was and
-// say so in one box; a series stopped by a key keeps the set under way
-// loaded, a Monte-Carlo series stopped by Escape its statistics, each saying
-// how far it came.
+// beside the failures made above. A refused file or Cancel in a load, and a
+// folder that became read-only during a series, keep everything as it was
+// (a refusal or the results not written said in one box, Cancel in none); a
+// series stopped by a key keeps the set under way loaded, a Monte-Carlo
+// series stopped by Escape its statistics, each saying how far it came.
 enum class Trigger { None, UnwritableFolder, KeyInSecondSet, EscapeInThirdIteration };
 
 struct TriggeredCommand {
