@@ -18,6 +18,7 @@
 #include "data/set_before_loads.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
+#include "numerics/scope_exit.h"
 #include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
@@ -365,8 +366,17 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     return LoadResult::Loaded;
 }
 
-void LoadDataSetFromFileList(TXLAWindow* window) {
-    LoadFileList(window, false);
+bool LoadDataSetFromFileList(TXLAWindow* window) {
+    bool loaded = false;
+    // A list that did not load (refused, or given up with a failure) gives
+    // way to the set kept: the file list names its scans again.
+    const ScopeExit listOfSetKept([&loaded] {
+        if (!loaded) {
+            RebuildFileListFromDataSet(0);
+        }
+    });
+    loaded = LoadFileList(window, false);
+    return loaded;
 }
 
 bool ReloadDataSet(TXLAWindow* window) {

@@ -38,8 +38,10 @@ enum class LoadResult { Loaded, Refused, Failed };
 // first whether to switch to that mode; No refuses the load.
 LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection);
 // Frees the loaded set and loads every name of the file list (full paths);
-// the data folder becomes the folder of the first name.
-void LoadDataSetFromFileList(TXLAWindow* window);
+// the data folder becomes the folder of the first name. True when the listed
+// scans were loaded; otherwise the set loaded before stays and the file list
+// is rebuilt from it.
+bool LoadDataSetFromFileList(TXLAWindow* window);
 // The same, keeping the data folder; runs the current model afterwards unless
 // a multi-speed load is under way. True when the listed scans were loaded;
 // a list whose files cannot all be read leaves the loaded set as it was, and

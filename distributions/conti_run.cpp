@@ -62,6 +62,7 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/run_state.h"
+#include "state/serial_fit.h"
 
 std::uint8_t bContiKernelsStale = 1;
 
@@ -610,10 +611,16 @@ void RunContiSed(TXLAWindow* window) {
         }
         if (stopped) {
             bRealtimeStop = 1;
-            PlayOkSound();
-            platform::messageBox(
-                "user interrupt", "ERROR",
-                {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
+            // A series in batch mode ends on the stop and says it in its own
+            // box, with the sets it wrote.
+            if (bBatchMode) {
+                bFitStoppedByUser = 1;
+            } else {
+                PlayOkSound();
+                platform::messageBox(
+                    "user interrupt", "ERROR",
+                    {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
+            }
         }
     }
     writeLog(window, "\n RunContiSed cleanup start");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "data/common_grid.h"
@@ -251,6 +252,14 @@ int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool sav
     return done;
 }
 
+std::string stoppedSeriesText(int done, int iterations) {
+    const std::string stopped = "Monte-Carlo stopped by a key after " + std::to_string(done) +
+                                " of " + std::to_string(iterations) + " iterations: ";
+    return done < 2 ? stopped + "too few for statistics, none are shown"
+                    : stopped + "the statistics shown are over these " + std::to_string(done) +
+                          " iterations";
+}
+
 void releaseSeries() {
     FreeMCDistributionCurves();
     pMCSeries.reset();
@@ -344,6 +353,11 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
     bAbortComputation = 0;
     bMeasuredRunPending = true;
     nMCIterations = done;
+    // The iterations end early only on a key or an unwritten file (which
+    // said so): statistics over fewer iterations than asked are said to be.
+    if (done < iterations && !unwritten && !bBatchMode) {
+        platform::messageBox(stoppedSeriesText(done, iterations), kCaption);
+    }
     if (done < 2 || unwritten) {
         releaseSeries();
         return false;

@@ -38,7 +38,8 @@ MCPercentileRanks PercentileRanks(long m, float P);
 // ComputeMCPercentiles at level P. Nothing happens without scans or with
 // fewer than 2 iterations. A key pressed during a
 // regularization ends the series; the statistics then cover the iterations
-// completed. An iteration file that cannot be written ends the series with
+// completed, and a box (outside batch mode) says it was stopped and over how
+// many iterations they are. An iteration file that cannot be written ends the series with
 // its one box, and no series is held. Afterwards the grid holds the measured data (it was never
 // written) and the normal equations those of the measured data, regularized
 // once as a plain Run does; EndMonteCarlo shows that distribution. Returns

@@ -8,9 +8,26 @@
 #include "platform/ui.h"
 #include "state/serial_fit.h"
 
+namespace {
+
+thread_local UnwrittenFiles* unwrittenFiles = nullptr;
+
+}  // namespace
+
+UnwrittenFiles::UnwrittenFiles() : outer_(unwrittenFiles) {
+    unwrittenFiles = this;
+}
+
+UnwrittenFiles::~UnwrittenFiles() {
+    unwrittenFiles = outer_;
+}
+
 void SayWriteRefused(const std::string& text, std::string_view caption, platform::Icon icon) {
     if (bBatchMode) {
         iFitErrorCode = kWriteFailedErrorCode;
+        if (unwrittenFiles) {
+            unwrittenFiles->texts_.push_back(text);
+        }
         return;
     }
     PlayErrorSound();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/replace_file.h"
 #include "platform/ui.h"
@@ -14,8 +15,27 @@
 inline constexpr int kWriteFailedErrorCode = 11;
 
 // Shows the text of a write that failed or was refused in one box (error
-// sound, no owner); in batch mode records kWriteFailedErrorCode instead.
+// sound, no owner); in batch mode records kWriteFailedErrorCode instead, and
+// the text in the UnwrittenFiles of the thread.
 void SayWriteRefused(const std::string& text, std::string_view caption, platform::Icon icon);
+
+// The texts of the writes that failed in batch mode on this thread while it
+// lives (the innermost one takes them): a series tells by them whether a
+// set's results were written, since no box said it.
+class UnwrittenFiles {
+  public:
+    UnwrittenFiles();
+    ~UnwrittenFiles();
+    UnwrittenFiles(const UnwrittenFiles&) = delete;
+    UnwrittenFiles& operator=(const UnwrittenFiles&) = delete;
+
+    const std::vector<std::string>& Texts() const { return texts_; }
+
+  private:
+    friend void SayWriteRefused(const std::string&, std::string_view, platform::Icon);
+    std::vector<std::string> texts_;
+    UnwrittenFiles* outer_;
+};
 
 // Says that the file could not be written: "could not write <file>: <reason>"
 // in the error box (caption "Error"). In batch mode records

@@ -151,16 +151,16 @@ bool LoadExperimentSet(TXLAWindow& main, const std::string& path) {
     nLoadEveryNth = 1;
     const FileSelection selection{file.folder, file.names, {}};
     platform::Window& window = platform::mainWindow();
-    window.setTitle("SEDIMENTATION ANALYSIS -> " + WithTrailingSeparator(file.folder) +
-                    file.names.front() + "...");
     window.setCursor(platform::Cursor::Wait);
     const LoadResult result = LoadAllData(&main, selection);
     window.setCursor(platform::Cursor::Arrow);
-    // A load that failed keeps the set loaded before, which the file's
-    // settings do not describe.
+    // A load that failed keeps the set loaded before, with its caption, which
+    // the file's settings do not describe.
     if (result != LoadResult::Loaded) {
         return false;
     }
+    window.setTitle("SEDIMENTATION ANALYSIS -> " + WithTrailingSeparator(file.folder) +
+                    file.names.front() + "...");
     for (std::size_t k = 0; k < file.values.size(); ++k) {
         ApplyExperimentValue(static_cast<int>(k), file.values[k]);
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/experiment_file.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/window/menu_changes.h"
 #include "app/window/preference_file.h"
@@ -103,11 +104,13 @@ bool ChooseFiles(TXLAWindow& window, const char* title, std::vector<std::string>
 
 // Loads the names of a list file (already every n-th) as a selection; the
 // list's step stays the default of the next prompt.
-void LoadListedNames(TXLAWindow* window, const ListFileContents& contents,
-                     const std::string& listFolder) {
+LoadResult LoadListedNames(TXLAWindow* window, const ListFileContents& contents,
+                           const std::string& listFolder) {
     nLoadEveryNth = 1;
-    LoadAllData(window, FileSelection{contents.folder, contents.names, listFolder});
+    const LoadResult result =
+        LoadAllData(window, FileSelection{contents.folder, contents.names, listFolder});
     nLoadEveryNth = contents.nEveryNth;
+    return result;
 }
 
 // Writes the selection as "list" with the first scan's extension in its
@@ -192,37 +195,39 @@ const char* AnalysisCaption() {
     return bAltFormatLoadRequested ? "ELECTROPHORESIS ANALYSIS -> " : "SEDIMENTATION ANALYSIS -> ";
 }
 
-}  // namespace
-
-void TXLAWindow::CmLoadNewFiles() {
+// Load New Files: the choice of scans, a list file or an experiment file and
+// its load. True when a set was loaded; after Cancel, a refusal or a load that
+// failed the set loaded before stays with its caption.
+bool LoadNewFiles(TXLAWindow& window) {
     if (EqDisplayShown()) {
-        return;
+        return false;
     }
-    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    CallHook(LoadCommandHooks.endEqTestDisplay, &window);
     // Reached in help mode only through the multi-speed command, which takes
     // no help test of its own.
-    if (bHelpMode) {
-        ShowHelpPrompt();
-        bHelpMode = 0;
-        return;
+    if (window.bHelpMode) {
+        window.ShowHelpPrompt();
+        window.bHelpMode = 0;
+        return false;
     }
     bEquilibriumData = 0;
     ReadLastDataDirectory(szInitialDataFolder);
     std::vector<std::string> paths;
-    if (!ChooseFiles(*this, "select files to fit", paths)) {
+    if (!ChooseFiles(window, "select files to fit", paths)) {
         FinishLoadCommand();
-        return;
+        return false;
     }
     const std::string& first = paths.front();
     if (paths.size() == 1 && IsExperimentFile(first)) {
-        LoadFileSet(first);
+        const bool loaded = LoadExperimentSet(window, first);
         FinishLoadCommand();
-        return;
+        return loaded;
     }
     const std::string base = BaseOf(first);
     if (paths.size() == 1 &&
         (EqualsIgnoringCase(base, "list") || EqualsIgnoringCase(base, "list_corr"))) {
         ListFileContents contents;
+        bool loaded = false;
         if (ReadListFile(first, contents)) {
             SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
             std::string listFolder;
@@ -235,22 +240,24 @@ void TXLAWindow::CmLoadNewFiles() {
                 listFolder = FolderOfPath(first);
                 SaveLastDataDirectory(listFolder);
             }
-            SetCaption(AnalysisCaption(), listFolder.empty() ? contents.folder : listFolder,
-                       contents.names.front());
             platform::mainWindow().setCursor(platform::Cursor::Wait);
-            LoadListedNames(this, contents, listFolder);
+            loaded = LoadListedNames(&window, contents, listFolder) == LoadResult::Loaded;
+            if (loaded) {
+                SetCaption(AnalysisCaption(), listFolder.empty() ? contents.folder : listFolder,
+                           contents.names.front());
+            }
         }
         FinishLoadCommand();
-        return;
+        return loaded;
     }
     const int previousStep = nLoadEveryNth;
     nLoadEveryNth = AskLoadStep(nLoadEveryNth);
-    const LoadResult result = LoadUnderWaitCursor(this, SelectionFromPaths(paths));
+    const LoadResult result = LoadUnderWaitCursor(&window, SelectionFromPaths(paths));
     if (result == LoadResult::Refused) {
         // A refused load changes nothing: no step, folder, caption or list.
         nLoadEveryNth = previousStep;
         FinishLoadCommand();
-        return;
+        return false;
     }
     SaveLastDataDirectory(first);
     if (result == LoadResult::Loaded) {
@@ -259,6 +266,13 @@ void TXLAWindow::CmLoadNewFiles() {
         WriteSelectionList(paths, nLoadEveryNth);
     }
     FinishLoadCommand();
+    return result == LoadResult::Loaded;
+}
+
+}  // namespace
+
+void TXLAWindow::CmLoadNewFiles() {
+    LoadNewFiles(*this);
 }
 
 void TXLAWindow::CmAddMoreFiles() {
@@ -394,18 +408,20 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
         return;
     }
     const MultiSpeedLoadUnderWay load;
-    const bool helpOnly = bHelpMode;
-    CmLoadNewFiles();
-    bLoadingData = 1;
-    if (!helpOnly && nScans > 0) {
-        if (!bCheckTimeStamps && CheckTimeStampsAsMeasured()) {
-            LoadDataSetFromFileList(this);
-        }
-        if (nScans > 0 && CreateSpeedstepsFromScans(280.0f, 100.0f)) {
-            CallHook(LoadCommandHooks.showRotorSpeedPlot, this);
-        }
-        CallHook(LoadCommandHooks.undoRotorStretch, this);
+    // The corrections after the load rewrite the scans they act on: they act
+    // only on a set this command loaded, never on the one loaded before
+    // (after Cancel, a refused file or a failed load nothing is written).
+    if (!LoadNewFiles(*this) || nScans <= 0) {
+        return;
     }
+    bLoadingData = 1;
+    if (!bCheckTimeStamps && CheckTimeStampsAsMeasured()) {
+        LoadDataSetFromFileList(this);
+    }
+    if (nScans > 0 && CreateSpeedstepsFromScans(280.0f, 100.0f)) {
+        CallHook(LoadCommandHooks.showRotorSpeedPlot, this);
+    }
+    CallHook(LoadCommandHooks.undoRotorStretch, this);
 }
 
 void TXLAWindow::CmCheckTimestamps() {

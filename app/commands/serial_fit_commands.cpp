@@ -205,7 +205,7 @@ void RunCellSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series,
                 }
                 stopped = !FitCellSet(window, plan);
                 if (!stopped) {
-                    series.SetWritten();
+                    series.SetWritten(*results);
                 }
             }
             stopped = stopped || EscapePressedSinceLastLook();

@@ -127,8 +127,8 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
             break;
         }
         FinishListSet(window, plan, number, list, summary);
-        series.SetWritten();
         summary.Write();
+        series.SetWritten(*results);
     }
 }
 

@@ -263,7 +263,7 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         set.meniscus = Meniscus.fValue;
         set.ff0 = fContiFf0;
         serial_series::WriteSetEndFiles(window, names);
-        underWay.SetWritten();
+        underWay.SetWritten(*results);
     }
 }
 
@@ -279,14 +279,15 @@ void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
 }
 
 // "distFinis.txt", a line for every set of the table, also for sets the
-// series did not reach (zeros): it ends PYLIX's watch.
-void WriteDistFinis(MonitoredSeries& series) {
+// series did not reach (zeros): it ends PYLIX's watch. The text that says it
+// could not be written; empty when it was.
+std::string WriteDistFinis(MonitoredSeries& series) {
     const std::string path = series.folder + "distFinis.txt";
-    if (!platform::replaceFileWhole(path, DistFinisText(series.sets))) {
-        Error("\n\aAttention: could not open " + path +
-              " - please create manually to stop PYLIX's watch");
-    }
+    const bool written = platform::replaceFileWhole(path, DistFinisText(series.sets)).ok;
     series.sets.clear();
+    return written ? std::string()
+                   : "Attention: could not open " + path +
+                         " - please create manually to stop PYLIX's watch";
 }
 
 }  // namespace
@@ -300,16 +301,20 @@ void TXLAWindow::CmSerializeFitWithPylixMonitoring() {
         if (StartPylixMonitoring(series, &started) && ReadSerialFitLists(series)) {
             RunSerialFitSeries(*this, series);
         }
-    } catch (const NumericalFailure&) {
+    } catch (const NumericalFailure& failure) {
         // A set the failure ended still ends PYLIX's watch; the window then
-        // says the failure.
-        if (started) {
-            WriteDistFinis(series);
+        // says the failure, and in the same box a watch that could not be
+        // ended.
+        const std::string unwritten = started ? WriteDistFinis(series) : std::string();
+        if (unwritten.empty()) {
+            throw;
         }
-        throw;
+        throw NumericalFailure(std::string(failure.what()) + "\n" + unwritten);
     }
     // Once PYLIX watches, every way out ends its watch.
     if (started) {
-        WriteDistFinis(series);
+        if (const std::string unwritten = WriteDistFinis(series); !unwritten.empty()) {
+            Error("\n\a" + unwritten);
+        }
     }
 }

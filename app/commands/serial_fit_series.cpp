@@ -122,7 +122,9 @@ std::optional<std::string> ContentsOf(const std::string& path) {
 
 SetResultsUnderWay::SetResultsUnderWay(const SerialSetNames& names,
                                        const std::vector<std::string>& more)
-    : monteCarloFolder_(MonteCarloFolder(names)), failuresBefore_(std::uncaught_exceptions()) {
+    : set_(names.Path("*")),
+      monteCarloFolder_(MonteCarloFolder(names)),
+      failuresBefore_(std::uncaught_exceptions()) {
     // The files a Run writes beside the data go to the folder the set loads
     // into, under the extension of its scans.
     const std::string data = WithTrailingSeparator(szDataFolder);
@@ -173,13 +175,20 @@ SetResultsUnderWay::~SetResultsUnderWay() {
     }
 }
 
+void SetResultsUnderWay::CheckWritten() const {
+    if (!unwritten_.Texts().empty()) {
+        throw NumericalFailure(unwritten_.Texts().front() + "\nthe results of the set " + set_ +
+                               " are not written");
+    }
+}
+
 SeriesUnderWay::SetBefore::SetBefore(TXLAWindow& window)
     : window(window),
       failuresBefore(std::uncaught_exceptions()),
       title(platform::mainWindow().title()) {}
 
 SeriesUnderWay::SetBefore::~SetBefore() {
-    if (!stopped && std::uncaught_exceptions() == failuresBefore) {
+    if (std::uncaught_exceptions() == failuresBefore) {
         listCount.Keep();
         list.Keep();
         step.Keep();
@@ -190,11 +199,19 @@ SeriesUnderWay::SetBefore::~SetBefore() {
     platform::mainWindow().setTitle(title);
 }
 
+void SeriesUnderWay::SetWritten(const SetResultsUnderWay& results) {
+    results.CheckWritten();
+    ++written_;
+}
+
 void SeriesUnderWay::Run(const std::function<void()>& sets) {
     try {
         sets();
     } catch (const NumericalFailure& failure) {
         throw SeriesStoppedBy(failure, written_);
+    }
+    if (stopped_) {
+        platform::messageBox(SeriesStoppedText(written_), kCaption);
     }
 }
 
@@ -260,20 +277,33 @@ bool TimeStampCheckPause::Ask() {
     return true;
 }
 
+namespace {
+
+// After a run or fit: false when the user stopped it and the series is to
+// end. Escape ends the series without a question; another key asks.
+bool GoesOnAfterStop() {
+    if (!bFitStoppedByUser) {
+        return true;
+    }
+    if (bEscapePressed || AskYes("stop series?")) {
+        return false;
+    }
+    bFitStoppedByUser = 0;
+    return true;
+}
+
+}  // namespace
+
 bool RunAndFitSet(TXLAWindow& window, bool fitEach) {
     window.CmShowLastFitInfo();
     window.CmRun();
+    if (!GoesOnAfterStop()) {
+        return false;
+    }
     if (fitEach) {
         window.CmFit();
     }
-    if (bFitStoppedByUser) {
-        // Escape ends the series without a question; another key asks.
-        if (bEscapePressed || AskYes("stop series?")) {
-            return false;
-        }
-        bFitStoppedByUser = 0;
-    }
-    return true;
+    return GoesOnAfterStop();
 }
 
 void ShowSetTitle() {

@@ -15,6 +15,7 @@
 #include "data/set_before_loads.h"
 #include "fitting/serial_fit.h"
 #include "numerics/scoped_value.h"
+#include "numerics/write_failure.h"
 #include "state/fluorescence_options.h"
 #include "state/serial_fit.h"
 
@@ -24,24 +25,28 @@ namespace serial_series {
 
 inline constexpr const char* kCaption = "SERIALIZE FIT";
 
+class SetResultsUnderWay;
+
 // A series of fits under way, from before its questions to its end however it
 // ends (a set whose failure the window refuses included): batch mode and the
 // restore request come back as they were, so that later commands ask their
-// questions and show their boxes again. A series that a failure or a key
-// stops gives back the set loaded before it, as it was (names, scans, fits),
-// with its parameters, file list and title; the results of the sets it
-// completed stay. A series that ends leaves its last set loaded.
+// questions and show their boxes again. A series that a failure ends gives
+// back the set loaded before it, as it was (names, scans, fits), with its
+// parameters, file list and title; the results of the sets it completed
+// stay. A series that a key stops, or that ends, leaves the set under way
+// (its last) loaded, for the user to look at.
 class SeriesUnderWay {
   public:
     explicit SeriesUnderWay(TXLAWindow& window) : before_(window) {}
 
     // A key stopped the series.
-    void Stopped() { before_.stopped = true; }
-    // The results of one more set were written whole.
-    void SetWritten() { ++written_; }
+    void Stopped() { stopped_ = true; }
+    // The results of one more set were written whole; a write of the set
+    // that failed ends the series (SetResultsUnderWay::CheckWritten).
+    void SetWritten(const SetResultsUnderWay& results);
     // Runs the sets: a numerical failure that ends the series passes on to
     // the window with the count of the sets written, so that its one box
-    // says both.
+    // says both; a stop is said in one box with that count.
     void Run(const std::function<void()>& sets);
 
   private:
@@ -53,7 +58,6 @@ class SeriesUnderWay {
         SetBefore& operator=(const SetBefore&) = delete;
 
         TXLAWindow& window;
-        bool stopped = false;
         const int failuresBefore;
         const ParkedModelSettings settings;
         SetBeforeLoads set;
@@ -66,6 +70,7 @@ class SeriesUnderWay {
     ScopedValue<std::uint8_t> batchMode_{bBatchMode};
     ScopedValue<std::uint8_t> restoreRequest_{bSerialRestoreParams};
     int written_ = 0;
+    bool stopped_ = false;
 };
 
 // A Yes/No question captioned "SERIALIZE FIT"; true on Yes.
@@ -109,9 +114,8 @@ class TimeStampCheckPause {
 void ShowSetTitle();
 
 // The last fit's information shown, then the run and, with fitEach, the fit
-// of the loaded set. After a fit the user
-// stopped, "stop series?" (not asked when Escape stopped it): false when the
-// series is to end.
+// of the loaded set. After a run or fit the user stopped, "stop series?" (not
+// asked when Escape stopped it): false when the series is to end.
 bool RunAndFitSet(TXLAWindow& window, bool fitEach);
 
 // The set's distribution integrated over every range of the plan.
@@ -142,7 +146,15 @@ class SetResultsUnderWay {
     SetResultsUnderWay(const SetResultsUnderWay&) = delete;
     SetResultsUnderWay& operator=(const SetResultsUnderWay&) = delete;
 
+    // A file of the set that could not be written (a folder gone read-only,
+    // a full disk) ends the series with a NumericalFailure naming it and the
+    // set: results that are not whole are not counted as written, and what
+    // was written of them goes.
+    void CheckWritten() const;
+
   private:
+    std::string set_;
+    UnwrittenFiles unwritten_;
     std::string monteCarloFolder_;
     bool madeMonteCarloFolder_ = false;
     std::map<std::string, std::string> replaced_;

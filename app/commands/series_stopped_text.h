@@ -9,6 +9,9 @@
 // "N sets written" ("1 set written").
 std::string SetsWrittenText(int written);
 
+// "series stopped: " and the sets written, as a series stopped by a key
+// says it.
+std::string SeriesStoppedText(int written);
 // Why a series stopped, followed by "series stopped: " and the sets written.
 std::string SeriesStoppedText(const std::string& why, int written);
 

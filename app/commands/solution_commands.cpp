@@ -225,8 +225,9 @@ void TXLAWindow::CmChangeCell() {
     if (!chosen) {
         return;
     }
+    // The load names the cell loaded in the title; a cell that cannot be
+    // loaded leaves the title and file list of the cell kept.
     SetFileListCell(cell);
-    platform::mainWindow().setTitle("SEDIMENTATION ANALYSIS -> " + ppListFiles[1] + "...");
     LoadDataSetFromFileList(this);
 }
 

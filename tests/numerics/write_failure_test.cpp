@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "state/serial_fit.h"
@@ -41,6 +44,27 @@ TEST_F(WriteFailure, InBatchModeTheCodeIsRecordedInsteadOfABox) {
     SayWriteFailed("/data/a.ra1", {false, "Permission denied"});
     EXPECT_EQ(iFitErrorCode, kWriteFailedErrorCode);
     EXPECT_TRUE(session.events(Event::Kind::Box).empty());
+}
+
+// The texts of the failed writes in batch mode go to the innermost
+// UnwrittenFiles of the thread, those said in a box to none, and none after
+// it ended.
+TEST_F(WriteFailure, InBatchModeTheInnermostUnwrittenFilesTakesTheTexts) {
+    const platform::WriteResult denied{false, "Permission denied"};
+    UnwrittenFiles outer;
+    SayWriteFailed("/data/said.ra1", denied);
+    bBatchMode = 1;
+    {
+        UnwrittenFiles inner;
+        SayWriteFailed("/data/a.ra1", denied);
+        std::thread([&] { SayWriteFailed("/data/other-thread.ra1", denied); }).join();
+        EXPECT_EQ(inner.Texts(),
+                  std::vector<std::string>{"could not write /data/a.ra1: Permission denied"});
+    }
+    SayWriteFailed("/data/b.ra1", denied);
+    EXPECT_EQ(outer.Texts(),
+              std::vector<std::string>{"could not write /data/b.ra1: Permission denied"});
+    EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u);
 }
 
 TEST_F(WriteFailure, WriteFileWholeSaysAFailureAndWritesOtherwise) {

@@ -28,6 +28,7 @@
 #include "app/window/plot_programs.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
+#include "distributions/monte_carlo.h"
 #include "equilibrium/planner_params.h"
 #include "numerics/random_numbers.h"
 #include "plot/main_plots.h"
@@ -40,6 +41,7 @@
 #include "tests/support/dls_text.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/number_rows.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -88,8 +90,8 @@ auto PlannerRecord() {
                            bPlannerParamsSaved, szPlannerResultPath);
 }
 
-class FailedCommandAtStartup : public serialtest::SerialFitFixture,
-                               public ::testing::WithParamInterface<LongCommand> {
+// The window at start-up with the cells a command runs on.
+class CommandAtStartup : public serialtest::SerialFitFixture {
   protected:
     void SetUpCells(Loaded loaded) {
         loaded_ = loaded;
@@ -234,6 +236,9 @@ class FailedCommandAtStartup : public serialtest::SerialFitFixture,
     std::tuple<DiscreteSpeciesRecord, ModelParamsRecord, FitParam, FitParam, FitParam, float>
         start_;
 };
+
+class FailedCommandAtStartup : public CommandAtStartup,
+                               public ::testing::WithParamInterface<LongCommand> {};
 
 TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
     const LongCommand& command = GetParam();
@@ -387,7 +392,9 @@ void MonitoredSeries(Session& session, const std::string& folder, int) {
         [sets = folder + "listOfLists.txt", written = std::make_shared<bool>(false)] {
             if (!*written) {
                 *written = true;
-                std::ofstream(sets) << "list.ra1\nlist.ra2\n";
+                // From a thread of its own, as another program: a folder
+                // made read-only for the series' thread does not stop it.
+                std::thread([&sets] { std::ofstream(sets) << "list.ra1\nlist.ra2\n"; }).join();
             }
             return false;
         },
@@ -457,6 +464,181 @@ std::vector<float> PlannerResult() {
     return result;
 }
 
+// The second axis of the table: what a user does that ends a command early,
+// beside the failures made above. A refused file or Cancel in a load, and a
+// folder that became read-only during a series, keep everything as it was
+// (a refusal or the results not written said in one box, Cancel in none); a
+// series stopped by a key keeps the set under way loaded, a Monte-Carlo
+// series stopped by Escape its statistics, each saying how far it came.
+enum class Trigger { None, UnwritableFolder, KeyInSecondSet, EscapeInThirdIteration };
+
+struct TriggeredCommand {
+    const char* name;
+    int id;
+    Loaded loaded;
+    Trigger trigger;
+    // What the user chose and answered; a file the answers name that is not
+    // made by the set-up is made by `prepare`, before anything is compared.
+    std::function<void(Session&, const std::string& folder, int run)> answers;
+    void (*prepare)(const std::string& folder);
+    // The text of the one box that says how the command ended (empty: none),
+    // among this many boxes said.
+    std::string said;
+    std::size_t boxes;
+    // Whether the loaded set, its title and the folder's files stay.
+    bool keepsSet;
+    bool keepsFiles;
+};
+
+class TriggeredCommandAtStartup : public CommandAtStartup,
+                                  public ::testing::WithParamInterface<TriggeredCommand> {
+  protected:
+    // Posts the trigger's key for the command's course.
+    void PostKey(Trigger trigger) {
+        if (trigger != Trigger::KeyInSecondSet && trigger != Trigger::EscapeInThirdIteration) {
+            return;
+        }
+        const std::thread::id thread = std::this_thread::get_id();
+        const int code = trigger == Trigger::KeyInSecondSet ? ' ' : platform::KeyEscape;
+        for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+            platform::Message key;
+            key.kind = kind;
+            key.code = code;
+            session.postWhen(
+                [trigger, thread] {
+                    if (std::this_thread::get_id() != thread) {
+                        return false;
+                    }
+                    return trigger == Trigger::KeyInSecondSet
+                               ? bBatchMode && (FitControl.bFitRunning || bContiInnerRun) &&
+                                     nScans > 0 && ppFileNames[1].ends_with(".ra2")
+                               : iMCIteration == 3;
+                },
+                key);
+        }
+    }
+};
+
+TEST_P(TriggeredCommandAtStartup, EndsAsTheUserMeantAndSaysSoOnce) {
+    const TriggeredCommand& command = GetParam();
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(command.loaded));
+    if (command.prepare) {
+        command.prepare(folder);
+    }
+    StartParameters();
+    const std::vector<std::vector<unsigned char>> records = StartupRecordBytes();
+    const std::vector<int> flags = UnderWayFlags(*window);
+    const std::vector<std::string> names = LoadedNames();
+    const std::string title = platform::mainWindow().title();
+    const std::map<std::string, std::string> files = FilesBelow(folder);
+    const std::vector<std::string> dataPlot = window_paint_test::DataPlotPicture();
+    session.clearTranscript();
+    command.answers(session, folder, 1);
+    PostKey(command.trigger);
+    // The folder becomes read-only when the series' first set is under way
+    // (at the first look at the queue in batch mode), for the series' thread.
+    const auto unwritable = std::make_shared<std::optional<write_faults::UnwritableFolder>>();
+    if (command.trigger == Trigger::UnwritableFolder) {
+        platform::Message never;
+        never.kind = platform::Msg::Command;
+        session.postWhen(
+            [unwritable, folder = folder, thread = std::this_thread::get_id(),
+             made = std::make_shared<bool>(false)] {
+                if (std::this_thread::get_id() == thread && bBatchMode && !*made) {
+                    *made = true;
+                    unwritable->emplace(folder);
+                }
+                return false;
+            },
+            never);
+    }
+    Command(command.id);
+    const bool madeUnwritable = unwritable->has_value();
+    unwritable->reset();
+    EXPECT_EQ(madeUnwritable, command.trigger == Trigger::UnwritableFolder);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    std::vector<Event> said = SaidBoxes(session);
+    std::erase_if(said, [](const Event& box) {
+        return box.text.rfind("now please work with PYLIX", 0) == 0;
+    });
+    EXPECT_EQ(said.size(), command.boxes) << session.transcriptText();
+    if (!command.said.empty()) {
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [&](const Event& box) {
+                                    return box.text.find(command.said) != std::string::npos;
+                                }),
+                  1)
+            << session.transcriptText();
+    }
+    EXPECT_EQ(UnderWayFlags(*window), flags);
+    if (command.keepsSet) {
+        EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
+        EXPECT_EQ(LoadedNames(), names);
+        EXPECT_EQ(platform::mainWindow().title(), title);
+        EXPECT_EQ(window_paint_test::DataPlotPicture(), dataPlot)
+            << "the data plot shows the set as it is";
+    } else {
+        // The set under way when the key stopped the series.
+        ASSERT_GT(nScans, 0);
+        EXPECT_TRUE(ppFileNames[1].ends_with(".ra2")) << ppFileNames[1];
+        EXPECT_NE(platform::mainWindow().title().find(".ra2"), std::string::npos)
+            << platform::mainWindow().title();
+    }
+    if (command.keepsFiles) {
+        // The file of sets the stand-in for PYLIX writes is no file of the
+        // program's.
+        std::vector<std::string> changed = ChangedFiles(files, FilesBelow(folder));
+        std::erase(changed, folder + "listOfLists.txt");
+        EXPECT_EQ(changed, std::vector<std::string>{});
+    }
+    // The file list names the scans loaded, not those of a set that failed.
+    const std::vector<std::string> loaded = LoadedNames();
+    for (int k = 1; k <= nListFiles; ++k) {
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), NameOfPath(ppListFiles[k])), loaded.end())
+            << ppListFiles[k];
+    }
+}
+
+// Load Raw Multi-Speed Data over cell 2's scans and a file that is no scan.
+void MultiSpeedWithARefusedFile(Session& session, const std::string& folder, int) {
+    std::vector<std::string> paths;
+    for (int k = 1; k <= 8; ++k) {
+        paths.push_back(folder + "0000" + std::to_string(k) + ".ra2");
+    }
+    paths.push_back(folder + "00009.ra2");
+    session.choose(paths).enter("1");
+}
+
+void NoScanAmongCellTwo(const std::string& folder) {
+    std::ofstream(folder + "00009.ra2") << "not a scan\n";
+}
+
+void CancelTheFileDialog(Session& session, const std::string&, int) {
+    session.cancel();
+}
+
+// Change Cell to cell 2, one of whose scans is damaged.
+void ChangeToCellTwo(Session& session, const std::string&, int) {
+    session.enter("2");
+}
+
+void DamagedScanOfCellTwo(const std::string& folder) {
+    std::ofstream(folder + "00003.ra2") << "not a scan\n";
+}
+
+// Load New Files of an experiment file naming two scans of cell 2, one of
+// them damaged.
+void LoadTheExperiment(Session& session, const std::string& folder, int) {
+    session.choose({folder + "run.xp"});
+}
+
+void ExperimentWithADamagedScan(const std::string& folder) {
+    DamagedScanOfCellTwo(folder);
+    std::ofstream(folder + "run.xp")
+        << "0 (ExperimentType: SEDVELOCITY)\nexported run\n\""
+        << folder.substr(0, folder.size() - 1) << "\" \" 00001.ra2 00003.ra2\"\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     LongCommands, FailedCommandAtStartup,
     ::testing::Values(
@@ -478,5 +660,67 @@ INSTANTIATE_TEST_SUITE_P(
         LongCommand{"MinimizeTimeToEquilibrium", 874, Loaded::DiscreteCell, true, true,
                     PlanTimeToEquilibrium, PlannerFiles, PlannerResult}),
     [](const ::testing::TestParamInfo<LongCommand>& info) { return info.param.name; });
+
+// A series by cell over cells 1 and 2 that fits each set, stopped.
+void StopTheSeriesByCell(Session& session, const std::string&, int) {
+    session.answer(IdYes, "incremental cell number?")
+        .answer(IdNo, "incremental highest subdirectory?")
+        .enter("1")
+        .enter("2")
+        .answer(IdYes, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdYes, "stop series?");
+}
+
+// A series by list files that fits each set, stopped.
+void StopTheSeriesByList(Session& session, const std::string&, int) {
+    session.answer(IdYes, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "PYLIX dfr and c(s)?")
+        .answer(IdNo, "with automatic integration?")
+        .answer(IdYes, "stop series?");
+}
+
+const char* const kNotWritten = "are not written\nseries stopped: 0 sets written";
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, TriggeredCommandAtStartup,
+    ::testing::Values(
+        TriggeredCommand{"MultiSpeedLoadWithARefusedFile", 949, Loaded::DiscreteCell, Trigger::None,
+                         MultiSpeedWithARefusedFile, NoScanAmongCellTwo, "00009.ra2", 1, true,
+                         true},
+        TriggeredCommand{"MultiSpeedLoadCancelled", 949, Loaded::DiscreteCell, Trigger::None,
+                         CancelTheFileDialog, nullptr, "", 0, true, true},
+        TriggeredCommand{"ChangeCellToADamagedCell", 828, Loaded::DiscreteCell, Trigger::None,
+                         ChangeToCellTwo, DamagedScanOfCellTwo, "00003.ra2", 1, true, true},
+        TriggeredCommand{"ExperimentWithADamagedScan", 200, Loaded::DiscreteCell, Trigger::None,
+                         LoadTheExperiment, ExperimentWithADamagedScan, "00003.ra2", 1, true, true},
+        TriggeredCommand{"SerializeFitByCellReadOnly", 593, Loaded::DiscreteCell,
+                         Trigger::UnwritableFolder, SeriesByCell, nullptr, kNotWritten, 1, true,
+                         true},
+        TriggeredCommand{"SerializeFitByListFileReadOnly", 904, Loaded::CofSCells,
+                         Trigger::UnwritableFolder, SeriesByList, nullptr, kNotWritten, 1, true,
+                         true},
+        TriggeredCommand{"SerializeFitWithPylixMonitoringReadOnly", 923, Loaded::CofSCells,
+                         Trigger::UnwritableFolder, MonitoredSeries, nullptr, kNotWritten, 1, true,
+                         true},
+        TriggeredCommand{"SerializeFitByCellStopped", 593, Loaded::DiscreteCell,
+                         Trigger::KeyInSecondSet, StopTheSeriesByCell, nullptr,
+                         "series stopped: 1 set written", 1, false, false},
+        TriggeredCommand{"SerializeFitByListFileStopped", 904, Loaded::CofSCells,
+                         Trigger::KeyInSecondSet, StopTheSeriesByList, nullptr,
+                         "series stopped: 1 set written", 1, false, false},
+        TriggeredCommand{"MonteCarloForDistributionsEscape", 296, Loaded::CofSCells,
+                         Trigger::EscapeInThirdIteration, MonteCarloOfDistributions, nullptr,
+                         "stopped by a key after 2 of 4 iterations: the statistics shown are "
+                         "over these 2 iterations",
+                         1, true, false},
+        TriggeredCommand{"MonteCarloIntegratedSEscape", 546, Loaded::CofSCells,
+                         Trigger::EscapeInThirdIteration, MonteCarloOfIntegratedS, nullptr,
+                         "stopped by a key after 2 of 4 iterations: the statistics shown are "
+                         "over these 2 iterations",
+                         2, true, false}),
+    [](const ::testing::TestParamInfo<TriggeredCommand>& info) { return info.param.name; });
 
 }  // namespace

@@ -368,8 +368,8 @@ TEST_F(SerialFitByCell, MonteCarloSpreadOfSwMatchesTheSpreadOverFreshNoise) {
 }
 
 // A key pressed during a set's fit stops that fit; "stop series?" then ends
-// the series there (Yes), giving back the set loaded before it, or goes on
-// with the next sets (No).
+// the series there (Yes), keeping the set under way (cell 1) loaded and
+// saying so in one box, or goes on with the next sets (No).
 TEST_F(SerialFitByCell, AKeyPressDuringAFitAsksWhetherToStopTheSeries) {
     GenerateCell(3, 6.0f);
     GenerateCell(1, 3.0f);
@@ -401,7 +401,9 @@ TEST_F(SerialFitByCell, AKeyPressDuringAFitAsksWhetherToStopTheSeries) {
         EXPECT_EQ(CaptionOf("stop series?"), "SERIALIZE FIT");
         EXPECT_EQ(bBatchMode, 0);
         EXPECT_EQ(Exists("data_ra3.xp"), !stop);
-        EXPECT_EQ(ppFileNames[1].substr(ppFileNames[1].size() - 4), stop ? ".ra2" : ".ra3");
+        EXPECT_EQ(ppFileNames[1].substr(ppFileNames[1].size() - 4), stop ? ".ra1" : ".ra3");
+        EXPECT_EQ(session.shownBox("series stopped: 0 sets written"), stop)
+            << session.transcriptText();
         bFitStoppedByUser = 0;
         FitControl.bStopFit = 0;
     }
