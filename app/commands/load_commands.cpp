@@ -150,7 +150,6 @@ LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selectio
 void FinishLoadCommand() {
     platform::Window& window = platform::mainWindow();
     window.setCursor(platform::Cursor::Arrow);
-    bLoadingData = 0;
     UpdateFluorescenceMenu(window);
 }
 
@@ -396,7 +395,6 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
     const MultiSpeedLoadUnderWay load;
     const bool helpOnly = bHelpMode;
     CmLoadNewFiles();
-    bLoadingData = 1;
     if (!helpOnly && nScans > 0) {
         if (!bCheckTimeStamps && CheckTimeStampsAsMeasured()) {
             LoadDataSetFromFileList(this);
