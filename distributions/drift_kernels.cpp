@@ -178,7 +178,8 @@ void SolveShare(int k, int workers, const std::vector<double>& radius,
 }
 
 // The points shared among nLammThreads workers, the window thread polling
-// the keyboard meanwhile; the first failure in point order is said.
+// the keyboard meanwhile (after a stop too, until every worker has seen it);
+// the first failure in point order is said.
 void SolvePointsOnWorkers(TXLAWindow* window, const std::vector<GridPointSpecies>& species, int n,
                           int workers) {
     // Taken before the workers start: the state and grid they all copy.
@@ -192,7 +193,7 @@ void SolvePointsOnWorkers(TXLAWindow* window, const std::vector<GridPointSpecies
         workers,
         [&](int k) { SolveShare(k, workers, radius, species, n, failures, state, gridShape); },
         [] {
-            if (!bAbortComputation && KeyPressed()) {
+            if (KeyPressed()) {
                 bAbortComputation = 1;
             }
         });

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "fitting/serial_fit.h"
 #include "numerics/hydrodynamics.h"
 #include "platform/ui.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
+#include "state/serial_fit.h"
 #include "state/solution_params.h"
 
 void NoteFloatingMasses(const float* mass, int n) {
@@ -45,5 +48,13 @@ void NoteFloatingMasses(const float* mass, int n) {
                   dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale, double(lowVbar),
                   double(highVbar), double(lowMass), double(highMass), floating, n, 1 / density,
                   density);
+    // A series asks for no OK: the note goes into the set's error file, once
+    // however often the set's grid is made.
+    if (bBatchMode) {
+        if (szSerialSetNote.find(text) == std::string::npos) {
+            szSerialSetNote += (szSerialSetNote.empty() ? "" : "\n") + std::string(text);
+        }
+        return;
+    }
     platform::messageBox(text, "ATTENTION");
 }

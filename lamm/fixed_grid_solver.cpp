@@ -17,6 +17,7 @@
 #include "lamm/global_solver_support.h"
 #include "lamm/lamm_tridiag.h"
 #include "lamm/moving_hat_state.h"
+#include "lamm/scheme_step_control.h"
 #include "lamm/solvent_fe_integrals.h"
 #include "lamm/solvent_gradient_factors.h"
 #include "lamm/solver_context.h"
@@ -761,8 +762,11 @@ void RunLammFE() {
         s.dDt = 0.1;
     }
     bool endedEarly = false;
+    CollapsedStepCount collapsed;
     while (s.bContinue) {
-        if (s.bSolverFailed || s.bDiscretizationError) {
+        // A stop, set by a key or by another worker's failure, ends the
+        // solution after the step under way.
+        if (s.bSolverFailed || s.bDiscretizationError || bAbortComputation) {
             break;
         }
         const double dt0 = s.dDt == 0 ? 1.0 : s.dDt;
@@ -777,6 +781,9 @@ void RunLammFE() {
         if (cosolute) {
             StepCosoluteGradient();
             FollowDynamicGradient();
+        }
+        if (collapsed.Count(s.dDt)) {
+            s.bDiscretizationError = 1;
         }
         ShowStepProgress(SolverHat().fStepChange);
         SolverHat().fStepChange = static_cast<float>(SolverHat().fStepChange / dt0);

@@ -38,10 +38,11 @@ struct FixedGridRangeRecord {
 extern FixedGridRangeRecord FixedGridRange;
 
 // Solves from dTime until the step hook ends the solution, the species is
-// depleted at the fitting limit, the solution is stationary or a step fails
-// (bSolverFailed, bDiscretizationError). Nothing with speed steps in use or
-// without the work arrays; a grid under four points is a discretization
-// error.
+// depleted at the fitting limit, the solution is stationary, the stop flag
+// is set (by a key or a worker's failure) or a step fails (bSolverFailed,
+// bDiscretizationError; steps that collapse below 1e-12 s are one).
+// Nothing with speed steps in use or without the work arrays; a grid under
+// four points is a discretization error.
 void RunLammFE();
 
 // The depletion test point of the current species and grid: for

@@ -241,9 +241,11 @@ class CLammIdeal : public LammSettings,
     double TotalAmount() const;
 
     // --- time-loop hand-over, progress, diagnostics ---------------------------------
+    // A key pressed on the window thread; on a worker, the stop flag set.
     bool PollInterrupt() const;
     // As PollInterrupt, once in kStepsBetweenPolls steps: between scans a
-    // run of many short steps (a species of large s) still ends on a key.
+    // run of many short steps (a species of large s) still ends on a key. A
+    // worker looks at the stop flag after every step.
     bool PollInterruptBetweenScans();
     double ScanElapsedTime(int position) const;
     void ShowProgressText(int x, int y) const;

@@ -7,6 +7,7 @@
 #include "lamm/lamm_ideal.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/key_polling.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -20,11 +21,19 @@ constexpr int kStepsBetweenPolls = 100;
 }  // namespace
 
 bool CLammIdeal::PollInterrupt() const {
-    return bKeyInterrupts && !bInWorkerThread && KeyPressed();
+    if (bInWorkerThread) {
+        return bAbortComputation;
+    }
+    return bKeyInterrupts && KeyPressed();
 }
 
 bool CLammIdeal::PollInterruptBetweenScans() {
-    if (!bKeyInterrupts || bInWorkerThread) {
+    // A worker reads no keys; it ends at once when the window thread or
+    // another worker has stopped the computation.
+    if (bInWorkerThread) {
+        return bAbortComputation;
+    }
+    if (!bKeyInterrupts) {
         return false;
     }
     if (++nStepsSincePoll < kStepsBetweenPolls) {

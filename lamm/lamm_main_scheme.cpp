@@ -15,10 +15,6 @@
 
 namespace {
 
-// Steps shorter than this are counted as collapsed; this many in a row are a
-// discretization error.
-constexpr double kTinyStep = 1e-12;
-constexpr int kMostTinySteps = 100;
 constexpr double kShortestStep = 1e-15;
 constexpr int kMostRetries = 10;
 // Before this time a normally loaded cell must not go negative beyond the
@@ -86,7 +82,7 @@ void CLammIdeal::RunMainScheme() {
     }
     fStepDt = 0;
     SteadyStepCount steady;
-    int tinySteps = 0;
+    CollapsedStepCount collapsed;
     while (bRunning && !bSingularMatrix && !bDiscretizationError) {
         fStepDt = fDt == 0 ? 1.0 : fDt;
         fStepStartTime = fTime;
@@ -104,12 +100,8 @@ void CLammIdeal::RunMainScheme() {
             UpdateActiveFirst();
             UpdateActiveLast(fTime);
         }
-        if (fDt < kTinyStep) {
-            if (++tinySteps > kMostTinySteps) {
-                bDiscretizationError = 1;
-            }
-        } else {
-            tinySteps = 0;
+        if (collapsed.Count(fDt)) {
+            bDiscretizationError = 1;
         }
         CLEachIterationOutput(this, progress);
         progress /= fStepDt;

@@ -32,8 +32,9 @@ void ListLog(CLammIdeal& tmpl, const char* text) {
 }
 
 // One keyboard poll of the window thread; a key press stops the computation.
+// The queue is looked at after a stop too: the window repaints meanwhile.
 void PollKeyboard(const CLammIdeal& tmpl) {
-    if (!bAbortComputation && tmpl.PollInterrupt()) {
+    if (tmpl.PollInterrupt()) {
         bAbortComputation = 1;
     }
 }
@@ -67,8 +68,10 @@ class WorkerPolls {
     void WaitFor(const std::vector<MultiThreadCLammIdeal*>& workers) {
         for (MultiThreadCLammIdeal* worker : workers) {
             // The keyboard is polled while the worker is busy too: a key then
-            // stops a long list after the species under way, not at its end.
-            while (!bAbortComputation && !worker->Finished()) {
+            // stops a long list within the species under way. After a stop
+            // the polls go on until the worker has seen it, so that the
+            // window keeps repainting and taking keys meanwhile.
+            while (!worker->Finished()) {
                 Poll();
                 failure_.Keep([] { platform::serveWindowThreadRequests(); });
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));

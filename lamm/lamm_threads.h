@@ -10,8 +10,9 @@
 // list to the next (a fit solves hundreds of lists). The calling thread (the
 // window thread, one list at a time) hands each worker its share, waits for
 // each in turn and polls the keyboard after each start, while it waits and
-// after each wait; a key press sets bAbortComputation, and the workers then
-// skip the species they have not begun. A rotor acceleration too slow to
+// after each wait, until every worker has ended; a key press sets
+// bAbortComputation, and the workers then end the species under way after
+// its step and skip those they have not begun. A rotor acceleration too slow to
 // simulate is refused once, before any worker starts (code 5). A failed
 // species makes its worker stop and sets bAbortComputation too. After the
 // waits the first failure in worker order is shown as "error #%d in

@@ -10,6 +10,9 @@ namespace {
 constexpr double kOverflow = 1e100;
 constexpr double kSteadyStepLength = 30;  // s
 constexpr int kMostSteadySteps = 10;
+// Steps shorter than this have collapsed; more than this many in a row fail.
+constexpr double kTinyStep = 1e-12;  // s
+constexpr int kMostTinySteps = 100;
 
 }  // namespace
 
@@ -89,4 +92,9 @@ bool SteadyStepCount::Count(double dt, double changePerSecond, double tolerance)
         steps_ = 0;
     }
     return steps_ > kMostSteadySteps;
+}
+
+bool CollapsedStepCount::Count(double dt) {
+    steps_ = dt < kTinyStep ? steps_ + 1 : 0;
+    return steps_ > kMostTinySteps;
 }

@@ -1,7 +1,8 @@
-// Step control that the time schemes of CLammIdeal share: the cut of a step
-// at the events of the rotor speed, the clock that ends a step exactly on its
-// event and follows the rotor speed, the overflow test of a profile and the
-// count of steps after which the profile no longer changes.
+// Step control that the time schemes share: the cut of a step at the events
+// of the rotor speed, the clock that ends a step exactly on its event and
+// follows the rotor speed, the overflow test of a profile, the count of steps
+// after which the profile no longer changes and the count of steps that
+// collapsed to nothing.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,19 @@ class SteadyStepCount {
     // Counts a step of length dt with this change per second; true once the
     // run is steady.
     bool Count(double dt, double changePerSecond, double tolerance);
+
+  private:
+    int steps_ = 0;
+};
+
+// Steps shorter than 1e-12 s, more than a hundred of them in a row: the step
+// length collapsed, and the solution would crawl on without end (at 1e-14 s a
+// second of the run takes 1e14 steps). Such a solution is a discretization
+// error.
+class CollapsedStepCount {
+  public:
+    // Counts a step of length dt; true once the steps have collapsed.
+    bool Count(double dt);
 
   private:
     int steps_ = 0;

@@ -66,8 +66,14 @@ double StandardFactor(double viscosity, double density, double vbar, double vbar
 }  // namespace
 
 float CalculateRadius(float mass, float vbar) {
-    if (mass == 0 || vbar == 0) {
-        ErrorBox("(mass == 0)||(vbar== 0) in function CalculateRadius", 0);
+    constexpr const char* kNoRadius = "(mass == 0)||(vbar== 0) in function CalculateRadius";
+    // Without a partial-specific volume no mass has a radius: the computation
+    // that asked (every point of a grid would ask again) gives up, said once.
+    if (vbar == 0) {
+        nrerror(kNoRadius);
+    }
+    if (mass == 0) {
+        ErrorBox(kNoRadius, 0);
         return 0;
     }
     const double volume = (double(mass) / AVOGADRO) * vbar * 1e-6;

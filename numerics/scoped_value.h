@@ -23,6 +23,9 @@ class ScopedValue {
 
     // The value now held stays when the scope ends: the command's result.
     void Keep() { target_ = nullptr; }
+    // Another value for the rest of the scope; the value before the scope
+    // still comes back at its end.
+    void Set(T value) { *target_ = std::move(value); }
     const T& Before() const { return before_; }
 
   private:

@@ -153,7 +153,6 @@ LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selectio
 void FinishLoadCommand() {
     platform::Window& window = platform::mainWindow();
     window.setCursor(platform::Cursor::Arrow);
-    bLoadingData = 0;
     UpdateFluorescenceMenu(window);
 }
 
@@ -414,7 +413,6 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
     if (!LoadNewFiles(*this) || nScans <= 0) {
         return;
     }
-    bLoadingData = 1;
     if (!bCheckTimeStamps && CheckTimeStampsAsMeasured()) {
         LoadDataSetFromFileList(this);
     }

@@ -15,6 +15,7 @@
 #include "fitting/rmsd.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
+#include "numerics/scoped_value.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
@@ -97,7 +98,6 @@ void RunCofMSmoothing(TXLAWindow& window) {
     const bool askRange = bAskCofMRange && static_cast<int>(pMstarMwavg.size()) == nScans + 1;
     const std::pair<float, float> range =
         askRange ? AskMassRange() : std::pair<float, float>{fContiMin, fContiMax};
-    const std::uint8_t riNoise = bFitRINoise;
     if (nScans == 1) {
         FitControl.bFitTINoise = 0;
     }
@@ -108,19 +108,22 @@ void RunCofMSmoothing(TXLAWindow& window) {
     fContiMax = range.second;
     CopyContiRangeToSlots();
     SelectSecondDerivativeRegularization(frame);
-    bBatchMode = 1;
-    bAbortComputation = 0;
-    frame.setCursor(platform::Cursor::Wait);
-    if (nScans == 1) {
-        window.CmRun();
-    } else {
-        Bottom.bFloated = ModelParams.pFloated[kBottomSlot] = 1;
-        window.CmFit();
+    {
+        // The Run or Fit asks nothing; batch mode and the noise choice are
+        // given back however it ends, a failure included.
+        const ScopedValue batch(bBatchMode, std::uint8_t{1});
+        const ScopedValue<std::uint8_t> riNoise(bFitRINoise);
+        bAbortComputation = 0;
+        frame.setCursor(platform::Cursor::Wait);
+        if (nScans == 1) {
+            window.CmRun();
+        } else {
+            Bottom.bFloated = ModelParams.pFloated[kBottomSlot] = 1;
+            window.CmFit();
+        }
+        CalculateRmsd();
     }
-    CalculateRmsd();
-    bBatchMode = 0;
     frame.setCursor(platform::Cursor::Arrow);
-    bFitRINoise = riNoise;
     window.RequestRedraw();
     bMstarPointsChanged = 0;
     bCofMSmoothing = 1;

@@ -142,7 +142,8 @@ bool LoadCellSet(TXLAWindow& window, const CellSeriesPlan& plan, int c, int k, s
 }
 
 // One set of the series after its load; false when the user stops the series.
-bool FitCellSet(TXLAWindow& window, const CellSeriesPlan& plan) {
+bool FitCellSet(TXLAWindow& window, serial_series::SeriesUnderWay& series,
+                const CellSeriesPlan& plan) {
     serial_series::ShowSetTitle();
     if (bSerialRestoreParams) {
         AskRestorePreviousAnalysis(&window);
@@ -154,7 +155,7 @@ bool FitCellSet(TXLAWindow& window, const CellSeriesPlan& plan) {
     if (bModelContinuous) {
         if (WriteSerialDistributionFiles(names) == SerialDistributionFiles::NoDistribution) {
             // Without a distribution the remaining sets run outside batch mode.
-            bBatchMode = 0;
+            series.BatchMode(false);
             return true;
         }
         if (!plan.ranges.ranges.empty()) {
@@ -187,7 +188,7 @@ void RunCellSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series,
         }
     }
     RebuildFileListFromDataSet(0);
-    bBatchMode = 1;
+    series.BatchMode(true);
     // Escape ends the series after the set under way, whichever computation
     // took the key.
     bEscapePressed = 0;
@@ -203,7 +204,7 @@ void RunCellSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series,
                 if (nScans < 1) {
                     break;
                 }
-                stopped = !FitCellSet(window, plan);
+                stopped = !FitCellSet(window, series, plan);
                 if (!stopped) {
                     series.SetWritten(*results);
                 }

@@ -105,7 +105,7 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
         const std::string list = folder + lists[k];
         serial_series::ShowAt(300, 240, FormatText("#%d: next %s", number, list.c_str()));
         std::optional<serial_series::SetResultsUnderWay> results;
-        if (!serial_series::LoadListSet(window, list, results)) {
+        if (!serial_series::LoadListSet(window, series, list, results)) {
             // The set loaded before stays; nothing is written for this one.
             skipped.Add(list);
             continue;
@@ -120,7 +120,7 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
         if (nScans < 1) {
             break;
         }
-        if (!serial_series::FitListSet(window, plan.set)) {
+        if (!serial_series::FitListSet(window, series, plan.set)) {
             if (bFitStoppedByUser) {
                 series.Stopped();
             }

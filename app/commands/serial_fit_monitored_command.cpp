@@ -242,7 +242,8 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         const std::string dfr = "dfr" + name + ".txt";
         const std::string dist = "dist" + name + ".txt";
         std::optional<serial_series::SetResultsUnderWay> results;
-        if (list.empty() || !serial_series::LoadListSet(window, list, results, {dfr, dist})) {
+        if (list.empty() ||
+            !serial_series::LoadListSet(window, underWay, list, results, {dfr, dist})) {
             break;
         }
         iFitErrorCode = 0;
@@ -250,7 +251,7 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
             break;
         }
         const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
-        if (!serial_series::FitListSet(window, plan)) {
+        if (!serial_series::FitListSet(window, underWay, plan)) {
             if (bFitStoppedByUser) {
                 underWay.Stopped();
             }

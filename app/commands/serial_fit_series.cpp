@@ -414,7 +414,7 @@ ListSeriesUnderWay::~ListSeriesUnderWay() {
     }
 }
 
-bool LoadListSet(TXLAWindow& window, const std::string& list,
+bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& list,
                  std::optional<SetResultsUnderWay>& results, const std::vector<std::string>& more) {
     const std::string folder = szDataFolder;
     const int step = nLoadEveryNth;
@@ -422,7 +422,7 @@ bool LoadListSet(TXLAWindow& window, const std::string& list,
         return false;
     }
     results.emplace(SerialSetNamesOf(ppListFiles[1]), more);
-    bBatchMode = 1;
+    series.BatchMode(true);
     const bool loaded = ReloadDataSet(&window);
     if (!loaded) {
         // The set still loaded keeps its folder and its file list.
@@ -433,7 +433,7 @@ bool LoadListSet(TXLAWindow& window, const std::string& list,
     return loaded;
 }
 
-bool FitListSet(TXLAWindow& window, const ListSetPlan& plan) {
+bool FitListSet(TXLAWindow& window, SeriesUnderWay& series, const ListSetPlan& plan) {
     szSerialSetNote.clear();
     ShowSetTitle();
     if (!bSerialRestoreParams || !AskRestorePreviousAnalysis(&window)) {
@@ -454,7 +454,7 @@ bool FitListSet(TXLAWindow& window, const ListSetPlan& plan) {
         return false;
     }
     if (!pContiDistCurve) {
-        bBatchMode = 0;
+        series.BatchMode(false);
         return false;
     }
     return true;

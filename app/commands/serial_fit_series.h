@@ -44,6 +44,10 @@ class SeriesUnderWay {
     // The results of one more set were written whole; a write of the set
     // that failed ends the series (SetResultsUnderWay::CheckWritten).
     void SetWritten(const SetResultsUnderWay& results);
+    // The sets from here on run in batch mode, or (a set without a
+    // distribution) outside it; the mode before the series comes back at
+    // its end.
+    void BatchMode(bool on) { batchMode_.Set(on ? 1 : 0); }
     // Runs the sets: a numerical failure that ends the series passes on to
     // the window with the count of the sets written, so that its one box
     // says both; a stop is said in one box with that count.
@@ -209,7 +213,7 @@ class ListSeriesUnderWay {
 // with `results` watching the set from before its load (`more` as there);
 // false when the list cannot be read or its scans not loaded: the set loaded
 // before then stays, with its folder and file list.
-bool LoadListSet(TXLAWindow& window, const std::string& list,
+bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& list,
                  std::optional<SetResultsUnderWay>& results,
                  const std::vector<std::string>& more = {});
 // A loaded set of a series by list files: its title, its own previous
@@ -219,7 +223,7 @@ bool LoadListSet(TXLAWindow& window, const std::string& list,
 // floated bottom as the plan says; then run and fit. False when the series
 // ends: the user stopped it, or the set has no distribution (batch mode is
 // then off).
-bool FitListSet(TXLAWindow& window, const ListSetPlan& plan);
+bool FitListSet(TXLAWindow& window, SeriesUnderWay& series, const ListSetPlan& plan);
 
 // The pause between two looks for the file of sets of a monitored series:
 // about a second, ended early by a key press; true when a key was pressed

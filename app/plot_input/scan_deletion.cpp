@@ -12,6 +12,7 @@
 #include "data/scan_set_writers.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/key_polling.h"
+#include "numerics/scoped_value.h"
 #include "platform/system.h"
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
@@ -48,9 +49,12 @@ void RestoreZoomLevel() {
 // The set read again from its files while the wait cursor is up, the data
 // plot back on its zoom level, the arrow back and the plot redrawn.
 void ReloadKeepingZoom(TXLAWindow& window) {
-    bLoadingData = 1;
-    ReloadDataSet(&window);
-    bLoadingData = 0;
+    {
+        // Cleared however the reading ends: while it is set the window
+        // paints nothing.
+        const ScopedValue loading(bLoadingData, std::uint8_t{1});
+        ReloadDataSet(&window);
+    }
     RestoreZoomLevel();
     platform::mainWindow().setCursor(platform::Cursor::Arrow);
     window.RedrawDataPlot();

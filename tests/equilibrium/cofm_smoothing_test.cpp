@@ -19,9 +19,11 @@
 #include "equilibrium/mstar_buttons.h"
 #include "fitting/model_params_transfer.h"
 #include "mstar_fixture.h"
+#include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
 #include "state/continuous_model_settings.h"
 #include "state/preference_settings.h"
+#include "state/serial_fit.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/model_globals_guard.h"
 
@@ -215,6 +217,32 @@ TEST_F(CofMSmoothing, RangeOfferedAndSeveralScansFitted) {
     }
     EXPECT_EQ(fits, 2);
     bFitRINoise = 0;
+}
+
+// A Fit of the smoothing that fails (its failure passes on to the window,
+// which says it) leaves batch mode off and the noise choice as it was: a
+// later save or series asks its questions again.
+TEST_F(CofMSmoothing, AFailedFitLeavesNoBatchModeBehind) {
+    EqProfile first;
+    first.from = 6.90;
+    first.to = 7.21;
+    first.step = 0.002;
+    EqProfile second = first;
+    second.rpm = 15000.0;
+    LoadEq({first, second});
+    bFitRINoise = 1;
+    bBatchMode = 0;
+    RunEngines.fitContiModel = [](TXLAWindow*) {
+        EXPECT_EQ(bBatchMode, 1) << "the Fit runs in batch mode";
+        throw NumericalFailure("the fit failed");
+    };
+    Enter();
+    pMstarMwavg[1] = 61.7f;
+    pMstarMwavg[2] = 80.2f;
+    session.enter("30").enter("160");
+    EXPECT_THROW(HandleMstarButtonClick(6), NumericalFailure);
+    EXPECT_EQ(bBatchMode, 0);
+    EXPECT_EQ(bFitRINoise, 1);
 }
 
 }  // namespace

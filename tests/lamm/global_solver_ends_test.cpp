@@ -1,7 +1,8 @@
 // The early ends of the global solvers: a species depleted at the fitting
 // limit, or a solution that no longer changes, stops stepping, and every
 // scan still ahead receives the last profile at its own time; the range a
-// fixed-grid solution leaves behind never ends a later moving-hat solution.
+// fixed-grid solution leaves behind never ends a later moving-hat solution;
+// a stop or steps that collapse to nothing end a fixed-grid solution.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +123,52 @@ TEST_F(GlobalSolverEnds, TheRangeOfAFixedGridSolutionNeverEndsALaterMovingHat) {
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_GT(LastSolverStepTime(), 3000);
     EXPECT_GT(LammSolverState.nSteps, 100);
+}
+
+// A fixed-grid solution ends after the step in which the stop flag was set
+// (as a key or another worker's failure sets it), with no scan handed on;
+// and steps shorter than 1e-12 s, more than a hundred in a row, are a
+// discretization error: fixed steps of 1e-14 s would take 3.6e17 steps to
+// the scan at 3600 s. The hook ends a solution that goes on past 10000 steps,
+// so that neither case can run without end.
+TEST_F(GlobalSolverEnds, AStopOrCollapsedStepsEndAFixedGridSolution) {
+    const struct {
+        const char* name;
+        int stopAtStep;    // 0: never
+        double fixedStep;  // s; 0: the step length follows the change
+        std::size_t steps;
+        bool discretizationError;
+    } cases[] = {
+        {"stop at the fifth step", 5, 0, 5, false},
+        {"stop at the first step", 1, 0, 1, false},
+        {"fixed steps of 1e-14 s", 0, 1e-14, 101, true},
+        {"fixed steps of 1e-12 s go on", 0, 1e-12, 10000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Allocate(200, false);
+        Load(1);
+        Start(4.4, 6e-7, {3600});
+        // A fixed step's length is the one the tolerance field holds.
+        bFixedTimeStep = c.fixedStep > 0 ? 1 : 0;
+        if (c.fixedStep > 0) {
+            LammSolverState.dStepTolerance = c.fixedStep;
+        }
+        GlobalSolverHooks.showProgress = [this, &c](double ri) {
+            Record(ri);
+            if (steps.size() == static_cast<std::size_t>(c.stopAtStep)) {
+                bAbortComputation = 1;
+            }
+            if (steps.size() >= 10000) {
+                LammSolverState.bContinue = 0;
+            }
+        };
+        RunLammFE();
+        EXPECT_EQ(steps.size(), c.steps);
+        EXPECT_EQ(LammSolverState.bDiscretizationError, c.discretizationError ? 1 : 0);
+        EXPECT_TRUE(snapshots.empty());
+        bAbortComputation = 0;
+    }
 }
 
 // An all-zero profile stays zero at every scan and the solution ends: with a

@@ -472,8 +472,8 @@ TEST_F(SpeciesListSolver, ARefusedSpeciesGivesUpOnceOnTheCallingThread) {
 }
 
 // The key arrives at the poll after worker 2 is started: workers 3 and 4 are
-// started with the flag already set and solve nothing; workers 1 and 2 finish
-// the species they are solving and skip the rest. Each species takes some
+// started with the flag already set and solve nothing; workers 1 and 2 end
+// the species they are solving after its step and skip the rest. Each species takes some
 // milliseconds here (20 scans on a grid of at least 2000 points), so workers
 // 1 and 2 cannot have finished their shares by then.
 TEST_F(SpeciesListSolver, AKeyPressWhileTheWorkersRunStopsThem) {
@@ -492,6 +492,39 @@ TEST_F(SpeciesListSolver, AKeyPressWhileTheWorkersRunStopsThem) {
         }
     }
     EXPECT_LT(solvedByFirstTwo, n / 2);
+}
+
+// A worker's solution looks at the stop flag after every step: set by
+// another worker's failure or a key on the window thread, it ends the
+// species under way after its first step, before any scan (a species of a
+// long list would otherwise run to its last scan, and one whose steps crawl
+// would never end). A solve on the window thread is stopped by keys only,
+// and with the flag set it still solves every scan.
+TEST_F(SpeciesListSolver, AWorkersSolutionEndsAtTheStopFlag) {
+    const struct {
+        bool worker;
+        bool stop;
+        bool scansProduced;
+    } cases[] = {
+        {true, true, false},
+        {true, false, true},
+        {false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.worker ? "worker" : "window thread") +
+                     (c.stop ? ", stop set" : ""));
+        set.Fill(kUntouched);
+        CLammIdeal lamm;
+        Prepare(lamm, set, {.s = 4.4, .D = 6e-7});
+        lamm.bInWorkerThread = c.worker ? 1 : 0;
+        bAbortComputation = c.stop ? 1 : 0;
+        EXPECT_EQ(lamm.Solve(), kLammSolved);
+        EXPECT_EQ(lamm.bInterrupted, c.worker && c.stop ? 1 : 0);
+        for (int scan = 1; scan <= set.nScans; ++scan) {
+            EXPECT_EQ(set.out[scan][1] != kUntouched, c.scansProduced) << scan;
+        }
+        bAbortComputation = 0;
+    }
 }
 
 // One worker with the whole list: the key arrives while the window thread

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImpossibleInput{"RadiusOfZeroMass", nullptr, [] { return CalculateRadius(0, 0.73f); },
                         "(mass == 0)||(vbar== 0) in function CalculateRadius"},
         ImpossibleInput{"RadiusWithoutVbar", nullptr, [] { return CalculateRadius(1000, 0); },
-                        "(mass == 0)||(vbar== 0) in function CalculateRadius"},
+                        "(mass == 0)||(vbar== 0) in function CalculateRadius", true},
         ImpossibleInput{"RadiusOfNegativeMass", nullptr,
                         [] { return CalculateRadius(-1000, 0.73f); }, nullptr},
         ImpossibleInput{"MassOfZeroRadius", nullptr,

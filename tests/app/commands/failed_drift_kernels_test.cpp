@@ -123,4 +123,53 @@ TEST_F(FailedDriftKernels, AFailureWhileTheWorkersSolveIsSaidOnceAfterTheyEnded)
     EXPECT_TRUE(Fits() == fitsBefore);
 }
 
+// A grid of 40 points from 0.5 to 30 um/s with D 1e-7 cm^2/s: the point
+// near 2 um/s collapses to steps of 1e-14 s within its first ten seconds, and
+// the fast points give up their steps. On one worker the points are solved
+// in turn and the collapse fails its point; on several, the workers are in
+// the midst of their points when another's fails, and they see the stop
+// there. The Run ends with one failure said, no flag of a Run under way
+// left, and workers that take the next Run's points as before.
+TEST_F(FailedDriftKernels, AFailedPointEndsEveryWorkerAndIsSaidOnce) {
+    const std::vector<float> fitsBefore = [this] {
+        Command(213);
+        return Fits();
+    }();
+    ASSERT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
+    for (const int workers : {1, 3, 8}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        session.answer(platform::IdYes, "Use Multiple Threads?")
+            .enter("1")
+            .enter(std::to_string(workers))
+            .answer(platform::IdNo, "save as default setting?");
+        Command(648);
+        ASSERT_EQ(nLammThreads, workers);
+        session.dialog([](platform::Transfer& record) {
+            ParamsText(record, 405) = "40";
+            ParamsText(record, 407) = "30";
+            ParamsText(record, 420) = "1";
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+        const std::vector<int> flags = UnderWayFlags(window());
+        session.clearTranscript();
+        Command(213);
+        const std::vector<platform::headless::Event> said = SaidBoxes(session);
+        ASSERT_EQ(said.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(said[0].caption, "DISCRETIZATION ERROR");
+        EXPECT_EQ(UnderWayFlags(window()), flags);
+
+        session.dialog([](platform::Transfer& record) {
+            ParamsText(record, 405) = "20";
+            ParamsText(record, 407) = "5";
+            ParamsText(record, 420) = "20";
+        });
+        Command(212);
+        session.clearTranscript();
+        Command(213);
+        EXPECT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
+        EXPECT_TRUE(Fits() == fitsBefore);
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/hooks/load_command_hooks.h"
+#include "app/window/window_buttons.h"
 #include "data/load_hooks.h"
 #include "numerics/arrays.h"
 #include "state/model_flags.h"
@@ -129,6 +130,31 @@ TEST_F(LoadWhoseProgressStepFails, TheSetBeforeStaysLoadedAndRunsAsBefore) {
             session.clearTranscript();
         }
     }
+}
+
+// The scan's file opened from the menu of a point, and the set read again for
+// the changes made there: a failure while it reads is said in one box (by
+// the window, to which it passes on), and the window paints again afterwards:
+// the mark of a load under way, which stops the painting, is cleared.
+TEST_F(LoadWhoseProgressStepFails, AFailedReloadAfterEditingAScanLeavesTheWindowPainting) {
+    Load(200, ScansIn("before", 6));
+    session.dropPendingAnswers();
+    ASSERT_EQ(nScans, 6) << session.transcriptText();
+    const std::vector<int> flags = UnderWayFlags(*window);
+    // The menu of point 10 of the scan shown first, as a press on it opens it.
+    iMenuScan = 1;
+    iMenuPoint = 10;
+    session.answer(platform::IdYes, "reload scans for changes to take effect?");
+    FailAtStep(2);
+    EXPECT_THROW(window->OnScanEditButton(2), NumericalFailure);
+    ProgressAsStartedUp();
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(bLoadingData, 0);
+    EXPECT_EQ(UnderWayFlags(*window), flags);
+    session.window().paint(*window);
+    ASSERT_TRUE(session.window().lastPaint());
+    EXPECT_FALSE(window_paint_test::Describe(*session.window().lastPaint()).empty())
+        << "the window paints";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -187,5 +189,37 @@ TEST_P(VbarOfMassCrossing, IsSaidOnceAndTheComputationEndsWithADistribution) {
 
 // Run, Fit, Monte-Carlo for Distributions.
 INSTANTIATE_TEST_SUITE_P(StartedProgram, VbarOfMassCrossing, ::testing::Values(213, 215, 296));
+
+// A series by cell over cells 1 and 2 (the loaded scans, and copies of them
+// as cell 2), with a law that makes every grid mass float: a series asks for
+// no OK, so no box says it, once per set or at all; each set's error file
+// does, once.
+TEST_F(VbarOfMassRun, ASeriesWritesTheFloatingMassesIntoTheSetsErrorFile) {
+    ChooseLaw(nullptr, nullptr, nullptr);
+    const fs::path folder = fs::path(session.programFolder()) / "scans";
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".ra1") {
+            fs::path copy = entry.path();
+            fs::copy_file(entry.path(), copy.replace_extension(".ra2"));
+        }
+    }
+    session.answer(platform::IdYes, "incremental cell number?")
+        .answer(platform::IdNo, "incremental highest subdirectory?")
+        .enter("1")
+        .enter("2")
+        .answer(platform::IdNo, "fit each set?")
+        .answer(platform::IdNo, "restore previous params if available?")
+        .answer(platform::IdNo, "with automatic integration?");
+    Command(593);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    for (const std::string& note : Notes()) {
+        EXPECT_EQ(note.find("the vbar(M) law"), std::string::npos) << note;
+    }
+    std::ifstream error(folder / "error.txt");
+    ASSERT_TRUE(error) << session.transcriptText();
+    const std::string text((std::istreambuf_iterator<char>(error)), {});
+    EXPECT_EQ(text.find("the vbar(M) law (v0 = 1.04248"), 0u) << text;
+    EXPECT_EQ(text.find("the vbar(M) law", 1), std::string::npos) << "said once: " << text;
+}
 
 }  // namespace

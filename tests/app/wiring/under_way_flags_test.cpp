@@ -1,0 +1,103 @@
+// The flags that mark a command under way are set only through a ScopedValue,
+// which gives each back however the command ends (a failure that passes on to
+// the window included): a plain assignment of one of them anywhere in the
+// program's sources, but for its definition, is named with its file and line.
+// A flag set by hand stays set when the command fails between the two
+// assignments: batch mode on for the session, or a window that no longer
+// paints.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The flags, each set for a command's scope.
+const char* const kUnderWayFlags[] = {
+    "bBatchMode",
+    "bLoadingData",
+    "bLoadingMultiSpeed",
+    "bGeneratingSeries",
+    "bAltFormatLoadRequested",
+};
+
+// The program's libraries, the folders whose sources are read.
+const char* const kSourceFolders[] = {"platform", "state",       "numerics", "data",
+                                      "lamm",     "plot",        "fitting",  "distributions",
+                                      "models",   "equilibrium", "app"};
+
+// The code of a line without its comment.
+std::string CodeOf(const std::string& line) {
+    return line.substr(0, line.find("//"));
+}
+
+// The line's code assigns the flag: `flag = value` (also within a chain of
+// assignments), not a comparison, and not the definition
+// `std::uint8_t flag = 0;`. Only a line that names the flag is matched.
+bool AssignsFlag(const std::string& code, const std::string& flag) {
+    if (code.find(flag) == std::string::npos) {
+        return false;
+    }
+    const std::regex definition("^\\s*std::uint8_t\\s+" + flag + "\\s*=");
+    const std::regex assignment("(^|[^\\w.>:])" + flag + "\\s*[-+*/|&^]?=(?!=)");
+    return !std::regex_search(code, definition) && std::regex_search(code, assignment);
+}
+
+TEST(UnderWayFlags, TheScanTellsAnAssignmentFromOtherUses) {
+    const struct {
+        const char* code;
+        bool assigns;
+    } cases[] = {
+        {"    bBatchMode = 1;", true},
+        {"    bBatchMode=0;", true},
+        {"    bBatchMode = bSerialRestoreParams = 0;", true},
+        {"    x = bBatchMode = 1;", true},
+        {"    bBatchMode |= 1;", true},
+        {"    if (bBatchMode == 1) {", false},
+        {"    const bool batch = bBatchMode != 0;", false},
+        {"    const ScopedValue batch(bBatchMode, std::uint8_t{1});", false},
+        {"    ScopedValue<std::uint8_t> batchMode_{bBatchMode};", false},
+        {"std::uint8_t bBatchMode = 0;", false},
+        {"    bBatchModeShown = 1;", false},
+        {"    record.bBatchMode = 1;", false},
+        {"    other->bBatchMode = 1;", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AssignsFlag(CodeOf(c.code), "bBatchMode"), c.assigns) << c.code;
+    }
+    EXPECT_FALSE(AssignsFlag(CodeOf("    f();  // bBatchMode = 1 by hand"), "bBatchMode"));
+}
+
+TEST(UnderWayFlags, AreSetOnlyThroughTheirGuard) {
+    const fs::path root(VELMOR_SOURCE_DIR);
+    bool anySource = false;
+    for (const char* folder : kSourceFolders) {
+        ASSERT_TRUE(fs::is_directory(root / folder)) << (root / folder);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+            const fs::path& path = entry.path();
+            if (path.extension() != ".cpp" && path.extension() != ".h") {
+                continue;
+            }
+            anySource = true;
+            std::ifstream file(path);
+            std::string line;
+            for (int number = 1; std::getline(file, line); ++number) {
+                const std::string code = CodeOf(line);
+                for (const char* flag : kUnderWayFlags) {
+                    EXPECT_FALSE(AssignsFlag(code, flag))
+                        << fs::relative(path, root).string() << ":" << number << " sets " << flag
+                        << " by hand (" << line << "): set it for the command's scope with a "
+                        << "ScopedValue, which gives it back however the command ends";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(anySource);
+}
+
+}  // namespace
