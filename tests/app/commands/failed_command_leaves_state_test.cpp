@@ -392,9 +392,7 @@ void MonitoredSeries(Session& session, const std::string& folder, int) {
         [sets = folder + "listOfLists.txt", written = std::make_shared<bool>(false)] {
             if (!*written) {
                 *written = true;
-                // From a thread of its own, as another program: a folder
-                // made read-only for the series' thread does not stop it.
-                std::thread([&sets] { std::ofstream(sets) << "list.ra1\nlist.ra2\n"; }).join();
+                std::ofstream(sets) << "list.ra1\nlist.ra2\n";
             }
             return false;
         },

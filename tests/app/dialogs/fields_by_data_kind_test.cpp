@@ -2,8 +2,8 @@
 // the model selected, not its label alone: from the program's start-up, with
 // velocity, equilibrium, light-scattering and fluorescence data (and the
 // electrophoresis models among the velocity models), every dialog of every
-// model of the Model menu and of the other commands takes back the values it
-// offers, and the values real samples have: light-scattering lag times of
+// model of the Model menu and of the other commands is taken at OK as it
+// opens, and takes the values real samples have: light-scattering lag times of
 // 1e-7 to 1 s in the fields that hold the meniscus and bottom of scans, a
 // diffusion coefficient of 0 where the Lamm equation solves it, a confidence
 // level of 0 or 0.5 (no regularization), one parameter of the planner's
@@ -41,7 +41,6 @@ using modelmenu::AsksNothing;
 using platform::ControlTemplate;
 using platform::DialogTemplate;
 using platform::IdCancel;
-using platform::IdOk;
 using platform::IdYes;
 using platform::Transfer;
 using platform::headless::Event;
@@ -100,28 +99,18 @@ const Samples kSamples[] = {
     {"lamella (cm)", {"0.01", "0.05"}},
     // The planner.
     {"# of parameters", {"1", "5", "7"}},
+    {"meniscus (cm) or volume (ul) (12 mm CP)", {"5.8", "6.5", "6.9", "110"}},
+    {"initial EQ at (rpm)", {"0", "1000", "60000"}},
     {"final EQ (rpm)", {"1000", "15000", "60000"}},
     {"temperature (C)", {"-5", "4", "20", "37"}},
     {"molar mass (Da)", {"100", "15000", "1e9"}},
     {"consider up to right fitting limit at (cm)", {"7.0", "7.2"}},
 };
 
-const ControlTemplate* Field(const DialogTemplate& dialog, int id) {
-    for (const ControlTemplate& c : dialog.controls) {
-        if (c.id == id) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
-// The name a refusal gives the field.
+// The name a refusal gives the field: its own where it declares one, else
+// what a person reads beside it.
 std::string RefusalName(const DialogTemplate& dialog, const ControlTemplate& c) {
-    std::string name = c.content.name.empty() ? FieldName(dialog, c.id) : c.content.name;
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    return name;
+    return c.content.name.empty() ? FieldName(dialog, c.id) : c.content.name;
 }
 
 // A number field the user can type in.
@@ -169,13 +158,6 @@ std::string RefusalOf(const Event& shown, int id, const Samples& samples, const 
     return DeclaredFieldsRefusal(shown.dialog, shown.before, entered);
 }
 
-// What the dialog says when its value the program offers is typed back.
-std::string OfferedRefusal(const Event& shown, int id) {
-    Transfer opened = shown.before;
-    Text(shown.dialog, opened, id) += " before";
-    return DeclaredFieldsRefusal(shown.dialog, opened, shown.before);
-}
-
 // The data kinds, each with the models it is analysed with: the velocity
 // models (and with them electrophoresis) for scans, the light-scattering
 // models for light-scattering records; every model is tried with every kind.
@@ -219,8 +201,8 @@ class DialogsWithData : public DataStatesFixture {
         return session.events(Event::Kind::Dialog);
     }
 
-    // Every number field of the dialog takes back the value it offers and
-    // the values real samples have. Returns the number of sample values tried.
+    // Every number field of the dialog takes the values real samples have.
+    // Returns the number of sample values tried.
     static int ExpectSamplesTaken(const Event& shown, const std::string& where) {
         int tried = 0;
         for (const ControlTemplate& c : shown.dialog.controls) {
@@ -228,9 +210,6 @@ class DialogsWithData : public DataStatesFixture {
                 continue;
             }
             const std::string name = RefusalName(shown.dialog, c);
-            EXPECT_EQ(OfferedRefusal(shown, c.id), "")
-                << where << ": " << name << " offers \""
-                << shown.before.fields.at(RecordField(shown.dialog, c.id)).text << '"';
             const Samples* samples = SamplesOf(name);
             if (!samples) {
                 continue;
@@ -265,8 +244,7 @@ class ParametersByDataKind : public DialogsWithData,
 
 // The model is selected as the user selects it (a model not made for the
 // data refuses, and the one before it stays); its Parameters dialog takes
-// back what it offers and what samples have, and OK on it untouched is
-// taken.
+// what samples have, and OK on it untouched is taken.
 TEST_P(ParametersByDataKind, TakeWhatTheyOfferAndWhatSamplesHave) {
     const auto& [kind, model] = GetParam();
     ASSERT_NO_FATAL_FAILURE(Load(kind));
@@ -295,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(StartedProgram, ParametersByDataKind,
 class OtherDialogsByDataKind : public DialogsWithData,
                                public ::testing::WithParamInterface<DataState> {};
 
-TEST_P(OtherDialogsByDataKind, TakeWhatTheyOfferAndWhatSamplesHave) {
+TEST_P(OtherDialogsByDataKind, TakeWhatSamplesHave) {
     ASSERT_NO_FATAL_FAILURE(Load(GetParam()));
     for (const OtherDialog& d : kOtherDialogs) {
         const std::vector<Event> dialogs = DialogsOf(d.command, d.questions);
