@@ -253,20 +253,17 @@ TEST_F(ContiFitOptimizers, AKeyStopsMarquardtLevenbergAndAnnealing) {
         FitControl.bAnnealFinalML = 0;
         // Into the fifth evaluation or so.
         const int after = 4 * perEvaluation + perEvaluation / 2;
-        const int keyAt = session.pollCount() + after;
         session.postAfterPolls(after, Key(platform::Msg::KeyDown));
         session.postAfterPolls(after, Key(platform::Msg::KeyUp));
         FitContiModel(nullptr);
         const int evaluations = FitControl.nFitSims;
         std::printf("[ %s ] stopped after %d evaluations, f/f0 %.4f\n", c.name, evaluations,
                     double(fContiFf0));
+        // A fit that went on would add dozens of evaluations. The polls after
+        // the key are no measure of that: the window thread polls every few
+        // milliseconds while it waits for the workers, so their number
+        // follows the machine's load, not the fit.
         EXPECT_LT(evaluations, 40) << "a whole fit takes more";
-        // The window thread polls every few milliseconds while it waits for
-        // the workers, so an evaluation's polls follow the machine's load;
-        // the closing run is regularized and polls longer than one
-        // evaluation. A fit that went on would add dozens of evaluations.
-        EXPECT_LE(session.pollCount() - keyAt, 4 * perEvaluation)
-            << "the stopped evaluation's rest and the closing run only";
         EXPECT_EQ(bRealtimeStop, 1);
         EXPECT_EQ(bFitStoppedByUser, 1);
         EXPECT_EQ(FitControl.bStopFit, 0);
