@@ -65,6 +65,16 @@ class CofMSmoothing : public MstarFixture {
         // The runs take meniscus and bottom from the parameter slots.
         CollectModelParams();
     }
+    // Two noise-free scans of one cell, at 12000 and at 15000 rpm.
+    void LoadTwoSpeeds() {
+        EqProfile first;
+        first.from = 6.90;
+        first.to = 7.21;
+        first.step = 0.002;
+        EqProfile second = first;
+        second.rpm = 15000.0;
+        LoadEq({first, second});
+    }
     // The statistics' numbers: total loading and signal-average M (kDa).
     static std::pair<double, double> TotalAndMean() {
         const std::vector<std::string> lines = MstarCofMStatisticsLines();
@@ -168,13 +178,7 @@ TEST_F(CofMSmoothing, StatisticsLinesStayThroughRepaints) {
 // Several scans with per-scan baselines are fitted with the bottom floated,
 // told instead of asked about the baseline.
 TEST_F(CofMSmoothing, RangeOfferedAndSeveralScansFitted) {
-    EqProfile first;
-    first.from = 6.90;
-    first.to = 7.21;
-    first.step = 0.002;
-    EqProfile second = first;
-    second.rpm = 15000.0;
-    LoadEq({first, second});
+    LoadTwoSpeeds();
     bFitRINoise = 1;
     int fits = 0;
     RunEngines.fitContiModel = [&](TXLAWindow*) { ++fits; };
@@ -223,13 +227,7 @@ TEST_F(CofMSmoothing, RangeOfferedAndSeveralScansFitted) {
 // which says it) leaves batch mode off and the noise choice as it was: a
 // later save or series asks its questions again.
 TEST_F(CofMSmoothing, AFailedFitLeavesNoBatchModeBehind) {
-    EqProfile first;
-    first.from = 6.90;
-    first.to = 7.21;
-    first.step = 0.002;
-    EqProfile second = first;
-    second.rpm = 15000.0;
-    LoadEq({first, second});
+    LoadTwoSpeeds();
     bFitRINoise = 1;
     bBatchMode = 0;
     RunEngines.fitContiModel = [](TXLAWindow*) {
