@@ -118,7 +118,10 @@ void TXLAWindow::CmCalcVarianceRatio() {
         !AskCheckedNumber(n2, points, degreesField, "enter second degree of freedom", kCaption)) {
         return;
     }
-    const double ratio = CriticalFRatio(p, n1, n2) * n2 / n1;
+    // F compares the variances sosq1/n1 and sosq2/n2, so the ratio of the
+    // sums of squares is F n1/n2 (the first fit's degrees of freedom in the
+    // numerator, as CriticalFRatio takes them).
+    const double ratio = CriticalFRatio(p, n1, n2) * n1 / n2;
     const double factor = std::sqrt(ratio);
     if (!ShowFiniteResult(
             FormatText("variance (or sosq) ratio (chisq1/chisq2) at a %2.1f%% confidence level "

@@ -144,6 +144,26 @@ TEST_F(RunCalculators, VarianceRatioDefaultsAndEqualDegrees) {
     EXPECT_EQ(Boxes().back().text, "no fit has been made yet: there is no current rmsd to compare");
 }
 
+// With unequal degrees of freedom the ratio of the sums of squares is
+// F(P; n1, n2) n1/n2: F(0.95; 10, 20) = 2.3479 from the tables, so a first
+// fit of 10 degrees of freedom against a second of 20 may reach 1.174 times
+// the second's sum of squares; the rmsd factor is its square root.
+TEST_F(RunCalculators, VarianceRatioOfUnequalDegreesOfFreedom) {
+    session.enter("0.95").enter("10").enter("20");
+    Command(272);
+    ASSERT_FALSE(Boxes().empty());
+    const std::string text = Boxes()[0].text;
+    const std::string lead = "(n1=10, n2=20) is ";
+    const std::size_t at = text.find(lead);
+    ASSERT_NE(at, std::string::npos) << text;
+    const double ratio = std::stod(text.substr(at + lead.size()));
+    EXPECT_NEAR(ratio, 2.3479 * 10.0 / 20.0, 5e-4) << text;
+    const std::string factorLead = "a factor of ";
+    const std::size_t factorAt = text.find(factorLead);
+    ASSERT_NE(factorAt, std::string::npos) << text;
+    EXPECT_NEAR(std::stod(text.substr(factorAt + factorLead.size())), std::sqrt(ratio), 1e-5);
+}
+
 TEST_F(RunCalculators, CancelAtAnyPromptEndsSilently) {
     LoadRun({1e11, 2e11});
     const struct {
