@@ -3,7 +3,6 @@
 #include "app/commands/generate_commands.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/arrays.h"
+#include "numerics/formatted_text.h"
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
@@ -46,12 +46,6 @@ constexpr float kWaterDensity = 0.99823f;
 
 // The path the save dialog starts with; it keeps the last one chosen.
 std::string szGeneratedFile = "0000x.RA0";
-
-std::string Printf(const char* format, auto... values) {
-    char text[600];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 // What a generated set is simulated with: every value a real scanner, rotor
 // and sample give, and none that leaves the set without points or scans. The
@@ -338,14 +332,14 @@ bool AskSeries(SeriesSettings& s) {
 std::string WriteSetDescription(const std::string& folder, int count, float trace, float dr,
                                 float rpm, float noise, float meniscus) {
     const std::pair<std::string, std::string> files[] = {
-        {Printf("info_%d.txt", count),
-         Printf("%f (percent ctrace)\n%f (dr)\n%f (omega)\n%f (noise)\n%f (meniscus)\n",
-                trace * 100.0f, dr, rpm, noise, meniscus)},
-        {Printf("tracepercent=%.3f.info", trace * 100.0f), "1"},
-        {Printf("dr=%.4f_cm.info", dr), "1"},
-        {Printf("omega=%.0f_rpm.info", rpm), "1"},
-        {Printf("noise=%.3f.info", noise), "1"},
-        {Printf("meniscus=%.3f.info", meniscus), "1"},
+        {FormattedText("info_%d.txt", count),
+         FormattedText("%f (percent ctrace)\n%f (dr)\n%f (omega)\n%f (noise)\n%f (meniscus)\n",
+                       trace * 100.0f, dr, rpm, noise, meniscus)},
+        {FormattedText("tracepercent=%.3f.info", trace * 100.0f), "1"},
+        {FormattedText("dr=%.4f_cm.info", dr), "1"},
+        {FormattedText("omega=%.0f_rpm.info", rpm), "1"},
+        {FormattedText("noise=%.3f.info", noise), "1"},
+        {FormattedText("meniscus=%.3f.info", meniscus), "1"},
     };
     for (const auto& [name, contents] : files) {
         const platform::WriteResult result = platform::replaceFileWhole(folder + name, contents);
@@ -440,7 +434,7 @@ SetOutcome GenerateSet(TXLAWindow& window, const SeriesSettings& s, const SetVal
     }
     const float density = SolutionParams.fBufferDensity;
     SolutionParams.fBufferDensity = kWaterDensity;
-    ExportCorvaneExperiment(&window, (folder + Printf("xp%d.xp", number)).c_str());
+    ExportCorvaneExperiment(&window, (folder + FormattedText("xp%d.xp", number)).c_str());
     SolutionParams.fBufferDensity = density;
     return SetOutcome::Made;
 }
@@ -463,13 +457,13 @@ bool CountScans(std::vector<SetValues>& sets, const SeriesSettings& s) {
         }
         const std::string why =
             s1 > 0.0f
-                ? Printf(
+                ? FormattedText(
                       "at %g rpm species 1 (%g S) takes more than %d scans %g s apart to "
                       "reach the end of the cell from the meniscus at %g cm: the speed is too "
                       "low for the run",
                       double(set.rpm), double(s1), kMaxScansPerLoad, double(s.interval),
                       double(set.meniscus))
-                : Printf("species 1 has s = %g S and does not sediment", double(s1));
+                : FormattedText("species 1 has s = %g S and does not sediment", double(s1));
         platform::messageBox(
             "no series generated: " + why + "; give the number of scans instead of 0", kCaption);
         return false;
@@ -501,7 +495,7 @@ void SayStop(const SeriesProgress& progress) {
     }
     const bool inSet = progress.stopped == SeriesProgress::Stop::InSet;
     std::string text =
-        Printf("series stopped%s: ", inSet ? "" : " by a key") + progress.WrittenText();
+        FormattedText("series stopped%s: ", inSet ? "" : " by a key") + progress.WrittenText();
     if (inSet) {
         text += "; the simulation of the set in " + progress.stoppedFolder +
                 " stopped before its last scan, and that set is not written";
@@ -525,7 +519,7 @@ void GenerateSets(TXLAWindow& window, const SeriesSettings& s, const std::vector
             return;
         }
         const int number = s.offset + count;
-        const std::string folder = chosenFolder + Printf("%d/", number);
+        const std::string folder = chosenFolder + FormattedText("%d/", number);
         const ParkedModelSettings before;
         SetOutcome outcome = SetOutcome::Failed;
         try {

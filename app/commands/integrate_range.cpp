@@ -2,12 +2,12 @@
 #include "app/commands/integrate_range.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "app/window/clipboard_columns.h"
 #include "app/window/distribution_segment.h"
 #include "app/window/integrate_button.h"
+#include "app/window/modal_message.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/range_shading.h"
 #include "app/window/txla_window.h"
@@ -15,6 +15,7 @@
 #include "data/data_set.h"
 #include "data/speed_steps.h"
 #include "distributions/distribution_integration.h"
+#include "numerics/formatted_text.h"
 #include "numerics/hydrodynamics.h"
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
@@ -23,12 +24,6 @@
 #include "state/preference_settings.h"
 
 namespace {
-
-std::string Printf(const char* format, auto... values) {
-    char text[2000];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 bool TwoDimensionalModel() {
     return bModelCsFf0 || bModelCsFf0Discrete;
@@ -51,18 +46,18 @@ std::string RangeReportText(const RangeMoments& m) {
     const float percent = 100.0f * m.c / total;
     if (bDlsData) {
         if (bModelDlsD) {
-            return Printf(
+            return FormattedText(
                 "Integral from %f to %f F:\nTotal Signal = %f (%.3f%% of total)\nSignal "
                 "Average D = %f F",
                 std::pow(10.0, m.s1 + 7.0), std::pow(10.0, m.s2 + 7.0), m.c, percent, m.sw);
         }
-        return Printf(
+        return FormattedText(
             "Integral from %f to %f nm:\nTotal Signal = %f (%.3f%% of total)\nSignal "
             "Average R = %f nm",
             std::pow(10.0, m.s1 + 9.0), std::pow(10.0, m.s2 + 9.0), m.c, percent, m.sw);
     }
     if (TwoDimensionalModel()) {
-        return Printf(
+        return FormattedText(
             "Integral from %f to %f (x) and %f to %f (y):\nLoading Concentration [Signal] = %f "
             "(%.3f%% of total)\nWeight (Signal) Average sw = %f\nWeight (Signal) Average ff0w = "
             "%f\nestimated M from (sw,ff0w): = %f\nD-average M = %f\nZ (Signal) Average M = %f\n "
@@ -76,20 +71,20 @@ std::string RangeReportText(const RangeMoments& m) {
     if (!SBasedModel()) {
         if (bModelFMScaling) {
             const float ratio = m.sw > 0.0f ? m.z / m.sw : 0.0f;
-            return Printf(
+            return FormattedText(
                 "Integral from %f to %f:\nLoading Concentration [Signal] = %f "
                 "(%.3f%% of total)\nWeight (Signal) Average = %f\nz-Average = %f\nMz/Mw "
                 "= %f\n Std. deviation[as sqrt(second central moment)] = %.3f (best "
                 "done without regularization)",
                 m.s1, m.s2, m.c, percent, m.sw, m.z, ratio, m.sd);
         }
-        return Printf(
+        return FormattedText(
             "Integral from %f to %f:\nLoading Concentration [Signal] = %f (%.3f%%of "
             "total)\nWeight (Signal) Average = %f\n Std. deviation[as sqrt(second "
             "central moment)] = %.3f (best done without regularization)",
             m.s1, m.s2, m.c, percent, m.sw, m.sd);
     }
-    return Printf(
+    return FormattedText(
         "Integral from %f to %f:\nLoading Concentration [Signal] = %f (%.3f%%of "
         "total)\nWeight (Signal) Average = %f\n Std. deviation[as sqrt(second central "
         "moment)] = %.3f (best done without regularization)\nsw transformed to 20,w "
@@ -130,7 +125,7 @@ std::string TransportErrorLine(const std::vector<float>& error, float c) {
     if (pairs <= 3) {
         return {};
     }
-    return Printf(
+    return FormattedText(
         "\nbased on residuals (shaded bitmap) via transport method, estimated error in "
         "sw is %.1e S",
         sw);
@@ -183,8 +178,9 @@ void TXLAWindow::IntegrateDistributionRange(float s1, float s2, float y1, float 
             text += TransportErrorLine(regions.error, m.c);
         }
     }
-    bModalMessageUp = 1;
-    platform::messageBox(text, "INTEGRATE DISTRIBUTION");
-    bModalMessageUp = 0;
+    {
+        const ModalMessage modal(*this);
+        platform::messageBox(text, "INTEGRATE DISTRIBUTION");
+    }
     CmFullscaleDistributionPlot();
 }

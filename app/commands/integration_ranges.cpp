@@ -3,7 +3,6 @@
 #include "app/commands/integration_ranges.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "distributions/distribution_integration.h"
+#include "numerics/formatted_text.h"
 #include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
 #include "numerics/text_file.h"
@@ -30,12 +30,6 @@ namespace {
 
 // The pointer file holds one path of at most this many characters.
 constexpr std::size_t kMaxPathLength = 259;
-
-std::string Printf(const char* format, auto... values) {
-    char text[1200];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 // The pairs of a range file, and the numbers of the lines that hold none
 // ("3, 7"), which are left out.
@@ -99,15 +93,15 @@ bool LoadIntegrationRanges() {
     ppIntegrRanges = read.ranges;
     bIntegrRangesLoaded = !ppIntegrRanges.empty();
     if (!bIntegrRangesLoaded) {
-        platform::messageBox(Printf("could not load distribution ranges from file %s",
-                                    szIntegrRangeDataFile.c_str()),
+        platform::messageBox(FormattedText("could not load distribution ranges from file %s",
+                                           szIntegrRangeDataFile.c_str()),
                              "SET INTEGRATION RANGE", {.owner = platform::Owner::None});
     } else if (!read.leftOut.empty()) {
         const bool several = read.leftOut.find(',') != std::string::npos;
         platform::messageBox(
-            Printf(several ? "%s: lines %s hold no s-min/s-max pair and are left out"
-                           : "%s: line %s holds no s-min/s-max pair and is left out",
-                   szIntegrRangeDataFile.c_str(), read.leftOut.c_str()),
+            FormattedText(several ? "%s: lines %s hold no s-min/s-max pair and are left out"
+                                  : "%s: line %s holds no s-min/s-max pair and is left out",
+                          szIntegrRangeDataFile.c_str(), read.leftOut.c_str()),
             "SET INTEGRATION RANGE", {.owner = platform::Owner::None});
     }
     return bIntegrRangesLoaded;
@@ -131,29 +125,30 @@ RangeFileChoice SelectIntegrationRangeFile() {
 std::vector<ListedRangeResult> IntegrateRanges(const std::vector<IntegrationRange>& ranges,
                                                const std::string& rangeFile, std::string& report) {
     std::vector<ListedRangeResult> results;
-    report =
-        Printf("automatic integration limits are switched on, using file %s:\n", rangeFile.c_str());
+    report = FormattedText("automatic integration limits are switched on, using file %s:\n",
+                           rangeFile.c_str());
     float first = 0.0f;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         ListedRangeResult r;
         r.sMin = ranges[i].sMin;
         r.sMax = ranges[i].sMax;
-        report += Printf("%d: from %.2fS to %0.2fS\n", static_cast<int>(i + 1), r.sMin, r.sMax);
+        report +=
+            FormattedText("%d: from %.2fS to %0.2fS\n", static_cast<int>(i + 1), r.sMin, r.sMax);
         float total = 0.0f;
         // A pair written high to low is the same range.
         IntegrateDistribution(std::min(r.sMin, r.sMax), std::max(r.sMin, r.sMax), &r.c, &r.sw,
                               &total);
         if (i == 0) {
             first = r.c;
-            report += Printf(
+            report += FormattedText(
                 "\t c = %.4f (this is considered total for following %% amounts), "
                 "sw = %.3f\n",
                 r.c, r.sw);
         } else if (first > 0.0f) {
-            report += Printf("\t c = %.4f (%.2f%% of c in range #1), sw = %.3f\n", r.c,
-                             100.0f * r.c / first, r.sw);
+            report += FormattedText("\t c = %.4f (%.2f%% of c in range #1), sw = %.3f\n", r.c,
+                                    100.0f * r.c / first, r.sw);
         } else {
-            report += Printf("\t c = %.4f, sw = %.3f\n", r.c, r.sw);
+            report += FormattedText("\t c = %.4f, sw = %.3f\n", r.c, r.sw);
         }
         r.percentOfFirst = first > 0.0f ? 100.0f * r.c / first : 0.0f;
         results.push_back(r);
@@ -172,7 +167,7 @@ bool IntegrateListedRanges(TXLAWindow&) {
     const platform::WriteResult written = platform::replaceFileWhole(path, report + " ");
     if (!written.ok) {
         PlayErrorSound();
-        SayWriteFailed(Printf("could not open file %s for writing", path.c_str()), "ERROR",
+        SayWriteFailed(FormattedText("could not open file %s for writing", path.c_str()), "ERROR",
                        written);
         return false;
     }
@@ -217,11 +212,11 @@ void TXLAWindow::CmUseIntegrationRangesFile() {
         }
         bIntegrRangesFromFile = 1;
         frame.checkItem(644, true);
-        if (platform::messageBox(Printf("switching on integration range from file \n%s \n - save "
-                                        "as default setting?",
-                                        szIntegrRangeDataFile.c_str()),
-                                 "SET PREFERENCE",
-                                 {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
+        if (platform::messageBox(
+                FormattedText("switching on integration range from file \n%s \n - save "
+                              "as default setting?",
+                              szIntegrRangeDataFile.c_str()),
+                "SET PREFERENCE", {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
             SetProgramPreference(10, 1);
         }
     }

@@ -2,7 +2,6 @@
 // (app/window/peak_labels.h).
 #include "app/window/peak_labels.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "app/commands/integrate_range.h"
@@ -14,6 +13,7 @@
 #include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/peak_extent.h"
+#include "numerics/formatted_text.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/key_polling.h"
 #include "numerics/particle_shapes.h"
@@ -35,12 +35,6 @@ namespace {
 
 constexpr float kPeakTolerance = 0.9f;
 constexpr int kUnitsPerCharacter = 8;
-
-std::string Printf(const char* format, auto... values) {
-    char text[1000];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 // The models whose mass comes from their own s-M law rather than a
 // frictional ratio.
@@ -72,41 +66,41 @@ bool PeakLabelShowsSw() {
 
 std::string PeakLabelText(float sw) {
     if (PeakLabelShowsSw()) {
-        return Printf("sw = %.3f S", sw);
+        return FormattedText("sw = %.3f S", sw);
     }
     const float m = ModelMassOfS(sw);
     if (m > 1e7f) {
-        return Printf("Mf~%.1f MDa", m * 1e-6f);
+        return FormattedText("Mf~%.1f MDa", m * 1e-6f);
     }
     if (m > 1e6f) {
-        return Printf("Mf~%.2f MDa", m * 1e-6f);
+        return FormattedText("Mf~%.2f MDa", m * 1e-6f);
     }
     if (m > 1e5f) {
-        return Printf("Mf~%.0f kDa", m * 0.001f);
+        return FormattedText("Mf~%.0f kDa", m * 0.001f);
     }
     if (m > 1e4f) {
-        return Printf("Mf~%.1f kDa", m * 0.001f);
+        return FormattedText("Mf~%.1f kDa", m * 0.001f);
     }
     if (m > 1000.0f) {
-        return Printf("Mf~%.2f kDa", m * 0.001f);
+        return FormattedText("Mf~%.2f kDa", m * 0.001f);
     }
     if (m > 100.0f) {
-        return Printf("Mf~%.0f Da", m);
+        return FormattedText("Mf~%.0f Da", m);
     }
-    return Printf("Mf~%.1f Da", m);
+    return FormattedText("Mf~%.1f Da", m);
 }
 
 std::string PeakInfoText(float sw, float c, float fraction) {
     const SolutionParamsRecord& p = SolutionParams;
     const float s20w = SToS20wCurrent(sw);
     if (PeakLabelShowsSw()) {
-        return Printf("sw = %.3f S, sw(20,w) = %.3f S\n(c = %.4f, %.3f%% of total)", sw, s20w, c,
-                      100.0f * fraction);
+        return FormattedText("sw = %.3f S, sw(20,w) = %.3f S\n(c = %.4f, %.3f%% of total)", sw,
+                             s20w, c, 100.0f * fraction);
     }
     const float mass = ModelMassOfS(sw);
     const float sphere = SphereMassOfS(sw, 1.0f);
     if (MassFromOwnLaw()) {
-        return Printf(
+        return FormattedText(
             "sw = %.3f S, sw(20,w) = %.3f S\n(c = %.4f, %.3f%% of total)\nMw = %.0f Da "
             "\n(based on vbar = %.3f, vbar20 = %.3f, hydration = %.3f, buffer density = "
             "%.5f, rel. viscosity = %.4f)\nminimum Mw (for compact sphere) = %.0f Da",
@@ -118,7 +112,7 @@ std::string PeakInfoText(float sw, float c, float fraction) {
     const float oblate = CalculateOblateRatioFromFf0(ff0, p.fVbar, p.fHydration, p.fBufferDensity);
     const float prolate =
         CalculateProlateRatioFromFf0(ff0, p.fVbar, p.fHydration, p.fBufferDensity);
-    return Printf(
+    return FormattedText(
         "sw = %.3f S, sw(20,w) = %.3f S\n(c = %.4f, %.3f%% of total)\nwith best-fit "
         "friction ratio = %.3f: Mw = %.0f Da \n(based on vbar = %.3f, vbar20 = %.3f, "
         "hydration = %.3f, buffer density = %.5f, rel. viscosity = %.4f)\nminimum Mw "

@@ -12,17 +12,17 @@ namespace {
 
 // 1-based view of a std::vector for the routines' index convention. An empty
 // vector has no storage to offset from; the routines read nothing of it.
-float* oneBased(std::vector<float>& v) {
+float* ViewFromOne(std::vector<float>& v) {
     return v.empty() ? nullptr : v.data() - 1;
 }
-const float* oneBased(const std::vector<float>& v) {
+const float* ViewFromOne(const std::vector<float>& v) {
     return v.empty() ? nullptr : v.data() - 1;
 }
 
 TEST(Sort2, SortsAndCarriesTheCompanion) {
     std::vector<float> a = {3, 1, 2};
     std::vector<float> b = {30, 10, 20};
-    sort2(3, oneBased(a), oneBased(b));
+    sort2(3, ViewFromOne(a), ViewFromOne(b));
     EXPECT_EQ(a, (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(b, (std::vector<float>{10, 20, 30}));
 }
@@ -30,8 +30,8 @@ TEST(Sort2, SortsAndCarriesTheCompanion) {
 TEST(Sort2, EmptyAndSingleArraysAreLeftAlone) {
     std::vector<float> a = {5};
     std::vector<float> b = {50};
-    sort2(0, oneBased(a), oneBased(b));
-    sort2(1, oneBased(a), oneBased(b));
+    sort2(0, ViewFromOne(a), ViewFromOne(b));
+    sort2(1, ViewFromOne(a), ViewFromOne(b));
     EXPECT_EQ(a[0], 5);
     EXPECT_EQ(b[0], 50);
 }
@@ -46,7 +46,7 @@ TEST(Sort2, ShortArraysAreSortedByInsertionAlone) {
             a[i] = static_cast<float>((n - i) / 2);
             b[i] = static_cast<float>(i);
         }
-        sort2(n, oneBased(a), oneBased(b));
+        sort2(n, ViewFromOne(a), ViewFromOne(b));
         for (int i = 1; i < n; ++i) {
             ASSERT_LE(a[i - 1], a[i]) << "n = " << n;
             if (a[i - 1] == a[i]) {
@@ -82,7 +82,7 @@ TEST(Sort2, LargeArraysKeepEveryPair) {
             b[i] = static_cast<float>(i);
             pairs[i] = {a[i], b[i]};
         }
-        sort2(n, oneBased(a), oneBased(b));
+        sort2(n, ViewFromOne(a), ViewFromOne(b));
         EXPECT_TRUE(std::is_sorted(a.begin(), a.end())) << name;
         std::vector<std::pair<float, float>> after(n);
         for (int i = 0; i < n; ++i) {
@@ -111,9 +111,9 @@ EnvelopePair upperEnvelope(const std::vector<float>& xa, const std::vector<float
     e.a.y.assign(n, -1);
     e.b.x.assign(n, -1);
     e.b.y.assign(n, -1);
-    EXPECT_TRUE(UpperEnvelope(n, oneBased(xa), oneBased(xb), oneBased(y), &e.a.count,
-                              oneBased(e.a.x), oneBased(e.a.y), &e.b.count, oneBased(e.b.y),
-                              oneBased(e.b.x)));
+    EXPECT_TRUE(UpperEnvelope(n, ViewFromOne(xa), ViewFromOne(xb), ViewFromOne(y), &e.a.count,
+                              ViewFromOne(e.a.x), ViewFromOne(e.a.y), &e.b.count, ViewFromOne(e.b.y),
+                              ViewFromOne(e.b.x)));
     e.a.x.resize(e.a.count);
     e.a.y.resize(e.a.count);
     e.b.x.resize(e.b.count);
