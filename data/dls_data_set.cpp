@@ -19,7 +19,6 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "state/run_state.h"
 #include "state/solution_params.h"
 
 namespace {
@@ -224,7 +223,6 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     ApplyRightFitLimit();
     CallHook(LoadHooks.clearFitCurves);
     CallHook(LoadHooks.buildDataPlots);
-    bInteractiveRun = 0;
     CallHook(LoadHooks.redrawDataPlot);
     if (window) {
         CallHook(LoadHooks.requestRedraw, window);

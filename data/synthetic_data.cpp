@@ -390,13 +390,13 @@ bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     SolutionParams.fTemperature = pScanHeaders[n].fTemperature + 273.15f;
     fRT = SolutionParams.fTemperature * kGasConstant;
 
-    bInteractiveRun = 1;
     // A key stops the simulation after the scan in progress (and a solver
     // that fails stops it too): the scans after that were never simulated.
     // A numerical failure of the simulation gives the loaded set back before
-    // the window says it.
+    // the window says it. The simulation is shown as it goes.
     bAbortComputation = 0;
     const bool simulated = [&] {
+        const ScopedValue interactive(bInteractiveRun, std::uint8_t{1});
         const ScopedValue rampRotorSpeed(bRampRotorSpeed,
                                          static_cast<std::uint8_t>(acceleration >= 0));
         const ScopedValue timesFromW2t(bTimesFromW2t,

@@ -53,6 +53,7 @@ extern SyntheticDataHookTable SyntheticDataHooks;
 // it. A simulation stopped before its last scan (by a key, or by a solver
 // that failed) writes nothing and leaves bAbortComputation set; outside a
 // series it is said in a box. True when the set was made and written.
-// Leaves bInteractiveRun set for the caller to clear.
+// The simulation runs interactive (shown as it goes); bInteractiveRun is
+// given back after it.
 bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
                            float interval, float start, int n, const std::string& path);

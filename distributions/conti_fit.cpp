@@ -27,7 +27,7 @@
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"
 #include "numerics/random_numbers.h"
-#include "numerics/scope_exit.h"
+#include "numerics/scoped_value.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -109,10 +109,9 @@ bool InnerRunStopped(TXLAWindow* window) {
     bRealtimeStop = 0;
     bool stopped = false;
     {
-        // An inner run that gives up ends the fit; the next Run is no inner
-        // run.
-        bContiInnerRun = 1;
-        const ScopeExit outer([] { bContiInnerRun = 0; });
+        // An inner run that gives up ends the fit; either way the flag is
+        // given back, so that the next Run is no inner run.
+        const ScopedValue inner(bContiInnerRun, std::uint8_t{1});
         RunContiSed(window);
         stopped = bRealtimeStop != 0 || bAbortComputation != 0;
         if (!stopped) {
@@ -156,7 +155,7 @@ void ContiStopHandling() {
 }
 
 void CloseContiFit(TXLAWindow* window, float* vertex, float* bestVector, bool finish) {
-    FitControl.bFitRunning = 0;
+    const FitSettledScope settled;
     bFinalFitRun = 1;
     ContiSimplexSim(vertex, window);
     UnpackContiParams(bestVector);

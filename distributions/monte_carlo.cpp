@@ -52,20 +52,6 @@ constexpr const char* kCaption = "Monte Carlo for Distributions";
 // EndMonteCarlo to finish the run with them.
 bool bMeasuredRunPending = false;
 
-// The settings a series changes, put back when it ends.
-struct SavedSettings {
-    std::uint8_t innerRun = bContiInnerRun;
-    std::uint8_t forward = bContiForwardSimulation;
-    std::uint8_t showBoth = bRegShowBoth;
-    std::uint8_t maxEnt = bRegMaxEnt;
-    void restore() const {
-        bContiInnerRun = innerRun;
-        bContiForwardSimulation = forward;
-        bRegShowBoth = showBoth;
-        bRegMaxEnt = maxEnt;
-    }
-};
-
 // The synthetic data: the best fit plus noise on every scan's radii, and the
 // rows of the grid they give (rows of their own; the grid rows of the
 // measured data are never written).
@@ -248,7 +234,6 @@ int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool sav
         }
         done = k;
     }
-    bMonteCarloRunning = 0;
     return done;
 }
 
@@ -305,50 +290,52 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
     }
     releaseSeries();
     bMeasuredRunPending = false;
-    const SavedSettings saved;
-    // The series under way, until it ends however it ends: a numerical
-    // failure that passes on to the window leaves no later Run taking itself
-    // for one of its iterations, and the settings of the Run as they were.
-    const ScopedValue running(bMonteCarloRunning, std::uint8_t{1});
-    const ScopeExit settingsBack([&saved] { saved.restore(); });
-    iMCIteration = 0;
-    bContiForwardSimulation = 0;
-    bContiInnerRun = 1;
     const auto fail = [] {
         releaseSeries();
         return false;
     };
-    // Its runs are inner runs, which leave this check to the series.
-    if (!SetupContiGrid() || !ContiGridBoundariesMove()) {
-        bContiKernelsStale = 1;
-        return fail();
-    }
-    try {
-        pMCSeries = allocateSeries(iterations, path);
-    } catch (const std::bad_alloc&) {
-        ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
-        return fail();
-    }
-    MCSeries& series = *pMCSeries;
-    if (!bBatchMode) {
-        createBand(series);
-    }
-    if (!bestFit(window)) {
-        return fail();
-    }
-    fMCNoiseRmsd = CalculateRmsd();
-    if (saveEach && !writeIteration(series, 0)) {
-        return fail();
-    }
     int done = 0;
     bool unwritten = false;
-    try {
-        done = runIterations(window, series, iterations, saveEach, &unwritten);
-    } catch (const std::bad_alloc&) {
-        ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
-        return fail();
+    {
+        // The series under way, its runs inner runs without forward simulation,
+        // until its iterations end however they end: a numerical failure that
+        // passes on to the window leaves no later Run taking itself for one of
+        // its iterations, and the settings of the Run as they were.
+        const ScopedValue running(bMonteCarloRunning, std::uint8_t{1});
+        const ScopedValue innerRun(bContiInnerRun, std::uint8_t{1});
+        const ScopedValue forward(bContiForwardSimulation, std::uint8_t{0});
+        const ScopedValue showBoth(bRegShowBoth);
+        const ScopedValue maxEnt(bRegMaxEnt);
+        iMCIteration = 0;
+        // Inner runs leave this check to the series.
+        if (!SetupContiGrid() || !ContiGridBoundariesMove()) {
+            bContiKernelsStale = 1;
+            return fail();
+        }
+        try {
+            pMCSeries = allocateSeries(iterations, path);
+        } catch (const std::bad_alloc&) {
+            ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
+            return fail();
+        }
+        MCSeries& series = *pMCSeries;
+        if (!bBatchMode) {
+            createBand(series);
+        }
+        if (!bestFit(window)) {
+            return fail();
+        }
+        fMCNoiseRmsd = CalculateRmsd();
+        if (saveEach && !writeIteration(series, 0)) {
+            return fail();
+        }
+        try {
+            done = runIterations(window, series, iterations, saveEach, &unwritten);
+        } catch (const std::bad_alloc&) {
+            ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
+            return fail();
+        }
     }
-    saved.restore();
     RegularizeContiRun(window);
     bAbortComputation = 0;
     bMeasuredRunPending = true;
@@ -363,8 +350,8 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
         return false;
     }
     if (!bBatchMode) {
-        if (series.twoDimensional) {
-            showSum(series);
+        if (pMCSeries->twoDimensional) {
+            showSum(*pMCSeries);
         }
         ComputeMCPercentiles(P);
     }

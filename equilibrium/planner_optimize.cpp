@@ -13,6 +13,7 @@
 #include "fitting/nelder_mead.h"
 #include "numerics/key_polling.h"
 #include "numerics/random_numbers.h"
+#include "numerics/scoped_value.h"
 #include "platform/replace_file.h"
 #include "platform/ui.h"
 #include "state/preference_settings.h"
@@ -171,22 +172,28 @@ bool CoordinatesSettled(const std::vector<float>& now, const std::vector<float>&
     return true;
 }
 
-// The stop flag is left as it is: a key pressed while the start simplex was
-// evaluated ends the refinement.
-void StartRefinement() {
-    FitControl.nFitRounds = 0;
-    FitControl.bFitRunning = 1;
-    FitControl.fRmsd = 0;
-    FitControl.fRmsdBest = FitControl.fRmsdStart = P().lastObjective;
-    bPlannerOptimizerRunning = true;
-}
+// A refinement under way: the optimizer runs (its evaluations carry the
+// refinement's penalties) until the scope ends, however it ends, a numerical
+// failure included; its counters start anew. The stop flag is left as it
+// is: a key pressed while the start simplex was evaluated ends the
+// refinement.
+class Refinement {
+  public:
+    Refinement() {
+        FitControl.nFitRounds = 0;
+        FitControl.fRmsd = 0;
+        FitControl.fRmsdBest = FitControl.fRmsdStart = P().lastObjective;
+    }
+
+  private:
+    ScopedValue<std::uint8_t> fitRunning_{FitControl.bFitRunning, 1};
+    ScopedValue<bool> plannerRunning_{bPlannerOptimizerRunning, true};
+};
 
 // tOpt of the programme the refinement settled on, without the refinement's
 // penalties. The stop flag stays for the caller, who clears it after each
 // refinement: a key ends an annealing refinement's polish too.
-void EndRefinement(TXLAWindow* window) {
-    FitControl.bFitRunning = 0;
-    bPlannerOptimizerRunning = false;
+void SettleProgramme(TXLAWindow* window) {
     P().tOpt = ApproachToEqSimplexSim(P().profileParams.data(), window);
 }
 
@@ -198,33 +205,37 @@ void AnnealProgramme(TXLAWindow* window) {
     s.vertices[1] = P().profileParams;
     PerturbedSimplex(s.vertices, n);
     if (!EvaluateVertices(s, n, window, true)) {
-        EndRefinement(window);
+        SettleProgramme(window);
         return;
     }
-    StartRefinement();
-    const int ilo = BestVertex(s.values.data(), n);
-    std::vector<float> pb = s.vertices[ilo];
-    float yb = s.values[ilo];
-    f.iAnnealSeed = -3;
-    const AnnealObjective objective = [&](float* x) { return ApproachToEqSimplexSim(x, window); };
-    for (int k = 0; k < f.nAnnealTemperatures && !f.bStopFit; ++k) {
-        ++f.nFitRounds;
-        f.fRmsd = 0;
-        f.fAnnealT = AnnealingTemperature(k, f.nAnnealTemperatures, f.fAnnealTmax);
-        int budget = f.nAnnealItersPerT;
-        nPlannerEvaluations = 0;
-        AnnealingSimplexStep(f.fAnnealT, s.rows.data(), s.values.data(), n, pb.data(), &yb, 0.0005f,
-                             objective, &budget, [&](float* vertex, float value) {
-                                 P().tOpt = value;
-                                 nPlannerEvaluations += 2;
-                                 ShowOptimizationProgress(value, vertex, window);
-                             });
-        if (budget > 0) {
-            break;
+    {
+        const Refinement refinement;
+        const int ilo = BestVertex(s.values.data(), n);
+        std::vector<float> pb = s.vertices[ilo];
+        float yb = s.values[ilo];
+        f.iAnnealSeed = -3;
+        const AnnealObjective objective = [&](float* x) {
+            return ApproachToEqSimplexSim(x, window);
+        };
+        for (int k = 0; k < f.nAnnealTemperatures && !f.bStopFit; ++k) {
+            ++f.nFitRounds;
+            f.fRmsd = 0;
+            f.fAnnealT = AnnealingTemperature(k, f.nAnnealTemperatures, f.fAnnealTmax);
+            int budget = f.nAnnealItersPerT;
+            nPlannerEvaluations = 0;
+            AnnealingSimplexStep(f.fAnnealT, s.rows.data(), s.values.data(), n, pb.data(), &yb,
+                                 0.0005f, objective, &budget, [&](float* vertex, float value) {
+                                     P().tOpt = value;
+                                     nPlannerEvaluations += 2;
+                                     ShowOptimizationProgress(value, vertex, window);
+                                 });
+            if (budget > 0) {
+                break;
+            }
         }
+        P().profileParams = pb;
     }
-    P().profileParams = pb;
-    EndRefinement(window);
+    SettleProgramme(window);
     if (!f.bStopFit) {
         f.fAnnealT = 0;
         RefineProgrammeSimplex(window);
@@ -410,41 +421,43 @@ void RefineProgrammeSimplex(TXLAWindow* window) {
     // A key pressed before or while the start simplex is evaluated leaves the
     // programme as it was.
     if (!EvaluateVertices(s, n, window, true)) {
-        EndRefinement(window);
+        SettleProgramme(window);
         return;
     }
-    StartRefinement();
-    ProgrammeNelderMead(window, s, n);
-    // A key may stop the simplex before its best vertex is moved to the
-    // first row.
-    const int first = BestVertex(s.values.data(), n);
-    p.profileParams = s.vertices[first];
-    float previous = s.values[first];
-    while (!FitControl.bStopFit) {
-        s.vertices[1] = p.profileParams;
-        PerturbedSimplex(s.vertices, n);
-        if (!EvaluateVertices(s, n, window, false)) {
-            break;
-        }
+    {
+        const Refinement refinement;
         ProgrammeNelderMead(window, s, n);
-        const int best = BestVertex(s.values.data(), n);
-        const float value = s.values[best];
-        // A restart that finds nothing better keeps the programme it had: the
-        // times are whole scan intervals, so equal values are common, and
-        // moving to an equal vertex would restart without end.
-        if (!(value < previous)) {
-            break;
-        }
-        const bool settled =
-            std::fabs(value - previous) / std::fabs(previous) <= kSimplexTolerance &&
-            CoordinatesSettled(s.vertices[best], p.profileParams, n);
-        p.profileParams = s.vertices[best];
-        previous = value;
-        if (settled) {
-            break;
+        // A key may stop the simplex before its best vertex is moved to the
+        // first row.
+        const int first = BestVertex(s.values.data(), n);
+        p.profileParams = s.vertices[first];
+        float previous = s.values[first];
+        while (!FitControl.bStopFit) {
+            s.vertices[1] = p.profileParams;
+            PerturbedSimplex(s.vertices, n);
+            if (!EvaluateVertices(s, n, window, false)) {
+                break;
+            }
+            ProgrammeNelderMead(window, s, n);
+            const int best = BestVertex(s.values.data(), n);
+            const float value = s.values[best];
+            // A restart that finds nothing better keeps the programme it had: the
+            // times are whole scan intervals, so equal values are common, and
+            // moving to an equal vertex would restart without end.
+            if (!(value < previous)) {
+                break;
+            }
+            const bool settled =
+                std::fabs(value - previous) / std::fabs(previous) <= kSimplexTolerance &&
+                CoordinatesSettled(s.vertices[best], p.profileParams, n);
+            p.profileParams = s.vertices[best];
+            previous = value;
+            if (settled) {
+                break;
+            }
         }
     }
-    EndRefinement(window);
+    SettleProgramme(window);
 }
 
 const std::string& PlannerRefusal() {

@@ -58,7 +58,7 @@ Schedule AnnealingSchedule(TXLAWindow* window) {
     };
     RunAnnealingSchedule(simplex.rows, simplex.values, n, pb.data(), &yb, kAnnealTolerance,
                          objective, show);
-    f.bFitRunning = 0;
+    const FitSettledScope settled;
     f.bStopFit = 0;
     // The model and its fit curves belong to the best point ever evaluated,
     // not to the last simplex.

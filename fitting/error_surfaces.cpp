@@ -11,6 +11,7 @@
 #include "fitting/held_params.h"
 #include "numerics/ccurve.h"
 #include "numerics/matrix_file.h"
+#include "numerics/scoped_value.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
 #include "state/preference_settings.h"
@@ -65,21 +66,14 @@ bool Near(const Axis& axis, float value, float target) {
 // the end.
 class SurfaceScope {
   public:
-    SurfaceScope() : tolerance_(FitControl.fRestartTolerance), interactive_(bInteractiveRun) {
-        FitControl.fRestartTolerance = tolerance_ / 10;
-        bInteractiveRun = 0;
-    }
-    ~SurfaceScope() {
-        FitControl.fRestartTolerance = tolerance_;
-        bInteractiveRun = interactive_;
-        FitControl.bStopFit = 0;
-    }
+    SurfaceScope() = default;
+    ~SurfaceScope() { FitControl.bStopFit = 0; }
     SurfaceScope(const SurfaceScope&) = delete;
     SurfaceScope& operator=(const SurfaceScope&) = delete;
 
   private:
-    float tolerance_;
-    std::uint8_t interactive_;
+    ScopedValue<float> tolerance_{FitControl.fRestartTolerance, FitControl.fRestartTolerance / 10};
+    ScopedValue<std::uint8_t> interactive_{bInteractiveRun, 0};
 };
 
 // One two-parameter surface: the held slots with their twin, the axes, the

@@ -145,7 +145,7 @@ namespace {
 // shown.
 void FinishSimplexFit(TXLAWindow* window, float* best) {
     FitControlRecord& f = FitControl;
-    f.bFitRunning = 0;
+    const FitSettledScope settled;
     if (f.bStopFit) {
         bFitStoppedByUser = 1;
         bRealtimeStop = 1;

@@ -12,28 +12,25 @@
 #include "fitting/nelder_mead.h"
 #include "fitting/simulation_hooks.h"
 #include "numerics/arrays.h"
+#include "numerics/scoped_value.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 
 class TXLAWindow;
 
 // Marks a fit as running and takes the window out of its interactive mode;
-// both are restored on every return of the driver.
+// both are given back on every return of the driver.
 class FitRunScope {
-  public:
-    FitRunScope() : interactive_(bInteractiveRun) {
-        FitControl.bFitRunning = 1;
-        bInteractiveRun = 0;
-    }
-    ~FitRunScope() {
-        FitControl.bFitRunning = 0;
-        bInteractiveRun = interactive_;
-    }
-    FitRunScope(const FitRunScope&) = delete;
-    FitRunScope& operator=(const FitRunScope&) = delete;
-
   private:
-    std::uint8_t interactive_;
+    ScopedValue<std::uint8_t> running_{FitControl.bFitRunning, 1};
+    ScopedValue<std::uint8_t> interactive_{bInteractiveRun, 0};
+};
+
+// The closing simulations of a fit, at the point it settled on: they are no
+// optimizer's iterations, so they draw and say what they find.
+class FitSettledScope {
+  private:
+    ScopedValue<std::uint8_t> running_{FitControl.bFitRunning, 0};
 };
 
 // A simplex of n + 1 vertices [1..n+1][1..n] and its values [1..n+1], freed

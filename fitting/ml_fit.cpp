@@ -132,7 +132,7 @@ bool MLOptimize(TXLAWindow* window) {
     }
     std::vector<float> x = ModelUnits(ws, a, n);
     f.bStopFit = 0;
-    f.bFitRunning = 0;
+    const FitSettledScope settled;
     // The model, its fit curves and the rmsd of the last accepted parameters.
     SimplexSim(x.data(), window);
     if (finished) {

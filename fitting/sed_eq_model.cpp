@@ -21,6 +21,7 @@
 #include "numerics/grid_interpolation.h"
 #include "numerics/key_polling.h"
 #include "numerics/random_numbers.h"
+#include "numerics/scoped_value.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -304,9 +305,10 @@ float EqObjective(float* x, TXLAWindow* window) {
     f.nFitSteps += 1;
     f.nFitSims += 1;
     UnpackEqParams(x);
-    bEqFitRunning = 1;
-    RunSedEqSingle(window);
-    bEqFitRunning = 0;
+    {
+        const ScopedValue running(bEqFitRunning, std::uint8_t{1});
+        RunSedEqSingle(window);
+    }
     if (bAbortComputation) {
         bAbortComputation = 0;
         f.bStopFit = 1;
@@ -413,67 +415,67 @@ void RunSedEqSingle(TXLAWindow* window) {
 
 void FitSedEqSingle(TXLAWindow* window) {
     FitControlRecord& f = FitControl;
-    const std::uint8_t interactive = bInteractiveRun;
-    bInteractiveRun = 0;
-    if (!AllocEqArrays()) {
-        bInteractiveRun = interactive;
-        return;
-    }
-    ApplyModelParams();
-    f.nFitSteps = 0;
-    f.nFitSims = 0;
-    f.nFitRounds = 1;
-    ShowEqFitProgress(window);
-    float best[2] = {0, 0};
-    if (PackEqParams(0, best) == 1) {
-        RestartFitSpreadDeviate();
-        EqSimplex s;
-        s.rows[1][1] = best[1];
-        s.values[1] = EqObjective(s.rows[1], window);
-        f.bStopFit = 0;
-        Scatter(s, 1, window);
-        int counter = 0;
-        NelderMeadMinimize(window, s.rows.data(), s.values.data(), 1, kSimplexTolerance,
-                           EqObjective, &counter);
-        int b = BestVertex(s.values.data(), 1);
-        best[1] = s.rows[b][1];
-        float bestValue = s.values[b];
-        UnpackEqParams(best);
-        while (!f.bStopFit) {
-            f.nFitRounds += 1;
-            f.nFitSteps = 0;
-            Scatter(s, b, window);
+    {
+        // The fit draws no simulation of its own; the window's mode comes back
+        // for the redraw that shows the result.
+        const ScopedValue quiet(bInteractiveRun, std::uint8_t{0});
+        if (!AllocEqArrays()) {
+            return;
+        }
+        ApplyModelParams();
+        f.nFitSteps = 0;
+        f.nFitSims = 0;
+        f.nFitRounds = 1;
+        ShowEqFitProgress(window);
+        float best[2] = {0, 0};
+        if (PackEqParams(0, best) == 1) {
+            RestartFitSpreadDeviate();
+            EqSimplex s;
+            s.rows[1][1] = best[1];
+            s.values[1] = EqObjective(s.rows[1], window);
+            f.bStopFit = 0;
+            Scatter(s, 1, window);
+            int counter = 0;
             NelderMeadMinimize(window, s.rows.data(), s.values.data(), 1, kSimplexTolerance,
                                EqObjective, &counter);
-            b = BestVertex(s.values.data(), 1);
-            const bool done = Converged(s.values[b], bestValue, s.rows[b][1], best[1]);
-            if (s.values[b] <= bestValue) {
-                best[1] = s.rows[b][1];
-                bestValue = s.values[b];
+            int b = BestVertex(s.values.data(), 1);
+            best[1] = s.rows[b][1];
+            float bestValue = s.values[b];
+            UnpackEqParams(best);
+            while (!f.bStopFit) {
+                f.nFitRounds += 1;
+                f.nFitSteps = 0;
+                Scatter(s, b, window);
+                NelderMeadMinimize(window, s.rows.data(), s.values.data(), 1, kSimplexTolerance,
+                                   EqObjective, &counter);
+                b = BestVertex(s.values.data(), 1);
+                const bool done = Converged(s.values[b], bestValue, s.rows[b][1], best[1]);
+                if (s.values[b] <= bestValue) {
+                    best[1] = s.rows[b][1];
+                    bestValue = s.values[b];
+                }
+                UnpackEqParams(best);
+                ShowEqFitProgress(window);
+                if (done) {
+                    break;
+                }
+            }
+            f.bStopFit = 0;
+            if (arrays == nullptr) {
+                AllocEqArrays();
             }
             UnpackEqParams(best);
-            ShowEqFitProgress(window);
-            if (done) {
-                break;
-            }
+            const ScopedValue running(bEqFitRunning, std::uint8_t{1});
+            RunSedEqSingle(window);
+        } else {
+            float current[2] = {0, ModelParams.pValue[kModelSlotMOrD]};
+            EqObjective(current, window);
+            f.bStopFit = 0;
         }
-        f.bStopFit = 0;
-        if (arrays == nullptr) {
-            AllocEqArrays();
+        if (arrays != nullptr) {
+            FinishEqModel(window);
         }
-        UnpackEqParams(best);
-        bEqFitRunning = 1;
-        RunSedEqSingle(window);
-        bEqFitRunning = 0;
-    } else {
-        float current[2] = {0, ModelParams.pValue[kModelSlotMOrD]};
-        EqObjective(current, window);
-        f.bStopFit = 0;
     }
-    if (arrays != nullptr) {
-        FinishEqModel(window);
-    }
-    bInteractiveRun = interactive;
     if (SimulationHooks.requestRedraw) {
         SimulationHooks.requestRedraw(window);
     }

@@ -24,6 +24,7 @@
 #include "fitting/species_value_ranges.h"
 #include "numerics/error_box.h"
 #include "numerics/refused_value.h"
+#include "numerics/scoped_value.h"
 #include "numerics/text_file.h"
 #include "numerics/write_failure.h"
 #include "platform/canvas.h"
@@ -690,8 +691,10 @@ int AskRestorePreviousAnalysis(TXLAWindow* window) {
 }
 
 void SimulateRestoredAnalysis(TXLAWindow* window) {
-    bInteractiveRun = 0;
-    RunDiscreteSed(window);
+    {
+        const ScopedValue quiet(bInteractiveRun, std::uint8_t{0});
+        RunDiscreteSed(window);
+    }
     char text[64];
     std::snprintf(text, sizeof text, "mean dev = %f  ", CalculateRmsd());
     platform::mainWindow().clientCanvas()->textOut({10, 50}, text);

@@ -31,8 +31,8 @@ class StopFlag {
 extern StopFlag bAbortComputation;
 
 // A single Run or Generate is under way: the simulations draw their progress
-// and ask for redraws. The fits clear it while they iterate; the loaders
-// clear it after building the plots.
+// and ask for redraws. The fits clear it while they iterate. Set only for a
+// command's scope, through a ScopedValue.
 extern std::uint8_t bInteractiveRun;
 
 // A Run or Fit has finished: the next paint writes the fit information once.

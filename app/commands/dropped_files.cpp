@@ -8,6 +8,7 @@
 
 #include "app/commands/load_commands.h"
 #include "app/hooks/load_command_hooks.h"
+#include "app/window/modal_message.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -40,10 +41,8 @@ bool IsDroppableScanExtension(const std::string& extension) {
 bool AskYesNo(TXLAWindow& window, const std::string& text) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
-    window.bModalMessageUp = 1;
-    const bool yes = platform::messageBox(text, "DROPPING FILES", style) == platform::IdYes;
-    window.bModalMessageUp = 0;
-    return yes;
+    const ModalMessage modal(window);
+    return platform::messageBox(text, "DROPPING FILES", style) == platform::IdYes;
 }
 
 }  // namespace
@@ -74,9 +73,10 @@ void TXLAWindow::EvDropFiles(const platform::Message& message) {
         return;
     }
     FreeFileList();
-    bModalMessageUp = 1;
-    const std::size_t step = static_cast<std::size_t>(AskLoadStep(1));
-    bModalMessageUp = 0;
+    const std::size_t step = [this] {
+        const ModalMessage modal(*this);
+        return static_cast<std::size_t>(AskLoadStep(1));
+    }();
     ppListFiles.emplace_back();
     for (std::size_t k = 0; k < files.size(); k += step) {
         ppListFiles.push_back(files[k]);

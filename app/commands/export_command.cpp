@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands/corvane_model_settings.h"
+#include "app/window/modal_message.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/corvane_export.h"
@@ -21,15 +22,16 @@ constexpr const char* kExportCaption = "Export Data to CORVANE";
 }  // namespace
 
 void TXLAWindow::CmExportDataToCorvane() {
-    bModalMessageUp = 1;
     platform::FileDialogSpec spec;
     spec.title = "export data as CORVANE xp file";
     spec.filters = {{"CORVANE xp Files (*.xp)", "*.xp"}, {"All Files (*.*)", "*.*"}};
     spec.initialFolder = szDataFolder;
     spec.initialName = "data.xp";
     spec.defaultExt = "xp";
-    const platform::FileDialogResult chosen = platform::saveFileDialog(spec);
-    bModalMessageUp = 0;
+    const platform::FileDialogResult chosen = [&] {
+        const ModalMessage modal(*this);
+        return platform::saveFileDialog(spec);
+    }();
     if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty()) {
         return;
     }

@@ -187,12 +187,11 @@ void PlaceCell(float meniscus) {
 bool Generate(TXLAWindow* window, float dr, float rpm, float acceleration, float noise,
               float interval, float start, int n, const std::string& path) {
     platform::Window& frame = platform::mainWindow();
-    bInteractiveRun = 1;
+    const ScopedValue interactive(bInteractiveRun, std::uint8_t{1});
     frame.setCursor(platform::Cursor::Wait);
     const bool made =
         GenerateSyntheticData(window, dr, rpm, acceleration, noise, interval, start, n, path);
     frame.setCursor(platform::Cursor::Arrow);
-    bInteractiveRun = 0;
     return made;
 }
 

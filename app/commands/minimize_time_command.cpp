@@ -206,9 +206,10 @@ void TXLAWindow::CmMinimizeTimeToEq() {
                            .resultPath = szPlannerResultPath,
                            .speedFile = szPlannerSpeedFile,
                            .traceFile = szTempFolder + "AppEqSimplexSim.txt"};
-        bRunInProgress = 1;
-        const bool optimized = OptimizeTimeToEq(this, AskMethodFile) > 0;
-        bRunInProgress = 0;
+        const bool optimized = [this] {
+            const ScopedValue running(bRunInProgress, std::uint8_t{1});
+            return OptimizeTimeToEq(this, AskMethodFile) > 0;
+        }();
         char text[1400];
         if (!optimized) {
             // Nothing was saved: the line names no result file.

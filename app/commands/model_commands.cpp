@@ -8,6 +8,7 @@
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
+#include "app/window/modal_message.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/scan_format.h"
@@ -191,10 +192,9 @@ bool TXLAWindow::ContinuousBaseStep() {
                         bModelContinuousInS || bModelDlsRh || bModelDlsRhTime;
     if (sOrLsg && bRegTikhonov) {
         if (!bQuietRegularizationSwitch) {
-            bModalMessageUp = 1;
+            const ModalMessage modal(*this);
             platform::messageBox("Please Note: Switching now to Maximum Entropy Regularization",
                                  "continuous distribution");
-            bModalMessageUp = 0;
         }
         bRegTikhonov = 0;
         CheckItem(294, false);

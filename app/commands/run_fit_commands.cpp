@@ -139,7 +139,6 @@ void TXLAWindow::CmRun() {
         !FitLimitsFollowMeniscusAndBottom() || !LoadedSpeciesSimulable("nothing was run", "RUN")) {
         return;
     }
-    bRunInProgress = 1;
     // The values shown from here on are the Run's, not those of a Fit
     // stopped before it.
     FitControl.bFitStopped = 0;
@@ -147,19 +146,23 @@ void TXLAWindow::CmRun() {
         bPriorFromPeaks = 0;
         bPeakPriorOneRun = 0;
     }
-    bContiInnerRun = 0;
-    bInteractiveRun = 1;
     // A run without a result (a refusal, a stop, a numerical failure) shows
     // no rmsd or runs test: those of the run before are not its own.
     bFitInfoPending = 0;
-    platform::Window& frame = platform::mainWindow();
-    frame.setCursor(platform::Cursor::Wait);
-    const bool computed = ComputesFits(engine, this);
-    frame.setCursor(platform::Cursor::Arrow);
-    bInteractiveRun = 0;
+    bool computed = false;
+    {
+        // The Run under way, an outer and interactive one, until it ends
+        // however it ends.
+        const ScopedValue running(bRunInProgress, std::uint8_t{1});
+        const ScopedValue outer(bContiInnerRun, std::uint8_t{0});
+        const ScopedValue interactive(bInteractiveRun, std::uint8_t{1});
+        platform::Window& frame = platform::mainWindow();
+        frame.setCursor(platform::Cursor::Wait);
+        computed = ComputesFits(engine, this);
+        frame.setCursor(platform::Cursor::Arrow);
+    }
     bFitInfoPending = computed && !bRunEndedWithoutResult ? 1 : 0;
     bDataChanged = 0;
-    bRunInProgress = 0;
     RequestRedraw();
     if (computed && bWizardMessages && !bEqTestMode) {
         HelpWizard();
@@ -193,10 +196,10 @@ void TXLAWindow::CmFit() {
     if (!PassesGradientGuard(*this)) {
         return;
     }
-    bFitInProgress = 1;
+    // The Fit under way until its result is shown, however it ends.
+    ScopedValue fitting(bFitInProgress, std::uint8_t{1});
     if (bModelVanHoldeWeischet) {
         CmRun();
-        bFitInProgress = 0;
         return;
     }
     const RunEngineTable::Engine& engine = SelectedFitEngine();
@@ -206,7 +209,6 @@ void TXLAWindow::CmFit() {
         !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
         !FitLimitsFollowMeniscusAndBottom() ||
         !LoadedSpeciesSimulable("nothing was fitted", "FIT")) {
-        bFitInProgress = 0;
         return;
     }
     if (Meniscus.bFloated && FitLeftLim > 0 && FitControl.fMeniscusMax > 0 &&
@@ -215,7 +217,6 @@ void TXLAWindow::CmFit() {
                               "Left fitting limit is at smaller radius than maximum potential "
                               "meniscus value.\nThis could cause problems during the fit.\nFix by "
                               "repositioning maximum meniscus?")) {
-        bFitInProgress = 0;
         return;
     }
     if (Bottom.bFloated && FitRightLim > 0 && FitControl.fBottomMin > 0 &&
@@ -224,7 +225,6 @@ void TXLAWindow::CmFit() {
                               "Right fitting limit is at higher radius than minimum potential "
                               "bottom value.\nThis could cause problems during the fit.\nFix by "
                               "repositioning minimum bottom?")) {
-        bFitInProgress = 0;
         return;
     }
     // A fit without a result shows no fit information of the run before.
@@ -235,11 +235,10 @@ void TXLAWindow::CmFit() {
     const bool computed = FitKeepingStartOnFailure(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
     if (bFitRefused) {
-        bFitInProgress = 0;
         return;
     }
     PlayFitDoneSound();
-    bFitInProgress = 0;
+    fitting.Set(0);
     bFitInfoPending = 1;
     bDataChanged = 0;
     if (RunEngines.displayBestParams) {
@@ -263,9 +262,8 @@ void TXLAWindow::CmToggleSimulateEquilibrium() {
 // each species in place of its Lamm solution; the switch holds for this Run
 // only, whatever the Run does.
 void TXLAWindow::CmSimulateFaxen() {
-    LammSolverState.bFaxenApproximation = 1;
+    const ScopedValue approximate(LammSolverState.bFaxenApproximation, std::uint8_t{1});
     CmRun();
-    LammSolverState.bFaxenApproximation = 0;
 }
 
 void TXLAWindow::RunAfterLoad() {

@@ -217,11 +217,11 @@ void TXLAWindow::CmChangeCell() {
     // The cell is the one digit of the scan files' names.
     constexpr NumberField cellField{.name = "the cell number", .low = 1, .high = 9};
     int cell = 0;
-    bModalMessageUp = 1;
-    const bool chosen =
-        EnterCheckedCount(&platform::mainWindow(), cellField, &cell,
-                          pScanHeaders[piScanOrder[1]].iCell, "cell number:", "LOAD DATA");
-    bModalMessageUp = 0;
+    const bool chosen = [&] {
+        const ModalMessage modal(*this);
+        return EnterCheckedCount(&platform::mainWindow(), cellField, &cell,
+                                 pScanHeaders[piScanOrder[1]].iCell, "cell number:", "LOAD DATA");
+    }();
     if (!chosen) {
         return;
     }

@@ -19,6 +19,7 @@
 #include "app/dialogs/variant_params_dialogs.h"
 #include "app/dialogs/yes_no_question.h"
 #include "app/hooks/model_reset_hooks.h"
+#include "app/window/modal_message.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -428,10 +429,10 @@ void TXLAWindow::CmParameters() {
         // (edits empty at first) must not overwrite the model's values.
         if (const std::optional<platform::DialogTemplate> dialog = ParamsDialogForModel()) {
             platform::Transfer opened = TParamsBoxTransfer;
-            bModalMessageUp = 1;
-            const platform::Answer answer =
-                RunCheckedDialog(*dialog, TParamsBoxTransfer, ParamsBoxCanClose);
-            bModalMessageUp = 0;
+            const platform::Answer answer = [&] {
+                const ModalMessage modal(*this);
+                return RunCheckedDialog(*dialog, TParamsBoxTransfer, ParamsBoxCanClose);
+            }();
             if (answer != platform::IdOk) {
                 bParamsDialogAccepted = 0;
                 if (reopened) {

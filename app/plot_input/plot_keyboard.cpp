@@ -12,6 +12,7 @@
 #include "app/window/integrate_button.h"
 #include "app/window/marker_drag.h"
 #include "app/window/marker_lines.h"
+#include "app/window/modal_message.h"
 #include "app/window/mstar_window.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_buttons.h"
@@ -47,11 +48,9 @@ bool PlacementHidden() {
 }
 
 bool Ask(TXLAWindow& window, const char* question) {
-    window.bModalMessageUp = 1;
-    const bool yes = platform::messageBox(question, "PLACE MENISCUS OR BOTTOM",
-                                          {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
-    window.bModalMessageUp = 0;
-    return yes;
+    const ModalMessage modal(window);
+    return platform::messageBox(question, "PLACE MENISCUS OR BOTTOM",
+                                {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
 }
 
 // Ends a keyboard placement without placing anything.

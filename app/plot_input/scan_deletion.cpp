@@ -3,6 +3,7 @@
 // opening a scan's file in the text viewer with the offer to reload the set
 // afterwards.
 #include "app/commands/load_commands.h"
+#include "app/window/modal_message.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_buttons.h"
@@ -25,11 +26,9 @@ namespace {
 constexpr int kFewestScanPoints = 2;
 
 bool AskYesNo(TXLAWindow& window, const char* question) {
-    window.bModalMessageUp = 1;
-    const bool yes = platform::messageBox(question, "DELETE DATA POINTS",
-                                          {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
-    window.bModalMessageUp = 0;
-    return yes;
+    const ModalMessage modal(window);
+    return platform::messageBox(question, "DELETE DATA POINTS",
+                                {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
 }
 
 // The data plot back on its zoom level after a reload (level 0 keeps the

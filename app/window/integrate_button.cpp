@@ -3,6 +3,7 @@
 #include "app/window/integrate_button.h"
 
 #include "app/commands/integration_ranges.h"
+#include "app/window/modal_message.h"
 #include "app/window/peak_labels.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/txla_window.h"
@@ -84,12 +85,11 @@ void TXLAWindow::PromptDistributionRange() {
         return;
     }
     if (bWizardMessages) {
-        bModalMessageUp = 1;
+        const ModalMessage modal(*this);
         platform::messageBox(
             "determine the range by drawing a rectangle while the right mouse "
             "button is down",
             bIntegrationRangeRequested ? "SELECT INTEGRATION RANGE" : "SELECT RANGE");
-        bModalMessageUp = 0;
     }
     platform::mainWindow().setCursor(platform::Cursor::Cross);
     bDistRectangleMode = true;

@@ -6,6 +6,7 @@
 
 #include "app/commands/integrate_range.h"
 #include "app/plot_input/distribution_mass_readout.h"
+#include "app/window/modal_message.h"
 #include "app/window/range_shading.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_paint.h"
@@ -17,6 +18,7 @@
 #include "numerics/hydrodynamics.h"
 #include "numerics/key_polling.h"
 #include "numerics/particle_shapes.h"
+#include "numerics/scoped_value.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
@@ -219,14 +221,16 @@ void TXLAWindow::OnPeakLabelButton(int k) {
     if (pfPeakFraction[k] > 0.05f && pfPeakArea[k] > 0.001f) {
         text += TransportErrorLine(regions.error, pfPeakArea[k]);
     }
-    bPeakButtonsBusy = true;
-    bModalMessageUp = 1;
-    platform::messageBox(text, "PEAK INFO");
-    bModalMessageUp = 0;
-    label.Toggle();
-    label.Show(frame);
-    bPeakButtonsValid = true;
-    bPeakButtonsBusy = false;
+    {
+        const ScopedValue busy(bPeakButtonsBusy, true);
+        {
+            const ModalMessage modal(*this);
+            platform::messageBox(text, "PEAK INFO");
+        }
+        label.Toggle();
+        label.Show(frame);
+        bPeakButtonsValid = true;
+    }
     WaitSeconds(1.0);
     RequestRedraw();
 }

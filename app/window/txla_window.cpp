@@ -152,14 +152,12 @@ void TXLAWindow::SetCheckMarksFromSettings() {
 void TXLAWindow::onMessage(const platform::Message& message) {
     // A numerical routine that gives up refuses the command, the key or the
     // click that started it, in one box; the program goes on, with no run or
-    // fit in progress any longer, so that keys and clicks act again.
+    // fit in progress any longer (their guards gave the flags back on the way
+    // out), so that keys and clicks act again.
     try {
         DispatchMessage(message);
     } catch (const NumericalFailure& failure) {
         platform::mainWindow().setCursor(platform::Cursor::Arrow);
-        bInteractiveRun = 0;
-        bRunInProgress = bFitInProgress = 0;
-        FitControl.bFitRunning = 0;
         // The stop that the failure set for the routine's other workers.
         bAbortComputation = 0;
         ErrorBox(failure.what(), 0);

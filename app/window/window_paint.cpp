@@ -17,6 +17,7 @@
 #include "equilibrium/mstar_state.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/rmsd.h"
+#include "numerics/scoped_value.h"
 #include "plot/auxiliary_plots.h"
 #include "plot/extrapolation_plot.h"
 #include "plot/fit_curve_overlay.h"
@@ -232,10 +233,7 @@ bool TXLAWindow::Paint(platform::Canvas& dc, bool erase, platform::Rect) {
         !pPlannerPlot) {
         return true;
     }
-    bPaintRunning = true;
-    struct Done {
-        ~Done() { bPaintRunning = false; }
-    } done;
+    const ScopedValue painting(bPaintRunning, true);
     if (bPrinting) {
         PaintPrinterPage(dc);
         return true;

@@ -17,14 +17,18 @@
 #include <vector>
 
 #include "app/commands/load_commands.h"
+#include "app/window/peak_labels.h"
 #include "app/window/txla_window.h"
 #include "app/wiring/startup_records.h"
 #include "data/data_set.h"
 #include "data/load_data.h"
 #include "data/scan_format.h"
 #include "distributions/distribution_state.h"
+#include "equilibrium/planner_optimize.h"
+#include "fitting/sed_eq_model.h"
 #include "numerics/arrays.h"
 #include "platform/headless/headless.h"
+#include "state/lamm_solver_state.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "state/serial_fit.h"
@@ -75,7 +79,12 @@ inline std::vector<int> UnderWayFlags(const TXLAWindow& window) {
             FitControl.bFitRunning,
             bInteractiveRun,
             bContiInnerRun,
-            bAbortComputation};
+            bAbortComputation,
+            bEqFitRunning,
+            bPlannerOptimizerRunning,
+            window.bModalMessageUp,
+            bPeakButtonsBusy,
+            LammSolverState.bFaxenApproximation};
 }
 
 // The files whose contents differ between two listings, or that only one holds.

@@ -33,6 +33,7 @@ class SyntheticDataTest : public DataSetTest {
         SyntheticDataHooks.runDiscreteSed = [this](TXLAWindow*) {
             ++runs;
             rampDuringRun = bRampRotorSpeed;
+            interactiveDuringRun = bInteractiveRun;
             w2tDuringRun = bTimesFromW2t;
             linearPartDuringRun =
                 bLinearAmplitudes || bLinearBaseline || FitControl.bFitTINoise || bFitRINoise;
@@ -75,6 +76,7 @@ class SyntheticDataTest : public DataSetTest {
 
     int runs = 0;
     std::uint8_t rampDuringRun = 9;
+    std::uint8_t interactiveDuringRun = 9;
     std::uint8_t w2tDuringRun = 9;
     bool linearPartDuringRun = true;
 };
@@ -158,7 +160,9 @@ TEST_F(SyntheticDataTest, NoiseZeroWritesTheModelExactly) {
         }
     }
     EXPECT_TRUE(DrawnTexts().empty());
-    EXPECT_EQ(bInteractiveRun, 1);
+    // The simulation is shown as it goes; the mode is given back after it.
+    EXPECT_EQ(interactiveDuringRun, 1);
+    EXPECT_EQ(bInteractiveRun, 0);
     EXPECT_EQ(bAbsorbanceData, 1);
 }
 

@@ -1,10 +1,12 @@
-// The flags that mark a command under way are set only through a ScopedValue,
-// which gives each back however the command ends (a failure that passes on to
-// the window included): a plain assignment of one of them anywhere in the
-// program's sources, but for its definition, is named with its file and line.
-// A flag set by hand stays set when the command fails between the two
-// assignments: batch mode on for the session, or a window that no longer
-// paints.
+// The flags that mark a command under way are set only through a ScopedValue
+// (or a guard made of ScopedValues), which gives each back however the
+// command ends (a failure that passes on to the window included): a plain
+// assignment of one of them anywhere in the program's sources, but for its
+// definition, is named with its file and line, also where it is a member
+// (`window.flag`, `FitControl.flag`). A flag set by hand stays set when the
+// command fails between the two assignments: batch mode on for the session,
+// a window that no longer paints or takes keys, every later Run taken for an
+// iteration of a Monte-Carlo series or simulated with approximate boundaries.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +26,18 @@ const char* const kUnderWayFlags[] = {
     "bLoadingMultiSpeed",
     "bGeneratingSeries",
     "bAltFormatLoadRequested",
+    "bRunInProgress",
+    "bFitInProgress",
+    "bInteractiveRun",
+    "bFitRunning",
+    "bContiInnerRun",
+    "bMonteCarloRunning",
+    "bEqFitRunning",
+    "bPlannerOptimizerRunning",
+    "bModalMessageUp",
+    "bPeakButtonsBusy",
+    "bPaintRunning",
+    "bFaxenApproximation",
 };
 
 // The program's libraries, the folders whose sources are read.
@@ -37,14 +51,15 @@ std::string CodeOf(const std::string& line) {
 }
 
 // The line's code assigns the flag: `flag = value` (also within a chain of
-// assignments), not a comparison, and not the definition
-// `std::uint8_t flag = 0;`. Only a line that names the flag is matched.
+// assignments, of a member or qualified), not a comparison, and not the definition
+// `std::uint8_t flag = 0;` or `bool flag = false;`. Only a line that names
+// the flag is matched.
 bool AssignsFlag(const std::string& code, const std::string& flag) {
     if (code.find(flag) == std::string::npos) {
         return false;
     }
-    const std::regex definition("^\\s*std::uint8_t\\s+" + flag + "\\s*=");
-    const std::regex assignment("(^|[^\\w.>:])" + flag + "\\s*[-+*/|&^]?=(?!=)");
+    const std::regex definition("^\\s*(std::uint8_t|bool)\\s+" + flag + "\\s*=");
+    const std::regex assignment("(^|\\W)" + flag + "\\s*[-+*/|&^]?=(?!=)");
     return !std::regex_search(code, definition) && std::regex_search(code, assignment);
 }
 
@@ -64,8 +79,10 @@ TEST(UnderWayFlags, TheScanTellsAnAssignmentFromOtherUses) {
         {"    ScopedValue<std::uint8_t> batchMode_{bBatchMode};", false},
         {"std::uint8_t bBatchMode = 0;", false},
         {"    bBatchModeShown = 1;", false},
-        {"    record.bBatchMode = 1;", false},
-        {"    other->bBatchMode = 1;", false},
+        {"    record.bBatchMode = 1;", true},
+        {"    other->bBatchMode = 1;", true},
+        {"bool bBatchMode = false;", false},
+        {"    ::bBatchMode = 1;", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AssignsFlag(CodeOf(c.code), "bBatchMode"), c.assigns) << c.code;
