@@ -407,7 +407,6 @@ void AskListSetPlan(ListSetPlan& plan, bool monitored) {
 }
 
 ListSeriesUnderWay::~ListSeriesUnderWay() {
-    szSerialSetNote.clear();
     std::error_code error;
     if (!plan_.startParams.empty()) {
         std::filesystem::remove(plan_.startParams, error);

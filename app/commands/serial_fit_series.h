@@ -73,6 +73,9 @@ class SeriesUnderWay {
     SetBefore before_;
     ScopedValue<std::uint8_t> batchMode_{bBatchMode};
     ScopedValue<std::uint8_t> restoreRequest_{bSerialRestoreParams};
+    // A note of a set that did not reach its error file (a stop or failure
+    // before it) is no note of the next series' first set.
+    ScopedValue<std::string> setNote_{szSerialSetNote};
     int written_ = 0;
     bool stopped_ = false;
 };
@@ -191,8 +194,8 @@ struct ListSetPlan {
 // one, the parameters now in use are written as the start of every set.
 void AskListSetPlan(ListSetPlan& plan, bool monitored);
 // A series by list files under way, made before its questions: besides batch
-// mode and the restore request, on every way out the fluorescence options of
-// its start come back, the set's note is cleared and the copy of the start
+// mode, the restore request and the set's note, on every way out the
+// fluorescence options of its start come back and the copy of the start
 // parameters is removed.
 class ListSeriesUnderWay {
   public:

@@ -11,17 +11,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program_startup_fixture.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
+#include "fitting/serial_fit.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/preference_settings.h"
 #include "state/solution_params.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -223,3 +227,42 @@ TEST_F(VbarOfMassRun, ASeriesWritesTheFloatingMassesIntoTheSetsErrorFile) {
 }
 
 }  // namespace
+
+// A series stopped by a key while its only set is fitted ends before the
+// set's error file is written: the note of the floating masses, made when the
+// set's grid was, goes with the series and is no note of a later series'
+// first set.
+TEST_F(VbarOfMassRun, AStoppedSeriesLeavesNoNoteBehind) {
+    ChooseLaw(nullptr, nullptr, nullptr);
+    const auto noteWhenStopped = std::make_shared<std::string>();
+    const std::thread::id thread = std::this_thread::get_id();
+    for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+        platform::Message key;
+        key.kind = kind;
+        key.code = ' ';
+        session.postWhen(
+            [noteWhenStopped, thread] {
+                if (std::this_thread::get_id() != thread || !bBatchMode ||
+                    !(FitControl.bFitRunning || bContiInnerRun)) {
+                    return false;
+                }
+                *noteWhenStopped = szSerialSetNote;
+                return true;
+            },
+            key);
+    }
+    session.answer(platform::IdYes, "incremental cell number?")
+        .answer(platform::IdNo, "incremental highest subdirectory?")
+        .enter("1")
+        .enter("1")
+        .answer(platform::IdYes, "fit each set?")
+        .answer(platform::IdNo, "restore previous params if available?")
+        .answer(platform::IdNo, "with automatic integration?")
+        .answer(platform::IdYes, "stop series?");
+    Command(593);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_NE(noteWhenStopped->find("the vbar(M) law"), std::string::npos)
+        << "the set under way had its note when the key stopped it: " << session.transcriptText();
+    EXPECT_FALSE(fs::exists(fs::path(session.programFolder()) / "scans" / "error.txt"));
+    EXPECT_EQ(szSerialSetNote, "");
+}
