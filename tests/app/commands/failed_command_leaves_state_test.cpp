@@ -120,9 +120,10 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             ASSERT_NO_FATAL_FAILURE(LightScatteringCourse());
         } else if (loaded == Loaded::CofMVbarZero) {
             ASSERT_NO_FATAL_FAILURE(CofSCells());
+            ASSERT_NO_FATAL_FAILURE(WriteOldParametersWithVbarZero());
             const std::vector<std::string> cellOne = LoadedPaths();
             session.choose(cellOne).enter("1");
-            ASSERT_NO_FATAL_FAILURE(RestoreOldParametersWithVbarZero(200, cellOne.size()));
+            ASSERT_NO_FATAL_FAILURE(LoadRestoringTheParameters(200, cellOne.size()));
             Command(235);
             ASSERT_EQ(bModelContinuousInS, 0) << session.transcriptText();
         } else if (loaded == Loaded::MstarVbarZero) {
@@ -139,8 +140,9 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             FitLeftLim = 6.92f;
             FitRightLim = 7.18f;
             CollectModelParams();
+            ASSERT_NO_FATAL_FAILURE(WriteOldParametersWithVbarZero());
             session.choose(scans);
-            ASSERT_NO_FATAL_FAILURE(RestoreOldParametersWithVbarZero(515, scans.size()));
+            ASSERT_NO_FATAL_FAILURE(LoadRestoringTheParameters(515, scans.size()));
             Command(896);
             ASSERT_TRUE(bEqDisplayActive) << session.transcriptText();
             ASSERT_GT(nMstarButtons, 6);
@@ -208,7 +210,6 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
         return fits;
     }
 
-  private:
     // The paths of the loaded scans.
     std::vector<std::string> LoadedPaths() const {
         std::vector<std::string> paths;
@@ -220,11 +221,9 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
 
     // The settings now held, written beside the loaded scans as the program
     // keeps them, then cut to the values an older version wrote, with the
-    // vbar and the vbar at 20 C 0 as such a file may hold them; the scans
-    // loaded again by the command (the answers of its file dialogs given
-    // before), which offers the file, and the file restored with vbar 20
-    // taken as vbar.
-    void RestoreOldParametersWithVbarZero(int load, std::size_t scans) {
+    // vbar of the model and of the solution and the vbar at 20 C 0 as such a
+    // file may hold them.
+    void WriteOldParametersWithVbarZero() {
         constexpr std::size_t kModelVbarLine = 22, kVbar20Line = 46, kVbarLine = 52;
         ASSERT_TRUE(TmpSaveBestParams(window.get(), false)) << szTmpParamsPath;
         std::vector<std::string> lines;
@@ -243,6 +242,12 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
                 out << line << "\n";
             }
         }
+    }
+
+    // The scans loaded again by the command (the answers of its file dialogs
+    // given before), which offers the parameter file beside them, and the
+    // file restored, its vbar at 20 C 0 taken as its vbar 0.
+    void LoadRestoringTheParameters(int load, std::size_t scans) {
         session.answer(IdYes, "load previous analysis?")
             .answer(IdYes, "VBAR20 is 0.0 ... adjust to VBAR20=VBAR?");
         Command(load);
@@ -251,6 +256,7 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
         ASSERT_EQ(SolutionParams.fVbar, 0.0f) << session.transcriptText();
     }
 
+  private:
     // Light-scattering records at 0, 60, 120 and 180 s of spheres of 5 nm
     // (the first two) and 10 nm, as g(2) - 1 in their files, loaded by the
     // command; I(Rh,t) over 1-100 nm on 20 points with windows of a minute:
@@ -916,5 +922,27 @@ INSTANTIATE_TEST_SUITE_P(
                          Trigger::None, SeriesByCellOfADistribution, nullptr, "", 0,
                          Kept::TheSeriesLastSet, false}),
     [](const ::testing::TestParamInfo<TriggeredCommand>& info) { return info.param.name; });
+
+// The old parameter file of a c(s) analysis with vbar 0, restored while c(M)
+// is chosen: restoring c(s) converts no range without a vbar (the file's own
+// range is taken), and the whole file is restored, said in no box.
+TEST_F(CommandAtStartup, AnOldCofSFileWithVbarZeroIsRestoredWholeWhileCofMIsChosen) {
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(Loaded::CofSCells));
+    const std::pair<float, float> range = {fContiMin, fContiMax};
+    const float meniscus = Meniscus.fValue;
+    ASSERT_NO_FATAL_FAILURE(WriteOldParametersWithVbarZero());
+    Command(235);
+    ASSERT_EQ(bModelContinuousInS, 0);
+    Meniscus.fValue = meniscus + 0.05f;
+    CollectModelParams();
+    session.clearTranscript();
+    const std::vector<std::string> cellOne = LoadedPaths();
+    session.choose(cellOne).enter("1");
+    ASSERT_NO_FATAL_FAILURE(LoadRestoringTheParameters(200, cellOne.size()));
+    EXPECT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
+    EXPECT_EQ(bModelContinuousInS, 1);
+    EXPECT_EQ(std::make_pair(fContiMin, fContiMax), range);
+    EXPECT_EQ(Meniscus.fValue, meniscus);
+}
 
 }  // namespace
