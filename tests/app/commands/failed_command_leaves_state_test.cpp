@@ -332,8 +332,7 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
     }
 
     // What the M* display keeps beside its state.
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> mstar_{bCofMSmoothing, bMstarEntered,
-                                                                     bAskCofMRange};
+    modeltest::Keep<std::uint8_t, std::uint8_t> mstar_{bCofMSmoothing, bMstarEntered};
     Loaded loaded_ = Loaded::DiscreteCell;
     std::shared_ptr<int> courseRuns_ = std::make_shared<int>(0);
     std::tuple<DiscreteSpeciesRecord, ModelParamsRecord, FitParam, FitParam, FitParam, float>
