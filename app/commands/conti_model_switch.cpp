@@ -160,15 +160,16 @@ void TakeRange(const ContiSlotMeaning& row, const ContiModelValues& left) {
         fContiMax = left.max;
         return;
     }
-    if (SOrMolarMass(from) && SOrMolarMass(row.range)) {
-        // The sphere of an s has a molar mass only where the solution has a
-        // vbar above 0; without one the kept or default range is taken.
-        if (from == Quantity::S && SolutionParams.fVbar > 0) {
+    if (SOrMolarMass(from) && SOrMolarMass(row.range) && SolutionParams.fVbar > 0) {
+        // The sphere of an s has a molar mass, and a molar mass an s, only
+        // where the solution has a vbar above 0; without one the kept or
+        // default range is taken.
+        if (from == Quantity::S) {
             fContiMin = CalculateM(left.min);
             fContiMax = CalculateM(left.max);
             return;
         }
-        if (from != Quantity::S && nScans > 0 && !bDlsData) {
+        if (nScans > 0 && !bDlsData) {
             fContiMin = SOfMass(left.min);
             fContiMax = SOfMass(left.max);
             return;

@@ -28,9 +28,7 @@ inline void DragRightFitLimit(platform::headless::Session& session, TXLAWindow& 
     PostMouse(session, window, platform::Msg::MouseMove, at, kY, platform::ModLButton);
     PostMouse(session, window, platform::Msg::LButtonUp, at, kY, 0);
     ASSERT_TRUE(pConfirmButton) << "no move of the limit offered";
-    const CScreenButton& confirm = *pConfirmButton;
-    PostMouse(session, window, platform::Msg::LButtonDown, (confirm.iLeft + confirm.iRight) / 2,
-              (confirm.iTop + confirm.iBottom) / 2, platform::ModLButton);
+    windowmessages::PressButton(session, window, *pConfirmButton);
     ASSERT_NEAR(FitRightLim, to, 0.002);
 }
 

@@ -74,9 +74,7 @@ class PlotMouseTest : public window_paint_test::WindowPaintTest {
     // Presses the middle of an on-screen button (logical units are pixels in
     // a client area of 1400 x 1000).
     void PressButton(const CScreenButton& button) {
-        const int x = (button.iLeft + button.iRight) / 2;
-        const int y = (button.iTop + button.iBottom) / 2;
-        Press(x, y);
+        windowmessages::PressButton(session, *window, button);
     }
 };
 

@@ -1,11 +1,12 @@
 // Messages posted to the window's queue in a headless session and dispatched
 // at once, as the message loop does: a mouse message at a point of the client
-// area, and a message that carries only its code (a command, a key, a
-// character).
+// area, a press on a screen button, and a message that carries only its code
+// (a command, a key, a character).
 #pragma once
 
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "plot/screen_button.h"
 
 namespace windowmessages {
 
@@ -17,6 +18,15 @@ inline void PostMouse(platform::headless::Session& session, platform::WindowHand
     message.flags = flags;
     session.post(message);
     session.dispatchPending(window);
+}
+
+// A press of the left button in the middle of a screen button; the client
+// area is as large as the plots' logical drawing space (the session's
+// default), so the button's logical units are pixels.
+inline void PressButton(platform::headless::Session& session, platform::WindowHandler& window,
+                        const CScreenButton& button) {
+    PostMouse(session, window, platform::Msg::LButtonDown, (button.iLeft + button.iRight) / 2,
+              (button.iTop + button.iBottom) / 2, platform::ModLButton);
 }
 
 inline void PostCode(platform::headless::Session& session, platform::WindowHandler& window,

@@ -25,22 +25,29 @@
 #include <vector>
 
 #include "app/dialogs/planner_dialog.h"
+#include "app/window/mstar_window.h"
 #include "app/window/plot_programs.h"
+#include "app/window/window_buttons.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
 #include "distributions/monte_carlo.h"
+#include "equilibrium/mstar_buttons.h"
+#include "equilibrium/mstar_state.h"
 #include "equilibrium/planner_params.h"
+#include "fitting/tmp_params_file.h"
 #include "numerics/random_numbers.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
+#include "tests/app/window_messages.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/dls_course_data.h"
 #include "tests/support/dls_sphere_data.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/number_rows.h"
+#include "tests/support/two_species_scan.h"
 #include "tests/support/write_faults.h"
 
 namespace {
@@ -56,6 +63,15 @@ enum class Loaded {
     DiscreteCell,     // one cell of one species, the discrete model
     CofSCells,        // two cells, c(s)
     LightScattering,  // a time course of light-scattering records, I(Rh,t)
+    // Cell 1 of the two c(s) cells, with vbar 0 from an old parameter file
+    // of its c(s) restored at the cell's load, then c(M) chosen.
+    CofMVbarZero,
+    // Two equilibrium scans of one cell in the M* display, with vbar 0 from
+    // an old parameter file restored at their load.
+    MstarVbarZero,
+    // The discrete cells 1 and 2 under c(M) with the vbar(M) law offered, at
+    // which every mass of the grid floats.
+    FloatingVbarOfM,
 };
 
 struct LongCommand {
@@ -93,10 +109,43 @@ auto PlannerRecord() {
 // The window at start-up with the cells a command runs on.
 class CommandAtStartup : public serialtest::SerialFitFixture {
   protected:
+    void TearDown() override {
+        LeaveMstarDisplay();
+        SerialFitFixture::TearDown();
+    }
+
     void SetUpCells(Loaded loaded) {
         loaded_ = loaded;
         if (loaded == Loaded::LightScattering) {
             ASSERT_NO_FATAL_FAILURE(LightScatteringCourse());
+        } else if (loaded == Loaded::CofMVbarZero) {
+            ASSERT_NO_FATAL_FAILURE(CofSCells());
+            ASSERT_NO_FATAL_FAILURE(WriteOldParametersWithVbarZero());
+            const std::vector<std::string> cellOne = LoadedPaths();
+            session.choose(cellOne).enter("1");
+            ASSERT_NO_FATAL_FAILURE(LoadRestoringTheParameters(200, cellOne.size()));
+            Command(235);
+            ASSERT_EQ(bModelContinuousInS, 0) << session.transcriptText();
+        } else if (loaded == Loaded::MstarVbarZero) {
+            const std::vector<std::string> scans = {
+                WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0),
+                WriteTwoSpeciesScan(folder + "eq2.ra1", 2000, 0.5)};
+            session.choose(scans);
+            Command(515);
+            ASSERT_EQ(nScans, 2) << session.transcriptText();
+            // The cell and the fitting limits of the earlier analysis, the
+            // cell within the scans as c(M) smoothing needs it.
+            Meniscus.fValue = 6.91f;
+            Bottom.fValue = 7.19f;
+            FitLeftLim = 6.92f;
+            FitRightLim = 7.18f;
+            CollectModelParams();
+            ASSERT_NO_FATAL_FAILURE(WriteOldParametersWithVbarZero());
+            session.choose(scans);
+            ASSERT_NO_FATAL_FAILURE(LoadRestoringTheParameters(515, scans.size()));
+            Command(896);
+            ASSERT_TRUE(bEqDisplayActive) << session.transcriptText();
+            ASSERT_GT(nMstarButtons, 6);
         } else if (loaded == Loaded::CofSCells) {
             ASSERT_NO_FATAL_FAILURE(CofSCells());
             for (int cell : {1, 2}) {
@@ -111,6 +160,11 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             LoadDirectly(GenerateCell(1, 3.0f));
             SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
             std::filesystem::create_directories(folder + "single");
+        }
+        if (loaded == Loaded::FloatingVbarOfM) {
+            session.enterShown().enterShown().enterShown();
+            Command(279);
+            ASSERT_EQ(bModelVbarM, 1) << session.transcriptText();
         }
         start_ = {DiscreteSpecies, ModelParams, Meniscus, Bottom, Baseline, fContiFf0};
         session.clearTranscript();
@@ -154,6 +208,52 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             }
         }
         return fits;
+    }
+
+    // The paths of the loaded scans.
+    std::vector<std::string> LoadedPaths() const {
+        std::vector<std::string> paths;
+        for (const std::string& name : LoadedNames()) {
+            paths.push_back(szDataFolder + name);
+        }
+        return paths;
+    }
+
+    // The settings now held, written beside the loaded scans as the program
+    // keeps them, then cut to the values an older version wrote, with the
+    // vbar of the model and of the solution and the vbar at 20 C 0 as such a
+    // file may hold them.
+    void WriteOldParametersWithVbarZero() {
+        constexpr std::size_t kModelVbarLine = 22, kVbar20Line = 46, kVbarLine = 52;
+        ASSERT_TRUE(TmpSaveBestParams(window.get(), false)) << szTmpParamsPath;
+        std::vector<std::string> lines;
+        {
+            std::ifstream in(szTmpParamsPath);
+            for (std::string line; std::getline(in, line);) {
+                lines.push_back(line);
+            }
+        }
+        ASSERT_GT(lines.size(), std::size_t(kTmpParamsMinValues));
+        lines.resize(kTmpParamsMinValues);
+        lines[kModelVbarLine] = lines[kVbar20Line] = lines[kVbarLine] = "0.000000";
+        {
+            std::ofstream out(szTmpParamsPath);
+            for (const std::string& line : lines) {
+                out << line << "\n";
+            }
+        }
+    }
+
+    // The scans loaded again by the command (the answers of its file dialogs
+    // given before), which offers the parameter file beside them, and the
+    // file restored, its vbar at 20 C 0 taken as its vbar 0.
+    void LoadRestoringTheParameters(int load, std::size_t scans) {
+        session.answer(IdYes, "load previous analysis?")
+            .answer(IdYes, "VBAR20 is 0.0 ... adjust to VBAR20=VBAR?");
+        Command(load);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(LoadedNames().size(), scans) << session.transcriptText();
+        ASSERT_EQ(SolutionParams.fVbar, 0.0f) << session.transcriptText();
     }
 
   private:
@@ -231,6 +331,8 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
         }
     }
 
+    // What the M* display keeps beside its state.
+    modeltest::Keep<std::uint8_t, std::uint8_t> mstar_{bCofMSmoothing, bMstarEntered};
     Loaded loaded_ = Loaded::DiscreteCell;
     std::shared_ptr<int> courseRuns_ = std::make_shared<int>(0);
     std::tuple<DiscreteSpeciesRecord, ModelParamsRecord, FitParam, FitParam, FitParam, float>
@@ -467,8 +569,32 @@ std::vector<float> PlannerResult() {
 // folder that became read-only during a series, keep everything as it was
 // (a refusal or the results not written said in one box, Cancel in none); a
 // series stopped by a key keeps the set under way loaded, a Monte-Carlo
-// series stopped by Escape its statistics, each saying how far it came.
+// series stopped by Escape its statistics, each saying how far it came. An
+// old parameter file that holds vbar 0 ends a computation of c(M) in one
+// box wherever it runs (a Run, the M* display's smoothing, the reading of an
+// edited scan), with no mark of a command under way left behind; a series
+// asks for no OK, not even for a law of vbar(M) at which masses float.
 enum class Trigger { None, UnwritableFolder, KeyInSecondSet, EscapeInThirdIteration };
+
+// What stays of the set loaded before the command.
+enum class Kept {
+    // The scans, the title, the data plot and every record start-up writes.
+    Everything,
+    // The same but for the data plot, which has made room for the
+    // distribution a continuous Run shows while it computes.
+    AllButThePlot,
+    // The scans and the title; the model the command chose before its
+    // computation failed stays chosen.
+    TheScans,
+    // Nothing: a series keeps the set it came to last loaded (a key stopped
+    // it in that set, or it ran to its end).
+    TheSeriesLastSet,
+};
+
+// How the user gives a command that no menu holds: the c(M) smoothing button
+// of the M* display, or the scan-point menu's button that opens the scan's
+// file in the text viewer (then offering to read the set again).
+enum class Press { Menu, CofMSmoothingButton, ScanFileEditButton };
 
 struct TriggeredCommand {
     const char* name;
@@ -483,9 +609,11 @@ struct TriggeredCommand {
     // among this many boxes said.
     std::string said;
     std::size_t boxes;
-    // Whether the loaded set, its title and the folder's files stay.
-    bool keepsSet;
+    // What stays of the loaded set, and whether the folder's files stay.
+    Kept kept;
     bool keepsFiles;
+    // A command given by a press rather than from the menu (`id` 0).
+    Press press = Press::Menu;
 };
 
 class TriggeredCommandAtStartup : public CommandAtStartup,
@@ -513,6 +641,35 @@ class TriggeredCommandAtStartup : public CommandAtStartup,
                                : iMCIteration == 3;
                 },
                 key);
+        }
+    }
+
+    // The command as the user gives it: from the menu, or by pressing the
+    // M* display's button, or a point of the first scan shown and then the
+    // buttons of the menu that opens there.
+    void Give(const TriggeredCommand& command) {
+        using windowmessages::PressButton;
+        switch (command.press) {
+            case Press::Menu:
+                Command(command.id);
+                return;
+            case Press::CofMSmoothingButton:
+                PressButton(session, *window, *MstarButtons[6]);
+                return;
+            case Press::ScanFileEditButton: {
+                ASSERT_TRUE(session.window().paint(*window));
+                const CWINPlot& plot = *CurrentPlots.pDataPlot;
+                const int s = piScanOrder[1];
+                const int k = pnPoints[s] / 2;
+                windowmessages::PostMouse(session, *window, platform::Msg::LButtonDown,
+                                          plot.PixelX(ppRadius[s][k]), plot.PixelY(ppData[s][k]),
+                                          platform::ModLButton);
+                ASSERT_TRUE(pScanEditButton) << "no menu at the point";
+                PressButton(session, *window, *pScanEditButton);
+                ASSERT_TRUE(pNotepadButton);
+                PressButton(session, *window, *pNotepadButton);
+                return;
+            }
         }
     }
 };
@@ -550,7 +707,7 @@ TEST_P(TriggeredCommandAtStartup, EndsAsTheUserMeantAndSaysSoOnce) {
             },
             never);
     }
-    Command(command.id);
+    ASSERT_NO_FATAL_FAILURE(Give(command));
     const bool madeUnwritable = unwritable->has_value();
     unwritable->reset();
     EXPECT_EQ(madeUnwritable, command.trigger == Trigger::UnwritableFolder);
@@ -569,14 +726,19 @@ TEST_P(TriggeredCommandAtStartup, EndsAsTheUserMeantAndSaysSoOnce) {
             << session.transcriptText();
     }
     EXPECT_EQ(UnderWayFlags(*window), flags);
-    if (command.keepsSet) {
-        EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
+    if (command.kept != Kept::TheSeriesLastSet) {
         EXPECT_EQ(LoadedNames(), names);
         EXPECT_EQ(platform::mainWindow().title(), title);
+    }
+    if (command.kept == Kept::Everything || command.kept == Kept::AllButThePlot) {
+        EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
+    }
+    if (command.kept == Kept::Everything) {
         EXPECT_EQ(window_paint_test::DataPlotPicture(), dataPlot)
             << "the data plot shows the set as it is";
-    } else {
-        // The set under way when the key stopped the series.
+    }
+    if (command.kept == Kept::TheSeriesLastSet) {
+        // The set the series came to last.
         ASSERT_GT(nScans, 0);
         EXPECT_TRUE(ppFileNames[1].ends_with(".ra2")) << ppFileNames[1];
         EXPECT_NE(platform::mainWindow().title().find(".ra2"), std::string::npos)
@@ -595,6 +757,9 @@ TEST_P(TriggeredCommandAtStartup, EndsAsTheUserMeantAndSaysSoOnce) {
         EXPECT_NE(std::find(loaded.begin(), loaded.end(), NameOfPath(ppListFiles[k])), loaded.end())
             << ppListFiles[k];
     }
+    // The window paints: no mark of a load under way is left behind.
+    ASSERT_TRUE(session.window().paint(*window));
+    EXPECT_FALSE(window_paint_test::Describe(*session.window().lastPaint()).empty());
 }
 
 // Load Raw Multi-Speed Data over cell 2's scans and a file that is no scan.
@@ -682,43 +847,101 @@ void StopTheSeriesByList(Session& session, const std::string&, int) {
 
 const char* const kNotWritten = "are not written\nseries stopped: 0 sets written";
 
+// The c(M) smoothing of the M* display over the range offered, the baseline
+// fixed.
+void SmoothTheMstarDisplay(Session& session, const std::string&, int) {
+    session.enterShown()
+        .enterShown()
+        .answer(IdNo, "determine Baseline from c(M)?")
+        .answer(IdYes, "Fix by repositioning minimum bottom?");
+}
+
+// The scan's file opened from its point's menu, and the set read again.
+void EditAScanAndReload(Session& session, const std::string&, int) {
+    session.answer(IdYes, "reload scans for changes to take effect?");
+}
+
+// A series by cell over cells 1 and 2 of a distribution, run only.
+void SeriesByCellOfADistribution(Session& session, const std::string&, int) {
+    serialtest::AnswerCellSeriesOverCellsOneAndTwo(session);
+    session.answer(IdNo, "with automatic integration?");
+}
+
+// Without a partial-specific volume no mass has a size.
+const char* const kNoVbar = "(mass == 0)||(vbar== 0) in function CalculateRadius";
+
 INSTANTIATE_TEST_SUITE_P(
     Triggers, TriggeredCommandAtStartup,
     ::testing::Values(
         TriggeredCommand{"MultiSpeedLoadWithARefusedFile", 949, Loaded::DiscreteCell, Trigger::None,
-                         MultiSpeedWithARefusedFile, NoScanAmongCellTwo, "00009.ra2", 1, true,
-                         true},
+                         MultiSpeedWithARefusedFile, NoScanAmongCellTwo, "00009.ra2", 1,
+                         Kept::Everything, true},
         TriggeredCommand{"MultiSpeedLoadCancelled", 949, Loaded::DiscreteCell, Trigger::None,
-                         CancelTheFileDialog, nullptr, "", 0, true, true},
+                         CancelTheFileDialog, nullptr, "", 0, Kept::Everything, true},
         TriggeredCommand{"ChangeCellToADamagedCell", 828, Loaded::DiscreteCell, Trigger::None,
-                         ChangeToCellTwo, DamagedScanOfCellTwo, "00003.ra2", 1, true, true},
+                         ChangeToCellTwo, DamagedScanOfCellTwo, "00003.ra2", 1, Kept::Everything,
+                         true},
         TriggeredCommand{"ExperimentWithADamagedScan", 200, Loaded::DiscreteCell, Trigger::None,
-                         LoadTheExperiment, ExperimentWithADamagedScan, "00003.ra2", 1, true, true},
+                         LoadTheExperiment, ExperimentWithADamagedScan, "00003.ra2", 1,
+                         Kept::Everything, true},
         TriggeredCommand{"SerializeFitByCellReadOnly", 593, Loaded::DiscreteCell,
-                         Trigger::UnwritableFolder, SeriesByCell, nullptr, kNotWritten, 1, true,
-                         true},
+                         Trigger::UnwritableFolder, SeriesByCell, nullptr, kNotWritten, 1,
+                         Kept::Everything, true},
         TriggeredCommand{"SerializeFitByListFileReadOnly", 904, Loaded::CofSCells,
-                         Trigger::UnwritableFolder, SeriesByList, nullptr, kNotWritten, 1, true,
-                         true},
+                         Trigger::UnwritableFolder, SeriesByList, nullptr, kNotWritten, 1,
+                         Kept::Everything, true},
         TriggeredCommand{"SerializeFitWithPylixMonitoringReadOnly", 923, Loaded::CofSCells,
-                         Trigger::UnwritableFolder, MonitoredSeries, nullptr, kNotWritten, 1, true,
-                         true},
+                         Trigger::UnwritableFolder, MonitoredSeries, nullptr, kNotWritten, 1,
+                         Kept::Everything, true},
         TriggeredCommand{"SerializeFitByCellStopped", 593, Loaded::DiscreteCell,
                          Trigger::KeyInSecondSet, StopTheSeriesByCell, nullptr,
-                         "series stopped: 1 set written", 1, false, false},
+                         "series stopped: 1 set written", 1, Kept::TheSeriesLastSet, false},
         TriggeredCommand{"SerializeFitByListFileStopped", 904, Loaded::CofSCells,
                          Trigger::KeyInSecondSet, StopTheSeriesByList, nullptr,
-                         "series stopped: 1 set written", 1, false, false},
+                         "series stopped: 1 set written", 1, Kept::TheSeriesLastSet, false},
         TriggeredCommand{"MonteCarloForDistributionsEscape", 296, Loaded::CofSCells,
                          Trigger::EscapeInThirdIteration, MonteCarloOfDistributions, nullptr,
                          "stopped by a key after 2 of 4 iterations: the statistics shown are "
                          "over these 2 iterations",
-                         1, true, false},
+                         1, Kept::Everything, false},
         TriggeredCommand{"MonteCarloIntegratedSEscape", 546, Loaded::CofSCells,
                          Trigger::EscapeInThirdIteration, MonteCarloOfIntegratedS, nullptr,
                          "stopped by a key after 2 of 4 iterations: the statistics shown are "
                          "over these 2 iterations",
-                         2, true, false}),
+                         2, Kept::Everything, false},
+        TriggeredCommand{"RunOfCofMWithVbarZero", 213, Loaded::CofMVbarZero, Trigger::None,
+                         NoAnswers, nullptr, kNoVbar, 1, Kept::AllButThePlot, true},
+        TriggeredCommand{"CofMSmoothingWithVbarZero", 0, Loaded::MstarVbarZero, Trigger::None,
+                         SmoothTheMstarDisplay, nullptr, kNoVbar, 1, Kept::TheScans, false,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"ReloadOfAnEditedScanWithVbarZero", 0, Loaded::CofMVbarZero, Trigger::None,
+                         EditAScanAndReload, nullptr, kNoVbar, 1, Kept::Everything, true,
+                         Press::ScanFileEditButton},
+        TriggeredCommand{"SerializeFitByCellOfAFloatingVbarOfM", 593, Loaded::FloatingVbarOfM,
+                         Trigger::None, SeriesByCellOfADistribution, nullptr, "", 0,
+                         Kept::TheSeriesLastSet, false}),
     [](const ::testing::TestParamInfo<TriggeredCommand>& info) { return info.param.name; });
+
+// The old parameter file of a c(s) analysis with vbar 0, restored while c(M)
+// is chosen: restoring c(s) converts no range without a vbar (the file's own
+// range is taken), and the whole file is restored, said in no box.
+TEST_F(CommandAtStartup, AnOldCofSFileWithVbarZeroIsRestoredWholeWhileCofMIsChosen) {
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(Loaded::CofSCells));
+    const std::pair<float, float> range = {fContiMin, fContiMax};
+    const float meniscus = Meniscus.fValue;
+    ASSERT_NO_FATAL_FAILURE(WriteOldParametersWithVbarZero());
+    Command(235);
+    ASSERT_EQ(bModelContinuousInS, 0);
+    Meniscus.fValue = meniscus + 0.05f;
+    CollectModelParams();
+    session.clearTranscript();
+    const std::vector<std::string> cellOne = LoadedPaths();
+    session.choose(cellOne).enter("1");
+    ASSERT_NO_FATAL_FAILURE(LoadRestoringTheParameters(200, cellOne.size()));
+    EXPECT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
+    EXPECT_EQ(bModelContinuousInS, 1);
+    EXPECT_EQ(std::make_pair(fContiMin, fContiMax), range);
+    EXPECT_EQ(Meniscus.fValue, meniscus);
+}
 
 }  // namespace
