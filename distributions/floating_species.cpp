@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fitting/serial_fit.h"
+#include "numerics/error_box.h"
 #include "numerics/hydrodynamics.h"
 #include "platform/ui.h"
 #include "state/continuous_model_settings.h"
@@ -13,14 +14,39 @@
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 
+namespace {
+
+// A series asks for no OK: the text goes into the set's error file, once
+// however often the set's grid is made. Elsewhere it is shown.
+template <class Show>
+void SayForTheSet(const std::string& text, Show show) {
+    if (bBatchMode) {
+        if (szSerialSetNote.find(text) == std::string::npos) {
+            szSerialSetNote += (szSerialSetNote.empty() ? "" : "\n") + text;
+        }
+        return;
+    }
+    show(text);
+}
+
+}  // namespace
+
 void NoteFloatingMasses(const float* mass, int n) {
     if (!bModelVbarM) {
         return;
+    }
+    // A grid that starts at 0 g/mol has a point the law gives no vbar; its
+    // s is 0 whatever the vbar. Said once for the grid, not at each use.
+    if (std::any_of(mass + 1, mass + n + 1, [](float m) { return m == 0; })) {
+        SayForTheSet(kNoVbarOfZeroMass, [](const std::string& text) { ErrorBox(text.c_str(), 0); });
     }
     const double density = SolutionParams.fBufferDensity;
     int floating = 0;
     float lowMass = 0, highMass = 0, lowVbar = 0, highVbar = 0;
     for (int i = 1; i <= n; ++i) {
+        if (mass[i] == 0) {
+            continue;
+        }
         const float vbar = VbarFromMass(mass[i]);
         // A vbar that is not a number is named as well.
         if (vbar * density < 1) {
@@ -48,13 +74,5 @@ void NoteFloatingMasses(const float* mass, int n) {
                   dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale, double(lowVbar),
                   double(highVbar), double(lowMass), double(highMass), floating, n, 1 / density,
                   density);
-    // A series asks for no OK: the note goes into the set's error file, once
-    // however often the set's grid is made.
-    if (bBatchMode) {
-        if (szSerialSetNote.find(text) == std::string::npos) {
-            szSerialSetNote += (szSerialSetNote.empty() ? "" : "\n") + std::string(text);
-        }
-        return;
-    }
-    platform::messageBox(text, "ATTENTION");
+    SayForTheSet(text, [](const std::string& note) { platform::messageBox(note, "ATTENTION"); });
 }

@@ -7,7 +7,8 @@
 
 // For the vbar(M) model, over the grid's molar masses mass[1..n] (g/mol):
 // one box that names the masses whose vbar(M) is at or above 1 / the buffer
-// density, with the law's vbar there; in a series (batch mode) the same text
-// goes into the set's error file instead (szSerialSetNote), once for the
-// set. Nothing when every mass sediments, and for every other model.
+// density, with the law's vbar there, and one error box when the grid holds a
+// mass of 0, which has no vbar; in a series (batch mode) each text goes into
+// the set's error file instead (szSerialSetNote), once for the set. Nothing
+// when every mass above 0 sediments, and for every other model.
 void NoteFloatingMasses(const float* mass, int n);

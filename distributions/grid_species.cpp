@@ -61,7 +61,9 @@ bool sedimentationSpecies(int i, GridPointSpecies& p, float t, bool& storesS, bo
     storesM = true;
     p.s = s;
     if (bModelVbarM) {
-        SolutionParams.fVbar = VbarFromMass(m);
+        // A grid mass of 0 was said once with the grid (NoteFloatingMasses);
+        // it has no vbar, and its s is 0 whatever the vbar.
+        SolutionParams.fVbar = m == 0 ? 0.0f : VbarFromMass(m);
         SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
         p.vbar = SolutionParams.fVbar;
         p.M = m;

@@ -273,7 +273,7 @@ float MFromSPowerLaw(float s) {
 
 float VbarFromMass(float mass) {
     if (mass == 0) {
-        ErrorBox("mass == 0 in function VbarFromMass", 0);
+        ErrorBox(kNoVbarOfZeroMass, 0);
         return 0;
     }
     const double scaled = mass / std::pow(10.0, iVbarOfMScale);

@@ -66,3 +66,5 @@ float SFromM(float mass);
 float SFromMPowerLaw(float mass);
 float MFromSPowerLaw(float s);
 float VbarFromMass(float mass);
+// What VbarFromMass says of a mass of 0, for which it gives 0.
+inline constexpr const char* kNoVbarOfZeroMass = "mass == 0 in function VbarFromMass";

@@ -7,6 +7,7 @@
 // distribution; the Run finds the particle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -265,4 +266,53 @@ TEST_F(VbarOfMassRun, AStoppedSeriesLeavesNoNoteBehind) {
         << "the set under way had its note when the key stopped it: " << session.transcriptText();
     EXPECT_FALSE(fs::exists(fs::path(session.programFolder()) / "scans" / "error.txt"));
     EXPECT_EQ(szSerialSetNote, "");
+}
+
+// A grid that starts at 0 g/mol: the law gives that point no vbar (its s is
+// 0 whatever the vbar). A Run says so in one box, not once for each time the
+// grid's points are given species; a series says it in no box, once in each
+// set's error file.
+TEST_F(VbarOfMassRun, AGridFromZeroMassIsSaidOnce) {
+    ChooseLaw(nullptr, nullptr, nullptr);
+    session.dialog([](platform::Transfer& record) { ParamsText(record, 406) = "0"; });
+    Command(212);
+    ASSERT_EQ(fContiMin, 0.0f) << session.transcriptText();
+    session.clearTranscript();
+    const auto zeroMassBoxes = [this] {
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        return std::count_if(boxes.begin(), boxes.end(), [](const Event& box) {
+            return box.text == "mass == 0 in function VbarFromMass";
+        });
+    };
+    Command(213);
+    EXPECT_EQ(zeroMassBoxes(), 1) << session.transcriptText();
+    ASSERT_TRUE(pContiDistPlot) << "the Run ends with a distribution";
+    EXPECT_EQ(pContiGridAux[1], 0.0f);
+    EXPECT_EQ(ContiArrays[0][1], 0.0) << "the s of mass 0";
+
+    const fs::path folder = fs::path(session.programFolder()) / "scans";
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".ra1") {
+            fs::path copy = entry.path();
+            fs::copy_file(entry.path(), copy.replace_extension(".ra2"));
+        }
+    }
+    session.clearTranscript();
+    session.answer(platform::IdYes, "incremental cell number?")
+        .answer(platform::IdNo, "incremental highest subdirectory?")
+        .enter("1")
+        .enter("2")
+        .answer(platform::IdNo, "fit each set?")
+        .answer(platform::IdNo, "restore previous params if available?")
+        .answer(platform::IdNo, "with automatic integration?");
+    Command(593);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(zeroMassBoxes(), 0) << session.transcriptText();
+    std::ifstream error(folder / "error.txt");
+    ASSERT_TRUE(error) << session.transcriptText();
+    const std::string text((std::istreambuf_iterator<char>(error)), {});
+    const std::size_t said = text.find("mass == 0 in function VbarFromMass");
+    EXPECT_NE(said, std::string::npos) << text;
+    EXPECT_EQ(text.find("mass == 0 in function VbarFromMass", said + 1), std::string::npos)
+        << "said once: " << text;
 }
