@@ -22,6 +22,7 @@
 #include "fitting/simulation_hooks.h"
 #include "numerics/grid_interpolation.h"
 #include "platform/headless/headless.h"
+#include "plot/main_plots.h"
 #include "state/buffer_sed_params.h"
 #include "state/preference_settings.h"
 #include "tests/support/hook_tables_kept.h"
@@ -80,7 +81,9 @@ class ContiFitValues : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, int> keep{bUseMultipleThreads, nNEQThreads};
+    // The fit curves the values make are valid for the test's run only.
+    modeltest::Keep<std::uint8_t, int, std::uint8_t> keep{bUseMultipleThreads, nNEQThreads,
+                                                          CurrentPlots.bFitCurvesValid};
     int transforms = 0;
     HookTablesKept hooks;
 };
