@@ -113,6 +113,33 @@ class VbarOfMassRun : public ProgramStartupFixture {
         }
         return pContiGridAux[peak];
     }
+    // The folder the scans were loaded from.
+    fs::path ScansFolder() { return fs::path(session.programFolder()) / "scans"; }
+    // A series by cell over cells 1 and 2 (the loaded scans, and copies of
+    // them as cell 2) that runs each set without fitting it.
+    void RunSeriesByCellOverTwoCells() {
+        for (const fs::directory_entry& entry : fs::directory_iterator(ScansFolder())) {
+            if (entry.path().extension() == ".ra1") {
+                fs::path copy = entry.path();
+                fs::copy_file(entry.path(), copy.replace_extension(".ra2"));
+            }
+        }
+        session.answer(platform::IdYes, "incremental cell number?")
+            .answer(platform::IdNo, "incremental highest subdirectory?")
+            .enter("1")
+            .enter("2")
+            .answer(platform::IdNo, "fit each set?")
+            .answer(platform::IdNo, "restore previous params if available?")
+            .answer(platform::IdNo, "with automatic integration?");
+        Command(593);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    }
+    // The error file the series wrote for its last set (empty when none).
+    std::string LastSetErrorFile() {
+        std::ifstream error(ScansFolder() / "error.txt");
+        EXPECT_TRUE(error) << session.transcriptText();
+        return {std::istreambuf_iterator<char>(error), {}};
+    }
     modeltest::Keep<double, double, int> law{dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale};
 };
 
@@ -201,33 +228,14 @@ INSTANTIATE_TEST_SUITE_P(StartedProgram, VbarOfMassCrossing, ::testing::Values(2
 // does, once.
 TEST_F(VbarOfMassRun, ASeriesWritesTheFloatingMassesIntoTheSetsErrorFile) {
     ChooseLaw(nullptr, nullptr, nullptr);
-    const fs::path folder = fs::path(session.programFolder()) / "scans";
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".ra1") {
-            fs::path copy = entry.path();
-            fs::copy_file(entry.path(), copy.replace_extension(".ra2"));
-        }
-    }
-    session.answer(platform::IdYes, "incremental cell number?")
-        .answer(platform::IdNo, "incremental highest subdirectory?")
-        .enter("1")
-        .enter("2")
-        .answer(platform::IdNo, "fit each set?")
-        .answer(platform::IdNo, "restore previous params if available?")
-        .answer(platform::IdNo, "with automatic integration?");
-    Command(593);
-    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    RunSeriesByCellOverTwoCells();
     for (const std::string& note : Notes()) {
         EXPECT_EQ(note.find("the vbar(M) law"), std::string::npos) << note;
     }
-    std::ifstream error(folder / "error.txt");
-    ASSERT_TRUE(error) << session.transcriptText();
-    const std::string text((std::istreambuf_iterator<char>(error)), {});
+    const std::string text = LastSetErrorFile();
     EXPECT_EQ(text.find("the vbar(M) law (v0 = 1.04248"), 0u) << text;
     EXPECT_EQ(text.find("the vbar(M) law", 1), std::string::npos) << "said once: " << text;
 }
-
-}  // namespace
 
 // A series stopped by a key while its only set is fitted ends before the
 // set's error file is written: the note of the floating masses, made when the
@@ -264,7 +272,7 @@ TEST_F(VbarOfMassRun, AStoppedSeriesLeavesNoNoteBehind) {
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     ASSERT_NE(noteWhenStopped->find("the vbar(M) law"), std::string::npos)
         << "the set under way had its note when the key stopped it: " << session.transcriptText();
-    EXPECT_FALSE(fs::exists(fs::path(session.programFolder()) / "scans" / "error.txt"));
+    EXPECT_FALSE(fs::exists(ScansFolder() / "error.txt"));
     EXPECT_EQ(szSerialSetNote, "");
 }
 
@@ -290,29 +298,14 @@ TEST_F(VbarOfMassRun, AGridFromZeroMassIsSaidOnce) {
     EXPECT_EQ(pContiGridAux[1], 0.0f);
     EXPECT_EQ(ContiArrays[0][1], 0.0) << "the s of mass 0";
 
-    const fs::path folder = fs::path(session.programFolder()) / "scans";
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".ra1") {
-            fs::path copy = entry.path();
-            fs::copy_file(entry.path(), copy.replace_extension(".ra2"));
-        }
-    }
     session.clearTranscript();
-    session.answer(platform::IdYes, "incremental cell number?")
-        .answer(platform::IdNo, "incremental highest subdirectory?")
-        .enter("1")
-        .enter("2")
-        .answer(platform::IdNo, "fit each set?")
-        .answer(platform::IdNo, "restore previous params if available?")
-        .answer(platform::IdNo, "with automatic integration?");
-    Command(593);
-    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    RunSeriesByCellOverTwoCells();
     EXPECT_EQ(zeroMassBoxes(), 0) << session.transcriptText();
-    std::ifstream error(folder / "error.txt");
-    ASSERT_TRUE(error) << session.transcriptText();
-    const std::string text((std::istreambuf_iterator<char>(error)), {});
+    const std::string text = LastSetErrorFile();
     const std::size_t said = text.find("mass == 0 in function VbarFromMass");
     EXPECT_NE(said, std::string::npos) << text;
     EXPECT_EQ(text.find("mass == 0 in function VbarFromMass", said + 1), std::string::npos)
         << "said once: " << text;
 }
+
+}  // namespace
