@@ -1,11 +1,20 @@
 // The numbers of a c(s) Run under each regularization and of an annealing fit
-// of its f/f0 and meniscus, bit for bit as the code gave them before the
-// target ratio of a confidence level and the annealing schedule became one
-// routine each (12 scans of 150 radii, 30 grid points, noise 0.005). Their
-// accuracy is tested against the species the data were made with elsewhere;
-// here any change of the arithmetic of the target, of the alpha searches or
-// of the schedule shows, however small.
+// of its f/f0 and meniscus, as the code gave them before the target ratio of
+// a confidence level and the annealing schedule became one routine each (12
+// scans of 150 radii, 30 grid points, noise 0.005). Their accuracy is tested
+// against the species the data were made with elsewhere; here a change of the
+// arithmetic of the target, of the alpha searches or of the schedule shows.
+//
+// What the program's own arithmetic decides is compared bit for bit: the
+// target ratio, and the f/f0, meniscus and count of simulations the annealing
+// schedule and its random sequence reach. What rests on the sums of the normal
+// equations (chi-square, ln alpha, the distribution's sum and moment) is
+// compared within a relative tolerance: the dense library kernel forms those
+// sums in the order of the kernel it picks for the processor at run time, so
+// their last bits differ from processor to processor.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "data/common_grid.h"
 #include "distributions/conti_fit.h"
@@ -52,18 +61,40 @@ class KeptRunNumbers : public ContiFitFixture {
     KeptRunNumbers() { bUseMultipleThreads = 0; }
 };
 
+// The relative tolerances of the numbers resting on the normal equations'
+// sums. Over the kernels Haswell, Zen, Sandybridge, Nehalem, Prescott,
+// SkylakeX and Cooperlake these numbers differ by at most 5e-11 after
+// Tikhonov-Phillips, whose non-negative least squares solve directly, and by
+// at most 4e-7 after maximum entropy, whose solver stops when its objective
+// changes by less than 1e-6 of itself, so that the kernel's rounding can move
+// the step it stops at. Halving the tolerance of the alpha searches, a
+// change of the algorithm as small as any, moves the annealing fit's numbers
+// by 2.4e-8 (the sum) to 8e-7 (ln alpha). The tolerance after a direct solve
+// lies 20 times above the kernels' spread and 20 times below that change;
+// the one after maximum entropy 10 times above its spread.
+constexpr double kDirectSolveTolerance = 1e-9;
+constexpr double kIterativeSolveTolerance = 4e-6;
+
 // What a regularized Run leaves: the target ratio, ln alpha of the search,
 // the chi-square of the distribution and its sum and moment.
 struct Kept {
     double target, logAlpha, chiSquare, sum, moment;
 };
 
-void ExpectKept(const Kept& kept) {
+void ExpectKept(const Kept& kept, double tolerance) {
     EXPECT_EQ(dTargetChiSquareRatio, kept.target);
-    EXPECT_EQ(double(fRegLogAlpha), kept.logAlpha);
-    EXPECT_EQ(dContiChiSquare, kept.chiSquare);
-    EXPECT_EQ(DistributionSum(), kept.sum);
-    EXPECT_EQ(DistributionMoment(), kept.moment);
+    const struct {
+        const char* name;
+        double value, kept;
+    } sums[] = {
+        {"ln alpha", double(fRegLogAlpha), kept.logAlpha},
+        {"chi-square", dContiChiSquare, kept.chiSquare},
+        {"sum", DistributionSum(), kept.sum},
+        {"moment", DistributionMoment(), kept.moment},
+    };
+    for (const auto& s : sums) {
+        EXPECT_NEAR(s.value, s.kept, tolerance * std::fabs(s.kept)) << s.name;
+    }
 }
 
 // The c(s) Run at the confidence level 0.95 under Tikhonov-Phillips and under
@@ -72,14 +103,17 @@ TEST_F(KeptRunNumbers, ACsRunUnderEachRegularization) {
     const struct {
         const char* name;
         bool maxEnt;
+        double tolerance;
         Kept kept;
     } cases[] = {
         {"Tikhonov-Phillips",
          false,
+         kDirectSolveTolerance,
          {0x1.079f85166187ep+0, -0x1.10d59cp+3, 0x1.3edfb03298p-2, 0x1.ef11bdc8p+0,
           0x1.6262d8f4p+4}},
         {"maximum entropy",
          true,
+         kIterativeSolveTolerance,
          {0x1.079f85166187ep+0, -0x1.041ef2p+3, 0x1.3ef6d01335acfp-2, 0x1.ef24eb7029dcbp+0,
           0x1.628b2b8ff7516p+4}},
     };
@@ -91,7 +125,7 @@ TEST_F(KeptRunNumbers, ACsRunUnderEachRegularization) {
         fConfidenceLevel = 0.95f;
         RunContiSed(nullptr);
         ASSERT_EQ(nKernelComponents, 30);
-        ExpectKept(c.kept);
+        ExpectKept(c.kept, c.tolerance);
     }
 }
 
@@ -108,7 +142,8 @@ TEST_F(KeptRunNumbers, AnAnnealingFitOfTheContinuousModel) {
     EXPECT_EQ(Meniscus.fValue, 0x1.7ff85ep+2f);
     EXPECT_EQ(FitControl.nFitSims, 40);
     ExpectKept({0x1.079f85166187ep+0, -0x1.2697fap+3, 0x1.e85eeddc088ap-3, 0x1.eedb756ccp+0,
-                0x1.6286abede8p+4});
+                0x1.6286abede8p+4},
+               kDirectSolveTolerance);
 }
 
 }  // namespace
