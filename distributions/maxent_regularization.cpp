@@ -165,8 +165,22 @@ void ClearRegularizationShortfall() {
     RegularizationShortfall.passLimitSaid = said;
 }
 
+namespace {
+
+// Whether chi-square ratios over dChiSquareMin are numbers.
+bool chiSquareRatiosDefined() {
+    return dChiSquareMin > 0;
+}
+
+}  // namespace
+
+bool TakeChiSquareMin() {
+    dChiSquareMin = dContiChiSquare = ChiSquareFromNormalEquations();
+    return chiSquareRatiosDefined();
+}
+
 void RecordRegularizationShortfall() {
-    if (bMonteCarloRunning) {
+    if (bMonteCarloRunning || !chiSquareRatiosDefined()) {
         return;
     }
     const double ratio = dContiChiSquare / dChiSquareMin;
@@ -366,9 +380,7 @@ void MaxEntRegularization() {
         }
         return;
     }
-    dChiSquareMin = dContiChiSquare = ChiSquareFromNormalEquations();
-    // A fit without residual has no chi-square ratio to aim at.
-    if (!(dChiSquareMin > 0)) {
+    if (!TakeChiSquareMin()) {
         return;
     }
     float trace = 0;

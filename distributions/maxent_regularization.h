@@ -45,6 +45,14 @@ void SetRegularizationTarget(double dof);
 void ClearRegularizationShortfall();
 void RecordRegularizationShortfall();
 
+// The chi-square of the non-negative solution of the normal equations, taken
+// as dChiSquareMin (and dContiChiSquare) at a regularization's start, and
+// whether chi-square ratios over it are defined: a fit without residual (or
+// whose chi-square is no number) has no ratio to aim at and no level to
+// record, so both regularizations end there, and RecordRegularizationShortfall
+// leaves the record clear.
+bool TakeChiSquareMin();
+
 // Regularizes the normal equations of the block into pContiSolution over
 // nRegComponents unknowns: the non-negative solution (zero when NNLS fails),
 // then the search for the alpha whose solution meets the target ratio. A key

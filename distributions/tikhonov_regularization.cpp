@@ -130,13 +130,9 @@ void TikhonovRegularization() {
         zeroSolution(n);
         return;
     }
-    dChiSquareMin = dContiChiSquare = ChiSquareFromNormalEquations();
+    const bool ratiosDefined = TakeChiSquareMin();
     const double dof = RegularizationDegreesOfFreedom(n);
-    if (dof == 0) {
-        return;
-    }
-    // A fit without residual has no ratio to aim at.
-    if (!(dChiSquareMin > 0)) {
+    if (dof == 0 || !ratiosDefined) {
         return;
     }
     SetRegularizationTarget(dof);

@@ -180,6 +180,33 @@ TEST_F(MaxEntRegularizationTest, SearchThatGivesUpLeavesTheLevelReached) {
     EXPECT_EQ(RegularizationShortfall.stoppedShort, 0);
 }
 
+// A shortfall recorded over a non-negative solution without residual (or
+// with a chi-square that is no number) has no ratio to name a level by: the
+// record stays clear rather than showing "nan not reached" in the fit text.
+TEST_F(MaxEntRegularizationTest, ShortfallWithoutResidualNamesNoLevel) {
+    const modeltest::Keep<RegularizationShortfallRecord, double, double, float, float> kept{
+        RegularizationShortfall, dChiSquareMin, dContiChiSquare, fRegDoF1, fRegDoF2};
+    const struct {
+        const char* name;
+        float P;
+        double chiSquareMin;
+    } cases[] = {
+        {"no residual, a level", 0.95f, 0},
+        {"no residual, a ratio", 2, 0},
+        {"a chi-square that is no number", 0.95f, std::numeric_limits<double>::quiet_NaN()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegularizationShortfall = {};
+        fConfidenceLevel = c.P;
+        fRegDoF1 = fRegDoF2 = 100;
+        dChiSquareMin = dContiChiSquare = c.chiSquareMin;
+        RecordRegularizationShortfall();
+        EXPECT_EQ(RegularizationShortfall.stoppedShort, 0);
+        EXPECT_FALSE(std::isnan(RegularizationShortfall.reached));
+    }
+}
+
 // A regularization does not depend on what an earlier one left behind: the
 // solver's tolerance (the start-up value, or a far tighter one) and a bound
 // touched at its end give one and the same solution.
