@@ -36,6 +36,8 @@
 #include "state/run_state.h"
 #include "state/solution_params.h"
 
+std::string szGeneratedFile = "0000x.RA0";
+
 namespace {
 
 constexpr const char* kCaption = "GENERATE DATA";
@@ -43,9 +45,6 @@ constexpr const char* kCaption = "GENERATE DATA";
 constexpr float kGeneratedBottom = 7.2f;
 // The buffer density the experiment files of a series are written with.
 constexpr float kWaterDensity = 0.99823f;
-
-// The path the save dialog starts with; it keeps the last one chosen.
-std::string szGeneratedFile = "0000x.RA0";
 
 // What a generated set is simulated with: every value a real scanner, rotor
 // and sample give, and none that leaves the set without points or scans. The

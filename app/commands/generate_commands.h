@@ -8,6 +8,10 @@
 
 class TXLAWindow;
 
+// The path the save dialog of generated data starts with; it keeps the last
+// one chosen for the rest of the session.
+extern std::string szGeneratedFile;
+
 // The number of scans that spans the time the first species needs to travel
 // from the meniscus to the right fitting limit: floor(ln(right / meniscus) /
 // (s1 1e-13 w^2) / interval), w = rpm 2 pi / 60. A right limit not beyond

@@ -81,6 +81,8 @@ class AppGlobalsGuard {
         bEqCopyItemsInserted = eqCopyItems_;
         bFloToolsItemInserted = floTools_;
         nScans = scans_;
+        // The step of the last load, which the next load's prompt offers.
+        nLoadEveryNth = loadStep_;
         bFluorescenceData = fluorescence_;
         bIntensityData = intensity_;
         bAbsorbanceData = absorbance_;
@@ -162,6 +164,7 @@ class AppGlobalsGuard {
     bool eqCopyItems_ = bEqCopyItemsInserted;
     bool floTools_ = bFloToolsItemInserted;
     int scans_ = nScans;
+    int loadStep_ = nLoadEveryNth;
     std::uint8_t fluorescence_ = bFluorescenceData;
     std::uint8_t intensity_ = bIntensityData;
     std::uint8_t absorbance_ = bAbsorbanceData;

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/commands/generate_commands.h"
 #include "app/commands/load_commands.h"
 #include "app/window/plot_programs.h"
 #include "app/wiring/startup_records.h"
@@ -110,15 +111,17 @@ class StartupStateKept {
     startupkept::KeepRecords<decltype(StartupRecords())> startup_{StartupRecords()};
     // Every hook table of the libraries below the window.
     HookTablesKept hooks_;
-    // The paths a load points beside the data and those of the plot programs
-    // the window's set-up finds beside the program, with whether each is
-    // there: both lie in the test's folders, which go with the test.
+    // The paths a load points beside the data, those of the plot programs the
+    // window's set-up finds beside the program, with whether each is there,
+    // and the file a Generate chose last: all lie in the test's folders, which
+    // go with the test.
     modeltest::Keep<std::string, std::string, std::string, std::string, std::string, std::string,
                     std::string, std::string, std::string, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t>
-        paths_{szTmpParamsPath, szSdistPath,     szNotesPath,    szTarvu3dstPath, szTarvu3dmoPath,
-               szTarvundfPath,  szTarvundfdPath, szTarvusasPath, szTarvuxelPath,  bHasTarvu3dst,
-               bHasTarvu3dmo,   bHasTarvundf,    bHasTarvundfd,  bHasTarvusas,    bHasTarvuxel};
+                    std::uint8_t, std::uint8_t, std::uint8_t, std::string>
+        paths_{szTmpParamsPath, szSdistPath,    szNotesPath,     szTarvu3dstPath,
+               szTarvu3dmoPath, szTarvundfPath, szTarvundfdPath, szTarvusasPath,
+               szTarvuxelPath,  bHasTarvu3dst,  bHasTarvu3dmo,   bHasTarvundf,
+               bHasTarvundfd,   bHasTarvusas,   bHasTarvuxel,    szGeneratedFile};
     // The last run's M(s) table, which the next paint reads; the load under
     // way that a question nobody answers (an exception in a headless session)
     // leaves set; the residual bitmap's colouring and the residual plots shown

@@ -1,7 +1,8 @@
 // The guard the tests that start the program hold: a program started and
 // closed inside it leaves the model selection, the start species and the
-// hook tables start-up fills as they were before, so that the next test finds
-// no model selected and no hook reaching a window that is gone.
+// hook tables start-up fills as they were before, and what its commands keep
+// for their next use, so that the next test finds no model selected, no hook
+// reaching a window that is gone and no path into a removed folder.
 #include "tests/app/startup_state_kept.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands/generate_commands.h"
 #include "app/window/plot_programs.h"
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
@@ -28,6 +30,8 @@
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "tests/app/model_flag_table.h"
+#include "tests/app/window_messages.h"
+#include "tests/support/generate_single_script.h"
 #include "tests/support/two_species_scan.h"
 
 namespace {
@@ -156,6 +160,52 @@ TEST(StartupStateKept, NoPathPointsIntoTheFolderOfAnEndedSession) {
     for (const auto& [name, path] : EveryPath()) {
         EXPECT_EQ(path.find(folder), std::string::npos) << name << " " << path;
     }
+}
+
+// What the commands keep for their next use in a session goes back with it:
+// the step of a load, which the next load's prompt offers, and the file a
+// Generate wrote, which would point the next test's save dialog into a
+// removed folder.
+TEST(StartupStateKept, WhatCommandsKeepForTheirNextUseGoesBack) {
+    StartupStateKept outer;
+    const int step = nLoadEveryNth;
+    const std::string generated = szGeneratedFile;
+    std::string folder;
+    {
+        StartupStateKept kept;
+        platform::headless::Session session;
+        folder = session.programFolder();
+        SetProgramFolder(folder);
+        TXLAApp app;
+        app.InitMainWindow();
+        TXLAWindow& window = *app.MainWindow();
+        window.SetupWindow();
+        bCheckTimeStamps = 0;
+        const std::string data = folder + "/data/";
+        std::filesystem::create_directories(data + "generated");
+        std::vector<std::string> scans;
+        for (int k = 1; k <= 3; ++k) {
+            scans.push_back(
+                WriteTwoSpeciesScan(data + "0000" + std::to_string(k) + ".ra1", 1000 * k, 1.0));
+        }
+        session.choose(scans).enter("2");
+        windowmessages::PostCode(session, window, platform::Msg::Command, 200);
+        ASSERT_EQ(nScans, 2) << session.transcriptText();
+        ASSERT_EQ(nLoadEveryNth, 2);
+
+        session.answer(platform::IdNo, "Fit with M and s");
+        generatescript::AnswerSingle(session, "0.005", "300", "3", "0", data + "generated/");
+        windowmessages::PostCode(session, window, platform::Msg::Command, 214);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_TRUE(std::filesystem::exists(data + "generated/00003.ra0"))
+            << session.transcriptText();
+        ASSERT_EQ(szGeneratedFile.rfind(folder, 0), 0u) << szGeneratedFile;
+        FreeDataSet();
+        FreeFileList();
+    }
+    EXPECT_EQ(nLoadEveryNth, step);
+    EXPECT_EQ(szGeneratedFile, generated);
+    EXPECT_EQ(szGeneratedFile.find(folder), std::string::npos);
 }
 
 // A Run sizes the grid and frees the grid's arrays at its end; the next test
