@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Checks how scripts/gtest_totals.sh counts a run. CTest runs a test program
 # (tests/ci/ending_program.cpp) whose tests pass, fail, are skipped, crash,
-# leak (under LeakSanitizer), crash in a second round and hang until stopped,
-# beside a script that passes and a program that is not there; a fuzz target
-# passes, another fails, and the report of a third was never written. Every
-# failure is named and counted once, a failed run never ends with "0 failed"
-# and exits with failure, and a run without a failure ends with "0 failed"
-# and exits with success.
+# leak (under LeakSanitizer), crash in a second round, end the program with
+# status 0 before its results are written, and hang until the test watchdog
+# ends the program (named by the hung test) or CTest stops it (said to have
+# timed out), beside a script that passes and a program that is not there; a
+# fuzz target passes, another fails, and the report of a third was never
+# written. Every failure is named and counted once, a failed run never ends
+# with "0 failed" and exits with failure, and a run without a failure ends
+# with "0 failed" and exits with success.
 #
 #   check_gtest_totals.sh <ctest> <ending program>
 set -euo pipefail
@@ -37,10 +39,11 @@ check_run() {
     printf '%s\n' "${run_entries[@]}" > "$run/CTestTestfile.cmake"
     # CTest's report lies among the results, where it must be read as a report only.
     local report="$run/results/ctest-report.xml"
+    (cd "$run" && "$ctest" --show-only=json-v1 > "$run/entries.json")
     (cd "$run" && "$ctest" --output-junit "$report" > "$run/ctest.log" 2>&1) || true
     local status=0 output before="$problems"
-    output="$("$root/scripts/gtest_totals.sh" "$run/results" tests "$report" \
-        "${run_fuzz[@]}")" || status=$?
+    output="$("$root/scripts/gtest_totals.sh" --entries "$run/entries.json" \
+        --ctest-log "$run/ctest.log" "$run/results" tests "$report" "${run_fuzz[@]}")" || status=$?
     local line
     for line in "${run_expected[@]}"; do
         if ! grep -qxF -- "$line" <<< "$output"; then
@@ -73,6 +76,9 @@ red_entries=(
     "$(entry leaks Ends.Leaking)"
     "set_tests_properties(leaks PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=1)"
     "$(entry crashes/in_a_second_round Ends.CrashingInItsSecondRound --gtest_repeat=2)"
+    "$(entry exits_early 'Ends.Passing:Ends.ExitingWithSuccess')"
+    "$(entry hangs Ends.Hanging)"
+    "set_tests_properties(hangs PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=1)"
     "$(entry stops Ends.Hanging)"
     "set_tests_properties(stops PROPERTIES TIMEOUT 1)"
     "add_test(script_passes sh -c \"exit 0\")"
@@ -84,11 +90,13 @@ red_expected=(
     "failed: crashes (it wrote no test results)"
     "failed: leaks (its results name no failed test)"
     "failed: crashes/in_a_second_round (its results name no failed test)"
-    "failed: stops (it wrote no test results)"
+    "failed: exits_early (it ended with success but wrote no test results)"
+    "failed: hangs (Ends.Hanging has run longer than 1 s)"
+    "failed: stops (timed out)"
     "failed: not_there (Unable to find executable; it wrote no test results)"
     "failed: fuzz.reader_that_fails (exit 77, input crashes/crash-1 & <more>; its log fuzz.log)"
     "failed: the report $work/fuzz/never_written.xml was not written"
-    "tests: 7 passed, 8 failed, 1 skipped"
+    "tests: 7 passed, 10 failed, 1 skipped"
 )
 check_run red 1 red_entries red_fuzz red_expected
 

@@ -3,7 +3,7 @@
 # "<label>: N passed, N failed, N skipped", naming every failure above it.
 # Exits non-zero when anything failed or no result was found.
 #
-#   gtest_totals.sh <results folder> [label] [report...]
+#   gtest_totals.sh [--entries <listing>] [--ctest-log <log>] <results folder> [label] [report...]
 #
 # The results folder holds the GoogleTest XML files the test programs wrote,
 # one per CTest entry, named after it (<entry>.xml, "/" as "_"); every test
@@ -14,8 +14,24 @@
 # failed although its results name no failed test (a program that crashed,
 # leaked, was stopped or timed out, writing no results, incomplete ones or
 # all passed) is named and counted as failed, so that a failed run never ends
-# with "0 failed".
+# with "0 failed"; where the test watchdog ended it, the test that hung is
+# named (its line "[ TIMEOUT  ] <test> has run longer than <limit> s").
+#
+# The listing of CTest's entries (ctest --show-only=json-v1) tells which
+# entries write results (--gtest_output=xml:...): one of them that wrote none
+# has failed whatever its status, as a program that ended early with status
+# 0. CTest's own output (its console log) tells which entries it stopped at
+# their time limit: they are said to have timed out.
 set -euo pipefail
+entries=/dev/null
+ctest_log=/dev/null
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --entries) entries="$2"; shift 2 ;;
+        --ctest-log) ctest_log="$2"; shift 2 ;;
+        *) break ;;
+    esac
+done
 folder="$1"
 label="${2:-tests}"
 reports=("${@:3}")
@@ -42,6 +58,13 @@ if ((${#results[@]} + ${#found[@]} == 0)); then
     echo "$label: 0 passed, $((missing + 1)) failed, 0 skipped"
     exit 1
 fi
+# The entries that write results, one name a line.
+writers="$(mktemp)"
+trap 'rm -f "$writers"' EXIT
+if [ "$entries" != /dev/null ]; then
+    jq -r '.tests[] | select(any(.command[]?; startswith("--gtest_output=xml:"))) | .name' \
+        "$entries" > "$writers"
+fi
 awk -v label="$label" -v missing="$missing" '
     function unescape(text) {
         gsub(/&quot;/, "\"", text); gsub(/&apos;/, "\047", text)
@@ -55,6 +78,17 @@ awk -v label="$label" -v missing="$missing" '
     }
     # The entry a GoogleTest results file belongs to: its name without the folder and ".xml".
     function entryOf(path) { sub(/.*\//, "", path); sub(/\.xml$/, "", path); return path }
+
+    kind == "writers" { key = $0; gsub(/\//, "_", key); writes[key] = 1; next }
+
+    # CTest says of an entry it stopped at its time limit
+    #   "  7/10 Test  #7: <entry> .......***Timeout   1.01 sec".
+    kind == "log" && /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*Timeout/ {
+        key = $0
+        sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", key); sub(/ \.*\*\*\*Timeout.*$/, "", key)
+        gsub(/\//, "_", key); timedOut[key] = 1
+        next
+    }
 
     kind == "results" && FNR == 1 { entry = entryOf(FILENAME); read[entry] = 1 }
 
@@ -80,19 +114,29 @@ awk -v label="$label" -v missing="$missing" '
     # <skipped> says why: skipped on purpose, or a program that could not be started) or
     # "disabled"; the message of a <failure> says what failed.
     kind == "report" && /<testcase / {
-        name = attribute($0, "name"); status = attribute($0, "status"); why = ""
+        name = attribute($0, "name"); status = attribute($0, "status"); why = ""; hung = ""
         next
     }
     kind == "report" && /<(failure|skipped) / { why = attribute($0, "message"); next }
+    # The line the test watchdog printed in the output of the entry.
+    kind == "report" && /\[ TIMEOUT  \] / {
+        hung = unescape($0); sub(/.*\[ TIMEOUT  \] /, "", hung); sub(/<\/system-out>.*/, "", hung)
+        next
+    }
     kind == "report" && /<\/testcase>/ {
         key = name; gsub(/\//, "_", key)
         if (status == "disabled" || (status == "notrun" && why ~ /^SKIP_/)) {
             if (!(key in read)) skipped++
         } else if (status == "run") {
-            if (!(key in read)) passed++
+            if (key in writes && !(key in read)) {
+                nfailed++
+                print "failed: " name " (it ended with success but wrote no test results)"
+            } else if (!(key in read)) passed++
         } else if (!failedIn[key]) {
             nfailed++
-            if (status == "fail" && why != "") state = why
+            if (hung != "") state = hung
+            else if (key in timedOut) state = "timed out"
+            else if (status == "fail" && why != "") state = why
             else if (key in read) state = "its results name no failed test"
             else state = (why != "" ? why "; " : "") "it wrote no test results"
             print "failed: " name " (" state ")"
@@ -105,4 +149,4 @@ awk -v label="$label" -v missing="$missing" '
         printf "%s: %d passed, %d failed, %d skipped\n", label, passed, nfailed, skipped
         exit nfailed > 0
     }
-' kind=results "${results[@]}" kind=report "${found[@]}"
+' kind=writers "$writers" kind=log "$ctest_log" kind=results "${results[@]}" kind=report "${found[@]}"

@@ -50,7 +50,14 @@ TEST(Ends, CrashingInItsSecondRound) {
     }
 }
 
-// Never ends: CTest stops it at its time limit.
+// Ends the program with status 0 before it writes its results, as code
+// under test that calls exit would.
+TEST(Ends, ExitingWithSuccess) {
+    std::_Exit(0);
+}
+
+// Never ends: the watchdog ends the program at its limit for one test, or
+// CTest stops it at its limit for the program, whichever comes first.
 TEST(Ends, Hanging) {
     for (;;) {
         pause();

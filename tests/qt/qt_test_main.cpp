@@ -2,12 +2,15 @@
 // platform, as under CTest, on a screen of 1400 x 1000 or of the size that
 // VELMOR_TEST_SCREEN gives ("1024x700"). The program's settings and scratch
 // files go to a temporary folder of the run, never to the user's own folders.
+// The watchdog names a test that hangs, as in the other test programs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "support/test_watchdog.h"
 
 namespace {
 
@@ -51,5 +54,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", runFolder.filePath("cache").toLocal8Bit());
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    if (!InstallTestWatchdog()) {
+        return 1;
+    }
     return RUN_ALL_TESTS();
 }
