@@ -549,8 +549,9 @@ INSTANTIATE_TEST_SUITE_P(StartedProgram, PhysicalDialogFields, ::testing::Values
 
 // A vbar of 0 in the model's parameters, as a parameter file written before
 // the dialog checked it leaves them: the c(s) Run gives up at the first grid
-// point's mass in one box and computes no distribution, and the window takes
-// keys and clicks again.
+// point's mass in one box that names the field to change (not a function of
+// the program) and computes no distribution, and the window takes keys and
+// clicks again.
 TEST_F(PhysicalDialogFields, ARunWithoutVbarSaysSoOnceAndShowsNoDistribution) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
     Run(275);
@@ -559,7 +560,8 @@ TEST_F(PhysicalDialogFields, ARunWithoutVbarSaysSoOnceAndShowsNoDistribution) {
     Run(213);
     const std::vector<Event> boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-    EXPECT_EQ(boxes[0].text, "VBAR <= 0 in function CalculateM");
+    EXPECT_EQ(boxes[0].text,
+              "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters dialog");
     // The grid is shown as the run set it up, with no value of a distribution.
     ASSERT_GT(nKernelComponents, 1);
     ASSERT_NE(ContiArrays[1], nullptr);
