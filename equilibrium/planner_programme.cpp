@@ -39,15 +39,20 @@ float ProgrammeRpmAt(const TimeToEqParamsRecord& P, const float* p, float t, boo
         return R;
     }
     float speed = R;
-    if (P.exponentialProfile && n >= 2) {
+    if (P.exponentialProfile) {
         const float tau = std::fmax(kMinimumDecayHours, std::fabs(p[1]) * P.decayTimeFactor);
-        int i = 1;
-        while (u > i * T / (n - 1)) {
-            ++i;
+        // A single parameter sets only the decay time: the whole programme is
+        // one segment of amplitude 1, from twice the final speed down.
+        float A = 1.0f;
+        if (n >= 2) {
+            int i = 1;
+            while (u > i * T / (n - 1)) {
+                ++i;
+            }
+            A = i + 1 <= n ? p[i + 1] : 1.0f;
         }
-        const float A = i + 1 <= n ? p[i + 1] : 1.0f;
         speed = R * (1 + A * std::exp(-u / tau));
-    } else if (!P.exponentialProfile) {
+    } else {
         int i = 1;
         while (u > i * T / n) {
             ++i;

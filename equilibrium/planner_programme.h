@@ -1,6 +1,7 @@
 // Rotor-speed programmes of the planner: a few profile parameters describe an
 // overspeed phase that falls back to the final speed, either as an
-// exponential decay with one amplitude per equal time segment or as one
+// exponential decay with one amplitude per equal time segment (a single
+// parameter: the decay time alone, amplitude 1 throughout) or as one
 // speed factor per segment; the programme becomes a table of speed steps
 // (start s, speed rpm, acceleration rpm/s) on a time grid, limited by the
 // rotor's acceleration and deceleration and merged where the speed stays.

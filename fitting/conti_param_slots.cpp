@@ -132,7 +132,10 @@ std::vector<ContiSlot> Build() {
                  }});
     s.push_back({[&] { return fl.bSignalDrift && fl.bLinearDrift && fl.bFitLinearDrift; },
                  [&] { return fl.fLinearDriftPerHour; },
-                 [&](float& x) { fl.fLinearDriftPerHour = x; }});
+                 [&](float& x) {
+                     x = std::clamp(x, kLeastLinearDriftPerHour, kMostLinearDriftPerHour);
+                     fl.fLinearDriftPerHour = x;
+                 }});
     s.push_back({[&] { return fl.bRadialConvolution && fl.bFitConvolutionWidth; },
                  [&] { return fl.fConvolutionWidth; },
                  [&](float& x) { fl.fConvolutionWidth = x; }});

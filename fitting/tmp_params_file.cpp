@@ -536,8 +536,10 @@ void ApplyTimeBase() {
     }
 }
 
+// A vbar20 of 0 beside a vbar: the question offers the vbar. With both 0
+// there is nothing to offer, and nothing is asked.
 void AskVbar20() {
-    if (SolutionParams.fVbar20 != 0) {
+    if (SolutionParams.fVbar20 != 0 || SolutionParams.fVbar == SolutionParams.fVbar20) {
         return;
     }
     platform::BoxStyle style;

@@ -12,6 +12,7 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/nonlinear_detection.h"
 #include "fitting/vertex_spread.h"
+#include "numerics/physical_ranges.h"
 #include "numerics/random_numbers.h"
 #include "state/buffer_sed_params.h"
 #include "state/fluorescence_options.h"
@@ -31,6 +32,7 @@ enum class Rule {
     Convolution,     // held in [0.001, 1] before a simulation
     Magnitude,       // buffer M or D
     DetectionPower,  // below kLeastDetectionPower becomes it, also in the vector
+    LinearDrift,     // held within the drift's declared range, also in the vector
 };
 // The repair of PackFloatingParams.
 enum class Repair { None, Vbar, SampleD, RelativeConc, ReferenceD };
@@ -46,6 +48,7 @@ enum class BestRepair {
     RelativeConc,           // at or below 0.0001 becomes 0.0001
     ReferenceMOrD,          // magnitude; M at least 10, D in [0.01, 1000]
     DetectionPower,         // below kLeastDetectionPower becomes it, also in the vector
+    LinearDrift,            // held within the drift's declared range, also in the vector
 };
 // The forward-difference step of the Marquardt-Levenberg fit: the moved value
 // is rel times the scaled value, or abs where that product is 0. A buffer M
@@ -72,6 +75,12 @@ struct Row {
 void Finish(std::vector<Row>& rows, BestRepair best, DerivativeStep step) {
     rows.back().best = best;
     rows.back().step = step;
+}
+
+// A floated linear drift within the range its prompt and the fluorescence
+// tools take.
+float HeldLinearDrift(float x) {
+    return std::clamp(x, kLeastLinearDriftPerHour, kMostLinearDriftPerHour);
 }
 
 FluorescenceSignalOptionsRecord& Flu() {
@@ -143,8 +152,8 @@ std::vector<Row> BuildRows() {
                     Get(f.fExpLevel), Set(f.fExpLevel), Rule::NotNegative});
     Finish(rows, BestRepair::NotNegativeInVector, {1.001, 0.001});
     rows.push_back({[&f] { return f.bSignalDrift && f.bLinearDrift && f.bFitLinearDrift; }, drift,
-                    Get(f.fLinearDriftPerHour), Set(f.fLinearDriftPerHour)});
-    Finish(rows, BestRepair::None, {1.001, 0.001});
+                    Get(f.fLinearDriftPerHour), Set(f.fLinearDriftPerHour), Rule::LinearDrift});
+    Finish(rows, BestRepair::LinearDrift, {1.001, 0.001});
     rows.push_back({[&f] { return f.bRadialConvolution && f.bFitConvolutionWidth; },
                     [&f] { return f.bRadialConvolution != 0; }, Get(f.fConvolutionWidth),
                     Set(f.fConvolutionWidth), Rule::Convolution});
@@ -215,6 +224,9 @@ float RowValueForSimulation(const Row& row, float& x) {
             return std::fabs(x);
         case Rule::DetectionPower:
             x = std::max(x, kLeastDetectionPower);
+            return x;
+        case Rule::LinearDrift:
+            x = HeldLinearDrift(x);
             return x;
         case Rule::None:
             break;
@@ -411,6 +423,8 @@ void WriteBackTrialVector(float* vertex, int n) {
             x = std::max(x, 0.0f);
         } else if (row.rule == Rule::DetectionPower) {
             x = std::max(x, kLeastDetectionPower);
+        } else if (row.rule == Rule::LinearDrift) {
+            x = HeldLinearDrift(x);
         }
         row.set(row.rule == Rule::Magnitude ? std::fabs(x) : x);
     }
@@ -447,6 +461,9 @@ float BestValue(const Row& row, float& x) {
             return x;
         case BestRepair::DetectionPower:
             x = std::max(x, kLeastDetectionPower);
+            return x;
+        case BestRepair::LinearDrift:
+            x = HeldLinearDrift(x);
             return x;
         case BestRepair::ConeRadius:
             return std::clamp(x, 0.01f, 1.0f);

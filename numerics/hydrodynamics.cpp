@@ -93,7 +93,7 @@ float CalculateMassFromRadius(float radius, float vbar) {
 
 float CalculateM(float s) {
     if (SolutionParams.fVbar <= 0) {
-        nrerror("VBAR <= 0 in function CalculateM");
+        nrerror(kNoMassWithoutVbar);
     }
     if (s == 0) {
         return 0;
@@ -106,7 +106,7 @@ float CalculateMff02(float s, float ff0) {
         return 0;
     }
     if (SolutionParams.fVbar <= 0) {
-        nrerror("VBAR <= 0 in function CalculateMff02");
+        nrerror(kNoMassWithoutVbar);
     }
     return float(SphereMass(s, ff0, SolutionParams.fVbar, Viscosity(), Buoyancy()));
 }

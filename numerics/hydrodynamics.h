@@ -23,8 +23,11 @@ float CalculateMassFromRadius(float radius, float vbar);
 
 // Sphere masses from s: with f/f0 = fContiFf0, with a given f/f0, and of a
 // compact sphere in a given solvent. The first two give up (NumericalFailure)
-// when the solution's vbar is not above 0: a run that asks them for every
-// point of its grid ends at the first, with one box, and shows no result.
+// when the solution's vbar is not above 0, saying kNoMassWithoutVbar: a run
+// that asks them for every point of its grid ends at the first, with one box
+// that names the field to change, and shows no result.
+inline constexpr const char* kNoMassWithoutVbar =
+    "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters dialog";
 float CalculateM(float s);
 float CalculateMff02(float s, float ff0);
 float CalculateMassFromSedcoeffSphere(float s, float relViscosity, float vbar, float density);

@@ -147,6 +147,13 @@ inline constexpr PhysicalRange kTimeWindowRange{0.0, 6e5, false};
 // to a signal that doubles or vanishes within an hour, far beyond the drift
 // of any lamp or detector.
 inline constexpr PhysicalRange kMagnificationDriftRange{-100.0, 100.0};
+// The same bounds as a fraction per hour, as the model keeps the drift: the
+// fits hold a floated drift within them, so that a fitted drift is one the
+// prompt and the fluorescence tools take back.
+inline constexpr float kLeastLinearDriftPerHour =
+    static_cast<float>(kMagnificationDriftRange.low / 100);
+inline constexpr float kMostLinearDriftPerHour =
+    static_cast<float>(kMagnificationDriftRange.high / 100);
 // Rate of the exponential photophysics (per hour): none up to a time
 // constant of one second, shorter than any scan takes.
 inline constexpr PhysicalRange kPhotophysicsRateRange{0.0, 3600.0};

@@ -130,13 +130,16 @@ bool AskCount(int* iterations) {
                              "number of simulations", kCaption);
 }
 
-// A level strictly between 0 and 1; an answer outside is named and asked again.
-bool AskLevel(float* level, float def, const char* prompt) {
-    const NumberField field{.name = "confidence level",
-                            .low = 0,
-                            .lowIncluded = false,
-                            .high = 1,
-                            .highIncluded = false};
+// The level of the band shown: strictly between 0 and 1.
+constexpr NumberField kBandLevel{
+    .name = "confidence level", .low = 0, .lowIncluded = false, .high = 1, .highIncluded = false};
+// The confidence level of the regularization, over the range the Parameters
+// dialogs take for it: 0 (no regularization) is a level the program offers.
+constexpr NumberField kRegularizationLevel =
+    PhysicalField("confidence level", kConfidenceLevelRange);
+
+// A level in the field's range; an answer outside is named and asked again.
+bool AskLevel(const NumberField& field, float* level, float def, const char* prompt) {
     return EnterCheckedFloat(&platform::mainWindow(), field, level, def, true, prompt, kCaption);
 }
 
@@ -191,7 +194,8 @@ void TXLAWindow::CmMonteCarloForDistributions() {
     }
     int iterations = 0;
     float level = 0.68f;
-    if (!AskCount(&iterations) || !AskLevel(&level, 0.68f, "confidence level for display")) {
+    if (!AskCount(&iterations) ||
+        !AskLevel(kBandLevel, &level, 0.68f, "confidence level for display")) {
         return;
     }
     std::string path;
@@ -202,7 +206,7 @@ void TXLAWindow::CmMonteCarloForDistributions() {
     {
         const TransformSeriesAsCofS cofS;
         if (MonteCarloForDistributions(this, iterations, level, path, saveEach)) {
-            while (AskLevel(&level, level, "change confidence level")) {
+            while (AskLevel(kBandLevel, &level, level, "change confidence level")) {
                 ComputeMCPercentiles(level);
                 RequestRedraw();
             }
@@ -241,7 +245,7 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
     float smin = 1.0f;
     float smax = 10.0f;
     if (!AskCount(&iterations) ||
-        !AskLevel(&level, 0.68f,
+        !AskLevel(kRegularizationLevel, &level, 0.68f,
                   "confidence level of regularization (P-value, recommended 0.68)") ||
         !AskLimits(&smin, &smax, 1.0f, 10.0f)) {
         return;

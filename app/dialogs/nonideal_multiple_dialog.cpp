@@ -27,7 +27,8 @@ constexpr int kFirstExtraSlot = 25;
 // its refusal gives it), its value field beside the box, its range, and
 // where the two stand: the values of species 1, 2 and 3 in the columns of
 // their species in the species box, the synthetic boundary's position in the
-// boundaries' box.
+// boundaries' box. The concentration-dependent solver needs every species'
+// diffusion: a D of 0 is refused.
 struct Pair {
     int floatBox;
     int valueField;
@@ -41,11 +42,11 @@ constexpr Pair kPairs[10] = {
     {423, 420, "overlay conc1 fraction", kFractionRange, ParamsBox::Species, 4, 0},
     {442, 443, "cload 2 (weight)", kConcentrationRange, ParamsBox::Species, 1, 2},
     {411, 414, "s2", kSValueRange, ParamsBox::Species, 3, 2},
-    {418, 413, "D2", kDiffusionRange, ParamsBox::Species, 2, 2},
+    {418, 413, "D2", kSpeciesDiffusionRange, ParamsBox::Species, 2, 2},
     {446, 428, "overlay conc2 fraction", kFractionRange, ParamsBox::Species, 4, 2},
     {422, 426, "cload 3 (weight)", kConcentrationRange, ParamsBox::Species, 1, 4},
     {445, 421, "s3", kSValueRange, ParamsBox::Species, 3, 4},
-    {415, 427, "D3", kDiffusionRange, ParamsBox::Species, 2, 4},
+    {415, 427, "D3", kSpeciesDiffusionRange, ParamsBox::Species, 2, 4},
     {408, 438, "overlay conc3 fraction", kFractionRange, ParamsBox::Species, 4, 4},
 };
 // The nonideality's constants (slots 10 and 11) in the floated boxes and

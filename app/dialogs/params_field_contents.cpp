@@ -128,9 +128,11 @@ std::string_view Row(std::string_view name) {
 
 // The fields whose label names what they hold only for sedimentation data
 // and the Lamm equation models: light-scattering records keep the first and
-// last log10 lag time (s) where scans keep the meniscus and the bottom, and
-// the equilibrium exponential from s and D divides by the species' D, which
-// the Lamm equation solves at 0 as well.
+// last log10 lag time (s) where scans keep the meniscus and the bottom; the
+// equilibrium exponential from s and D divides by the species' D, and the
+// concentration-dependent solver of several nonideal species needs species
+// 1's diffusion, while the Lamm equation of a discrete species solves D = 0
+// as a sharp boundary.
 std::optional<FieldContent> ForDataAndModel(std::string_view name) {
     if (bDlsData && name == "meniscus (cm)") {
         return NumberContent(kLogLagTimeRange, "first log10 lag time (s)");
@@ -138,7 +140,7 @@ std::optional<FieldContent> ForDataAndModel(std::string_view name) {
     if (bDlsData && name == "bottom (cm)") {
         return NumberContent(kLogLagTimeRange, "last log10 lag time (s)");
     }
-    if (bModelSedEq[0] && name == "D") {
+    if ((bModelSedEq[0] || bModelNonidealMultiple) && name == "D") {
         return NumberContent(kSpeciesDiffusionRange);
     }
     return std::nullopt;

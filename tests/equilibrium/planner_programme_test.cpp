@@ -62,6 +62,37 @@ TEST(ProgrammeRpm, ExponentialAndPiecewiseForms) {
     EXPECT_FLOAT_EQ(ProgrammeRpmAt(P, one.data(), 0, false, 100), 15050);
 }
 
+// One parameter in the exponential form is the decay time alone: the speed
+// falls as R (1 + exp(-u / tau)) from twice the final speed, over the whole
+// programme. p[1] = 0.4 gives tau = 2 h.
+TEST(ProgrammeRpm, OneExponentialParameterDecaysOverTheWholeProgramme) {
+    TimeToEqParamsRecord P;
+    P.profileParamCount = 1;
+    P.programmeDuration = 8 * 3600;
+    const std::vector<float> p = {0, 0.4f};
+    struct Case {
+        float hours;
+        float rpm;  // 15000 (1 + exp(-hours / 2)), worked out by hand
+    };
+    const Case cases[] = {
+        {0, 30000}, {1, 24097.96f}, {4, 17030.03f}, {8, 15274.73f}, {8.001f, 15000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ProgrammeRpmAt(P, p.data(), c.hours * 3600, false, 1), c.rpm, 0.5f)
+            << c.hours << " h";
+    }
+    EXPECT_FLOAT_EQ(ProgrammeRpmAt(P, p.data(), 8 * 3600, true, 100), 15300);
+
+    // The step table starts at twice the final speed and keeps falling.
+    SpeedStepTable t;
+    ASSERT_TRUE(BuildProgrammeSteps(P, p.data(), false, 1, "", t));
+    EXPECT_FLOAT_EQ(t.rpm[1], 30000);
+    ASSERT_GE(t.count, 3);
+    for (int i = 2; i < t.count; ++i) {
+        EXPECT_LT(t.rpm[i], t.rpm[i - 1]) << i;
+    }
+}
+
 TEST(ProgrammeSteps, GridLimitsMergingAndClosingRow) {
     TimeToEqParamsRecord P;
     const std::vector<float> p = Ones(5);

@@ -301,12 +301,18 @@ TEST_F(ContiParamRows, EachRowPacksBoundsAndSteps) {
         {"limiting level not below 0",
          [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpLevel = 1, fl.fExpLevel = 0.8f; },
          [&] { return fl.fExpLevel; }, 0.8f, -0.1f, 0.0f, 0.0f, 0, 1.0001, 0.0001},
-        {"linear drift unbounded",
+        {"linear drift inside its range",
          [&] {
              fl.bSignalDrift = fl.bLinearDrift = fl.bFitLinearDrift = 1;
              fl.fLinearDriftPerHour = 0.02f;
          },
          [&] { return fl.fLinearDriftPerHour; }, 0.02f, -0.05f, -0.05f, -0.05f, 0, 1.0001, 0.0001},
+        {"linear drift held within -100..100 %/h, as its prompt takes it back",
+         [&] {
+             fl.bSignalDrift = fl.bLinearDrift = fl.bFitLinearDrift = 1;
+             fl.fLinearDriftPerHour = 0.02f;
+         },
+         [&] { return fl.fLinearDriftPerHour; }, 0.02f, 1.7512f, 1.0f, 1.0f, 0, 1.0001, 0.0001},
         {"convolution width unbounded",
          [&] { fl.bRadialConvolution = fl.bFitConvolutionWidth = 1, fl.fConvolutionWidth = 0.01f; },
          [&] { return fl.fConvolutionWidth; }, 0.01f, 0.03f, 0.03f, 0.03f, 0, 1.0001, 0.0001},

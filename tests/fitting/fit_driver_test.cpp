@@ -171,6 +171,21 @@ TEST_F(FitDriverTest, UnpackingHoldsValuesTheModelForbids) {
         EXPECT_EQ(NonlinearDetectionState.fNLDPower, 0.01f) << power;
         EXPECT_EQ(z[1], 0.01f) << power;
     }
+
+    // A linear drift is simulated, and kept, within the -100..100 %/h its
+    // prompt takes back.
+    NonlinearDetectionState.bNonlinearDetection = 0;
+    NonlinearDetectionState.bFitNLDPower = 0;
+    FluorescenceSignalOptions.bSignalDrift = 1;
+    FluorescenceSignalOptions.bLinearDrift = 1;
+    FluorescenceSignalOptions.bFitLinearDrift = 1;
+    for (const float drift : {1.7512f, -2.0f}) {
+        float d[2] = {0, drift};
+        UnpackTrialVector(d, 1);
+        const float held = drift > 0 ? 1.0f : -1.0f;
+        EXPECT_EQ(FluorescenceSignalOptions.fLinearDriftPerHour, held) << drift;
+        EXPECT_EQ(d[1], held) << drift;
+    }
 }
 
 // One row of the trial vector switched on alone, a value written back as a
@@ -263,6 +278,28 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
              NonlinearDetectionState.bFitNLDPower = 1;
          },
          -0.2f, [] { return NonlinearDetectionState.fNLDPower; }, 0.01f, 0.01f},
+        // The drift prompt and the fluorescence tools take -100..100 %/h.
+        {"linear drift above 100 %/h, also in the vector",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bLinearDrift = 1;
+             FluorescenceSignalOptions.bFitLinearDrift = 1;
+         },
+         1.7512f, [] { return FluorescenceSignalOptions.fLinearDriftPerHour; }, 1.0f, 1.0f},
+        {"linear drift below -100 %/h, also in the vector",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bLinearDrift = 1;
+             FluorescenceSignalOptions.bFitLinearDrift = 1;
+         },
+         -3.0f, [] { return FluorescenceSignalOptions.fLinearDriftPerHour; }, -1.0f, -1.0f},
+        {"linear drift inside its range",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bLinearDrift = 1;
+             FluorescenceSignalOptions.bFitLinearDrift = 1;
+         },
+         -0.4f, [] { return FluorescenceSignalOptions.fLinearDriftPerHour; }, -0.4f, -0.4f},
         {"negative buffer signal",
          [] {
              BufferSedParams.bBufferMismatchOn = 1;

@@ -253,14 +253,20 @@ void NoBuoyancy() {
 INSTANTIATE_TEST_SUITE_P(
     Formulas, ImpossibleInputTest,
     ::testing::Values(
-        ImpossibleInput{"CalculateMWithoutVbar", NoVbar, [] { return CalculateM(4); },
-                        "VBAR <= 0 in function CalculateM", true},
-        ImpossibleInput{"CalculateMWithoutVbarAndS", NoVbar, [] { return CalculateM(0); },
-                        "VBAR <= 0 in function CalculateM", true},
+        ImpossibleInput{
+            "CalculateMWithoutVbar", NoVbar, [] { return CalculateM(4); },
+            "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters dialog",
+            true},
+        ImpossibleInput{
+            "CalculateMWithoutVbarAndS", NoVbar, [] { return CalculateM(0); },
+            "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters dialog",
+            true},
         ImpossibleInput{"CalculateMOfZero", nullptr, [] { return CalculateM(0); }, nullptr},
-        ImpossibleInput{"CalculateMff02WithNegativeVbar", [] { SolutionParams.fVbar = -0.1f; },
-                        [] { return CalculateMff02(4, 1.2f); },
-                        "VBAR <= 0 in function CalculateMff02", true},
+        ImpossibleInput{
+            "CalculateMff02WithNegativeVbar", [] { SolutionParams.fVbar = -0.1f; },
+            [] { return CalculateMff02(4, 1.2f); },
+            "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters dialog",
+            true},
         ImpossibleInput{"CalculateMff02TestsSFirst", NoVbar, [] { return CalculateMff02(0, 1.2f); },
                         nullptr},
         ImpossibleInput{"SphereMassWithoutVbar", nullptr,

@@ -246,12 +246,13 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
 
     // The scans loaded again by the command (the answers of its file dialogs
     // given before), which offers the parameter file beside them, and the
-    // file restored, its vbar at 20 C 0 taken as its vbar 0.
+    // file restored. Its vbar and its vbar at 20 C are both 0: there is no
+    // vbar to offer for the one at 20 C, and nothing is asked of them.
     void LoadRestoringTheParameters(int load, std::size_t scans) {
-        session.answer(IdYes, "load previous analysis?")
-            .answer(IdYes, "VBAR20 is 0.0 ... adjust to VBAR20=VBAR?");
+        session.answer(IdYes, "load previous analysis?");
         Command(load);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_FALSE(session.shownBox("VBAR20 is 0.0")) << session.transcriptText();
         ASSERT_EQ(LoadedNames().size(), scans) << session.transcriptText();
         ASSERT_EQ(SolutionParams.fVbar, 0.0f) << session.transcriptText();
     }

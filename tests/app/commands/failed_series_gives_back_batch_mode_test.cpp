@@ -131,7 +131,8 @@ TEST_F(FailedSeriesAtStartup, ListSeriesEndedByVbarZeroLeavesBatchModeAndSaveAsk
     std::vector<Event> boxes = session.events(Event::Kind::Box);
     std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-    EXPECT_NE(boxes[0].text.find("VBAR <= 0"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("vbar (ml/g) must be above 0"), std::string::npos)
+        << boxes[0].text;
     EXPECT_EQ(bBatchMode, 0);
     EXPECT_EQ(bSerialRestoreParams, 0);
     EXPECT_FALSE(std::filesystem::exists(szTempFolder + "series_start_params"));
@@ -168,7 +169,9 @@ TEST_F(FailedSeriesAtStartup, ListSeriesFailedInItsSecondSetGivesBackTheSetBefor
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     const std::vector<Event> boxes = failedcommand::SaidBoxes(session);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-    EXPECT_EQ(boxes[0].text, "VBAR <= 0 in function CalculateM\nseries stopped: 1 set written");
+    EXPECT_EQ(boxes[0].text,
+              "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters "
+              "dialog\nseries stopped: 1 set written");
 
     EXPECT_EQ(LoadedNames(), names);
     EXPECT_EQ(failedcommand::ChangedRecords(records), std::vector<std::size_t>{});

@@ -309,6 +309,42 @@ TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
+// 546 asks for the confidence level of the regularization: it takes every
+// level the Parameters dialogs take for it, 0 (no regularization) among
+// them, and names that range for the others, asking again; here the next
+// prompt, or the one asked again, is cancelled and nothing runs.
+TEST_F(MonteCarloCommands, IntegratedSwTakesTheLevelsTheDialogsTake) {
+    LoadTwoSpecies();
+    struct Case {
+        const char* level;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"0", true}, {"0.68", true}, {"1.05", true}, {"10", true}, {"-0.1", false}, {"10.5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        session.clearTranscript();
+        session.answer(platform::IdYes, "It will not optimize").enter("10").enter(c.level).cancel();
+        Command(546);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_EQ(session.shownBox("confidence level must be finite, at least 0 and at most 10"),
+                  !c.taken)
+            << session.transcriptText();
+        std::vector<std::string> asked;
+        for (const Event& prompt : session.events(Event::Kind::Prompt)) {
+            asked.push_back(prompt.text);
+        }
+        const std::string next = c.taken ? "left integration limit (smin)"
+                                         : "confidence level of regularization (P-value, "
+                                           "recommended 0.68)";
+        ASSERT_EQ(asked.size(), 3u) << session.transcriptText();
+        EXPECT_EQ(asked[2], next);
+        EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_FALSE(bMonteCarloRunning);
+    }
+}
+
 // The rows "x y" of a curve file the series wrote.
 std::vector<std::pair<double, double>> CurveFile(const fs::path& path) {
     std::vector<std::pair<double, double>> rows;

@@ -339,6 +339,35 @@ const DialogField kFields[] = {
      "s2 must be finite, at least -1000000 and at most 1000000",
      JoinedEntries({"1e30"}, kNoNumber),
      {}},
+    // The concentration-dependent solver of several species needs each
+    // species' diffusion: a D of 0 would leave a Run computing nothing.
+    {"SeveralNonidealSpeciesD",
+     DataState::Velocity,
+     {893},
+     212,
+     NoQuestion,
+     Params(406),
+     "D of species 1 must be finite, above 0 and at most 100000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"0.5", "6"}},
+    {"SeveralNonidealSpeciesD2",
+     DataState::Velocity,
+     {893},
+     212,
+     NoQuestion,
+     Params(413),
+     "D2 must be finite, above 0 and at most 100000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"0.5", "6"}},
+    {"SeveralNonidealSpeciesD3",
+     DataState::Velocity,
+     {893},
+     212,
+     NoQuestion,
+     Params(427),
+     "D3 must be finite, above 0 and at most 100000",
+     JoinedEntries(kNoAmount, kNoNumber),
+     {"0.5", "6"}},
     {"LammPointsPerSigma",
      DataState::Nothing,
      {},
@@ -520,8 +549,9 @@ INSTANTIATE_TEST_SUITE_P(StartedProgram, PhysicalDialogFields, ::testing::Values
 
 // A vbar of 0 in the model's parameters, as a parameter file written before
 // the dialog checked it leaves them: the c(s) Run gives up at the first grid
-// point's mass in one box and computes no distribution, and the window takes
-// keys and clicks again.
+// point's mass in one box that names the field to change (not a function of
+// the program) and computes no distribution, and the window takes keys and
+// clicks again.
 TEST_F(PhysicalDialogFields, ARunWithoutVbarSaysSoOnceAndShowsNoDistribution) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
     Run(275);
@@ -530,7 +560,8 @@ TEST_F(PhysicalDialogFields, ARunWithoutVbarSaysSoOnceAndShowsNoDistribution) {
     Run(213);
     const std::vector<Event> boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-    EXPECT_EQ(boxes[0].text, "VBAR <= 0 in function CalculateM");
+    EXPECT_EQ(boxes[0].text,
+              "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters dialog");
     // The grid is shown as the run set it up, with no value of a distribution.
     ASSERT_GT(nKernelComponents, 1);
     ASSERT_NE(ContiArrays[1], nullptr);
