@@ -3,6 +3,7 @@
 // iteration, and the measured data's equations regularized again at the end.
 #include "distributions/monte_carlo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -277,7 +278,12 @@ MCPercentileRanks PercentileRanks(long m, float P) {
         const long k = long(std::floor(rank));
         return k < 1 ? 1L : (k > m ? m : k);
     };
-    return {clamp(double(m) * h), clamp(double(m) * (double(P) + h))};
+    const long low = clamp(double(m) * h);
+    // Few values lift the lower rank onto the upper one (2 values at 0.68:
+    // both ranks 1, an interval of zero width beside the mean): the upper
+    // rank is then the next value, so that 2 values give their whole range.
+    const long high = std::max(clamp(double(m) * (double(P) + h)), std::min(low + 1, m));
+    return {low, high};
 }
 
 bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,

@@ -24,7 +24,8 @@ extern float MCIntegralStats[8];
 
 // The ranks of the lower and upper percentile of m values at level P:
 // floor(m (1 - P)/2) and floor(m ((1 - P)/2 + P)), formed in double from the
-// single-precision P and clamped to 1..m.
+// single-precision P and clamped to 1..m; of two or more values the upper
+// rank is above the lower one (2 values: ranks 1 and 2).
 struct MCPercentileRanks {
     long low = 1;
     long high = 1;

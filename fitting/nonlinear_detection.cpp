@@ -207,6 +207,8 @@ bool SetNonlinearDetection(double p, double b, bool show) {
     }
     RedrawDataPlot(true);
     UpdateResiduals(true);
+    // The data shown anew are a new result: their rms per scan goes with them.
+    WriteScanRms();
     UpdateResidualHistogram();
     CalculateRmsd();
     return true;

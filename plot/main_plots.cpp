@@ -235,11 +235,12 @@ PlotMetafile HistogramPlotMetafile() {
     return CurrentPlots.pHistogramPlot ? CurrentPlots.pHistogramPlot->hMetafile : nullptr;
 }
 
-void UpdateResiduals(bool rescale) {
-    CWINPlot* plot = CurrentPlots.pResidualPlot.get();
-    if (!plot || nScans < 1) {
-        return;
-    }
+namespace {
+
+// Every residual (data minus fit, inside the fitting limits when both are
+// set; none for a record without a fit of its own). True when the fitting
+// limits are set.
+bool ComputeResiduals() {
     const bool windowed = FitLeftLim != 0 && FitRightLim != 0;
     for (int s = 1; s <= nScans; ++s) {
         float* r = ppResiduals[s];
@@ -252,7 +253,6 @@ void UpdateResiduals(bool rescale) {
         if (windowed) {
             FitWindow(s, &first, &last);
         }
-        // A record without a fit of its own has no residuals to show.
         if (!RecordHasFit(s)) {
             last = 0;
         }
@@ -260,23 +260,12 @@ void UpdateResiduals(bool rescale) {
             r[k] = k >= first && k <= last ? data[k] - fit[k] : 0.0f;
         }
     }
-    if (rescale) {
-        if (windowed) {
-            plot->SetXRangeAutoY(FitLeftLim, FitRightLim);
-        } else {
-            plot->Rescale();
-        }
-    }
-    // Written after every recomputation, so that the worst scan is never that
-    // of residuals gone by.
-    // Nor while one record alone has a fit: the other records have none.
-    if (windowed && bWriteScanRms && CurrentPlots.iSoleFittedRecord == 0) {
-        WriteScanRms();
-    }
-    plot->Draw();
+    return windowed;
 }
 
-void WriteScanRms() {
+// The rows of the per-scan rms file (file name and rms of each scan in time
+// order) and the scan with the largest rms, kept in iWorstRmsScan.
+std::string ScanRmsRows() {
     iWorstRmsScan = 0;
     float worst = 0;
     std::string rows;
@@ -302,6 +291,47 @@ void WriteScanRms() {
             iWorstRmsScan = s;
         }
     }
+    return rows;
+}
+
+// Whether the per-scan rms describes the residuals: the fitting limits are
+// set and every record has a fit.
+bool ScanRmsApplies(bool windowed) {
+    return windowed && CurrentPlots.iSoleFittedRecord == 0;
+}
+
+}  // namespace
+
+void UpdateResiduals(bool rescale) {
+    CWINPlot* plot = CurrentPlots.pResidualPlot.get();
+    if (!plot || nScans < 1) {
+        return;
+    }
+    const bool windowed = ComputeResiduals();
+    if (rescale) {
+        if (windowed) {
+            plot->SetXRangeAutoY(FitLeftLim, FitRightLim);
+        } else {
+            plot->Rescale();
+        }
+    }
+    // The worst scan follows every recomputation, so that it is never that
+    // of residuals gone by; the file is written only with a result.
+    if (ScanRmsApplies(windowed)) {
+        ScanRmsRows();
+    }
+    plot->Draw();
+}
+
+void WriteScanRms() {
+    if (!CurrentPlots.pResidualPlot || nScans < 1) {
+        return;
+    }
+    const bool windowed = ComputeResiduals();
+    if (!ScanRmsApplies(windowed) || !bWriteScanRms) {
+        return;
+    }
+    const std::string rows = ScanRmsRows();
     // Data that came from no folder have no file to describe.
     if (szDataFolder.empty()) {
         return;

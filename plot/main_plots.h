@@ -51,10 +51,11 @@ void SetDataCurveStyles(CWINPlot& plot, int style);
 // Display switches of the residual views.
 extern std::uint8_t bShowResidualsBitmap;
 extern std::uint8_t bShowResidualsHistogram;
-// UpdateResiduals writes "ScanRms.dat"; cleared for the rest of the run when
+// WriteScanRms writes "ScanRms.dat"; cleared for the rest of the run when
 // the file cannot be opened.
 extern std::uint8_t bWriteScanRms;
-// Scan with the largest rms at the last WriteScanRms, 0 when none.
+// Scan with the largest rms of the residuals last computed (inside set
+// fitting limits, every record fitted), 0 when none.
 extern int iWorstRmsScan;
 
 // The y-axis text of light-scattering data: g(1) or g(2)-1.
@@ -76,14 +77,17 @@ PlotMetafile DataPlotMetafile();
 PlotMetafile ResidualPlotMetafile();
 PlotMetafile HistogramPlotMetafile();
 // Recomputes every residual (data minus fit, inside the fitting limits when
-// both are set) and redraws the residual plot.
+// both are set) and the worst scan, and redraws the residual plot. It writes
+// no file: a redraw is no new result.
 void UpdateResiduals(bool rescale);
 // New histogram plot with fresh curves (none for light-scattering data).
 void BuildHistogramPlot();
 // Rebuilds, rescales and draws the histogram plot when it is shown.
 void UpdateResidualHistogram();
-// Finds the scan with the largest rms of its residuals inside the fit window
+// At the end of a computation that gave the fits their values: recomputes
+// the residuals, finds the scan with the largest rms inside the fit window
 // and writes "ScanRms.dat" beside the loaded data (szDataFolder): per scan in
 // time order its file name and that rms. Nothing is written for data loaded
-// from no folder.
+// from no folder, without a residual plot, without both fitting limits or
+// while one record alone has a fit.
 void WriteScanRms();

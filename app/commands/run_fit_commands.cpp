@@ -17,6 +17,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
+#include "fitting/rmsd.h"
 #include "numerics/arrays.h"
 #include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"
@@ -162,6 +163,12 @@ void TXLAWindow::CmRun() {
         frame.setCursor(platform::Cursor::Arrow);
     }
     bFitInfoPending = computed && !bRunEndedWithoutResult ? 1 : 0;
+    if (bFitInfoPending) {
+        // The Run's own rmsd and per-scan rms from its end: a series in
+        // batch mode reads them before any paint.
+        CalculateRmsd();
+        WriteScanRms();
+    }
     bDataChanged = 0;
     RequestRedraw();
     if (computed && bWizardMessages && !bEqTestMode) {
@@ -241,6 +248,9 @@ void TXLAWindow::CmFit() {
     fitting.Set(0);
     bFitInfoPending = 1;
     bDataChanged = 0;
+    if (computed) {
+        WriteScanRms();
+    }
     if (RunEngines.displayBestParams) {
         RunEngines.displayBestParams(this);
     }

@@ -1,7 +1,9 @@
 // The commands that save the loaded scans (raw, renamed, cut into sectors, as
 // absorbance, averaged, with the rotor stretch undone), the fitted curves
 // with residuals and report, and the fitted noise.
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/commands/cannot_act.h"
 #include "app/hooks/load_command_hooks.h"
@@ -20,6 +22,7 @@
 #include "data/time_stamp_files.h"
 #include "fitting/nonlinear_detection.h"
 #include "numerics/number_prompts.h"
+#include "numerics/scope_exit.h"
 #include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -202,10 +205,25 @@ void TXLAWindow::CmUndoRotorStretch() {
         return;
     }
     std::string target;
+    // A folder made for the unstretched scans goes again when nothing was
+    // written into it (a refusal, a full disk, a cancelled dialog): the
+    // command leaves no empty folder behind.
+    std::string madeFolder;
+    const ScopeExit removeEmptyFolder([&madeFolder] {
+        std::error_code error;
+        if (!madeFolder.empty() && std::filesystem::is_empty(madeFolder, error) && !error) {
+            std::filesystem::remove(madeFolder, error);
+        }
+    });
     if (multiSpeed || AskYes("save new data?", "Undo Rotor Stretch")) {
         RebuildFileListFromDataSet(0);
         const std::string folder = FolderOfPath(ppListFiles[1]) + "unstretch";
+        std::error_code error;
+        const bool existed = std::filesystem::exists(folder, error);
         const bool made = platform::createFolder(folder);
+        if (made && !existed) {
+            madeFolder = folder;
+        }
         // Without its folder the multi-speed load, which asks for no path,
         // stops rather than write beside the scans it was given.
         if (!made && multiSpeed) {

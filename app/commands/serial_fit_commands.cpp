@@ -166,7 +166,7 @@ bool FitCellSet(TXLAWindow& window, serial_series::SeriesUnderWay& series,
                                         serial_series::IntegrateRanges(plan.ranges, twoDimensional),
                                         twoDimensional));
             if (plan.ranges.monteCarlo && !twoDimensional) {
-                serial_series::WriteMonteCarloIntegrals(window, names, plan.ranges);
+                serial_series::WriteMonteCarloIntegrals(window, series, names, plan.ranges);
             }
         }
     }

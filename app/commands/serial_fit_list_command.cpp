@@ -49,8 +49,9 @@ struct ListSeriesPlan {
 
 // The results of a fitted set written beside its data and added to the
 // summary.
-void FinishListSet(TXLAWindow& window, const ListSeriesPlan& plan, int number,
-                   const std::string& list, ListSeriesSummary& summary) {
+void FinishListSet(TXLAWindow& window, serial_series::SeriesUnderWay& series,
+                   const ListSeriesPlan& plan, int number, const std::string& list,
+                   ListSeriesSummary& summary) {
     const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
     WriteSerialDistributionFiles(names);
     if (plan.pylix) {
@@ -64,7 +65,7 @@ void FinishListSet(TXLAWindow& window, const ListSeriesPlan& plan, int number,
         results = serial_series::IntegrateRanges(plan.ranges, false);
         WriteFileWhole(names.Path("integrals"), ListSeriesIntegralsText(ranges, results, rmsd));
         if (plan.ranges.monteCarlo) {
-            serial_series::WriteMonteCarloIntegrals(window, names, plan.ranges);
+            serial_series::WriteMonteCarloIntegrals(window, series, names, plan.ranges);
         }
     }
     serial_series::WriteSetEndFiles(window, names);
@@ -126,7 +127,7 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
             }
             break;
         }
-        FinishListSet(window, plan, number, list, summary);
+        FinishListSet(window, series, plan, number, list, summary);
         summary.Write();
         series.SetWritten(*results);
     }

@@ -13,6 +13,7 @@
 
 #include "app/commands/plot_program_files.h"
 #include "app/commands/serial_fit_series.h"
+#include "app/commands/serial_skipped_sets.h"
 #include "app/window/modal_message.h"
 #include "app/window/plot_programs.h"
 #include "app/window/txla_window.h"
@@ -43,12 +44,16 @@ using serial_series::kCaption;
 using serial_series::Say;
 
 // The series folder (with its trailing separator), the kind and path of its
-// file of sets, and the sets read from it.
+// file of sets, the sets read from it, those whose results were written
+// whole (with their rmsd, meniscus and f/f0) and those that could not be
+// loaded.
 struct MonitoredSeries {
     std::string folder;
     bool listMode = false;
     std::string setsPath;
     std::vector<MonitoredSet> sets;
+    std::vector<MonitoredSet> written;
+    SerialSkippedSets skipped;
 };
 
 void Error(const std::string& text) {
@@ -232,10 +237,12 @@ std::string BuildSerialFitList(TXLAWindow& window, const MonitoredSet& set) {
     return path;
 }
 
-// Fits the sets in order and records each one's rmsd, meniscus and f/f0.
+// Fits the sets in order and records each written one's rmsd, meniscus and
+// f/f0. A set that cannot be loaded (its list, or a damaged scan) is
+// skipped: the set loaded before stays and the series goes on.
 void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
              const serial_series::ListSetPlan& plan, MonitoredSeries& series) {
-    for (MonitoredSet& set : series.sets) {
+    for (MonitoredSet set : series.sets) {
         const std::string list = series.listMode ? set.listPath : BuildSerialFitList(window, set);
         // A name given with a folder still names files beside the set's data.
         const std::string name = NameOfPath(set.name);
@@ -244,7 +251,8 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         std::optional<serial_series::SetResultsUnderWay> results;
         if (list.empty() ||
             !serial_series::LoadListSet(window, underWay, list, results, {dfr, dist})) {
-            break;
+            series.skipped.Add(list.empty() ? set.name : list);
+            continue;
         }
         iFitErrorCode = 0;
         if (nScans < 1) {
@@ -265,6 +273,7 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         set.ff0 = fContiFf0;
         serial_series::WriteSetEndFiles(window, names);
         underWay.SetWritten(*results);
+        series.written.push_back(set);
     }
 }
 
@@ -279,13 +288,15 @@ void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
     underWay.Series().Run([&] { FitSets(window, underWay.Series(), plan, series); });
 }
 
-// "distFinis.txt", a line for every set of the table, also for sets the
-// series did not reach (zeros): it ends PYLIX's watch. The text that says it
-// could not be written; empty when it was.
+// "distFinis.txt", a line for every set whose results were written: it ends
+// PYLIX's watch. Sets skipped or not reached have no results to show, and
+// no line that would look like one. The text that says it could not be
+// written; empty when it was.
 std::string WriteDistFinis(MonitoredSeries& series) {
     const std::string path = series.folder + "distFinis.txt";
-    const bool written = platform::replaceFileWhole(path, DistFinisText(series.sets)).ok;
+    const bool written = platform::replaceFileWhole(path, DistFinisText(series.written)).ok;
     series.sets.clear();
+    series.written.clear();
     return written ? std::string()
                    : "Attention: could not open " + path +
                          " - please create manually to stop PYLIX's watch";
@@ -318,4 +329,5 @@ void TXLAWindow::CmSerializeFitWithPylixMonitoring() {
             Error("\n\a" + unwritten);
         }
     }
+    series.skipped.Say();
 }

@@ -201,17 +201,43 @@ SeriesUnderWay::SetBefore::~SetBefore() {
 
 void SeriesUnderWay::SetWritten(const SetResultsUnderWay& results) {
     results.CheckWritten();
-    ++written_;
+    if (!setWithoutStatistics_) {
+        ++written_;
+    }
+    setWithoutStatistics_ = false;
+}
+
+void SeriesUnderWay::WithoutStatistics(const std::string& file) {
+    withoutStatistics_.push_back(file);
+    setWithoutStatistics_ = true;
+}
+
+std::string SeriesUnderWay::WithoutStatisticsText() const {
+    if (withoutStatistics_.empty()) {
+        return {};
+    }
+    std::string text = "Monte-Carlo statistics stopped or failed, not written:";
+    for (const std::string& file : withoutStatistics_) {
+        text += "\n" + file;
+    }
+    return text;
 }
 
 void SeriesUnderWay::Run(const std::function<void()>& sets) {
     try {
         sets();
     } catch (const NumericalFailure& failure) {
-        throw SeriesStoppedBy(failure, written_);
+        const std::string missing = WithoutStatisticsText();
+        throw SeriesStoppedBy(
+            missing.empty() ? failure : NumericalFailure(failure.what() + ("\n" + missing)),
+            written_);
     }
+    const std::string missing = WithoutStatisticsText();
     if (stopped_) {
-        platform::messageBox(SeriesStoppedText(written_), kCaption);
+        platform::messageBox(SeriesStoppedText(written_) + (missing.empty() ? "" : "\n" + missing),
+                             kCaption);
+    } else if (!missing.empty()) {
+        platform::messageBox(missing, kCaption);
     }
 }
 
@@ -332,18 +358,27 @@ std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDi
     return results;
 }
 
-void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
-                              const RangePlan& plan) {
+void WriteMonteCarloIntegrals(TXLAWindow& window, SeriesUnderWay& series,
+                              const SerialSetNames& names, const RangePlan& plan) {
     const std::filesystem::path folder = MonteCarloFolder(names);
+    const std::string file = names.Path("MCintegrals");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error) ||
         !WriteFileWhole((folder / "testdir").string(), std::string_view{})) {
         iFitErrorCode = 7;
+        series.WithoutStatistics(file);
         return;
     }
     if (!MonteCarloForDistributions(&window, plan.iterations, kMonteCarloLevel,
                                     (folder / "MC").string(), false)) {
+        series.WithoutStatistics(file);
+        return;
+    }
+    // Statistics over fewer iterations than asked would pass for the whole.
+    if (nMCIterations < plan.iterations) {
+        EndMonteCarlo(&window);
+        series.WithoutStatistics(file);
         return;
     }
     std::vector<std::vector<float>> stats;
@@ -352,7 +387,7 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
         stats.emplace_back(std::begin(MCIntegralStats), std::end(MCIntegralStats));
     }
     EndMonteCarlo(&window);
-    WriteFileWhole(names.Path("MCintegrals"), MonteCarloIntegralsText(plan.ranges, stats));
+    WriteFileWhole(file, MonteCarloIntegralsText(plan.ranges, stats));
 }
 
 void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names) {

@@ -41,9 +41,13 @@ class SeriesUnderWay {
 
     // A key stopped the series.
     void Stopped() { stopped_ = true; }
-    // The results of one more set were written whole; a write of the set
-    // that failed ends the series (SetResultsUnderWay::CheckWritten).
+    // The results of one more set were written; a write of the set that
+    // failed ends the series (SetResultsUnderWay::CheckWritten). A set
+    // without its Monte-Carlo statistics is not counted as written whole.
     void SetWritten(const SetResultsUnderWay& results);
+    // The set under way has no Monte-Carlo statistics (a key stopped them,
+    // or they failed): the series' box at its end names its missing file.
+    void WithoutStatistics(const std::string& file);
     // The sets from here on run in batch mode, or (a set without a
     // distribution) outside it; the mode before the series comes back at
     // its end.
@@ -76,8 +80,14 @@ class SeriesUnderWay {
     // A note of a set that did not reach its error file (a stop or failure
     // before it) is no note of the next series' first set.
     ScopedValue<std::string> setNote_{szSerialSetNote};
+    // The box's line naming the sets without Monte-Carlo statistics; empty
+    // when every set has them.
+    std::string WithoutStatisticsText() const;
+
     int written_ = 0;
     bool stopped_ = false;
+    std::vector<std::string> withoutStatistics_;
+    bool setWithoutStatistics_ = false;
 };
 
 // A Yes/No question captioned "SERIALIZE FIT"; true on Yes.
@@ -129,9 +139,11 @@ bool RunAndFitSet(TXLAWindow& window, bool fitEach);
 std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDimensional);
 // The Monte-Carlo statistics of the set over every range, written to
 // "MCintegrals" X; the engine's files go to the folder "MCdata" of the set
-// (failure to make it: error code 7, no statistics).
-void WriteMonteCarloIntegrals(TXLAWindow& window, const SerialSetNames& names,
-                              const RangePlan& plan);
+// (failure to make it: error code 7, no statistics). Statistics that did not
+// reach every iteration asked for (a key stopped them) or failed are not
+// written: the series is told the set is without them.
+void WriteMonteCarloIntegrals(TXLAWindow& window, SeriesUnderWay& series,
+                              const SerialSetNames& names, const RangePlan& plan);
 // The error file when a failure was recorded, then the experiment file
 // ("data" X_ ".xp") and the model file ("from_velmor_series" X_
 // ".corvane") for the sibling program.

@@ -149,8 +149,14 @@ TEST(MonteCarloRanks, RanksAreFormedInDoubleAndClampedToTheValues) {
         long low, high;
     } cases[] = {
         {100, 0.68f, 15, 84},  // in single precision the lower rank would round up to 16
-        {100, 0.95f, 2, 97},  {5, 0.68f, 1, 4},  // floor(0.8) = 0: the smallest value
-        {10, 0.999f, 1, 9},   {3, 0.9999f, 1, 2},
+        {100, 0.95f, 2, 97},
+        {5, 0.68f, 1, 4},  // floor(0.8) = 0: the smallest value
+        {10, 0.999f, 1, 9},
+        {3, 0.9999f, 1, 2},
+        // Two values: floor(0.32) and floor(1.68) both give the smaller one,
+        // an interval of zero width beside their mean; the range of both.
+        {2, 0.68f, 1, 2},
+        {3, 0.1f, 1, 2},  // floor(1.35) = floor(1.65) = 1
     };
     for (const Case& c : cases) {
         const MCPercentileRanks r = PercentileRanks(c.m, c.P);

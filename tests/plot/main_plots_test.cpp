@@ -189,7 +189,7 @@ TEST_F(SyntheticScans, ScanRmsRowsAndTheWorstScan) {
     FitLeftLim = 6.0f;
     FitRightLim = 6.1f;
     bWriteScanRms = 1;
-    UpdateResiduals(true);
+    WriteScanRms();
     std::ifstream file(folder / "ScanRms.dat");
     std::string rows((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(folder);
@@ -211,8 +211,8 @@ TEST_F(SyntheticScans, AScanRmsFileThatCannotBeWrittenIsNamed) {
     FitLeftLim = 6.0f;
     FitRightLim = 6.1f;
     bWriteScanRms = 1;
-    UpdateResiduals(true);
-    UpdateResiduals(true);
+    WriteScanRms();
+    WriteScanRms();
     const auto boxes = session.events(platform::headless::Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
@@ -238,7 +238,7 @@ TEST_F(SyntheticScans, ScanRmsOfDataFromNoFolderWritesNoFile) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     bWriteScanRms = 1;
-    UpdateResiduals(true);
+    WriteScanRms();
     std::filesystem::current_path(previous);
     EXPECT_FALSE(std::filesystem::exists(folder / "ScanRms.dat"));
     std::filesystem::remove_all(folder);
@@ -246,9 +246,10 @@ TEST_F(SyntheticScans, ScanRmsOfDataFromNoFolderWritesNoFile) {
     EXPECT_EQ(bWriteScanRms, 1);
 }
 
-// The rms file follows every recomputation of the residuals, with or without
-// a rescale, so "Exclude Worst Scan" never acts on a scan that was the worst
-// before the fit moved on.
+// The worst scan follows every recomputation of the residuals, with or
+// without a rescale, so "Exclude Worst Scan" never acts on a scan that was
+// the worst before the fit moved on; a redraw writes no file, the rms file
+// is written with the fits it describes.
 TEST_F(SyntheticScans, ScanRmsFollowsResidualsRecomputedWithoutRescale) {
     Load(3, 4, [](int s, int k) { return (k % 2 ? 1.0f : -1.0f) * (s == 2 ? 3.0f : 1.0f); });
     BuildDataPlots();
@@ -264,6 +265,9 @@ TEST_F(SyntheticScans, ScanRmsFollowsResidualsRecomputedWithoutRescale) {
         ppFit[3][k] = ppData[3][k] - 5.0f;
     }
     UpdateResiduals(false);
+    EXPECT_EQ(iWorstRmsScan, 3);
+    EXPECT_FALSE(std::filesystem::exists(folder / "ScanRms.dat")) << "a redraw wrote the file";
+    WriteScanRms();
     std::ifstream file(folder / "ScanRms.dat");
     std::string rows((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(folder);

@@ -1,6 +1,7 @@
 // The commands of the repair, editing and saving tools: their questions and
 // defaults, what Yes to "save data?" leads to, and help mode changing nothing.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "data/scan_file.h"
 #include "data/scan_set_writers.h"
 #include "numerics/arrays.h"
+#include "platform/replace_file.h"
 #include "plot/main_plots.h"
 
 namespace {
@@ -278,6 +280,21 @@ TEST_F(DataToolCommandsTest, UnstretchingWithoutItsFolderWritesNothing) {
     EXPECT_EQ(CaptionOf("could not make the folder " + folder + "unstretch"), "ERROR");
     EXPECT_EQ(files(), before);
     EXPECT_EQ(LoadedNames().size(), 2u);
+}
+
+// The multi-speed load of good scans onto a full disk: the unstretched scans
+// cannot be written, and the folder made for them goes with the failure.
+TEST_F(DataToolCommandsTest, UnstretchingOntoAFullDiskLeavesNoEmptyFolder) {
+    const std::vector<std::string> scans = NumberedScans(2, "RA1");
+    session.choose(scans).enter("1").enter("8");
+    {
+        // Room for the list of the loaded scans, not for a scan.
+        const platform::FailingWritesForTests full(400);
+        Command(949);
+    }
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_TRUE(session.shownBox("No space left on device")) << session.transcriptText();
+    EXPECT_FALSE(std::filesystem::exists(folder + "unstretch"));
 }
 
 TEST_F(DataToolCommandsTest, ReloadedUnstretchedScansAreWorkedOnInTheirNewFolder) {

@@ -25,14 +25,19 @@
 #include "data/data_tool_hooks.h"
 #include "data/scan_file.h"
 #include "data/synthetic_data.h"
+#include "data/time_stamp_files.h"
 #include "distributions/distribution_integration.h"
+#include "distributions/distribution_state.h"
+#include "distributions/monte_carlo.h"
 #include "fitting/fit_window_hooks.h"
+#include "fitting/rmsd.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
 #include "lamm/global_solver_hooks.h"
 #include "numerics/random_numbers.h"
 #include "plot/distribution_plot.h"
 #include "plot/fit_refresh.h"
+#include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -54,6 +59,15 @@ using platform::Transfer;
 
 class SerialFitByCell : public serialtest::SerialFitFixture {
   protected:
+    // The paths of cell `cell`'s scans in the data folder.
+    std::vector<std::string> CellPaths(int cell) const {
+        std::vector<std::string> paths;
+        for (int k = 1; k <= 8; ++k) {
+            paths.push_back(folder + "0000" + std::to_string(k) + ".ra" + std::to_string(cell));
+        }
+        return paths;
+    }
+
     // A run-only series over cells 1-2 integrating 1-10 S, with three
     // Monte-Carlo iterations.
     void CofSSeries() {
@@ -193,6 +207,58 @@ TEST_F(SerialFitByCell, CofSCellsLeaveTheirDistributionIntegralsAndStatistics) {
     EXPECT_EQ(Text("error.txt"), "could not create MC directory");
     EXPECT_FALSE(Exists("MCintegrals.ra1"));
     EXPECT_TRUE(Exists("integrals.ra1"));
+}
+
+// A key during the Monte-Carlo statistics of cell 1 (at its second of four
+// iterations): Space stops the statistics and the series goes on, Escape
+// ends it after the cell. Either way cell 1 has no "MCintegrals" file, the
+// series' one box names it, and a stopped series does not count it as
+// written whole; cell 2, when reached, has its statistics.
+TEST_F(SerialFitByCell, AKeyDuringTheStatisticsNamesTheSetWithoutThem) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    const struct {
+        const char* what;
+        int key;
+        bool goesOn;
+    } cases[] = {{"space", ' ', true}, {"escape", platform::KeyEscape, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"MCintegrals.ra1", "MCintegrals.ra2", "integrals.ra2"}) {
+            fs::remove(folder + name);
+        }
+        LoadDirectly(CellPaths(1));
+        session.clearTranscript();
+        for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+            platform::Message key;
+            key.kind = kind;
+            key.code = c.key;
+            session.postWhen([] { return bMonteCarloRunning && iMCIteration == 2; }, key);
+        }
+        session.answer(IdYes, "incremental cell number?")
+            .answer(IdNo, "incremental highest subdirectory?")
+            .enter("1")
+            .enter("2")
+            .answer(IdNo, "fit each set?")
+            .answer(IdNo, "restore previous params if available?")
+            .answer(IdYes, "with automatic integration?")
+            .enter("1")
+            .enter("10")
+            .answer(IdNo, "another integration range?")
+            .answer(IdYes, "with Monte-Carlo error analysis?")
+            .enter("4");
+        Command(593);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_FALSE(Exists("MCintegrals.ra1"));
+        EXPECT_TRUE(Exists("integrals.ra1"));
+        EXPECT_EQ(Exists("MCintegrals.ra2"), c.goesOn);
+        const std::string missing =
+            "Monte-Carlo statistics stopped or failed, not written:\n" + folder + "MCintegrals.ra1";
+        const std::string box = c.goesOn ? missing : "series stopped: 0 sets written\n" + missing;
+        EXPECT_TRUE(session.shownBox(box)) << session.transcriptText();
+        EXPECT_EQ(CaptionOf(missing), "SERIALIZE FIT");
+        EXPECT_EQ(bBatchMode, 0);
+        bFitStoppedByUser = 0;
+    }
 }
 
 // Each cell of a series with restoring on starts from its own previous
@@ -448,6 +514,66 @@ TEST_F(SerialFitByCell, NumberedFoldersAreFittedInTurnAndAMissingOneIsSkipped) {
         ASSERT_EQ(TmpLoadBestParams(window.get(), sub + "~tmppars.ra1"), 1);
         EXPECT_NEAR(DiscreteSpecies.pS[1], set.s, 0.005f * set.s);
     }
+}
+
+// A run-only series by list files over two sets writes for each set the
+// rmsd of its own Run into its integrals: the same as a Run of the set
+// loaded alone, although nothing paints between the sets.
+TEST_F(SerialFitByCell, ARunOnlyListSeriesWritesEachSetsOwnRmsd) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    const std::string base = folder.substr(0, folder.size() - 1);
+    for (const char* ext : {".ra1", ".ra2"}) {
+        std::string list = "newformat n=1\n" + base + "\n";
+        for (int k = 1; k <= 8; ++k) {
+            list += "0000" + std::to_string(k) + ext + "\n";
+        }
+        WriteFile(folder + "list" + ext, list);
+    }
+    session.answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "PYLIX dfr and c(s)?")
+        .answer(IdYes, "with automatic integration?")
+        .enter("1")
+        .enter("10")
+        .answer(IdNo, "another integration range?")
+        .answer(IdNo, "with Monte-Carlo error analysis?");
+    Command(904);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    const std::string summary = Text("summary.txt");
+    for (const int cell : {1, 2}) {
+        SCOPED_TRACE(cell);
+        const std::string ext = ".ra" + std::to_string(cell);
+        const auto rows = Rows("integrals" + ext);
+        ASSERT_EQ(rows.size(), 2u);
+        ASSERT_EQ(rows[1].size(), 8u);
+        LoadDirectly(CellPaths(cell));
+        FitRightLim = 7.1f;
+        ApplyRightFitLimit();
+        Command(213);
+        ASSERT_NE(pContiDistCurve, nullptr);
+        const double alone = CalculateRmsd();
+        ASSERT_GT(alone, 0.5 * serialtest::kNoise);
+        EXPECT_NEAR(rows[1][6], alone, 2e-6);
+        EXPECT_NE(summary.find(FormatText("rmsd = %f", alone)), std::string::npos) << summary;
+    }
+}
+
+// The per-scan rms file is written with the Run whose residuals it holds,
+// never by a redraw: with the file no longer writable a paint says nothing,
+// and the next Run says it once.
+TEST_F(SerialFitByCell, ARedrawWritesNoScanRmsFile) {
+    const modeltest::Keep<std::uint8_t> scanRms{bWriteScanRms};
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    ASSERT_TRUE(Exists("ScanRms.dat")) << "the Run wrote it";
+    fs::remove(folder + "ScanRms.dat");
+    fs::create_directory(folder + "ScanRms.dat");
+    session.clearTranscript();
+    EXPECT_TRUE(session.window().paint(*window, true));
+    EXPECT_EQ(CaptionOf("could not open ScanRms file"), "<not shown>") << session.transcriptText();
+    Command(213);
+    EXPECT_EQ(CaptionOf("could not open ScanRms file"), "ERROR") << session.transcriptText();
+    fs::remove(folder + "ScanRms.dat");
 }
 
 }  // namespace

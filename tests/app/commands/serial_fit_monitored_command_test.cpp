@@ -16,6 +16,7 @@
 #include "app/commands/serial_fit_series.h"
 #include "app/window/plot_programs.h"
 #include "app/window/program_paths.h"
+#include "fitting/rmsd.h"
 #include "platform/window.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 
@@ -274,34 +275,104 @@ TEST_F(SerialFitWithPylix, TwoSetsOfOneNameKeepFilesOfTheirOwn) {
     EXPECT_EQ(finis[1][0], "a_ra1_2");
 }
 
-// Existing list files: a set that loads no scans ends the series early;
-// "distFinis.txt" still has a line for every set, with zeros for those not
-// reached.
-TEST_F(SerialFitWithPylix, AnEarlyEndStillWritesEverySetToDistFinis) {
+// Existing list files where a set cannot be loaded (its scans missing, or
+// one of them damaged as a half-copied file is): the set is skipped and
+// named in one box, the series goes on with the next, and "distFinis.txt"
+// has a line for each set that was written, none that looks like a result
+// for a set that has none.
+TEST_F(SerialFitWithPylix, ASetThatCannotBeLoadedIsSkippedAndSaid) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
     const std::string base = folder.substr(0, folder.size() - 1);
     std::string cell1 = "newformat n=1\n" + base + "\n";
+    std::string damaged = cell1;
     for (int k = 1; k <= 8; ++k) {
         cell1 += "0000" + std::to_string(k) + ".ra1\n";
+        damaged += "d_0000" + std::to_string(k) + ".ra1\n";
     }
+    CopyCell(2, "d_");
+    const std::string half = folder + "d_00005.ra1";
+    std::string whole;
+    {
+        std::ifstream in(half, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 100u);
+    std::ofstream(half, std::ios::binary | std::ios::trunc) << whole.substr(0, 40);
     std::ofstream(folder + "list.ra1") << cell1;
     std::ofstream(folder + "list.rb1") << "newformat n=1\n" + base + "\nnone1.rb1\nnone2.rb1\n";
-    InstallStandIn(folder + "list.ra1\nlist.rb1\n" + folder + "list.ra1\n");
+    std::ofstream(folder + "list.rd1") << damaged;
+    const struct {
+        const char* what;
+        std::string sets;
+        std::string skipped;
+    } cases[] = {
+        {"scans missing in the second set", folder + "list.ra1\nlist.rb1\n", folder + "list.rb1"},
+        {"a damaged scan in the first set", "list.rd1\n" + folder + "list.ra1\n",
+         folder + "list.rd1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(szShippedFolder + "PYLIX");
+        fs::remove(folder + "distFinis.txt");
+        fs::remove(folder + "distlist.ra1.txt");
+        fs::remove(folder + "listOfLists.txt");
+        InstallStandIn(c.sets);
+        pauses = 0;
+        runStandInAt = 2;
+        session.clearTranscript();
+        session.answer(IdYes, "Are currently loaded data part of the series")
+            .answer(IdYes, "look for existing series of lists?");
+        RunOnlySeries();
+        Command(923);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_EQ(session.events(Event::Kind::StartProgram)[0].argv[2], "--watchlist");
+        EXPECT_EQ(CaptionOf("sets that could not be loaded were skipped"), "SERIALIZE FIT")
+            << session.transcriptText();
+        EXPECT_NE(CaptionOf(c.skipped), "<not shown>") << session.transcriptText();
+        const auto finis = DistFinis();
+        ASSERT_EQ(finis.size(), 1u) << Text("distFinis.txt");
+        EXPECT_EQ(finis[0][0], folder + "list.ra1");
+        EXPECT_GT(std::stod(finis[0][1]), 0.0);
+        EXPECT_NEAR(MeanSOf("distlist.ra1.txt"), 3.0, 0.03 * 3.0);
+        EXPECT_FALSE(Exists("distlist.rb1.txt"));
+        EXPECT_FALSE(Exists("distlist.rd1.txt"));
+        EXPECT_EQ(nScans, 8);
+        EXPECT_EQ(bBatchMode, 0);
+    }
+}
+
+// A run-only series writes for each set the rmsd of that set's own Run: the
+// same as a Run of the set loaded alone, although nothing paints between
+// the sets.
+TEST_F(SerialFitWithPylix, RunOnlySetsWriteTheRmsdOfTheirOwnRun) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    CopyCell(2, "b_");
+    CopyCell(1, "a_");
+    InstallStandIn("b_ ra1 1 8 1\na_ ra1 1 8 1\n");
     session.answer(IdYes, "Are currently loaded data part of the series")
-        .answer(IdYes, "look for existing series of lists?");
+        .answer(IdNo, "look for existing series of lists?");
     RunOnlySeries();
     Command(923);
-    EXPECT_EQ(session.pendingAnswers(), 0u);
-    EXPECT_EQ(session.events(Event::Kind::StartProgram)[0].argv[2], "--watchlist");
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     const auto finis = DistFinis();
-    ASSERT_EQ(finis.size(), 3u);
-    EXPECT_EQ(finis[0][0], folder + "list.ra1");
-    EXPECT_GT(std::stod(finis[0][1]), 0.0);
-    EXPECT_EQ(finis[1], (std::vector<std::string>{"list.rb1", "0.000000", "0.000000", "0.000000"}));
-    EXPECT_EQ(finis[2][1], "0.000000");
-    EXPECT_NEAR(MeanSOf("distlist.ra1.txt"), 3.0, 0.03 * 3.0);
-    EXPECT_EQ(nScans, 8) << "the set that did not load left the one loaded before";
-    EXPECT_EQ(bBatchMode, 0);
+    ASSERT_EQ(finis.size(), 2u);
+    const char* prefixes[] = {"b_", "a_"};
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(prefixes[k]);
+        std::vector<std::string> scans;
+        for (int i = 1; i <= 8; ++i) {
+            scans.push_back(folder + prefixes[k] + "0000" + std::to_string(i) + ".ra1");
+        }
+        LoadDirectly(scans);
+        FitRightLim = 7.1f;
+        ApplyRightFitLimit();
+        Command(213);
+        ASSERT_NE(pContiDistCurve, nullptr);
+        const double alone = CalculateRmsd();
+        ASSERT_GT(alone, 0.5 * serialtest::kNoise);
+        ASSERT_EQ(finis[k].size(), 4u);
+        EXPECT_NEAR(std::stod(finis[k][1]), alone, 2e-6);
+    }
 }
 
 }  // namespace
