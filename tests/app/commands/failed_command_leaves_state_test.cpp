@@ -24,14 +24,17 @@
 #include <tuple>
 #include <vector>
 
+#include "app/commands/model_selection.h"
 #include "app/dialogs/planner_dialog.h"
 #include "app/window/mstar_window.h"
 #include "app/window/plot_programs.h"
 #include "app/window/window_buttons.h"
+#include "data/common_grid.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
 #include "distributions/monte_carlo.h"
 #include "equilibrium/mstar_buttons.h"
+#include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_state.h"
 #include "equilibrium/planner_params.h"
 #include "fitting/tmp_params_file.h"
@@ -40,6 +43,7 @@
 #include "state/model_flags.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
+#include "tests/app/model_flag_table.h"
 #include "tests/app/window_messages.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/dls_course_data.h"
@@ -72,6 +76,10 @@ enum class Loaded {
     // The discrete cells 1 and 2 under c(M) with the vbar(M) law offered, at
     // which every mass of the grid floats.
     FloatingVbarOfM,
+    // Two equilibrium scans of one cell in the M* display, the cell within
+    // the scans; and the same with the bottom beyond their last point.
+    Mstar,
+    MstarShortOfTheBottom,
 };
 
 struct LongCommand {
@@ -146,6 +154,23 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             Command(896);
             ASSERT_TRUE(bEqDisplayActive) << session.transcriptText();
             ASSERT_GT(nMstarButtons, 6);
+        } else if (loaded == Loaded::Mstar || loaded == Loaded::MstarShortOfTheBottom) {
+            const std::vector<std::string> scans = {
+                WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0),
+                WriteTwoSpeciesScan(folder + "eq2.ra1", 2000, 0.5)};
+            session.choose(scans);
+            Command(515);
+            ASSERT_EQ(nScans, 2) << session.transcriptText();
+            Meniscus.fValue = 6.91f;
+            Bottom.fValue = loaded == Loaded::Mstar ? 7.19f : 7.22f;
+            FitLeftLim = 6.92f;
+            FitRightLim = 7.18f;
+            ASSERT_TRUE(FitLimitsFollowMeniscusAndBottom());
+            CollectModelParams();
+            Command(896);
+            ASSERT_TRUE(bEqDisplayActive) << session.transcriptText();
+            ASSERT_GT(nMstarButtons, 6);
+            ASSERT_EQ(CofMModelSelected(), false);
         } else if (loaded == Loaded::CofSCells) {
             ASSERT_NO_FATAL_FAILURE(CofSCells());
             for (int cell : {1, 2}) {
@@ -573,19 +598,76 @@ std::vector<float> PlannerResult() {
 // old parameter file that holds vbar 0 ends a computation of c(M) in one
 // box wherever it runs (a Run, the M* display's smoothing, the reading of an
 // edited scan), with no mark of a command under way left behind; a series
-// asks for no OK, not even for a law of vbar(M) at which masses float.
-enum class Trigger { None, UnwritableFolder, KeyInSecondSet, EscapeInThirdIteration };
+// asks for no OK, not even for a law of vbar(M) at which masses float. The
+// M* display's c(M) smoothing refused for data short of the bottom, stopped
+// by a key or ended by a failure in its Fit leaves the display, the model
+// and its settings as they were, and says so once.
+enum class Trigger {
+    None,
+    UnwritableFolder,
+    KeyInSecondSet,
+    EscapeInThirdIteration,
+    KeyInTheSmoothingFit,
+    FailureInTheSmoothingFit,
+};
+
+// The text of the failure made in the Fit of the c(M) smoothing.
+const char* const kSmoothingFailure = "failure made in the fit of the c(M) smoothing";
+
+// The Fit of the M* display's c(M) smoothing is under way: the display has
+// been left for it.
+bool SmoothingFitUnderWay() {
+    return bBatchMode && !bEqDisplayActive && (FitControl.bFitRunning || bContiInnerRun);
+}
+
+// What the M* display shows and what it was computed under: per scan its
+// texts (Mwavg, the straight line's mass, the baseline, A0), the smoothing,
+// the model's flags and check marks, the regularization with its marks, the
+// baseline's, bottom's and noise choices, the grid range, the confidence
+// level and the rmsd. Nothing but a mark when the display is not shown.
+std::vector<std::string> MstarShown(Session& session) {
+    if (!MstarDisplayShown()) {
+        return {"no M* display"};
+    }
+    std::vector<std::string> shown;
+    for (int i = 1; i <= nScans; ++i) {
+        const MstarResultTexts texts = FormatMstarResults(i);
+        shown.insert(shown.end(), {texts.mwavg, texts.line, texts.baseline, texts.a0});
+    }
+    for (const NamedFlag& flag : AllModelFlags()) {
+        if (*flag.flag) {
+            shown.push_back(flag.name);
+        }
+    }
+    // The marks of c(M) and c(s), and of the regularizations.
+    for (const int id : {235, 275, 294, 295, 642}) {
+        if (session.window().isChecked(id)) {
+            shown.push_back("item " + std::to_string(id) + " checked");
+        }
+    }
+    const auto number = [](const char* name, double value) {
+        return std::string(name) + " " + std::to_string(value);
+    };
+    shown.insert(
+        shown.end(),
+        {number("smoothing", bCofMSmoothing), number("second derivative", bRegTikhonov),
+         number("maximum entropy", bRegMaxEnt), number("bottom floated", Bottom.bFloated),
+         number("baseline floated", Baseline.bFloated), number("linear baseline", bLinearBaseline),
+         number("radial-invariant noise", bFitRINoise),
+         number("time-invariant noise", FitControl.bFitTINoise), number("grid from", fContiMin),
+         number("grid to", fContiMax), number("confidence", fConfidenceLevel),
+         number("rmsd", FitControl.fRmsd)});
+    return shown;
+}
 
 // What stays of the set loaded before the command.
 enum class Kept {
-    // The scans, the title, the data plot and every record start-up writes.
+    // The scans, the title, the data plot and every record start-up writes
+    // (and what the M* display shows, when it is shown).
     Everything,
     // The same but for the data plot, which has made room for the
     // distribution a continuous Run shows while it computes.
     AllButThePlot,
-    // The scans and the title; the model the command chose before its
-    // computation failed stays chosen.
-    TheScans,
     // Nothing: a series keeps the set it came to last loaded (a key stopped
     // it in that set, or it ran to its end).
     TheSeriesLastSet,
@@ -621,7 +703,8 @@ class TriggeredCommandAtStartup : public CommandAtStartup,
   protected:
     // Posts the trigger's key for the command's course.
     void PostKey(Trigger trigger) {
-        if (trigger != Trigger::KeyInSecondSet && trigger != Trigger::EscapeInThirdIteration) {
+        if (trigger != Trigger::KeyInSecondSet && trigger != Trigger::EscapeInThirdIteration &&
+            trigger != Trigger::KeyInTheSmoothingFit) {
             return;
         }
         const std::thread::id thread = std::this_thread::get_id();
@@ -635,10 +718,15 @@ class TriggeredCommandAtStartup : public CommandAtStartup,
                     if (std::this_thread::get_id() != thread) {
                         return false;
                     }
-                    return trigger == Trigger::KeyInSecondSet
-                               ? bBatchMode && (FitControl.bFitRunning || bContiInnerRun) &&
-                                     nScans > 0 && ppFileNames[1].ends_with(".ra2")
-                               : iMCIteration == 3;
+                    switch (trigger) {
+                        case Trigger::KeyInSecondSet:
+                            return bBatchMode && (FitControl.bFitRunning || bContiInnerRun) &&
+                                   nScans > 0 && ppFileNames[1].ends_with(".ra2");
+                        case Trigger::KeyInTheSmoothingFit:
+                            return SmoothingFitUnderWay();
+                        default:
+                            return iMCIteration == 3;
+                    }
                 },
                 key);
         }
@@ -687,9 +775,25 @@ TEST_P(TriggeredCommandAtStartup, EndsAsTheUserMeantAndSaysSoOnce) {
     const std::string title = platform::mainWindow().title();
     const std::map<std::string, std::string> files = FilesBelow(folder);
     const std::vector<std::string> dataPlot = window_paint_test::DataPlotPicture();
+    const std::vector<std::string> mstar = MstarShown(session);
     session.clearTranscript();
     command.answers(session, folder, 1);
     PostKey(command.trigger);
+    // A numerical routine of the smoothing's Fit gives up at its first look
+    // at the queue.
+    if (command.trigger == Trigger::FailureInTheSmoothingFit) {
+        platform::Message never;
+        never.kind = platform::Msg::Command;
+        session.postWhen(
+            [thread = std::this_thread::get_id(), made = std::make_shared<bool>(false)] {
+                if (std::this_thread::get_id() == thread && SmoothingFitUnderWay() && !*made) {
+                    *made = true;
+                    throw NumericalFailure(kSmoothingFailure);
+                }
+                return false;
+            },
+            never);
+    }
     // The folder becomes read-only when the series' first set is under way
     // (at the first look at the queue in batch mode), for the series' thread.
     const auto unwritable = std::make_shared<std::optional<write_faults::UnwritableFolder>>();
@@ -736,6 +840,11 @@ TEST_P(TriggeredCommandAtStartup, EndsAsTheUserMeantAndSaysSoOnce) {
     if (command.kept == Kept::Everything) {
         EXPECT_EQ(window_paint_test::DataPlotPicture(), dataPlot)
             << "the data plot shows the set as it is";
+        EXPECT_EQ(MstarShown(session), mstar);
+        // The equilibrium set's model is marked as the one selected.
+        if (MstarDisplayShown()) {
+            EXPECT_EQ(session.window().isChecked(198), bModelDiscreteSpecies != 0);
+        }
     }
     if (command.kept == Kept::TheSeriesLastSet) {
         // The set the series came to last.
@@ -856,6 +965,14 @@ void SmoothTheMstarDisplay(Session& session, const std::string&, int) {
         .answer(IdYes, "Fix by repositioning minimum bottom?");
 }
 
+// The same with the baseline floated.
+void SmoothFloatingTheBaseline(Session& session, const std::string&, int) {
+    session.enterShown()
+        .enterShown()
+        .answer(IdYes, "determine Baseline from c(M)?")
+        .answer(IdYes, "Fix by repositioning minimum bottom?");
+}
+
 // The scan's file opened from its point's menu, and the set read again.
 void EditAScanAndReload(Session& session, const std::string&, int) {
     session.answer(IdYes, "reload scans for changes to take effect?");
@@ -912,8 +1029,23 @@ INSTANTIATE_TEST_SUITE_P(
         TriggeredCommand{"RunOfCofMWithVbarZero", 213, Loaded::CofMVbarZero, Trigger::None,
                          NoAnswers, nullptr, kNoVbar, 1, Kept::AllButThePlot, true},
         TriggeredCommand{"CofMSmoothingWithVbarZero", 0, Loaded::MstarVbarZero, Trigger::None,
-                         SmoothTheMstarDisplay, nullptr, kNoVbar, 1, Kept::TheScans, false,
+                         SmoothTheMstarDisplay, nullptr, kNoVbar, 1, Kept::Everything, false,
                          Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingOfDataShortOfTheBottom", 0, Loaded::MstarShortOfTheBottom,
+                         Trigger::None, NoAnswers, nullptr,
+                         "Data Range Must Include Meniscus and Bottom", 1, Kept::Everything, true,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingStoppedInItsFit", 0, Loaded::Mstar,
+                         Trigger::KeyInTheSmoothingFit, SmoothTheMstarDisplay, nullptr,
+                         "c(M) smoothing stopped", 1, Kept::Everything, true,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingFloatingTheBaselineStoppedInItsFit", 0, Loaded::Mstar,
+                         Trigger::KeyInTheSmoothingFit, SmoothFloatingTheBaseline, nullptr,
+                         "c(M) smoothing stopped", 1, Kept::Everything, true,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingFailedInItsFit", 0, Loaded::Mstar,
+                         Trigger::FailureInTheSmoothingFit, SmoothTheMstarDisplay, nullptr,
+                         kSmoothingFailure, 1, Kept::Everything, true, Press::CofMSmoothingButton},
         TriggeredCommand{"ReloadOfAnEditedScanWithVbarZero", 0, Loaded::CofMVbarZero, Trigger::None,
                          EditAScanAndReload, nullptr, kNoVbar, 1, Kept::Everything, true,
                          Press::ScanFileEditButton},
