@@ -1054,6 +1054,29 @@ INSTANTIATE_TEST_SUITE_P(
                          Kept::TheSeriesLastSet, false}),
     [](const ::testing::TestParamInfo<TriggeredCommand>& info) { return info.param.name; });
 
+// Load New Files from the M* display leaves the display and loads the scan
+// chosen, and the next Run analyses it (one scan, not the two the display
+// showed).
+TEST_F(CommandAtStartup, LoadNewFilesFromTheMstarDisplayLoadsForTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(Loaded::Mstar));
+    const std::string scan = WriteTwoSpeciesScan(folder + "new.ra2", 3000, 0.25);
+    session.choose({scan}).enter("1").answer(IdYes, "switch to Equilibrium Data Mode?");
+    Command(200);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_FALSE(MstarDisplayShown());
+    ASSERT_EQ(LoadedNames(), std::vector<std::string>{"new.ra2"}) << session.transcriptText();
+    ASSERT_EQ(pnPoints[1], 291);
+    // The signal of the scan written, loaded at a quarter, at its first
+    // radius (6.905 cm): 0.01 + 0.25 (0.2 e^0.0181 + 0.1 e^0.0725) = 0.0878.
+    EXPECT_NEAR(ppData[1][1], 0.0878, 0.0005);
+    session.clearTranscript();
+    Command(213);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
+    const std::vector<float> fits = Fits();
+    EXPECT_EQ(fits.size(), 291u);
+    EXPECT_TRUE(std::any_of(fits.begin(), fits.end(), [](float f) { return f != 0.0f; }));
+}
+
 // The old parameter file of a c(s) analysis with vbar 0, restored while c(M)
 // is chosen: restoring c(s) converts no range without a vbar (the file's own
 // range is taken), and the whole file is restored, said in no box.
