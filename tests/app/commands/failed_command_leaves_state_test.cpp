@@ -608,6 +608,7 @@ enum class Trigger {
     KeyInSecondSet,
     EscapeInThirdIteration,
     KeyInTheSmoothingFit,
+    KeyAfterTheSmoothingFitsFirstRound,
     FailureInTheSmoothingFit,
 };
 
@@ -704,7 +705,8 @@ class TriggeredCommandAtStartup : public CommandAtStartup,
     // Posts the trigger's key for the command's course.
     void PostKey(Trigger trigger) {
         if (trigger != Trigger::KeyInSecondSet && trigger != Trigger::EscapeInThirdIteration &&
-            trigger != Trigger::KeyInTheSmoothingFit) {
+            trigger != Trigger::KeyInTheSmoothingFit &&
+            trigger != Trigger::KeyAfterTheSmoothingFitsFirstRound) {
             return;
         }
         const std::thread::id thread = std::this_thread::get_id();
@@ -724,6 +726,8 @@ class TriggeredCommandAtStartup : public CommandAtStartup,
                                    nScans > 0 && ppFileNames[1].ends_with(".ra2");
                         case Trigger::KeyInTheSmoothingFit:
                             return SmoothingFitUnderWay();
+                        case Trigger::KeyAfterTheSmoothingFitsFirstRound:
+                            return SmoothingFitUnderWay() && FitControl.nFitRounds >= 1;
                         default:
                             return iMCIteration == 3;
                     }
@@ -1042,6 +1046,10 @@ INSTANTIATE_TEST_SUITE_P(
         TriggeredCommand{"CofMSmoothingFloatingTheBaselineStoppedInItsFit", 0, Loaded::Mstar,
                          Trigger::KeyInTheSmoothingFit, SmoothFloatingTheBaseline, nullptr,
                          "c(M) smoothing stopped", 1, Kept::Everything, true,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingStoppedAfterItsFitsFirstRound", 0, Loaded::Mstar,
+                         Trigger::KeyAfterTheSmoothingFitsFirstRound, SmoothTheMstarDisplay,
+                         nullptr, "c(M) smoothing stopped", 1, Kept::Everything, true,
                          Press::CofMSmoothingButton},
         TriggeredCommand{"CofMSmoothingFailedInItsFit", 0, Loaded::Mstar,
                          Trigger::FailureInTheSmoothingFit, SmoothTheMstarDisplay, nullptr,
