@@ -15,6 +15,12 @@
 // switch smoothing off and enter the display again without it; the result
 // is then false and the caller stops.
 bool PrepareMstarData();
+// Every loaded scan has data at the meniscus and at the bottom (as held in
+// Meniscus and Bottom), as c(M) smoothing needs them.
+bool MstarScansReachMeniscusAndBottom();
+// Says "MISSING DATA" in its box: the data do not reach from the meniscus to
+// the bottom, so that c(M) smoothing cannot be carried through the display.
+void SayMstarDataMissCell();
 // Re-creates every derived array of every scan at the current n(i),
 // zero-filled, and re-attaches the plot views.
 void ResizeMstarArrays();

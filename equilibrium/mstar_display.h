@@ -15,7 +15,7 @@ void StartMstarTransformation();
 void EndMstarTransformation();
 // Switches c(M) smoothing off and enters the display again without it.
 void SwitchOffCofMSmoothing();
-// The display is shown (either flag set): the loaders do nothing meanwhile.
+// The display is shown (either flag set); a load command ends it first.
 bool MstarDisplayShown();
 
 // The texts of scan i: Mwavg, the straight line's mass (empty with c(M)

@@ -1,6 +1,7 @@
 // The working copies of the M* display and the re-creation of its arrays.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/data_set.h"
 #include "equilibrium/mstar_compute.h"
@@ -68,9 +69,9 @@ MstarArrays* const kDerivedArrays[] = {
     &ppLncSmoothed, &ppLncLine,    &ppLncOfFit, &ppMwappLnc, &ppMwappDcDr, &ppMwappOfFit,
 };
 
-// Copies scan i into its working copy, extended towards meniscus and
-// bottom; false when c(M) smoothing needs points the data do not have.
-bool CopyScan(int i, float rm, float rb) {
+// The points scan i needs before its first (p) and after its last (q) to
+// reach the meniscus and the bottom.
+std::pair<int, int> ExtensionOfScan(int i, float rm, float rb) {
     const int loaded = pnPoints[i];
     const float* r = ppRadius[i];
     int p = 0;
@@ -84,6 +85,15 @@ bool CopyScan(int i, float rm, float rb) {
             q = AppendCount(r[loaded], rb);
         }
     }
+    return {p, q};
+}
+
+// Copies scan i into its working copy, extended towards meniscus and
+// bottom; false when c(M) smoothing needs points the data do not have.
+bool CopyScan(int i, float rm, float rb) {
+    const int loaded = pnPoints[i];
+    const float* r = ppRadius[i];
+    const auto [p, q] = ExtensionOfScan(i, rm, rb);
     if (bCofMSmoothing && (p > 0 || q > 0)) {
         return false;
     }
@@ -131,8 +141,7 @@ bool PrepareMstarData() {
     const float rb = Bottom.fValue;
     for (int i = 1; i <= nScans; ++i) {
         if (!CopyScan(i, rm, rb)) {
-            platform::messageBox(kMissingDataText, "MISSING DATA",
-                                 platform::BoxStyle{.owner = platform::Owner::None});
+            SayMstarDataMissCell();
             SwitchOffCofMSmoothing();
             return false;
         }
@@ -140,6 +149,21 @@ bool PrepareMstarData() {
     }
     ResizeMstarArrays();
     return true;
+}
+
+bool MstarScansReachMeniscusAndBottom() {
+    for (int i = 1; i <= nScans; ++i) {
+        const auto [p, q] = ExtensionOfScan(i, Meniscus.fValue, Bottom.fValue);
+        if (p > 0 || q > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SayMstarDataMissCell() {
+    platform::messageBox(kMissingDataText, "MISSING DATA",
+                         platform::BoxStyle{.owner = platform::Owner::None});
 }
 
 void ResizeMstarArrays() {

@@ -164,8 +164,11 @@ double AsTyped(float value) {
     return std::strtod(text, nullptr);
 }
 
-bool EqDisplayShown() {
-    return LoadCommandHooks.eqDisplayShown && LoadCommandHooks.eqDisplayShown();
+// The equilibrium displays show the set loaded now: a load command ends
+// them before it asks for files, and the data display comes back.
+void EndEquilibriumDisplays(TXLAWindow& window) {
+    CallHook(LoadCommandHooks.endMstarDisplay);
+    CallHook(LoadCommandHooks.endEqTestDisplay, &window);
 }
 
 // The time-stamp check writes corrected copies of the scans: they are
@@ -198,10 +201,7 @@ const char* AnalysisCaption() {
 // its load. True when a set was loaded; after Cancel, a refusal or a load that
 // failed the set loaded before stays with its caption.
 bool LoadNewFiles(TXLAWindow& window) {
-    if (EqDisplayShown()) {
-        return false;
-    }
-    CallHook(LoadCommandHooks.endEqTestDisplay, &window);
+    EndEquilibriumDisplays(window);
     // Reached in help mode only through the multi-speed command, which takes
     // no help test of its own.
     if (window.bHelpMode) {
@@ -209,13 +209,14 @@ bool LoadNewFiles(TXLAWindow& window) {
         window.bHelpMode = 0;
         return false;
     }
-    bEquilibriumData = 0;
     ReadLastDataDirectory(szInitialDataFolder);
     std::vector<std::string> paths;
     if (!ChooseFiles(window, "select files to fit", paths)) {
+        // The set loaded stays what it was, an equilibrium set too.
         FinishLoadCommand();
         return false;
     }
+    bEquilibriumData = 0;
     const std::string& first = paths.front();
     if (paths.size() == 1 && IsExperimentFile(first)) {
         const bool loaded = LoadExperimentSet(window, first);
@@ -275,10 +276,7 @@ void TXLAWindow::CmLoadNewFiles() {
 }
 
 void TXLAWindow::CmAddMoreFiles() {
-    if (EqDisplayShown()) {
-        return;
-    }
-    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    EndEquilibriumDisplays(*this);
     // The dialog opens in the folder of the loaded data, else the last one.
     if (nScans > 0) {
         szInitialDataFolder = szDataFolder;
@@ -294,11 +292,7 @@ void TXLAWindow::CmAddMoreFiles() {
 }
 
 void TXLAWindow::CmLoadEquilibriumData() {
-    // The equilibrium display works on the loaded scans: no load under it.
-    if (EqDisplayShown()) {
-        return;
-    }
-    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    EndEquilibriumDisplays(*this);
     ReadLastDataDirectory(szInitialDataFolder);
     std::vector<std::string> paths;
     if (ChooseFiles(*this, "select files in set 1 to fit", paths)) {
@@ -327,10 +321,7 @@ void TXLAWindow::CmLoadEquilibriumData() {
 }
 
 void TXLAWindow::CmLoadDlsData() {
-    if (EqDisplayShown()) {
-        return;
-    }
-    CallHook(LoadCommandHooks.endEqTestDisplay, this);
+    EndEquilibriumDisplays(*this);
     ReadLastDataDirectory(szInitialDataFolder);
     const std::vector<platform::FileFilter> standardFilters = ofnSelectFiles.filters;
     const int standardIndex = ofnSelectFiles.filterIndex;
@@ -402,10 +393,6 @@ class MultiSpeedLoadUnderWay {
 }  // namespace
 
 void TXLAWindow::CmLoadRawMultiSpeedData() {
-    // Its time-stamp check would reload the set under the display.
-    if (EqDisplayShown()) {
-        return;
-    }
     const MultiSpeedLoadUnderWay load;
     // The corrections after the load rewrite the scans they act on: they act
     // only on a set this command loaded, never on the one loaded before

@@ -10,4 +10,12 @@ class TXLAWindow;
 // regularization at a chi-square ratio of 1.01, runs it (one scan) or fits it
 // with the bottom floated (several), and enters the display again with
 // smoothing on. These settings remain the c(M) model's afterwards.
+//
+// Data that do not reach from the meniscus to the bottom are refused in the
+// "MISSING DATA" box before anything is asked. A Run or Fit that does not
+// finish (refused, stopped by a key, failed, or a fitted bottom beyond the
+// data) leaves the display, the model and its settings, the per-scan
+// baselines and the fits as they were, and the display is entered again as
+// it was; the end is said in one box (a stop in one of its own, a failure
+// passing on to the window).
 void RunCofMSmoothing(TXLAWindow& window);

@@ -10,9 +10,9 @@
 class TXLAWindow;
 
 struct LoadCommandHookTable {
-    // Equilibrium tools: whether the M* transformation display replaces the
-    // data display (the load commands then do nothing).
-    std::function<bool()> eqDisplayShown;
+    // Equilibrium tools: ends the M* transformation display when it is
+    // shown, so that the data display comes back for the set a load brings.
+    std::function<void()> endMstarDisplay;
     // Equilibrium tools: ends the EQ TEST display when it is shown.
     std::function<void(TXLAWindow*)> endEqTestDisplay;
     // Model fits: reads a temporary parameter file back (model, menus and

@@ -103,6 +103,6 @@ void InstallEquilibriumHooks() {
             platform::mainWindow().invalidate(true);
         }
     };
-    LoadCommandHooks.eqDisplayShown = [] { return MstarDisplayShown(); };
+    LoadCommandHooks.endMstarDisplay = [] { LeaveMstarDisplay(); };
     ModelResetHooks.endEquilibriumDisplay = [] { LeaveMstarDisplay(); };
 }

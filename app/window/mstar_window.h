@@ -18,5 +18,5 @@ void LeaveMstarDisplay();
 void PaintMstarDisplay(platform::Canvas& dc, platform::Size client);
 
 // Installs the display's hooks into the window (redraw), the load commands
-// (which do nothing while it is shown) and the model reset (which ends it).
+// and the model reset (both of which end it).
 void InstallEquilibriumHooks();

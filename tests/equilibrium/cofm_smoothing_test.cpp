@@ -21,6 +21,7 @@
 #include "mstar_fixture.h"
 #include "numerics/arrays.h"
 #include "numerics/random_numbers.h"
+#include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/preference_settings.h"
 #include "state/serial_fit.h"
@@ -181,7 +182,12 @@ TEST_F(CofMSmoothing, RangeOfferedAndSeveralScansFitted) {
     LoadTwoSpeeds();
     bFitRINoise = 1;
     int fits = 0;
-    RunEngines.fitContiModel = [&](TXLAWindow*) { ++fits; };
+    // The stand-in Fit computes the fits it is given.
+    const modeltest::Keep<std::uint8_t> fitCurves(CurrentPlots.bFitCurvesValid);
+    RunEngines.fitContiModel = [&](TXLAWindow*) {
+        ++fits;
+        CurrentPlots.bFitCurvesValid = 1;
+    };
     struct Case {
         const char* name;
         float mw1, mw2;

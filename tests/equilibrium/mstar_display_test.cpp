@@ -91,24 +91,29 @@ TEST_F(MstarDisplay, EscAndAModelCommandLeaveWithTheDataPlotBack) {
 }
 
 // Every load command: the new, added, equilibrium, light-scattering and
-// multi-speed loads (a load under the display left its buttons and arrays
-// made for scans no longer there).
-TEST_F(MstarDisplay, LoadsDoNothingWhileTheDisplayIsShown) {
+// multi-speed loads end the display before they ask for files (a load under
+// the display would leave its buttons and arrays made for scans no longer
+// there), also when the file dialog is cancelled; a load from the display
+// brings the scans chosen.
+TEST_F(MstarDisplay, LoadsEndTheDisplayBeforeTheyAskForFiles) {
     LoadEq({EqProfile{}, EqProfile{}});
-    Enter();
-    const int buttons = nMstarButtons;
-    session.clearTranscript();
     for (int id : {200, 226, 515, 298, 949}) {
+        Enter();
+        ASSERT_TRUE(bMstarView) << id;
+        session.clearTranscript();
+        session.cancel();
         Command(id);
-        EXPECT_TRUE(session.transcript().empty()) << id << session.transcriptText();
+        EXPECT_EQ(session.events(Event::Kind::OpenDialog).size(), 1u)
+            << id << session.transcriptText();
         EXPECT_EQ(nScans, 2) << id;
-        EXPECT_TRUE(bMstarView) << id;
-        EXPECT_EQ(nMstarButtons, buttons) << id;
+        EXPECT_FALSE(bMstarView) << id;
+        EXPECT_FALSE(bEqDisplayActive) << id;
+        EXPECT_EQ(nMstarButtons, 0) << id;
     }
-    // Once the display is left, the equilibrium load works again.
-    Esc();
+    Enter();
     session.choose({folder + "eq1.ra1"});
     Command(515);
+    EXPECT_FALSE(bMstarView);
     EXPECT_EQ(nScans, 1);
 }
 

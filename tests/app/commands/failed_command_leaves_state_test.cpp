@@ -24,14 +24,17 @@
 #include <tuple>
 #include <vector>
 
+#include "app/commands/model_selection.h"
 #include "app/dialogs/planner_dialog.h"
 #include "app/window/mstar_window.h"
 #include "app/window/plot_programs.h"
 #include "app/window/window_buttons.h"
+#include "data/common_grid.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
 #include "distributions/monte_carlo.h"
 #include "equilibrium/mstar_buttons.h"
+#include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_state.h"
 #include "equilibrium/planner_params.h"
 #include "fitting/tmp_params_file.h"
@@ -40,6 +43,7 @@
 #include "state/model_flags.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
+#include "tests/app/model_flag_table.h"
 #include "tests/app/window_messages.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/dls_course_data.h"
@@ -72,6 +76,10 @@ enum class Loaded {
     // The discrete cells 1 and 2 under c(M) with the vbar(M) law offered, at
     // which every mass of the grid floats.
     FloatingVbarOfM,
+    // Two equilibrium scans of one cell in the M* display, the cell within
+    // the scans; and the same with the bottom beyond their last point.
+    Mstar,
+    MstarShortOfTheBottom,
 };
 
 struct LongCommand {
@@ -146,6 +154,23 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             Command(896);
             ASSERT_TRUE(bEqDisplayActive) << session.transcriptText();
             ASSERT_GT(nMstarButtons, 6);
+        } else if (loaded == Loaded::Mstar || loaded == Loaded::MstarShortOfTheBottom) {
+            const std::vector<std::string> scans = {
+                WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0),
+                WriteTwoSpeciesScan(folder + "eq2.ra1", 2000, 0.5)};
+            session.choose(scans);
+            Command(515);
+            ASSERT_EQ(nScans, 2) << session.transcriptText();
+            Meniscus.fValue = 6.91f;
+            Bottom.fValue = loaded == Loaded::Mstar ? 7.19f : 7.22f;
+            FitLeftLim = 6.92f;
+            FitRightLim = 7.18f;
+            ASSERT_TRUE(FitLimitsFollowMeniscusAndBottom());
+            CollectModelParams();
+            Command(896);
+            ASSERT_TRUE(bEqDisplayActive) << session.transcriptText();
+            ASSERT_GT(nMstarButtons, 6);
+            ASSERT_EQ(CofMModelSelected(), false);
         } else if (loaded == Loaded::CofSCells) {
             ASSERT_NO_FATAL_FAILURE(CofSCells());
             for (int cell : {1, 2}) {
@@ -574,19 +599,77 @@ std::vector<float> PlannerResult() {
 // old parameter file that holds vbar 0 ends a computation of c(M) in one
 // box wherever it runs (a Run, the M* display's smoothing, the reading of an
 // edited scan), with no mark of a command under way left behind; a series
-// asks for no OK, not even for a law of vbar(M) at which masses float.
-enum class Trigger { None, UnwritableFolder, KeyInSecondSet, EscapeInThirdIteration };
+// asks for no OK, not even for a law of vbar(M) at which masses float. The
+// M* display's c(M) smoothing refused for data short of the bottom, stopped
+// by a key or ended by a failure in its Fit leaves the display, the model
+// and its settings as they were, and says so once.
+enum class Trigger {
+    None,
+    UnwritableFolder,
+    KeyInSecondSet,
+    EscapeInThirdIteration,
+    KeyInTheSmoothingFit,
+    KeyAfterTheSmoothingFitsFirstRound,
+    FailureInTheSmoothingFit,
+};
+
+// The text of the failure made in the Fit of the c(M) smoothing.
+const char* const kSmoothingFailure = "failure made in the fit of the c(M) smoothing";
+
+// The Fit of the M* display's c(M) smoothing is under way: the display has
+// been left for it.
+bool SmoothingFitUnderWay() {
+    return bBatchMode && !bEqDisplayActive && (FitControl.bFitRunning || bContiInnerRun);
+}
+
+// What the M* display shows and what it was computed under: per scan its
+// texts (Mwavg, the straight line's mass, the baseline, A0), the smoothing,
+// the model's flags and check marks, the regularization with its marks, the
+// baseline's, bottom's and noise choices, the grid range, the confidence
+// level and the rmsd. Nothing but a mark when the display is not shown.
+std::vector<std::string> MstarShown(Session& session) {
+    if (!MstarDisplayShown()) {
+        return {"no M* display"};
+    }
+    std::vector<std::string> shown;
+    for (int i = 1; i <= nScans; ++i) {
+        const MstarResultTexts texts = FormatMstarResults(i);
+        shown.insert(shown.end(), {texts.mwavg, texts.line, texts.baseline, texts.a0});
+    }
+    for (const NamedFlag& flag : AllModelFlags()) {
+        if (*flag.flag) {
+            shown.push_back(flag.name);
+        }
+    }
+    // The marks of c(M) and c(s), and of the regularizations.
+    for (const int id : {235, 275, 294, 295, 642}) {
+        if (session.window().isChecked(id)) {
+            shown.push_back("item " + std::to_string(id) + " checked");
+        }
+    }
+    const auto number = [](const char* name, double value) {
+        return std::string(name) + " " + std::to_string(value);
+    };
+    shown.insert(
+        shown.end(),
+        {number("smoothing", bCofMSmoothing), number("second derivative", bRegTikhonov),
+         number("maximum entropy", bRegMaxEnt), number("bottom floated", Bottom.bFloated),
+         number("baseline floated", Baseline.bFloated), number("linear baseline", bLinearBaseline),
+         number("radial-invariant noise", bFitRINoise),
+         number("time-invariant noise", FitControl.bFitTINoise), number("grid from", fContiMin),
+         number("grid to", fContiMax), number("confidence", fConfidenceLevel),
+         number("rmsd", FitControl.fRmsd)});
+    return shown;
+}
 
 // What stays of the set loaded before the command.
 enum class Kept {
-    // The scans, the title, the data plot and every record start-up writes.
+    // The scans, the title, the data plot and every record start-up writes
+    // (and what the M* display shows, when it is shown).
     Everything,
     // The same but for the data plot, which has made room for the
     // distribution a continuous Run shows while it computes.
     AllButThePlot,
-    // The scans and the title; the model the command chose before its
-    // computation failed stays chosen.
-    TheScans,
     // Nothing: a series keeps the set it came to last loaded (a key stopped
     // it in that set, or it ran to its end).
     TheSeriesLastSet,
@@ -622,7 +705,9 @@ class TriggeredCommandAtStartup : public CommandAtStartup,
   protected:
     // Posts the trigger's key for the command's course.
     void PostKey(Trigger trigger) {
-        if (trigger != Trigger::KeyInSecondSet && trigger != Trigger::EscapeInThirdIteration) {
+        if (trigger != Trigger::KeyInSecondSet && trigger != Trigger::EscapeInThirdIteration &&
+            trigger != Trigger::KeyInTheSmoothingFit &&
+            trigger != Trigger::KeyAfterTheSmoothingFitsFirstRound) {
             return;
         }
         const std::thread::id thread = std::this_thread::get_id();
@@ -636,10 +721,17 @@ class TriggeredCommandAtStartup : public CommandAtStartup,
                     if (std::this_thread::get_id() != thread) {
                         return false;
                     }
-                    return trigger == Trigger::KeyInSecondSet
-                               ? bBatchMode && (FitControl.bFitRunning || bContiInnerRun) &&
-                                     nScans > 0 && ppFileNames[1].ends_with(".ra2")
-                               : iMCIteration == 3;
+                    switch (trigger) {
+                        case Trigger::KeyInSecondSet:
+                            return bBatchMode && (FitControl.bFitRunning || bContiInnerRun) &&
+                                   nScans > 0 && ppFileNames[1].ends_with(".ra2");
+                        case Trigger::KeyInTheSmoothingFit:
+                            return SmoothingFitUnderWay();
+                        case Trigger::KeyAfterTheSmoothingFitsFirstRound:
+                            return SmoothingFitUnderWay() && FitControl.nFitRounds >= 1;
+                        default:
+                            return iMCIteration == 3;
+                    }
                 },
                 key);
         }
@@ -688,9 +780,25 @@ TEST_P(TriggeredCommandAtStartup, EndsAsTheUserMeantAndSaysSoOnce) {
     const std::string title = platform::mainWindow().title();
     const std::map<std::string, std::string> files = FilesBelow(folder);
     const std::vector<std::string> dataPlot = window_paint_test::DataPlotPicture();
+    const std::vector<std::string> mstar = MstarShown(session);
     session.clearTranscript();
     command.answers(session, folder, 1);
     PostKey(command.trigger);
+    // A numerical routine of the smoothing's Fit gives up at its first look
+    // at the queue.
+    if (command.trigger == Trigger::FailureInTheSmoothingFit) {
+        platform::Message never;
+        never.kind = platform::Msg::Command;
+        session.postWhen(
+            [thread = std::this_thread::get_id(), made = std::make_shared<bool>(false)] {
+                if (std::this_thread::get_id() == thread && SmoothingFitUnderWay() && !*made) {
+                    *made = true;
+                    throw NumericalFailure(kSmoothingFailure);
+                }
+                return false;
+            },
+            never);
+    }
     // The folder becomes read-only when the series' first set is under way
     // (at the first look at the queue in batch mode), for the series' thread.
     const auto unwritable = std::make_shared<std::optional<write_faults::UnwritableFolder>>();
@@ -737,6 +845,11 @@ TEST_P(TriggeredCommandAtStartup, EndsAsTheUserMeantAndSaysSoOnce) {
     if (command.kept == Kept::Everything) {
         EXPECT_EQ(window_paint_test::DataPlotPicture(), dataPlot)
             << "the data plot shows the set as it is";
+        EXPECT_EQ(MstarShown(session), mstar);
+        // The equilibrium set's model is marked as the one selected.
+        if (MstarDisplayShown()) {
+            EXPECT_EQ(session.window().isChecked(198), bModelDiscreteSpecies != 0);
+        }
     }
     if (command.kept == Kept::TheSeriesLastSet) {
         // The set the series came to last.
@@ -857,6 +970,14 @@ void SmoothTheMstarDisplay(Session& session, const std::string&, int) {
         .answer(IdYes, "Fix by repositioning minimum bottom?");
 }
 
+// The same with the baseline floated.
+void SmoothFloatingTheBaseline(Session& session, const std::string&, int) {
+    session.enterShown()
+        .enterShown()
+        .answer(IdYes, "determine Baseline from c(M)?")
+        .answer(IdYes, "Fix by repositioning minimum bottom?");
+}
+
 // The scan's file opened from its point's menu, and the set read again.
 void EditAScanAndReload(Session& session, const std::string&, int) {
     session.answer(IdYes, "reload scans for changes to take effect?");
@@ -913,8 +1034,27 @@ INSTANTIATE_TEST_SUITE_P(
         TriggeredCommand{"RunOfCofMWithVbarZero", 213, Loaded::CofMVbarZero, Trigger::None,
                          NoAnswers, nullptr, kNoVbar, 1, Kept::AllButThePlot, true},
         TriggeredCommand{"CofMSmoothingWithVbarZero", 0, Loaded::MstarVbarZero, Trigger::None,
-                         SmoothTheMstarDisplay, nullptr, kNoVbar, 1, Kept::TheScans, false,
+                         SmoothTheMstarDisplay, nullptr, kNoVbar, 1, Kept::Everything, false,
                          Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingOfDataShortOfTheBottom", 0, Loaded::MstarShortOfTheBottom,
+                         Trigger::None, NoAnswers, nullptr,
+                         "Data Range Must Include Meniscus and Bottom", 1, Kept::Everything, true,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingStoppedInItsFit", 0, Loaded::Mstar,
+                         Trigger::KeyInTheSmoothingFit, SmoothTheMstarDisplay, nullptr,
+                         "c(M) smoothing stopped", 1, Kept::Everything, true,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingFloatingTheBaselineStoppedInItsFit", 0, Loaded::Mstar,
+                         Trigger::KeyInTheSmoothingFit, SmoothFloatingTheBaseline, nullptr,
+                         "c(M) smoothing stopped", 1, Kept::Everything, true,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingStoppedAfterItsFitsFirstRound", 0, Loaded::Mstar,
+                         Trigger::KeyAfterTheSmoothingFitsFirstRound, SmoothTheMstarDisplay,
+                         nullptr, "c(M) smoothing stopped", 1, Kept::Everything, true,
+                         Press::CofMSmoothingButton},
+        TriggeredCommand{"CofMSmoothingFailedInItsFit", 0, Loaded::Mstar,
+                         Trigger::FailureInTheSmoothingFit, SmoothTheMstarDisplay, nullptr,
+                         kSmoothingFailure, 1, Kept::Everything, true, Press::CofMSmoothingButton},
         TriggeredCommand{"ReloadOfAnEditedScanWithVbarZero", 0, Loaded::CofMVbarZero, Trigger::None,
                          EditAScanAndReload, nullptr, kNoVbar, 1, Kept::Everything, true,
                          Press::ScanFileEditButton},
@@ -922,6 +1062,29 @@ INSTANTIATE_TEST_SUITE_P(
                          Trigger::None, SeriesByCellOfADistribution, nullptr, "", 0,
                          Kept::TheSeriesLastSet, false}),
     [](const ::testing::TestParamInfo<TriggeredCommand>& info) { return info.param.name; });
+
+// Load New Files from the M* display leaves the display and loads the scan
+// chosen, and the next Run analyses it (one scan, not the two the display
+// showed).
+TEST_F(CommandAtStartup, LoadNewFilesFromTheMstarDisplayLoadsForTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(Loaded::Mstar));
+    const std::string scan = WriteTwoSpeciesScan(folder + "new.ra2", 3000, 0.25);
+    session.choose({scan}).enter("1").answer(IdYes, "switch to Equilibrium Data Mode?");
+    Command(200);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_FALSE(MstarDisplayShown());
+    ASSERT_EQ(LoadedNames(), std::vector<std::string>{"new.ra2"}) << session.transcriptText();
+    ASSERT_EQ(pnPoints[1], 291);
+    // The signal of the scan written, loaded at a quarter, at its first
+    // radius (6.905 cm): 0.01 + 0.25 (0.2 e^0.0181 + 0.1 e^0.0725) = 0.0878.
+    EXPECT_NEAR(ppData[1][1], 0.0878, 0.0005);
+    session.clearTranscript();
+    Command(213);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
+    const std::vector<float> fits = Fits();
+    EXPECT_EQ(fits.size(), 291u);
+    EXPECT_TRUE(std::any_of(fits.begin(), fits.end(), [](float f) { return f != 0.0f; }));
+}
 
 // The old parameter file of a c(s) analysis with vbar 0, restored while c(M)
 // is chosen: restoring c(s) converts no range without a vbar (the file's own

@@ -214,11 +214,17 @@ TEST_F(LoadNewFiles, ExperimentFileLoadsThroughItsReaderAndAnUnderscoreNameIsASc
     EXPECT_TRUE(session.shownBox("only one file selected"));
 }
 
-TEST_F(LoadNewFiles, DoesNothingWhileTheEquilibriumDisplayIsShown) {
-    LoadCommandHooks.eqDisplayShown = [] { return true; };
-    Command(200);
-    Command(226);
-    EXPECT_TRUE(session.transcript().empty()) << session.transcriptText();
+// The M* display shows the set loaded now: Load New Files and Add More Files
+// end it before they ask for files, and ask.
+TEST_F(LoadNewFiles, EndTheEquilibriumDisplayBeforeTheyAskForFiles) {
+    int ended = 0;
+    LoadCommandHooks.endMstarDisplay = [&] { ++ended; };
+    for (const int command : {200, 226}) {
+        session.cancel();
+        Command(command);
+    }
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(session.events(Event::Kind::OpenDialog).size(), 2u) << session.transcriptText();
 }
 
 TEST_F(LoadNewFiles, AddMoreFilesAppendsToTheSet) {

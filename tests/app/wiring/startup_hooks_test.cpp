@@ -70,7 +70,7 @@ std::vector<RecordState> HookRecords() {
     using SH = SimulationHooksRecord;
     return {
         Check("LoadCommandHooks", LoadCommandHooks,
-              Hook(&LoadCommandHookTable::eqDisplayShown, "eqDisplayShown"),
+              Hook(&LoadCommandHookTable::endMstarDisplay, "endMstarDisplay"),
               Hook(&LoadCommandHookTable::endEqTestDisplay, "endEqTestDisplay"),
               Hook(&LoadCommandHookTable::loadTemporaryParameters, "loadTemporaryParameters"),
               Hook(&LoadCommandHookTable::parameterizeByMandS, "parameterizeByMandS"),
