@@ -44,6 +44,13 @@ constexpr float kGeneratedBottom = 7.2f;
 // The buffer density the experiment files of a series are written with.
 constexpr float kWaterDensity = 0.99823f;
 
+// The generator simulates sedimentation scans and loads them: with
+// light-scattering records loaded, their lag times and correlation model
+// would be taken for a cell and its species.
+constexpr const char* kNoScansBesideDls =
+    "light-scattering data are loaded, and the data generated are sedimentation scans: load "
+    "sedimentation scans first";
+
 // The path the save dialog starts with; it keeps the last one chosen.
 std::string szGeneratedFile = "0000x.RA0";
 
@@ -250,6 +257,10 @@ bool GenerateSingle(TXLAWindow& window) {
 }  // namespace
 
 void TXLAWindow::CmGenerateSingle() {
+    if (bDlsData) {
+        SayCannotAct("Generate Single", kNoScansBesideDls);
+        return;
+    }
     if (bModelVanHoldeWeischet) {
         platform::messageBox("no simulation for van Holde-Weischet boundaries implemented",
                              kCaption);
@@ -545,6 +556,10 @@ void GenerateSets(TXLAWindow& window, const SeriesSettings& s, const std::vector
 }  // namespace
 
 void TXLAWindow::CmGenerateSeries() {
+    if (bDlsData) {
+        SayCannotAct("Generate Series", kNoScansBesideDls);
+        return;
+    }
     if (bModelVanHoldeWeischet || bModelContinuous || !bModelDiscreteSpecies) {
         SayCannotAct("Generate Series",
                      "a series is generated for Non-Interacting Discrete Species only: select "
