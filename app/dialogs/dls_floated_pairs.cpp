@@ -1,5 +1,7 @@
 #include "app/dialogs/dls_floated_pairs.h"
 
+#include <cstddef>
+
 #include "data/data_set.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
