@@ -130,6 +130,12 @@ void SetModelStateForDls() {
     ModelParams.pFloated[kBottomSlot] = 0;
     Baseline.bFloated = 1;
     ModelParams.pFloated[kBaselineSlot] = 1;
+    // A correlation decay does not depend on s: floated beside a species' D
+    // it would leave the fit a direction that changes nothing.
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        DiscreteSpecies.pSFloated[i] = 0;
+        ModelParams.pFloated[4 + i] = 0;
+    }
 }
 
 void SetTmpParamsPath(const std::string& lastName) {

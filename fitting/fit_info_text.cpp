@@ -175,6 +175,9 @@ void DiscreteSpeciesLines(std::string lines[3]) {
     }
     if (cumulants) {
         lines[1] = Format("mu2/(mu1^2) (polydispersity) = %.3f", Slot(2) / (Slot(1) * Slot(1)));
+    } else if (bDlsData) {
+        // A correlation decay has no sedimentation coefficient to show.
+        lines[1].clear();
     } else {
         lines[1] = "s = ";
         for (int i = 1; i <= 4; ++i) {

@@ -1,8 +1,11 @@
 // The short report of a discrete-species fit: each present species' M (or
 // D) and s with their floated flags, the loadings, meniscus, bottom and
 // baseline, the fitting range, the initial condition, the start time and the
-// rmsd; for a distribution, the fit text's line of its regularization. The
-// file and the clipboard get it in two slightly different forms.
+// rmsd; for a distribution, the fit text's line of its regularization. With
+// light-scattering records each species has its D (or radius) alone, and
+// the ranges of lag times measured and fitted stand in place of the
+// meniscus, bottom and radii. The file and the clipboard get it in two
+// slightly different forms.
 #pragma once
 
 #include <string>

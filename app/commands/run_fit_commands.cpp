@@ -1,16 +1,18 @@
 // Run (213) and Fit (215): thin dispatchers that check the data's gradients,
-// the form of light-scattering data, the fitting limits against the meniscus
-// and bottom and the fitting ranges, set the window's progress flags, call the
-// engine the model flags select and afterwards ask for the redraw, the fit
-// information and, when the engine computed the fits, the help wizard's
-// advice; with them the switch of the simulation to equilibrium (223), the Run
-// with approximate boundaries (530) and the run after a reload.
+// the floated values and the form of light-scattering data, the fitting
+// limits against the meniscus and bottom and the fitting ranges, set the
+// window's progress flags, call the engine the model flags select and
+// afterwards ask for the redraw, the fit information and, when the engine
+// computed the fits, the help wizard's advice; with them the switch of the
+// simulation to equilibrium (223), the Run with approximate boundaries (530)
+// and the run after a reload.
 #include <string>
 
 #include "app/commands/dls_field_acf_question.h"
 #include "app/commands/mofs_table_choice.h"
 #include "app/commands/simulated_species.h"
 #include "app/commands/solution_commands.h"
+#include "app/dialogs/dls_floated_pairs.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/marker_lines.h"
 #include "app/window/txla_window.h"
@@ -114,6 +116,17 @@ bool LoadedSpeciesSimulable(const char* notDone, const char* caption) {
     return nScans < 1 || bDlsData || SpeciesSimulable(notDone, caption, SpeciesBounds::Finite);
 }
 
+// What the Parameters dialog refuses with light-scattering data, Run and Fit
+// refuse with the same text: a parameter file can float a species' s beside
+// its D.
+bool FloatedPairsIndependent() {
+    const std::string refusal = DlsFloatedPairsRefusal(FloatedPairsOfModel());
+    if (!refusal.empty()) {
+        platform::messageBox(refusal, kFloatedPairsCaption);
+    }
+    return refusal.empty();
+}
+
 // A Fit that a stop ended leaves values that look like a result: one box
 // says what they are (a series in batch mode asks nothing and goes on by its
 // own stop flag).
@@ -136,7 +149,7 @@ void TXLAWindow::CmRun() {
     // A meniscus or bottom entered since the limits were applied moves them
     // before any solver runs; where they cannot follow, the box says so.
     if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN") ||
-        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
+        !FloatedPairsIndependent() || !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
         !FitLimitsFollowMeniscusAndBottom() || !LoadedSpeciesSimulable("nothing was run", "RUN")) {
         return;
     }
@@ -213,7 +226,7 @@ void TXLAWindow::CmFit() {
     // The limits follow first, so that the ranges of meniscus and bottom
     // are checked against the window the fit will use.
     if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT") ||
-        !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
+        !FloatedPairsIndependent() || !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
         !FitLimitsFollowMeniscusAndBottom() ||
         !LoadedSpeciesSimulable("nothing was fitted", "FIT")) {
         return;

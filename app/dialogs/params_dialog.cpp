@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialogs/dls_floated_pairs.h"
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/nonideal_multiple_dialog.h"
 #include "app/dialogs/params_field_contents.h"
@@ -212,6 +213,18 @@ void ShowDriftInColumn(DialogTemplate& dialog) {
         }
     }
     ParamsControl(dialog, 436).text = "column length (cm)";
+}
+
+// Light-scattering records hold log10 lag times where scans hold radii: the
+// meniscus and bottom fields hold the first and last lag time of the range.
+void LabelLagTimeRange(DialogTemplate& dialog) {
+    for (ControlTemplate& c : dialog.controls) {
+        if (c.text == "meniscus (cm)") {
+            c.text = kFirstLagTimeLabel;
+        } else if (c.text == "bottom (cm)") {
+            c.text = kLastLagTimeLabel;
+        }
+    }
 }
 
 }  // namespace
@@ -425,6 +438,9 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
     if (bModelDiscreteSpecies && bModelElectrophoresis) {
         ShowDriftInColumn(*dialog);
     }
+    if (bDlsData) {
+        LabelLagTimeRange(*dialog);
+    }
     if (dialog->id == 573 || dialog->id == 574) {
         // With the buffer mismatch on, species 4's column is the buffer: its
         // signal (of either sign), its Mb or D and its s.
@@ -439,14 +455,13 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
 }
 
 bool ParamsBoxCanClose(const platform::Transfer& record) {
-    if (bDlsData && bModelDiscreteSpecies) {
-        for (int s = 0; s < 4; ++s) {
-            const int mOrD = 403 + kSpeciesStride * s;
-            if (ParamsState(record, mOrD) && ParamsState(record, mOrD + 1)) {
-                return Refuse("linear dependent floating parameters for modeling DLS data",
-                              "Parameter Error");
-            }
-        }
+    FloatedPairs pairs{};
+    for (std::size_t s = 0; s < pairs.size(); ++s) {
+        const int mOrD = 403 + kSpeciesStride * static_cast<int>(s);
+        pairs[s] = ParamsState(record, mOrD) && ParamsState(record, mOrD + 1);
+    }
+    if (const std::string refusal = DlsFloatedPairsRefusal(pairs); !refusal.empty()) {
+        return Refuse(refusal.c_str(), kFloatedPairsCaption);
     }
     if (bModelContinuous && bModelContiSInvariantD &&
         !(std::strtod(ParamsText(record, 419).c_str(), nullptr) > 0)) {

@@ -5,7 +5,6 @@
 
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/template_controls.h"
-#include "data/data_set.h"
 #include "numerics/physical_ranges.h"
 #include "state/model_flags.h"
 
@@ -35,6 +34,8 @@ constexpr std::array kNamed = {
     Named{"baseline", kSignalRange},
     Named{"meniscus (cm)", kRadiusRange},
     Named{"bottom (cm)", kRadiusRange},
+    Named{kFirstLagTimeLabel, kLogLagTimeRange},
+    Named{kLastLagTimeLabel, kLogLagTimeRange},
     Named{"column length (cm)", kColumnLengthRange},
     Named{"lamella (cm)", kRadialWidthRange},
     // The solver's settings as the dialog shows them.
@@ -126,20 +127,12 @@ std::string_view Row(std::string_view name) {
     return name.substr(0, name.find(" of "));
 }
 
-// The fields whose label names what they hold only for sedimentation data
-// and the Lamm equation models: light-scattering records keep the first and
-// last log10 lag time (s) where scans keep the meniscus and the bottom; the
-// equilibrium exponential from s and D divides by the species' D, and the
-// concentration-dependent solver of several nonideal species needs species
-// 1's diffusion, while the Lamm equation of a discrete species solves D = 0
-// as a sharp boundary.
+// The fields whose label names what they hold only for the Lamm equation
+// models: the equilibrium exponential from s and D divides by the species'
+// D, and the concentration-dependent solver of several nonideal species needs
+// species 1's diffusion, while the Lamm equation of a discrete species solves
+// D = 0 as a sharp boundary.
 std::optional<FieldContent> ForDataAndModel(std::string_view name) {
-    if (bDlsData && name == "meniscus (cm)") {
-        return NumberContent(kLogLagTimeRange, "first log10 lag time (s)");
-    }
-    if (bDlsData && name == "bottom (cm)") {
-        return NumberContent(kLogLagTimeRange, "last log10 lag time (s)");
-    }
     if ((bModelSedEq[0] || bModelNonidealMultiple) && name == "D") {
         return NumberContent(kSpeciesDiffusionRange);
     }
@@ -212,7 +205,11 @@ void AddOrders(platform::DialogTemplate& dialog) {
             }
         }
     }
-    if (FieldName(dialog, 437) == "bottom (cm)" && FieldName(dialog, 435) == "meniscus (cm)") {
+    const bool radii =
+        FieldName(dialog, 437) == "bottom (cm)" && FieldName(dialog, 435) == "meniscus (cm)";
+    const bool lagTimes =
+        FieldName(dialog, 437) == kLastLagTimeLabel && FieldName(dialog, 435) == kFirstLagTimeLabel;
+    if (radii || lagTimes) {
         dialog.orders.push_back({435, 437});
     }
 }

@@ -1,9 +1,11 @@
 // The Parameters dialog under the Qt back end, opened by the command as the
-// menu opens it: the discrete-species dialog, the c(s) dialog and the
-// discrete Stokes radii of light-scattering data, each saved as a picture
-// for a person to look at (parameters_discrete.png, parameters_cs.png,
-// parameters_stokes_radii.png), and a vbar no sample has refused at OK with
-// the dialog left open (parameters_vbar_refused.png, parameters_vbar_kept.png).
+// menu opens it: the discrete-species dialog, the c(s) dialog, the discrete
+// Stokes radii of light-scattering data and the dialog that loaded
+// light-scattering records open with, each saved as a picture for a person
+// to look at (parameters_discrete.png, parameters_cs.png,
+// parameters_stokes_radii.png, parameters_light_scattering.png), and a vbar
+// no sample has refused at OK with the dialog left open
+// (parameters_vbar_refused.png, parameters_vbar_kept.png).
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -11,14 +13,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <filesystem>
 #include <string>
 
+#include "app/dialogs/params_dialog.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "fitting/model_params_transfer.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/solution_params.h"
 #include "tests/qt/app_window_fixture.h"
+#include "tests/support/dls_sphere_data.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -136,6 +142,34 @@ TEST_F(ParametersDialogQtTest, StokesRadiiDialog) {
     EXPECT_EQ(radiusLabel.toStdString(), "Rh (nm)");
     EXPECT_GT(radius.toDouble(), 1.0);
     EXPECT_FALSE(sShown);
+}
+
+// Light-scattering records loaded as the program loads them: the dialog
+// Parameters shows then labels the fields of the lag-time range as what they
+// hold, leaves species 1's s unticked, and takes an untouched
+// OK (saved as parameters_light_scattering.png).
+TEST_F(ParametersDialogQtTest, LightScatteringRecordsDialog) {
+    const std::string folder = programFolder_ + "/dls";
+    std::filesystem::create_directories(folder);
+    dls_data::Load(folder, {{5.0, 1.0}}, 0.0);
+    ASSERT_EQ(bDlsData, 1);
+    QString first, last;
+    bool sTicked = true;
+    ModalScript script({[&](QWidget* dialog) {
+        first = Control<QCheckBox>(dialog, 434)->text();
+        last = Control<QCheckBox>(dialog, 436)->text();
+        sTicked = Control<QCheckBox>(dialog, 404)->isChecked();
+        EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_light_scattering.png"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }});
+    main().DispatchCommand(212);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(first.toStdString(), "first log10 lag time (s)");
+    EXPECT_EQ(last.toStdString(), "last log10 lag time (s)");
+    EXPECT_FALSE(sTicked);
+    EXPECT_EQ(bParamsDialogAccepted, 1);
+    FreeDataSet();
 }
 
 // A vbar of 0 typed into the c(s) dialog is refused at OK in a box that names

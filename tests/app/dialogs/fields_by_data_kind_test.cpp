@@ -190,6 +190,17 @@ const OtherDialog kOtherDialogs[] = {
 // take, from the program's start-up with the data loaded.
 class DialogsWithData : public DataStatesFixture {
   protected:
+    // The boxes of the transcript with the caption.
+    std::vector<Event> CaptionedBoxes(std::string_view caption) const {
+        std::vector<Event> boxes;
+        for (const Event& e : session.events(Event::Kind::Box)) {
+            if (e.caption == caption) {
+                boxes.push_back(e);
+            }
+        }
+        return boxes;
+    }
+
     std::vector<Event> DialogsOf(int command, const std::function<void(Session&)>& questions) {
         session.clearTranscript();
         questions(session);
@@ -244,7 +255,11 @@ class ParametersByDataKind : public DialogsWithData,
 
 // The model is selected as the user selects it (a model not made for the
 // data refuses, and the one before it stays); its Parameters dialog takes
-// what samples have, and OK on it untouched is taken.
+// what samples have, and OK on it untouched is taken, by the declared ranges
+// and by the dialog's own check of the floated values alike. With
+// light-scattering records and a model of discrete species, Run and Fit then
+// take the values the dialog took: neither refuses them, and the Fit moves
+// no species' s.
 TEST_P(ParametersByDataKind, TakeWhatTheyOfferAndWhatSamplesHave) {
     const auto& [kind, model] = GetParam();
     ASSERT_NO_FATAL_FAILURE(Load(kind));
@@ -257,7 +272,26 @@ TEST_P(ParametersByDataKind, TakeWhatTheyOfferAndWhatSamplesHave) {
     EXPECT_NO_THROW(Run(212));
     session.dropPendingAnswers();
     EXPECT_TRUE(Refusals().empty()) << session.transcriptText();
+    EXPECT_TRUE(CaptionedBoxes("Parameter Error").empty()) << session.transcriptText();
+    EXPECT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     EXPECT_EQ(session.events(Event::Kind::Dialog).size(), 1u) << session.transcriptText();
+    if (kind != DataState::LightScattering || !bModelDiscreteSpecies) {
+        return;
+    }
+    std::vector<float> s;
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        s.push_back(DiscreteSpecies.pS[i]);
+    }
+    for (const int command : {213, 215}) {
+        session.clearTranscript();
+        EXPECT_NO_THROW(Run(command));
+        session.dropPendingAnswers();
+        EXPECT_TRUE(CaptionedBoxes("Parameter Error").empty()) << command << '\n'
+                                                               << session.transcriptText();
+    }
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        EXPECT_EQ(DiscreteSpecies.pS[i], s[static_cast<std::size_t>(i - 1)]) << "species " << i;
+    }
 }
 
 std::string ModelTestName(const ::testing::TestParamInfo<ModelWithData>& info) {
@@ -304,14 +338,18 @@ class FieldsHoldingOtherQuantities : public DialogsWithData {
 };
 
 // With light-scattering records the meniscus and bottom fields hold the
-// first and last log10 lag time (s) of the model's range, in every model
-// made for those records: negative values are taken and kept, the range and
+// first and last log10 lag time (s) of the model's range, and are labelled
+// so, in every model made for those records: negative values are taken and kept, the range and
 // the order are refused by their own names.
 TEST_F(FieldsHoldingOtherQuantities, LightScatteringLagTimes) {
     for (const int model : {503, 502, 522, 536, 890}) {
         SCOPED_TRACE(model);
         ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
         Select(model);
+        const std::vector<Event> shown = DialogsOf(212, AsksNothing);
+        ASSERT_EQ(shown.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(FieldName(shown[0].dialog, 435), "first log10 lag time (s)");
+        EXPECT_EQ(FieldName(shown[0].dialog, 437), "last log10 lag time (s)");
         const std::vector<Event> taken = ParametersOk([](Transfer& r) {
             ParamsText(r, 435) = "-6.5";
             ParamsText(r, 437) = "-0.5";

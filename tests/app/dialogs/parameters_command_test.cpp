@@ -536,8 +536,10 @@ TEST_F(ParametersCommand, LightScatteringSpeciesCannotFloatBothSizeAndS) {
     });
     session.cancel();
     Command(212);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
-                              "linear dependent floating parameters for modeling DLS data"});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{
+                  "linear dependent floating parameters for modeling DLS data\nlight-scattering "
+                  "data do not depend on s: untick the \"s\" box of species 2"});
     EXPECT_EQ(session.events(Event::Kind::Box)[0].caption, "Parameter Error");
     EXPECT_EQ(bParamsDialogAccepted, 0);
 }
