@@ -6,7 +6,8 @@
 // opens, and takes the values real samples have: light-scattering lag times of
 // 1e-7 to 1 s in the fields that hold the meniscus and bottom of scans, a
 // diffusion coefficient of 0 where the Lamm equation solves it, a confidence
-// level of 0 or 0.5 (no regularization), one parameter of the planner's
+// level of 0 or 0.5 (no regularization), a species' loading a little below
+// zero (as an equilibrium fit may leave it), one parameter of the planner's
 // programme, molar masses of 100 Da to 1e9 Da, menisci of 5.8 to 6.9 cm and
 // bottoms of 7.0 to 7.3 cm, columns of 3 mm, speeds of 1,000 to 60,000 rpm,
 // temperatures of -5 to 37 C and negative baselines.
@@ -134,9 +135,12 @@ std::string& Text(const DialogTemplate& dialog, Transfer& record, int id) {
     return record.fields.at(RecordField(dialog, id)).text;
 }
 
+// The samples of a field by its name, or of a species column by its row
+// ("c" of "c of species 1").
 const Samples* SamplesOf(std::string_view name) {
+    const std::string_view row = name.substr(0, name.find(" of "));
     for (const Samples& s : kSamples) {
-        if (s.name == name) {
+        if (s.name == name || s.name == row) {
             return &s;
         }
     }
