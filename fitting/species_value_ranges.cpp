@@ -3,23 +3,32 @@
 #include <cstdio>
 
 #include "numerics/number_prompts.h"
-#include "numerics/physical_ranges.h"
+
+PhysicalRange SpeciesValueRange(SpeciesQuantity quantity, bool byMass) {
+    switch (quantity) {
+        case SpeciesQuantity::S:
+            return kSValueRange;
+        case SpeciesQuantity::MassOrD:
+            return byMass ? kMolarMassRange
+                          : PhysicalRange{-kDiffusionRange.high, kDiffusionRange.high};
+        case SpeciesQuantity::Concentration:
+            return kSignalRange;
+    }
+    return kSignalRange;
+}
 
 std::string SpeciesValueRefusal(int i, SpeciesQuantity quantity, bool byMass, const char* text,
                                 SpeciesBounds bounds) {
     const char* name = "s";
-    PhysicalRange range = kSValueRange;
     if (quantity == SpeciesQuantity::MassOrD) {
         name = byMass ? "molar mass" : "D";
-        range = byMass ? kMolarMassRange : kDiffusionRange;
     } else if (quantity == SpeciesQuantity::Concentration) {
         name = "concentration";
-        range = kSignalRange;
     }
     char field[64];
     std::snprintf(field, sizeof field, "the %s of species %d", name, i);
     if (bounds == SpeciesBounds::Finite) {
         return NumberRefusal(NumberField{.name = field}, text);
     }
-    return NumberRefusal(PhysicalField(field, range), text);
+    return NumberRefusal(PhysicalField(field, SpeciesValueRange(quantity, byMass)), text);
 }

@@ -161,10 +161,23 @@ bool HeldValueRefused(const DialogTemplate& dialog, const Transfer& entered,
            !ReadFieldNumber(FieldOf(dialog, entered, c.id)->text).why().empty();
 }
 
+// A field whose box is off that the user changed to a text that is no
+// finite number ("0,5", nan, nothing): no value can be kept from it, and
+// dropping it without a word would lose what was typed.
+bool UnusedFieldTypedNoNumber(const DialogTemplate& dialog, const Transfer& opened,
+                              const Transfer& entered, const ControlTemplate& c) {
+    return DeclaresNumber(c) && Changed(dialog, opened, entered, c.id) &&
+           !ReadFieldNumber(FieldOf(dialog, entered, c.id)->text).why().empty();
+}
+
 std::string Refusal(const DialogTemplate& dialog, const Transfer& opened, const Transfer& entered) {
     for (const ControlTemplate& c : dialog.controls) {
-        if (!Counts(dialog, entered, c) || !FieldOf(dialog, entered, c.id) ||
-            (!ToCheck(dialog, opened, entered, c) && !HeldValueRefused(dialog, entered, c))) {
+        if (!FieldOf(dialog, entered, c.id)) {
+            continue;
+        }
+        const bool counts = Counts(dialog, entered, c);
+        if (counts ? !ToCheck(dialog, opened, entered, c) && !HeldValueRefused(dialog, entered, c)
+                   : !UnusedFieldTypedNoNumber(dialog, opened, entered, c)) {
             continue;
         }
         if (std::string refusal = FieldRefusal(dialog, entered, c); !refusal.empty()) {
@@ -172,31 +185,6 @@ std::string Refusal(const DialogTemplate& dialog, const Transfer& opened, const 
         }
     }
     return {};
-}
-
-// A field whose box is off is not checked now, but what it holds is kept,
-// shown and taken when the box is ticked later: a text that is no finite
-// number (nan, junk, nothing) gives way to the text it opened with, so that
-// the value held stays. A number is kept as typed: the field is checked
-// against its range once its box is ticked (and a field a model lends to
-// another quantity may hold what the species' range refuses).
-void KeepHeldValuesOfUnusedFields(const DialogTemplate& dialog, const Transfer& opened,
-                                  Transfer& record) {
-    for (const ControlTemplate& c : dialog.controls) {
-        if (!DeclaresNumber(c) || Counts(dialog, record, c)) {
-            continue;
-        }
-        const int index = IndexOf(dialog, c.id);
-        const int field = platform::transferField(dialog, static_cast<std::size_t>(index));
-        const platform::TransferField* before = FieldOf(dialog, opened, c.id);
-        if (!before || field < 0 || static_cast<std::size_t>(field) >= record.fields.size()) {
-            continue;
-        }
-        std::string& text = record.fields[static_cast<std::size_t>(field)].text;
-        if (!ReadFieldNumber(text).why().empty()) {
-            text = before->text;
-        }
-    }
 }
 
 }  // namespace
@@ -225,16 +213,11 @@ platform::Answer RunCheckedDialog(const DialogTemplate& dialog, Transfer& record
                                " without saying what it holds");
     }
     const Transfer opened = record;
-    const platform::Answer answer =
-        platform::runDialog(dialog, record, [&](const Transfer& entered) {
-            const std::string refusal = DeclaredFieldsRefusal(dialog, opened, entered);
-            if (!refusal.empty()) {
-                return RefuseEntry(refusal);
-            }
-            return !canClose || canClose(entered);
-        });
-    if (answer == platform::IdOk) {
-        KeepHeldValuesOfUnusedFields(dialog, opened, record);
-    }
-    return answer;
+    return platform::runDialog(dialog, record, [&](const Transfer& entered) {
+        const std::string refusal = DeclaredFieldsRefusal(dialog, opened, entered);
+        if (!refusal.empty()) {
+            return RefuseEntry(refusal);
+        }
+        return !canClose || canClose(entered);
+    });
 }

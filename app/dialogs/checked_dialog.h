@@ -18,10 +18,12 @@ std::vector<int> UndeclaredFields(const platform::DialogTemplate& dialog);
 // with must hold, named as FieldName names it ("bottom (cm) must be finite,
 // above 0 and at most 100"), or what the larger of an order must be ("s max
 // must be finite, above s min and at most 1e+06"); empty when all pass.
-// Fields the dialog hides or disables, and those whose check box
-// (FieldContent::onlyWith) is off, are not checked: nothing uses them. A
-// field whose box was ticked since the dialog opened is checked as if typed
-// now, whatever it held. A field left as it opened keeps the value the
+// Fields the dialog hides or disables are not checked: nothing uses them. A
+// field whose check box (FieldContent::onlyWith) is off keeps a number as
+// typed, to be checked against its range once the box is ticked, and is
+// refused only when the user changed it to a text that is no finite number.
+// A field whose box was ticked since the dialog opened is checked as if
+// typed now, whatever it held. A field left as it opened keeps the value the
 // program holds and is not refused for its range, but a field of a ticked
 // box that holds no finite number is.
 std::string DeclaredFieldsRefusal(const platform::DialogTemplate& dialog,
@@ -32,9 +34,8 @@ std::string DeclaredFieldsRefusal(const platform::DialogTemplate& dialog,
 // undeclared editable field is a fault of the program: std::logic_error,
 // nothing shown. On OK the declared fields are checked first: a refusal is
 // said in the "Invalid Entry" box and the dialog stays open with the typed
-// text; then canClose decides. After OK a field whose box is off and whose
-// text is no finite number gets back the text it opened with: no field
-// stores nan, junk or nothing.
+// text; then canClose decides. No field is left holding nan, junk or
+// nothing that it did not open with.
 platform::Answer RunCheckedDialog(
     const platform::DialogTemplate& dialog, platform::Transfer& record,
     const std::function<bool(const platform::Transfer&)>& canClose = {});

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "app/dialogs/field_text.h"
 #include "platform/ui.h"
 
 // Fields of the record and the characters an edit field takes.
 inline constexpr int kParamsFields = 55;
-inline constexpr int kParamsEditChars = 15;
+inline constexpr int kParamsEditChars = static_cast<int>(kEditFieldChars);
 
 // The Parameters command opened its dialog and the user did not cancel it;
 // commands that run the Parameters command go on only while it is set.

@@ -5,6 +5,8 @@
 
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/template_controls.h"
+#include "data/data_set.h"
+#include "fitting/species_value_ranges.h"
 #include "numerics/physical_ranges.h"
 #include "state/model_flags.h"
 
@@ -22,13 +24,10 @@ struct Named {
 // The fields by their whole name (a species field by its row, "c" of "c of
 // species 1").
 constexpr std::array kNamed = {
-    // The species columns and the boundaries.
-    Named{"c", kConcentrationRange},
+    // The species columns (their c, MW, D and s as the species' own
+    // declaration, SpeciesRange) and the boundaries.
     Named{"I", kConcentrationRange},
     Named{"I tot", kConcentrationRange},
-    Named{"MW", kMolarMassRange},
-    Named{"D", kDiffusionRange},
-    Named{"s", kSValueRange},
     Named{"v", kDriftVelocityRange},
     Named{"Rh (nm)", kStokesRadiusRange},
     Named{"baseline", kSignalRange},
@@ -139,9 +138,32 @@ std::optional<FieldContent> ForDataAndModel(std::string_view name) {
     return std::nullopt;
 }
 
+// The rows of a species column that hold the values of the species the
+// simulation reads: the values Generate, Run, Fit and a restored parameter
+// file take (a loading below zero among them).
+std::optional<FieldContent> SpeciesRange(std::string_view name) {
+    const struct {
+        std::string_view row;
+        SpeciesQuantity quantity;
+        bool byMass;
+    } rows[] = {{"c", SpeciesQuantity::Concentration, false},
+                {"MW", SpeciesQuantity::MassOrD, true},
+                {"D", SpeciesQuantity::MassOrD, false},
+                {"s", SpeciesQuantity::S, false}};
+    for (const auto& r : rows) {
+        if (name == r.row) {
+            return NumberContent(SpeciesValueRange(r.quantity, r.byMass));
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<FieldContent> Lookup(std::string_view name) {
     if (std::optional<FieldContent> here = ForDataAndModel(name)) {
         return here;
+    }
+    if (std::optional<FieldContent> species = SpeciesRange(name)) {
+        return species;
     }
     for (const Named& n : kNamed) {
         if (name == n.name) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialogs/field_text.h"
 #include "platform/ui.h"
 
 // A control of the kind at (row, col) of its box or of the dialog.
@@ -42,7 +43,7 @@ inline platform::ControlTemplate CheckBox(int id, std::string text, int row, int
 
 // An edit field taking up to limit characters.
 inline platform::ControlTemplate EditField(int id, std::string label, int row, int col,
-                                           int limit = 15) {
+                                           int limit = static_cast<int>(kEditFieldChars)) {
     platform::ControlTemplate edit =
         PlacedControl(platform::Ctl::Edit, id, std::move(label), row, col);
     edit.limit = limit;

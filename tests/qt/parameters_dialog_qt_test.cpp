@@ -5,7 +5,9 @@
 // to look at (parameters_discrete.png, parameters_cs.png,
 // parameters_stokes_radii.png, parameters_light_scattering.png), and a vbar
 // no sample has refused at OK with the dialog left open
-// (parameters_vbar_refused.png, parameters_vbar_kept.png).
+// (parameters_vbar_refused.png, parameters_vbar_kept.png);
+// a value held behind an unticked box comes back unchanged from an untouched
+// OK.
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -207,6 +209,33 @@ TEST_F(ParametersDialogQtTest, AVbarOfZeroIsRefusedAtOkAndTheDialogStaysOpen) {
     EXPECT_TRUE(shownAfterRefusal);
     EXPECT_EQ(keptText.toStdString(), "0");
     EXPECT_EQ(SolutionParams.fVbar, vbarBefore);
+}
+
+// An s of 1e30 held for an absent species is shown in a text the field holds
+// whole, so that OK on the dialog as it opened keeps the value instead of
+// the first 15 characters of a 37-character text.
+TEST_F(ParametersDialogQtTest, AValueHeldBehindAnUntickedBoxSurvivesAnUntouchedOk) {
+    main().DispatchCommand(198);
+    DiscreteSpecies.pPresent[1] = 1;
+    DiscreteSpecies.pSpeciesConc[1] = 0.8f;
+    DiscreteSpecies.pMOrD[1] = 66000;
+    DiscreteSpecies.pS[1] = 4.4f;
+    DiscreteSpecies.pPresent[3] = 0;
+    DiscreteSpecies.pS[3] = 1e30f;
+    Meniscus.fValue = 6.05f;
+    Bottom.fValue = 7.2f;
+    CollectModelParams();
+    QString shown;
+    ModalScript script({[&](QWidget* dialog) {
+        shown = Control<QLineEdit>(dialog, 421)->text();
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }});
+    main().DispatchCommand(212);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(shown.toFloat(), 1e30f) << shown.toStdString();
+    EXPECT_EQ(DiscreteSpecies.pPresent[3], 0);
+    EXPECT_EQ(DiscreteSpecies.pS[3], 1e30f);
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ TEST_F(GenerateBoundsAtStartup, ASpeciesNoParticleMatchesIsRefusedBeforeAnything
         {true, 1.0f, 1e30f, 5.0f,
          "no data generated: species 1 cannot be simulated: the molar mass of species 1 must "
          "be finite, at least 1 and at most 1e+13 (it is 1e+30)"},
-        {false, 1.0f, -1.0f, 5.0f,
+        {false, 1.0f, 1e30f, 5.0f,
          "no data generated: species 1 cannot be simulated: the D of species 1 must be finite, "
-         "at least 0 and at most 100000 (it is -1)"},
+         "at least -100000 and at most 100000 (it is 1e+30)"},
         {true, std::nanf(""), 50000.0f, 5.0f,
          "no data generated: species 1 cannot be simulated: the concentration of species 1 "
          "must be finite, at least -1e+07 and at most 1e+07 (it is nan)"},

@@ -6,7 +6,8 @@
 // opens, and takes the values real samples have: light-scattering lag times of
 // 1e-7 to 1 s in the fields that hold the meniscus and bottom of scans, a
 // diffusion coefficient of 0 where the Lamm equation solves it, a confidence
-// level of 0 or 0.5 (no regularization), one parameter of the planner's
+// level of 0 or 0.5 (no regularization), a species' loading a little below
+// zero (as an equilibrium fit may leave it), one parameter of the planner's
 // programme, molar masses of 100 Da to 1e9 Da, menisci of 5.8 to 6.9 cm and
 // bottoms of 7.0 to 7.3 cm, columns of 3 mm, speeds of 1,000 to 60,000 rpm,
 // temperatures of -5 to 37 C and negative baselines.
@@ -64,7 +65,7 @@ const Samples kSamples[] = {
     {"last log10 lag time (s)", {"0", "-1", "-3"}, "first log10 lag time (s)", "-7"},
     {"column length (cm)", {"0.3", "0.4", "1.2"}},
     {"baseline", {"-0.05", "0", "0.1"}},
-    {"c", {"0", "0.5", "1.2"}},
+    {"c", {"-0.002", "0", "0.5", "1.2"}},
     {"I", {"0", "0.5", "100"}},
     {"I tot", {"0.5", "100"}},
     {"MW", {"100", "15000", "1e9"}},
@@ -134,9 +135,12 @@ std::string& Text(const DialogTemplate& dialog, Transfer& record, int id) {
     return record.fields.at(RecordField(dialog, id)).text;
 }
 
+// The samples of a field by its name, or of a species column by its row
+// ("c" of "c of species 1").
 const Samples* SamplesOf(std::string_view name) {
+    const std::string_view row = name.substr(0, name.find(" of "));
     for (const Samples& s : kSamples) {
-        if (s.name == name) {
+        if (s.name == name || s.name == row) {
             return &s;
         }
     }

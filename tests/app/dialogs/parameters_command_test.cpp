@@ -166,9 +166,11 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
     };
     const Case cases[] = {
         {405, "0", nullptr},
-        {405, "", "c of species 1 must be finite, at least 0 and at most 1e+07"},
-        {405, "abc", "c of species 1 must be finite, at least 0 and at most 1e+07"},
-        {405, "-1", "c of species 1 must be finite, at least 0 and at most 1e+07"},
+        {405, "", "c of species 1 must be finite, at least -1e+07 and at most 1e+07"},
+        {405, "abc", "c of species 1 must be finite, at least -1e+07 and at most 1e+07"},
+        // A loading below zero, as an equilibrium fit may leave it.
+        {405, "-0.002", nullptr},
+        {405, "-2e7", "c of species 1 must be finite, at least -1e+07 and at most 1e+07"},
         // The solver's box shows the Lamm options and is not read back.
         {439, "-500", nullptr},
         {438, "-1", nullptr},
@@ -179,7 +181,7 @@ TEST_F(ParametersCommand, EntriesThatAreNoNumbersKeepTheDialogOpen) {
         {406, ".0", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
         {406, "nan", "MW of species 1 must be finite, at least 1 and at most 1e+13"},
         {406, "1e5", nullptr},
-        {405, "1e30", "c of species 1 must be finite, at least 0 and at most 1e+07"},
+        {405, "1e30", "c of species 1 must be finite, at least -1e+07 and at most 1e+07"},
         {433, "x", "baseline must be finite, at least -1e+07 and at most 1e+07"},
         {433, "-0.05", nullptr},
     };

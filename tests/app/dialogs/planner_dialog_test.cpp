@@ -244,8 +244,10 @@ TEST_F(PlannerDialog, AnEntryThatIsNoNumberIsRefusedByItsName) {
         {628, "abc", "bottom (cm) must be finite, above 0 and at most 100"},
         {628, "", "bottom (cm) must be finite, above 0 and at most 100"},
         {413, "nan", "use ff0 must be finite, at least 1 and at most 100"},
-        // s is not used while f/f0 is.
-        {412, "nan", ""},
+        // s is not used while f/f0 is: a number there waits until it is,
+        // a text that is no number is refused at once.
+        {412, "1e30", ""},
+        {412, "nan", "use s (S) must be finite, at least -1000000 and at most 1000000"},
         {617, "1e400", "target rmsd/loading signal must be finite, above 0 and at most 1"},
         {614, "-1", "max overconc at bottom must be finite, at least 0 and at most 1000000"},
         {405, "-0", ""},

@@ -1,16 +1,19 @@
 // The fields of a species whose box is off, from the program's start-up with
-// the discrete species chosen: a text that is no number (nan, junk, nothing)
-// is not kept, and a box ticked later has its fields checked as if typed
-// then (an s of 1e30 kept while the box was off among them). A species value
-// that is no finite number reaches neither a generated file nor a Run or a
-// Fit, and a parameter file beside the data whose present species no species
-// can be is refused at the load, naming its line.
+// the discrete species chosen: a text that is no number (nan, junk, "0,5",
+// nothing) is refused at OK naming the field, a number is kept and shown
+// whole, and a box ticked later has its fields checked as if typed then (an
+// s of 1e30 kept while the box was off among them). A species value that is
+// no finite number reaches neither a generated file nor a Run or a Fit, and
+// a parameter file beside the data whose present species no species can be
+// is refused at the load, naming its line, while one with what a fit leaves
+// (a D below zero) is restored.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
@@ -85,13 +88,13 @@ class UnusedSpeciesFields : public GenerateAtStartupFixture {
     modeltest::ModelGlobalsGuard model_;
 };
 
-// A text that is no number in a field of an absent species is taken by OK
-// without a word but not kept: the value held stays and the field shows it
-// again; a number is kept (here an s of 1e30). The same text with the box
-// ticked is refused at that OK, and the box ticked later checks what the
-// species' fields hold, the default molar mass of 0 of a species never used
-// first among them.
-TEST_F(UnusedSpeciesFields, WhatAnAbsentSpeciesFieldCannotHoldIsNotKeptAndTheTickedBoxChecksIt) {
+// A text that is no number in a field of an absent species is refused at
+// OK, named as with the box ticked, and nothing changes; a number is kept
+// (here an s of 1e30) and shown in a form the field holds whole, so that an
+// untouched OK keeps it. The same text with the box ticked is refused at
+// that OK, and the box ticked later checks what the species' fields hold,
+// the default molar mass of 0 of a species never used first among them.
+TEST_F(UnusedSpeciesFields, WhatAnAbsentSpeciesFieldCannotHoldIsRefusedAndTheTickedBoxChecksIt) {
     struct Case {
         const char* name;
         int species;
@@ -99,17 +102,19 @@ TEST_F(UnusedSpeciesFields, WhatAnAbsentSpeciesFieldCannotHoldIsNotKeptAndTheTic
         int field;
         const char* typed;
         bool kept;            // a number, kept until its box is ticked
-        const char* refusal;  // of the text typed with the box ticked
+        const char* refusal;  // of the text typed, and typed with the box ticked
     };
     const Case cases[] = {
         {"nan as c", 2, "species 2", ConcField(2), "nan", false,
-         "c of species 2 must be finite, at least 0 and at most 1e+07"},
+         "c of species 2 must be finite, at least -1e+07 and at most 1e+07"},
         {"1e30 as s", 3, "species 3", SField(3), "1e30", true,
+         "s of species 3 must be finite, at least -1000000 and at most 1000000"},
+        {"a decimal comma in s", 3, "species 3", SField(3), "0,5", false,
          "s of species 3 must be finite, at least -1000000 and at most 1000000"},
         {"junk after a molar mass", 2, "species 2", MassField(2), "50000kDa", false,
          "MW of species 2 must be finite, at least 1 and at most 1e+13"},
         {"nothing as c", 4, "Comp. 4/Buffer", ConcField(4), "", false,
-         "c of Comp. 4/Buffer must be finite, at least 0 and at most 1e+07"},
+         "c of Comp. 4/Buffer must be finite, at least -1e+07 and at most 1e+07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,14 +122,23 @@ TEST_F(UnusedSpeciesFields, WhatAnAbsentSpeciesFieldCannotHoldIsNotKeptAndTheTic
         const DiscreteSpeciesRecord before = DiscreteSpecies;
         const std::string shown = Shown(c.field);
 
-        EXPECT_TRUE(Parameters([&](Transfer& r) { ParamsText(r, c.field) = c.typed; }));
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << session.transcriptText();
+        EXPECT_EQ(Parameters([&](Transfer& r) { ParamsText(r, c.field) = c.typed; }), c.kept);
         EXPECT_EQ(DiscreteSpecies.pPresent[c.species], 0);
         EXPECT_EQ(DiscreteSpecies.pSpeciesConc[c.species], before.pSpeciesConc[c.species]);
         EXPECT_EQ(DiscreteSpecies.pMOrD[c.species], before.pMOrD[c.species]);
         if (c.kept) {
-            EXPECT_EQ(DiscreteSpecies.pS[c.species], std::stof(c.typed));
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << session.transcriptText();
+            const float held = std::stof(c.typed);
+            EXPECT_EQ(DiscreteSpecies.pS[c.species], held);
+            // Opened and taken untouched: the text fits the field and the
+            // value stays.
+            const std::string again = Shown(c.field);
+            EXPECT_LE(again.size(), static_cast<std::size_t>(kParamsEditChars)) << again;
+            EXPECT_EQ(std::stof(again), held) << again;
+            EXPECT_EQ(DiscreteSpecies.pS[c.species], held);
         } else {
+            EXPECT_EQ(BoxTexts(),
+                      std::vector<std::string>{std::string("Invalid Entry\n") + c.refusal});
             EXPECT_EQ(DiscreteSpecies.pS[c.species], before.pS[c.species]);
             EXPECT_EQ(Shown(c.field), shown);
         }
@@ -148,16 +162,17 @@ TEST_F(UnusedSpeciesFields, WhatAnAbsentSpeciesFieldCannotHoldIsNotKeptAndTheTic
     }
 }
 
-// The way to scans of nan: nan typed as species 2's c with its box
-// off, then species 2 ticked with M and s in Generate's dialog. The c held
-// stays, so every scan written holds finite values and species 1's plateau.
+// A way to scans of nan: nan typed as species 2's c with its box off, then
+// species 2 ticked with M and s in Generate's dialog. The nan is refused and
+// the c held stays, so every scan written holds finite values and species
+// 1's plateau.
 TEST_F(UnusedSpeciesFields, GenerateAfterNanInAnAbsentSpeciesWritesFiniteScans) {
     ASSERT_TRUE(Parameters([](Transfer& r) {
         ParamsText(r, ConcField(1)) = "0.6";
         ParamsText(r, MassField(1)) = "60000";
         ParamsText(r, SField(1)) = "4.4";
-        ParamsText(r, ConcField(2)) = "nan";
     }));
+    EXPECT_FALSE(Parameters([](Transfer& r) { ParamsText(r, ConcField(2)) = "nan"; }));
     session.answer(platform::IdYes, "Fit with M and s");
     generatescript::AnswerSingleSettings(session, "0.01", "600", "5", "0")
         .dialog([](Transfer& r) {
@@ -255,25 +270,32 @@ TEST_F(UnusedSpeciesFields, ARestoredParameterFileWithASpeciesNoSpeciesCanBeIsRe
     for (int i = 1; i <= 5; ++i) {
         scans.push_back(folder + "0000" + std::to_string(i) + ".ra0");
     }
+    // The line of the switch to D in place of the molar mass, and of species
+    // 1's molar mass or D.
+    constexpr int kByMassLine = 60;
+    constexpr int kMassOrDLine = 5;
     struct Case {
-        int line;
-        const char* value;
-        std::string said;  // empty: offered
+        std::vector<std::pair<int, const char*>> lines;  // (line, value) written
+        std::string said;  // empty: offered, and restored when restore is set
+        bool restore = false;
     };
     const Case cases[] = {
-        {7, "1e30",
+        {{{7, "1e30"}},
          "line 7: 1e30 is out of range: the s of species 1 must be finite, at least -1000000 "
          "and at most 1000000"},
-        {5, "0",
+        {{{kMassOrDLine, "0"}},
          "line 5: 0 is out of range: the molar mass of species 1 must be finite, at least 1 and "
          "at most 1e+13"},
-        {3, "-2e7",
+        {{{3, "-2e7"}},
          "line 3: -2e7 is out of range: the concentration of species 1 must be finite, at least "
          "-1e+07 and at most 1e+07"},
-        {16, "1e30", ""},
+        {{{16, "1e30"}}, ""},
+        // A fit by D that ended below zero: the simulation takes its
+        // magnitude, as the Run and the Fit do.
+        {{{kByMassLine, "0.000000"}, {kMassOrDLine, "-0.020000"}}, "", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.lines.back().first);
         ASSERT_TRUE(TmpSaveBestParams(&window(), false));
         std::vector<std::string> lines;
         {
@@ -283,7 +305,9 @@ TEST_F(UnusedSpeciesFields, ARestoredParameterFileWithASpeciesNoSpeciesCanBeIsRe
             }
         }
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
-        lines[static_cast<std::size_t>(c.line - 1)] = c.value;
+        for (const auto& [line, value] : c.lines) {
+            lines[static_cast<std::size_t>(line - 1)] = value;
+        }
         {
             std::ofstream file(szTmpParamsPath, std::ios::trunc);
             for (const std::string& line : lines) {
@@ -294,7 +318,7 @@ TEST_F(UnusedSpeciesFields, ARestoredParameterFileWithASpeciesNoSpeciesCanBeIsRe
         session.clearTranscript();
         session.choose(scans).enter("1");
         if (c.said.empty()) {
-            session.answer(platform::IdNo, "load previous analysis?");
+            session.answer(c.restore ? platform::IdYes : platform::IdNo, "load previous analysis?");
         }
         Command(200);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
@@ -304,6 +328,10 @@ TEST_F(UnusedSpeciesFields, ARestoredParameterFileWithASpeciesNoSpeciesCanBeIsRe
                            : "the previous analysis cannot be offered: " + path + ", " + c.said;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{said}) << session.transcriptText();
         EXPECT_FLOAT_EQ(DiscreteSpecies.pS[1], 4.4f);
+        if (c.restore) {
+            EXPECT_EQ(FitControl.bParamsAsM, 0);
+            EXPECT_EQ(DiscreteSpecies.pMOrD[1], -0.02f);
+        }
     }
 }
 
