@@ -78,7 +78,7 @@ struct NamedField {
 // Every field the dialog shows: species 1's values, the constants of the
 // nonideality, the further parameters of species 1 to 3 and of the
 // synthetic boundary, the signal per mg/ml and the boundaries.
-const NamedField kFields[] = {
+const NamedField kNonidealFields[] = {
     {405, "c of species 1 must be finite, at least -1e+07 and at most 1e+07"},
     {406, "D of species 1 must be finite, above 0 and at most 100000"},
     {407, "s of species 1 must be finite, at least -1000000 and at most 1000000"},
@@ -103,7 +103,7 @@ const NamedField kFields[] = {
 TEST_F(SeveralNonidealSpeciesDialog, EachFieldIsRefusedByTheLabelBesideIt) {
     const DialogTemplate dialog = Shown();
     std::vector<int> named;
-    for (const NamedField& f : kFields) {
+    for (const NamedField& f : kNonidealFields) {
         SCOPED_TRACE(f.refusal);
         named.push_back(f.id);
         const std::string label = Label(dialog, f.id);
