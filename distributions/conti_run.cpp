@@ -171,11 +171,17 @@ void sayStopped() {
     }
 }
 
-// After a key stopped the kernels: the stop is said, the kernel block
-// released and the stop flag cleared. No fit of the run is shown as its
-// result.
+// After the kernels stopped: the stop is said when a key made it (a solver
+// that failed has said so in its own box and stopped the other points), the
+// kernel block released and the stop flag cleared. No fit of the run is
+// shown as its result.
 void stopDuringKernels(TXLAWindow* window) {
-    sayStopped();
+    const LammSolverStateRecord& state = LammSolverState;
+    if (state.bDiscretizationError || state.bSolverFailed) {
+        bRealtimeStop = 1;
+    } else {
+        sayStopped();
+    }
     if (!bContiInnerRun) {
         if (bInteractiveRun) {
             CallHook(SimulationHooks.requestRedraw, window);
@@ -556,6 +562,9 @@ void RunContiSed(TXLAWindow* window) {
             return;
         }
         bAbortComputation = 0;
+        // The solver failures of these kernels, told from a key's stop.
+        LammSolverState.bDiscretizationError = 0;
+        LammSolverState.bSolverFailed = 0;
         if (bDlsData) {
             if (!lightScatteringKernels(species, n)) {
                 FreeKernelArrays(n);

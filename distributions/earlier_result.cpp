@@ -12,7 +12,6 @@
 #include "distributions/distribution_state.h"
 #include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
-#include "distributions/parked_distribution.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
@@ -31,9 +30,11 @@ void copyInto(T* array, const std::vector<T>& values) {
     }
 }
 
-// The distribution shown, copied into arrays of the command's own, with its
-// plot built over them when one was shown: what the command works on while
-// the shown one is set aside.
+}  // namespace
+
+// The distribution shown, copied, and shown again from the copy in place of
+// whatever is shown then: the grid arrays, the distribution plot when one
+// was shown (none is left when none was), and its transforms.
 class DistributionCopy {
   public:
     DistributionCopy()
@@ -58,6 +59,11 @@ class DistributionCopy {
     }
 
     void Show() const {
+        if (!plotted_ && n_ < 1 && points2D_ < 1) {
+            ClearDistribution();
+            return;
+        }
+        ClearDistribution(false);
         AllocGridArrays(n_);
         float* const grid[] = {ContiArrays[0], ContiArrays[1], ContiArrays[2], pContiGridAux};
         for (std::size_t k = 0; k < grid_.size(); ++k) {
@@ -78,6 +84,7 @@ class DistributionCopy {
             ShowDistributionPlot();
             bDistribution2DShown = shown2D_;
             bCofMTransformed = cofM_;
+            RedrawDistributionPlot();
         }
     }
 
@@ -90,8 +97,6 @@ class DistributionCopy {
     std::vector<std::vector<float>> grid_, values2D_;
 };
 
-}  // namespace
-
 EarlierResult::EarlierResult(bool distribution)
     : kernelComponents_(nKernelComponents),
       components2D_(n2DComponents),
@@ -102,29 +107,16 @@ EarlierResult::EarlierResult(bool distribution)
     for (int s = 1; s <= nScans; ++s) {
         fits_.push_back(copyOf(ppFit[s], pnPoints[s]));
     }
-    if (!distribution) {
-        return;
+    if (distribution) {
+        distribution_ = std::make_unique<DistributionCopy>();
     }
-    // Without a distribution held there is nothing to set aside (the arrays
-    // in place, if any, are not the grid's own): one the command leaves is
-    // cleared.
-    if (nGridArrayPoints < 1 && n2DArrayPoints < 1 && !pContiDistPlot) {
-        noneBefore_ = true;
-        return;
-    }
-    const DistributionCopy copy;
-    distribution_ = std::make_unique<ParkedDistribution>();
-    copy.Show();
 }
 
 EarlierResult::~EarlierResult() = default;
 
 void EarlierResult::PutBack() {
     if (distribution_) {
-        distribution_->PutBack();
-        distribution_.reset();
-    } else if (noneBefore_) {
-        ClearDistribution();
+        distribution_->Show();
     }
     nKernelComponents = kernelComponents_;
     n2DComponents = components2D_;

@@ -9,31 +9,27 @@
 #include <memory>
 #include <vector>
 
-#include "data/parked_analysis.h"
 #include "platform/file_as_before.h"
+
+class DistributionCopy;
 
 class EarlierResult {
   public:
-    // Takes the result now shown. With `distribution`, the distribution is
-    // set aside as it is drawn and the command works on a copy of its arrays
-    // (a run that reuses its grid or forward-simulates the distribution held
-    // finds them as they were).
+    // Copies the result now shown, with `distribution` the distribution too;
+    // the command works on the result shown as before.
     explicit EarlierResult(bool distribution);
-    // Frees the distribution set aside unless it was put back.
     ~EarlierResult();
     EarlierResult(const EarlierResult&) = delete;
     EarlierResult& operator=(const EarlierResult&) = delete;
 
     // Shows the earlier result again in place of whatever the command left:
-    // the distribution as it was drawn, the fits and noise, and the grid file
-    // as it was (or none where there was none).
+    // the distribution drawn from its copy (none where none was shown), the
+    // fits and noise, and the grid file as it was (or none where there was
+    // none).
     void PutBack();
 
   private:
-    std::unique_ptr<ParkedAnalysis> distribution_;
-    // No distribution was shown: none is shown after a command without a
-    // result either.
-    bool noneBefore_ = false;
+    std::unique_ptr<DistributionCopy> distribution_;
     int kernelComponents_ = 0;
     int components2D_ = 0;
     std::vector<std::vector<float>> fits_;
