@@ -156,12 +156,33 @@ bool lammArraysReady() {
     return arrays.bArraysAllocated != 0;
 }
 
-// After a key stopped the kernels: the stop is recorded, the kernel block
-// released and the stop flag cleared.
-void stopDuringKernels(TXLAWindow* window) {
+// A key stopped the run: the stop is recorded and said once. A series in
+// batch mode ends on it and says it in its own box with the sets it wrote, a
+// fit in its own box with the rounds it made, and the runs inside another
+// computation leave it to that one; an outer Run says it here.
+void sayStopped() {
     bRealtimeStop = 1;
+    if (bBatchMode) {
+        bFitStoppedByUser = 1;
+    } else if (!FitControl.bFitRunning && !bContiInnerRun) {
+        PlayOkSound();
+        platform::messageBox("user interrupt", "ERROR",
+                             {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
+    }
+}
+
+// After the kernels stopped: the stop is said when a key made it (a solver
+// that failed has said so in its own box and stopped the other points), the
+// kernel block released and the stop flag cleared. No fit of the run is
+// shown as its result.
+void stopDuringKernels(TXLAWindow* window) {
+    const LammSolverStateRecord& state = LammSolverState;
+    if (state.bDiscretizationError || state.bSolverFailed) {
+        bRealtimeStop = 1;
+    } else {
+        sayStopped();
+    }
     if (!bContiInnerRun) {
-        CurrentPlots.bFitCurvesValid = 1;
         if (bInteractiveRun) {
             CallHook(SimulationHooks.requestRedraw, window);
         }
@@ -171,9 +192,9 @@ void stopDuringKernels(TXLAWindow* window) {
 }
 
 // After a key stopped the normal equations or the regularization: nothing of
-// the run is shown as its result (the fits and distribution stay as they
-// were); the blocks of a one-dimensional model are released, and equations
-// cut short are not kept for the next run. The stop flag is cleared.
+// the run is shown as its result (the fits are not marked as its own); the
+// blocks of a one-dimensional model are released, and equations cut short
+// are not kept for the next run. The stop flag is cleared.
 void stopAfterKernels(TXLAWindow* window, bool equationsComplete) {
     if (!equationsComplete) {
         bContiKernelsStale = 1;
@@ -183,7 +204,6 @@ void stopAfterKernels(TXLAWindow* window, bool equationsComplete) {
             FreeKernelArrays(nKernelComponents);
             FreeNormalEquations(nKernelComponents);
         }
-        CurrentPlots.bFitCurvesValid = 1;
         if (bInteractiveRun) {
             CallHook(SimulationHooks.requestRedraw, window);
         }
@@ -542,6 +562,9 @@ void RunContiSed(TXLAWindow* window) {
             return;
         }
         bAbortComputation = 0;
+        // The solver failures of these kernels, told from a key's stop.
+        LammSolverState.bDiscretizationError = 0;
+        LammSolverState.bSolverFailed = 0;
         if (bDlsData) {
             if (!lightScatteringKernels(species, n)) {
                 FreeKernelArrays(n);
@@ -610,17 +633,7 @@ void RunContiSed(TXLAWindow* window) {
             stopped = bAbortComputation != 0;
         }
         if (stopped) {
-            bRealtimeStop = 1;
-            // A series in batch mode ends on the stop and says it in its own
-            // box, with the sets it wrote.
-            if (bBatchMode) {
-                bFitStoppedByUser = 1;
-            } else {
-                PlayOkSound();
-                platform::messageBox(
-                    "user interrupt", "ERROR",
-                    {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
-            }
+            sayStopped();
         }
     }
     writeLog(window, "\n RunContiSed cleanup start");

@@ -15,10 +15,11 @@ extern std::uint8_t bContiKernelsStale;
 
 // One regularized distribution for the loaded data under the selected
 // continuous model. Returns silently without scans; every refusal is told in
-// a box. A key press stops it in the kernels (silently, bRealtimeStop set),
-// in the normal equations or in the regularization ("user interrupt",
-// bRealtimeStop set, nothing of the run shown as its result, the stop flag
-// cleared). An inner run (bContiInnerRun) works in the blocks of its outer
+// a box. A key press stops it in the kernels, in the normal equations or in
+// the regularization (bRealtimeStop set, the fits not marked as the run's,
+// the stop flag cleared), said once: "user interrupt" by an outer Run, in
+// their own box by a fit and a series in batch mode, not at all by the runs
+// inside another computation. An inner run (bContiInnerRun) works in the blocks of its outer
 // run and refuses in a box when they were released. After a completed run the fits hold the
 // model, ContiArrays[1] (and [2]) the distribution, and the solver choice is
 // the fixed-grid Claverie scheme chosen per species.

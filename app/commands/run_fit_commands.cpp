@@ -6,6 +6,7 @@
 // computed the fits, the help wizard's advice; with them the switch of the
 // simulation to equilibrium (223), the Run with approximate boundaries (530)
 // and the run after a reload.
+#include <optional>
 #include <string>
 
 #include "app/commands/dls_field_acf_question.h"
@@ -19,6 +20,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
+#include "distributions/earlier_result.h"
 #include "fitting/rmsd.h"
 #include "numerics/arrays.h"
 #include "numerics/scoped_value.h"
@@ -73,9 +75,46 @@ bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     return true;
 }
 
+// Whether the engine computes fits of its own (and with true a distribution),
+// whose result shown before is put back when it ends without one; none for
+// the other engines, whose results are not these.
+std::optional<bool> OwnResultWithDistribution(const RunEngineTable::Engine& engine) {
+    const RunEngineTable& e = RunEngines;
+    if (&engine == &e.runContiSed || &engine == &e.fitContiModel) {
+        return true;
+    }
+    if (&engine == &e.runDiscreteSed || &engine == &e.fitDiscreteModel) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+// Calls the engine, putting the result shown before back when it ends
+// without a result of its own: refused, stopped or failed (the failure then
+// passes on to the window).
+bool ComputesFitsKeepingEarlierResult(const RunEngineTable::Engine& engine, TXLAWindow* window) {
+    std::optional<EarlierResult> earlier;
+    if (const std::optional<bool> distribution = OwnResultWithDistribution(engine)) {
+        earlier.emplace(*distribution);
+    }
+    bool computed = false;
+    try {
+        computed = ComputesFits(engine, window);
+    } catch (const NumericalFailure&) {
+        if (earlier) {
+            earlier->PutBack();
+        }
+        throw;
+    }
+    if (earlier && (!computed || bRunEndedWithoutResult || bFitRefused)) {
+        earlier->PutBack();
+    }
+    return computed;
+}
+
 // The fit, whose parameters are the values it started from again when it
 // ends with a numerical failure (which passes on to the window): the values
-// it last tried are no result.
+// it last tried are no result, and the result shown before it stays shown.
 bool FitKeepingStartOnFailure(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     ScopedValue<ModelParamsRecord> params(ModelParams);
     ScopedValue<DiscreteSpeciesRecord> species(DiscreteSpecies);
@@ -86,7 +125,7 @@ bool FitKeepingStartOnFailure(const RunEngineTable::Engine& engine, TXLAWindow* 
     const platform::FileAsBefore paramsFile(szTmpParamsPath);
     bool computed = false;
     try {
-        computed = ComputesFits(engine, window);
+        computed = ComputesFitsKeepingEarlierResult(engine, window);
     } catch (const NumericalFailure&) {
         paramsFile.PutBack();
         throw;
@@ -161,7 +200,7 @@ void TXLAWindow::CmRun() {
         bPeakPriorOneRun = 0;
     }
     // A run without a result (a refusal, a stop, a numerical failure) shows
-    // no rmsd or runs test: those of the run before are not its own.
+    // no rmsd or runs test, and the result before it stays shown.
     bFitInfoPending = 0;
     bool computed = false;
     {
@@ -172,7 +211,7 @@ void TXLAWindow::CmRun() {
         const ScopedValue interactive(bInteractiveRun, std::uint8_t{1});
         platform::Window& frame = platform::mainWindow();
         frame.setCursor(platform::Cursor::Wait);
-        computed = ComputesFits(engine, this);
+        computed = ComputesFitsKeepingEarlierResult(engine, this);
         frame.setCursor(platform::Cursor::Arrow);
     }
     bFitInfoPending = computed && !bRunEndedWithoutResult ? 1 : 0;

@@ -74,7 +74,10 @@ void InstallRunEngines() {
     // its transform) says so, as a model without a fit.
     RunEngines.fitContiModel = [](TXLAWindow* window) {
         if (ContiModelFitsYet()) {
-            FitContiModel(window);
+            // A fit refused at its start (its box said why) is no result.
+            if (!FitContiModel(window)) {
+                bFitRefused = 1;
+            }
             return;
         }
         PlayInfoSound();

@@ -526,12 +526,15 @@ TEST_F(ContiRun, NormalEquationProgressOfTheWorkers) {
     EXPECT_EQ(Texts().size(), shown);
 }
 
-// A key during the kernels: no box, the stop recorded, the kernel block freed
-// and the stop flag cleared; nothing regularized.
+// A key during the kernels: "user interrupt" said once, as in the later
+// phases, the stop recorded, the kernel block freed and the stop flag
+// cleared; nothing regularized.
 TEST_F(ContiRun, KeyDuringTheKernels) {
     KeyAtLogLine("Enter RunSVContiSedList");
     RunContiSed(nullptr);
-    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].text, "user interrupt");
     EXPECT_EQ(bRealtimeStop, 1);
     EXPECT_EQ(ContiKernel, nullptr);
     EXPECT_EQ(bAbortComputation, 0);

@@ -89,6 +89,13 @@ class ContiRunRepeat : public FitWindowFixture {
                         {426, "0.01002"}},
                        {{416, false}});
         }
+        if (command == 235) {
+            // A mass range whose species sediment within the fitting limits
+            // (the range the switch from c(s) takes is of the s grid's
+            // companion masses, none of whose boundaries moves, and is
+            // refused).
+            Parameters({{406, "10000"}, {407, "500000"}}, {});
+        }
         if (noise) {
             session.dialog([](platform::Transfer& record) {
                 ParamsState(record, 431) = true;

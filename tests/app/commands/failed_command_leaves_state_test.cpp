@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/commands/cannot_act.h"
 #include "app/commands/model_selection.h"
 #include "app/dialogs/planner_dialog.h"
 #include "app/window/mstar_window.h"
@@ -32,14 +34,21 @@
 #include "data/common_grid.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
+#include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
 #include "distributions/monte_carlo.h"
+#include "distributions/neq_progress.h"
 #include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_state.h"
 #include "equilibrium/planner_params.h"
+#include "fitting/model_params_transfer.h"
+#include "fitting/rmsd.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/random_numbers.h"
+#include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
+#include "plot/progress_line.h"
 #include "state/model_flags.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
@@ -51,6 +60,7 @@
 #include "tests/support/dls_text.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/number_rows.h"
+#include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_scan.h"
 #include "tests/support/write_faults.h"
 
@@ -447,7 +457,7 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
                 << "the data plot shows the set as it is";
         }
         // A series gives back the set before it with the distribution shown
-        // with it (a Run that fails shows no result, and no distribution).
+        // with it.
         if (command.id == 593 || command.id == 904 || command.id == 923) {
             EXPECT_TRUE(DistributionPicture() == distribution)
                 << "the distribution shown with the set is shown as it was";
@@ -1084,6 +1094,208 @@ TEST_F(CommandAtStartup, LoadNewFilesFromTheMstarDisplayLoadsForTheNextRun) {
     const std::vector<float> fits = Fits();
     EXPECT_EQ(fits.size(), 291u);
     EXPECT_TRUE(std::any_of(fits.begin(), fits.end(), [](float f) { return f != 0.0f; }));
+}
+
+// A Run or a Fit that ends without a result of its own, from the program's
+// start-up after a Run whose distribution and fits are shown: refused at its
+// check, stopped by a key in a phase of its computation, or failed. The
+// result shown before stays shown (the distribution as drawn and its values,
+// the fits and their rmsd, the files beside the data, among them the s grid
+// file), the end is said in exactly one box (no help-wizard advice for a
+// computation that did not finish), and a Save of the distribution writes
+// the result shown before. A Fit stopped by a key shows the best values it
+// found, which its one box says.
+enum class Ending { Refused, KeyInKernels, KeyInNormalEquations, KeyInRegularization, Failed };
+
+struct UnfinishedCommand {
+    const char* name;
+    int id;
+    Loaded loaded;
+    Ending ending;
+    // The settings that make the command refuse, after the set-up's.
+    void (*refusedBy)();
+    // The text of the one box said.
+    const char* said;
+    // Whether the result shown before stays shown.
+    bool keepsResult = true;
+};
+
+// A distribution range up to 1000 S, beyond what the scans can show.
+void RangeBeyondObservableS() {
+    ModelParams.pValue[1] = 0.1f;
+    ModelParams.pValue[5] = 1000.0f;
+}
+
+// A distribution range of species that barely move in the run, as the
+// parameters hold it.
+void RangeOfSpeciesThatDoNotMove() {
+    ModelParams.pValue[1] = 0.001f;
+    ModelParams.pValue[5] = 0.01f;
+    ApplyModelParams();
+}
+
+class UnfinishedCommandAtStartup : public CommandAtStartup,
+                                   public ::testing::WithParamInterface<UnfinishedCommand> {
+  protected:
+    // Escape, pressed at the first look at the queue in the phase: the
+    // kernels (their block set up, no progress line yet), the normal
+    // equations (the first look with the progress line), or the
+    // regularization (the look with a new progress line after the normal
+    // equations' line advanced).
+    void PostEscapeIn(Ending ending) {
+        const std::thread::id thread = std::this_thread::get_id();
+        const auto advanced = std::make_shared<bool>(false);
+        for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+            platform::Message key;
+            key.kind = kind;
+            key.code = platform::KeyEscape;
+            session.postWhen(
+                [ending, thread, advanced] {
+                    if (std::this_thread::get_id() != thread) {
+                        return false;
+                    }
+                    const CProgressLine* line = pNEQProgressLine;
+                    if (line && line->fValue > 0) {
+                        *advanced = true;
+                    }
+                    switch (ending) {
+                        case Ending::KeyInKernels:
+                            return ContiKernel != nullptr && line == nullptr;
+                        case Ending::KeyInNormalEquations:
+                            return line != nullptr;
+                        case Ending::KeyInRegularization:
+                            return line != nullptr && *advanced && line->fValue == 0;
+                        default:
+                            return false;
+                    }
+                },
+                key);
+        }
+    }
+
+    // The distribution saved into the file (Data > Save Continuous
+    // Distribution); empty when nothing was written.
+    std::string SavedDistribution(const std::string& path) {
+        session.choose({path});
+        Command(271);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::vector<float> DistributionValues() {
+        std::vector<float> values;
+        for (int k = 0; k < 3 && nGridArrayPoints > 0; ++k) {
+            values.insert(values.end(), ContiArrays[k] + 1, ContiArrays[k] + 1 + nGridArrayPoints);
+        }
+        return values;
+    }
+};
+
+TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
+    const UnfinishedCommand& command = GetParam();
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(command.loaded));
+    StartParameters();
+    Command(213);
+    ASSERT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
+    const bool distribution = command.loaded == Loaded::CofSCells;
+    ASSERT_EQ(pContiDistCurve != nullptr, distribution);
+    const std::string saved = distribution ? SavedDistribution(folder + "before.dat") : "";
+    ASSERT_EQ(saved.empty(), !distribution);
+    ASSERT_TRUE(session.window().paint(*window));
+    if (distribution) {
+        ASSERT_TRUE(std::filesystem::exists(szSdistPath)) << szSdistPath;
+    }
+    const std::vector<std::string> picture = DistributionPicture();
+    const std::vector<float> values = DistributionValues();
+    const std::vector<float> fits = Fits();
+    const float rmsd = CalculateRmsd();
+    ASSERT_GT(rmsd, 0.0f);
+    const std::map<std::string, std::string> files = FilesBelow(folder);
+    session.clearTranscript();
+
+    if (command.refusedBy) {
+        command.refusedBy();
+    }
+    std::optional<FailureAtQueueLook> failure;
+    if (command.ending == Ending::Failed) {
+        failure.emplace(session, 1);
+    } else {
+        PostEscapeIn(command.ending);
+    }
+    Command(command.id);
+    ASSERT_TRUE(session.window().paint(*window));
+
+    const std::vector<Event> said = SaidBoxes(session);
+    ASSERT_EQ(said.size(), 1u) << session.transcriptText();
+    EXPECT_NE(said.front().text.find(command.said), std::string::npos) << said.front().text;
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    if (!command.keepsResult) {
+        return;
+    }
+    EXPECT_EQ(bFitInfoPending, 0);
+    EXPECT_TRUE(DistributionPicture() == picture) << "the distribution is drawn as before";
+    EXPECT_TRUE(DistributionValues() == values) << "the distribution is the one before";
+    EXPECT_TRUE(Fits() == fits) << "the fits are those before";
+    EXPECT_EQ(CalculateRmsd(), rmsd);
+    EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
+    if (distribution) {
+        EXPECT_EQ(SavedDistribution(folder + "after.dat"), saved);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, UnfinishedCommandAtStartup,
+    ::testing::Values(
+        UnfinishedCommand{"CofSRunRefusedForItsRange", 213, Loaded::CofSCells, Ending::Refused,
+                          RangeBeyondObservableS, "exceeding maximum observable s-values"},
+        UnfinishedCommand{"CofSRunStoppedInTheKernels", 213, Loaded::CofSCells,
+                          Ending::KeyInKernels, nullptr, "user interrupt"},
+        UnfinishedCommand{"CofSRunStoppedInTheNormalEquations", 213, Loaded::CofSCells,
+                          Ending::KeyInNormalEquations, nullptr, "user interrupt"},
+        UnfinishedCommand{"CofSRunStoppedInTheRegularization", 213, Loaded::CofSCells,
+                          Ending::KeyInRegularization, nullptr, "user interrupt"},
+        UnfinishedCommand{"CofSRunFailed", 213, Loaded::CofSCells, Ending::Failed, nullptr,
+                          "failure made at look 1"},
+        UnfinishedCommand{"DiscreteRunFailed", 213, Loaded::DiscreteCell, Ending::Failed, nullptr,
+                          "failure made at look 1"},
+        UnfinishedCommand{"CofSFitRefusedForItsRange", 215, Loaded::CofSCells, Ending::Refused,
+                          RangeOfSpeciesThatDoNotMove, "moves within the fitting limits"},
+        UnfinishedCommand{"CofSFitFailed", 215, Loaded::CofSCells, Ending::Failed, nullptr,
+                          "failure made at look 1"},
+        UnfinishedCommand{"CofSFitStoppedInTheNormalEquations", 215, Loaded::CofSCells,
+                          Ending::KeyInNormalEquations, nullptr, "The fit was stopped after",
+                          false}),
+    [](const ::testing::TestParamInfo<UnfinishedCommand>& info) { return info.param.name; });
+
+// The first c(s) Run on a set, refused for its range: no distribution is
+// shown and none is saved; Save says that none was calculated, and the s
+// grid file beside the data is not written.
+TEST_F(CommandAtStartup, AFirstRunRefusedForItsRangeLeavesNoDistributionToSave) {
+    ASSERT_NO_FATAL_FAILURE(SetUpCells(Loaded::DiscreteCell));
+    Command(275);
+    ASSERT_EQ(bModelContinuousInS, 1);
+    session.dialog([](platform::Transfer& record) {
+        runfittest::EnterCofS(record);
+        ParamsText(record, 406) = "0.1";
+        ParamsText(record, 407) = "1000";
+    });
+    Command(212);
+    ASSERT_TRUE(session.window().paint(*window));
+    const std::map<std::string, std::string> files = FilesBelow(folder);
+    session.clearTranscript();
+    Command(213);
+    ASSERT_TRUE(session.window().paint(*window));
+    ASSERT_EQ(SaidBoxes(session).size(), 1u) << session.transcriptText();
+    EXPECT_NE(SaidBoxes(session).front().text.find("exceeding maximum observable s-values"),
+              std::string::npos);
+    EXPECT_EQ(pContiDistCurve, nullptr);
+    EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
+    session.clearTranscript();
+    session.choose({folder + "never.dat"});
+    Command(271);
+    EXPECT_TRUE(session.shownBox(kNoDistribution)) << session.transcriptText();
+    EXPECT_FALSE(std::filesystem::exists(folder + "never.dat"));
+    session.dropPendingAnswers();
 }
 
 // The old parameter file of a c(s) analysis with vbar 0, restored while c(M)

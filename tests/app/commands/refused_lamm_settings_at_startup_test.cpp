@@ -5,7 +5,8 @@
 // D, and the several nonideal species with a second species of D -4 (slot
 // 29). The refusal is said in one box (for c(s) the grid point whose D is
 // negative, before any kernel is computed), the Run (and a Fit) shows no
-// distribution or fits as made, and the next Run with the value set right
+// distribution or fits as made (the distribution held before stays), and the
+// next Run with the value set right
 // computes them.
 #include <gtest/gtest.h>
 
@@ -73,6 +74,13 @@ TEST_F(RefusedLammSettings, CofSWithANegativeFrictionalRatio) {
     constexpr int kFf0Slot = 11;
     const float ff0 = ModelParams.pValue[kFf0Slot];
     ASSERT_GT(ff0, 1.0f);
+    // The distribution held before the Run (that of the generated species).
+    const auto distribution = [] {
+        return nGridArrayPoints > 0
+                   ? std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + nGridArrayPoints + 1)
+                   : std::vector<float>{};
+    };
+    const std::vector<float> held = distribution();
     const std::vector<Event> boxes = RunWith(kFf0Slot, -1);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
     EXPECT_EQ(boxes[0].text.rfind("grid point #", 0), 0u) << boxes[0].text;
@@ -82,9 +90,7 @@ TEST_F(RefusedLammSettings, CofSWithANegativeFrictionalRatio) {
     ExpectNothingMade();
     ASSERT_GT(nKernelComponents, 1);
     ASSERT_NE(ContiArrays[1], nullptr);
-    for (int i = 1; i <= nKernelComponents; ++i) {
-        EXPECT_EQ(ContiArrays[1][i], 0.0f) << i;
-    }
+    EXPECT_EQ(distribution(), held) << "the distribution held before the Run stays";
 
     EXPECT_TRUE(RunWith(kFf0Slot, ff0).empty()) << session.transcriptText();
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);

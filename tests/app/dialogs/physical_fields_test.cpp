@@ -550,11 +550,18 @@ INSTANTIATE_TEST_SUITE_P(StartedProgram, PhysicalDialogFields, ::testing::Values
 // A vbar of 0 in the model's parameters, as a parameter file written before
 // the dialog checked it leaves them: the c(s) Run gives up at the first grid
 // point's mass in one box that names the field to change (not a function of
-// the program) and computes no distribution, and the window takes keys and
-// clicks again.
+// the program), computes no distribution (the one held before stays), and
+// the window takes keys and clicks again.
 TEST_F(PhysicalDialogFields, ARunWithoutVbarSaysSoOnceAndShowsNoDistribution) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
     Run(275);
+    const auto distribution = [] {
+        return nGridArrayPoints > 0
+                   ? std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + nGridArrayPoints + 1)
+                   : std::vector<float>{};
+    };
+    const std::vector<float> held = distribution();
+    const int points = nKernelComponents;
     ModelParams.pValue[3] = 0;
     session.clearTranscript();
     Run(213);
@@ -562,12 +569,9 @@ TEST_F(PhysicalDialogFields, ARunWithoutVbarSaysSoOnceAndShowsNoDistribution) {
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
     EXPECT_EQ(boxes[0].text,
               "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters dialog");
-    // The grid is shown as the run set it up, with no value of a distribution.
-    ASSERT_GT(nKernelComponents, 1);
-    ASSERT_NE(ContiArrays[1], nullptr);
-    for (int i = 1; i <= nKernelComponents; ++i) {
-        EXPECT_EQ(ContiArrays[1][i], 0.0f) << i;
-    }
+    // The distribution held before the Run stays, on its own grid.
+    EXPECT_EQ(nKernelComponents, points);
+    EXPECT_EQ(distribution(), held);
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
     EXPECT_EQ(Main().bRunInProgress, 0);
 }

@@ -202,8 +202,10 @@ TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox)
             << boxes[0].text;
         EXPECT_FALSE(session.shownBox("max #iteration exceeded in NNLS"));
         ASSERT_TRUE(ContiKernel != nullptr);
-        ASSERT_EQ(nKernelComponents, 100);
-        for (int i = 1; i <= n2DComponents; ++i) {
+        // The kernel block the refused command set up holds nothing computed
+        // (the grid shown is the one before it).
+        ASSERT_GT(KernelArrayCount(), 0);
+        for (int i = 1; i <= KernelArrayCount(); ++i) {
             for (int scan = 1; scan <= nScans; ++scan) {
                 for (int k = 1; k <= nGridPoints; ++k) {
                     ASSERT_EQ(ContiKernel[i][scan][k], 0.0f)
