@@ -68,9 +68,9 @@ class SerialFitByCell : public serialtest::SerialFitFixture {
         return paths;
     }
 
-    // A run-only series over cells 1-2 integrating 1-10 S, with three
+    // A run-only series over cells 1-2 integrating 1-10 S, with `iterations`
     // Monte-Carlo iterations.
-    void CofSSeries() {
+    void CofSSeries(const char* iterations = "3") {
         session.answer(IdYes, "incremental cell number?")
             .answer(IdNo, "incremental highest subdirectory?")
             .enter("1")
@@ -82,9 +82,9 @@ class SerialFitByCell : public serialtest::SerialFitFixture {
             .enter("10")
             .answer(IdNo, "another integration range?")
             .answer(IdYes, "with Monte-Carlo error analysis?")
-            .enter("3");
+            .enter(iterations);
         Command(593);
-        EXPECT_EQ(session.pendingAnswers(), 0u);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     }
 };
 
@@ -234,20 +234,7 @@ TEST_F(SerialFitByCell, AKeyDuringTheStatisticsNamesTheSetWithoutThem) {
             key.code = c.key;
             session.postWhen([] { return bMonteCarloRunning && iMCIteration == 2; }, key);
         }
-        session.answer(IdYes, "incremental cell number?")
-            .answer(IdNo, "incremental highest subdirectory?")
-            .enter("1")
-            .enter("2")
-            .answer(IdNo, "fit each set?")
-            .answer(IdNo, "restore previous params if available?")
-            .answer(IdYes, "with automatic integration?")
-            .enter("1")
-            .enter("10")
-            .answer(IdNo, "another integration range?")
-            .answer(IdYes, "with Monte-Carlo error analysis?")
-            .enter("4");
-        Command(593);
-        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        CofSSeries("4");
         EXPECT_FALSE(Exists("MCintegrals.ra1"));
         EXPECT_TRUE(Exists("integrals.ra1"));
         EXPECT_EQ(Exists("MCintegrals.ra2"), c.goesOn);

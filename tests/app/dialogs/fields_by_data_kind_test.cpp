@@ -54,8 +54,10 @@ struct Samples {
     std::vector<const char*> values;
     std::string_view partner = {};
     const char* partnerValue = nullptr;
-    // The model divides by the quantity: 0 is no sample of it there.
-    bool zeroOnlyWithoutDivision = false;
+    // 0 is no sample of the quantity where the model needs it above 0: the
+    // equilibrium exponential divides by D, and the concentration-dependent
+    // solver of several nonideal species needs every species' diffusion.
+    bool zeroOnlyWhereNotNeeded = false;
 };
 
 const Samples kSamples[] = {
@@ -230,7 +232,7 @@ class DialogsWithData : public DataStatesFixture {
                 continue;
             }
             for (const char* value : samples->values) {
-                if (samples->zeroOnlyWithoutDivision && bModelSedEq[0] &&
+                if (samples->zeroOnlyWhereNotNeeded && (bModelSedEq[0] || bModelNonidealMultiple) &&
                     std::string_view(value) == "0") {
                     continue;
                 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -133,19 +134,31 @@ std::vector<std::pair<std::string, std::string>> EveryPath() {
     return paths;
 }
 
+// A program started inside its own guard, in a session folder of its own.
+struct ProgramInsideTheGuard {
+    ProgramInsideTheGuard() : folder(session.programFolder()) {
+        // The application is made once its folder is set, as start-up makes it.
+        SetProgramFolder(folder);
+        app.emplace();
+        app->InitMainWindow();
+        app->MainWindow()->SetupWindow();
+    }
+
+    StartupStateKept kept;
+    platform::headless::Session session;
+    const std::string folder;
+    std::optional<TXLAApp> app;
+};
+
 // A session's folder is removed at its end: no path of the program may point
 // into it afterwards, where the next test would read or write.
 TEST(StartupStateKept, NoPathPointsIntoTheFolderOfAnEndedSession) {
     StartupStateKept outer;
     std::string folder;
     {
-        StartupStateKept kept;
-        platform::headless::Session session;
-        folder = session.programFolder();
-        SetProgramFolder(folder);
-        TXLAApp app;
-        app.InitMainWindow();
-        app.MainWindow()->SetupWindow();
+        ProgramInsideTheGuard program;
+        folder = program.folder;
+        TXLAApp& app = *program.app;
         const std::string data = folder + "/data/";
         std::filesystem::create_directories(data);
         const std::vector<std::string> scans = {WriteTwoSpeciesScan(data + "00001.ra1", 1000, 1.0),
@@ -172,14 +185,10 @@ TEST(StartupStateKept, WhatCommandsKeepForTheirNextUseGoesBack) {
     const std::string generated = szGeneratedFile;
     std::string folder;
     {
-        StartupStateKept kept;
-        platform::headless::Session session;
-        folder = session.programFolder();
-        SetProgramFolder(folder);
-        TXLAApp app;
-        app.InitMainWindow();
-        TXLAWindow& window = *app.MainWindow();
-        window.SetupWindow();
+        ProgramInsideTheGuard program;
+        folder = program.folder;
+        platform::headless::Session& session = program.session;
+        TXLAWindow& window = *program.app->MainWindow();
         bCheckTimeStamps = 0;
         const std::string data = folder + "/data/";
         std::filesystem::create_directories(data + "generated");
