@@ -232,9 +232,10 @@ bool SimplexFit(TXLAWindow* window, int n) {
     int counter = 0;
     PackContiParams(n, simplex.rows[1]);
     SpreadContiVertices(simplex.rows, n, simplex.rows[1], 1);
-    for (int j = n + 1; j >= 1; --j) {
-        simplex.values[j] = ContiSimplexSim(simplex.rows[j], window);
-    }
+    // The start first: a key that cuts the start simplex short leaves it the
+    // best vertex (the first of equal values), never a spread vertex worse
+    // than where the fit began.
+    simplex.Evaluate([window](float* x) { return ContiSimplexSim(x, window); });
     NelderMeadMinimize(window, simplex.rows, simplex.values, n, kNelderMeadTolerance, objective,
                        &counter, show);
     int bestRow = BestVertex(simplex.values, n);

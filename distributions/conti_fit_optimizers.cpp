@@ -86,16 +86,17 @@ bool SAContiFit(TXLAWindow* window) {
         std::vector<float> pb(std::size_t(n) + 1);
         PackContiParams(n, simplex.rows[1]);
         SpreadContiVertices(simplex.rows, n, simplex.rows[1], 1);
-        for (int j = n + 1; j >= 1; --j) {
-            simplex.values[j] = ContiSimplexSim(simplex.rows[j], window);
-        }
+        const auto objective = [window](float* x) { return ContiSimplexSim(x, window); };
+        // The start first: a key that cuts the start simplex short leaves it
+        // the best vertex (the first of equal values), never a spread vertex
+        // worse than where the fit began.
+        simplex.Evaluate(objective);
         const int best = BestVertex(simplex.values, n);
         UnpackContiParams(simplex.rows[best]);
         PackContiParams(n, pb.data());
         float yb = simplex.values[best];
         f.fRmsdBest = fContiShownRmsd = yb;
 
-        const auto objective = [window](float* x) { return ContiSimplexSim(x, window); };
         const auto show = [window](float* vertex, float) {
             UnpackAndDisplayContiParams(window, vertex);
         };

@@ -221,56 +221,55 @@ platform::Message Key(platform::Msg kind) {
     return message;
 }
 
-// A key pressed during the fifth evaluation of Marquardt-Levenberg, or of
-// annealing without a final fit, stops it as it stops the simplex: the
-// evaluations after it compute nothing (the keyboard is not polled again
-// until the closing run), the fit closes at parameters at least as good as
-// the start, regularized and shown, and the stop is recorded for the
-// real-time update and the serial fits.
-TEST_F(ContiFitOptimizers, AKeyStopsMarquardtLevenbergAndAnnealing) {
+// A key pressed during any one of the first 16 evaluations of the simplex,
+// Marquardt-Levenberg or annealing without a final fit stops it: the evaluations after it compute
+// nothing (the keyboard is not polled again until the closing run, so the fit counts the cut
+// evaluation and the closing run only), the fit closes at parameters at least as good as the start,
+// regularized and shown, and the stop is recorded for the real-time update and the serial fits. The
+// key arrives in the evaluation chosen, however many polls the machine's load lets the workers'
+// waits make.
+TEST_F(ContiFitOptimizers, AKeyInAnyEvaluationStopsEachOptimizer) {
+    constexpr int kLastStopPoint = 16;
     const struct {
         const char* name;
         bool ml, annealing;
-    } cases[] = {{"Marquardt-Levenberg", true, false}, {"annealing", false, true}};
+    } cases[] = {{"simplex", false, false},
+                 {"Marquardt-Levenberg", true, false},
+                 {"annealing", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PrepareSmall(c.ml);
-        FitControl.bAlgAnnealing = c.annealing;
-        FitControl.bAnnealFinalML = 0;
-        bRealtimeStop = bFitStoppedByUser = 0;
         ASSERT_TRUE(SetupContiGrid());
         FitControl.bFitRunning = 1;
-        const int before = session.pollCount();
         float p[3] = {0, 1.5f, 6.015f};
         ContiSimplexSim(p, nullptr);
-        const int perEvaluation = session.pollCount() - before;
-        ASSERT_GT(perEvaluation, 2);
         const double start = Rmsd();
         FitControl.bFitRunning = 0;
 
-        PrepareSmall(c.ml);
-        FitControl.bAlgAnnealing = c.annealing;
-        FitControl.bAnnealFinalML = 0;
-        // Into the fifth evaluation or so.
-        const int after = 4 * perEvaluation + perEvaluation / 2;
-        session.postAfterPolls(after, Key(platform::Msg::KeyDown));
-        session.postAfterPolls(after, Key(platform::Msg::KeyUp));
-        FitContiModel(nullptr);
-        const int evaluations = FitControl.nFitSims;
-        std::printf("[ %s ] stopped after %d evaluations, f/f0 %.4f\n", c.name, evaluations,
-                    double(fContiFf0));
-        // A fit that went on would add dozens of evaluations. The polls after
-        // the key are no measure of that: the window thread polls every few
-        // milliseconds while it waits for the workers, so their number
-        // follows the machine's load, not the fit.
-        EXPECT_LT(evaluations, 40) << "a whole fit takes more";
-        EXPECT_EQ(bRealtimeStop, 1);
-        EXPECT_EQ(bFitStoppedByUser, 1);
-        EXPECT_EQ(FitControl.bStopFit, 0);
-        EXPECT_EQ(FitControl.bFitRunning, 0);
-        EXPECT_EQ(bFinalFitRun, 1);
-        EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
-        EXPECT_LT(Rmsd(), 1.05 * start) << "the closing run at a point as good as the start";
+        for (int stopAt = 1; stopAt <= kLastStopPoint; ++stopAt) {
+            SCOPED_TRACE("key in evaluation " + std::to_string(stopAt));
+            PrepareSmall(c.ml);
+            FitControl.bAlgAnnealing = c.annealing;
+            FitControl.bAlgSimplex = !c.ml && !c.annealing;
+            FitControl.bAnnealFinalML = 0;
+            bRealtimeStop = bFitStoppedByUser = 0;
+            const auto during = [stopAt] {
+                return bContiInnerRun != 0 && FitControl.nFitSims == stopAt - 1;
+            };
+            session.postWhen(during, Key(platform::Msg::KeyDown));
+            session.postWhen(during, Key(platform::Msg::KeyUp));
+            FitContiModel(nullptr);
+            EXPECT_EQ(FitControl.nFitSims, stopAt + 1) << "the cut evaluation and the closing run";
+            EXPECT_EQ(session.queuedMessages(), 0u) << "the key was taken";
+            EXPECT_EQ(bRealtimeStop, 1);
+            EXPECT_EQ(bFitStoppedByUser, 1);
+            EXPECT_EQ(FitControl.bStopFit, 0);
+            EXPECT_EQ(FitControl.bFitRunning, 0);
+            EXPECT_EQ(bFinalFitRun, 1);
+            EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+            EXPECT_LT(Rmsd(), 1.05 * start)
+                << "the closing run at a point as good as the start, f/f0 " << fContiFf0;
+        }
     }
 }
 
