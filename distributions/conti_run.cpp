@@ -558,6 +558,11 @@ void RunContiSed(TXLAWindow* window) {
     if (computeKernels) {
         std::vector<GridPointSpecies> species;
         if (!AssignGridSpecies(n, species) || !speciesObservable(species, n)) {
+            // The block set up for this grid holds no kernel computed: no
+            // later run may take it for the kernels of its grid.
+            if (!bContiInnerRun) {
+                FreeKernelArrays(n);
+            }
             endEarly();
             return;
         }

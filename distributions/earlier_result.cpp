@@ -8,10 +8,12 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "distributions/conti_run.h"
 #include "distributions/distribution_display.h"
 #include "distributions/distribution_state.h"
 #include "distributions/distribution_transforms.h"
 #include "distributions/grid_arrays.h"
+#include "distributions/work_blocks.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
@@ -118,6 +120,13 @@ void EarlierResult::PutBack() {
     if (distribution_) {
         distribution_->Show();
     }
+    // The kernel block and the normal equations the command set up are of
+    // its own grid, and may have been set up without kernels computed into
+    // them: they go, so that no later Run, Fit or Monte-Carlo takes them
+    // for those of the grid put back, whose counts follow.
+    FreeKernelArrays(nKernelComponents);
+    FreeNormalEquations(nKernelComponents);
+    bContiKernelsStale = 1;
     nKernelComponents = kernelComponents_;
     n2DComponents = components2D_;
     // The set is the one the command ran on; the arrays are put back where

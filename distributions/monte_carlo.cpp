@@ -315,6 +315,9 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
         iMCIteration = 0;
         // Inner runs leave this check to the series.
         if (!SetupContiGrid() || !ContiGridBoundariesMove()) {
+            // The block set up for the grid holds no kernel computed: no
+            // later run may take it for the kernels of its grid.
+            FreeKernelArrays(nKernelComponents);
             bContiKernelsStale = 1;
             return fail();
         }

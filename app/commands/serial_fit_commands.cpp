@@ -141,22 +141,24 @@ bool LoadCellSet(TXLAWindow& window, const CellSeriesPlan& plan, int c, int k, s
     return true;
 }
 
-// One set of the series after its load; false when the user stops the series.
-bool FitCellSet(TXLAWindow& window, serial_series::SeriesUnderWay& series,
-                const CellSeriesPlan& plan) {
+// One set of the series after its load: its results are written when its
+// Run and Fit end with a result of their own.
+serial_series::SetRun FitCellSet(TXLAWindow& window, serial_series::SeriesUnderWay& series,
+                                 const CellSeriesPlan& plan) {
     serial_series::ShowSetTitle();
     if (bSerialRestoreParams) {
         AskRestorePreviousAnalysis(&window);
     }
-    if (!serial_series::RunAndFitSet(window, plan.fitEach)) {
-        return false;
+    if (const serial_series::SetRun run = serial_series::RunAndFitSet(window, plan.fitEach);
+        run != serial_series::SetRun::Computed) {
+        return run;
     }
     const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
     if (bModelContinuous) {
         if (WriteSerialDistributionFiles(names) == SerialDistributionFiles::NoDistribution) {
             // Without a distribution the remaining sets run outside batch mode.
             series.BatchMode(false);
-            return true;
+            return serial_series::SetRun::Computed;
         }
         if (!plan.ranges.ranges.empty()) {
             const bool twoDimensional = serial_series::TwoDimensionalModel();
@@ -171,7 +173,7 @@ bool FitCellSet(TXLAWindow& window, serial_series::SeriesUnderWay& series,
         }
     }
     serial_series::WriteSetEndFiles(window, names);
-    return true;
+    return serial_series::SetRun::Computed;
 }
 
 // The questions and the sets of the series, under way in batch mode.
@@ -204,8 +206,11 @@ void RunCellSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series,
                 if (nScans < 1) {
                     break;
                 }
-                stopped = !FitCellSet(window, series, plan);
-                if (!stopped) {
+                const serial_series::SetRun run = FitCellSet(window, series, plan);
+                stopped = run == serial_series::SetRun::SeriesEnds;
+                if (run == serial_series::SetRun::WithoutResult) {
+                    skipped.AddWithoutResult(name);
+                } else if (!stopped) {
                     series.SetWritten(*results);
                 }
             }

@@ -121,7 +121,14 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
         if (nScans < 1) {
             break;
         }
-        if (!serial_series::FitListSet(window, series, plan.set)) {
+        const serial_series::SetRun run = serial_series::FitListSet(window, series, plan.set);
+        if (run == serial_series::SetRun::WithoutResult) {
+            // What is shown is the previous set's result: nothing is
+            // written or summed up for this one.
+            skipped.AddWithoutResult(list);
+            continue;
+        }
+        if (run == serial_series::SetRun::SeriesEnds) {
             if (bFitStoppedByUser) {
                 series.Stopped();
             }

@@ -239,7 +239,8 @@ std::string BuildSerialFitList(TXLAWindow& window, const MonitoredSet& set) {
 
 // Fits the sets in order and records each written one's rmsd, meniscus and
 // f/f0. A set that cannot be loaded (its list, or a damaged scan) is
-// skipped: the set loaded before stays and the series goes on.
+// skipped: the set loaded before stays and the series goes on; so is a set
+// whose Run ended without a result of its own.
 void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
              const serial_series::ListSetPlan& plan, MonitoredSeries& series) {
     for (MonitoredSet set : series.sets) {
@@ -259,7 +260,14 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
             break;
         }
         const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
-        if (!serial_series::FitListSet(window, underWay, plan)) {
+        const serial_series::SetRun run = serial_series::FitListSet(window, underWay, plan);
+        if (run == serial_series::SetRun::WithoutResult) {
+            // What is shown is the previous set's result: the set has no
+            // files and no line in "distFinis.txt".
+            series.skipped.AddWithoutResult(list);
+            continue;
+        }
+        if (run == serial_series::SetRun::SeriesEnds) {
             if (bFitStoppedByUser) {
                 underWay.Stopped();
             }

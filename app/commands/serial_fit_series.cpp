@@ -32,6 +32,7 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/distribution_plot.h"
+#include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -320,16 +321,23 @@ bool GoesOnAfterStop() {
 
 }  // namespace
 
-bool RunAndFitSet(TXLAWindow& window, bool fitEach) {
+SetRun RunAndFitSet(TXLAWindow& window, bool fitEach) {
     window.CmShowLastFitInfo();
+    // The fits shown are not the loaded set's own: the Run marks them
+    // current only when it computes them, and one that ends without a
+    // result puts back the mark as it is here.
+    CurrentPlots.bFitCurvesValid = 0;
     window.CmRun();
     if (!GoesOnAfterStop()) {
-        return false;
+        return SetRun::SeriesEnds;
+    }
+    if (!CurrentPlots.bFitCurvesValid) {
+        return SetRun::WithoutResult;
     }
     if (fitEach) {
         window.CmFit();
     }
-    return GoesOnAfterStop();
+    return GoesOnAfterStop() ? SetRun::Computed : SetRun::SeriesEnds;
 }
 
 void ShowSetTitle() {
@@ -467,7 +475,7 @@ bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& 
     return loaded;
 }
 
-bool FitListSet(TXLAWindow& window, SeriesUnderWay& series, const ListSetPlan& plan) {
+SetRun FitListSet(TXLAWindow& window, SeriesUnderWay& series, const ListSetPlan& plan) {
     szSerialSetNote.clear();
     ShowSetTitle();
     if (!bSerialRestoreParams || !AskRestorePreviousAnalysis(&window)) {
@@ -484,14 +492,15 @@ bool FitListSet(TXLAWindow& window, SeriesUnderWay& series, const ListSetPlan& p
         Bottom.bFloated = 1;
         ModelParams.pFloated[14] = 1;
     }
-    if (!RunAndFitSet(window, plan.fitEach)) {
-        return false;
+    const SetRun run = RunAndFitSet(window, plan.fitEach);
+    if (run != SetRun::Computed) {
+        return run;
     }
     if (!pContiDistCurve) {
         series.BatchMode(false);
-        return false;
+        return SetRun::SeriesEnds;
     }
-    return true;
+    return SetRun::Computed;
 }
 
 std::function<bool()> MonitoredSeriesPause = PauseAboutASecond;

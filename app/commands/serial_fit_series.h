@@ -130,10 +130,17 @@ class TimeStampCheckPause {
 // the first name of the file list.
 void ShowSetTitle();
 
-// The last fit's information shown, then the run and, with fitEach, the fit
-// of the loaded set. After a run or fit the user stopped, "stop series?" (not
-// asked when Escape stopped it): false when the series is to end.
-bool RunAndFitSet(TXLAWindow& window, bool fitEach);
+// How a set's Run and Fit ended: with the set's own result; without one (the
+// Run was refused, or a key stopped it and the series goes on), when what is
+// shown is the result put back from before, the previous set's, and nothing
+// is written for the set; or with the series to end.
+enum class SetRun { Computed, WithoutResult, SeriesEnds };
+
+// The last fit's information shown, then the run and, with fitEach and a
+// result of the Run, the fit of the loaded set. After a run or fit the user
+// stopped, "stop series?" (not asked when Escape stopped it): SeriesEnds
+// when the series is to end.
+SetRun RunAndFitSet(TXLAWindow& window, bool fitEach);
 
 // The set's distribution integrated over every range of the plan.
 std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDimensional);
@@ -235,10 +242,11 @@ bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& 
 // parameters when restoring is on and they exist (a file that cannot be read
 // back is named in the set's error file), else those the series started
 // with; the remembered fluorescence options, right fitting limit and
-// floated bottom as the plan says; then run and fit. False when the series
-// ends: the user stopped it, or the set has no distribution (batch mode is
-// then off).
-bool FitListSet(TXLAWindow& window, SeriesUnderWay& series, const ListSetPlan& plan);
+// floated bottom as the plan says; then run and fit. SeriesEnds when the
+// user stopped it, or the set's Run computed no distribution although it
+// ended with a result (batch mode is then off); WithoutResult for a set
+// whose Run ended without one.
+SetRun FitListSet(TXLAWindow& window, SeriesUnderWay& series, const ListSetPlan& plan);
 
 // The pause between two looks for the file of sets of a monitored series:
 // about a second, ended early by a key press; true when a key was pressed

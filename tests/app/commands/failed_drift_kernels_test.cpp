@@ -106,16 +106,10 @@ TEST_F(FailedDriftKernels, AFailureWhileTheWorkersSolveIsSaidOnceAfterTheyEnded)
         EXPECT_EQ(said[0].text.rfind(FailureAtQueueLook::Text(point), 0), 0u) << said[0].text;
         EXPECT_EQ(failedcommand::ChangedRecords(records), std::vector<std::size_t>{});
         EXPECT_EQ(UnderWayFlags(window()), flags);
-        if (point == 1) {
-            // The first look comes while the workers solve: the kernel of
-            // some grid point was not reached.
-            bool unreached = false;
-            for (int i = 1; i <= nKernelComponents && !unreached; ++i) {
-                unreached = std::all_of(ContiKernel[i][1] + 1, ContiKernel[i][1] + nGridPoints + 1,
-                                        [](float value) { return value == 0; });
-            }
-            EXPECT_TRUE(unreached);
-        }
+        // The kernel block of the failed Run, part of it never computed, is
+        // released with the result put back: no later Run takes it for
+        // computed kernels.
+        EXPECT_EQ(ContiKernel, nullptr);
     }
     session.clearTranscript();
     Command(213);

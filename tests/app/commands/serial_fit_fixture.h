@@ -64,10 +64,11 @@ class SerialFitFixture : public FitWindowFixture {
         PlaceCell();
     }
 
-    // Eight scans of species 1 at s and D, 600 s apart, made by the generator in a
-    // folder of their own and copied into the data folder as cell `cell`
-    // ("0000k.ra<cell>"); returns the copies' paths.
-    std::vector<std::string> GenerateCell(int cell, float s, float d = kD) {
+    // Eight scans of species 1 at s and D, 600 s apart (from `start` on when
+    // it is not 0), made by the generator in a folder of their own and
+    // copied into the data folder as cell `cell` ("0000k.ra<cell>"); returns
+    // the copies' paths.
+    std::vector<std::string> GenerateCell(int cell, float s, float d = kD, float start = 0) {
         SetSpeciesOne(0.5f, d, s, false);
         SeedGaussianDeviate(2040 + cell);
         const std::string made = folder + "made" + std::to_string(cell) + "/";
@@ -77,7 +78,7 @@ class SerialFitFixture : public FitWindowFixture {
         FreeDataSet();
         FreeFileList();
         generatescript::AnswerOverwriteOfEarlierScans(session, made);
-        GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, 8,
+        GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, start, 8,
                               made + "00000.ra0");
         bInteractiveRun = 0;
         EXPECT_EQ(nScans, 8);
@@ -120,12 +121,13 @@ class SerialFitFixture : public FitWindowFixture {
     }
 
     // Cells 1 and 2 of one species each (3 and 5 S at f/f0 1.25, loading
-    // 0.5) with cell 1 loaded, c(s) over 0-15 S with f/f0 1.25 fixed.
-    void CofSCells() {
+    // 0.5) with cell 1 loaded, c(s) over 0-15 S with f/f0 1.25 fixed; cell
+    // 2's scans start at cellTwoStart when it is not 0.
+    void CofSCells(float cellTwoStart = 0) {
         SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
         SolutionParams.fBufferDensity = 0.99823f;
         SolutionParams.fRelViscosity = 1.0f;
-        GenerateCell(2, 5.0f, float(velocity_data::DiffusionOf(5.0) * 1e7));
+        GenerateCell(2, 5.0f, float(velocity_data::DiffusionOf(5.0) * 1e7), cellTwoStart);
         LoadDirectly(GenerateCell(1, 3.0f, float(velocity_data::DiffusionOf(3.0) * 1e7)));
         // Short of the pile-up at the bottom, as a user sets it.
         FitRightLim = 7.1f;

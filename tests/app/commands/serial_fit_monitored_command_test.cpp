@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "fitting/rmsd.h"
 #include "platform/window.h"
 #include "tests/app/commands/serial_fit_fixture.h"
+#include "tests/support/two_species_velocity_data.h"
 
 namespace {
 
@@ -372,6 +374,140 @@ TEST_F(SerialFitWithPylix, RunOnlySetsWriteTheRmsdOfTheirOwnRun) {
         ASSERT_GT(alone, 0.5 * serialtest::kNoise);
         ASSERT_EQ(finis[k].size(), 4u);
         EXPECT_NEAR(std::stod(finis[k][1]), alone, 2e-6);
+    }
+}
+
+// A set whose Run is refused (cell 2's scans start so late that the c(s)
+// range exceeds the s it can show) has the result shown before put back,
+// which is no result of its own; every series kind skips it and goes on:
+// no file of the set is written (its distribution, integrals, the sibling
+// program's files, the monitored series' files and its line in
+// "distFinis.txt"), the summary holds no entry of it, and the series' one
+// box names it once. The sets around it are written with their own s.
+TEST_F(SerialFitWithPylix, EverySeriesSkipsASetWhoseRunIsRefusedAndGoesOn) {
+    GenerateCell(3, 4.0f, float(velocity_data::DiffusionOf(4.0) * 1e7));
+    ASSERT_NO_FATAL_FAILURE(CofSCells(6000));
+    const std::string base = folder.substr(0, folder.size() - 1);
+    std::vector<std::string> cellOne;
+    for (const char* ext : {".ra1", ".ra2", ".ra3"}) {
+        std::string list = "newformat n=1\n" + base + "\n";
+        for (int k = 1; k <= 8; ++k) {
+            const std::string scan = "0000" + std::to_string(k) + ext;
+            list += scan + "\n";
+            if (ext == std::string(".ra1")) {
+                cellOne.push_back(folder + scan);
+            }
+        }
+        WriteFile(folder + "list" + ext, list);
+    }
+    const auto integrateOneToTen = [](platform::headless::Session& s) {
+        s.answer(IdYes, "with automatic integration?")
+            .enter("1")
+            .enter("10")
+            .answer(IdNo, "another integration range?")
+            .answer(IdNo, "with Monte-Carlo error analysis?");
+    };
+    const struct {
+        const char* what;
+        int command;
+        std::function<void()> answer;
+        std::string refusedSet;
+    } cases[] = {
+        {"by cell", 593,
+         [&] {
+             session.answer(IdYes, "incremental cell number?")
+                 .answer(IdNo, "incremental highest subdirectory?")
+                 .enter("1")
+                 .enter("3")
+                 .answer(IdNo, "fit each set?")
+                 .answer(IdNo, "restore previous params if available?");
+             integrateOneToTen(session);
+         },
+         "00001.ra2"},
+        {"by list files", 904,
+         [&] {
+             session.answer(IdNo, "fit each set?")
+                 .answer(IdNo, "restore previous params if available?")
+                 .answer(IdNo, "overwrite FitRightLim?")
+                 .answer(IdNo, "PYLIX dfr and c(s)?");
+             integrateOneToTen(session);
+         },
+         "list.ra2"},
+        {"monitored", 923,
+         [&] {
+             InstallStandIn(folder + "list.ra1\n" + folder + "list.ra2\n" + folder + "list.ra3\n");
+             pauses = 0;
+             runStandInAt = 2;
+             session.answer(IdYes, "Are currently loaded data part of the series")
+                 .answer(IdYes, "look for existing series of lists?");
+             RunOnlySeries();
+         },
+         "list.ra2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each series starts from cell 1 loaded and run.
+        LoadDirectly(cellOne);
+        FitRightLim = 7.1f;
+        ApplyRightFitLimit();
+        Command(213);
+        ASSERT_NE(pContiDistCurve, nullptr);
+        fs::remove_all(szShippedFolder + "PYLIX");
+        for (const std::string ext : {".ra1", ".ra3"}) {
+            for (const std::string name : {"distribution", "integrals"}) {
+                fs::remove(folder + name + ext);
+            }
+            fs::remove(folder + "distlist" + ext + ".txt");
+        }
+        for (const char* name : {"distFinis.txt", "listOfLists.txt", "summary.txt"}) {
+            fs::remove(folder + name);
+        }
+        session.clearTranscript();
+        c.answer();
+        Command(c.command);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_EQ(CaptionOf("exceeding maximum observable"), "MAXIMUM OBSERVABLE S")
+            << session.transcriptText();
+        std::size_t named = 0;
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            for (std::size_t at = box.text.find(c.refusedSet); at != std::string::npos;
+                 at = box.text.find(c.refusedSet, at + 1)) {
+                ++named;
+            }
+        }
+        EXPECT_EQ(named, 1u) << session.transcriptText();
+        EXPECT_EQ(CaptionOf("sets whose run ended without a result were skipped"), "SERIALIZE FIT")
+            << session.transcriptText();
+        for (const char* name :
+             {"distribution.ra2", "ff0.ra2", "integrals.ra2", "MCintegrals.ra2", "data_ra2.xp",
+              "from_velmor_series_ra2.corvane", "distlist.ra2.txt", "dfrlist.ra2.txt"}) {
+            EXPECT_FALSE(Exists(name)) << name;
+        }
+        EXPECT_EQ(Text("summary.txt").find("list.ra2"), std::string::npos) << Text("summary.txt");
+        const struct {
+            const char* ext;
+            double s;
+        } written[] = {{".ra1", 3.0}, {".ra3", 4.0}};
+        if (c.command == 923) {
+            const auto finis = DistFinis();
+            ASSERT_EQ(finis.size(), 2u) << Text("distFinis.txt");
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::string ext = written[k].ext;
+                EXPECT_EQ(finis[k][0], folder + "list" + ext);
+                EXPECT_NEAR(MeanSOf("distlist" + ext + ".txt"), written[k].s, 0.03 * written[k].s);
+            }
+        } else {
+            // The sw column of the cell series' integrals, and of the list
+            // series' (after the loading and the total).
+            const std::size_t sw = c.command == 593 ? 3 : 4;
+            for (const auto& set : written) {
+                const auto integrals = Rows(std::string("integrals") + set.ext);
+                ASSERT_EQ(integrals.size(), 2u) << set.ext;
+                ASSERT_GT(integrals[1].size(), sw);
+                EXPECT_NEAR(integrals[1][sw], set.s, 0.02 * set.s) << set.ext;
+            }
+        }
+        EXPECT_EQ(bBatchMode, 0);
     }
 }
 

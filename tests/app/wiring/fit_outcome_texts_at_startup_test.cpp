@@ -8,10 +8,13 @@
 // - c(s,f/f0) over 0.003-0.02 S on 100 x 10 points, whose boundaries do not
 //   move within the fitting limits, is refused in one box before a Run, a
 //   Fit or a Monte-Carlo series computes anything (it met the limit of
-//   passes in every non-negative solve and took minutes for a Run).
+//   passes in every non-negative solve and took minutes for a Run), and
+//   leaves no kernel block of its grid that a later Run would take for
+//   computed kernels.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -25,6 +28,7 @@
 #include "distributions/work_blocks.h"
 #include "fitting/fit_info_text.h"
 #include "platform/canvas.h"
+#include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -146,7 +150,7 @@ TEST_F(FitOutcomeTextsAtStartup, ALevelThatAsksForNoRegularizationIsSaidAsNone) 
 // passes the left fitting limit by the last scan. A Run, a Fit with the
 // meniscus floated and a Monte-Carlo series (whose evaluations and iterations
 // are runs inside them) each give one box before any kernel is computed: the
-// kernel block set up stays as allocated (zero), the Fit evaluates nothing,
+// kernel block set up is released unfilled, the Fit evaluates nothing,
 // no box of the non-negative solve, and the parameters and the flags of a fit
 // under way are as before.
 TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox) {
@@ -201,18 +205,10 @@ TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox)
                   std::string::npos)
             << boxes[0].text;
         EXPECT_FALSE(session.shownBox("max #iteration exceeded in NNLS"));
-        ASSERT_TRUE(ContiKernel != nullptr);
-        // The kernel block the refused command set up holds nothing computed
-        // (the grid shown is the one before it).
-        ASSERT_GT(KernelArrayCount(), 0);
-        for (int i = 1; i <= KernelArrayCount(); ++i) {
-            for (int scan = 1; scan <= nScans; ++scan) {
-                for (int k = 1; k <= nGridPoints; ++k) {
-                    ASSERT_EQ(ContiKernel[i][scan][k], 0.0f)
-                        << "kernel " << i << ", scan " << scan << ", point " << k;
-                }
-            }
-        }
+        // The kernel block the refused command set up, which holds nothing
+        // computed, is released: no later command takes it for kernels.
+        EXPECT_EQ(ContiKernel, nullptr);
+        EXPECT_EQ(KernelArrayCount(), 0);
         EXPECT_EQ(FitControl.nFitSims, evaluations);
         EXPECT_EQ(Meniscus.fValue, meniscus);
         EXPECT_EQ(Meniscus.bFloated, 1);
@@ -220,6 +216,94 @@ TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox)
         EXPECT_EQ(bContiInnerRun, 0);
         EXPECT_EQ(bAbortComputation, 0);
     }
+}
+
+// c(s,f/f0) over 1-10 S is run, then over 0.003-0.02 S, whose Run sets up its
+// own grid and kernel block before it is refused, and the 1-10 S result is
+// put back. The block of the refused grid is no block of the grid put back:
+// it is gone, so that the refused range is refused again rather than solved
+// on kernels never computed, the distribution put back is saved whole, and
+// a Run over 1-10 S again finds the species at 4 S (without a sanitizer
+// report of a block read past its end).
+TEST_F(FitOutcomeTextsAtStartup, ARefusedCofSFf0RunLeavesNoKernelBlockOfItsGrid) {
+    session.enter("0.01").answer(platform::IdNo, "save as startup default?");
+    Command(590);
+    ASSERT_NO_FATAL_FAILURE(GenerateCoarseOneSpecies());
+    Command(595);
+    ASSERT_EQ(bModelCsFf0, 1) << session.transcriptText();
+    const auto range = [&](const char* low, const char* high) {
+        session.dialog([=](platform::Transfer& record) {
+            const std::pair<int, const char*> entries[] = {{406, low},   {407, high},  {405, "30"},
+                                                           {412, "1.0"}, {414, "2.0"}, {428, "5"}};
+            for (const auto& [id, text] : entries) {
+                ParamsText(record, id) = text;
+            }
+        });
+        Command(212);
+        EXPECT_EQ(bParamsDialogAccepted, 1);
+    };
+    // The weight-average s of the distribution shown.
+    const auto meanS = [] {
+        double sum = 0, weighted = 0;
+        for (int i = 1; i <= nGridArrayPoints; ++i) {
+            sum += ContiArrays[1][i];
+            weighted += double(ContiArrays[0][i]) * ContiArrays[1][i];
+        }
+        return sum > 0 ? weighted / sum : 0.0;
+    };
+    const auto refusedInOneBox = [&] {
+        std::vector<Event> boxes = Boxes();
+        std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_NE(boxes[0].text.find("no boundary of the sedimentation coefficients"),
+                  std::string::npos)
+            << boxes[0].text;
+    };
+
+    range("1", "10");
+    Command(213);
+    ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
+    const int components = n2DComponents;
+    const double shown = meanS();
+    ASSERT_NEAR(shown, 4.0, 0.1 * 4.0);
+
+    range("0.003", "0.02");
+    const int commands[] = {213, 296, 213};
+    for (const int& command : commands) {
+        SCOPED_TRACE(command);
+        session.clearTranscript();
+        if (command == 296) {
+            session.answer(platform::IdYes, "only arising from the distribution and regularization")
+                .enter("4")
+                .enter("0.68")
+                .choose({folder + "mc.dat"})
+                .answer(platform::IdNo, "write distribution to file at each iteration?");
+        }
+        Command(command);
+        ASSERT_NO_FATAL_FAILURE(refusedInOneBox());
+        EXPECT_EQ(n2DComponents, components);
+        if (&command == &commands[0]) {
+            EXPECT_EQ(meanS(), shown) << "the 1-10 S result stays shown";
+        }
+        EXPECT_TRUE(KernelArrayCount() == 0 || KernelArrayCount() == n2DComponents)
+            << KernelArrayCount() << " kernels for " << n2DComponents << " grid values";
+    }
+
+    const std::string saved = folder + "put_back.dat";
+    session.choose({saved}).answer(platform::IdNo, "2d distributions?");
+    Command(271);
+    std::ifstream in(saved);
+    int rows = 0;
+    for (double s = 0, c = 0; in >> s >> c;) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, nGridArrayPoints);
+
+    range("1", "10");
+    session.clearTranscript();
+    Command(213);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
+    EXPECT_NEAR(meanS(), 4.0, 0.1 * 4.0);
 }
 
 }  // namespace
