@@ -21,8 +21,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "app/commands/cannot_act.h"
@@ -46,6 +48,8 @@
 #include "fitting/rmsd.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/random_numbers.h"
+#include "platform/canvas.h"
+#include "platform/headless/headless.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
@@ -1139,38 +1143,63 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
   protected:
     // Escape, pressed at the first look at the queue in the phase: the
     // kernels (their block set up, no progress line yet), the normal
-    // equations (the first look with the progress line), or the
-    // regularization (the look with a new progress line after the normal
-    // equations' line advanced).
+    // equations (the first look with the progress line, before the
+    // regularization's text is drawn), or the regularization (the first look
+    // with a progress line after its text "calculating distribution, ..."
+    // was drawn). The phases are told apart by what the Run drew, not by
+    // how far a line advanced between two looks, which the machine's load
+    // decides.
     void PostEscapeIn(Ending ending) {
         const std::thread::id thread = std::this_thread::get_id();
-        const auto advanced = std::make_shared<bool>(false);
+        const platform::headless::HeadlessWindow* window = &session.window();
+        const auto regularizing = std::make_shared<bool>(false);
+        // The Run that made the result shown drew the text too.
+        const int drawnBefore = TimesDrawn(*window, kRegularizationText);
         for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
             platform::Message key;
             key.kind = kind;
             key.code = platform::KeyEscape;
             session.postWhen(
-                [ending, thread, advanced] {
+                [ending, thread, window, regularizing, drawnBefore] {
                     if (std::this_thread::get_id() != thread) {
                         return false;
                     }
                     const CProgressLine* line = pNEQProgressLine;
-                    if (line && line->fValue > 0) {
-                        *advanced = true;
+                    if (!*regularizing) {
+                        *regularizing = TimesDrawn(*window, kRegularizationText) > drawnBefore;
                     }
                     switch (ending) {
                         case Ending::KeyInKernels:
                             return ContiKernel != nullptr && line == nullptr;
                         case Ending::KeyInNormalEquations:
-                            return line != nullptr;
+                            return line != nullptr && !*regularizing;
                         case Ending::KeyInRegularization:
-                            return line != nullptr && *advanced && line->fValue == 0;
+                            return line != nullptr && *regularizing;
                         default:
                             return false;
                     }
                 },
                 key);
         }
+    }
+
+    // The text the Run draws as its regularization starts.
+    static constexpr const char* kRegularizationText = "calculating distribution";
+
+    // How often the window was drawn into, outside painting, with a text
+    // that contains `fragment`.
+    static int TimesDrawn(const platform::headless::HeadlessWindow& window,
+                          std::string_view fragment) {
+        int times = 0;
+        for (const auto& picture : window.directDrawing()) {
+            for (const auto& op : picture->ops()) {
+                const auto* text = std::get_if<platform::op::TextOut>(&op);
+                if (text && text->text.find(fragment) != std::string::npos) {
+                    ++times;
+                }
+            }
+        }
+        return times;
     }
 
     // The distribution saved into the file (Data > Save Continuous
