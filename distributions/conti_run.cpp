@@ -156,21 +156,6 @@ bool lammArraysReady() {
     return arrays.bArraysAllocated != 0;
 }
 
-// A key stopped the run: the stop is recorded and said once. A series in
-// batch mode ends on it and says it in its own box with the sets it wrote, a
-// fit in its own box with the rounds it made, and the runs inside another
-// computation leave it to that one; an outer Run says it here.
-void sayStopped() {
-    bRealtimeStop = 1;
-    if (bBatchMode) {
-        bFitStoppedByUser = 1;
-    } else if (!FitControl.bFitRunning && !bContiInnerRun) {
-        PlayOkSound();
-        platform::messageBox("user interrupt", "ERROR",
-                             {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
-    }
-}
-
 // After the kernels stopped: the stop is said when a key made it (a solver
 // that failed has said so in its own box and stopped the other points), the
 // kernel block released and the stop flag cleared. No fit of the run is
@@ -180,7 +165,7 @@ void stopDuringKernels(TXLAWindow* window) {
     if (state.bDiscretizationError || state.bSolverFailed) {
         bRealtimeStop = 1;
     } else {
-        sayStopped();
+        SayRunStopped(bContiInnerRun != 0);
     }
     if (!bContiInnerRun) {
         if (bInteractiveRun) {
@@ -638,7 +623,7 @@ void RunContiSed(TXLAWindow* window) {
             stopped = bAbortComputation != 0;
         }
         if (stopped) {
-            sayStopped();
+            SayRunStopped(bContiInnerRun != 0);
         }
     }
     writeLog(window, "\n RunContiSed cleanup start");

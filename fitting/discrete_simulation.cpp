@@ -175,7 +175,7 @@ void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
     SetFluorescenceModels(lamm);
 }
 
-void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals,
+bool SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals,
                           const std::function<void(CLammIdeal&)>& setNonidealModel) {
     LammSolverStateRecord& state = LammSolverState;
     state.pProgressWindow = window;
@@ -205,6 +205,7 @@ void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSig
         },
         setNonidealModel);
     ReportSimulationError(window, lamm.Solve());
+    return !lamm.bInterrupted;
 }
 
 namespace {
@@ -453,6 +454,7 @@ void SimulateEverySpecies(TXLAWindow* window) {
     // The per-species solvers have no species of constant signal; one that
     // an earlier run of the species loop solved fixes no loading here.
     bConstantSignalSpecies = 0;
+    bool stoppedByKey = false;
     for (int i = 1; i <= kSpecies && !bAbortComputation; ++i) {
         state.iSpecies = i;
         if (IsBufferSlot(i)) {
@@ -477,7 +479,15 @@ void SimulateEverySpecies(TXLAWindow* window) {
         state.dDiffusion = SpeciesDiffusion(i);
         state.fLoadFraction = fractions[i];
         fSpeciesLoading[i] = loadings[i];
-        SolveDiscreteSpecies(window, i, loadings[i], gridSignals);
+        stoppedByKey = !SolveDiscreteSpecies(window, i, loadings[i], gridSignals);
+    }
+    // A Run stopped by a key has no result: the species it did not solve are
+    // missing from the fits, which are not marked current (only the epilogue
+    // runs, as after a refusal); the stop flag stays set for the command
+    // that says it. A fit ends on the stop with the best values it found.
+    if (stoppedByKey && !FitControl.bFitRunning) {
+        DetectionEpilogue();
+        return;
     }
     FinishRun(window);
 }

@@ -36,8 +36,9 @@ void PrepareLammSolver(CLammIdeal& lamm, double s, double D, float loading,
 
 // Species i (s and D in LammSolverState) at the loading by its own
 // per-species solver, in the calling order of the solver's settings: into
-// the fits on each scan's radii, or into the species' grid signal.
-void SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals,
+// the fits on each scan's radii, or into the species' grid signal. False
+// when a key stopped the solution.
+bool SolveDiscreteSpecies(TXLAWindow* window, int i, float loading, bool gridSignals,
                           const std::function<void(CLammIdeal&)>& setNonidealModel = {});
 
 // The loading each present species is simulated with, from the

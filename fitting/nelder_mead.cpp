@@ -105,9 +105,14 @@ void NelderMeadMinimize(TXLAWindow* window, float** simplex, float* values, int 
                         const SimplexShowBest& show) {
     FitControlRecord& f = FitControl;
     f.bSimplexCollapsed = 0;
-    ++f.nFitRounds;
     f.nFitSteps = 0;
     *counter = 0;
+    // A stop while the new simplex of this round was evaluated ends the fit
+    // before the round: it is not counted among the rounds made.
+    if (f.bStopFit) {
+        return;
+    }
+    ++f.nFitRounds;
     std::vector<float> psum(n + 1);
     ComputePsum(simplex, n, psum.data());
     while (!f.bStopFit) {

@@ -18,6 +18,8 @@
 #include "platform/window.h"
 #include "state/lamm_solver_state.h"
 #include "state/preference_settings.h"
+#include "state/realtime_update.h"
+#include "state/serial_fit.h"
 
 namespace {
 
@@ -101,6 +103,17 @@ void ReportSlowAcceleration(TXLAWindow* window) {
 }
 
 }  // namespace
+
+void SayRunStopped(bool innerRun) {
+    bRealtimeStop = 1;
+    if (bBatchMode) {
+        bFitStoppedByUser = 1;
+    } else if (!FitControl.bFitRunning && !innerRun) {
+        PlayOkSound();
+        platform::messageBox("user interrupt", "ERROR",
+                             {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
+    }
+}
 
 void ReportSimulationError(TXLAWindow* window, int status) {
     switch (status) {

@@ -34,3 +34,9 @@ void DrawRadiusText(float ri);
 // message is shown at most once per fit. A too slow rotor acceleration leads
 // through the questions that can mend the run's timing.
 void ReportSimulationError(TXLAWindow* window, int status);
+
+// A key stopped a Run: the stop is recorded and said once. A series in
+// batch mode ends on it and says it in its own box with the sets it wrote, a
+// fit in its own box with the rounds it made, and a run inside another
+// computation (`innerRun`) leaves it to that one; an outer Run says it here.
+void SayRunStopped(bool innerRun);

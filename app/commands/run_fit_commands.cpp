@@ -22,6 +22,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/earlier_result.h"
 #include "fitting/rmsd.h"
+#include "fitting/simulation_progress.h"
 #include "numerics/arrays.h"
 #include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"
@@ -213,6 +214,12 @@ void TXLAWindow::CmRun() {
         frame.setCursor(platform::Cursor::Wait);
         computed = ComputesFitsKeepingEarlierResult(engine, this);
         frame.setCursor(platform::Cursor::Arrow);
+    }
+    // A key that stopped the discrete simulation left no fits of the Run:
+    // the stop is said once here, as the c(s) Run says it.
+    if (&engine == &RunEngines.runDiscreteSed && !computed && bAbortComputation) {
+        SayRunStopped(false);
+        bAbortComputation = 0;
     }
     bFitInfoPending = computed && !bRunEndedWithoutResult ? 1 : 0;
     if (bFitInfoPending) {

@@ -173,14 +173,15 @@ TEST_F(DiscreteSimulation, AKeyPressEndsTheRunBeforeTheNextSpecies) {
     fSpeciesLoading[2] = -1;
     RunDiscreteSed(nullptr);
     EXPECT_EQ(bAbortComputation, 1);
-    // Species 2 was never started and the last scan never reached; the
-    // baseline and the epilogue still ran.
+    // Species 2 was never started and the last scan never reached: the
+    // unfinished fits get no baseline and are no result of the Run, whose
+    // stop flag stays set; the epilogue still ran.
     EXPECT_EQ(fSpeciesLoading[2], -1);
     for (int j = 1; j <= pnPoints[nScans]; ++j) {
-        ASSERT_FLOAT_EQ(ppFit[nScans][j], 0.02f) << j;
+        ASSERT_FLOAT_EQ(ppFit[nScans][j], 0.0f) << j;
     }
     EXPECT_EQ(detectionCalls, 4);
-    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
     bAbortComputation = 0;
 }
 

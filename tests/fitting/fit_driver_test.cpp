@@ -756,7 +756,9 @@ TEST_F(FitDriverTest, AKeyPressEndsTheFitWithoutARestartAndKeepsTheBest) {
     session.post(down);
     session.post(up);
     EXPECT_TRUE(FitDiscreteModel(nullptr));
-    EXPECT_EQ(FitControl.nFitRounds, 1);
+    // The key ended the evaluation of the start simplex: no round was made,
+    // and none was begun after it.
+    EXPECT_EQ(FitControl.nFitRounds, 0);
     EXPECT_EQ(bFitStoppedByUser, 1);
     EXPECT_EQ(bRealtimeStop, 1);
     EXPECT_EQ(FitControl.bStopFit, 0);

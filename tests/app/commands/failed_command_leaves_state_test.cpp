@@ -1109,15 +1109,24 @@ TEST_F(CommandAtStartup, LoadNewFilesFromTheMstarDisplayLoadsForTheNextRun) {
 // computation that did not finish), and a Save of the distribution writes
 // the result shown before. A Fit stopped by a key shows the best values it
 // found, which its one box says.
-enum class Ending { Refused, KeyInKernels, KeyInNormalEquations, KeyInRegularization, Failed };
+enum class Ending {
+    Refused,
+    KeyInKernels,
+    KeyInNormalEquations,
+    KeyInRegularization,
+    KeyInSimulation,      // while a discrete Run's Lamm solution steps
+    KeyBetweenFitRounds,  // after a Fit's first round, before its second
+    Failed
+};
 
 struct UnfinishedCommand {
     const char* name;
     int id;
     Loaded loaded;
     Ending ending;
-    // The settings that make the command refuse, after the set-up's.
-    void (*refusedBy)();
+    // The settings the command starts from, after the set-up's: those that
+    // make it refuse, or what it fits.
+    void (*settings)();
     // The text of the one box said.
     const char* said;
     // Whether the result shown before stays shown.
@@ -1138,6 +1147,11 @@ void RangeOfSpeciesThatDoNotMove() {
     ApplyModelParams();
 }
 
+// The meniscus floated, so that a Fit has rounds to make.
+void FloatTheMeniscus() {
+    Meniscus.bFloated = 1;
+}
+
 class UnfinishedCommandAtStartup : public CommandAtStartup,
                                    public ::testing::WithParamInterface<UnfinishedCommand> {
   protected:
@@ -1149,24 +1163,34 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
     // was drawn). The phases are told apart by what the Run drew, not by
     // how far a line advanced between two looks, which the machine's load
     // decides.
+    // A discrete Run is stopped at the first look while it runs, which its
+    // Lamm solution makes; a Fit between its rounds at the first look after
+    // its first round gave the best value it found (the looks of the second
+    // round's new simplex).
     void PostEscapeIn(Ending ending) {
         const std::thread::id thread = std::this_thread::get_id();
-        const platform::headless::HeadlessWindow* window = &session.window();
+        const platform::headless::HeadlessWindow* screen = &session.window();
         const auto regularizing = std::make_shared<bool>(false);
         // The Run that made the result shown drew the text too.
-        const int drawnBefore = TimesDrawn(*window, kRegularizationText);
+        const int drawnBefore = TimesDrawn(*screen, kRegularizationText);
+        const TXLAWindow* shown = window.get();
+        const auto bestBeforeRoundOne = std::make_shared<std::optional<float>>();
         for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
             platform::Message key;
             key.kind = kind;
             key.code = platform::KeyEscape;
             session.postWhen(
-                [ending, thread, window, regularizing, drawnBefore] {
+                [ending, thread, screen, regularizing, drawnBefore, shown, bestBeforeRoundOne] {
                     if (std::this_thread::get_id() != thread) {
                         return false;
                     }
+                    const FitControlRecord& fit = FitControl;
+                    if (fit.nFitRounds == 1 && !*bestBeforeRoundOne) {
+                        *bestBeforeRoundOne = fit.fRmsdBest;
+                    }
                     const CProgressLine* line = pNEQProgressLine;
                     if (!*regularizing) {
-                        *regularizing = TimesDrawn(*window, kRegularizationText) > drawnBefore;
+                        *regularizing = TimesDrawn(*screen, kRegularizationText) > drawnBefore;
                     }
                     switch (ending) {
                         case Ending::KeyInKernels:
@@ -1175,6 +1199,11 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
                             return line != nullptr && !*regularizing;
                         case Ending::KeyInRegularization:
                             return line != nullptr && *regularizing;
+                        case Ending::KeyInSimulation:
+                            return shown->bRunInProgress != 0;
+                        case Ending::KeyBetweenFitRounds:
+                            return fit.bFitRunning && fit.nFitRounds == 1 &&
+                                   fit.fRmsdBest != **bestBeforeRoundOne;
                         default:
                             return false;
                     }
@@ -1242,8 +1271,8 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     const std::map<std::string, std::string> files = FilesBelow(folder);
     session.clearTranscript();
 
-    if (command.refusedBy) {
-        command.refusedBy();
+    if (command.settings) {
+        command.settings();
     }
     std::optional<FailureAtQueueLook> failure;
     if (command.ending == Ending::Failed) {
@@ -1258,6 +1287,10 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     ASSERT_EQ(said.size(), 1u) << session.transcriptText();
     EXPECT_NE(said.front().text.find(command.said), std::string::npos) << said.front().text;
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(
+        std::make_tuple(window->bRunInProgress, window->bFitInProgress, FitControl.bFitRunning),
+        std::make_tuple(0, 0, 0))
+        << "nothing is marked under way";
     if (!command.keepsResult) {
         return;
     }
@@ -1287,13 +1320,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "failure made at look 1"},
         UnfinishedCommand{"DiscreteRunFailed", 213, Loaded::DiscreteCell, Ending::Failed, nullptr,
                           "failure made at look 1"},
+        UnfinishedCommand{"DiscreteRunStoppedInTheSimulation", 213, Loaded::DiscreteCell,
+                          Ending::KeyInSimulation, nullptr, "user interrupt"},
         UnfinishedCommand{"CofSFitRefusedForItsRange", 215, Loaded::CofSCells, Ending::Refused,
                           RangeOfSpeciesThatDoNotMove, "moves within the fitting limits"},
         UnfinishedCommand{"CofSFitFailed", 215, Loaded::CofSCells, Ending::Failed, nullptr,
                           "failure made at look 1"},
         UnfinishedCommand{"CofSFitStoppedInTheNormalEquations", 215, Loaded::CofSCells,
                           Ending::KeyInNormalEquations, nullptr, "The fit was stopped after",
-                          false}),
+                          false},
+        UnfinishedCommand{"CofSFitStoppedBetweenItsRounds", 215, Loaded::CofSCells,
+                          Ending::KeyBetweenFitRounds, FloatTheMeniscus,
+                          "The fit was stopped after 1 round", false}),
     [](const ::testing::TestParamInfo<UnfinishedCommand>& info) { return info.param.name; });
 
 // The first c(s) Run on a set, refused for its range: no distribution is
