@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
 #include "numerics/arrays.h"
+#include "numerics/scoped_value.h"
 
 namespace {
 
@@ -214,11 +216,17 @@ TEST_F(LoadNewFiles, ExperimentFileLoadsThroughItsReaderAndAnUnderscoreNameIsASc
     EXPECT_TRUE(session.shownBox("only one file selected"));
 }
 
+// The load commands with the end of the M* display replaced by a counter,
+// given back at the test's end (the program's own end of the display is
+// tested from start-up with the display shown).
+using LoadNewFilesWithTheDisplayEndCounted = LoadFixture;
+
 // The M* display shows the set loaded now: Load New Files and Add More Files
 // end it before they ask for files, and ask.
-TEST_F(LoadNewFiles, EndTheEquilibriumDisplayBeforeTheyAskForFiles) {
+TEST_F(LoadNewFilesWithTheDisplayEndCounted, EndTheEquilibriumDisplayBeforeTheyAskForFiles) {
     int ended = 0;
-    LoadCommandHooks.endMstarDisplay = [&] { ++ended; };
+    const ScopedValue<std::function<void()>> counted(LoadCommandHooks.endMstarDisplay,
+                                                     [&] { ++ended; });
     for (const int command : {200, 226}) {
         session.cancel();
         Command(command);

@@ -39,6 +39,16 @@ using platform::headless::Event;
 
 class FitOutcomeTextsAtStartup : public GenerateAtStartupFixture {
   protected:
+    // The answers of a Monte-Carlo series (296) of four iterations at a
+    // confidence of 0.68, into mc.dat, without a file per iteration.
+    void AnswerMonteCarloOfFourIterations() {
+        session.answer(platform::IdYes, "only arising from the distribution and regularization")
+            .enter("4")
+            .enter("0.68")
+            .choose({folder + "mc.dat"})
+            .answer(platform::IdNo, "write distribution to file at each iteration?");
+    }
+
     static std::string FitTextLine(int y) {
         for (const FitInfoLine& line : ComposeFitInfoLines()) {
             if (line.y == y) {
@@ -189,11 +199,7 @@ TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox)
         const int evaluations = FitControl.nFitSims;
         session.clearTranscript();
         if (command == 296) {
-            session.answer(platform::IdYes, "only arising from the distribution and regularization")
-                .enter("4")
-                .enter("0.68")
-                .choose({folder + "mc.dat"})
-                .answer(platform::IdNo, "write distribution to file at each iteration?");
+            AnswerMonteCarloOfFourIterations();
         }
         Command(command);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
@@ -273,11 +279,7 @@ TEST_F(FitOutcomeTextsAtStartup, ARefusedCofSFf0RunLeavesNoKernelBlockOfItsGrid)
         SCOPED_TRACE(command);
         session.clearTranscript();
         if (command == 296) {
-            session.answer(platform::IdYes, "only arising from the distribution and regularization")
-                .enter("4")
-                .enter("0.68")
-                .choose({folder + "mc.dat"})
-                .answer(platform::IdNo, "write distribution to file at each iteration?");
+            AnswerMonteCarloOfFourIterations();
         }
         Command(command);
         ASSERT_NO_FATAL_FAILURE(refusedInOneBox());
