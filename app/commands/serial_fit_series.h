@@ -148,7 +148,8 @@ std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDi
 // "MCintegrals" X; the engine's files go to the folder "MCdata" of the set
 // (failure to make it: error code 7, no statistics). Statistics that did not
 // reach every iteration asked for (a key stopped them) or failed are not
-// written: the series is told the set is without them.
+// written: the series is told the set is without them. However they end, the
+// set's own result (distribution, fits, rmsd) is shown after them.
 void WriteMonteCarloIntegrals(TXLAWindow& window, SeriesUnderWay& series,
                               const SerialSetNames& names, const RangePlan& plan);
 // The error file when a failure was recorded, then the experiment file
