@@ -251,7 +251,7 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         const std::string dist = "dist" + name + ".txt";
         std::optional<serial_series::SetResultsUnderWay> results;
         if (list.empty() ||
-            !serial_series::LoadListSet(window, underWay, list, results, {dfr, dist})) {
+            !serial_series::LoadListSet(window, underWay, list, {}, results, {dfr, dist})) {
             series.skipped.Add(list.empty() ? set.name : list);
             continue;
         }

@@ -102,11 +102,11 @@ void DistributionEnds(float* low, float* high) {
 }
 
 std::string ExperimentPath(const SerialSetNames& names) {
-    return names.folder + "data" + names.extUnderscore + ".xp";
+    return names.UnderscoredPath("data", ".xp");
 }
 
 std::string ModelPath(const SerialSetNames& names) {
-    return names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
+    return names.UnderscoredPath("from_velmor_series", ".corvane");
 }
 
 std::string MonteCarloFolder(const SerialSetNames& names) {
@@ -481,13 +481,14 @@ ListSeriesUnderWay::~ListSeriesUnderWay() {
 }
 
 bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& list,
-                 std::optional<SetResultsUnderWay>& results, const std::vector<std::string>& more) {
+                 const std::string& filesTag, std::optional<SetResultsUnderWay>& results,
+                 const std::vector<std::string>& more) {
     const std::string folder = szDataFolder;
     const int step = nLoadEveryNth;
     if (!LoadListFile(list)) {
         return false;
     }
-    results.emplace(SerialSetNamesOf(ppListFiles[1]), more);
+    results.emplace(SerialSetNamesOf(ppListFiles[1], filesTag), more);
     series.BatchMode(true);
     const bool loaded = ReloadDataSet(&window);
     if (!loaded) {

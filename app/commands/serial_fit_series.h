@@ -233,11 +233,12 @@ class ListSeriesUnderWay {
 };
 
 // Reads the list file into the file list and loads its scans in batch mode,
-// with `results` watching the set from before its load (`more` as there);
-// false when the list cannot be read or its scans not loaded: the set loaded
-// before then stays, with its folder and file list.
+// with `results` watching the set from before its load (its result files
+// named with `filesTag`, SerialSetNames; `more` as there); false when the
+// list cannot be read or its scans not loaded: the set loaded before then
+// stays, with its folder and file list.
 bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& list,
-                 std::optional<SetResultsUnderWay>& results,
+                 const std::string& filesTag, std::optional<SetResultsUnderWay>& results,
                  const std::vector<std::string>& more = {});
 // A loaded set of a series by list files: its title, its own previous
 // parameters when restoring is on and they exist (a file that cannot be read
