@@ -263,7 +263,7 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         std::optional<serial_series::SetResultsUnderWay> results;
         if (list.empty() ||
             !serial_series::LoadListSet(window, underWay, list, {}, results, {dfr, dist})) {
-            series.skipped.Add(list.empty() ? set.name : NameInBox(series, set));
+            series.skipped.Add(NameInBox(series, set));
             continue;
         }
         iFitErrorCode = 0;
