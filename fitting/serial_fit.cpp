@@ -67,8 +67,9 @@ bool IsSignalMaxedOut() {
     return false;
 }
 
-SerialSetNames SerialSetNamesOf(const std::string& firstScanPath) {
+SerialSetNames SerialSetNamesOf(const std::string& firstScanPath, const std::string& tag) {
     SerialSetNames names;
+    names.tag = tag;
     names.folder = FolderOfPath(firstScanPath);
     names.ext = ExtensionOfName(NameOfPath(firstScanPath));
     names.extUnderscore = names.ext;

@@ -17,14 +17,23 @@ bool IsSignalMaxedOut();
 
 // Where a set's result files go: the folder of its first scan file (with its
 // trailing separator) and that file's extension with its dot, as is (".RA1")
-// and with the dot made an underscore ("_RA1").
+// and with the dot made an underscore ("_RA1"); and the tag that tells the
+// set's files from those of another set of the series with the same folder
+// and extension, put before the extension (empty when no other set shares
+// them).
 struct SerialSetNames {
     std::string folder;
     std::string ext;
     std::string extUnderscore;
-    std::string Path(const std::string& base) const { return folder + base + ext; }
+    std::string tag;
+    // "distribution" gives folder + "distribution" + tag + ".RA1".
+    std::string Path(const std::string& base) const { return folder + base + tag + ext; }
+    // "data" and ".xp" give folder + "data" + tag + "_RA1.xp".
+    std::string UnderscoredPath(const std::string& base, const std::string& extension) const {
+        return folder + base + tag + extUnderscore + extension;
+    }
 };
-SerialSetNames SerialSetNamesOf(const std::string& firstScanPath);
+SerialSetNames SerialSetNamesOf(const std::string& firstScanPath, const std::string& tag = {});
 
 // One integration range of a series (S; f/f0 for the two-dimensional
 // models) and what integrating the set's distribution over it gave.

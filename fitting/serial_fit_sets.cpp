@@ -144,9 +144,11 @@ std::vector<std::string> SerialSetFiles(const std::string& folder, const SerialS
 
 std::string DistFinisText(const std::vector<MonitoredSet>& sets) {
     std::string text;
+    constexpr double kNoResult = -1;
     for (const MonitoredSet& set : sets) {
-        text += FormatText("%s\t%f\t%f\t%f\n", set.name.c_str(), double(set.rmsd),
-                           double(set.meniscus), double(set.ff0));
+        const auto result = [&set](float value) { return set.written ? double(value) : kNoResult; };
+        text += FormatText("%s\t%f\t%f\t%f\n", set.name.c_str(), result(set.rmsd),
+                           result(set.meniscus), result(set.ff0));
     }
     return text;
 }

@@ -35,14 +35,19 @@ bool ParseSerialSets(std::string_view text, bool listMode, std::vector<SerialSet
 std::vector<std::string> SerialSetFiles(const std::string& folder, const SerialSetLine& line,
                                         std::size_t maxFiles, bool* tooMany, int* found);
 
-// A set of a monitored series and what its fit gave (zeros until then).
+// A set of a monitored series and what its fit gave, once its results are
+// written.
 struct MonitoredSet {
     std::string name;
     std::string listPath;            // list mode: the list file
     std::vector<std::string> files;  // scan-number mode: its scan files
+    bool written = false;
     float rmsd = 0, meniscus = 0, ff0 = 0;
 };
-// "distFinis.txt": a line "%s\t%f\t%f\t%f" per set: name, rmsd, meniscus, f/f0.
+// "distFinis.txt": a line "%s\t%f\t%f\t%f" for every set of the table: name,
+// rmsd, meniscus, f/f0. A set whose results were not written (skipped, or
+// not reached) has -1 in each of them, which no fit gives (an rmsd, a
+// radius and a frictional ratio are never negative).
 std::string DistFinisText(const std::vector<MonitoredSet>& sets);
 
 // The free name for moving an existing file aside: its base name followed

@@ -1,8 +1,10 @@
 // "Serialize Fit by list.* File" (904): the c(s) analysis set up for the
-// loaded data repeated on the set of every list file "list.*" in its folder.
-// Each set starts from the parameters of the loaded set (or its own previous
-// ones), is run and fitted, and leaves its distribution, integrals and the
-// sibling program's files beside its data; the series keeps a summary of the
+// loaded data repeated on the set of every list file "list.*" in its folder,
+// each set once however many lists name it. Each set starts from the
+// parameters of the loaded set (or its own previous ones), is run and
+// fitted, and leaves its distribution, integrals and the sibling program's
+// files beside its data, named by its list file where another set's scans
+// share their folder and extension; the series keeps a summary of the
 // integrals of all sets ("summary.txt", "idswsig.txt"), rewritten after each.
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "data/file_list.h"
 #include "data/time_stamp_files.h"
 #include "fitting/serial_fit.h"
+#include "fitting/serial_list_sets.h"
 #include "numerics/escape_key.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
@@ -50,9 +53,10 @@ struct ListSeriesPlan {
 // The results of a fitted set written beside its data and added to the
 // summary.
 void FinishListSet(TXLAWindow& window, serial_series::SeriesUnderWay& series,
-                   const ListSeriesPlan& plan, int number, const std::string& list,
+                   const ListSeriesPlan& plan, int number, const ListSeriesSet& set,
                    ListSeriesSummary& summary) {
-    const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
+    const std::string& list = set.list;
+    const SerialSetNames names = SerialSetNamesOf(ppListFiles[1], set.filesTag);
     WriteSerialDistributionFiles(names);
     if (plan.pylix) {
         window.CmPylixDistributionPlot();
@@ -93,20 +97,21 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
     const std::string folder = FolderOfPath(ppListFiles[1]);
     summary.summaryPath = folder + "summary.txt";
     summary.idSwPath = folder + "idswsig.txt";
-    const std::vector<std::string> lists = platform::listFolder(folder, "list.*");
+    const std::vector<ListSeriesSet> sets =
+        ListSeriesSets(folder, platform::listFolder(folder, "list.*"));
     // Escape ends the series after the set under way, whichever computation
     // took the key.
     bEscapePressed = 0;
-    for (std::size_t k = 0; k < lists.size(); ++k) {
+    for (std::size_t k = 0; k < sets.size(); ++k) {
         if (EscapePressedSinceLastLook()) {
             series.Stopped();
             break;
         }
         const int number = static_cast<int>(k) + 1;
-        const std::string list = folder + lists[k];
+        const std::string& list = sets[k].list;
         serial_series::ShowAt(300, 240, FormatText("#%d: next %s", number, list.c_str()));
         std::optional<serial_series::SetResultsUnderWay> results;
-        if (!serial_series::LoadListSet(window, series, list, results)) {
+        if (!serial_series::LoadListSet(window, series, list, sets[k].filesTag, results)) {
             // The set loaded before stays; nothing is written for this one.
             skipped.Add(list);
             continue;
@@ -134,7 +139,7 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
             }
             break;
         }
-        FinishListSet(window, series, plan, number, list, summary);
+        FinishListSet(window, series, plan, number, sets[k], summary);
         summary.Write();
         series.SetWritten(*results);
     }

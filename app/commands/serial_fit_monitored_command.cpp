@@ -5,6 +5,7 @@
 // numbers). Each set is fitted as a set of the series by list files and
 // leaves the files PYLIX shows; "distFinis.txt" ends PYLIX's watch.
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -44,17 +45,25 @@ using serial_series::kCaption;
 using serial_series::Say;
 
 // The series folder (with its trailing separator), the kind and path of its
-// file of sets, the sets read from it, those whose results were written
-// whole (with their rmsd, meniscus and f/f0) and those that could not be
-// loaded.
+// file of sets, the sets read from it (those whose results were written
+// whole with their rmsd, meniscus and f/f0), how far the series came and
+// the sets it skipped or left.
 struct MonitoredSeries {
     std::string folder;
     bool listMode = false;
     std::string setsPath;
     std::vector<MonitoredSet> sets;
-    std::vector<MonitoredSet> written;
+    // The sets before this one were each written or skipped; this one was
+    // under way when the series ended, and those after it were not reached.
+    std::size_t finished = 0;
     SerialSkippedSets skipped;
 };
+
+// A set as the series' boxes name it: by its list file, or by the name of
+// its scans (each set of scan numbers is written to the same list file).
+std::string NameInBox(const MonitoredSeries& series, const MonitoredSet& set) {
+    return series.listMode ? set.listPath : set.name;
+}
 
 void Error(const std::string& text) {
     ErrorBox(text.c_str(), 0);
@@ -243,7 +252,9 @@ std::string BuildSerialFitList(TXLAWindow& window, const MonitoredSet& set) {
 // whose Run ended without a result of its own.
 void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
              const serial_series::ListSetPlan& plan, MonitoredSeries& series) {
-    for (MonitoredSet set : series.sets) {
+    for (std::size_t j = 0; j < series.sets.size(); ++j) {
+        series.finished = j;
+        MonitoredSet& set = series.sets[j];
         const std::string list = series.listMode ? set.listPath : BuildSerialFitList(window, set);
         // A name given with a folder still names files beside the set's data.
         const std::string name = NameOfPath(set.name);
@@ -251,27 +262,27 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         const std::string dist = "dist" + name + ".txt";
         std::optional<serial_series::SetResultsUnderWay> results;
         if (list.empty() ||
-            !serial_series::LoadListSet(window, underWay, list, results, {dfr, dist})) {
-            series.skipped.Add(list.empty() ? set.name : list);
+            !serial_series::LoadListSet(window, underWay, list, {}, results, {dfr, dist})) {
+            series.skipped.Add(NameInBox(series, set));
             continue;
         }
         iFitErrorCode = 0;
         if (nScans < 1) {
-            break;
+            return;
         }
         const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
         const serial_series::SetRun run = serial_series::FitListSet(window, underWay, plan);
         if (run == serial_series::SetRun::WithoutResult) {
             // What is shown is the previous set's result: the set has no
-            // files and no line in "distFinis.txt".
-            series.skipped.AddWithoutResult(list);
+            // files, and no result in "distFinis.txt".
+            series.skipped.AddWithoutResult(NameInBox(series, set));
             continue;
         }
         if (run == serial_series::SetRun::SeriesEnds) {
             if (bFitStoppedByUser) {
                 underWay.Stopped();
             }
-            break;
+            return;
         }
         WriteSerialDistributionFiles(names);
         ExportSvdfrData(names.folder + dfr);
@@ -281,8 +292,9 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         set.ff0 = fContiFf0;
         serial_series::WriteSetEndFiles(window, names);
         underWay.SetWritten(*results);
-        series.written.push_back(set);
+        set.written = true;
     }
+    series.finished = series.sets.size();
 }
 
 // The questions of the series, then its sets.
@@ -296,18 +308,25 @@ void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
     underWay.Series().Run([&] { FitSets(window, underWay.Series(), plan, series); });
 }
 
-// "distFinis.txt", a line for every set whose results were written: it ends
-// PYLIX's watch. Sets skipped or not reached have no results to show, and
-// no line that would look like one. The text that says it could not be
+// "distFinis.txt", a line for every set of the table: it ends PYLIX's
+// watch, which may count on a line per set. Sets skipped or not reached
+// carry fields that no result holds. The text that says it could not be
 // written; empty when it was.
 std::string WriteDistFinis(MonitoredSeries& series) {
     const std::string path = series.folder + "distFinis.txt";
-    const bool written = platform::replaceFileWhole(path, DistFinisText(series.written)).ok;
+    const bool written = platform::replaceFileWhole(path, DistFinisText(series.sets)).ok;
     series.sets.clear();
-    series.written.clear();
     return written ? std::string()
                    : "Attention: could not open " + path +
                          " - please create manually to stop PYLIX's watch";
+}
+
+// The sets the series left, under way when it ended or not reached, for
+// the box that names the sets without results.
+void NameLeftSets(MonitoredSeries& series) {
+    for (std::size_t j = series.finished; j < series.sets.size(); ++j) {
+        series.skipped.AddLeft(NameInBox(series, series.sets[j]));
+    }
 }
 
 }  // namespace
@@ -323,15 +342,23 @@ void TXLAWindow::CmSerializeFitWithPylixMonitoring() {
         }
     } catch (const NumericalFailure& failure) {
         // A set the failure ended still ends PYLIX's watch; the window then
-        // says the failure, and in the same box a watch that could not be
-        // ended.
-        const std::string unwritten = started ? WriteDistFinis(series) : std::string();
-        if (unwritten.empty()) {
+        // says the failure, and in the same box the sets without results
+        // and a watch that could not be ended.
+        NameLeftSets(series);
+        std::string text = failure.what();
+        for (const std::string& more :
+             {series.skipped.Text(), started ? WriteDistFinis(series) : std::string()}) {
+            if (!more.empty()) {
+                text += "\n" + more;
+            }
+        }
+        if (text == failure.what()) {
             throw;
         }
-        throw NumericalFailure(std::string(failure.what()) + "\n" + unwritten);
+        throw NumericalFailure(text);
     }
     // Once PYLIX watches, every way out ends its watch.
+    NameLeftSets(series);
     if (started) {
         if (const std::string unwritten = WriteDistFinis(series); !unwritten.empty()) {
             Error("\n\a" + unwritten);

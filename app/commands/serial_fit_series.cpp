@@ -20,6 +20,7 @@
 #include "data/load_data.h"
 #include "data/scan_file.h"
 #include "distributions/distribution_integration.h"
+#include "distributions/earlier_result.h"
 #include "distributions/monte_carlo.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/ccurve.h"
@@ -27,6 +28,7 @@
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
+#include "numerics/scoped_value.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -100,11 +102,11 @@ void DistributionEnds(float* low, float* high) {
 }
 
 std::string ExperimentPath(const SerialSetNames& names) {
-    return names.folder + "data" + names.extUnderscore + ".xp";
+    return names.UnderscoredPath("data", ".xp");
 }
 
 std::string ModelPath(const SerialSetNames& names) {
-    return names.folder + "from_velmor_series" + names.extUnderscore + ".corvane";
+    return names.UnderscoredPath("from_velmor_series", ".corvane");
 }
 
 std::string MonteCarloFolder(const SerialSetNames& names) {
@@ -366,6 +368,30 @@ std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDi
     return results;
 }
 
+namespace {
+
+// The Monte-Carlo statistics of the loaded set over every range, the series
+// ended afterwards; none when they did not reach every iteration asked for
+// (a key stopped them) or failed: statistics over fewer iterations than
+// asked would pass for the whole.
+std::optional<std::vector<std::vector<float>>> MonteCarloStatistics(
+    TXLAWindow& window, const std::filesystem::path& folder, const RangePlan& plan) {
+    std::optional<std::vector<std::vector<float>>> stats;
+    if (MonteCarloForDistributions(&window, plan.iterations, kMonteCarloLevel,
+                                   (folder / "MC").string(), false) &&
+        nMCIterations >= plan.iterations) {
+        stats.emplace();
+        for (const SerialRange& range : plan.ranges) {
+            ReportMCSwConfidence(&window, range.sMin, range.sMax, kMonteCarloLevel);
+            stats->emplace_back(std::begin(MCIntegralStats), std::end(MCIntegralStats));
+        }
+    }
+    EndMonteCarlo(&window);
+    return stats;
+}
+
+}  // namespace
+
 void WriteMonteCarloIntegrals(TXLAWindow& window, SeriesUnderWay& series,
                               const SerialSetNames& names, const RangePlan& plan) {
     const std::filesystem::path folder = MonteCarloFolder(names);
@@ -378,24 +404,22 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, SeriesUnderWay& series,
         series.WithoutStatistics(file);
         return;
     }
-    if (!MonteCarloForDistributions(&window, plan.iterations, kMonteCarloLevel,
-                                    (folder / "MC").string(), false)) {
+    // The statistics fit the set's data themselves and leave the fits and
+    // distribution of their own runs (where a key stopped them, the
+    // unregularized fit and an iteration's distribution): the set's own
+    // result, which its files hold, is shown again after them however they
+    // ended, with its rmsd, so that a Save writes it.
+    EarlierResult setsOwn(true);
+    const ScopedValue rmsd(FitControl.fRmsd);
+    const ScopedValue rmsdPoints(FitControl.fRmsdPoints);
+    const std::optional<std::vector<std::vector<float>>> stats =
+        MonteCarloStatistics(window, folder, plan);
+    setsOwn.PutBack();
+    if (!stats) {
         series.WithoutStatistics(file);
         return;
     }
-    // Statistics over fewer iterations than asked would pass for the whole.
-    if (nMCIterations < plan.iterations) {
-        EndMonteCarlo(&window);
-        series.WithoutStatistics(file);
-        return;
-    }
-    std::vector<std::vector<float>> stats;
-    for (const SerialRange& range : plan.ranges) {
-        ReportMCSwConfidence(&window, range.sMin, range.sMax, kMonteCarloLevel);
-        stats.emplace_back(std::begin(MCIntegralStats), std::end(MCIntegralStats));
-    }
-    EndMonteCarlo(&window);
-    WriteFileWhole(file, MonteCarloIntegralsText(plan.ranges, stats));
+    WriteFileWhole(file, MonteCarloIntegralsText(plan.ranges, *stats));
 }
 
 void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names) {
@@ -457,13 +481,14 @@ ListSeriesUnderWay::~ListSeriesUnderWay() {
 }
 
 bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& list,
-                 std::optional<SetResultsUnderWay>& results, const std::vector<std::string>& more) {
+                 const std::string& filesTag, std::optional<SetResultsUnderWay>& results,
+                 const std::vector<std::string>& more) {
     const std::string folder = szDataFolder;
     const int step = nLoadEveryNth;
     if (!LoadListFile(list)) {
         return false;
     }
-    results.emplace(SerialSetNamesOf(ppListFiles[1]), more);
+    results.emplace(SerialSetNamesOf(ppListFiles[1], filesTag), more);
     series.BatchMode(true);
     const bool loaded = ReloadDataSet(&window);
     if (!loaded) {

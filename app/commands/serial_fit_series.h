@@ -148,7 +148,8 @@ std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDi
 // "MCintegrals" X; the engine's files go to the folder "MCdata" of the set
 // (failure to make it: error code 7, no statistics). Statistics that did not
 // reach every iteration asked for (a key stopped them) or failed are not
-// written: the series is told the set is without them.
+// written: the series is told the set is without them. However they end, the
+// set's own result (distribution, fits, rmsd) is shown after them.
 void WriteMonteCarloIntegrals(TXLAWindow& window, SeriesUnderWay& series,
                               const SerialSetNames& names, const RangePlan& plan);
 // The error file when a failure was recorded, then the experiment file
@@ -232,11 +233,12 @@ class ListSeriesUnderWay {
 };
 
 // Reads the list file into the file list and loads its scans in batch mode,
-// with `results` watching the set from before its load (`more` as there);
-// false when the list cannot be read or its scans not loaded: the set loaded
-// before then stays, with its folder and file list.
+// with `results` watching the set from before its load (its result files
+// named with `filesTag`, SerialSetNames; `more` as there); false when the
+// list cannot be read or its scans not loaded: the set loaded before then
+// stays, with its folder and file list.
 bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& list,
-                 std::optional<SetResultsUnderWay>& results,
+                 const std::string& filesTag, std::optional<SetResultsUnderWay>& results,
                  const std::vector<std::string>& more = {});
 // A loaded set of a series by list files: its title, its own previous
 // parameters when restoring is on and they exist (a file that cannot be read

@@ -27,15 +27,24 @@ std::string NamedSets(const char* heading, const std::vector<std::string>& names
 
 }  // namespace
 
-void SerialSkippedSets::Say() const {
-    const std::string unloaded =
-        NamedSets("sets that could not be loaded were skipped (nothing written for them):", names_);
-    const std::string withoutResult =
-        NamedSets("sets whose run ended without a result were skipped (nothing written for them):",
-                  withoutResult_);
-    if (unloaded.empty() && withoutResult.empty()) {
-        return;
+std::string SerialSkippedSets::Text() const {
+    std::string text;
+    for (const std::string& kind :
+         {NamedSets("sets that could not be loaded were skipped (nothing written for them):",
+                    names_),
+          NamedSets(
+              "sets whose run ended without a result were skipped (nothing written for them):",
+              withoutResult_),
+          NamedSets("sets left when the series ended (nothing written for them):", left_)}) {
+        if (!kind.empty()) {
+            text += (text.empty() ? "" : "\n") + kind;
+        }
     }
-    const char* between = unloaded.empty() || withoutResult.empty() ? "" : "\n";
-    platform::messageBox(unloaded + between + withoutResult, serial_series::kCaption);
+    return text;
+}
+
+void SerialSkippedSets::Say() const {
+    if (const std::string text = Text(); !text.empty()) {
+        platform::messageBox(text, serial_series::kCaption);
+    }
 }

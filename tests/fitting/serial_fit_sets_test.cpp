@@ -161,15 +161,21 @@ TEST_F(SerialSetScanFiles, TheTableCapacityEndsASet) {
     EXPECT_TRUE(tooMany);
 }
 
-TEST(DistFinis, ALinePerSetWithZerosForSetsNotReached) {
+// A set whose results were not written carries -1 in every field, which no
+// result holds, even where a fit's values were recorded for it.
+TEST(DistFinis, ALinePerSetWithMinusOneForSetsNotWritten) {
     std::vector<MonitoredSet> sets(2);
+    for (MonitoredSet& set : sets) {
+        set.rmsd = 0.0051f;
+        set.meniscus = 6.0125f;
+        set.ff0 = 1.25f;
+    }
     sets[0].name = "run_RA1";
-    sets[0].rmsd = 0.0051f;
-    sets[0].meniscus = 6.0125f;
-    sets[0].ff0 = 1.25f;
+    sets[0].written = true;
     sets[1].name = "run_RA2";
     EXPECT_EQ(DistFinisText(sets),
-              "run_RA1\t0.005100\t6.012500\t1.250000\nrun_RA2\t0.000000\t0.000000\t0.000000\n");
+              "run_RA1\t0.005100\t6.012500\t1.250000\n"
+              "run_RA2\t-1.000000\t-1.000000\t-1.000000\n");
     EXPECT_EQ(DistFinisText({}), "");
 }
 

@@ -8,6 +8,7 @@
 // spread over fresh noise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -245,6 +246,103 @@ TEST_F(SerialFitByCell, AKeyDuringTheStatisticsNamesTheSetWithoutThem) {
         EXPECT_EQ(CaptionOf(missing), "SERIALIZE FIT");
         EXPECT_EQ(bBatchMode, 0);
         bFitStoppedByUser = 0;
+    }
+}
+
+// A key at the second of four Monte-Carlo iterations of the last set (cell
+// 2) stops its statistics after one, where they hold the unregularized fit
+// and an iteration's distribution. Either series ends showing the set's own
+// result: the distribution a Save writes and the rmsd are those of a Run of
+// cell 2 loaded alone.
+TEST_F(SerialFitByCell, AKeyInTheLastSetsStatisticsLeavesTheSetsOwnResultShown) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    const std::string base = folder.substr(0, folder.size() - 1);
+    for (const char* ext : {".ra1", ".ra2"}) {
+        std::string list = "newformat n=1\n" + base + "\n";
+        for (int k = 1; k <= 8; ++k) {
+            list += "0000" + std::to_string(k) + ext + "\n";
+        }
+        WriteFile(folder + "list" + ext, list);
+    }
+    const auto runAlone = [this](int cell) {
+        LoadDirectly(CellPaths(cell));
+        FitRightLim = 7.1f;
+        ApplyRightFitLimit();
+        Command(213);
+        ASSERT_NE(pContiDistCurve, nullptr);
+    };
+    const auto saved = [this] {
+        const std::string path = folder + "saved.dat";
+        fs::remove(path);
+        session.choose({path});
+        Command(271);
+        return Rows("saved.dat");
+    };
+    ASSERT_NO_FATAL_FAILURE(runAlone(2));
+    const auto alone = saved();
+    const double aloneRmsd = CalculateRmsd();
+    ASSERT_GE(alone.size(), 100u);
+    double peak = 0;
+    for (const auto& row : alone) {
+        ASSERT_EQ(row.size(), 2u);
+        peak = std::max(peak, row[1]);
+    }
+    ASSERT_GT(peak, 0);
+
+    const struct {
+        int command;
+        std::function<void()> answer;
+    } cases[] = {
+        {593, [] {}},
+        {904,
+         [this] {
+             session.answer(IdNo, "fit each set?")
+                 .answer(IdNo, "restore previous params if available?")
+                 .answer(IdNo, "overwrite FitRightLim?")
+                 .answer(IdNo, "PYLIX dfr and c(s)?")
+                 .answer(IdYes, "with automatic integration?")
+                 .enter("1")
+                 .enter("10")
+                 .answer(IdNo, "another integration range?")
+                 .answer(IdYes, "with Monte-Carlo error analysis?")
+                 .enter("4");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_NO_FATAL_FAILURE(runAlone(1));
+        fs::remove(folder + "MCintegrals.ra2");
+        session.clearTranscript();
+        for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+            platform::Message key;
+            key.kind = kind;
+            key.code = ' ';
+            session.postWhen(
+                [] {
+                    return bMonteCarloRunning && iMCIteration == 2 &&
+                           ppFileNames[1].ends_with(".ra2");
+                },
+                key);
+        }
+        if (c.command == 593) {
+            CofSSeries("4");
+        } else {
+            c.answer();
+            Command(904);
+            EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        }
+        EXPECT_TRUE(Exists("MCintegrals.ra1"));
+        EXPECT_FALSE(Exists("MCintegrals.ra2")) << "the key stopped cell 2's statistics";
+        ASSERT_EQ(nScans, 8);
+        ASSERT_TRUE(ppFileNames[1].ends_with(".ra2"));
+        EXPECT_NEAR(CalculateRmsd(), aloneRmsd, 2e-6);
+        const auto shown = saved();
+        ASSERT_EQ(shown.size(), alone.size());
+        for (std::size_t k = 0; k < alone.size(); ++k) {
+            ASSERT_EQ(shown[k].size(), 2u) << k;
+            EXPECT_EQ(shown[k][0], alone[k][0]) << k;
+            EXPECT_NEAR(shown[k][1], alone[k][1], 1e-3 * peak) << "s = " << alone[k][0];
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,22 @@ class SerialFitFixture : public FitWindowFixture {
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
         EXPECT_EQ(TmpLoadBestParams(window.get(), path), 1) << path;
         return DiscreteSpecies.pS[1];
+    }
+
+    // Loads the scans with "Load New Files", every one of them selected; the
+    // load writes its list of the scans ("list" and their extension).
+    void LoadWithTheCommand(const std::vector<std::string>& paths) {
+        session.choose(paths).enter("1");
+        Command(200);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nScans, int(paths.size() - Companions(paths)));
+        session.clearTranscript();
+    }
+    static std::size_t Companions(const std::vector<std::string>& paths) {
+        return std::size_t(std::count_if(paths.begin(), paths.end(), [](const std::string& p) {
+            const std::string name = std::filesystem::path(p).filename().string();
+            return name.rfind("list.", 0) == 0 || name.rfind("sdist.", 0) == 0;
+        }));
     }
 
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder + name); }

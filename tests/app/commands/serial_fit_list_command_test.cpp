@@ -1,8 +1,9 @@
 // "Serialize Fit by list.* File" (904) as a user meets it: only with a c(s)
-// analysis; over the list files of the data folder, each set is run on its
-// own scans (its integral gives its species' s), a saturated set is listed
-// with zeros and not run, both summaries are rewritten after every set, and
-// a set that does not load is skipped and named at the end.
+// analysis; over the list files of the data folder, each set is run once on
+// its own scans (its integral gives its species' s) and keeps files of its
+// own, a saturated set is listed with zeros and not run, both summaries are
+// rewritten after every set, and a set that does not load is skipped and
+// named at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "data/scan_file.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/support/absorbance_scan_header.h"
+#include "tests/support/two_species_velocity_data.h"
 
 namespace {
 
@@ -94,6 +96,18 @@ class SerialFitByListFile : public serialtest::SerialFitFixture {
             lines.push_back(line);
         }
         return lines;
+    }
+
+    // The weight-average s of a distribution file's rows (s, c).
+    double MeanSOf(const std::string& name) const {
+        double sum = 0, weighted = 0;
+        for (const std::vector<double>& row : Rows(name)) {
+            if (row.size() == 2 && row[0] > 0 && row[1] > 0) {
+                sum += row[1];
+                weighted += row[0] * row[1];
+            }
+        }
+        return sum > 0 ? weighted / sum : 0;
     }
 
     // The sw of a summary range line ("... sw=%.3f , ...").
@@ -196,8 +210,10 @@ TEST_F(SerialFitByListFile, OnlyForACofSAnalysis) {
 }
 
 // Lists ra1 (3 S) and ra2 (5 S), ra3 saturated (2.5 at 6.9-7.0 cm), rb1
-// naming missing files and rc1 cell 2 again; ten ranges, the most a series
-// keeps, the first over 1-10 S.
+// naming missing files and rc1 cell 2 again: cell 2 is one set, run once, by
+// rc1 (ra2 bears the name a load writes for those scans), and keeps the
+// names of its files; ten ranges, the most a series keeps, the first over
+// 1-10 S.
 TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansAndOneThatDoesNotLoadIsSkipped) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
     WriteList(".ra1", {folder + "00001.ra1", folder + "00002.ra1", folder + "00003.ra1",
@@ -222,32 +238,31 @@ TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansAndOneThatDoesNotLoadIsSki
     EXPECT_EQ(bSerialRestoreParams, 0);
 
     const std::vector<std::string> summary = Lines("summary.txt");
-    ASSERT_EQ(summary.size(), 1u + 10 + 10 + 2 + 10) << "header, two sets of ten ranges, ra3, rc1";
+    ASSERT_EQ(summary.size(), 1u + 10 + 2 + 10) << "header, ra1's ten ranges, ra3, rc1's ten";
     EXPECT_EQ(summary[0],
               "smin, smax, c(in range), c(tot), sw(in range), Mwavg(in range), rmsd, "
               "rmsd/ctot(%)");
     EXPECT_EQ(summary[1].rfind("#1 - " + folder + "list.ra1:           1.000 - 10.000: c=", 0), 0u)
         << summary[1];
     EXPECT_NEAR(SwOf(summary[1]), 3.0, 0.02 * 3.0);
-    EXPECT_EQ(summary[11].rfind("#2 - " + folder + "list.ra2:           1.000 - 10.000: c=", 0), 0u)
-        << summary[11];
-    EXPECT_NEAR(SwOf(summary[11]), 5.0, 0.02 * 5.0);
-    EXPECT_EQ(summary[21], folder + "list.ra3");
-    EXPECT_EQ(summary[22], "signal maxed out");
+    EXPECT_EQ(summary[11], folder + "list.ra3");
+    EXPECT_EQ(summary[12], "signal maxed out");
 
-    EXPECT_EQ(summary[23].rfind("#5 - " + folder + "list.rc1:           1.000 - 10.000: c=", 0), 0u)
-        << summary[23];
-    EXPECT_NEAR(SwOf(summary[23]), 5.0, 0.02 * 5.0);
+    EXPECT_EQ(summary[13].rfind("#4 - " + folder + "list.rc1:           1.000 - 10.000: c=", 0), 0u)
+        << summary[13];
+    EXPECT_NEAR(SwOf(summary[13]), 5.0, 0.02 * 5.0);
     EXPECT_EQ(Text("summary.txt").find("list.rb1"), std::string::npos);
+    EXPECT_EQ(Text("summary.txt").find("list.ra2"), std::string::npos);
     EXPECT_EQ(CaptionOf(folder + "list.rb1"), "SERIALIZE FIT");
 
     const std::vector<std::string> idsw = Lines("idswsig.txt");
-    ASSERT_EQ(idsw.size(), 4u);
+    ASSERT_EQ(idsw.size(), 3u);
     std::string zeros;
     for (int k = 0; k < 10; ++k) {
         zeros += " 0 0 0";
     }
-    EXPECT_EQ(idsw[2], folder + "list.ra3" + zeros);
+    EXPECT_EQ(idsw[1], folder + "list.ra3" + zeros);
+    EXPECT_EQ(idsw[2].rfind(folder + "list.rc1  ", 0), 0u) << idsw[2];
     EXPECT_EQ(idsw[0].rfind(folder + "list.ra1  ", 0), 0u) << idsw[0];
 
     for (const char* ext : {".ra1", ".ra2"}) {
@@ -264,6 +279,63 @@ TEST_F(SerialFitByListFile, EachListIsRunOnItsOwnScansAndOneThatDoesNotLoadIsSki
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].text, folder + "summary.txt");
     EXPECT_EQ(nScans, 8) << "the set of the last list stays loaded";
+}
+
+// Three sets of ".RA1" scans in one folder (a_ at 3 S, b_ at 5 S, c_ at 4
+// S), each named by a list of its own, beside the "list.RA1" that loading
+// a_ wrote: that list names a_'s scans as "list.ra1" does, so it is no set
+// of its own and three sets run, each once. Their result files would share
+// one name; each set's are named by its list and hold that set's result.
+TEST_F(SerialFitByListFile, SetsOfOneExtensionRunOnceEachAndKeepFilesOfTheirOwn) {
+    GenerateCell(3, 4.0f, float(velocity_data::DiffusionOf(4.0) * 1e7));
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    const struct {
+        const char* prefix;
+        int cell;
+        const char* list;
+        double s;
+    } sets[] = {{"a_", 1, "list.ra1", 3.0}, {"b_", 2, "list.s2", 5.0}, {"c_", 3, "list.s3", 4.0}};
+    std::vector<std::string> loaded;
+    for (const auto& set : sets) {
+        std::vector<std::string> scans;
+        for (const std::string& scan : CellScans(set.cell)) {
+            scans.push_back(folder + set.prefix + BaseOfName(NameOfPath(scan)) + ".RA1");
+            std::filesystem::copy_file(scan, scans.back());
+        }
+        WriteList(ExtensionOfName(set.list), scans);
+        if (loaded.empty()) {
+            loaded = scans;
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(LoadWithTheCommand(loaded));
+    ASSERT_TRUE(Exists("list.RA1")) << "the load's own list";
+    Series({{"1", "10"}});
+
+    const std::vector<std::string> summary = Lines("summary.txt");
+    ASSERT_EQ(summary.size(), 4u) << Text("summary.txt");
+    EXPECT_EQ(Lines("idswsig.txt").size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& set = sets[k];
+        SCOPED_TRACE(set.list);
+        const std::string list = folder + set.list;
+        EXPECT_EQ(summary[k + 1].rfind(FormatText("#%zu - %s: ", k + 1, list.c_str()), 0), 0u)
+            << summary[k + 1];
+        EXPECT_NEAR(SwOf(summary[k + 1]), set.s, 0.02 * set.s);
+        const std::string tag = std::string("_") + set.list;
+        const auto integrals = Rows("integrals" + tag + ".RA1");
+        ASSERT_EQ(integrals.size(), 2u);
+        ASSERT_EQ(integrals[1].size(), 8u);
+        EXPECT_NEAR(integrals[1][4], set.s, 0.02 * set.s) << "sw";
+        EXPECT_NEAR(MeanSOf("distribution" + tag + ".RA1"), set.s, 0.03 * set.s);
+        EXPECT_EQ(Text("ff0" + tag + ".RA1"), "1.250000e+00 \n");
+        EXPECT_TRUE(Exists("data" + tag + "_RA1.xp"));
+        EXPECT_TRUE(Exists("from_velmor_series" + tag + "_RA1.corvane"));
+    }
+    for (const char* shared : {"distribution.RA1", "integrals.RA1", "ff0.RA1", "data_RA1.xp"}) {
+        EXPECT_FALSE(Exists(shared)) << shared;
+    }
+    EXPECT_EQ(Text("summary.txt").find("list.RA1"), std::string::npos);
+    EXPECT_EQ(bBatchMode, 0);
 }
 
 }  // namespace

@@ -280,8 +280,8 @@ TEST_F(SerialFitWithPylix, TwoSetsOfOneNameKeepFilesOfTheirOwn) {
 // Existing list files where a set cannot be loaded (its scans missing, or
 // one of them damaged as a half-copied file is): the set is skipped and
 // named in one box, the series goes on with the next, and "distFinis.txt"
-// has a line for each set that was written, none that looks like a result
-// for a set that has none.
+// has a line for each set, the skipped one with -1 in every field, which no
+// result holds.
 TEST_F(SerialFitWithPylix, ASetThatCannotBeLoadedIsSkippedAndSaid) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
     const std::string base = folder.substr(0, folder.size() - 1);
@@ -307,10 +307,12 @@ TEST_F(SerialFitWithPylix, ASetThatCannotBeLoadedIsSkippedAndSaid) {
         const char* what;
         std::string sets;
         std::string skipped;
+        std::size_t written;  // the line of the set written
     } cases[] = {
-        {"scans missing in the second set", folder + "list.ra1\nlist.rb1\n", folder + "list.rb1"},
+        {"scans missing in the second set", folder + "list.ra1\nlist.rb1\n", folder + "list.rb1",
+         0},
         {"a damaged scan in the first set", "list.rd1\n" + folder + "list.ra1\n",
-         folder + "list.rd1"},
+         folder + "list.rd1", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,14 +334,102 @@ TEST_F(SerialFitWithPylix, ASetThatCannotBeLoadedIsSkippedAndSaid) {
             << session.transcriptText();
         EXPECT_NE(CaptionOf(c.skipped), "<not shown>") << session.transcriptText();
         const auto finis = DistFinis();
-        ASSERT_EQ(finis.size(), 1u) << Text("distFinis.txt");
-        EXPECT_EQ(finis[0][0], folder + "list.ra1");
-        EXPECT_GT(std::stod(finis[0][1]), 0.0);
+        ASSERT_EQ(finis.size(), 2u) << Text("distFinis.txt");
+        const auto& written = finis[c.written];
+        const auto& skipped = finis[1 - c.written];
+        EXPECT_EQ(written[0], folder + "list.ra1");
+        EXPECT_GT(std::stod(written[1]), 0.0);
+        EXPECT_EQ(skipped, (std::vector<std::string>{fs::path(c.skipped).filename().string(),
+                                                     "-1.000000", "-1.000000", "-1.000000"}));
         EXPECT_NEAR(MeanSOf("distlist.ra1.txt"), 3.0, 0.03 * 3.0);
         EXPECT_FALSE(Exists("distlist.rb1.txt"));
         EXPECT_FALSE(Exists("distlist.rd1.txt"));
         EXPECT_EQ(nScans, 8);
         EXPECT_EQ(bBatchMode, 0);
+    }
+}
+
+// Sets of scan numbers that are not written: one that cannot be loaded (a
+// half-copied scan), and those a series stopped during its first set's fit
+// leaves. The box names each by its own name, not by "list.ra1", which every
+// set of scan numbers is written to, and "distFinis.txt" holds a line for
+// every set, one without a result with -1 in each field.
+TEST_F(SerialFitWithPylix, SetsOfScanNumbersNotWrittenAreNamedAndHaveLinesOfNoResult) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    CopyCell(1, "a_");
+    CopyCell(2, "b_");
+    CopyCell(2, "d_");
+    const std::string half = folder + "d_00005.ra1";
+    fs::resize_file(half, 40);
+    const std::vector<std::string> noResult = {"-1.000000", "-1.000000", "-1.000000"};
+    const struct {
+        const char* what;
+        std::string sets;
+        bool stopInFirstFit;
+        std::string box;
+        std::vector<bool> written;
+    } cases[] = {
+        {"a set that cannot be loaded",
+         "a_ ra1 1 8 1\nd_ ra1 1 8 1\n",
+         false,
+         "sets that could not be loaded were skipped (nothing written for them):\nd_ra1",
+         {true, false}},
+        {"a series stopped in its first set",
+         "a_ ra1 1 8 1\nb_ ra1 1 8 1\n",
+         true,
+         "sets left when the series ended (nothing written for them):\na_ra1\nb_ra1",
+         {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(szShippedFolder + "PYLIX");
+        fs::remove(folder + "distFinis.txt");
+        fs::remove(folder + "toBeProcessed.txt");
+        InstallStandIn(c.sets);
+        pauses = 0;
+        runStandInAt = 2;
+        session.clearTranscript();
+        if (c.stopInFirstFit) {
+            // The fit floats f/f0; a key at its sixth simulation stops it.
+            session.dialog([](platform::Transfer& record) { ParamsState(record, 416) = true; });
+            Command(212);
+        }
+        session.answer(IdYes, "Are currently loaded data part of the series")
+            .answer(IdNo, "look for existing series of lists?");
+        if (c.stopInFirstFit) {
+            for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+                platform::Message key;
+                key.kind = kind;
+                key.code = ' ';
+                session.postWhen(
+                    [this] { return window->bFitInProgress && FitControl.nFitSims >= 6; }, key);
+            }
+            session.answer(IdYes, "fit each set?")
+                .answer(IdNo, "restore previous params if available?")
+                .answer(IdYes, "stop series?");
+        } else {
+            RunOnlySeries();
+        }
+        Command(923);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_TRUE(session.shownBox(c.box)) << session.transcriptText();
+        EXPECT_EQ(CaptionOf(c.box), "SERIALIZE FIT");
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            EXPECT_EQ(box.text.find("list.ra1"), std::string::npos) << box.text;
+        }
+        const auto finis = DistFinis();
+        ASSERT_EQ(finis.size(), c.written.size()) << Text("distFinis.txt");
+        for (std::size_t k = 0; k < finis.size(); ++k) {
+            ASSERT_EQ(finis[k].size(), 4u) << k;
+            const std::vector<std::string> fields(finis[k].begin() + 1, finis[k].end());
+            if (c.written[k]) {
+                EXPECT_GT(std::stod(fields[0]), 0.0) << finis[k][0];
+            } else {
+                EXPECT_EQ(fields, noResult) << finis[k][0];
+            }
+        }
+        EXPECT_EQ(bBatchMode, 0);
+        bFitStoppedByUser = 0;
     }
 }
 
@@ -381,9 +471,9 @@ TEST_F(SerialFitWithPylix, RunOnlySetsWriteTheRmsdOfTheirOwnRun) {
 // range exceeds the s it can show) has the result shown before put back,
 // which is no result of its own; every series kind skips it and goes on:
 // no file of the set is written (its distribution, integrals, the sibling
-// program's files, the monitored series' files and its line in
-// "distFinis.txt"), the summary holds no entry of it, and the series' one
-// box names it once. The sets around it are written with their own s.
+// program's files and the monitored series' files; its line in
+// "distFinis.txt" holds no result), the summary holds no entry of it, and
+// the series' one box names it once. The sets around it are written with their own s.
 TEST_F(SerialFitWithPylix, EverySeriesSkipsASetWhoseRunIsRefusedAndGoesOn) {
     GenerateCell(3, 4.0f, float(velocity_data::DiffusionOf(4.0) * 1e7));
     ASSERT_NO_FATAL_FAILURE(CofSCells(6000));
@@ -490,10 +580,12 @@ TEST_F(SerialFitWithPylix, EverySeriesSkipsASetWhoseRunIsRefusedAndGoesOn) {
         } written[] = {{".ra1", 3.0}, {".ra3", 4.0}};
         if (c.command == 923) {
             const auto finis = DistFinis();
-            ASSERT_EQ(finis.size(), 2u) << Text("distFinis.txt");
+            ASSERT_EQ(finis.size(), 3u) << Text("distFinis.txt");
+            EXPECT_EQ(finis[1], (std::vector<std::string>{folder + "list.ra2", "-1.000000",
+                                                          "-1.000000", "-1.000000"}));
             for (std::size_t k = 0; k < 2; ++k) {
                 const std::string ext = written[k].ext;
-                EXPECT_EQ(finis[k][0], folder + "list" + ext);
+                EXPECT_EQ(finis[2 * k][0], folder + "list" + ext);
                 EXPECT_NEAR(MeanSOf("distlist" + ext + ".txt"), written[k].s, 0.03 * written[k].s);
             }
         } else {

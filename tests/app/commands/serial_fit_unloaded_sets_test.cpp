@@ -33,21 +33,6 @@ using failedcommand::FilesBelow;
 
 class SeriesOnUnloadedSets : public serialtest::SerialFitFixture {
   protected:
-    // Loads the scans with "Load New Files", every one of them selected.
-    void LoadWithTheCommand(const std::vector<std::string>& paths) {
-        session.choose(paths).enter("1");
-        Command(200);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nScans, int(paths.size() - Companions(paths)));
-        session.clearTranscript();
-    }
-    static std::size_t Companions(const std::vector<std::string>& paths) {
-        return std::size_t(std::count_if(paths.begin(), paths.end(), [](const std::string& p) {
-            const std::string name = fs::path(p).filename().string();
-            return name.rfind("list.", 0) == 0 || name.rfind("sdist.", 0) == 0;
-        }));
-    }
-
     // The eight scans of a generated cell moved into a folder of their own
     // and renamed to cell 1 there.
     std::vector<std::string> CellInFolder(int cell, float s, const std::string& where) {
