@@ -21,6 +21,7 @@
 #include "platform/qt/memory_reuse.h"
 #include "platform/qt/painter_canvas.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/template_dialog.h"
 #include "platform/threads.h"
 
@@ -34,10 +35,6 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(25);
 constexpr int kWaitSliceMs = 50;
 // Width in pixels of the image a clipboard picture is rendered to.
 constexpr int kClipboardPictureWidth = 1300;
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // One page drawn on a paged device, in its pixels over the printable area;
 // false when the device cannot be opened or finished.

@@ -11,15 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_text.h"
 #include "platform/shown_text.h"
 
 namespace platform::qt {
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {

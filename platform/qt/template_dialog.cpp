@@ -19,6 +19,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/qt/qt_text.h"
+
 namespace platform::qt {
 
 namespace {
@@ -30,10 +32,6 @@ constexpr int kNarrowestEditChars = 4;
 constexpr int kEditPadding = 8;
 // The narrowest an edit field is made to fit a small screen, in characters.
 constexpr int kNarrowestOnSmallScreen = 8;
-
-QString qtText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Places controls in a grid by their row and column hints, never two in one
 // cell. Hinted column c is grid columns 2c (labels) and 2c + 1 (fields);
