@@ -78,9 +78,10 @@ bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
 }
 
 // The values a Run or a Fit computes into beside the fits: the species and
-// parameter records with meniscus, bottom and baseline, f/f0, the start time
-// and the constants of an interacting component. They go back, however the
-// command ends, unless it keeps them as its result.
+// parameter records with meniscus, bottom and baseline, f/f0, the start time,
+// the constants of an interacting component, and the rmsd with the
+// optimizer's rounds and steps that the fit text shows. They go back, however
+// the command ends, unless it keeps them as its result.
 class ModelRecordsAsBefore {
   public:
     void Keep() {
@@ -95,6 +96,9 @@ class ModelRecordsAsBefore {
         association_.Keep();
         ff0_.Keep();
         startTime_.Keep();
+        rmsd_.Keep();
+        rounds_.Keep();
+        steps_.Keep();
     }
 
   private:
@@ -104,7 +108,8 @@ class ModelRecordsAsBefore {
     ScopedValue<FitParam> meniscus_{Meniscus}, bottom_{Bottom}, baseline_{Baseline};
     ScopedValue<ExtraPair> lamella_{LamellaWidth}, logKs_{ExtraSlot20}, logKd_{ExtraSlot21},
         slot22_{ExtraSlot22};
-    ScopedValue<float> ff0_{fContiFf0}, startTime_{fStartTime};
+    ScopedValue<float> ff0_{fContiFf0}, startTime_{fStartTime}, rmsd_{FitControl.fRmsd};
+    ScopedValue<int> rounds_{FitControl.nFitRounds}, steps_{FitControl.nFitSteps};
 };
 
 // Calls the engine, whichever it is, on the result shown as before, and

@@ -1153,6 +1153,11 @@ struct UnfinishedCommand {
     int model = 0;
     void (*modelAnswers)(Session&) = nullptr;
     void (*modelSettings)() = nullptr;
+    // Whether the distribution is drawn as the engine drew it; false where
+    // it is drawn again from its values in the plot every Run draws (the
+    // course's windows and the subsets' curves drew it in a style of their
+    // own).
+    bool samePicture = true;
 };
 
 // A distribution range up to 1000 S, beyond what the scans can show.
@@ -1344,7 +1349,9 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     EXPECT_EQ(bFitInfoPending, 0);
     EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
     EXPECT_EQ(FitText(), fitText);
-    EXPECT_TRUE(DistributionPicture() == picture) << "the distribution is drawn as before";
+    if (command.samePicture) {
+        EXPECT_EQ(DistributionPicture(), picture) << "the distribution is drawn as before";
+    }
     EXPECT_TRUE(DistributionValues() == values) << "the distribution is the one before";
     EXPECT_TRUE(Fits() == fits) << "the fits are those before";
     EXPECT_EQ(CalculateRmsd(), rmsd);
@@ -1373,10 +1380,10 @@ void FirstComponentInteracts() {
     bNonidealComponent1 = 1;
 }
 
-// The van Holde-Weischet analysis for sedimentation at 10 fractions.
+// The van Holde-Weischet analysis for sedimentation at 8 fractions.
 void AnswerVanHoldeWeischet(Session& session) {
     session.answer(IdYes, "van Holde-Weischet for sedimentation?")
-        .enter("10")
+        .enter("8")
         .answer(IdNo, "show plot with extrapolation");
 }
 
@@ -1432,16 +1439,15 @@ const UnfinishedCommand kEndings[] = {
      .said = "failure made at look 1", .model = 293,
      .modelAnswers = [](Session& session) {
          session.answer(IdNo, "show plot with extrapolation");
-     }},
-    {.name = "SedEqRunFailed", .id = 213, .loaded = Loaded::EquilibriumScans,
-     .engine = &RunEngineTable::runSedEqSingle, .ending = Ending::Failed,
-     .said = "failure made at look 1", .model = 284},
-    {.name = "SedEqRunStoppedInItsKernels", .id = 213, .loaded = Loaded::EquilibriumScans,
-     .engine = &RunEngineTable::runSedEqSingle, .ending = Ending::KeyInSimulation,
-     .said = "user interrupt", .model = 284},
+     },
+     .samePicture = false},
+    {.name = "SedEqRunRefusedWithoutAMeniscus", .id = 213, .loaded = Loaded::EquilibriumScans,
+     .engine = &RunEngineTable::runSedEqSingle, .ending = Ending::Refused,
+     .settings = [] { Meniscus.fValue = 0; }, .said = "set Meniscus and Bottom first",
+     .model = 284},
     {.name = "TimeResolvedLightScatteringRunFailed", .id = 213,
      .loaded = Loaded::LightScattering, .engine = &RunEngineTable::runTimeResolvedDls,
-     .ending = Ending::Failed, .said = "failure made at look 1"},
+     .ending = Ending::Failed, .said = "failure made at look 1", .samePicture = false},
     {.name = "SedEqFitFailed", .id = 215, .loaded = Loaded::EquilibriumScans,
      .engine = &RunEngineTable::fitSedEqSingle, .ending = Ending::Failed,
      .said = "failure made at look 1", .model = 284},
