@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/commands/cannot_act.h"
+#include "app/commands/eq_test_command.h"
 #include "app/commands/model_selection.h"
 #include "app/dialogs/planner_dialog.h"
 #include "app/hooks/run_engines.h"
@@ -42,6 +43,7 @@
 #include "distributions/grid_arrays.h"
 #include "distributions/monte_carlo.h"
 #include "distributions/neq_progress.h"
+#include "equilibrium/eq_test.h"
 #include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_state.h"
@@ -53,6 +55,7 @@
 #include "numerics/random_numbers.h"
 #include "platform/canvas.h"
 #include "platform/headless/headless.h"
+#include "platform/replace_file.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
@@ -139,6 +142,11 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
   protected:
     void TearDown() override {
         LeaveMstarDisplay();
+        // The approach-to-equilibrium test of a row that chose it ends, its
+        // series and arrays with it.
+        CloseEqTest(*window);
+        FreeEqTestArrays();
+        EqTestSeries = EqTestSeriesTable{};
         SerialFitFixture::TearDown();
     }
 
@@ -1130,7 +1138,8 @@ enum class Ending {
     KeyInRegularization,
     KeyInSimulation,      // while a discrete Run's Lamm solution steps
     KeyBetweenFitRounds,  // after a Fit's first round, before its second
-    Failed
+    Failed,
+    FailedWrite  // every file the command writes fails to open
 };
 
 struct UnfinishedCommand {
@@ -1158,6 +1167,10 @@ struct UnfinishedCommand {
     // course's windows and the subsets' curves drew it in a style of their
     // own).
     bool samePicture = true;
+    // The answers of the questions a Run of the model asks, for the Run
+    // whose result is shown and for the command.
+    void (*runAnswers)(Session&, const std::string& folder) = nullptr;
+    void (*commandAnswers)(Session&, const std::string& folder) = nullptr;
 };
 
 // A distribution range up to 1000 S, beyond what the scans can show.
@@ -1301,6 +1314,9 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     }
     session.clearTranscript();
     KeyForTheCourse();
+    if (command.runAnswers) {
+        command.runAnswers(session, folder);
+    }
     Command(213);
     ASSERT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
     const bool distribution = pContiDistCurve != nullptr;
@@ -1330,12 +1346,19 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
               &(RunEngines.*command.engine))
         << "the command reaches the row of the engine table it stands for";
     std::optional<FailureAtQueueLook> failure;
+    std::optional<platform::FailingWritesForTests> full;
     if (command.ending == Ending::Failed) {
         failure.emplace(session, 1);
+    } else if (command.ending == Ending::FailedWrite) {
+        full.emplace(0);
     } else {
         PostEscapeIn(command.ending);
     }
+    if (command.commandAnswers) {
+        command.commandAnswers(session, folder);
+    }
     Command(command.id);
+    full.reset();
     ASSERT_TRUE(session.window().paint(*window));
 
     const std::vector<Event> said = SaidBoxes(session);
@@ -1451,6 +1474,22 @@ const UnfinishedCommand kEndings[] = {
     {.name = "SedEqFitFailed", .id = 215, .loaded = Loaded::EquilibriumScans,
      .engine = &RunEngineTable::fitSedEqSingle, .ending = Ending::Failed,
      .said = "failure made at look 1", .model = 284},
+    {.name = "EqTestRunWhoseSavingFails", .id = 213, .loaded = Loaded::EquilibriumScans,
+     .engine = &RunEngineTable::runEqTest, .ending = Ending::FailedWrite,
+     .said = "could not open", .model = 645,
+     .modelAnswers =
+         [](Session& session) {
+             session.answer(IdYes, "accept radial limits")
+                 .answer(IdNo, "save approach to equilibrium data?")
+                 .answer(IdNo, "realtime update?");
+         },
+     .runAnswers = [](Session& session,
+                      const std::string&) { session.answer(IdNo, "save approach"); },
+     .commandAnswers =
+         [](Session& session, const std::string& folder) {
+             session.answer(IdYes, "save approach to equilibrium data?")
+                 .choose({folder + "approach_to_eq_test.txt"});
+         }},
     {.name = "CofSFitRefusedForItsRange", .id = 215, .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::fitContiModel, .ending = Ending::Refused,
      .settings = RangeOfSpeciesThatDoNotMove, .said = "moves within the fitting limits"},
