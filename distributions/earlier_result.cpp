@@ -66,8 +66,7 @@ class DistributionCopy {
     // plot with the same curves: a command that did not touch it leaves it
     // drawn as it was.
     bool StillShown() const {
-        const float* const grid[] = {ContiArrays[0], ContiArrays[1], ContiArrays[2],
-                                     pContiGridAux};
+        const float* const grid[] = {ContiArrays[0], ContiArrays[1], ContiArrays[2], pContiGridAux};
         const float* const values2D[] = {p2DValues, p2DMass, p2DS, p2DFf0, p2DD, p2DRh};
         bool same = pContiDistPlot.get() == plot_ && (plot_ ? plot_->nCurves : 0) == curves_ &&
                     nGridArrayPoints == n_ && n2DArrayPoints == points2D_ &&

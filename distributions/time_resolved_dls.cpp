@@ -31,8 +31,8 @@
 #include "state/continuous_model_settings.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "state/run_outcome.h"
 #include "state/realtime_update.h"
+#include "state/run_outcome.h"
 #include "state/run_state.h"
 #include "state/serial_fit.h"
 
