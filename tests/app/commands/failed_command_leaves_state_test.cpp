@@ -1123,14 +1123,16 @@ TEST_F(CommandAtStartup, LoadNewFilesFromTheMstarDisplayLoadsForTheNextRun) {
 }
 
 // A Run or a Fit that ends without a result of its own, from the program's
-// start-up after a Run whose distribution and fits are shown: refused at its
-// check, stopped by a key in a phase of its computation, or failed. The
-// result shown before stays shown (the distribution as drawn and its values,
-// the fits and their rmsd, the files beside the data, among them the s grid
-// file), the end is said in exactly one box (no help-wizard advice for a
-// computation that did not finish), and a Save of the distribution writes
-// the result shown before. A Fit stopped by a key shows the best values it
-// found, which its one box says.
+// start-up after a Run whose result is shown, for every row of the engine
+// table: refused at its check, stopped by a key in a phase of its
+// computation, or failed. The result shown before stays shown (the
+// distribution as drawn and its values, the fits and their rmsd, the fit
+// text, the records start-up writes, the files beside the data, among them
+// the s grid file), the end is said in exactly one box (no help-wizard advice
+// for a computation that did not finish), no command is left marked under
+// way nor a stop pending, and a Save of the distribution writes the result
+// shown before. A Fit stopped by a key shows the best values it found, which
+// its one box says.
 enum class Ending {
     Refused,
     KeyInKernels,
