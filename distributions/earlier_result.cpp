@@ -44,6 +44,8 @@ class DistributionCopy {
           points2D_(n2DArrayPoints),
           axis_(nFf0AxisPoints),
           plotted_(pContiDistPlot != nullptr),
+          plot_(pContiDistPlot.get()),
+          curves_(plot_ ? plot_->nCurves : 0),
           shown2D_(bDistribution2DShown),
           cofM_(bCofMTransformed),
           transformed_(bDistributionTransformed),
@@ -58,6 +60,29 @@ class DistributionCopy {
         for (float* array : {p2DValues, p2DMass, p2DS, p2DFf0, p2DD, p2DRh}) {
             values2D_.push_back(copyOf(array, points2D_));
         }
+    }
+
+    // Whether the distribution shown is still the copied one, in the same
+    // plot with the same curves: a command that did not touch it leaves it
+    // drawn as it was.
+    bool StillShown() const {
+        const float* const grid[] = {ContiArrays[0], ContiArrays[1], ContiArrays[2], pContiGridAux};
+        const float* const values2D[] = {p2DValues, p2DMass, p2DS, p2DFf0, p2DD, p2DRh};
+        bool same = pContiDistPlot.get() == plot_ && (plot_ ? plot_->nCurves : 0) == curves_ &&
+                    nGridArrayPoints == n_ && n2DArrayPoints == points2D_ &&
+                    nFf0AxisPoints == axis_ && bDistribution2DShown == shown2D_ &&
+                    bCofMTransformed == cofM_ && bDistributionTransformed == transformed_ &&
+                    bDistributionInStokesRadii == stokesRadii_ &&
+                    copyOf(pMaxEntPrior, n_) == prior_ && copyOf(pMaxEntPriorX, n_) == priorX_ &&
+                    copyOf(p2DFf0Axis, axis_) == axisValues_ &&
+                    copyOf(p2DFf0Prior, axis_) == ff0Prior_;
+        for (std::size_t k = 0; same && k < grid_.size(); ++k) {
+            same = copyOf(grid[k], n_) == grid_[k];
+        }
+        for (std::size_t k = 0; same && k < values2D_.size(); ++k) {
+            same = copyOf(values2D[k], points2D_) == values2D_[k];
+        }
+        return same;
     }
 
     void Show() const {
@@ -93,6 +118,8 @@ class DistributionCopy {
   private:
     int n_, points2D_, axis_;
     bool plotted_;
+    const CWINPlot* plot_;
+    int curves_;
     std::uint8_t shown2D_, cofM_, transformed_, stokesRadii_;
     std::vector<double> prior_, priorX_;
     std::vector<float> axisValues_, ff0Prior_;
@@ -117,7 +144,7 @@ EarlierResult::EarlierResult(bool distribution)
 EarlierResult::~EarlierResult() = default;
 
 void EarlierResult::PutBack() {
-    if (distribution_) {
+    if (distribution_ && !distribution_->StillShown()) {
         distribution_->Show();
     }
     // The kernel block and the normal equations the command set up are of

@@ -23,7 +23,8 @@ class EarlierResult {
     EarlierResult& operator=(const EarlierResult&) = delete;
 
     // Shows the earlier result again in place of whatever the command left:
-    // the distribution drawn from its copy (none where none was shown), the
+    // the distribution drawn from its copy where the command changed it
+    // (none where none was shown; left as drawn where it is unchanged), the
     // fits and noise, and the grid file as it was (or none where there was
     // none).
     void PutBack();

@@ -32,6 +32,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
+#include "state/run_outcome.h"
 #include "state/run_state.h"
 #include "state/serial_fit.h"
 
@@ -319,6 +320,7 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
     RedrawDistributionPlot();
     baseline.Keep();
     params.Keep();
+    bRunResultWithoutFits = 1;
     CallHook(SimulationHooks.requestRedraw, window);
     return true;
 }

@@ -2,3 +2,4 @@
 
 std::uint8_t bRunEndedWithoutResult = 0;
 std::uint8_t bFitRefused = 0;
+std::uint8_t bRunResultWithoutFits = 0;

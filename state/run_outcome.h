@@ -12,3 +12,9 @@ extern std::uint8_t bRunEndedWithoutResult;
 // the fit-done sound or fit information. Cleared by Run and Fit before they
 // call the engine.
 extern std::uint8_t bFitRefused;
+// The Run's engine finished with a result that holds no fits (a course of
+// light-scattering windows, the approach-to-equilibrium test): the Run
+// command keeps it although no fit is marked current. Any other engine that
+// leaves no fit current has no result of its own. Cleared by Run and Fit
+// before they call the engine.
+extern std::uint8_t bRunResultWithoutFits;

@@ -28,6 +28,7 @@
 #include "plot/data_plot_zoom.h"
 #include "plot/main_plots.h"
 #include "state/realtime_update.h"
+#include "state/run_outcome.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ void RunEqTest(TXLAWindow& window) {
     const bool zoomed = nZoomLevel > 0;
     FillEqTestPlots(zoomed, fZoomXMin[nZoomLevel], fZoomXMax[nZoomLevel], fZoomYMin[nZoomLevel],
                     fZoomYMax[nZoomLevel]);
+    bRunResultWithoutFits = 1;
     window.RequestRedraw();
     OfferToSave(window);
 }

@@ -6,7 +6,6 @@
 // computed the fits, the help wizard's advice; with them the switch of the
 // simulation to equilibrium (223), the Run with approximate boundaries (530)
 // and the run after a reload.
-#include <optional>
 #include <string>
 
 #include "app/commands/dls_field_acf_question.h"
@@ -30,6 +29,7 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "plot/main_plots.h"
+#include "state/association_params.h"
 #include "state/continuous_model_settings.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
@@ -66,6 +66,7 @@ bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     CurrentPlots.bFitCurvesValid = 0;
     bRunEndedWithoutResult = 0;
     bFitRefused = 0;
+    bRunResultWithoutFits = 0;
     engine(window);
     if (!CurrentPlots.bFitCurvesValid) {
         if (!bRunEndedWithoutResult) {
@@ -76,69 +77,90 @@ bool ComputesFits(const RunEngineTable::Engine& engine, TXLAWindow* window) {
     return true;
 }
 
-// Whether the engine computes fits of its own (and with true a distribution),
-// whose result shown before is put back when it ends without one; none for
-// the other engines, whose results are not these.
-std::optional<bool> OwnResultWithDistribution(const RunEngineTable::Engine& engine) {
-    const RunEngineTable& e = RunEngines;
-    if (&engine == &e.runContiSed || &engine == &e.fitContiModel) {
-        return true;
+// The values a Run or a Fit computes into beside the fits: the species and
+// parameter records with meniscus, bottom and baseline, f/f0, the start time,
+// the constants of an interacting component, and the rmsd with the
+// optimizer's rounds and steps that the fit text shows. They go back, however
+// the command ends, unless it keeps them as its result.
+class ModelRecordsAsBefore {
+  public:
+    void Keep() {
+        for (auto* kept : {&meniscus_, &bottom_, &baseline_}) {
+            kept->Keep();
+        }
+        for (auto* kept : {&lamella_, &logKs_, &logKd_, &slot22_}) {
+            kept->Keep();
+        }
+        params_.Keep();
+        species_.Keep();
+        association_.Keep();
+        ff0_.Keep();
+        startTime_.Keep();
+        rmsd_.Keep();
+        rounds_.Keep();
+        steps_.Keep();
     }
-    if (&engine == &e.runDiscreteSed || &engine == &e.fitDiscreteModel) {
-        return false;
-    }
-    return std::nullopt;
-}
 
-// Calls the engine, putting the result shown before back when it ends
-// without a result of its own: refused, stopped or failed (the failure then
-// passes on to the window).
+  private:
+    ScopedValue<ModelParamsRecord> params_{ModelParams};
+    ScopedValue<DiscreteSpeciesRecord> species_{DiscreteSpecies};
+    ScopedValue<AssociationParamsRecord> association_{AssocParams};
+    ScopedValue<FitParam> meniscus_{Meniscus}, bottom_{Bottom}, baseline_{Baseline};
+    ScopedValue<ExtraPair> lamella_{LamellaWidth}, logKs_{ExtraSlot20}, logKd_{ExtraSlot21},
+        slot22_{ExtraSlot22};
+    ScopedValue<float> ff0_{fContiFf0}, startTime_{fStartTime}, rmsd_{FitControl.fRmsd};
+    ScopedValue<int> rounds_{FitControl.nFitRounds}, steps_{FitControl.nFitSteps};
+};
+
+// Calls the engine, whichever it is, on the result shown as before, and
+// hands its result over only when it computed one: fits marked current, or a
+// result that holds none (bRunResultWithoutFits). An engine that ends
+// without one (refused, stopped by a key or failed) leaves the result shown
+// before: the distribution with its plot, the fits, the s grid file beside
+// the data and the model's records are put back. A key that an engine left
+// unsaid (its stop flag still set) ended the computation before its result:
+// the stop is said once here and the flag cleared. A Fit stopped by a key
+// keeps the best values it found, which it says itself. A failure passes on
+// to the window after the earlier result is back.
 bool ComputesFitsKeepingEarlierResult(const RunEngineTable::Engine& engine, TXLAWindow* window) {
-    std::optional<EarlierResult> earlier;
-    if (const std::optional<bool> distribution = OwnResultWithDistribution(engine)) {
-        earlier.emplace(*distribution);
-    }
+    EarlierResult earlier(true);
+    ModelRecordsAsBefore records;
     bool computed = false;
     try {
         computed = ComputesFits(engine, window);
     } catch (const NumericalFailure&) {
-        if (earlier) {
-            earlier->PutBack();
-        }
+        bAbortComputation = 0;
+        earlier.PutBack();
         throw;
     }
-    if (earlier && (!computed || bRunEndedWithoutResult || bFitRefused)) {
-        earlier->PutBack();
+    if (bAbortComputation && !FitControl.bFitStopped) {
+        computed = false;
+        bRunEndedWithoutResult = 1;
+        SayRunStopped(false);
     }
-    return computed;
+    bAbortComputation = 0;
+    const bool ownResult =
+        (computed || bRunResultWithoutFits) && !bRunEndedWithoutResult && !bFitRefused;
+    if (!ownResult) {
+        earlier.PutBack();
+    }
+    if (ownResult || FitControl.bFitStopped) {
+        records.Keep();
+    }
+    return computed && ownResult;
 }
 
-// The fit, whose parameters are the values it started from again when it
-// ends with a numerical failure (which passes on to the window): the values
-// it last tried are no result, and the result shown before it stays shown.
+// The fit, whose parameter file (into which it saves its interim best
+// values) holds the values it started from again when it ends with a
+// numerical failure (which passes on to the window).
 bool FitKeepingStartOnFailure(const RunEngineTable::Engine& engine, TXLAWindow* window) {
-    ScopedValue<ModelParamsRecord> params(ModelParams);
-    ScopedValue<DiscreteSpeciesRecord> species(DiscreteSpecies);
-    ScopedValue<FitParam> meniscus(Meniscus), bottom(Bottom), baseline(Baseline);
-    ScopedValue<float> ff0(fContiFf0), startTime(fStartTime);
-    // The parameter file the fit saves its interim best values into holds
-    // the values it started from again too.
     const platform::FileAsBefore paramsFile(szTmpParamsPath);
-    bool computed = false;
     try {
-        computed = ComputesFitsKeepingEarlierResult(engine, window);
+        return ComputesFitsKeepingEarlierResult(engine, window);
     } catch (const NumericalFailure&) {
         paramsFile.PutBack();
         throw;
     }
-    for (auto* kept : {&meniscus, &bottom, &baseline}) {
-        kept->Keep();
-    }
-    params.Keep();
-    species.Keep();
-    ff0.Keep();
-    startTime.Keep();
-    return computed;
 }
 
 // False when the gradient guard is on and the data fail it (its message has
@@ -215,13 +237,7 @@ void TXLAWindow::CmRun() {
         computed = ComputesFitsKeepingEarlierResult(engine, this);
         frame.setCursor(platform::Cursor::Arrow);
     }
-    // A key that stopped the discrete simulation left no fits of the Run:
-    // the stop is said once here, as the c(s) Run says it.
-    if (&engine == &RunEngines.runDiscreteSed && !computed && bAbortComputation) {
-        SayRunStopped(false);
-        bAbortComputation = 0;
-    }
-    bFitInfoPending = computed && !bRunEndedWithoutResult ? 1 : 0;
+    bFitInfoPending = computed ? 1 : 0;
     if (bFitInfoPending) {
         // The Run's own rmsd and per-scan rms from its end: a series in
         // batch mode reads them before any paint.
@@ -300,7 +316,9 @@ void TXLAWindow::CmFit() {
     FitControl.bFitStopped = 0;
     const bool computed = FitKeepingStartOnFailure(engine, this);
     frame.setCursor(platform::Cursor::Arrow);
-    if (bFitRefused) {
+    // A refused Fit, or one whose stop the Run dispatch has said, shows the
+    // result before it and nothing of its own.
+    if (bFitRefused || bRunEndedWithoutResult) {
         return;
     }
     PlayFitDoneSound();

@@ -280,6 +280,7 @@
     /* run_outcome.h */               \
     X(bRunEndedWithoutResult)         \
     X(bFitRefused)                    \
+    X(bRunResultWithoutFits)          \
     /* run_state.h */                 \
     X(bAbortComputation)              \
     X(bInteractiveRun)                \

@@ -24,12 +24,15 @@
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "app/commands/cannot_act.h"
+#include "app/commands/eq_test_command.h"
 #include "app/commands/model_selection.h"
 #include "app/dialogs/planner_dialog.h"
+#include "app/hooks/run_engines.h"
 #include "app/window/mstar_window.h"
 #include "app/window/plot_programs.h"
 #include "app/window/window_buttons.h"
@@ -40,16 +43,19 @@
 #include "distributions/grid_arrays.h"
 #include "distributions/monte_carlo.h"
 #include "distributions/neq_progress.h"
+#include "equilibrium/eq_test.h"
 #include "equilibrium/mstar_buttons.h"
 #include "equilibrium/mstar_display.h"
 #include "equilibrium/mstar_state.h"
 #include "equilibrium/planner_params.h"
+#include "fitting/fit_info_text.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/random_numbers.h"
 #include "platform/canvas.h"
 #include "platform/headless/headless.h"
+#include "platform/replace_file.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "plot/progress_line.h"
@@ -94,6 +100,9 @@ enum class Loaded {
     // the scans; and the same with the bottom beyond their last point.
     Mstar,
     MstarShortOfTheBottom,
+    // The same two equilibrium scans, the cell within them, in the main
+    // window.
+    EquilibriumScans,
 };
 
 struct LongCommand {
@@ -133,6 +142,11 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
   protected:
     void TearDown() override {
         LeaveMstarDisplay();
+        // The approach-to-equilibrium test of a row that chose it ends, its
+        // series and arrays with it.
+        CloseEqTest(*window);
+        FreeEqTestArrays();
+        EqTestSeries = EqTestSeriesTable{};
         SerialFitFixture::TearDown();
     }
 
@@ -168,7 +182,8 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             Command(896);
             ASSERT_TRUE(bEqDisplayActive) << session.transcriptText();
             ASSERT_GT(nMstarButtons, 6);
-        } else if (loaded == Loaded::Mstar || loaded == Loaded::MstarShortOfTheBottom) {
+        } else if (loaded == Loaded::Mstar || loaded == Loaded::MstarShortOfTheBottom ||
+                   loaded == Loaded::EquilibriumScans) {
             const std::vector<std::string> scans = {
                 WriteTwoSpeciesScan(folder + "eq1.ra1", 1000, 1.0),
                 WriteTwoSpeciesScan(folder + "eq2.ra1", 2000, 0.5)};
@@ -181,6 +196,11 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             FitRightLim = 7.18f;
             ASSERT_TRUE(FitLimitsFollowMeniscusAndBottom());
             CollectModelParams();
+            if (loaded == Loaded::EquilibriumScans) {
+                start_ = {DiscreteSpecies, ModelParams, Meniscus, Bottom, Baseline, fContiFf0};
+                session.clearTranscript();
+                return;
+            }
             Command(896);
             ASSERT_TRUE(bEqDisplayActive) << session.transcriptText();
             ASSERT_GT(nMstarButtons, 6);
@@ -347,6 +367,7 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
         return peaks;
     }
 
+  protected:
     // A light-scattering course waits for a key after its first window: "r"
     // lets it run on. The key is posted for this run only, to arrive while the
     // course waits (showing the window in record 1); a run that fails before
@@ -371,6 +392,7 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
         }
     }
 
+  private:
     // What the M* display keeps beside its state.
     modeltest::Keep<std::uint8_t, std::uint8_t> mstar_{bCofMSmoothing, bMstarEntered};
     Loaded loaded_ = Loaded::DiscreteCell;
@@ -1101,14 +1123,16 @@ TEST_F(CommandAtStartup, LoadNewFilesFromTheMstarDisplayLoadsForTheNextRun) {
 }
 
 // A Run or a Fit that ends without a result of its own, from the program's
-// start-up after a Run whose distribution and fits are shown: refused at its
-// check, stopped by a key in a phase of its computation, or failed. The
-// result shown before stays shown (the distribution as drawn and its values,
-// the fits and their rmsd, the files beside the data, among them the s grid
-// file), the end is said in exactly one box (no help-wizard advice for a
-// computation that did not finish), and a Save of the distribution writes
-// the result shown before. A Fit stopped by a key shows the best values it
-// found, which its one box says.
+// start-up after a Run whose result is shown, for every row of the engine
+// table: refused at its check, stopped by a key in a phase of its
+// computation, or failed. The result shown before stays shown (the
+// distribution as drawn and its values, the fits and their rmsd, the fit
+// text, the records start-up writes, the files beside the data, among them
+// the s grid file), the end is said in exactly one box (no help-wizard advice
+// for a computation that did not finish), no command is left marked under
+// way nor a stop pending, and a Save of the distribution writes the result
+// shown before. A Fit stopped by a key shows the best values it found, which
+// its one box says.
 enum class Ending {
     Refused,
     KeyInKernels,
@@ -1116,21 +1140,39 @@ enum class Ending {
     KeyInRegularization,
     KeyInSimulation,      // while a discrete Run's Lamm solution steps
     KeyBetweenFitRounds,  // after a Fit's first round, before its second
-    Failed
+    Failed,
+    FailedWrite  // every file the command writes fails to open
 };
 
 struct UnfinishedCommand {
     const char* name;
     int id;
     Loaded loaded;
+    // The row of the engine table the command reaches.
+    RunEngineTable::Engine RunEngineTable::*engine;
     Ending ending;
     // The settings the command starts from, after the set-up's: those that
     // make it refuse, or what it fits.
-    void (*settings)();
+    void (*settings)() = nullptr;
     // The text of the one box said.
-    const char* said;
+    const char* said = "";
     // Whether the result shown before stays shown.
     bool keepsResult = true;
+    // The model chosen by its command (0: the set-up's), with the answers of
+    // its questions, and the values set after it, before the Run whose
+    // result is shown.
+    int model = 0;
+    void (*modelAnswers)(Session&) = nullptr;
+    void (*modelSettings)() = nullptr;
+    // Whether the distribution is drawn as the engine drew it; false where
+    // it is drawn again from its values in the plot every Run draws (the
+    // course's windows and the subsets' curves drew it in a style of their
+    // own).
+    bool samePicture = true;
+    // The answers of the questions a Run of the model asks, for the Run
+    // whose result is shown and for the command.
+    void (*runAnswers)(Session&, const std::string& folder) = nullptr;
+    void (*commandAnswers)(Session&, const std::string& folder) = nullptr;
 };
 
 // A distribution range up to 1000 S, beyond what the scans can show.
@@ -1240,6 +1282,15 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // The lines of the fit information text as they would be drawn now.
+    static std::vector<std::string> FitText() {
+        std::vector<std::string> lines;
+        for (const FitInfoLine& line : ComposeFitInfoLines()) {
+            lines.push_back(line.text);
+        }
+        return lines;
+    }
+
     static std::vector<float> DistributionValues() {
         std::vector<float> values;
         for (int k = 0; k < 3 && nGridArrayPoints > 0; ++k) {
@@ -1253,14 +1304,28 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     const UnfinishedCommand& command = GetParam();
     ASSERT_NO_FATAL_FAILURE(SetUpCells(command.loaded));
     StartParameters();
+    if (command.model) {
+        if (command.modelAnswers) {
+            command.modelAnswers(session);
+        }
+        Command(command.model);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    }
+    if (command.modelSettings) {
+        command.modelSettings();
+    }
+    session.clearTranscript();
+    KeyForTheCourse();
+    if (command.runAnswers) {
+        command.runAnswers(session, folder);
+    }
     Command(213);
     ASSERT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
-    const bool distribution = command.loaded == Loaded::CofSCells;
-    ASSERT_EQ(pContiDistCurve != nullptr, distribution);
+    const bool distribution = pContiDistCurve != nullptr;
     const std::string saved = distribution ? SavedDistribution(folder + "before.dat") : "";
     ASSERT_EQ(saved.empty(), !distribution);
     ASSERT_TRUE(session.window().paint(*window));
-    if (distribution) {
+    if (command.engine == &RunEngineTable::runContiSed) {
         ASSERT_TRUE(std::filesystem::exists(szSdistPath)) << szSdistPath;
     }
     const std::vector<std::string> picture = DistributionPicture();
@@ -1274,28 +1339,44 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     if (command.settings) {
         command.settings();
     }
+    // What the command starts from: the records with the settings made, the
+    // fit text and no command under way.
+    const std::vector<std::vector<unsigned char>> records = StartupRecordBytes();
+    const std::vector<std::string> fitText = FitText();
+    const std::vector<int> flags = UnderWayFlags(*window);
+    ASSERT_EQ(&(command.id == 215 ? SelectedFitEngine() : SelectedRunEngine()),
+              &(RunEngines.*command.engine))
+        << "the command reaches the row of the engine table it stands for";
     std::optional<FailureAtQueueLook> failure;
+    std::optional<platform::FailingWritesForTests> full;
     if (command.ending == Ending::Failed) {
         failure.emplace(session, 1);
+    } else if (command.ending == Ending::FailedWrite) {
+        full.emplace(0);
     } else {
         PostEscapeIn(command.ending);
     }
+    if (command.commandAnswers) {
+        command.commandAnswers(session, folder);
+    }
     Command(command.id);
+    full.reset();
     ASSERT_TRUE(session.window().paint(*window));
 
     const std::vector<Event> said = SaidBoxes(session);
     ASSERT_EQ(said.size(), 1u) << session.transcriptText();
     EXPECT_NE(said.front().text.find(command.said), std::string::npos) << said.front().text;
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-    EXPECT_EQ(
-        std::make_tuple(window->bRunInProgress, window->bFitInProgress, FitControl.bFitRunning),
-        std::make_tuple(0, 0, 0))
-        << "nothing is marked under way";
+    EXPECT_EQ(UnderWayFlags(*window), flags) << "nothing is marked under way, no stop pending";
     if (!command.keepsResult) {
         return;
     }
     EXPECT_EQ(bFitInfoPending, 0);
-    EXPECT_TRUE(DistributionPicture() == picture) << "the distribution is drawn as before";
+    EXPECT_EQ(ChangedRecords(records), std::vector<std::size_t>{});
+    EXPECT_EQ(FitText(), fitText);
+    if (command.samePicture) {
+        EXPECT_EQ(DistributionPicture(), picture) << "the distribution is drawn as before";
+    }
     EXPECT_TRUE(DistributionValues() == values) << "the distribution is the one before";
     EXPECT_TRUE(Fits() == fits) << "the fits are those before";
     EXPECT_EQ(CalculateRmsd(), rmsd);
@@ -1305,34 +1386,258 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, UnfinishedCommandAtStartup,
-    ::testing::Values(
-        UnfinishedCommand{"CofSRunRefusedForItsRange", 213, Loaded::CofSCells, Ending::Refused,
-                          RangeBeyondObservableS, "exceeding maximum observable s-values"},
-        UnfinishedCommand{"CofSRunStoppedInTheKernels", 213, Loaded::CofSCells,
-                          Ending::KeyInKernels, nullptr, "user interrupt"},
-        UnfinishedCommand{"CofSRunStoppedInTheNormalEquations", 213, Loaded::CofSCells,
-                          Ending::KeyInNormalEquations, nullptr, "user interrupt"},
-        UnfinishedCommand{"CofSRunStoppedInTheRegularization", 213, Loaded::CofSCells,
-                          Ending::KeyInRegularization, nullptr, "user interrupt"},
-        UnfinishedCommand{"CofSRunFailed", 213, Loaded::CofSCells, Ending::Failed, nullptr,
-                          "failure made at look 1"},
-        UnfinishedCommand{"DiscreteRunFailed", 213, Loaded::DiscreteCell, Ending::Failed, nullptr,
-                          "failure made at look 1"},
-        UnfinishedCommand{"DiscreteRunStoppedInTheSimulation", 213, Loaded::DiscreteCell,
-                          Ending::KeyInSimulation, nullptr, "user interrupt"},
-        UnfinishedCommand{"CofSFitRefusedForItsRange", 215, Loaded::CofSCells, Ending::Refused,
-                          RangeOfSpeciesThatDoNotMove, "moves within the fitting limits"},
-        UnfinishedCommand{"CofSFitFailed", 215, Loaded::CofSCells, Ending::Failed, nullptr,
-                          "failure made at look 1"},
-        UnfinishedCommand{"CofSFitStoppedInTheNormalEquations", 215, Loaded::CofSCells,
-                          Ending::KeyInNormalEquations, nullptr, "The fit was stopped after",
-                          false},
-        UnfinishedCommand{"CofSFitStoppedBetweenItsRounds", 215, Loaded::CofSCells,
-                          Ending::KeyBetweenFitRounds, FloatTheMeniscus,
-                          "The fit was stopped after 1 round", false}),
-    [](const ::testing::TestParamInfo<UnfinishedCommand>& info) { return info.param.name; });
+// Every parameter fixed and no linear part to solve: a discrete Fit has
+// nothing to fit.
+void FixEveryParameter() {
+    FixAllParams();
+    bLinearAmplitudes = 0;
+    Meniscus.bFloated = Bottom.bFloated = Baseline.bFloated = 0;
+}
+
+// A resolution below the fewest boundary fractions the analysis divides.
+void ResolutionOfTwoFractions() {
+    fContiResolution = 2;
+}
+
+// The first component of the discrete model interacts: its s and D follow
+// its local concentration, solved in the global species loop.
+void FirstComponentInteracts() {
+    bNonidealComponent1 = 1;
+}
+
+// The van Holde-Weischet analysis for sedimentation at 8 fractions.
+void AnswerVanHoldeWeischet(Session& session) {
+    session.answer(IdYes, "van Holde-Weischet for sedimentation?")
+        .enter("8")
+        .answer(IdNo, "show plot with extrapolation");
+}
+
+using Row = RunEngineTable::Engine RunEngineTable::*;
+
+const UnfinishedCommand kEndings[] = {
+    {.name = "CofSRunRefusedForItsRange",
+     .id = 213,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::runContiSed,
+     .ending = Ending::Refused,
+     .settings = RangeBeyondObservableS,
+     .said = "exceeding maximum observable s-values"},
+    {.name = "CofSRunStoppedInTheKernels",
+     .id = 213,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::runContiSed,
+     .ending = Ending::KeyInKernels,
+     .said = "user interrupt"},
+    {.name = "CofSRunStoppedInTheNormalEquations",
+     .id = 213,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::runContiSed,
+     .ending = Ending::KeyInNormalEquations,
+     .said = "user interrupt"},
+    {.name = "CofSRunStoppedInTheRegularization",
+     .id = 213,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::runContiSed,
+     .ending = Ending::KeyInRegularization,
+     .said = "user interrupt"},
+    {.name = "CofSRunFailed",
+     .id = 213,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::runContiSed,
+     .ending = Ending::Failed,
+     .said = "failure made at look 1"},
+    {.name = "DiscreteRunFailed",
+     .id = 213,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::runDiscreteSed,
+     .ending = Ending::Failed,
+     .said = "failure made at look 1"},
+    {.name = "DiscreteRunStoppedInTheSimulation",
+     .id = 213,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::runDiscreteSed,
+     .ending = Ending::KeyInSimulation,
+     .said = "user interrupt"},
+    {.name = "NonidealSpeciesRunStoppedInTheSimulation",
+     .id = 213,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::runDiscreteSed,
+     .ending = Ending::KeyInSimulation,
+     .said = "user interrupt",
+     .model = 227},
+    {.name = "NonidealSpeciesRunFailed",
+     .id = 213,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::runDiscreteSed,
+     .ending = Ending::Failed,
+     .said = "failure made at look 1",
+     .model = 227},
+    {.name = "SeveralNonidealSpeciesRunStoppedInTheSimulation",
+     .id = 213,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::runDiscreteSed,
+     .ending = Ending::KeyInSimulation,
+     .said = "user interrupt",
+     .model = 893},
+    {.name = "InteractingFirstComponentRunStoppedInTheSimulation",
+     .id = 213,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::runDiscreteSed,
+     .ending = Ending::KeyInSimulation,
+     .said = "user interrupt",
+     .modelSettings = FirstComponentInteracts},
+    {.name = "LinearGeometryRunStoppedInTheSimulation",
+     .id = 213,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::runDiscreteSed,
+     .ending = Ending::KeyInSimulation,
+     .said = "user interrupt",
+     .model = 280,
+     .modelSettings = [] { ModelParams.pValue[9] = DiscreteSpecies.pSpeciesConc[1] = 0.5f; }},
+    {.name = "VanHoldeWeischetRunRefusedForItsResolution",
+     .id = 213,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::runVanHoldeWeischet,
+     .ending = Ending::Refused,
+     .settings = ResolutionOfTwoFractions,
+     .said = "the resolution must be at least",
+     .model = 292,
+     .modelAnswers = AnswerVanHoldeWeischet},
+    {.name = "GsExtrapolationRunFailed",
+     .id = 213,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::runGsExtrapolation,
+     .ending = Ending::Failed,
+     .said = "failure made at look 1",
+     .model = 293,
+     .modelAnswers = [](Session& session) { session.answer(IdNo, "show plot with extrapolation"); },
+     .samePicture = false},
+    {.name = "SedEqRunRefusedWithoutAMeniscus",
+     .id = 213,
+     .loaded = Loaded::EquilibriumScans,
+     .engine = &RunEngineTable::runSedEqSingle,
+     .ending = Ending::Refused,
+     .settings = [] { Meniscus.fValue = 0; },
+     .said = "set Meniscus and Bottom first",
+     .model = 284},
+    {.name = "TimeResolvedLightScatteringRunFailed",
+     .id = 213,
+     .loaded = Loaded::LightScattering,
+     .engine = &RunEngineTable::runTimeResolvedDls,
+     .ending = Ending::Failed,
+     .said = "failure made at look 1",
+     .samePicture = false},
+    {.name = "SedEqFitFailed",
+     .id = 215,
+     .loaded = Loaded::EquilibriumScans,
+     .engine = &RunEngineTable::fitSedEqSingle,
+     .ending = Ending::Failed,
+     .said = "failure made at look 1",
+     .model = 284},
+    {.name = "EqTestRunWhoseSavingFails",
+     .id = 213,
+     .loaded = Loaded::EquilibriumScans,
+     .engine = &RunEngineTable::runEqTest,
+     .ending = Ending::FailedWrite,
+     .said = "could not open",
+     .model = 645,
+     .modelAnswers =
+         [](Session& session) {
+             session.answer(IdYes, "accept radial limits")
+                 .answer(IdNo, "save approach to equilibrium data?")
+                 .answer(IdNo, "realtime update?");
+         },
+     .runAnswers = [](Session& session,
+                      const std::string&) { session.answer(IdNo, "save approach"); },
+     .commandAnswers =
+         [](Session& session, const std::string& folder) {
+             session.answer(IdYes, "save approach to equilibrium data?")
+                 .choose({folder + "approach_to_eq_test.txt"});
+         }},
+    {.name = "CofSFitRefusedForItsRange",
+     .id = 215,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::fitContiModel,
+     .ending = Ending::Refused,
+     .settings = RangeOfSpeciesThatDoNotMove,
+     .said = "moves within the fitting limits"},
+    {.name = "CofSFitFailed",
+     .id = 215,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::fitContiModel,
+     .ending = Ending::Failed,
+     .said = "failure made at look 1"},
+    {.name = "CofSFitStoppedInTheNormalEquations",
+     .id = 215,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::fitContiModel,
+     .ending = Ending::KeyInNormalEquations,
+     .said = "The fit was stopped after",
+     .keepsResult = false},
+    {.name = "CofSFitStoppedBetweenItsRounds",
+     .id = 215,
+     .loaded = Loaded::CofSCells,
+     .engine = &RunEngineTable::fitContiModel,
+     .ending = Ending::KeyBetweenFitRounds,
+     .settings = FloatTheMeniscus,
+     .said = "The fit was stopped after 1 round",
+     .keepsResult = false},
+    {.name = "DiscreteFitRefusedWithNothingFloated",
+     .id = 215,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::fitDiscreteModel,
+     .ending = Ending::Refused,
+     .settings = FixEveryParameter,
+     .said = "no parameter is floated"},
+    {.name = "DiscreteFitFailed",
+     .id = 215,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::fitDiscreteModel,
+     .ending = Ending::Failed,
+     .said = "failure made at look 1"},
+    {.name = "DiscreteFitStoppedBetweenItsRounds",
+     .id = 215,
+     .loaded = Loaded::DiscreteCell,
+     .engine = &RunEngineTable::fitDiscreteModel,
+     .ending = Ending::KeyBetweenFitRounds,
+     .said = "The fit was stopped after 1 round",
+     .keepsResult = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, UnfinishedCommandAtStartup, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<UnfinishedCommand>& info) {
+                             return info.param.name;
+                         });
+
+// Every row of Run's and Fit's engine tables, beside the closing display of
+// a fit's values, which computes nothing.
+const std::pair<const char*, Row> kEngineRows[] = {
+    {"runEqTest", &RunEngineTable::runEqTest},
+    {"runTimeResolvedDls", &RunEngineTable::runTimeResolvedDls},
+    {"runContiSed", &RunEngineTable::runContiSed},
+    {"runSedEqSingle", &RunEngineTable::runSedEqSingle},
+    {"runGsExtrapolation", &RunEngineTable::runGsExtrapolation},
+    {"runVanHoldeWeischet", &RunEngineTable::runVanHoldeWeischet},
+    {"runDiscreteSed", &RunEngineTable::runDiscreteSed},
+    {"fitContiModel", &RunEngineTable::fitContiModel},
+    {"fitSedEqSingle", &RunEngineTable::fitSedEqSingle},
+    {"fitDiscreteModel", &RunEngineTable::fitDiscreteModel},
+};
+static_assert(sizeof(RunEngineTable) ==
+                  (std::size(kEngineRows) + 1) * sizeof(RunEngineTable::Engine),
+              "a row of the engine table is missing from kEngineRows");
+
+// An engine added to the table without its endings in the table above is
+// red here.
+TEST(EngineTableEndings, EveryRowOfTheEngineTableHasItsEndings) {
+    for (const auto& [name, row] : kEngineRows) {
+        const auto endsOnRow = [engine = row](const UnfinishedCommand& c) {
+            return c.engine == engine;
+        };
+        EXPECT_TRUE(std::any_of(std::begin(kEndings), std::end(kEndings), endsOnRow))
+            << name << " has no rows in the endings table";
+    }
+}
 
 // The first c(s) Run on a set, refused for its range: no distribution is
 // shown and none is saved; Save says that none was calculated, and the s

@@ -224,6 +224,7 @@ const std::set<std::string_view> kNotModelSettings = {
     "fDistZoomMax",
     "bRunEndedWithoutResult",
     "bFitRefused",
+    "bRunResultWithoutFits",
     "bAbortComputation",
     "bInteractiveRun",
     "bFitInfoPending",

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/wiring/txla_app.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
+#include "distributions/grid_arrays.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
@@ -46,9 +48,9 @@ class VanHoldeWeischetRun : public ModelWindowFixture {
 };
 
 // A fraction that stays empty down to resolution 4 ends the analysis with a
-// message naming the scan and the fraction; the fits and the fit information
-// of the run before are gone, and the resolution is the one the user
-// entered.
+// message naming the scan and the fraction; the analysis shown before (its
+// distribution and fits) stays shown without fit information, and the
+// resolution is the one the user entered.
 TEST_F(VanHoldeWeischetRun, AnEmptyFractionIsSaidAndTheEnteredResolutionKept) {
     boundary_scans::Shape shape;
     shape.times = boundary_scans::TwentyScans();
@@ -70,6 +72,7 @@ TEST_F(VanHoldeWeischetRun, AnEmptyFractionIsSaidAndTheEnteredResolutionKept) {
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
     EXPECT_EQ(bFitInfoPending, 1);
     bFitInfoPending = 0;  // as the paint leaves it
+    const std::vector<float> shown(ContiArrays[1] + 1, ContiArrays[1] + 1 + nGridArrayPoints);
 
     FitLeftLim = 6.5f;
     ApplyLeftFitLimit();
@@ -82,10 +85,11 @@ TEST_F(VanHoldeWeischetRun, AnEmptyFractionIsSaidAndTheEnteredResolutionKept) {
               "leave out early scans or lower the resolution");
     EXPECT_EQ(boxes[0].caption, "Van Holde Weischet Analysis");
     EXPECT_FLOAT_EQ(fContiResolution, 10.0f);
-    EXPECT_FALSE(pContiDistPlot);
-    EXPECT_EQ(nKernelComponents, 0);
-    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0) << "no fit curves of the run before";
-    EXPECT_EQ(bFitInfoPending, 0) << "no rmsd or runs test of the run before";
+    EXPECT_TRUE(pContiDistPlot) << "the distribution of the run before";
+    EXPECT_EQ(nKernelComponents, 10);
+    EXPECT_EQ(std::vector<float>(ContiArrays[1] + 1, ContiArrays[1] + 1 + nGridArrayPoints), shown);
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1) << "the fit curves of the run before";
+    EXPECT_EQ(bFitInfoPending, 0) << "no rmsd or runs test of a run without result";
 }
 
 }  // namespace
