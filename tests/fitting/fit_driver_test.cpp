@@ -248,6 +248,22 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
              FluorescenceSignalOptions.bFitExpLevel = 1;
          },
          -0.1f, [] { return FluorescenceSignalOptions.fExpLevel; }, 0.0f, 0.0f},
+        // The drift prompt and the fluorescence tools take a level up to
+        // 1000 % and a rate up to 3600 per hour.
+        {"limiting level above 1000 %, also in the vector",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bExpDrift = 1;
+             FluorescenceSignalOptions.bFitExpLevel = 1;
+         },
+         177.8448f, [] { return FluorescenceSignalOptions.fExpLevel; }, 10.0f, 10.0f},
+        {"photophysics rate above 3600 per hour, also in the vector",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bExpDrift = 1;
+             FluorescenceSignalOptions.bFitExpRate = 1;
+         },
+         5000.0f, [] { return FluorescenceSignalOptions.fExpRatePerHour; }, 3600.0f, 3600.0f},
         {"negative convolution width",
          [] {
              FluorescenceSignalOptions.bRadialConvolution = 1;
