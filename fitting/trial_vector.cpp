@@ -264,7 +264,11 @@ float SlotValueForSimulation(int k, float x) {
         return x;
     }
     if (k >= 9 && k <= 12) {
-        return x < 0 && !bModelNonidealSingle && !bModelNonidealMultiple ? 0.0f : x;
+        // The nonideal models keep the logarithms of their constants beside
+        // the loading (9), which, as every loading field of theirs, takes no
+        // value below 0: their s and D follow the concentration.
+        const bool logarithm = (bModelNonidealSingle || bModelNonidealMultiple) && k != 9;
+        return x < 0 && !logarithm ? 0.0f : x;
     }
     switch (k) {
         case 13:

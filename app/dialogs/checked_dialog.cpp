@@ -148,7 +148,11 @@ std::string FieldRefusal(const DialogTemplate& dialog, const Transfer& entered,
             accepted.lowName = lowName.c_str();
         }
     }
-    return NumberRefusal(accepted, FieldOf(dialog, entered, c.id)->text.c_str());
+    std::string refusal = NumberRefusal(accepted, FieldOf(dialog, entered, c.id)->text.c_str());
+    if (!refusal.empty() && !c.content.why.empty()) {
+        refusal += ": " + c.content.why;
+    }
+    return refusal;
 }
 
 // A field of a ticked box left as it opened shows the value the program

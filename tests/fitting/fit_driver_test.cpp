@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -144,12 +145,19 @@ TEST_F(FitDriverTest, UnpackingHoldsValuesTheModelForbids) {
     EXPECT_EQ(DiscreteSpecies.pSpeciesConc[1], 0.0f);
     EXPECT_EQ(x[1], -0.5f);  // the vector keeps what the optimizer chose
 
+    // A nonideal model's loading is held at 0 as its fields hold it, the
+    // logarithm of its ks beside it takes either sign.
     bModelDiscreteSpecies = 0;
-    bModelNonidealSingle = 1;
-    ModelParams.pFloated[9] = 1;
-    UnpackTrialVector(x, 1);
-    EXPECT_EQ(ModelParams.pValue[9], -0.5f);
-    bModelNonidealSingle = 0;
+    for (std::uint8_t* nonideal : {&bModelNonidealSingle, &bModelNonidealMultiple}) {
+        *nonideal = 1;
+        ModelParams.pFloated[9] = ModelParams.pFloated[10] = 1;
+        float z[3] = {0, -0.5f, -0.5f};
+        UnpackTrialVector(z, 2);
+        EXPECT_EQ(ModelParams.pValue[9], 0.0f);
+        EXPECT_EQ(ModelParams.pValue[10], -0.5f);
+        ModelParams.pFloated[10] = 0;
+        *nonideal = 0;
+    }
 
     bModelSelfAssoc124 = 1;
     std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
