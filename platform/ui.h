@@ -93,8 +93,8 @@ struct FieldContent {
     // The check box that must be checked for the field to count (a
     // species' present box); -1: none.
     int onlyWith = -1;
-    // Why the range is what it is, said after a refusal where the range
-    // alone does not tell; empty: nothing more.
+    // Why the range has its low bound, said after the refusal of a number
+    // below it where the range alone does not tell; empty: nothing more.
     std::string why;
 };
 
