@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "fitting/conti_param_slots.h"
 #include "fitting/continuous_slot_transfer.h"
+#include "fitting/fitted_drift_values.h"
 #include "platform/system.h"
 #include "state/association_params.h"
 #include "state/buffer_sed_params.h"
@@ -196,13 +197,16 @@ std::string ContiDetectionLine() {
     }
     if (f.bSignalDrift && f.bExpDrift) {
         line += Printed(" - kbleach = %.4f 1/h (%s)", double(f.fExpRatePerHour),
-                        Floating(f.bFitExpRate));
+                        Floating(f.bFitExpRate)) +
+                DriftBoundNote(DriftValue::ExpRate, f.fExpRatePerHour, f.bFitExpRate);
         line +=
-            Printed(" - Alim = %.4f %% (%s)", double(f.fExpLevel) * 100, Floating(f.bFitExpLevel));
+            Printed(" - Alim = %.4f %% (%s)", double(f.fExpLevel) * 100, Floating(f.bFitExpLevel)) +
+            DriftBoundNote(DriftValue::ExpLevel, f.fExpLevel, f.bFitExpLevel);
     }
     if (f.bSignalDrift && f.bLinearDrift) {
         line += Printed(" - drift = %.3f %%/h (%s)", double(f.fLinearDriftPerHour) * 100,
-                        Floating(f.bFitLinearDrift));
+                        Floating(f.bFitLinearDrift)) +
+                DriftBoundNote(DriftValue::LinearDrift, f.fLinearDriftPerHour, f.bFitLinearDrift);
     }
     if (f.bRadialConvolution) {
         line += f.bFitConvolutionWidth

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "fitting/continuous_slot_transfer.h"
+#include "fitting/fitted_drift_values.h"
 #include "numerics/physical_ranges.h"
 #include "state/association_params.h"
 #include "state/buffer_sed_params.h"
@@ -121,19 +122,19 @@ std::vector<ContiSlot> Build() {
     s.push_back({[&] { return fl.bSignalDrift && fl.bExpDrift && fl.bFitExpRate; },
                  [&] { return fl.fExpRatePerHour; },
                  [&](float& x) {
-                     x = std::max(x, 0.0f);
+                     x = HeldDriftValue(DriftValue::ExpRate, x);
                      fl.fExpRatePerHour = x;
                  }});
     s.push_back({[&] { return fl.bSignalDrift && fl.bExpDrift && fl.bFitExpLevel; },
                  [&] { return fl.fExpLevel; },
                  [&](float& x) {
-                     x = std::max(x, 0.0f);
+                     x = HeldDriftValue(DriftValue::ExpLevel, x);
                      fl.fExpLevel = x;
                  }});
     s.push_back({[&] { return fl.bSignalDrift && fl.bLinearDrift && fl.bFitLinearDrift; },
                  [&] { return fl.fLinearDriftPerHour; },
                  [&](float& x) {
-                     x = std::clamp(x, kLeastLinearDriftPerHour, kMostLinearDriftPerHour);
+                     x = HeldDriftValue(DriftValue::LinearDrift, x);
                      fl.fLinearDriftPerHour = x;
                  }});
     s.push_back({[&] { return fl.bRadialConvolution && fl.bFitConvolutionWidth; },

@@ -18,6 +18,7 @@
 #include "fitting/continuous_slot_transfer.h"
 #include "fitting/fit_driver.h"
 #include "fitting/fit_window_hooks.h"
+#include "fitting/fitted_drift_values.h"
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
@@ -427,12 +428,15 @@ std::string BufferAndFluorescenceLine(bool shortForm) {
                 Floating(f.bFitConeRadius);
     }
     if (f.bSignalDrift && f.bExpDrift) {
-        line += Format(" - kbleach = %.4f 1/h", f.fExpRatePerHour) + Floating(f.bFitExpRate);
-        line += Format(" - Alim = %.4f %%", f.fExpLevel * 100) + Floating(f.bFitExpLevel);
+        line += Format(" - kbleach = %.4f 1/h", f.fExpRatePerHour) + Floating(f.bFitExpRate) +
+                DriftBoundNote(DriftValue::ExpRate, f.fExpRatePerHour, f.bFitExpRate);
+        line += Format(" - Alim = %.4f %%", f.fExpLevel * 100) + Floating(f.bFitExpLevel) +
+                DriftBoundNote(DriftValue::ExpLevel, f.fExpLevel, f.bFitExpLevel);
     }
     if (f.bSignalDrift && f.bLinearDrift) {
         line += Format(" - drift = %.3f %%/h", f.fLinearDriftPerHour * 100) +
-                Floating(f.bFitLinearDrift);
+                Floating(f.bFitLinearDrift) +
+                DriftBoundNote(DriftValue::LinearDrift, f.fLinearDriftPerHour, f.bFitLinearDrift);
     }
     if (f.bRadialConvolution) {
         line += Format(shortForm ? " - convolution = %.4f" : " - convolution %.4f",

@@ -6,6 +6,7 @@
 #include "data/file_list.h"
 #include "data/scan_file.h"
 #include "data/time_stamp_files.h"
+#include "fitting/fitted_drift_values.h"
 #include "numerics/ccurve.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/write_failure.h"
@@ -188,13 +189,16 @@ std::string FluorescenceOptionsSummaryLine() {
         line += FormatText("shadow = %.3f |", f.fShadowConeRadius);
     }
     if (exponential && f.bFitExpRate) {
-        line += FormatText(" - kbleach = %.4f 1/h (floating)", f.fExpRatePerHour);
+        line += FormatText(" - kbleach = %.4f 1/h (floating)", f.fExpRatePerHour) +
+                DriftBoundNote(DriftValue::ExpRate, f.fExpRatePerHour, true);
     }
     if (exponential && f.bFitExpLevel) {
-        line += FormatText(" - Alim = %.4f %% (floating)", 100 * f.fExpLevel);
+        line += FormatText(" - Alim = %.4f %% (floating)", 100 * f.fExpLevel) +
+                DriftBoundNote(DriftValue::ExpLevel, f.fExpLevel, true);
     }
     if (linear && f.bFitLinearDrift) {
-        line += FormatText(" - drift = %.3f %%/h (floating)", 100 * f.fLinearDriftPerHour);
+        line += FormatText(" - drift = %.3f %%/h (floating)", 100 * f.fLinearDriftPerHour) +
+                DriftBoundNote(DriftValue::LinearDrift, f.fLinearDriftPerHour, true);
     }
     if (f.bMagnificationGradient) {
         line += FormatText("gradient = %.3f", f.fMagnificationFactor);

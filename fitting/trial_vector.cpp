@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "data/data_set.h"
+#include "fitting/fitted_drift_values.h"
 #include "fitting/ml_workspace.h"
 #include "fitting/model_params_transfer.h"
 #include "fitting/nonlinear_detection.h"
@@ -28,12 +29,33 @@ namespace {
 // What a row does to a value on its way into the model.
 enum class Rule {
     None,
-    NotNegative,     // photophysics rate and level: negative becomes 0
+    ExpRate,         // the photophysics rate, held within its declared range, also in the vector
+    ExpLevel,        // the photophysics level, held within its declared range, also in the vector
     Convolution,     // held in [0.001, 1] before a simulation
     Magnitude,       // buffer M or D
     DetectionPower,  // below kLeastDetectionPower becomes it, also in the vector
     LinearDrift,     // held within the drift's declared range, also in the vector
 };
+// The fluorescence drift value a rule holds, if any.
+bool HeldDrift(Rule rule, DriftValue* which) {
+    switch (rule) {
+        case Rule::ExpRate:
+            *which = DriftValue::ExpRate;
+            return true;
+        case Rule::ExpLevel:
+            *which = DriftValue::ExpLevel;
+            return true;
+        case Rule::LinearDrift:
+            *which = DriftValue::LinearDrift;
+            return true;
+        case Rule::None:
+        case Rule::Convolution:
+        case Rule::Magnitude:
+        case Rule::DetectionPower:
+            break;
+    }
+    return false;
+}
 // The repair of PackFloatingParams.
 enum class Repair { None, Vbar, SampleD, RelativeConc, ReferenceD };
 // The repair of UnpackFloatingParams, which writes a best point back.
@@ -48,7 +70,7 @@ enum class BestRepair {
     RelativeConc,           // at or below 0.0001 becomes 0.0001
     ReferenceMOrD,          // magnitude; M at least 10, D in [0.01, 1000]
     DetectionPower,         // below kLeastDetectionPower becomes it, also in the vector
-    LinearDrift,            // held within the drift's declared range, also in the vector
+    HeldByRule,             // held as the row's rule holds it, also in the vector
 };
 // The forward-difference step of the Marquardt-Levenberg fit: the moved value
 // is rel times the scaled value, or abs where that product is 0. A buffer M
@@ -75,12 +97,6 @@ struct Row {
 void Finish(std::vector<Row>& rows, BestRepair best, DerivativeStep step) {
     rows.back().best = best;
     rows.back().step = step;
-}
-
-// A floated linear drift within the range its prompt and the fluorescence
-// tools take.
-float HeldLinearDrift(float x) {
-    return std::clamp(x, kLeastLinearDriftPerHour, kMostLinearDriftPerHour);
 }
 
 FluorescenceSignalOptionsRecord& Flu() {
@@ -146,14 +162,14 @@ std::vector<Row> BuildRows() {
                     Set(f.fShadowConeRadius)});
     Finish(rows, BestRepair::ConeRadius, {1.001, 0.001});
     rows.push_back({[&f] { return f.bSignalDrift && f.bExpDrift && f.bFitExpRate; }, drift,
-                    Get(f.fExpRatePerHour), Set(f.fExpRatePerHour), Rule::NotNegative});
-    Finish(rows, BestRepair::NotNegativeInVector, {1.001, 0.001});
+                    Get(f.fExpRatePerHour), Set(f.fExpRatePerHour), Rule::ExpRate});
+    Finish(rows, BestRepair::HeldByRule, {1.001, 0.001});
     rows.push_back({[&f] { return f.bSignalDrift && f.bExpDrift && f.bFitExpLevel; }, drift,
-                    Get(f.fExpLevel), Set(f.fExpLevel), Rule::NotNegative});
-    Finish(rows, BestRepair::NotNegativeInVector, {1.001, 0.001});
+                    Get(f.fExpLevel), Set(f.fExpLevel), Rule::ExpLevel});
+    Finish(rows, BestRepair::HeldByRule, {1.001, 0.001});
     rows.push_back({[&f] { return f.bSignalDrift && f.bLinearDrift && f.bFitLinearDrift; }, drift,
                     Get(f.fLinearDriftPerHour), Set(f.fLinearDriftPerHour), Rule::LinearDrift});
-    Finish(rows, BestRepair::LinearDrift, {1.001, 0.001});
+    Finish(rows, BestRepair::HeldByRule, {1.001, 0.001});
     rows.push_back({[&f] { return f.bRadialConvolution && f.bFitConvolutionWidth; },
                     [&f] { return f.bRadialConvolution != 0; }, Get(f.fConvolutionWidth),
                     Set(f.fConvolutionWidth), Rule::Convolution});
@@ -214,10 +230,11 @@ bool SelfAssociationModel() {
 // The value a row passes into the model before a simulation, and into the
 // vector where the rule says so.
 float RowValueForSimulation(const Row& row, float& x) {
+    if (DriftValue which; HeldDrift(row.rule, &which)) {
+        x = HeldDriftValue(which, x);
+        return x;
+    }
     switch (row.rule) {
-        case Rule::NotNegative:
-            x = std::max(x, 0.0f);
-            return x;
         case Rule::Convolution:
             return x > 1 ? 1.0f : (x <= 0.001f ? 0.001f : x);
         case Rule::Magnitude:
@@ -225,10 +242,10 @@ float RowValueForSimulation(const Row& row, float& x) {
         case Rule::DetectionPower:
             x = std::max(x, kLeastDetectionPower);
             return x;
-        case Rule::LinearDrift:
-            x = HeldLinearDrift(x);
-            return x;
         case Rule::None:
+        case Rule::ExpRate:
+        case Rule::ExpLevel:
+        case Rule::LinearDrift:
             break;
     }
     return x;
@@ -247,7 +264,11 @@ float SlotValueForSimulation(int k, float x) {
         return x;
     }
     if (k >= 9 && k <= 12) {
-        return x < 0 && !bModelNonidealSingle && !bModelNonidealMultiple ? 0.0f : x;
+        // The nonideal models keep the logarithms of their constants beside
+        // the loading (9), which, as every loading field of theirs, takes no
+        // value below 0: their s and D follow the concentration.
+        const bool logarithm = (bModelNonidealSingle || bModelNonidealMultiple) && k != 9;
+        return x < 0 && !logarithm ? 0.0f : x;
     }
     switch (k) {
         case 13:
@@ -419,12 +440,10 @@ void WriteBackTrialVector(float* vertex, int n) {
             return;
         }
         float& x = vertex[position];
-        if (row.rule == Rule::NotNegative) {
-            x = std::max(x, 0.0f);
+        if (DriftValue which; HeldDrift(row.rule, &which)) {
+            x = HeldDriftValue(which, x);
         } else if (row.rule == Rule::DetectionPower) {
             x = std::max(x, kLeastDetectionPower);
-        } else if (row.rule == Rule::LinearDrift) {
-            x = HeldLinearDrift(x);
         }
         row.set(row.rule == Rule::Magnitude ? std::fabs(x) : x);
     }
@@ -462,9 +481,8 @@ float BestValue(const Row& row, float& x) {
         case BestRepair::DetectionPower:
             x = std::max(x, kLeastDetectionPower);
             return x;
-        case BestRepair::LinearDrift:
-            x = HeldLinearDrift(x);
-            return x;
+        case BestRepair::HeldByRule:
+            return RowValueForSimulation(row, x);
         case BestRepair::ConeRadius:
             return std::clamp(x, 0.01f, 1.0f);
         case BestRepair::ConvolutionWidth:

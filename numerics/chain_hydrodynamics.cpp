@@ -106,11 +106,17 @@ float CalculateMofSforLinearRod(float s, float massPerLength) {
     dRodTargetS = s;
     dRodMassPerLength = massPerLength;
     if (SolutionParams.fVbar <= 0) {
-        ErrorBox("VBAR <= 0 in function CalculateMofSforLinearRod", 0);
+        ErrorBox(
+            "vbar (ml/g) must be above 0 for the molar mass of a rod: change it in the "
+            "Parameters dialog",
+            0);
         return 0;
     }
     if (Viscosity() <= 0) {
-        ErrorBox("STANDARDVISCOSITY*RELVISCOSITY <= 0 in function CalculateMofSforLinearRod", 0);
+        ErrorBox(
+            "the viscosity must be above 0 for the molar mass of a rod: change it in the "
+            "Parameters dialog",
+            0);
         return 0;
     }
     // Rods sediment with positive s only, and only when the mass per length

@@ -66,14 +66,13 @@ double StandardFactor(double viscosity, double density, double vbar, double vbar
 }  // namespace
 
 float CalculateRadius(float mass, float vbar) {
-    constexpr const char* kNoRadius = "(mass == 0)||(vbar== 0) in function CalculateRadius";
     // Without a partial-specific volume no mass has a radius: the computation
     // that asked (every point of a grid would ask again) gives up, said once.
     if (vbar == 0) {
-        nrerror(kNoRadius);
+        nrerror(kNoRadiusWithoutVbar);
     }
     if (mass == 0) {
-        ErrorBox(kNoRadius, 0);
+        ErrorBox(kNoRadiusOfZeroMass, 0);
         return 0;
     }
     const double volume = (double(mass) / AVOGADRO) * vbar * 1e-6;
@@ -116,7 +115,10 @@ float CalculateMassFromSedcoeffSphere(float s, float relViscosity, float vbar, f
         return 0;
     }
     if (vbar <= 0) {
-        ErrorBox("vbar <= 0 in function CalculateMassFromSedcoeffSphere", 0);
+        ErrorBox(
+            "vbar (ml/g) must be above 0 for the molar mass of a sphere: enter a partial "
+            "specific volume above 0",
+            0);
         return 0;
     }
     return float(SphereMass(s, 1.0, vbar, double(STANDARDVISCOSITY) * relViscosity,
@@ -125,7 +127,7 @@ float CalculateMassFromSedcoeffSphere(float s, float relViscosity, float vbar, f
 
 float S20ToStokesRadius(float s20w, float vbar20) {
     if (vbar20 <= 0) {
-        ErrorBox("vbar20 <= 0 in function S20ToStokesRadius", 0);
+        ErrorBox(kNoRadiusWithoutVbar, 0);
         return 0;
     }
     // A particle that does not sediment has no size: radius 0, as the grid
@@ -257,7 +259,10 @@ float S20wToSCurrent(float s20w) {
 
 float SFromM(float mass) {
     if (mass == 0) {
-        ErrorBox("mass == 0 in function SFromM", 0);
+        ErrorBox(
+            "a molar mass of 0 has no s by the power law s(M): make the least molar mass "
+            "(M min) above 0 in the Parameters dialog",
+            0);
         return 0;
     }
     return float(dPowerLawA * std::exp(dPowerLawB * std::log(double(mass))));

@@ -28,6 +28,14 @@ float CalculateMassFromRadius(float radius, float vbar);
 // that names the field to change, and shows no result.
 inline constexpr const char* kNoMassWithoutVbar =
     "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters dialog";
+// What the Stokes radius of a sphere says when the vbar it is given is 0 (a
+// run of every point of a grid gives up at the first), and when the mass is
+// 0 (the radius is 0).
+inline constexpr const char* kNoRadiusWithoutVbar =
+    "vbar (ml/g) must be above 0 for a Stokes radius: change it in the Parameters dialog";
+inline constexpr const char* kNoRadiusOfZeroMass =
+    "the molar mass must be above 0 for a Stokes radius: enter a molar mass, or an s it is "
+    "computed from, above 0";
 float CalculateM(float s);
 float CalculateMff02(float s, float ff0);
 float CalculateMassFromSedcoeffSphere(float s, float relViscosity, float vbar, float density);
@@ -70,4 +78,6 @@ float SFromMPowerLaw(float mass);
 float MFromSPowerLaw(float s);
 float VbarFromMass(float mass);
 // What VbarFromMass says of a mass of 0, for which it gives 0.
-inline constexpr const char* kNoVbarOfZeroMass = "mass == 0 in function VbarFromMass";
+inline constexpr const char* kNoVbarOfZeroMass =
+    "a molar mass of 0 has no vbar by the vbar(M) law: make the least molar mass (M min) above 0 "
+    "in the Parameters dialog";

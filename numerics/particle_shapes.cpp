@@ -26,8 +26,10 @@ float AxialRatio(Shape shape, double ff0, double vbar, double hydration, double 
     // Not positive, or undefined for vbar 0.
     if (!(h > 0)) {
         ErrorBox(shape == Shape::Prolate
-                     ? "(vbar+hydration*density)/vbar <= 0 in function CalculateProlateRatio"
-                     : "(vbar+hydration*density)/vbar <= 0 in function CalculateOblateRatio",
+                     ? "vbar (ml/g) must be above 0, and the hydration (g/g) at least 0, for a "
+                       "prolate axial ratio: enter them so"
+                     : "vbar (ml/g) must be above 0, and the hydration (g/g) at least 0, for an "
+                       "oblate axial ratio: enter them so",
                  0);
         return 0;
     }

@@ -160,6 +160,11 @@ inline constexpr PhysicalRange kPhotophysicsRateRange{0.0, 3600.0};
 // Signal level the photophysics tends to (% of the initial signal): none
 // left (bleached) up to a tenfold rise (photoactivation).
 inline constexpr PhysicalRange kLimitingSignalLevelRange{0.0, 1000.0};
+// The same bounds as a fraction, as the model keeps the level: the fits hold
+// a floated level within them, as they hold a floated rate within
+// kPhotophysicsRateRange.
+inline constexpr float kLeastExpLevel = static_cast<float>(kLimitingSignalLevelRange.low / 100);
+inline constexpr float kMostExpLevel = static_cast<float>(kLimitingSignalLevelRange.high / 100);
 // Power p of a nonlinear detector's response (y - b)^p: from 0.01, the
 // least the fits let a power become, up to 5, where a signal of 1e7 counts
 // above the baseline raised to it still fits in a float.

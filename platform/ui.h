@@ -93,6 +93,9 @@ struct FieldContent {
     // The check box that must be checked for the field to count (a
     // species' present box); -1: none.
     int onlyWith = -1;
+    // Why the range has its low bound, said after the refusal of a number
+    // below it where the range alone does not tell; empty: nothing more.
+    std::string why;
 };
 
 // Two number fields whose values must keep their order: the value of lower

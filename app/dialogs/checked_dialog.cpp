@@ -148,7 +148,14 @@ std::string FieldRefusal(const DialogTemplate& dialog, const Transfer& entered,
             accepted.lowName = lowName.c_str();
         }
     }
-    return NumberRefusal(accepted, FieldOf(dialog, entered, c.id)->text.c_str());
+    const std::string& text = FieldOf(dialog, entered, c.id)->text;
+    std::string refusal = NumberRefusal(accepted, text.c_str());
+    const FieldNumber typed = ReadFieldNumber(text);
+    if (!refusal.empty() && !c.content.why.empty() && typed.why().empty() &&
+        typed.value < accepted.low) {
+        refusal += ": " + c.content.why;
+    }
+    return refusal;
 }
 
 // A field of a ticked box left as it opened shows the value the program

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/dialogs/field_text.h"
+#include "app/dialogs/loading_fields.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/params_resource.h"
 #include "app/dialogs/template_controls.h"
@@ -24,7 +25,8 @@ using platform::Transfer;
 constexpr int kFirstExtraSlot = 25;
 
 // Each further parameter's floated box, which carries its name (the name
-// its refusal gives it), its value field beside the box, its range, and
+// its refusal gives it), its value field beside the box, its range (that of
+// every loading field for the loadings of species 2 and 3), and
 // where the two stand: the values of species 1, 2 and 3 in the columns of
 // their species in the species box, the synthetic boundary's position in the
 // boundaries' box. The concentration-dependent solver needs every species'
@@ -36,15 +38,16 @@ struct Pair {
     PhysicalRange range;
     ParamsBox box;
     int row, col;
+    bool loading = false;  // declared as every loading field, LoadingContent
 };
 constexpr Pair kPairs[10] = {
     {401, 439, "at position", kRadiusRange, ParamsBox::Boundaries, 4, 0},
     {423, 420, "overlay conc1 fraction", kFractionRange, ParamsBox::Species, 4, 0},
-    {442, 443, "cload 2 (weight)", kConcentrationRange, ParamsBox::Species, 1, 2},
+    {442, 443, "cload 2 (weight)", {}, ParamsBox::Species, 1, 2, true},
     {411, 414, "s2", kSValueRange, ParamsBox::Species, 3, 2},
     {418, 413, "D2", kSpeciesDiffusionRange, ParamsBox::Species, 2, 2},
     {446, 428, "overlay conc2 fraction", kFractionRange, ParamsBox::Species, 4, 2},
-    {422, 426, "cload 3 (weight)", kConcentrationRange, ParamsBox::Species, 1, 4},
+    {422, 426, "cload 3 (weight)", {}, ParamsBox::Species, 1, 4, true},
     {445, 421, "s3", kSValueRange, ParamsBox::Species, 3, 4},
     {415, 427, "D3", kSpeciesDiffusionRange, ParamsBox::Species, 2, 4},
     {408, 438, "overlay conc3 fraction", kFractionRange, ParamsBox::Species, 4, 4},
@@ -107,7 +110,8 @@ DialogTemplate NonidealMultipleParamsDialog() {
     for (const Pair& p : kPairs) {
         ShowInParamsBox(dialog, p.box, p.floatBox, p.label, p.row, p.col);
         ShowInParamsBox(dialog, p.box, p.valueField, "", p.row, p.col + 1);
-        ParamsControl(dialog, p.valueField).content = NumberContent(p.range, p.label);
+        ParamsControl(dialog, p.valueField).content =
+            p.loading ? LoadingContent(p.label) : NumberContent(p.range, p.label);
     }
     ControlTemplate& signal = ParamsControl(dialog, kSignalPerConcField);
     signal.disabled = false;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/loading_fields.h"
 #include "app/dialogs/template_controls.h"
 #include "data/data_set.h"
 #include "fitting/species_value_ranges.h"
@@ -24,8 +25,9 @@ struct Named {
 // The fields by their whole name (a species field by its row, "c" of "c of
 // species 1").
 constexpr std::array kNamed = {
-    // The species columns (their c, MW, D and s as the species' own
-    // declaration, SpeciesRange) and the boundaries.
+    // The species columns (their c as every loading, LoadingContent, their
+    // MW, D and s as the species' own declaration, SpeciesRange) and the
+    // boundaries.
     Named{"I", kConcentrationRange},
     Named{"I tot", kConcentrationRange},
     Named{"v", kDriftVelocityRange},
@@ -98,7 +100,6 @@ constexpr std::array kNamed = {
     Named{"mu3/q^6 (1e-21 cm^6/s^3)", kCumulantRange},
     // The association and nonideal models' slots.
     Named{"total conc.", kConcentrationRange},
-    Named{"loading conc.", kConcentrationRange},
     Named{"A signal", kConcentrationRange},
     Named{"B signal", kConcentrationRange},
     Named{"AB conc. (derived)", kConcentrationRange},
@@ -138,16 +139,15 @@ std::optional<FieldContent> ForDataAndModel(std::string_view name) {
     return std::nullopt;
 }
 
-// The rows of a species column that hold the values of the species the
-// simulation reads: the values Generate, Run, Fit and a restored parameter
-// file take (a loading below zero among them).
+// The rows of a species column beside its loading that hold the values of
+// the species the simulation reads: the values Generate, Run, Fit and a
+// restored parameter file take.
 std::optional<FieldContent> SpeciesRange(std::string_view name) {
     const struct {
         std::string_view row;
         SpeciesQuantity quantity;
         bool byMass;
-    } rows[] = {{"c", SpeciesQuantity::Concentration, false},
-                {"MW", SpeciesQuantity::MassOrD, true},
+    } rows[] = {{"MW", SpeciesQuantity::MassOrD, true},
                 {"D", SpeciesQuantity::MassOrD, false},
                 {"s", SpeciesQuantity::S, false}};
     for (const auto& r : rows) {
@@ -159,6 +159,9 @@ std::optional<FieldContent> SpeciesRange(std::string_view name) {
 }
 
 std::optional<FieldContent> Lookup(std::string_view name) {
+    if (name == "c" || name == "loading conc.") {
+        return LoadingContent();
+    }
     if (std::optional<FieldContent> here = ForDataAndModel(name)) {
         return here;
     }

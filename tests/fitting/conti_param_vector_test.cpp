@@ -301,6 +301,12 @@ TEST_F(ContiParamRows, EachRowPacksBoundsAndSteps) {
         {"limiting level not below 0",
          [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpLevel = 1, fl.fExpLevel = 0.8f; },
          [&] { return fl.fExpLevel; }, 0.8f, -0.1f, 0.0f, 0.0f, 0, 1.0001, 0.0001},
+        {"bleaching rate held at most 3600 1/h, as its prompt takes it back",
+         [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpRate = 1, fl.fExpRatePerHour = 0.3f; },
+         [&] { return fl.fExpRatePerHour; }, 0.3f, 5000.0f, 3600.0f, 3600.0f, 0, 1.0001, 0.0001},
+        {"limiting level held at most 1000 %, as its prompt takes it back",
+         [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpLevel = 1, fl.fExpLevel = 0.8f; },
+         [&] { return fl.fExpLevel; }, 0.8f, 177.8448f, 10.0f, 10.0f, 0, 1.0001, 0.0001},
         {"linear drift inside its range",
          [&] {
              fl.bSignalDrift = fl.bLinearDrift = fl.bFitLinearDrift = 1;

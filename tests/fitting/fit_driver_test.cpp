@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -144,12 +145,19 @@ TEST_F(FitDriverTest, UnpackingHoldsValuesTheModelForbids) {
     EXPECT_EQ(DiscreteSpecies.pSpeciesConc[1], 0.0f);
     EXPECT_EQ(x[1], -0.5f);  // the vector keeps what the optimizer chose
 
+    // A nonideal model's loading is held at 0 as its fields hold it, the
+    // logarithm of its ks beside it takes either sign.
     bModelDiscreteSpecies = 0;
-    bModelNonidealSingle = 1;
-    ModelParams.pFloated[9] = 1;
-    UnpackTrialVector(x, 1);
-    EXPECT_EQ(ModelParams.pValue[9], -0.5f);
-    bModelNonidealSingle = 0;
+    for (std::uint8_t* nonideal : {&bModelNonidealSingle, &bModelNonidealMultiple}) {
+        *nonideal = 1;
+        ModelParams.pFloated[9] = ModelParams.pFloated[10] = 1;
+        float z[3] = {0, -0.5f, -0.5f};
+        UnpackTrialVector(z, 2);
+        EXPECT_EQ(ModelParams.pValue[9], 0.0f);
+        EXPECT_EQ(ModelParams.pValue[10], -0.5f);
+        ModelParams.pFloated[10] = 0;
+        *nonideal = 0;
+    }
 
     bModelSelfAssoc124 = 1;
     std::fill(ModelParams.pFloated, ModelParams.pFloated + 35, 0);
@@ -248,6 +256,22 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
              FluorescenceSignalOptions.bFitExpLevel = 1;
          },
          -0.1f, [] { return FluorescenceSignalOptions.fExpLevel; }, 0.0f, 0.0f},
+        // The drift prompt and the fluorescence tools take a level up to
+        // 1000 % and a rate up to 3600 per hour.
+        {"limiting level above 1000 %, also in the vector",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bExpDrift = 1;
+             FluorescenceSignalOptions.bFitExpLevel = 1;
+         },
+         177.8448f, [] { return FluorescenceSignalOptions.fExpLevel; }, 10.0f, 10.0f},
+        {"photophysics rate above 3600 per hour, also in the vector",
+         [] {
+             FluorescenceSignalOptions.bSignalDrift = 1;
+             FluorescenceSignalOptions.bExpDrift = 1;
+             FluorescenceSignalOptions.bFitExpRate = 1;
+         },
+         5000.0f, [] { return FluorescenceSignalOptions.fExpRatePerHour; }, 3600.0f, 3600.0f},
         {"negative convolution width",
          [] {
              FluorescenceSignalOptions.bRadialConvolution = 1;

@@ -203,6 +203,48 @@ TEST_F(FitInfoTextTest, TheFluorescenceLineNamesTheOptionsThatAreOn) {
     NonlinearDetectionState = NonlinearDetectionStateRecord{};
 }
 
+// A floated drift value that ended on a bound the fits hold it to says so;
+// a fixed one, or one inside its range, does not.
+TEST_F(FitInfoTextTest, TheFluorescenceLineSaysWhenAFloatedValueEndedOnItsBound) {
+    FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
+    f.bSignalDrift = f.bExpDrift = f.bLinearDrift = 1;
+    const struct {
+        float rate, level, drift;
+        bool floated;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {0.5f, 0.7f, 0.2f, true, {}},
+        {3600.0f, 10.0f, 1.0f, false, {}},
+        {3600.0f,
+         10.0f,
+         1.0f,
+         true,
+         {" - kbleach = 3600.0000 1/h (floating) at its bound of 3600 1/h",
+          " - Alim = 1000.0000 % (floating) at its bound of 1000 %",
+          " - drift = 100.000 %/h (floating) at its bound of 100 %/h"}},
+        {0.0f,
+         0.0f,
+         -1.0f,
+         true,
+         {" - kbleach = 0.0000 1/h (floating) at its bound of 0 1/h",
+          " - Alim = 0.0000 % (floating) at its bound of 0 %",
+          " - drift = -100.000 %/h (floating) at its bound of -100 %/h"}},
+    };
+    for (const auto& c : cases) {
+        f.fExpRatePerHour = c.rate;
+        f.fExpLevel = c.level;
+        f.fLinearDriftPerHour = c.drift;
+        f.bFitExpRate = f.bFitExpLevel = f.bFitLinearDrift = c.floated;
+        const std::string line = LineAt(270);
+        for (const std::string& note : c.notes) {
+            EXPECT_NE(line.find(note), std::string::npos) << note << " in " << line;
+        }
+        if (c.notes.empty()) {
+            EXPECT_EQ(line.find("bound"), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(FitInfoTextTest, TheShortBlockShowsTheModelsOwnLinesOrThePrefixAlone) {
     bModelDiscreteSpecies = 0;
     bModelMonomerDimer = 1;

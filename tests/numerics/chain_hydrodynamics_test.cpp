@@ -113,9 +113,12 @@ TEST_F(ChainHydrodynamicsTest, RodMassSearchReportsImpossibleSolvent) {
     EXPECT_EQ(CalculateMofSforLinearRod(3, 1000), 0);
     const auto boxes = session_.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 2u) << session_.transcriptText();
-    EXPECT_EQ(boxes[0].text, "VBAR <= 0 in function CalculateMofSforLinearRod");
+    EXPECT_EQ(boxes[0].text,
+              "vbar (ml/g) must be above 0 for the molar mass of a rod: change it in the "
+              "Parameters dialog");
     EXPECT_EQ(boxes[1].text,
-              "STANDARDVISCOSITY*RELVISCOSITY <= 0 in function CalculateMofSforLinearRod");
+              "the viscosity must be above 0 for the molar mass of a rod: change it in the "
+              "Parameters dialog");
 }
 
 // The default chain has 18976.6 Da per nm and a reduced diameter 0.0935; a

@@ -271,16 +271,16 @@ INSTANTIATE_TEST_SUITE_P(
                         nullptr},
         ImpossibleInput{"SphereMassWithoutVbar", nullptr,
                         [] { return CalculateMassFromSedcoeffSphere(4, 1, 0, 1); },
-                        "vbar <= 0 in function CalculateMassFromSedcoeffSphere"},
+                        "vbar (ml/g) must be above 0 for the molar mass of a sphere: enter a "
+                        "partial specific volume above 0"},
         ImpossibleInput{"StokesRadiusWithoutVbar20", nullptr,
-                        [] { return S20ToStokesRadius(4, 0); },
-                        "vbar20 <= 0 in function S20ToStokesRadius"},
+                        [] { return S20ToStokesRadius(4, 0); }, kNoRadiusWithoutVbar},
         ImpossibleInput{"StokesRadiusOfZeroS", nullptr, [] { return S20ToStokesRadius(0, 0.73f); },
                         nullptr},
         ImpossibleInput{"RadiusOfZeroMass", nullptr, [] { return CalculateRadius(0, 0.73f); },
-                        "(mass == 0)||(vbar== 0) in function CalculateRadius"},
+                        kNoRadiusOfZeroMass},
         ImpossibleInput{"RadiusWithoutVbar", nullptr, [] { return CalculateRadius(1000, 0); },
-                        "(mass == 0)||(vbar== 0) in function CalculateRadius", true},
+                        kNoRadiusWithoutVbar, true},
         ImpossibleInput{"RadiusOfNegativeMass", nullptr,
                         [] { return CalculateRadius(-1000, 0.73f); }, nullptr},
         ImpossibleInput{"MassOfZeroRadius", nullptr,
@@ -312,26 +312,32 @@ INSTANTIATE_TEST_SUITE_P(
                         [] { return FrictionalRatioFromMandS(-5e4f, 4, 0.73f, 1, 1); }, nullptr},
         ImpossibleInput{"SOfZeroMass", nullptr,
                         [] { return CalculateSFromMff0(0, 0.73f, 20, 1, 1.2f); },
-                        "(mass == 0)||(vbar== 0) in function CalculateRadius"},
+                        kNoRadiusOfZeroMass},
         ImpossibleInput{"SFromMOfZero", nullptr, [] { return SFromM(0); },
-                        "mass == 0 in function SFromM"},
+                        "a molar mass of 0 has no s by the power law s(M): make the least molar "
+                        "mass (M min) above 0 in the Parameters dialog"},
         ImpossibleInput{"VbarOfZeroMass", nullptr, [] { return VbarFromMass(0); },
-                        "mass == 0 in function VbarFromMass"},
+                        kNoVbarOfZeroMass},
         ImpossibleInput{"ProlateWithNegativeHydrationFactor", nullptr,
                         [] { return CalculateProlateRatioFromFf0(1.5f, 0.73f, -1, 1); },
-                        "(vbar+hydration*density)/vbar <= 0 in function CalculateProlateRatio"},
+                        "vbar (ml/g) must be above 0, and the hydration (g/g) at least 0, for a "
+                        "prolate axial ratio: enter them so"},
         ImpossibleInput{"OblateWithNegativeHydrationFactor", nullptr,
                         [] { return CalculateOblateRatioFromFf0(1.5f, 0.73f, -1, 1); },
-                        "(vbar+hydration*density)/vbar <= 0 in function CalculateOblateRatio"},
+                        "vbar (ml/g) must be above 0, and the hydration (g/g) at least 0, for an "
+                        "oblate axial ratio: enter them so"},
         ImpossibleInput{"ProlateWithoutVbar", nullptr,
                         [] { return CalculateProlateRatioFromFf0(1.5f, 0, 0, 1); },
-                        "(vbar+hydration*density)/vbar <= 0 in function CalculateProlateRatio"},
+                        "vbar (ml/g) must be above 0, and the hydration (g/g) at least 0, for a "
+                        "prolate axial ratio: enter them so"},
         ImpossibleInput{"ProlateFromMandSWithNegativeHydrationFactor", nullptr,
                         [] { return CalculateProlateRatio(5e4f, 4, 0.73f, -1, 1, 1); },
-                        "(vbar+hydration*density)/vbar <= 0 in function CalculateProlateRatio"},
+                        "vbar (ml/g) must be above 0, and the hydration (g/g) at least 0, for a "
+                        "prolate axial ratio: enter them so"},
         ImpossibleInput{"OblateFromMandSWithNegativeHydrationFactor", nullptr,
                         [] { return CalculateOblateRatio(5e4f, 4, 0.73f, -1, 1, 1); },
-                        "(vbar+hydration*density)/vbar <= 0 in function CalculateOblateRatio"}),
+                        "vbar (ml/g) must be above 0, and the hydration (g/g) at least 0, for an "
+                        "oblate axial ratio: enter them so"}),
     [](const ::testing::TestParamInfo<ImpossibleInput>& info) { return info.param.name; });
 
 }  // namespace

@@ -1025,8 +1025,10 @@ void SeriesByCellOfADistribution(Session& session, const std::string&, int) {
     session.answer(IdNo, "with automatic integration?");
 }
 
-// Without a partial-specific volume no mass has a size.
-const char* const kNoVbar = "(mass == 0)||(vbar== 0) in function CalculateRadius";
+// Without a partial-specific volume no mass has a size: the box names the
+// field and the dialog that hold it.
+const char* const kNoVbar =
+    "vbar (ml/g) must be above 0 for a Stokes radius: change it in the Parameters dialog";
 
 INSTANTIATE_TEST_SUITE_P(
     Triggers, TriggeredCommandAtStartup,

@@ -22,6 +22,7 @@
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "fitting/serial_fit.h"
+#include "numerics/hydrodynamics.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
@@ -288,9 +289,8 @@ TEST_F(VbarOfMassRun, AGridFromZeroMassIsSaidOnce) {
     session.clearTranscript();
     const auto zeroMassBoxes = [this] {
         const std::vector<Event> boxes = session.events(Event::Kind::Box);
-        return std::count_if(boxes.begin(), boxes.end(), [](const Event& box) {
-            return box.text == "mass == 0 in function VbarFromMass";
-        });
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [](const Event& box) { return box.text == kNoVbarOfZeroMass; });
     };
     Command(213);
     EXPECT_EQ(zeroMassBoxes(), 1) << session.transcriptText();
@@ -302,10 +302,9 @@ TEST_F(VbarOfMassRun, AGridFromZeroMassIsSaidOnce) {
     RunSeriesByCellOverTwoCells();
     EXPECT_EQ(zeroMassBoxes(), 0) << session.transcriptText();
     const std::string text = LastSetErrorFile();
-    const std::size_t said = text.find("mass == 0 in function VbarFromMass");
+    const std::size_t said = text.find(kNoVbarOfZeroMass);
     EXPECT_NE(said, std::string::npos) << text;
-    EXPECT_EQ(text.find("mass == 0 in function VbarFromMass", said + 1), std::string::npos)
-        << "said once: " << text;
+    EXPECT_EQ(text.find(kNoVbarOfZeroMass, said + 1), std::string::npos) << "said once: " << text;
 }
 
 }  // namespace

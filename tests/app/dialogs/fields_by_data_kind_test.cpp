@@ -58,6 +58,9 @@ struct Samples {
     // equilibrium exponential divides by D, and the concentration-dependent
     // solver of several nonideal species needs every species' diffusion.
     bool zeroOnlyWhereNotNeeded = false;
+    // A value below 0 is no sample of a loading of a model whose s and D
+    // follow the concentration (LoadingsOfADialog below).
+    bool belowZeroOnlyWhereLinear = false;
 };
 
 const Samples kSamples[] = {
@@ -67,7 +70,7 @@ const Samples kSamples[] = {
     {"last log10 lag time (s)", {"0", "-1", "-3"}, "first log10 lag time (s)", "-7"},
     {"column length (cm)", {"0.3", "0.4", "1.2"}},
     {"baseline", {"-0.05", "0", "0.1"}},
-    {"c", {"-0.002", "0", "0.5", "1.2"}},
+    {"c", {"-0.002", "0", "0.5", "1.2"}, {}, nullptr, false, true},
     {"I", {"0", "0.5", "100"}},
     {"I tot", {"0.5", "100"}},
     {"MW", {"100", "15000", "1e9"}},
@@ -234,6 +237,10 @@ class DialogsWithData : public DataStatesFixture {
             for (const char* value : samples->values) {
                 if (samples->zeroOnlyWhereNotNeeded && (bModelSedEq[0] || bModelNonidealMultiple) &&
                     std::string_view(value) == "0") {
+                    continue;
+                }
+                if (samples->belowZeroOnlyWhereLinear &&
+                    (bModelNonidealSingle || bModelNonidealMultiple) && value[0] == '-') {
                     continue;
                 }
                 EXPECT_EQ(RefusalOf(shown, c.id, *samples, value), "")
@@ -455,6 +462,63 @@ TEST_F(FieldsHoldingOtherQuantities, ElectrophoresisByMass) {
     ASSERT_EQ(refusals.size(), 1u) << session.transcriptText();
     EXPECT_EQ(refusals[0].text,
               "Invalid Entry\nv of species 1 must be finite, at least -10000 and at most 10000");
+}
+
+// Every loading field of a dialog treats a loading a little below zero
+// alike: the models whose simulation is linear in the loading take it in
+// each, the concentration-dependent models refuse it in each, saying why, and
+// take a small loading above zero.
+TEST_F(FieldsHoldingOtherQuantities, LoadingsOfADialog) {
+    const std::string kWhy =
+        ": the s and D of a concentration-dependent model follow the concentration, which "
+        "cannot be below 0";
+    const struct {
+        int model;
+        std::vector<std::string> loadings;
+        bool refusedBelowZero;
+    } cases[] = {
+        {198, {"c of species 1", "c of species 2", "c of species 3"}, false},
+        {227, {"loading conc."}, true},
+        {893, {"c of species 1", "cload 2 (weight)", "cload 3 (weight)"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+        Select(c.model);
+        const std::vector<Event> shown = DialogsOf(212, AsksNothing);
+        ASSERT_EQ(shown.size(), 1u) << session.transcriptText();
+        const DialogTemplate& dialog = shown[0].dialog;
+        std::vector<std::string> found;
+        for (const ControlTemplate& field : dialog.controls) {
+            const std::string name = RefusalName(dialog, field);
+            const bool loading = name.starts_with("c of species ") || name == "loading conc." ||
+                                 name.starts_with("cload ");
+            if (!Typed(field) || !loading) {
+                continue;
+            }
+            found.push_back(name);
+            // Typed with the field's species ticked as the dialog opened, so
+            // that the field counts and is the one field typed.
+            Transfer opened = shown[0].before;
+            if (field.content.onlyWith >= 0) {
+                opened.fields.at(RecordField(dialog, field.content.onlyWith)).checked = true;
+            }
+            const auto refusal = [&](const char* text) {
+                Transfer entered = opened;
+                Text(dialog, entered, field.id) = text;
+                return DeclaredFieldsRefusal(dialog, opened, entered);
+            };
+            EXPECT_EQ(refusal("-0.002"),
+                      c.refusedBelowZero
+                          ? name + " must be finite, at least 0 and at most 1e+07" + kWhy
+                          : "")
+                << name;
+            EXPECT_EQ(refusal("0.002"), "") << name;
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.loadings);
+        FreeDataSet();
+    }
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ struct NamedField {
 // nonideality, the further parameters of species 1 to 3 and of the
 // synthetic boundary, the signal per mg/ml and the boundaries.
 const NamedField kNonidealFields[] = {
-    {405, "c of species 1 must be finite, at least -1e+07 and at most 1e+07"},
+    {405, "c of species 1 must be finite, at least 0 and at most 1e+07"},
     {406, "D of species 1 must be finite, above 0 and at most 100000"},
     {407, "s of species 1 must be finite, at least -1000000 and at most 1000000"},
     {412, "log10(ks/(mg/ml)) must be finite, at least -30 and at most 30"},
