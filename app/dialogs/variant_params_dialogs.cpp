@@ -380,7 +380,7 @@ void FillVariantParams(int resource, Transfer& record) {
             for (int id : {405, 406, 407}) {
                 const int i = id - 404;
                 const float value = i == 1 ? sp.pSpeciesConc[1] : i == 2 ? sp.pMOrD[1] : sp.pS[1];
-                ParamsText(record, id) = HeldValueText("%.0f", value);
+                ParamsText(record, id) = FieldText("%.0f", value);
             }
             ParamsText(record, 412) = FieldText("%.1f", dHybridLsgThreshold);
             ParamsState(record, 411) = bHybridDiscreteComponent;
