@@ -55,6 +55,7 @@ set(VELMOR_SEPARATE_SOURCES
     tests/app/calculators/sequence_calculator_test.cpp
     tests/app/commands/geometry_model_commands_test.cpp
     tests/app/commands/several_nonideal_fit_test.cpp
+    tests/app/dialogs/physical_fields_test.cpp
     tests/app/wiring/generate_at_startup_test.cpp
     tests/app/wiring/generator_hooks_test.cpp
     tests/app/wiring/nonideal_polynomial_at_startup_test.cpp

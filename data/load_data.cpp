@@ -138,6 +138,7 @@ bool FinishScanSet(TXLAWindow* window, bool newSet) {
     BuildCommonRadialGrid();
     if (newSet) {
         SetDataKindDefaults(window);
+        CallHook(LoadHooks.decideLoadingsAsShown);
     }
     return true;
 }

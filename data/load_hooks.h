@@ -27,6 +27,9 @@ struct DataSetHooks {
     // Model fits: the variation ranges back to their defaults around the
     // current meniscus and bottom, no longer set by hand.
     std::function<void()> resetMeniscusBottomRanges;
+    // Model fits: the species' loadings solved as the Parameters dialog shows
+    // them, as its OK takes them.
+    std::function<void()> decideLoadingsAsShown;
     // Model fits: offers the previous analysis of the data folder; true when
     // it was restored.
     std::function<bool(TXLAWindow*)> restorePreviousAnalysis;

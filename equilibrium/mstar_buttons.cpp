@@ -254,8 +254,14 @@ void CofMSmoothing() {
     Button(6)->Toggle();
     if (bCofMSmoothing) {
         SwitchOffCofMSmoothing();
-    } else {
-        RunCofM();
+        return;
+    }
+    RunCofM();
+    // A smoothing refused before it computed leaves the display as it was,
+    // with this button pressed: it shows the smoothing as it now is.
+    CScreenButton* button = Button(6);
+    if (button && (button->bOn != 0) != (bCofMSmoothing != 0)) {
+        button->Toggle();
     }
 }
 

@@ -421,6 +421,19 @@ void DecideLinearAmplitudes() {
     }
 }
 
+// Whether the loadings are solved linearly under the selected model: for
+// discrete species as their boxes say, never for the nonideal,
+// self-associating, reacting and continuous models.
+void DecideAmplitudesOfModel() {
+    if (bModelDiscreteSpecies) {
+        DecideLinearAmplitudes();
+    }
+    if (bModelNonidealSingle || bModelNonidealMultiple || AnySelfAssociation() || bModelHeteroAB ||
+        bModelContinuous) {
+        bLinearAmplitudes = 0;
+    }
+}
+
 }  // namespace
 
 void CheckFloatingParams() {
@@ -455,21 +468,28 @@ void CheckFloatingParams() {
         bLocalConc = 1;
         FitControl.bFitTINoise = 0;
     }
-    if (bModelDiscreteSpecies) {
-        DecideLinearAmplitudes();
-    }
-    if (bModelNonidealSingle || bModelNonidealMultiple) {
-        bLinearAmplitudes = 0;
-    }
+    DecideAmplitudesOfModel();
     if (AnySelfAssociation()) {
-        bLinearAmplitudes = 0;
         if (bExpInitialDist) {
             sp.pSpeciesConc[3] = 1.0f;
             sp.pConcFloated[3] = 0;
         }
         RewriteDependentMasses();
     }
-    if (bModelHeteroAB || bModelContinuous) {
-        bLinearAmplitudes = 0;
+}
+
+void DecideLoadingsAsShown() {
+    if (!bModelDiscreteSpecies) {
+        return;
     }
+    // The boxes as the dialog shows them: every present species' loading
+    // floated while the loadings are solved linearly.
+    if (bLinearAmplitudes) {
+        for (int i = 1; i <= kSpecies; ++i) {
+            if (DiscreteSpecies.pPresent[i]) {
+                DiscreteSpecies.pConcFloated[i] = 1;
+            }
+        }
+    }
+    DecideAmplitudesOfModel();
 }

@@ -42,3 +42,8 @@ void FixAllParams();
 // Makes the floated flags consistent and decides which parts of the model
 // the linear part of a fit solves (bLinearBaseline, bLinearAmplitudes).
 void CheckFloatingParams();
+// The discrete species' loadings as the Parameters dialog shows them (a
+// present species' loading shown floated while bLinearAmplitudes is set)
+// decided as its OK decides them, solved linearly or fitted: a load calls it,
+// so that a Run uses what the dialog shows.
+void DecideLoadingsAsShown();

@@ -209,9 +209,11 @@ bool SecondMomentsReady() {
     return true;
 }
 
-// The step boundaries drawn over the data.
+// The step boundaries drawn over the data, and their rms per scan beside
+// the data, as a Run's fits have.
 void ShowStepBoundaries(TXLAWindow& window) {
     CurrentPlots.bFitCurvesValid = 1;
+    WriteScanRms();
     window.RequestRedraw();
 }
 

@@ -41,6 +41,9 @@ void TXLAWindow::CmGsStarToBoundaryModel() {
         return;
     }
     CurrentPlots.bFitCurvesValid = 1;
+    // The model is the scans' result now, as a Run's is: its rms per scan
+    // goes beside the data.
+    WriteScanRms();
     // The repaint that the new data range asks for shows the fit information
     // with the model's rmsd, as after a Run.
     bFitInfoPending = 1;

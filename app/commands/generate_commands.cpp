@@ -225,7 +225,7 @@ namespace {
 bool GenerateSingle(TXLAWindow& window) {
     const bool byMass = bModelContinuous || AskYes("Fit with M and s instead D and s?");
     if (byMass != static_cast<bool>(FitControl.bParamsAsM)) {
-        window.CmFitMandS();
+        window.SwitchMassOrDiffusion(kCaption);
     }
     float dr = 0, rpm = 0, interval = 0, noise = 0;
     int scans = 0;

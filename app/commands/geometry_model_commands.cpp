@@ -94,6 +94,6 @@ void TXLAWindow::CmModelElectrophoresisLamm() {
     Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
     ModelParams.pValue[kBottomSlot] = Bottom.fValue;
     if (FitControl.bParamsAsM) {
-        CmFitMandS();
+        SwitchMassOrDiffusion("Electrophoresis: Lamm equation for discrete species");
     }
 }

@@ -79,6 +79,9 @@ void SetCaption(const std::string& prefix, const std::string& folder, const std:
 
 // Runs the shared open dialog with the title and gives the record back as it
 // was. False on Cancel, and on a failure of the dialog, which is reported.
+// Once files are chosen the M* display ends, so that the data display comes
+// back for the set they bring; a Cancel leaves the display as it was, with
+// its picked ranges and smoothing.
 bool ChooseFiles(TXLAWindow& window, const char* title, std::vector<std::string>& paths) {
     const platform::FileDialogSpec shared = window.ofnSelectFiles;
     window.ofnSelectFiles.title = title;
@@ -99,6 +102,7 @@ bool ChooseFiles(TXLAWindow& window, const char* title, std::vector<std::string>
         return false;
     }
     paths = result.paths;
+    CallHook(LoadCommandHooks.endMstarDisplay);
     return true;
 }
 
@@ -164,10 +168,8 @@ double AsTyped(float value) {
     return std::strtod(text, nullptr);
 }
 
-// The equilibrium displays show the set loaded now: a load command ends
-// them before it asks for files, and the data display comes back.
-void EndEquilibriumDisplays(TXLAWindow& window) {
-    CallHook(LoadCommandHooks.endMstarDisplay);
+// A load command ends the EQ TEST display before it asks for files.
+void EndEqTestDisplay(TXLAWindow& window) {
     CallHook(LoadCommandHooks.endEqTestDisplay, &window);
 }
 
@@ -201,7 +203,7 @@ const char* AnalysisCaption() {
 // its load. True when a set was loaded; after Cancel, a refusal or a load that
 // failed the set loaded before stays with its caption.
 bool LoadNewFiles(TXLAWindow& window) {
-    EndEquilibriumDisplays(window);
+    EndEqTestDisplay(window);
     // Reached in help mode only through the multi-speed command, which takes
     // no help test of its own.
     if (window.bHelpMode) {
@@ -276,7 +278,7 @@ void TXLAWindow::CmLoadNewFiles() {
 }
 
 void TXLAWindow::CmAddMoreFiles() {
-    EndEquilibriumDisplays(*this);
+    EndEqTestDisplay(*this);
     // The dialog opens in the folder of the loaded data, else the last one.
     if (nScans > 0) {
         szInitialDataFolder = szDataFolder;
@@ -292,7 +294,7 @@ void TXLAWindow::CmAddMoreFiles() {
 }
 
 void TXLAWindow::CmLoadEquilibriumData() {
-    EndEquilibriumDisplays(*this);
+    EndEqTestDisplay(*this);
     ReadLastDataDirectory(szInitialDataFolder);
     std::vector<std::string> paths;
     if (ChooseFiles(*this, "select files in set 1 to fit", paths)) {
@@ -321,7 +323,7 @@ void TXLAWindow::CmLoadEquilibriumData() {
 }
 
 void TXLAWindow::CmLoadDlsData() {
-    EndEquilibriumDisplays(*this);
+    EndEqTestDisplay(*this);
     ReadLastDataDirectory(szInitialDataFolder);
     const std::vector<platform::FileFilter> standardFilters = ofnSelectFiles.filters;
     const int standardIndex = ofnSelectFiles.filterIndex;

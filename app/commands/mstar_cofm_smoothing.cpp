@@ -337,6 +337,25 @@ Outcome RunOrFit(TXLAWindow& window) {
     return Outcome::Finished;
 }
 
+// Whether the data leave room for the cell's edges the fit moves: beyond the
+// bottom, which several scans fit, and before a floated meniscus. An edge on
+// a scan's end point (where the loader puts meniscus and bottom) would leave
+// the data at the fit's first step outward.
+bool ScansLeaveRoomForFittedEdges() {
+    for (int i = 1; i <= nScans; ++i) {
+        if (pnPoints[i] < 1) {
+            return false;
+        }
+        if (nScans > 1 && !(ppRadius[i][pnPoints[i]] > Bottom.fValue)) {
+            return false;
+        }
+        if (Meniscus.bFloated && !(ppRadius[i][1] < Meniscus.fValue)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The display entered again as it was before the smoothing, without the
 // question about smoothing that a first entry may ask.
 void EnterAsBefore(TXLAWindow& window) {
@@ -348,9 +367,9 @@ void EnterAsBefore(TXLAWindow& window) {
 
 void RunCofMSmoothing(TXLAWindow& window) {
     // The smoothing carries the fit from the meniscus to the bottom through
-    // the display: data that do not reach them are refused before anything
-    // is asked or computed.
-    if (!MstarScansReachMeniscusAndBottom()) {
+    // the display: data that do not reach them, or leave the fit no room to
+    // move them, are refused before anything is asked or computed.
+    if (!MstarScansReachMeniscusAndBottom() || !ScansLeaveRoomForFittedEdges()) {
         SayMstarDataMissCell();
         return;
     }

@@ -11,8 +11,9 @@ class TXLAWindow;
 // with the bottom floated (several), and enters the display again with
 // smoothing on. These settings remain the c(M) model's afterwards.
 //
-// Data that do not reach from the meniscus to the bottom are refused in the
-// "MISSING DATA" box before anything is asked. A Run or Fit that does not
+// Data that do not reach from the meniscus to the bottom, or end on a cell
+// edge the fit moves (the bottom with several scans, a floated meniscus),
+// are refused in the "MISSING DATA" box before anything is asked. A Run or Fit that does not
 // finish (refused, stopped by a key, failed, or a fitted bottom beyond the
 // data) leaves the display, the model and its settings, the per-scan
 // baselines and the fits as they were, and the display is entered again as

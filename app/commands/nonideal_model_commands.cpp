@@ -57,7 +57,7 @@ void SpeciesOneToNonidealSet() {
 
 }  // namespace
 
-bool TXLAWindow::SelectNonidealSedimentation(std::uint8_t& flag, int item) {
+bool TXLAWindow::SelectNonidealSedimentation(std::uint8_t& flag, int item, const char* caption) {
     if (!StartNonideal(flag)) {
         return false;
     }
@@ -66,7 +66,7 @@ bool TXLAWindow::SelectNonidealSedimentation(std::uint8_t& flag, int item) {
     platform::mainWindow().checkItem(item, true);
     NonidealConstantsToSlots();
     if (FitControl.bParamsAsM) {
-        CmFitMandS();
+        SwitchMassOrDiffusion(caption);
     }
     FixAllParams();
     SpeciesOneToNonidealSet();
@@ -75,7 +75,7 @@ bool TXLAWindow::SelectNonidealSedimentation(std::uint8_t& flag, int item) {
 }
 
 void TXLAWindow::CmModelNonidealSingle() {
-    SelectNonidealSedimentation(bModelNonidealSingle, 227);
+    SelectNonidealSedimentation(bModelNonidealSingle, 227, "Single Species");
 }
 
 void TXLAWindow::CmModelNonidealMultiple() {
@@ -83,7 +83,7 @@ void TXLAWindow::CmModelNonidealMultiple() {
     // of the model left behind over them.
     ExtraPair stored[kExtraPairs + 1];
     std::copy(ExtraParams, ExtraParams + kExtraPairs + 1, stored);
-    if (!SelectNonidealSedimentation(bModelNonidealMultiple, 893)) {
+    if (!SelectNonidealSedimentation(bModelNonidealMultiple, 893, "Multiple Species")) {
         return;
     }
     // The several species follow s0 / (1 + ks c), D0 (1 + kd c) with the

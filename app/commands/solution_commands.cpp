@@ -124,6 +124,10 @@ void TXLAWindow::CmSetVRho() {
 }
 
 void TXLAWindow::CmFitMandS() {
+    SwitchMassOrDiffusion("Fit M and s");
+}
+
+void TXLAWindow::SwitchMassOrDiffusion(const char* caption) {
     const double buoyancy = 1.0 - SolutionParams.fVRho;
     if (buoyancy == 0) {
         // The Svedberg relation cannot turn D into M, nor M into D.
@@ -133,7 +137,7 @@ void TXLAWindow::CmFitMandS() {
     }
     if (nScans <= 0) {
         fRT = kRTAt20C;
-        ShowResult("assuming t = 20 'C", "Fit M and s");
+        ShowResult("assuming t = 20 'C", caption);
     }
     FitControl.bParamsAsM = FitControl.bParamsAsM ? 0 : 1;
     platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);

@@ -45,3 +45,12 @@ std::string FieldText(const char* format, double value) {
     }
     return shown;
 }
+
+std::string HeldValueText(const char* format, double value) {
+    const std::string shown = FieldText(format, value);
+    if (!IsNumberText(shown.c_str()) ||
+        static_cast<float>(std::strtod(shown.c_str(), nullptr)) == static_cast<float>(value)) {
+        return shown;
+    }
+    return ShortestFloatText(value);
+}

@@ -16,3 +16,9 @@ inline constexpr std::size_t kEditFieldChars = 15;
 // reads back as the same float, so that the field holds it whole and an
 // untouched OK keeps the value instead of the field's cut text.
 std::string FieldText(const char* format, double value);
+
+// The value as FieldText shows it, or, where that text reads back as another
+// number (a range typed as 0.001 S reads "0.0" in "%.1f"), in the shortest
+// form that reads back as the value: a value the user set is shown with the
+// digits it has.
+std::string HeldValueText(const char* format, double value);

@@ -182,10 +182,12 @@ void FillParamsRecord(platform::Transfer& record) {
         ParamsState(record, base + 3) = sp.pSFloated[i];
         const bool contiS = i == 1 && ShowsContiSLimits();
         ParamsText(record, base + 4) = FieldText(contiS ? "%.0f" : "%.5f", sp.pSpeciesConc[i]);
-        ParamsText(record, base + 5) =
-            FieldText(contiS ? limitFormat : (mWhole ? "%.0f" : "%.5f"), sp.pMOrD[i]);
+        // The range of a distribution shows the digits it was set with.
         const char* const sFormat = sp.pS[i] > kWholeNumberLimit ? "%.0f" : "%.1f";
-        ParamsText(record, base + 6) = FieldText(contiS ? sFormat : "%.5f", sp.pS[i]);
+        ParamsText(record, base + 5) = contiS ? HeldValueText(limitFormat, sp.pMOrD[i])
+                                              : FieldText(mWhole ? "%.0f" : "%.5f", sp.pMOrD[i]);
+        ParamsText(record, base + 6) =
+            contiS ? HeldValueText(sFormat, sp.pS[i]) : FieldText("%.5f", sp.pS[i]);
     }
     // A baseline that the time- or radially invariant noise solves with it
     // is no choice of the user's: shown floated, it would stay floated after

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs/checked_dialog.h"
@@ -295,13 +296,18 @@ bool RunTimeToEqParamsDialog(TXLAWindow*, platform::Transfer& record) {
         p.extrapolateData = 0;
     }
     p.vbar2 = p.vbar;
-    FillTimeToEQPBoxTransfer(p, record);
+    // The dialog opens with s and f/f0 as they follow from M, vbar and the
+    // one of the two chosen, as its OK would make them, not as last held.
+    TimeToEqParamsRecord shown = p;
+    DerivePlannerHydrodynamics(shown);
+    FillTimeToEQPBoxTransfer(shown, record);
     const platform::Transfer opened = record;
     if (RunCheckedDialog(TimeToEqDialog(), record, TimeToEQPBoxCanClose) != platform::IdOk) {
         return false;
     }
-    ReadTimeToEQPBoxTransfer(record, opened, p);
-    DerivePlannerHydrodynamics(p);
+    ReadTimeToEQPBoxTransfer(record, opened, shown);
+    DerivePlannerHydrodynamics(shown);
+    p = std::move(shown);
     for (int n = 1;; ++n) {
         char name[160];
         std::snprintf(name, sizeof name,

@@ -410,10 +410,10 @@ class TXLAWindow : public platform::WindowHandler {
     void SelectOligomerSeries(std::uint8_t& flag, int item, float m2, float m3);
     // Nonideal sedimentation of one species (227) or several (893)
     // (app/commands/nonideal_model_commands.cpp); true when the model was
-    // newly selected.
+    // newly selected. The caption is the command's own, for its boxes.
     void CmModelNonidealSingle();
     void CmModelNonidealMultiple();
-    bool SelectNonidealSedimentation(std::uint8_t& flag, int item);
+    bool SelectNonidealSedimentation(std::uint8_t& flag, int item, const char* caption);
     // The reacting system A + B = AB in sedimentation velocity (267) and at
     // sedimentation equilibrium from s and D (523)
     // (app/commands/reacting_model_commands.cpp).
@@ -580,6 +580,9 @@ class TXLAWindow : public platform::WindowHandler {
     void CmOpenNotepad();
     void CmSetVRho();
     void CmFitMandS();
+    // The switch of CmFitMandS as a step of another command: with nothing
+    // loaded its note that 20 C is assumed comes under that command's caption.
+    void SwitchMassOrDiffusion(const char* caption);
     void CmSimplexRandomization();
     void CmSetRadialResolution();
     // Equilibrium scans to disk (app/commands/eq_sort_commands.cpp).

@@ -14,6 +14,7 @@
 #include "distributions/prior_settings.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/meniscus_bottom_limits.h"
+#include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
 #include "plot/fit_refresh.h"
@@ -39,6 +40,7 @@ void InstallDiscreteFitHooks() {
     SimulationHooks.fitLinearPart = [](TXLAWindow*) { FitLinearPart(); };
     LoadHooks.forgetMeniscusBottomLimits = [] { bMeniscusBottomLimitsKnown = 0; };
     LoadHooks.resetMeniscusBottomRanges = ResetMeniscusBottomRangesForLoad;
+    LoadHooks.decideLoadingsAsShown = DecideLoadingsAsShown;
     LoadHooks.restorePreviousAnalysis = [](TXLAWindow* window) {
         return AskRestorePreviousAnalysis(window) != 0;
     };

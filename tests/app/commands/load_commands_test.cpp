@@ -222,17 +222,28 @@ TEST_F(LoadNewFiles, ExperimentFileLoadsThroughItsReaderAndAnUnderscoreNameIsASc
 using LoadNewFilesWithTheDisplayEndCounted = LoadFixture;
 
 // The M* display shows the set loaded now: Load New Files and Add More Files
-// end it before they ask for files, and ask.
-TEST_F(LoadNewFilesWithTheDisplayEndCounted, EndTheEquilibriumDisplayBeforeTheyAskForFiles) {
+// end it once files are chosen, before the set is read; a Cancel in their
+// file dialog leaves it.
+TEST_F(LoadNewFilesWithTheDisplayEndCounted, EndTheEquilibriumDisplayOnceFilesAreChosen) {
+    LoadDirectly(NumberedScans(2, "ra1"));
+    const std::string added = WriteScan("00003.ra1", 5000);
     int ended = 0;
-    const ScopedValue<std::function<void()>> counted(LoadCommandHooks.endMstarDisplay,
-                                                     [&] { ++ended; });
+    int scansAtTheEnd = -1;
+    const ScopedValue<std::function<void()>> counted(LoadCommandHooks.endMstarDisplay, [&] {
+        ++ended;
+        scansAtTheEnd = nScans;
+    });
     for (const int command : {200, 226}) {
         session.cancel();
         Command(command);
     }
-    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(ended, 0);
     EXPECT_EQ(session.events(Event::Kind::OpenDialog).size(), 2u) << session.transcriptText();
+    session.choose({added});
+    Command(226);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(scansAtTheEnd, 2);
+    EXPECT_EQ(nScans, 3);
 }
 
 TEST_F(LoadNewFiles, AddMoreFilesAppendsToTheSet) {

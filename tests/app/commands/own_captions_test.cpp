@@ -95,3 +95,39 @@ TEST_F(OwnCaptions, TheSpeedStepConversionNamesItsFiles) {
 }
 
 }  // namespace
+
+// With nothing loaded, the switch between M and D that a command makes on
+// its way says which temperature it assumes under that command's caption:
+// Generate's Single (asked to fit with D and s, then cancelled at its first
+// number), the nonideal single species and the electrophoresis Lamm model.
+TEST_F(OwnCaptions, TheAssumedTemperatureIsSaidUnderTheCommandThatSwitches) {
+    const modeltest::ModelGlobalsGuard model;
+    struct Case {
+        int command;
+        const char* caption;
+    };
+    const Case cases[] = {{214, "GENERATE DATA"},
+                          {227, "Single Species"},
+                          {291, "Electrophoresis: Lamm equation for discrete species"}};
+    for (const Case& c : cases) {
+        if (!FitControl.bParamsAsM) {
+            Run(217);
+        }
+        ASSERT_EQ(FitControl.bParamsAsM, 1);
+        Run(198);
+        session.clearTranscript();
+        if (c.command == 214) {
+            session.answer(platform::IdNo, "Fit with M and s instead D and s?").cancel();
+        }
+        Run(c.command);
+        session.dropPendingAnswers();
+        std::vector<Event> notes;
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            if (box.text == "assuming t = 20 'C") {
+                notes.push_back(box);
+            }
+        }
+        ASSERT_EQ(notes.size(), 1u) << c.command << session.transcriptText();
+        EXPECT_EQ(notes[0].caption, c.caption) << c.command;
+    }
+}

@@ -102,6 +102,7 @@ std::vector<RecordState> HookRecords() {
               Hook(&DS::requestRedraw, "requestRedraw"), Hook(&DS::showNoData, "showNoData"),
               Hook(&DS::forgetMeniscusBottomLimits, "forgetMeniscusBottomLimits"),
               Hook(&DS::resetMeniscusBottomRanges, "resetMeniscusBottomRanges"),
+              Hook(&DS::decideLoadingsAsShown, "decideLoadingsAsShown"),
               Hook(&DS::restorePreviousAnalysis, "restorePreviousAnalysis"),
               Hook(&DS::simulateRestoredAnalysis, "simulateRestoredAnalysis"),
               Hook(&DS::runAfterLoad, "runAfterLoad"),
