@@ -16,15 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <tuple>
-#include <variant>
 #include <vector>
 
 #include "app/commands/cannot_act.h"
@@ -57,6 +54,7 @@
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
 #include "tests/app/model_flag_table.h"
+#include "tests/app/shown_result_checks.h"
 #include "tests/app/window_messages.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/dls_course_data.h"
@@ -75,6 +73,10 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 using platform::headless::Session;
+using shownresult::DistributionPicture;
+using shownresult::DistributionValues;
+using shownresult::SavedDistribution;
+using shownresult::TimesDrawn;
 
 // What a command runs on.
 enum class Loaded {
@@ -220,13 +222,6 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
         command.answers(session, folder, run);
         KeyForTheCourse();
         Command(command.id);
-    }
-
-    // What the distribution plot draws (nothing without one).
-    static std::vector<std::string> DistributionPicture() {
-        return pContiDistPlot && pContiDistPlot->hMetafile
-                   ? window_paint_test::Describe(*pContiDistPlot->hMetafile)
-                   : std::vector<std::string>{};
     }
 
     // The fits of a Run, and the sizes of each window of a light-scattering
@@ -1214,39 +1209,6 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
 
     // The text the Run draws as its regularization starts.
     static constexpr const char* kRegularizationText = "calculating distribution";
-
-    // How often the window was drawn into, outside painting, with a text
-    // that contains `fragment`.
-    static int TimesDrawn(const platform::headless::HeadlessWindow& window,
-                          std::string_view fragment) {
-        int times = 0;
-        for (const auto& picture : window.directDrawing()) {
-            for (const auto& op : picture->ops()) {
-                const auto* text = std::get_if<platform::op::TextOut>(&op);
-                if (text && text->text.find(fragment) != std::string::npos) {
-                    ++times;
-                }
-            }
-        }
-        return times;
-    }
-
-    // The distribution saved into the file (Data > Save Continuous
-    // Distribution); empty when nothing was written.
-    std::string SavedDistribution(const std::string& path) {
-        session.choose({path});
-        Command(271);
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    static std::vector<float> DistributionValues() {
-        std::vector<float> values;
-        for (int k = 0; k < 3 && nGridArrayPoints > 0; ++k) {
-            values.insert(values.end(), ContiArrays[k] + 1, ContiArrays[k] + 1 + nGridArrayPoints);
-        }
-        return values;
-    }
 };
 
 TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
@@ -1257,7 +1219,8 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     ASSERT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
     const bool distribution = command.loaded == Loaded::CofSCells;
     ASSERT_EQ(pContiDistCurve != nullptr, distribution);
-    const std::string saved = distribution ? SavedDistribution(folder + "before.dat") : "";
+    const std::string saved =
+        distribution ? SavedDistribution(session, *window, folder + "before.dat") : "";
     ASSERT_EQ(saved.empty(), !distribution);
     ASSERT_TRUE(session.window().paint(*window));
     if (distribution) {
@@ -1301,7 +1264,7 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     EXPECT_EQ(CalculateRmsd(), rmsd);
     EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
     if (distribution) {
-        EXPECT_EQ(SavedDistribution(folder + "after.dat"), saved);
+        EXPECT_EQ(SavedDistribution(session, *window, folder + "after.dat"), saved);
     }
 }
 

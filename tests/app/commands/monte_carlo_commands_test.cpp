@@ -265,7 +265,10 @@ TEST_F(MonteCarloCommands, AFolderThatTakesNoFileGivesOneBox) {
             EXPECT_EQ(write_faults::snapshot(folder.string()), before);
             EXPECT_FALSE(bMonteCarloRunning);
             EXPECT_FALSE(MCMean());
-            ASSERT_TRUE(pContiDistPlot);
+            // An iteration file not written leaves no series: the result
+            // shown before (none) is shown again. The band's files come
+            // after a series held, which shows the measured data's result.
+            EXPECT_EQ(pContiDistPlot != nullptr, !each);
             FreeDataSet();
         }
     }
