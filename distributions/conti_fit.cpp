@@ -193,7 +193,7 @@ int StartContiFit(TXLAWindow* window) {
         return -1;
     }
     // Its evaluations are inner runs, which leave this check to the fit.
-    if (!ContiGridBoundariesMove()) {
+    if (!ContiGridBoundariesMove("FIT")) {
         bContiKernelsStale = 1;
         return -1;
     }

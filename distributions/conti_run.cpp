@@ -99,8 +99,9 @@ bool sedimentingKernels() {
 // Species none of whose boundaries moves within the fitting limits have
 // kernels that differ by little more than rounding: every non-negative
 // solve meets its limit of passes, and a run takes minutes to show nothing
-// the data can tell. False (after the box) for such species.
-bool boundariesMove(const std::vector<GridPointSpecies>& species, int n) {
+// the data can tell. False (after the box, under the caption of the command
+// refused) for such species.
+bool boundariesMove(const std::vector<GridPointSpecies>& species, int n, const char* caption) {
     const MovingBoundaryLimits moving = ComputeMovingBoundaryLimits();
     if (!moving.found || n < 1) {
         return true;
@@ -120,17 +121,13 @@ bool boundariesMove(const std::vector<GridPointSpecies>& species, int n) {
                   "fitting limits\n(by the last scan, only s above %.4fS or below %.4fS "
                   "reach them)\nwiden the range of species or move the fitting limits",
                   double(low), double(high), double(moving.sediments), double(moving.floats));
-    platform::messageBox(text, "");
+    platform::messageBox(text, caption);
     return false;
 }
 
 // False (after the box) at the first species beyond the observable range, and
-// when no species has a boundary that moves within the fitting limits. The
-// runs inside a fit or a series were checked as it started.
-bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
-    if (!sedimentingKernels() || bContiInnerRun) {
-        return true;
-    }
+// when no species has a boundary that moves within the fitting limits.
+bool speciesObservable(const std::vector<GridPointSpecies>& species, int n, const char* caption) {
     for (int i = 1; i <= n; ++i) {
         if (species[i].s > fMaxObservableS) {
             char text[400];
@@ -143,7 +140,13 @@ bool speciesObservable(const std::vector<GridPointSpecies>& species, int n) {
             return false;
         }
     }
-    return boundariesMove(species, n);
+    return boundariesMove(species, n, caption);
+}
+
+// The species of a run's grid as the run checks them; the runs inside a fit
+// or a series were checked as it started.
+bool runSpeciesObservable(const std::vector<GridPointSpecies>& species, int n) {
+    return !sedimentingKernels() || bContiInnerRun || speciesObservable(species, n, "RUN");
 }
 
 bool lammArraysReady() {
@@ -315,13 +318,23 @@ const char* ContiRunRefusal() {
     return nullptr;
 }
 
-bool ContiGridBoundariesMove() {
+bool ContiGridBoundariesMove(const char* caption) {
     if (!sedimentingKernels()) {
         return true;
     }
     const int n = unknownCount();
     std::vector<GridPointSpecies> species;
-    return AssignGridSpecies(n, species) && boundariesMove(species, n);
+    return AssignGridSpecies(n, species) && boundariesMove(species, n, caption);
+}
+
+bool ContiGridSpeciesObservable(const char* caption) {
+    if (!sedimentingKernels()) {
+        return true;
+    }
+    ComputeMaxObservableS();
+    const int n = unknownCount();
+    std::vector<GridPointSpecies> species;
+    return AssignGridSpecies(n, species) && speciesObservable(species, n, caption);
 }
 
 void WarnOfSedEqLimits() {
@@ -542,7 +555,7 @@ void RunContiSed(TXLAWindow* window) {
     const bool computeKernels = !twoDimensional() || bContiKernelsStale;
     if (computeKernels) {
         std::vector<GridPointSpecies> species;
-        if (!AssignGridSpecies(n, species) || !speciesObservable(species, n)) {
+        if (!AssignGridSpecies(n, species) || !runSpeciesObservable(species, n)) {
             // The block set up for this grid holds no kernel computed: no
             // later run may take it for the kernels of its grid.
             if (!bContiInnerRun) {

@@ -18,6 +18,7 @@
 #include "distributions/distribution_integration.h"
 #include "distributions/distribution_save_2d.h"
 #include "distributions/distribution_state.h"
+#include "distributions/earlier_result.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/mc_right_hand_side.h"
 #include "distributions/monte_carlo_series.h"
@@ -34,8 +35,10 @@
 #include "platform/window.h"
 #include "plot/distribution_plot.h"
 #include "state/continuous_model_settings.h"
+#include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
+#include "state/realtime_update.h"
 #include "state/run_state.h"
 #include "state/serial_fit.h"
 
@@ -52,6 +55,11 @@ constexpr const char* kCaption = "Monte Carlo for Distributions";
 // The normal equations of the measured data wait in the blocks for
 // EndMonteCarlo to finish the run with them.
 bool bMeasuredRunPending = false;
+
+// The result shown before the series, shown again when the series ends
+// without a result of its own: refused, stopped or failed before its
+// statistics, or without the measured data's distribution to finish with.
+std::unique_ptr<EarlierResult> pResultBeforeSeries;
 
 // The synthetic data: the best fit plus noise on every scan's radii, and the
 // rows of the grid they give (rows of their own; the grid rows of the
@@ -179,8 +187,13 @@ void drawIterationText(int k) {
 }
 
 // The unregularized fit of the measured data, its distribution and fit.
-// False when the run formed no equations (it said why).
-bool bestFit(TXLAWindow* window) {
+// False when the run formed no equations (it said why) or a key stopped it
+// (*stoppedByKey set: an inner run says no stop of its own).
+bool bestFit(TXLAWindow* window, bool* stoppedByKey) {
+    // A stopped run marks its stop; a solver that failed marks it too, after
+    // its own box.
+    const std::uint8_t stoppedBefore = bRealtimeStop;
+    bRealtimeStop = 0;
     {
         // The user's confidence level comes back however the run ends.
         const float level = fConfidenceLevel;
@@ -190,7 +203,11 @@ bool bestFit(TXLAWindow* window) {
         bAbortComputation = 0;
         RunContiSed(window);
     }
-    if (bAbortComputation || dDataSumOfSquares < 0 || ContiKernel == nullptr ||
+    const LammSolverStateRecord& solver = LammSolverState;
+    *stoppedByKey = (bRealtimeStop || bAbortComputation) && !solver.bDiscretizationError &&
+                    !solver.bSolverFailed;
+    bRealtimeStop = bRealtimeStop || stoppedBefore;
+    if (*stoppedByKey || dDataSumOfSquares < 0 || ContiKernel == nullptr ||
         pNormalEquationsBlock == nullptr) {
         bAbortComputation = 0;
         return false;
@@ -241,15 +258,35 @@ int runIterations(TXLAWindow* window, MCSeries& series, int iterations, bool sav
 std::string stoppedSeriesText(int done, int iterations) {
     const std::string stopped = "Monte-Carlo stopped by a key after " + std::to_string(done) +
                                 " of " + std::to_string(iterations) + " iterations: ";
-    return done < 2 ? stopped + "too few for statistics, none are shown"
+    return done < 2 ? stopped +
+                          "too few for statistics, none are shown; the result shown "
+                          "before stays shown"
                     : stopped + "the statistics shown are over these " + std::to_string(done) +
                           " iterations";
+}
+
+// A key that stopped the measured data's regularization after the series:
+// its statistics stand, its distribution of the measured data does not.
+std::string stoppedMeasuredRunText(int iterations) {
+    return "Monte-Carlo stopped by a key after its " + std::to_string(iterations) +
+           " iterations, as the measured data were regularized again: the statistics shown are "
+           "over these iterations; afterwards the result shown before is shown again";
 }
 
 void releaseSeries() {
     FreeMCDistributionCurves();
     pMCSeries.reset();
     nMCIterations = 0;
+}
+
+// The series given up: released, and the result shown before it shown again.
+void giveBackEarlierResult() {
+    releaseSeries();
+    bMeasuredRunPending = false;
+    if (pResultBeforeSeries) {
+        pResultBeforeSeries->PutBack();
+        pResultBeforeSeries.reset();
+    }
 }
 
 void showSum(MCSeries& series) {
@@ -296,10 +333,16 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
     }
     releaseSeries();
     bMeasuredRunPending = false;
-    const auto fail = [] {
-        releaseSeries();
-        return false;
-    };
+    // The series works on the grid, the fits and the s grid file of the
+    // result shown; that result comes back unless the series ends with
+    // statistics, however it ends (a numerical failure passes on).
+    pResultBeforeSeries = std::make_unique<EarlierResult>(true);
+    bool held = false;
+    const ScopeExit giveBack([&held] {
+        if (!held) {
+            giveBackEarlierResult();
+        }
+    });
     int done = 0;
     bool unwritten = false;
     {
@@ -313,51 +356,57 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
         const ScopedValue showBoth(bRegShowBoth);
         const ScopedValue maxEnt(bRegMaxEnt);
         iMCIteration = 0;
-        // Inner runs leave this check to the series.
-        if (!SetupContiGrid() || !ContiGridBoundariesMove()) {
-            // The block set up for the grid holds no kernel computed: no
-            // later run may take it for the kernels of its grid.
-            FreeKernelArrays(nKernelComponents);
-            bContiKernelsStale = 1;
-            return fail();
+        // Inner runs leave the run's check of the grid's species to the
+        // series: a range the Run refuses is refused before any iteration.
+        if (!SetupContiGrid() || !ContiGridSpeciesObservable(kCaption)) {
+            return false;
         }
         try {
             pMCSeries = allocateSeries(iterations, path);
         } catch (const std::bad_alloc&) {
             ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
-            return fail();
+            return false;
         }
         MCSeries& series = *pMCSeries;
         if (!bBatchMode) {
             createBand(series);
         }
-        if (!bestFit(window)) {
-            return fail();
+        bool stoppedByKey = false;
+        if (!bestFit(window, &stoppedByKey)) {
+            if (stoppedByKey && !bBatchMode) {
+                platform::messageBox(stoppedSeriesText(0, iterations), kCaption);
+            }
+            return false;
         }
         fMCNoiseRmsd = CalculateRmsd();
         if (saveEach && !writeIteration(series, 0)) {
-            return fail();
+            return false;
         }
         try {
             done = runIterations(window, series, iterations, saveEach, &unwritten);
         } catch (const std::bad_alloc&) {
             ErrorBox("could not allocate arrays, increase memory or take fewer scans", 0);
-            return fail();
+            return false;
         }
     }
     RegularizeContiRun(window);
+    // A key in this regularization leaves the measured data's distribution
+    // unfinished: EndMonteCarlo then shows the result before the series.
+    const bool measuredStopped = bAbortComputation != 0;
     bAbortComputation = 0;
-    bMeasuredRunPending = true;
+    bMeasuredRunPending = !measuredStopped;
     nMCIterations = done;
     // The iterations end early only on a key or an unwritten file (which
     // said so): statistics over fewer iterations than asked are said to be.
     if (done < iterations && !unwritten && !bBatchMode) {
         platform::messageBox(stoppedSeriesText(done, iterations), kCaption);
+    } else if (measuredStopped && !unwritten && !bBatchMode) {
+        platform::messageBox(stoppedMeasuredRunText(iterations), kCaption);
     }
     if (done < 2 || unwritten) {
-        releaseSeries();
         return false;
     }
+    held = true;
     if (!bBatchMode) {
         if (pMCSeries->twoDimensional) {
             showSum(*pMCSeries);
@@ -377,11 +426,18 @@ bool MonteCarloForSw(TXLAWindow* window, int iterations, float P, float smin, fl
 }
 
 void EndMonteCarlo(TXLAWindow* window) {
-    releaseSeries();
-    if (bMeasuredRunPending && ContiKernel != nullptr && pNormalEquationsBlock != nullptr) {
-        FinishContiRun(window);
+    if (!bMeasuredRunPending || ContiKernel == nullptr || pNormalEquationsBlock == nullptr) {
+        giveBackEarlierResult();
+        return;
     }
+    releaseSeries();
+    pResultBeforeSeries.reset();
     bMeasuredRunPending = false;
+    FinishContiRun(window);
+}
+
+void AbandonMonteCarlo() {
+    giveBackEarlierResult();
 }
 
 const float* MCDistributionRow(int k) {

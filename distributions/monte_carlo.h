@@ -37,14 +37,20 @@ MCPercentileRanks PercentileRanks(long m, float P);
 // "<k>.dat" for every iteration when saveEach is set, then (outside batch
 // mode) the two-dimensional models' "_sum.dat" and the band's files of
 // ComputeMCPercentiles at level P. Nothing happens without scans or with
-// fewer than 2 iterations. A key pressed during a
+// fewer than 2 iterations. The grid's species are checked as a Run checks
+// them (its boxes: beyond the maximum observable s, no boundary moving within
+// the fitting limits, the latter captioned "Monte Carlo for Distributions")
+// before any iteration. A key pressed during a
 // regularization ends the series; the statistics then cover the iterations
 // completed, and a box (outside batch mode) says it was stopped and over how
 // many iterations they are. An iteration file that cannot be written ends the series with
 // its one box, and no series is held. Afterwards the grid holds the measured data (it was never
 // written) and the normal equations those of the measured data, regularized
-// once as a plain Run does; EndMonteCarlo shows that distribution. Returns
-// whether a series of at least 2 iterations is held.
+// once as a plain Run does; EndMonteCarlo shows that distribution. A series
+// that ends without statistics (refused, stopped, unwritten, failed) shows
+// the result shown before it again: the distribution with its plot, the fits
+// and noise, and the s grid file. Returns whether a series of at least 2
+// iterations is held.
 bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
                                 const std::string& path, bool saveEach);
 // MonteCarloForDistributions, then ReportMCSwConfidence over [smin, smax].
@@ -65,8 +71,13 @@ void ReportMCSwConfidence(TXLAWindow* window, float smin, float smax, float P);
 void ComputeMCPercentiles(float P);
 
 // Releases the series and the band, restores the settings of the run and
-// finishes it with the measured data's distribution.
+// finishes it with the measured data's distribution; where a key stopped the
+// measured data's regularization, shows the result shown before the series.
 void EndMonteCarlo(TXLAWindow* window);
+
+// Ends a series that a failure cut short after it was held: released, and
+// the result shown before it shown again.
+void AbandonMonteCarlo();
 
 // Removes the band from the distribution plot (by identity, whatever else
 // the plot holds) and deletes it.

@@ -122,12 +122,25 @@ void ReportMCSwConfidence(TXLAWindow* /*window*/, float smin, float smax, float 
         return;
     }
     char text[600];
-    std::snprintf(text, sizeof text,
-                  "average sw = %.6f\n %g %% confidence interval from %.6f to %.6f\navg error = "
-                  "%.6f\n(simple stddev of all values = %.6f, assuming Gaussian distributed "
-                  "error)\naverage c = %.4f, confidence interval from %.6f to %.6f",
-                  s.mean, 100.0 * P, s.low, s.high, (s.high - s.low) / 2, s.sd, a.mean, a.low,
-                  a.high);
+    if (P > 0) {
+        std::snprintf(text, sizeof text,
+                      "average sw = %.6f\n %g %% confidence interval from %.6f to %.6f\navg "
+                      "error = %.6f\n(simple stddev of all values = %.6f, assuming Gaussian "
+                      "distributed error)\naverage c = %.4f, confidence interval from %.6f to "
+                      "%.6f",
+                      s.mean, 100.0 * P, s.low, s.high, (s.high - s.low) / 2, s.sd, a.mean, a.low,
+                      a.high);
+    } else {
+        // The level of the regularization is the level of the interval: at 0
+        // (no regularization) its ends would be the two values beside the
+        // median, which say nothing of the spread, so none is computed.
+        std::snprintf(text, sizeof text,
+                      "average sw = %.6f\nno confidence interval is computed at a confidence "
+                      "level of 0 (no regularization)\n(simple stddev of all values = %.6f, "
+                      "assuming Gaussian distributed error)\naverage c = %.4f, simple stddev "
+                      "%.6f",
+                      s.mean, s.sd, a.mean, a.sd);
+    }
     platform::messageBox(text, "Monte Carlo for Distributions");
 }
 

@@ -17,6 +17,7 @@
 #include "data/file_list.h"
 #include "distributions/fraction_arrays.h"
 #include "distributions/monte_carlo.h"
+#include "numerics/arrays.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
 #include "platform/ui.h"
@@ -183,6 +184,19 @@ void Finish(TXLAWindow& window) {
     platform::mainWindow().setCursor(platform::Cursor::Arrow);
 }
 
+// Runs the series and the looks at its statistics; a numerical failure
+// among them gives back the result shown before the series and passes on.
+template <class Series>
+void RunSeries(TXLAWindow& window, Series series) {
+    try {
+        series();
+    } catch (const NumericalFailure&) {
+        AbandonMonteCarlo();
+        throw;
+    }
+    Finish(window);
+}
+
 }  // namespace
 
 void TXLAWindow::CmMonteCarloForDistributions() {
@@ -205,13 +219,14 @@ void TXLAWindow::CmMonteCarloForDistributions() {
     }
     {
         const TransformSeriesAsCofS cofS;
-        if (MonteCarloForDistributions(this, iterations, level, path, saveEach)) {
-            while (AskLevel(kBandLevel, &level, level, "change confidence level")) {
-                ComputeMCPercentiles(level);
-                RequestRedraw();
+        RunSeries(*this, [&] {
+            if (MonteCarloForDistributions(this, iterations, level, path, saveEach)) {
+                while (AskLevel(kBandLevel, &level, level, "change confidence level")) {
+                    ComputeMCPercentiles(level);
+                    RequestRedraw();
+                }
             }
-        }
-        Finish(*this);
+        });
     }
     ShowTransformAgain(*this);
 }
@@ -257,13 +272,14 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
     }
     {
         const TransformSeriesAsCofS cofS;
-        if (MonteCarloForSw(this, iterations, level, smin, smax, path, saveEach)) {
-            while (Yes("other integration limits?", kCaption) &&
-                   AskLimits(&smin, &smax, smin, smax)) {
-                ReportMCSwConfidence(this, smin, smax, level);
+        RunSeries(*this, [&] {
+            if (MonteCarloForSw(this, iterations, level, smin, smax, path, saveEach)) {
+                while (Yes("other integration limits?", kCaption) &&
+                       AskLimits(&smin, &smax, smin, smax)) {
+                    ReportMCSwConfidence(this, smin, smax, level);
+                }
             }
-        }
-        Finish(*this);
+        });
     }
     ShowTransformAgain(*this);
 }

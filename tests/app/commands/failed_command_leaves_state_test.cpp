@@ -16,12 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -63,6 +61,7 @@
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/app/failed_command_checks.h"
 #include "tests/app/model_flag_table.h"
+#include "tests/app/shown_result_checks.h"
 #include "tests/app/window_messages.h"
 #include "tests/app/window_paint_fixture.h"
 #include "tests/support/dls_course_data.h"
@@ -81,6 +80,10 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 using platform::headless::Session;
+using shownresult::DistributionPicture;
+using shownresult::DistributionValues;
+using shownresult::SavedDistribution;
+using shownresult::TimesDrawn;
 
 // What a command runs on.
 enum class Loaded {
@@ -240,13 +243,6 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
         command.answers(session, folder, run);
         KeyForTheCourse();
         Command(command.id);
-    }
-
-    // What the distribution plot draws (nothing without one).
-    static std::vector<std::string> DistributionPicture() {
-        return pContiDistPlot && pContiDistPlot->hMetafile
-                   ? window_paint_test::Describe(*pContiDistPlot->hMetafile)
-                   : std::vector<std::string>{};
     }
 
     // The fits of a Run, and the sizes of each window of a light-scattering
@@ -1259,31 +1255,6 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
     // The text the Run draws as its regularization starts.
     static constexpr const char* kRegularizationText = "calculating distribution";
 
-    // How often the window was drawn into, outside painting, with a text
-    // that contains `fragment`.
-    static int TimesDrawn(const platform::headless::HeadlessWindow& window,
-                          std::string_view fragment) {
-        int times = 0;
-        for (const auto& picture : window.directDrawing()) {
-            for (const auto& op : picture->ops()) {
-                const auto* text = std::get_if<platform::op::TextOut>(&op);
-                if (text && text->text.find(fragment) != std::string::npos) {
-                    ++times;
-                }
-            }
-        }
-        return times;
-    }
-
-    // The distribution saved into the file (Data > Save Continuous
-    // Distribution); empty when nothing was written.
-    std::string SavedDistribution(const std::string& path) {
-        session.choose({path});
-        Command(271);
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     // The lines of the fit information text as they would be drawn now.
     static std::vector<std::string> FitText() {
         std::vector<std::string> lines;
@@ -1291,14 +1262,6 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
             lines.push_back(line.text);
         }
         return lines;
-    }
-
-    static std::vector<float> DistributionValues() {
-        std::vector<float> values;
-        for (int k = 0; k < 3 && nGridArrayPoints > 0; ++k) {
-            values.insert(values.end(), ContiArrays[k] + 1, ContiArrays[k] + 1 + nGridArrayPoints);
-        }
-        return values;
     }
 };
 
@@ -1324,7 +1287,8 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     Command(213);
     ASSERT_TRUE(SaidBoxes(session).empty()) << session.transcriptText();
     const bool distribution = pContiDistCurve != nullptr;
-    const std::string saved = distribution ? SavedDistribution(folder + "before.dat") : "";
+    const std::string saved =
+        distribution ? SavedDistribution(session, *window, folder + "before.dat") : "";
     ASSERT_EQ(saved.empty(), !distribution);
     ASSERT_TRUE(session.window().paint(*window));
     if (command.engine == &RunEngineTable::runContiSed) {
@@ -1384,7 +1348,7 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
     EXPECT_EQ(CalculateRmsd(), rmsd);
     EXPECT_EQ(ChangedFiles(files, FilesBelow(folder)), std::vector<std::string>{});
     if (distribution) {
-        EXPECT_EQ(SavedDistribution(folder + "after.dat"), saved);
+        EXPECT_EQ(SavedDistribution(session, *window, folder + "after.dat"), saved);
     }
 }
 

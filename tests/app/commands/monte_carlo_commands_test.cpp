@@ -265,7 +265,10 @@ TEST_F(MonteCarloCommands, AFolderThatTakesNoFileGivesOneBox) {
             EXPECT_EQ(write_faults::snapshot(folder.string()), before);
             EXPECT_FALSE(bMonteCarloRunning);
             EXPECT_FALSE(MCMean());
-            ASSERT_TRUE(pContiDistPlot);
+            // An iteration file not written leaves no series: the result
+            // shown before (none) is shown again. The band's files come
+            // after a series held, which shows the measured data's result.
+            EXPECT_EQ(pContiDistPlot != nullptr, !each);
             FreeDataSet();
         }
     }
@@ -343,6 +346,52 @@ TEST_F(MonteCarloCommands, IntegratedSwTakesTheLevelsTheDialogsTake) {
         EXPECT_TRUE(fs::is_empty(folder));
         EXPECT_FALSE(bMonteCarloRunning);
     }
+}
+
+// At a level of 0 (no regularization, which is also the level of the
+// interval) 546 computes no interval: it says so and reports the average sw
+// and signal over 1-10 S with their standard deviations. The two species
+// (3 S at 0.4, 7 S at 0.6) give an sw of 5.4 S and a signal of 1.0.
+TEST_F(MonteCarloCommands, IntegratedSwAtLevelZeroSaysNoIntervalIsComputed) {
+    LoadTwoSpecies();
+    session.answer(platform::IdYes, "It will not optimize")
+        .enter("10")
+        .enter("0")
+        .enter("1")
+        .enter("10")
+        .choose({Path()})
+        .answer(platform::IdNo, "write distribution to file at each iteration?")
+        .answer(platform::IdNo, "other integration limits?");
+    Command(546);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    std::vector<std::string> reports;
+    for (const Event& box : Boxes()) {
+        if (box.text.rfind("average sw = ", 0) == 0) {
+            reports.push_back(box.text);
+        }
+    }
+    ASSERT_EQ(reports.size(), 1u) << session.transcriptText();
+    const std::string& report = reports.front();
+    EXPECT_NE(report.find("no confidence interval is computed at a confidence level of 0"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("confidence interval from"), std::string::npos) << report;
+    float sw = 0, swSd = -1, c = 0, cSd = -1;
+    ASSERT_EQ(std::sscanf(report.c_str(), "average sw = %f", &sw), 1) << report;
+    ASSERT_EQ(std::sscanf(report.substr(report.find("(simple stddev")).c_str(),
+                          "(simple stddev of all values = %f", &swSd),
+              1)
+        << report;
+    ASSERT_EQ(std::sscanf(report.substr(report.find("average c")).c_str(),
+                          "average c = %f, simple stddev %f", &c, &cSd),
+              2)
+        << report;
+    EXPECT_NEAR(sw, 5.4, 0.3);
+    EXPECT_NEAR(c, 1.0, 0.1);
+    EXPECT_GT(swSd, 0.0f);
+    EXPECT_LT(swSd, 0.5f);
+    EXPECT_GT(cSd, 0.0f);
+    EXPECT_LT(cSd, 0.1f);
 }
 
 // The rows "x y" of a curve file the series wrote.
