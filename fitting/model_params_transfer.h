@@ -40,5 +40,7 @@ void ReactingRecordToSlots();
 void FixAllParams();
 
 // Makes the floated flags consistent and decides which parts of the model
-// the linear part of a fit solves (bLinearBaseline, bLinearAmplitudes).
+// the linear part of a fit solves (bLinearBaseline, bLinearAmplitudes). With
+// light-scattering records neither meniscus nor bottom (their lag-time
+// window) is floated.
 void CheckFloatingParams();

@@ -93,6 +93,11 @@ struct FieldContent {
     // The check box that must be checked for the field to count (a
     // species' present box); -1: none.
     int onlyWith = -1;
+    // A value the field holds as the dialog opens is checked at OK as if
+    // typed: set where no fit takes the value beyond its range (a measured
+    // window), so that a value held outside it came from elsewhere and would
+    // be used as it stands.
+    bool heldChecked = false;
 };
 
 // Two number fields whose values must keep their order: the value of lower
