@@ -131,7 +131,16 @@ void SetModelStateForDls() {
     Baseline.bFloated = 1;
     ModelParams.pFloated[kBaselineSlot] = 1;
     // A correlation decay does not depend on s: floated beside a species' D
-    // it would leave the fit a direction that changes nothing.
+    // it would leave the fit a direction that changes nothing. The flags as
+    // the user left them for scans are kept for the scans loaded next; a
+    // load that follows light-scattering records finds them kept already.
+    SFloatedBeforeLightScatteringRecord& kept = SFloatedBeforeLightScattering;
+    if (!kept.bHeld) {
+        kept.bHeld = 1;
+        for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+            kept.pSFloated[i] = DiscreteSpecies.pSFloated[i];
+        }
+    }
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
         DiscreteSpecies.pSFloated[i] = 0;
         ModelParams.pFloated[4 + i] = 0;
@@ -234,6 +243,18 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
         CallHook(LoadHooks.requestRedraw, window);
     }
     return true;
+}
+
+void GiveBackSFloatedAfterLightScattering() {
+    SFloatedBeforeLightScatteringRecord& kept = SFloatedBeforeLightScattering;
+    if (!kept.bHeld) {
+        return;
+    }
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        DiscreteSpecies.pSFloated[i] = kept.pSFloated[i];
+        ModelParams.pFloated[4 + i] = kept.pSFloated[i];
+    }
+    kept = SFloatedBeforeLightScatteringRecord{};
 }
 
 bool SaveMeanDlsData(const std::string& path) {

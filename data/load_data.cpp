@@ -8,6 +8,7 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/dls_data_set.h"
 #include "data/file_list.h"
 #include "data/load_hooks.h"
 #include "data/load_selection.h"
@@ -61,7 +62,8 @@ void ShowNoData(TXLAWindow* window) {
 
 // A load under way: the loaded set is set aside while the new one is read
 // and built, and comes back as it was, with the meniscus, bottom, baseline,
-// parameters and noise choices of its analysis, unless the load ends whole.
+// parameters, species and noise choices of its analysis, unless the load ends
+// whole.
 // A file that cannot be read, a set refused on the way, or a numerical
 // failure that passes on to the window (the one box that says why) leaves
 // the set the user had, with its plots.
@@ -73,6 +75,8 @@ class LoadInPlaceOfSet {
             Meniscus.fValue = 0;
             Bottom.fValue = 0;
         }
+        // Their load unticked every species' s, which scans depend on.
+        GiveBackSFloatedAfterLightScattering();
     }
     ~LoadInPlaceOfSet() {
         if (whole_) {
@@ -95,6 +99,8 @@ class LoadInPlaceOfSet {
         bottom_.Keep();
         baseline_.Keep();
         params_.Keep();
+        species_.Keep();
+        sBeforeLightScattering_.Keep();
         fitControl_.Keep();
         riNoise_.Keep();
     }
@@ -106,6 +112,9 @@ class LoadInPlaceOfSet {
     ScopedValue<FitParam> bottom_{Bottom};
     ScopedValue<FitParam> baseline_{Baseline};
     ScopedValue<ModelParamsRecord> params_{ModelParams};
+    ScopedValue<DiscreteSpeciesRecord> species_{DiscreteSpecies};
+    ScopedValue<SFloatedBeforeLightScatteringRecord> sBeforeLightScattering_{
+        SFloatedBeforeLightScattering};
     ScopedValue<FitControlRecord> fitControl_{FitControl};
     ScopedValue<std::uint8_t> riNoise_{bFitRINoise};
     std::unique_ptr<ParkedDataSet> loaded_ =

@@ -438,6 +438,13 @@ void DecideAmplitudesOfModel() {
 
 void CheckFloatingParams() {
     DiscreteSpeciesRecord& sp = DiscreteSpecies;
+    // Light-scattering records hold their measured lag-time window where
+    // scans hold the meniscus and bottom: no fit moves it, and their
+    // variation limits are those of a cell.
+    if (bDlsData) {
+        Meniscus.bFloated = 0;
+        Bottom.bFloated = 0;
+    }
     if (bModelSedEq[0] && sp.pS[1] == 0) {
         sp.pS[1] = 1;
     }

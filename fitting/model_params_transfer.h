@@ -40,7 +40,9 @@ void ReactingRecordToSlots();
 void FixAllParams();
 
 // Makes the floated flags consistent and decides which parts of the model
-// the linear part of a fit solves (bLinearBaseline, bLinearAmplitudes).
+// the linear part of a fit solves (bLinearBaseline, bLinearAmplitudes). With
+// light-scattering records neither meniscus nor bottom (their lag-time
+// window) is floated.
 void CheckFloatingParams();
 // The discrete species' loadings as the Parameters dialog shows them (a
 // present species' loading shown floated while bLinearAmplitudes is set)

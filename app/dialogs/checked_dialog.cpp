@@ -101,12 +101,13 @@ const ControlTemplate* ControlOf(const DialogTemplate& dialog, int id) {
     return index < 0 ? nullptr : &dialog.controls[static_cast<std::size_t>(index)];
 }
 
-// Whether the field is checked as typed: changed itself, used for the first
-// time (its box ticked since the dialog opened: what it holds was kept
-// while nothing read it), or the upper of an order whose lower changed.
+// Whether the field is checked as typed: changed itself, declared to have
+// its held value checked, used for the first time (its box ticked since the
+// dialog opened: what it holds was kept while nothing read it), or the upper
+// of an order whose lower changed.
 bool ToCheck(const DialogTemplate& dialog, const Transfer& opened, const Transfer& entered,
              const ControlTemplate& c) {
-    if (Changed(dialog, opened, entered, c.id)) {
+    if (c.content.heldChecked || Changed(dialog, opened, entered, c.id)) {
         return true;
     }
     if (const int box = ShownBoxOf(dialog, c); box >= 0 && !Ticked(dialog, opened, box)) {
@@ -121,8 +122,10 @@ bool ToCheck(const DialogTemplate& dialog, const Transfer& opened, const Transfe
 }
 
 // What the field must hold, or empty: its range, and above the field it
-// follows in an order while that one counts and holds a number of its own
-// range ("s max must be finite, above s min and at most 1e+06").
+// follows in an order while that one counts and holds a finite number ("s
+// max must be finite, above s min and at most 1e+06"). The order holds
+// whether or not that number lies in its own range: a lower value held
+// beyond it is no reason to take an upper one below it.
 std::string FieldRefusal(const DialogTemplate& dialog, const Transfer& entered,
                          const ControlTemplate& c) {
     const std::string name = NameOf(dialog, c);
@@ -136,11 +139,12 @@ std::string FieldRefusal(const DialogTemplate& dialog, const Transfer& entered,
         if (!lowField || !Counts(dialog, entered, *lower)) {
             continue;
         }
-        const std::string ownName = NameOf(dialog, *lower);
-        if (!NumberRefusal(Accepted(ownName, *lower), lowField->text.c_str()).empty()) {
+        const FieldNumber lowNumber = ReadFieldNumber(lowField->text);
+        if (!lowNumber.why().empty()) {
             continue;
         }
-        const double low = ReadFieldNumber(lowField->text).value;
+        const std::string ownName = NameOf(dialog, *lower);
+        const double low = lowNumber.value;
         if (low >= accepted.low) {
             lowName = ownName;
             accepted.low = low;

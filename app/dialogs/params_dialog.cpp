@@ -216,13 +216,26 @@ void ShowDriftInColumn(DialogTemplate& dialog) {
 }
 
 // Light-scattering records hold log10 lag times where scans hold radii: the
-// meniscus and bottom fields hold the first and last lag time of the range.
-void LabelLagTimeRange(DialogTemplate& dialog) {
-    for (ControlTemplate& c : dialog.controls) {
-        if (c.text == "meniscus (cm)") {
-            c.text = kFirstLagTimeLabel;
-        } else if (c.text == "bottom (cm)") {
-            c.text = kLastLagTimeLabel;
+// meniscus and bottom fields hold the first and last lag time of the
+// measured range, which no fit moves. Their floated boxes give way to labels
+// that name what the fields hold; the boxes keep their fields of the record
+// in rows of their own below the shown ones.
+void ShowLagTimeRange(DialogTemplate& dialog) {
+    int hiddenRow = 10;
+    const std::pair<const char*, const char*> labels[] = {{"meniscus (cm)", kFirstLagTimeLabel},
+                                                          {"bottom (cm)", kLastLagTimeLabel}};
+    auto& c = dialog.controls;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        for (const auto& [radius, lagTime] : labels) {
+            if (c[i].kind != Ctl::Check || c[i].text != radius) {
+                continue;
+            }
+            const ControlTemplate label = StaticLabel(lagTime, c[i].row, c[i].col);
+            c[i].hidden = true;
+            c[i].row = hiddenRow++;
+            c[i].col = 0;
+            c.insert(c.begin() + static_cast<std::ptrdiff_t>(i + 1), label);
+            break;
         }
     }
 }
@@ -439,7 +452,7 @@ std::optional<platform::DialogTemplate> ParamsDialogForModel() {
         ShowDriftInColumn(*dialog);
     }
     if (bDlsData) {
-        LabelLagTimeRange(*dialog);
+        ShowLagTimeRange(*dialog);
     }
     if (dialog->id == 573 || dialog->id == 574) {
         // With the buffer mismatch on, species 4's column is the buffer: its

@@ -35,8 +35,6 @@ constexpr std::array kNamed = {
     Named{"baseline", kSignalRange},
     Named{"meniscus (cm)", kRadiusRange},
     Named{"bottom (cm)", kRadiusRange},
-    Named{kFirstLagTimeLabel, kLogLagTimeRange},
-    Named{kLastLagTimeLabel, kLogLagTimeRange},
     Named{"column length (cm)", kColumnLengthRange},
     Named{"lamella (cm)", kRadialWidthRange},
     // The solver's settings as the dialog shows them.
@@ -158,12 +156,27 @@ std::optional<FieldContent> SpeciesRange(std::string_view name) {
     return std::nullopt;
 }
 
+// The lag-time window of light-scattering records is measured and never
+// fitted: a value held outside the range came with a parameter file of other
+// data and is refused at OK as a typed one would be.
+std::optional<FieldContent> LagTimeContent(std::string_view name) {
+    if (name != kFirstLagTimeLabel && name != kLastLagTimeLabel) {
+        return std::nullopt;
+    }
+    FieldContent content = NumberContent(kLogLagTimeRange);
+    content.heldChecked = true;
+    return content;
+}
+
 std::optional<FieldContent> Lookup(std::string_view name) {
     if (name == "c" || name == "loading conc.") {
         return LoadingContent();
     }
     if (std::optional<FieldContent> here = ForDataAndModel(name)) {
         return here;
+    }
+    if (std::optional<FieldContent> lagTime = LagTimeContent(name)) {
+        return lagTime;
     }
     if (std::optional<FieldContent> species = SpeciesRange(name)) {
         return species;

@@ -206,6 +206,7 @@
     X(Baseline)                       \
     X(ModelParams)                    \
     X(DiscreteSpecies)                \
+    X(SFloatedBeforeLightScattering)  \
     X(pExtraValue)                    \
     X(pExtraFloated)                  \
     X(ExtraSlot20)                    \

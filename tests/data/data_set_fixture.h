@@ -60,6 +60,7 @@ class DataSetTest : public ::testing::Test {
         Baseline = FitParam{};
         ModelParams = ModelParamsRecord{};
         DiscreteSpecies = DiscreteSpeciesRecord{};
+        SFloatedBeforeLightScattering = SFloatedBeforeLightScatteringRecord{};
         FitLeftLim = 0;
         FitRightLim = 0;
         FitControl.bFitTINoise = 0;

@@ -1,7 +1,8 @@
 // The Parameters dialog under the Qt back end, opened by the command as the
 // menu opens it: the discrete-species dialog, the c(s) dialog, the discrete
 // Stokes radii of light-scattering data and the dialog that loaded
-// light-scattering records open with, each saved as a picture for a person
+// light-scattering records open with (its lag-time window labelled, without
+// boxes to fit it), each saved as a picture for a person
 // to look at (parameters_discrete.png, parameters_cs.png,
 // parameters_stokes_radii.png, parameters_light_scattering.png), and a vbar
 // no sample has refused at OK with the dialog left open
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -146,20 +148,38 @@ TEST_F(ParametersDialogQtTest, StokesRadiiDialog) {
     EXPECT_FALSE(sShown);
 }
 
+// The shown label with the text, beside the field: on its left, level with
+// it. Read while the dialog is open.
+bool LabelBesideField(QWidget* dialog, const char* text, int field) {
+    const QWidget* edit = Control<QWidget>(dialog, field);
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text() != text || !label->isVisible()) {
+            continue;
+        }
+        const QRect l(label->mapTo(dialog, QPoint(0, 0)), label->size());
+        const QRect e(edit->mapTo(dialog, QPoint(0, 0)), edit->size());
+        return l.right() < e.left() && l.center().y() >= e.top() && l.center().y() <= e.bottom();
+    }
+    return false;
+}
+
 // Light-scattering records loaded as the program loads them: the dialog
-// Parameters shows then labels the fields of the lag-time range as what they
-// hold, leaves species 1's s unticked, and takes an untouched
-// OK (saved as parameters_light_scattering.png).
+// Parameters shows the fields of the lag-time range labelled as what they
+// hold, without a box to fit them, leaves species 1's s unticked, and takes
+// an untouched OK (saved as parameters_light_scattering.png).
 TEST_F(ParametersDialogQtTest, LightScatteringRecordsDialog) {
     const std::string folder = programFolder_ + "/dls";
     std::filesystem::create_directories(folder);
     dls_data::Load(folder, {{5.0, 1.0}}, 0.0);
     ASSERT_EQ(bDlsData, 1);
-    QString first, last;
+    bool firstLabelled = false, lastLabelled = false;
+    bool firstBoxShown = true, lastBoxShown = true;
     bool sTicked = true;
     ModalScript script({[&](QWidget* dialog) {
-        first = Control<QCheckBox>(dialog, 434)->text();
-        last = Control<QCheckBox>(dialog, 436)->text();
+        firstLabelled = LabelBesideField(dialog, "first log10 lag time (s)", 435);
+        lastLabelled = LabelBesideField(dialog, "last log10 lag time (s)", 437);
+        firstBoxShown = Control<QCheckBox>(dialog, 434)->isVisible();
+        lastBoxShown = Control<QCheckBox>(dialog, 436)->isVisible();
         sTicked = Control<QCheckBox>(dialog, 404)->isChecked();
         EXPECT_TRUE(saveScreenshot(dialog->grab().toImage(), "parameters_light_scattering.png"));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
@@ -167,8 +187,10 @@ TEST_F(ParametersDialogQtTest, LightScatteringRecordsDialog) {
     main().DispatchCommand(212);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(script.unexpected(), 0);
-    EXPECT_EQ(first.toStdString(), "first log10 lag time (s)");
-    EXPECT_EQ(last.toStdString(), "last log10 lag time (s)");
+    EXPECT_TRUE(firstLabelled);
+    EXPECT_TRUE(lastLabelled);
+    EXPECT_FALSE(firstBoxShown);
+    EXPECT_FALSE(lastBoxShown);
     EXPECT_FALSE(sTicked);
     EXPECT_EQ(bParamsDialogAccepted, 1);
     FreeDataSet();

@@ -64,6 +64,8 @@ class ModelGlobalsGuard {
     KeepArray<std::int32_t, 5> extraFloated_{pExtraFloated};
     KeepArray<float, 5> loading_{fSpeciesLoading};
     Keep<ContiModelsLeftRecord> modelsLeft_{ContiModelsLeft};
+    Keep<SFloatedBeforeLightScatteringRecord> sBeforeLightScattering_{
+        SFloatedBeforeLightScattering};
     Keep<FitParam, FitParam, FitParam, ModelParamsRecord, DiscreteSpeciesRecord, ExtraPair,
          ExtraPair, ExtraPair, ExtraPair, float, std::uint8_t, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, FitControlRecord,

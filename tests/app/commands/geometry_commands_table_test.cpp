@@ -468,8 +468,11 @@ class GeometryCommandsTable : public ModelRunFixture {
         }
         LamellaWidth = ExtraPair{0, 0.05f};
         fElectrophoresisLength = 0.4f;
-        Meniscus.fValue = 6.0f;
-        Bottom.fValue = 7.2f;
+        // Light-scattering records keep the lag-time window their load set.
+        if (!bDlsData) {
+            Meniscus.fValue = 6.0f;
+            Bottom.fValue = 7.2f;
+        }
         FitControl.bParamsAsM = 1;
         bAutoFEAlgorithm = bClaverie = 1;
         bMovingHat = 0;

@@ -3,13 +3,23 @@
 // leaves float no s beside a D; the Parameters dialog, Run and Fit refuse
 // such a pair with one text that names the box to untick; the fit's report
 // speaks of lag times; Generate, which makes sedimentation scans, says at
-// once why it does not act beside such records.
+// once why it does not act beside such records. The records keep their
+// measured lag-time window where scans keep the meniscus and the bottom: no
+// Parameters dialog of their models offers to fit it, a parameter file of a
+// scans' fit that floats meniscus and bottom floats neither beside them, a
+// Fit leaves the window and the lag times its report gives as measured, and
+// a lag time held outside its field's range is refused at OK as a typed one
+// is. Scans loaded after such records float every species' s as it was
+// before the records' load unticked it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/data_states_fixture.h"
+#include "app/dialogs/entry_refusal.h"
+#include "app/dialogs/model_menu_walk.h"
 #include "app/dialogs/params_dialog.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
@@ -45,6 +55,79 @@ class LightScatteringDefaults : public DataStatesFixture {
         session.dropPendingAnswers();
         return session.events(Event::Kind::Box);
     }
+
+    // The Parameters dialog as it opens, cancelled.
+    platform::DialogTemplate ParametersDialog() {
+        session.clearTranscript();
+        session.dialog([](Transfer&) {}, platform::IdCancel);
+        Run(212);
+        const std::vector<Event> shown = session.events(Event::Kind::Dialog);
+        EXPECT_EQ(shown.size(), 1u) << session.transcriptText();
+        return shown.empty() ? platform::DialogTemplate{} : shown[0].dialog;
+    }
+    void SelectModel(int model) {
+        modelmenu::ModelQuestions(model)(session);
+        Run(model);
+        session.dropPendingAnswers();
+        session.clearTranscript();
+    }
+    // The parameter file a fit of velocity scans leaves with meniscus and
+    // bottom floated (their variation limits taken as offered), written by
+    // the fit's writer; the scans are let go again.
+    std::string ScansParamsFloatingTheCell() {
+        EXPECT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+        session.dialog([](Transfer& r) {
+            ParamsState(r, 434) = true;
+            ParamsState(r, 436) = true;
+        });
+        for (int k = 0; k < 4; ++k) {
+            session.enterShown();
+        }
+        Run(212);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+        EXPECT_EQ(Meniscus.bFloated, 1);
+        EXPECT_EQ(Bottom.bFloated, 1);
+        const std::string path = szTmpParamsPath;
+        EXPECT_TRUE(TmpSaveBestParams(&Main(), false));
+        FreeDataSet();
+        return path;
+    }
+    // The file dropped on the window, and the switch to it taken.
+    void DropParameterFile(const std::string& path) {
+        session.clearTranscript();
+        session.answer(platform::IdYes, "switch to parameter file");
+        platform::Message drop;
+        drop.kind = platform::Msg::DropFiles;
+        drop.files = {path};
+        session.post(drop);
+        session.dispatchPending(Main());
+        session.dropPendingAnswers();
+    }
+    // The lag-time window typed as the fixture's measurements span it (1 us
+    // to 100 us), every species' s unticked (a scans' file floats it beside
+    // D).
+    static void TypeMeasuredWindow(Transfer& r) {
+        ParamsText(r, 435) = "-6";
+        ParamsText(r, 437) = "-4";
+        for (int box : {404, 411, 418, 425}) {
+            ParamsState(r, box) = false;
+        }
+    }
+    static const platform::ControlTemplate& ControlOf(const platform::DialogTemplate& dialog,
+                                                      int id) {
+        for (const platform::ControlTemplate& c : dialog.controls) {
+            if (c.id == id) {
+                return c;
+            }
+        }
+        ADD_FAILURE() << "no control " << id << " in \"" << dialog.title << "\"";
+        static const platform::ControlTemplate none;
+        return none;
+    }
+
+    static constexpr float kMeasuredFirst = -6.0f;
+    static constexpr float kMeasuredLast = -4.0f;
 
     modeltest::ModelGlobalsGuard modelGuard;
 };
@@ -107,14 +190,7 @@ TEST_F(LightScatteringDefaults, SBesideDRefusedNamingTheBox) {
     EXPECT_EQ(refused[0].caption, "Parameter Error");
     EXPECT_EQ(refused[0].text, kSBesideD);
 
-    session.clearTranscript();
-    session.answer(platform::IdYes, "switch to parameter file");
-    platform::Message drop;
-    drop.kind = platform::Msg::DropFiles;
-    drop.files = {scansParams};
-    session.post(drop);
-    session.dispatchPending(Main());
-    session.dropPendingAnswers();
+    DropParameterFile(scansParams);
     ASSERT_EQ(ModelParams.pFloated[1], 1) << session.transcriptText();
     ASSERT_EQ(ModelParams.pFloated[5], 1) << session.transcriptText();
 
@@ -150,6 +226,156 @@ TEST_F(LightScatteringDefaults, GenerateRefusedWithItsReason) {
         EXPECT_EQ(bDlsData, 1);
         EXPECT_EQ(nScans, 3);
     }
+}
+
+// The dialogs of the models made for light-scattering records, and of the
+// discrete species the load leaves selected (0): the window's fields are
+// labelled as the lag times they hold, and neither has a floated box beside
+// it.
+TEST_F(LightScatteringDefaults, NoDialogOffersToFitTheWindow) {
+    for (const int model : {0, 536, 890, 503, 502, 522}) {
+        SCOPED_TRACE(model);
+        ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+        if (model != 0) {
+            SelectModel(model);
+        }
+        const platform::DialogTemplate dialog = ParametersDialog();
+        EXPECT_EQ(FieldName(dialog, 435), "first log10 lag time (s)");
+        EXPECT_EQ(FieldName(dialog, 437), "last log10 lag time (s)");
+        EXPECT_FALSE(ControlOf(dialog, 435).hidden);
+        EXPECT_FALSE(ControlOf(dialog, 437).hidden);
+        EXPECT_TRUE(ControlOf(dialog, 434).hidden);
+        EXPECT_TRUE(ControlOf(dialog, 436).hidden);
+        for (const platform::ControlTemplate& c : dialog.controls) {
+            if (c.kind == platform::Ctl::Check && !c.hidden) {
+                EXPECT_EQ(c.text.find("lag time"), std::string::npos) << c.id;
+                EXPECT_EQ(c.text.find("meniscus"), std::string::npos) << c.id;
+                EXPECT_EQ(c.text.find("bottom"), std::string::npos) << c.id;
+            }
+        }
+        FreeDataSet();
+    }
+}
+
+// The file of a scans' fit floats meniscus and bottom: beside light-scattering
+// records it floats neither, and once the window is typed back as measured a
+// Fit leaves it there, and Copy Fit Parameters gives the lag times measured.
+TEST_F(LightScatteringDefaults, AFitLeavesTheMeasuredWindow) {
+    const std::string scansParams = ScansParamsFloatingTheCell();
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    ASSERT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
+    ASSERT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
+
+    DropParameterFile(scansParams);
+    ASSERT_GT(Meniscus.fValue, 5.0f) << session.transcriptText();
+    EXPECT_EQ(Meniscus.bFloated, 0);
+    EXPECT_EQ(Bottom.bFloated, 0);
+    EXPECT_EQ(ModelParams.pFloated[kMeniscusSlot], 0);
+    EXPECT_EQ(ModelParams.pFloated[kBottomSlot], 0);
+    ASSERT_EQ(bModelDiscreteSpecies, 1);
+
+    EXPECT_TRUE(ParametersOk(TypeMeasuredWindow).empty()) << session.transcriptText();
+    ASSERT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
+    ASSERT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
+    session.clearTranscript();
+    CurrentPlots.bFitCurvesValid = 0;
+    Run(215);
+    session.dropPendingAnswers();
+    ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
+    EXPECT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
+    EXPECT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
+
+    session.clearTranscript();
+    Run(204);
+    const std::vector<Event> copies = session.events(Event::Kind::ClipboardText);
+    ASSERT_EQ(copies.size(), 1u) << session.transcriptText();
+    EXPECT_NE(copies[0].text.find("measured lag times 1e-06 s to 0.0001 s"), std::string::npos)
+        << copies[0].text;
+}
+
+// The cell of a scans' file held in the window's fields, in the discrete
+// dialog and carried over to I(Rh): an untouched OK is refused naming the
+// first lag time and its range, as a typed 5.8 would be, and so is the last
+// lag time typed alone, which the first held above it would otherwise let
+// through; the window typed whole is taken.
+TEST_F(LightScatteringDefaults, AHeldLagTimeOutsideItsRangeIsRefusedAtOk) {
+    const std::string scansParams = ScansParamsFloatingTheCell();
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    DropParameterFile(scansParams);
+    const float heldFirst = Meniscus.fValue;
+    const float heldLast = Bottom.fValue;
+    ASSERT_GT(heldFirst, 3.0f) << session.transcriptText();
+    for (const int model : {0, 503}) {
+        SCOPED_TRACE(model);
+        if (model != 0) {
+            SelectModel(model);
+        }
+        const struct {
+            const char* what;
+            std::function<void(Transfer&)> edit;
+        } refused[] = {
+            {"untouched", [](Transfer&) {}},
+            {"last typed alone", [](Transfer& r) { ParamsText(r, 437) = "0"; }},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.what);
+            const std::vector<Event> boxes = ParametersOk(r.edit);
+            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(boxes[0].caption, "Input Error");
+            EXPECT_EQ(boxes[0].text,
+                      "Invalid Entry\nfirst log10 lag time (s) must be finite, at least -10 and "
+                      "at most 3");
+            EXPECT_EQ(bParamsDialogAccepted, 0);
+            EXPECT_FLOAT_EQ(Meniscus.fValue, heldFirst);
+            EXPECT_FLOAT_EQ(Bottom.fValue, heldLast);
+        }
+    }
+    EXPECT_TRUE(ParametersOk(TypeMeasuredWindow).empty()) << session.transcriptText();
+    EXPECT_EQ(bParamsDialogAccepted, 1);
+    EXPECT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
+    EXPECT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
+}
+
+// Velocity scans with species 1's s floated and species 2's fixed (as the
+// user left them), two loads of light-scattering records in a row, which fix
+// every s, then velocity scans again: each species' s floats as it did
+// before the first of those loads, as the Parameters dialog shows it and the
+// next Fit takes it.
+TEST_F(LightScatteringDefaults, ScansAfterTheRecordsFloatSAsBefore) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+    EXPECT_TRUE(ParametersOk([](Transfer& r) {
+                    ParamsState(r, 404) = true;
+                    ParamsState(r, 411) = false;
+                }).empty())
+        << session.transcriptText();
+    std::vector<int> before;
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        before.push_back(DiscreteSpecies.pSFloated[i]);
+    }
+    ASSERT_EQ(before[0], 1);
+    ASSERT_EQ(before[1], 0);
+
+    for (int load = 1; load <= 2; ++load) {
+        ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+        for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+            EXPECT_EQ(DiscreteSpecies.pSFloated[i], 0) << "load " << load << ", species " << i;
+            EXPECT_EQ(ModelParams.pFloated[4 + i], 0) << "load " << load << ", species " << i;
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+        const int floated = before[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(DiscreteSpecies.pSFloated[i], floated) << "species " << i;
+        EXPECT_EQ(ModelParams.pFloated[4 + i], floated) << "species " << i;
+    }
+    session.clearTranscript();
+    session.dialog([](Transfer&) {}, platform::IdCancel);
+    Run(212);
+    const std::vector<Event> shown = session.events(Event::Kind::Dialog);
+    ASSERT_EQ(shown.size(), 1u) << session.transcriptText();
+    EXPECT_TRUE(ParamsState(shown[0].before, 404));
+    EXPECT_FALSE(ParamsState(shown[0].before, 411));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // dialog of every model of the Model menu, with the data the model is for,
 // and the dialogs of the other commands. A field that declares nothing would
 // let any text through OK, so it fails here (and the program refuses to show
-// such a template at all).
+// such a template at all). What a field declares is what OK holds it to: an
+// order holds against any finite number the lower field holds, and a field
+// that declares its held value checked is refused for a value held outside
+// its range or order as for a typed one.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -106,6 +109,58 @@ TEST_F(DeclaredDialogFields, ATemplateWithAnUndeclaredFieldIsNotShown) {
     EXPECT_TRUE(session.events(Event::Kind::Dialog).empty());
     dialog.controls[0] = NumberEdit(dialog.controls[0], {0.0, 100.0, false});
     EXPECT_EQ(UndeclaredFields(dialog), std::vector<int>{});
+}
+
+// Two fields "low" and "high" that keep their order, low within 0..10 and
+// high within 0..100, each case with the texts the dialog opened with and
+// the high then entered: a low held beyond its range still bounds a typed
+// high, and held values are refused only where the fields declare them
+// checked.
+TEST_F(DeclaredDialogFields, AnOrderHoldsAgainstTheLowerValueAndHeldValuesDeclaredChecked) {
+    constexpr int kLow = 1;
+    constexpr int kHigh = 2;
+    const auto ordered = [](bool heldChecked) {
+        platform::DialogTemplate dialog{.id = 1, .title = "Ordered", .controls = {}};
+        dialog.controls.push_back(NumberEdit(EditField(kLow, "low", 0, 0), {0.0, 10.0}));
+        dialog.controls.push_back(NumberEdit(EditField(kHigh, "high", 1, 0), {0.0, 100.0}));
+        for (platform::ControlTemplate& c : dialog.controls) {
+            c.content.heldChecked = heldChecked;
+        }
+        dialog.orders.push_back({kLow, kHigh});
+        AddOkCancel(dialog.controls);
+        return dialog;
+    };
+    const auto record = [](const char* low, const char* high) {
+        platform::Transfer r;
+        r.fields.resize(2);
+        r.fields[0].text = low;
+        r.fields[1].text = high;
+        return r;
+    };
+    const std::string highAboveLow = "high must be finite, above low and at most 100";
+    const struct {
+        const char* what;
+        bool heldChecked;
+        const char* openedLow;
+        const char* openedHigh;
+        const char* enteredHigh;
+        std::string refusal;
+    } cases[] = {
+        {"high typed below a low held beyond its range", false, "20", "50", "15", highAboveLow},
+        {"high typed above a low held beyond its range", false, "20", "50", "30", ""},
+        {"high typed beside a low that is no number", false, "nan", "50", "5", ""},
+        {"held values out of order, untouched", false, "2", "1", "1", ""},
+        {"held values out of order, checked", true, "2", "1", "1", highAboveLow},
+        {"low held beyond its range, checked", true, "20", "50", "50",
+         "low must be finite, at least 0 and at most 10"},
+        {"held values in range and order, checked", true, "2", "50", "50", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DeclaredFieldsRefusal(ordered(c.heldChecked), record(c.openedLow, c.openedHigh),
+                                        record(c.openedLow, c.enteredHigh)),
+                  c.refusal);
+    }
 }
 
 }  // namespace

@@ -532,6 +532,10 @@ TEST_F(ParametersCommand, LogGridFromZeroIsSwitchedOffAndTheDialogReopens) {
 TEST_F(ParametersCommand, LightScatteringSpeciesCannotFloatBothSizeAndS) {
     OneSpecies(0.5f, 5.0f, 4.4f);
     bDlsData = 1;
+    // The records' lag-time window (log10 s) where scans have the cell.
+    Meniscus = {0, -6.0f};
+    Bottom = {0, -1.0f};
+    CollectModelParams();
     session.dialog([](Transfer& record) {
         ParamsState(record, 410) = true;
         ParamsState(record, 411) = true;
