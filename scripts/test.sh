@@ -47,8 +47,8 @@ seed="${VELMOR_TEST_SEED:-$(( ($(date +%s%N) / 1000) % 99999 + 1 ))}"
 echo "test order: shuffled with seed $seed (VELMOR_TEST_SEED=$seed scripts/test.sh repeats it)"
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
 # A worker that writes into a frame its caller has left is caught as a use
-# after return (measured: no more processor time on the window's Run and
-# Monte Carlo tests, 7 % more memory).
+# after return (measured on 29 of the window's Run and Monte Carlo tests:
+# 68 s of processor time against 66 s without, 5 % more memory).
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
