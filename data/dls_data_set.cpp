@@ -233,6 +233,8 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     CallHook(LoadHooks.showNoiseButtons, window, false);
     SetTmpParamsPath(names.back());
     PutSetsInTimeOrder();
+    // The file list names the files of this set, not those of a set before.
+    RebuildFileListFromDataSet(0);
     BuildCommonRadialGrid();
     ApplyLeftFitLimit();
     ApplyRightFitLimit();

@@ -346,6 +346,10 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     if (!FinishScanSet(window, true)) {
         return LoadResult::Failed;
     }
+    // The file list names the scans of the new set: one a command left naming
+    // the scans loaded before would have a save ask about files no longer
+    // loaded and the tools that read the list reach the earlier set.
+    RebuildFileListFromDataSet(0);
 
     bool restored = false;
     if (!bRealtimeUpdate && LoadHooks.restorePreviousAnalysis) {

@@ -3,12 +3,16 @@
 # (tests/ci/ending_program.cpp) whose tests pass, fail, are skipped, crash,
 # leak (under LeakSanitizer), crash in a second round, end the program with
 # status 0 before its results are written, and hang until the test watchdog
-# ends the program (named by the hung test) or CTest stops it (said to have
-# timed out), beside a script that passes and a program that is not there; a
-# fuzz target passes, another fails, and the report of a third was never
-# written. Every failure is named and counted once, a failed run never ends
-# with "0 failed" and exits with failure, and a run without a failure ends
-# with "0 failed" and exits with success.
+# ends the program (named by the hung test, by the suite whose set-up hangs,
+# by the program's end where its exit hangs, or as the whole program past its
+# own limit) or CTest stops it (said to have timed out); an entry whose filter
+# selects no test runs beside them, with a script that passes and a program
+# that is not there; a fuzz target passes, another fails, and the report of a
+# third was never written. Every failure is named and counted once, a failed
+# run never ends with "0 failed" and exits with failure, and a run without a
+# failure ends with "0 failed" and exits with success. An exit called inside
+# a test ends the program as any exit does: its leak check runs, and nothing
+# terminates on the way.
 #
 #   check_gtest_totals.sh <ctest> <ending program>
 set -euo pipefail
@@ -81,6 +85,13 @@ red_entries=(
     "set_tests_properties(hangs PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=1)"
     "$(entry stops Ends.Hanging)"
     "set_tests_properties(stops PROPERTIES TIMEOUT 1)"
+    "$(entry hangs_in_a_set_up HangingSetUp.NeverStarts)"
+    "set_tests_properties(hangs_in_a_set_up PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=1)"
+    "$(entry hangs_at_exit Ends.HangingAtExit)"
+    "set_tests_properties(hangs_at_exit PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=1)"
+    "$(entry outlives_the_program_limit Ends.Hanging)"
+    "set_tests_properties(outlives_the_program_limit PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_PROGRAM_TIME_LIMIT=1)"
+    "$(entry runs_nothing No.SuchTest)"
     "add_test(script_passes sh -c \"exit 0\")"
     "add_test(not_there [=[$work/no_such_program]=])"
 )
@@ -93,10 +104,14 @@ red_expected=(
     "failed: exits_early (it ended with success but wrote no test results)"
     "failed: hangs (Ends.Hanging has run longer than 1 s)"
     "failed: stops (timed out)"
+    "failed: hangs_in_a_set_up (the set-up of the suite HangingSetUp has run longer than 1 s)"
+    "failed: hangs_at_exit (the program's end (its static destructors and exit) has run longer than 1 s)"
+    "failed: outlives_the_program_limit (the whole program has run longer than 1 s, in Ends.Hanging)"
+    "failed: runs_nothing (ran no test)"
     "failed: not_there (Unable to find executable; it wrote no test results)"
     "failed: fuzz.reader_that_fails (exit 77, input crashes/crash-1 & <more>; its log fuzz.log)"
     "failed: the report $work/fuzz/never_written.xml was not written"
-    "tests: 7 passed, 10 failed, 1 skipped"
+    "tests: 8 passed, 14 failed, 1 skipped"
 )
 check_run red 1 red_entries red_fuzz red_expected
 
@@ -107,6 +122,19 @@ green_entries=(
 green_fuzz=("$work/fuzz/passes.xml")
 green_expected=("tests: 4 passed, 0 failed, 1 skipped")
 check_run green 0 green_entries green_fuzz green_expected
+
+# An exit inside a test, the program having lost a block: the leak check
+# runs at the exit and finds it, and no terminate comes first.
+exit_output="$(ASAN_OPTIONS=detect_leaks=1 "$program" --gtest_filter=Ends.ExitingWithALeak 2>&1)" || true
+if grep -q "terminate called" <<< "$exit_output"; then
+    echo "an exit inside a test ends in terminate:"
+    echo "$exit_output"
+    problems=$((problems + 1))
+elif ! grep -q "LeakSanitizer: detected memory leaks" <<< "$exit_output"; then
+    echo "the leak check did not run at an exit inside a test:"
+    echo "$exit_output"
+    problems=$((problems + 1))
+fi
 
 if [ "$problems" -gt 0 ]; then
     exit 1

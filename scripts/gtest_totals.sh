@@ -14,8 +14,10 @@
 # failed although its results name no failed test (a program that crashed,
 # leaked, was stopped or timed out, writing no results, incomplete ones or
 # all passed) is named and counted as failed, so that a failed run never ends
-# with "0 failed"; where the test watchdog ended it, the test that hung is
-# named (its line "[ TIMEOUT  ] <test> has run longer than <limit> s").
+# with "0 failed"; where the test watchdog ended it, what hung is named (its
+# line "[ TIMEOUT  ] <test or stretch> has run longer than <limit> s"). An
+# entry whose results hold no test (a filter that selects none) ran no test
+# and has failed, whatever its status.
 #
 # The listing of CTest's entries (ctest --show-only=json-v1) tells which
 # entries write results (--gtest_output=xml:...): one of them that wrote none
@@ -91,6 +93,7 @@ awk -v label="$label" -v missing="$missing" '
     }
 
     kind == "results" && FNR == 1 { entry = entryOf(FILENAME); read[entry] = 1 }
+    kind == "results" && /<testcase / { ran[entry]++ }
 
     # GoogleTest results: one <testcase> per test, a <failure> inside it for each failed check.
     kind == "results" && /<testcase / {
@@ -127,6 +130,9 @@ awk -v label="$label" -v missing="$missing" '
         key = name; gsub(/\//, "_", key)
         if (status == "disabled" || (status == "notrun" && why ~ /^SKIP_/)) {
             if (!(key in read)) skipped++
+        } else if ((key in read) && !ran[key] && !failedIn[key]) {
+            nfailed++
+            print "failed: " name " (" (hung != "" ? hung : "ran no test") ")"
         } else if (status == "run") {
             if (key in writes && !(key in read)) {
                 nfailed++

@@ -46,21 +46,25 @@ fi
 seed="${VELMOR_TEST_SEED:-$(( ($(date +%s%N) / 1000) % 99999 + 1 ))}"
 echo "test order: shuffled with seed $seed (VELMOR_TEST_SEED=$seed scripts/test.sh repeats it)"
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+# A worker that writes into a frame its caller has left is caught as a use
+# after return (measured on 29 of the window's Run and Monte Carlo tests:
+# 68 s of processor time against 66 s without, 5 % more memory).
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 rm -rf gtest-results ctest-report.xml
-# A test that hangs (waits for an answer no script gives) is ended by the test
-# watchdog after 10 minutes (VELMOR_TEST_TIME_LIMIT), which names it. A program
-# that hangs outside its tests is stopped by CTest after 4 hours, a limit far
-# above what load alone makes of a whole program (the window's tests took 46
-# minutes on 8 cores at a load of 16 to 30). CTest's report lists every entry,
+# A test that hangs (waits for an answer no script gives), or a stretch of a
+# program outside its tests, is ended by the test watchdog after 10 minutes
+# (VELMOR_TEST_TIME_LIMIT), which names it; a whole program after 40 minutes
+# (VELMOR_TEST_PROGRAM_TIME_LIMIT; the slowest took 27 minutes at a load of 20
+# to 30), so that the run ends with its count inside CI's 90 minutes. CTest
+# stops a program still running 5 minutes later. CTest's report lists every entry,
 # so that one that crashed or leaked is counted even where it wrote no
 # results; its listing of the entries tells which write results, and its
 # output which it stopped at their limit. Of a long output the start and the
 # end are shown, where a sanitizer's report stands.
 ctest --show-only=json-v1 > "$build/ctest-entries.json"
-ctest --output-on-failure --test-output-truncation middle --timeout 14400 -j "$jobs" \
+ctest --output-on-failure --test-output-truncation middle --timeout 2700 -j "$jobs" \
     --output-junit "$build/ctest-report.xml" | tee "$build/ctest-output.log" || status=$?
 echo "test order: shuffled with seed $seed"
 "$root/scripts/gtest_totals.sh" --entries "$build/ctest-entries.json" \

@@ -15,7 +15,6 @@
 #include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
-#include "data/file_list.h"
 #include "data/scan_file.h"
 #include "distributions/distribution_transforms.h"
 #include "equilibrium/planner_params.h"
@@ -74,10 +73,9 @@ class AppGlobalsGuard {
         szTempFolder = tempFolder_;
         szDistribScratch = distribScratch_;
         szInitialDataFolder = initialDataFolder_;
-        // A folder a test chose in a file dialog or loaded from goes with the
-        // test's session; the next test's files would be written there.
+        // A folder a test loaded from goes with the test's session; the next
+        // test's files would be written there.
         szDataFolder = dataFolder_;
-        szLastDialogFolder = lastDialogFolder_;
         bEqCopyItemsInserted = eqCopyItems_;
         bFloToolsItemInserted = floTools_;
         nScans = scans_;
@@ -160,7 +158,6 @@ class AppGlobalsGuard {
     std::string distribScratch_ = szDistribScratch;
     std::string initialDataFolder_ = szInitialDataFolder;
     std::string dataFolder_ = szDataFolder;
-    std::string lastDialogFolder_ = szLastDialogFolder;
     bool eqCopyItems_ = bEqCopyItemsInserted;
     bool floTools_ = bFloToolsItemInserted;
     int scans_ = nScans;

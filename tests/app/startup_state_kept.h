@@ -1,6 +1,7 @@
 // The program's state as a test found it, given back at the test's end: every
 // global of state/ (the models' settings and flags, the preferences, the run's
-// outcome), the program's paths and settings, every record the program's
+// outcome) and every one outside it that a command changes (the file list,
+// the tables of app/hooks/), the program's paths and settings, every record the program's
 // start-up writes (StartupRecords, listed beside the start-up itself) and
 // what a command leaves for the next one. Every fixture that starts the
 // program or runs its commands holds one, so that a test leaves nothing
@@ -29,6 +30,7 @@
 #include "plot/main_plots.h"
 #include "plot/residual_bitmap.h"
 #include "tests/app/app_globals_guard.h"
+#include "tests/app/command_globals_kept.h"
 #include "tests/app/state_globals_kept.h"
 #include "tests/support/hook_tables_kept.h"
 #include "tests/support/model_globals_guard.h"
@@ -106,6 +108,10 @@ class StartupStateKept {
   private:
     // Every global of state/, given back last.
     StateGlobalsKept state_;
+    // Every global outside state/ that a command changes: the file list, the
+    // folder of the last file dialog, the tables of app/hooks/ and the
+    // switches of the c(M) smoothing.
+    CommandGlobalsKept commands_;
     AppGlobalsGuard settings_;
     modeltest::ModelGlobalsGuard models_;
     startupkept::KeepRecords<decltype(StartupRecords())> startup_{StartupRecords()};

@@ -56,12 +56,39 @@ TEST(Ends, ExitingWithSuccess) {
     std::_Exit(0);
 }
 
-// Never ends: the watchdog ends the program at its limit for one test, or
-// CTest stops it at its limit for the program, whichever comes first.
-TEST(Ends, Hanging) {
+// Loses a block and calls exit, as code under test may: the program ends as
+// any exit ends it, its leak check run, with no terminate on the way.
+TEST(Ends, ExitingWithALeak) {
+    Lose();
+    std::exit(0);
+}
+
+void HangForever() {
     for (;;) {
         pause();
     }
+}
+
+// Never ends: the watchdog ends the program at its limit for one test or at
+// its limit for the whole program, or CTest stops it at its limit for the
+// program, whichever comes first.
+TEST(Ends, Hanging) {
+    HangForever();
+}
+
+// Passes, and the program hangs in its exit, after it wrote its results.
+TEST(Ends, HangingAtExit) {
+    std::atexit(HangForever);
+}
+
+// A suite whose set-up never ends: its test never starts.
+class HangingSetUp : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { HangForever(); }
+};
+
+TEST_F(HangingSetUp, NeverStarts) {
+    SUCCEED();
 }
 
 }  // namespace

@@ -1,99 +1,163 @@
-// The test watchdog: a thread that waits for the end of the test that runs
-// and, when its time is up first, prints
+// The test watchdog: a thread, started before the program's other static
+// constructors, that waits for the end of whatever the program does now (a
+// test, or a stretch outside the tests) and, when its time is up first,
+// prints
 //   [ TIMEOUT  ] <Suite>.<Test> has run longer than <limit> s
-// and ends the program with status 1. scripts/gtest_totals.sh names the test
-// from that line.
+//   [ TIMEOUT  ] <the stretch> has run longer than <limit> s
+//   [ TIMEOUT  ] the whole program has run longer than <limit> s, in <where>
+// and ends the program with status 1. scripts/gtest_totals.sh names the
+// hang from that line.
+//
+// What it watches is never destroyed and its thread is never joined: the
+// program's exit (also an exit called inside a test) is watched as well,
+// and ends it as it would end without the watchdog.
 #include "support/test_watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr long kDefaultLimitSeconds = 600;
+constexpr long kDefaultProgramLimitSeconds = 2400;
 
-class TestWatchdog : public testing::EmptyTestEventListener {
+// The positive whole number of seconds the variable holds, the default when
+// it is unset, nothing when it holds anything else.
+std::optional<long> SecondsFromEnvironment(const char* variable, long byDefault) {
+    const char* asked = std::getenv(variable);
+    if (asked == nullptr) {
+        return byDefault;
+    }
+    char* end = nullptr;
+    const long seconds = std::strtol(asked, &end, 10);
+    if (end == asked || *end != '\0' || seconds <= 0) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+class Watch {
   public:
-    explicit TestWatchdog(long limitSeconds) : limitSeconds_(limitSeconds) {}
-
-    void OnTestProgramStart(const testing::UnitTest&) override {
-        watcher_ = std::thread([this] { Watch(); });
+    Watch()
+        : limitSeconds_(SecondsFromEnvironment("VELMOR_TEST_TIME_LIMIT", kDefaultLimitSeconds)
+                            .value_or(kDefaultLimitSeconds)),
+          programLimitSeconds_(
+              SecondsFromEnvironment("VELMOR_TEST_PROGRAM_TIME_LIMIT", kDefaultProgramLimitSeconds)
+                  .value_or(kDefaultProgramLimitSeconds)),
+          programDeadline_(Clock::now() + std::chrono::seconds(programLimitSeconds_)) {
+        Enter("the program's start (its static constructors and main)");
+        std::thread([this] { Run(); }).detach();
     }
 
-    void OnTestStart(const testing::TestInfo& test) override {
+    // What the program does from now on, with a deadline of its own.
+    void Enter(std::string where) {
         std::lock_guard lock(mutex_);
-        runningTest_ = std::string(test.test_suite_name()) + "." + test.name();
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds_);
+        where_ = std::move(where);
+        deadline_ = Clock::now() + std::chrono::seconds(limitSeconds_);
         changed_.notify_one();
-    }
-
-    void OnTestEnd(const testing::TestInfo&) override {
-        std::lock_guard lock(mutex_);
-        runningTest_.clear();
-        changed_.notify_one();
-    }
-
-    void OnTestProgramEnd(const testing::UnitTest&) override {
-        {
-            std::lock_guard lock(mutex_);
-            programEnded_ = true;
-            changed_.notify_one();
-        }
-        if (watcher_.joinable()) {
-            watcher_.join();
-        }
     }
 
   private:
-    void Watch() {
+    [[noreturn]] void Run() {
         std::unique_lock lock(mutex_);
-        while (!programEnded_) {
-            if (runningTest_.empty()) {
-                changed_.wait(lock);
-            } else if (std::chrono::steady_clock::now() < deadline_) {
-                changed_.wait_until(lock, deadline_);
-            } else {
-                std::fflush(stdout);
-                std::fprintf(stderr, "[ TIMEOUT  ] %s has run longer than %ld s\n",
-                             runningTest_.c_str(), limitSeconds_);
-                std::fflush(stderr);
-                // The test still runs and may hold any lock or state: nothing
-                // of the program's own ending can be trusted to finish.
-                std::_Exit(1);
+        for (;;) {
+            const Clock::time_point now = Clock::now();
+            if (now >= programDeadline_) {
+                EndProgram("the whole program has run longer than " +
+                           std::to_string(programLimitSeconds_) + " s, in " + where_);
             }
+            if (now >= deadline_) {
+                EndProgram(where_ + " has run longer than " + std::to_string(limitSeconds_) + " s");
+            }
+            changed_.wait_until(lock, std::min(deadline_, programDeadline_));
         }
     }
 
+    [[noreturn]] static void EndProgram(const std::string& why) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "[ TIMEOUT  ] %s\n", why.c_str());
+        std::fflush(stderr);
+        // The program still runs and may hold any lock or state: nothing of
+        // its own ending can be trusted to finish.
+        std::_Exit(1);
+    }
+
     const long limitSeconds_;
+    const long programLimitSeconds_;
+    const Clock::time_point programDeadline_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::string runningTest_;
-    std::chrono::steady_clock::time_point deadline_;
-    bool programEnded_ = false;
-    std::thread watcher_;
+    std::string where_;
+    Clock::time_point deadline_;
+};
+
+// The watch of this program, made at its first use and never destroyed.
+Watch& TheWatch() {
+    static Watch* const watch = new Watch;
+    return *watch;
+}
+
+// Starts the watch before the static constructors of the default priority,
+// so that a hang in one of them is named too.
+[[gnu::constructor(101)]] void WatchFromTheProgramsStart() {
+    TheWatch();
+}
+
+std::string SuiteText(const testing::TestSuite& suite) {
+    return std::string("the suite ") + suite.name();
+}
+
+// Tells the watch where the program is, at each of GoogleTest's events.
+class TestWatchdog : public testing::EmptyTestEventListener {
+  public:
+    void OnEnvironmentsSetUpStart(const testing::UnitTest&) override {
+        TheWatch().Enter("the global set-up");
+    }
+    void OnTestSuiteStart(const testing::TestSuite& suite) override {
+        TheWatch().Enter("the set-up of " + SuiteText(suite));
+    }
+    void OnTestStart(const testing::TestInfo& test) override {
+        TheWatch().Enter(std::string(test.test_suite_name()) + "." + test.name());
+    }
+    void OnTestEnd(const testing::TestInfo& test) override {
+        TheWatch().Enter(std::string("the tear-down of the suite ") + test.test_suite_name());
+    }
+    void OnTestSuiteEnd(const testing::TestSuite& suite) override {
+        TheWatch().Enter("the end of " + SuiteText(suite));
+    }
+    void OnEnvironmentsTearDownStart(const testing::UnitTest&) override {
+        TheWatch().Enter("the global tear-down");
+    }
+    void OnTestProgramEnd(const testing::UnitTest&) override {
+        TheWatch().Enter("the program's end (its static destructors and exit)");
+    }
 };
 
 }  // namespace
 
 bool InstallTestWatchdog() {
-    long limitSeconds = kDefaultLimitSeconds;
-    if (const char* asked = std::getenv("VELMOR_TEST_TIME_LIMIT"); asked != nullptr) {
-        char* end = nullptr;
-        limitSeconds = std::strtol(asked, &end, 10);
-        if (end == asked || *end != '\0' || limitSeconds <= 0) {
-            std::fprintf(stderr,
-                         "VELMOR_TEST_TIME_LIMIT=\"%s\" is not a positive number of seconds\n",
-                         asked);
+    for (const auto& [variable, byDefault] :
+         {std::pair{"VELMOR_TEST_TIME_LIMIT", kDefaultLimitSeconds},
+          std::pair{"VELMOR_TEST_PROGRAM_TIME_LIMIT", kDefaultProgramLimitSeconds}}) {
+        if (!SecondsFromEnvironment(variable, byDefault)) {
+            std::fprintf(stderr, "%s=\"%s\" is not a positive number of seconds\n", variable,
+                         std::getenv(variable));
             return false;
         }
     }
-    testing::UnitTest::GetInstance()->listeners().Append(new TestWatchdog(limitSeconds));
+    TheWatch().Enter("the program's start (main, before the tests)");
+    testing::UnitTest::GetInstance()->listeners().Append(new TestWatchdog);
     return true;
 }

@@ -1,10 +1,15 @@
-// A watchdog for the test programs: it ends the program, naming the test,
-// when one test has run longer than a limit that no machine reaches by load
-// alone, so that a test that hangs is named by its own name instead of the
-// whole program being stopped by CTest's limit with no test named.
+// A watchdog for the test programs: it ends the program, naming where it
+// was, when one test, or one stretch of the program outside its tests (its
+// start, a suite's set-up or tear-down, its end and exit), has run longer
+// than a limit that no machine reaches by load alone, and when the whole
+// program has run longer than a limit of its own. A program that hangs is
+// so named by its own output, and ended in time for the run to print its
+// count, instead of being stopped from outside with nothing named.
 #pragma once
 
 // Adds the watchdog to GoogleTest's listeners (after InitGoogleTest). The
-// limit is VELMOR_TEST_TIME_LIMIT seconds, 600 when unset. Returns false,
-// having said why, when that variable holds no positive whole number.
+// limit of one test or stretch is VELMOR_TEST_TIME_LIMIT seconds, 600 when
+// unset; that of the whole program VELMOR_TEST_PROGRAM_TIME_LIMIT seconds,
+// 2400 when unset. Returns false, having said why, when either variable
+// holds no positive whole number.
 bool InstallTestWatchdog();

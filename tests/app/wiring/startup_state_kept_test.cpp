@@ -25,6 +25,7 @@
 #include "app/wiring/txla_app.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
+#include "data/initial_profile.h"
 #include "data/load_data.h"
 #include "distributions/distribution_state.h"
 #include "numerics/sound_cues.h"
@@ -211,6 +212,8 @@ TEST(StartupStateKept, WhatCommandsKeepForTheirNextUseGoesBack) {
         ASSERT_EQ(szGeneratedFile.rfind(folder, 0), 0u) << szGeneratedFile;
         FreeDataSet();
         FreeFileList();
+        // The loading profile Generate leaves as the set's initial one.
+        FreeInitialProfile();
     }
     EXPECT_EQ(nLoadEveryNth, step);
     EXPECT_EQ(szGeneratedFile, generated);
