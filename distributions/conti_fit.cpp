@@ -192,8 +192,8 @@ int StartContiFit(TXLAWindow* window) {
     if (!SetupContiGrid()) {
         return -1;
     }
-    // Its evaluations are inner runs, which leave this check to the fit.
-    if (!ContiGridBoundariesMove("FIT")) {
+    // Its evaluations are inner runs, which leave these checks to the fit.
+    if (!ContiGridSpeciesObservable("FIT")) {
         bContiKernelsStale = 1;
         return -1;
     }

@@ -318,15 +318,6 @@ const char* ContiRunRefusal() {
     return nullptr;
 }
 
-bool ContiGridBoundariesMove(const char* caption) {
-    if (!sedimentingKernels()) {
-        return true;
-    }
-    const int n = unknownCount();
-    std::vector<GridPointSpecies> species;
-    return AssignGridSpecies(n, species) && boundariesMove(species, n, caption);
-}
-
 bool ContiGridSpeciesObservable(const char* caption) {
     if (!sedimentingKernels()) {
         return true;

@@ -31,18 +31,11 @@ void RunContiSed(TXLAWindow* window);
 const char* ContiRunRefusal();
 inline constexpr const char* kContiRunRefusalCaption = "DISTRIBUTION";
 
-// False (after the box the run gives, under `caption`) when the species of
-// the grid set up have sedimenting kernels and no boundary of theirs moves
-// within the fitting limits by the last scan: the start of a fit or a series
-// of runs, whose inner runs skip that check, refuses such a range before
-// computing.
-bool ContiGridBoundariesMove(const char* caption);
-
 // The whole check a run makes of the species of its grid, for a computation
-// whose inner runs skip it: false (after the run's box) at the first species
-// beyond the maximum observable s of the scans, or as ContiGridBoundariesMove
-// when no boundary moves within the fitting limits (that box under
-// `caption`).
+// whose inner runs skip it (a fit, a Monte-Carlo series): false (after the
+// run's box) at the first species beyond the maximum observable s of the
+// scans, or, under `caption`, when the species have sedimenting kernels and
+// no boundary of theirs moves within the fitting limits by the last scan.
 bool ContiGridSpeciesObservable(const char* caption);
 
 // Equilibrium data under a model whose points sediment without diffusion

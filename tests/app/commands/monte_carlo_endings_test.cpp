@@ -290,21 +290,30 @@ INSTANTIATE_TEST_SUITE_P(
                          "failure made at look 1"}),
     [](const ::testing::TestParamInfo<MonteCarloEnding>& info) { return info.param.name; });
 
-// The Run and the Fit refuse a range of species none of whose boundaries
-// moves within the fitting limits in a box under their own caption.
-TEST_F(MonteCarloEndingAtStartup, TheRunAndTheFitRefuseARangeThatDoesNotMoveUnderTheirCaption) {
+// The Run and the Fit refuse both ranges as Monte-Carlo does: the Fit's
+// evaluations are inner runs, which skip these checks, so the Fit makes them
+// as it starts.
+TEST_F(MonteCarloEndingAtStartup, TheRunAndTheFitRefuseTheRangesMonteCarloRefuses) {
     struct Case {
         int id;
+        void (*settings)();
+        const char* said;
         const char* caption;
     };
-    for (const Case c : {Case{213, "RUN"}, Case{215, "FIT"}}) {
-        SCOPED_TRACE(c.id);
-        RangeOfSpeciesThatDoNotMove();
+    for (const Case c :
+         {Case{213, RangeOfSpeciesThatDoNotMove, "moves within the fitting limits", "RUN"},
+          Case{215, RangeOfSpeciesThatDoNotMove, "moves within the fitting limits", "FIT"},
+          Case{213, RangeBeyondObservableS, "exceeding maximum observable s-values",
+               "MAXIMUM OBSERVABLE S"},
+          Case{215, RangeBeyondObservableS, "exceeding maximum observable s-values",
+               "MAXIMUM OBSERVABLE S"}}) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.said);
+        c.settings();
         session.clearTranscript();
         Command(c.id);
         const std::vector<Event> said = SaidBoxes(session);
         ASSERT_EQ(said.size(), 1u) << session.transcriptText();
-        EXPECT_NE(said.front().text.find("moves within the fitting limits"), std::string::npos);
+        EXPECT_NE(said.front().text.find(c.said), std::string::npos) << said.front().text;
         EXPECT_EQ(said.front().caption, c.caption);
     }
 }
