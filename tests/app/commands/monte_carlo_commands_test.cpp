@@ -91,11 +91,12 @@ class MonteCarloCommands : public ProgramStartupFixture {
         ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
         session.clearTranscript();
     }
-    // 546 over 1-10 S with count simulations, no other limits afterwards.
-    void IntegratedSwSeries(const char* count) {
+    // 546 over 1-10 S with count simulations at the confidence level, no
+    // other limits afterwards.
+    void IntegratedSwSeries(const char* count, const char* level = "0.68") {
         session.answer(platform::IdYes, "It will not optimize")
             .enter(count)
-            .enter("0.68")
+            .enter(level)
             .enter("1")
             .enter("10")
             .choose({Path()})
@@ -354,16 +355,7 @@ TEST_F(MonteCarloCommands, IntegratedSwTakesTheLevelsTheDialogsTake) {
 // (3 S at 0.4, 7 S at 0.6) give an sw of 5.4 S and a signal of 1.0.
 TEST_F(MonteCarloCommands, IntegratedSwAtLevelZeroSaysNoIntervalIsComputed) {
     LoadTwoSpecies();
-    session.answer(platform::IdYes, "It will not optimize")
-        .enter("10")
-        .enter("0")
-        .enter("1")
-        .enter("10")
-        .choose({Path()})
-        .answer(platform::IdNo, "write distribution to file at each iteration?")
-        .answer(platform::IdNo, "other integration limits?");
-    Command(546);
-    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    IntegratedSwSeries("10", "0");
     std::vector<std::string> reports;
     for (const Event& box : Boxes()) {
         if (box.text.rfind("average sw = ", 0) == 0) {

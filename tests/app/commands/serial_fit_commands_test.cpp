@@ -69,6 +69,18 @@ class SerialFitByCell : public serialtest::SerialFitFixture {
         return paths;
     }
 
+    // A list file per cell, "list.ra1" and "list.ra2", naming its 8 scans.
+    void WriteListPerCell() {
+        const std::string base = folder.substr(0, folder.size() - 1);
+        for (const char* ext : {".ra1", ".ra2"}) {
+            std::string list = "newformat n=1\n" + base + "\n";
+            for (int k = 1; k <= 8; ++k) {
+                list += "0000" + std::to_string(k) + ext + "\n";
+            }
+            WriteFile(folder + "list" + ext, list);
+        }
+    }
+
     // A run-only series over cells 1-2 integrating 1-10 S, with `iterations`
     // Monte-Carlo iterations.
     void CofSSeries(const char* iterations = "3") {
@@ -256,14 +268,7 @@ TEST_F(SerialFitByCell, AKeyDuringTheStatisticsNamesTheSetWithoutThem) {
 // cell 2 loaded alone.
 TEST_F(SerialFitByCell, AKeyInTheLastSetsStatisticsLeavesTheSetsOwnResultShown) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
-    const std::string base = folder.substr(0, folder.size() - 1);
-    for (const char* ext : {".ra1", ".ra2"}) {
-        std::string list = "newformat n=1\n" + base + "\n";
-        for (int k = 1; k <= 8; ++k) {
-            list += "0000" + std::to_string(k) + ext + "\n";
-        }
-        WriteFile(folder + "list" + ext, list);
-    }
+    WriteListPerCell();
     const auto runAlone = [this](int cell) {
         LoadDirectly(CellPaths(cell));
         FitRightLim = 7.1f;
@@ -606,14 +611,7 @@ TEST_F(SerialFitByCell, NumberedFoldersAreFittedInTurnAndAMissingOneIsSkipped) {
 // loaded alone, although nothing paints between the sets.
 TEST_F(SerialFitByCell, ARunOnlyListSeriesWritesEachSetsOwnRmsd) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
-    const std::string base = folder.substr(0, folder.size() - 1);
-    for (const char* ext : {".ra1", ".ra2"}) {
-        std::string list = "newformat n=1\n" + base + "\n";
-        for (int k = 1; k <= 8; ++k) {
-            list += "0000" + std::to_string(k) + ext + "\n";
-        }
-        WriteFile(folder + "list" + ext, list);
-    }
+    WriteListPerCell();
     session.answer(IdNo, "fit each set?")
         .answer(IdNo, "restore previous params if available?")
         .answer(IdNo, "overwrite FitRightLim?")
