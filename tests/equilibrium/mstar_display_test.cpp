@@ -90,30 +90,36 @@ TEST_F(MstarDisplay, EscAndAModelCommandLeaveWithTheDataPlotBack) {
     }
 }
 
-// Every load command: the new, added, equilibrium, light-scattering and
-// multi-speed loads end the display before they ask for files (a load under
-// the display would leave its buttons and arrays made for scans no longer
-// there), also when the file dialog is cancelled; a load from the display
-// brings the scans chosen.
-TEST_F(MstarDisplay, LoadsEndTheDisplayBeforeTheyAskForFiles) {
+// Every load command (the new, added, equilibrium, light-scattering and
+// multi-speed loads) ends the display only once files are chosen (a load
+// under the display would leave its buttons and arrays made for scans no
+// longer there); a file dialog cancelled leaves the display as it was, and a
+// load from the display brings the scans chosen.
+TEST_F(MstarDisplay, LoadsEndTheDisplayOnceFilesAreChosen) {
     LoadEq({EqProfile{}, EqProfile{}});
     for (int id : {200, 226, 515, 298, 949}) {
         Enter();
         ASSERT_TRUE(bMstarView) << id;
+        const int buttons = nMstarButtons;
+        ASSERT_GT(buttons, 0) << id;
         session.clearTranscript();
         session.cancel();
         Command(id);
         EXPECT_EQ(session.events(Event::Kind::OpenDialog).size(), 1u)
             << id << session.transcriptText();
         EXPECT_EQ(nScans, 2) << id;
-        EXPECT_FALSE(bMstarView) << id;
-        EXPECT_FALSE(bEqDisplayActive) << id;
-        EXPECT_EQ(nMstarButtons, 0) << id;
+        EXPECT_TRUE(bMstarView) << id;
+        EXPECT_TRUE(bEqDisplayActive) << id;
+        EXPECT_EQ(nMstarButtons, buttons) << id;
+        Esc();
+        ASSERT_FALSE(bMstarView) << id;
     }
     Enter();
     session.choose({folder + "eq1.ra1"});
     Command(515);
     EXPECT_FALSE(bMstarView);
+    EXPECT_FALSE(bEqDisplayActive);
+    EXPECT_EQ(nMstarButtons, 0);
     EXPECT_EQ(nScans, 1);
 }
 

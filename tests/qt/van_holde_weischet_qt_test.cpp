@@ -2,9 +2,9 @@
 // ends without a distribution: scans of one species (4.4 S, twenty scans
 // from 3000 s) analysed at resolution 10, then the left fit limit moved to
 // 6.5 cm, right of the first scan's boundary, and Run again. The message
-// names the scan and the fraction; the window shows the data without fits,
-// fit text or distribution (vhw_empty_fraction.png), and the resolution is
-// the one entered.
+// names the scan and the fraction; the window goes on showing the analysis
+// of the first Run, its distribution and fits, without fit text
+// (vhw_empty_fraction.png), and the resolution is the one entered.
 #include <QImage>
 #include <QMessageBox>
 #include <string>
@@ -51,7 +51,7 @@ class VanHoldeWeischetQtTest : public AppWindowFixture {
         bWizardMessages};
 };
 
-TEST_F(VanHoldeWeischetQtTest, AFractionEmptyAtEveryResolutionIsSaidAndNothingShownAsFitted) {
+TEST_F(VanHoldeWeischetQtTest, AFractionEmptyAtEveryResolutionIsSaidAndTheAnalysisBeforeKept) {
     showWindowAtPictureSize();
     bWizardMessages = 0;
     boundary_scans::Shape shape;
@@ -95,7 +95,7 @@ TEST_F(VanHoldeWeischetQtTest, AFractionEmptyAtEveryResolutionIsSaidAndNothingSh
               "leave out early scans or lower the resolution");
     EXPECT_EQ(caption, "Van Holde Weischet Analysis");
     EXPECT_FLOAT_EQ(fContiResolution, 10.0f);
-    EXPECT_FALSE(pContiDistPlot);
+    EXPECT_TRUE(pContiDistPlot) << "the distribution of the Run before stays shown";
     EXPECT_EQ(bFitInfoPending, 0);
     EXPECT_FALSE(FitTextShown()) << "no fit text of the Run before";
     const QImage shot = window().frame().grab().toImage();
