@@ -81,6 +81,23 @@ class SerialFitByCell : public serialtest::SerialFitFixture {
         }
     }
 
+    // The answers of a run-only series by list files (904) integrating
+    // 1-10 S, with `iterations` Monte-Carlo iterations (none: no Monte-Carlo).
+    void AnswerRunOnlyListSeries(const char* iterations) {
+        session.answer(IdNo, "fit each set?")
+            .answer(IdNo, "restore previous params if available?")
+            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "PYLIX dfr and c(s)?")
+            .answer(IdYes, "with automatic integration?")
+            .enter("1")
+            .enter("10")
+            .answer(IdNo, "another integration range?")
+            .answer(iterations ? IdYes : IdNo, "with Monte-Carlo error analysis?");
+        if (iterations) {
+            session.enter(iterations);
+        }
+    }
+
     // A run-only series over cells 1-2 integrating 1-10 S, with `iterations`
     // Monte-Carlo iterations.
     void CofSSeries(const char* iterations = "3") {
@@ -299,19 +316,7 @@ TEST_F(SerialFitByCell, AKeyInTheLastSetsStatisticsLeavesTheSetsOwnResultShown) 
         std::function<void()> answer;
     } cases[] = {
         {593, [] {}},
-        {904,
-         [this] {
-             session.answer(IdNo, "fit each set?")
-                 .answer(IdNo, "restore previous params if available?")
-                 .answer(IdNo, "overwrite FitRightLim?")
-                 .answer(IdNo, "PYLIX dfr and c(s)?")
-                 .answer(IdYes, "with automatic integration?")
-                 .enter("1")
-                 .enter("10")
-                 .answer(IdNo, "another integration range?")
-                 .answer(IdYes, "with Monte-Carlo error analysis?")
-                 .enter("4");
-         }},
+        {904, [this] { AnswerRunOnlyListSeries("4"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -612,15 +617,7 @@ TEST_F(SerialFitByCell, NumberedFoldersAreFittedInTurnAndAMissingOneIsSkipped) {
 TEST_F(SerialFitByCell, ARunOnlyListSeriesWritesEachSetsOwnRmsd) {
     ASSERT_NO_FATAL_FAILURE(CofSCells());
     WriteListPerCell();
-    session.answer(IdNo, "fit each set?")
-        .answer(IdNo, "restore previous params if available?")
-        .answer(IdNo, "overwrite FitRightLim?")
-        .answer(IdNo, "PYLIX dfr and c(s)?")
-        .answer(IdYes, "with automatic integration?")
-        .enter("1")
-        .enter("10")
-        .answer(IdNo, "another integration range?")
-        .answer(IdNo, "with Monte-Carlo error analysis?");
+    AnswerRunOnlyListSeries(nullptr);
     Command(904);
     EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     const std::string summary = Text("summary.txt");
