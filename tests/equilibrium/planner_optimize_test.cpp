@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kEps = 0.001f;
+constexpr float kObjectiveTolerance = 0.001f;
 
 class PlannerObjective : public ::testing::Test {
   protected:
@@ -67,7 +67,7 @@ TEST_F(PlannerObjective, TimeToEquilibriumAndItsPenalties) {
     float expected = plain + 10 * again.rmsdCurve[again.idxRmsd];
     const float rise = again.rmsdCurve[again.scanCount - 1] - again.rmsdCurve[again.idxRmsd];
     if (rise > 0) {
-        expected += 1000 / (kEps * kEps) * rise * rise;
+        expected += 1000 / (kObjectiveTolerance * kObjectiveTolerance) * rise * rise;
     }
     EXPECT_NEAR(refining, expected, 1e-4);
     bPlannerOptimizerRunning = false;
@@ -79,8 +79,9 @@ TEST_F(PlannerObjective, NotReachedCostsItsShortfall) {
     const float value = Objective();
     const CApproachToEqSim& sim = *p.pEqSimResult;
     ASSERT_FALSE(sim.bReached);
-    const float over = sim.rmsdCurve[sim.scanCount] - kEps;
-    EXPECT_NEAR(value, 5 + 1000 / (kEps * kEps) * over * over, 1e-3f * value);
+    const float over = sim.rmsdCurve[sim.scanCount] - kObjectiveTolerance;
+    EXPECT_NEAR(value, 5 + 1000 / (kObjectiveTolerance * kObjectiveTolerance) * over * over,
+                1e-3f * value);
 }
 
 TEST_F(PlannerObjective, FailuresCostTenToTheTen) {
@@ -150,8 +151,8 @@ TEST_F(PlannerObjective, WrittenProgrammeHoldsOnAFinerGrid) {
         const std::vector<float> acc = fromOne(written.pStepAccel);
         check.SetSpeedSteps(written.nSteps, start.data(), rpm.data(), acc.data(), 2);
         ASSERT_TRUE(check.Solve());
-        check.Evaluate(kEps, kEps);
-        EXPECT_LT(check.rmsdCurve[check.scanCount], kEps);
+        check.Evaluate(kObjectiveTolerance, kObjectiveTolerance);
+        EXPECT_LT(check.rmsdCurve[check.scanCount], kObjectiveTolerance);
     }
 }
 

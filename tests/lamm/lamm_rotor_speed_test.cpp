@@ -16,13 +16,13 @@ using lammtest::ScanSet;
 using lammtest::Species;
 
 // Steps (0 s, 3000 rpm, 200 rpm/s) and (600 s, 50000 rpm, 400 rpm/s), 1-based.
-const float kStart[] = {0, 0, 600};
-const float kRpm[] = {0, 3000, 50000};
-const float kAccel[] = {0, 200, 400};
+const float kStepStart[] = {0, 0, 600};
+const float kStepRpm[] = {0, 3000, 50000};
+const float kStepAccel[] = {0, 200, 400};
 
 TEST(LammSpeedSchedule, RampsEndWhereTheStepsReachTheirSpeeds) {
     CLammIdeal lamm;
-    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStart, kRpm, kAccel, 0));
+    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, kStepAccel, 0));
     EXPECT_DOUBLE_EQ(lamm.pStepRampEnd[1], 15);
     EXPECT_DOUBLE_EQ(lamm.pStepRampEnd[2], 717.5);
     EXPECT_EQ(lamm.bSpeedSchedule, 1);
@@ -32,7 +32,7 @@ TEST(LammSpeedSchedule, RampsEndWhereTheStepsReachTheirSpeeds) {
 
 TEST(LammSpeedSchedule, ScheduledSpeeds) {
     CLammIdeal lamm;
-    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStart, kRpm, kAccel, 0));
+    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, kStepAccel, 0));
     const struct {
         double t, rpm;
     } cases[] = {{0, 0},         {7.5, 1500},  {15, 3000},
@@ -46,7 +46,7 @@ TEST(LammSpeedSchedule, ScheduledSpeeds) {
 TEST(LammSpeedSchedule, ARampLongerThanTheGapEndsOneSecondBeforeTheNextStep) {
     const float start[] = {0, 0, 10};
     CLammIdeal lamm;
-    ASSERT_TRUE(lamm.SetSpeedSchedule(2, start, kRpm, kAccel, 0));
+    ASSERT_TRUE(lamm.SetSpeedSchedule(2, start, kStepRpm, kStepAccel, 0));
     EXPECT_DOUBLE_EQ(lamm.pStepRampEnd[1], 9);
 }
 
@@ -68,7 +68,7 @@ TEST(LammSpeedSchedule, ZeroAccelerationIsRefused) {
     ScanSet set({3600}, 50000, 6.0, 7.2, 0.01);
     CLammIdeal lamm;
     Prepare(lamm, set, {.D = 0});
-    EXPECT_FALSE(lamm.SetSpeedSchedule(2, kStart, kRpm, accel, 0));
+    EXPECT_FALSE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, accel, 0));
     EXPECT_EQ(lamm.bSpeedSchedule, 0);
     EXPECT_EQ(lamm.nSpeedSteps, 0);
     EXPECT_TRUE(session.shownBox("invalid rotor speed schedule: step 2 has acceleration 0"));
@@ -77,7 +77,7 @@ TEST(LammSpeedSchedule, ZeroAccelerationIsRefused) {
               "invalid rotor speed schedule loaded in CLammIdeal");
     EXPECT_EQ(set.out[1][1], -1);
     // A valid schedule afterwards is accepted again.
-    EXPECT_TRUE(lamm.SetSpeedSchedule(2, kStart, kRpm, kAccel, 0));
+    EXPECT_TRUE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, kStepAccel, 0));
     EXPECT_EQ(lamm.Solve(), kLammSolved);
 }
 
@@ -88,7 +88,7 @@ TEST(LammSpeedSchedule, CheckModeOneReportsScansOffTheSchedule) {
     set.headers[2].fRpm = 42950;
     CLammIdeal lamm;
     Prepare(lamm, set, {.D = 0});
-    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStart, kRpm, kAccel, 1));
+    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, kStepAccel, 1));
     const auto boxes = session.events(platform::headless::Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
@@ -102,7 +102,7 @@ TEST(LammSpeedSchedule, CheckModeTwoOverwritesTheRecordedSpeeds) {
     ScanSet set({300, 700}, 50000, 6.0, 7.2, 0.01);
     CLammIdeal lamm;
     Prepare(lamm, set, {.D = 0});
-    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStart, kRpm, kAccel, 2));
+    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, kStepAccel, 2));
     EXPECT_EQ(set.headers[1].fRpm, 3000);
     EXPECT_EQ(set.headers[2].fRpm, 43000);
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
@@ -111,13 +111,13 @@ TEST(LammSpeedSchedule, CheckModeTwoOverwritesTheRecordedSpeeds) {
 TEST(LammSpeedSchedule, CheckWithoutDataSaysSo) {
     platform::headless::Session session;
     CLammIdeal lamm;
-    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStart, kRpm, kAccel, 1));
+    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, kStepAccel, 1));
     EXPECT_TRUE(session.shownBox("can't check rotor speeds - data not loaded"));
 }
 
 TEST(LammRotorSpeed, StepSpeedDuringTheScheduledRamp) {
     CLammIdeal lamm;
-    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStart, kRpm, kAccel, 0));
+    ASSERT_TRUE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, kStepAccel, 0));
     // Root mean square of the speeds at both ends of the step.
     EXPECT_DOUBLE_EQ(lamm.RotorSpeedForStep(2, 4), std::sqrt((400.0 * 400 + 1200.0 * 1200) / 2));
     lamm.AdvanceSpeedStep(650);

@@ -38,13 +38,13 @@ namespace {
 
 using platform::headless::Event;
 
-constexpr double kMass = 50000;   // g/mol
-constexpr double kLoading = 0.5;  // signal
+constexpr double kMass = 50000;          // g/mol
+constexpr double kSpeciesLoading = 0.5;  // signal
 constexpr double kVbar = 0.73;
 constexpr double kDensity = 0.99823;
 constexpr double kFf0 = 1.25;
 constexpr double kViscosity = 0.01002;  // poise, water at 20 C
-constexpr double kMeniscus = 6.90, kBottom = 7.20;
+constexpr double kColumnMeniscus = 6.90, kColumnBottom = 7.20;
 constexpr double kNoise = 0.002;                   // signal units, as an absorbance scan
 constexpr double kTwoRT = 2 * 8.31451e7 * 293.15;  // erg/mol
 constexpr double kAvogadro = 6.02214e23;
@@ -68,9 +68,9 @@ double Sigma(double rpm) {
 // c(r) = c0 exp(sigma (r^2 - rm^2)), its amount that of the loading,
 // c0 = loading sigma (rb^2 - rm^2) / (exp(sigma (rb^2 - rm^2)) - 1).
 double Equilibrium(double r, double sigma) {
-    const double span = kBottom * kBottom - kMeniscus * kMeniscus;
-    const double c0 = kLoading * sigma * span / std::expm1(sigma * span);
-    return c0 * std::exp(sigma * (r * r - kMeniscus * kMeniscus));
+    const double span = kColumnBottom * kColumnBottom - kColumnMeniscus * kColumnMeniscus;
+    const double c0 = kSpeciesLoading * sigma * span / std::expm1(sigma * span);
+    return c0 * std::exp(sigma * (r * r - kColumnMeniscus * kColumnMeniscus));
 }
 
 class CofSOfEquilibriumData : public RunAtStartupFixture {
@@ -130,8 +130,8 @@ class CofSOfEquilibriumData : public RunAtStartupFixture {
         });
         Command(212);
         ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
-        ASSERT_FLOAT_EQ(Meniscus.fValue, static_cast<float>(kMeniscus));
-        ASSERT_FLOAT_EQ(Bottom.fValue, static_cast<float>(kBottom));
+        ASSERT_FLOAT_EQ(Meniscus.fValue, static_cast<float>(kColumnMeniscus));
+        ASSERT_FLOAT_EQ(Bottom.fValue, static_cast<float>(kColumnBottom));
         // The load leaves a velocity run's margin before the bottom out; the
         // whole column is fitted here.
         ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, window(), 7.19f));
@@ -165,7 +165,7 @@ TEST_F(CofSOfEquilibriumData, ThePeakGivesTheMassOfTheSpecies) {
     std::printf("c(s) of equilibrium data: peak %.4f S, M %.0f g/mol (species %.0f), area %.4f\n",
                 meanS, mass, kMass, area);
     EXPECT_NEAR(mass, kMass, 0.02 * kMass);
-    EXPECT_NEAR(area, kLoading, 0.05);
+    EXPECT_NEAR(area, kSpeciesLoading, 0.05);
 }
 
 // Show Peak Mw in c(s) after c(s) of the same data: the peak inside the s
