@@ -14,6 +14,7 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/load_fixture.h"
+#include "app/window/peak_labels.h"
 #include "data/synthetic_data.h"
 #include "fitting/model_params_transfer.h"
 #include "state/model_flags.h"
@@ -33,6 +34,10 @@ class FitWindowFixture : public LoadFixture {
         PlaceCell();
     }
     void TearDown() override {
+        // The peak labels of Show Peak Mw wait for a paint that the headless
+        // session never makes: left, the next test's window would show them.
+        DeletePeakLabels();
+        bPeakButtonsBusy = false;
         runfittest::FreeRunArrays();
         DeleteDataPlots();
         LoadFixture::TearDown();
