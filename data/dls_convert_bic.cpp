@@ -17,7 +17,7 @@ using dls_export::Measurement;
 namespace {
 
 constexpr std::size_t kMaxLine = 99;
-constexpr std::size_t kMaxDescription = 199;
+constexpr std::size_t kBicMaxDescription = 199;
 
 // Where the two exports keep their numbers (word numbers from 1).
 struct BicLayout {
@@ -55,7 +55,7 @@ std::string DescriptionAfterRows(std::string_view text, std::size_t pos) {
         }
         line = std::string(dls_export::TakeLine(text, pos).substr(0, kMaxLine));
     }
-    char description[kMaxDescription + 1];
+    char description[kBicMaxDescription + 1];
     std::snprintf(description, sizeof description, "sample: %s, operator: %s, %s, %s",
                   lines[1].c_str(), lines[2].c_str(), lines[3].c_str(), lines[4].c_str());
     return description;

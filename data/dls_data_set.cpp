@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr float kGasConstant = 8.31451e7f;                   // erg/(mol K)
+constexpr float kDlsGasConstant = 8.31451e7f;                // erg/(mol K)
 constexpr float kPoisePerRelViscosity = 99.80039920159682f;  // 1 / 0.01002 poise
 
 std::string ExtensionOf(const std::string& name) {
@@ -96,7 +96,7 @@ void SetSolutionFromHeaders() {
     const float count = static_cast<float>(nScans);
     SolutionParams.fTemperature = temperature / count;
     SolutionParams.fRelViscosity = viscosity / count * kPoisePerRelViscosity;
-    fRT = SolutionParams.fTemperature * kGasConstant;
+    fRT = SolutionParams.fTemperature * kDlsGasConstant;
 }
 
 // Meniscus and bottom mark the first file's lag-time range; limits outside it

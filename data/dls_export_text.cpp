@@ -14,7 +14,7 @@ namespace dls_export {
 
 namespace {
 
-bool IsSeparator(char c) {
+bool IsExportSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
@@ -109,14 +109,14 @@ std::optional<double> WordNumber(std::string_view word) {
 }
 
 std::optional<std::string_view> WordStream::Next() {
-    while (pos_ < text_.size() && IsSeparator(text_[pos_])) {
+    while (pos_ < text_.size() && IsExportSeparator(text_[pos_])) {
         ++pos_;
     }
     if (pos_ >= text_.size()) {
         return std::nullopt;
     }
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && !IsSeparator(text_[pos_])) {
+    while (pos_ < text_.size() && !IsExportSeparator(text_[pos_])) {
         ++pos_;
     }
     return text_.substr(start, pos_ - start);

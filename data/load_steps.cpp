@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr float kGasConstant = 8.31451e7f;  // erg/(mol K)
+constexpr float kLoadGasConstant = 8.31451e7f;  // erg/(mol K)
 
 std::unique_ptr<CVector> ViewOf(float* array, int n) {
     auto view = std::make_unique<CVector>();
@@ -182,7 +182,7 @@ void SetCompanionPaths() {
 
 void SetTemperatureFromScans() {
     SolutionParams.fTemperature = pScanHeaders[nScans].fTemperature + 273.15f;
-    fRT = SolutionParams.fTemperature * kGasConstant;
+    fRT = SolutionParams.fTemperature * kLoadGasConstant;
 }
 
 void SetMeniscusBottomDefaults() {

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool SameFile(const struct stat& a, const std::string& path) {
+bool SameLoadedFile(const struct stat& a, const std::string& path) {
     struct stat b {};
     return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -23,12 +23,12 @@ bool IsLoadedScanFile(const std::string& path) {
     }
     const std::string folder = WithTrailingSeparator(szDataFolder);
     for (int i = 1; i <= nScans && i < static_cast<int>(ppFileNames.size()); ++i) {
-        if (SameFile(target, folder + ppFileNames[i])) {
+        if (SameLoadedFile(target, folder + ppFileNames[i])) {
             return true;
         }
     }
     for (int k = 1; k <= nListFiles && k < static_cast<int>(ppListFiles.size()); ++k) {
-        if (SameFile(target, ppListFiles[k])) {
+        if (SameLoadedFile(target, ppListFiles[k])) {
             return true;
         }
     }

@@ -27,7 +27,7 @@ int CountLines(std::string_view text) {
 }
 
 // The fastest rotor speed a step may hold, far beyond any rotor (rpm).
-constexpr float kFastestRpm = 1e6f;
+constexpr float kFastestProfileStepRpm = 1e6f;
 
 // A value of the file: the number, its characters as the file has them, and
 // why it is not a finite number (empty when it is one).
@@ -72,7 +72,7 @@ std::string StepRefusal(int k, const StepValues& step) {
             return which + ShownValue(v.text) + " " + std::string(v.why);
         }
     }
-    if (step.rpm.value < 0 || step.rpm.value > kFastestRpm) {
+    if (step.rpm.value < 0 || step.rpm.value > kFastestProfileStepRpm) {
         return which + ShownValue(step.rpm.text) + " rpm lies outside 0 to 1e6 rpm";
     }
     if (step.accel.value == 0.0f) {

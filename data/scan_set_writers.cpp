@@ -25,7 +25,7 @@
 namespace {
 
 // Value written for an absorbance that has no logarithm.
-constexpr float kNoAbsorbance = 10.0f;
+constexpr float kScanSetNoAbsorbance = 10.0f;
 // Reference intensity of the pseudo-absorbance sets.
 constexpr float kPseudoReference = 1000.0f;
 // Radii of the cell's ends that bound the inner and outer sectors, cm.
@@ -138,7 +138,8 @@ bool IsIntensityExtension(const std::string& extension) {
 }
 
 float LogRatio(float numerator, float denominator) {
-    return numerator > 0 && denominator > 0 ? std::log10(numerator / denominator) : kNoAbsorbance;
+    return numerator > 0 && denominator > 0 ? std::log10(numerator / denominator)
+                                            : kScanSetNoAbsorbance;
 }
 
 void SetWaitCursor(bool on) {

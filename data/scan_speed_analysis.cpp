@@ -8,7 +8,7 @@
 namespace {
 
 // Speeds closer than this (rpm) count as one speed.
-constexpr float kSpeedTolerance = 10.0f;
+constexpr float kScanSpeedTolerance = 10.0f;
 // Wavelengths further apart than this (nm) belong to different series.
 constexpr float kWavelengthTolerance = 10.0f;
 // A scan this late (s) that runs slower than an earlier speed marks an
@@ -19,7 +19,7 @@ constexpr double kEquilibriumSeriesSeconds = 36000.0;
 
 bool IsVariableRotorSpeed(int nScans, const ScanHeader* headers) {
     for (int i = 2; i <= nScans; ++i) {
-        if (std::fabs(headers[i].fRpm - headers[1].fRpm) >= kSpeedTolerance) {
+        if (std::fabs(headers[i].fRpm - headers[1].fRpm) >= kScanSpeedTolerance) {
             return true;
         }
     }

@@ -25,9 +25,9 @@ constexpr const char* kSpeedStepsName = "speedsteps.txt";
 constexpr const char* kInconsistentProfile =
     "oops - speedsteps.txt rotor speed profile inconsistent with data";
 // (30/pi)^2: turns rpm^2 s into w^2t (rad^2/s).
-constexpr float kRpmSquaredPerRadSquared = 91.18906527810401f;
+constexpr float kStepRpmSquaredPerRadSquared = 91.18906527810401f;
 // 2 pi / 60: rad/s per rpm.
-constexpr float kRadPerSecPerRpm = 0.10471975511965977f;
+constexpr float kStepRadPerSecPerRpm = 0.10471975511965977f;
 // A derived switch keeps this distance (s) from the scans around it.
 constexpr float kSwitchMargin = 1.0f;
 
@@ -172,8 +172,8 @@ bool CreateSpeedstepsFromScans(float accelerationRate, float decelerationRate) {
         const float tj = static_cast<float>(scan.dRecordedTime);
         const float dW = static_cast<float>(scan.dW2t - previous.dW2t);
         const float ramp = s * s * e + s * c * e * e + c * c * e * e * e / 3.0f;
-        float t =
-            (s * s * g + dW * kRpmSquaredPerRadSquared - o * o * (tj - e) - ramp) / (s * s - o * o);
+        float t = (s * s * g + dW * kStepRpmSquaredPerRadSquared - o * o * (tj - e) - ramp) /
+                  (s * s - o * o);
         t = std::min(std::max(t, g + kSwitchMargin), tj - e - kSwitchMargin);
         steps.add(t, o, std::fabs(c));
         s = o;
@@ -191,7 +191,7 @@ float TwoStepSwitchTime(float lowRpm, float acceleration, const ScanHeader* head
     if (!IsUsableRate(acceleration) || c2 == r2) {
         return 0.0f;
     }
-    const float omega = kRadPerSecPerRpm * c;
+    const float omega = kStepRadPerSecPerRpm * c;
     const float t = static_cast<float>(header->dRecordedTime);
     // A scan at rest has no w^2t time base: its recorded time stands.
     const float w2tTime = omega != 0.0f ? static_cast<float>(header->dW2t) / (omega * omega) : t;

@@ -33,11 +33,11 @@ SyntheticDataHookTable SyntheticDataHooks;
 namespace {
 
 constexpr double kFourPiSquared = 39.47841760435743;
-constexpr float kRadPerSecPerRpm = 0.10471975511965977f;
+constexpr float kSyntheticRadPerSecPerRpm = 0.10471975511965977f;
 constexpr float kGasConstant = 8.31451e7f;  // erg/(mol K)
 constexpr float kTemperature = 20.0f;       // C
 constexpr float kWavelength = 100.0f;
-constexpr float kLimitMargin = 0.01f;  // cm
+constexpr float kSyntheticLimitMargin = 0.01f;  // cm
 
 // The radii Meniscus, Meniscus + dr, ... up to Bottom, counted by summing in
 // single precision; empty when dr does not advance a radius.
@@ -380,8 +380,8 @@ bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     SetCompanionPaths();
 
     if (!bGeneratingSeries) {
-        FitLeftLim = Meniscus.fValue + kLimitMargin;
-        FitRightLim = Bottom.fValue - kLimitMargin;
+        FitLeftLim = Meniscus.fValue + kSyntheticLimitMargin;
+        FitRightLim = Bottom.fValue - kSyntheticLimitMargin;
     }
     for (int i = 1; i <= n; ++i) {
         piFitFirst[i] = 1;
@@ -418,7 +418,7 @@ bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
         return false;
     }
     if (bTimesFromW2t) {
-        const float omega = rpm * kRadPerSecPerRpm;
+        const float omega = rpm * kSyntheticRadPerSecPerRpm;
         // At rest there is no w^2t time base: the recorded times stay.
         if (omega > 0) {
             for (int i = 1; i <= n; ++i) {

@@ -23,7 +23,7 @@ namespace {
 // A factor at or below this means the files gave no usable time stamps.
 constexpr double kLeastMeasuredFactor = 0.1;
 
-bool AskYesNo(const char* question) {
+bool AskTimeStampYesNo(const char* question) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
     return platform::messageBox(question, "CHECK TIME STAMP", style) == platform::IdYes;
@@ -105,9 +105,9 @@ bool CheckTimeStamps() {
     }
     bool manual = false;
     if (!(factor > kLeastMeasuredFactor)) {
-        if (!AskYesNo("Attention: no time stamp information available - enter "
-                      "manually (version# >= "
-                      "6)?")) {
+        if (!AskTimeStampYesNo("Attention: no time stamp information available - enter "
+                               "manually (version# >= "
+                               "6)?")) {
             return false;
         }
         float entered = 1.0f;
@@ -118,7 +118,7 @@ bool CheckTimeStamps() {
     if (!(factor > dTimestampThreshold)) {
         return false;
     }
-    if (!bLoadingMultiSpeed && !AskYesNo("save corrected files and reload?")) {
+    if (!bLoadingMultiSpeed && !AskTimeStampYesNo("save corrected files and reload?")) {
         return false;
     }
     return WriteCorrectedCopies(factor, manual);
