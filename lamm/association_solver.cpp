@@ -23,23 +23,23 @@ namespace {
 
 using association_block::Predicted;
 
-constexpr int kMinGridPoints = 3;
+constexpr int kAssociationMinGridPoints = 3;
 // The largest step of the solver (s).
 constexpr double kMaxStep = 1000;
 // A predicted value below this is a negative ripple: the step is too long.
 constexpr double kNegativeLimit = -1e-8;
 // More halvings of the change tolerance than this end the run.
 constexpr int kMostHalvings = 10;
-constexpr double kShortestStep = 1e-15;
-constexpr double kOverflow = 1e100;
+constexpr double kAssociationShortestStep = 1e-15;
+constexpr double kAssociationOverflow = 1e100;
 
 // w^2 1e-13 (1/s per S) at the rotor speed of the element integrals.
 double omega2e13 = 0;
 
-LammSolverStateRecord& St() {
+LammSolverStateRecord& AssociationSt() {
     return LammSolverState;
 }
-int GridN() {
+int AssociationGridN() {
     return LammSolverState.nAllocatedPoints;
 }
 
@@ -47,8 +47,8 @@ int GridN() {
 void BuildAssocElements() {
     const LammSolverArraysRecord& a = LammSolverArrays;
     const double* r = a.pRadius;
-    const int N = GridN();
-    const double w = St().dRpm * 2 * M_PI / 60;
+    const int N = AssociationGridN();
+    const double w = AssociationSt().dRpm * 2 * M_PI / 60;
     omega2e13 = w * w * 1e-13;
     for (int i = 1; i <= N; ++i) {
         a.pMassSub[i] = HatMassRange(r, N, i, i - 1, N);
@@ -63,7 +63,7 @@ void BuildAssocElements() {
 // leaves out the old profile.
 void SolveFromOld(double h, double* out) {
     if (!AssociationCrankNicolson(h, omega2e13, LammSolverArrays.pConcOld, out)) {
-        St().bSolverFailed = 1;
+        AssociationSt().bSolverFailed = 1;
     }
 }
 
@@ -78,7 +78,7 @@ void CorrectLammAssoc() {
 }
 
 void AcceptLammAssocStep() {
-    LammSolverStateRecord& s = St();
+    LammSolverStateRecord& s = AssociationSt();
     s.nSteps += 1;
     s.dTime += AssocParams.dPredictorStep;
     if (s.dTime >= s.dAccelEndTime) {
@@ -98,8 +98,8 @@ void AcceptLammAssocStep() {
 // run and returns the tolerance before the halving, which forces a shorter
 // step.
 double LammAssocChange() {
-    LammSolverStateRecord& s = St();
-    const int N = GridN();
+    LammSolverStateRecord& s = AssociationSt();
+    const int N = AssociationGridN();
     const double* c = LammSolverArrays.pConcOld;
     const double* cp = Predicted();
     double top = 0;
@@ -124,32 +124,32 @@ double LammAssocChange() {
 // The proportional rule for the next length from the change e, with the
 // step's limits: at most ten times and at least a tenth of the length p.
 double ProportionalStep(double p, double e, double toward) {
-    const LammSolverStateRecord& s = St();
+    const LammSolverStateRecord& s = AssociationSt();
     const double x = e == 0 ? 0 : s.dStepTarget / e * p;
     double h = toward + (x - toward) * s.dStepBlend;
     return h;
 }
 
 double LimitedStep(double h, double p) {
-    h = std::min({h, 10 * p, St().dMaxDt});
-    return std::max({h, kShortestStep, 0.1 * p});
+    h = std::min({h, 10 * p, AssociationSt().dMaxDt});
+    return std::max({h, kAssociationShortestStep, 0.1 * p});
 }
 
 // The sedimentation moves the bottom value against the direction of the
 // component's transport: the predicted step overshoots.
 bool BottomMovesAgainstSedimentation() {
     const AssociationParamsRecord& p = AssocParams;
-    const int N = GridN();
+    const int N = AssociationGridN();
     const double cNew = Predicted()[N];
     const double cOld = LammSolverArrays.pConcOld[N];
     return (p.fSed1 > 0 && p.fSed2 > 0 && cNew < cOld) ||
            (p.fSed1 < 0 && p.fSed2 < 0 && cNew > cOld);
 }
 
-bool Overflowed() {
+bool AssociationOverflowed() {
     const double* c = LammSolverArrays.pConc;
-    for (int i = 1; i <= GridN(); ++i) {
-        if (!(c[i] <= kOverflow && c[i] >= -kOverflow)) {
+    for (int i = 1; i <= AssociationGridN(); ++i) {
+        if (!(c[i] <= kAssociationOverflow && c[i] >= -kAssociationOverflow)) {
             return true;
         }
     }
@@ -158,8 +158,8 @@ bool Overflowed() {
 
 void CorrectAndAccept() {
     CorrectLammAssoc();
-    if (Overflowed()) {
-        St().bDiscretizationError = 1;
+    if (AssociationOverflowed()) {
+        AssociationSt().bDiscretizationError = 1;
     }
     AcceptLammAssocStep();
 }
@@ -167,9 +167,9 @@ void CorrectAndAccept() {
 // One accepted step; returns its relative change (1 for a step that ends on
 // the stop time, the length of the first step of a solution).
 double AdvanceLammAssoc() {
-    LammSolverStateRecord& s = St();
+    LammSolverStateRecord& s = AssociationSt();
     const LammSolverArraysRecord& a = LammSolverArrays;
-    std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
+    std::copy(a.pConc + 1, a.pConc + AssociationGridN() + 1, a.pConcOld + 1);
     double h = bFixedTimeStep ? s.dStepTolerance : s.dDt;
     h = ClipStepToAcceleration(h);
     // A step shortened to the stop time lands on it; should it be cut
@@ -246,7 +246,7 @@ double AdvanceLammAssoc() {
 }  // namespace
 
 void RunLammAssoc() {
-    LammSolverStateRecord& s = St();
+    LammSolverStateRecord& s = AssociationSt();
     const LammSolverArraysRecord& a = LammSolverArrays;
     if (!a.bArraysAllocated || a.pAssocBlock[1] == nullptr) {
         return;
@@ -254,12 +254,12 @@ void RunLammAssoc() {
     s.bSolverFailed = 0;
     s.bDiscretizationError = 0;
     AssocParams.nToleranceHalvings = 0;
-    if (GridN() < kMinGridPoints) {
+    if (AssociationGridN() < kAssociationMinGridPoints) {
         s.bDiscretizationError = 1;
         return;
     }
     PrepareAssociationRun();
-    std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
+    std::copy(a.pConc + 1, a.pConc + AssociationGridN() + 1, a.pConcOld + 1);
     BuildAssocElements();
     if (bFixedTimeStep) {
         s.dDt = s.dStepTolerance;

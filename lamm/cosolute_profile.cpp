@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kLeastNodes = 3;
+constexpr int kLeastProfileNodes = 3;
 // Near-zero values left by a layered start are spread to the neighbours
 // during this first part of the run (s).
 constexpr double kRepairPhase = 10;
@@ -21,7 +21,7 @@ constexpr double kNearZero = 1e-10;
 bool CosoluteProfile::Init(const CosoluteModel& model, double rpm) {
     model_ = model;
     n_ = 0;
-    if (model.nNodes < kLeastNodes || !(model.bottom > model.meniscus)) {
+    if (model.nNodes < kLeastProfileNodes || !(model.bottom > model.meniscus)) {
         return false;
     }
     const std::size_t size = static_cast<std::size_t>(model.nNodes) + 2;

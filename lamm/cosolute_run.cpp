@@ -20,7 +20,7 @@
 namespace {
 
 // Ramps shorter than this are not simulated (s), as for the species.
-constexpr double kShortestRamp = 10;
+constexpr double kCosoluteShortestRamp = 10;
 
 // The folder of a path (with its separator), or "" without one.
 std::string FolderOf(const std::string& path) {
@@ -112,7 +112,7 @@ double CLammIdeal::CosoluteIntervalRpm(double t0, double t1) const {
         const double b = ScheduledRotorSpeed(t1);
         return std::sqrt((a * a + b * b) / 2);
     }
-    if (!bRotorAcceleration || fAccelDuration < kShortestRamp || t0 >= fAccelDuration) {
+    if (!bRotorAcceleration || fAccelDuration < kCosoluteShortestRamp || t0 >= fAccelDuration) {
         return fFinalRpm;
     }
     const double a = fAccelRate * t0;

@@ -38,7 +38,7 @@ namespace {
 // The amount in a sector of 2 degrees and 1.2 cm height.
 constexpr double kSectorFactor = 1.2 * M_PI / 90;
 // The height (cm) of the cell's channel.
-constexpr double kChannelHeight = 1.2;
+constexpr double kFixedGridChannelHeight = 1.2;
 // The smallest grid the matrices of the solver are defined on.
 constexpr int kMinGridPoints = 4;
 // The upper end of the range is tracked only while it lies at least this many
@@ -688,7 +688,7 @@ double TotalAmountGeometry() {
     for (int i = 1; i <= N; ++i) {
         sum += HatIntegralGeom(A.pRadius, N, i) * A.pConc[i];
     }
-    return kChannelHeight * sum;
+    return kFixedGridChannelHeight * sum;
 }
 
 void SetDepletionThreshold() {

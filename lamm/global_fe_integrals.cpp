@@ -11,10 +11,10 @@
 namespace {
 
 // The local hat of a node on the element [x_k, x_k+1]: L is 1 at x_k, R at x_k+1.
-enum class Local { L, R };
+enum class GlobalElementEnd { L, R };
 
-Local LocalOf(int node, int k) {
-    return node == k ? Local::L : Local::R;
+GlobalElementEnd LocalOf(int node, int k) {
+    return node == k ? GlobalElementEnd::L : GlobalElementEnd::R;
 }
 
 bool Apart(int i, int j, int last) {
@@ -24,7 +24,7 @@ bool Apart(int i, int j, int last) {
 // The sum of f(a, b, local i, local j) over the elements [x_k, x_k+1] that
 // hold both nodes, on the grid cut at node `last`.
 template <typename F>
-double SumOverElements(const double* x, int last, int i, int j, F f) {
+double GlobalSumOverElements(const double* x, int last, int i, int j, F f) {
     if (Apart(i, j, last)) {
         return 0;
     }
@@ -36,26 +36,26 @@ double SumOverElements(const double* x, int last, int i, int j, F f) {
 }
 
 // ∫ r phi phi on [a, b].
-double MassOnElement(double a, double b, Local p, Local q) {
+double MassOnElement(double a, double b, GlobalElementEnd p, GlobalElementEnd q) {
     const double h = b - a;
     if (p != q) {
         return h * (a + b) / 12;
     }
-    return p == Local::L ? h * (3 * a + b) / 12 : h * (a + 3 * b) / 12;
+    return p == GlobalElementEnd::L ? h * (3 * a + b) / 12 : h * (a + 3 * b) / 12;
 }
 
 // ∫ r phi' phi' on [a, b].
-double DiffOnElement(double a, double b, Local p, Local q) {
+double DiffOnElement(double a, double b, GlobalElementEnd p, GlobalElementEnd q) {
     const double v = (a + b) / (2 * (b - a));
     return p == q ? v : -v;
 }
 
 // ∫ r^2 phi_p' phi_q on [a, b].
-double SedOnElement(double a, double b, Local p, Local q) {
+double SedOnElement(double a, double b, GlobalElementEnd p, GlobalElementEnd q) {
     const double toA = (3 * a * a + 2 * a * b + b * b) / 12;
     const double toB = (a * a + 2 * a * b + 3 * b * b) / 12;
-    const double v = q == Local::L ? toA : toB;
-    return p == Local::L ? -v : v;
+    const double v = q == GlobalElementEnd::L ? toA : toB;
+    return p == GlobalElementEnd::L ? -v : v;
 }
 
 int RangeEnd(int N, int n) {
@@ -84,15 +84,15 @@ double HatIntegralRange(const double* x, int N, int i, int n) {
 }
 
 double HatMassRange(const double* x, int N, int i, int j, int n) {
-    return SumOverElements(x, RangeEnd(N, n), i, j, MassOnElement);
+    return GlobalSumOverElements(x, RangeEnd(N, n), i, j, MassOnElement);
 }
 
 double HatDiffRange(const double* x, int N, int i, int j, int n) {
-    return SumOverElements(x, RangeEnd(N, n), i, j, DiffOnElement);
+    return GlobalSumOverElements(x, RangeEnd(N, n), i, j, DiffOnElement);
 }
 
 double HatSedRange(const double* x, int N, int i, int j, int n) {
-    return SumOverElements(x, RangeEnd(N, n), i, j, SedOnElement);
+    return GlobalSumOverElements(x, RangeEnd(N, n), i, j, SedOnElement);
 }
 
 double MovingHatElementC(const double* x, int N, int i, int j) {
@@ -213,11 +213,11 @@ double MovingHatElementVec(const double* x, int N, int i) {
 namespace {
 
 // The value and slope of the local hat p of [a, b] at r.
-double HatValue(Local p, double a, double b, double r) {
-    return p == Local::L ? (b - r) / (b - a) : (r - a) / (b - a);
+double HatValue(GlobalElementEnd p, double a, double b, double r) {
+    return p == GlobalElementEnd::L ? (b - r) / (b - a) : (r - a) / (b - a);
 }
-double HatSlope(Local p, double a, double b) {
-    return p == Local::L ? -1 / (b - a) : 1 / (b - a);
+double HatSlope(GlobalElementEnd p, double a, double b) {
+    return p == GlobalElementEnd::L ? -1 / (b - a) : 1 / (b - a);
 }
 
 // Three-point Gauss-Legendre on [a, b]: exact for the polynomials of degree
@@ -247,25 +247,31 @@ double SumOverTriple(const double* x, int N, int i, int j, int k, F f) {
 }  // namespace
 
 double HatTripleSedR2(const double* x, int N, int i, int j, int k) {
-    return SumOverTriple(x, N, i, j, k, [](double a, double b, Local pi, Local pj, Local pk) {
-        const double slope = HatSlope(pi, a, b);
-        return Gauss3(a, b, [&](double r) {
-            return r * r * HatValue(pk, a, b, r) * slope * HatValue(pj, a, b, r);
+    return SumOverTriple(
+        x, N, i, j, k,
+        [](double a, double b, GlobalElementEnd pi, GlobalElementEnd pj, GlobalElementEnd pk) {
+            const double slope = HatSlope(pi, a, b);
+            return Gauss3(a, b, [&](double r) {
+                return r * r * HatValue(pk, a, b, r) * slope * HatValue(pj, a, b, r);
+            });
         });
-    });
 }
 
 double HatTripleDiffR(const double* x, int N, int i, int j, int k) {
-    return SumOverTriple(x, N, i, j, k, [](double a, double b, Local pi, Local pj, Local pk) {
-        const double slopes = HatSlope(pi, a, b) * HatSlope(pj, a, b);
-        return Gauss3(a, b, [&](double r) { return r * HatValue(pk, a, b, r) * slopes; });
-    });
+    return SumOverTriple(
+        x, N, i, j, k,
+        [](double a, double b, GlobalElementEnd pi, GlobalElementEnd pj, GlobalElementEnd pk) {
+            const double slopes = HatSlope(pi, a, b) * HatSlope(pj, a, b);
+            return Gauss3(a, b, [&](double r) { return r * HatValue(pk, a, b, r) * slopes; });
+        });
 }
 
 double HatTripleMassR(const double* x, int N, int i, int j, int k) {
-    return SumOverTriple(x, N, i, j, k, [](double a, double b, Local pi, Local pj, Local pk) {
-        return Gauss3(a, b, [&](double r) {
-            return r * HatValue(pi, a, b, r) * HatValue(pj, a, b, r) * HatValue(pk, a, b, r);
+    return SumOverTriple(
+        x, N, i, j, k,
+        [](double a, double b, GlobalElementEnd pi, GlobalElementEnd pj, GlobalElementEnd pk) {
+            return Gauss3(a, b, [&](double r) {
+                return r * HatValue(pi, a, b, r) * HatValue(pj, a, b, r) * HatValue(pk, a, b, r);
+            });
         });
-    });
 }

@@ -14,7 +14,7 @@
 namespace {
 
 // Below this acceleration duration (s) the run is simulated at full speed.
-constexpr double kShortestRamp = 10;
+constexpr double kSupportShortestRamp = 10;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ double ClipStepToAcceleration(double dt) {
 
 double GetRampRotorSpeed(double t, double dt) {
     LammSolverStateRecord& state = LammSolverState;
-    if (state.dAccelEndTime < kShortestRamp) {
+    if (state.dAccelEndTime < kSupportShortestRamp) {
         state.bAccelerating = 0;
         return state.dRpmFinal;
     }

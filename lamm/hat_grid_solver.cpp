@@ -40,11 +40,11 @@ constexpr const int* kJ = association_block::kTripleJ;
 constexpr const int* kK = association_block::kTripleK;
 
 // w^2 1e-13 (1/s per S) at the present rotor speed.
-double omega2e13 = 0;
+double hatOmega2e13 = 0;
 
 void SetOmega() {
     const double w = St().dRpm * 2 * M_PI / 60;
-    omega2e13 = w * w * 1e-13;
+    hatOmega2e13 = w * w * 1e-13;
 }
 
 // Row i of M, of the frame transport C = k A and of the fourteen triples on
@@ -86,7 +86,7 @@ void BuildOperator(double* sub, double* diag, double* sup, double invE2) {
                 continue;
             }
             entry[kJ[m] + 1] +=
-                s[node] * omega2e13 * TripleSed(m)[i] - invE2 * D[node] * TripleDiff(m)[i];
+                s[node] * hatOmega2e13 * TripleSed(m)[i] - invE2 * D[node] * TripleDiff(m)[i];
         }
         sub[i] = entry[0];
         diag[i] = entry[1];

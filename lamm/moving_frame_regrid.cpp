@@ -12,7 +12,7 @@
 namespace {
 
 // The 1.2 cm column of the cell and its 2 degree sector.
-constexpr double kCellFactor = 1.2 * 0.03490658503988659;
+constexpr double kRegridCellFactor = 1.2 * 0.03490658503988659;
 // Runaway values without diffusion are damped by this factor per step.
 constexpr double kDampedDiffusion = 2e-8;
 constexpr double kDamping = 0.1;
@@ -114,5 +114,5 @@ double MovingFrameScheme::TotalAmount() const {
     for (int i = 1; i <= n_; ++i) {
         sum += NodeWeightAt(i, tau) * l.pConc[i];
     }
-    return std::exp(2 * k_ * tau) * sum * kCellFactor;
+    return std::exp(2 * k_ * tau) * sum * kRegridCellFactor;
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr double kIntervalEnd = 1e-10;
 // The depleting end may not fall below this value; steps are halved down to
 // kShortestRepairStep to avoid it, and then the deficit is moved inward.
-constexpr double kNegativeLimit = -0.001;
+constexpr double kFrameNegativeLimit = -0.001;
 constexpr double kShortestRepairStep = 0.1;  // s
 
 }  // namespace
@@ -235,7 +235,7 @@ void MovingFrameScheme::RepairDepletingEnd(double& dt) {
     const int end = l.fS >= 0 ? 1 : n_;
     const int next = l.fS >= 0 ? 2 : n_ - 1;
     double* c = l.pConc;
-    while (!l.bSingularMatrix && !l.bDiscretizationError && c[end] < kNegativeLimit) {
+    while (!l.bSingularMatrix && !l.bDiscretizationError && c[end] < kFrameNegativeLimit) {
         dt /= 2;
         fullInterval_ = false;
         partialDone_ = true;

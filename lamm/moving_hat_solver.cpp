@@ -30,7 +30,7 @@ MovingHatStateRecord MovingHatState;
 
 namespace moving_hat_frame {
 
-constexpr int kMinGridPoints = 4;
+constexpr int kMovingHatMinGridPoints = 4;
 constexpr double kNoPeriod = 1e10;
 // The period end is recognized within this fraction of the time (at least
 // of one second): late in a run-on the time's own rounding exceeds any fixed
@@ -699,7 +699,7 @@ bool StartOnUsableGrid() {
     LammSolverStateRecord& s = St();
     s.bSolverFailed = 0;
     s.bDiscretizationError = 0;
-    if (GridN() < kMinGridPoints) {
+    if (GridN() < kMovingHatMinGridPoints) {
         s.bDiscretizationError = 1;
         return false;
     }

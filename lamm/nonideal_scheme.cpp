@@ -11,12 +11,12 @@
 namespace {
 
 constexpr double kLongestStep = 1000;  // s
-constexpr double kShortestStep = 1e-15;
-constexpr int kMostHalvings = 10;
+constexpr double kNonidealShortestStep = 1e-15;
+constexpr int kNonidealMostHalvings = 10;
 // Relative level below which a node does not count in the error estimate.
 constexpr double kErrorFloor = 1e-4;
 // 1.2 cm column of the cell and its 2 degree sector.
-constexpr double kCellFactor = 1.2 * 0.03490658503988659;
+constexpr double kNonidealCellFactor = 1.2 * 0.03490658503988659;
 
 double SignedPower(float logMagnitude, bool positive, double scale) {
     const float value = static_cast<float>(std::pow(10.0, logMagnitude) / scale);
@@ -268,7 +268,7 @@ void NonidealScheme::NextStepLength(double& dt, double err, bool growing) {
     }
     dt = std::min(dt, 10 * prevDt_);
     dt = std::min(dt, maxDt_);
-    dt = std::max(dt, kShortestStep);
+    dt = std::max(dt, kNonidealShortestStep);
     dt = std::max(dt, 0.1 * prevDt_);
 }
 
@@ -309,7 +309,7 @@ double NonidealScheme::TimeStep() {
     }
     double err = StepError();
     while (err > l.fStepControl) {
-        if (halvings_ > kMostHalvings) {
+        if (halvings_ > kNonidealMostHalvings) {
             l.bDiscretizationError = 1;
             break;
         }
@@ -374,5 +374,5 @@ double NonidealScheme::TotalAmount() const {
     for (int i = 2; i < n_; ++i) {
         sum += h * r[i] * c[i];
     }
-    return kCellFactor * sum;
+    return kNonidealCellFactor * sum;
 }

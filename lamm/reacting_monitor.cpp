@@ -26,7 +26,7 @@ constexpr int kLeft = 10;
 constexpr int kRows = 30;
 constexpr int kKeyResume = 114;  // r
 constexpr int kKeyStop = 115;    // s
-constexpr double kSectorFactor = 1.2 * 0.03490658503988659;
+constexpr double kMonitorSectorFactor = 1.2 * 0.03490658503988659;
 
 const char* const kHeader =
     "#:    -     FreeA    -     OldA    -      FluxA     -     FreeB     -     OldB     -     "
@@ -35,14 +35,10 @@ const char* const kGuessHeader =
     "#:    -     FreeATemp -     OldA    -      FluxA     -     FreeBTemp  -     OldB     -     "
     "FluxB    -      dFlux    -   Complex";
 
-int GridN() {
-    return LammSolverState.nAllocatedPoints;
-}
-
 // The grid point of table row n (0-based): the first ten, ten from the
 // middle and the last ten.
 int RowPoint(int n) {
-    const int N = GridN();
+    const int N = ReactingGridN();
     if (n < 10) {
         return n + 1;
     }
@@ -76,10 +72,10 @@ struct Sums {
 };
 
 Sums SumColumns(double h) {
-    const int N = GridN();
+    const int N = ReactingGridN();
     Sums s;
     for (int i = 1; i <= N; ++i) {
-        const double w = kSectorFactor * HatIntegralRange(LammSolverArrays.pRadius, N, i, N);
+        const double w = kMonitorSectorFactor * HatIntegralRange(LammSolverArrays.pRadius, N, i, N);
         const RowValues v = ValuesAt(i, h);
         s.freeA += w * v.freeA;
         s.oldA += w * v.oldA;
@@ -115,7 +111,7 @@ void DrawTable(bool guess, double h) {
     for (int n = 0; n < kRows; ++n) {
         y = 85 + 15 * n + (n >= 10 ? 10 : 0) + (n >= 20 ? 10 : 0);
         const int i = RowPoint(n);
-        if (i < 1 || i > GridN()) {
+        if (i < 1 || i > ReactingGridN()) {
             continue;
         }
         const RowValues v = ValuesAt(i, h);

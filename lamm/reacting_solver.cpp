@@ -17,11 +17,7 @@ namespace {
 
 using namespace reacting_block;
 
-constexpr int kMinGridPoints = 3;
-
-int GridN() {
-    return LammSolverState.nAllocatedPoints;
-}
+constexpr int kReactingMinGridPoints = 3;
 
 bool BlockExists() {
     return LammSolverArrays.bArraysAllocated && LammSolverArrays.pReactingBlock[1] != nullptr;
@@ -36,7 +32,7 @@ double LoadingTotal(float signal, float extinction) {
 // The largest relative change of the signal over the step just taken.
 double SignalChange() {
     const LammSolverArraysRecord& a = LammSolverArrays;
-    const int N = GridN();
+    const int N = ReactingGridN();
     double top = 0;
     for (int i = 1; i <= N; ++i) {
         top = std::max(top, std::fabs(a.pConc[i]));
@@ -73,7 +69,7 @@ void AcceptReactingStep(double h) {
 double AdvanceReactingSystem(double fixedStep) {
     LammSolverStateRecord& s = LammSolverState;
     const LammSolverArraysRecord& a = LammSolverArrays;
-    const int N = GridN();
+    const int N = ReactingGridN();
     double h = fixedStep;
     if (s.bStopAtTime && s.dTime + h > s.dStopTime) {
         s.bStopAtTime = 0;
@@ -137,7 +133,7 @@ void InitReactingSystem() {
     if (!BlockExists() || LammSolverArrays.pConc == nullptr) {
         return;
     }
-    const int N = GridN();
+    const int N = ReactingGridN();
     // Free A and free B so that each total is the loading: a - c and b - c
     // lose the complex to rounding where it nearly uses up a component.
     const double freeA = std::max(a - complex, 0.0);
@@ -154,7 +150,7 @@ void ReactingSystemSignal() {
     if (!BlockExists()) {
         return;
     }
-    const int N = GridN();
+    const int N = ReactingGridN();
     double* c = LammSolverArrays.pConc;
     const double K = p.fEqConstant;
     for (int i = 1; i <= N; ++i) {
@@ -176,7 +172,7 @@ void RunLammReacting() {
     s.bDiscretizationError = 0;
     ReactingSystemParams.nMostPasses = 0;
     const double fixedStep = s.dStepTolerance;
-    if (GridN() < kMinGridPoints || !(fixedStep > 0) || !std::isfinite(fixedStep)) {
+    if (ReactingGridN() < kReactingMinGridPoints || !(fixedStep > 0) || !std::isfinite(fixedStep)) {
         s.bDiscretizationError = 1;
         return;
     }

@@ -25,11 +25,7 @@ using namespace reacting_block;
 // loading total.
 constexpr double kConvergence = 1e-9;
 // The 1.2 cm column of a 2 degree sector.
-constexpr double kSectorFactor = 1.2 * 0.03490658503988659;
-
-int GridN() {
-    return LammSolverState.nAllocatedPoints;
-}
+constexpr double kReactingStepSectorFactor = 1.2 * 0.03490658503988659;
 
 const double* Radius() {
     return LammSolverArrays.pRadius;
@@ -45,7 +41,7 @@ int FirstOffset(int i) {
     return i > 1 ? -1 : 0;
 }
 int LastOffset(int i) {
-    return i < GridN() ? 1 : 0;
+    return i < ReactingGridN() ? 1 : 0;
 }
 
 // The largest loading total, the scale of the Newton change.
@@ -59,7 +55,7 @@ double LoadingScale() {
 
 // The old level's part of both constituent equations.
 void BuildExplicitParts(double h) {
-    const int N = GridN();
+    const int N = ReactingGridN();
     const double* a0 = FreeAOld();
     const double* b0 = FreeBOld();
     for (int i = 1; i <= N; ++i) {
@@ -83,7 +79,7 @@ void BuildExplicitParts(double h) {
 // The start of the Newton passes: the old profiles carried on at the rate of
 // the last step.
 void StartGuess(double h) {
-    const int N = GridN();
+    const int N = ReactingGridN();
     const double h0 = ReactingSystemParams.dLastStep;
     const double w = h0 > 0 ? h / h0 : 0;
     for (int i = 1; i <= N; ++i) {
@@ -100,7 +96,7 @@ struct Block2 {
 // Row i of the Jacobian (the blocks of node i - 1, i, i + 1) and the
 // negated residual.
 void AssembleRow(int i, double h, Block2 blocks[3], double rhs[2]) {
-    const int N = GridN();
+    const int N = ReactingGridN();
     const double* a = FreeA();
     const double* b = FreeB();
     double P[3] = {0, 0, 0}, Q[3] = {0, 0, 0};
@@ -143,7 +139,7 @@ void SolveBlock(const Block2& D, double det, const double y[2], double x[2]) {
 // the update of both free profiles. Returns the largest change, or -1 on a
 // singular pivot block.
 double NewtonPass(double h) {
-    const int N = GridN();
+    const int N = ReactingGridN();
     double* G[4] = {Factor(0), Factor(1), Factor(2), Factor(3)};
     double* g[2] = {Update(0), Update(1)};
     Block2 blocks[3];
@@ -195,7 +191,7 @@ double NewtonPass(double h) {
 }  // namespace
 
 void BuildReactingGrid() {
-    const int N = GridN();
+    const int N = ReactingGridN();
     double* r = LammSolverArrays.pRadius;
     const double m = Meniscus.fValue;
     const double b = Bottom.fValue;
@@ -211,7 +207,7 @@ void BuildReactingGrid() {
 void BuildReactingMatrices() {
     const ReactingSystemParamsRecord& p = ReactingSystemParams;
     const LammSolverArraysRecord& arrays = LammSolverArrays;
-    const int N = GridN();
+    const int N = ReactingGridN();
     const double* r = Radius();
     const double w2 = p.dOmega2;
     const double K = p.fEqConstant;
@@ -260,12 +256,12 @@ bool StepReactingSystem(double h) {
 }
 
 double SectorSignalIntegral(const double* p) {
-    const int N = GridN();
+    const int N = ReactingGridN();
     double sum = 0;
     for (int i = 1; i <= N; ++i) {
         sum += HatIntegralRange(Radius(), N, i, N) * p[i];
     }
-    return kSectorFactor * sum;
+    return kReactingStepSectorFactor * sum;
 }
 
 double ReactionFluxAt(int i, const double* newer, const double* older, double h,

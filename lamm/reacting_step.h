@@ -2,6 +2,13 @@
 // Crank-Nicolson step solved by Newton's method, and the developer monitor.
 #pragma once
 
+#include "state/lamm_solver_state.h"
+
+// N, the number of grid points of the reacting solver's last allocation.
+inline int ReactingGridN() {
+    return LammSolverState.nAllocatedPoints;
+}
+
 // The grid of the run from the meniscus to the bottom: geometric inside,
 // the first interval half a ratio step and the last one and a half; sets
 // dOmega2 from the rotor speed.

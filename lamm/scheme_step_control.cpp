@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kOverflow = 1e100;
+constexpr double kSchemeOverflow = 1e100;
 constexpr double kSteadyStepLength = 30;  // s
 constexpr int kMostSteadySteps = 10;
 // Steps shorter than this have collapsed; more than this many in a row fail.
@@ -78,7 +78,7 @@ void AdvanceSchemeClock(CLammIdeal& l, double dt, bool landOnSchedule,
 
 bool ProfileOverflows(const double* c, int n) {
     for (int i = 1; i <= n; ++i) {
-        if (!(std::fabs(c[i]) <= kOverflow)) {
+        if (!(std::fabs(c[i]) <= kSchemeOverflow)) {
             return true;
         }
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool Outside(int i, int j, int L) {
+bool SolventOutside(int i, int j, int L) {
     return i < 1 || j < 1 || i > L || j > L || std::abs(i - j) > 1;
 }
 
@@ -21,7 +21,7 @@ std::array<double, 5> ElementPolynomial(double a, double d, double V0, double dV
 }
 
 // ∫ r V dr / h^2 over the element k.
-double ElementDiffusion(const double* x, const double* V, int k) {
+double SolventElementDiffusion(const double* x, const double* V, int k) {
     const double a = x[k];
     const double b = x[k + 1];
     return (V[k] * (2 * a + b) + V[k + 1] * (a + 2 * b)) / (6 * (b - a));
@@ -44,12 +44,12 @@ SolventElementIntegrals SolventElement(const double* x, const double* V, const d
     SolventElementIntegrals e;
     e.sedFalling = whole - rising;
     e.sedRising = rising;
-    e.diffusion = ElementDiffusion(x, V, k);
+    e.diffusion = SolventElementDiffusion(x, V, k);
     return e;
 }
 
 double SolventDiffElement(const double* x, const double* V, int i, int j, int L) {
-    if (Outside(i, j, L)) {
+    if (SolventOutside(i, j, L)) {
         return 0;
     }
     double sum = 0;
@@ -59,13 +59,13 @@ double SolventDiffElement(const double* x, const double* V, int i, int j, int L)
             continue;
         }
         const double slopes = (i == k ? -1.0 : 1.0) * (j == k ? -1.0 : 1.0);
-        sum += slopes * ElementDiffusion(x, V, k);
+        sum += slopes * SolventElementDiffusion(x, V, k);
     }
     return sum;
 }
 
 double SolventSedElement(const double* x, const double* V, const double* Q, int i, int j, int L) {
-    if (Outside(i, j, L)) {
+    if (SolventOutside(i, j, L)) {
         return 0;
     }
     double sum = 0;

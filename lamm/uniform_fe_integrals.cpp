@@ -4,14 +4,14 @@
 
 namespace {
 
-bool Apart(int i, int j, int n) {
+bool UniformApart(int i, int j, int n) {
     return i < 1 || j < 1 || i > n || j > n || std::abs(i - j) > 1;
 }
 
 }  // namespace
 
 double UniformGridMass(const double* r, int n, double h, int i, int j) {
-    if (Apart(i, j, n)) {
+    if (UniformApart(i, j, n)) {
         return 0;
     }
     const double ri = r[i];
@@ -31,7 +31,7 @@ double UniformGridMass(const double* r, int n, double h, int i, int j) {
 }
 
 double UniformGridDiffusion3(const double* r, int n, double h, int i, int j, int k) {
-    if (Apart(i, j, n) || Apart(i, k, n) || Apart(j, k, n)) {
+    if (UniformApart(i, j, n) || UniformApart(i, k, n) || UniformApart(j, k, n)) {
         return 0;
     }
     const double ri = r[i];
@@ -54,7 +54,7 @@ double UniformGridDiffusion3(const double* r, int n, double h, int i, int j, int
 }
 
 double UniformGridSedimentation3(const double* r, int n, double h, int i, int j, int k) {
-    if (Apart(i, j, n) || Apart(i, k, n) || Apart(j, k, n)) {
+    if (UniformApart(i, j, n) || UniformApart(i, k, n) || UniformApart(j, k, n)) {
         return 0;
     }
     const double ri = r[i];
