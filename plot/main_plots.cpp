@@ -58,13 +58,6 @@ const char* DataAxisText() {
     return nullptr;
 }
 
-// First and last point of scan s inside its fit window (1-based); an unset
-// index means the scan's end.
-void FitWindow(int s, int* first, int* last) {
-    *first = piFitFirst[s] != 0 ? piFitFirst[s] : 1;
-    *last = piFitLast[s] != 0 ? piFitLast[s] : pnPoints[s];
-}
-
 void AddHistogramCurves(CWINPlot& plot) {
     if (!ResidualHistogramState.pBarsCurve) {
         return;
@@ -251,7 +244,7 @@ bool ComputeResiduals() {
         }
         int first = 1, last = pnPoints[s];
         if (windowed) {
-            FitWindow(s, &first, &last);
+            ScanFitWindow(s, &first, &last);
         }
         if (!RecordHasFit(s)) {
             last = 0;
@@ -272,7 +265,7 @@ std::string ScanRmsRows() {
     for (int p = 1; p <= nScans; ++p) {
         const int s = piScanOrder[p];
         int first, last;
-        FitWindow(s, &first, &last);
+        ScanFitWindow(s, &first, &last);
         float sum = 0, count = 0;
         for (int k = first; k <= last && ppResiduals[s]; ++k) {
             sum += ppResiduals[s][k] * ppResiduals[s][k];

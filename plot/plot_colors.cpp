@@ -1,16 +1,8 @@
 // The plot's palette and its colour scale for per-point colour values.
 #include <cmath>
 
+#include "plot/scan_colors.h"
 #include "plot/winplot.h"
-
-namespace {
-
-// floor(255 x) of a fraction in 0..1 as one colour byte.
-int ColorByte(float fraction) {
-    return static_cast<int>(std::floor(255.0f * fraction)) & 0xff;
-}
-
-}  // namespace
 
 platform::Rgb CWINPlot::ColorScale(float t) {
     constexpr float b1 = 0.2f, b2 = 0.4f, b3 = 0.65f, b4 = 0.9f;

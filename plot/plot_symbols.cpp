@@ -16,15 +16,15 @@ void Dot(Canvas& dc, Point p) {
     dc.lineTo({p.x + 1, p.y + 1});
 }
 
-void Line(Canvas& dc, Point a, Point b) {
+void SymbolLine(Canvas& dc, Point a, Point b) {
     dc.moveTo(a);
     dc.lineTo(b);
 }
 
 // The two diagonals of the cross of style 1, shifted by dx.
 void Cross(Canvas& dc, Point p, int h, int dx) {
-    Line(dc, {p.x - h + dx, p.y + h}, {p.x + h + 1 + dx, p.y - h + 1});
-    Line(dc, {p.x - h + dx, p.y - h}, {p.x + h + 1 + dx, p.y + h + 1});
+    SymbolLine(dc, {p.x - h + dx, p.y + h}, {p.x + h + 1 + dx, p.y - h + 1});
+    SymbolLine(dc, {p.x - h + dx, p.y - h}, {p.x + h + 1 + dx, p.y + h + 1});
 }
 
 Rect Box(Point p, int halfWidth, int halfHeight) {
@@ -38,7 +38,7 @@ void ShiftedLines(Canvas& dc, Point q, Point p, const Point (&offsets)[N]) {
         return;
     }
     for (const Point d : offsets) {
-        Line(dc, {q.x + d.x, q.y + d.y}, {p.x + d.x, p.y + d.y});
+        SymbolLine(dc, {q.x + d.x, q.y + d.y}, {p.x + d.x, p.y + d.y});
     }
 }
 
@@ -81,9 +81,9 @@ void DrawDashedSegment(Canvas& dc, int x1, int y1, int x2, int y2) {
                 cy += sy;
             }
         } else {
-            Line(dc, {x1, y1},
-                 {x1 + static_cast<int>(std::floor(dx * 0.5f)),
-                  y1 + static_cast<int>(std::floor(dy * 0.5f))});
+            SymbolLine(dc, {x1, y1},
+                       {x1 + static_cast<int>(std::floor(dx * 0.5f)),
+                        y1 + static_cast<int>(std::floor(dy * 0.5f))});
         }
         dc.moveTo({x2, y2});
         return;
@@ -138,7 +138,7 @@ void DrawSymbol(Canvas& dc, int style, Point p, Point q, int zeroY, const Symbol
             if (h > 0) {
                 dc.ellipse(Box(p, h, h));
             }
-            Line(dc, {p.x, zeroY}, p);
+            SymbolLine(dc, {p.x, zeroY}, p);
             break;
         case 9:
             dc.rectangle(Box(p, h, h));
@@ -159,7 +159,7 @@ void DrawSymbol(Canvas& dc, int style, Point p, Point q, int zeroY, const Symbol
                 dc.setPen(pens.white);
                 ShiftedLines(dc, q, p, kThick);
                 dc.setPen(pens.curve);
-                Line(dc, q, p);
+                SymbolLine(dc, q, p);
             }
             break;
         case 16:

@@ -9,12 +9,12 @@
 
 ResidualHistogramCurves ResidualHistogramState;
 
-namespace {
-
-void FitWindow(int s, int* first, int* last) {
+void ScanFitWindow(int s, int* first, int* last) {
     *first = piFitFirst[s] != 0 ? piFitFirst[s] : 1;
     *last = piFitLast[s] != 0 ? piFitLast[s] : pnPoints[s];
 }
+
+namespace {
 
 ResidualHistogramBins Degenerate() {
     ResidualHistogramBins bins;
@@ -29,7 +29,7 @@ float ResidualRms() {
     long count = 0;
     for (int s = 1; s <= nScans; ++s) {
         int first, last;
-        FitWindow(s, &first, &last);
+        ScanFitWindow(s, &first, &last);
         for (int k = first; k <= last && ppResiduals[s]; ++k) {
             sum += static_cast<double>(ppResiduals[s][k]) * ppResiduals[s][k];
             ++count;
@@ -45,7 +45,7 @@ ResidualHistogramBins ResidualHistogram(float rms) {
     long residuals = 0;
     for (int s = 1; s <= nScans; ++s) {
         int first, last;
-        FitWindow(s, &first, &last);
+        ScanFitWindow(s, &first, &last);
         residuals += last >= first ? last - first + 1 : 0;
     }
     float d = bAbsorbanceData ? 100.0f : 1000.0f;
@@ -73,7 +73,7 @@ ResidualHistogramBins ResidualHistogram(float rms) {
     bins.counts.assign(static_cast<std::size_t>(n), 0.0f);
     for (int s = 1; s <= nScans; ++s) {
         int first, last;
-        FitWindow(s, &first, &last);
+        ScanFitWindow(s, &first, &last);
         for (int k = first; k <= last && ppResiduals[s]; ++k) {
             const float x = ppResiduals[s][k];
             int j = 0;

@@ -23,6 +23,10 @@ struct ResidualHistogramBins {
 // few residuals or the rms is 0 or not a number.
 ResidualHistogramBins ResidualHistogram(float rms);
 
+// First and last point of scan s inside its fit window (1-based); an unset
+// index means the scan's end.
+void ScanFitWindow(int s, int* first, int* last);
+
 // The rms of the residuals inside each scan's fit window.
 float ResidualRms();
 

@@ -6,11 +6,11 @@
 #include "data/data_set.h"
 #include "state/preference_settings.h"
 
-namespace {
-
 int ColorByte(float fraction) {
     return static_cast<int>(std::floor(255.0f * fraction)) & 0xff;
 }
+
+namespace {
 
 // The first seven colours of the cycle.
 constexpr int kCycle[7][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},    {200, 200, 0},

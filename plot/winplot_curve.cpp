@@ -16,9 +16,9 @@ bool bPointOutsideRange = false;
 
 namespace {
 
-constexpr platform::Rgb kWhite = platform::rgb(255, 255, 255);
-const Pen kNullPen{0, 0, platform::PenStyle::Null};
-const Brush kHollowBrush{kWhite, true};
+constexpr platform::Rgb kCurveWhite = platform::rgb(255, 255, 255);
+const Pen kCurveNullPen{0, 0, platform::PenStyle::Null};
+const Brush kCurveHollowBrush{kCurveWhite, true};
 
 }  // namespace
 
@@ -56,8 +56,8 @@ void CWINPlot::DrawCurve(Canvas& dc, int i) {
     const float* ys = curve.Y()->Data();
     const int s = piCurveStyle[i];
     const platform::Rgb c = piCurveColor[i];
-    const SymbolPens pens{Pen{c, 1}, Pen{kWhite, 1}};
-    const Brush curveBrush = s == 15 ? kHollowBrush : Brush{c};
+    const SymbolPens pens{Pen{c, 1}, Pen{kCurveWhite, 1}};
+    const Brush curveBrush = s == 15 ? kCurveHollowBrush : Brush{c};
     dc.setPen(pens.curve);
     dc.setBrush(curveBrush);
 
@@ -68,8 +68,8 @@ void CWINPlot::DrawCurve(Canvas& dc, int i) {
             corners.push_back({PixelX(xs[p]), PixelY(ys[p])});
         }
         dc.polygon(corners);
-        dc.setPen(kNullPen);
-        dc.setBrush(kHollowBrush);
+        dc.setPen(kCurveNullPen);
+        dc.setBrush(kCurveHollowBrush);
         return;
     }
 
@@ -174,6 +174,6 @@ void CWINPlot::DrawCurve(Canvas& dc, int i) {
             dc.setBrush(curveBrush);
         }
     }
-    dc.setPen(kNullPen);
-    dc.setBrush(kHollowBrush);
+    dc.setPen(kCurveNullPen);
+    dc.setBrush(kCurveHollowBrush);
 }

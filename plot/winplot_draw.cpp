@@ -28,7 +28,7 @@ Rect Corners(int x1, int y1, int x2, int y2) {
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-void Line(Canvas& dc, int x1, int y1, int x2, int y2) {
+void PlotLine(Canvas& dc, int x1, int y1, int x2, int y2) {
     dc.moveTo({x1, y1});
     dc.lineTo({x2, y2});
 }
@@ -111,20 +111,20 @@ void CWINPlot::DrawXTicks(Canvas& dc) {
     const std::unique_ptr<CVector> major(MakeTicks(1, fXMin, fXMax));
     for (std::uint32_t k = 0; k < major->Count(); ++k) {
         const int x = PixelX(major->At(k));
-        Line(dc, x, nBottom, x, nBottom + nTickLength);
+        PlotLine(dc, x, nBottom, x, nBottom + nTickLength);
         const int length = major->FormatValue(k, number, 20, 1.0f);
         if (!bHideTickLabels) {
             dc.textOut({x, nBottom + nTickLength + TickLabelGap},
                        std::string_view(number, static_cast<std::size_t>(length)));
         }
-        Line(dc, x, nTop, x, nTop - nTickLength);
+        PlotLine(dc, x, nTop, x, nTop - nTickLength);
     }
     const std::unique_ptr<CVector> minor(MakeTicks(0, fXMin, fXMax));
     bLogTickMode = 0;
     for (std::uint32_t k = 0; k < minor->Count(); ++k) {
         const int x = PixelX(minor->At(k));
-        Line(dc, x, nBottom, x, nBottom + MinorTickLength);
-        Line(dc, x, nTop, x, nTop - MinorTickLength);
+        PlotLine(dc, x, nBottom, x, nBottom + MinorTickLength);
+        PlotLine(dc, x, nTop, x, nTop - MinorTickLength);
     }
 }
 
@@ -138,14 +138,14 @@ int CWINPlot::DrawYTicks(Canvas& dc) {
     const std::unique_ptr<CVector> major(MakeTicks(1, fYMin, fYMax));
     for (std::uint32_t k = 0; k < major->Count(); ++k) {
         const int y = PixelY(major->At(k));
-        Line(dc, nLeft, y, nLeft - nTickLength, y);
+        PlotLine(dc, nLeft, y, nLeft - nTickLength, y);
         const int length = major->FormatValue(k, number, 20, 1.0f);
         const std::string_view text(number, static_cast<std::size_t>(length));
         widest = std::max(widest, length * kNumberCharWidth);
         if (!bHideTickLabels) {
             dc.textOut({nLeft - nTickLength - TickLabelGap, y + kBaselineDrop}, text);
         }
-        Line(dc, nRight, y, nRight + nTickLength, y);
+        PlotLine(dc, nRight, y, nRight + nTickLength, y);
         if (bRightTickLabels && !bHideTickLabels) {
             dc.setTextAlign(platform::AlignLeft | platform::AlignBaseline);
             dc.textOut({nRight + nTickLength + TickLabelGap, y + kBaselineDrop}, text);
@@ -155,8 +155,8 @@ int CWINPlot::DrawYTicks(Canvas& dc) {
     const std::unique_ptr<CVector> minor(MakeTicks(0, fYMin, fYMax));
     for (std::uint32_t k = 0; k < minor->Count(); ++k) {
         const int y = PixelY(minor->At(k));
-        Line(dc, nLeft, y, nLeft - MinorTickLength, y);
-        Line(dc, nRight, y, nRight + MinorTickLength, y);
+        PlotLine(dc, nLeft, y, nLeft - MinorTickLength, y);
+        PlotLine(dc, nRight, y, nRight + MinorTickLength, y);
     }
     return widest;
 }

@@ -13,7 +13,7 @@ using platform::Point;
 
 namespace {
 
-constexpr platform::Rgb kWhite = platform::rgb(255, 255, 255);
+constexpr platform::Rgb kOverlayWhite = platform::rgb(255, 255, 255);
 
 // The points start..end-1 (0-based) that 1-based first..last select: a range
 // that starts at one of the last two points starts at the first point, and a
@@ -36,9 +36,9 @@ PlotMetafile RecordOverlay(const CWINPlot& plot, const CCurve& curve, int first,
                            platform::Rgb color, const PointColors* colors, int style, int size) {
     platform::MetafileRecorder dc(PlotLogicalExtent());
     const int count = static_cast<int>(curve.Count());
-    const SymbolPens pens{Pen{color, 0}, Pen{kWhite, 0}};
+    const SymbolPens pens{Pen{color, 0}, Pen{kOverlayWhite, 0}};
     dc.setPen(pens.curve);
-    dc.setBrush(style == 15 ? platform::Brush{kWhite, true} : platform::Brush{color});
+    dc.setBrush(style == 15 ? platform::Brush{kOverlayWhite, true} : platform::Brush{color});
     const SymbolSizes sizes{size, plot.nSymbolSize2, plot.nSymbolSize3, plot.nSymbolSize4};
     int start = 0, end = 0;
     OverlayRange(count, first, last, &start, &end);
