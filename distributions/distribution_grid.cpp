@@ -50,7 +50,7 @@ constexpr int kResolutionSlot = 9;
 // Resolutions from here on cannot be counted in an int of grid points.
 constexpr float kMaxResolution = 1e9f;
 
-bool twoDimensional() {
+bool gridIsTwoDimensional() {
     return bModelCsFf0 || bModelCsFf0Discrete;
 }
 
@@ -335,7 +335,7 @@ bool SetupContiGrid() {
     }
     nKernelComponents = n;
     AllocGridArrays(n);
-    if (twoDimensional()) {
+    if (gridIsTwoDimensional()) {
         allocateTwoDimensional(n);
     }
     if (bDlsData) {
@@ -353,14 +353,14 @@ bool SetupContiGrid() {
                 FreeGridArrays();
                 return false;
             }
-            if (twoDimensional()) {
+            if (gridIsTwoDimensional()) {
                 allocateTwoDimensional(n);
             }
         } else {
             sGridFromSettings(n);
         }
         companionMass(n);
-        if (twoDimensional()) {
+        if (gridIsTwoDimensional()) {
             twoDimensionalGrid(n);
         }
         MakeMaxEntPrior();
@@ -371,7 +371,7 @@ bool SetupContiGrid() {
         }
     }
     ShowDistributionPlot();
-    const int unknowns = twoDimensional() ? n2DComponents : n;
+    const int unknowns = gridIsTwoDimensional() ? n2DComponents : n;
     if (!AllocKernelArrays(unknowns, nScans, nGridPoints)) {
         return false;
     }

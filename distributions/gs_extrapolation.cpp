@@ -49,7 +49,7 @@ float fMeanLoading = 0;
 
 namespace {
 
-constexpr const char* kCaption = "ls-g*(s) extrapolation";
+constexpr const char* kGsExtrapolationCaption = "ls-g*(s) extrapolation";
 constexpr float kRefineTolerance = 0.0005f;
 constexpr float kRefineConvergence = 0.001f;
 
@@ -66,7 +66,7 @@ void ShowText(int y, const char* text) {
 }
 
 void Say(const char* text) {
-    platform::messageBox(text, kCaption);
+    platform::messageBox(text, kGsExtrapolationCaption);
 }
 
 // The subsets: k scans each, `count` of them, subset i starting at the

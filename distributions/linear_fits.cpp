@@ -52,7 +52,7 @@ float** Signal(int i) {
 
 // A value with its centring taken off: x - row[s] - column[p] - constant,
 // a missing row or column counting as 0.
-struct Centring {
+struct FitCentring {
     const float* row = nullptr;
     const float* column = nullptr;
     double constant = 0;
@@ -132,7 +132,7 @@ void ComputeScanMeans() {
 
 // rhs_i = sum over the data of y' S'_i, M_ij = sum of S'_i S'_j with the
 // centrings given; then the non-negative solution into pAmplitudes[1..m].
-void SolveAmplitudes(const Centring& data, const Centring* species, double dataShift) {
+void SolveAmplitudes(const FitCentring& data, const FitCentring* species, double dataShift) {
     const int m = nLinearFitSpecies;
     double rhs[kSpecies + 1] = {};
     double matrix[kSpecies + 1][kSpecies + 1] = {};
@@ -219,7 +219,7 @@ void ClearTINoise() {
 
 // pTINoise[p] = the data's point mean less the amplitudes times the species'
 // point means, both with the centring given.
-void ComputeTINoiseFromAmplitudes(const Centring& data, const Centring* species) {
+void ComputeTINoiseFromAmplitudes(const FitCentring& data, const FitCentring* species) {
     for (int p = 1; p <= nGridPoints; ++p) {
         double noise = data.Apply(pGridMean[p], 0, 0);
         for (int i = 1; i <= nLinearFitSpecies; ++i) {
@@ -283,10 +283,10 @@ void AddRINoiseToFits() {
 // means, on their scan means, or on both (the double centring).
 enum class Kind { None, Grand, Point, Scan, ScanAndPoint };
 
-void SpeciesCentrings(Kind kind, Centring* out) {
+void SpeciesCentrings(Kind kind, FitCentring* out) {
     for (int i = 1; i <= nLinearFitSpecies; ++i) {
         const int k = piLinearFitSpecies[i];
-        Centring c;
+        FitCentring c;
         switch (kind) {
             case Kind::None:
                 break;
@@ -311,14 +311,14 @@ void SpeciesCentrings(Kind kind, Centring* out) {
     }
 }
 
-Centring DataScanAndPoint() {
-    return Centring{pScanMean, pGridMean, -MeanOfScanMeans(pScanMean)};
+FitCentring DataScanAndPoint() {
+    return FitCentring{pScanMean, pGridMean, -MeanOfScanMeans(pScanMean)};
 }
 
 // The point-mean part of a double centring: the point means of the
 // scan-centred values are P[p] - mean of the scan means.
-Centring PointPartOf(const Centring& c) {
-    return Centring{nullptr, nullptr, -c.constant};
+FitCentring PointPartOf(const FitCentring& c) {
+    return FitCentring{nullptr, nullptr, -c.constant};
 }
 
 // What a linear fit does, step by step; RunLinearFit takes the steps in one
@@ -395,21 +395,21 @@ constexpr LinearFitSteps kTINoise{.normalize = false,
                                   .scale = false};
 
 // The data's centring that goes with the species' centring kind.
-Centring DataCentring(Kind kind) {
+FitCentring DataCentring(Kind kind) {
     switch (kind) {
         case Kind::None:
-            return Centring{};
+            return FitCentring{};
         case Kind::Grand:
-            return Centring{nullptr, nullptr,
-                            fGridMeanCount > 0 ? fGridMeanSum / fGridMeanCount : 0.0};
+            return FitCentring{nullptr, nullptr,
+                               fGridMeanCount > 0 ? fGridMeanSum / fGridMeanCount : 0.0};
         case Kind::Point:
-            return Centring{nullptr, pGridMean, 0};
+            return FitCentring{nullptr, pGridMean, 0};
         case Kind::Scan:
-            return Centring{pScanMean, nullptr, 0};
+            return FitCentring{pScanMean, nullptr, 0};
         case Kind::ScanAndPoint:
             return DataScanAndPoint();
     }
-    return Centring{};
+    return FitCentring{};
 }
 
 // The time-invariant noise from the loadings: of a double centring only the
@@ -417,10 +417,10 @@ Centring DataCentring(Kind kind) {
 // over F, so that each scan's mean of the data less the species is its
 // offset); every other fit takes the plain point means.
 void TINoiseFromLoadings(Kind kind) {
-    Centring species[kSpecies + 1];
+    FitCentring species[kSpecies + 1];
     if (kind != Kind::ScanAndPoint) {
         SpeciesCentrings(Kind::None, species);
-        ComputeTINoiseFromAmplitudes(Centring{}, species);
+        ComputeTINoiseFromAmplitudes(FitCentring{}, species);
         return;
     }
     SpeciesCentrings(kind, species);
@@ -457,7 +457,7 @@ void RunLinearFit(const LinearFitSteps& steps) {
             if (bConstantSignalSpecies && steps.constantSignalLoading >= 0) {
                 SetAmplitudes(steps.constantSignalLoading);
             } else {
-                Centring species[kSpecies + 1];
+                FitCentring species[kSpecies + 1];
                 SpeciesCentrings(steps.centring, species);
                 SolveAmplitudes(DataCentring(steps.centring), species,
                                 steps.baseline == BaselineStep::Keep ? Baseline.fValue : 0);

@@ -49,7 +49,7 @@ std::vector<double> bestSolution;
 // The search gave up short of its target (a box or a batch code said so).
 bool searchStoppedShort = false;
 
-int regularizedCount() {
+int maxEntRegularizedCount() {
     return nRegComponents;
 }
 
@@ -191,11 +191,11 @@ void RecordRegularizationShortfall() {
 }
 
 void MaxEntSaveBestSolution() {
-    bestSolution.assign(pContiSolution, pContiSolution + regularizedCount() + 1);
+    bestSolution.assign(pContiSolution, pContiSolution + maxEntRegularizedCount() + 1);
 }
 
 void MaxEntRestoreBestSolution() {
-    for (int i = 1; i <= regularizedCount(); ++i) {
+    for (int i = 1; i <= maxEntRegularizedCount(); ++i) {
         pContiSolution[i] = bestSolution[i];
     }
 }
@@ -369,7 +369,7 @@ double MaxEntFindAlpha(double (*func)(double), double u0, double step0, double t
 }
 
 void MaxEntRegularization() {
-    const int n = regularizedCount();
+    const int n = maxEntRegularizedCount();
     if (!bRegShowBoth) {
         ClearRegularizationShortfall();
     }

@@ -50,7 +50,7 @@ std::unique_ptr<MCSeries> pMCSeries;
 
 namespace {
 
-constexpr const char* kCaption = "Monte Carlo for Distributions";
+constexpr const char* kMonteCarloCaption = "Monte Carlo for Distributions";
 
 // The normal equations of the measured data wait in the blocks for
 // EndMonteCarlo to finish the run with them.
@@ -99,14 +99,14 @@ struct SyntheticData {
     }
 };
 
-bool twoDimensional() {
+bool monteCarloIsTwoDimensional() {
     return bModelCsFf0 || bModelCsFf0Discrete;
 }
 
 // The solution into the distribution arrays: the two-dimensional values and
 // their s marginal, or the one-dimensional distribution.
 void solutionToArrays() {
-    if (twoDimensional()) {
+    if (monteCarloIsTwoDimensional()) {
         TwoDimensionalSolutionToArrays();
     } else {
         for (int j = 1; j <= nKernelComponents; ++j) {
@@ -141,7 +141,7 @@ void storeIteration(MCSeries& series, int k) {
 
 std::unique_ptr<MCSeries> allocateSeries(int iterations, const std::string& path) {
     auto series = std::make_unique<MCSeries>();
-    series->twoDimensional = twoDimensional();
+    series->twoDimensional = monteCarloIsTwoDimensional();
     series->marginals = nKernelComponents;
     series->values = series->twoDimensional ? n2DComponents : nKernelComponents;
     const std::size_t rows = std::size_t(iterations) + 1;
@@ -326,7 +326,8 @@ MCPercentileRanks PercentileRanks(long m, float P) {
 bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
                                 const std::string& path, bool saveEach) {
     if (bRegShowBoth && !bBatchMode) {
-        platform::messageBox("only calculating for maximum entropy regularization", kCaption);
+        platform::messageBox("only calculating for maximum entropy regularization",
+                             kMonteCarloCaption);
     }
     if (nScans < 1 || iterations <= 1) {
         return false;
@@ -358,7 +359,7 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
         iMCIteration = 0;
         // Inner runs leave the run's check of the grid's species to the
         // series: a range the Run refuses is refused before any iteration.
-        if (!SetupContiGrid() || !ContiGridSpeciesObservable(kCaption)) {
+        if (!SetupContiGrid() || !ContiGridSpeciesObservable(kMonteCarloCaption)) {
             return false;
         }
         try {
@@ -374,7 +375,7 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
         bool stoppedByKey = false;
         if (!bestFit(window, &stoppedByKey)) {
             if (stoppedByKey && !bBatchMode) {
-                platform::messageBox(stoppedSeriesText(0, iterations), kCaption);
+                platform::messageBox(stoppedSeriesText(0, iterations), kMonteCarloCaption);
             }
             return false;
         }
@@ -399,9 +400,9 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
     // The iterations end early only on a key or an unwritten file (which
     // said so): statistics over fewer iterations than asked are said to be.
     if (done < iterations && !unwritten && !bBatchMode) {
-        platform::messageBox(stoppedSeriesText(done, iterations), kCaption);
+        platform::messageBox(stoppedSeriesText(done, iterations), kMonteCarloCaption);
     } else if (measuredStopped && !unwritten && !bBatchMode) {
-        platform::messageBox(stoppedMeasuredRunText(iterations), kCaption);
+        platform::messageBox(stoppedMeasuredRunText(iterations), kMonteCarloCaption);
     }
     if (done < 2 || unwritten) {
         return false;

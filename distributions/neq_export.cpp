@@ -18,7 +18,7 @@
 
 namespace {
 
-bool twoDimensional() {
+bool exportIsTwoDimensional() {
     return bModelCsFf0 || bModelCsFf0Discrete;
 }
 
@@ -37,7 +37,7 @@ bool writeTable(const char* name, const std::function<void(std::FILE*)>& write) 
 
 void ExportNormalEquations() {
     const int n = NNLSUnknownCount();
-    const bool twoD = twoDimensional();
+    const bool twoD = exportIsTwoDimensional();
     const double points = double(iGridFitLast - iGridFitFirst + 1) * nScans;
     writeTable("grid.txt",
                [&](std::FILE* f) {
@@ -73,7 +73,7 @@ void ExportNormalEquations() {
 
 void ExportContiSolution() {
     const int n = NNLSUnknownCount();
-    const float* values = twoDimensional() ? p2DValues : ContiArrays[1];
+    const float* values = exportIsTwoDimensional() ? p2DValues : ContiArrays[1];
     writeTable("VELMORsolution.txt", [&](std::FILE* f) {
         for (int i = 1; values != nullptr && i <= n; ++i) {
             std::fprintf(f, "%e \n", values[i]);

@@ -29,7 +29,7 @@
 
 namespace {
 
-void writeLog(TXLAWindow* window, const char* text) {
+void writeNormalEquationsLog(TXLAWindow* window, const char* text) {
     if (bDiagnosticsOutput && window != nullptr) {
         CallHook(LoadHooks.writeDebugLog, window, std::string(text));
     }
@@ -81,7 +81,7 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
     } catch (const std::exception&) {
         return false;
     }
-    writeLog(window, ", allocated threads");
+    writeNormalEquationsLog(window, ", allocated threads");
     // The keyboard is polled after every start as well, so that a key
     // already waiting stops the workers before they are all under way.
     auto pollKeyboard = [] {
@@ -126,11 +126,11 @@ bool runWorkers(TXLAWindow* window, NEQProduct& product, int workers) {
         threads[w - 1]->waitForJob();
     }
     failure.PassOn();
-    writeLog(window, ", all done");
+    writeNormalEquationsLog(window, ", all done");
     // The workers are kept for the next build; the log still marks the end of
     // this build's hold on them.
     threads.clear();
-    writeLog(window, ", deleted");
+    writeNormalEquationsLog(window, ", deleted");
     return started == workers;
 }
 
@@ -147,7 +147,7 @@ NEQVariant SelectNEQVariant() {
 }
 
 void CalcNormalEquationsMT(TXLAWindow* window) {
-    writeLog(window, "\n\tnormal equations prep");
+    writeNormalEquationsLog(window, "\n\tnormal equations prep");
     const NEQVariant variant = SelectNEQVariant();
     const int n = NNLSUnknownCount();
     const int workers = nNEQThreads >= 1 ? nNEQThreads : 1;
@@ -170,5 +170,5 @@ void CalcNormalEquationsMT(TXLAWindow* window) {
             ShowNEQProgress(1.0f);
         }
     }
-    writeLog(window, ", finished");
+    writeNormalEquationsLog(window, ", finished");
 }

@@ -57,7 +57,7 @@ void Centre(Table& t, Centring c) {
     }
 }
 
-void Build(int first, int last, Centring c) {
+void BuildSubset(int first, int last, Centring c) {
     const int n = nKernelComponents;
     const int p0 = iGridFitFirst;
     Table data;
@@ -107,19 +107,19 @@ void Build(int first, int last, Centring c) {
 }  // namespace
 
 void SubsetNormalEquations(int first, int last) {
-    Build(first, last, Centring::None);
+    BuildSubset(first, last, Centring::None);
 }
 void SubsetNormalEquationsBaseline(int first, int last) {
-    Build(first, last, Centring::Overall);
+    BuildSubset(first, last, Centring::Overall);
 }
 void SubsetNormalEquationsTI(int first, int last) {
-    Build(first, last, Centring::PerPoint);
+    BuildSubset(first, last, Centring::PerPoint);
 }
 void SubsetNormalEquationsRI(int first, int last) {
-    Build(first, last, Centring::PerScan);
+    BuildSubset(first, last, Centring::PerScan);
 }
 void SubsetNormalEquationsTIRI(int first, int last) {
-    Build(first, last, Centring::PerPointAndScan);
+    BuildSubset(first, last, Centring::PerPointAndScan);
 }
 
 void SubsetNormalEquationsOfOptions(int first, int last) {

@@ -23,7 +23,7 @@ int nTimeDepScansPerSet = 4;
 
 namespace {
 
-constexpr const char* kCaption = "time dependence analysis";
+constexpr const char* kTimeDependenceCaption = "time dependence analysis";
 
 enum class Series { Increasing, Moving };
 
@@ -97,7 +97,8 @@ bool TimeDependenceHasScans() {
     if (nScans >= 2) {
         return true;
     }
-    platform::messageBox("the time dependence analysis needs at least two scans", kCaption);
+    platform::messageBox("the time dependence analysis needs at least two scans",
+                         kTimeDependenceCaption);
     return false;
 }
 
@@ -120,7 +121,8 @@ bool FitTimeDependenceMovingSets(TXLAWindow* window) {
     const int k = nTimeDepScansPerSet;
     if (k < 1 || k > nScans) {
         platform::messageBox(
-            "the number of scans per set must be from 1 to " + std::to_string(nScans), kCaption);
+            "the number of scans per set must be from 1 to " + std::to_string(nScans),
+            kTimeDependenceCaption);
         return false;
     }
     const SeriesStart start = Begin(Series::Moving);

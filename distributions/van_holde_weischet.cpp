@@ -28,9 +28,9 @@ namespace {
 
 constexpr float kWindow = 0.05f;  // cm: the width of the baseline and plateau averages
 constexpr int kFewestFractions = 4;
-constexpr const char* kCaption = "Van Holde Weischet Analysis";
+constexpr const char* kVhwCaption = "Van Holde Weischet Analysis";
 
-double ScanTime(int scan) {
+double VhwScanTime(int scan) {
     return pScanHeaders[scan].dTime;
 }
 
@@ -77,7 +77,7 @@ void VhwPlateaus(float w, float baseline) {
     }
 }
 
-void ShowText(int y, const char* text) {
+void VhwShowText(int y, const char* text) {
     if (auto canvas = platform::mainWindow().clientCanvas()) {
         canvas->textOut({10, y}, text);
     }
@@ -93,7 +93,7 @@ struct EmptyFraction {
 EmptyFraction DivideIntoBoundaryFractions(int n, float baseline) {
     char text[80];
     std::snprintf(text, sizeof text, "dividing data in %d boundary fractions       ", n);
-    ShowText(50, text);
+    VhwShowText(50, text);
     std::vector<double> sum(std::size_t(n) + 1);
     std::vector<int> count(std::size_t(n) + 1);
     for (int s = 1; s <= nScans; ++s) {
@@ -137,7 +137,7 @@ void VhwSValues(int n) {
             const double r = FractionArrays.Boundary(s, j);
             // The scanner reaches radius r later than the scan's time.
             const double dt = correct ? (r - Meniscus.fValue) / (fScanVelocity / 60.0) : 0.0;
-            FractionArrays.S(s, j) = float(std::log(r / m) * 1e13 / ((ScanTime(s) + dt) * w2));
+            FractionArrays.S(s, j) = float(std::log(r / m) * 1e13 / ((VhwScanTime(s) + dt) * w2));
         }
     }
 }
@@ -145,7 +145,7 @@ void VhwSValues(int n) {
 void VhwExtrapolate(int n) {
     std::vector<float> x(std::size_t(nScans) + 1), y(x.size());
     for (int s = 1; s <= nScans; ++s) {
-        x[s] = float(1.0 / std::sqrt(ScanTime(s)));
+        x[s] = float(1.0 / std::sqrt(VhwScanTime(s)));
     }
     for (int j = 1; j <= n; ++j) {
         for (int s = 1; s <= nScans; ++s) {
@@ -169,7 +169,7 @@ void VhwModelCurve(int n, float baseline) {
     const double w2 = Omega2();
     const double m = ReferenceRadius();
     for (int s = 1; s <= nScans; ++s) {
-        const double t = ScanTime(s);
+        const double t = VhwScanTime(s);
         for (int j = 1; j <= n; ++j) {
             const double line =
                 FractionArrays.slopes[j] / std::sqrt(t) + FractionArrays.intercepts[j];
@@ -223,10 +223,10 @@ const char* RefusedData() {
     }
     bool distinct = false;
     for (int s = 1; s <= nScans; ++s) {
-        if (!(ScanTime(s) > 0)) {
+        if (!(VhwScanTime(s) > 0)) {
             return "the van Holde-Weischet analysis needs positive scan times";
         }
-        distinct = distinct || ScanTime(s) != ScanTime(1);
+        distinct = distinct || VhwScanTime(s) != VhwScanTime(1);
     }
     if (!distinct) {
         return "the van Holde-Weischet analysis needs scans at different times";
@@ -251,7 +251,7 @@ void NoDistribution(const EmptyFraction& empty, float entered) {
                   "leave out early scans or lower the resolution",
                   ppFileNames[std::size_t(empty.scan)].c_str(), empty.fraction, kFewestFractions);
     platform::messageBox(
-        text, kCaption,
+        text, kVhwCaption,
         {platform::Buttons::Ok, platform::Icon::Exclamation, platform::Owner::None});
     platform::mainWindow().invalidate(true);
 }
@@ -263,14 +263,14 @@ bool RunVanHoldeWeischet(TXLAWindow*) {
         return false;
     }
     if (const char* refusal = RefusedData()) {
-        platform::messageBox(refusal, kCaption);
+        platform::messageBox(refusal, kVhwCaption);
         return false;
     }
     int n = int(std::floor(fContiResolution));
     if (n < kFewestFractions) {
         char text[120];
         std::snprintf(text, sizeof text, "the resolution must be at least %d", kFewestFractions);
-        platform::messageBox(text, kCaption);
+        platform::messageBox(text, kVhwCaption);
         return false;
     }
     nKernelComponents = n;
@@ -304,7 +304,7 @@ bool RunVanHoldeWeischet(TXLAWindow*) {
         char text[120];
         std::snprintf(text, sizeof text, "to avoid empty fractions, resolution was reduced to %.0f",
                       double(fContiResolution));
-        platform::messageBox(text, kCaption,
+        platform::messageBox(text, kVhwCaption,
                              {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
     }
     FractionArrays.boundaryRadius = FractionArrays.fractionRadius;
@@ -317,7 +317,7 @@ bool RunVanHoldeWeischet(TXLAWindow*) {
         std::vector<float> t(std::size_t(nScans) + 1);
         std::vector<const float*> rows(t.size(), nullptr);
         for (int s = 1; s <= nScans; ++s) {
-            t[s] = float(ScanTime(s));
+            t[s] = float(VhwScanTime(s));
             rows[s] = &FractionArrays.fractionS[FractionArrays.At(s, 0)];
         }
         BuildSAppPlot(t.data(), rows.data(), nScans, FractionArrays.intercepts.data(),
