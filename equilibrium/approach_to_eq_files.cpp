@@ -30,7 +30,7 @@ bool WriteText(const std::string& path, const std::string& text) {
     return WriteFileWhole(path, text);
 }
 
-std::string Line(const char* format, double a, double b) {
+std::string ApproachLine(const char* format, double a, double b) {
     char text[128];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
@@ -97,7 +97,7 @@ bool CApproachToEqSim::SaveRpmTimeCourse(const std::string& path) const {
         // Every vertex but the final hold, the last one without a line end.
         const std::size_t last = t.size() - 2;
         for (std::size_t k = 1; k <= last; ++k) {
-            text += Line(k == last ? "%f\t%f" : "%f\t%f\n", t[k], r[k]);
+            text += ApproachLine(k == last ? "%f\t%f" : "%f\t%f\n", t[k], r[k]);
         }
     }
     return WriteText(path, text);

@@ -1,25 +1,14 @@
 // The c(M) statistics of the M* display (see equilibrium/cofm_statistics.h).
 #include "equilibrium/cofm_statistics.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "distributions/distribution_integration.h"
 #include "equilibrium/mstar_state.h"
+#include "numerics/formatted_text.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
 #include "state/preference_settings.h"
-
-namespace {
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char text[120];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-
-}  // namespace
 
 std::vector<std::string> MstarCofMStatisticsLines() {
     float area = 0.0f;
@@ -30,11 +19,11 @@ std::vector<std::string> MstarCofMStatisticsLines() {
     float z = 0.0f;
     IntegrateDistribution(fContiMin, fContiMax, &area, &mean, &total, &sd, &harmonic, &z);
     return {
-        Format("rmsd = %.5f", FitControl.fRmsd),
-        Format("total loading signal c(M) = %.3f", area),
-        Format("signal average Mw = %.1f kDa", mean * 0.001),
-        Format("std (sqrt(2nd central moment) = %.1f kDa", sd * 0.001),
-        Format("Mz = %.1f kDa", z * 0.001),
+        FormattedText("rmsd = %.5f", FitControl.fRmsd),
+        FormattedText("total loading signal c(M) = %.3f", area),
+        FormattedText("signal average Mw = %.1f kDa", mean * 0.001),
+        FormattedText("std (sqrt(2nd central moment) = %.1f kDa", sd * 0.001),
+        FormattedText("Mz = %.1f kDa", z * 0.001),
     };
 }
 

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr float kInvalidIntensity = 10.0f;
-constexpr const char* kCaption = "EQ Test";
+constexpr const char* kEqSortCaption = "EQ Test";
 
 // The character of the file's extension at the given place after the dot.
 char ExtensionChar(int i, std::size_t place) {
@@ -53,14 +53,6 @@ float IntensityValue(float signal, float third) {
     return signal > 0.0f && third > 0.0f ? std::log10(third / signal) : kInvalidIntensity;
 }
 
-std::vector<float> ComparisonValues(int i) {
-    std::vector<float> values(static_cast<std::size_t>(pnPoints[i]) + 1, 0.0f);
-    for (int k = 1; k <= pnPoints[i]; ++k) {
-        values[k] = EqComparisonValue(i, k);
-    }
-    return values;
-}
-
 // The fitting window of scan i: its indices, or the whole scan where unset.
 std::pair<int, int> Window(int i) {
     const int first = piFitFirst[i] > 0 ? piFitFirst[i] : 1;
@@ -68,7 +60,7 @@ std::pair<int, int> Window(int i) {
     return {first, last};
 }
 
-void RequestRedraw() {
+void RequestSortRedraw() {
     if (MstarHooks.requestRedraw) {
         MstarHooks.requestRedraw();
     }
@@ -95,7 +87,7 @@ void ShowAuxiliaryCurve(const std::vector<float>& x, const std::vector<float>& y
     plot.SetCurveStyle(0, style);
     plot.nSymbolSize = 10;
     plot.AutoScale();
-    RequestRedraw();
+    RequestSortRedraw();
     PlayInfoSound();
 }
 
@@ -115,7 +107,7 @@ bool Ask(const char* form, int latest) {
     char text[200];
     std::snprintf(text, sizeof text, form, pScanHeaders[latest].fWavelength,
                   pScanHeaders[latest].fRpm);
-    return platform::messageBox(text, kCaption, {.buttons = platform::Buttons::YesNo}) ==
+    return platform::messageBox(text, kEqSortCaption, {.buttons = platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
 
@@ -199,7 +191,7 @@ bool WriteLatest(const EqSubset& subset, int first, const std::string& path, con
     const int latest = subset.latest;
     const int n = pnPoints[latest];
     std::vector<float> radius = CopyFromFirst(ppRadius[latest], n);
-    std::vector<float> values = ComparisonValues(latest);
+    std::vector<float> values = EqComparisonValues(latest);
     const bool intensity = IsIntensityFile(latest);
     // An intensity file keeps its third column (held as the data).
     std::vector<float> third;
@@ -252,6 +244,14 @@ float EqComparisonValue(int i, int point) {
         return IntensityValue(signal, ppData[i][point]);
     }
     return ppData[i][point];
+}
+
+std::vector<float> EqComparisonValues(int i) {
+    std::vector<float> values(static_cast<std::size_t>(pnPoints[i]) + 1, 0.0f);
+    for (int k = 1; k <= pnPoints[i]; ++k) {
+        values[k] = EqComparisonValue(i, k);
+    }
+    return values;
 }
 
 float CompareEqScans(int a, int b) {
@@ -374,7 +374,7 @@ void SortEqData(const EqSortOptions& options) {
             WriteEqExperimentFile(xp, options);
         }
     }
-    RequestRedraw();
+    RequestSortRedraw();
 }
 
 bool SaveEqScan(const std::string& path) {

@@ -29,6 +29,8 @@ struct EqSortOptions {
 float EqComparisonValue(int i, int point);
 // False for a point of an intensity file whose value is the stand-in 10.
 bool EqComparisonValueValid(int i, int point);
+// The comparison values of every point of scan i (1-based; element 0 unused).
+std::vector<float> EqComparisonValues(int i);
 bool IsIntensityFile(int i);
 bool IsInterferenceFile(int i);
 

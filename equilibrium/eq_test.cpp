@@ -23,14 +23,6 @@ namespace {
 constexpr float kSeriesTolerance = 5.0f;  // nm
 constexpr float kListTolerance = 5.0f;    // nm, both directions strict
 
-std::vector<float> ComparisonValues(int i) {
-    std::vector<float> values(static_cast<std::size_t>(pnPoints[i]) + 1, 0.0f);
-    for (int k = 1; k <= pnPoints[i]; ++k) {
-        values[k] = EqComparisonValue(i, k);
-    }
-    return values;
-}
-
 float FirstScanSpeed(const EqSeries& s) {
     return pScanHeaders[s.scans.front()].fRpm;
 }
@@ -276,8 +268,8 @@ float ScanPairRmsd(int a, int b, int first, int last, std::vector<float>* radius
     if (count < 1) {
         return 0.0f;
     }
-    const std::vector<float> va = ComparisonValues(a);
-    const std::vector<float> vb = ComparisonValues(b);
+    const std::vector<float> va = EqComparisonValues(a);
+    const std::vector<float> vb = EqComparisonValues(b);
     std::vector<float> onB(vb.size(), 0.0f);
     InterpolateOntoGrid(pnPoints[b], ppRadius[b], onB.data(), pnPoints[a], ppRadius[a], va.data());
     double offset = 0.0;

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kTailPoints = 100;
-constexpr const char* kCaption = "HINGE POINT INFO";
+constexpr const char* kHingePointCaption = "HINGE POINT INFO";
 constexpr platform::Rgb kMarkColor = platform::rgb(203, 0, 245);
 
 // Trapezoid of (signal - b) r dr over [x1, x2].
@@ -198,13 +198,15 @@ void ShowHingePointInfo() {
                       "estimated loading signal from meniscus (%.3f) to bottom (%.3f) = %.3f "
                       "\n\tmanual override?",
                       Meniscus.fValue, Bottom.fValue, c0);
-        const platform::Answer override = platform::messageBox(
-            text, kCaption, {.buttons = platform::Buttons::YesNo, .defaultIsSecond = true});
+        const platform::Answer override =
+            platform::messageBox(text, kHingePointCaption,
+                                 {.buttons = platform::Buttons::YesNo, .defaultIsSecond = true});
         if (override == platform::IdYes) {
-            EnterCheckedFloat(&window, signalField, &c0, c0, true, "new total signal", kCaption);
+            EnterCheckedFloat(&window, signalField, &c0, c0, true, "new total signal",
+                              kHingePointCaption);
         }
         EnterCheckedFloat(&window, intervalField, &dr, dr, true,
-                          "radial interval for smoothing Mapp(r_hinge)", kCaption);
+                          "radial interval for smoothing Mapp(r_hinge)", kHingePointCaption);
         float rHinge = 0.0f;
         const float mHinge = FindHingePoint(i, c0, dr, &rHinge);
         {
@@ -212,6 +214,6 @@ void ShowHingePointInfo() {
             DrawHingeMarks(*dc, window.clientSize(), i, c0, mHinge, rHinge);
         }
         std::snprintf(text, sizeof text, "Mwapp(rhinge=%.3f cm) = %.3f kDa", rHinge, mHinge);
-        platform::messageBox(text, kCaption);
+        platform::messageBox(text, kHingePointCaption);
     }
 }

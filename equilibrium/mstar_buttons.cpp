@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "data/common_grid.h"
@@ -17,6 +16,7 @@
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_plots.h"
 #include "equilibrium/mstar_state.h"
+#include "numerics/formatted_text.h"
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
@@ -32,7 +32,7 @@ std::uint8_t bBottomRangePending = 0;
 
 namespace {
 
-constexpr const char* kCaption = "M* transformation";
+constexpr const char* kMstarCaption = "M* transformation";
 constexpr const char* kSmoothCaption = "lnc-r2 transformation";
 constexpr const char* kDragText = "drag right mouse in A(r)";
 // The plot frames of the display (layout units; x scaled by 1.4 below).
@@ -92,19 +92,12 @@ std::unique_ptr<CScreenButton> Make(const Look& look) {
     return button;
 }
 
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-
 std::string LncSmoothText() {
-    return Format("SG smooth = %.1f %%(%d)", iLncSmoothWidth * 0.1, iLncSmoothOrder);
+    return FormattedText("SG smooth = %.1f %%(%d)", iLncSmoothWidth * 0.1, iLncSmoothOrder);
 }
 
 std::string MwSmoothText() {
-    return Format("SG smooth = %.1f %%(box)", iMwSmoothWidth * 0.1);
+    return FormattedText("SG smooth = %.1f %%(box)", iMwSmoothWidth * 0.1);
 }
 
 CScreenButton* Button(int index) {
@@ -162,7 +155,7 @@ void AskWidth(int* tenths, const char* prompt, const char* caption) {
 }
 
 bool AskYesNo(const char* question) {
-    return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
+    return platform::messageBox(question, kMstarCaption, {.buttons = platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
 
@@ -181,8 +174,8 @@ void RebuildMwappPlot() {
 void MeniscusExtrapolation() {
     CScreenButton* button = Button(1);
     Flip(button);
-    AskWhole(&iMeniscusExtrapOrder, "the polynomial order", "polynomial order (1 or 2):", kCaption,
-             2);
+    AskWhole(&iMeniscusExtrapOrder, "the polynomial order",
+             "polynomial order (1 or 2):", kMstarCaption, 2);
     if (AskYesNo("change extrapolation basis?")) {
         bMeniscusRangePending = 1;
         Frame().setCursor(platform::Cursor::Cross);
@@ -201,8 +194,8 @@ void MeniscusExtrapolation() {
 void BottomExtrapolation() {
     CScreenButton* button = Button(4);
     Flip(button);
-    AskWhole(&iBottomExtrapOrder, "the polynomial order", "polynomial order (1 or 2):", kCaption,
-             2);
+    AskWhole(&iBottomExtrapOrder, "the polynomial order",
+             "polynomial order (1 or 2):", kMstarCaption, 2);
     if (AskYesNo("change extrapolation basis (in A(r) plot)?")) {
         bBottomRangePending = 1;
         if (button) {
@@ -292,10 +285,10 @@ void ScanBaseline(int i) {
     constexpr NumberField baselineField = PhysicalField("the baseline", kSignalRange);
     if (bFitRINoise && pRINoise) {
         EnterCheckedFloat(&Frame(), baselineField, &pRINoise[i], pRINoise[i], true,
-                          Format("new baseline %d signal:", i).c_str(), kCaption);
+                          FormattedText("new baseline %d signal:", i).c_str(), kMstarCaption);
     } else {
         EnterCheckedFloat(&Frame(), baselineField, &Baseline.fValue, Baseline.fValue, true,
-                          "new baseline signal:", kCaption);
+                          "new baseline signal:", kMstarCaption);
     }
     if (button) {
         SetText(*button, FormatMstarResults(i).baseline);
@@ -308,8 +301,8 @@ void ScanA0(int i) {
     // The signal at the reference radius: none below 0.
     constexpr NumberField a0Field{
         .name = "the reference signal", .low = 0, .high = kSignalRange.high};
-    EnterCheckedFloat(&Frame(), a0Field, &pMstarA0[i], pMstarA0[i], true, Format(form, i).c_str(),
-                      kCaption);
+    EnterCheckedFloat(&Frame(), a0Field, &pMstarA0[i], pMstarA0[i], true,
+                      FormattedText(form, i).c_str(), kMstarCaption);
     if (!bFixA0) {
         SetA0ButtonsOn(true);
     }

@@ -1,8 +1,6 @@
 // Entering and leaving the M* display (see equilibrium/mstar_display.h).
 #include "equilibrium/mstar_display.h"
 
-#include <cstdio>
-
 #include "data/common_grid.h"
 #include "data/scan_file.h"
 #include "equilibrium/mstar_buttons.h"
@@ -10,6 +8,7 @@
 #include "equilibrium/mstar_hooks.h"
 #include "equilibrium/mstar_plots.h"
 #include "equilibrium/mstar_state.h"
+#include "numerics/formatted_text.h"
 #include "platform/ui.h"
 #include "state/model_params.h"
 
@@ -21,13 +20,6 @@ void RequestRedraw() {
     if (MstarHooks.requestRedraw) {
         MstarHooks.requestRedraw();
     }
-}
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
 }
 
 }  // namespace
@@ -79,12 +71,13 @@ bool MstarDisplayShown() {
 
 MstarResultTexts FormatMstarResults(int i) {
     MstarResultTexts texts;
-    texts.mwavg = Format("Mwavg(%d) = %.1f (kDa)", i, pMstarMwavg[i]);
+    texts.mwavg = FormattedText("Mwavg(%d) = %.1f (kDa)", i, pMstarMwavg[i]);
     if (!bCofMSmoothing) {
-        texts.line = Format("linear fit to lnc(r^2)(%d) --> %.1f (kDa)", i, pMstarMlin[i]);
+        texts.line = FormattedText("linear fit to lnc(r^2)(%d) --> %.1f (kDa)", i, pMstarMlin[i]);
     }
-    texts.baseline = bFitRINoise ? Format("Baseline(%d) = %.4f", i, pRINoise ? pRINoise[i] : 0.0f)
-                                 : Format("Baseline = %.4f", Baseline.fValue);
-    texts.a0 = Format(bInterferenceData ? "Ja(%d) = %.4f" : "A0(%d) = %.4f", i, pMstarA0[i]);
+    texts.baseline = bFitRINoise
+                         ? FormattedText("Baseline(%d) = %.4f", i, pRINoise ? pRINoise[i] : 0.0f)
+                         : FormattedText("Baseline = %.4f", Baseline.fValue);
+    texts.a0 = FormattedText(bInterferenceData ? "Ja(%d) = %.4f" : "A0(%d) = %.4f", i, pMstarA0[i]);
     return texts;
 }

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int kCurvePoints = 100;
+constexpr int kMstarExtrapolateCurvePoints = 100;
 constexpr float kIntervalInset = 0.01f;
 constexpr const char* kOrderError = "Error: extrapolation order higher than number of data points";
 
-float Quotient(float numerator, float denominator) {
+float FloatQuotient(float numerator, float denominator) {
     return denominator != 0.0f ? numerator / denominator : 0.0f;
 }
 
@@ -41,7 +41,7 @@ bool FitInterval(int i, const std::vector<float>& y, float a, float b, int order
         x[k] = ppMstarRadius[i][first + k - 1];
         v[k] = y[first + k - 1];
     }
-    PolyFit(order, x.data(), v.data(), n, xOut.data(), yOut.data(), kCurvePoints);
+    PolyFit(order, x.data(), v.data(), n, xOut.data(), yOut.data(), kMstarExtrapolateCurvePoints);
     return true;
 }
 
@@ -53,7 +53,7 @@ float LineFromMeniscus(int i, float r, float top) {
     const int f = piMstarFirst[i];
     const float rf = ppMstarRadius[i][f];
     const float sf = ppMstarSignal[i][f];
-    return Quotient((sf - top) * (r - rm), rf - rm) + top;
+    return FloatQuotient((sf - top) * (r - rm), rf - rm) + top;
 }
 
 // The cell signal of scan i: 0 outside the cell, the given left part
@@ -90,7 +90,7 @@ void ExtrapolateFitToMeniscus(int i) {
     float a0 = fit[p];
     // A fit with no point after its first positive one has no slope there.
     if (p < n) {
-        a0 += Quotient((fit[p + 1] - fit[p]) * (Meniscus.fValue - r[p]), r[p + 1] - r[p]);
+        a0 += FloatQuotient((fit[p + 1] - fit[p]) * (Meniscus.fValue - r[p]), r[p + 1] - r[p]);
     }
     pMstarA0[i] = std::max(a0 - MstarBaseline(i), 0.0f);
     FillCellSignal(i, [&](int j) { return fit[j]; });
@@ -151,9 +151,9 @@ void ExtrapolateToMeniscus(int i) {
     if (bFixA0) {
         pMstarA0[i] = std::max(pMstarA0[i], 0.0f);
         const float top = pMstarA0[i] + b;
-        InterpolateOntoGrid(kCurvePoints, radii.data(), curve.data(), pnMstarPoints[i],
-                            ppMstarRadius[i].data(), ppMstarSignal[i].data());
-        for (int j = 1; j <= kCurvePoints; ++j) {
+        InterpolateOntoGrid(kMstarExtrapolateCurvePoints, radii.data(), curve.data(),
+                            pnMstarPoints[i], ppMstarRadius[i].data(), ppMstarSignal[i].data());
+        for (int j = 1; j <= kMstarExtrapolateCurvePoints; ++j) {
             if (radii[j] < Meniscus.fValue) {
                 curve[j] = 0.0f;
             } else if (radii[j] <= FitLeftLim) {
@@ -175,7 +175,7 @@ void ExtrapolateMstarToBottom(int i) {
     if (!bCofMSmoothing) {
         if (FitInterval(i, ppMstar[i], vBottomExtrapRange[1], vBottomExtrapRange[2],
                         iBottomExtrapOrder, ppBottomExtrapR[i], ppBottomExtrapM[i])) {
-            pMstarMwavg[i] = ppBottomExtrapM[i][kCurvePoints];
+            pMstarMwavg[i] = ppBottomExtrapM[i][kMstarExtrapolateCurvePoints];
         }
         return;
     }
@@ -194,5 +194,5 @@ void ExtrapolateMstarToBottom(int i) {
     const std::vector<float>& r = ppMstarRadius[i];
     const std::vector<float>& m = ppMstarOfFit[i];
     pMstarMwavg[i] =
-        m[q - 1] + Quotient((m[q] - m[q - 1]) * (Bottom.fValue - r[q - 1]), r[q] - r[q - 1]);
+        m[q - 1] + FloatQuotient((m[q] - m[q - 1]) * (Bottom.fValue - r[q - 1]), r[q] - r[q - 1]);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kCurvePoints = 100;
+constexpr int kMstarPlotCurvePoints = 100;
 
 // One plotted curve: views of one scan's entries of two per-scan tables,
 // attached again whenever the arrays are re-created.
@@ -130,7 +130,7 @@ void SetSignalPlotRanges() {
             SetRange(pMstarSignalPlot, 3, i, p + 2, q);
         } else {
             y.Add(ppMeniscusExtrapS[i][1]);
-            y.Add(ppMeniscusExtrapS[i][kCurvePoints]);
+            y.Add(ppMeniscusExtrapS[i][kMstarPlotCurvePoints]);
         }
     }
     SetMarginRanges(pMstarSignalPlot, Meniscus.fValue - 0.01f, Bottom.fValue + 0.01f, y, 0.05f);
@@ -148,7 +148,7 @@ void SetMstarPlotRange() {
             y.Add(ppMstarOfFit[i], f + 1, piMstarBottom[i] - 1);
             SetRange(pMstarPlot.get(), 2, i, piMstarMeniscus[i] + 2, piMstarBottom[i]);
         } else {
-            y.Add(ppBottomExtrapM[i][kCurvePoints]);
+            y.Add(ppBottomExtrapM[i][kMstarPlotCurvePoints]);
         }
         largestMwavg = std::max(largestMwavg, pMstarMwavg[i]);
     }
@@ -239,9 +239,9 @@ bool BuildMstarSignalPlot() {
     const float rb = Bottom.fValue;
     SetDefaultMstarIntervals();
     for (int i = 1; i <= nScans; ++i) {
-        for (int j = 1; j <= kCurvePoints; ++j) {
+        for (int j = 1; j <= kMstarPlotCurvePoints; ++j) {
             ppBaselineCurveX[i][j] =
-                rm + static_cast<float>(j - 1) * (rb - rm) / (kCurvePoints - 1);
+                rm + static_cast<float>(j - 1) * (rb - rm) / (kMstarPlotCurvePoints - 1);
             ppBaselineCurveY[i][j] = MstarBaseline(i);
         }
         ppA0MarkerX[i][1] = rm;

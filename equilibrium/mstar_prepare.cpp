@@ -16,7 +16,7 @@ namespace {
 // Spacing of the points added between the data and meniscus or bottom, cm.
 constexpr float kStep = 0.001f;
 // Points of the extrapolation curves and the baseline line.
-constexpr int kCurvePoints = 100;
+constexpr int kMstarPrepareCurvePoints = 100;
 
 constexpr const char* kMissingDataText =
     "ERROR:  Data Range Must Include Meniscus and Bottom for c(M) smoothing of MSTAR\n"
@@ -50,7 +50,7 @@ void SizeTables() {
     for (std::vector<float>* results : {&pMstarK, &pMstarA0, &pMstarMwavg, &pMstarMlin}) {
         results->assign(scans, 0.0f);
     }
-    const std::vector<float> curve(kCurvePoints + 1, 0.0f);
+    const std::vector<float> curve(kMstarPrepareCurvePoints + 1, 0.0f);
     for (MstarArrays* curves : {&ppBaselineCurveX, &ppBaselineCurveY, &ppMeniscusExtrapR,
                                 &ppMeniscusExtrapS, &ppBottomExtrapR, &ppBottomExtrapM}) {
         curves->assign(scans, curve);

@@ -27,7 +27,7 @@ bool bPlannerOptimizerRunning = false;
 namespace {
 
 constexpr float kFailed = 1e10f;
-constexpr const char* kCaption = "CALCULATE MINIMUM TIME TO EQ";
+constexpr const char* kPlannerCaption = "CALCULATE MINIMUM TIME TO EQ";
 constexpr float kSimplexTolerance = 1e-5f;
 constexpr float kCoordinateTolerance = 1e-4f;
 constexpr float kPerturbation = 0.15f;
@@ -308,7 +308,7 @@ int RunConstantSpeed(TXLAWindow* window) {
     char text[200];
     std::snprintf(text, sizeof text, "constant speed does not reach epsilon = %.4f within %.0f h",
                   p.targetRmsd, p.maxSimTime / 2);
-    platform::messageBox(text, kCaption);
+    platform::messageBox(text, kPlannerCaption);
     refusal = text;
     return 0;
 }
@@ -472,7 +472,7 @@ float OptimizeTimeToEq(TXLAWindow* window, const std::function<bool(EquMethodCho
     p.pEqSimWork.reset();
     refusal.clear();
     if (p.distributionModel) {
-        platform::messageBox("...distribution needs to be implemented", kCaption);
+        platform::messageBox("...distribution needs to be implemented", kPlannerCaption);
         refusal = "a distribution of species is not implemented";
         return 0;
     }
