@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double kBand = 1e-6;
-constexpr float kStopped = -1.0f;
+constexpr float kLimitsStopped = -1.0f;
 constexpr int kRefitsWithoutCrossing = 100;
 
 using SlotValues = std::array<float, ModelParamsRecord::kSlots + 1>;
@@ -43,7 +43,7 @@ OneLimit SearchLimit(TXLAWindow* window, int slot, float best, float h, float c,
     float x = best + h;
     ++*refits;
     float r = refit(window);
-    if (r == kStopped) {
+    if (r == kLimitsStopped) {
         return {};
     }
     // The band in double: near a large critical rmsd 1e-6 is below the
@@ -65,7 +65,7 @@ OneLimit SearchLimit(TXLAWindow* window, int slot, float best, float h, float c,
         HoldParameter(slot, x, HeldTwin::FirstSpecies);
         ++*refits;
         r = refit(window);
-        if (r == kStopped) {
+        if (r == kLimitsStopped) {
             return {};
         }
         bool crossed = false;

@@ -23,7 +23,7 @@ constexpr float kRelViscosityPerPoise = 99.8004f;
 // The invariant D that replaces 0 (in 1e-7 cm^2/s).
 constexpr float kSmallestInvariantD = 0.001f;
 
-float Slot(int k) {
+float ContinuousSlotValue(int k) {
     return ModelParams.pValue[k];
 }
 
@@ -32,17 +32,17 @@ std::uint8_t Floated(int k) {
 }
 
 void TransferAreaExtrapolation() {
-    fContiResolution = std::floor(Slot(9));
-    fContiConfidenceLevel = Slot(2);
-    fConfidenceLevel = Slot(2);
-    fContiMin = Slot(1);
-    fContiMax = Slot(5);
-    nGsFractions = static_cast<int>(std::floor(Slot(11)));
+    fContiResolution = std::floor(ContinuousSlotValue(9));
+    fContiConfidenceLevel = ContinuousSlotValue(2);
+    fConfidenceLevel = ContinuousSlotValue(2);
+    fContiMin = ContinuousSlotValue(1);
+    fContiMax = ContinuousSlotValue(5);
+    nGsFractions = static_cast<int>(std::floor(ContinuousSlotValue(11)));
     if (fContiResolution < static_cast<float>(nGsFractions)) {
         nGsFractions = static_cast<int>(fContiResolution);
         ModelParams.pValue[11] = fContiResolution;
     }
-    nScansPerSubset = static_cast<int>(std::floor(Slot(3)));
+    nScansPerSubset = static_cast<int>(std::floor(ContinuousSlotValue(3)));
 }
 
 // Variants whose slot 11 holds a quantity of their own instead of f/f0.
@@ -54,13 +54,13 @@ void TransferShapeAndVbar() {
     if (bModelFixFf0FloatVbar) {
         bContiFf0Floated = 0;
         bContiFloatVbar = Floated(11);
-        fContiFf0 = Slot(3);
-        SolutionParams.fVbar = Slot(11);
+        fContiFf0 = ContinuousSlotValue(3);
+        SolutionParams.fVbar = ContinuousSlotValue(11);
     } else if (bModelScalingLaw || bModelFMScaling) {
         bContiFf0Floated = 0;
         bScalingKsFloated = Floated(11);
-        fScalingKs = Slot(11);
-        fScalingBs = Slot(18);
+        fScalingKs = ContinuousSlotValue(11);
+        fScalingBs = ContinuousSlotValue(18);
         ModelParams.pFloated[18] = 0;
         if (bModelFMScaling) {
             bScalingSecondFloated = Floated(10);
@@ -68,19 +68,19 @@ void TransferShapeAndVbar() {
     } else if (bModelWormlike) {
         bContiFf0Floated = 0;
         bWormPersistenceFloated = Floated(11);
-        fWormPersistenceLength = Slot(11);
-        SolutionParams.fVbar = Slot(3);
+        fWormPersistenceLength = ContinuousSlotValue(11);
+        SolutionParams.fVbar = ContinuousSlotValue(3);
     } else if (bModelContiV) {
-        // Slot 3 of c(v) holds its constant D (TransferVariant): the
+        // ContinuousSlotValue 3 of c(v) holds its constant D (TransferVariant): the
         // partial specific volume stays as it is.
     } else {
-        SolutionParams.fVbar = Slot(3);
-        // Slot 11 of the invariant-D, linear-rod and I(Rh,t) models is not a
+        SolutionParams.fVbar = ContinuousSlotValue(3);
+        // ContinuousSlotValue 11 of the invariant-D, linear-rod and I(Rh,t) models is not a
         // frictional ratio: copying it would leave that value as f/f0 for
         // the next c(s) model.
         if (!Slot11IsOwnQuantity()) {
             bContiFf0Floated = ModelParams.pFloated[11];
-            fContiFf0 = Slot(11);
+            fContiFf0 = ContinuousSlotValue(11);
         }
     }
 }
@@ -91,8 +91,8 @@ void TransferShapeAndVbar() {
 // in poise and back carries a float rounding of about one ten-millionth.
 void KeepStandardConditions() {
     SolutionParamsRecord& p = SolutionParams;
-    const float relViscosity = Slot(12) * kRelViscosityPerPoise;
-    if (Slot(7) == p.fBufferDensity &&
+    const float relViscosity = ContinuousSlotValue(12) * kRelViscosityPerPoise;
+    if (ContinuousSlotValue(7) == p.fBufferDensity &&
         std::fabs(relViscosity - p.fRelViscosity) <= 1e-6f * p.fRelViscosity) {
         return;
     }
@@ -107,11 +107,11 @@ void TransferSolutionConstants() {
     if (LocalSolventParams.bAtStandardConditions) {
         KeepStandardConditions();
     } else {
-        SolutionParams.fBufferDensity = Slot(7);
+        SolutionParams.fBufferDensity = ContinuousSlotValue(7);
         SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
-        SolutionParams.fRelViscosity = Slot(12) * kRelViscosityPerPoise;
+        SolutionParams.fRelViscosity = ContinuousSlotValue(12) * kRelViscosityPerPoise;
     }
-    SolutionParams.fHydration = Slot(4);
+    SolutionParams.fHydration = ContinuousSlotValue(4);
     // The box of c(v)'s slot 3 says whether its D is fitted: its grid never
     // comes from the distribution file, which a fitted D would otherwise
     // load in place of the grid of the settings.
@@ -129,8 +129,8 @@ void SetDiscreteMOrD(float value) {
 }
 
 void TransferSecondDiscrete() {
-    SetDiscreteMOrD(Slot(16));
-    fDiscreteS = Slot(17);
+    SetDiscreteMOrD(ContinuousSlotValue(16));
+    fDiscreteS = ContinuousSlotValue(17);
 }
 
 bool HasDiscreteComponentInSlot10() {
@@ -141,33 +141,33 @@ bool HasDiscreteComponentInSlot10() {
 
 void TransferVariant() {
     if (bModelContiSInvariantD) {
-        if (Slot(11) == 0) {
+        if (ContinuousSlotValue(11) == 0) {
             platform::messageBox(
                 "diffusion coefficient must be positive, current entry could cause crash\n"
                 "has been changed to 1e-10!",
                 "Warning", {platform::Buttons::Ok, platform::Icon::None, platform::Owner::None});
             ModelParams.pValue[11] = kSmallestInvariantD;
         }
-        fInvariantD = Slot(11);
+        fInvariantD = ContinuousSlotValue(11);
         bInvariantDFloated = Floated(11);
     }
     if (bModelLinearRods) {
-        fLinearRodParam = Slot(11);
+        fLinearRodParam = ContinuousSlotValue(11);
     }
     if (bModelWormlike) {
-        fWormCrossSection = Slot(10);
-        fWormMonomerMass = Slot(6);
-        fWormHydration = Slot(8);
+        fWormCrossSection = ContinuousSlotValue(10);
+        fWormMonomerMass = ContinuousSlotValue(6);
+        fWormHydration = ContinuousSlotValue(8);
     }
     if (bModelConformational) {
-        fConformationalM = Slot(10);
-        fConformationalSMin = Slot(6);
-        fConformationalSMax = Slot(8);
+        fConformationalM = ContinuousSlotValue(10);
+        fConformationalSMin = ContinuousSlotValue(6);
+        fConformationalSMax = ContinuousSlotValue(8);
     }
     if (bModelCsFf0 || bModelCsFf0Discrete) {
-        fFf0Min = Slot(10);
-        fFf0Max = Slot(6);
-        fFf0Count = std::floor(Slot(8));
+        fFf0Min = ContinuousSlotValue(10);
+        fFf0Max = ContinuousSlotValue(6);
+        fFf0Count = std::floor(ContinuousSlotValue(8));
         nFf0Points = static_cast<int>(fFf0Count);
         n2DComponents = static_cast<int>(fFf0Count * fContiResolution);
         if (bModelCsFf0Discrete) {
@@ -175,23 +175,23 @@ void TransferVariant() {
         }
     }
     if (bModelBimodal || bModelBimodalPlusDiscrete) {
-        fBimodalFf0 = Slot(10);
-        fBimodalSMin = Slot(6);
-        fBimodalSMax = Slot(8);
+        fBimodalFf0 = ContinuousSlotValue(10);
+        fBimodalSMin = ContinuousSlotValue(6);
+        fBimodalSMax = ContinuousSlotValue(8);
         if (bModelBimodalPlusDiscrete) {
             TransferSecondDiscrete();
         }
     }
     if (HasDiscreteComponentInSlot10()) {
-        SetDiscreteMOrD(Slot(10));
-        fDiscreteS = Slot(6);
+        SetDiscreteMOrD(ContinuousSlotValue(10));
+        fDiscreteS = ContinuousSlotValue(6);
     }
     if (bModelContiV) {
-        fCvD = Slot(3);
+        fCvD = ContinuousSlotValue(3);
         bCvDFloated = Floated(3);
     }
     if (bModelDlsRhTime) {
-        fDlsTimeWindow = Slot(11);
+        fDlsTimeWindow = ContinuousSlotValue(11);
     }
 }
 
@@ -206,11 +206,11 @@ void TransferContinuousSlots() {
         TransferAreaExtrapolation();
         return;
     }
-    fContiResolution = std::floor(Slot(9));
-    fContiConfidenceLevel = Slot(2);
-    fConfidenceLevel = Slot(2);
-    fContiMin = Slot(1);
-    fContiMax = Slot(5);
+    fContiResolution = std::floor(ContinuousSlotValue(9));
+    fContiConfidenceLevel = ContinuousSlotValue(2);
+    fConfidenceLevel = ContinuousSlotValue(2);
+    fContiMin = ContinuousSlotValue(1);
+    fContiMax = ContinuousSlotValue(5);
     TransferShapeAndVbar();
     TransferSolutionConstants();
     TransferVariant();

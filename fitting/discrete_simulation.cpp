@@ -43,12 +43,12 @@ SimulationHooksRecord SimulationHooks;
 
 namespace {
 
-constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
+constexpr int kSimulationSpecies = DiscreteSpeciesRecord::kSpecies;
 // ln 10: intensity I = I0 10^-A.
 constexpr double kLn10 = 2.30258509;
 
 int FirstPresentSpecies() {
-    for (int i = 1; i <= kSpecies; ++i) {
+    for (int i = 1; i <= kSimulationSpecies; ++i) {
         if (DiscreteSpecies.pPresent[i]) {
             return i;
         }
@@ -122,7 +122,7 @@ void ReplaceUnsetFitLimits() {
 }
 
 void EnsureSpeciesGridArrays() {
-    for (int i = 1; i <= kSpecies; ++i) {
+    for (int i = 1; i <= kSimulationSpecies; ++i) {
         if (DiscreteSpecies.pPresent[i] && ppSpeciesGridSignal[i] == nullptr) {
             AllocComponentGridArrays();
             return;
@@ -260,13 +260,13 @@ double SpeciesDiffusion(int i) {
 }
 
 bool IsBufferSlot(int i) {
-    return i == kSpecies && BufferSedParams.bBufferMismatchOn;
+    return i == kSimulationSpecies && BufferSedParams.bBufferMismatchOn;
 }
 
 void SolveBufferSlot(TXLAWindow* window) {
     BufferSedParamsRecord& b = BufferSedParams;
-    DiscreteSpecies.pPresent[kSpecies] = 1;
-    float& amplitude = DiscreteSpecies.pSpeciesConc[kSpecies];
+    DiscreteSpecies.pPresent[kSimulationSpecies] = 1;
+    float& amplitude = DiscreteSpecies.pSpeciesConc[kSimulationSpecies];
     if (bLinearAmplitudes) {
         amplitude = 1;
     }
@@ -274,7 +274,7 @@ void SolveBufferSlot(TXLAWindow* window) {
     b.dSignalSign = amplitude < 0 ? -1.0 : 1.0;
     b.bExcessInSample = amplitude >= 0;
     b.bExcessInReference = amplitude < 0;
-    fSpeciesLoading[kSpecies] = amplitude;
+    fSpeciesLoading[kSimulationSpecies] = amplitude;
     CallHook(SimulationHooks.simulateBufferSignal, window);
 }
 
@@ -287,7 +287,7 @@ const float* pCorrectionLoadings = nullptr;
 // The loading of every present species from the concentration parameters,
 // negative ones as 0, and each one's share of the total.
 void LoadingsFromParameters(float loadings[5], float fractions[5]) {
-    for (int i = 0; i <= kSpecies; ++i) {
+    for (int i = 0; i <= kSimulationSpecies; ++i) {
         loadings[i] = 0;
         fractions[i] = 0;
     }
@@ -297,7 +297,7 @@ void LoadingsFromParameters(float loadings[5], float fractions[5]) {
     }
     const float total = DiscreteSpecies.pSpeciesConc[k0];
     float others = 0;
-    for (int i = k0 + 1; i <= kSpecies; ++i) {
+    for (int i = k0 + 1; i <= kSimulationSpecies; ++i) {
         if (IsBufferSlot(i)) {
             continue;
         }
@@ -307,7 +307,7 @@ void LoadingsFromParameters(float loadings[5], float fractions[5]) {
         }
     }
     fractions[k0] = 1 - others;
-    for (int i = k0; i <= kSpecies; ++i) {
+    for (int i = k0; i <= kSimulationSpecies; ++i) {
         if (DiscreteSpecies.pPresent[i] && !IsBufferSlot(i)) {
             loadings[i] = std::max(fractions[i] * total, 0.0f);
         }
@@ -330,7 +330,7 @@ void SpeciesLoadings(float loadings[5], float fractions[5]) {
     if (!bLinearAmplitudes) {
         return;
     }
-    for (int i = 1; i <= kSpecies; ++i) {
+    for (int i = 1; i <= kSimulationSpecies; ++i) {
         if (Simulated(i)) {
             loadings[i] = pCorrectionLoadings != nullptr ? pCorrectionLoadings[i] : 1.0f;
         }
@@ -341,15 +341,15 @@ void RepeatAtFittedLoadings(const std::function<bool()>& simulate) {
     if (!bLinearAmplitudes || !AbsorbanceAveragingSimulated()) {
         return;
     }
-    float simulated[kSpecies + 1];
-    std::fill(simulated, simulated + kSpecies + 1, 1.0f);
+    float simulated[kSimulationSpecies + 1];
+    std::fill(simulated, simulated + kSimulationSpecies + 1, 1.0f);
     // A stop asked for during a pass ends the passes.
     for (int pass = 1; pass <= kLoadingPasses && !bAbortComputation; ++pass) {
-        float fitted[kSpecies + 1];
-        float fractions[kSpecies + 1];
+        float fitted[kSimulationSpecies + 1];
+        float fractions[kSimulationSpecies + 1];
         LoadingsFromParameters(fitted, fractions);
         bool hold = true;
-        for (int i = 1; i <= kSpecies; ++i) {
+        for (int i = 1; i <= kSimulationSpecies; ++i) {
             if (!Simulated(i)) {
                 continue;
             }
@@ -373,7 +373,7 @@ void RepeatAtFittedLoadings(const std::function<bool()>& simulate) {
         if (!done) {
             return;
         }
-        std::copy(fitted, fitted + kSpecies + 1, simulated);
+        std::copy(fitted, fitted + kSimulationSpecies + 1, simulated);
     }
 }
 
@@ -405,14 +405,14 @@ void AmplitudesToFractions() {
         return;
     }
     float total = 0;
-    for (int i = k0; i <= kSpecies; ++i) {
+    for (int i = k0; i <= kSimulationSpecies; ++i) {
         if (DiscreteSpecies.pPresent[i] && !IsBufferSlot(i)) {
             total += DiscreteSpecies.pSpeciesConc[i];
         }
     }
     DiscreteSpecies.pSpeciesConc[k0] = total;
     ModelParams.pValue[8 + k0] = total;
-    for (int i = k0 + 1; i <= kSpecies; ++i) {
+    for (int i = k0 + 1; i <= kSimulationSpecies; ++i) {
         if (!DiscreteSpecies.pPresent[i] || IsBufferSlot(i)) {
             continue;
         }
@@ -445,8 +445,8 @@ void SimulateEverySpecies(TXLAWindow* window) {
     if (gridSignals) {
         EnsureSpeciesGridArrays();
     }
-    float loadings[kSpecies + 1];
-    float fractions[kSpecies + 1];
+    float loadings[kSimulationSpecies + 1];
+    float fractions[kSimulationSpecies + 1];
     SpeciesLoadings(loadings, fractions);
     LammSolverStateRecord& state = LammSolverState;
     state.fLoadFraction = 1;
@@ -455,7 +455,7 @@ void SimulateEverySpecies(TXLAWindow* window) {
     // an earlier run of the species loop solved fixes no loading here.
     bConstantSignalSpecies = 0;
     bool stoppedByKey = false;
-    for (int i = 1; i <= kSpecies && !bAbortComputation; ++i) {
+    for (int i = 1; i <= kSimulationSpecies && !bAbortComputation; ++i) {
         state.iSpecies = i;
         if (IsBufferSlot(i)) {
             SolveBufferSlot(window);

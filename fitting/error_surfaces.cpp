@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kStopped = -1.0f;
+constexpr float kSurfaceStopped = -1.0f;
 constexpr double kCountGuard = 0.00001;
 constexpr int kPointLines = 15;
 
@@ -240,8 +240,8 @@ bool WriteContour(const std::vector<Row>& rows, float level, const std::string& 
         }
         const bool sides =
             (a.rmsd >= level && level >= b.rmsd) || (a.rmsd <= level && level <= b.rmsd);
-        if (!sides || a.rmsd == kStopped || b.rmsd == kStopped || EmptyPlace(a) || b.x == 0 ||
-            b.y == 0) {
+        if (!sides || a.rmsd == kSurfaceStopped || b.rmsd == kSurfaceStopped || EmptyPlace(a) ||
+            b.x == 0 || b.y == 0) {
             continue;
         }
         const float t = b.rmsd == a.rmsd ? 0.0f : (level - a.rmsd) / (b.rmsd - a.rmsd);

@@ -60,7 +60,7 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-float Slot(int k) {
+float InfoSlot(int k) {
     return ModelParams.pValue[k];
 }
 
@@ -167,15 +167,16 @@ void DiscreteSpeciesLines(std::string lines[3]) {
             continue;
         }
         if (cumulants) {
-            a += Format("%.3e | ", Slot(i));
+            a += Format("%.3e | ", InfoSlot(i));
         } else if (i == 1 && bNonidealComponent1) {
-            a += Format("%.3f (log10(kd) = %.3f)| ", Slot(1), ExtraSlot21.fValue);
+            a += Format("%.3f (log10(kd) = %.3f)| ", InfoSlot(1), ExtraSlot21.fValue);
         } else {
-            a += Format("%.3f | ", Slot(i));
+            a += Format("%.3f | ", InfoSlot(i));
         }
     }
     if (cumulants) {
-        lines[1] = Format("mu2/(mu1^2) (polydispersity) = %.3f", Slot(2) / (Slot(1) * Slot(1)));
+        lines[1] = Format("mu2/(mu1^2) (polydispersity) = %.3f",
+                          InfoSlot(2) / (InfoSlot(1) * InfoSlot(1)));
     } else if (bDlsData) {
         // A correlation decay has no sedimentation coefficient to show.
         lines[1].clear();
@@ -186,8 +187,8 @@ void DiscreteSpeciesLines(std::string lines[3]) {
                 continue;
             }
             lines[1] += i == 1 && bNonidealComponent1
-                            ? Format("%.3f (log10(ks) = %.3f)| ", Slot(5), ExtraSlot20.fValue)
-                            : Format("%.3f | ", Slot(4 + i));
+                            ? Format("%.3f (log10(ks) = %.3f)| ", InfoSlot(5), ExtraSlot20.fValue)
+                            : Format("%.3f | ", InfoSlot(4 + i));
         }
     }
     lines[2] = "c = ";
@@ -196,7 +197,7 @@ void DiscreteSpeciesLines(std::string lines[3]) {
         if (!Present(i) || (i == 4 && BufferSedParams.bBufferMismatchOn)) {
             continue;
         }
-        lines[2] += Format("%.3f | ", Slot(8 + i));
+        lines[2] += Format("%.3f | ", InfoSlot(8 + i));
     }
     lines[2] += "(first is total, next are fractions)";
 }
@@ -206,18 +207,20 @@ void DiscreteSpeciesLines(std::string lines[3]) {
 bool AssociationLines(std::string lines[3]) {
     const bool byM = FitControl.bParamsAsM != 0;
     if (bModelMonomerDimer || bModelMonomerTrimer) {
-        lines[0] = byM ? Format("M1 = %.3f, M2 = %.3f", Slot(1), Slot(2))
-                       : Format("D1 = %.3f, D2 = %.3f", Slot(1), Slot(2));
-        lines[1] = Format("s1 = %.3f, s2 = %.3f", Slot(5), Slot(6));
-        lines[2] = Format("c=%.3f,lgK=%.3f", Slot(11), Slot(3));
+        lines[0] = byM ? Format("M1 = %.3f, M2 = %.3f", InfoSlot(1), InfoSlot(2))
+                       : Format("D1 = %.3f, D2 = %.3f", InfoSlot(1), InfoSlot(2));
+        lines[1] = Format("s1 = %.3f, s2 = %.3f", InfoSlot(5), InfoSlot(6));
+        lines[2] = Format("c=%.3f,lgK=%.3f", InfoSlot(11), InfoSlot(3));
     } else if (bModelSelfAssoc148) {
-        lines[0] = Format("M1 = %.0f, M4 = %.0f, M8 = %.0f", Slot(1), Slot(2), Slot(12));
-        lines[1] = Format("s1 = %.3f, s4 = %.3f, s8 = %.3f", Slot(5), Slot(6), Slot(8));
-        lines[2] = Format("c=%.3f,lgK14=%.3f, lgK18=%.3f", Slot(11), Slot(3), Slot(7));
+        lines[0] =
+            Format("M1 = %.0f, M4 = %.0f, M8 = %.0f", InfoSlot(1), InfoSlot(2), InfoSlot(12));
+        lines[1] = Format("s1 = %.3f, s4 = %.3f, s8 = %.3f", InfoSlot(5), InfoSlot(6), InfoSlot(8));
+        lines[2] = Format("c=%.3f,lgK14=%.3f, lgK18=%.3f", InfoSlot(11), InfoSlot(3), InfoSlot(7));
     } else if (bModelSelfAssoc124) {
-        lines[0] = Format("M1 = %.0f, M2 = %.0f, M4 = %.0f", Slot(1), Slot(2), Slot(12));
-        lines[1] = Format("s1 = %.3f, s2 = %.3f, s4 = %.3f", Slot(5), Slot(6), Slot(8));
-        lines[2] = Format("c=%.3f,lgK12=%.3f, lgK14=%.3f", Slot(11), Slot(3), Slot(7));
+        lines[0] =
+            Format("M1 = %.0f, M2 = %.0f, M4 = %.0f", InfoSlot(1), InfoSlot(2), InfoSlot(12));
+        lines[1] = Format("s1 = %.3f, s2 = %.3f, s4 = %.3f", InfoSlot(5), InfoSlot(6), InfoSlot(8));
+        lines[2] = Format("c=%.3f,lgK12=%.3f, lgK14=%.3f", InfoSlot(11), InfoSlot(3), InfoSlot(7));
     } else {
         return false;
     }
@@ -299,15 +302,15 @@ constexpr int kFirstOverlaySlot = 26;
 // D, s and loading of the species, the further ones while loaded; species 1
 // from the slots of the first species, which its component record copies.
 void NonidealMultipleLines(std::string lines[3]) {
-    lines[0] = Format("D1 = %.3f", Slot(1));
-    lines[1] = Format("s1 = %.3f", Slot(5));
+    lines[0] = Format("D1 = %.3f", InfoSlot(1));
+    lines[1] = Format("s1 = %.3f", InfoSlot(5));
     lines[2] = Format("c1 = %.3f", DiscreteSpecies.pSpeciesConc[1]);
     for (int k = 0; k < 2; ++k) {
         const FurtherNonidealSpecies& f = kFurtherNonideal[k];
-        if (Slot(f.loading) > 0) {
-            lines[0] += Format(" | D%d = %.3f", k + 2, Slot(f.D));
-            lines[1] += Format(" | s%d = %.3f", k + 2, Slot(f.s));
-            lines[2] += Format(" | c%d = %.3f", k + 2, Slot(f.loading));
+        if (InfoSlot(f.loading) > 0) {
+            lines[0] += Format(" | D%d = %.3f", k + 2, InfoSlot(f.D));
+            lines[1] += Format(" | s%d = %.3f", k + 2, InfoSlot(f.s));
+            lines[2] += Format(" | c%d = %.3f", k + 2, InfoSlot(f.loading));
         }
     }
 }
@@ -335,11 +338,11 @@ std::string NonIdealityLine() {
 // species.
 std::string SyntheticBoundaryLine() {
     std::string line = Format("synthetic boundary at %.3f cm, overlay conc1 fraction = %.3f",
-                              Slot(kSyntheticBoundarySlot), Slot(kFirstOverlaySlot));
+                              InfoSlot(kSyntheticBoundarySlot), InfoSlot(kFirstOverlaySlot));
     for (int k = 0; k < 2; ++k) {
         const FurtherNonidealSpecies& f = kFurtherNonideal[k];
-        if (Slot(f.loading) > 0) {
-            line += Format(" | conc%d fraction = %.3f", k + 2, Slot(f.overlay));
+        if (InfoSlot(f.loading) > 0) {
+            line += Format(" | conc%d fraction = %.3f", k + 2, InfoSlot(f.overlay));
         }
     }
     return line;
@@ -359,13 +362,13 @@ void ModelLines(std::string lines[3]) {
     } else if (AssociationLines(lines)) {
         return;
     } else if (bModelNonidealSingle) {
-        lines[0] = Format("D = %.3f, log10 (kd) = %.3f", Slot(1), Slot(11));
-        lines[1] = Format("s = %.3f, log10 (ks) = %.3f", Slot(5), Slot(10));
-        lines[2] = Format("c=%.3f", Slot(9));
+        lines[0] = Format("D = %.3f, log10 (kd) = %.3f", InfoSlot(1), InfoSlot(11));
+        lines[1] = Format("s = %.3f, log10 (ks) = %.3f", InfoSlot(5), InfoSlot(10));
+        lines[2] = Format("c=%.3f", InfoSlot(9));
     } else if (bModelSedEq[0]) {
-        lines[0] = std::string(byM ? "M = " : "D*10e7 = ") + Format("%.0f", Slot(1));
+        lines[0] = std::string(byM ? "M = " : "D*10e7 = ") + Format("%.0f", InfoSlot(1));
         if (!byM) {
-            lines[1] = "s = " + Format("%.3f | ", Slot(5));
+            lines[1] = "s = " + Format("%.3f | ", InfoSlot(5));
         }
     }
 }
@@ -391,7 +394,7 @@ std::string RunsTestLine() {
     return Format("Runs test Z (#stddev) = %.2f, Residuals Histogram H = %.1f%%", z, h);
 }
 
-std::string Floating(bool floated) {
+std::string FloatingText(bool floated) {
     return floated ? " (floating)" : " (fix)";
 }
 
@@ -425,31 +428,31 @@ std::string BufferAndFluorescenceLine(bool shortForm) {
     if (f.bExcitationShadow) {
         line += Format(shortForm ? " - excit. cone %.4f" : " - excit. cone = %.4f",
                        f.fShadowConeRadius) +
-                Floating(f.bFitConeRadius);
+                FloatingText(f.bFitConeRadius);
     }
     if (f.bSignalDrift && f.bExpDrift) {
-        line += Format(" - kbleach = %.4f 1/h", f.fExpRatePerHour) + Floating(f.bFitExpRate) +
+        line += Format(" - kbleach = %.4f 1/h", f.fExpRatePerHour) + FloatingText(f.bFitExpRate) +
                 DriftBoundNote(DriftValue::ExpRate, f.fExpRatePerHour, f.bFitExpRate);
-        line += Format(" - Alim = %.4f %%", f.fExpLevel * 100) + Floating(f.bFitExpLevel) +
+        line += Format(" - Alim = %.4f %%", f.fExpLevel * 100) + FloatingText(f.bFitExpLevel) +
                 DriftBoundNote(DriftValue::ExpLevel, f.fExpLevel, f.bFitExpLevel);
     }
     if (f.bSignalDrift && f.bLinearDrift) {
         line += Format(" - drift = %.3f %%/h", f.fLinearDriftPerHour * 100) +
-                Floating(f.bFitLinearDrift) +
+                FloatingText(f.bFitLinearDrift) +
                 DriftBoundNote(DriftValue::LinearDrift, f.fLinearDriftPerHour, f.bFitLinearDrift);
     }
     if (f.bRadialConvolution) {
         line += Format(shortForm ? " - convolution = %.4f" : " - convolution %.4f",
                        f.fConvolutionWidth) +
-                Floating(f.bFitConvolutionWidth);
+                FloatingText(f.bFitConvolutionWidth);
     }
     if (f.bMagnificationGradient) {
         line += Format(" - radial mag factor = %.4f", f.fMagnificationFactor) +
-                Floating(f.bFitMagnification);
+                FloatingText(f.bFitMagnification);
     }
     const NonlinearDetectionStateRecord& n = NonlinearDetectionState;
     if (n.bNonlinearDetection) {
-        line += Format(" - nonlin coeff = %.4f", n.fNLDPower) + Floating(n.bFitNLDPower) +
+        line += Format(" - nonlin coeff = %.4f", n.fNLDPower) + FloatingText(n.bFitNLDPower) +
                 Format(", nonlin baseline = %f", n.fNLDBaseline);
         if (!shortForm) {
             line += n.bShowTransformed ? " [showing transformed]" : " [showing non-transformed]";
@@ -476,13 +479,13 @@ std::string RmsdLine() {
 // have no bottom line of their own.
 std::string MeniscusLine() {
     if (bDlsData) {
-        return "measured " + LagTimesLine(Slot(13), Slot(14));
+        return "measured " + LagTimesLine(InfoSlot(13), InfoSlot(14));
     }
-    return Format("Meniscus = %f  ", Slot(13));
+    return Format("Meniscus = %f  ", InfoSlot(13));
 }
 
 std::string BottomLine() {
-    return bDlsData ? std::string() : Format("Bottom = %f  ", Slot(14));
+    return bDlsData ? std::string() : Format("Bottom = %f  ", InfoSlot(14));
 }
 
 std::string FitLimitsLine() {
@@ -493,7 +496,7 @@ std::string FitLimitsLine() {
 }
 
 std::string BaselineLine() {
-    return Format("Baseline = %f  ", Slot(15));
+    return Format("Baseline = %f  ", InfoSlot(15));
 }
 
 // The vbar of the solution and, with the dynamic gradient of the
@@ -544,13 +547,13 @@ std::vector<FitInfoLine> ComposeFitInfoLines() {
     lines.push_back({110, model[2]});
     lines.push_back({130, MeniscusLine()});
     lines.push_back(
-        {150, bModelZone ? Format("Lamella thickness = %f  ", Slot(23)) : BottomLine()});
+        {150, bModelZone ? Format("Lamella thickness = %f  ", InfoSlot(23)) : BottomLine()});
     lines.push_back({170, FitLimitsLine()});
     lines.push_back({190, BaselineLine()});
     if (bModelNonidealMultiple) {
         lines.push_back({210, NonIdealityLine()});
     } else if (bFitStartTime) {
-        lines.push_back({210, Format("t0 for simulation is at %f sec", Slot(24))});
+        lines.push_back({210, Format("t0 for simulation is at %f sec", InfoSlot(24))});
     }
     lines.push_back({230, RunsTestLine()});
     lines.push_back(

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kFirstConcentrationSlot = 9;
 
-const char* Floated(bool floated, const char* yes, const char* no) {
+const char* FloatedText(bool floated, const char* yes, const char* no) {
     return floated ? yes : no;
 }
 
@@ -32,11 +32,11 @@ std::string SpeciesValueLine(float value) {
 // Scans: the meniscus, the bottom and the baseline, and the radii fitted.
 std::string RadialLines(bool file) {
     std::string text = FormatText("\n\nmeniscus at \t%1.4f cm", double(Meniscus.fValue));
-    text += Floated(Meniscus.bFloated, "\t\t(floated)\n", "\t\t(fixed)\n");
+    text += FloatedText(Meniscus.bFloated, "\t\t(floated)\n", "\t\t(fixed)\n");
     text += FormatText("bottom at \t%1.4f cm", double(Bottom.fValue));
-    text += Floated(Bottom.bFloated, "\t\t(floated)\n", "\t\t(fixed)\n\n");
+    text += FloatedText(Bottom.bFloated, "\t\t(floated)\n", "\t\t(fixed)\n\n");
     text += FormatText("baseline at \t%1.5f OD", double(Baseline.fValue));
-    text += Floated(Baseline.bFloated || bLinearBaseline, "\t\t(floated)\n", "\t\t(fixed)\n");
+    text += FloatedText(Baseline.bFloated || bLinearBaseline, "\t\t(floated)\n", "\t\t(fixed)\n");
     if (FitControl.bFitTINoise) {
         text += file ? "\t\t(time independently fitted)" : "\t\ttime independent baseline fitted\n";
     }
@@ -45,7 +45,7 @@ std::string RadialLines(bool file) {
     text += bExpInitialDist ? "with experimental initial distribution"
                             : "with constant initial distribution";
     text += FormatText("\nsimulation start time %f sec", double(fStartTime));
-    text += Floated(bFitStartTime, "\t\t(floated)\n", "\t\t(fixed)\n");
+    text += FloatedText(bFitStartTime, "\t\t(floated)\n", "\t\t(fixed)\n");
     return text;
 }
 
@@ -54,7 +54,7 @@ std::string RadialLines(bool file) {
 std::string LagTimeLines() {
     std::string text = "\n\nmeasured " + LagTimesLine(Meniscus.fValue, Bottom.fValue) + "\n";
     text += FormatText("baseline at \t%1.5f", double(Baseline.fValue));
-    text += Floated(Baseline.bFloated || bLinearBaseline, "\t\t(floated)\n", "\t\t(fixed)\n");
+    text += FloatedText(Baseline.bFloated || bLinearBaseline, "\t\t(floated)\n", "\t\t(fixed)\n");
     text += "\nfitted " + LagTimesLine(FitLeftLim, FitRightLim) + "\n";
     return text;
 }
@@ -72,13 +72,13 @@ std::string FitReportText(FitReportForm form) {
         text += FormatText("\n\ncomponent %d included:\n", i);
         text += SpeciesValueLine(species.pMOrD[i]);
         if (bDlsData) {
-            text += Floated(species.pMOrDFloated[i], "\t(floated)", "\t(fixed)");
+            text += FloatedText(species.pMOrDFloated[i], "\t(floated)", "\t(fixed)");
             continue;
         }
-        text += Floated(species.pMOrDFloated[i], "\t(floated)\n", "\t(fixed)\n");
+        text += FloatedText(species.pMOrDFloated[i], "\t(floated)\n", "\t(fixed)\n");
         text += FormatText("s\t=\t%.3f S", double(species.pS[i]));
-        text += file ? Floated(species.pSFloated[i], "\t\t\t(floated)\n", "\t\t\t(fixed)\n")
-                     : Floated(species.pSFloated[i], "\t\t\t(floated)", "\t\t\t(fixed)");
+        text += file ? FloatedText(species.pSFloated[i], "\t\t\t(floated)\n", "\t\t\t(fixed)\n")
+                     : FloatedText(species.pSFloated[i], "\t\t\t(floated)", "\t\t\t(fixed)");
     }
     text += "\n\nconcentrations = ";
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {

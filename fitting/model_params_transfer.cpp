@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
+constexpr int kTransferSpecies = DiscreteSpeciesRecord::kSpecies;
 constexpr int kExtraValueSlot = 16;  // 16-19
 constexpr int kStartTimeSlot = 24;
 constexpr int kExtraParamsSlot = 25;  // 25-34
@@ -56,7 +56,7 @@ ExtraPair* const kExtraSlots[] = {&ExtraSlot20, &ExtraSlot21, &ExtraSlot22};
 
 // Slots 1-12 into the species arrays, values and flags.
 void SlotsToSpecies() {
-    for (int i = 1; i <= kSpecies; ++i) {
+    for (int i = 1; i <= kTransferSpecies; ++i) {
         DiscreteSpecies.pMOrD[i] = ModelParams.pValue[i];
         DiscreteSpecies.pMOrDFloated[i] = ModelParams.pFloated[i];
         DiscreteSpecies.pS[i] = ModelParams.pValue[4 + i];
@@ -101,10 +101,10 @@ int OligomerOrder() {
     return bModelMonomerDimer ? 2 : 3;
 }
 
-float Slot(int slot) {
+float ParamSlot(int slot) {
     return ModelParams.pValue[slot];
 }
-std::int32_t Floated(int slot) {
+std::int32_t FloatedSlot(int slot) {
     return ModelParams.pFloated[slot];
 }
 
@@ -113,23 +113,23 @@ std::int32_t Floated(int slot) {
 // the monomer's.
 void SlotsToAssociation() {
     AssociationParamsRecord& p = AssocParams;
-    p.fDiff1 = Slot(1);
-    p.bDiff1Floated = Floated(1);
-    p.fLogAssocK = Slot(3);
-    p.bLogAssocKFloated = Floated(3);
-    p.fSed1 = Slot(5);
-    p.bSed1Floated = Floated(5);
-    p.fSed2 = Slot(6);
-    p.bSed2Floated = Floated(6);
-    p.fLoadConc = Slot(11);
-    p.bLoadConcFloated = Floated(11);
+    p.fDiff1 = ParamSlot(1);
+    p.bDiff1Floated = FloatedSlot(1);
+    p.fLogAssocK = ParamSlot(3);
+    p.bLogAssocKFloated = FloatedSlot(3);
+    p.fSed1 = ParamSlot(5);
+    p.bSed1Floated = FloatedSlot(5);
+    p.fSed2 = ParamSlot(6);
+    p.bSed2Floated = FloatedSlot(6);
+    p.fLoadConc = ParamSlot(11);
+    p.bLoadConcFloated = FloatedSlot(11);
     const float n = static_cast<float>(OligomerOrder());
     if (FitControl.bParamsAsM) {
         p.fDiff2 = n * p.fDiff1;
     } else if (p.fSed1 != 0) {
         p.fDiff2 = p.fDiff1 * p.fSed2 / p.fSed1 / n;
     } else {
-        p.fDiff2 = Slot(2);
+        p.fDiff2 = ParamSlot(2);
     }
 }
 
@@ -137,39 +137,39 @@ void SlotsToAssociation() {
 // the three s, the loading; the oligomers' M as multiples of the monomer's.
 void SlotsToOligomerSeries() {
     AssociationParamsRecord& p = AssocParams;
-    const float m1 = Slot(1);
+    const float m1 = ParamSlot(1);
     const float m2 = bModelSelfAssoc148 ? 4.0f : 2.0f;
     p.fOligoMassOrDiff[0] = m1;
-    p.bOligoMassFloated = Floated(1);
+    p.bOligoMassFloated = FloatedSlot(1);
     p.fOligoMassOrDiff[1] = m2 * m1;
     p.fOligoMassOrDiff[2] = 2 * m2 * m1;
-    p.fOligoLogK[0] = Slot(3);
-    p.bOligoLogKFloated[0] = Floated(3);
-    p.fOligoLogK[1] = Slot(7);
-    p.bOligoLogKFloated[1] = Floated(7);
+    p.fOligoLogK[0] = ParamSlot(3);
+    p.bOligoLogKFloated[0] = FloatedSlot(3);
+    p.fOligoLogK[1] = ParamSlot(7);
+    p.bOligoLogKFloated[1] = FloatedSlot(7);
     const int sSlots[3] = {5, 6, 8};
     for (int j = 0; j < 3; ++j) {
-        p.fOligoSed[j] = Slot(sSlots[j]);
-        p.bOligoSedFloated[j] = Floated(sSlots[j]);
+        p.fOligoSed[j] = ParamSlot(sSlots[j]);
+        p.bOligoSedFloated[j] = FloatedSlot(sSlots[j]);
     }
-    p.fLoadConc = Slot(11);
-    p.bLoadConcFloated = Floated(11);
+    p.fLoadConc = ParamSlot(11);
+    p.bLoadConcFloated = FloatedSlot(11);
 }
 
 // The nonideal component's record from the slots: loading, s0, log10 ks,
 // M or D, log10 kd.
 void SlotsToNonideal() {
     AssociationParamsRecord& p = AssocParams;
-    p.fLoadConc = Slot(9);
-    p.bLoadConcFloated = Floated(9);
-    p.fSed1 = Slot(5);
-    p.bSed1Floated = Floated(5);
-    p.fLogKs = Slot(10);
-    p.bLogKsFloated = Floated(10);
-    p.fDiff1 = Slot(1);
-    p.bDiff1Floated = Floated(1);
-    p.fLogKd = Slot(11);
-    p.bLogKdFloated = Floated(11);
+    p.fLoadConc = ParamSlot(9);
+    p.bLoadConcFloated = FloatedSlot(9);
+    p.fSed1 = ParamSlot(5);
+    p.bSed1Floated = FloatedSlot(5);
+    p.fLogKs = ParamSlot(10);
+    p.bLogKsFloated = FloatedSlot(10);
+    p.fDiff1 = ParamSlot(1);
+    p.bDiff1Floated = FloatedSlot(1);
+    p.fLogKd = ParamSlot(11);
+    p.bLogKdFloated = FloatedSlot(11);
 }
 
 // The reacting system's slots and the fields of its record they carry: A in
@@ -202,22 +202,22 @@ constexpr ReactingSlot kReactingSlots[] = {
 void SlotsToReacting() {
     ReactingSystemParamsRecord& p = ReactingSystemParams;
     for (const ReactingSlot& r : kReactingSlots) {
-        p.*r.value = Slot(r.slot);
+        p.*r.value = ParamSlot(r.slot);
         if (r.floated) {
-            p.*r.floated = Floated(r.slot);
+            p.*r.floated = FloatedSlot(r.slot);
         }
     }
     if (FitControl.bParamsAsM) {
         ModelParams.pValue[3] = p.fMassOrDiffA + p.fMassOrDiffB;
     }
-    p.fMassOrDiffAB = Slot(3);
+    p.fMassOrDiffAB = ParamSlot(3);
     InitReactingSystem();
     ModelParams.pValue[11] = p.fLoadComplex;
     for (const int slot : {3, 4, 11, 12}) {
         ModelParams.pFloated[slot] = 0;
     }
-    DiscreteSpecies.pMOrD[3] = Slot(3);
-    DiscreteSpecies.pSpeciesConc[3] = Slot(11);
+    DiscreteSpecies.pMOrD[3] = ParamSlot(3);
+    DiscreteSpecies.pSpeciesConc[3] = ParamSlot(11);
     DiscreteSpecies.pMOrDFloated[3] = DiscreteSpecies.pConcFloated[3] = 0;
     DiscreteSpecies.pMOrDFloated[4] = DiscreteSpecies.pConcFloated[4] = 0;
 }
@@ -286,7 +286,7 @@ void CollectModelParams() {
     }
     ModelParams.pValue[kStartTimeSlot] = fStartTime;
     ModelParams.pFloated[kStartTimeSlot] = bFitStartTime ? 1 : 0;
-    for (int i = 1; i <= kSpecies; ++i) {
+    for (int i = 1; i <= kTransferSpecies; ++i) {
         ModelParams.pValue[i] = DiscreteSpecies.pMOrD[i];
         ModelParams.pFloated[i] = DiscreteSpecies.pMOrDFloated[i];
         ModelParams.pValue[4 + i] = DiscreteSpecies.pS[i];
@@ -335,7 +335,7 @@ void CollectGeometrySlots() {
 
 void KeepModelSlots() {
     SlotsToSpecies();
-    // Slot 22 is left out: the noise switches clear its flag in the global
+    // ParamSlot 22 is left out: the noise switches clear its flag in the global
     // alone.
     SlotsToExtraValues(2);
 }
@@ -391,12 +391,12 @@ void DecideLinearAmplitudes() {
         bLinearAmplitudes = 0;
     }
     int present = 0;
-    for (int i = 1; i <= kSpecies; ++i) {
+    for (int i = 1; i <= kTransferSpecies; ++i) {
         if (sp.pConcFloated[i]) {
             bLinearAmplitudes = 1;
         }
     }
-    for (int i = 1; i <= kSpecies; ++i) {
+    for (int i = 1; i <= kTransferSpecies; ++i) {
         if (sp.pPresent[i]) {
             ++present;
             if (!sp.pConcFloated[i]) {
@@ -413,7 +413,7 @@ void DecideLinearAmplitudes() {
         bLinearAmplitudes = 0;
     }
     if (bLinearAmplitudes) {
-        for (int i = 1; i <= kSpecies; ++i) {
+        for (int i = 1; i <= kTransferSpecies; ++i) {
             if (sp.pPresent[i]) {
                 sp.pConcFloated[i] = 0;
             }
@@ -492,7 +492,7 @@ void DecideLoadingsAsShown() {
     // The boxes as the dialog shows them: every present species' loading
     // floated while the loadings are solved linearly.
     if (bLinearAmplitudes) {
-        for (int i = 1; i <= kSpecies; ++i) {
+        for (int i = 1; i <= kTransferSpecies; ++i) {
             if (DiscreteSpecies.pPresent[i]) {
                 DiscreteSpecies.pConcFloated[i] = 1;
             }

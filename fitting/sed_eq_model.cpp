@@ -36,11 +36,11 @@ std::uint8_t bEqFitRunning = 0;
 namespace {
 
 // The gas constant in erg/(mol K): in the exponential, and in Mb from s and D.
-constexpr double kGasConstant = 8.314472e7;
+constexpr double kSedEqGasConstant = 8.314472e7;
 constexpr double kGasConstantSD = 8.31451e7;
 constexpr float kFailedValue = 1e10f;
 constexpr float kScatter = 0.05f;
-constexpr float kSimplexTolerance = 0.005f;
+constexpr float kSedEqSimplexTolerance = 0.005f;
 constexpr int kModelSlotMOrD = 1;
 constexpr int kModelSlotS = 5;
 
@@ -349,7 +349,7 @@ bool Converged(float value, float previous, float param, float previousParam) {
 
 double EqExponential(double r, double Mb, double rpm, double T, double r0) {
     const double w = rpm * 2 * M_PI / 60;
-    return std::exp(Mb * w * w / (2 * kGasConstant * (T + 273.15)) * (r * r - r0 * r0));
+    return std::exp(Mb * w * w / (2 * kSedEqGasConstant * (T + 273.15)) * (r * r - r0 * r0));
 }
 
 double EqBuoyantMass(double T) {
@@ -436,7 +436,7 @@ void FitSedEqSingle(TXLAWindow* window) {
             f.bStopFit = 0;
             Scatter(s, 1, window);
             int counter = 0;
-            NelderMeadMinimize(window, s.rows.data(), s.values.data(), 1, kSimplexTolerance,
+            NelderMeadMinimize(window, s.rows.data(), s.values.data(), 1, kSedEqSimplexTolerance,
                                EqObjective, &counter);
             int b = BestVertex(s.values.data(), 1);
             best[1] = s.rows[b][1];
@@ -446,8 +446,8 @@ void FitSedEqSingle(TXLAWindow* window) {
                 f.nFitRounds += 1;
                 f.nFitSteps = 0;
                 Scatter(s, b, window);
-                NelderMeadMinimize(window, s.rows.data(), s.values.data(), 1, kSimplexTolerance,
-                                   EqObjective, &counter);
+                NelderMeadMinimize(window, s.rows.data(), s.values.data(), 1,
+                                   kSedEqSimplexTolerance, EqObjective, &counter);
                 b = BestVertex(s.values.data(), 1);
                 const bool done = Converged(s.values[b], bestValue, s.rows[b][1], best[1]);
                 if (s.values[b] <= bestValue) {

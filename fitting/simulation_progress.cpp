@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kTextLeft = 10;
+constexpr int kProgressTextLeft = 10;
 constexpr int kSegments = 100;
 // A segment is due within this much of its time (s).
 constexpr double kTimeSlack = 1e-10;
@@ -59,7 +59,7 @@ void DrawLine(int y, const char* text) {
     if (LammSolverState.pProgressWindow == nullptr) {
         return;
     }
-    platform::mainWindow().clientCanvas()->textOut({kTextLeft, y}, text);
+    platform::mainWindow().clientCanvas()->textOut({kProgressTextLeft, y}, text);
 }
 
 double SegmentDuration() {

@@ -643,7 +643,7 @@ void RunSpeciesLoop(TXLAWindow* window) {
     }
 }
 
-bool AnySelfAssociation() {
+bool AnySelfAssociationInLoop() {
     return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
 }
 
@@ -665,7 +665,7 @@ double EntryToDiffusion(double entry, double s) {
 // for the nonideal component its s at half the loading.
 double ComponentAlgorithmS() {
     const AssociationParamsRecord& p = AssocParams;
-    if (bModelNonidealSingle && !AnySelfAssociation()) {
+    if (bModelNonidealSingle && !AnySelfAssociationInLoop()) {
         return p.fSed1 / (1 + 0.5 * p.fLoadConc * std::pow(10.0, p.fLogKs));
     }
     return OligomerSeries() ? p.fOligoSed[0] : p.fSed1;
@@ -700,7 +700,7 @@ void ConvertComponentDiffusion() {
         return;
     }
     p.fDiff1 = static_cast<float>(EntryToDiffusion(p.fDiff1, p.fSed1));
-    if (AnySelfAssociation()) {
+    if (AnySelfAssociationInLoop()) {
         p.fDiff2 = static_cast<float>(EntryToDiffusion(p.fDiff2, p.fSed2));
     }
 }

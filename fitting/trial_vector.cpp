@@ -81,7 +81,7 @@ struct DerivativeStep {
     bool bufferMOrD = false;
 };
 
-struct Row {
+struct TrialRow {
     std::function<bool()> present;
     std::function<bool()> familyOn;
     std::function<float()> get;
@@ -94,7 +94,7 @@ struct Row {
 };
 
 // Completes the row just added with its best-point repair and its step.
-void Finish(std::vector<Row>& rows, BestRepair best, DerivativeStep step) {
+void Finish(std::vector<TrialRow>& rows, BestRepair best, DerivativeStep step) {
     rows.back().best = best;
     rows.back().step = step;
 }
@@ -144,7 +144,7 @@ void SetFloatedVbar(float x) {
     SolutionParams.fVRho = x * SolutionParams.fBufferDensity;
 }
 
-std::vector<Row> BuildRows() {
+std::vector<TrialRow> BuildRows() {
     FluorescenceSignalOptionsRecord& f = Flu();
     BufferSedParamsRecord& b = Buf();
     NonlinearDetectionStateRecord& nld = NonlinearDetectionState;
@@ -152,7 +152,7 @@ std::vector<Row> BuildRows() {
     auto buffer = [&b] { return b.bBufferMismatchOn != 0; };
     auto mismatch = [&b] { return b.bBufferMismatchOn && b.bMeniscusMismatch; };
     auto reference = [&b] { return b.bBufferMismatchOn && b.bOwnReferenceBuffer; };
-    std::vector<Row> rows;
+    std::vector<TrialRow> rows;
     auto vbarFloated = [] { return FitControl.bFitVbar && bInhomogeneousSolvent; };
     rows.push_back(
         {vbarFloated, vbarFloated, FloatedVbar, SetFloatedVbar, Rule::None, Repair::Vbar});
@@ -218,8 +218,8 @@ std::vector<Row> BuildRows() {
     return rows;
 }
 
-const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows = BuildRows();
+const std::vector<TrialRow>& Rows() {
+    static const std::vector<TrialRow> rows = BuildRows();
     return rows;
 }
 
@@ -229,7 +229,7 @@ bool SelfAssociationModel() {
 
 // The value a row passes into the model before a simulation, and into the
 // vector where the rule says so.
-float RowValueForSimulation(const Row& row, float& x) {
+float RowValueForSimulation(const TrialRow& row, float& x) {
     if (DriftValue which; HeldDrift(row.rule, &which)) {
         x = HeldDriftValue(which, x);
         return x;
@@ -314,7 +314,7 @@ float Gauss(float s) {
 // The number of present rows before the ModelParams slots.
 int PresentRowCount() {
     int count = 0;
-    for (const Row& row : Rows()) {
+    for (const TrialRow& row : Rows()) {
         count += row.present() ? 1 : 0;
     }
     return count;
@@ -329,7 +329,7 @@ bool HeldInsideVariationLimits(int k) {
 int PackFloatingParams(int limit, float* vector) {
     const bool write = vector != nullptr && limit > 0;
     int position = 0;
-    for (const Row& row : Rows()) {
+    for (const TrialRow& row : Rows()) {
         if (!row.present()) {
             continue;
         }
@@ -377,7 +377,7 @@ int PackFloatingParams(int limit, float* vector) {
 
 int CurrentTrialVector(float* vector) {
     int position = 0;
-    for (const Row& row : Rows()) {
+    for (const TrialRow& row : Rows()) {
         if (row.present()) {
             vector[++position] = row.get();
         }
@@ -391,7 +391,7 @@ int CurrentTrialVector(float* vector) {
 
 void UnpackTrialVector(float* vector, int n) {
     int position = 0;
-    for (const Row& row : Rows()) {
+    for (const TrialRow& row : Rows()) {
         if (!row.present()) {
             continue;
         }
@@ -432,7 +432,7 @@ void UnpackTrialVector(float* vector, int n) {
 
 void WriteBackTrialVector(float* vertex, int n) {
     int position = 0;
-    for (const Row& row : Rows()) {
+    for (const TrialRow& row : Rows()) {
         if (!row.present()) {
             continue;
         }
@@ -473,7 +473,7 @@ void HoldBufferMAndD(double& m, double& d, bool floorInclusive) {
 
 // The value a best point's entry takes in the model, and in the vector where
 // the repair says so.
-float BestValue(const Row& row, float& x) {
+float BestValue(const TrialRow& row, float& x) {
     switch (row.best) {
         case BestRepair::NotNegativeInVector:
             x = std::max(x, 0.0f);
@@ -510,7 +510,7 @@ void UnpackFloatingParams(float* vector) {
     }
     BufferSedParamsRecord& b = Buf();
     int position = 0;
-    for (const Row& row : Rows()) {
+    for (const TrialRow& row : Rows()) {
         if (!row.present()) {
             continue;
         }
@@ -534,7 +534,7 @@ int InitDerivativeFactors(MLWorkspace& ws) {
             ws.pDerivAbs[position] = abs;
         }
     };
-    for (const Row& row : Rows()) {
+    for (const TrialRow& row : Rows()) {
         if (row.present()) {
             const double abs =
                 row.step.bufferMOrD ? (FitControl.bParamsAsM ? 10.0 : 0.1) : row.step.abs;
@@ -608,7 +608,7 @@ void InitSimplex(int n, float** simplex) {
 
 std::vector<RememberedParameter> RememberParameters() {
     std::vector<RememberedParameter> remembered;
-    for (const Row& row : Rows()) {
+    for (const TrialRow& row : Rows()) {
         if (row.present()) {
             remembered.push_back({row.get(), row.zeroToleranceShare});
         }
