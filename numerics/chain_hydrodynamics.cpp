@@ -14,14 +14,14 @@ float fWormTargetS = 0;
 
 namespace {
 
-constexpr double kPi = 3.1415927f;
+constexpr double kChainPi = 3.1415927f;
 constexpr double kRodMassTolerance = 1.0;  // Da
 
-double Viscosity() {
+double ChainViscosity() {
     return double(STANDARDVISCOSITY) * SolutionParams.fRelViscosity;
 }
 
-double Buoyancy() {
+double ChainBuoyancy() {
     return 1.0 - SolutionParams.fVRho;
 }
 
@@ -86,16 +86,17 @@ float CalculateSofLinearRod(double mass) {
     }
     const double length = mass / dRodMassPerLength * 1e-9;                  // m
     const double volume = (mass / AVOGADRO) * SolutionParams.fVbar * 1e-6;  // m^3
-    const double diameter = std::sqrt(4 * volume / (kPi * length));
+    const double diameter = std::sqrt(4 * volume / (kChainPi * length));
     const double p = length / diameter;
     if (p < 1) {
         const double f0 =
-            6 * kPi * Viscosity() * CalculateRadius(float(mass), SolutionParams.fVbar);
-        return float(1e13 * Buoyancy() * mass * (BOLTZMANN * 1e4 / f0) / GASCONSTANT);
+            6 * kChainPi * ChainViscosity() * CalculateRadius(float(mass), SolutionParams.fVbar);
+        return float(1e13 * ChainBuoyancy() * mass * (BOLTZMANN * 1e4 / f0) / GASCONSTANT);
     }
     const double endCorrection = p < 10 ? 0.312 + 0.561 / p + 0.1 / (p * p) : 0.386;
-    return float(1e13 * (std::log(p) + endCorrection) * (dRodMassPerLength * 1e9 * Buoyancy()) /
-                 (AVOGADRO * 3 * kPi * Viscosity() * 1000));
+    return float(1e13 * (std::log(p) + endCorrection) *
+                 (dRodMassPerLength * 1e9 * ChainBuoyancy()) /
+                 (AVOGADRO * 3 * kChainPi * ChainViscosity() * 1000));
 }
 
 double LinearRodRootFunction(double mass) {
@@ -112,7 +113,7 @@ float CalculateMofSforLinearRod(float s, float massPerLength) {
             0);
         return 0;
     }
-    if (Viscosity() <= 0) {
+    if (ChainViscosity() <= 0) {
         ErrorBox(
             "the viscosity must be above 0 for the molar mass of a rod: change it in the "
             "Parameters dialog",
@@ -121,7 +122,7 @@ float CalculateMofSforLinearRod(float s, float massPerLength) {
     }
     // Rods sediment with positive s only, and only when the mass per length
     // gives them a length; the bracketing below would not end otherwise.
-    if (s <= 0 || dRodMassPerLength <= 1 || Buoyancy() <= 0) {
+    if (s <= 0 || dRodMassPerLength <= 1 || ChainBuoyancy() <= 0) {
         return 0;
     }
     const double sphereMass = CalculateMff02(s, 1.0f);

@@ -10,7 +10,7 @@
 namespace {
 
 template <class T>
-void decompose(T** a, int n, int* indx, T* d, T tinyPivot) {
+void decomposeLu(T** a, int n, int* indx, T* d, T tinyPivot) {
     linear_algebra::ScratchVector<T> scale(n);
     *d = 1;
     for (int i = 1; i <= n; ++i) {
@@ -97,10 +97,10 @@ void solve(T** a, T* b, int n, bool copy, T tinyPivot) {
     T d;
     if (copy) {
         linear_algebra::ScratchMatrix<T> factors(a, n);
-        decompose(factors.get(), n, indx.get(), &d, tinyPivot);
+        decomposeLu(factors.get(), n, indx.get(), &d, tinyPivot);
         backSubstitute(factors.get(), n, indx.get(), b);
     } else {
-        decompose(a, n, indx.get(), &d, tinyPivot);
+        decomposeLu(a, n, indx.get(), &d, tinyPivot);
         backSubstitute(a, n, indx.get(), b);
     }
 }
@@ -108,10 +108,10 @@ void solve(T** a, T* b, int n, bool copy, T tinyPivot) {
 }  // namespace
 
 void ludcmp(float** a, int n, int* indx, float* d) {
-    decompose(a, n, indx, d, 1e-20f);
+    decomposeLu(a, n, indx, d, 1e-20f);
 }
 void dludcmp(double** a, int n, int* indx, double* d) {
-    decompose(a, n, indx, d, 1e-100);
+    decomposeLu(a, n, indx, d, 1e-100);
 }
 
 void lubksb(float** a, int n, const int* indx, float* b) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsWhite(char c) {
+bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
@@ -45,11 +45,11 @@ std::string_view FieldNumber::why() const {
 
 FieldNumber ReadFieldNumber(std::string_view field) {
     std::size_t start = 0;
-    while (start < field.size() && IsWhite(field[start])) {
+    while (start < field.size() && IsWhiteSpace(field[start])) {
         ++start;
     }
     std::size_t end = field.size();
-    while (end > start && IsWhite(field[end - 1])) {
+    while (end > start && IsWhiteSpace(field[end - 1])) {
         --end;
     }
     std::string_view number = field.substr(start, end - start);
@@ -87,11 +87,11 @@ FieldNumber ReadFieldNumber(std::string_view field) {
 
 std::string_view FirstWord(std::string_view line) {
     std::size_t start = 0;
-    while (start < line.size() && IsWhite(line[start])) {
+    while (start < line.size() && IsWhiteSpace(line[start])) {
         ++start;
     }
     std::size_t end = start;
-    while (end < line.size() && !IsWhite(line[end])) {
+    while (end < line.size() && !IsWhiteSpace(line[end])) {
         ++end;
     }
     return line.substr(start, end - start);

@@ -14,7 +14,7 @@
 
 namespace {
 
-void ReportFile(const char* attention, const char* path) {
+void ReportVectorFile(const char* attention, const char* path) {
     ErrorBox((std::string(attention) + (path ? path : "")).c_str(), 0);
 }
 
@@ -72,7 +72,7 @@ bool CVector::Read(const char* path) {
     std::vector<float> values;
     std::string why;
     if (!ReadVectorFileValues(path, data_ ? count_ : values.max_size(), values, why)) {
-        ReportFile(("\nAttention: " + why).c_str(), "");
+        ReportVectorFile(("\nAttention: " + why).c_str(), "");
         return false;
     }
     if (data_) {

@@ -7,7 +7,7 @@ namespace platform::headless {
 
 namespace {
 
-using Kind = ScriptEntry::Kind;
+using EntryKind = ScriptEntry::Kind;
 
 // Asks the script about a dialog of printing; the entry that answered it
 // (OK or Cancel, and the file of a print to a file).
@@ -18,7 +18,7 @@ ScriptEntry answered(Session::Impl& impl, Event::Kind kind, std::string_view job
     e.kind = kind;
     e.caption = jobName;
     e.initial = offeredFile;
-    const ScriptEntry entry = takeEntry(impl, e, {Kind::Print, Kind::Cancel});
+    const ScriptEntry entry = takeEntry(impl, e, {EntryKind::Print, EntryKind::Cancel});
     e.answer = entry.button;
     if (!entry.paths.empty()) {
         e.detail = entry.paths.front();
