@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "read BEST/BEMINE";
+constexpr const char* kBoundaryElementCaption = "read BEST/BEMINE";
 constexpr float kDefaultMolarMass = 100000.0f;
 constexpr const char* kDefaultName = "tdat";
 
@@ -70,12 +70,13 @@ std::string WithLeftOut(std::string text, const std::vector<std::string>& leftOu
 
 void TXLAWindow::CmExtractSValueFromBemine() {
     float molarMass = kDefaultMolarMass;
-    if (!AskCheckedNumber(molarMass, kDefaultMolarMass, kMassField, "molar mass (Da)", kCaption)) {
+    if (!AskCheckedNumber(molarMass, kDefaultMolarMass, kMassField, "molar mass (Da)",
+                          kBoundaryElementCaption)) {
         return;
     }
     float vbar = SolutionParams.fVbar;
     if (!AskCheckedNumber(vbar, SolutionParams.fVbar, kVbarField, "partial-specific volume (ml/g)",
-                          kCaption)) {
+                          kBoundaryElementCaption)) {
         return;
     }
     bool chosen = false;
@@ -91,11 +92,13 @@ void TXLAWindow::CmExtractSValueFromBemine() {
         return;
     }
     if (!leftOut.empty()) {
-        ShowResult(WithLeftOut("records of " + path + " that cannot be used", leftOut), kCaption);
+        ShowResult(WithLeftOut("records of " + path + " that cannot be used", leftOut),
+                   kBoundaryElementCaption);
     }
     const DiffusionExtrapolation fit = ExtrapolateDiffusion(models);
     const double s = StandardSValue(molarMass, vbar, fit.d0);
-    if (!AskYes(BoundaryElementReport(path, models, fit, molarMass, vbar, s), kCaption)) {
+    if (!AskYes(BoundaryElementReport(path, models, fit, molarMass, vbar, s),
+                kBoundaryElementCaption)) {
         return;
     }
     const int n = static_cast<int>(models.size());

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "CALCULATE SW BY SECOND MOMENT";
+constexpr const char* kSecondMomentCaption = "CALCULATE SW BY SECOND MOMENT";
 // The plateau is the mean signal this close inside the right fitting limit.
 constexpr double kPlateauBand = 0.1;  // cm
 constexpr double kRadPerSecPerRpm = 2.0 * std::numbers::pi / 60.0;
@@ -192,7 +192,7 @@ void CopyTable(const std::vector<float>& times, const std::vector<float>& values
 
 void ShowFailure(const std::string& text) {
     PlayErrorSound();
-    ShowResult(text, kCaption);
+    ShowResult(text, kSecondMomentCaption);
 }
 
 // The right fitting limit is there (the command table holds both commands
@@ -205,7 +205,7 @@ bool SecondMomentsReady() {
         "subtract all systematic noise from raw data first\n(this will involve integrating "
         "the area under the raw data)\ncheck that plateaus are established (within 0.1cm "
         "of right fit limit)",
-        kCaption);
+        kSecondMomentCaption);
     return true;
 }
 
@@ -272,7 +272,7 @@ void TXLAWindow::CmCalcSwDifferentialSecondMoment() {
                                 "%f\ncalculated loading concentration is %f\n(table sw vs time "
                                 "is stored in clipboard)",
                                 sw, plateau, moments->c0),
-                     kCaption,
+                     kSecondMomentCaption,
                      {{"sw", sw},
                       {"average plateau concentration", plateau},
                       {"loading concentration", moments->c0}});
@@ -319,7 +319,7 @@ void TXLAWindow::CmCalcSwSecondMoment() {
                                 "loading concentration is %f\n(table sw vs time is stored in "
                                 "clipboard)",
                                 sw, effective, moments->c0),
-                     kCaption,
+                     kSecondMomentCaption,
                      {{"sw", sw},
                       {"average effective concentration", effective},
                       {"loading concentration", moments->c0}});

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "CALCULATE VBAR, EXT280 AND DNDC FROM SEQUENCE";
+constexpr const char* kSequenceCaption = "CALCULATE VBAR, EXT280 AND DNDC FROM SEQUENCE";
 constexpr std::size_t kSequenceBuffer = 10000;
 constexpr const char* kInitialText =
     "delete this text, write (or paste) single letter aa sequence, and close this window";
@@ -189,15 +189,16 @@ std::string SequenceReport(int nRead, const SequenceConditions& c, const Sequenc
 
 void TXLAWindow::CmCalcVbarFromSequence() {
     // The text window holds at most size - 1 characters of the buffer.
-    const std::string text = platform::editText(kCaption, kInitialText, kSequenceBuffer - 1);
+    const std::string text =
+        platform::editText(kSequenceCaption, kInitialText, kSequenceBuffer - 1);
     const ResidueCounts counts = CountResidues(text);
     for (const std::string& notice : counts.notices) {
-        ShowResult(notice, kCaption);
+        ShowResult(notice, kSequenceCaption);
     }
     // Without a residue the mass is that of water alone and every ratio
     // below divides by zero: say so instead.
     if (!(counts.Total() > 0)) {
-        ShowResult("no amino acid found in the sequence", kCaption);
+        ShowResult("no amino acid found in the sequence", kSequenceCaption);
         return;
     }
     SequenceConditions c;
@@ -207,7 +208,7 @@ void TXLAWindow::CmCalcVbarFromSequence() {
             .name = "the percent cysteines in disulfide bond", .low = 0, .high = 100};
         float percent = 0;
         if (!AskCheckedNumber(percent, 50, percentField, "percent cysteines in disulfide bond",
-                              kCaption)) {
+                              kSequenceCaption)) {
             return;
         }
         c.fDisulfide = percent * 0.01f;
@@ -218,14 +219,15 @@ void TXLAWindow::CmCalcVbarFromSequence() {
     const NumberField wavelengthField{
         .name = "the wavelength", .low = 0, .lowIncluded = false, .high = 1e5};
     if (!AskCheckedNumber(c.fTemperature, SolutionParams.fTemperature - 273.15f, kTemperatureField,
-                          "enter temperature (C)", kCaption) ||
+                          "enter temperature (C)", kSequenceCaption) ||
         !AskCheckedNumber(c.fBufferIndex, 1.334f, indexField,
-                          "enter refractive index of buffer at 25 C", kCaption) ||
-        !AskCheckedNumber(c.fWavelength, 580, wavelengthField, "enter wavelength (nm)", kCaption)) {
+                          "enter refractive index of buffer at 25 C", kSequenceCaption) ||
+        !AskCheckedNumber(c.fWavelength, 580, wavelengthField, "enter wavelength (nm)",
+                          kSequenceCaption)) {
         return;
     }
     const SequenceProperties p = ComputeSequenceProperties(counts, c);
-    ShowFiniteResult(SequenceReport(counts.nRead, c, p), kCaption,
+    ShowFiniteResult(SequenceReport(counts.nRead, c, p), kSequenceCaption,
                      {{"mass", p.fMass},
                       {"extinction coefficient", p.fExtinction},
                       {"vbar (Cohn-Edsall)", p.fVbarCohnEdsall},

@@ -109,7 +109,7 @@ void ShowHistogramOnce(TXLAWindow& window) {
     window.RequestRedraw();
 }
 
-bool AskPreference(const char* question) {
+bool AskAuxiliaryPreference(const char* question) {
     return platform::messageBox(question, "SET PREFERENCE", {platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
@@ -131,7 +131,7 @@ void TXLAWindow::CmShowResidualsHistogram() {
     }
     const char* question = bShowResidualsHistogram ? "switch default histogram display off?"
                                                    : "switch default histogram display on?";
-    if (AskPreference(question)) {
+    if (AskAuxiliaryPreference(question)) {
         bShowResidualsHistogram = !bShowResidualsHistogram;
         platform::mainWindow().checkItem(943, bShowResidualsHistogram);
         LayoutAndDrawDataPlots();

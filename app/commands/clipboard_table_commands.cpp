@@ -68,7 +68,7 @@ void CopyScanTable(const std::vector<float*>& values, bool residuals) {
     }
 }
 
-bool Ask(const char* question) {
+bool AskClipboardQuestion(const char* question) {
     return platform::messageBox(question, "Copy Distribution", {platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
@@ -77,8 +77,8 @@ bool Ask(const char* question) {
 // regularizations shown the user picks one, or none.
 void CopyOneDimensionalDistribution() {
     const float* values = ContiArrays[1];
-    if (bRegShowBoth && !Ask("Max Ent distribution?")) {
-        if (!Ask("Tikhonov distribution?")) {
+    if (bRegShowBoth && !AskClipboardQuestion("Max Ent distribution?")) {
+        if (!AskClipboardQuestion("Tikhonov distribution?")) {
             return;
         }
         values = ContiArrays[2];
@@ -94,7 +94,7 @@ void CopyOneDimensionalDistribution() {
 // The c(s,ff0) models: the two-dimensional grid (s, M, f/f0, D, Stokes
 // radius, value per point) or the distribution over s.
 void CopyTwoDimensionalDistribution() {
-    if (Ask("2d distributions?")) {
+    if (AskClipboardQuestion("2d distributions?")) {
         if (!p2DS || n2DComponents < 1 || n2DComponents > n2DArrayPoints) {
             return;
         }

@@ -16,7 +16,7 @@ namespace {
 // The model file has ten discrete slots.
 constexpr int kMostPeaks = 10;
 // A peak reaches out to where its flanks stop falling below this share of its height.
-constexpr float kPeakTolerance = 0.9f;
+constexpr float kCorvaneModelSettingsPeakTolerance = 0.9f;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ CsPeakSpeciesRecord ConvertedCsPeaks() {
     peaks.s.assign(1, 0.0f);
     peaks.M.assign(1, 0.0f);
     for (int k = 1; k <= found; ++k) {
-        const PeakExtent extent = FindPeakExtent(indices[k], kPeakTolerance);
+        const PeakExtent extent = FindPeakExtent(indices[k], kCorvaneModelSettingsPeakTolerance);
         if (extent.iLeft > 0 && extent.fraction <= kLeastPeakShare) {
             continue;
         }

@@ -41,7 +41,7 @@ constexpr float kLargestCalibrationScale = 2.0f;
 // The smallest threshold of the fringe-jump removal.
 constexpr float kMinJumpThreshold = 0.5f;
 
-platform::Answer Ask(const std::string& text, const char* caption) {
+platform::Answer AskDataTool(const std::string& text, const char* caption) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
     return platform::messageBox(text, caption, style);
@@ -88,7 +88,7 @@ NumberField FirstRadiusField(const char* name, const LoadedRadii& radii) {
 }  // namespace
 
 void TXLAWindow::OfferToSaveData(const char* question) {
-    if (Ask(question, "SAVE NEW DATA") == platform::IdYes) {
+    if (AskDataTool(question, "SAVE NEW DATA") == platform::IdYes) {
         CmSaveRawDataSet();
     }
 }
@@ -189,9 +189,10 @@ void TXLAWindow::CmAddSubtractSimulatedData() {
     }
     const char* caption = "ADD OR SUBTRACT SCANS";
     float sign = 0;
-    if (Ask("add simulated data to existing data?", caption) == platform::IdYes) {
+    if (AskDataTool("add simulated data to existing data?", caption) == platform::IdYes) {
         sign = 1;
-    } else if (Ask("subtract simulated data from existing data?", caption) == platform::IdYes) {
+    } else if (AskDataTool("subtract simulated data from existing data?", caption) ==
+               platform::IdYes) {
         sign = -1;
     } else {
         return;
@@ -243,7 +244,7 @@ void TXLAWindow::CmMirrorImage() {
                            caption)) {
         return;
     }
-    const bool upsideDown = Ask("with upside-down reflection?", caption) == platform::IdYes;
+    const bool upsideDown = AskDataTool("with upside-down reflection?", caption) == platform::IdYes;
     MirrorData(r1, r2, upsideDown);
     RedrawDataPlot(true);
     RequestRedraw();
@@ -312,8 +313,8 @@ void TXLAWindow::CmSubtractBlankScan() {
 void TXLAWindow::CmExcludeRegion() {
     float from = 0, to = 0;
     if (!DisplayedRadialRange(from, to) ||
-        Ask("is the displayed radial range the region to exclude?", "exclude data from scans") !=
-            platform::IdYes) {
+        AskDataTool("is the displayed radial range the region to exclude?",
+                    "exclude data from scans") != platform::IdYes) {
         return;
     }
     ExcludeRegion(from, to);
@@ -324,8 +325,8 @@ void TXLAWindow::CmExcludeRegion() {
 void TXLAWindow::CmEliminateJitter() {
     float from = 0, to = 0;
     if (!DisplayedRadialRange(from, to) ||
-        Ask("is the displayed data range the air-to-air region chosen for alignment?",
-            "eliminate jitter") != platform::IdYes) {
+        AskDataTool("is the displayed data range the air-to-air region chosen for alignment?",
+                    "eliminate jitter") != platform::IdYes) {
         return;
     }
     EliminateJitter(from, to);
@@ -347,7 +348,7 @@ void TXLAWindow::CmRemoveFringeJumps() {
         platform::messageBox("threshold cannot be smaller than 0.5", caption);
         threshold = kMinJumpThreshold;
     }
-    const bool fromResiduals = Ask("judge from residuals?", caption) == platform::IdYes;
+    const bool fromResiduals = AskDataTool("judge from residuals?", caption) == platform::IdYes;
     RemoveFringeJumps(threshold, fromResiduals);
     RedrawDataPlot(true);
     RequestRedraw();
@@ -366,7 +367,7 @@ void TXLAWindow::CmEliminateInterferenceOffset() {
     }
     AlignInterferenceOffsets(0, radius);
     platform::mainWindow().invalidate(true);
-    if (Ask("save new interference data?", "SAVE DATA") != platform::IdYes) {
+    if (AskDataTool("save new interference data?", "SAVE DATA") != platform::IdYes) {
         return;
     }
     std::string path = WithTrailingSeparator(szDataFolder) +

@@ -32,7 +32,7 @@
 namespace {
 
 constexpr double kPriorFloor = 0.001;
-constexpr float kPeakTolerance = 0.9f;
+constexpr float kDiscreteSpeciesPriorPeakTolerance = 0.9f;
 // A peak must fall to half its height at both ends and hold more than this
 // share of the signal.
 constexpr float kEndRatio = 0.5f;
@@ -145,7 +145,7 @@ std::optional<std::vector<SpeciesWindow>> LayPeakPrior(bool toDialog) {
     int accepted = 0;
     for (int k = 1; k <= peaks; ++k) {
         const int i = indices[k];
-        const PeakExtent e = FindPeakExtent(i, kPeakTolerance);
+        const PeakExtent e = FindPeakExtent(i, kDiscreteSpeciesPriorPeakTolerance);
         // A point the walk cannot use as a peak has no ends to test.
         if (e.iLeft == 0 || !(y[e.iLeft] <= kEndRatio * y[i] && y[e.iRight] <= kEndRatio * y[i] &&
                               e.fraction > kLeastFraction)) {

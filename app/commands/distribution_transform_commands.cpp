@@ -22,10 +22,10 @@ namespace {
 // Every prompt of a transform is captioned with the command that asks it.
 constexpr const char* kToRhCaption = "Transform s to Rh Distribution";
 constexpr const char* kToS20wCaption = "Transform s to s20w Distribution";
-constexpr float kWaterPoise = 0.01002f;
+constexpr float kTransformWaterPoise = 0.01002f;
 constexpr float kPaSPerPoise = 0.1f;
 
-bool Yes(const char* question, const char* caption) {
+bool YesToDistributionTransform(const char* question, const char* caption) {
     return platform::messageBox(question, caption, {.buttons = platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
@@ -53,7 +53,7 @@ bool AskSolvent(Solvent& s, const char* caption) {
                              "enter partial specific volume [ml/g] in experiment", caption) &&
            EnterCheckedFloat(nullptr, density, &s.density, 1.0f, true,
                              "enter buffer density [g/ml] in experiment", caption) &&
-           EnterCheckedFloat(nullptr, poise, &s.poise, kWaterPoise * p.fRelViscosity, true,
+           EnterCheckedFloat(nullptr, poise, &s.poise, kTransformWaterPoise * p.fRelViscosity, true,
                              "enter absolute viscosity (Poise) in experiment", caption);
 }
 
@@ -67,7 +67,7 @@ bool TransformToS20w(TXLAWindow& window, const char* caption, float& vbar20) {
     }
     DeleteIntegrateButton();
     Solvent s;
-    if (!Yes("transform s to s20?", caption) || !AskSolvent(s, caption)) {
+    if (!YesToDistributionTransform("transform s to s20?", caption) || !AskSolvent(s, caption)) {
         return false;
     }
     SolutionParams.fVbar20 = s.vbar20;
@@ -91,12 +91,13 @@ void TXLAWindow::CmTransformSToS20wDistribution() {
 void TXLAWindow::CmTransformSToRDistribution() {
     float vbar20 = 0;
     if (!TransformToS20w(*this, kToRhCaption, vbar20) ||
-        !Yes("transform s20 to Stokes-Radius?", kToRhCaption)) {
+        !YesToDistributionTransform("transform s20 to Stokes-Radius?", kToRhCaption)) {
         return;
     }
     TransformDistributionToStokesRadius(vbar20);
     RequestRedraw();
-    if (!Yes("correct distribution c(R) for a size-dependent signal a(R)?", kToRhCaption)) {
+    if (!YesToDistributionTransform("correct distribution c(R) for a size-dependent signal a(R)?",
+                                    kToRhCaption)) {
         return;
     }
     platform::FileDialogSpec spec;
@@ -129,7 +130,7 @@ void TXLAWindow::CmSaveContinuousDistribution() {
     }
     const std::string& path = chosen.paths.front();
     if ((bModelCsFf0 || bModelCsFf0Discrete) &&
-        Yes("2d distributions?", "Save Continuous Distribution")) {
+        YesToDistributionTransform("2d distributions?", "Save Continuous Distribution")) {
         Save2DDistribution(path);
         return;
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "MAKE DLS DATA";
+constexpr const char* kDlsConvertCaption = "MAKE DLS DATA";
 // Titles of the output dialog: several files, or one.
 constexpr const char* kFormattedFiles = "select filename for saving formatted data files";
 constexpr const char* kVelmorFile = "select filename for saving velmor formatted data file";
@@ -34,7 +34,7 @@ constexpr const char* kChannels = "# of channels";
 bool Confirm(const char* note) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
-    return platform::messageBox(note, kCaption, style) == platform::IdYes;
+    return platform::messageBox(note, kDlsConvertCaption, style) == platform::IdYes;
 }
 
 // The export file(s): Cancel gives false.
@@ -103,19 +103,19 @@ const ConstantField kConstantFields[] = {
 };
 
 // Every prompt of the converters has its range in the table.
-bool Ask(const char* prompt, float defaultValue, float& value) {
+bool AskConvertValue(const char* prompt, float defaultValue, float& value) {
     value = defaultValue;
     const ConstantField* constant = std::find_if(
         std::begin(kConstantFields), std::end(kConstantFields),
         [prompt](const ConstantField& c) { return std::string_view(c.prompt) == prompt; });
     return EnterCheckedFloat(nullptr, constant->field, &value, defaultValue, true, prompt,
-                             kCaption);
+                             kDlsConvertCaption);
 }
 
 // The channel count: the floor of the answer, within what an int holds.
 bool AskChannels(float defaultValue, int& channels) {
     float value = 0;
-    if (!Ask(kChannels, defaultValue, value)) {
+    if (!AskConvertValue(kChannels, defaultValue, value)) {
         return false;
     }
     channels = static_cast<int>(std::clamp(std::floor(value), -1.0f, 1.0e9f));
@@ -151,7 +151,7 @@ void SayNotConverted(const std::vector<std::string>& failures, std::size_t expor
     if (failures.size() > kNamed) {
         text += "\nand " + std::to_string(failures.size() - kNamed) + " more";
     }
-    platform::messageBox(text, kCaption, {.icon = platform::Icon::Exclamation});
+    platform::messageBox(text, kDlsConvertCaption, {.icon = platform::Icon::Exclamation});
 }
 
 // A converter that could not read a measurement of its kind says so once,
@@ -166,8 +166,9 @@ void SayIfNotConverted(bool converted, const std::string& input) {
 }
 
 // Viscosity and refractive index: the first two prompts of most commands.
-bool AskSolvent(float& viscosity, float& index) {
-    return Ask(kViscosity, 0.01002f, viscosity) && Ask(kIndex, 1.333f, index);
+bool AskConvertSolvent(float& viscosity, float& index) {
+    return AskConvertValue(kViscosity, 0.01002f, viscosity) &&
+           AskConvertValue(kIndex, 1.333f, index);
 }
 
 }  // namespace
@@ -177,15 +178,16 @@ void TXLAWindow::CmMakeDlsDynamics7() {
     float viscosity = 0, index = 0, wavelength = 0, angle = 0, temperature = 0;
     if (!Confirm("needs data of Wyatt DLS (Dynamics 7.0.2.7.)") ||
         !ChoosePaths(*this, "*.csv", "csv", kFormattedFiles, paths) ||
-        !AskSolvent(viscosity, index) || !Ask(kWavelength, 660.0f, wavelength)) {
+        !AskConvertSolvent(viscosity, index) || !AskConvertValue(kWavelength, 660.0f, wavelength)) {
         return;
     }
     platform::messageBox(
         "are you sure about the wavelength? (DynaPro used to have 825 nm laser, but Wyatt Dynapro "
         "Nanostar (WDPN-04) has 660 nm laser)",
-        kCaption);
-    if (!Ask(kWavelength, wavelength, wavelength) || !Ask(kAngle, 90.0f, angle) ||
-        !Ask(kTemperature, 20.0f, temperature)) {
+        kDlsConvertCaption);
+    if (!AskConvertValue(kWavelength, wavelength, wavelength) ||
+        !AskConvertValue(kAngle, 90.0f, angle) ||
+        !AskConvertValue(kTemperature, 20.0f, temperature)) {
         return;
     }
     SayIfNotConverted(ConvertWyattDynamics7(paths.input.c_str(), paths.output.c_str(), index,
@@ -200,8 +202,9 @@ void TXLAWindow::CmMakeDlsDynamics6() {
                  "right-clicking in the correlation graph, select autocorrelation coefficients "
                  "only") ||
         !ChoosePaths(*this, "*.dat", "txt", kFormattedFiles, paths) ||
-        !AskSolvent(viscosity, index) || !Ask(kWavelength, 824.7f, wavelength) ||
-        !Ask(kAngle, 90.0f, angle) || !Ask(kTemperature, 20.0f, temperature)) {
+        !AskConvertSolvent(viscosity, index) || !AskConvertValue(kWavelength, 824.7f, wavelength) ||
+        !AskConvertValue(kAngle, 90.0f, angle) ||
+        !AskConvertValue(kTemperature, 20.0f, temperature)) {
         return;
     }
     SayIfNotConverted(ConvertDynamics6(paths.input.c_str(), paths.output.c_str(), index, viscosity,
@@ -217,13 +220,13 @@ void TXLAWindow::CmMakeDlsPS99v52638() {
                  "experiment only', with autocorrelation coefficients, parameter settings, and "
                  "cumulants data log") ||
         !ChoosePaths(*this, "*.txt", "txt", kFormattedFiles, paths) ||
-        !AskSolvent(viscosity, index) || !AskChannels(161.0f, channels)) {
+        !AskConvertSolvent(viscosity, index) || !AskChannels(161.0f, channels)) {
         return;
     }
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
-    const bool whole =
-        platform::messageBox("load entire time-course?", kCaption, style) == platform::IdYes;
+    const bool whole = platform::messageBox("load entire time-course?", kDlsConvertCaption,
+                                            style) == platform::IdYes;
     SayIfNotConverted(ConvertPS99v52638(paths.input.c_str(), paths.output.c_str(), "", index,
                                         viscosity, channels, whole),
                       paths.input);
@@ -237,7 +240,7 @@ void TXLAWindow::CmMakeDlsPS99v52005() {
                  "options:\nanalysis results, autocorrelation coefficients, all measurements, "
                  "ASCII text, include headers") ||
         !ChoosePaths(*this, "*.txt", "txt", kFormattedFiles, paths) ||
-        !AskSolvent(viscosity, index) || !AskChannels(161.0f, channels)) {
+        !AskConvertSolvent(viscosity, index) || !AskChannels(161.0f, channels)) {
         return;
     }
     SayIfNotConverted(ConvertPS99v52005(paths.input.c_str(), paths.output.c_str(), "", index,
@@ -253,9 +256,9 @@ void TXLAWindow::CmMakeDlsDynamics4() {
                  "options:\nanalysis results, autocorrelation coefficients, all measurements, "
                  "ASCII text, include headers, results summary") ||
         !ChoosePaths(*this, "*.txt", "txt", kFormattedFiles, paths) ||
-        !AskSolvent(viscosity, index) || !Ask(kWavelength, 824.7f, wavelength) ||
-        !Ask(kAngle, 90.0f, angle) || !Ask(kTemperature, 20.0f, temperature) ||
-        !AskChannels(20.0f, channels)) {
+        !AskConvertSolvent(viscosity, index) || !AskConvertValue(kWavelength, 824.7f, wavelength) ||
+        !AskConvertValue(kAngle, 90.0f, angle) ||
+        !AskConvertValue(kTemperature, 20.0f, temperature) || !AskChannels(20.0f, channels)) {
         return;
     }
     SayIfNotConverted(ConvertDynamics4(paths.input.c_str(), paths.output.c_str(), index, viscosity,
@@ -322,12 +325,15 @@ void TXLAWindow::CmMakeDlsAsciiG2() {
     float viscosity = 0, angle = 0, wavelength = 0;
     if (!Confirm("needs two-column ASCII data of intensity autocorrelation g(2)") ||
         !ChoosePaths(*this, "*.txt", "txt", kVelmorFile, paths) ||
-        !Ask("unit of correlation times (*sec)", 1e-6f, unit) ||
-        !Ask("measured baseline countrate", 100000.0f, baseline) ||
-        !Ask(kTemperature, 20.0f, temperature) || !Ask("time (sec)", 1.0f, time) ||
-        !Ask("count rate (cps)", 1.0f, countRate) || !Ask("refractive index", 1.333f, index) ||
-        !Ask(kViscosity, 0.01002f, viscosity) || !Ask(kAngle, 90.0f, angle) ||
-        !Ask("wavelength (nm)", 808.3f, wavelength)) {
+        !AskConvertValue("unit of correlation times (*sec)", 1e-6f, unit) ||
+        !AskConvertValue("measured baseline countrate", 100000.0f, baseline) ||
+        !AskConvertValue(kTemperature, 20.0f, temperature) ||
+        !AskConvertValue("time (sec)", 1.0f, time) ||
+        !AskConvertValue("count rate (cps)", 1.0f, countRate) ||
+        !AskConvertValue("refractive index", 1.333f, index) ||
+        !AskConvertValue(kViscosity, 0.01002f, viscosity) ||
+        !AskConvertValue(kAngle, 90.0f, angle) ||
+        !AskConvertValue("wavelength (nm)", 808.3f, wavelength)) {
         return;
     }
     SayIfNotConverted(
@@ -343,9 +349,12 @@ void TXLAWindow::CmMakeDlsAsciiG2Minus1() {
                  "time[microseconds]\nFrom Malvern Zetasizer NanoS output delete first two "
                  "lines.") ||
         !ChoosePaths(*this, "*.txt", "txt", kVelmorFile, paths) ||
-        !Ask(kTemperature, 25.0f, temperature) || !Ask("time (sec)", 1.0f, time) ||
-        !Ask("refractive index", 1.333f, index) || !Ask(kViscosity, 0.01002f, viscosity) ||
-        !Ask(kAngle, 173.0f, angle) || !Ask("wavelength (nm)", 632.8f, wavelength)) {
+        !AskConvertValue(kTemperature, 25.0f, temperature) ||
+        !AskConvertValue("time (sec)", 1.0f, time) ||
+        !AskConvertValue("refractive index", 1.333f, index) ||
+        !AskConvertValue(kViscosity, 0.01002f, viscosity) ||
+        !AskConvertValue(kAngle, 173.0f, angle) ||
+        !AskConvertValue("wavelength (nm)", 632.8f, wavelength)) {
         return;
     }
     SayIfNotConverted(

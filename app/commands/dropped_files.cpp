@@ -38,7 +38,7 @@ bool IsDroppableScanExtension(const std::string& extension) {
            extension[3] >= '1' && extension[3] <= '8';
 }
 
-bool AskYesNo(TXLAWindow& window, const std::string& text) {
+bool AskDroppedYesNo(TXLAWindow& window, const std::string& text) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
     const ModalMessage modal(window);
@@ -61,7 +61,7 @@ void TXLAWindow::EvDropFiles(const platform::Message& message) {
             LoadFileSet(path);
         } else if (!name.empty() && name.front() == '~' &&
                    LoadCommandHooks.loadTemporaryParameters &&
-                   AskYesNo(*this, "switch to parameter file " + path + "?")) {
+                   AskDroppedYesNo(*this, "switch to parameter file " + path + "?")) {
             LoadCommandHooks.loadTemporaryParameters(this, path);
         }
         return;
@@ -69,7 +69,7 @@ void TXLAWindow::EvDropFiles(const platform::Message& message) {
     if (!IsDroppableScanExtension(UpperExtensionOf(files.front()))) {
         return;
     }
-    if (nScans > 0 && !AskYesNo(*this, "erase currently loaded data?")) {
+    if (nScans > 0 && !AskDroppedYesNo(*this, "erase currently loaded data?")) {
         return;
     }
     FreeFileList();

@@ -26,7 +26,7 @@ constexpr const char* kXpCaption = "make CORVANE xp file";
 // The finest radial resolution at which no data point is merged (cm).
 constexpr float kFullResolution = 0.001f;
 
-bool AskYesNo(const char* text, const char* caption) {
+bool AskEqSortYesNo(const char* text, const char* caption) {
     return platform::messageBox(text, caption, {.buttons = platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
@@ -38,10 +38,10 @@ bool ResolutionAccepted(TXLAWindow& window) {
         return true;
     }
     PlayInfoSound();
-    if (AskYesNo("resolution is limiting data points - continue?", kSortCaption)) {
+    if (AskEqSortYesNo("resolution is limiting data points - continue?", kSortCaption)) {
         return true;
     }
-    if (AskYesNo("change resolution?", kSortCaption)) {
+    if (AskEqSortYesNo("change resolution?", kSortCaption)) {
         window.CmSetRadialResolution();
     }
     return false;
@@ -49,7 +49,7 @@ bool ResolutionAccepted(TXLAWindow& window) {
 
 // The blank of interference data, when the user gives one.
 std::string AskBlank() {
-    if (!bInterferenceData || !AskYesNo("subtract blank file?", kSortCaption)) {
+    if (!bInterferenceData || !AskEqSortYesNo("subtract blank file?", kSortCaption)) {
         return {};
     }
     platform::FileDialogSpec spec;
@@ -71,7 +71,7 @@ constexpr NumberField PartnerExtinction(const char* name) {
 
 void AskXpValues(EqSortOptions& options) {
     platform::Window* frame = &platform::mainWindow();
-    options.makeXp = AskYesNo("make xp files?", kSortCaption);
+    options.makeXp = AskEqSortYesNo("make xp files?", kSortCaption);
     if (!options.makeXp) {
         return;
     }

@@ -32,12 +32,12 @@
 
 namespace {
 
-constexpr const char* kCaption = "EQ TEST";
+constexpr const char* kEqTestCommandCaption = "EQ TEST";
 constexpr int kFewestComparedPoints = 3;
 
-bool AskYesNo(const char* text) {
-    return platform::messageBox(text, kCaption, {.buttons = platform::Buttons::YesNo}) ==
-           platform::IdYes;
+bool AskEqTestYesNo(const char* text) {
+    return platform::messageBox(text, kEqTestCommandCaption,
+                                {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
 }
 
 bool KeepGoingAutomatically() {
@@ -87,8 +87,8 @@ bool AskNewLimits(EqSeries& s) {
     float rMax = r[std::clamp(s.last, 1, pnPoints[latest])];
     constexpr NumberField minField = PhysicalField("r-min", kRadiusRange);
     constexpr NumberField maxField = PhysicalField("r-max", kRadiusRange);
-    if (!EnterCheckedFloat(nullptr, minField, &rMin, rMin, true, "r-min:", kCaption) ||
-        !EnterCheckedFloat(nullptr, maxField, &rMax, rMax, true, "r-max:", kCaption)) {
+    if (!EnterCheckedFloat(nullptr, minField, &rMin, rMin, true, "r-min:", kEqTestCommandCaption) ||
+        !EnterCheckedFloat(nullptr, maxField, &rMax, rMax, true, "r-max:", kEqTestCommandCaption)) {
         return false;
     }
     if (rMin > rMax) {
@@ -136,7 +136,7 @@ void ChooseEqTestSeries(TXLAWindow& window) {
                               "cell %d, %.0f nm, %d krpm\nInclude this (cell/wl) series in "
                               "time-course plot?",
                               h.iCell, h.fWavelength, Krpm(first));
-                if (!AskYesNo(question)) {
+                if (!AskEqTestYesNo(question)) {
                     table.excluded.push_back({h.iCell, h.fWavelength});
                     s.bIncluded = 0;
                     break;
@@ -148,7 +148,7 @@ void ChooseEqTestSeries(TXLAWindow& window) {
                           "accept radial limits for comparison of %d krpm series? \n(otherwise "
                           "set new ones to exclude region or artifacts)",
                           Krpm(first));
-            accepted = AskYesNo(question) || !AskNewLimits(s);
+            accepted = AskEqTestYesNo(question) || !AskNewLimits(s);
         }
         if (accepted) {
             s.bIncluded = 1;
@@ -162,8 +162,8 @@ void ChooseEqTestSeries(TXLAWindow& window) {
     window.RequestRedraw();
 }
 
-void OfferToSave(TXLAWindow& window) {
-    if (KeepGoingAutomatically() || !AskYesNo("save approach to equilibrium data?")) {
+void OfferToSaveEqTest(TXLAWindow& window) {
+    if (KeepGoingAutomatically() || !AskEqTestYesNo("save approach to equilibrium data?")) {
         return;
     }
     std::string path =
@@ -195,7 +195,7 @@ void RunEqTest(TXLAWindow& window) {
                     fZoomYMax[nZoomLevel]);
     bRunResultWithoutFits = 1;
     window.RequestRedraw();
-    OfferToSave(window);
+    OfferToSaveEqTest(window);
 }
 
 void CloseEqTest(TXLAWindow& window) {
@@ -214,7 +214,7 @@ void CloseEqTest(TXLAWindow& window) {
 
 void TXLAWindow::CmTestApproachToEquilibrium() {
     if (nScans < 1) {
-        platform::messageBox("please load data first", kCaption);
+        platform::messageBox("please load data first", kEqTestCommandCaption);
         return;
     }
     EqTestSeries.excluded.clear();
@@ -233,7 +233,7 @@ void TXLAWindow::CmTestApproachToEquilibrium() {
     nZoomLevel = 0;
     RunEqTest(*this);
     RequestRedraw();
-    if (AskYesNo("realtime update?")) {
+    if (AskEqTestYesNo("realtime update?")) {
         CmRealtimeUpdate();
     }
 }

@@ -38,7 +38,7 @@ void ChooseOptimizer(Optimizer chosen) {
 
 // A whole number of schedule steps from 1 to kMostSteps; an entry outside is
 // refused and asked again. Cancel keeps the value.
-void AskCount(const char* prompt, int& value) {
+void AskAlgorithmCount(const char* prompt, int& value) {
     const NumberField field{.name = prompt, .low = 1, .high = kMostSteps};
     EnterCheckedCount(&platform::mainWindow(), field, &value, value, prompt, kAnnealCaption);
 }
@@ -54,8 +54,8 @@ void AskAnnealingSchedule() {
         FitControl.fAnnealTmax = tMax;
         FitControl.fAnnealT = tMax;
     }
-    AskCount("# of temperature steps", FitControl.nAnnealTemperatures);
-    AskCount("# of iterations per temperature", FitControl.nAnnealItersPerT);
+    AskAlgorithmCount("# of temperature steps", FitControl.nAnnealTemperatures);
+    AskAlgorithmCount("# of iterations per temperature", FitControl.nAnnealItersPerT);
     int finalFit = FitControl.bAnnealFinalML ? 1 : (FitControl.bAnnealFinalSimplex ? 2 : 0);
     const NumberField choice{.name = "the final fit", .low = 0, .high = 2};
     if (EnterCheckedCount(&platform::mainWindow(), choice, &finalFit, finalFit,

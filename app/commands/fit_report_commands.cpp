@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "ERROR";
+constexpr const char* kFitReportCaption = "ERROR";
 
 // The y of the fit information's progress line ("s%d, step #%d").
 constexpr int kFitInfoProgressY = 30;
@@ -36,10 +36,11 @@ bool MayReplace(const std::string& name) {
     }
     PlayInfoSound();
     if (platform::messageBox(FormatText("file %s already exists!\nOverwrite?", name.c_str()),
-                             kCaption, {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
+                             kFitReportCaption,
+                             {.buttons = platform::Buttons::YesNo}) == platform::IdYes) {
         return true;
     }
-    platform::messageBox("parameters not saved", kCaption);
+    platform::messageBox("parameters not saved", kFitReportCaption);
     return false;
 }
 

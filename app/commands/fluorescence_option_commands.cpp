@@ -41,15 +41,15 @@ bool SwitchedOn(const char* question, const char* caption, std::uint8_t& option,
 }
 
 // Asks for value / scale, shown, and stores the answer times scale.
-void AskValue(const NumberField& field, const char* prompt, const char* caption, float& value,
-              float scale = 1.0f) {
+void AskFluorescenceOption(const NumberField& field, const char* prompt, const char* caption,
+                           float& value, float scale = 1.0f) {
     float entry = value / scale;
     if (EnterCheckedFloat(&platform::mainWindow(), field, &entry, entry, true, prompt, caption)) {
         value = entry * scale;
     }
 }
 
-constexpr NumberField kWidth = PhysicalField("the convolution width", kRadialWidthRange);
+constexpr NumberField kConvolutionWidth = PhysicalField("the convolution width", kRadialWidthRange);
 constexpr NumberField kRange = PhysicalField("the dist factor", kConvolutionReachRange);
 constexpr NumberField kCone = PhysicalField("the cone radius", kRadialWidthRange);
 constexpr NumberField kDrift = PhysicalField("the drift", kMagnificationDriftRange);
@@ -69,9 +69,10 @@ void TXLAWindow::CmSignalRadialConvolution() {
                     f.bFitConvolutionWidth, 911, 912)) {
         return;
     }
-    AskValue(kWidth, "characteristic width (cm)", kCaption, f.fConvolutionWidth);
+    AskFluorescenceOption(kConvolutionWidth, "characteristic width (cm)", kCaption,
+                          f.fConvolutionWidth);
     f.bFitConvolutionWidth = AskYesNo("fit characteristic convolution width?", kCaption);
-    AskValue(kRange, "consider dist factor", kCaption, f.fConvolutionRange);
+    AskFluorescenceOption(kRange, "consider dist factor", kCaption, f.fConvolutionRange);
 }
 
 void TXLAWindow::CmExcitationShadow() {
@@ -81,7 +82,7 @@ void TXLAWindow::CmExcitationShadow() {
                     f.bExcitationShadow, f.bFitConeRadius, 913, 914)) {
         return;
     }
-    AskValue(kCone, "cone radius (cm)", kCaption, f.fShadowConeRadius);
+    AskFluorescenceOption(kCone, "cone radius (cm)", kCaption, f.fShadowConeRadius);
     f.bFitConeRadius = AskYesNo("fit cone radius?", kCaption);
 }
 
@@ -97,13 +98,13 @@ void TXLAWindow::CmSignalMagnificationDrift() {
     }
     if (AskYesNo("use linear temporal magnification drift?", kCaption)) {
         f.bSignalDrift = f.bLinearDrift = 1;
-        AskValue(kDrift, "(df/dt) [%/h]", kCaption, f.fLinearDriftPerHour, 0.01f);
+        AskFluorescenceOption(kDrift, "(df/dt) [%/h]", kCaption, f.fLinearDriftPerHour, 0.01f);
         f.bFitLinearDrift = AskYesNo("fit temporal magnification drift?", kCaption);
     }
     if (AskYesNo("use exponential photophysics model?", kCaption)) {
         f.bSignalDrift = f.bExpDrift = 1;
-        AskValue(kRate, "rate [per h]", kCaption, f.fExpRatePerHour);
-        AskValue(kLevel, "limiting signal level [%]", kCaption, f.fExpLevel, 0.01f);
+        AskFluorescenceOption(kRate, "rate [per h]", kCaption, f.fExpRatePerHour);
+        AskFluorescenceOption(kLevel, "limiting signal level [%]", kCaption, f.fExpLevel, 0.01f);
         f.bFitExpLevel = AskYesNo("fit limiting signal level?", kCaption);
         f.bFitExpRate = AskYesNo("fit temporal magnification drift?", kCaption);
     }
@@ -117,7 +118,7 @@ void TXLAWindow::CmSignalMagnificationGradient() {
                     f.bFitMagnification, 905, 907)) {
         return;
     }
-    AskValue(kGradient, "1+da/dr", kCaption, f.fMagnificationFactor);
+    AskFluorescenceOption(kGradient, "1+da/dr", kCaption, f.fMagnificationFactor);
     f.bFitMagnification = AskYesNo("fit radial magnification gradient?", kCaption);
 }
 
@@ -131,9 +132,9 @@ void TXLAWindow::CmNonlinearDetection() {
     }
     n.bNonlinearDetection = 1;
     CheckPair(906, 908, true);
-    AskValue(kPower, "power coeff d(log(a))/dc", kCaption, n.fNLDPower);
+    AskFluorescenceOption(kPower, "power coeff d(log(a))/dc", kCaption, n.fNLDPower);
     n.bFitNLDPower = AskYesNo("fit power coefficient?", kCaption);
-    AskValue(kBaseline, "baseline for power law", kCaption, n.fNLDBaseline);
+    AskFluorescenceOption(kBaseline, "baseline for power law", kCaption, n.fNLDBaseline);
     n.bShowTransformed =
         AskYesNo("want to show transformed data (YES) or original (NO)?", kCaption);
     SetNonlinearDetection(n.fNLDPower, n.fNLDBaseline, n.bShowTransformed != 0);

@@ -28,22 +28,22 @@ struct FluorescenceSortSettings {
 };
 FluorescenceSortSettings SortSettings;
 
-constexpr const char* kCaption = "SORT FLUORESCENCE AUC DATA";
+constexpr const char* kFluorescenceSortCaption = "SORT FLUORESCENCE AUC DATA";
 
-bool AskYes(const char* text) {
+bool AskSortYes(const char* text) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
-    return platform::messageBox(text, kCaption, style) == platform::IdYes;
+    return platform::messageBox(text, kFluorescenceSortCaption, style) == platform::IdYes;
 }
 
 // Each answer within what a run and its detector give; a cancelled prompt
 // keeps the value it had.
-void Ask(float& value, const NumberField& field, const char* prompt) {
-    EnterCheckedFloat(nullptr, field, &value, value, true, prompt, kCaption);
+void AskSortValue(float& value, const NumberField& field, const char* prompt) {
+    EnterCheckedFloat(nullptr, field, &value, value, true, prompt, kFluorescenceSortCaption);
 }
 
-void Ask(int& value, const NumberField& field, const char* prompt) {
-    EnterCheckedCount(nullptr, field, &value, value, prompt, kCaption);
+void AskSortValue(int& value, const NumberField& field, const char* prompt) {
+    EnterCheckedCount(nullptr, field, &value, value, prompt, kFluorescenceSortCaption);
 }
 
 const NumberField kTime{.name = "the time", .low = 0, .high = kDurationRange.high};
@@ -53,7 +53,7 @@ const NumberField kTarget{.name = "the number of scans", .low = 0, .high = kMaxS
 const NumberField kCell{.name = "the cell", .low = 0, .high = 8};
 const NumberField kRadius = PhysicalField("the radius", kRadiusRange);
 const NumberField kSignal = PhysicalField("the signal", kSignalRange);
-const NumberField kNoise{.name = "the noise", .low = 0, .high = kSignalRange.high};
+const NumberField kFluorescenceSortNoise{.name = "the noise", .low = 0, .high = kSignalRange.high};
 
 }  // namespace
 
@@ -62,26 +62,26 @@ void TXLAWindow::CmSortFluorescenceData() {
         platform::messageBox("please load data", "Sort Fluorescence AUC data");
         return;
     }
-    if (!AskYes("sort all data in this folder?")) {
+    if (!AskSortYes("sort all data in this folder?")) {
         SortFluorescenceFiles(this);
         PlayOkSound();
         return;
     }
     FluorescenceSortSettings& s = SortSettings;
-    const bool makeLists = AskYes("make list files?");
+    const bool makeLists = AskSortYes("make list files?");
     if (makeLists) {
-        Ask(s.tMin, kTime, "t min [sec]");
-        Ask(s.tMax, kTime, "t max [sec]");
-        Ask(s.target, kTarget, "target # of scans");
-        Ask(s.excludedCell, kCell, "exclude fluorescence reference in cell#");
+        AskSortValue(s.tMin, kTime, "t min [sec]");
+        AskSortValue(s.tMax, kTime, "t max [sec]");
+        AskSortValue(s.target, kTarget, "target # of scans");
+        AskSortValue(s.excludedCell, kCell, "exclude fluorescence reference in cell#");
     }
     const bool excludeWeak =
-        AskYes("exclude files with signal below threshold in [rmin rmax] interval?");
+        AskSortYes("exclude files with signal below threshold in [rmin rmax] interval?");
     if (excludeWeak) {
-        Ask(s.rMin, kRadius, "r min [cm]");
-        Ask(s.rMax, kRadius, "r max [cm]");
-        Ask(s.minSignal, kSignal, "minimal signal");
-        Ask(s.maxNoise, kNoise, "maximal noise");
+        AskSortValue(s.rMin, kRadius, "r min [cm]");
+        AskSortValue(s.rMax, kRadius, "r max [cm]");
+        AskSortValue(s.minSignal, kSignal, "minimal signal");
+        AskSortValue(s.maxNoise, kFluorescenceSortNoise, "maximal noise");
     }
     // A walk stopped at an unreadable scan has said so: no ok sound then.
     if (SortFluorescenceFilesWithLists(this, makeLists, s.tMin, s.tMax, s.target,

@@ -40,7 +40,7 @@ std::string szGeneratedFile = "0000x.RA0";
 
 namespace {
 
-constexpr const char* kCaption = "GENERATE DATA";
+constexpr const char* kGenerateCaption = "GENERATE DATA";
 // The bottom of the cell every generated set is simulated in (cm).
 constexpr float kGeneratedBottom = 7.2f;
 // The buffer density the experiment files of a series are written with.
@@ -71,25 +71,26 @@ const NumberField kExtinction = PhysicalField("the extinction coefficient", kExt
 const NumberField kMolarConcentration{
     .name = "the total molar concentration", .low = 0, .lowIncluded = false, .high = 1e5};
 
-bool Ask(float* value, float def, const NumberField& field, const char* prompt) {
-    return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt, kCaption);
+bool AskGenerateValue(float* value, float def, const NumberField& field, const char* prompt) {
+    return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt,
+                             kGenerateCaption);
 }
 
-bool AskCount(int* value, int def, const NumberField& field, const char* prompt) {
-    return EnterCheckedCount(&platform::mainWindow(), field, value, def, prompt, kCaption);
+bool AskGenerateCount(int* value, int def, const NumberField& field, const char* prompt) {
+    return EnterCheckedCount(&platform::mainWindow(), field, value, def, prompt, kGenerateCaption);
 }
 
-bool AskYes(const char* question) {
-    return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
-           platform::IdYes;
+bool AskGenerateYes(const char* question) {
+    return platform::messageBox(question, kGenerateCaption,
+                                {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
 }
 
 // The acceleration phase: -1 for none. An acceleration of 0 has no ramp to
 // simulate, so it means none as well.
 float AskAcceleration() {
     float acceleration = -1.0f;
-    if (AskYes("simulate with rotor acceleration phase?") &&
-        !Ask(&acceleration, 200.0f, kAcceleration, "acceleration (rpm/sec)")) {
+    if (AskGenerateYes("simulate with rotor acceleration phase?") &&
+        !AskGenerateValue(&acceleration, 200.0f, kAcceleration, "acceleration (rpm/sec)")) {
         acceleration = -1.0f;
     }
     return acceleration > 0.0f ? acceleration : -1.0f;
@@ -120,7 +121,7 @@ namespace {
 // (1e2 per molar) to beyond the tightest measured (1e12).
 bool AskConstant(float* value, const char* name, const char* prompt) {
     const NumberField field{.name = name, .low = 0, .lowIncluded = false, .high = 1e15};
-    return Ask(value, 500000.0f, field, prompt);
+    return AskGenerateValue(value, 500000.0f, field, prompt);
 }
 
 // The association models ask for the extinction coefficient, the total
@@ -134,11 +135,13 @@ bool AskAssociation() {
         return true;
     }
     float extinction = 100000.0f, micromolar = 1.0f;
-    if (!Ask(&extinction, 100000.0f, kExtinction, "extinction coefficient [M^-1cm^-1]")) {
+    if (!AskGenerateValue(&extinction, 100000.0f, kExtinction,
+                          "extinction coefficient [M^-1cm^-1]")) {
         return false;
     }
     const double e = 1.2 * extinction;
-    if (!Ask(&micromolar, 1.0f, kMolarConcentration, "total molar concentration [uM]")) {
+    if (!AskGenerateValue(&micromolar, 1.0f, kMolarConcentration,
+                          "total molar concentration [uM]")) {
         return false;
     }
     const float loading = static_cast<float>(e * micromolar * 1e-6);
@@ -172,7 +175,7 @@ bool AskAssociation() {
 // A species no particle matches is refused, said once, before anything is
 // chosen or written: true when every species can be simulated.
 bool GeneratedSpeciesSimulable() {
-    return SpeciesSimulable("no data generated", kCaption, SpeciesBounds::Range);
+    return SpeciesSimulable("no data generated", kGenerateCaption, SpeciesBounds::Range);
 }
 
 // Meniscus (when none) and bottom of a generated set, taken into the model.
@@ -223,20 +226,20 @@ namespace {
 // Single's questions and the set made: true when the set was made and
 // written.
 bool GenerateSingle(TXLAWindow& window) {
-    const bool byMass = bModelContinuous || AskYes("Fit with M and s instead D and s?");
+    const bool byMass = bModelContinuous || AskGenerateYes("Fit with M and s instead D and s?");
     if (byMass != static_cast<bool>(FitControl.bParamsAsM)) {
-        window.SwitchMassOrDiffusion(kCaption);
+        window.SwitchMassOrDiffusion(kGenerateCaption);
     }
     float dr = 0, rpm = 0, interval = 0, noise = 0;
     int scans = 0;
-    if (!Ask(&dr, 0.001f, kRadialStep, "density of points dr (cm)") ||
-        !Ask(&rpm, 50000.0f, kRotorSpeed, "rotor speed (rpm)")) {
+    if (!AskGenerateValue(&dr, 0.001f, kRadialStep, "density of points dr (cm)") ||
+        !AskGenerateValue(&rpm, 50000.0f, kRotorSpeed, "rotor speed (rpm)")) {
         return false;
     }
     const float acceleration = AskAcceleration();
-    if (!Ask(&interval, 300.0f, kInterval, "time interval of scans (sec)") ||
-        !AskCount(&scans, 50, kScans, "number of simulated scans") ||
-        !Ask(&noise, 0.01f, kNoise, "std of noise (OD)")) {
+    if (!AskGenerateValue(&interval, 300.0f, kInterval, "time interval of scans (sec)") ||
+        !AskGenerateCount(&scans, 50, kScans, "number of simulated scans") ||
+        !AskGenerateValue(&noise, 0.01f, kNoise, "std of noise (OD)")) {
         return false;
     }
     PlaceCell(0.0f);
@@ -262,7 +265,7 @@ void TXLAWindow::CmGenerateSingle() {
     }
     if (bModelVanHoldeWeischet) {
         platform::messageBox("no simulation for van Holde-Weischet boundaries implemented",
-                             kCaption);
+                             kGenerateCaption);
         return;
     }
     // The cell of the set and the parameters it is simulated with are set on
@@ -306,13 +309,13 @@ const NumberField kFolderOffset{.name = "the directory offset", .low = 0, .high 
 bool AskList(std::vector<float>& list, const char* countPrompt, const NumberField& field,
              const char* element, float def, float scale = 1.0f) {
     int count = 2;
-    if (!AskCount(&count, 2, kListLength, countPrompt)) {
+    if (!AskGenerateCount(&count, 2, kListLength, countPrompt)) {
         return false;
     }
     list.clear();
     for (int i = 1; i <= count; ++i) {
         float value = def;
-        if (!Ask(&value, def, field, (std::to_string(i) + " - " + element).c_str())) {
+        if (!AskGenerateValue(&value, def, field, (std::to_string(i) + " - " + element).c_str())) {
             return false;
         }
         list.push_back(value * scale);
@@ -326,13 +329,13 @@ bool AskSeries(SeriesSettings& s) {
         return false;
     }
     s.acceleration = AskAcceleration();
-    return Ask(&s.interval, 300.0f, kInterval, "time interval of scans (sec)") &&
-           AskCount(&s.scans, 0, kSeriesScans, "number of simulated scans (0 for auto)") &&
+    return AskGenerateValue(&s.interval, 300.0f, kInterval, "time interval of scans (sec)") &&
+           AskGenerateCount(&s.scans, 0, kSeriesScans, "number of simulated scans (0 for auto)") &&
            AskList(s.noise, "# noise levels?", kNoise, "noise level?", 0.01f) &&
            AskList(s.meniscus, "# menisci?", kMeniscus, "meniscus (cm)?", 6.2f) &&
            AskList(s.trace, "# trace concentrations?", kTracePercent,
                    "2nd species concentration (%)?", 1.0f, 0.01f) &&
-           AskCount(&s.offset, 0, kFolderOffset, "directory # offset");
+           AskGenerateCount(&s.offset, 0, kFolderOffset, "directory # offset");
 }
 
 // The description of one set: its info file and the five marker files whose
@@ -474,7 +477,8 @@ bool CountScans(std::vector<SetValues>& sets, const SeriesSettings& s) {
                       double(set.meniscus))
                 : FormattedText("species 1 has s = %g S and does not sediment", double(s1));
         platform::messageBox(
-            "no series generated: " + why + "; give the number of scans instead of 0", kCaption);
+            "no series generated: " + why + "; give the number of scans instead of 0",
+            kGenerateCaption);
         return false;
     }
     return true;
@@ -499,7 +503,8 @@ void SayStop(const SeriesProgress& progress) {
         return;
     }
     if (progress.stopped == SeriesProgress::Stop::Failed) {
-        platform::messageBox(SeriesStoppedText(progress.failure, progress.written), kCaption);
+        platform::messageBox(SeriesStoppedText(progress.failure, progress.written),
+                             kGenerateCaption);
         return;
     }
     const bool inSet = progress.stopped == SeriesProgress::Stop::InSet;
@@ -509,7 +514,7 @@ void SayStop(const SeriesProgress& progress) {
         text += "; the simulation of the set in " + progress.stoppedFolder +
                 " stopped before its last scan, and that set is not written";
     }
-    platform::messageBox(text, kCaption);
+    platform::messageBox(text, kGenerateCaption);
 }
 
 // Generates the sets in order until one is not made or a key stops the

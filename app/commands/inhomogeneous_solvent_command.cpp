@@ -45,17 +45,17 @@ using platform::Transfer;
 // The compressibility of water (1/MPa).
 constexpr double kWaterCompressibility = 4.591e-4;
 
-std::string Text(const char* format, double value) {
+std::string SolventFieldText(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-double Number(const Transfer& record, int id) {
+double SolventFieldNumber(const Transfer& record, int id) {
     return std::strtod(DensgradField(record, id).text.c_str(), nullptr);
 }
 
-bool Checked(const Transfer& record, int id) {
+bool SolventFieldChecked(const Transfer& record, int id) {
     return DensgradField(record, id).checked;
 }
 
@@ -67,18 +67,18 @@ Transfer FilledTransfer() {
     }
     Transfer r = EmptyDensgradTransfer();
     DensgradField(r, 857).checked = bInhomogeneousSolvent != 0;
-    DensgradField(r, 838).text = Text("%.4f", SolutionParams.fVbar);
+    DensgradField(r, 838).text = SolventFieldText("%.4f", SolutionParams.fVbar);
     DensgradField(r, 839).checked = FitControl.bFitVbar != 0;
     DensgradField(r, 840).checked = l.bCompressibleSolvent != 0;
-    DensgradField(r, 841).text = Text("%.4f", l.dCompressibility * 1e4);
-    DensgradField(r, 842).text = Text("%.6f", l.fSolventDensity);
-    DensgradField(r, 843).text = Text("%.4f", l.fSolventViscosity * 10.0);
+    DensgradField(r, 841).text = SolventFieldText("%.4f", l.dCompressibility * 1e4);
+    DensgradField(r, 842).text = SolventFieldText("%.6f", l.fSolventDensity);
+    DensgradField(r, 843).text = SolventFieldText("%.4f", l.fSolventViscosity * 10.0);
     DensgradField(r, 844).checked = l.bDynamicGradient != 0;
-    DensgradField(r, 845).text = Text("%.4f", fSolvatedVbar);
-    DensgradField(r, 846).text = Text("%.3f", g.dCosoluteLoading);
+    DensgradField(r, 845).text = SolventFieldText("%.4f", fSolvatedVbar);
+    DensgradField(r, 846).text = SolventFieldText("%.3f", g.dCosoluteLoading);
     DensgradField(r, 863).checked = g.bNonidealCosolute == 0;
-    DensgradField(r, 864).text = Text("%.3f", g.dCosoluteSed);
-    DensgradField(r, 865).text = Text("%.2f", g.dCosoluteDiff * 1e7);
+    DensgradField(r, 864).text = SolventFieldText("%.3f", g.dCosoluteSed);
+    DensgradField(r, 865).text = SolventFieldText("%.2f", g.dCosoluteDiff * 1e7);
     DensgradField(r, 847).checked = g.bNonidealCosolute != 0;
     DensgradField(r, 848).text = g.szDiffCoefficientFile;
     DensgradField(r, 849).text = g.szSedCoefficientFile;
@@ -192,7 +192,7 @@ void SetSolventAtCosoluteLoading() {
 template <typename T>
 void Take(const Transfer& r, const Transfer& opened, int id, T& value, double unit = 1) {
     if (DensgradField(r, id).text != DensgradField(opened, id).text) {
-        value = static_cast<T>(Number(r, id) * unit);
+        value = static_cast<T>(SolventFieldNumber(r, id) * unit);
     }
 }
 
@@ -202,8 +202,8 @@ void ReadBack(const Transfer& r, const Transfer& opened) {
     SolventGradientParamsRecord& g = SolventGradientParams;
     Take(r, opened, 838, SolutionParams.fVbar);
     SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
-    FitControl.bFitVbar = Checked(r, 839);
-    const bool staticGradient = Checked(r, 840);
+    FitControl.bFitVbar = SolventFieldChecked(r, 839);
+    const bool staticGradient = SolventFieldChecked(r, 840);
     l.bCompressibleSolvent = staticGradient;
     l.bDynamicGradient = !staticGradient;
     g.bCosoluteActive = !staticGradient;
@@ -212,7 +212,7 @@ void ReadBack(const Transfer& r, const Transfer& opened) {
     Take(r, opened, 843, l.fSolventViscosity, 0.1);
     l.fRelativeViscosity = static_cast<float>(l.fSolventViscosity / kWaterViscosity20);
     // The dynamic-gradient radio decides when both read the same.
-    const bool dynamicGradient = Checked(r, 844);
+    const bool dynamicGradient = SolventFieldChecked(r, 844);
     l.bDynamicGradient = dynamicGradient;
     g.bCosoluteActive = dynamicGradient;
     l.bCompressibleSolvent = !dynamicGradient;
@@ -220,18 +220,18 @@ void ReadBack(const Transfer& r, const Transfer& opened) {
     l.fBuoyancyVbar =
         g.bCosoluteActive && l.bDynamicGradient ? fSolvatedVbar : SolutionParams.fVbar;
     Take(r, opened, 846, g.dCosoluteLoading);
-    g.bNonidealCosolute = !Checked(r, 863);
+    g.bNonidealCosolute = !SolventFieldChecked(r, 863);
     Take(r, opened, 864, g.dCosoluteSed);
     Take(r, opened, 865, g.dCosoluteDiff, 1e-7);
-    g.bCsClCosolute = Checked(r, 850);
-    if (Checked(r, 858) &&
+    g.bCsClCosolute = SolventFieldChecked(r, 850);
+    if (SolventFieldChecked(r, 858) &&
         !PickCoefficientFile("Select NONIDEAL D(c) Data File",
                              "Could Not Open New NONIDEAL D(c) Data File",
                              &g.szDiffCoefficientFile) &&
         !g.bCsClCosolute) {
         g.bNonidealCosolute = 0;
     }
-    if (Checked(r, 859) &&
+    if (SolventFieldChecked(r, 859) &&
         !PickCoefficientFile("Select NONIDEAL s(c) Data File",
                              "Could Not Open New NONIDEAL s(c) Data File",
                              &g.szSedCoefficientFile) &&
@@ -239,22 +239,22 @@ void ReadBack(const Transfer& r, const Transfer& opened) {
         g.bNonidealCosolute = 0;
     }
     if (DensgradField(r, 851).text != DensgradField(opened, 851).text) {
-        nCosoluteGridEntry = static_cast<int>(std::floor(Number(r, 851)));
+        nCosoluteGridEntry = static_cast<int>(std::floor(SolventFieldNumber(r, 851)));
     }
     g.nCosoluteGridPoints = nCosoluteGridEntry;
-    g.bPlotCosoluteData = Checked(r, 852);
-    g.bSaveCosoluteData = Checked(r, 853);
-    if (Checked(r, 860) &&
+    g.bPlotCosoluteData = SolventFieldChecked(r, 852);
+    g.bSaveCosoluteData = SolventFieldChecked(r, 853);
+    if (SolventFieldChecked(r, 860) &&
         PickCoefficientFile("Select DENSITY(c) Data File",
                             "Could Not Open New DENSITY(c) Data File", &szDensityFile)) {
         ReadDensityCoefficients();
     }
-    if (Checked(r, 861) &&
+    if (SolventFieldChecked(r, 861) &&
         PickCoefficientFile("Select VISCOSITY(c) Data File",
                             "Could Not Open New VISCOSITY(c) Data File", &szViscosityFile)) {
         ReadViscosityCoefficients();
     }
-    bAddWaterCompressibilityEntry = Checked(r, 856);
+    bAddWaterCompressibilityEntry = SolventFieldChecked(r, 856);
 }
 
 void NoteOnce(std::uint8_t& shown, const char* text, const char* caption) {
@@ -334,7 +334,7 @@ void RunDensgradDialog(TXLAWindow* window) {
     if (LocalSolventParams.bDynamicGradient) {
         SetSolventAtCosoluteLoading();
     }
-    if (Checked(record, 857)) {
+    if (SolventFieldChecked(record, 857)) {
         if (!wasOn && SolventIsNeutrallyBuoyant()) {
             // Converting would divide by 0 and leave every s infinite.
             platform::messageBox(

@@ -37,7 +37,7 @@ struct Remembered {
     int gridPoints = LammSolverState.nGridPoints;
 };
 
-std::string Text(const char* format, double value) {
+std::string LammFieldText(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
@@ -96,7 +96,7 @@ void ForceConstantInitialDistribution() {
 
 void Fill(platform::Transfer& r) {
     const auto text = [&](int id, const char* format, double v) {
-        LammField(r, id).text = Text(format, v);
+        LammField(r, id).text = LammFieldText(format, v);
     };
     const auto check = [&](int id, bool on) { LammField(r, id).checked = on; };
     text(612, "%f", fAutoAlgorithmS);
@@ -131,7 +131,7 @@ void Fill(platform::Transfer& r) {
     text(948, "%.4f", dDiffusionShutOffFactor);
 }
 
-double Number(const platform::Transfer& r, int id) {
+double LammFieldNumber(const platform::Transfer& r, int id) {
     return std::atof(LammField(r, id).text.c_str());
 }
 
@@ -178,22 +178,22 @@ void ApplyTimeBaseChoice(platform::Transfer& r) {
 }
 
 void Apply(const TXLAWindow& window, platform::Transfer& r, const Remembered& before) {
-    dTruncateThreshold = std::pow(10.0, Number(r, 643));
-    fAutoAlgorithmS = static_cast<float>(Number(r, 612));
-    fAutoAlgorithmSOptimized = static_cast<float>(Number(r, 639));
+    dTruncateThreshold = std::pow(10.0, LammFieldNumber(r, 643));
+    fAutoAlgorithmS = static_cast<float>(LammFieldNumber(r, 612));
+    fAutoAlgorithmSOptimized = static_cast<float>(LammFieldNumber(r, 639));
     bTruncateGrid = LammField(r, 641).checked;
 
     bShutOffBackDiffusion = LammField(r, 613).checked;
-    dBackDiffusionLevel = Number(r, 614);
+    dBackDiffusionLevel = LammFieldNumber(r, 614);
     bAutoDynamicGridSize = LammField(r, 615).checked;
-    LammSolverState.nGridSize = static_cast<int>(std::floor(Number(r, 616)));
+    LammSolverState.nGridSize = static_cast<int>(std::floor(LammFieldNumber(r, 616)));
     LammSolverState.nGridPoints = LammSolverState.nGridSize;
     if (LammSolverState.nGridPoints != before.gridPoints) {
         ResizeLammGrid(LammSolverState.nGridPoints);
     }
-    nGridUpperLimit = static_cast<int>(std::floor(Number(r, 619)));
-    nGridLowerLimit = static_cast<int>(std::floor(Number(r, 618)));
-    fPointsPerSigma = static_cast<float>(Number(r, 617));
+    nGridUpperLimit = static_cast<int>(std::floor(LammFieldNumber(r, 619)));
+    nGridLowerLimit = static_cast<int>(std::floor(LammFieldNumber(r, 618)));
+    fPointsPerSigma = static_cast<float>(LammFieldNumber(r, 617));
 
     ApplyTimeBaseChoice(r);
 
@@ -209,9 +209,9 @@ void Apply(const TXLAWindow& window, platform::Transfer& r, const Remembered& be
     }
 
     bAutoSGrid = LammField(r, 626).checked;
-    dSGrid = Number(r, 627);
-    FitControl.fRestartTolerance = static_cast<float>(Number(r, 628) * 0.01);
-    LammSolverState.dMaxDcOverC = Number(r, 629);
+    dSGrid = LammFieldNumber(r, 627);
+    FitControl.fRestartTolerance = static_cast<float>(LammFieldNumber(r, 628) * 0.01);
+    LammSolverState.dMaxDcOverC = LammFieldNumber(r, 629);
     if (LammSolverState.dMaxDcOverC != before.maxDcOverC) {
         LammSolverState.dStepTolerance = LammSolverState.dMaxDcOverC;
         LammSolverState.dStepGrowBelow = 0.05 * LammSolverState.dMaxDcOverC;
@@ -225,9 +225,9 @@ void Apply(const TXLAWindow& window, platform::Transfer& r, const Remembered& be
              "scan time correction for fluorescence data not yet implemented, switching off");
     }
     bSimulateRadialResolution = LammField(r, 833).checked;
-    fScanVelocity = static_cast<float>(Number(r, 835));
-    fConvolutionRange = static_cast<float>(Number(r, 834));
-    dDiffusionShutOffFactor = Number(r, 948);
+    fScanVelocity = static_cast<float>(LammFieldNumber(r, 835));
+    fConvolutionRange = static_cast<float>(LammFieldNumber(r, 834));
+    dDiffusionShutOffFactor = LammFieldNumber(r, 948);
 
     bExpInitialDist = LammField(r, 630).checked;
     bConstantInitialDist = !bExpInitialDist;

@@ -67,7 +67,7 @@ bool IsExperimentFile(const std::string& path) {
     return ExtensionOf(path) == ".xp" && NameOfPath(path).front() != '_';
 }
 
-bool AskYesNo(const std::string& text, const char* caption) {
+bool AskLoadYesNo(const std::string& text, const char* caption) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
     return platform::messageBox(text, caption, style) == platform::IdYes;
@@ -236,9 +236,9 @@ bool LoadNewFiles(TXLAWindow& window) {
             const std::string firstListed =
                 WithTrailingSeparator(contents.folder) + contents.names.front();
             if (!platform::fileExists(firstListed) &&
-                AskYesNo("could not find files in " + firstListed + " - use file from " +
-                             FolderOfPath(first) + " ?",
-                         "LOAD ERROR")) {
+                AskLoadYesNo("could not find files in " + firstListed + " - use file from " +
+                                 FolderOfPath(first) + " ?",
+                             "LOAD ERROR")) {
                 listFolder = FolderOfPath(first);
                 SaveLastDataDirectory(listFolder);
             }
@@ -416,7 +416,7 @@ void TXLAWindow::CmCheckTimestamps() {
         LoadDataSetFromFileList(this);
     }
     platform::Window& window = platform::mainWindow();
-    if (!AskYesNo("Always Check Timestamps Automatically?", "SET PREFERENCE")) {
+    if (!AskLoadYesNo("Always Check Timestamps Automatically?", "SET PREFERENCE")) {
         bCheckTimeStamps = 0;
         SetProgramPreference(17, 0);
         window.checkItem(902, false);

@@ -21,7 +21,7 @@ constexpr char kLower[] = "enter lower limit (0 for auto default)";
 constexpr char kMeniscusCaption[] = "SET RANGE FOR MENISCUS VARIATION";
 constexpr char kBottomCaption[] = "SET RANGE FOR BOTTOM VARIATION";
 
-constexpr char kCommand[] = "Set fit limits for meniscus & bottom";
+constexpr char kMeniscusBottomCommand[] = "Set fit limits for meniscus & bottom";
 // Half the width of the range offered for a lower limit that the limit
 // entered above it would refuse.
 constexpr float kMeniscusHalfWidth = 0.02f;
@@ -56,10 +56,10 @@ void TXLAWindow::CmSetMeniscusBottomFitLimits() {
     // data have no cell, and without data there are none.
     const float m = Meniscus.fValue, b = Bottom.fValue;
     if (bDlsData || !(m > 0 && b > m)) {
-        SayCannotAct(kCommand, bDlsData ? "light-scattering data have no meniscus or bottom"
-                               : nScans < 1
-                                   ? kNoDataLoaded
-                                   : "the loaded data have no meniscus and bottom to vary");
+        SayCannotAct(kMeniscusBottomCommand,
+                     bDlsData     ? "light-scattering data have no meniscus or bottom"
+                     : nScans < 1 ? kNoDataLoaded
+                                  : "the loaded data have no meniscus and bottom to vary");
         return;
     }
     FitControlRecord& f = FitControl;

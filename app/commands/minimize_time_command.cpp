@@ -24,14 +24,14 @@
 
 namespace {
 
-constexpr const char* kCaption = "CALCULATE MINIMUM TIME TO EQ";
+constexpr const char* kMinimizeTimeCaption = "CALCULATE MINIMUM TIME TO EQ";
 constexpr const char* kNote =
     "Please Note:  This estimate is only a guide for the order of magnitude it's really going "
     "to take. It does not take into account chemical reactions.\nOne needs to experimentally "
     "verify attainment of equilibrium by sequential scans, if possible in 3 to 6 h intervals. "
     "(See the tool for testing attainment of equilibrium in the Loading Options menu.)";
 
-void Say(const char* text, const char* caption = kCaption) {
+void Say(const char* text, const char* caption = kMinimizeTimeCaption) {
     platform::messageBox(text, caption);
 }
 
@@ -133,7 +133,7 @@ bool ChooseSimulationTime() {
                                          .lowIncluded = false,
                                          .high = kDurationRange.high / 3600};
         return EnterCheckedFloat(&platform::mainWindow(), hoursField, &p.maxSimTime, p.maxSimTime,
-                                 true, "max sim time (h)", kCaption);
+                                 true, "max sim time (h)", kMinimizeTimeCaption);
     }
     float hours = 1.5f * EstimateTimeToEq(p.finalRpm, p.temperature, p.m1, p.density, p.vbar,
                                           p.bottom, p.meniscus, p.d1, p.targetRmsd);
@@ -156,9 +156,11 @@ bool AskMethodFile(EquMethodChoice& c) {
     static constexpr NumberField kCycle{
         .name = "the scan cycle time", .low = 0, .lowIncluded = false, .high = 86400};
     int perStep = 1, finals = 0;
-    if (!EnterCheckedFloat(w, kCycle, &c.cycle, 90, true, "scan cycle time (sec)", kCaption) ||
-        !EnterCheckedCount(w, kPerStep, &perStep, 1, "max # of scans per step", kCaption) ||
-        !EnterCheckedCount(w, kFinals, &finals, 0, "# of final scans", kCaption)) {
+    if (!EnterCheckedFloat(w, kCycle, &c.cycle, 90, true, "scan cycle time (sec)",
+                           kMinimizeTimeCaption) ||
+        !EnterCheckedCount(w, kPerStep, &perStep, 1, "max # of scans per step",
+                           kMinimizeTimeCaption) ||
+        !EnterCheckedCount(w, kFinals, &finals, 0, "# of final scans", kMinimizeTimeCaption)) {
         return false;
     }
     c.perStep = float(perStep);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "M(s) TABLE";
+constexpr const char* kMofsTableChoiceCaption = "M(s) TABLE";
 
 }  // namespace
 
@@ -31,10 +31,10 @@ bool MofSTableReady(TXLAWindow& window) {
     }
     const std::string why =
         there ? "could not read the M(s) table " + szMofsFile : "could not open " + szMofsFile;
-    if (platform::messageBox(why +
-                                 "\nThe model needs a table of s20,w (S) and M (kDa), one pair per "
-                                 "line.\nChoose the table file?",
-                             kCaption, {.buttons = platform::Buttons::YesNo}) != platform::IdYes) {
+    if (platform::messageBox(
+            why + "\nThe model needs a table of s20,w (S) and M (kDa), one pair per "
+                  "line.\nChoose the table file?",
+            kMofsTableChoiceCaption, {.buttons = platform::Buttons::YesNo}) != platform::IdYes) {
         return false;
     }
     std::string chosen;

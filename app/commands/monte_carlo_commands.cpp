@@ -27,13 +27,13 @@
 
 namespace {
 
-constexpr const char* kCaption = "Monte Carlo for Distributions";
+constexpr const char* kMonteCarloCaption = "Monte Carlo for Distributions";
 constexpr const char* kMonteCarloSwCommand = "Monte-Carlo for integrated weight-average s values";
 constexpr const char* kScope =
     "This Monte-Carlo routine will show the statistics only arising from the distribution and "
     "regularization.\n";
 
-bool Yes(const std::string& question, const char* caption) {
+bool YesToMonteCarlo(const std::string& question, const char* caption) {
     return platform::messageBox(question, caption, {.buttons = platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
@@ -128,7 +128,7 @@ void ShowTransformAgain(TXLAWindow& window) {
 bool AskCount(int* iterations) {
     const NumberField field{.name = "number of simulations", .low = 2, .high = 100000};
     return EnterCheckedCount(&platform::mainWindow(), field, iterations, 100,
-                             "number of simulations", kCaption);
+                             "number of simulations", kMonteCarloCaption);
 }
 
 // The level of the band shown: strictly between 0 and 1.
@@ -141,7 +141,8 @@ constexpr NumberField kRegularizationLevel =
 
 // A level in the field's range; an answer outside is named and asked again.
 bool AskLevel(const NumberField& field, float* level, float def, const char* prompt) {
-    return EnterCheckedFloat(&platform::mainWindow(), field, level, def, true, prompt, kCaption);
+    return EnterCheckedFloat(&platform::mainWindow(), field, level, def, true, prompt,
+                             kMonteCarloCaption);
 }
 
 // The integration limits in S, floating or sedimenting: smax above smin,
@@ -151,7 +152,7 @@ bool AskLimits(float* smin, float* smax, float minDefault, float maxDefault) {
     constexpr const char* kRight = "right integration limit (smax)";
     const NumberField left{.name = kLeft, .low = kSValueRange.low, .high = kSValueRange.high};
     if (!EnterCheckedFloat(&platform::mainWindow(), left, smin, minDefault, true, kLeft,
-                           kCaption)) {
+                           kMonteCarloCaption)) {
         return false;
     }
     const NumberField right{.name = kRight,
@@ -160,7 +161,7 @@ bool AskLimits(float* smin, float* smax, float minDefault, float maxDefault) {
                             .lowName = "smin",
                             .high = kSValueRange.high};
     return EnterCheckedFloat(&platform::mainWindow(), right, smax, maxDefault, true, kRight,
-                             kCaption);
+                             kMonteCarloCaption);
 }
 
 // The folder of the files, from a dummy file name the user keeps (offered in
@@ -172,7 +173,7 @@ bool AskFiles(TXLAWindow& window, std::string* path, bool* saveEach) {
                                nullptr)) {
         return false;
     }
-    *saveEach = Yes("write distribution to file at each iteration?", "SET PREFERENCE");
+    *saveEach = YesToMonteCarlo("write distribution to file at each iteration?", "SET PREFERENCE");
     platform::mainWindow().setCursor(platform::Cursor::Wait);
     return true;
 }
@@ -203,7 +204,7 @@ void TXLAWindow::CmMonteCarloForDistributions() {
     if (!DistributionModelLoaded("Monte-Carlo for Distributions")) {
         return;
     }
-    if (!Yes(std::string(kScope) + " - continue?", kCaption)) {
+    if (!YesToMonteCarlo(std::string(kScope) + " - continue?", kMonteCarloCaption)) {
         return;
     }
     int iterations = 0;
@@ -252,7 +253,8 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
         "of the nonlinear parameter first, and then apply the present Monte-Carlo for "
         "distributions procedure to the extreme values (faster)." +
         " - continue?";
-    if (!Yes(explanation, kCaption) || !DistributionModelLoaded(kMonteCarloSwCommand)) {
+    if (!YesToMonteCarlo(explanation, kMonteCarloCaption) ||
+        !DistributionModelLoaded(kMonteCarloSwCommand)) {
         return;
     }
     int iterations = 0;
@@ -274,7 +276,7 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
         const TransformSeriesAsCofS cofS;
         RunSeries(*this, [&] {
             if (MonteCarloForSw(this, iterations, level, smin, smax, path, saveEach)) {
-                while (Yes("other integration limits?", kCaption) &&
+                while (YesToMonteCarlo("other integration limits?", kMonteCarloCaption) &&
                        AskLimits(&smin, &smax, smin, smax)) {
                     ReportMCSwConfidence(this, smin, smax, level);
                 }

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "M* transformation";
+constexpr const char* kMstarCofmSmoothingCaption = "M* transformation";
 constexpr float kChiSquareRatio = 1.01f;
 constexpr const char* kStoppedText =
     "c(M) smoothing stopped: the M* display, the model and its settings are as they were";
@@ -61,8 +61,10 @@ std::pair<float, float> AskMassRange() {
         .name = "min Mw", .low = kMolarMassRange.low / 1000, .high = kMolarMassRange.high / 1000};
     constexpr NumberField highField{
         .name = "max Mw", .low = kMolarMassRange.low / 1000, .high = kMolarMassRange.high / 1000};
-    EnterCheckedFloat(window, lowField, &low, low, true, "min Mw (kDa)", kCaption);
-    EnterCheckedFloat(window, highField, &high, high, true, "max Mw (kDa)", kCaption);
+    EnterCheckedFloat(window, lowField, &low, low, true, "min Mw (kDa)",
+                      kMstarCofmSmoothingCaption);
+    EnterCheckedFloat(window, highField, &high, high, true, "max Mw (kDa)",
+                      kMstarCofmSmoothingCaption);
     if (low > high) {
         std::swap(low, high);
     }
@@ -74,11 +76,12 @@ std::pair<float, float> AskMassRange() {
 // per-scan baselines taken over as fixed values).
 void ChooseBaseline() {
     if (nScans > 1 && bFitRINoise) {
-        platform::messageBox("recalculating individual baselines from c(M)", kCaption);
+        platform::messageBox("recalculating individual baselines from c(M)",
+                             kMstarCofmSmoothingCaption);
         return;
     }
     const bool floated =
-        platform::messageBox("determine Baseline from c(M)?", kCaption,
+        platform::messageBox("determine Baseline from c(M)?", kMstarCofmSmoothingCaption,
                              {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
     Baseline.bFloated = ModelParams.pFloated[kBaselineSlot] = floated ? 1 : 0;
     bLinearBaseline = floated ? 1 : 0;
@@ -408,7 +411,7 @@ void RunCofMSmoothing(TXLAWindow& window) {
         before.PutBack();
         // A Run or Fit that computed nothing has said why.
         if (outcome == Outcome::Stopped) {
-            platform::messageBox(kStoppedText, kCaption);
+            platform::messageBox(kStoppedText, kMstarCofmSmoothingCaption);
         } else if (outcome == Outcome::Finished) {
             SayMstarDataMissCell();
         }

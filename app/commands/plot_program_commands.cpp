@@ -40,7 +40,7 @@ constexpr const char* k3d = "PLOT 3D";
 constexpr const char* kFit = "PLOT FIT";
 constexpr const char* kPylix = "PYLIX";
 
-std::string Text(const char* format, auto... values) {
+std::string PlotProgramArgument(const char* format, auto... values) {
     char text[64];
     std::snprintf(text, sizeof text, format, values...);
     return text;
@@ -117,17 +117,17 @@ void Start(const std::vector<std::string>& argv) {
 std::vector<std::string> ScanCommandLine(const std::string& program, int written,
                                          const PlotLimits& l) {
     return {program,
-            Text("%d", kPlotProgramCode),
+            PlotProgramArgument("%d", kPlotProgramCode),
             szTempFolder,
-            Text("%d", written),
-            Text("%d", DataKind()),
-            Text("%e", l.dataMin),
-            Text("%e", l.dataMax),
-            Text("%e", l.yMin),
-            Text("%e", l.yMax),
-            Text("%e", l.axisMin),
-            Text("%e", l.axisMax),
-            Text("%e", static_cast<float>(l.scans))};
+            PlotProgramArgument("%d", written),
+            PlotProgramArgument("%d", DataKind()),
+            PlotProgramArgument("%e", l.dataMin),
+            PlotProgramArgument("%e", l.dataMax),
+            PlotProgramArgument("%e", l.yMin),
+            PlotProgramArgument("%e", l.yMax),
+            PlotProgramArgument("%e", l.axisMin),
+            PlotProgramArgument("%e", l.axisMax),
+            PlotProgramArgument("%e", static_cast<float>(l.scans))};
 }
 
 // The data, fit and residuals plots: the auto y-axis question first.
@@ -336,8 +336,8 @@ void TXLAWindow::CmPlotDataFitResDist() {
     const int written = ExportScanData();
     if (written > 0 && ExportFitCurves() > 0) {
         std::vector<std::string> argv = ScanCommandLine(szTarvundfdPath, written, l);
-        argv.push_back(Text("%e", sMin));
-        argv.push_back(Text("%e", sMax));
+        argv.push_back(PlotProgramArgument("%e", sMin));
+        argv.push_back(PlotProgramArgument("%e", sMax));
         Start(argv);
     }
 }
@@ -351,10 +351,11 @@ void TXLAWindow::CmPlotSizeShapeDistribution() {
     if (!limits || !ExportSizeShapeDistribution()) {
         return;
     }
-    std::vector<std::string> argv = {szTarvusasPath, Text("%d", kPlotProgramCode), szTempFolder,
-                                     Text("%d", kind), Text("%d", bModelCsFf0Discrete ? 1 : 0)};
+    std::vector<std::string> argv = {szTarvusasPath, PlotProgramArgument("%d", kPlotProgramCode),
+                                     szTempFolder, PlotProgramArgument("%d", kind),
+                                     PlotProgramArgument("%d", bModelCsFf0Discrete ? 1 : 0)};
     for (const float limit : *limits) {
-        argv.push_back(Text("%e", limit));
+        argv.push_back(PlotProgramArgument("%e", limit));
     }
     Start(argv);
 }
@@ -374,7 +375,7 @@ void TXLAWindow::CmPlotTriangulatedStructure() {
     if (result.status != platform::FileDialogResult::Ok || result.paths.empty()) {
         return;
     }
-    Start({szTarvuxelPath, Text("%d", kPlotProgramCode), result.paths.front()});
+    Start({szTarvuxelPath, PlotProgramArgument("%d", kPlotProgramCode), result.paths.front()});
 }
 
 void TXLAWindow::CmPylixDistributionPlot() {

@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr const char* kCaption = "CALIBRATE C(M) POWER LAW";
+constexpr const char* kPowerLawCalibrationCaption = "CALIBRATE C(M) POWER LAW";
 constexpr float kDefaultExponent = 0.66f;
 constexpr double kKeyPollSeconds = 0.2;
 
 bool Asked(const char* text) {
-    return platform::messageBox(text, kCaption, {.buttons = platform::Buttons::YesNo}) ==
-           platform::IdYes;
+    return platform::messageBox(text, kPowerLawCalibrationCaption,
+                                {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
 }
 
 bool ChooseCalibrationFile(std::string& path) {
@@ -57,8 +57,8 @@ bool ReadPairs(const std::string& path, std::vector<float>& s, std::vector<float
     m = CopyFromFirst(columns[2], rows);
     free_matrix(columns, 1, 2, 1, rows);
     if (rows < 1) {
-        platform::messageBox("the calibration file " + path + " holds no pair of s and M", kCaption,
-                             {.icon = platform::Icon::Exclamation});
+        platform::messageBox("the calibration file " + path + " holds no pair of s and M",
+                             kPowerLawCalibrationCaption, {.icon = platform::Icon::Exclamation});
         return false;
     }
     return true;
@@ -98,7 +98,8 @@ bool CalibrateCofMPowerLaw(TXLAWindow& window) {
     const int n = static_cast<int>(s.size()) - 1;
     if (const std::string problem = PowerLawCalibrationProblem(s.data(), m.data(), n);
         !problem.empty()) {
-        platform::messageBox(problem, kCaption, {.icon = platform::Icon::Exclamation});
+        platform::messageBox(problem, kPowerLawCalibrationCaption,
+                             {.icon = platform::Icon::Exclamation});
         return false;
     }
     // s grows with M, by M^(2/3) for compact particles and less for

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMostThreads = 1024;
 
-bool AskYesNo(const char* question) {
+bool AskPreferenceYesNo(const char* question) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
     return platform::messageBox(question, "SET PREFERENCE", style) == platform::IdYes;
@@ -22,7 +22,7 @@ bool AskYesNo(const char* question) {
 
 // Asks "save as default setting?" and on Yes stores the entry.
 void AskToSave(int entry, int value) {
-    if (AskYesNo("save as default setting?")) {
+    if (AskPreferenceYesNo("save as default setting?")) {
         SetProgramPreference(entry, value);
     }
 }
@@ -38,22 +38,22 @@ bool EnterThreadCount(const char* prompt, int current, int* count) {
 }  // namespace
 
 void TXLAWindow::CmErrorPropagationToSw() {
-    bErrorPropagationSw =
-        AskYesNo("Calculate Error Propagation from Residuals to Sw in Integration Range?");
+    bErrorPropagationSw = AskPreferenceYesNo(
+        "Calculate Error Propagation from Residuals to Sw in Integration Range?");
     platform::mainWindow().checkItem(952, bErrorPropagationSw);
     AskToSave(19, bErrorPropagationSw);
     PlayOkSound();
 }
 
 void TXLAWindow::CmSuppressBaselineCorrelation() {
-    bSuppressBaselineCorrMaxEnt = AskYesNo("Suppress Baseline Correlation in Max Ent?");
+    bSuppressBaselineCorrMaxEnt = AskPreferenceYesNo("Suppress Baseline Correlation in Max Ent?");
     platform::mainWindow().checkItem(829, bSuppressBaselineCorrMaxEnt);
     AskToSave(13, bSuppressBaselineCorrMaxEnt);
     PlayOkSound();
 }
 
 void TXLAWindow::CmMultipleThreads() {
-    if (AskYesNo("Use Multiple Threads?")) {
+    if (AskPreferenceYesNo("Use Multiple Threads?")) {
         bUseMultipleThreads = 1;
         if (!EnterThreadCount("number of threads", nNEQThreads, &nNEQThreads)) {
             bUseMultipleThreads = 0;
@@ -69,7 +69,7 @@ void TXLAWindow::CmMultipleThreads() {
     }
     platform::mainWindow().checkItem(648, bUseMultipleThreads);
     // A failed first save is said once; the second would fail alike.
-    if (AskYesNo("save as default setting?") &&
+    if (AskPreferenceYesNo("save as default setting?") &&
         SetProgramPreference(11, bUseMultipleThreads ? nNEQThreads : 0)) {
         SetProgramPreference(14, nLammThreads);
     }
@@ -78,14 +78,14 @@ void TXLAWindow::CmMultipleThreads() {
 
 void TXLAWindow::CmAlwaysLoadG2() {
     bAlwaysLoadG2 =
-        AskYesNo("calculate with DLS data as g(2)-1 intensity autocorrelation function?");
+        AskPreferenceYesNo("calculate with DLS data as g(2)-1 intensity autocorrelation function?");
     platform::mainWindow().checkItem(894, bAlwaysLoadG2);
     AskToSave(16, bAlwaysLoadG2);
     PlayOkSound();
 }
 
 void TXLAWindow::CmSound() {
-    bPlaySounds = AskYesNo("Play Sounds?");
+    bPlaySounds = AskPreferenceYesNo("Play Sounds?");
     platform::mainWindow().checkItem(594, bPlaySounds);
     AskToSave(6, bPlaySounds);
     PlayOkSound();
@@ -107,7 +107,7 @@ void TXLAWindow::SelectRegularization(std::uint8_t& chosen, int preferenceValue)
     window.checkItem(294, bRegTikhonov);
     window.checkItem(295, bRegMaxEnt);
     window.checkItem(642, bRegShowBoth);
-    if (AskYesNo("save new regularization as default setting?")) {
+    if (AskPreferenceYesNo("save new regularization as default setting?")) {
         SetProgramPreference(9, preferenceValue);
     }
 }

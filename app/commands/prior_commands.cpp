@@ -19,37 +19,38 @@ int nDialogPeaks = 0;
 
 namespace {
 
-constexpr const char* kCaption = "REGULARIZATION";
+constexpr const char* kPriorCaption = "REGULARIZATION";
 constexpr float kEnhancementScale = 1000.0f;
 
-bool Yes(const char* question) {
-    return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
+bool YesToPrior(const char* question) {
+    return platform::messageBox(question, kPriorCaption, {.buttons = platform::Buttons::YesNo}) ==
            platform::IdYes;
 }
 
 // One value of a Gaussian; false on Cancel or 0.
-bool AskValue(const char* prompt, const NumberField& field, float shown, float& answer) {
-    return EnterCheckedFloat(nullptr, field, &answer, shown, true, prompt, kCaption) && answer != 0;
+bool AskPriorValue(const char* prompt, const NumberField& field, float shown, float& answer) {
+    return EnterCheckedFloat(nullptr, field, &answer, shown, true, prompt, kPriorCaption) &&
+           answer != 0;
 }
 
 // A frictional ratio and a width within the ratios of real particles, an
 // enhancement within a millionfold; 0 ends the Gaussians.
 const NumberField kPosition{.name = "the f/f0 value", .low = 0, .high = kFrictionalRatioRange.high};
-const NumberField kWidth{.name = "the width", .low = 0, .high = kFrictionalRatioRange.high};
+const NumberField kPriorWidth{.name = "the width", .low = 0, .high = kFrictionalRatioRange.high};
 const NumberField kEnhancement{.name = "the enhancement", .low = 0, .high = 1e6};
 
 bool AskGaussian(int j) {
     float position = 0, width = 0, enhancement = 0;
-    if (!AskValue("at (f/f0)-value", kPosition, float(pFf0GaussPosition[j]), position)) {
+    if (!AskPriorValue("at (f/f0)-value", kPosition, float(pFf0GaussPosition[j]), position)) {
         return false;
     }
     pFf0GaussPosition[j] = position;
-    if (!AskValue("width ", kWidth, float(2 * pFf0GaussHalfWidth[j]), width)) {
+    if (!AskPriorValue("width ", kPriorWidth, float(2 * pFf0GaussHalfWidth[j]), width)) {
         return false;
     }
     pFf0GaussHalfWidth[j] = width / 2;
-    if (!AskValue("enhancement (default 10-100) ", kEnhancement,
-                  float(kEnhancementScale * pFf0GaussEnhancement[j]), enhancement)) {
+    if (!AskPriorValue("enhancement (default 10-100) ", kEnhancement,
+                       float(kEnhancementScale * pFf0GaussEnhancement[j]), enhancement)) {
         return false;
     }
     pFf0GaussEnhancement[j] = enhancement / kEnhancementScale;
@@ -60,7 +61,7 @@ void ClearGaussian(int j) {
     pFf0GaussPosition[j] = pFf0GaussHalfWidth[j] = pFf0GaussEnhancement[j] = 0;
 }
 
-bool TwoDimensionalModel() {
+bool TwoDimensionalPriorModel() {
     return bModelCsFf0 || bModelCsFf0Discrete;
 }
 
@@ -68,7 +69,7 @@ bool TwoDimensionalModel() {
 
 void AskFf0PriorGaussians() {
     bPriorFf0Enabled = 0;
-    if (!Yes("assemble prior p(f/f0) from Gaussians?")) {
+    if (!YesToPrior("assemble prior p(f/f0) from Gaussians?")) {
         return;
     }
     bPriorFf0Enabled = 1;
@@ -87,8 +88,8 @@ void AskFf0PriorGaussians() {
 
 void TXLAWindow::CmUsePriorProbabilities() {
     RunPriorParamsDialog(*this);
-    if (TwoDimensionalModel()) {
-        bPriorEnabled = Yes("use prior probability?") ? 1 : 0;
+    if (TwoDimensionalPriorModel()) {
+        bPriorEnabled = YesToPrior("use prior probability?") ? 1 : 0;
         AskFf0PriorGaussians();
     }
     platform::mainWindow().checkItem(529, bPriorEnabled || bPriorFf0Enabled);

@@ -13,7 +13,7 @@ namespace {
 
 // Why the value does not fit the quantity's range, for species i; empty when
 // it does.
-std::string Refusal(int i, SpeciesQuantity quantity, float value, SpeciesBounds bounds) {
+std::string SpeciesRefusal(int i, SpeciesQuantity quantity, float value, SpeciesBounds bounds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", double(value));
     const std::string refusal =
@@ -45,7 +45,7 @@ std::string UnsimulatedSpeciesReason(SpeciesBounds bounds) {
             {SpeciesQuantity::Concentration, species.pSpeciesConc[i]},
         };
         for (const auto& [quantity, value] : values) {
-            if (std::string why = Refusal(i, quantity, value, bounds); !why.empty()) {
+            if (std::string why = SpeciesRefusal(i, quantity, value, bounds); !why.empty()) {
                 return why;
             }
         }

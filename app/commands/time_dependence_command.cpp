@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr const char* kCaption = "FIT TIME DEPENDENT s,M";
+constexpr const char* kTimeDependenceCaption = "FIT TIME DEPENDENT s,M";
 
-bool Yes(const char* question) {
-    return platform::messageBox(question, kCaption, {.buttons = platform::Buttons::YesNo}) ==
-           platform::IdYes;
+bool YesToTimeDependence(const char* question) {
+    return platform::messageBox(question, kTimeDependenceCaption,
+                                {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
 }
 
 // The set size, a whole number of scans from 1 to the number loaded; Cancel
@@ -27,7 +27,7 @@ bool Yes(const char* question) {
 void AskScansPerSet() {
     const NumberField field{.name = "number of scans per set", .low = 1, .high = double(nScans)};
     EnterCheckedCount(&platform::mainWindow(), field, &nTimeDepScansPerSet, nTimeDepScansPerSet,
-                      "enter number of scans per set", kCaption);
+                      "enter number of scans per set", kTimeDependenceCaption);
 }
 
 }  // namespace
@@ -45,9 +45,9 @@ void TXLAWindow::CmFitTimeDependentSM() {
     }
     AskScansPerSet();
     bool done = false;
-    if (Yes("moving average (scans 1-4, 2-5, 3-6,...)")) {
+    if (YesToTimeDependence("moving average (scans 1-4, 2-5, 3-6,...)")) {
         done = FitTimeDependenceMovingSets(this);
-    } else if (Yes("increasing set (scans 1-4, 1-5, 1-6,...)")) {
+    } else if (YesToTimeDependence("increasing set (scans 1-4, 1-5, 1-6,...)")) {
         done = FitTimeDependenceIncreasingSets(this);
     } else {
         return;

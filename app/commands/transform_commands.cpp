@@ -51,7 +51,7 @@ void AskExtrapolationPlot(const char* caption) {
     }
 }
 
-bool RefusedForDlsData() {
+bool RefusedTransformForDlsData() {
     if (bDlsData) {
         PlayInfoSound();
         platform::messageBox("this model is not implemented for DLS data", "ERROR");
@@ -63,7 +63,7 @@ bool RefusedForDlsData() {
 }  // namespace
 
 void TXLAWindow::CmVanHoldeWeischet() {
-    if (RefusedForDlsData()) {
+    if (RefusedTransformForDlsData()) {
         return;
     }
     if (bModelVanHoldeWeischet && !bLsgAreaExtrapolation) {
@@ -93,7 +93,7 @@ void TXLAWindow::CmVanHoldeWeischet() {
 }
 
 void TXLAWindow::CmExtrapolateLsgAreas() {
-    if (RefusedForDlsData() || bLsgAreaExtrapolation) {
+    if (RefusedTransformForDlsData() || bLsgAreaExtrapolation) {
         return;
     }
     platform::messageBox(

@@ -26,8 +26,8 @@ struct Shown {
     bool derived = false;
 };
 
-constexpr int kFirstSpeciesControl = 401;
-constexpr int kLastSpeciesControl = 428;
+constexpr int kAssociationParamsFirstSpeciesControl = 401;
+constexpr int kAssociationParamsLastSpeciesControl = 428;
 // The species columns: present box, three floated boxes, three edits.
 constexpr int kStride = 7;
 
@@ -38,7 +38,8 @@ int EditOf(int floatBox) {
 
 DialogTemplate Relabelled(int resource, const char* title, const std::vector<Shown>& shown) {
     DialogTemplate dialog = StandardParamsDialog(resource, title, "");
-    for (int id = kFirstSpeciesControl; id <= kLastSpeciesControl; ++id) {
+    for (int id = kAssociationParamsFirstSpeciesControl; id <= kAssociationParamsLastSpeciesControl;
+         ++id) {
         ParamsControl(dialog, id).hidden = true;
     }
     for (const Shown& s : shown) {

@@ -14,27 +14,28 @@ using platform::ControlTemplate;
 using platform::Ctl;
 
 // The controls in the order of their fields in the record.
-constexpr int kOrder[] = {553, 554, 555, 556, 557, 558, 559, 560, 561, 562,
-                          563, 564, 565, 566, 567, 568, 569, 570, 571};
+constexpr int kBufferSedOrder[] = {553, 554, 555, 556, 557, 558, 559, 560, 561, 562,
+                                   563, 564, 565, 566, 567, 568, 569, 570, 571};
 
-int Slot(int id) {
-    return TransferSlot(kOrder, id, "buffer mismatch dialog");
+int BufferSedSlot(int id) {
+    return TransferSlot(kBufferSedOrder, id, "buffer mismatch dialog");
 }
 
-platform::TransferField& Field(platform::Transfer& record, int id) {
-    return record.fields[static_cast<std::size_t>(Slot(id))];
+platform::TransferField& BufferSedField(platform::Transfer& record, int id) {
+    return record.fields[static_cast<std::size_t>(BufferSedSlot(id))];
 }
-const platform::TransferField& Field(const platform::Transfer& record, int id) {
-    return record.fields[static_cast<std::size_t>(Slot(id))];
+const platform::TransferField& BufferSedField(const platform::Transfer& record, int id) {
+    return record.fields[static_cast<std::size_t>(BufferSedSlot(id))];
 }
 
 // The edit of a row, named as the check box beside it names its value.
-ControlTemplate Edit(int id, int row, int col, const PhysicalRange& range, std::string name) {
+ControlTemplate BufferSedEdit(int id, int row, int col, const PhysicalRange& range,
+                              std::string name) {
     return NumberEdit(EditField(id, "", row, col, 14), range, std::move(name));
 }
 
-double Number(const platform::Transfer& record, int id) {
-    return std::strtod(Field(record, id).text.c_str(), nullptr);
+double BufferSedFieldNumber(const platform::Transfer& record, int id) {
+    return std::strtod(BufferSedField(record, id).text.c_str(), nullptr);
 }
 
 }  // namespace
@@ -51,22 +52,23 @@ platform::DialogTemplate BufferSedDialog(bool byMass) {
         CheckBox(553, "turn on buffer mismatch model", 0, 0),
         sample,
         reference,
-        Edit(556, 2, 0, mbOrD, byMass ? "buffer Mb (sample side)" : "buffer D (sample side)"),
+        BufferSedEdit(556, 2, 0, mbOrD,
+                      byMass ? "buffer Mb (sample side)" : "buffer D (sample side)"),
         CheckBox(557, byMass ? "buffer Mb (sample side)" : "buffer D (sample side)", 2, 1),
-        Edit(558, 3, 0, kSValueRange, "buffer s (sample side)"),
+        BufferSedEdit(558, 3, 0, kSValueRange, "buffer s (sample side)"),
         CheckBox(559, "buffer s (sample side)", 3, 1),
-        Edit(560, 4, 0, kSignalRange, "buffer signal"),
+        BufferSedEdit(560, 4, 0, kSignalRange, "buffer signal"),
         CheckBox(561, "buffer signal", 4, 1),
         CheckBox(562, "with meniscus mismatch", 5, 0),
-        Edit(563, 6, 0, kRadialOffsetRange, "meniscus difference (s-r)"),
+        BufferSedEdit(563, 6, 0, kRadialOffsetRange, "meniscus difference (s-r)"),
         CheckBox(564, byMass ? "meniscus difference (s-r)" : "float meniscus difference (s-r)", 6,
                  1),
-        Edit(565, 7, 0, kRelativeConcentrationRange, "relative concentration s/r"),
+        BufferSedEdit(565, 7, 0, kRelativeConcentrationRange, "relative concentration s/r"),
         CheckBox(566, "relative concentration s/r", 7, 1),
         CheckBox(567, "different buffer in reference", 8, 0),
-        Edit(568, 9, 0, mbOrD, byMass ? "reference Mb" : "reference D"),
+        BufferSedEdit(568, 9, 0, mbOrD, byMass ? "reference Mb" : "reference D"),
         CheckBox(569, byMass ? "reference Mb" : "reference D", 9, 1),
-        Edit(570, 10, 0, kSValueRange, "reference s"),
+        BufferSedEdit(570, 10, 0, kSValueRange, "reference s"),
         CheckBox(571, "reference s", 10, 1),
         {.id = 1, .kind = Ctl::Ok, .text = "OK", .bound = false, .row = 11, .col = 0},
         {.id = 2, .kind = Ctl::Cancel, .text = "Cancel", .bound = false, .row = 11, .col = 1},
@@ -76,45 +78,45 @@ platform::DialogTemplate BufferSedDialog(bool byMass) {
 
 platform::Transfer BufferSedTransfer(const BufferSedEntries& e) {
     platform::Transfer record;
-    record.fields.resize(std::size(kOrder));
-    Field(record, 553).checked = e.on;
-    Field(record, 556).text = FieldText("%.3f ", e.sampleDOrMb);
-    Field(record, 557).checked = e.floatSampleDOrMb;
-    Field(record, 558).text = FieldText("%.4f ", e.sampleS);
-    Field(record, 559).checked = e.floatSampleS;
-    Field(record, 560).text = FieldText("%.3f ", e.signal);
-    Field(record, 561).checked = e.floatSignal;
-    Field(record, 562).checked = e.meniscusMismatch;
-    Field(record, 563).text = FieldText("%.4f ", e.meniscusDifference);
-    Field(record, 564).checked = e.floatMeniscusDifference;
-    Field(record, 565).text = FieldText("%.3f ", e.relativeConc);
-    Field(record, 566).checked = e.floatRelativeConc;
-    Field(record, 567).checked = e.ownReference;
-    Field(record, 568).text = FieldText("%.3f ", e.referenceDOrMb);
-    Field(record, 569).checked = e.floatReferenceDOrMb;
-    Field(record, 570).text = FieldText("%.4f ", e.referenceS);
-    Field(record, 571).checked = e.floatReferenceS;
+    record.fields.resize(std::size(kBufferSedOrder));
+    BufferSedField(record, 553).checked = e.on;
+    BufferSedField(record, 556).text = FieldText("%.3f ", e.sampleDOrMb);
+    BufferSedField(record, 557).checked = e.floatSampleDOrMb;
+    BufferSedField(record, 558).text = FieldText("%.4f ", e.sampleS);
+    BufferSedField(record, 559).checked = e.floatSampleS;
+    BufferSedField(record, 560).text = FieldText("%.3f ", e.signal);
+    BufferSedField(record, 561).checked = e.floatSignal;
+    BufferSedField(record, 562).checked = e.meniscusMismatch;
+    BufferSedField(record, 563).text = FieldText("%.4f ", e.meniscusDifference);
+    BufferSedField(record, 564).checked = e.floatMeniscusDifference;
+    BufferSedField(record, 565).text = FieldText("%.3f ", e.relativeConc);
+    BufferSedField(record, 566).checked = e.floatRelativeConc;
+    BufferSedField(record, 567).checked = e.ownReference;
+    BufferSedField(record, 568).text = FieldText("%.3f ", e.referenceDOrMb);
+    BufferSedField(record, 569).checked = e.floatReferenceDOrMb;
+    BufferSedField(record, 570).text = FieldText("%.4f ", e.referenceS);
+    BufferSedField(record, 571).checked = e.floatReferenceS;
     return record;
 }
 
 BufferSedEntries BufferSedEntriesFromTransfer(const platform::Transfer& record) {
     BufferSedEntries e;
-    e.on = Field(record, 553).checked;
-    e.sampleDOrMb = Number(record, 556);
-    e.floatSampleDOrMb = Field(record, 557).checked;
-    e.sampleS = Number(record, 558);
-    e.floatSampleS = Field(record, 559).checked;
-    e.signal = Number(record, 560);
-    e.floatSignal = Field(record, 561).checked;
-    e.meniscusMismatch = Field(record, 562).checked;
-    e.meniscusDifference = Number(record, 563);
-    e.floatMeniscusDifference = Field(record, 564).checked;
-    e.relativeConc = Number(record, 565);
-    e.floatRelativeConc = Field(record, 566).checked;
-    e.ownReference = Field(record, 567).checked;
-    e.referenceDOrMb = Number(record, 568);
-    e.floatReferenceDOrMb = Field(record, 569).checked;
-    e.referenceS = Number(record, 570);
-    e.floatReferenceS = Field(record, 571).checked;
+    e.on = BufferSedField(record, 553).checked;
+    e.sampleDOrMb = BufferSedFieldNumber(record, 556);
+    e.floatSampleDOrMb = BufferSedField(record, 557).checked;
+    e.sampleS = BufferSedFieldNumber(record, 558);
+    e.floatSampleS = BufferSedField(record, 559).checked;
+    e.signal = BufferSedFieldNumber(record, 560);
+    e.floatSignal = BufferSedField(record, 561).checked;
+    e.meniscusMismatch = BufferSedField(record, 562).checked;
+    e.meniscusDifference = BufferSedFieldNumber(record, 563);
+    e.floatMeniscusDifference = BufferSedField(record, 564).checked;
+    e.relativeConc = BufferSedFieldNumber(record, 565);
+    e.floatRelativeConc = BufferSedField(record, 566).checked;
+    e.ownReference = BufferSedField(record, 567).checked;
+    e.referenceDOrMb = BufferSedFieldNumber(record, 568);
+    e.floatReferenceDOrMb = BufferSedField(record, 569).checked;
+    e.referenceS = BufferSedFieldNumber(record, 570);
+    e.floatReferenceS = BufferSedField(record, 571).checked;
     return e;
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr int kSpeciesStride = 7;
+constexpr int kDlsDiscreteParamsSpeciesStride = 7;
 constexpr int kFirstPresentBox = 401;
 
 // The s box and field of species 1-4 (the third floated box and the third
 // field of each column).
 void HideSedimentation(platform::DialogTemplate& dialog) {
     for (int s = 0; s < 4; ++s) {
-        const int base = kFirstPresentBox + kSpeciesStride * s;
+        const int base = kFirstPresentBox + kDlsDiscreteParamsSpeciesStride * s;
         ParamsControl(dialog, base + 3).hidden = true;
         ParamsControl(dialog, base + 6).hidden = true;
     }
@@ -26,9 +26,11 @@ platform::DialogTemplate StokesRadiiDialog() {
     platform::DialogTemplate dialog = StandardParamsDialog(339, "Discrete Stokes Radii", "Rh (nm)");
     HideSedimentation(dialog);
     for (int s = 0; s < 4; ++s) {
-        ParamsControl(dialog, kFirstPresentBox + 1 + kSpeciesStride * s).text = "I";
+        ParamsControl(dialog, kFirstPresentBox + 1 + kDlsDiscreteParamsSpeciesStride * s).text =
+            "I";
     }
-    ParamsControl(dialog, kFirstPresentBox + 3 * kSpeciesStride).text = "species 4";
+    ParamsControl(dialog, kFirstPresentBox + 3 * kDlsDiscreteParamsSpeciesStride).text =
+        "species 4";
     return dialog;
 }
 
@@ -37,7 +39,8 @@ platform::DialogTemplate StokesRadiiDialog() {
 // command left it.
 platform::DialogTemplate CumulantsDialog() {
     platform::DialogTemplate dialog = StandardParamsDialog(891, "Cumulant Analysis", "");
-    for (int id = kFirstPresentBox; id < kFirstPresentBox + 4 * kSpeciesStride; ++id) {
+    for (int id = kFirstPresentBox; id < kFirstPresentBox + 4 * kDlsDiscreteParamsSpeciesStride;
+         ++id) {
         ParamsControl(dialog, id).hidden = true;
     }
     const struct {

@@ -24,19 +24,19 @@ int FieldIndex(int controlId) {
     return TransferSlot(kFloToolBoxControls, controlId, "FloTools dialog");
 }
 
-double Number(const Transfer& record, int id) {
+double FloToolsFieldNumber(const Transfer& record, int id) {
     return std::strtod(FloToolBoxField(record, id).text.c_str(), nullptr);
 }
 
 float Entry(const Transfer& record, int id, double scale = 1.0) {
-    return static_cast<float>(Number(record, id) * scale);
+    return static_cast<float>(FloToolsFieldNumber(record, id) * scale);
 }
 
-std::uint8_t Checked(const Transfer& record, int id) {
+std::uint8_t FloToolsChecked(const Transfer& record, int id) {
     return FloToolBoxField(record, id).checked ? 1 : 0;
 }
 
-void CheckPair(int first, int second, bool on) {
+void CheckFloToolsPair(int first, int second, bool on) {
     platform::Window& window = platform::mainWindow();
     window.checkItem(first, on);
     window.checkItem(second, on);
@@ -45,58 +45,58 @@ void CheckPair(int first, int second, bool on) {
 // The depletion's ks (ml/mg): none, up to far beyond any interaction.
 constexpr PhysicalRange kDepletionKs{0.0, 1e10};
 
-platform::ControlTemplate Field(int id, std::string label, int row, int col,
-                                const PhysicalRange& range) {
+platform::ControlTemplate FloToolsField(int id, std::string label, int row, int col,
+                                        const PhysicalRange& range) {
     return NumberEdit(EditField(id, std::move(label), row, col), range);
 }
 
 void ApplyDepletion(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
-    f.bJODepletion = Checked(r, 401);
+    f.bJODepletion = FloToolsChecked(r, 401);
     f.fJOS = Entry(r, 414);
     f.fJOD = Entry(r, 413, 1e-7);
     f.fJOAmplitude = Entry(r, 405);
-    const double ks = Number(r, 412);
+    const double ks = FloToolsFieldNumber(r, 412);
     f.fJOLog10Ks = ks > kLeastKs ? static_cast<float>(std::log10(ks)) : -8.0f;
-    f.bFitJOS = Checked(r, 404);
-    f.bFitJOD = Checked(r, 403);
-    f.bFitJOAmplitude = Checked(r, 402);
-    f.bFitJOKs = Checked(r, 409);
+    f.bFitJOS = FloToolsChecked(r, 404);
+    f.bFitJOD = FloToolsChecked(r, 403);
+    f.bFitJOAmplitude = FloToolsChecked(r, 402);
+    f.bFitJOKs = FloToolsChecked(r, 409);
     platform::mainWindow().checkItem(925, f.bJODepletion != 0);
 }
 
 void ApplyGradient(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
-    f.bFitMagnification = Checked(r, 613);
+    f.bFitMagnification = FloToolsChecked(r, 613);
     f.fMagnificationFactor = Entry(r, 612);
-    f.bMagnificationGradient = Checked(r, 615);
-    CheckPair(905, 907, f.bMagnificationGradient != 0);
+    f.bMagnificationGradient = FloToolsChecked(r, 615);
+    CheckFloToolsPair(905, 907, f.bMagnificationGradient != 0);
 }
 
 void ApplyDrift(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
-    f.bLinearDrift = Checked(r, 621);
-    f.bFitLinearDrift = f.bLinearDrift ? Checked(r, 620) : 0;
+    f.bLinearDrift = FloToolsChecked(r, 621);
+    f.bFitLinearDrift = f.bLinearDrift ? FloToolsChecked(r, 620) : 0;
     f.fLinearDriftPerHour = Entry(r, 614, 0.01);
-    f.bExpDrift = Checked(r, 835);
+    f.bExpDrift = FloToolsChecked(r, 835);
     f.fExpRatePerHour = Entry(r, 834);
     f.fExpLevel = Entry(r, 450, 0.01);
-    f.bFitExpRate = f.bExpDrift ? Checked(r, 832) : 0;
-    f.bFitExpLevel = f.bExpDrift ? Checked(r, 449) : 0;
+    f.bFitExpRate = f.bExpDrift ? FloToolsChecked(r, 832) : 0;
+    f.bFitExpLevel = f.bExpDrift ? FloToolsChecked(r, 449) : 0;
     f.bSignalDrift = f.bLinearDrift || f.bExpDrift;
-    CheckPair(909, 910, f.bSignalDrift != 0);
+    CheckFloToolsPair(909, 910, f.bSignalDrift != 0);
 }
 
 void ApplyShadow(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
-    f.bFitConeRadius = Checked(r, 622);
+    f.bFitConeRadius = FloToolsChecked(r, 622);
     f.fShadowConeRadius = Entry(r, 616);
-    f.bExcitationShadow = Checked(r, 623);
-    CheckPair(913, 914, f.bExcitationShadow != 0);
+    f.bExcitationShadow = FloToolsChecked(r, 623);
+    CheckFloToolsPair(913, 914, f.bExcitationShadow != 0);
 }
 
 void ApplyConvolution(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
-    f.bFitConvolutionWidth = Checked(r, 624);
+    f.bFitConvolutionWidth = FloToolsChecked(r, 624);
     f.fConvolutionWidth = Entry(r, 617);
     f.fConvolutionRange = Entry(r, 619);
-    f.bRadialConvolution = Checked(r, 625);
-    CheckPair(911, 912, f.bRadialConvolution != 0);
+    f.bRadialConvolution = FloToolsChecked(r, 625);
+    CheckFloToolsPair(911, 912, f.bRadialConvolution != 0);
 }
 
 // Switching on takes the dialog's power, baseline, fit and show entries as
@@ -104,24 +104,24 @@ void ApplyConvolution(const Transfer& r, FluorescenceSignalOptionsRecord& f) {
 // Switching off shows the measured data first.
 void ApplyNonlinearDetection(const Transfer& r) {
     NonlinearDetectionStateRecord& n = NonlinearDetectionState;
-    const bool on = Checked(r, 626) != 0;
+    const bool on = FloToolsChecked(r, 626) != 0;
     const bool wasOn = n.bNonlinearDetection != 0;
     if (!on && wasOn) {
         SwitchNonlinearDetectionOff();
-        CheckPair(906, 908, false);
+        CheckFloToolsPair(906, 908, false);
         return;
     }
     const float power = Entry(r, 618);
     const float baseline = Entry(r, 627);
-    const std::uint8_t show = Checked(r, 640);
+    const std::uint8_t show = FloToolsChecked(r, 640);
     const bool changed =
         power != n.fNLDPower || baseline != n.fNLDBaseline || show != n.bShowTransformed;
-    n.bFitNLDPower = Checked(r, 630);
+    n.bFitNLDPower = FloToolsChecked(r, 630);
     n.bShowTransformed = show;
     n.fNLDBaseline = baseline;
     n.fNLDPower = power;
     n.bNonlinearDetection = on ? 1 : 0;
-    CheckPair(906, 908, on);
+    CheckFloToolsPair(906, 908, on);
     if (on && (!wasOn || changed)) {
         SetNonlinearDetection(power, baseline, show != 0);
     }
@@ -134,36 +134,38 @@ platform::DialogTemplate FloToolBoxTemplate() {
         .id = kFloToolBoxId, .title = "Tools For Fitting Fluorescence AUC data", .controls = {}};
     auto& c = d.controls;
     AddGroup(c, "radial magnification gradient", 0, 0,
-             {CheckBox(613, "fit", 1, 1), Field(612, "1+da/dr", 1, 0, kMagnificationGradientRange),
+             {CheckBox(613, "fit", 1, 1),
+              FloToolsField(612, "1+da/dr", 1, 0, kMagnificationGradientRange),
               CheckBox(615, "with radial magnification gradient", 0, 0)});
-    AddGroup(
-        c, "magnification change with time", 1, 0,
-        {CheckBox(621, "with temporal linear magnification drift", 0, 0),
-         CheckBox(620, "fit", 1, 1), Field(614, "drift (% per h)", 1, 0, kMagnificationDriftRange),
-         CheckBox(835, "exponential photophysical intensity change", 2, 0),
-         Field(834, "rate per h", 3, 0, kPhotophysicsRateRange),
-         Field(450, "limiting level %", 4, 0, kLimitingSignalLevelRange),
-         CheckBox(832, "fit", 3, 1), CheckBox(449, "fit", 4, 1)});
+    AddGroup(c, "magnification change with time", 1, 0,
+             {CheckBox(621, "with temporal linear magnification drift", 0, 0),
+              CheckBox(620, "fit", 1, 1),
+              FloToolsField(614, "drift (% per h)", 1, 0, kMagnificationDriftRange),
+              CheckBox(835, "exponential photophysical intensity change", 2, 0),
+              FloToolsField(834, "rate per h", 3, 0, kPhotophysicsRateRange),
+              FloToolsField(450, "limiting level %", 4, 0, kLimitingSignalLevelRange),
+              CheckBox(832, "fit", 3, 1), CheckBox(449, "fit", 4, 1)});
     AddGroup(c, "excitation shadow", 2, 0,
-             {CheckBox(622, "fit", 1, 1), Field(616, "cone radius (cm)", 1, 0, kRadialWidthRange),
+             {CheckBox(622, "fit", 1, 1),
+              FloToolsField(616, "cone radius (cm)", 1, 0, kRadialWidthRange),
               CheckBox(623, "with excitation shadow", 0, 0)});
     AddGroup(c, "radial convolution", 0, 1,
-             {CheckBox(624, "fit", 1, 1), Field(617, "width (cm)", 1, 0, kRadialWidthRange),
-              Field(619, "calculate Gaussian within # std", 2, 0, kConvolutionReachRange),
+             {CheckBox(624, "fit", 1, 1), FloToolsField(617, "width (cm)", 1, 0, kRadialWidthRange),
+              FloToolsField(619, "calculate Gaussian within # std", 2, 0, kConvolutionReachRange),
               CheckBox(625, "with radial convolution from detection cone", 0, 0)});
     AddGroup(c, "nonlinear detection", 1, 1,
              {CheckBox(626, "with nonlinear detection", 0, 0),
-              Field(618, "power coefficient d(log(a))/dc", 1, 0, kDetectionPowerRange),
-              Field(627, "baseline for tranform", 2, 0, kSignalRange), CheckBox(630, "fit", 1, 1),
-              CheckBox(640, "show transformed", 3, 0)});
+              FloToolsField(618, "power coefficient d(log(a))/dc", 1, 0, kDetectionPowerRange),
+              FloToolsField(627, "baseline for tranform", 2, 0, kSignalRange),
+              CheckBox(630, "fit", 1, 1), CheckBox(640, "show transformed", 3, 0)});
     AddGroup(
         c, "Johnston-Ogston depletion", 2, 1,
         {CheckBox(401, "with JO depletion", 0, 0),
-         Field(414, "s (S)", 1, 0, {0.0, kSValueRange.high}),
-         Field(413, "D (1e-7 cm^2/s)", 2, 0, kDiffusionRange),
-         Field(405, "amplitude", 3, 0, kConcentrationRange), Field(412, "ks", 4, 0, kDepletionKs),
-         CheckBox(404, "JO s (S)", 1, 1), CheckBox(403, "JO D", 2, 1),
-         CheckBox(402, "JO amp", 3, 1), CheckBox(409, "JO ks", 4, 1)});
+         FloToolsField(414, "s (S)", 1, 0, {0.0, kSValueRange.high}),
+         FloToolsField(413, "D (1e-7 cm^2/s)", 2, 0, kDiffusionRange),
+         FloToolsField(405, "amplitude", 3, 0, kConcentrationRange),
+         FloToolsField(412, "ks", 4, 0, kDepletionKs), CheckBox(404, "JO s (S)", 1, 1),
+         CheckBox(403, "JO D", 2, 1), CheckBox(402, "JO amp", 3, 1), CheckBox(409, "JO ks", 4, 1)});
     AddOkCancel(c);
     return d;
 }

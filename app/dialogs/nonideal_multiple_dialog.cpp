@@ -22,7 +22,7 @@ using platform::DialogTemplate;
 using platform::Transfer;
 
 // Slots 25-34: the further parameters of the several species.
-constexpr int kFirstExtraSlot = 25;
+constexpr int kMultipleFirstExtraSlot = 25;
 
 // Each further parameter's floated box, which carries its name (the name
 // its refusal gives it), its value field beside the box, its range (that of
@@ -142,8 +142,8 @@ void ParseNonidealMultiple(const Transfer& entered) {
         ExtraParams[k].bFloated = ParamsState(entered, p.floatBox) ? 1 : 0;
         ExtraParams[k].fValue =
             static_cast<float>(std::atof(ParamsText(entered, p.valueField).c_str()));
-        ModelParams.pFloated[kFirstExtraSlot + k - 1] = ExtraParams[k].bFloated;
-        ModelParams.pValue[kFirstExtraSlot + k - 1] = ExtraParams[k].fValue;
+        ModelParams.pFloated[kMultipleFirstExtraSlot + k - 1] = ExtraParams[k].bFloated;
+        ModelParams.pValue[kMultipleFirstExtraSlot + k - 1] = ExtraParams[k].fValue;
     }
     bSyntheticBoundary = ParamsState(entered, kSyntheticBoundaryBox) ? 1 : 0;
     dSignalPerConc = std::atof(ParamsText(entered, kSignalPerConcField).c_str());

@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int kSpeciesStride = 7;
+constexpr int kParametersSpeciesStride = 7;
 // Above this grid maximum the c(s) limits are shown without decimals.
 constexpr float kWholeNumberLimit = 1000.0f;
 // Scans within this many degrees of 20 C take VBAR20 = vbar without asking.
@@ -101,7 +101,7 @@ void ParseNonidealSwitches(const platform::Transfer& record) {
 
 // The light-scattering distributions, whose dialogs lend the baseline's
 // local/global pair to the integration scale.
-bool DlsDistribution() {
+bool DlsDistributionModel() {
     return bModelContinuous && (bModelDlsRh || bModelDlsD || bModelDlsRhTime);
 }
 
@@ -175,7 +175,7 @@ void FillParamsRecord(platform::Transfer& record) {
     const bool mWhole = FitControl.bParamsAsM && !IsSelfAssociating() && !bModelContinuous;
     const char* const limitFormat = fContiMax > kWholeNumberLimit ? "%.0f" : "%.1f";
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-        const int base = 401 + kSpeciesStride * (i - 1);
+        const int base = 401 + kParametersSpeciesStride * (i - 1);
         ParamsState(record, base) = sp.pPresent[i];
         ParamsState(record, base + 1) = sp.pConcFloated[i] || (bLinearAmplitudes && sp.pPresent[i]);
         ParamsState(record, base + 2) = sp.pMOrDFloated[i];
@@ -257,7 +257,7 @@ void ParseParamsRecord(const platform::Transfer& record, const platform::Transfe
     const float s4 = sp.pS[4];
     const std::int32_t s4Floated = sp.pSFloated[4];
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-        const int base = 401 + kSpeciesStride * (i - 1);
+        const int base = 401 + kParametersSpeciesStride * (i - 1);
         sp.pPresent[i] = ParamsState(record, base);
         sp.pConcFloated[i] = ParamsState(record, base + 1);
         sp.pMOrDFloated[i] = ParamsState(record, base + 2);
@@ -302,7 +302,7 @@ void ParseParamsRecord(const platform::Transfer& record, const platform::Transfe
     }
     FitControl.bFitTINoise = ParamsState(record, 431);
     bFitRINoise = ParamsState(record, 455);
-    if (!DlsDistribution()) {
+    if (!DlsDistributionModel()) {
         bLocalBaseline = ParamsState(record, 447);
     }
     bLocalBottom = ParamsState(record, 449);
@@ -423,7 +423,7 @@ void TXLAWindow::CmParameters() {
         if (bLsgAreaExtrapolation) {
             FillGsExtrapolationSwitches(TParamsBoxTransfer);
         }
-        const bool dlsDistribution = DlsDistribution();
+        const bool dlsDistribution = DlsDistributionModel();
         if (dlsDistribution) {
             FillDlsGridSwitches(TParamsBoxTransfer);
         }

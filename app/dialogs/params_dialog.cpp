@@ -37,7 +37,7 @@ constexpr int kSpeciesStride = 7;
 constexpr int kFirstSpeciesControl = 401;
 constexpr int kLastSpeciesControl = 428;
 
-ControlTemplate Edit(int id, std::string label, int row, int col) {
+ControlTemplate ParamsEdit(int id, std::string label, int row, int col) {
     return EditField(id, std::move(label), row, col, kParamsEditChars);
 }
 
@@ -141,7 +141,7 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
             c.push_back(CheckBox(base + 1 + r, rowLabels[r], r + 1, 2 * s));
         }
         for (int r = 0; r < 3; ++r) {
-            c.push_back(Edit(base + 4 + r, "", r + 1, 2 * s + 1));
+            c.push_back(ParamsEdit(base + 4 + r, "", r + 1, 2 * s + 1));
         }
     }
     c.back().endsGroup = true;
@@ -152,18 +152,18 @@ DialogTemplate StandardParamsDialog(int resource, std::string title, const char*
     c[c.size() - 2].hidden = c.back().hidden = true;
     c.push_back(CheckBox(431, "fit time-invariant noise", 2, 0));
     c.push_back(CheckBox(455, "fit radially invariant noise", 3, 0));
-    AddGroup(
-        c, "Boundaries", 4, 0,
-        {CheckBox(432, "baseline", 0, 0), Edit(433, "", 0, 1), CheckBox(434, "meniscus (cm)", 1, 0),
-         Edit(435, "", 1, 1), CheckBox(436, "bottom (cm)", 2, 0), Edit(437, "", 2, 1)});
+    AddGroup(c, "Boundaries", 4, 0,
+             {CheckBox(432, "baseline", 0, 0), ParamsEdit(433, "", 0, 1),
+              CheckBox(434, "meniscus (cm)", 1, 0), ParamsEdit(435, "", 1, 1),
+              CheckBox(436, "bottom (cm)", 2, 0), ParamsEdit(437, "", 2, 1)});
     const std::size_t firstSolverControl = c.size() + 1;
     AddGroup(
         c, "Lamm equation solutions (Lamm options)", 4, 1,
-        {Edit(438, "Tolerance (%)", 0, 0), Edit(439, "Grid Size", 1, 0),
-         Edit(440, "max dc/c (or dt)", 2, 0), RadioButton(441, "Claverie Simulations", 0, 1, true),
-         CheckBox(442, "auto method", 1, 1), Edit(443, "s of the moving grid", 3, 0),
-         RadioButton(444, "move hat", 2, 1), CheckBox(445, "auto s hat", 3, 1),
-         CheckBox(446, "fixed dt", 4, 1)});
+        {ParamsEdit(438, "Tolerance (%)", 0, 0), ParamsEdit(439, "Grid Size", 1, 0),
+         ParamsEdit(440, "max dc/c (or dt)", 2, 0),
+         RadioButton(441, "Claverie Simulations", 0, 1, true), CheckBox(442, "auto method", 1, 1),
+         ParamsEdit(443, "s of the moving grid", 3, 0), RadioButton(444, "move hat", 2, 1),
+         CheckBox(445, "auto s hat", 3, 1), CheckBox(446, "fixed dt", 4, 1)});
     for (std::size_t i = firstSolverControl; i < c.size(); ++i) {
         c[i].disabled = true;
     }

@@ -208,16 +208,19 @@ ControlTemplate* Control(platform::DialogTemplate& dialog, int id) {
 
 // The species columns: controls 401-428, seven to a species, the first of
 // each its present box as the standard layout labels it.
-constexpr int kFirstSpeciesControl = 401;
-constexpr int kLastSpeciesControl = 428;
-constexpr int kSpeciesStride = 7;
+constexpr int kParamsFieldContentsFirstSpeciesControl = 401;
+constexpr int kParamsFieldContentsLastSpeciesControl = 428;
+constexpr int kParamsFieldContentsSpeciesStride = 7;
 
 int PresentBoxOf(platform::DialogTemplate& dialog, int id) {
-    if (id < kFirstSpeciesControl || id > kLastSpeciesControl) {
+    if (id < kParamsFieldContentsFirstSpeciesControl ||
+        id > kParamsFieldContentsLastSpeciesControl) {
         return -1;
     }
     const int box =
-        kFirstSpeciesControl + kSpeciesStride * ((id - kFirstSpeciesControl) / kSpeciesStride);
+        kParamsFieldContentsFirstSpeciesControl +
+        kParamsFieldContentsSpeciesStride *
+            ((id - kParamsFieldContentsFirstSpeciesControl) / kParamsFieldContentsSpeciesStride);
     const ControlTemplate* present = Control(dialog, box);
     const bool species =
         present && present->kind == platform::Ctl::Check && !present->hidden &&

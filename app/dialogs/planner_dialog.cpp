@@ -24,8 +24,8 @@ using platform::Ctl;
 
 // An edit field of a number within the range, counted only while the
 // button onlyWith is checked when one is given.
-ControlTemplate Edit(int id, std::string label, int row, int col, const PhysicalRange& range,
-                     int onlyWith = -1) {
+ControlTemplate PlannerEdit(int id, std::string label, int row, int col, const PhysicalRange& range,
+                            int onlyWith = -1) {
     ControlTemplate edit = NumberEdit(EditField(id, std::move(label), row, col, 14), range);
     edit.content.onlyWith = onlyWith;
     return edit;
@@ -57,7 +57,7 @@ ControlTemplate Unused(Ctl kind, int id, std::string text) {
             .bound = false};
 }
 
-int FieldIndex(int controlId) {
+int PlannerFieldIndex(int controlId) {
     static const std::vector<int> order = [] {
         std::vector<int> ids;
         for (const ControlTemplate& c : TimeToEqDialog().controls) {
@@ -70,7 +70,7 @@ int FieldIndex(int controlId) {
     return TransferSlot(order, controlId, "planner dialog");
 }
 
-float Number(const platform::Transfer& r, int id) {
+float PlannerFieldNumber(const platform::Transfer& r, int id) {
     return static_cast<float>(std::atof(TimeToEqField(r, id).text.c_str()));
 }
 
@@ -124,41 +124,43 @@ platform::DialogTemplate TimeToEqDialog() {
                                .controls = {}};
     auto& c = d.controls;
     AddGroup(c, "Solution Column", 0, 0,
-             {Edit(628, "bottom (cm)", 0, 0, kRadiusRange),
-              Edit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0, kMeniscusOrVolume),
-              Edit(407, "initial step (cm) ", 2, 0, kStepRadius),
+             {PlannerEdit(628, "bottom (cm)", 0, 0, kRadiusRange),
+              PlannerEdit(627, "meniscus (cm) or volume (ul) (12 mm CP)", 1, 0, kMeniscusOrVolume),
+              PlannerEdit(407, "initial step (cm) ", 2, 0, kStepRadius),
               StaticLabel("or 0 for uniform loading", 3, 0)});
-    AddGroup(
-        c, "Run Parameters", 1, 0,
-        {RadioButton(832, "initial EQ at (rpm)", 0, 0, true), Edit(612, "", 0, 1, kInitialRpm, 832),
-         RadioButton(924, "continue current rpm(t) history", 1, 0),
-         Edit(421, "up to [sec]", 2, 0, kDurationRange),
-         Edit(639, "final EQ (rpm)", 3, 0, kRotorSpeedRange)});
+    AddGroup(c, "Run Parameters", 1, 0,
+             {RadioButton(832, "initial EQ at (rpm)", 0, 0, true),
+              PlannerEdit(612, "", 0, 1, kInitialRpm, 832),
+              RadioButton(924, "continue current rpm(t) history", 1, 0),
+              PlannerEdit(421, "up to [sec]", 2, 0, kDurationRange),
+              PlannerEdit(639, "final EQ (rpm)", 3, 0, kRotorSpeedRange)});
     AddGroup(c, "Solvent", 2, 0,
-             {Edit(629, "temperature (C)", 0, 0, kTemperatureRange),
-              Edit(834, "density (g/ml)", 1, 0, kDensityRange),
-              Edit(835, "viscosity (P)", 2, 0, kViscosityPoiseRange)});
-    ControlTemplate vbar2 = Edit(420, "vbar (ml/g)", 7, 0, kVbarRange);
+             {PlannerEdit(629, "temperature (C)", 0, 0, kTemperatureRange),
+              PlannerEdit(834, "density (g/ml)", 1, 0, kDensityRange),
+              PlannerEdit(835, "viscosity (P)", 2, 0, kViscosityPoiseRange)});
+    ControlTemplate vbar2 = PlannerEdit(420, "vbar (ml/g)", 7, 0, kVbarRange);
     vbar2.disabled = true;
-    AddGroup(c, "Sedimentation Parameters", 0, 1,
-             {RadioButton(621, "use s (S)", 0, 0, true), Edit(412, "", 0, 1, kSValueRange, 621),
-              Edit(428, "molar mass (Da)", 1, 0, kMolarMassRange),
-              Edit(426, "vbar (ml/g)", 2, 0, kVbarRange), RadioButton(620, "use ff0", 3, 0),
-              Edit(413, "", 3, 1, kFrictionalRatioRange, 620),
-              CheckBox(615, "with 2nd species, fraction", 4, 0),
-              Edit(406, "", 4, 1, kFractionRange, 615), RadioButton(624, "use s2 (S)", 5, 0, true),
-              Edit(405, "", 5, 1, kSValueRange, 624),
-              Edit(414, "molar mass (Da)", 6, 0, kMolarMassRange, 615), vbar2,
-              RadioButton(625, "use ff02", 8, 0), Edit(427, "", 8, 1, kFrictionalRatioRange, 625)});
+    AddGroup(
+        c, "Sedimentation Parameters", 0, 1,
+        {RadioButton(621, "use s (S)", 0, 0, true), PlannerEdit(412, "", 0, 1, kSValueRange, 621),
+         PlannerEdit(428, "molar mass (Da)", 1, 0, kMolarMassRange),
+         PlannerEdit(426, "vbar (ml/g)", 2, 0, kVbarRange), RadioButton(620, "use ff0", 3, 0),
+         PlannerEdit(413, "", 3, 1, kFrictionalRatioRange, 620),
+         CheckBox(615, "with 2nd species, fraction", 4, 0),
+         PlannerEdit(406, "", 4, 1, kFractionRange, 615),
+         RadioButton(624, "use s2 (S)", 5, 0, true), PlannerEdit(405, "", 5, 1, kSValueRange, 624),
+         PlannerEdit(414, "molar mass (Da)", 6, 0, kMolarMassRange, 615), vbar2,
+         RadioButton(625, "use ff02", 8, 0),
+         PlannerEdit(427, "", 8, 1, kFrictionalRatioRange, 625)});
     AddGroup(c, "EQ Criteria", 1, 1,
-             {Edit(616, "consider up to right fitting limit at (cm)", 0, 0, kRadiusRange),
-              Edit(617, "target rmsd/loading signal", 1, 0, kTargetRmsd)});
+             {PlannerEdit(616, "consider up to right fitting limit at (cm)", 0, 0, kRadiusRange),
+              PlannerEdit(617, "target rmsd/loading signal", 1, 0, kTargetRmsd)});
     AddGroup(c, "Optimization Parameters", 2, 1,
-             {Edit(614, "max overconc at bottom", 0, 0, kOverconcentration),
-              Edit(643, "overspeed time (h)", 1, 0, kProgrammeHours),
-              Edit(619, "# of parameters", 2, 0, kParameterCount),
+             {PlannerEdit(614, "max overconc at bottom", 0, 0, kOverconcentration),
+              PlannerEdit(643, "overspeed time (h)", 1, 0, kProgrammeHours),
+              PlannerEdit(619, "# of parameters", 2, 0, kParameterCount),
               CheckBox(626, "exponential parameterization", 3, 0),
-              Edit(618, "# of repeats", 4, 0, kRepeatCount),
+              PlannerEdit(618, "# of repeats", 4, 0, kRepeatCount),
               CheckBox(623, "save scan files for best prediction", 5, 0),
               CheckBox(833, "save in ZOV EQ Methods format", 6, 0),
               CheckBox(640, "just run a rotor speed params file", 7, 0)});
@@ -172,11 +174,11 @@ platform::DialogTemplate TimeToEqDialog() {
 }
 
 platform::TransferField& TimeToEqField(platform::Transfer& record, int controlId) {
-    return record.fields.at(FieldIndex(controlId));
+    return record.fields.at(PlannerFieldIndex(controlId));
 }
 
 const platform::TransferField& TimeToEqField(const platform::Transfer& record, int controlId) {
-    return record.fields.at(FieldIndex(controlId));
+    return record.fields.at(PlannerFieldIndex(controlId));
 }
 
 void ClearTimeToEQPBoxTransfer(platform::Transfer& record) {
@@ -208,8 +210,8 @@ void FillTimeToEQPBoxTransfer(const TimeToEqParamsRecord& p, platform::Transfer&
 }
 
 std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
-    const float bottom = Number(r, 628);
-    float meniscus = Number(r, 627);
+    const float bottom = PlannerFieldNumber(r, 628);
+    float meniscus = PlannerFieldNumber(r, 627);
     if (meniscus > bottom) {
         meniscus = MeniscusFromVolume(meniscus, bottom);
         if (meniscus < 0) {
@@ -219,10 +221,10 @@ std::string TimeToEQPBoxProblem(const platform::Transfer& r) {
     if (!(meniscus <= bottom - kLeastColumn)) {
         return "Invalid Entry: the meniscus must lie at least 0.05 cm inside the bottom";
     }
-    if (!(Number(r, 616) > meniscus + kLeastWindow)) {
+    if (!(PlannerFieldNumber(r, 616) > meniscus + kLeastWindow)) {
         return "Invalid Entry: the right fitting limit must lie beyond meniscus + 0.03 cm";
     }
-    const float step = Number(r, 407);
+    const float step = PlannerFieldNumber(r, 407);
     if (step != 0 && !(step > meniscus && step < bottom)) {
         return "Invalid Entry: the initial step must lie between meniscus and bottom, or be 0";
     }
@@ -248,7 +250,7 @@ void ReadTimeToEQPBoxTransfer(const platform::Transfer& r, const platform::Trans
     };
     for (const PlainNumber& n : kPlainNumbers) {
         if (typed(n.id)) {
-            p.*n.value = Number(r, n.id);
+            p.*n.value = PlannerFieldNumber(r, n.id);
         }
     }
     for (const PlainSwitch& s : kPlainSwitches) {
@@ -258,24 +260,24 @@ void ReadTimeToEQPBoxTransfer(const platform::Transfer& r, const platform::Trans
         p.meniscus = MeniscusFromVolume(p.meniscus, p.bottom);
     }
     if (typed(835)) {
-        p.viscosity = Number(r, 835) * 0.1f;
+        p.viscosity = PlannerFieldNumber(r, 835) * 0.1f;
     }
     if (Checked(r, 832)) {
         p.continueHistory = 0;
         if (typed(612)) {
-            p.initialRpm = Number(r, 612);
+            p.initialRpm = PlannerFieldNumber(r, 612);
         }
     }
     p.useFf0_1 = !Checked(r, 621);
     p.useFf0_2 = !Checked(r, 624);
     if (typed(643)) {
-        p.programmeDuration = Number(r, 643) * 3600;
+        p.programmeDuration = PlannerFieldNumber(r, 643) * 3600;
     }
     if (typed(619)) {
-        SetProfileParamCount(p, static_cast<int>(std::floor(Number(r, 619))));
+        SetProfileParamCount(p, static_cast<int>(std::floor(PlannerFieldNumber(r, 619))));
     }
     if (typed(618)) {
-        p.repeats = static_cast<int>(std::floor(Number(r, 618)));
+        p.repeats = static_cast<int>(std::floor(PlannerFieldNumber(r, 618)));
     }
     p.leftLimit = p.meniscus + 0.02f;
 }

@@ -153,7 +153,7 @@ void UseGaussPeaks() {
     }
 }
 
-void Apply(TXLAWindow& window, const Transfer& record, bool wasEnabled) {
+void ApplyPriorFields(TXLAWindow& window, const Transfer& record, bool wasEnabled) {
     const auto& f = record.fields;
     ReadPeakTable(record);
     // An imported QZ prior serves only while its file is the source: taking
@@ -239,5 +239,5 @@ void RunPriorParamsDialog(TXLAWindow& window) {
     if (RunCheckedDialog(PriorParamsDialog(), record) != platform::IdOk) {
         return;
     }
-    Apply(window, record, bPriorEnabled != 0);
+    ApplyPriorFields(window, record, bPriorEnabled != 0);
 }

@@ -197,7 +197,7 @@ const VariantDialogRow* FindRow(int resource) {
     return nullptr;
 }
 
-float Entry(const Transfer& record, int id) {
+float VariantEntry(const Transfer& record, int id) {
     return static_cast<float>(std::atof(ParamsText(record, id).c_str()));
 }
 
@@ -235,7 +235,7 @@ PlotChoices CurrentPlotChoices() {
 PlotChoices gChoicesBefore{};
 
 void ParseSizeAndShape(const Transfer& entered) {
-    fRegWeight2D = Entry(entered, 419);
+    fRegWeight2D = VariantEntry(entered, 419);
     if (ParamsState(entered, 445)) {
         b2DPlotDvsS = b2DPlotFf0vsM = b2DPlotMvsS = b2DPlotRhvsS = 0;
     } else {
@@ -281,7 +281,7 @@ bool FinishScalingLawOfM(TXLAWindow& window) {
 
 // Scaling law: bs into the third extra value and slot 18.
 void TakeScalingExponent(const Transfer& entered, bool floated) {
-    fScalingBs = pExtraValue[3] = Entry(entered, 428);
+    fScalingBs = pExtraValue[3] = VariantEntry(entered, 428);
     pExtraFloated[3] = floated ? 1 : 0;
     bScalingBsFloated = floated ? 1 : 0;
 }
@@ -422,19 +422,19 @@ void ParseVariantParams(int resource, const Transfer& entered) {
             return;
         case 599:
             ParseSizeAndShape(entered);
-            TakeSecondDiscrete(Entry(entered, 443), ParamsState(entered, 416), Entry(entered, 427),
-                               ParamsState(entered, 411));
+            TakeSecondDiscrete(VariantEntry(entered, 443), ParamsState(entered, 416),
+                               VariantEntry(entered, 427), ParamsState(entered, 411));
             return;
         case 871:
-            TakeSecondDiscrete(Entry(entered, 443), ParamsState(entered, 445), Entry(entered, 438),
-                               ParamsState(entered, 418));
+            TakeSecondDiscrete(VariantEntry(entered, 443), ParamsState(entered, 445),
+                               VariantEntry(entered, 438), ParamsState(entered, 418));
             return;
         case 951: {
-            dHybridLsgThreshold = Entry(entered, 412);
+            dHybridLsgThreshold = VariantEntry(entered, 412);
             bHybridDiscreteComponent = ParamsState(entered, 411);
             const bool extra = bHybridDiscreteComponent != 0;
-            fDiscreteM = sp.pSpeciesConc[2] = Entry(entered, 443);
-            fDiscreteS = sp.pS[2] = Entry(entered, 438);
+            fDiscreteM = sp.pSpeciesConc[2] = VariantEntry(entered, 443);
+            fDiscreteS = sp.pS[2] = VariantEntry(entered, 438);
             bDiscreteMFloated = sp.pConcFloated[2] = extra && ParamsState(entered, 445);
             bDiscreteSFloated = sp.pSFloated[2] = extra && ParamsState(entered, 418);
             return;
@@ -448,10 +448,10 @@ void ParseVariantParams(int resource, const Transfer& entered) {
             return;
         case 586:
             AssocParams.bLogKsFloated = ExtraSlot20.bFloated = ParamsState(entered, 410);
-            AssocParams.fLogKs = ExtraSlot20.fValue = Entry(entered, 443);
+            AssocParams.fLogKs = ExtraSlot20.fValue = VariantEntry(entered, 443);
             AssocParams.bLogKdFloated = ExtraSlot21.bFloated = ParamsState(entered, 445);
-            AssocParams.fLogKd = ExtraSlot21.fValue = Entry(entered, 427);
-            dSignalPerConc = Entry(entered, kSignalPerConcField);
+            AssocParams.fLogKd = ExtraSlot21.fValue = VariantEntry(entered, 427);
+            dSignalPerConc = VariantEntry(entered, kSignalPerConcField);
             bContiNonidUseCommonGrid = ParamsState(entered, kLevelsFromData) ? 1 : 0;
             return;
         default:

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "LAMM EQUATION PARAMETERS";
+constexpr const char* kLammPreferenceFileCaption = "LAMM EQUATION PARAMETERS";
 
 double Flag(std::uint8_t on) {
     return on ? 1.0 : 0.0;
@@ -154,7 +154,7 @@ bool ReadLammEqParameterPreferences() {
                                         "using defaults now",
                                         szLammPrefsFile.c_str()) +
                                  "\n" + why,
-                             kCaption);
+                             kLammPreferenceFileCaption);
         return false;
     };
     std::vector<float> numbers;

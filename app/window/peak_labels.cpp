@@ -35,7 +35,7 @@ bool bPeakButtonsValid = false;
 
 namespace {
 
-constexpr float kPeakTolerance = 0.9f;
+constexpr float kPeakLabelsPeakTolerance = 0.9f;
 constexpr int kUnitsPerCharacter = 8;
 
 // The models whose mass comes from their own s-M law rather than a
@@ -153,7 +153,7 @@ int ShowPeakLabels() {
     platform::Window& frame = platform::mainWindow();
     for (int k = 1; k <= nPeakLabels; ++k) {
         const int i = indices[k];
-        const PeakExtent extent = FindPeakExtent(i, kPeakTolerance);
+        const PeakExtent extent = FindPeakExtent(i, kPeakLabelsPeakTolerance);
         if (extent.iLeft == 0 || extent.fraction <= kLeastPeakShare) {
             continue;
         }
@@ -208,7 +208,7 @@ void TXLAWindow::OnPeakLabelButton(int k) {
     label.Show(frame);
     WaitSeconds(0.1);
     std::string text = PeakInfoText(pfPeakSw[k], pfPeakArea[k], pfPeakFraction[k]);
-    const PeakExtent extent = FindPeakExtent(piPeakIndex[k], kPeakTolerance);
+    const PeakExtent extent = FindPeakExtent(piPeakIndex[k], kPeakLabelsPeakTolerance);
     if (extent.iLeft > 0 && pContiDistPlot && pContiDistCurve) {
         const std::unique_ptr<platform::Canvas> dc = MappedWindowCanvas();
         PlayPlotPicture(*dc, pContiDistPlot->MakeCurveRangeMetafile(
