@@ -57,7 +57,7 @@ double W2tOfRun(const std::vector<Piece>& run, double t) {
     return kOmega2PerRpm2 * rpm2Seconds;
 }
 
-struct ScanSpec {
+struct StepScanSpec {
     float rpm;
     double time;
     double w2t = 0;
@@ -91,7 +91,7 @@ class SpeedStepsTest : public ::testing::Test {
 
     // Scans in load order; piScanOrder sorts them by time. dTime is set apart
     // from the recorded time, as a w^2t time base would.
-    void loadScans(const std::vector<ScanSpec>& scans) {
+    void loadScans(const std::vector<StepScanSpec>& scans) {
         const int n = static_cast<int>(scans.size());
         AllocateScanArrays(n);
         nScans = n;
@@ -111,7 +111,7 @@ class SpeedStepsTest : public ::testing::Test {
     }
     // Scans of a run at the given recorded times, with the run's speed and w^2t.
     void loadRun(const std::vector<Piece>& run, const std::vector<double>& times) {
-        std::vector<ScanSpec> scans;
+        std::vector<StepScanSpec> scans;
         for (const double t : times) {
             double rpm = 0;
             for (const Piece& piece : run) {

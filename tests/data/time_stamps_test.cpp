@@ -40,7 +40,7 @@ std::string CDate(double seconds) {
     return text.substr(0, 24);
 }
 
-struct Scan {
+struct StampedScan {
     std::string name;
     double recorded;     // elapsed time in the header line, s
     double fileSeconds;  // write time of the file, s after kBase
@@ -97,7 +97,7 @@ class TimeStampTest : public ::testing::Test {
     }
 
     // A scan file of the type with three rows, written at kBase + fileSeconds.
-    void writeScan(const Scan& scan,
+    void writeScan(const StampedScan& scan,
                    const std::string& rows =
                        "6.00 0.1 0.01\n6.01 0.2 0.01\n"
                        "6.02 0.3 0.01\n",
@@ -113,7 +113,7 @@ class TimeStampTest : public ::testing::Test {
     // headers and arrays of each file in the given order, the time order, the
     // names and the folder. Intensity scans keep their signal columns
     // exchanged, as the loaders keep them.
-    void load(const std::vector<Scan>& scans,
+    void load(const std::vector<StampedScan>& scans,
               const std::string& rows =
                   "6.00 0.1 0.01\n"
                   "6.01 0.2 0.01\n"
@@ -294,7 +294,7 @@ TEST_F(TimeStampTest, FactorAtTheThresholdWritesNoReport) {
 TEST_F(TimeStampTest, AnalysisWithoutAUsableSpanGivesNoFactor) {
     struct Case {
         const char* what;
-        std::vector<Scan> scans;
+        std::vector<StampedScan> scans;
         double factor;
     } cases[] = {
         {"one scan", {{"1.ra1", 0, 0}}, 1.0},
@@ -429,7 +429,7 @@ TEST_F(TimeStampTest, MultiSpeedLoadCorrectsWithoutAsking) {
 }
 
 TEST_F(TimeStampTest, WithoutUsableTimeStampsTheFactorIsAskedFor) {
-    const std::vector<Scan> shortRun = {{"1.ra1", 0, 0, "one"}, {"2.ra1", 59, 3600, "two"}};
+    const std::vector<StampedScan> shortRun = {{"1.ra1", 0, 0, "one"}, {"2.ra1", 59, 3600, "two"}};
     const char* question =
         "Attention: no time stamp information available - enter manually (version# >= 6)?";
 

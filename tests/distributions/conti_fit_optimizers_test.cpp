@@ -214,7 +214,7 @@ TEST_F(ContiFitOptimizers, MarquardtLevenbergShowsItsProgressAndSavesTheParamete
     EXPECT_EQ(first, 1.0f);
 }
 
-platform::Message Key(platform::Msg kind) {
+platform::Message OptimizerKey(platform::Msg kind) {
     platform::Message message;
     message.kind = kind;
     message.code = platform::KeyEscape;
@@ -256,8 +256,8 @@ TEST_F(ContiFitOptimizers, AKeyInAnyEvaluationStopsEachOptimizer) {
             const auto during = [stopAt] {
                 return bContiInnerRun != 0 && FitControl.nFitSims == stopAt - 1;
             };
-            session.postWhen(during, Key(platform::Msg::KeyDown));
-            session.postWhen(during, Key(platform::Msg::KeyUp));
+            session.postWhen(during, OptimizerKey(platform::Msg::KeyDown));
+            session.postWhen(during, OptimizerKey(platform::Msg::KeyUp));
             FitContiModel(nullptr);
             EXPECT_EQ(FitControl.nFitSims, stopAt + 1) << "the cut evaluation and the closing run";
             EXPECT_EQ(session.queuedMessages(), 0u) << "the key was taken";

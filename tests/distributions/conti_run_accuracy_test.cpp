@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double kNoise = 0.005;
+constexpr double kRunAccuracyNoise = 0.005;
 
 class ContiRunAccuracy : public VelocityRunFixture {
   protected:
@@ -43,7 +43,7 @@ class ContiRunAccuracy : public VelocityRunFixture {
         shape.interval = 300;
         shape.points = 600;
         shape.spacing = 0.002;
-        shape.noise = kNoise;
+        shape.noise = kRunAccuracyNoise;
         shape.systematic = systematic;
         velocity_data::Make(shape);
         velocity_data::SelectCs(100);
@@ -104,8 +104,8 @@ TEST_F(ContiRunAccuracy, EachRegularizationFindsBothSpecies) {
             ExpectTwoPeaks(true);
         }
         const double rmsd = Rmsd();
-        EXPECT_GE(rmsd, 0.97 * kNoise);
-        EXPECT_LE(rmsd, 1.1 * kNoise);
+        EXPECT_GE(rmsd, 0.97 * kRunAccuracyNoise);
+        EXPECT_LE(rmsd, 1.1 * kRunAccuracyNoise);
         EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
         EXPECT_EQ(bClaverie, 1);
         EXPECT_EQ(bAutoFEAlgorithm, 1);
@@ -131,8 +131,8 @@ TEST_F(ContiRunAccuracy, BothNoisesRecoverTheProfile) {
         RunContiSed(nullptr);
         ExpectTwoPeaks();
         const double rmsd = Rmsd();
-        EXPECT_GE(rmsd, 0.97 * kNoise);
-        EXPECT_LE(rmsd, 1.1 * kNoise);
+        EXPECT_GE(rmsd, 0.97 * kRunAccuracyNoise);
+        EXPECT_LE(rmsd, 1.1 * kRunAccuracyNoise);
         double found = 0, truth = 0;
         const int count = iGridFitLast - iGridFitFirst + 1;
         for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {

@@ -49,7 +49,7 @@ namespace {
 
 using platform::headless::Event;
 
-platform::Message Key(platform::Msg kind) {
+platform::Message RunKey(platform::Msg kind) {
     platform::Message key;
     key.kind = kind;
     key.code = platform::KeyEscape;
@@ -131,8 +131,8 @@ class ContiRun : public ::testing::Test {
         LoadHooks.writeDebugLog = [this, fragment](TXLAWindow*, const std::string& text) {
             log += text;
             if (text.find(fragment) != std::string::npos) {
-                session.post(Key(platform::Msg::KeyDown));
-                session.post(Key(platform::Msg::KeyUp));
+                session.post(RunKey(platform::Msg::KeyDown));
+                session.post(RunKey(platform::Msg::KeyUp));
             }
         };
     }

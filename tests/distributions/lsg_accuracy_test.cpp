@@ -47,11 +47,11 @@ using velocity_data::Species;
 
 // The diffusing component: 0.5 S, 3e-6 cm^2/s, loading 0.2, and its M by
 // the Svedberg relation.
-constexpr Species kSmall{0.5, 3e-6, 0.2};
+constexpr Species kLsgSmall{0.5, 3e-6, 0.2};
 double SmallMass() {
     constexpr double kR = 8.314462618e7, kT = 293.15;
-    return kSmall.s * 1e-13 * kR * kT /
-           (kSmall.d * (1 - velocity_data::kVbar * velocity_data::kDensity));
+    return kLsgSmall.s * 1e-13 * kR * kT /
+           (kLsgSmall.d * (1 - velocity_data::kVbar * velocity_data::kDensity));
 }
 
 void Add(std::vector<std::vector<double>>& sum, const std::vector<std::vector<double>>& more) {
@@ -162,7 +162,7 @@ TEST_F(LsgAccuracy, LsgStarFindsTwoSharpBoundaries) {
 TEST_F(LsgAccuracy, ADiscreteComponentBesideASharpBoundary) {
     velocity_data::Shape shape;
     velocity_data::MakeFromSignal(shape, [] {
-        auto sum = velocity_data::SimulatedSpecies({kSmall});
+        auto sum = velocity_data::SimulatedSpecies({kLsgSmall});
         Add(sum, velocity_data::SharpBoundary(20.0, 0.6));
         return sum;
     });
@@ -184,7 +184,7 @@ TEST_F(LsgAccuracy, ADiscreteComponentBesideASharpBoundary) {
         dHybridLsgThreshold = 12;
         fDiscreteM = 350;
         ModelParams.pValue[10] = float(SmallMass());
-        ModelParams.pValue[6] = float(kSmall.s);
+        ModelParams.pValue[6] = float(kLsgSmall.s);
         ModelParams.pFloated[10] = ModelParams.pFloated[6] = 0;
         ApplyModelParams();
         bDataChanged = 1;
@@ -195,7 +195,7 @@ TEST_F(LsgAccuracy, ADiscreteComponentBesideASharpBoundary) {
         const double rmsd = Rmsd();
         std::printf("%s: component %.4f, peak %.4f S (area %.4f), rmsd %.5f\n", c.name,
                     ContiArrays[1][1], mean, area, rmsd);
-        EXPECT_NEAR(ContiArrays[1][1], kSmall.loading, 0.02 * kSmall.loading);
+        EXPECT_NEAR(ContiArrays[1][1], kLsgSmall.loading, 0.02 * kLsgSmall.loading);
         EXPECT_NEAR(mean, 20.0, 0.01 * 20.0);
         EXPECT_GE(rmsd, 0.97 * shape.noise);
         EXPECT_LE(rmsd, 1.2 * shape.noise);

@@ -61,7 +61,7 @@ Vector ProjectedOff(Vector v, const std::vector<Vector>& basis) {
     return v;
 }
 
-struct Treatment {
+struct ProjectionTreatment {
     const char* name;
     void (*build)();
     bool constant, perPoint, perScan;
@@ -71,7 +71,7 @@ struct Treatment {
     std::uint8_t ti, ri, linear;
 };
 
-const Treatment kTreatments[] = {
+const ProjectionTreatment kProjectionTreatments[] = {
     {"none", CalcNormalEquations, false, false, false, false, 0.07f, false, 0, 0, 0},
     {"baseline", CalcNormalEquationsBaseline, true, false, false, false, 0, false, 0, 0, 1},
     {"time-invariant", CalcNormalEquationsTI, false, true, false, false, 0, false, 1, 0, 0},
@@ -90,7 +90,7 @@ using NormalEquationsProjected = NEQTest;
 
 TEST_F(NormalEquationsProjected, EveryTreatmentEqualsTheOrthogonalProjection) {
     const int n = 7;
-    for (const Treatment& t : kTreatments) {
+    for (const ProjectionTreatment& t : kProjectionTreatments) {
         Build(n, 6, 45, 4, 39, 11);
         FitControl.bFitTINoise = t.ti;
         bFitRINoise = t.ri;

@@ -152,7 +152,7 @@ TEST_F(SingleThreadNEQ, FixedComponentAloneFormsNoRows) {
     EXPECT_EQ(dFixedBufferAmplitude, 0.5);
 }
 
-platform::Message Key(platform::Msg kind) {
+platform::Message SingleThreadKey(platform::Msg kind) {
     platform::Message message;
     message.kind = kind;
     message.code = platform::KeyEscape;
@@ -181,8 +181,8 @@ TEST_F(SingleThreadNEQ, KeyDuringTheBuildLeavesTheEquationsZero) {
         ASSERT_GE(panels, scans);
         for (int after : {1, panels / 2, panels - 1}) {
             bAbortComputation = 0;
-            session.postAfterPolls(after, Key(platform::Msg::KeyDown));
-            session.postAfterPolls(after, Key(platform::Msg::KeyUp));
+            session.postAfterPolls(after, SingleThreadKey(platform::Msg::KeyDown));
+            session.postAfterPolls(after, SingleThreadKey(platform::Msg::KeyUp));
             b.build();
             SCOPED_TRACE(testing::Message() << b.name << ", key after " << after << " polls");
             EXPECT_EQ(bAbortComputation, 1);

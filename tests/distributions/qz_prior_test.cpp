@@ -18,7 +18,7 @@
 namespace distribution_test {
 namespace {
 
-struct Row {
+struct PriorRow {
     double s, value;
 };
 
@@ -62,10 +62,10 @@ class QzPriorTest : public PostTest {
         AllocImportedPrior(0);
         nQzProfileRows = 0;
     }
-    std::string Write(const std::vector<Row>& rows) {
+    std::string Write(const std::vector<PriorRow>& rows) {
         const std::string path = session.tempFolder() + "/qz.dat";
         std::ofstream file(path);
-        for (const Row& r : rows) {
+        for (const PriorRow& r : rows) {
             file << r.s << ' ' << r.value << '\n';
         }
         return path;
@@ -107,7 +107,7 @@ TEST_F(QzPriorTest, ProfileInAnyOrderWithItsComponentAndFloor) {
     constexpr double kFloor = 0.01 * 2.0;
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Row> rows;
+        std::vector<PriorRow> rows;
         for (double s : c.profileS) {
             rows.push_back({s, 1 + s});
         }
@@ -148,7 +148,7 @@ TEST_F(QzPriorTest, AProfileWithinOneCellGivesWayToTheSecondComponent) {
 TEST_F(QzPriorTest, RefusedFilesSayWhyAndImportNothing) {
     const struct {
         const char* name;
-        std::vector<Row> rows;
+        std::vector<PriorRow> rows;
         const char* message;
     } cases[] = {
         {"two rows: no profile", {{7.1, 0.5}, {8.0, 2.0}}, "Could Not Open MaxEnt Prior File"},

@@ -19,23 +19,23 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-constexpr double kRm = 6.90;
-constexpr double kRb = 7.20;
-constexpr double kRpm = 12000.0;
+constexpr double kHingeRm = 6.90;
+constexpr double kHingeRb = 7.20;
+constexpr double kHingeRpm = 12000.0;
 
 class HingePoint : public MstarFixture {
   protected:
     // The sector-mean of one species whose signal at the meniscus is a0.
     static double Loading(double mass, double a0) {
-        const double x = K(kRpm) * mass * (kRb * kRb - kRm * kRm);
+        const double x = K(kHingeRpm) * mass * (kHingeRb * kHingeRb - kHingeRm * kHingeRm);
         return a0 * std::expm1(x) / x;
     }
     // The signal at the meniscus that gives the species the loading c0.
     static double A0ForLoading(double mass, double c0) { return c0 / Loading(mass, 1.0); }
     // The radius where f (increasing) reaches the value, by bisection.
     static double RadiusWhere(const std::function<double(double)>& f, double value) {
-        double lo = kRm;
-        double hi = kRb;
+        double lo = kHingeRm;
+        double hi = kHingeRb;
         for (int k = 0; k < 60; ++k) {
             const double mid = 0.5 * (lo + hi);
             (f(mid) < value ? lo : hi) = mid;
@@ -72,7 +72,7 @@ TEST_F(HingePoint, MixtureGivesTheLocalAverageAtTheHinge) {
     EXPECT_NEAR(EstimateLoadingSignal(1), 1.0, 0.003);
     const auto c = [&](double r, double mass) {
         const EqSpecies& s = mass < 75000.0 ? profile.species[0] : profile.species[1];
-        return s.a0 * std::exp(K(kRpm) * s.mass * (r * r - kRm * kRm));
+        return s.a0 * std::exp(K(kHingeRpm) * s.mass * (r * r - kHingeRm * kHingeRm));
     };
     const double hinge = RadiusWhere([&](double r) { return Signal(profile, r); }, 1.0);
     EXPECT_NEAR(hinge, 7.0866, 0.0005);

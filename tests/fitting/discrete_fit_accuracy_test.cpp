@@ -20,7 +20,7 @@ using fittest::kTrueS;
 constexpr double kNoise = 0.005;
 constexpr int kScans = 30;
 
-double TIPattern(double r) {
+double TimeInvariantPattern(double r) {
     return 0.02 * std::sin(2 * M_PI * (r - 6) / 0.3) + 0.01 * (r - 6);
 }
 double RIOffset(int k) {
@@ -40,7 +40,7 @@ class DiscreteFitAccuracyTest : public fittest::FitDriverFixture {
         run.noise = static_cast<float>(kNoise);
         run.fitRight = 7.15f;
         if (systematic) {
-            run.added = [](int k, double r) { return TIPattern(r) + RIOffset(k); };
+            run.added = [](int k, double r) { return TimeInvariantPattern(r) + RIOffset(k); };
         }
         MakeTruth(run);
         FitControl.fBottomMin = 7.16f;
@@ -119,7 +119,7 @@ TEST_F(DiscreteFitAccuracyTest, OneRunAtTheTruthSeparatesTheSystematicNoise) {
     std::vector<double> differences;
     for (int k = 1; k <= nScans; ++k) {
         for (int p = iGridFitFirst; p <= iGridFitLast; ++p) {
-            differences.push_back(pTINoise[p] + pRINoise[k] - TIPattern(pGridRadius[p]) -
+            differences.push_back(pTINoise[p] + pRINoise[k] - TimeInvariantPattern(pGridRadius[p]) -
                                   RIOffset(k));
         }
     }

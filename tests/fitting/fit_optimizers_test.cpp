@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr float kNoise = 0.005f;
+constexpr float kOptimizerNoise = 0.005f;
 
 // What one simulation of a fit was: its parameters, its rmsd and the fit
 // state at the time.
@@ -146,7 +146,7 @@ class FitOptimizers : public fittest::FitDriverFixture {
 };
 
 TEST_F(FitOptimizers, MarquardtLevenbergAndAnnealingReachTheSimplexMinimum) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     Start();
     Choose(Optimizer::Simplex);
     ASSERT_TRUE(FitDiscreteModel(nullptr));
@@ -196,7 +196,7 @@ struct FinalFitCase {
 };
 
 TEST_F(FitOptimizers, TheScheduleHandsTheBestPointToTheChosenFinalFit) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     const FinalFitCase cases[] = {
         {"final Marquardt-Levenberg", true, false},
         {"final simplex", false, true},
@@ -237,7 +237,7 @@ TEST_F(FitOptimizers, TheScheduleHandsTheBestPointToTheChosenFinalFit) {
 }
 
 TEST_F(FitOptimizers, ATemperatureAtWhichTheSimplexConvergesEndsTheSchedule) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     Start();
     Choose(Optimizer::Annealing);
     Schedule(10, 5000, false, false);
@@ -254,7 +254,7 @@ TEST_F(FitOptimizers, ATemperatureAtWhichTheSimplexConvergesEndsTheSchedule) {
 // simulations bit for bit, whatever the generators drew in between: the
 // thermal fluctuations restart from -3 at every fit.
 TEST_F(FitOptimizers, TwoAnnealingFitsFromOneSeedAreTheSame) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     Choose(Optimizer::Annealing);
     Schedule(3, 30, false, false);
     Start();
@@ -289,7 +289,7 @@ TEST_F(FitOptimizers, TwoAnnealingFitsFromOneSeedAreTheSame) {
 // it, bit for bit: a change of its arithmetic or of its random sequence
 // shows here.
 TEST_F(FitOptimizers, AnAnnealingFitKeepsItsNumbers) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     Choose(Optimizer::Annealing);
     Schedule(3, 30, false, false);
     Start();
@@ -304,7 +304,7 @@ TEST_F(FitOptimizers, AnAnnealingFitKeepsItsNumbers) {
 }
 
 TEST_F(FitOptimizers, AKeyPressDuringAnnealingKeepsAndSavesTheBestPoint) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     szTmpParamsPath = session.tempFolder() + "/~tmppars.RA1";
     FitControl.bSaveTmpParams = 1;
     Start();
@@ -323,7 +323,7 @@ TEST_F(FitOptimizers, AKeyPressDuringAnnealingKeepsAndSavesTheBestPoint) {
 // the parameters of the pass. A stop during the third pass (the second
 // trial) leaves the start or the first trial, whichever was accepted.
 TEST_F(FitOptimizers, AKeyPressStopsMarquardtLevenbergAtTheLastAcceptedParameters) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     szTmpParamsPath = session.tempFolder() + "/~tmppars.RA1";
     FitControl.bSaveTmpParams = 1;
     Start();
@@ -363,7 +363,7 @@ ResultLine ParseResultLine(const std::string& line) {
 }
 
 TEST_F(FitOptimizers, TheResultFileHoldsEachParameterItsErrorAndTheCovariance) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     Start();
     Choose(Optimizer::MarquardtLevenberg);
     session.window().clearDirectDrawing();
@@ -418,7 +418,7 @@ TEST_F(FitOptimizers, TheResultFileHoldsEachParameterItsErrorAndTheCovariance) {
 }
 
 TEST_F(FitOptimizers, AResultFileThatCannotBeWrittenLeavesTheFitAsItIs) {
-    MakeRun(kNoise);
+    MakeRun(kOptimizerNoise);
     Start();
     Choose(Optimizer::MarquardtLevenberg);
     szMLResultFile = session.programFolder() + "/no such folder/mlfitresult.txt";

@@ -31,8 +31,8 @@ namespace {
 
 using fittest::kTrueD;
 using fittest::kTrueS;
-constexpr float kNoise = 0.005f;
-constexpr int kScans = 20;
+constexpr float kFluorescenceNoise = 0.005f;
+constexpr int kFluorescenceScans = 20;
 
 class FluorescenceAccuracyTest : public fittest::FitDriverFixture {
   protected:
@@ -53,11 +53,11 @@ class FluorescenceAccuracyTest : public fittest::FitDriverFixture {
     // distort(scan time in h, radius, truth) plus its noise.
     void MakeDistortedData(const std::function<double(double, double, double)>& distort) {
         Run run;
-        for (int i = 1; i <= kScans; ++i) {
+        for (int i = 1; i <= kFluorescenceScans; ++i) {
             run.times.push_back(600.0 * i);
         }
         run.dr = 0.005;
-        run.noise = kNoise;
+        run.noise = kFluorescenceNoise;
         run.fitRight = 7.15f;
         MakeTruth(run);
         for (int i = 1; i <= nScans; ++i) {
@@ -229,7 +229,7 @@ TEST_F(FluorescenceAccuracyTest, AFitFloatingThePowerFindsItAndS) {
     ASSERT_TRUE(FitDiscreteModel(nullptr));
     EXPECT_NEAR(n.fNLDPower, p, 0.01 * p);
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
-    EXPECT_NEAR(GetNonlinearDetectionRmsd(), kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(GetNonlinearDetectionRmsd(), kFluorescenceNoise, 0.05 * kFluorescenceNoise);
 }
 
 struct RecoveryCase {

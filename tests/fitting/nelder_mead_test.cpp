@@ -105,7 +105,7 @@ TEST_F(NelderMeadTest, FiveThousandEvaluationsEndUnconvergedWithOneMessage) {
     }
 }
 
-float Bowl(const float* x) {
+float SimplexBowl(const float* x) {
     return 1 + (x[1] - 1) * (x[1] - 1) + 10 * (x[2] - 2) * (x[2] - 2);
 }
 
@@ -113,10 +113,10 @@ TEST_F(NelderMeadTest, AQuadraticBowlEndsByTheToleranceNearItsMinimum) {
     const float start[3][2] = {{0, 0}, {0.5f, 0}, {0, 0.5f}};
     for (int i = 1; i <= 3; ++i) {
         Set(i, start[i - 1][0], start[i - 1][1], 0);
-        values[i] = Bowl(simplex[i]);
+        values[i] = SimplexBowl(simplex[i]);
     }
     NelderMeadMinimize(
-        nullptr, simplex, values, 2, 0.0005f, [](float* x, TXLAWindow*) { return Bowl(x); },
+        nullptr, simplex, values, 2, 0.0005f, [](float* x, TXLAWindow*) { return SimplexBowl(x); },
         &counter);
     EXPECT_EQ(FitControl.bSimplexCollapsed, 0);
     EXPECT_LT(counter, kNelderMeadMaxEvaluations);

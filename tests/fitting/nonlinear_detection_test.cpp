@@ -24,7 +24,7 @@
 
 namespace {
 
-using Values = std::vector<std::vector<float>>;
+using DetectionValues = std::vector<std::vector<float>>;
 
 class NonlinearDetectionTest : public simtest::SimulationTest {
   protected:
@@ -48,8 +48,8 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
         measuredFit_ = Rows(ppFit);
     }
 
-    static Values Rows(const std::vector<float*>& arrays) {
-        Values rows(nScans + 1);
+    static DetectionValues Rows(const std::vector<float*>& arrays) {
+        DetectionValues rows(nScans + 1);
         for (int i = 1; i <= nScans; ++i) {
             rows[i].assign(pnPoints[i] + 1, 0.0f);
             std::copy(arrays[i] + 1, arrays[i] + pnPoints[i] + 1, rows[i].begin() + 1);
@@ -64,7 +64,7 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
     }
 
     // sqrt(sum (u - v)^2 / count) over the fit ranges of all scans, in double.
-    static double RmsdInDouble(const Values& u, const Values& v) {
+    static double RmsdInDouble(const DetectionValues& u, const DetectionValues& v) {
         double sum = 0;
         long count = 0;
         for (int i = 1; i <= nScans; ++i) {
@@ -77,8 +77,8 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
         return count > 0 ? std::sqrt(sum / count) : 0.0;
     }
 
-    static Values Transformed(const Values& rows, double p, double b) {
-        Values t = rows;
+    static DetectionValues Transformed(const DetectionValues& rows, double p, double b) {
+        DetectionValues t = rows;
         for (std::size_t i = 1; i < t.size(); ++i) {
             for (std::size_t j = 1; j < t[i].size(); ++j) {
                 t[i][j] = static_cast<float>(DetectionTransform(rows[i][j], p, b));
@@ -87,7 +87,8 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
         return t;
     }
 
-    static void ExpectRowsNear(const Values& got, const Values& want, double relative) {
+    static void ExpectRowsNear(const DetectionValues& got, const DetectionValues& want,
+                               double relative) {
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 1; i < got.size(); ++i) {
             ASSERT_EQ(got[i].size(), want[i].size()) << "scan " << i;
@@ -118,7 +119,7 @@ class NonlinearDetectionTest : public simtest::SimulationTest {
         }
     }
 
-    Values measuredData_, measuredFit_;
+    DetectionValues measuredData_, measuredFit_;
 };
 
 TEST(DetectionPowerLaw, HandComputedValuesBothWays) {
@@ -176,8 +177,8 @@ TEST_F(NonlinearDetectionTest, TheChosenVersionIsShownAndBothRmsdAgreeWithADoubl
         SCOPED_TRACE(testing::Message() << "p " << c.p << " b " << c.b << " show " << c.show);
         On(static_cast<float>(c.p), static_cast<float>(c.b));
         ASSERT_TRUE(SetNonlinearDetection(c.p, c.b, c.show));
-        const Values linearData = Transformed(measuredData_, c.p, c.b);
-        const Values linearFit = Transformed(measuredFit_, c.p, c.b);
+        const DetectionValues linearData = Transformed(measuredData_, c.p, c.b);
+        const DetectionValues linearFit = Transformed(measuredFit_, c.p, c.b);
         ExpectRowsNear(Rows(ppData), c.show ? linearData : measuredData_, 1e-6);
         ExpectRowsNear(Rows(ppFit), c.show ? linearFit : measuredFit_, 1e-6);
         const NonlinearDetectionCopiesRecord& copies = NonlinearDetectionCopies;
@@ -288,7 +289,7 @@ TEST_F(NonlinearDetectionTest, RowsThatChangedLengthAndAddedScansAreRemade) {
     MakeMeasured();
     On(1.6f, 0.05f);
     ASSERT_TRUE(SetNonlinearDetection(1.6, 0.05, true));
-    const Values linear = Rows(ppData);
+    const DetectionValues linear = Rows(ppData);
     // Scan 2 loses its point 10.
     const int n = pnPoints[2];
     float* shorter = vector(1, n - 1);
@@ -363,7 +364,7 @@ TEST_F(NonlinearDetectionTest, SaversSeeTheMeasuredVersion) {
     MakeMeasured();
     On(1.6f, 0.05f);
     ASSERT_TRUE(SetNonlinearDetection(1.6, 0.05, true));
-    const Values linear = Rows(ppData);
+    const DetectionValues linear = Rows(ppData);
     {
         MeasuredVersionShown measured;
         ExpectRowsNear(Rows(ppData), measuredData_, 1e-6);

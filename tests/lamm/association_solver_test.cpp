@@ -23,7 +23,7 @@ namespace {
 
 using gstest::Omega2;
 
-constexpr double kRpm = 12000;
+constexpr double kAssociationRpm = 12000;
 // The column ends as the model holds them (single precision).
 constexpr double kTop = static_cast<double>(6.9f);
 constexpr double kEnd = static_cast<double>(7.2f);
@@ -134,7 +134,7 @@ constexpr double kS1 = 2.0;
 constexpr double kD1 = 6e-7;
 
 double HalfSigma1() {
-    return kS1 * 1e-13 * Omega2(kRpm) / (2 * kD1);
+    return kS1 * 1e-13 * Omega2(kAssociationRpm) / (2 * kD1);
 }
 
 std::function<double(double)> PowerSeries(const std::vector<Term>& terms) {
@@ -212,7 +212,7 @@ const std::vector<EquilibriumCase>& Cases() {
          },
          [] {
              const double ks = K(std::log10(kKs)), kd = K(std::log10(kKd));
-             const double sigma = kS0 * 1e-13 * Omega2(kRpm) / kD0;
+             const double sigma = kS0 * 1e-13 * Omega2(kAssociationRpm) / kD0;
              return NonidealEquilibrium(ks + kd, ks * kd, sigma, kTop, kEnd, 1.0);
          }},
     };
@@ -231,7 +231,7 @@ TEST_F(AssociationSolver, EveryLawReachesItsClosedFormEquilibriumAndKeepsTheAmou
             Column(n, graded);
             Load(1);
             bTrackTotalAmount = 1;
-            Start(kS1, kD1, {2e6}, 0.05, kRpm);
+            Start(kS1, kD1, {2e6}, 0.05, kAssociationRpm);
             // The run goes on to the scan: the default stationarity end
             // (changes below 1e-6 per second) leaves the profile about 1 %
             // short of its equilibrium in this column.
@@ -420,7 +420,7 @@ TEST_F(AssociationSolver, AStationaryProfileIsHandedToTheScansAheadAndAZeroProfi
     SelfAssociation(bModelMonomerDimer, 2, 0.3);
     Column(100, false);
     Load(1);
-    Start(kS1, kD1, {1e6, 2e6, 3e6}, 0.05, kRpm);
+    Start(kS1, kD1, {1e6, 2e6, 3e6}, 0.05, kAssociationRpm);
     RunLammAssoc();
     ASSERT_EQ(snapshots.size(), 3u);
     EXPECT_DOUBLE_EQ(snapshots[2].time, 3e6);
@@ -431,7 +431,7 @@ TEST_F(AssociationSolver, AStationaryProfileIsHandedToTheScansAheadAndAZeroProfi
 
     Column(100, false);
     Load(0);
-    Start(kS1, kD1, {500}, 0.05, kRpm);
+    Start(kS1, kD1, {500}, 0.05, kAssociationRpm);
     RunLammAssoc();
     ASSERT_EQ(snapshots.size(), 1u);
     for (int i = 1; i <= 100; ++i) {
@@ -443,7 +443,7 @@ TEST_F(AssociationSolver, TheFirstStepAndTheStepOntoAScanReportTheirFixedFigures
     SelfAssociation(bModelMonomerDimer, 2, 0.3);
     Column(100, false);
     Load(1);
-    Start(kS1, kD1, {40}, 0.05, kRpm);
+    Start(kS1, kD1, {40}, 0.05, kAssociationRpm);
     RunLammAssoc();
     ASSERT_GE(steps.size(), 2u);
     // The first step has the initial length, and returns it.
@@ -474,7 +474,7 @@ TEST_F(AssociationSolver, TooManyHalvingsOfTheToleranceAreADiscretizationError) 
 TEST_F(AssociationSolver, NothingWithoutTheAssociationBlock) {
     Column(50, false);  // no model flag: no association block
     Load(1);
-    Start(kS1, kD1, {100}, 0.05, kRpm);
+    Start(kS1, kD1, {100}, 0.05, kAssociationRpm);
     RunLammAssoc();
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(LammSolverState.bDiscretizationError, 0);

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kN = 60;
+constexpr int kStepN = 60;
 
 class CrankNicolson : public ::testing::Test {
   protected:
-    // A grid of kN points from 6.0 to 7.2, irregular when asked, with a
+    // A grid of kStepN points from 6.0 to 7.2, irregular when asked, with a
     // boundary-like profile loaded.
     void MakeGrid(double s, double D, bool irregular) {
         lamm.fMeniscus = 6.0;
@@ -26,33 +26,33 @@ class CrankNicolson : public ::testing::Test {
         lamm.fD = D;
         lamm.fRpm = 50000;
         lamm.bRotorAcceleration = 0;
-        lamm.nGrid = kN;
+        lamm.nGrid = kStepN;
         ASSERT_TRUE(lamm.AllocateGrid());
         if (irregular) {
-            for (int i = 1; i <= kN; ++i) {
-                const double u = (i - 1.0) / (kN - 1);
+            for (int i = 1; i <= kStepN; ++i) {
+                const double u = (i - 1.0) / (kStepN - 1);
                 lamm.pRadius[i] = 6.0 + 1.2 * (u + 0.15 * std::sin(M_PI * u) * u);
             }
             lamm.bNonUniformGrid = 1;
         }
-        for (int i = 1; i <= kN; ++i) {
+        for (int i = 1; i <= kStepN; ++i) {
             lamm.pConc[i] = 1 / (1 + std::exp(-(lamm.pRadius[i] - 6.3) / 0.03));
         }
         lamm.AllocateSchemeArrays();
         lamm.iActiveFirst = 1;
-        lamm.iActiveLast = kN;
-        lamm.AssembleMatrices(kN);
+        lamm.iActiveLast = kStepN;
+        lamm.AssembleMatrices(kStepN);
     }
     void Step(double dt) {
-        for (int i = 1; i <= kN; ++i) {
+        for (int i = 1; i <= kStepN; ++i) {
             lamm.pConcOld[i] = lamm.pConc[i];
         }
         lamm.CrankNicolsonStep(dt);
     }
     double Amount() const {
         double sum = 0;
-        for (int i = 1; i <= kN; ++i) {
-            sum += lamm.NodeWeight(i, kN) * lamm.pConc[i];
+        for (int i = 1; i <= kStepN; ++i) {
+            sum += lamm.NodeWeight(i, kStepN) * lamm.pConc[i];
         }
         return sum;
     }
@@ -64,19 +64,20 @@ class CrankNicolson : public ::testing::Test {
 TEST_F(CrankNicolson, TransportMatrixOfEachTerm) {
     const double omega2s = std::pow(50000 * 2 * M_PI / 60, 2) * 4e-13;
     MakeGrid(0, 6e-7, true);
-    for (int i = 2; i < kN; ++i) {
-        EXPECT_NEAR(lamm.pStiffDiag[i], -6e-7 * lamm.DiffusionIntegral(i, i, kN), 1e-18);
-        EXPECT_NEAR(lamm.pStiffUpper[i], -6e-7 * lamm.DiffusionIntegral(i, i + 1, kN), 1e-18);
+    for (int i = 2; i < kStepN; ++i) {
+        EXPECT_NEAR(lamm.pStiffDiag[i], -6e-7 * lamm.DiffusionIntegral(i, i, kStepN), 1e-18);
+        EXPECT_NEAR(lamm.pStiffUpper[i], -6e-7 * lamm.DiffusionIntegral(i, i + 1, kStepN), 1e-18);
     }
     MakeGrid(4, 0, true);
-    for (int i = 2; i < kN; ++i) {
-        EXPECT_NEAR(lamm.pStiffLower[i], omega2s * lamm.SedimentationIntegral(i, i - 1, kN), 1e-18);
-        EXPECT_NEAR(lamm.pStiffDiag[i], omega2s * lamm.SedimentationIntegral(i, i, kN), 1e-18);
+    for (int i = 2; i < kStepN; ++i) {
+        EXPECT_NEAR(lamm.pStiffLower[i], omega2s * lamm.SedimentationIntegral(i, i - 1, kStepN),
+                    1e-18);
+        EXPECT_NEAR(lamm.pStiffDiag[i], omega2s * lamm.SedimentationIntegral(i, i, kStepN), 1e-18);
     }
     MakeGrid(0, 0, false);
-    const std::vector<double> before(lamm.pConc + 1, lamm.pConc + kN + 1);
+    const std::vector<double> before(lamm.pConc + 1, lamm.pConc + kStepN + 1);
     Step(100);
-    for (int i = 1; i <= kN; ++i) {
+    for (int i = 1; i <= kStepN; ++i) {
         EXPECT_NEAR(lamm.pConc[i], before[i - 1], 1e-15) << i;
     }
 }
@@ -97,11 +98,11 @@ TEST_F(CrankNicolson, StepsConserveTheAmountWithoutOutflow) {
 TEST_F(CrankNicolson, OutflowLetsMaterialLeaveEveryStep) {
     for (const double s : {4.0, -4.0}) {
         MakeGrid(s, 6e-7, false);
-        for (int i = 1; i <= kN; ++i) {
+        for (int i = 1; i <= kStepN; ++i) {
             lamm.pConc[i] = 1;
         }
         lamm.CLbShutOffBackDiffusion = 1;
-        lamm.AssembleMatrices(kN);
+        lamm.AssembleMatrices(kStepN);
         double amount = Amount();
         for (int k = 0; k < 10; ++k) {
             Step(30);
@@ -115,19 +116,19 @@ TEST_F(CrankNicolson, ReusedFactorsGiveTheRebuiltResult) {
     MakeGrid(4, 6e-7, true);
     Step(20);
     Step(20);  // reuses the factors of the first step
-    const std::vector<double> reused(lamm.pConc + 1, lamm.pConc + kN + 1);
+    const std::vector<double> reused(lamm.pConc + 1, lamm.pConc + kStepN + 1);
     MakeGrid(4, 6e-7, true);
     Step(20);
     lamm.bRebuildStepMatrices = 1;
     Step(20);
-    EXPECT_EQ(std::vector<double>(lamm.pConc + 1, lamm.pConc + kN + 1), reused);
+    EXPECT_EQ(std::vector<double>(lamm.pConc + 1, lamm.pConc + kStepN + 1), reused);
 }
 
 TEST_F(CrankNicolson, MovingTheEndRowMatchesADirectBuild) {
     for (const bool irregular : {false, true}) {
         MakeGrid(4, 6e-7, irregular);
         lamm.CLbShutOffBackDiffusion = 1;
-        lamm.AssembleMatrices(kN);
+        lamm.AssembleMatrices(kStepN);
         lamm.MoveMatrixEnd(20);
         lamm.MoveMatrixEnd(40);
         const LammMainSchemeState moved = lamm;
@@ -152,7 +153,7 @@ class LowerEnd : public CrankNicolson {
         MakeGrid(0, 0, false);
         lamm.fDepletionLevel = 1e-6;
         lamm.iActiveFirst = 4;
-        for (int i = 1; i <= kN; ++i) {
+        for (int i = 1; i <= kStepN; ++i) {
             lamm.pConc[i] = i < 3 ? 0 : 1e-3 * i;
         }
         for (int k = 0; k < 5; ++k) {
@@ -192,7 +193,7 @@ TEST_F(LowerEnd, ANegativeWindowFailsTheStepAndRestoresTheProfile) {
     const double window[5] = {-4e-6, -2e-6, -1e-6, 1e-7, 2e-7};
     Load(window);
     EXPECT_EQ(lamm.bSingularMatrix, 1);
-    for (int i = 2; i <= kN; ++i) {
+    for (int i = 2; i <= kStepN; ++i) {
         EXPECT_EQ(lamm.pConc[i], lamm.pConcOld[i]) << i;
     }
     EXPECT_FALSE(session.shownBox("tridag"));

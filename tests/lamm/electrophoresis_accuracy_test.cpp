@@ -19,13 +19,13 @@
 namespace {
 
 constexpr double kColumn = 0.4;
-constexpr double kV = 2;  // um/s
-constexpr double kD = 5e-7;
-constexpr int kScans = 40;
-constexpr double kRunSeconds = 1200;
+constexpr double kElectrophoresisV = 2;  // um/s
+constexpr double kElectrophoresisD = 5e-7;
+constexpr int kElectrophoresisScans = 40;
+constexpr double kElectrophoresisRunSeconds = 1200;
 
 double Exact(double x, double t) {
-    return drift_column::Concentration(x, t, kV * 1e-4, kD);
+    return drift_column::Concentration(x, t, kElectrophoresisV * 1e-4, kElectrophoresisD);
 }
 
 class ElectrophoresisAccuracy : public gstest::GlobalSolverTest {
@@ -47,12 +47,12 @@ class ElectrophoresisAccuracy : public gstest::GlobalSolverTest {
         Allocate(n, false);
         Load(1);
         std::vector<double> times;
-        for (int k = 1; k <= kScans; ++k) {
-            times.push_back(kRunSeconds * k / kScans);
+        for (int k = 1; k <= kElectrophoresisScans; ++k) {
+            times.push_back(kElectrophoresisRunSeconds * k / kElectrophoresisScans);
         }
-        Start(kV, kD, times);
+        Start(kElectrophoresisV, kElectrophoresisD, times);
         RunLammFE();
-        EXPECT_EQ(snapshots.size(), static_cast<std::size_t>(kScans));
+        EXPECT_EQ(snapshots.size(), static_cast<std::size_t>(kElectrophoresisScans));
         const double m = Meniscus.fValue;
         const double far = Bottom.fValue - 0.05;
         double worst = 0;

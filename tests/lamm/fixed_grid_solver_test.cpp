@@ -13,7 +13,6 @@
 
 namespace {
 
-using gstest::kRpm;
 using gstest::LoadedAmount;
 using gstest::Omega2;
 
@@ -66,7 +65,8 @@ TEST_F(FixedGrid, LargestStepAndRangeTrackingFollowTheSpecies) {
         Start(c.s, c.D, {600});
         RunLammFE();
         EXPECT_EQ(LammSolverState.dMaxDt,
-                  std::clamp(c.s == 0 ? 1000.0 : 0.5 * kRpm * kRpm * c.D / c.s, 10.0, 1000.0))
+                  std::clamp(c.s == 0 ? 1000.0 : 0.5 * gstest::kRpm * gstest::kRpm * c.D / c.s,
+                             10.0, 1000.0))
             << c.s;
         EXPECT_EQ(LammSolverState.dMaxDt, c.maxDt) << c.s;
         EXPECT_EQ(FixedGridRange.bTrackRange, c.tracks ? 1 : 0) << c.s;

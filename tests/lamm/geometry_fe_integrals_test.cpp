@@ -24,14 +24,14 @@ constexpr double kNarrowing = 0.311;
 using hatquad::Hat;
 using hatquad::Slope;
 
-struct Integrals {
+struct ExactIntegrals {
     double mass, diff, sed, integral;
 };
 
 // The four integrals of the pair (i, j) by the exact rule with width g, the
 // elements split where the taper begins.
-Integrals ExactPair(const std::vector<double>& x, int n, int i, int j, double cut,
-                    const std::function<double(double)>& g, bool drift) {
+ExactIntegrals ExactPair(const std::vector<double>& x, int n, int i, int j, double cut,
+                         const std::function<double(double)>& g, bool drift) {
     const auto exact = [&](const std::function<double(double)>& f) {
         return hatquad::Simpson(x, n, f, cut);
     };
@@ -65,9 +65,9 @@ TEST_F(GeometryIntegrals, ConstantWidthGivesTheClosedFormsOnAnyGrid) {
         const bool drift = flag == &bModelElectrophoresis;
         for (int i = 0; i <= n + 1; ++i) {
             for (int j = i - 2; j <= i + 2; ++j) {
-                const Integrals e = (i < 1 || i > n || j < 1 || j > n || std::abs(i - j) > 1)
-                                        ? Integrals{0, 0, 0, 0}
-                                        : ExactPair(x, n, i, j, 0, one, drift);
+                const ExactIntegrals e = (i < 1 || i > n || j < 1 || j > n || std::abs(i - j) > 1)
+                                             ? ExactIntegrals{0, 0, 0, 0}
+                                             : ExactPair(x, n, i, j, 0, one, drift);
                 EXPECT_NEAR(HatMassGeom(x.data(), n, i, j), e.mass, 1e-12) << i << "," << j;
                 EXPECT_NEAR(HatDiffGeom(x.data(), n, i, j), e.diff, 1e-9) << i << "," << j;
                 EXPECT_NEAR(HatSedGeom(x.data(), n, i, j), e.sed, 1e-11) << i << "," << j;
@@ -138,7 +138,7 @@ TEST_F(GeometryIntegrals, TheTaperIsIntegratedOnlyWhereTheOilLeavesItOpen) {
     double worst = 0;
     for (int i = n - 6; i <= n; ++i) {
         for (int j = std::max(1, i - 1); j <= std::min(n, i + 1); ++j) {
-            const Integrals e = ExactPair(x, n, i, j, cut, g, false);
+            const ExactIntegrals e = ExactPair(x, n, i, j, cut, g, false);
             const auto rel = [](double v, double exact) {
                 return std::fabs(v - exact) / std::max(std::fabs(exact), 1e-300);
             };

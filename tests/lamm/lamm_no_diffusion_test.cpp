@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(ScanTimeAndW2t, NoDiffusion,
                          ::testing::Values(TimeBase{false}, TimeBase{true}));
 
 // Mass in the sector, the integral of c r dr, by the trapezoid rule.
-double Amount(const ScanSet& set, int scan) {
+double NoDiffusionAmount(const ScanSet& set, int scan) {
     double sum = 0;
     for (int j = 2; j <= set.nPoints; ++j) {
         const double r0 = set.radii[j - 1];
@@ -71,7 +71,7 @@ TEST(NoDiffusionMass, ProfilePlusPelletKeepsTheLoadedAmount) {
         const double kt = Omega(50000) * Omega(50000) * 4e-13 * set.headers[i].dTime;
         // What started in [b e^-kt, b] has reached the bottom.
         const double pellet = (b * b - b * b * std::exp(-2 * kt)) / 2;
-        EXPECT_NEAR(Amount(set, i) + pellet, loaded, 2e-4 * loaded) << "scan " << i;
+        EXPECT_NEAR(NoDiffusionAmount(set, i) + pellet, loaded, 2e-4 * loaded) << "scan " << i;
     }
 }
 

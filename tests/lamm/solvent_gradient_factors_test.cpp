@@ -361,12 +361,13 @@ TEST_F(LocalSolvent, MovingHatAgreesWithTheFixedGrid) {
 // -D(r) dc/dr + s(r) w^2 r c with s(r) = s V Q(r) and D(r) = D V of the
 // compressed solvent, and Crank-Nicolson steps of dt and dt/2 combined by
 // Richardson extrapolation. Returns the cell centres and values at time t.
-struct Reference {
+struct GradientReference {
     std::vector<double> r, c;
 };
 
-Reference CompressedSolventReference(int cells, double m, double b, double rpm, double s, double D,
-                                     double V, double vbar, double rho0, double kappa, double t) {
+GradientReference CompressedSolventReference(int cells, double m, double b, double rpm, double s,
+                                             double D, double V, double vbar, double rho0,
+                                             double kappa, double t) {
     const double h = (b - m) / cells;
     const double w2 = std::pow(rpm * 2 * M_PI / 60, 2);
     const auto Q = [&](double r) {
@@ -421,7 +422,7 @@ Reference CompressedSolventReference(int cells, double m, double b, double rpm, 
     };
     const std::vector<double> coarse = run(3600);
     const std::vector<double> fine = run(7200);
-    Reference out{centre, std::vector<double>(cells)};
+    GradientReference out{centre, std::vector<double>(cells)};
     for (int i = 0; i < cells; ++i) {
         out.c[i] = (4 * fine[i] - coarse[i]) / 3;
     }
@@ -444,7 +445,7 @@ TEST_F(LocalSolvent, CompressedSolventAgainstAMethodOfLinesReference) {
     RunLammFE();
     ASSERT_FALSE(LammSolverState.bSolverFailed);
     ASSERT_EQ(snapshots.size(), 1u);
-    const Reference ref = CompressedSolventReference(
+    const GradientReference ref = CompressedSolventReference(
         4000, double(Meniscus.fValue), double(Bottom.fValue), gstest::kRpm, 4, 6e-7, 1.0,
         double(SolutionParams.fVbar), double(1.0f), 5e-3, snapshots[0].time);
     double worst = 0;

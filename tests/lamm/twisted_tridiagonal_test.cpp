@@ -13,8 +13,8 @@
 
 namespace {
 
-struct System {
-    explicit System(int n) : n(n), a(n + 2), b(n + 2), c(n + 2) {
+struct TwistedSystem {
+    explicit TwistedSystem(int n) : n(n), a(n + 2), b(n + 2), c(n + 2) {
         for (int j = 1; j <= n; ++j) {
             a[j] = -0.3 - 0.05 * std::sin(2.0 * j);
             c[j] = -0.4 + 0.02 * std::cos(j);
@@ -50,7 +50,7 @@ struct System {
 
 TEST(TwistedTridiagonal, SolutionsSatisfyTheSystemForEverySize) {
     for (const int n : {1, 2, 3, 4, 5, 6, 7, 100, 1001}) {
-        System s(n);
+        TwistedSystem s(n);
         TwistedTridiagonal solver;
         ASSERT_EQ(solver.Factor(s.a.data(), s.b.data(), s.c.data(), n), kTridiagonalSolved) << n;
         for (const double phase : {0.0, 1.3, 2.9}) {
@@ -103,7 +103,7 @@ TEST(TwistedTridiagonal, ZeroPivotsAreRefused) {
          kTridiagonalLaterPivotZero},
     };
     for (const Case& k : cases) {
-        System s(k.n);
+        TwistedSystem s(k.n);
         for (const Entry& e : k.entries) {
             s.a[e.row] = e.a;
             s.b[e.row] = e.b;

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr double kS = 4.4;
-constexpr double kD = 6e-7;
+constexpr double kZoneS = 4.4;
+constexpr double kZoneD = 6e-7;
 constexpr double kLamella = 0.02;
-constexpr int kScans = 40;
-constexpr double kRunSeconds = 2 * 3600;
+constexpr int kZoneScans = 40;
+constexpr double kZoneRunSeconds = 2 * 3600;
 
 // ∫ r^k c dr of a profile linear between its nodes: three-point Gauss on
 // each element is exact for these polynomials of degree 4 and less.
@@ -51,7 +51,7 @@ bool ClearOfBothEnds(const gstest::Snapshot& s) {
     return std::fabs(s.c[1]) < 1e-4 && std::fabs(s.c.back()) < 1e-4;
 }
 
-struct Figures {
+struct ZoneFigures {
     double last = 0;         // <r^2> of the last scan
     double worstLaw = 0;     // relative deviation of <r^2> from the law
     double worstAmount = 0;  // relative change of ∫ r c dr
@@ -71,8 +71,8 @@ class ZoneLoadingAccuracy : public gstest::GlobalSolverTest {
 
     // The lamella on n points of the moving hat, solved to 2 h; the law
     // checked from the first scan clear of both ends.
-    Figures Solve(int n) {
-        Figures f;
+    ZoneFigures Solve(int n) {
+        ZoneFigures f;
         Allocate(n, true);
         const int N = LammSolverState.nAllocatedPoints;
         const double edge = LammSolverArrays.pRadius[1] + kLamella;
@@ -84,14 +84,14 @@ class ZoneLoadingAccuracy : public gstest::GlobalSolverTest {
         start.c.assign(LammSolverArrays.pConc, LammSolverArrays.pConc + N + 1);
         const double amount = Moment(start, 1);
         std::vector<double> times;
-        for (int k = 1; k <= kScans; ++k) {
-            times.push_back(kRunSeconds * k / kScans);
+        for (int k = 1; k <= kZoneScans; ++k) {
+            times.push_back(kZoneRunSeconds * k / kZoneScans);
         }
-        Start(kS, kD, times, 0.01);
+        Start(kZoneS, kZoneD, times, 0.01);
         RunLammMovingHat();
-        EXPECT_EQ(snapshots.size(), static_cast<std::size_t>(kScans));
-        const double a = kS * 1e-13 * gstest::Omega2();
-        const double shift = 2 * kD / a;
+        EXPECT_EQ(snapshots.size(), static_cast<std::size_t>(kZoneScans));
+        const double a = kZoneS * 1e-13 * gstest::Omega2();
+        const double shift = 2 * kZoneD / a;
         const gstest::Snapshot* first = nullptr;
         for (const gstest::Snapshot& s : snapshots) {
             f.worstAmount = std::max(f.worstAmount, std::fabs(Moment(s, 1) / amount - 1));
@@ -114,9 +114,9 @@ class ZoneLoadingAccuracy : public gstest::GlobalSolverTest {
 };
 
 TEST_F(ZoneLoadingAccuracy, TheBandsMeanSquareRadiusFollowsTheMomentLaw) {
-    const Figures coarsest = Solve(300);
-    const Figures coarse = Solve(600);
-    const Figures fine = Solve(1200);
+    const ZoneFigures coarsest = Solve(300);
+    const ZoneFigures coarse = Solve(600);
+    const ZoneFigures fine = Solve(1200);
     // <r^2> at 2 h converges at least at second order as the grid is halved.
     const double ratio =
         std::fabs(coarsest.last - coarse.last) / std::fabs(coarse.last - fine.last);

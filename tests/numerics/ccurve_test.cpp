@@ -14,7 +14,7 @@ namespace {
 
 using platform::headless::Event;
 
-std::vector<float> Elements(const CVector* v) {
+std::vector<float> CurveVectorElements(const CVector* v) {
     return std::vector<float>(v->Data(), v->Data() + v->Count());
 }
 
@@ -158,16 +158,16 @@ TEST_F(CCurveTest, SemicolonsAndCommasAfterNumbersSeparateColumns) {
     WriteText("c.txt", "1;2\n3,4\n");
     CCurve c;
     ASSERT_TRUE(c.Read(Path("c.txt").c_str(), 1, 2));
-    EXPECT_EQ(Elements(c.X()), (std::vector<float>{1, 3}));
-    EXPECT_EQ(Elements(c.Y()), (std::vector<float>{2, 4}));
+    EXPECT_EQ(CurveVectorElements(c.X()), (std::vector<float>{1, 3}));
+    EXPECT_EQ(CurveVectorElements(c.Y()), (std::vector<float>{2, 4}));
 }
 
 TEST_F(CCurveTest, ReadTakesTheGivenColumnsAndIgnoresTheRestOfTheLine) {
     WriteText("c.txt", "1 10 100 1000 tail\n2\t20 200 2000\n3 30 300 3000");
     CCurve c;
     ASSERT_TRUE(c.Read(Path("c.txt").c_str(), 2, 4));
-    EXPECT_EQ(Elements(c.X()), (std::vector<float>{10, 20, 30}));
-    EXPECT_EQ(Elements(c.Y()), (std::vector<float>{1000, 2000, 3000}));
+    EXPECT_EQ(CurveVectorElements(c.X()), (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(CurveVectorElements(c.Y()), (std::vector<float>{1000, 2000, 3000}));
 }
 
 // Lines are not limited in length: a wide table is read line by line.
@@ -182,8 +182,8 @@ TEST_F(CCurveTest, LongLinesCountOnce) {
     WriteText("wide.txt", text);
     CCurve c;
     ASSERT_TRUE(c.Read(Path("wide.txt").c_str(), 1, 12));
-    EXPECT_EQ(Elements(c.X()), (std::vector<float>{101, 201}));
-    EXPECT_EQ(Elements(c.Y()), (std::vector<float>{112, 212}));
+    EXPECT_EQ(CurveVectorElements(c.X()), (std::vector<float>{101, 201}));
+    EXPECT_EQ(CurveVectorElements(c.Y()), (std::vector<float>{112, 212}));
 }
 
 // Every line is a point, so an empty last line ends the reading with false;
@@ -194,15 +194,15 @@ TEST_F(CCurveTest, AnEmptyLineBetweenPointsFailsButKeepsThePointsRead) {
     WriteText("c.txt", "1 2\n3 4\n\n5 6\n");
     CCurve c;
     EXPECT_FALSE(c.Read(Path("c.txt").c_str(), 1, 2));
-    EXPECT_EQ(Elements(c.X()), (std::vector<float>{1, 3}));
-    EXPECT_EQ(Elements(c.Y()), (std::vector<float>{2, 4}));
+    EXPECT_EQ(CurveVectorElements(c.X()), (std::vector<float>{1, 3}));
+    EXPECT_EQ(CurveVectorElements(c.Y()), (std::vector<float>{2, 4}));
 }
 
 TEST_F(CCurveTest, ALineWithoutTheYColumnFails) {
     WriteText("c.txt", "1 2\n3\n5 6\n");
     CCurve c;
     EXPECT_FALSE(c.Read(Path("c.txt").c_str(), 1, 2));
-    EXPECT_EQ(Elements(c.X()), (std::vector<float>{1}));
+    EXPECT_EQ(CurveVectorElements(c.X()), (std::vector<float>{1}));
 }
 
 // Reading replaces the vectors the curve referred to by owned ones; the old
@@ -213,8 +213,8 @@ TEST_F(CCurveTest, ReadingReplacesReferencedVectorsWithOwnedOnes) {
     ASSERT_TRUE(c.Read(Path("c.txt").c_str(), 1, 2));
     EXPECT_TRUE(c.Owns());
     EXPECT_NE(c.X(), &x);
-    EXPECT_EQ(Elements(&x), (std::vector<float>{9}));
-    EXPECT_EQ(Elements(c.X()), (std::vector<float>{1}));
+    EXPECT_EQ(CurveVectorElements(&x), (std::vector<float>{9}));
+    EXPECT_EQ(CurveVectorElements(c.X()), (std::vector<float>{1}));
 }
 
 TEST_F(CCurveTest, ReadingAMissingFileIsReportedAndChangesNothing) {
@@ -265,8 +265,8 @@ TEST_F(CCurveTest, WriteCurveFileGivesSixDecimalColumnsOfPointsOneToN) {
     EXPECT_EQ(ReadText("t.txt"), "1.000000 -3.000000\n2.500000 0.125000\n");
     CCurve c;
     ASSERT_TRUE(c.Read(Path("t.txt").c_str(), 1, 2));
-    EXPECT_EQ(Elements(c.X()), (std::vector<float>{1, 2.5f}));
-    EXPECT_EQ(Elements(c.Y()), (std::vector<float>{-3, 0.125f}));
+    EXPECT_EQ(CurveVectorElements(c.X()), (std::vector<float>{1, 2.5f}));
+    EXPECT_EQ(CurveVectorElements(c.Y()), (std::vector<float>{-3, 0.125f}));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using platform::headless::Session;
 
 // A session that keeps the owner of every box and writes boxes and sounds to
 // standard error, where a death test can see them.
-class EchoingSession : public Session {
+class EchoingErrorSession : public Session {
   public:
     platform::Answer messageBox(std::string_view text, std::string_view caption,
                                 platform::BoxStyle style) override {
@@ -48,7 +48,7 @@ void InstallSounds(Session& session) {
 
 TEST(ErrorBox, ShowsTheTextCaptionedErrorWithTheInformationIconAndNoOwner) {
     SoundGlobalsGuard soundGlobals;
-    EchoingSession session;
+    EchoingErrorSession session;
     ErrorBox("Singular matrix in routine ludcmp", 0);
     const std::vector<Event> boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
@@ -61,7 +61,7 @@ TEST(ErrorBox, ShowsTheTextCaptionedErrorWithTheInformationIconAndNoOwner) {
 
 TEST(ErrorBox, PlaysTheErrorCueBeforeTheBox) {
     SoundGlobalsGuard soundGlobals;
-    EchoingSession session;
+    EchoingErrorSession session;
     InstallSounds(session);
     bPlaySounds = 1;
     ErrorBox("could not find corvane", 0);
@@ -73,7 +73,7 @@ TEST(ErrorBox, PlaysTheErrorCueBeforeTheBox) {
 }
 
 TEST(ErrorBox, NullTextShowsAnEmptyBox) {
-    EchoingSession session;
+    EchoingErrorSession session;
     ErrorBox(nullptr, 0);
     ASSERT_EQ(session.events(Event::Kind::Box).size(), 1u);
     EXPECT_EQ(session.events(Event::Kind::Box)[0].text, "");
@@ -83,7 +83,7 @@ TEST(ErrorBoxDeathTest, QuitEndsTheProgramWithFailureAfterTheBoxAndTheByeCue) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            EchoingSession session;
+            EchoingErrorSession session;
             InstallSounds(session);
             bPlaySounds = 1;
             ErrorBox("fatal condition", 1);
@@ -96,7 +96,7 @@ TEST(ErrorBoxDeathTest, QuitEndsTheProgramWithFailureWhenSilent) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            EchoingSession session;
+            EchoingErrorSession session;
             ErrorBox("fatal condition", 1);
         },
         ::testing::ExitedWithCode(1), "box \\[Error\\] fatal condition");

@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "tests/support/file_lines.h"
 
 namespace platform {
 namespace {
@@ -16,11 +17,6 @@ namespace fs = std::filesystem;
 
 void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class FilesTest : public ::testing::Test {
@@ -83,16 +79,16 @@ TEST_F(FilesTest, CopyReplacesMoveNeverOverwrites) {
     writeFile(path("new.txt"), "new");
     writeFile(path("old.txt"), "old");
     EXPECT_TRUE(copyFile(path("new.txt"), path("old.txt")));
-    EXPECT_EQ(readFile(path("old.txt")), "new");
+    EXPECT_EQ(FileText(path("old.txt")), "new");
 
     writeFile(path("other.txt"), "other");
     EXPECT_FALSE(moveFile(path("other.txt"), path("old.txt")));
-    EXPECT_EQ(readFile(path("old.txt")), "new");
+    EXPECT_EQ(FileText(path("old.txt")), "new");
     EXPECT_TRUE(fileExists(path("other.txt")));
 
     EXPECT_TRUE(moveFile(path("other.txt"), path("renamed.txt")));
     EXPECT_FALSE(fileExists(path("other.txt")));
-    EXPECT_EQ(readFile(path("renamed.txt")), "other");
+    EXPECT_EQ(FileText(path("renamed.txt")), "other");
 }
 
 TEST_F(FilesTest, CreateFolderMakesParentsAndAcceptsAnExistingOne) {

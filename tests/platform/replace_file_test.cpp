@@ -14,16 +14,12 @@
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "support/write_faults.h"
+#include "tests/support/file_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using write_faults::Fault;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class ReplaceFileWhole : public ::testing::Test {
   protected:
@@ -40,7 +36,7 @@ class ReplaceFileWhole : public ::testing::Test {
 TEST_F(ReplaceFileWhole, ReplacesTheContentsKeepingThePermissionsAndLeavesNoTemporary) {
     const std::string contents(100000, 'x');
     ASSERT_TRUE(platform::replaceFileWhole(target, contents));
-    EXPECT_EQ(readFile(target), contents);
+    EXPECT_EQ(FileText(target), contents);
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -52,7 +48,7 @@ TEST_F(ReplaceFileWhole, WritesANewFileAndThePrintedContents) {
     const platform::WriteResult result = platform::replaceFileWhole(
         fresh, [](std::FILE* file) { std::fprintf(file, "%d %s\n", 42, "rows"); });
     ASSERT_TRUE(result) << result.reason;
-    EXPECT_EQ(readFile(fresh), "42 rows\n");
+    EXPECT_EQ(FileText(fresh), "42 rows\n");
 }
 
 TEST_F(ReplaceFileWhole, ALinkStaysALinkAndItsFileIsReplaced) {
@@ -60,7 +56,7 @@ TEST_F(ReplaceFileWhole, ALinkStaysALinkAndItsFileIsReplaced) {
     fs::create_symlink(target, link);
     ASSERT_TRUE(platform::replaceFileWhole(link, "new"));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(FileText(target), "new");
 }
 
 // Each fault: the failure is returned with the system's reason, the target is
@@ -97,10 +93,10 @@ TEST_F(ReplaceFileWhole, ACopyIsWholeOrNothing) {
         platform::FailingWritesForTests full(100);
         EXPECT_EQ(platform::copyFile(source, target).reason, "No space left on device");
     }
-    EXPECT_EQ(readFile(target), "the original scan\n");
+    EXPECT_EQ(FileText(target), "the original scan\n");
     EXPECT_EQ(write_faults::snapshot(folder).size(), 1u);
     ASSERT_TRUE(platform::copyFile(source, target));
-    EXPECT_EQ(readFile(target), std::string(5000, 's'));
+    EXPECT_EQ(FileText(target), std::string(5000, 's'));
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0750u);
@@ -135,11 +131,11 @@ TEST_F(ReplaceFileWhole, ASetReplacesEveryTargetAtTheCommit) {
     for (const std::string& path : targets) {
         ASSERT_TRUE(set.write(path, "new " + path));
     }
-    EXPECT_EQ(readFile(target), "the original scan\n");
+    EXPECT_EQ(FileText(target), "the original scan\n");
     EXPECT_FALSE(fs::exists(targets[0]));
     ASSERT_TRUE(set.commit());
     for (const std::string& path : targets) {
-        EXPECT_EQ(readFile(path), "new " + path);
+        EXPECT_EQ(FileText(path), "new " + path);
     }
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);

@@ -236,7 +236,7 @@ TEST_F(PlotDraw, APointAboveTheRangeRescalesAndDrawsAgain) {
     EXPECT_EQ(plot_.fYMax, 2);
 }
 
-bool HasText(const platform::Metafile& metafile, const std::string& text) {
+bool MetafileHasText(const platform::Metafile& metafile, const std::string& text) {
     const auto texts = OpsOf<platform::op::TextOut>(metafile);
     return std::any_of(texts.begin(), texts.end(),
                        [&](const platform::op::TextOut& t) { return t.text == text; });
@@ -255,7 +255,7 @@ TEST_F(PlotDraw, FrameTicksNumbersAndTexts) {
     ASSERT_GE(rects.size(), 2u);
     EXPECT_EQ(rects[1].r, (platform::Rect{104, 50, 1364, 475}));  // frame
     for (const char* number : {"0", "5", "10", "1", "2"}) {
-        EXPECT_TRUE(HasText(m, number)) << number;
+        EXPECT_TRUE(MetafileHasText(m, number)) << number;
     }
     const auto texts = OpsOf<platform::op::TextOut>(m);
     const auto title =
@@ -285,7 +285,7 @@ TEST_F(PlotDraw, NoYTicksLeavesOutTheYNumbersAndNarrowsTheBackground) {
     plot_.SetRanges(0, 10, 0, 2);
     plot_.SetYLabel("y");
     ASSERT_TRUE(plot_.Draw());
-    EXPECT_FALSE(HasText(*plot_.hMetafile, "0.5"));
+    EXPECT_FALSE(MetafileHasText(*plot_.hMetafile, "0.5"));
     EXPECT_EQ(plot_.rcBackground.left, 99);
     EXPECT_EQ(plot_.rcBackground.right, 1369);
     const auto texts = OpsOf<platform::op::TextOut>(*plot_.hMetafile);

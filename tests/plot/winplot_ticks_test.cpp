@@ -19,7 +19,7 @@ std::vector<float> Ticks(int major, float lo, float hi, bool log = false) {
     return std::vector<float>(v->Data(), v->Data() + v->Count());
 }
 
-std::vector<float> Row(float first, float step, int n) {
+std::vector<float> TickRow(float first, float step, int n) {
     std::vector<float> row;
     for (int i = 0; i < n; ++i) {
         row.push_back(first + i * step);
@@ -45,15 +45,15 @@ struct TickCase {
 
 TEST(PlotTicks, LinearTable) {
     const TickCase cases[] = {
-        {"0..7.3 major", 1, 0, 7.3f, Row(0, 1, 8)},
-        {"0..7.3 minor every 0.2", 0, 0, 7.3f, Row(0, 0.2f, 37)},
+        {"0..7.3 major", 1, 0, 7.3f, TickRow(0, 1, 8)},
+        {"0..7.3 minor every 0.2", 0, 0, 7.3f, TickRow(0, 0.2f, 37)},
         {"0.12..0.29 halved step", 1, 0.12f, 0.29f, {0.15f, 0.2f, 0.25f}},
-        {"0.123..0.291 minor", 0, 0.123f, 0.291f, Row(0.13f, 0.01f, 17)},
+        {"0.123..0.291 minor", 0, 0.123f, 0.291f, TickRow(0.13f, 0.01f, 17)},
         {"0..0.0025", 1, 0, 0.0025f, {0, 0.001f, 0.002f}},
         {"-3..7.5: step 10 halved, still two", 1, -3, 7.5f, {0, 5}},
-        {"-3..7.5 minor: a tenth of the halved step", 0, -3, 7.5f, Row(-3, 0.5f, 22)},
+        {"-3..7.5 minor: a tenth of the halved step", 0, -3, 7.5f, TickRow(-3, 0.5f, 22)},
         {"1.53..2.57 major", 1, 1.53f, 2.57f, {2, 2.5f}},
-        {"1.53..2.57 minor", 0, 1.53f, 2.57f, Row(1.55f, 0.05f, 21)},
+        {"1.53..2.57 minor", 0, 1.53f, 2.57f, TickRow(1.55f, 0.05f, 21)},
     };
     for (const TickCase& c : cases) {
         ExpectNear(Ticks(c.major, c.lo, c.hi), c.expected, c.name);

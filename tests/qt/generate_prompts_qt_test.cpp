@@ -14,7 +14,7 @@
 namespace {
 
 using namespace velmor_qt_test;
-using Action = ModalScript::Action;
+using GenerateAction = ModalScript::Action;
 
 class GeneratePromptsQtTest : public AppWindowFixture {
   protected:
@@ -26,14 +26,14 @@ class GeneratePromptsQtTest : public AppWindowFixture {
 
 TEST_F(GeneratePromptsQtTest, ARotorSpeedOfZeroIsRefusedInABox) {
     QString refusal, entryAgain;
-    const auto press = [](QMessageBox::StandardButton which) -> Action {
+    const auto press = [](QMessageBox::StandardButton which) -> GenerateAction {
         return [which](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_TRUE(box && box->button(which)) << "no such box";
             box->button(which)->click();
         };
     };
-    const auto type = [](QString entry) -> Action {
+    const auto type = [](QString entry) -> GenerateAction {
         return [entry](QWidget* w) {
             ASSERT_TRUE(w->findChild<QLineEdit*>()) << "no prompt";
             w->findChild<QLineEdit*>()->setText(entry);

@@ -18,7 +18,6 @@
 namespace {
 
 using namespace velmor_qt_test;
-using Action = ModalScript::Action;
 
 void Accept(QWidget* w) {
     if (auto* box = qobject_cast<QMessageBox*>(w)) {

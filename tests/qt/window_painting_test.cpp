@@ -15,13 +15,13 @@ using platform::Brush;
 using platform::Canvas;
 using platform::Rect;
 
-constexpr platform::Rgb kBlack = 0;
+constexpr platform::Rgb kPaintBlack = 0;
 
 class WindowPaintingTest : public QtFixture {
   protected:
     QRgb shownPixel(int x, int y) { return window().client().grab().toImage().pixel(x, y); }
     bool paintedBlackSquare(Canvas& canvas) {
-        canvas.setBrush(Brush{.color = kBlack});
+        canvas.setBrush(Brush{.color = kPaintBlack});
         canvas.rectangle(Rect{10, 10, 50, 50});
         return true;
     }

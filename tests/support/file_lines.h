@@ -1,8 +1,9 @@
-// The lines of a text file as a test reads what the program wrote; an
-// unreadable file gives no lines.
+// The lines of a text file, or its whole text byte for byte, as a test reads
+// what the program wrote; an unreadable file gives no lines and no text.
 #pragma once
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,4 +14,9 @@ inline std::vector<std::string> FileLines(const std::string& path) {
         lines.push_back(line);
     }
     return lines;
+}
+
+inline std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }

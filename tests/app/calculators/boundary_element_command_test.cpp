@@ -19,7 +19,7 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-constexpr const char* kCaption = "read BEST/BEMINE";
+constexpr const char* kBoundaryElementCaption = "read BEST/BEMINE";
 constexpr double kD0 = 6.0e-7;
 
 std::string Record(int triangles, double d) {
@@ -76,7 +76,7 @@ TEST_F(BoundaryElementCommand, ReportsTheExtrapolatedDAndItsSValueAndPlotsThem) 
     const auto prompts = session.events(Event::Kind::Prompt);
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0].text, "molar mass (Da)");
-    EXPECT_EQ(prompts[0].caption, kCaption);
+    EXPECT_EQ(prompts[0].caption, kBoundaryElementCaption);
     EXPECT_EQ(prompts[0].initial, "100000.000000");
     EXPECT_EQ(prompts[1].text, "partial-specific volume (ml/g)");
     EXPECT_EQ(prompts[1].initial, "0.730000");
@@ -86,7 +86,7 @@ TEST_F(BoundaryElementCommand, ReportsTheExtrapolatedDAndItsSValueAndPlotsThem) 
 
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, kCaption);
+    EXPECT_EQ(boxes[0].caption, kBoundaryElementCaption);
     EXPECT_EQ(boxes[0].buttons, platform::Buttons::YesNo);
     const std::string& report = boxes[0].text;
     const std::string head =
@@ -173,7 +173,7 @@ TEST_F(BoundaryElementCommand, SaysWhichRecordsItLeftOut) {
                   "between 0 and 1 cm^2/s\n"
                   "record 5 (triangles 1000, D 6.0?E-07): no triangle count from 1 to 1e9 or no D "
                   "between 0 and 1 cm^2/s");
-    EXPECT_EQ(boxes[0].caption, kCaption);
+    EXPECT_EQ(boxes[0].caption, kBoundaryElementCaption);
     EXPECT_EQ(boxes[1].text.substr(0, boxes[1].text.find(":\n") + 2),
               "reading " + path + "\nfound 2 D-values:\n");
 }

@@ -12,23 +12,23 @@
 
 namespace {
 
-constexpr double kD0 = 6.0e-7;
+constexpr double kResultsD0 = 6.0e-7;
 
 // D of a model with N triangles that converges as D0 (1 + 2/N).
 float ConvergingD(double n, double offset = 0) {
-    return static_cast<float>(kD0 * (1.0 + 2.0 / n) + offset);
+    return static_cast<float>(kResultsD0 * (1.0 + 2.0 / n) + offset);
 }
 
 // One record as the programs write it: the triangle count after the patch
 // marker, further lines, then the exact translational diffusion coefficient.
-std::string Record(const std::string& triangles, const std::string& diffusion) {
+std::string ResultsRecord(const std::string& triangles, const std::string& diffusion) {
     return "  Number of Surface Patches  " + triangles +
            "\n  Radius of gyration   12.3\n  DTT(EXACT) = " + diffusion + "   cm2/s\n";
 }
-std::string Record(int triangles, float diffusion) {
+std::string ResultsRecord(int triangles, float diffusion) {
     char d[32];
     std::snprintf(d, sizeof d, "%.7e", double(diffusion));
-    return Record(std::to_string(triangles), d);
+    return ResultsRecord(std::to_string(triangles), d);
 }
 
 std::vector<BoundaryElementModel> Models(const std::vector<int>& triangles,
@@ -51,23 +51,26 @@ TEST(ParseBoundaryElementOutput, ReadsTheRecordsTheTextHolds) {
     };
     const Case cases[] = {
         {"three records, sorted largest first",
-         Record(500, 6.1e-7f) + Record(2000, 6.02e-7f) + Record(1000, 6.05e-7f),
+         ResultsRecord(500, 6.1e-7f) + ResultsRecord(2000, 6.02e-7f) +
+             ResultsRecord(1000, 6.05e-7f),
          Models({2000, 1000, 500}, {6.02e-7f, 6.05e-7f, 6.1e-7f})},
         {"lines ending in CR LF", "Number of Surface Patches 800\r\nDTT(EXACT) = 5.5E-07\r\n",
          Models({800}, {5.5e-7f})},
         {"the number right after the equals sign",
          "Number of Surface Patches 800\nDTT(EXACT) =5.5E-07\n", Models({800}, {5.5e-7f})},
         {"patch marker at the end of the text", "header\nNumber of Surface Patches", {}},
-        {"patch marker without a D after it", Record(900, 6e-7f) + "Number of Surface Patches 40\n",
-         Models({900}, {6e-7f})},
+        {"patch marker without a D after it",
+         ResultsRecord(900, 6e-7f) + "Number of Surface Patches 40\n", Models({900}, {6e-7f})},
         {"D marker at the end of the text", "Number of Surface Patches 800\nDTT(EXACT) =", {}},
-        {"a count that is no number", Record("many", "6.0E-07") + Record(300, 6.2e-7f),
-         Models({300}, {6.2e-7f})},
+        {"a count that is no number",
+         ResultsRecord("many", "6.0E-07") + ResultsRecord(300, 6.2e-7f), Models({300}, {6.2e-7f})},
         {"a D that is no number, zero, negative or huge",
-         Record("100", "nan?") + Record("200", "0") + Record("300", "-6e-7") +
-             Record("400", "1e30") + Record(500, 6.3e-7f),
+         ResultsRecord("100", "nan?") + ResultsRecord("200", "0") + ResultsRecord("300", "-6e-7") +
+             ResultsRecord("400", "1e30") + ResultsRecord(500, 6.3e-7f),
          Models({500}, {6.3e-7f})},
-        {"a count below one triangle", Record("0.5", "6e-7") + Record("1e60", "6e-7"), {}},
+        {"a count below one triangle",
+         ResultsRecord("0.5", "6e-7") + ResultsRecord("1e60", "6e-7"),
+         {}},
         {"no record at all", "BEST output without results\n", {}},
         {"empty text", "", {}},
     };
@@ -85,7 +88,7 @@ TEST(ParseBoundaryElementOutput, ReadsTheRecordsTheTextHolds) {
 TEST(ParseBoundaryElementOutput, ReadsOnlyTheFirstHundredRecords) {
     std::string text;
     for (int i = 1; i <= 120; ++i) {
-        text += Record(i * 10, ConvergingD(i * 10));
+        text += ResultsRecord(i * 10, ConvergingD(i * 10));
     }
     const std::vector<BoundaryElementModel> models = ParseBoundaryElementOutput(text);
     ASSERT_EQ(models.size(), 100u);
@@ -111,20 +114,20 @@ TEST(ExtrapolateDiffusion, FindsTheInfiniteTriangulationLimit) {
         {"two models on the line",
          {2000, 500},
          {ConvergingD(2000), ConvergingD(500)},
-         kD0,
+         kResultsD0,
          1e-5,
          2},
         {"three models on the line",
          {4000, 1000, 250},
          {ConvergingD(4000), ConvergingD(1000), ConvergingD(250)},
-         kD0,
+         kResultsD0,
          1e-5,
          3},
         {"six models on the line",
          {16000, 8000, 4000, 2000, 1000, 500},
          {ConvergingD(16000), ConvergingD(8000), ConvergingD(4000), ConvergingD(2000),
           ConvergingD(1000), ConvergingD(500)},
-         kD0,
+         kResultsD0,
          1e-5,
          -1},
         // The four finest scatter by 2e-11 about the line (their own fit,

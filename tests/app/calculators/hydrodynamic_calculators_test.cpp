@@ -44,7 +44,7 @@ struct CalculatorCase {
     std::string resultPiece;
 };
 
-const std::vector<CalculatorCase> kCases = {
+const std::vector<CalculatorCase> kCalculatorCases = {
     {547,
      {{"enter frictional ratio", "1.200000"},
       {"enter partial specific volume (ml/g)", "0.730000"},
@@ -125,7 +125,7 @@ const std::vector<CalculatorCase> kCases = {
 };
 
 TEST_F(HydrodynamicCalculators, PromptsDefaultsCaptionsAndResults) {
-    for (const CalculatorCase& c : kCases) {
+    for (const CalculatorCase& c : kCalculatorCases) {
         session.clearTranscript();
         for (std::size_t i = 0; i < c.prompts.size(); ++i) {
             session.enterShown();
@@ -149,7 +149,7 @@ TEST_F(HydrodynamicCalculators, PromptsDefaultsCaptionsAndResults) {
 }
 
 TEST_F(HydrodynamicCalculators, CancelAtAnyPromptEndsSilently) {
-    for (const CalculatorCase& c : kCases) {
+    for (const CalculatorCase& c : kCalculatorCases) {
         for (std::size_t at = 0; at < c.prompts.size(); ++at) {
             session.clearTranscript();
             for (std::size_t i = 0; i < at; ++i) {

@@ -21,9 +21,9 @@ namespace {
 using lammtest::Figure;
 using platform::headless::Event;
 
-constexpr double kS = 4.4;        // S
-constexpr double kD = 6e-7;       // cm^2/s
-constexpr double kLoading = 0.8;  // signal units
+constexpr double kSecondMomentS = 4.4;   // S
+constexpr double kSecondMomentD = 6e-7;  // cm^2/s
+constexpr double kLoading = 0.8;         // signal units
 constexpr double kMeniscus = 6.0;
 constexpr double kBottom = 7.2;
 constexpr double kRightLimit = 7.0;
@@ -68,8 +68,8 @@ void Solve(lammtest::ScanSet& set) {
     control.minPoints = 2000;
     control.maxPoints = 20000;
     lammtest::Prepare(lamm, set,
-                      {.s = kS,
-                       .D = kD,
+                      {.s = kSecondMomentS,
+                       .D = kSecondMomentD,
                        .meniscus = kMeniscus,
                        .bottom = kBottom,
                        .c0 = kLoading,
@@ -174,10 +174,11 @@ TEST_F(SecondMoments, TheReferenceSolutionHoldsTheExactSecondMomentRelation) {
                          set.out[i][j - 1] * double(set.radii[j - 1]));
         }
         const double plateau = set.out[i][last];
-        const double plateauError = plateau / (kLoading * std::exp(-2 * kS * 1e-13 * w2t)) - 1;
+        const double plateauError =
+            plateau / (kLoading * std::exp(-2 * kSecondMomentS * 1e-13 * w2t)) - 1;
         const double squared = kRightLimit * kRightLimit - 2 * integral / plateau;
         const double sError =
-            std::log(squared / (kMeniscus * kMeniscus)) / (2 * w2t) * 1e13 / kS - 1;
+            std::log(squared / (kMeniscus * kMeniscus)) / (2 * w2t) * 1e13 / kSecondMomentS - 1;
         EXPECT_NEAR(plateauError, 0, 1e-6) << "scan " << i;
         EXPECT_NEAR(sError, 0, 2e-5) << "scan " << i;
         worstS = std::fmax(worstS, std::fabs(sError));
@@ -208,18 +209,19 @@ TEST_F(SecondMoments, BothVariantsFindSAndTheLoadingOfTheSimulation) {
             ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
             const double sw = ValueAfter(boxes[1].text, "sw = ");
             const double c0 = ValueAfter(boxes[1].text, "calculated loading concentration is ");
-            EXPECT_NEAR(sw / kS, 1.0, 2e-3) << command;
+            EXPECT_NEAR(sw / kSecondMomentS, 1.0, 2e-3) << command;
             EXPECT_NEAR(c0 / kLoading, 1.0, 2e-3) << command;
             // Every scan's (or scan pair's) own value, closer still: the
             // integrals reach from the meniscus exactly to the last point
             // they sum over, so neither a piece of a segment below the
             // meniscus nor a right limit between points shifts them.
             for (const std::string& line : Lines(Clipboard())) {
-                EXPECT_NEAR(ValueAfter(line, "\t") / kS, 1.0, 5e-4) << command << ": " << line;
+                EXPECT_NEAR(ValueAfter(line, "\t") / kSecondMomentS, 1.0, 5e-4)
+                    << command << ": " << line;
             }
             const std::string tag = (command == kIntegral ? "integral" : "differential") +
                                     std::string("_dr") + Figure(layout.dr);
-            RecordProperty(tag + "_sw_relative_error", Figure(sw / kS - 1));
+            RecordProperty(tag + "_sw_relative_error", Figure(sw / kSecondMomentS - 1));
             RecordProperty(tag + "_c0_relative_error", Figure(c0 / kLoading - 1));
         }
     }
@@ -256,7 +258,7 @@ TEST_F(SecondMoments, ResultTextsNameTheAveragesOfTheirVariant) {
     // the scans.
     double plateau = 0, effective = 0;
     for (const double t : RunTimes()) {
-        const double x = kS * 1e-13 * W2() * t;
+        const double x = kSecondMomentS * 1e-13 * W2() * t;
         plateau += kLoading * std::exp(-2 * x) / 8;
         effective += kLoading * (1 - std::exp(-2 * x)) / (2 * x) / 8;
     }
@@ -285,7 +287,7 @@ TEST_F(SecondMoments, TablesPairEachTimeWithItsScanInTimeOrder) {
         const std::string& line = lines[k - 1];
         EXPECT_TRUE(std::regex_match(line, row)) << line;
         EXPECT_EQ(std::stod(line), 800.0 * k + shift[k]) << line;
-        EXPECT_NEAR(ValueAfter(line, "\t"), kS / (1 + 0.01 * k), 1e-3) << line;
+        EXPECT_NEAR(ValueAfter(line, "\t"), kSecondMomentS / (1 + 0.01 * k), 1e-3) << line;
     }
     session.clearTranscript();
     Command(kDifferential);
@@ -295,7 +297,8 @@ TEST_F(SecondMoments, TablesPairEachTimeWithItsScanInTimeOrder) {
         const std::string& line = lines[k - 1];
         EXPECT_TRUE(std::regex_match(line, row)) << line;
         EXPECT_EQ(std::stod(line), 800.0 * k + shift[k]) << line;
-        EXPECT_NEAR(ValueAfter(line, "\t"), kS * 800 / (800 + shift[k + 1] - shift[k]), 1e-3)
+        EXPECT_NEAR(ValueAfter(line, "\t"), kSecondMomentS * 800 / (800 + shift[k + 1] - shift[k]),
+                    1e-3)
             << line;
     }
 }
@@ -307,8 +310,8 @@ TEST_F(SecondMoments, TheIntegralVariantWorksOnOneScan) {
     Command(kIntegral);
     const auto lines = Lines(Clipboard());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NEAR(ValueAfter(lines[0], "\t"), kS, 1e-3);
-    EXPECT_NEAR(ValueAfter(Boxes().at(1).text, "sw = "), kS, 1e-3);
+    EXPECT_NEAR(ValueAfter(lines[0], "\t"), kSecondMomentS, 1e-3);
+    EXPECT_NEAR(ValueAfter(Boxes().at(1).text, "sw = "), kSecondMomentS, 1e-3);
 }
 
 TEST_F(SecondMoments, StepBoundariesReplaceTheFittedCurves) {
@@ -324,7 +327,7 @@ TEST_F(SecondMoments, StepBoundariesReplaceTheFittedCurves) {
         EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1) << command;
         EXPECT_GT(menu().invalidateCount(), redraws) << command;
         for (int i = 1; i <= nScans; ++i) {
-            const double x = kS * 1e-13 * pScanHeaders[i].dW2t;
+            const double x = kSecondMomentS * 1e-13 * pScanHeaders[i].dW2t;
             const double position = kMeniscus * std::exp(x);
             const double plateau = kLoading * std::exp(-2 * x);
             for (int j = 1; j <= pnPoints[i]; ++j) {

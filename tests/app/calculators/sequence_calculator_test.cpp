@@ -12,7 +12,7 @@ namespace {
 
 using platform::headless::Event;
 
-constexpr const char* kCaption = "CALCULATE VBAR, EXT280 AND DNDC FROM SEQUENCE";
+constexpr const char* kSequenceCaption = "CALCULATE VBAR, EXT280 AND DNDC FROM SEQUENCE";
 constexpr const char* kGlucagon = "HSQGTFTSDYSKYLDSRRAQDFVQWLMNT";
 
 class SequenceCalculator : public ShellFixture {
@@ -168,7 +168,7 @@ TEST_F(SequenceCalculator, WYGivesItsMassAndExtinction) {
                             "6990 OD280/Mcm\n"),
               std::string::npos)
         << Result();
-    EXPECT_EQ(Boxes().back().caption, kCaption);
+    EXPECT_EQ(Boxes().back().caption, kSequenceCaption);
     const auto prompts = session.events(Event::Kind::Prompt);
     ASSERT_EQ(prompts.size(), 3u);
     EXPECT_EQ(prompts[0].text, "enter temperature (C)");

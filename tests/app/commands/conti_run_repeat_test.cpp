@@ -162,7 +162,7 @@ struct RepeatCase {
 };
 
 // Cases in a row whose maximum-entropy searches aim at different tolerances.
-const RepeatCase kCases[] = {
+const RepeatCase kRepeatCases[] = {
     {"c(s)", 275, "1.25", "0.95", false, "0.001"},
     {"c(s) at an f/f0 not yet fitted, P 0.68", 275, "3.0", "0.68", false, "0.001"},
     {"c(s) with TI and RI noise", 275, "1.25", "0.95", true, "0.001"},
@@ -172,7 +172,7 @@ const RepeatCase kCases[] = {
 
 TEST_F(ContiRunRepeat, FiveRunsGiveOneDistributionWithAndWithoutReload) {
     for (const bool reload : {false, true}) {
-        for (const RepeatCase& c : kCases) {
+        for (const RepeatCase& c : kRepeatCases) {
             SCOPED_TRACE(std::string(c.name) + (reload ? ", reloaded between" : ""));
             const std::vector<std::string> files = WriteScans();
             ASSERT_NO_FATAL_FAILURE(SetRadialResolution(c.resolution));
@@ -205,7 +205,7 @@ TEST_F(ContiRunRepeat, ModelChosenBeforeTheLoadRunsAsChosenAfterIt) {
         const RepeatCase& model;
         const char* low;
         const char* high;
-    } cases[] = {{kCases[3], "10000", "500000"}, {kCases[4], "1.5", "18"}};
+    } cases[] = {{kRepeatCases[3], "10000", "500000"}, {kRepeatCases[4], "1.5", "18"}};
     for (const auto& [c, low, high] : cases) {
         SCOPED_TRACE(c.name);
         const auto range = [&, low = low, high = high] {

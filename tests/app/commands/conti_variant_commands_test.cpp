@@ -99,7 +99,7 @@ class ContiVariantCommands : public ModelWindowFixture {
 
 // s (S) of a compact sphere of mass M (g/mol) with f/f0 1.2 in water, vbar
 // 0.73 ml/g: M (1 - vbar rho) / (N_A 6 pi eta R f/f0).
-double SphereS(double mass) {
+double VariantSphereS(double mass) {
     const double avogadro = 6.02214076e23;
     const double radius = std::cbrt(3 * mass * 0.73 / (4 * M_PI * avogadro));
     return mass * (1 - 0.73) / (avogadro * 6 * M_PI * 0.01002 * radius * 1.2) * 1e13;
@@ -207,8 +207,8 @@ TEST_F(ContiVariantCommands, EachVariantSelectsItselfFromEveryStart) {
                 // to s with data loaded, the s range of c(s) taken over;
                 // without data to convert at, the variant takes its default.
                 if (data) {
-                    EXPECT_NEAR(fContiMin, SphereS(10000), SphereS(10000) * 0.002);
-                    EXPECT_NEAR(fContiMax, SphereS(500000), SphereS(500000) * 0.002);
+                    EXPECT_NEAR(fContiMin, VariantSphereS(10000), VariantSphereS(10000) * 0.002);
+                    EXPECT_NEAR(fContiMax, VariantSphereS(500000), VariantSphereS(500000) * 0.002);
                 } else if (start == 1) {
                     EXPECT_EQ(fContiMin, 0.0f);
                     EXPECT_EQ(fContiMax, 15.0f);

@@ -32,12 +32,12 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr double kS = 4.4;  // S, of the generated species
-constexpr double kLoading = 0.6;
-constexpr int kScans = 10;
+constexpr double kDiscreteRepeatRpm = 50000;
+constexpr double kDiscreteRepeatS = 4.4;  // S, of the generated species
+constexpr double kDiscreteRepeatLoading = 0.6;
+constexpr int kDiscreteRepeatScans = 10;
 constexpr double kInterval = 600;  // s
-constexpr double kNoise = 0.005;
+constexpr double kDiscreteRepeatNoise = 0.005;
 
 // The first place where two Runs differ (0 when their lengths do), or -1.
 long FirstDifference(const std::vector<float>& a, const std::vector<float>& b) {
@@ -67,21 +67,22 @@ class DiscreteRunRepeat : public GenerateAtStartupFixture {
     }
 
     // The species generated into the folder by Generate Single (points
-    // 0.006 cm apart, kScans scans kInterval apart, noise kNoise).
+    // 0.006 cm apart, kDiscreteRepeatScans scans kInterval apart, noise kDiscreteRepeatNoise).
     void Generate() {
         Command(198);
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         ASSERT_EQ(FitControl.bParamsAsM, 1);
         ASSERT_NO_FATAL_FAILURE(Species("0.6", "4.4", false, false));
-        ASSERT_NO_FATAL_FAILURE(GenerateSpecies("0.006", "600", kScans, "0.005"));
+        ASSERT_NO_FATAL_FAILURE(GenerateSpecies("0.006", "600", kDiscreteRepeatScans, "0.005"));
     }
 
     // The first scan's plateau is the loading diluted radially, e^(-2 s w^2
     // t); in the last scan the boundary has left the region near the
     // meniscus.
     static void ExpectTheSpecies() {
-        const double omega = kRpm * M_PI / 30;
-        const double diluted = kLoading * std::exp(-2 * kS * 1e-13 * omega * omega * kInterval);
+        const double omega = kDiscreteRepeatRpm * M_PI / 30;
+        const double diluted = kDiscreteRepeatLoading *
+                               std::exp(-2 * kDiscreteRepeatS * 1e-13 * omega * omega * kInterval);
         const auto at = [](int position, float r) {
             const int k = piScanOrder[position];
             const int j = static_cast<int>(
@@ -89,21 +90,21 @@ class DiscreteRunRepeat : public GenerateAtStartupFixture {
             return ppData[k][j];
         };
         EXPECT_NEAR(at(1, 6.9f), diluted, 0.03);
-        EXPECT_LT(at(kScans, Meniscus.fValue + 0.1f), 0.03);
+        EXPECT_LT(at(kDiscreteRepeatScans, Meniscus.fValue + 0.1f), 0.03);
     }
 
     // The generated scans loaded by Load New Files, the bottom's pile-up
     // left out of the fit as a user leaves it out.
     void Load() {
         std::vector<std::string> files;
-        for (int i = 1; i <= kScans; ++i) {
+        for (int i = 1; i <= kDiscreteRepeatScans; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "%05d.ra0", i);
             files.push_back(folder + name);
         }
         session.choose(files).enter("1");
         Command(200);
-        ASSERT_EQ(nScans, kScans) << session.transcriptText();
+        ASSERT_EQ(nScans, kDiscreteRepeatScans) << session.transcriptText();
         FitRightLim = 7.05f;
         ApplyRightFitLimit();
     }
@@ -159,8 +160,8 @@ TEST_F(DiscreteRunRepeat, RunsGiveOneFitAfterRunsParametersAndReload) {
     Command(212);
     Command(215);
     const std::vector<float> fitted = Run();
-    EXPECT_NEAR(DiscreteSpecies.pS[1], kS, 0.01 * kS);
-    EXPECT_NEAR(fitted.back(), kNoise, 0.1 * kNoise);
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kDiscreteRepeatS, 0.01 * kDiscreteRepeatS);
+    EXPECT_NEAR(fitted.back(), kDiscreteRepeatNoise, 0.1 * kDiscreteRepeatNoise);
     EXPECT_EQ(FirstDifference(Run(), fitted), -1) << "after the fit";
 }
 

@@ -509,7 +509,7 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
     }
 }
 
-void NoAnswers(Session&, const std::string&, int) {}
+void NoSeriesAnswers(Session&, const std::string&, int) {}
 
 void GenerateSingle(Session& session, const std::string& folder, int) {
     const std::string made = folder + "single/";
@@ -517,7 +517,7 @@ void GenerateSingle(Session& session, const std::string& folder, int) {
     generatescript::AnswerOverwriteOfEarlierScans(session, made);
 }
 
-void GenerateSeries(Session& session, const std::string& folder, int run) {
+void GenerateFailureSeries(Session& session, const std::string& folder, int run) {
     generatescript::AnswerSeries(session, folder, "4", {}, std::to_string(10 * run));
 }
 
@@ -951,12 +951,12 @@ void ExperimentWithADamagedScan(const std::string& folder) {
 INSTANTIATE_TEST_SUITE_P(
     LongCommands, FailedCommandAtStartup,
     ::testing::Values(
-        LongCommand{"Run", 213, Loaded::DiscreteCell, true, true, NoAnswers},
-        LongCommand{"Fit", 215, Loaded::DiscreteCell, true, true, NoAnswers},
+        LongCommand{"Run", 213, Loaded::DiscreteCell, true, true, NoSeriesAnswers},
+        LongCommand{"Fit", 215, Loaded::DiscreteCell, true, true, NoSeriesAnswers},
         LongCommand{"GenerateSingle", 214, Loaded::DiscreteCell, true, true, GenerateSingle},
-        LongCommand{"GenerateSeries", 647, Loaded::DiscreteCell, true, true, GenerateSeries},
+        LongCommand{"GenerateSeries", 647, Loaded::DiscreteCell, true, true, GenerateFailureSeries},
         LongCommand{"SerializeFitByCell", 593, Loaded::DiscreteCell, true, false, SeriesByCell},
-        LongCommand{"RunOfCofS", 213, Loaded::CofSCells, true, true, NoAnswers},
+        LongCommand{"RunOfCofS", 213, Loaded::CofSCells, true, true, NoSeriesAnswers},
         LongCommand{"MonteCarloForDistributions", 296, Loaded::CofSCells, true, false,
                     MonteCarloOfDistributions},
         LongCommand{"MonteCarloIntegratedS", 546, Loaded::CofSCells, true, false,
@@ -965,7 +965,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongCommand{"SerializeFitWithPylixMonitoring", 923, Loaded::CofSCells, true, false,
                     MonitoredSeries},
         LongCommand{"TimeResolvedLightScattering", 213, Loaded::LightScattering, true, true,
-                    NoAnswers},
+                    NoSeriesAnswers},
         LongCommand{"MinimizeTimeToEquilibrium", 874, Loaded::DiscreteCell, true, true,
                     PlanTimeToEquilibrium, PlannerFiles, PlannerResult}),
     [](const ::testing::TestParamInfo<LongCommand>& info) { return info.param.name; });
@@ -1066,12 +1066,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "over these 2 iterations",
                          2, Kept::Everything, false},
         TriggeredCommand{"RunOfCofMWithVbarZero", 213, Loaded::CofMVbarZero, Trigger::None,
-                         NoAnswers, nullptr, kNoVbar, 1, Kept::AllButThePlot, true},
+                         NoSeriesAnswers, nullptr, kNoVbar, 1, Kept::AllButThePlot, true},
         TriggeredCommand{"CofMSmoothingWithVbarZero", 0, Loaded::MstarVbarZero, Trigger::None,
                          SmoothTheMstarDisplay, nullptr, kNoVbar, 1, Kept::Everything, false,
                          Press::CofMSmoothingButton},
         TriggeredCommand{"CofMSmoothingOfDataShortOfTheBottom", 0, Loaded::MstarShortOfTheBottom,
-                         Trigger::None, NoAnswers, nullptr,
+                         Trigger::None, NoSeriesAnswers, nullptr,
                          "Data Range Must Include Meniscus and Bottom", 1, Kept::Everything, true,
                          Press::CofMSmoothingButton},
         TriggeredCommand{"CofMSmoothingStoppedInItsFit", 0, Loaded::Mstar,
@@ -1131,7 +1131,7 @@ TEST_F(CommandAtStartup, LoadNewFilesFromTheMstarDisplayLoadsForTheNextRun) {
 // way nor a stop pending, and a Save of the distribution writes the result
 // shown before. A Fit stopped by a key shows the best values it found, which
 // its one box says.
-enum class Ending {
+enum class FailedEnding {
     Refused,
     KeyInKernels,
     KeyInNormalEquations,
@@ -1148,7 +1148,7 @@ struct UnfinishedCommand {
     Loaded loaded;
     // The row of the engine table the command reaches.
     RunEngineTable::Engine RunEngineTable::*engine;
-    Ending ending;
+    FailedEnding ending;
     // The settings the command starts from, after the set-up's: those that
     // make it refuse, or what it fits.
     void (*settings)() = nullptr;
@@ -1174,14 +1174,14 @@ struct UnfinishedCommand {
 };
 
 // A distribution range up to 1000 S, beyond what the scans can show.
-void RangeBeyondObservableS() {
+void FailingRangeBeyondObservableS() {
     ModelParams.pValue[1] = 0.1f;
     ModelParams.pValue[5] = 1000.0f;
 }
 
 // A distribution range of species that barely move in the run, as the
 // parameters hold it.
-void RangeOfSpeciesThatDoNotMove() {
+void FailingRangeOfSpeciesThatDoNotMove() {
     ModelParams.pValue[1] = 0.001f;
     ModelParams.pValue[5] = 0.01f;
     ApplyModelParams();
@@ -1207,7 +1207,7 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
     // Lamm solution makes; a Fit between its rounds at the first look after
     // its first round gave the best value it found (the looks of the second
     // round's new simplex).
-    void PostEscapeIn(Ending ending) {
+    void PostEscapeIn(FailedEnding ending) {
         const std::thread::id thread = std::this_thread::get_id();
         const platform::headless::HeadlessWindow* screen = &session.window();
         const auto regularizing = std::make_shared<bool>(false);
@@ -1233,15 +1233,15 @@ class UnfinishedCommandAtStartup : public CommandAtStartup,
                         *regularizing = TimesDrawn(*screen, kRegularizationText) > drawnBefore;
                     }
                     switch (ending) {
-                        case Ending::KeyInKernels:
+                        case FailedEnding::KeyInKernels:
                             return ContiKernel != nullptr && line == nullptr;
-                        case Ending::KeyInNormalEquations:
+                        case FailedEnding::KeyInNormalEquations:
                             return line != nullptr && !*regularizing;
-                        case Ending::KeyInRegularization:
+                        case FailedEnding::KeyInRegularization:
                             return line != nullptr && *regularizing;
-                        case Ending::KeyInSimulation:
+                        case FailedEnding::KeyInSimulation:
                             return shown->bRunInProgress != 0;
-                        case Ending::KeyBetweenFitRounds:
+                        case FailedEnding::KeyBetweenFitRounds:
                             return fit.bFitRunning && fit.nFitRounds == 1 &&
                                    fit.fRmsdBest != **bestBeforeRoundOne;
                         default:
@@ -1315,9 +1315,9 @@ TEST_P(UnfinishedCommandAtStartup, KeepsTheResultShownAndSaysSoOnce) {
         << "the command reaches the row of the engine table it stands for";
     std::optional<FailureAtQueueLook> failure;
     std::optional<platform::FailingWritesForTests> full;
-    if (command.ending == Ending::Failed) {
+    if (command.ending == FailedEnding::Failed) {
         failure.emplace(session, 1);
-    } else if (command.ending == Ending::FailedWrite) {
+    } else if (command.ending == FailedEnding::FailedWrite) {
         full.emplace(0);
     } else {
         PostEscapeIn(command.ending);
@@ -1378,85 +1378,85 @@ void AnswerVanHoldeWeischet(Session& session) {
         .answer(IdNo, "show plot with extrapolation");
 }
 
-using Row = RunEngineTable::Engine RunEngineTable::*;
+using EngineRow = RunEngineTable::Engine RunEngineTable::*;
 
 const UnfinishedCommand kEndings[] = {
     {.name = "CofSRunRefusedForItsRange",
      .id = 213,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::runContiSed,
-     .ending = Ending::Refused,
-     .settings = RangeBeyondObservableS,
+     .ending = FailedEnding::Refused,
+     .settings = FailingRangeBeyondObservableS,
      .said = "exceeding maximum observable s-values"},
     {.name = "CofSRunStoppedInTheKernels",
      .id = 213,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::runContiSed,
-     .ending = Ending::KeyInKernels,
+     .ending = FailedEnding::KeyInKernels,
      .said = "user interrupt"},
     {.name = "CofSRunStoppedInTheNormalEquations",
      .id = 213,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::runContiSed,
-     .ending = Ending::KeyInNormalEquations,
+     .ending = FailedEnding::KeyInNormalEquations,
      .said = "user interrupt"},
     {.name = "CofSRunStoppedInTheRegularization",
      .id = 213,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::runContiSed,
-     .ending = Ending::KeyInRegularization,
+     .ending = FailedEnding::KeyInRegularization,
      .said = "user interrupt"},
     {.name = "CofSRunFailed",
      .id = 213,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::runContiSed,
-     .ending = Ending::Failed,
+     .ending = FailedEnding::Failed,
      .said = "failure made at look 1"},
     {.name = "DiscreteRunFailed",
      .id = 213,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::runDiscreteSed,
-     .ending = Ending::Failed,
+     .ending = FailedEnding::Failed,
      .said = "failure made at look 1"},
     {.name = "DiscreteRunStoppedInTheSimulation",
      .id = 213,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::runDiscreteSed,
-     .ending = Ending::KeyInSimulation,
+     .ending = FailedEnding::KeyInSimulation,
      .said = "user interrupt"},
     {.name = "NonidealSpeciesRunStoppedInTheSimulation",
      .id = 213,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::runDiscreteSed,
-     .ending = Ending::KeyInSimulation,
+     .ending = FailedEnding::KeyInSimulation,
      .said = "user interrupt",
      .model = 227},
     {.name = "NonidealSpeciesRunFailed",
      .id = 213,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::runDiscreteSed,
-     .ending = Ending::Failed,
+     .ending = FailedEnding::Failed,
      .said = "failure made at look 1",
      .model = 227},
     {.name = "SeveralNonidealSpeciesRunStoppedInTheSimulation",
      .id = 213,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::runDiscreteSed,
-     .ending = Ending::KeyInSimulation,
+     .ending = FailedEnding::KeyInSimulation,
      .said = "user interrupt",
      .model = 893},
     {.name = "InteractingFirstComponentRunStoppedInTheSimulation",
      .id = 213,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::runDiscreteSed,
-     .ending = Ending::KeyInSimulation,
+     .ending = FailedEnding::KeyInSimulation,
      .said = "user interrupt",
      .modelSettings = FirstComponentInteracts},
     {.name = "LinearGeometryRunStoppedInTheSimulation",
      .id = 213,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::runDiscreteSed,
-     .ending = Ending::KeyInSimulation,
+     .ending = FailedEnding::KeyInSimulation,
      .said = "user interrupt",
      .model = 280,
      .modelSettings = [] { ModelParams.pValue[9] = DiscreteSpecies.pSpeciesConc[1] = 0.5f; }},
@@ -1464,7 +1464,7 @@ const UnfinishedCommand kEndings[] = {
      .id = 213,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::runVanHoldeWeischet,
-     .ending = Ending::Refused,
+     .ending = FailedEnding::Refused,
      .settings = ResolutionOfTwoFractions,
      .said = "the resolution must be at least",
      .model = 292,
@@ -1473,7 +1473,7 @@ const UnfinishedCommand kEndings[] = {
      .id = 213,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::runGsExtrapolation,
-     .ending = Ending::Failed,
+     .ending = FailedEnding::Failed,
      .said = "failure made at look 1",
      .model = 293,
      .modelAnswers = [](Session& session) { session.answer(IdNo, "show plot with extrapolation"); },
@@ -1482,7 +1482,7 @@ const UnfinishedCommand kEndings[] = {
      .id = 213,
      .loaded = Loaded::EquilibriumScans,
      .engine = &RunEngineTable::runSedEqSingle,
-     .ending = Ending::Refused,
+     .ending = FailedEnding::Refused,
      .settings = [] { Meniscus.fValue = 0; },
      .said = "set Meniscus and Bottom first",
      .model = 284},
@@ -1490,21 +1490,21 @@ const UnfinishedCommand kEndings[] = {
      .id = 213,
      .loaded = Loaded::LightScattering,
      .engine = &RunEngineTable::runTimeResolvedDls,
-     .ending = Ending::Failed,
+     .ending = FailedEnding::Failed,
      .said = "failure made at look 1",
      .samePicture = false},
     {.name = "SedEqFitFailed",
      .id = 215,
      .loaded = Loaded::EquilibriumScans,
      .engine = &RunEngineTable::fitSedEqSingle,
-     .ending = Ending::Failed,
+     .ending = FailedEnding::Failed,
      .said = "failure made at look 1",
      .model = 284},
     {.name = "EqTestRunWhoseSavingFails",
      .id = 213,
      .loaded = Loaded::EquilibriumScans,
      .engine = &RunEngineTable::runEqTest,
-     .ending = Ending::FailedWrite,
+     .ending = FailedEnding::FailedWrite,
      .said = "could not open",
      .model = 645,
      .modelAnswers =
@@ -1524,27 +1524,27 @@ const UnfinishedCommand kEndings[] = {
      .id = 215,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::fitContiModel,
-     .ending = Ending::Refused,
-     .settings = RangeOfSpeciesThatDoNotMove,
+     .ending = FailedEnding::Refused,
+     .settings = FailingRangeOfSpeciesThatDoNotMove,
      .said = "moves within the fitting limits"},
     {.name = "CofSFitFailed",
      .id = 215,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::fitContiModel,
-     .ending = Ending::Failed,
+     .ending = FailedEnding::Failed,
      .said = "failure made at look 1"},
     {.name = "CofSFitStoppedInTheNormalEquations",
      .id = 215,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::fitContiModel,
-     .ending = Ending::KeyInNormalEquations,
+     .ending = FailedEnding::KeyInNormalEquations,
      .said = "The fit was stopped after",
      .keepsResult = false},
     {.name = "CofSFitStoppedBetweenItsRounds",
      .id = 215,
      .loaded = Loaded::CofSCells,
      .engine = &RunEngineTable::fitContiModel,
-     .ending = Ending::KeyBetweenFitRounds,
+     .ending = FailedEnding::KeyBetweenFitRounds,
      .settings = FloatTheMeniscus,
      .said = "The fit was stopped after 1 round",
      .keepsResult = false},
@@ -1552,20 +1552,20 @@ const UnfinishedCommand kEndings[] = {
      .id = 215,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::fitDiscreteModel,
-     .ending = Ending::Refused,
+     .ending = FailedEnding::Refused,
      .settings = FixEveryParameter,
      .said = "no parameter is floated"},
     {.name = "DiscreteFitFailed",
      .id = 215,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::fitDiscreteModel,
-     .ending = Ending::Failed,
+     .ending = FailedEnding::Failed,
      .said = "failure made at look 1"},
     {.name = "DiscreteFitStoppedBetweenItsRounds",
      .id = 215,
      .loaded = Loaded::DiscreteCell,
      .engine = &RunEngineTable::fitDiscreteModel,
-     .ending = Ending::KeyBetweenFitRounds,
+     .ending = FailedEnding::KeyBetweenFitRounds,
      .said = "The fit was stopped after 1 round",
      .keepsResult = false},
 };
@@ -1577,7 +1577,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, UnfinishedCommandAtStartup, ::testing::ValuesI
 
 // Every row of Run's and Fit's engine tables, beside the closing display of
 // a fit's values, which computes nothing.
-const std::pair<const char*, Row> kEngineRows[] = {
+const std::pair<const char*, EngineRow> kEngineRows[] = {
     {"runEqTest", &RunEngineTable::runEqTest},
     {"runTimeResolvedDls", &RunEngineTable::runTimeResolvedDls},
     {"runContiSed", &RunEngineTable::runContiSed},

@@ -19,18 +19,18 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr double kS = 4.4e-13;  // s
-constexpr double kD = 6e-7;     // cm^2/s
-constexpr double kMeniscus = 6.0;
+constexpr double kFaxenRpm = 50000;
+constexpr double kFaxenS = 4.4e-13;  // s
+constexpr double kFaxenD = 6e-7;     // cm^2/s
+constexpr double kFaxenMeniscus = 6.0;
 
 double Boundary(double r, double t) {
-    const double omega = kRpm * 2 * M_PI / 60;
-    const double w2s = omega * omega * kS;
+    const double omega = kFaxenRpm * 2 * M_PI / 60;
+    const double w2s = omega * omega * kFaxenS;
     const double tau = 2 * w2s * t;
-    const double q = 2 * kD / (w2s * kMeniscus * kMeniscus);
+    const double q = 2 * kFaxenD / (w2s * kFaxenMeniscus * kFaxenMeniscus);
     return 0.5 * std::exp(-tau) *
-           std::erfc((tau - 2 * std::log(r / kMeniscus)) / (2 * std::sqrt(q * tau)));
+           std::erfc((tau - 2 * std::log(r / kFaxenMeniscus)) / (2 * std::sqrt(q * tau)));
 }
 
 class FaxenRun : public ModelRunFixture {
@@ -52,13 +52,13 @@ class FaxenRun : public ModelRunFixture {
     // species is set again as a user sets it, with no baseline.
     void LoadFortyScans() {
         Meniscus = Bottom = Baseline = FitParam{};
-        Meniscus.fValue = static_cast<float>(kMeniscus);
+        Meniscus.fValue = static_cast<float>(kFaxenMeniscus);
         Bottom.fValue = 7.2f;
         Command(198);
         CollectModelParams();
         SetSpeciesOne("1.0", "6.0", "4.4");
-        GenerateSyntheticData(window.get(), 0.002f, static_cast<float>(kRpm), -1, 0, 270, 0, 40,
-                              folder + "00000.ra0");
+        GenerateSyntheticData(window.get(), 0.002f, static_cast<float>(kFaxenRpm), -1, 0, 270, 0,
+                              40, folder + "00000.ra0");
         bInteractiveRun = 0;
         ASSERT_EQ(nScans, 40);
         ASSERT_NEAR(pScanHeaders[40].dTime, 3 * 3600, 1);

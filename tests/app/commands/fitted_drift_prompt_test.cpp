@@ -27,7 +27,7 @@ using platform::IdYes;
 using platform::headless::Event;
 
 constexpr int kScans = 5;
-constexpr int kPoints = 121;
+constexpr int kDriftPoints = 121;
 constexpr double kScanInterval = 600;  // s
 // Fluorescence scans of a sigmoid boundary, ten minutes apart, whose
 // plateau grows with time as (1 + growthPerHour t/h).
@@ -37,8 +37,9 @@ std::vector<std::string> WriteGrowingScans(const std::string& folder, float grow
         const double time = kScanInterval * s;
         const float growth = 1.0f + growthPerHour * static_cast<float>(time / 3600);
         const float boundary = 6.25f + 0.1f * static_cast<float>(s - 1);
-        std::vector<float> radius(kPoints + 1), signal(kPoints + 1), third(kPoints + 1);
-        for (int k = 1; k <= kPoints; ++k) {
+        std::vector<float> radius(kDriftPoints + 1), signal(kDriftPoints + 1),
+            third(kDriftPoints + 1);
+        for (int k = 1; k <= kDriftPoints; ++k) {
             radius[k] = 6.0f + 0.01f * static_cast<float>(k - 1);
             signal[k] = 0.05f + 0.9f * growth / (1.0f + std::exp(-(radius[k] - boundary) / 0.04f));
             third[k] = 0.01f;
@@ -46,7 +47,7 @@ std::vector<std::string> WriteGrowingScans(const std::string& folder, float grow
         ScanHeader header = AbsorbanceScanHeader(time, 1);
         header.cType = 'F';
         paths.push_back(folder + "growing" + std::to_string(s) + ".ra1");
-        EXPECT_TRUE(WriteScanFile(paths.back().c_str(), kPoints, radius.data(), signal.data(),
+        EXPECT_TRUE(WriteScanFile(paths.back().c_str(), kDriftPoints, radius.data(), signal.data(),
                                   third.data(), "growing signal", 0, &header));
     }
     return paths;

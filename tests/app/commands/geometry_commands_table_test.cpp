@@ -140,7 +140,7 @@ std::vector<std::string> TimesFollowW2tOnSedimentationData(Data data) {
 constexpr const char* kNotForDls = "this model is not implemented for DLS data";
 constexpr const char* kNeedsDls = "need DLS data for this analysis";
 
-constexpr const char* kTikhonovNote =
+constexpr const char* kGeometryTikhonovNote =
     "Please Note: Switching now to Tikhonov-Phillips Regularization";
 
 // The column ends its length after the meniscus.
@@ -337,7 +337,7 @@ const CommandRow kRows[] = {
      }},
     ZoneDistributionRow(511, &bModelZoneContiS, Solver::MovingHat, 326, kZoneCsTitle,
                         {&bModelZone, &bModelContinuous, &bModelContinuousInS},
-                        [](Data) { return std::vector<std::string>{kTikhonovNote}; }),
+                        [](Data) { return std::vector<std::string>{kGeometryTikhonovNote}; }),
     {536,
      true,
      false,

@@ -43,7 +43,7 @@ struct GeometryCommand {
     bool asksOil;
 };
 const GeometryCommand kGeometryCommands[] = {{280, false}, {281, true}, {282, false}, {291, false}};
-constexpr const char* kElectrophoresisTitle =
+constexpr const char* kModelElectrophoresisTitle =
     "constant force in linear geometry (electrophoresis model) with v (um/sec)";
 
 TEST_F(GeometryModelCommands, ChosenAgainAVolumeOfOilIsAskedEachTimeAndCancelMeansNone) {
@@ -134,7 +134,7 @@ TEST_F(GeometryModelCommands, TheElectrophoresisDialogSetsTheColumnLength) {
     const auto dialogs = session.events(Event::Kind::Dialog);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].dialog.id, 322);
-    EXPECT_EQ(dialogs[0].caption, kElectrophoresisTitle);
+    EXPECT_EQ(dialogs[0].caption, kModelElectrophoresisTitle);
     for (const platform::ControlTemplate& c : dialogs[0].dialog.controls) {
         if (c.id == 404 || c.id == 436) {
             EXPECT_EQ(c.text, c.id == 404 ? "v" : "column length (cm)");

@@ -48,17 +48,17 @@ class LightScatteringTexts : public DataStatesFixture {
     modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bWizardMessages, bFitInfoPending};
 };
 
-struct RefusalCase {
+struct LightScatteringRefusal {
     int command;
     const char* caption;
     const char* why;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) {
+void PrintTo(const LightScatteringRefusal& c, std::ostream* os) {
     *os << c.command;
 }
 
-const RefusalCase kRefusals[] = {
+const LightScatteringRefusal kLightScatteringRefusals[] = {
     {508, "Subtract Calculated TI Noise", kNoNoiseOfDlsData},
     {509, "Subtract Calculated RI Noise", kNoNoiseOfDlsData},
     {519, "Subtract All Systematic Noise", kNoNoiseOfDlsData},
@@ -70,10 +70,10 @@ const RefusalCase kRefusals[] = {
 };
 
 class LightScatteringRefusals : public LightScatteringTexts,
-                                public ::testing::WithParamInterface<RefusalCase> {};
+                                public ::testing::WithParamInterface<LightScatteringRefusal> {};
 
 TEST_P(LightScatteringRefusals, SpeakOfLightScattering) {
-    const RefusalCase& c = GetParam();
+    const LightScatteringRefusal& c = GetParam();
     Run(c.command);
     const std::vector<Event> boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
@@ -83,7 +83,8 @@ TEST_P(LightScatteringRefusals, SpeakOfLightScattering) {
     EXPECT_EQ(boxes[0].text.find("Display"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartedProgram, LightScatteringRefusals, ::testing::ValuesIn(kRefusals),
+INSTANTIATE_TEST_SUITE_P(StartedProgram, LightScatteringRefusals,
+                         ::testing::ValuesIn(kLightScatteringRefusals),
                          [](const auto& info) { return std::to_string(info.param.command); });
 
 // The measurements span lags from 1 us to 100 us; the I(Rh) fit text, as

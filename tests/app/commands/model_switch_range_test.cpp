@@ -39,7 +39,7 @@ double SOfMass(double mass) {
 }
 
 // The molar mass of an s under the same conditions: s grows as M^(2/3).
-double MassOfS(double s) {
+double SwitchMassOfS(double s) {
     return std::pow(s / SOfMass(1), 1.5);
 }
 
@@ -92,26 +92,34 @@ const std::vector<Order>& Orders() {
         {"CofMAfterSizeShapeAfterCofS",
          {{kContiS, "0.5", "12"}, {kSizeShape}},
          kContiM,
-         MassOfS(0.5),
-         MassOfS(12)},
+         SwitchMassOfS(0.5),
+         SwitchMassOfS(12)},
         {"CofMAfterSizeShapeRun",
          {{kSizeShape, "1", "10"}, {kRun}},
          kContiM,
-         MassOfS(1),
-         MassOfS(10)},
-        {"CofMAfterCofS", {{kContiS, "0.5", "12"}}, kContiM, MassOfS(0.5), MassOfS(12)},
-        {"CofMAfterCofSRun", {{kContiS, "0.5", "12"}, {kRun}}, kContiM, MassOfS(0.5), MassOfS(12)},
+         SwitchMassOfS(1),
+         SwitchMassOfS(10)},
+        {"CofMAfterCofS", {{kContiS, "0.5", "12"}}, kContiM, SwitchMassOfS(0.5), SwitchMassOfS(12)},
+        {"CofMAfterCofSRun",
+         {{kContiS, "0.5", "12"}, {kRun}},
+         kContiM,
+         SwitchMassOfS(0.5),
+         SwitchMassOfS(12)},
         {"CofMAfterACofSVariant",
          {{kFixFf0FloatVbar, "1", "10"}},
          kContiM,
-         MassOfS(1),
-         MassOfS(10)},
-        {"CofMVariantAfterCofS", {{kContiS, "0.5", "12"}}, kFofM, MassOfS(0.5), MassOfS(12)},
+         SwitchMassOfS(1),
+         SwitchMassOfS(10)},
+        {"CofMVariantAfterCofS",
+         {{kContiS, "0.5", "12"}},
+         kFofM,
+         SwitchMassOfS(0.5),
+         SwitchMassOfS(12)},
         {"CofMVariantAfterCofSRun",
          {{kContiS, "0.5", "12"}, {kRun}},
          kFofM,
-         MassOfS(0.5),
-         MassOfS(12)},
+         SwitchMassOfS(0.5),
+         SwitchMassOfS(12)},
         // Buoyant masses are no molar masses: c(M) with an invariant D
         // takes c(M)'s start range, and c(s) after it its own default (and
         // runs as c(s), not with the invariant D).

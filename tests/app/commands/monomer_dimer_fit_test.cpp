@@ -22,9 +22,9 @@ constexpr float kLogK = 0.5f;
 constexpr float kS1 = 4.0f;
 constexpr float kS2 = 6.0f;
 constexpr float kD1 = 6.0f;  // 1e-7 cm^2/s
-constexpr float kLoading = 0.5f;
-constexpr float kNoise = 0.005f;
-constexpr int kScans = 10;
+constexpr float kMonomerDimerLoading = 0.5f;
+constexpr float kMonomerDimerNoise = 0.005f;
+constexpr int kMonomerDimerScans = 10;
 
 // The monomer-dimer dialog's fields (by D): monomer D and s, dimer s,
 // log10 K and the total loading, with the floated boxes of the last three.
@@ -47,7 +47,7 @@ class MonomerDimerFit : public FitWindowFixture {
                     {kMonomerS, std::to_string(kS1)},
                     {kDimerS, std::to_string(s2)},
                     {kLogKField, std::to_string(logK)},
-                    {kLoadingField, std::to_string(kLoading)}},
+                    {kLoadingField, std::to_string(kMonomerDimerLoading)}},
                    {{403, false},
                     {404, false},
                     {kLoadingBox, false},
@@ -64,10 +64,10 @@ TEST_F(MonomerDimerFit, FitFindsLogKAndTheDimersS) {
     ASSERT_EQ(bModelMonomerDimer, 1);
     SetModel(kLogK, kS2, false);
     SeedGaussianDeviate(2031);
-    GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kNoise, 600, 0, kScans,
-                          folder + "00000.ra0");
+    GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kMonomerDimerNoise, 600, 0,
+                          kMonomerDimerScans, folder + "00000.ra0");
     bInteractiveRun = 0;
-    ASSERT_EQ(nScans, kScans);
+    ASSERT_EQ(nScans, kMonomerDimerScans);
     // From log10 K 0 as well: a parameter at exactly 0 must still be spread
     // in the start simplex, or it never moves.
     struct Start {
@@ -80,7 +80,7 @@ TEST_F(MonomerDimerFit, FitFindsLogKAndTheDimersS) {
         Command(215);
         EXPECT_NEAR(AssocParams.fLogAssocK, kLogK, 0.05) << start.name << session.transcriptText();
         EXPECT_NEAR(AssocParams.fSed2, kS2, 0.01 * kS2) << start.name;
-        EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.1 * kNoise) << start.name;
+        EXPECT_NEAR(FitControl.fRmsd, kMonomerDimerNoise, 0.1 * kMonomerDimerNoise) << start.name;
         RecordProperty(std::string("monomer_dimer_logK_error_") + start.name,
                        std::to_string(std::fabs(AssocParams.fLogAssocK - kLogK)));
         RecordProperty(std::string("monomer_dimer_s2_relative_error_") + start.name,

@@ -460,14 +460,14 @@ TEST_F(MonteCarloCommands, VanHoldeWeischetDistributionTakesBothSeries) {
 
 // What the window shows of an analysis: every curve of the distribution
 // plot (abscissa and values) and the fit of every scan.
-struct Shown {
+struct MonteCarloShown {
     std::vector<std::vector<float>> curves;
     std::vector<std::vector<float>> fits;
-    bool operator==(const Shown&) const = default;
+    bool operator==(const MonteCarloShown&) const = default;
 };
 
-Shown WhatIsShown() {
-    Shown shown;
+MonteCarloShown WhatIsShown() {
+    MonteCarloShown shown;
     for (int i = 0; pContiDistPlot && i < pContiDistPlot->nCurves; ++i) {
         for (const CVector* v :
              {pContiDistPlot->ppCurves[i]->X(), pContiDistPlot->ppCurves[i]->Y()}) {
@@ -500,7 +500,7 @@ TEST_F(MonteCarloCommands, TheTransformIsShownAgainAfterEitherSeries) {
         } else {
             ASSERT_NO_FATAL_FAILURE(LoadAndRunTransform());
         }
-        const Shown before = WhatIsShown();
+        const MonteCarloShown before = WhatIsShown();
         ASSERT_GE(before.curves.size(), 2u);
         if (!areas) {
             // The transform's integral levels i/(resolution + 1), not a c(s).

@@ -30,12 +30,12 @@ class NonidealModelCommands : public ModelWindowFixture {
     modeltest::Keep<AssociationParamsRecord, double> keep{AssocParams, dSignalPerConc};
 };
 
-struct ModelCommand {
+struct NonidealModelCommand {
     int id;
     std::uint8_t* flag;
 };
 
-const ModelCommand kCommands[] = {
+const NonidealModelCommand kNonidealCommands[] = {
     {227, &bModelNonidealSingle},
     {893, &bModelNonidealMultiple},
 };
@@ -50,7 +50,7 @@ TEST_F(NonidealModelCommands, LightScatteringAndEquilibriumDataAreRefused) {
         {false, true, "this model is not implemented for equilibrium data"},
         {true, true, "this model is not implemented for DLS data"},
     };
-    for (const ModelCommand& c : kCommands) {
+    for (const NonidealModelCommand& c : kNonidealCommands) {
         for (const Row& row : rows) {
             bDlsData = row.dls;
             bEquilibriumData = row.equilibrium;
@@ -72,8 +72,8 @@ TEST_F(NonidealModelCommands, LightScatteringAndEquilibriumDataAreRefused) {
 // takes D and s, floats nothing, puts log10 ks and log10 kd in slots 10 and
 // 11 and species 1's s and D into the nonideal set.
 TEST_F(NonidealModelCommands, EachSelectsItsModelInDAndSWithTheStoredConstants) {
-    for (const ModelCommand& c : kCommands) {
-        for (const ModelCommand& other : kCommands) {
+    for (const NonidealModelCommand& c : kNonidealCommands) {
+        for (const NonidealModelCommand& other : kNonidealCommands) {
             *other.flag = 0;
         }
         Command(198);
@@ -142,7 +142,7 @@ TEST_F(NonidealModelCommands, ParametersShowsEachModelsDialog) {
          "backdiffusion]"},
     };
     for (const Row& row : rows) {
-        for (const ModelCommand& c : kCommands) {
+        for (const NonidealModelCommand& c : kNonidealCommands) {
             *c.flag = 0;
         }
         Command(row.id);

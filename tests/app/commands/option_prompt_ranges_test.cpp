@@ -71,7 +71,7 @@ struct PromptCase {
     const char* written = nullptr;
 };
 
-std::string Text(const char* text) {
+std::string PromptText(const char* text) {
     return text;
 }
 
@@ -87,7 +87,7 @@ std::string CutRefusal(const char* cut, const char* low) {
            "of the scans (" + Radius(pnPoints[1]) + " cm)";
 }
 
-void NoAnswers(Session&) {}
+void NoPromptAnswers(Session&) {}
 
 // Signal Magnification Drift With Time up to its linear drift, and on to
 // the exponential model's prompts with the linear drift declined.
@@ -114,16 +114,16 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
     const PromptCase cases[] = {
         {"meniscus upper limit",
          240,
-         NoAnswers,
+         NoPromptAnswers,
          [](Session& s) { s.enter("0"); },
          {"1e30", "72"},
-         [] { return Text("upper limit must be finite, at least 0 and below the bottom"); }},
+         [] { return PromptText("upper limit must be finite, at least 0 and below the bottom"); }},
         {"bottom upper limit",
          240,
          [](Session& s) { s.enterShown().enterShown(); },
          [](Session& s) { s.enter("0"); },
          {"1e30", "-1"},
-         [] { return Text("upper limit must be finite, at least 0 and at most 100"); }},
+         [] { return PromptText("upper limit must be finite, at least 0 and at most 100"); }},
         {"1+da/dr",
          907,
          [](Session& s) {
@@ -131,7 +131,7 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          },
          [](Session& s) { s.answer(IdNo, "fit radial magnification gradient?"); },
          {"-1", "1e30", "0"},
-         [] { return Text("1+da/dr must be finite, at least 0.5 and at most 2"); }},
+         [] { return PromptText("1+da/dr must be finite, at least 0.5 and at most 2"); }},
         {"dist factor",
          912,
          [](Session& s) {
@@ -140,9 +140,9 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
                  .enterShown()
                  .answer(IdNo, "fit characteristic convolution width?");
          },
-         NoAnswers,
+         NoPromptAnswers,
          {"1e30", "-1"},
-         [] { return Text("the dist factor must be finite, at least 0 and at most 10"); }},
+         [] { return PromptText("the dist factor must be finite, at least 0 and at most 10"); }},
         {"linear drift",
          910,
          UpToLinearDrift,
@@ -151,7 +151,7 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
                  .answer(IdNo, "use exponential photophysics model?");
          },
          {"1e30", "-101", "150"},
-         [] { return Text("the drift must be finite, at least -100 and at most 100"); }},
+         [] { return PromptText("the drift must be finite, at least -100 and at most 100"); }},
         {"photophysics rate",
          910,
          UpToExponentialModel,
@@ -160,7 +160,7 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
              AfterExponentialModel(s);
          },
          {"1e30", "-1", "4000"},
-         [] { return Text("the rate must be finite, at least 0 and at most 3600"); }},
+         [] { return PromptText("the rate must be finite, at least 0 and at most 3600"); }},
         {"limiting signal level",
          910,
          [](Session& s) {
@@ -170,12 +170,13 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          AfterExponentialModel,
          {"1e30", "-1", "1001"},
          [] {
-             return Text("the limiting signal level must be finite, at least 0 and at most 1000");
+             return PromptText(
+                 "the limiting signal level must be finite, at least 0 and at most 1000");
          }},
         {"inner cut",
          524,
-         NoAnswers,
-         NoAnswers,
+         NoPromptAnswers,
+         NoPromptAnswers,
          {"0", "-1", "1e30"},
          [] {
              return CutRefusal("the inner cut",
@@ -184,7 +185,7 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
         {"outer cut",
          524,
          [](Session& s) { s.enter(Radius(pnPoints[1] / 2)); },
-         NoAnswers,
+         NoPromptAnswers,
          {"0", "-1", "1e30"},
          [] { return CutRefusal("the outer cut", "the inner cut"); }},
         {"detection power",
@@ -195,7 +196,9 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
              AfterDetectionBaseline(s);
          },
          {"1e30", "0", "-1", "6"},
-         [] { return Text("the power coefficient must be finite, at least 0.01 and at most 5"); },
+         [] {
+             return PromptText("the power coefficient must be finite, at least 0.01 and at most 5");
+         },
          "ScanRms.dat"},
         {"detection baseline",
          908,
@@ -205,7 +208,9 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          },
          AfterDetectionBaseline,
          {"1e30", "-2e7"},
-         [] { return Text("the baseline must be finite, at least -1e+07 and at most 1e+07"); },
+         [] {
+             return PromptText("the baseline must be finite, at least -1e+07 and at most 1e+07");
+         },
          "ScanRms.dat"},
     };
     for (const PromptCase& c : cases) {

@@ -49,20 +49,21 @@ const std::vector<const char*> kNotAnAmount = {"1e30", "0", "-1", "5\x01\x07", "
 // The entries a quantity that may be 0 or below still refuses.
 const std::vector<const char*> kNotAValue = {"1e30", "-1e30", "5\x01\x07", "5 junk"};
 
-constexpr const char* kMass = "the molar mass must be finite, at least 1 and at most 1e+13";
-constexpr const char* kVbar =
+constexpr const char* kMassMessage = "the molar mass must be finite, at least 1 and at most 1e+13";
+constexpr const char* kVbarMessage =
     "the partial specific volume must be finite, at least 0.04 and at most 3";
-constexpr const char* kDensity = "the buffer density must be finite, at least 0.5 and at most 3";
+constexpr const char* kDensityMessage =
+    "the buffer density must be finite, at least 0.5 and at most 3";
 constexpr const char* kPoise =
     "the absolute viscosity must be finite, at least 0.0001 and at most 100";
 
-const QuantityPrompt kPrompts[] = {
-    {"AxialRatioMass", 270, DataState::Nothing, Shown(0), "enter molar mass [Da]", kMass,
+const QuantityPrompt kQuantityPrompts[] = {
+    {"AxialRatioMass", 270, DataState::Nothing, Shown(0), "enter molar mass [Da]", kMassMessage,
      kNotAnAmount},
     {"AxialRatioS", 270, DataState::Nothing, Shown(1), "enter sedimentation coefficient [S]",
      "the s-value must be finite, at least -1000000 and at most 1000000", kNotAValue},
     {"AxialRatioVbar", 270, DataState::Nothing, Shown(2), "enter partial specific volume [ml/g]",
-     kVbar, kNotAnAmount},
+     kVbarMessage, kNotAnAmount},
     {"AxialRatioHydration",
      270,
      DataState::Nothing,
@@ -71,20 +72,21 @@ const QuantityPrompt kPrompts[] = {
      "the hydration must be finite, at least 0 and at most 10",
      {"1e30", "-1", "5\x01\x07", "5 junk"}},
     {"AxialRatioDensity", 270, DataState::Nothing, Shown(5), "enter buffer density [g/ml]",
-     kDensity, kNotAnAmount},
+     kDensityMessage, kNotAnAmount},
     {"AxialRatioViscosity", 270, DataState::Nothing, Shown(6), "enter absolute viscosity (Poise)",
      kPoise, kNotAnAmount},
     {"S20wS", 582, DataState::Nothing, Shown(0), "enter experimental s-value",
      "the s-value must be finite, at least -1000000 and at most 1000000", kNotAValue},
     {"S20wVbarXp", 582, DataState::Nothing, Shown(1), "partial specific volume at (xp) [ml/g]",
-     kVbar, kNotAnAmount},
+     kVbarMessage, kNotAnAmount},
     {"S20wVbar20", 582, DataState::Nothing, Shown(2),
-     "enter partial specific volume at (20,w) [ml/g]", kVbar, kNotAnAmount},
-    {"S20wDensity", 582, DataState::Nothing, Shown(3), "enter buffer density [g/ml]", kDensity,
-     kNotAnAmount},
+     "enter partial specific volume at (20,w) [ml/g]", kVbarMessage, kNotAnAmount},
+    {"S20wDensity", 582, DataState::Nothing, Shown(3), "enter buffer density [g/ml]",
+     kDensityMessage, kNotAnAmount},
     {"S20wViscosity", 582, DataState::Nothing, Shown(4), "enter absolute viscosity (Poise)", kPoise,
      kNotAnAmount},
-    {"SphereMass", 276, DataState::Nothing, Shown(0), "enter molar mass [Da]", kMass, kNotAnAmount},
+    {"SphereMass", 276, DataState::Nothing, Shown(0), "enter molar mass [Da]", kMassMessage,
+     kNotAnAmount},
     {"SphereOfRadius", 830, DataState::Nothing, Shown(0), "enter particle radius [nm]",
      "the particle radius must be finite, above 0 and at most 100000", kNotAnAmount},
     {"FrictionRadius", 578, DataState::Velocity, Shown(1), "enter radius position [cm]",
@@ -93,7 +95,7 @@ const QuantityPrompt kPrompts[] = {
      "the frictional ratio must be finite, at least 1 and at most 100", kNotAnAmount},
     {"FrictionRotorSpeed", 578, DataState::Velocity, Shown(3), "enter rotor speed [rpm]",
      "the rotor speed must be finite, at least 100 and at most 200000", kNotAnAmount},
-    {"FrictionMass", 578, DataState::Velocity, Shown(4), "enter molar mass [Da]", kMass,
+    {"FrictionMass", 578, DataState::Velocity, Shown(4), "enter molar mass [Da]", kMassMessage,
      kNotAnAmount},
     {"FrictionRelativeViscosity", 578, DataState::Velocity, Shown(6),
      "enter solution relative viscosity",
@@ -117,11 +119,11 @@ const QuantityPrompt kPrompts[] = {
      "the lowest Mw must be finite, at least 1 and at most 1e+13", kNotAnAmount},
     {"EqSpeedBottom", 875, DataState::Nothing, [](Session& s) { s.enter("10000").enter("100000"); },
      "bottom (cm)", "the bottom must be finite, above 0 and at most 100", kNotAnAmount},
-    {"VbarOfTheSolution", 218, DataState::Velocity, Shown(0), "partial spec. volume = ", kVbar,
+    {"VbarOfTheSolution", 218, DataState::Velocity, Shown(0),
+     "partial spec. volume = ", kVbarMessage, kNotAnAmount},
+    {"VbarAt20", 218, DataState::Velocity, Shown(1), "partial spec. volume at 20C = ", kVbarMessage,
      kNotAnAmount},
-    {"VbarAt20", 218, DataState::Velocity, Shown(1), "partial spec. volume at 20C = ", kVbar,
-     kNotAnAmount},
-    {"BufferDensity", 218, DataState::Velocity, Shown(2), "buffer density = ", kDensity,
+    {"BufferDensity", 218, DataState::Velocity, Shown(2), "buffer density = ", kDensityMessage,
      kNotAnAmount},
     {"PolynomOrder",
      219,
@@ -133,8 +135,8 @@ const QuantityPrompt kPrompts[] = {
     {"ExtrapolationFactor", 219, DataState::Velocity, Shown(1), "extrapolation distance factor",
      "the extrapolation distance factor must be finite, above 0 and at most 100", kNotAnAmount},
     {"ExportDensity", 577, DataState::Velocity,
-     [](Session& s) { s.choose({s.tempFolder() + "/data.xp"}); }, "buffer density (g/ml)", kDensity,
-     kNotAnAmount},
+     [](Session& s) { s.choose({s.tempFolder() + "/data.xp"}); }, "buffer density (g/ml)",
+     kDensityMessage, kNotAnAmount},
     {"ExportPathLength", 577, DataState::Velocity,
      [](Session& s) { Shown(3)(s.choose({s.tempFolder() + "/data.xp"})); },
      "optical pathlength (cm)",
@@ -208,7 +210,7 @@ TEST_P(QuantityPrompts, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {
     EXPECT_TRUE(Refusals().empty()) << session.transcriptText();
 }
 
-INSTANTIATE_TEST_SUITE_P(StartedProgram, QuantityPrompts, ::testing::ValuesIn(kPrompts),
+INSTANTIATE_TEST_SUITE_P(StartedProgram, QuantityPrompts, ::testing::ValuesIn(kQuantityPrompts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

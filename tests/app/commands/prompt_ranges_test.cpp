@@ -20,58 +20,59 @@ namespace {
 using platform::headless::Event;
 
 // One answer of the script that leads to a prompt or ends the command.
-struct Step {
+struct PromptStep {
     enum Kind { Enter, Shown, Yes, No, Ok, Cancel, DialogOk, ChooseFile } kind;
     const char* text = "";  // the entry, or the text the box holds
 };
 
-constexpr Step kShown{Step::Shown};
-constexpr Step kCancel{Step::Cancel};
+constexpr PromptStep kShown{PromptStep::Shown};
+constexpr PromptStep kCancel{PromptStep::Cancel};
 
 struct RangeCase {
     const char* name;
     int command;
     DataState data;
-    std::uint8_t* flag;        // set after loading: a model, or the kind of data
-    std::vector<Step> before;  // the answers up to the prompt
-    const char* prompt;        // the prompt line
+    std::uint8_t* flag;              // set after loading: a model, or the kind of data
+    std::vector<PromptStep> before;  // the answers up to the prompt
+    const char* prompt;              // the prompt line
     std::vector<const char*> bad;
-    const char* refusal;      // what the box says of each of them
-    const char* offered;      // the value the prompt offers
-    std::vector<Step> after;  // the offered value taken, what ends the command
+    const char* refusal;            // what the box says of each of them
+    const char* offered;            // the value the prompt offers
+    std::vector<PromptStep> after;  // the offered value taken, what ends the command
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const std::vector<Step> kSingleFirst{{Step::No, "Fit with M and s"}};
-const std::vector<Step> kSingleToInterval{
-    {Step::No, "Fit with M and s"}, kShown, kShown, {Step::No, "acceleration phase"}};
-const std::vector<Step> kSingleToAssociation{{Step::No, "Fit with M and s"},
-                                             kShown,
-                                             kShown,
-                                             {Step::No, "acceleration phase"},
-                                             kShown,
-                                             kShown,
-                                             kShown};
-const std::vector<Step> kSeriesFirst{{Step::DialogOk}, {Step::ChooseFile}};
+const std::vector<PromptStep> kSingleFirst{{PromptStep::No, "Fit with M and s"}};
+const std::vector<PromptStep> kSingleToInterval{
+    {PromptStep::No, "Fit with M and s"}, kShown, kShown, {PromptStep::No, "acceleration phase"}};
+const std::vector<PromptStep> kSingleToAssociation{{PromptStep::No, "Fit with M and s"},
+                                                   kShown,
+                                                   kShown,
+                                                   {PromptStep::No, "acceleration phase"},
+                                                   kShown,
+                                                   kShown,
+                                                   kShown};
+const std::vector<PromptStep> kSeriesFirst{{PromptStep::DialogOk}, {PromptStep::ChooseFile}};
 
-std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
+std::vector<PromptStep> Then(std::vector<PromptStep> steps, const std::vector<PromptStep>& more) {
     steps.insert(steps.end(), more.begin(), more.end());
     return steps;
 }
 
 // A series of one radial increment and one speed, without acceleration, up
 // to its scan count; then one noise level, up to its menisci.
-const std::vector<Step> kSeriesToScans = Then(kSeriesFirst, {{Step::Enter, "1"},
-                                                             kShown,
-                                                             {Step::Enter, "1"},
-                                                             kShown,
-                                                             {Step::No, "acceleration phase"},
-                                                             kShown});
-const std::vector<Step> kSeriesToMeniscus =
-    Then(kSeriesToScans, {kShown, {Step::Enter, "1"}, kShown, {Step::Enter, "1"}});
+const std::vector<PromptStep> kSeriesToScans =
+    Then(kSeriesFirst, {{PromptStep::Enter, "1"},
+                        kShown,
+                        {PromptStep::Enter, "1"},
+                        kShown,
+                        {PromptStep::No, "acceleration phase"},
+                        kShown});
+const std::vector<PromptStep> kSeriesToMeniscus =
+    Then(kSeriesToScans, {kShown, {PromptStep::Enter, "1"}, kShown, {PromptStep::Enter, "1"}});
 
 const RangeCase kCases[] = {
     {"SingleRadialStep",
@@ -93,12 +94,12 @@ const RangeCase kCases[] = {
      {"0", "1e30", "-1"},
      "the rotor speed must be finite, at least 100 and at most 200000",
      "50000",
-     {{Step::No, "acceleration phase"}, kCancel}},
+     {{PromptStep::No, "acceleration phase"}, kCancel}},
     {"SingleAcceleration",
      214,
      DataState::Nothing,
      nullptr,
-     Then(kSingleFirst, {kShown, kShown, {Step::Yes, "acceleration phase"}}),
+     Then(kSingleFirst, {kShown, kShown, {PromptStep::Yes, "acceleration phase"}}),
      "acceleration (rpm/sec)",
      {"-1", "1e30"},
      "the acceleration must be finite, at least 0 and at most 10000",
@@ -198,7 +199,7 @@ const RangeCase kCases[] = {
      647,
      DataState::Nothing,
      &bModelDiscreteSpecies,
-     Then(kSeriesToMeniscus, {kShown, {Step::Enter, "1"}}),
+     Then(kSeriesToMeniscus, {kShown, {PromptStep::Enter, "1"}}),
      "1 - 2nd species concentration (%)?",
      {"-1", "101", "1e30"},
      "the concentration must be finite, at least 0 and at most 100",
@@ -208,7 +209,7 @@ const RangeCase kCases[] = {
      886,
      DataState::Velocity,
      nullptr,
-     {{Step::Ok, "mirror image"}},
+     {{PromptStep::Ok, "mirror image"}},
      "first reference radius (cm)",
      {"0", "1e30", "-1", "7.3"},
      "the first reference radius must be finite, at least 3 and at most 7.2",
@@ -218,13 +219,13 @@ const RangeCase kCases[] = {
      886,
      DataState::Velocity,
      nullptr,
-     {{Step::Ok, "mirror image"}, kShown},
+     {{PromptStep::Ok, "mirror image"}, kShown},
      "second reference radius (cm)",
      {"0", "1e30", "-1", "5.85", "14.5"},
      "the second reference radius must be finite, above the first reference radius and at most "
      "14.4",
      "7.15",
-     {{Step::No, "upside-down"}, {Step::No, "save data?"}}},
+     {{PromptStep::No, "upside-down"}, {PromptStep::No, "save data?"}}},
     {"RecalibrationLeftTransition",
      549,
      DataState::Velocity,
@@ -244,7 +245,7 @@ const RangeCase kCases[] = {
      {"1e30", "-1e30", "4e8"},
      "the time offset must be finite, at least -3.2e+08 and at most 3.2e+08",
      "0",
-     {kShown, {Step::No, "save new data?"}}},
+     {kShown, {PromptStep::No, "save new data?"}}},
     {"W2tOffset",
      550,
      DataState::Velocity,
@@ -254,7 +255,7 @@ const RangeCase kCases[] = {
      {"1e30", "-1e30"},
      "the w^2t offset must be finite, at least -1.403677e+17 and at most 1.403677e+17",
      "0",
-     {{Step::No, "save new data?"}}},
+     {{PromptStep::No, "save new data?"}}},
     {"ScaleFactor",
      551,
      DataState::Velocity,
@@ -274,7 +275,7 @@ const RangeCase kCases[] = {
      {"-1", "1e30"},
      "the magnitude of noise must be finite, at least 0 and at most 1000",
      "0.005",
-     {{Step::No, "save data?"}}},
+     {{PromptStep::No, "save data?"}}},
     {"SubtractedConstant",
      634,
      DataState::Velocity,
@@ -284,7 +285,7 @@ const RangeCase kCases[] = {
      {"1e30", "-1e30"},
      "the constant must be finite, at least -1e+07 and at most 1e+07",
      "0",
-     {{Step::No, "save data?"}}},
+     {{PromptStep::No, "save data?"}}},
     {"FringeJumpThreshold",
      287,
      DataState::Velocity,
@@ -294,7 +295,7 @@ const RangeCase kCases[] = {
      {"1e30", "101"},
      "threshold value must be finite and at most 100",
      "0.8",
-     {{Step::No, "judge from residuals?"}, {Step::No, "save data?"}}},
+     {{PromptStep::No, "judge from residuals?"}, {PromptStep::No, "save data?"}}},
     {"InterferenceSortRadius",
      220,
      DataState::Velocity,
@@ -304,7 +305,7 @@ const RangeCase kCases[] = {
      {"0", "1e30", "-1", "7.3"},
      "the radius must be finite, at least 6 and at most 7.2",
      "7",
-     {{Step::No, "save new interference data?"}}},
+     {{PromptStep::No, "save new interference data?"}}},
     {"StretchRotor",
      927,
      DataState::Velocity,
@@ -314,17 +315,20 @@ const RangeCase kCases[] = {
      {"1e30", "-1", "9"},
      "the rotor must be finite, at least 0 and at most 8",
      "8",
-     {{Step::No, "save new data?"}, {Step::No, "maintain field?"}, kCancel}},
+     {{PromptStep::No, "save new data?"}, {PromptStep::No, "maintain field?"}, kCancel}},
     {"StretchModule",
      927,
      DataState::Velocity,
      nullptr,
-     {kShown, {Step::Yes, "save new data?"}, {Step::ChooseFile}, {Step::No, "maintain field?"}},
+     {kShown,
+      {PromptStep::Yes, "save new data?"},
+      {PromptStep::ChooseFile},
+      {PromptStep::No, "maintain field?"}},
      "stretch module",
      {"0", "1e30", "-1"},
      "the stretch module must be finite, above 0 and at most 0.0001",
      "9.59e-6",
-     {{Step::No, "reload stretched data?"}}},
+     {{PromptStep::No, "reload stretched data?"}}},
     {"StokesRadiiViscosity",
      536,
      DataState::LightScattering,
@@ -359,7 +363,8 @@ const RangeCase kCases[] = {
      593,
      DataState::Velocity,
      nullptr,
-     {{Step::Yes, "incremental cell number?"}, {Step::No, "incremental highest subdirectory?"}},
+     {{PromptStep::Yes, "incremental cell number?"},
+      {PromptStep::No, "incremental highest subdirectory?"}},
      "minimum cell number value",
      {"0", "9", "1e30", "-1"},
      "the minimum cell number must be finite, at least 1 and at most 8",
@@ -369,10 +374,10 @@ const RangeCase kCases[] = {
      592,
      DataState::Nothing,
      nullptr,
-     {{Step::Yes, "data and fit plot?"},
-      {Step::No, "residuals plot?"},
-      {Step::No, "residuals bitmap?"},
-      {Step::No, "distribution plot?"}},
+     {{PromptStep::Yes, "data and fit plot?"},
+      {PromptStep::No, "residuals plot?"},
+      {PromptStep::No, "residuals bitmap?"},
+      {PromptStep::No, "distribution plot?"}},
      "max updating interval (sec)",
      {"-1", "1e30", "3601"},
      "the max updating interval must be finite, at least 0 and at most 3600",
@@ -384,31 +389,31 @@ using PromptRangesAtStart = DataStatesFixture;
 
 class PromptRanges : public DataStatesFixture, public ::testing::WithParamInterface<RangeCase> {
   protected:
-    void Script(const std::vector<Step>& steps) {
-        for (const Step& step : steps) {
+    void Script(const std::vector<PromptStep>& steps) {
+        for (const PromptStep& step : steps) {
             switch (step.kind) {
-                case Step::Enter:
+                case PromptStep::Enter:
                     session.enter(step.text);
                     break;
-                case Step::Shown:
+                case PromptStep::Shown:
                     session.enterShown();
                     break;
-                case Step::Yes:
+                case PromptStep::Yes:
                     session.answer(platform::IdYes, step.text);
                     break;
-                case Step::No:
+                case PromptStep::No:
                     session.answer(platform::IdNo, step.text);
                     break;
-                case Step::Ok:
+                case PromptStep::Ok:
                     session.answer(platform::IdOk, step.text);
                     break;
-                case Step::Cancel:
+                case PromptStep::Cancel:
                     session.cancel();
                     break;
-                case Step::DialogOk:
+                case PromptStep::DialogOk:
                     session.dialog([](platform::Transfer&) {});
                     break;
-                case Step::ChooseFile: {
+                case PromptStep::ChooseFile: {
                     // A folder of its own for each answer: what one answer
                     // saved is not in the way of the next.
                     const std::string folder =

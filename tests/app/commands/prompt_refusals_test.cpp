@@ -13,7 +13,7 @@ namespace {
 
 using platform::headless::Event;
 
-struct PromptCase {
+struct RefusedPromptCase {
     const char* name;
     int command;
     const char* prompt;                   // the prompt line asked first
@@ -22,11 +22,11 @@ struct PromptCase {
     DataState data = DataState::Nothing;  // loaded first
 };
 
-void PrintTo(const PromptCase& c, std::ostream* os) {
+void PrintTo(const RefusedPromptCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const PromptCase kPrompts[] = {
+const RefusedPromptCase kPrompts[] = {
     {"SetRange", 207, "smallest r", "smallest r must be finite", 1, DataState::Velocity},
     {"OilVolume", 281, "enter volume of oil used in run [ml]",
      "the volume of oil must be finite, at least 0 and at most 2", 0},
@@ -38,10 +38,11 @@ const PromptCase kPrompts[] = {
 
 const char* const kBadAnswers[] = {"nan", "1e400", "", "abc", "-", "inf"};
 
-class NumberPrompts : public DataStatesFixture, public ::testing::WithParamInterface<PromptCase> {};
+class NumberPrompts : public DataStatesFixture,
+                      public ::testing::WithParamInterface<RefusedPromptCase> {};
 
 TEST_P(NumberPrompts, RefuseWhatIsNoNumberByNamingTheField) {
-    const PromptCase& c = GetParam();
+    const RefusedPromptCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Load(c.data));
     for (const char* bad : kBadAnswers) {
         session.clearTranscript();
@@ -60,7 +61,7 @@ TEST_P(NumberPrompts, RefuseWhatIsNoNumberByNamingTheField) {
 }
 
 TEST_P(NumberPrompts, TakeEverySpellingOfZero) {
-    const PromptCase& c = GetParam();
+    const RefusedPromptCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Load(c.data));
     for (const char* zero : {"-0", "+0", ".0", " 0", "0"}) {
         session.clearTranscript();

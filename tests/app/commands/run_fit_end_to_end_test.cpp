@@ -57,9 +57,9 @@ using platform::Transfer;
 
 constexpr float kTrueS = 4.4f;  // S
 constexpr float kTrueD = 6.0f;  // 1e-7 cm^2/s
-constexpr float kRpm = 50000;
-constexpr float kNoise = 0.005f;
-constexpr int kScans = 10;
+constexpr float kEndToEndRpm = 50000;
+constexpr float kEndToEndNoise = 0.005f;
+constexpr int kEndToEndScans = 10;
 // Polls of the message queue before the key press arrives: the simulations
 // poll once per scan they produce, so about twenty simulations into a fit
 // that converges after some seventy.
@@ -79,7 +79,7 @@ class RunFitEndToEnd : public FitWindowFixture {
     // stands.
     void Generate(float dr, int scans) {
         SeedGaussianDeviate(2031);
-        GenerateSyntheticData(window.get(), dr, kRpm, -1, kNoise, 600, 0, scans,
+        GenerateSyntheticData(window.get(), dr, kEndToEndRpm, -1, kEndToEndNoise, 600, 0, scans,
                               folder + "00000.ra0");
         bInteractiveRun = 0;
         ASSERT_EQ(nScans, scans);
@@ -91,7 +91,7 @@ class RunFitEndToEnd : public FitWindowFixture {
         Command(198);
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
-        Generate(0.005f, kScans);
+        Generate(0.005f, kEndToEndScans);
         SetSpeciesOne(0.5f, 5.0f, 4.0f, true);
         session.clearTranscript();
     }
@@ -109,9 +109,9 @@ TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {
     MakeDataAndStartValues();
     Command(213);
     const float startRmsd = CalculateRmsd();
-    EXPECT_GT(startRmsd, 5 * kNoise) << "the start values are far from the data";
+    EXPECT_GT(startRmsd, 5 * kEndToEndNoise) << "the start values are far from the data";
     Command(215);
-    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(FitControl.fRmsd, kEndToEndNoise, 0.05 * kEndToEndNoise);
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
     EXPECT_EQ(bFitStoppedByUser, 0);
@@ -142,14 +142,14 @@ TEST_F(RunFitEndToEnd, SpeciesBesideABufferFitFindsBoth) {
     Command(552);
     ASSERT_EQ(BufferSedParams.bBufferMismatchOn, 1);
     ASSERT_EQ(DiscreteSpecies.pPresent[4], 1);
-    Generate(0.005f, kScans);
+    Generate(0.005f, kEndToEndScans);
     SetSpeciesOne(0.5f, kTrueD, 0.9f * kTrueS, false);
     DiscreteSpecies.pSFloated[1] = 1;
     DiscreteSpecies.pSpeciesConc[4] = static_cast<float>(0.7 * kSignal);
     CollectModelParams();
     session.clearTranscript();
     Command(215);
-    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(FitControl.fRmsd, kEndToEndNoise, 0.05 * kEndToEndNoise);
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
     EXPECT_NEAR(DiscreteSpecies.pSpeciesConc[4], kSignal, 0.01 * kSignal);
 }
@@ -164,10 +164,11 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
     ASSERT_EQ(bModelLinearGeometry, 1);
     ASSERT_EQ(bModelDiscreteSpecies, 1);
     SetSpeciesOne(1.0f, kTrueD, kTrueS, false);
-    GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, 0, 600, 0, kScans, folder + "00000.ra0");
+    GenerateSyntheticData(window.get(), 0.005f, kEndToEndRpm, -1, 0, 600, 0, kEndToEndScans,
+                          folder + "00000.ra0");
     bInteractiveRun = 0;
-    ASSERT_EQ(nScans, kScans);
-    const double w = kRpm * M_PI / 30;
+    ASSERT_EQ(nScans, kEndToEndScans);
+    const double w = kEndToEndRpm * M_PI / 30;
     double worst = 0;
     for (int k = 1; k <= nScans; ++k) {
         const int j = static_cast<int>(
@@ -189,12 +190,12 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
 
     SeedGaussianDeviate(2031);
     session.answer(platform::IdYes, "existing scan file");
-    GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, 600, 0, kScans,
-                          folder + "00000.ra0");
+    GenerateSyntheticData(window.get(), 0.005f, kEndToEndRpm, -1, kEndToEndNoise, 600, 0,
+                          kEndToEndScans, folder + "00000.ra0");
     bInteractiveRun = 0;
     SetSpeciesOne(1.0f, 5.0f, 4.0f, true);
     Command(215);
-    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(FitControl.fRmsd, kEndToEndNoise, 0.05 * kEndToEndNoise);
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
     EXPECT_EQ(bModelLinearGeometry, 1);
@@ -215,7 +216,8 @@ TEST_F(RunFitEndToEnd, ZoneBandFollowsTheMomentLawOfTheSector) {
         {{401, true}, {402, false}, {403, false}, {404, false}, {425, false}});
     EXPECT_FLOAT_EQ(LamellaWidth.fValue, 0.02f);
     session.answer(platform::IdNo, "invert band initial distribution?");
-    GenerateSyntheticData(window.get(), 0.001f, kRpm, -1, 0, 180, 0, 40, folder + "00000.ra0");
+    GenerateSyntheticData(window.get(), 0.001f, kEndToEndRpm, -1, 0, 180, 0, 40,
+                          folder + "00000.ra0");
     bInteractiveRun = 0;
     ASSERT_EQ(nScans, 40);
     // Simpson's rule over the scan's points (an even number of intervals).
@@ -229,7 +231,7 @@ TEST_F(RunFitEndToEnd, ZoneBandFollowsTheMomentLawOfTheSector) {
         }
         return sum * h / 3;
     };
-    const double w = kRpm * M_PI / 30;
+    const double w = kEndToEndRpm * M_PI / 30;
     const double a = kTrueS * 1e-13 * w * w;
     const double shift = 2 * kTrueD * 1e-7 / a;
     int first = 0, checked = 0;
@@ -274,7 +276,8 @@ TEST_F(RunFitEndToEnd, TheGeneratorsInvertedBandIsTheOneTheSolversLoad) {
         }
         session.answer(inverted ? platform::IdYes : platform::IdNo,
                        "invert band initial distribution?");
-        GenerateSyntheticData(window.get(), 0.01f, kRpm, -1, 0, 600, 0, 2, folder + "00000.ra0");
+        GenerateSyntheticData(window.get(), 0.01f, kEndToEndRpm, -1, 0, 600, 0, 2,
+                              folder + "00000.ra0");
         bInteractiveRun = 0;
         ASSERT_EQ(nScans, 2);
         EXPECT_EQ(bInvertedZoneLoading, inverted ? 1 : 0);
@@ -305,7 +308,8 @@ TEST_F(RunFitEndToEnd, ElectrophoresisFitFindsTheDriftAndDiffusion) {
     species(kDrift, kV, false);
     EXPECT_FLOAT_EQ(Bottom.fValue, 6.4f);
     SeedGaussianDeviate(2031);
-    GenerateSyntheticData(window.get(), 0.002f, kRpm, -1, kNoise, 30, 0, 40, folder + "00000.ra0");
+    GenerateSyntheticData(window.get(), 0.002f, kEndToEndRpm, -1, kEndToEndNoise, 30, 0, 40,
+                          folder + "00000.ra0");
     bInteractiveRun = 0;
     ASSERT_EQ(nScans, 40);
     FitRightLim = 6.35f;
@@ -313,7 +317,7 @@ TEST_F(RunFitEndToEnd, ElectrophoresisFitFindsTheDriftAndDiffusion) {
     species(1.2f * kDrift, 1.2f * kV, true);
     session.clearTranscript();
     Command(215);
-    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(FitControl.fRmsd, kEndToEndNoise, 0.05 * kEndToEndNoise);
     EXPECT_NEAR(DiscreteSpecies.pS[1], kV, 0.005 * kV);
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kDrift, 0.03 * kDrift);
     std::printf("electrophoresis fit: v %.4f um/s, D %.4f e-7 cm^2/s, rmsd %.5f\n",
@@ -348,7 +352,7 @@ TEST_F(RunFitEndToEnd, AKeyPressedDuringTheFitKeepsTheBestParameters) {
     EXPECT_EQ(fitted, simulated.back()) << "the best vertex is simulated last";
     EXPECT_EQ(fitted, *std::min_element(simulated.begin(), simulated.end() - 1));
     EXPECT_LT(fitted, startRmsd);
-    EXPECT_GT(fitted, 1.05f * kNoise) << "the fit was stopped before it converged";
+    EXPECT_GT(fitted, 1.05f * kEndToEndNoise) << "the fit was stopped before it converged";
     const float s = DiscreteSpecies.pS[1], d = DiscreteSpecies.pMOrD[1];
     Command(213);
     EXPECT_FLOAT_EQ(CalculateRmsd(), fitted);
@@ -400,13 +404,13 @@ TEST_F(RunFitEndToEnd, CofSOfTwoSpeciesHasTwoPeaksAtTheirS) {
     szSdistPath = previous + "sdist.ra1";
     ASSERT_NO_FATAL_FAILURE(RunCofSOfTwoSpecies());
     ExpectTwoPeaks();
-    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.1 * kNoise);
+    EXPECT_NEAR(CalculateRmsd(), kEndToEndNoise, 0.1 * kEndToEndNoise);
 
     Command(215);
     ExpectTwoPeaks();
     EXPECT_FALSE(session.shownBox("cannot be fitted")) << session.transcriptText();
     EXPECT_FLOAT_EQ(fContiFf0, 1.25f);
-    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.1 * kNoise);
+    EXPECT_NEAR(CalculateRmsd(), kEndToEndNoise, 0.1 * kEndToEndNoise);
     // The run's files went into the folder of the generated scans, none into
     // the folder of the data loaded before them.
     EXPECT_TRUE(std::filesystem::exists(folder + "sdist.ra0"));
@@ -500,7 +504,7 @@ TEST_F(RunFitEndToEnd, AUsersRoundKeepsEachStepToItsData) {
     Command(213);
     Command(215);
     EXPECT_FALSE(session.shownBox("cannot be fitted")) << session.transcriptText();
-    EXPECT_NEAR(CalculateRmsd(), kNoise, 0.2 * kNoise);
+    EXPECT_NEAR(CalculateRmsd(), kEndToEndNoise, 0.2 * kEndToEndNoise);
 
     Command(275);
     ASSERT_EQ(bModelContinuousInS, 1);

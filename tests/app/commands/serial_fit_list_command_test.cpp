@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/scan_file.h"
+#include "data/time_stamp_files.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/support/absorbance_scan_header.h"
 #include "tests/support/two_species_velocity_data.h"

@@ -29,9 +29,9 @@ using platform::Transfer;
 
 constexpr float kLogKs = -1.0f;
 constexpr float kLogKd = -2.0f;
-constexpr float kS1 = 4.0f;
-constexpr float kNoise = 0.005f;
-constexpr int kScans = 8;
+constexpr float kSeveralNonidealS1 = 4.0f;
+constexpr float kSeveralNonidealNoise = 0.005f;
+constexpr int kSeveralNonidealScans = 8;
 
 // The fields of the dialog by D: species 1's loading, D and s with their
 // floated boxes, log10 ks and log10 kd in the concentration fields of
@@ -85,13 +85,13 @@ class SeveralNonidealFit : public FitWindowFixture {
 TEST_F(SeveralNonidealFit, FitFindsLogKsAndTheFirstSpeciesS) {
     Command(893);
     ASSERT_EQ(bModelNonidealMultiple, 1);
-    Parameters(kLogKs, kS1, false);
+    Parameters(kLogKs, kSeveralNonidealS1, false);
     EXPECT_FLOAT_EQ(fExtinctionSpecies[2], 1.5f);
     SeedGaussianDeviate(2047);
-    GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kNoise, 600, 0, kScans,
-                          folder + "00000.ra0");
+    GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kSeveralNonidealNoise, 600, 0,
+                          kSeveralNonidealScans, folder + "00000.ra0");
     bInteractiveRun = 0;
-    ASSERT_EQ(nScans, kScans);
+    ASSERT_EQ(nScans, kSeveralNonidealScans);
     // Run at the truth: the data differ from the fit by their noise alone.
     Command(213);
     ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
@@ -102,17 +102,17 @@ TEST_F(SeveralNonidealFit, FitFindsLogKsAndTheFirstSpeciesS) {
             squares += std::pow(ppData[k][j] - ppFit[k][j], 2);
         }
     }
-    EXPECT_NEAR(std::sqrt(squares / points), kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(std::sqrt(squares / points), kSeveralNonidealNoise, 0.05 * kSeveralNonidealNoise);
 
     Parameters(-1.4f, 3.8f, true);
     Command(215);
     EXPECT_NEAR(AssocParams.fLogKs, kLogKs, 0.05) << session.transcriptText();
-    EXPECT_NEAR(AssocParams.fSed1, kS1, 0.01 * kS1);
-    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.1 * kNoise);
+    EXPECT_NEAR(AssocParams.fSed1, kSeveralNonidealS1, 0.01 * kSeveralNonidealS1);
+    EXPECT_NEAR(FitControl.fRmsd, kSeveralNonidealNoise, 0.1 * kSeveralNonidealNoise);
     RecordProperty("several_nonideal_logKs_error",
                    std::to_string(std::fabs(AssocParams.fLogKs - kLogKs)));
     RecordProperty("several_nonideal_s1_relative_error",
-                   std::to_string(std::fabs(AssocParams.fSed1 / kS1 - 1)));
+                   std::to_string(std::fabs(AssocParams.fSed1 / kSeveralNonidealS1 - 1)));
 }
 
 }  // namespace

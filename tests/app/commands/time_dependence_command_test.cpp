@@ -30,8 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::headless::Event;
 
-constexpr float kTrueS = 4.4f;  // S
-constexpr float kTrueD = 6.0f;  // 1e-7 cm^2/s
+constexpr float kTimeDependenceTrueS = 4.4f;  // S
+constexpr float kTimeDependenceTrueD = 6.0f;  // 1e-7 cm^2/s
 constexpr const char* kSwitchFirst =
     "please switch to experimental initial  condition (in parameter box) and load initial scan";
 
@@ -69,7 +69,7 @@ class TimeDependenceCommand : public FitWindowFixture {
     void MakeData(int scans) {
         Command(198);
         ASSERT_EQ(bModelDiscreteSpecies, 1);
-        SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
+        SetSpeciesOne(0.5f, kTimeDependenceTrueD, kTimeDependenceTrueS, false);
         // A case before may have loaded scans generated here: fresh data
         // replace them and their files.
         FreeDataSet();
@@ -141,8 +141,8 @@ TEST_F(TimeDependenceCommand, TheIncreasingSeriesWritesItsFilesAndCopiesThePlot)
     ASSERT_EQ(m.size(), 2u);
     for (std::size_t i = 0; i < s.size(); ++i) {
         EXPECT_DOUBLE_EQ(s[i].first, 1200.0 * double(i + 2)) << i;
-        EXPECT_NEAR(s[i].second, kTrueS, 0.01 * kTrueS) << i;
-        EXPECT_NEAR(m[i].second, kTrueD, 0.05 * kTrueD) << i;
+        EXPECT_NEAR(s[i].second, kTimeDependenceTrueS, 0.01 * kTimeDependenceTrueS) << i;
+        EXPECT_NEAR(m[i].second, kTimeDependenceTrueD, 0.05 * kTimeDependenceTrueD) << i;
     }
     const std::vector<Event> pictures = Pictures();
     ASSERT_EQ(pictures.size(), 1u);

@@ -31,10 +31,10 @@
 namespace twospeciesfit {
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr int kScans = 8;
-constexpr double kInterval = 600;  // s
-constexpr float kNoise = 0.005f;
+constexpr double kTwoSpeciesRpm = 50000;
+constexpr int kTwoSpeciesScans = 8;
+constexpr double kTwoSpeciesInterval = 600;  // s
+constexpr float kTwoSpeciesNoise = 0.005f;
 
 // What Parameters floats of both species.
 struct Floated {
@@ -84,7 +84,7 @@ class DiscreteFitOfTwoSpecies : public GenerateAtStartupFixture {
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         ASSERT_NO_FATAL_FAILURE(
             Species({"0.8", "50000", "4"}, {"0.625", "150000", "8"}, kNothing, false));
-        ASSERT_NO_FATAL_FAILURE(GenerateSpecies("0.01", "600", kScans, "0.005"));
+        ASSERT_NO_FATAL_FAILURE(GenerateSpecies("0.01", "600", kTwoSpeciesScans, "0.005"));
         FitRightLim = 7.0f;
         ApplyRightFitLimit();
     }
@@ -101,15 +101,16 @@ class DiscreteFitOfTwoSpecies : public GenerateAtStartupFixture {
     // e^(-2 s w^2 t); in the last scan, between the two boundaries, only
     // the 4 S species' is left.
     static void ExpectTheTwoSpecies() {
-        const double w2 = std::pow(kRpm * M_PI / 30, 2);
+        const double w2 = std::pow(kTwoSpeciesRpm * M_PI / 30, 2);
         const auto diluted = [w2](double c, double s, int position) {
-            return c * std::exp(-2 * s * 1e-13 * w2 * position * kInterval);
+            return c * std::exp(-2 * s * 1e-13 * w2 * position * kTwoSpeciesInterval);
         };
         EXPECT_NEAR(At(1, 6.9f), diluted(0.3, 4, 1) + diluted(0.5, 8, 1), 0.03);
-        const double t = kScans * kInterval;
+        const double t = kTwoSpeciesScans * kTwoSpeciesInterval;
         const double between =
             0.5 * Meniscus.fValue * (std::exp(4e-13 * w2 * t) + std::exp(8e-13 * w2 * t));
-        EXPECT_NEAR(At(kScans, static_cast<float>(between)), diluted(0.3, 4, kScans), 0.03);
+        EXPECT_NEAR(At(kTwoSpeciesScans, static_cast<float>(between)),
+                    diluted(0.3, 4, kTwoSpeciesScans), 0.03);
     }
 
     struct FitCounts {
@@ -134,12 +135,12 @@ TEST_F(DiscreteFitOfTwoSpecies, AfterANoiseFitTakesTheRoundsOfTheFitWithoutIt) {
     ASSERT_NO_FATAL_FAILURE(Species(one, two, kAll, false));
     ASSERT_EQ(bLinearAmplitudes, 1);
     const FitCounts alone = Fit();
-    EXPECT_NEAR(alone.rmsd, kNoise, 0.05 * kNoise);
+    EXPECT_NEAR(alone.rmsd, kTwoSpeciesNoise, 0.05 * kTwoSpeciesNoise);
     EXPECT_NEAR(DiscreteSpecies.pS[2], 8, 0.02 * 8);
 
     ASSERT_NO_FATAL_FAILURE(Species(one, two, kAll, true));
     const FitCounts withNoise = Fit();
-    EXPECT_LT(withNoise.rmsd, kNoise);
+    EXPECT_LT(withNoise.rmsd, kTwoSpeciesNoise);
 
     ASSERT_NO_FATAL_FAILURE(Species(one, two, kAll, false));
     EXPECT_EQ(bLinearBaseline, 0) << "the baseline is not floated";
@@ -166,7 +167,7 @@ TEST_F(DiscreteFitOfTwoSpecies, WithOnlyTheLoadingsFloatedSolvesThem) {
         EXPECT_EQ(FitControl.nFitSims, 1);
         EXPECT_NEAR(DiscreteSpecies.pSpeciesConc[1], 0.8, 0.02) << "the total";
         EXPECT_NEAR(DiscreteSpecies.pSpeciesConc[2], 0.625, 0.02) << "the 8 S species' share";
-        EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.1 * kNoise);
+        EXPECT_NEAR(FitControl.fRmsd, kTwoSpeciesNoise, 0.1 * kTwoSpeciesNoise);
     }
 }
 

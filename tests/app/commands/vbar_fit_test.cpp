@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr float kVbar = 0.73f;
-constexpr float kS = 4.0f;
-constexpr float kD = 6.0f;  // 1e-7 cm^2/s
-constexpr float kNoise = 0.005f;
-constexpr int kScans = 10;
+constexpr float kFitVbar = 0.73f;
+constexpr float kVbarFitS = 4.0f;
+constexpr float kVbarFitD = 6.0f;  // 1e-7 cm^2/s
+constexpr float kVbarFitNoise = 0.005f;
+constexpr int kVbarFitScans = 10;
 
 class VbarFit : public FitWindowFixture {
   protected:
@@ -40,9 +40,9 @@ class VbarFit : public FitWindowFixture {
         SolventGradientParams = SolventGradientParamsRecord{};
         bInhomogeneousSolvent = 0;
         bCompressibleSolventNoteShown = bTruncateGridNoteShown = 1;
-        SolutionParams.fVbar = kVbar;
+        SolutionParams.fVbar = kFitVbar;
         SolutionParams.fBufferDensity = 1.0f;
-        SolutionParams.fVRho = kVbar;
+        SolutionParams.fVRho = kFitVbar;
         SolutionParams.fRelViscosity = 1.0f;
         FitControl.bSaveTmpParams = 0;
         ShowSAndD();
@@ -75,27 +75,28 @@ class VbarFit : public FitWindowFixture {
 TEST_F(VbarFit, FitFindsVbarAndSInACompressedSolvent) {
     Command(198);
     ASSERT_EQ(bModelDiscreteSpecies, 1);
-    CompressedSolvent(kVbar, false);
-    SetSpeciesOne(1.0f, kD, kS, false);
+    CompressedSolvent(kFitVbar, false);
+    SetSpeciesOne(1.0f, kVbarFitD, kVbarFitS, false);
     SeedGaussianDeviate(2031);
-    GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kNoise, 600, 0, kScans,
+    GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kVbarFitNoise, 600, 0, kVbarFitScans,
                           folder + "00000.ra0");
     bInteractiveRun = 0;
-    ASSERT_EQ(nScans, kScans);
+    ASSERT_EQ(nScans, kVbarFitScans);
 
-    CompressedSolvent(1.05f * kVbar, true);
+    CompressedSolvent(1.05f * kFitVbar, true);
     ASSERT_EQ(FitControl.bFitVbar, 1);
-    ASSERT_NEAR(SolutionParams.fVbar, 1.05f * kVbar, 1e-5);
-    SetSpeciesOne(1.0f, 0.9f * kD, 0.95f * kS, true);
+    ASSERT_NEAR(SolutionParams.fVbar, 1.05f * kFitVbar, 1e-5);
+    SetSpeciesOne(1.0f, 0.9f * kVbarFitD, 0.95f * kVbarFitS, true);
     Command(213);
-    EXPECT_GT(CalculateRmsd(), 5 * kNoise) << "the start values are far from the data";
+    EXPECT_GT(CalculateRmsd(), 5 * kVbarFitNoise) << "the start values are far from the data";
     Command(215);
-    EXPECT_NEAR(SolutionParams.fVbar, kVbar, 0.005 * kVbar) << session.transcriptText();
-    EXPECT_NEAR(DiscreteSpecies.pS[1], kS, 0.005 * kS);
-    EXPECT_NEAR(FitControl.fRmsd, kNoise, 0.1 * kNoise);
+    EXPECT_NEAR(SolutionParams.fVbar, kFitVbar, 0.005 * kFitVbar) << session.transcriptText();
+    EXPECT_NEAR(DiscreteSpecies.pS[1], kVbarFitS, 0.005 * kVbarFitS);
+    EXPECT_NEAR(FitControl.fRmsd, kVbarFitNoise, 0.1 * kVbarFitNoise);
     RecordProperty("vbar_relative_error",
-                   std::to_string(std::fabs(SolutionParams.fVbar / kVbar - 1)));
-    RecordProperty("s_relative_error", std::to_string(std::fabs(DiscreteSpecies.pS[1] / kS - 1)));
+                   std::to_string(std::fabs(SolutionParams.fVbar / kFitVbar - 1)));
+    RecordProperty("s_relative_error",
+                   std::to_string(std::fabs(DiscreteSpecies.pS[1] / kVbarFitS - 1)));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::headless::Event;
 
-constexpr double kMass = 200000;  // g/mol
-constexpr double kFf0 = 1.2;      // c(M)'s frictional ratio at start-up
+constexpr double kRunMass = 200000;  // g/mol
+constexpr double kRunFf0 = 1.2;      // c(M)'s frictional ratio at start-up
 
 // The law offered, computed here on its own.
 double LawVbar(double mass) {
@@ -54,7 +54,7 @@ Sedimentation OfMass(double mass) {
     constexpr double kNA = 6.02214e23, kKT = 1.38065e-16 * 293.15, kRT = 8.31451e7 * 293.15;
     const double vbar = LawVbar(mass);
     const double radius = std::cbrt(3 * mass * vbar / (4 * M_PI * kNA));
-    const double d = kKT / (6 * M_PI * velocity_data::kViscosity * kFf0 * radius);
+    const double d = kKT / (6 * M_PI * velocity_data::kViscosity * kRunFf0 * radius);
     const double s = mass * (1 - vbar * velocity_data::kDensity) * d / kRT;
     return {s * 1e13, d};
 }
@@ -64,7 +64,7 @@ class VbarOfMassRun : public ProgramStartupFixture {
     void SetUp() override {
         ProgramStartupFixture::SetUp();
         HelpMessagesOff();
-        const Sedimentation particle = OfMass(kMass);
+        const Sedimentation particle = OfMass(kRunMass);
         velocity_data::Make({.scans = 8, .interval = 600, .points = 150, .spacing = 0.008},
                             {{particle.s, particle.d, 1.0}});
         const fs::path scans = fs::path(session.programFolder()) / "scans";
@@ -166,7 +166,7 @@ TEST_F(VbarOfMassRun, TheLawOfferedFloatsEveryMassAndTheRunFindsTheParticle) {
     for (int i = 1; i <= nKernelComponents; ++i) {
         EXPECT_LT(ContiArrays[0][i], 0) << "grid point " << i << ", M " << pContiGridAux[i];
     }
-    EXPECT_NEAR(PeakMass(), kMass, 0.1 * kMass) << session.transcriptText();
+    EXPECT_NEAR(PeakMass(), kRunMass, 0.1 * kRunMass) << session.transcriptText();
 }
 
 // A law that crosses 1/density inside the grid (vbar = 0.9 + 0.22

@@ -26,7 +26,8 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-const char* const kTikhonovNote = "Please Note: Switching now to Tikhonov-Phillips Regularization";
+const char* const kZoneTikhonovNote =
+    "Please Note: Switching now to Tikhonov-Phillips Regularization";
 
 class ZoneContiCommands : public ModelWindowFixture {
   protected:
@@ -107,7 +108,7 @@ TEST_F(ZoneContiCommands, ZoneCofSSelectsTheZoneOnTheMovingHatWithTheLamellaFitt
     EXPECT_FALSE(menu().isChecked(275));
     // The base step leaves maximum entropy on; the zone model takes the
     // second derivative with its note.
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kTikhonovNote});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kZoneTikhonovNote});
     EXPECT_EQ(bRegTikhonov, 1);
     EXPECT_TRUE(menu().isChecked(294));
     EXPECT_FLOAT_EQ(ModelParams.pValue[1], 2);

@@ -62,7 +62,7 @@ std::function<std::string&(Transfer&)> Params(int id) {
 
 void NoQuestion(Session&) {}
 
-void ProceedWithoutFluorescence(Session& s) {
+void AlwaysProceedWithoutFluorescence(Session& s) {
     s.answer(IdYes, "this is intended for fluorescence data - proceed anyway?");
 }
 
@@ -187,7 +187,7 @@ const DialogField kFields[] = {
      DataState::Velocity,
      {},
      915,
-     ProceedWithoutFluorescence,
+     AlwaysProceedWithoutFluorescence,
      [](Transfer& r) -> std::string& { return FloToolBoxField(r, 616).text; },
      "cone radius (cm) must be finite, at least 0 and at most 10",
      {"-1", "1e30"},
@@ -196,7 +196,7 @@ const DialogField kFields[] = {
      DataState::Velocity,
      {},
      915,
-     ProceedWithoutFluorescence,
+     AlwaysProceedWithoutFluorescence,
      [](Transfer& r) -> std::string& { return FloToolBoxField(r, 617).text; },
      "width (cm) must be finite, at least 0 and at most 10",
      {"-1", "1e30"},
@@ -205,7 +205,7 @@ const DialogField kFields[] = {
      DataState::Velocity,
      {},
      915,
-     ProceedWithoutFluorescence,
+     AlwaysProceedWithoutFluorescence,
      [](Transfer& r) -> std::string& { return FloToolBoxField(r, 614).text; },
      "drift (% per h) must be finite, at least -100 and at most 100",
      JoinedEntries({"1e30", "-101", "150"}, kNoNumber),
@@ -214,7 +214,7 @@ const DialogField kFields[] = {
      DataState::Velocity,
      {},
      915,
-     ProceedWithoutFluorescence,
+     AlwaysProceedWithoutFluorescence,
      [](Transfer& r) -> std::string& { return FloToolBoxField(r, 834).text; },
      "rate per h must be finite, at least 0 and at most 3600",
      {"1e30", "-1", "4000"},
@@ -223,7 +223,7 @@ const DialogField kFields[] = {
      DataState::Velocity,
      {},
      915,
-     ProceedWithoutFluorescence,
+     AlwaysProceedWithoutFluorescence,
      [](Transfer& r) -> std::string& { return FloToolBoxField(r, 450).text; },
      "limiting level % must be finite, at least 0 and at most 1000",
      {"1e30", "-1", "1001"},
@@ -232,7 +232,7 @@ const DialogField kFields[] = {
      DataState::Velocity,
      {},
      915,
-     ProceedWithoutFluorescence,
+     AlwaysProceedWithoutFluorescence,
      [](Transfer& r) -> std::string& { return FloToolBoxField(r, 618).text; },
      "power coefficient d(log(a))/dc must be finite, at least 0.01 and at most 5",
      {"1e30", "0", "6"},

@@ -229,7 +229,7 @@ void SetGeometry(const Geometry& g) {
     FitControl.fBottomMax = g.botHigh;
 }
 
-Geometry Current() {
+Geometry CurrentMarkerGeometry() {
     return {Meniscus.fValue,       Bottom.fValue,           FitLeftLim,
             FitRightLim,           FitControl.fMeniscusMin, FitControl.fMeniscusMax,
             FitControl.fBottomMin, FitControl.fBottomMax};
@@ -294,7 +294,7 @@ TEST_F(PlotMouseTest, ApplyingAMovedLineKeepsTheGeometryInOrder) {
         MarkerLines.fCursorMarkerPos = c.x;
         bDataChanged = 0;
         window->ApplyDraggedLine(true);
-        const Geometry g = Current();
+        const Geometry g = CurrentMarkerGeometry();
         EXPECT_NEAR(g.meniscus, c.expected.meniscus, 1e-5);
         EXPECT_NEAR(g.bottom, c.expected.bottom, 1e-5);
         EXPECT_NEAR(g.left, c.expected.left, 1e-5);
@@ -323,12 +323,12 @@ TEST_F(PlotMouseTest, ApplyingAMovedLineKeepsTheGeometryInOrder) {
 }
 
 TEST_F(PlotMouseTest, ACommitReachesTheFitIndicesAndTheParameterVectorACancelChangesNothing) {
-    const Geometry before = Current();
+    const Geometry before = CurrentMarkerGeometry();
     const int firstBefore = piFitFirst[1];
     LinePicks[LineLeftFitLimit].bPicked = true;
     MarkerLines.fCursorMarkerPos = 6.3f;
     window->ApplyDraggedLine(false);
-    EXPECT_EQ(Current().left, before.left);
+    EXPECT_EQ(CurrentMarkerGeometry().left, before.left);
     EXPECT_EQ(piFitFirst[1], firstBefore);
     EXPECT_FALSE(bDataChanged);
     EXPECT_EQ(PickedLine(), -1);

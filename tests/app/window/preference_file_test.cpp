@@ -95,7 +95,7 @@ void StartFromDefaultsWithTikhonovAndAnnealing() {
     bErrorPropagationSw = 0;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
+std::string JoinedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         text += line + "\n";
@@ -108,7 +108,7 @@ std::string FullFileWith(int k, const std::string& value) {
     std::vector<std::string> lines = {"0.0010", "0", "0", "0", "0",   "0", "1",  "1",  "2", "0",
                                       "2",      "2", "1", "2", "1.0", "0", "99", "99", "0"};
     lines[static_cast<std::size_t>(k - 1)] = value;
-    return Lines(lines);
+    return JoinedLines(lines);
 }
 
 struct ReadCase {
@@ -130,7 +130,7 @@ const ReadCase kReadCases[] = {
      [](Settings& s) { s.radialResolution = 0.002f, s.updateBitmap = 1; },
      "0.0020\n1\n0\n0\n0\n0\n1\n1\n2\n0\n2\n2\n1\n2\n1.0\n0\n99\n99\n0\n"},
     {"TwelveLinesTakeTheDefaultsOfTheRest",
-     Lines({"0.0050", "1", "1", "1", "1", "1", "0", "0", "3", "0", "4", "2"}),
+     JoinedLines({"0.0050", "1", "1", "1", "1", "1", "0", "0", "3", "0", "4", "2"}),
      {},
      [](Settings& s) {
          s.radialResolution = 0.005f, s.updateBitmap = s.updateResid = s.updateData = 1;

@@ -15,8 +15,8 @@ namespace {
 constexpr double kW = 50000.0 * 2.0 * M_PI / 60.0;
 constexpr double kW2 = kW * kW;
 constexpr double kT = 3000.0;
-constexpr double kMeniscus = 6.0;
-constexpr double kD = 6e-7;  // cm^2/s, a 4.4 S protein
+constexpr double kShadingMeniscus = 6.0;
+constexpr double kShadingD = 6e-7;  // cm^2/s, a 4.4 S protein
 
 class RangeShadingTest : public ::testing::Test {
   protected:
@@ -32,16 +32,16 @@ class RangeShadingTest : public ::testing::Test {
         in.points = 1001;
         in.fitFirst = 1;
         in.fitLast = 1001;
-        in.meniscus = kMeniscus;
+        in.meniscus = kShadingMeniscus;
         in.w2t = kW2 * kT;
         in.w2 = kW2;
-        in.q = ShadeWidthTerm(kD, kW2, kT, 0.0, kMeniscus * kMeniscus, false);
+        in.q = ShadeWidthTerm(kShadingD, kW2, kT, 0.0, kShadingMeniscus * kShadingMeniscus, false);
         in.sLow = 4.0;
         in.sHigh = 4.8;
         in.regions = true;
     }
     // Radius at which the apparent s is s (svedberg).
-    static double RadiusOfS(double s) { return kMeniscus * std::exp(s * 1e-13 * kW2 * kT); }
+    static double RadiusOfS(double s) { return kShadingMeniscus * std::exp(s * 1e-13 * kW2 * kT); }
     // The last point at or below the radius r, and the first above it.
     int LastAtOrBelow(double r) const {
         int j = 0;
@@ -82,7 +82,7 @@ TEST_F(RangeShadingTest, TheFadesBlendRedIntoGrey) {
     // Points far below, in the lower fade, in the upper fade and far above.
     for (const int k : {2, 60, 250, 1001}) {
         SCOPED_TRACE(k);
-        const double s = std::log(radius[k] / kMeniscus) / (kW2 * kT) * 1e13;
+        const double s = std::log(radius[k] / kShadingMeniscus) / (kW2 * kT) * 1e13;
         const double bound = s < 4.0 ? 4.0 : 4.8;
         const double v = std::exp(-(bound - s) * (bound - s) / in.q);
         platform::Rgb expected;
@@ -111,7 +111,7 @@ TEST_F(RangeShadingTest, TheRegionEndsWhereTheFadeWeightCrosses005) {
     const double rF = radius[shade.first];
     const double rNext = radius[shade.last + 1];
     const double expected =
-        kEpsilon * (rNext * rNext - rF * rF) / (2.0 * kW2 * kMeniscus * kMeniscus);
+        kEpsilon * (rNext * rNext - rF * rF) / (2.0 * kW2 * kShadingMeniscus * kShadingMeniscus);
     EXPECT_NEAR(shade.error, expected, 0.005 * expected);
 }
 
@@ -140,10 +140,10 @@ TEST_F(RangeShadingTest, ScansWithoutAnApparentSStayGrey) {
         double meniscus, w2t, q;
     };
     const double q = in.q;
-    const Case cases[] = {{"time 0", kMeniscus, 0.0, q},
-                          {"no rotation", kMeniscus, 0.0, 1.0 / 0.0},
+    const Case cases[] = {{"time 0", kShadingMeniscus, 0.0, q},
+                          {"no rotation", kShadingMeniscus, 0.0, 1.0 / 0.0},
                           {"meniscus 0", 0.0, kW2 * kT, q},
-                          {"no width", kMeniscus, kW2 * kT, 0.0}};
+                          {"no width", kShadingMeniscus, kW2 * kT, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         in.meniscus = c.meniscus;
@@ -159,13 +159,13 @@ TEST_F(RangeShadingTest, ScansWithoutAnApparentSStayGrey) {
 }
 
 TEST_F(RangeShadingTest, WithASpeedProfileTheRecordedIntegralTakesThePlaceOfW2t) {
-    const double m2 = kMeniscus * kMeniscus;
-    EXPECT_NEAR(ShadeWidthTerm(kD, kW2, kT, kW2 * kT, m2, true),
-                ShadeWidthTerm(kD, kW2, kT, 0.0, m2, false),
-                1e-9 * ShadeWidthTerm(kD, kW2, kT, 0.0, m2, false));
+    const double m2 = kShadingMeniscus * kShadingMeniscus;
+    EXPECT_NEAR(ShadeWidthTerm(kShadingD, kW2, kT, kW2 * kT, m2, true),
+                ShadeWidthTerm(kShadingD, kW2, kT, 0.0, m2, false),
+                1e-9 * ShadeWidthTerm(kShadingD, kW2, kT, 0.0, m2, false));
     // A profile that reached the same W in half the time widens the fades.
-    EXPECT_NEAR(ShadeWidthTerm(kD, kW2, kT / 2, kW2 * kT, m2, true),
-                0.5 * ShadeWidthTerm(kD, kW2, kT, 0.0, m2, false), 1e-6);
+    EXPECT_NEAR(ShadeWidthTerm(kShadingD, kW2, kT / 2, kW2 * kT, m2, true),
+                0.5 * ShadeWidthTerm(kShadingD, kW2, kT, 0.0, m2, false), 1e-6);
 }
 
 }  // namespace

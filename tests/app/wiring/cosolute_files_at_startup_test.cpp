@@ -26,7 +26,7 @@ namespace {
 
 using platform::headless::Event;
 
-constexpr double kLoading = 1.5;  // mol/l
+constexpr double kCosoluteFilesLoading = 1.5;  // mol/l
 
 class CosoluteFilesAtStartup : public ProgramStartupFixture {
   protected:
@@ -96,9 +96,9 @@ TEST_F(CosoluteFilesAtStartup, NonidealCosoluteMovesByItsFilesAndKeepsItsAmount)
         StepCosoluteGradient();
     }
     const double m = Meniscus.fValue, b = Bottom.fValue;
-    EXPECT_NEAR(CosoluteAmount() / (kLoading * (b * b - m * m) / 2), 1, 1e-6);
-    EXPECT_LT(g.pCosoluteConc[1], 0.95 * kLoading);
-    EXPECT_GT(g.pCosoluteConc[100], 1.05 * kLoading);
+    EXPECT_NEAR(CosoluteAmount() / (kCosoluteFilesLoading * (b * b - m * m) / 2), 1, 1e-6);
+    EXPECT_LT(g.pCosoluteConc[1], 0.95 * kCosoluteFilesLoading);
+    EXPECT_GT(g.pCosoluteConc[100], 1.05 * kCosoluteFilesLoading);
 }
 
 }  // namespace

@@ -11,16 +11,16 @@
 
 namespace {
 
-struct Read {
+struct DeclarationRead {
     std::vector<std::string> names;
     std::vector<std::string> types;
     std::vector<int> unreadable;
 };
 
-Read ReadText(const std::string& text) {
+DeclarationRead ReadText(const std::string& text) {
     std::istringstream in(text);
     const externdecl::Reading reading = externdecl::ReadExternDeclarations(in);
-    Read read;
+    DeclarationRead read;
     for (const externdecl::Declaration& d : reading.declared) {
         read.names.push_back(d.name);
         read.types.push_back(d.type);
@@ -51,7 +51,7 @@ TEST(ExternDeclarations, EveryNameOfALineIsReadWithItsType) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const Read read = ReadText(c.text);
+        const DeclarationRead read = ReadText(c.text);
         EXPECT_EQ(read.names, c.names);
         EXPECT_EQ(read.types, c.types);
         EXPECT_TRUE(read.unreadable.empty());
@@ -70,7 +70,7 @@ TEST(ExternDeclarations, ALineInAnotherFormIsNamedByItsNumber) {
     };
     for (const char* form : forms) {
         SCOPED_TRACE(form);
-        const Read read = ReadText(std::string("#pragma once\n") + form);
+        const DeclarationRead read = ReadText(std::string("#pragma once\n") + form);
         EXPECT_EQ(read.unreadable, std::vector<int>{2});
         EXPECT_TRUE(read.names.empty());
     }

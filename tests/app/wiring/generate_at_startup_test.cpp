@@ -29,15 +29,17 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr double kPeakS = 4.0;    // S
-constexpr double kLoading = 1.0;  // signal, the amplitude of the file's peak
+constexpr double kGenerateAtStartupRpm = 50000;
+constexpr double kPeakS = 4.0;             // S
+constexpr double kGeneratedLoading = 1.0;  // signal, the amplitude of the file's peak
 
 class GenerateAtStartup : public GenerateAtStartupFixture {
   protected:
     // The plateau of the scan (its model signal at the middle between the
     // boundary of s and the bottom).
-    static double Plateau(int scan, double s) { return ppFit[scan][PlateauPoint(scan, s, kRpm)]; }
+    static double Plateau(int scan, double s) {
+        return ppFit[scan][PlateauPoint(scan, s, kGenerateAtStartupRpm)];
+    }
 
     modeltest::Keep<AssociationParamsRecord, std::uint8_t> keep_{AssocParams,
                                                                  bNormalizeLoadedDistribution};
@@ -53,8 +55,8 @@ TEST_F(GenerateAtStartup, CofSScansHoldTheBoundaryOfTheDistributionFile) {
     EXPECT_TRUE(session.shownBox("put synthetic distribution in " + szDistribScratch));
     // The first scan's plateau: the loading diluted radially by 4 S over
     // 600 s, e^(-2 s w^2 t).
-    const double omega = kRpm * M_PI / 30;
-    const double diluted = kLoading * std::exp(-2 * kPeakS * 1e-13 * omega * omega * 600);
+    const double omega = kGenerateAtStartupRpm * M_PI / 30;
+    const double diluted = kGeneratedLoading * std::exp(-2 * kPeakS * 1e-13 * omega * omega * 600);
     EXPECT_NEAR(Plateau(piScanOrder[1], kPeakS), diluted, 0.01 * diluted);
 
     // The pile-up at the bottom is left out of the c(s) fit, as a user does.
@@ -65,8 +67,8 @@ TEST_F(GenerateAtStartup, CofSScansHoldTheBoundaryOfTheDistributionFile) {
     float area = 0, mean = 0, total = 0;
     IntegrateDistribution(2, 6, &area, &mean, &total);
     EXPECT_NEAR(mean, kPeakS, 0.01 * kPeakS);
-    EXPECT_NEAR(area, kLoading, 0.02 * kLoading);
-    EXPECT_NEAR(total, area, 0.02 * kLoading);
+    EXPECT_NEAR(area, kGeneratedLoading, 0.02 * kGeneratedLoading);
+    EXPECT_NEAR(total, area, 0.02 * kGeneratedLoading);
 }
 
 // The monomer-dimer model at 1 uM and an extinction of 100000 /(M cm) loads
@@ -94,7 +96,7 @@ TEST_F(GenerateAtStartup, MonomerDimerLoadsTheTotalSignal) {
     const AssociationParamsRecord& p = AssocParams;
     const int first = piScanOrder[1];
     const double slow = std::min(p.fSed1, p.fSed2), fast = std::max(p.fSed1, p.fSed2);
-    const double omega = kRpm * M_PI / 30;
+    const double omega = kGenerateAtStartupRpm * M_PI / 30;
     const double w2t = omega * omega * pScanHeaders[first].dTime * 1e-13;
     const double plateau = Plateau(first, fast);
     EXPECT_LE(plateau, kTotal * std::exp(-2 * slow * w2t) * 1.001);

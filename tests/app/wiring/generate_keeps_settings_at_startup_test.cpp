@@ -110,7 +110,7 @@ class GenerateKeepsSettings : public ProgramStartupFixture {
 };
 
 // What Single is answered up to the step that ends it.
-struct RefusalCase {
+struct GenerateRefusalCase {
     const char* name;
     int model;  // the model command chosen before loading
     std::function<void(Session&, const std::string& folder)> script;
@@ -140,7 +140,7 @@ void ChangedParameters(Session& s) {
     });
 }
 
-const RefusalCase kRefusals[] = {
+const GenerateRefusalCase kGenerateRefusals[] = {
     {"spacing cancelled", 198,
      [](Session& s, const std::string&) { s.answer(platform::IdNo, "Fit with M and s").cancel(); }},
     {"rotor speed cancelled", 198,
@@ -196,7 +196,7 @@ const RefusalCase kRefusals[] = {
 };
 
 TEST_F(GenerateKeepsSettings, ARefusedOrCancelledSingleLeavesTheLoadedCellAndParameters) {
-    for (const RefusalCase& c : kRefusals) {
+    for (const GenerateRefusalCase& c : kGenerateRefusals) {
         SCOPED_TRACE(c.name);
         Command(c.model);
         ASSERT_NO_FATAL_FAILURE(LoadScans());

@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr float kRpm = 50000;
+constexpr float kGeneratorRpm = 50000;
 constexpr float kConc = 0.5f;
-constexpr float kS = 4.4f;  // S
-constexpr float kD = 6.0f;  // 1e-7 cm^2/s
-constexpr float kNoise = 0.01f;
-constexpr float kInterval = 600;  // s
+constexpr float kGeneratorS = 4.4f;  // S
+constexpr float kGeneratorD = 6.0f;  // 1e-7 cm^2/s
+constexpr float kGeneratorNoise = 0.01f;
+constexpr float kGeneratorInterval = 600;  // s
 
 class GeneratorHooks : public LoadFixture {
   protected:
@@ -47,8 +47,8 @@ class GeneratorHooks : public LoadFixture {
         DiscreteSpecies = DiscreteSpeciesRecord{};
         DiscreteSpecies.pPresent[1] = 1;
         DiscreteSpecies.pSpeciesConc[1] = kConc;
-        DiscreteSpecies.pMOrD[1] = kD;
-        DiscreteSpecies.pS[1] = kS;
+        DiscreteSpecies.pMOrD[1] = kGeneratorD;
+        DiscreteSpecies.pS[1] = kGeneratorS;
         Meniscus.fValue = 6.0f;
         Bottom.fValue = 7.2f;
         CollectModelParams();
@@ -65,8 +65,8 @@ class GeneratorHooks : public LoadFixture {
     // same on every run.
     void Generate(int n) {
         SeedGaussianDeviate(20261212);
-        GenerateSyntheticData(window.get(), 0.005f, kRpm, -1, kNoise, kInterval, 0, n,
-                              folder + "0000x.ra0");
+        GenerateSyntheticData(window.get(), 0.005f, kGeneratorRpm, -1, kGeneratorNoise,
+                              kGeneratorInterval, 0, n, folder + "0000x.ra0");
     }
 
     // The texts drawn straight into the window (the run's progress among
@@ -118,12 +118,12 @@ class GeneratorHooks : public LoadFixture {
 TEST_F(GeneratorHooks, ScansHoldTheSimulatedModelPlusNoiseAndTheMeanDeviationIsDrawn) {
     Generate(3);
     ASSERT_EQ(nScans, 3);
-    const double omega = kRpm * M_PI / 30.0;
+    const double omega = kGeneratorRpm * M_PI / 30.0;
     for (int i = 1; i <= nScans; ++i) {
         // The plateau of a non-interacting species thins by radial dilution:
         // c0 exp(-2 s omega^2 t).
-        const double t = kInterval * i;
-        const double plateau = kConc * std::exp(-2.0 * kS * 1e-13 * omega * omega * t);
+        const double t = kGeneratorInterval * i;
+        const double plateau = kConc * std::exp(-2.0 * kGeneratorS * 1e-13 * omega * omega * t);
         for (const float r : {6.5f, 7.0f}) {
             EXPECT_NEAR(ppFit[i][PointAt(i, r)], plateau, 1e-3 * plateau)
                 << "scan " << i << " at " << r << " cm";
@@ -142,7 +142,7 @@ TEST_F(GeneratorHooks, ScansHoldTheSimulatedModelPlusNoiseAndTheMeanDeviationIsD
     }
     EXPECT_NEAR(sum / count, 0.0, 1e-3);
     const double rms = NoiseRms();
-    EXPECT_NEAR(rms, kNoise, 0.1 * kNoise);
+    EXPECT_NEAR(rms, kGeneratorNoise, 0.1 * kGeneratorNoise);
     // The mean deviation drawn is the rmsd of that noise.
     std::vector<std::string> texts;
     for (const std::string& text : DrawnTexts()) {

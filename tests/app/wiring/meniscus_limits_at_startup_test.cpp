@@ -48,21 +48,21 @@ constexpr int kPoints = 400;
 constexpr float kSpacing = 0.003f;
 const float kLastRadius = kFirstRadius + (kPoints - 1) * kSpacing;
 
-enum class Model { Discrete, CofS, CofSFf0, CofM };
+enum class MeniscusModel { Discrete, CofS, CofSFf0, CofM };
 
-struct ModelCase {
+struct MeniscusModelCase {
     const char* name;
-    Model model;
+    MeniscusModel model;
     int command;
 };
 
-const ModelCase kModels[] = {
-    {"discrete species", Model::Discrete, 198},
-    {"c(s)", Model::CofS, 275},
-    {"c(s,f/f0)", Model::CofSFf0, 595},
+const MeniscusModelCase kModels[] = {
+    {"discrete species", MeniscusModel::Discrete, 198},
+    {"c(s)", MeniscusModel::CofS, 275},
+    {"c(s,f/f0)", MeniscusModel::CofSFf0, 595},
 };
 
-const ModelCase kCofM = {"c(M)", Model::CofM, 235};
+const MeniscusModelCase kCofM = {"c(M)", MeniscusModel::CofM, 235};
 
 // A meniscus and a bottom typed in Parameters (empty: as loaded), the limits
 // they leave (cm), and whether the cell is the one the scans were simulated
@@ -137,7 +137,7 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     // bottom of the case: the two species as simulated for the discrete
     // model, 0-15 S on 30 points at the data's f/f0 for c(s), the model's
     // defaults for c(s,f/f0).
-    void Parameters(const ModelCase& m, const char* meniscus, const char* bottom) {
+    void Parameters(const MeniscusModelCase& m, const char* meniscus, const char* bottom) {
         Command(m.command);
         ScriptParameters(m, meniscus, bottom);
         Command(212);
@@ -146,11 +146,11 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     // The answer to the Parameters dialog of Parameters above.
     // With floatMeniscus the meniscus is floated; an entry405 is typed into
     // species 1's loading field (the number of grid points of a distribution).
-    void ScriptParameters(const ModelCase& m, const char* meniscus, const char* bottom,
+    void ScriptParameters(const MeniscusModelCase& m, const char* meniscus, const char* bottom,
                           bool floatMeniscus = false, const char* entry405 = nullptr) {
         const bool asM = FitControl.bParamsAsM != 0;
         session.dialog([=](platform::Transfer& record) {
-            if (m.model == Model::Discrete) {
+            if (m.model == MeniscusModel::Discrete) {
                 // Species 1 carries the total loading, species 2 its fraction.
                 const double loading[3] = {0,
                                            velocity_data::kLoading[1] + velocity_data::kLoading[2],
@@ -170,17 +170,17 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
                     ParamsText(record, base + 5) = std::to_string(asM ? MassOf(s, d) : d * 1e7);
                     ParamsText(record, base + 6) = std::to_string(s);
                 }
-            } else if (m.model == Model::CofS) {
+            } else if (m.model == MeniscusModel::CofS) {
                 runfittest::EnterCofS(record);
                 ParamsText(record, 405) = "30";
             }
-            if (m.model == Model::CofM) {
+            if (m.model == MeniscusModel::CofM) {
                 // 10-500 kDa on 30 points (the species have about 30 and 110 kDa).
                 ParamsText(record, 405) = "30";
                 ParamsText(record, 406) = "10000";
                 ParamsText(record, 407) = "500000";
             }
-            if (m.model == Model::CofSFf0) {
+            if (m.model == MeniscusModel::CofSFf0) {
                 // 1-12 S on 12 points at f/f0 1.0, 1.5 and 2.0.
                 const std::pair<int, const char*> entries[] = {
                     {406, "1"}, {407, "12"}, {405, "12"}, {412, "1.0"}, {414, "2.0"}, {428, "3"}};
@@ -303,14 +303,14 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     modeltest::Keep<float> radialResolution_{fRadialResolution};
 };
 
-struct Case {
-    ModelCase model;
+struct MeniscusCase {
+    MeniscusModelCase model;
     CellCase cell;
 };
 
-std::vector<Case> AllCases() {
-    std::vector<Case> cases;
-    for (const ModelCase& m : kModels) {
+std::vector<MeniscusCase> AllCases() {
+    std::vector<MeniscusCase> cases;
+    for (const MeniscusModelCase& m : kModels) {
         for (const CellCase& c : kCells) {
             cases.push_back({m, c});
         }
@@ -318,16 +318,17 @@ std::vector<Case> AllCases() {
     return cases;
 }
 
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const MeniscusCase& c, std::ostream* os) {
     *os << c.model.name << ", " << c.cell.name;
 }
 
-class LimitsFollow : public MeniscusLimitsAtStartup, public ::testing::WithParamInterface<Case> {};
+class LimitsFollow : public MeniscusLimitsAtStartup,
+                     public ::testing::WithParamInterface<MeniscusCase> {};
 
 TEST_P(LimitsFollow, RunUsesAndShowsTheLimitsThatFollowedTheCell) {
-    const ModelCase& m = GetParam().model;
+    const MeniscusModelCase& m = GetParam().model;
     const CellCase& c = GetParam().cell;
-    if (m.model == Model::CofSFf0) {
+    if (m.model == MeniscusModel::CofSFf0) {
         ASSERT_NO_FATAL_FAILURE(SetRadialResolution("0.003"));
     }
     ASSERT_NO_FATAL_FAILURE(Load());
@@ -341,7 +342,7 @@ TEST_P(LimitsFollow, RunUsesAndShowsTheLimitsThatFollowedTheCell) {
     EXPECT_NEAR(FitRightLim, c.right, 1e-5);
     EXPECT_EQ(PaintedLimits(), Limits(c.left, c.right));
     ExpectResidualsBetweenTheLimits();
-    if (m.model == Model::Discrete) {
+    if (m.model == MeniscusModel::Discrete) {
         // The simulated species in their own cell fit to the noise (0.005).
         if (c.simulatedCell) {
             EXPECT_LT(CalculateRmsd(), 0.0075f);
@@ -356,7 +357,7 @@ TEST_P(LimitsFollow, RunUsesAndShowsTheLimitsThatFollowedTheCell) {
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+std::string CaseName(const ::testing::TestParamInfo<MeniscusCase>& info) {
     std::string name = std::string(info.param.model.name) + "_" + info.param.cell.name;
     for (char& ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) {
@@ -393,7 +394,7 @@ const ConflictCase kConflicts[] = {
 TEST_F(MeniscusLimitsAtStartup, CancelInTheReopenedDialogKeepsWhatTheDialogFound) {
     ASSERT_NO_FATAL_FAILURE(SetRadialResolution("0.003"));
     ASSERT_NO_FATAL_FAILURE(Load());
-    for (const ModelCase& m : {kModels[0], kModels[1], kModels[2], kCofM}) {
+    for (const MeniscusModelCase& m : {kModels[0], kModels[1], kModels[2], kCofM}) {
         // The model with the scans' own meniscus: the left limit follows it.
         ASSERT_NO_FATAL_FAILURE(Parameters(m, "6.0", ""));
         ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
@@ -433,7 +434,7 @@ TEST_F(MeniscusLimitsAtStartup, CancelInTheReopenedDialogKeepsWhatTheDialogFound
             ExpectNoSolverBox();
             EXPECT_EQ(PaintedLimits(), Limits(6.01f, kLoadedRight));
             ExpectResidualsBetweenTheLimits();
-            if (m.model == Model::Discrete) {
+            if (m.model == MeniscusModel::Discrete) {
                 // The species as simulated, not the loading typed with the
                 // cell: the fit reaches the noise (0.005).
                 EXPECT_LT(CalculateRmsd(), 0.0075f);

@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kS = 5.0;   // S
 constexpr double kD = 6e-7;  // cm^2/s
-constexpr double kRpm = 50000;
+constexpr double kNonidealRpm = 50000;
 
 class NonidealPolynomialAtStartup : public ProgramStartupFixture {
   protected:
@@ -68,7 +68,7 @@ TEST_F(NonidealPolynomialAtStartup, GeneratedComponentSedimentsByTheFilesLaws) {
     // bottom: the loading diluted radially, c0 e^(-2 s w^2 t).
     const double c0 = AssocParams.fLoadConc;
     ASSERT_GT(c0, 0);
-    const double omega = kRpm * M_PI / 30;
+    const double omega = kNonidealRpm * M_PI / 30;
     for (int i = 1; i <= nScans; ++i) {
         const double w2t = omega * omega * pScanHeaders[i].dTime * 1e-13;
         const double r = 0.5 * (Meniscus.fValue * std::exp(kS * w2t) + Bottom.fValue);

@@ -32,9 +32,9 @@ namespace {
 
 using platform::headless::Event;
 
-constexpr double kRpm = 50000;
-constexpr double kPeakS = 4.0;  // S
-constexpr double kNoise = 0.005;
+constexpr double kMisfitRpm = 50000;
+constexpr double kMisfitPeakS = 4.0;  // S
+constexpr double kMisfitNoise = 0.005;
 
 class RegularizationMisfitAtStartup : public GenerateAtStartupFixture {
   protected:
@@ -68,7 +68,7 @@ class RegularizationMisfitAtStartup : public GenerateAtStartupFixture {
     // its plateau (taken halfway between the boundary of 4 S and the
     // bottom).
     static double HalfPlateauRadius(int scan) {
-        const int k = PlateauPoint(scan, kPeakS, kRpm);
+        const int k = PlateauPoint(scan, kMisfitPeakS, kMisfitRpm);
         const double half = 0.5 * ppFit[scan][k];
         int j = 1;
         while (j < k && ppFit[scan][j] < half) {
@@ -115,11 +115,11 @@ class RegularizationMisfitAtStartup : public GenerateAtStartupFixture {
 // reached without a box and the fit text says 0.95.
 TEST_F(RegularizationMisfitAtStartup, MisfitFrictionalRatioReachesItsLevel) {
     ASSERT_NO_FATAL_FAILURE(GenerateOneSpecies());
-    EXPECT_NEAR(NoiseRms(), kNoise, 0.1 * kNoise);
-    const double omega = kRpm * M_PI / 30;
+    EXPECT_NEAR(NoiseRms(), kMisfitNoise, 0.1 * kMisfitNoise);
+    const double omega = kMisfitRpm * M_PI / 30;
     for (const int scan : {piScanOrder[1], piScanOrder[nScans]}) {
         const double w2t = omega * omega * pScanHeaders[scan].dTime;
-        const double boundary = Meniscus.fValue * std::exp(kPeakS * 1e-13 * w2t);
+        const double boundary = Meniscus.fValue * std::exp(kMisfitPeakS * 1e-13 * w2t);
         EXPECT_NEAR(HalfPlateauRadius(scan), boundary, 0.015) << "scan " << scan;
     }
 
@@ -128,8 +128,8 @@ TEST_F(RegularizationMisfitAtStartup, MisfitFrictionalRatioReachesItsLevel) {
     Command(213);
     ASSERT_EQ(nKernelComponents, 100);
     const double misfit = CalculateRmsd();
-    EXPECT_GT(misfit, 1.3 * kNoise);
-    EXPECT_LT(misfit, 2 * kNoise);
+    EXPECT_GT(misfit, 1.3 * kMisfitNoise);
+    EXPECT_LT(misfit, 2 * kMisfitNoise);
     EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
     EXPECT_NEAR(LevelReached(), 0.95, 0.005);
     EXPECT_EQ(FitTextLine(70), "ME regularization P = 0.95");
@@ -137,12 +137,12 @@ TEST_F(RegularizationMisfitAtStartup, MisfitFrictionalRatioReachesItsLevel) {
     ASSERT_NO_FATAL_FAILURE(Parameters("1.33", "100", "0.95"));
     session.clearTranscript();
     Command(213);
-    EXPECT_LT(CalculateRmsd(), 1.1 * kNoise);
+    EXPECT_LT(CalculateRmsd(), 1.1 * kMisfitNoise);
     EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
     EXPECT_NEAR(LevelReached(), 0.95, 0.005);
     float area = 0, mean = 0, total = 0;
     IntegrateDistribution(2, 6, &area, &mean, &total);
-    EXPECT_NEAR(mean, kPeakS, 0.02 * kPeakS);
+    EXPECT_NEAR(mean, kMisfitPeakS, 0.02 * kMisfitPeakS);
 }
 
 // A chi-square ratio of 1e9 (a level above 1) lies beyond every alpha. The
