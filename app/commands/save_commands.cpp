@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/calculators/calculator_boxes.h"
 #include "app/commands/cannot_act.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/hooks/save_command_hooks.h"
@@ -36,12 +37,6 @@ namespace {
 // Rotor-stretch moduli of the two rotors, cm per (1000 rpm)^2.
 constexpr float kStretchFourHole = 8.62e-6f;
 constexpr float kStretchEightHole = 9.59e-6f;
-
-bool AskYes(const std::string& text, const char* caption) {
-    platform::BoxStyle style;
-    style.buttons = platform::Buttons::YesNo;
-    return platform::messageBox(text, caption, style) == platform::IdYes;
-}
 
 std::string DataFolderPath(const char* name) {
     return WithTrailingSeparator(szDataFolder) + name;
