@@ -4,9 +4,7 @@
 // test's end.
 #pragma once
 
-#include <functional>
 #include <string_view>
-#include <vector>
 
 #include "tests/app/command_globals.h"
 #include "tests/app/state_globals_kept.h"
@@ -24,21 +22,9 @@ void ForEachCommandGlobal(Visit&& visit) {
 
 }  // namespace commandkept
 
-class CommandGlobalsKept {
+class CommandGlobalsKept : statekept::GlobalsGivenBack {
   public:
     CommandGlobalsKept() {
-        commandkept::ForEachCommandGlobal([this](std::string_view, auto& global) {
-            restorers_.push_back(statekept::RestorerOf(global));
-        });
+        commandkept::ForEachCommandGlobal([this](std::string_view, auto& global) { keep(global); });
     }
-    ~CommandGlobalsKept() {
-        for (const std::function<void()>& restore : restorers_) {
-            restore();
-        }
-    }
-    CommandGlobalsKept(const CommandGlobalsKept&) = delete;
-    CommandGlobalsKept& operator=(const CommandGlobalsKept&) = delete;
-
-  private:
-    std::vector<std::function<void()>> restorers_;
 };

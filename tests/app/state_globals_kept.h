@@ -43,23 +43,33 @@ inline std::function<void()> RestorerOf(StopFlag& flag) {
     return [&flag, value] { flag = value; };
 }
 
-}  // namespace statekept
-
-class StateGlobalsKept {
+// Gives back, at its end, every global handed to keep() as it was then.
+class GlobalsGivenBack {
   public:
-    StateGlobalsKept() {
-        statekept::ForEachStateGlobal([this](std::string_view, auto& global) {
-            restorers_.push_back(statekept::RestorerOf(global));
-        });
-    }
-    ~StateGlobalsKept() {
+    GlobalsGivenBack() = default;
+    ~GlobalsGivenBack() {
         for (const std::function<void()>& restore : restorers_) {
             restore();
         }
     }
-    StateGlobalsKept(const StateGlobalsKept&) = delete;
-    StateGlobalsKept& operator=(const StateGlobalsKept&) = delete;
+    GlobalsGivenBack(const GlobalsGivenBack&) = delete;
+    GlobalsGivenBack& operator=(const GlobalsGivenBack&) = delete;
+
+  protected:
+    template <typename T>
+    void keep(T& global) {
+        restorers_.push_back(RestorerOf(global));
+    }
 
   private:
     std::vector<std::function<void()>> restorers_;
+};
+
+}  // namespace statekept
+
+class StateGlobalsKept : statekept::GlobalsGivenBack {
+  public:
+    StateGlobalsKept() {
+        statekept::ForEachStateGlobal([this](std::string_view, auto& global) { keep(global); });
+    }
 };
