@@ -81,12 +81,8 @@ void drawText(int y, const char* text) {
     }
 }
 
-bool twoDimensional() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
-
 int unknownCount() {
-    return twoDimensional() ? n2DComponents : nKernelComponents;
+    return ModelIsTwoDimensional() ? n2DComponents : nKernelComponents;
 }
 
 // The models whose kernels are the Lamm solutions of sedimenting species on
@@ -188,7 +184,7 @@ void stopAfterKernels(TXLAWindow* window, bool equationsComplete) {
         bContiKernelsStale = 1;
     }
     if (!bContiInnerRun) {
-        if (!twoDimensional()) {
+        if (!ModelIsTwoDimensional()) {
             FreeKernelArrays(nKernelComponents);
             FreeNormalEquations(nKernelComponents);
         }
@@ -233,7 +229,7 @@ class PhaseProgress {
 };
 
 void regularize() {
-    if (twoDimensional()) {
+    if (ModelIsTwoDimensional()) {
         TikhonovRegularization();
     } else if (bRegShowBoth) {
         TikhonovRegularization();
@@ -337,7 +333,7 @@ void WarnOfSedEqLimits() {
 
 void RegularizeContiRun(TXLAWindow* window) {
     nRegComponents = nKernelComponents;
-    const bool fixed = bFixedBufferComponent && !twoDimensional();
+    const bool fixed = bFixedBufferComponent && !ModelIsTwoDimensional();
     const bool logged = !bContiInnerRun || bFinalFitRun || bMonteCarloRunning;
     double savedPrior = 0;
     if (fixed && pMaxEntPrior != nullptr) {
@@ -349,11 +345,11 @@ void RegularizeContiRun(TXLAWindow* window) {
     if (fixed) {
         nRegComponents = nKernelComponents - 1;
     }
-    if (logged && !twoDimensional()) {
+    if (logged && !ModelIsTwoDimensional()) {
         writeLog(window, "\nStarting Regularization");
     }
     regularize();
-    if (logged && !twoDimensional()) {
+    if (logged && !ModelIsTwoDimensional()) {
         writeLog(window, " --> DONE");
     }
     if (fixed) {
@@ -380,7 +376,7 @@ bool ContiKernelsNeedRebuild() {
     if (bContiInnerRun) {
         return true;
     }
-    if (!twoDimensional()) {
+    if (!ModelIsTwoDimensional()) {
         bContiKernelsStale = 1;
         return true;
     }
@@ -447,7 +443,7 @@ void TwoDimensionalSolutionToArrays() {
 }
 
 void ContiSolutionToArrays() {
-    if (twoDimensional()) {
+    if (ModelIsTwoDimensional()) {
         TwoDimensionalSolutionToArrays();
         return;
     }
@@ -465,7 +461,7 @@ void FinishContiRun(TXLAWindow* window) {
         ExportContiSolution();
     }
     SolutionToDistribution();
-    if (twoDimensional()) {
+    if (ModelIsTwoDimensional()) {
         bContiKernelsStale = 0;
         KeptKernelInputs = CurrentKernelInputs();
     } else {
@@ -519,7 +515,7 @@ void RunContiSed(TXLAWindow* window) {
         ComputeMaxObservableS();
     }
     if (!bContiInnerRun && !bContiForwardSimulation) {
-        if (twoDimensional() && !ContiKernelsNeedRebuild()) {
+        if (ModelIsTwoDimensional() && !ContiKernelsNeedRebuild()) {
             // The kernels and equations of the last run serve again; only
             // the prior may have changed.
             MakeMaxEntPrior();
@@ -543,7 +539,7 @@ void RunContiSed(TXLAWindow* window) {
     bDistributionTransformed = 0;
     bDistributionInStokesRadii = 0;
     const int n = unknownCount();
-    const bool computeKernels = !twoDimensional() || bContiKernelsStale;
+    const bool computeKernels = !ModelIsTwoDimensional() || bContiKernelsStale;
     if (computeKernels) {
         std::vector<GridPointSpecies> species;
         if (!AssignGridSpecies(n, species) || !runSpeciesObservable(species, n)) {
@@ -596,7 +592,7 @@ void RunContiSed(TXLAWindow* window) {
             drawText(50, "calculating normal equations (hit any key to interrupt)...");
             writeLog(window, "-end.");
         }
-        if (bContiForwardSimulation && !twoDimensional()) {
+        if (bContiForwardSimulation && !ModelIsTwoDimensional()) {
             forwardSimulation();
             CurrentPlots.bFitCurvesValid = 1;
             return;

@@ -50,10 +50,6 @@ constexpr int kResolutionSlot = 9;
 // Resolutions from here on cannot be counted in an int of grid points.
 constexpr float kMaxResolution = 1e9f;
 
-bool gridIsTwoDimensional() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
-
 double kelvinToCelsius(double t) {
     return t - 273.15;
 }
@@ -335,7 +331,7 @@ bool SetupContiGrid() {
     }
     nKernelComponents = n;
     AllocGridArrays(n);
-    if (gridIsTwoDimensional()) {
+    if (ModelIsTwoDimensional()) {
         allocateTwoDimensional(n);
     }
     if (bDlsData) {
@@ -353,14 +349,14 @@ bool SetupContiGrid() {
                 FreeGridArrays();
                 return false;
             }
-            if (gridIsTwoDimensional()) {
+            if (ModelIsTwoDimensional()) {
                 allocateTwoDimensional(n);
             }
         } else {
             sGridFromSettings(n);
         }
         companionMass(n);
-        if (gridIsTwoDimensional()) {
+        if (ModelIsTwoDimensional()) {
             twoDimensionalGrid(n);
         }
         MakeMaxEntPrior();
@@ -371,7 +367,7 @@ bool SetupContiGrid() {
         }
     }
     ShowDistributionPlot();
-    const int unknowns = gridIsTwoDimensional() ? n2DComponents : n;
+    const int unknowns = ModelIsTwoDimensional() ? n2DComponents : n;
     if (!AllocKernelArrays(unknowns, nScans, nGridPoints)) {
         return false;
     }

@@ -102,7 +102,7 @@ Moments integrate(const float* c, const std::vector<double>& x, int first, int n
 }
 
 bool twoDimensionalArraysExist() {
-    return (bModelCsFf0 || bModelCsFf0Discrete) && p2DValues != nullptr && p2DS != nullptr &&
+    return ModelIsTwoDimensional() && p2DValues != nullptr && p2DS != nullptr &&
            p2DMass != nullptr && p2DFf0 != nullptr && p2DD != nullptr && p2DRh != nullptr &&
            n2DArrayPoints > 0;
 }

@@ -199,7 +199,7 @@ bool AssignGridPointSpecies(int i, GridPointSpecies& species) {
         return true;
     }
     const float t = runTemperature();
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         return twoDimensionalSpecies(i, species, t);
     }
     bool storesS = false, storesM = false;

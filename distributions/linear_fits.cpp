@@ -583,8 +583,7 @@ void BuildLinearFitSpeciesList() {
                 piLinearFitSpecies[++nLinearFitSpecies] = k;
             }
         }
-    } else if (bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc148 ||
-               bModelSelfAssoc124 || bModelNonidealSingle || bModelNonidealMultiple ||
+    } else if (ModelIsSelfAssociating() || bModelNonidealSingle || bModelNonidealMultiple ||
                bModelHeteroAB || bModelContinuous) {
         nLinearFitSpecies = ppSpeciesGridSignal[1] != nullptr ? 1 : 0;
         piLinearFitSpecies[1] = 1;

@@ -72,7 +72,7 @@ int firstScanPoints() {
 }  // namespace
 
 bool ReadDistributionFile(const std::string& path, CCurve& curve) {
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         return false;
     }
     if (!curve.Read(path.c_str(), 1, 2)) {

@@ -154,7 +154,7 @@ bool MakeMaxEntPrior() {
             priorFromPeaks(n);
         }
     }
-    if ((bModelCsFf0 || bModelCsFf0Discrete) && bPriorFf0Enabled && p2DFf0Prior != nullptr &&
+    if (ModelIsTwoDimensional() && bPriorFf0Enabled && p2DFf0Prior != nullptr &&
         p2DFf0Axis != nullptr) {
         ff0Prior();
     }

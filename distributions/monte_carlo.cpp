@@ -99,14 +99,10 @@ struct SyntheticData {
     }
 };
 
-bool monteCarloIsTwoDimensional() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
-
 // The solution into the distribution arrays: the two-dimensional values and
 // their s marginal, or the one-dimensional distribution.
 void solutionToArrays() {
-    if (monteCarloIsTwoDimensional()) {
+    if (ModelIsTwoDimensional()) {
         TwoDimensionalSolutionToArrays();
     } else {
         for (int j = 1; j <= nKernelComponents; ++j) {
@@ -141,7 +137,7 @@ void storeIteration(MCSeries& series, int k) {
 
 std::unique_ptr<MCSeries> allocateSeries(int iterations, const std::string& path) {
     auto series = std::make_unique<MCSeries>();
-    series->twoDimensional = monteCarloIsTwoDimensional();
+    series->twoDimensional = ModelIsTwoDimensional();
     series->marginals = nKernelComponents;
     series->values = series->twoDimensional ? n2DComponents : nKernelComponents;
     const std::size_t rows = std::size_t(iterations) + 1;

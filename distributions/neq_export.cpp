@@ -18,10 +18,6 @@
 
 namespace {
 
-bool exportIsTwoDimensional() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
-
 // Writes one file of the temporary folder whole; false (after the box) when
 // it cannot be written.
 bool writeTable(const char* name, const std::function<void(std::FILE*)>& write) {
@@ -37,7 +33,7 @@ bool writeTable(const char* name, const std::function<void(std::FILE*)>& write) 
 
 void ExportNormalEquations() {
     const int n = NNLSUnknownCount();
-    const bool twoD = exportIsTwoDimensional();
+    const bool twoD = ModelIsTwoDimensional();
     const double points = double(iGridFitLast - iGridFitFirst + 1) * nScans;
     writeTable("grid.txt",
                [&](std::FILE* f) {
@@ -73,7 +69,7 @@ void ExportNormalEquations() {
 
 void ExportContiSolution() {
     const int n = NNLSUnknownCount();
-    const float* values = exportIsTwoDimensional() ? p2DValues : ContiArrays[1];
+    const float* values = ModelIsTwoDimensional() ? p2DValues : ContiArrays[1];
     writeTable("VELMORsolution.txt", [&](std::FILE* f) {
         for (int i = 1; values != nullptr && i <= n; ++i) {
             std::fprintf(f, "%e \n", values[i]);

@@ -76,7 +76,7 @@ bool solveUnconstrained(int n) {
 }  // namespace
 
 int NNLSUnknownCount() {
-    return bModelCsFf0 || bModelCsFf0Discrete ? n2DComponents : nKernelComponents;
+    return ModelIsTwoDimensional() ? n2DComponents : nKernelComponents;
 }
 
 bool NNLS() {

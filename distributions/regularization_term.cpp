@@ -92,7 +92,7 @@ void AddRegularizationTerm(double alpha) {
     const int m = nRegComponents;
     const PriorWeights<double> prior(pMaxEntPrior, m);
     const PriorWeights<double>* sWeights = bPriorEnabled && prior.usable() ? &prior : nullptr;
-    if (!bModelCsFf0 && !bModelCsFf0Discrete) {
+    if (!ModelIsTwoDimensional()) {
         copyNormalMatrix(m);
         const int skip = PenaltySkipsFirstUnknown(m) ? 1 : 0;
         addPenalty(Axis{1 + skip, 1, m - skip}, alpha, 0, sWeights, skip);

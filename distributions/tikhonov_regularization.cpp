@@ -38,7 +38,7 @@ constexpr int kMaxBracketSteps = 250;
 constexpr float kFailedValue = 1e10f;
 
 int regularizedCount() {
-    return bModelCsFf0 || bModelCsFf0Discrete ? n2DComponents : nRegComponents;
+    return ModelIsTwoDimensional() ? n2DComponents : nRegComponents;
 }
 
 void zeroSolution(int n) {

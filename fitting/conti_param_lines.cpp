@@ -71,7 +71,7 @@ std::string ContiShapeLine() {
                    ? Printed("M(s) as in %s", szMofsFile.c_str())
                    : Printed("no M(s) table in %s: one is asked for at Run", szMofsFile.c_str());
     }
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         return Printed("ff0 min = %f, ff0 max = %f, nff0 = %f        ", double(fFf0Min),
                        double(fFf0Max), double(fFf0Count));
     }

@@ -31,9 +31,6 @@ bool SlotFloated(int k) {
     return ModelParams.pFloated[k] == 1;
 }
 
-bool TwoDimensional() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
 // The models whose discrete component is kept in slots 16 (M) and 17 (s)
 // beside their own values in 6, 8 and 10.
 bool DiscreteInSlots16And17() {
@@ -200,7 +197,7 @@ std::vector<ContiSlot> Build() {
                  [&](float& x) { b.dBufferSedReference = x; }, ContiSlotRecord::None, 1.001,
                  0.001});
 
-    s.push_back({[] { return !TwoDimensional() && bContiFf0Floated == 1; },
+    s.push_back({[] { return !ModelIsTwoDimensional() && bContiFf0Floated == 1; },
                  [] {
                      Floor(fContiFf0, 0, 0.01f);
                      return fContiFf0;

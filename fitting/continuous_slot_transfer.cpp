@@ -164,7 +164,7 @@ void TransferVariant() {
         fConformationalSMin = ContinuousSlotValue(6);
         fConformationalSMax = ContinuousSlotValue(8);
     }
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         fFf0Min = ContinuousSlotValue(10);
         fFf0Max = ContinuousSlotValue(6);
         fFf0Count = std::floor(ContinuousSlotValue(8));

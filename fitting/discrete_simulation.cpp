@@ -600,8 +600,7 @@ void RunDiscreteSed(TXLAWindow* window) {
         }
         return;
     }
-    if (bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148 ||
-        bModelNonidealSingle) {
+    if (ModelIsSelfAssociating() || bModelNonidealSingle) {
         if (SimulateInteractingComponent(window)) {
             FinishRun(window);
         } else {

@@ -273,7 +273,7 @@ void ContinuousModelLines(std::string lines[3]) {
     if (bModelVanHoldeWeischet || bModelLsGStar || bModelLsgStarPlusDiscrete) {
         return;
     }
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         lines[0] = ContiShapeLine();
         lines[1] = Format("s min = %f, s max = %f, #s-values = %d", fContiMin, fContiMax,
                           static_cast<int>(fContiResolution)) +
@@ -524,7 +524,7 @@ std::string VbarLine() {
 }  // namespace
 
 std::string RegularizationInfoLine() {
-    if (!bModelContinuous || bModelNonidealMultiple || bModelCsFf0 || bModelCsFf0Discrete) {
+    if (!bModelContinuous || bModelNonidealMultiple || ModelIsTwoDimensional()) {
         return {};
     }
     std::string lines[3];

@@ -350,10 +350,6 @@ void FixAllParams() {
 
 namespace {
 
-bool AnySelfAssociation() {
-    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
-}
-
 // The M of the dependent species of the self-associating models, in the
 // species arrays.
 void RewriteDependentMasses() {
@@ -428,8 +424,8 @@ void DecideAmplitudesOfModel() {
     if (bModelDiscreteSpecies) {
         DecideLinearAmplitudes();
     }
-    if (bModelNonidealSingle || bModelNonidealMultiple || AnySelfAssociation() || bModelHeteroAB ||
-        bModelContinuous) {
+    if (bModelNonidealSingle || bModelNonidealMultiple || ModelIsSelfAssociating() ||
+        bModelHeteroAB || bModelContinuous) {
         bLinearAmplitudes = 0;
     }
 }
@@ -476,7 +472,7 @@ void CheckFloatingParams() {
         FitControl.bFitTINoise = 0;
     }
     DecideAmplitudesOfModel();
-    if (AnySelfAssociation()) {
+    if (ModelIsSelfAssociating()) {
         if (bExpInitialDist) {
             sp.pSpeciesConc[3] = 1.0f;
             sp.pConcFloated[3] = 0;

@@ -643,10 +643,6 @@ void RunSpeciesLoop(TXLAWindow* window) {
     }
 }
 
-bool AnySelfAssociationInLoop() {
-    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
-}
-
 bool OligomerSeries() {
     return bModelSelfAssoc124 || bModelSelfAssoc148;
 }
@@ -665,7 +661,7 @@ double EntryToDiffusion(double entry, double s) {
 // for the nonideal component its s at half the loading.
 double ComponentAlgorithmS() {
     const AssociationParamsRecord& p = AssocParams;
-    if (bModelNonidealSingle && !AnySelfAssociationInLoop()) {
+    if (bModelNonidealSingle && !ModelIsSelfAssociating()) {
         return p.fSed1 / (1 + 0.5 * p.fLoadConc * std::pow(10.0, p.fLogKs));
     }
     return OligomerSeries() ? p.fOligoSed[0] : p.fSed1;
@@ -700,7 +696,7 @@ void ConvertComponentDiffusion() {
         return;
     }
     p.fDiff1 = static_cast<float>(EntryToDiffusion(p.fDiff1, p.fSed1));
-    if (AnySelfAssociationInLoop()) {
+    if (ModelIsSelfAssociating()) {
         p.fDiff2 = static_cast<float>(EntryToDiffusion(p.fDiff2, p.fSed2));
     }
 }

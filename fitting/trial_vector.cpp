@@ -223,10 +223,6 @@ const std::vector<TrialRow>& Rows() {
     return rows;
 }
 
-bool SelfAssociationModel() {
-    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
-}
-
 // The value a row passes into the model before a simulation, and into the
 // vector where the rule says so.
 float RowValueForSimulation(const TrialRow& row, float& x) {
@@ -258,7 +254,7 @@ float SlotValueForSimulation(int k, float x) {
         if (bModelDiscreteSpecies) {
             return x < 0 && !bEquilibriumData ? 0.0f : x;
         }
-        if (SelfAssociationModel()) {
+        if (ModelIsSelfAssociating()) {
             return x < 0 && k != 3 ? 0.0f : x;
         }
         return x;
@@ -564,7 +560,7 @@ void InitSimplex(int n, float** simplex) {
     }
     const int rowCount = PresentRowCount();
     const FitControlRecord& f = FitControl;
-    const bool selfAssociation = SelfAssociationModel();
+    const bool selfAssociation = ModelIsSelfAssociating();
     const bool nonideal = bModelNonidealSingle || bModelNonidealMultiple;
     ForEachFloatedSlot(rowCount + 1, [&](int k, int j) {
         if (j > n) {

@@ -36,13 +36,7 @@ void FreeBlock(double** block, int count) {
 }
 
 bool NeedsAssociationBlock() {
-    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148 ||
-           bModelNonidealSingle || bModelContiSDiscreteFromEst;
-}
-
-// The models whose solvers cannot run without the association block.
-bool RequiresAssociationBlock() {
-    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
+    return ModelIsSelfAssociating() || bModelNonidealSingle || bModelContiSDiscreteFromEst;
 }
 
 // The base arrays with an allocation of their own, in allocation order.
@@ -106,7 +100,8 @@ bool AllRequiredArraysExist() {
     if (bModelHeteroAB && a.pReactingBlock[1] == nullptr) {
         return false;
     }
-    return !RequiresAssociationBlock() || a.pAssocBlock[1] != nullptr;
+    // The self-associating models' solvers cannot run without the association block.
+    return !ModelIsSelfAssociating() || a.pAssocBlock[1] != nullptr;
 }
 
 void MakeMassCurve(int n) {

@@ -38,10 +38,6 @@ constexpr int kMapSymbolSize = 10;
 constexpr int kMapStyle = 9;
 constexpr int kCellStyle = 11;
 
-bool twoDimensional() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
-
 bool discreteComponent() {
     return bModelContiSPlusDiscrete || bDiscreteComponentByMass;
 }
@@ -49,16 +45,16 @@ bool discreteComponent() {
 // The models whose plotted abscissa is the grid itself (else its companion).
 bool abscissaIsGrid() {
     return bModelConformational || bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike ||
-           bModelBimodalPlusDiscrete || bModelBimodal || twoDimensional() || discreteComponent() ||
-           BufferSedParams.bBufferMismatchOn || bModelContiSMsTable || bModelContiSInvariantD ||
-           bModelLinearRods || bModelContiV || bModelContinuousInS || bModelDlsRh ||
-           bModelDlsRhTime || bModelLsGStar || bModelContiSDiscreteFromEst || bModelHybrid ||
-           bModelLsgStarPlusDiscrete || bModelVanHoldeWeischet;
+           bModelBimodalPlusDiscrete || bModelBimodal || ModelIsTwoDimensional() ||
+           discreteComponent() || BufferSedParams.bBufferMismatchOn || bModelContiSMsTable ||
+           bModelContiSInvariantD || bModelLinearRods || bModelContiV || bModelContinuousInS ||
+           bModelDlsRh || bModelDlsRhTime || bModelLsGStar || bModelContiSDiscreteFromEst ||
+           bModelHybrid || bModelLsgStarPlusDiscrete || bModelVanHoldeWeischet;
 }
 
 // The models whose texts are those of a distribution over s.
 bool sFamilyTexts() {
-    return bModelContinuousInS || bModelContiV || twoDimensional() || bModelConformational ||
+    return bModelContinuousInS || bModelContiV || ModelIsTwoDimensional() || bModelConformational ||
            bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike || bModelBimodal ||
            bModelBimodalPlusDiscrete || discreteComponent() || BufferSedParams.bBufferMismatchOn ||
            bModelContiSMsTable || bModelContiSInvariantD || bModelLinearRods || bModelLsGStar ||
@@ -90,7 +86,7 @@ void oneDimensionalTexts(CWINPlot& plot) {
         plot.SetYLabel("ls-g*(s)");
     } else if (bModelHybrid) {
         plot.SetYLabel("c(s)/ls-g*(s)");
-    } else if (!twoDimensional()) {
+    } else if (!ModelIsTwoDimensional()) {
         plot.SetYLabel("c(s)");
     }
 }
@@ -182,7 +178,7 @@ void squeezeDataPlots(bool always = false) {
 bool replotOverS() {
     return bModelContinuousInS || bModelConformational || bModelFixFf0FloatVbar ||
            bModelScalingLaw || bModelWormlike || bModelBimodal || bModelBimodalPlusDiscrete ||
-           twoDimensional() || discreteComponent() || BufferSedParams.bBufferMismatchOn ||
+           ModelIsTwoDimensional() || discreteComponent() || BufferSedParams.bBufferMismatchOn ||
            bModelContiSMsTable || bModelContiSInvariantD || bModelContiSDiscreteFromEst ||
            bModelLinearRods;
 }
@@ -282,7 +278,7 @@ void BuildDistributionPlot(const DistributionPlotArrays& a) {
     pContiDistPlot = std::make_unique<CWINPlot>();
     CWINPlot& plot = *pContiDistPlot;
     plot.Place(iDistPlotTop, CurrentPlots.iPlotLeft, iDistPlotBottom, CurrentPlots.iPlotRight);
-    if (!twoDimensional()) {
+    if (!ModelIsTwoDimensional()) {
         plot.AddCurve(pContiDistCurve.get());
         plot.SetCurveColor(0, kFirstColor);
         if (bRegShowBoth && a.values2 != nullptr) {
@@ -409,7 +405,7 @@ void PlotCofMDistribution(const DistributionPlotArrays& a) {
 }
 
 void ReplotDistribution2D(const DistributionPlotArrays& a) {
-    if (!twoDimensional() || a.points2D < 1 || !bDistribution2DShown || !pContiDistPlot) {
+    if (!ModelIsTwoDimensional() || a.points2D < 1 || !bDistribution2DShown || !pContiDistPlot) {
         return;
     }
     pContiDistPlot.reset();

@@ -93,6 +93,25 @@ extern std::uint8_t bContiGridSizeOverride;
 // The nonideal first component takes ks from the parameter dialog's entry.
 extern std::uint8_t bNonidealKsFromEntry;
 
+// The two-dimensional size-and-shape distributions c(s,f/f0), with or
+// without a discrete component: their grid, normal equations, Monte-Carlo,
+// plot and export run over s and f/f0.
+inline bool ModelIsTwoDimensional() {
+    return bModelCsFf0 || bModelCsFf0Discrete;
+}
+
+// The rapid self-associations (monomer-dimer, monomer-trimer and the two
+// oligomer series).
+inline bool ModelIsSelfAssociating() {
+    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
+}
+
+// The continuous distributions of light-scattering data (of Stokes radii, of
+// D, and of Stokes radii over the time course).
+inline bool ModelIsDlsDistribution() {
+    return bModelContinuous && (bModelDlsRh || bModelDlsD || bModelDlsRhTime);
+}
+
 // The program starts with the model its Model menu starts with checked,
 // non-interacting discrete species, each species solved by the
 // automatically chosen finite-element scheme.

@@ -33,7 +33,7 @@ bool RunBufferSedDialog() {
 }  // namespace
 
 void TXLAWindow::CmBufferSedCorrections() {
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         PlayInfoSound();
         platform::messageBox("c(s,ff0) model does not work in buffer mismatch mode", "ERROR");
         return;

@@ -154,7 +154,7 @@ void TXLAWindow::CmCopyDistribution() {
         SayCannotAct("Copy Distribution", kNoDistribution);
         return;
     }
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         CopyTwoDimensionalDistribution();
     } else {
         CopyOneDimensionalDistribution();

@@ -42,7 +42,7 @@ bool Refused(const ContiSVariant& v) {
     if (RefusedForDlsData()) {
         return true;
     }
-    if (v.refusal == VariantRefusal::SizeAndShape && !bModelCsFf0 && !bModelCsFf0Discrete &&
+    if (v.refusal == VariantRefusal::SizeAndShape && !ModelIsTwoDimensional() &&
         RadialGridTooFine()) {
         PlayInfoSound();
         platform::messageBox(

@@ -43,7 +43,7 @@ bool CsPeaksConvertible() {
     if (bModelDiscreteSpecies || !pContiDistPlot || !pContiDistCurve || !ContiArrays[1]) {
         return false;
     }
-    return bModelContinuousInS || bModelCsFf0 || bModelCsFf0Discrete || bModelConformational ||
+    return bModelContinuousInS || ModelIsTwoDimensional() || bModelConformational ||
            bModelFixFf0FloatVbar || bModelScalingLaw || bModelWormlike || bModelBimodal ||
            bModelBimodalPlusDiscrete || bModelContiSPlusDiscrete || bModelContiSMsTable ||
            bModelContiSInvariantD || bModelContiSDiscreteFromEst || bModelLinearRods ||

@@ -194,7 +194,7 @@ void TXLAWindow::CmPriorKnowledgeDiscreteSpecies() {
         }
         return;
     }
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         AskFf0PriorGaussians();
     }
     SwitchToMaxEnt();

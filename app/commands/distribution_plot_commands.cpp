@@ -61,7 +61,7 @@ void TXLAWindow::CmTransformCsToCM() {
 }
 
 void TXLAWindow::CmShowPeakMw() {
-    if (bModelCsFf0 || bModelCsFf0Discrete ||
+    if (ModelIsTwoDimensional() ||
         !(bModelContinuousInS || bModelConformational || bModelFixFf0FloatVbar ||
           bModelScalingLaw || bModelWormlike || bModelBimodalPlusDiscrete || bModelBimodal ||
           bModelContiSMsTable || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||

@@ -129,7 +129,7 @@ void TXLAWindow::CmSaveContinuousDistribution() {
         return;
     }
     const std::string& path = chosen.paths.front();
-    if ((bModelCsFf0 || bModelCsFf0Discrete) &&
+    if (ModelIsTwoDimensional() &&
         YesToDistributionTransform("2d distributions?", "Save Continuous Distribution")) {
         Save2DDistribution(path);
         return;

@@ -8,17 +8,9 @@
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 
-namespace {
-
-bool DlsDistribution() {
-    return bModelContinuous && (bModelDlsRh || bModelDlsD || bModelDlsRhTime);
-}
-
-}  // namespace
-
 bool DlsDataReadyAsFieldAcf(TXLAWindow& window) {
     const bool discrete = bModelDiscreteSpecies && !bModelContinuous;
-    if (!bDlsData || nScans < 1 || !(discrete || DlsDistribution()) ||
+    if (!bDlsData || nScans < 1 || !(discrete || ModelIsDlsDistribution()) ||
         DlsMeasurementsAreFieldAcf()) {
         return true;
     }

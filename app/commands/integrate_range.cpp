@@ -25,10 +25,6 @@
 
 namespace {
 
-bool TwoDimensionalModel() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
-
 // The models whose distribution lies over s.
 bool SBasedModel() {
     return bModelLsGStar || bModelLsgStarPlusDiscrete || bModelHybrid || bModelContiV ||
@@ -56,7 +52,7 @@ std::string RangeReportText(const RangeMoments& m) {
             "Average R = %f nm",
             std::pow(10.0, m.s1 + 9.0), std::pow(10.0, m.s2 + 9.0), m.c, percent, m.sw);
     }
-    if (TwoDimensionalModel()) {
+    if (ModelIsTwoDimensional()) {
         return FormattedText(
             "Integral from %f to %f (x) and %f to %f (y):\nLoading Concentration [Signal] = %f "
             "(%.3f%% of total)\nWeight (Signal) Average sw = %f\nWeight (Signal) Average ff0w = "

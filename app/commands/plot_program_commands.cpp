@@ -262,8 +262,8 @@ std::optional<std::array<float, 10>> AskSizeShapeLimits(int kind) {
 
 // A two-dimensional distribution of a c(s,ff0) model to plot.
 bool SizeShapeDistributionPresent() {
-    return (bModelCsFf0 || bModelCsFf0Discrete) && ContiArrays[0] && nKernelComponents > 0 &&
-           p2DValues && p2DS && p2DMass && p2DD && p2DRh && p2DFf0Axis && nFf0AxisPoints > 0 &&
+    return ModelIsTwoDimensional() && ContiArrays[0] && nKernelComponents > 0 && p2DValues &&
+           p2DS && p2DMass && p2DD && p2DRh && p2DFf0Axis && nFf0AxisPoints > 0 &&
            std::min(n2DComponents, n2DArrayPoints) > 0;
 }
 

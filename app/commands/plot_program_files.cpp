@@ -100,7 +100,7 @@ int ExportDistribution(bool endRow, const std::string& path) {
 }
 
 bool ExportSizeShapeDistribution() {
-    return (bModelCsFf0 || bModelCsFf0Discrete) && Save2DDistribution(TempFile("sasdist.dat"));
+    return ModelIsTwoDimensional() && Save2DDistribution(TempFile("sasdist.dat"));
 }
 
 int ExportSvdfrData(const std::string& path) {

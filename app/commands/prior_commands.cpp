@@ -61,10 +61,6 @@ void ClearGaussian(int j) {
     pFf0GaussPosition[j] = pFf0GaussHalfWidth[j] = pFf0GaussEnhancement[j] = 0;
 }
 
-bool TwoDimensionalPriorModel() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
-
 }  // namespace
 
 void AskFf0PriorGaussians() {
@@ -88,7 +84,7 @@ void AskFf0PriorGaussians() {
 
 void TXLAWindow::CmUsePriorProbabilities() {
     RunPriorParamsDialog(*this);
-    if (TwoDimensionalPriorModel()) {
+    if (ModelIsTwoDimensional()) {
         bPriorEnabled = YesToPrior("use prior probability?") ? 1 : 0;
         AskFf0PriorGaussians();
     }
@@ -100,8 +96,7 @@ void TXLAWindow::CmUsePriorProbabilities() {
 
 bool TXLAWindow::ImportQzPrior() {
     if (!bModelContinuous || bModelVanHoldeWeischet || bModelHybrid || bModelLsgStarPlusDiscrete ||
-        bModelElectroLsgV || bModelZoneLsgStar || bModelCsFf0 || bModelCsFf0Discrete ||
-        bModelLsGStar) {
+        bModelElectroLsgV || bModelZoneLsgStar || ModelIsTwoDimensional() || bModelLsGStar) {
         ErrorBox("Error: Importing QZ Prior requires c(s) model to be active", 0);
         return false;
     }

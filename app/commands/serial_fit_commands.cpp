@@ -94,8 +94,7 @@ bool AskCellSeriesPlan(CellSeriesPlan& plan) {
     plan.fitEach = AskYes("fit each set?");
     bSerialRestoreParams = AskYes("restore previous params if available?") ? 1 : 0;
     if (bModelContinuous && !bModelVanHoldeWeischet) {
-        serial_series::AskRangesAndMonteCarlo(plan.ranges, serial_series::TwoDimensionalModel(),
-                                              100);
+        serial_series::AskRangesAndMonteCarlo(plan.ranges, ModelIsTwoDimensional(), 100);
     }
     return true;
 }
@@ -161,7 +160,7 @@ serial_series::SetRun FitCellSet(TXLAWindow& window, serial_series::SeriesUnderW
             return serial_series::SetRun::Computed;
         }
         if (!plan.ranges.ranges.empty()) {
-            const bool twoDimensional = serial_series::TwoDimensionalModel();
+            const bool twoDimensional = ModelIsTwoDimensional();
             WriteFileWhole(
                 names.Path("integrals"),
                 CellSeriesIntegralsText(plan.ranges.ranges,

@@ -253,10 +253,6 @@ void Say(const char* text) {
     platform::messageBox(text, kCaption, {});
 }
 
-bool TwoDimensionalModel() {
-    return bModelCsFf0 || bModelCsFf0Discrete;
-}
-
 void AskRangesAndMonteCarlo(RangePlan& plan, bool withFf0, int mcDefault) {
     if (!AskYes("with automatic integration?")) {
         return;

@@ -95,9 +95,6 @@ bool AskYes(const char* question);
 // A note captioned "SERIALIZE FIT" with an OK button.
 void Say(const char* text);
 
-// The c(s,f/f0) models integrate over f/f0 as well.
-bool TwoDimensionalModel();
-
 // Integration ranges (at most kMaxRanges) and the Monte-Carlo statistics
 // asked for at the start of a series.
 inline constexpr int kMaxRanges = 10;

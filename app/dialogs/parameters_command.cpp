@@ -53,10 +53,6 @@ float EntryValue(const std::string& text) {
     return static_cast<float>(std::atof(text.c_str()));
 }
 
-bool IsSelfAssociating() {
-    return bModelMonomerDimer || bModelMonomerTrimer || bModelSelfAssoc124 || bModelSelfAssoc148;
-}
-
 // The c(s) formats of the first species' fields belong to the c(s) models
 // only: bModelContinuousInS survives the reset of the model flags, so a
 // discrete model chosen after c(s) still has it set.
@@ -97,12 +93,6 @@ void ParseNonidealSwitches(const platform::Transfer& record) {
     DiscreteSpecies.pSFloated[2] = 0;
     DiscreteSpecies.pMOrDFloated[4] = 0;
     dSignalPerConc = EntryValue(ParamsText(record, kSignalPerConcField));
-}
-
-// The light-scattering distributions, whose dialogs lend the baseline's
-// local/global pair to the integration scale.
-bool DlsDistributionModel() {
-    return bModelContinuous && (bModelDlsRh || bModelDlsD || bModelDlsRhTime);
 }
 
 // The monomer-dimer by M offers the nonideal dimer in species 4's s box and
@@ -172,7 +162,7 @@ void AskNonidealComponent() {
 
 void FillParamsRecord(platform::Transfer& record) {
     const DiscreteSpeciesRecord& sp = DiscreteSpecies;
-    const bool mWhole = FitControl.bParamsAsM && !IsSelfAssociating() && !bModelContinuous;
+    const bool mWhole = FitControl.bParamsAsM && !ModelIsSelfAssociating() && !bModelContinuous;
     const char* const limitFormat = fContiMax > kWholeNumberLimit ? "%.0f" : "%.1f";
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
         const int base = 401 + kParametersSpeciesStride * (i - 1);
@@ -302,7 +292,7 @@ void ParseParamsRecord(const platform::Transfer& record, const platform::Transfe
     }
     FitControl.bFitTINoise = ParamsState(record, 431);
     bFitRINoise = ParamsState(record, 455);
-    if (!DlsDistributionModel()) {
+    if (!ModelIsDlsDistribution()) {
         bLocalBaseline = ParamsState(record, 447);
     }
     bLocalBottom = ParamsState(record, 449);
@@ -369,7 +359,7 @@ bool bCofSff0() {
             "please confirm");
         usable = false;
     }
-    if (bModelCsFf0 || bModelCsFf0Discrete) {
+    if (ModelIsTwoDimensional()) {
         // The f/f0 grid: slot 10 its minimum, 6 its maximum, 8 its points. A
         // minimum of 0 or below would give particles of no or undefined mass.
         const float ff0Min = ModelParams.pValue[10];
@@ -423,7 +413,7 @@ void TXLAWindow::CmParameters() {
         if (bLsgAreaExtrapolation) {
             FillGsExtrapolationSwitches(TParamsBoxTransfer);
         }
-        const bool dlsDistribution = DlsDistributionModel();
+        const bool dlsDistribution = ModelIsDlsDistribution();
         if (dlsDistribution) {
             FillDlsGridSwitches(TParamsBoxTransfer);
         }

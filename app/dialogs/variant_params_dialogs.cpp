@@ -289,7 +289,7 @@ void TakeScalingExponent(const Transfer& entered, bool floated) {
 }  // namespace
 
 int VariantParamsResource() {
-    if (bModelCsFf0Discrete || bModelCsFf0) {
+    if (ModelIsTwoDimensional()) {
         return bModelCsFf0Discrete ? 599 : 596;
     }
     const struct {

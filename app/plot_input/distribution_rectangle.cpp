@@ -19,7 +19,7 @@ constexpr platform::Rgb kRed = platform::rgb(255, 0, 0);
 }  // namespace
 
 int DistributionRectangleY(int pointerY, int bandEdge, float plotScaleY) {
-    if (!bIntegrationRangeRequested || bModelCsFf0 || bModelCsFf0Discrete) {
+    if (!bIntegrationRangeRequested || ModelIsTwoDimensional()) {
         return pointerY;
     }
     return static_cast<int>(std::floor(bandEdge * static_cast<double>(plotScaleY) / 1000.0));

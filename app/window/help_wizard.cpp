@@ -130,8 +130,8 @@ float EdgeRms(bool meniscusSide) {
 bool IsPlainSDistribution() {
     if (!bModelContinuous || bModelVanHoldeWeischet || bModelLsgStarPlusDiscrete ||
         (bModelHybrid && bHybridDiscreteComponent) || bModelElectroLsgV || bModelZoneLsgStar ||
-        bModelCsFf0 || bModelCsFf0Discrete || bModelContiSPlusDiscrete ||
-        bDiscreteComponentByMass || bModelLsGStar || bModelContiSDiscreteFromEst) {
+        ModelIsTwoDimensional() || bModelContiSPlusDiscrete || bDiscreteComponentByMass ||
+        bModelLsGStar || bModelContiSDiscreteFromEst) {
         return false;
     }
     return bModelContinuousInS || bModelHybrid || bModelContiV || bModelConformational ||

@@ -8,7 +8,7 @@
 
 bool ParameterFileKeptWithSavedFit() {
     const bool csType = bModelContinuousInS || bModelContiSPlusDiscrete ||
-                        bDiscreteComponentByMass || bModelCsFf0 || bModelCsFf0Discrete;
+                        bDiscreteComponentByMass || ModelIsTwoDimensional();
     const bool otherVariant =
         bModelLsGStar || bModelLinearRods || bModelHybrid || bModelContiSInvariantD ||
         bModelContiSMsTable || bModelContiSDiscreteFromEst || bModelConformational ||
