@@ -161,8 +161,14 @@ class EveryKind : public DataStatesFixture,
     // Loads the kind, issues the command and checks that it acted or refused
     // in one box, and wrote no file the program cannot load again.
     void Check(int id, DataState state) {
-        ForgetPreviousAnalysis();
-        ASSERT_NO_FATAL_FAILURE(Load(state));
+        // A refused command changed nothing: the data are loaded as before.
+        if (refusedBefore_) {
+            session.clearTranscript();
+        } else {
+            ForgetPreviousAnalysis();
+            ASSERT_NO_FATAL_FAILURE(Load(state));
+        }
+        refusedBefore_ = false;
         ASSERT_EQ(LoadedDataKind(), KindOf(state));
         const CommandEntry& entry = *FindCommand(id);
         const std::string folder = session.programFolder();
@@ -184,6 +190,7 @@ class EveryKind : public DataStatesFixture,
             EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty());
             EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty());
             EXPECT_EQ(FilesUnder(folder), before);
+            refusedBefore_ = !HasFailure();
         }
         for (const auto& [path, bytes] : FilesUnder(folder)) {
             const auto old = before.find(path);
@@ -206,6 +213,7 @@ class EveryKind : public DataStatesFixture,
             }
         }
     }
+    bool refusedBefore_ = false;
     // A Run leaves its fit information pending for the next paint.
     modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bFitInfoPending, bWizardMessages};
 };
