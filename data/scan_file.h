@@ -24,6 +24,10 @@ extern std::uint8_t bInterferenceData;  // P
 extern std::uint8_t bIntensityData;     // I, V
 extern std::uint8_t bFluorescenceData;  // F
 
+// Whether the letter is one of the scan types the reader knows (R, W, I, V,
+// P, F): a scan file is read and written only with one of them.
+bool IsScanTypeLetter(char c);
+
 // Whether a description carries "[TIMESTAMP CORRECTED" or "[T OK]": the
 // scan's time stamps have been checked.
 bool HasTimeCheckMark(std::string_view description);
@@ -55,14 +59,18 @@ std::string ScanFileRefusal();
 // 0. The written file keeps the header's file times when bFileTimesValid.
 // W and V scans go to WriteWavelengthScan, the others to WriteRadialScan.
 // The file is replaced whole or left as it was; a failure is said in a box
-// ("Attention: could not open <path>" with the system's reason). Returns
-// whether the file was written.
+// ("Attention: could not open <path>" with the system's reason). A type
+// letter the reader does not know (a header that holds no scan, such as a
+// light-scattering record's) is refused in a box and nothing is written:
+// such a file could not be loaded again. Returns whether the file was
+// written.
 bool WriteScanFile(const char* path, int n, float* radius, float* signal, const float* third,
                    const char* comment, std::uint8_t timeChecked, const ScanHeader* header);
 
 // The text WriteScanFile writes for these values (setting tiny values to 0 in
 // the arrays as it does), for a caller that writes the file as one of a set.
-// Empty when the arrays are missing.
+// Empty when the arrays are missing or the header's type letter is none the
+// reader knows.
 std::string ScanFileText(int n, float* radius, float* signal, const float* third,
                          const char* comment, std::uint8_t timeChecked, const ScanHeader& header);
 

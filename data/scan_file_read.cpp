@@ -76,10 +76,6 @@ bool checkedValue(std::string_view text, std::string_view token, double low, dou
     return false;
 }
 
-bool isTypeLetter(char c) {
-    return c == 'R' || c == 'W' || c == 'I' || c == 'P' || c == 'F' || c == 'V';
-}
-
 // Line ends in the data region. The region starts at a line (not the first)
 // that begins with a type letter, the header line; a line that begins with 0
 // ends it, after the line end of the row before it. The header line's own
@@ -89,7 +85,7 @@ int countDataLineEnds(std::string_view text) {
     int count = 0;
     bool inData = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && text[i - 1] == '\n' && isTypeLetter(text[i])) {
+        if (i > 0 && text[i - 1] == '\n' && IsScanTypeLetter(text[i])) {
             inData = true;
         }
         if (text[i] == '\n' && inData) {
@@ -153,7 +149,7 @@ void readFluorescenceSettings(ScanHeader& header) {
 // false when the letter is missing or unknown, or a value is refused.
 bool readHeaderLine(std::string_view text, scan_text::TokenStream& tokens, ScanHeader& header) {
     char type = 0;
-    if (!tokens.nextChar(type) || !isTypeLetter(type)) {
+    if (!tokens.nextChar(type) || !IsScanTypeLetter(type)) {
         return false;
     }
     // cell, temperature, rpm, time, w2t, wavelength, replicates
@@ -458,4 +454,8 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
 
 std::string ScanFileRefusal() {
     return refusal;
+}
+
+bool IsScanTypeLetter(char c) {
+    return c == 'R' || c == 'W' || c == 'I' || c == 'P' || c == 'F' || c == 'V';
 }

@@ -59,6 +59,15 @@ bool ScanFileSet::Reserve(const std::vector<std::string>& paths,
 }
 
 bool ScanFileSet::Write(const std::string& path, std::string_view text) {
+    // An empty text is a scan the formatter refused (no type letter the
+    // reader knows): an empty file could not be loaded again.
+    if (text.empty()) {
+        SayWriteRefused("could not write " + path +
+                            ": there is no scan to write (a scan needs a type letter R, W, I, V, "
+                            "P or F), and an empty file could not be loaded again",
+                        caption_, platform::Icon::Exclamation);
+        return false;
+    }
     if (const platform::WriteResult result = set_.write(path, text); !result) {
         SayNotWritten(path, result);
         return false;

@@ -31,7 +31,8 @@ class ScanFileSet {
     // batch mode nothing is asked: an existing file refuses the set, and the
     // refusal records the write-failure code. True when the set may go on.
     bool AskBeforeReplacing(const std::vector<std::string>& paths) const;
-    // Fills the prepared target's temporary file; a failure is said.
+    // Fills the prepared target's temporary file; a failure is said, and an
+    // empty text (a scan that could not be formatted) is refused in a box.
     bool Write(const std::string& path, std::string_view text);
     // Puts every temporary file in place of its target; when one step fails,
     // those before it are undone and the failure is said.

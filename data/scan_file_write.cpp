@@ -94,11 +94,25 @@ bool complete(const ScanLines& scan) {
     return scan.n <= 0 || (scan.radius && scan.signal);
 }
 
+// The refusal of a scan whose type letter the reader does not know: written,
+// its file would begin its header line with that byte (a NUL for a header
+// that holds no scan) and could not be loaded again.
+bool refuseUnknownType(const ScanLines& scan) {
+    if (IsScanTypeLetter(scan.type)) {
+        return false;
+    }
+    SayWriteRefused("could not write " + std::string(scan.path) +
+                        ": the scan has no type letter (R, W, I, V, P or F), and a file "
+                        "without one could not be loaded again",
+                    "Error", platform::Icon::Exclamation);
+    return true;
+}
+
 // Writes the file in place of the old one, whole or not at all, then gives it
 // the source's time stamps. A failure is said in a box and leaves the file as
 // it was.
 bool writeScan(const ScanLines& scan) {
-    if (!scan.path || !complete(scan)) {
+    if (!scan.path || !complete(scan) || refuseUnknownType(scan)) {
         return false;
     }
     const platform::WriteResult result = platform::replaceFileWhole(scan.path, scanText(scan));
@@ -208,5 +222,5 @@ std::string ScanFileText(int n, float* radius, float* signal, const float* third
                          const char* comment, std::uint8_t timeChecked, const ScanHeader& header) {
     const ScanLines scan =
         headerScan(nullptr, n, radius, signal, third, comment, timeChecked, header);
-    return complete(scan) ? scanText(scan) : std::string();
+    return complete(scan) && IsScanTypeLetter(scan.type) ? scanText(scan) : std::string();
 }

@@ -28,7 +28,6 @@ const char* UnmetNeed(unsigned needs) {
         bool met;
         const char* why;
     } checks[] = {
-        {kNeedsScans, nScans >= 1, kNoDataLoaded},
         {kNeedsFit, CurrentPlots.bFitCurvesValid != 0, kNoFit},
         {kNeedsDistribution, pContiDistPlot != nullptr, kNoDistribution},
         {kNeedsInterferenceData, bInterferenceData != 0, kNotInterferenceData},

@@ -12,6 +12,7 @@ void SayCannotAct(std::string_view command, std::string_view why);
 
 inline constexpr const char* kNoDataLoaded = "no data are loaded";
 inline constexpr const char* kNoDlsData = "no DLS data are loaded";
+inline constexpr const char* kNotForDlsData = "not implemented for DLS data";
 inline constexpr const char* kNoTiNoise =
     "no TI noise has been fitted: switch on TI noise in Parameters and fit first";
 inline constexpr const char* kNoRiNoise =
@@ -40,16 +41,17 @@ inline constexpr const char* kSoundsOff =
 // (whose dialogs offer no noise), or else the given lack of fitted noise.
 const char* NoNoiseReason(const char* notFitted);
 
-// What a command needs before it can act, as bits of CommandEntry::needs.
+// What a command needs before it can act beyond the kinds of data it is
+// for (which the command table's declaration of data kinds names), as bits
+// of CommandEntry::needs.
 enum CommandNeed : unsigned {
-    kNeedsScans = 1u << 0,             // loaded scans or measurements
-    kNeedsFit = 1u << 1,               // a model computed on them by Run or Fit
-    kNeedsDistribution = 1u << 2,      // a distribution and its plot
-    kNeedsInterferenceData = 1u << 3,  // the loaded scans are interference scans
-    kNeedsIntensityData = 1u << 4,     // the loaded scans are intensity scans
-    kNeedsRealtimeUpdate = 1u << 5,    // the realtime update of files is running
-    kNeedsMstarDisplay = 1u << 6,      // the M* transformation is shown
-    kNeedsSounds = 1u << 7,            // sounds are switched on
+    kNeedsFit = 1u << 0,               // a model computed on the loaded data by Run or Fit
+    kNeedsDistribution = 1u << 1,      // a distribution and its plot
+    kNeedsInterferenceData = 1u << 2,  // the loaded scans are interference scans
+    kNeedsIntensityData = 1u << 3,     // the loaded scans are intensity scans
+    kNeedsRealtimeUpdate = 1u << 4,    // the realtime update of files is running
+    kNeedsMstarDisplay = 1u << 5,      // the M* transformation is shown
+    kNeedsSounds = 1u << 6,            // sounds are switched on
 };
 
 // The reason of the first need the program's present state does not meet,

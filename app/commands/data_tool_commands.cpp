@@ -12,7 +12,6 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/data_tool_hooks.h"
-#include "data/dls_refusal.h"
 #include "data/file_list.h"
 #include "data/load_hooks.h"
 #include "data/scan_editing.h"
@@ -94,9 +93,6 @@ void TXLAWindow::OfferToSaveData(const char* question) {
 }
 
 void TXLAWindow::CmInvertRawData() {
-    if (RefuseDlsData()) {
-        return;
-    }
     InvertRawData(-1);
     RedrawDataPlot(false);
     PlayOkSound();
@@ -105,9 +101,6 @@ void TXLAWindow::CmInvertRawData() {
 }
 
 void TXLAWindow::CmCorrectRadialCalibration() {
-    if (RefuseDlsData()) {
-        return;
-    }
     const char* caption = "RECALIBRATE RADIUS";
     platform::messageBox(
         "correct radial calibration in interference requires location of the \n transition from "
@@ -184,9 +177,6 @@ void TXLAWindow::CmAddTimeOffset() {
 }
 
 void TXLAWindow::CmAddSubtractSimulatedData() {
-    if (RefuseDlsData()) {
-        return;
-    }
     const char* caption = "ADD OR SUBTRACT SCANS";
     float sign = 0;
     if (AskDataTool("add simulated data to existing data?", caption) == platform::IdYes) {
@@ -204,9 +194,6 @@ void TXLAWindow::CmAddSubtractSimulatedData() {
 }
 
 void TXLAWindow::CmMirrorImage() {
-    if (RefuseDlsData()) {
-        return;
-    }
     const char* caption = "MIRROR DATA";
     platform::BoxStyle okCancel;
     okCancel.buttons = platform::Buttons::OkCancel;
@@ -292,9 +279,6 @@ void TXLAWindow::CmSubtractConstant() {
 }
 
 void TXLAWindow::CmSubtractBlankScan() {
-    if (RefuseDlsData()) {
-        return;
-    }
     platform::FileDialogSpec spec;
     spec.title = "select blank scan to be subtracted";
     spec.filters = {{"All Files (*.*)", "*.*"}};

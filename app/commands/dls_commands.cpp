@@ -10,11 +10,6 @@
 #include "plot/main_plots.h"
 
 void TXLAWindow::CmSaveMeanDlsData() {
-    // The mean needs loaded measurements on their common grid.
-    if (nScans < 1 || !bDlsData) {
-        SayCannotAct("save mean DLS Data", kNoDlsData);
-        return;
-    }
     std::string path = szDataFolder + "mean.dlsdat";
     if (!SaveFileDialog(path, "select filename for new average DLS data set", "dlsdat")) {
         return;

@@ -21,16 +21,6 @@ namespace {
 
 constexpr const char* kStokesRadiiCaption = "DISCRETE STOKES RADII";
 
-// Light-scattering data are what these models describe: false, after saying
-// so, without them.
-bool HaveDlsData() {
-    if (!bDlsData) {
-        RefuseModel("need DLS data for this analysis");
-        return false;
-    }
-    return true;
-}
-
 // The solvent's absolute viscosity in poise, asked with the present one
 // shown, within the viscosities of real solvents (none of 0 or below, which
 // would give infinite or negative diffusion coefficients); stored as the
@@ -83,7 +73,7 @@ bool TXLAWindow::SelectDlsDiscreteModel(std::uint8_t& flag) {
 }
 
 void TXLAWindow::CmModelDlsStokesRadii() {
-    if (!HaveDlsData() || !AskSolventViscosity() || !SelectDlsDiscreteModel(bModelDlsStokesRadii)) {
+    if (!AskSolventViscosity() || !SelectDlsDiscreteModel(bModelDlsStokesRadii)) {
         return;
     }
     // Each species' D (1e-7 cm^2/s) becomes its Stokes radius (nm) at the
@@ -103,7 +93,7 @@ void TXLAWindow::CmModelDlsStokesRadii() {
 }
 
 void TXLAWindow::CmModelDlsCumulants() {
-    if (!HaveDlsData() || !SelectDlsDiscreteModel(bModelDlsCumulants)) {
+    if (!SelectDlsDiscreteModel(bModelDlsCumulants)) {
         return;
     }
     // One decay, its loading fitted; species 2 and 3 carry the second and

@@ -5,10 +5,7 @@
 // correlation functions.
 #include "app/commands/conti_model_switch.h"
 #include "app/window/txla_window.h"
-#include "data/data_set.h"
 #include "fitting/model_params_transfer.h"
-#include "numerics/sound_cues.h"
-#include "platform/ui.h"
 #include "platform/window.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
@@ -21,11 +18,6 @@ constexpr float kDlsConfidenceLevel = 0.55f;
 }  // namespace
 
 void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item) {
-    if (!bDlsData) {
-        PlayInfoSound();
-        platform::messageBox("need DLS data for this analysis", "ERROR");
-        return;
-    }
     const ContiModelValues left = LeaveContiModel();
     // The base step takes light-scattering data only for these models.
     *flag = 1;

@@ -5,7 +5,6 @@
 
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
-#include "data/dls_refusal.h"
 #include "data/file_list.h"
 #include "data/scan_file.h"
 #include "equilibrium/eq_sort.h"
@@ -103,8 +102,7 @@ void TXLAWindow::CmSortEqData() {
         platform::messageBox("please load data first", "Sort SE data");
         return;
     }
-    // Light-scattering measurements hold no equilibrium scans to sort.
-    if (RefuseDlsData() || !ResolutionAccepted(*this)) {
+    if (!ResolutionAccepted(*this)) {
         return;
     }
     EqSortOptions options;

@@ -213,10 +213,6 @@ void CloseEqTest(TXLAWindow& window) {
 }
 
 void TXLAWindow::CmTestApproachToEquilibrium() {
-    if (nScans < 1) {
-        platform::messageBox("please load data first", kEqTestCommandCaption);
-        return;
-    }
     EqTestSeries.excluded.clear();
     EqTestSeries.includedPairs.clear();
     const int before = bEqTestPlotsActive ? EqTestSeries.nSeries() : 0;

@@ -52,14 +52,14 @@ float AcceptedDefault(const NumberField& field, const RangeEntry& e, bool lower)
 }  // namespace
 
 void TXLAWindow::CmSetMeniscusBottomFitLimits() {
-    // The limits vary a meniscus and a bottom beyond it: light-scattering
-    // data have no cell, and without data there are none.
+    // The limits vary a meniscus and a bottom beyond it (light-scattering
+    // data, which have no cell, are refused by the command's data kinds);
+    // without data there are none.
     const float m = Meniscus.fValue, b = Bottom.fValue;
-    if (bDlsData || !(m > 0 && b > m)) {
-        SayCannotAct(kMeniscusBottomCommand,
-                     bDlsData     ? "light-scattering data have no meniscus or bottom"
-                     : nScans < 1 ? kNoDataLoaded
-                                  : "the loaded data have no meniscus and bottom to vary");
+    if (!(m > 0 && b > m)) {
+        SayCannotAct(
+            kMeniscusBottomCommand,
+            nScans < 1 ? kNoDataLoaded : "the loaded data have no meniscus and bottom to vary");
         return;
     }
     FitControlRecord& f = FitControl;

@@ -233,14 +233,6 @@ void TXLAWindow::CmMonteCarloForDistributions() {
 }
 
 void TXLAWindow::CmMonteCarloIntegratedSw() {
-    // Light-scattering data have no sedimentation coefficients to integrate:
-    // they are refused before anything is asked.
-    if (bDlsData) {
-        SayCannotAct(kMonteCarloSwCommand,
-                     "integrated s values need sedimentation data: light-scattering data have "
-                     "no sedimentation coefficients");
-        return;
-    }
     // The explanation comes first, before the data and the model are looked at.
     const std::string explanation =
         std::string(kScope) +

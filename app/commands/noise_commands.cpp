@@ -48,7 +48,7 @@ void ShowNoiseNote(const char* text) {
 // Why a subtraction cannot act: nothing loaded, or the reason of the noise
 // not fitted.
 const char* WhyNoNoise(const char* notFitted) {
-    return nScans < 1 ? kNoDataLoaded : NoNoiseReason(notFitted);
+    return nScans < 1 ? kNoDataLoaded : notFitted;
 }
 
 }  // namespace

@@ -162,10 +162,6 @@ void TXLAWindow::CmSaveIntensityAsPseudoAbsorbance() {
 }
 
 void TXLAWindow::CmAverageScans() {
-    if (nScans < 1) {
-        platform::messageBox("please load scans first", "AVERAGE SCANS");
-        return;
-    }
     RebuildFileListFromDataSet(0);
     const std::string& first = ppListFiles[1];
     std::string path = FolderOfPath(first) + "average" + ExtensionOfName(NameOfPath(first));
@@ -267,7 +263,7 @@ void TXLAWindow::CmUndoRotorStretch() {
 
 void TXLAWindow::CmSaveNoise() {
     if (!FitControl.bFitTINoise && !bFitRINoise) {
-        SayCannotAct("save Noise in file", NoNoiseReason(kNoNoise));
+        SayCannotAct("save Noise in file", kNoNoise);
         return;
     }
     ModalMessage modal(*this);
@@ -287,7 +283,7 @@ void TXLAWindow::CmSaveNoise() {
 
 void TXLAWindow::CmSubtractNoiseFromEqData() {
     if (!FitControl.bFitTINoise) {
-        SayCannotAct("subtract Noise from Eq Data", NoNoiseReason(kNoTiNoise));
+        SayCannotAct("subtract Noise from Eq Data", kNoTiNoise);
         return;
     }
     platform::FileDialogSpec spec = ofnSelectFiles;

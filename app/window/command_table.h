@@ -1,7 +1,9 @@
 // The command table of the main window: one entry per command id with the
 // handler, whether the handler first takes the help test, and what the
-// command needs before it can act (CommandNeed bits): the dispatch says why
-// in one line, captioned with the command, when a need is not met. A command whose
+// command needs before it can act (CommandNeed bits); the kinds of data each
+// command is for are declared beside it (command_data_kinds.h). The dispatch
+// says why in one line, captioned with the command, when the data loaded are
+// not of its kinds or a need is not met. A command whose
 // handler is not built yet has no handler: its menu items stay grayed and
 // dispatching it does nothing but the help test.
 #pragma once

@@ -11,6 +11,7 @@
 #include "app/dialogs/params_dialog.h"
 #include "app/dialogs/planner_dialog.h"
 #include "app/dialogs/prior_dialog.h"
+#include "app/window/command_data_kinds.h"
 #include "app/window/command_table.h"
 #include "app/window/lamm_preference_file.h"
 #include "app/window/menu_resource.h"
@@ -195,8 +196,9 @@ void TXLAWindow::DispatchCommand(int id) {
     if (!entry->handler) {
         return;
     }
-    // A command that cannot act in the present state says why, in one line.
-    if (const char* why = UnmetNeed(entry->needs)) {
+    // A command that is not for the data loaded, or cannot act in the
+    // present state, says why in one line.
+    if (const char* why = WhyCommandCannotAct(*entry)) {
         SayCannotAct(CommandCaption(id), why);
         return;
     }

@@ -1,7 +1,7 @@
 // The program from its start-up in one of the data states a user meets:
-// nothing loaded, velocity scans, equilibrium scans, light-scattering data
-// or fluorescence velocity scans, each loaded with the program's own load
-// command as the user loads it.
+// nothing loaded, velocity scans, equilibrium scans, light-scattering data,
+// fluorescence velocity scans or electrophoresis scans, each loaded with the
+// program's own load command as the user loads it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +15,18 @@
 #include "app/started_program_fixture.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
+#include "data/scan_format.h"
 #include "state/preference_settings.h"
 #include "tests/support/dls_text.h"
 
-enum class DataState { Nothing, Velocity, Equilibrium, LightScattering, Fluorescence };
+enum class DataState {
+    Nothing,
+    Velocity,
+    Equilibrium,
+    LightScattering,
+    Fluorescence,
+    Electrophoresis
+};
 
 inline const char* DataStateName(DataState state) {
     switch (state) {
@@ -32,6 +40,8 @@ inline const char* DataStateName(DataState state) {
             return "light-scattering data";
         case DataState::Fluorescence:
             return "fluorescence scans";
+        case DataState::Electrophoresis:
+            return "electrophoresis scans";
     }
     return "";
 }
@@ -61,8 +71,10 @@ inline constexpr DataState kDataStates[] = {DataState::Nothing, DataState::Veloc
 class DataStatesFixture : public StartedProgramFixture {
   protected:
     // Loads the state's data (five scans or three measurements) with Load New
-    // Files, Load Equilibrium Data or load DLS Data; the transcript is
-    // cleared after it. The fluorescence scans are velocity scans.
+    // Files, Load Equilibrium Data, load DLS Data or Load Electrophoresis
+    // Data; the transcript is cleared after it. The fluorescence scans are
+    // velocity scans; the electrophoresis scans are the velocity scans loaded
+    // as electrophoresis data.
     void Load(DataState state) {
         const std::string folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
@@ -88,13 +100,14 @@ class DataStatesFixture : public StartedProgramFixture {
             if (velocity) {
                 session.enterShown();
             }
-            Run(velocity ? 200 : 515);
+            Run(state == DataState::Electrophoresis ? 290 : velocity ? 200 : 515);
         }
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         ASSERT_EQ(nScans, static_cast<int>(paths.size())) << session.transcriptText();
         ASSERT_EQ(bDlsData, state == DataState::LightScattering ? 1 : 0);
         ASSERT_EQ(bEquilibriumData, state == DataState::Equilibrium ? 1 : 0);
         ASSERT_EQ(bFluorescenceData, state == DataState::Fluorescence ? 1 : 0);
+        ASSERT_EQ(bAltScanFormat, state == DataState::Electrophoresis ? 1 : 0);
         session.clearTranscript();
     }
     // The prompts shown with the given line, in the order they were asked.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/scan_file_set.h"
 #include "tests/data/scan_file_fixture.h"
 
 namespace {
@@ -179,6 +180,40 @@ TEST_F(ScanFileTest, MissingArgumentsWriteNothing) {
     EXPECT_FALSE(
         WriteScanFile(path("a.ra1").c_str(), 1, nullptr, p.signal.data(), nullptr, nullptr, 0, &h));
     EXPECT_FALSE(std::filesystem::exists(path("a.ra1")));
+}
+
+// A header whose type letter the reader does not know (a light-scattering
+// record's header holds none: a NUL byte) is refused in one box that says
+// why, by the file writers and by the text of a set, and no file is written:
+// it could not be loaded again.
+TEST_F(ScanFileTest, AScanWithoutAKnownTypeLetterIsNotWritten) {
+    Points p({6.0f, 6.1f}, {0.5f, 0.6f});
+    for (const char type : {'\0', 'A', 'r', '0'}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        session_.clearTranscript();
+        const ScanHeader h = makeHeader(type, "no type");
+        const std::string file = path("typeless.ra1");
+        EXPECT_FALSE(WriteScanFile(file.c_str(), p.n(), p.radius.data(), p.signal.data(), nullptr,
+                                   nullptr, 0, &h));
+        EXPECT_FALSE(WriteRadialScan(file.c_str(), p.n(), p.radius.data(), p.signal.data(), nullptr,
+                                     "no type", 0, 0, 0, 0, 0, type, 1, 20, 0, 0, 0, 0, 1));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        const auto boxes = session_.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const auto& box : boxes) {
+            EXPECT_EQ(box.text, "could not write " + file +
+                                    ": the scan has no type letter (R, W, I, V, P or F), and a "
+                                    "file without one could not be loaded again");
+        }
+        EXPECT_EQ(ScanFileText(p.n(), p.radius.data(), p.signal.data(), nullptr, nullptr, 0, h),
+                  "");
+        session_.clearTranscript();
+        ScanFileSet set("SAVE");
+        ASSERT_TRUE(set.Reserve({file}, {0}));
+        EXPECT_FALSE(set.Write(file, ""));
+        EXPECT_TRUE(session_.shownBox("there is no scan to write"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("typeless.ra1")));
 }
 
 // Writing then reading gives the same scan, within the printed precision.

@@ -12,6 +12,7 @@
 #include "app/commands/cannot_act.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/sigmoid_scans_at_startup.h"
+#include "app/window/command_data_kinds.h"
 #include "app/window/command_table.h"
 #include "app/window/plot_mouse_state.h"
 #include "data/data_set.h"
@@ -76,8 +77,8 @@ const NoOpCase kNoOps[] = {
     {"SubtractAllNoise", 519, false, "Subtract All Systematic Noise", kNoDataLoaded},
     {"SubtractAllNoiseWithoutNoise", 519, true, "Subtract All Systematic Noise", kNoNoise},
     {"RestoreTiNoise", 607, true, "Restore Original TI Noise", kNoTiNoise},
-    {"SaveMeanDlsData", 500, true, "save mean DLS Data", kNoDlsData},
-    {"ToggleG1G2", 898, false, "toggle intensity <-> field autocorrelation", kNoDlsData},
+    {"SaveMeanDlsData", 500, true, "save mean DLS Data in velmor format", kNoDlsData},
+    {"ToggleG1G2", 898, false, "toggle intensity <-> field autocorrelation fct", kNoDlsData},
     {"MonteCarloForDistributions", 296, true, "Monte-Carlo for Distributions", kNoDistribution},
     {"SetRange", 207, false, "Set Range", kNoDataLoaded},
     {"PylixCofS", 899, true, "PYLIX c(s) plot", kNoDistribution},
@@ -167,7 +168,7 @@ TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
         setting = s.command == entry.id ? &s : setting;
     }
     const int settingBefore = setting ? setting->read() : 0;
-    const char* const why = UnmetNeed(entry.needs);
+    const char* const why = WhyCommandCannotAct(entry);
     bool asked = false;
     try {
         Run(entry.id);

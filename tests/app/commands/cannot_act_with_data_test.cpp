@@ -16,6 +16,7 @@
 #include "app/calculators/calculator_boxes.h"
 #include "app/data_states_fixture.h"
 #include "app/dialogs/params_dialog.h"
+#include "app/window/command_table.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "distributions/distribution_state.h"
@@ -43,7 +44,7 @@ class CannotActWithData : public DataStatesFixture {
         bWizardMessages = 0;
     }
     // The one box the command showed, captioned with it, in one line.
-    void ExpectSaidWhy(const char* caption, const std::string& why) {
+    void ExpectSaidWhy(const std::string& caption, const std::string& why) {
         const std::vector<Event> boxes = session.events(Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
         EXPECT_EQ(boxes[0].caption, caption);
@@ -82,14 +83,16 @@ class CannotActWithData : public DataStatesFixture {
 };
 
 // The scan tools that do not apply to light-scattering data refuse it in one
-// box before they ask anything, and end there: no question, file dialog or
-// offer to save follows.
+// box captioned with the tool before they ask anything, and end there: no
+// question, file dialog or offer to save follows.
 TEST_F(CannotActWithData, ScanToolsRefuseLightScatteringDataBeforeAsking) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
-    for (const int command : {535, 886, 283, 459, 549, 828, 579}) {
+    for (const int command : {535, 886, 283, 459, 549, 828, 579, 917, 524, 645, 591}) {
         session.clearTranscript();
         Run(command);
-        ASSERT_NO_FATAL_FAILURE(ExpectSaidWhy("ERROR", "not implemented for DLS data")) << command;
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectSaidWhy(CommandCaption(command), "not implemented for DLS data"))
+            << command;
         EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty()) << command;
         EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty()) << command;
     }
@@ -102,7 +105,8 @@ TEST_F(CannotActWithData, BoundaryCalculatorsSayTheyNeedSedimentationScans) {
     for (const int command : {461, 462, 545}) {
         session.clearTranscript();
         Run(command);
-        ASSERT_NO_FATAL_FAILURE(ExpectSaidWhy("ERROR", kNeedsSedimentationScans)) << command;
+        ASSERT_NO_FATAL_FAILURE(ExpectSaidWhy(CommandCaption(command), kNeedsSedimentationScans))
+            << command;
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(DlsDiscreteCommands, RadiiFollowStokesEinsteinAndTurnBackIntoDOnLeaving) 
         int command;
         bool keepsSpecies2;  // the cumulant model keeps species 1 alone
     };
-    const Leaving leavings[] = {{198, true}, {890, false}, {246, true}, {282, true}};
+    const Leaving leavings[] = {{198, true}, {890, false}};
     constexpr double kKelvin = 298.15;
     constexpr double kPoise = 0.0089;
     const double d[] = {0, 6.0, 2.5};

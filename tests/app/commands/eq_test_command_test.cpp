@@ -331,8 +331,8 @@ TEST_F(EqTestCommand, RelativeSignalAndOffsetsHoldForLargeSignals) {
 // areas back to the data plots; without data the command says so.
 TEST_F(EqTestCommand, TheDataPlotsComeBack) {
     Command(645);
-    ASSERT_TRUE(session.shownBox("please load data first"));
-    EXPECT_EQ(session.events(Event::Kind::Box)[0].caption, "EQ TEST");
+    ASSERT_TRUE(session.shownBox("no data are loaded"));
+    EXPECT_EQ(session.events(Event::Kind::Box)[0].caption, "Test Approach to Equilibrium");
     Load({{1, 280, 10000, 3600, 0.0, 0.002}, {1, 280, 10000, 7200}});
     // The scripted window lays out its plots only when the data are drawn:
     // the first close sets the data plot's label, every other close must

@@ -23,11 +23,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands/loaded_data_kind.h"
 #include "app/data_states_fixture.h"
 #include "app/dialogs/checked_dialog.h"
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/model_menu_walk.h"
 #include "app/dialogs/params_dialog.h"
+#include "app/window/command_data_kinds.h"
 #include "data/data_set.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
@@ -323,7 +325,15 @@ class OtherDialogsByDataKind : public DialogsWithData,
 TEST_P(OtherDialogsByDataKind, TakeWhatSamplesHave) {
     ASSERT_NO_FATAL_FAILURE(Load(GetParam()));
     for (const OtherDialog& d : kOtherDialogs) {
+        // A command that is not for the data loaded (the sedimentation
+        // settings with light-scattering records) refuses them in one box.
+        const bool forTheData = (*DeclaredDataKinds(d.command) & LoadedDataKind()) != 0;
         const std::vector<Event> dialogs = DialogsOf(d.command, d.questions);
+        if (!forTheData) {
+            EXPECT_TRUE(dialogs.empty()) << d.name;
+            EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u) << session.transcriptText();
+            continue;
+        }
         EXPECT_FALSE(dialogs.empty()) << d.name << '\n' << session.transcriptText();
         for (const Event& shown : dialogs) {
             ExpectSamplesTaken(shown, std::string(d.name) + ", \"" + shown.dialog.title + "\"");

@@ -1,0 +1,248 @@
+// Every command of the command table declares the kinds of data it works on,
+// and, issued from the program's start-up with each kind loaded (or nothing),
+// either acts or refuses in one box captioned with it, before it asks or
+// writes anything; no command writes a file the program cannot load again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/commands/cannot_act.h"
+#include "app/commands/loaded_data_kind.h"
+#include "app/data_states_fixture.h"
+#include "app/window/command_data_kinds.h"
+#include "app/window/command_table.h"
+#include "data/data_set.h"
+#include "data/dls_file.h"
+#include "data/scan_file.h"
+#include "numerics/arrays.h"
+#include "state/preference_settings.h"
+#include "tests/support/model_globals_guard.h"
+
+namespace {
+
+using platform::headless::Event;
+
+TEST(CommandDataKinds, EveryCommandOfTheTableDeclaresItsKinds) {
+    for (const CommandEntry& entry : CommandTable()) {
+        const std::optional<unsigned> kinds = DeclaredDataKinds(entry.id);
+        ASSERT_TRUE(kinds.has_value()) << "command " << entry.id << " declares no data kinds";
+        EXPECT_NE(*kinds, 0u) << "command " << entry.id << " works on no data at all";
+        EXPECT_EQ(*kinds & ~kAnyState, 0u) << "command " << entry.id;
+    }
+}
+
+TEST(CommandDataKinds, OnlyCommandsOfTheTableAreDeclared) {
+    for (int id = 0; id < 1000; ++id) {
+        EXPECT_EQ(DeclaredDataKinds(id).has_value(), FindCommand(id) != nullptr) << id;
+    }
+}
+
+// The kind each data state of the fixture loads.
+DataKind KindOf(DataState state) {
+    switch (state) {
+        case DataState::Nothing:
+            break;
+        case DataState::Velocity:
+            return kVelocityData;
+        case DataState::Equilibrium:
+            return kEquilibriumData;
+        case DataState::LightScattering:
+            return kLightScatteringData;
+        case DataState::Fluorescence:
+            return kFluorescenceData;
+        case DataState::Electrophoresis:
+            return kElectrophoresisData;
+    }
+    return kNothingLoaded;
+}
+
+constexpr DataState kEveryKind[] = {DataState::Nothing,      DataState::Velocity,
+                                    DataState::Equilibrium,  DataState::LightScattering,
+                                    DataState::Fluorescence, DataState::Electrophoresis};
+
+// Every file under the folder with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file()) {
+            std::ifstream in(it->path(), std::ios::binary);
+            files[it->path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+
+// The second line of a text: a scan file's header line begins with its type
+// letter, a light-scattering record's with A or C.
+std::string SecondLine(const std::string& bytes) {
+    const std::size_t start = bytes.find('\n');
+    if (start == std::string::npos) {
+        return {};
+    }
+    return bytes.substr(start + 1, bytes.find('\n', start + 1) - start - 1);
+}
+
+// Why the program could not load the file again; empty when it can (or the
+// file is none of its data files). A light-scattering record is a file named
+// .dlsdat other than the temporary parameter file, which takes the data's
+// extension; a scan file's header line begins with its type letter.
+std::string WhyUnloadable(const std::string& path, const std::string& bytes) {
+    if (bytes.find('\0') != std::string::npos) {
+        return "it holds a NUL byte";
+    }
+    const std::string header = SecondLine(bytes);
+    const bool dls = std::filesystem::path(path).extension() == ".dlsdat" &&
+                     std::filesystem::path(path) != std::filesystem::path(szTmpParamsPath);
+    const bool scan = !dls && header.size() >= 2 && header[1] == ' ' &&
+                      std::string_view("RWIVPF").find(header[0]) != std::string_view::npos;
+    int n = 0;
+    float* x = nullptr;
+    float* y = nullptr;
+    if (dls) {
+        DlsHeader dlsHeader;
+        if (!ReadDlsFile(path.c_str(), &dlsHeader, &n, &x, &y, 0)) {
+            return DlsFileRefusal().empty() ? "the light-scattering reader refuses it"
+                                            : DlsFileRefusal();
+        }
+    } else if (scan) {
+        ScanHeader scanHeader;
+        if (!ReadScanFile(path.c_str(), &scanHeader, &n, &x, &y, nullptr, nullptr, 0)) {
+            return ScanFileRefusal().empty() ? "the scan reader refuses it" : ScanFileRefusal();
+        }
+    }
+    if (x) {
+        free_vector(x, 1, n);
+        free_vector(y, 1, n);
+    }
+    return {};
+}
+
+// The commands of the table, in its order, in groups that each run in one
+// started program: the data are loaded again before every command, so that
+// each finds the kind loaded as the load leaves it (a command before it may
+// have changed the data, or the settings, as a user's earlier command would).
+// Exit ends a group, since it may end the program.
+constexpr std::size_t kCommandsPerProgram = 24;
+constexpr int kExit = 230;
+
+std::vector<std::vector<int>> CommandGroups() {
+    std::vector<std::vector<int>> groups(1);
+    for (const CommandEntry& entry : CommandTable()) {
+        if (groups.back().size() == kCommandsPerProgram) {
+            groups.emplace_back();
+        }
+        groups.back().push_back(entry.id);
+        if (entry.id == kExit) {
+            groups.emplace_back();
+        }
+    }
+    return groups;
+}
+
+// The parameter is the data loaded and the group of commands.
+class EveryKind : public DataStatesFixture,
+                  public ::testing::WithParamInterface<std::tuple<DataState, std::size_t>> {
+  protected:
+    void SetUp() override {
+        DataStatesFixture::SetUp();
+        bWizardMessages = 0;
+    }
+    // Loads the kind, issues the command and checks that it acted or refused
+    // in one box, and wrote no file the program cannot load again.
+    void Check(int id, DataState state) {
+        // A refused command changed nothing: the data are loaded as before.
+        if (refusedBefore_) {
+            session.clearTranscript();
+        } else {
+            ForgetPreviousAnalysis();
+            ASSERT_NO_FATAL_FAILURE(Load(state));
+        }
+        refusedBefore_ = false;
+        ASSERT_EQ(LoadedDataKind(), KindOf(state));
+        const CommandEntry& entry = *FindCommand(id);
+        const std::string folder = session.programFolder();
+        const std::map<std::string, std::string> before = FilesUnder(folder);
+        const char* const why = entry.handler ? WhyCommandCannotAct(entry) : nullptr;
+        try {
+            Run(id);
+        } catch (const platform::headless::UnansweredQuestion&) {
+            // The command asked: it acts.
+            EXPECT_FALSE(why) << session.transcriptText();
+        }
+        if (why) {
+            const std::vector<Event> boxes = session.events(Event::Kind::Box);
+            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(boxes[0].caption, CommandCaption(id));
+            EXPECT_EQ(boxes[0].text, why);
+            EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
+            EXPECT_TRUE(session.events(Event::Kind::Dialog).empty());
+            EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty());
+            EXPECT_TRUE(session.events(Event::Kind::SaveDialog).empty());
+            EXPECT_EQ(FilesUnder(folder), before);
+            refusedBefore_ = !HasFailure();
+        }
+        for (const auto& [path, bytes] : FilesUnder(folder)) {
+            const auto old = before.find(path);
+            if (old == before.end() || old->second != bytes) {
+                EXPECT_EQ(WhyUnloadable(path, bytes), "") << path << " written";
+            }
+        }
+    }
+
+  private:
+    // A Run or Fit leaves its parameters in the data folder's temporary
+    // parameter file, which the next load offers to restore: each command
+    // finds the data as a first load leaves them.
+    void ForgetPreviousAnalysis() {
+        std::error_code error;
+        for (const auto& file :
+             std::filesystem::directory_iterator(session.programFolder() + "/data", error)) {
+            if (file.path().filename().string().starts_with("~tmppars")) {
+                std::filesystem::remove(file.path(), error);
+            }
+        }
+    }
+    bool refusedBefore_ = false;
+    // A Run leaves its fit information pending for the next paint.
+    modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bFitInfoPending, bWizardMessages};
+};
+
+TEST_P(EveryKind, CommandsActOrRefuseInOneBoxAndWriteNoUnloadableFile) {
+    const auto [state, group] = GetParam();
+    const std::vector<int> ids = CommandGroups()[group];
+    for (const int id : ids) {
+        SCOPED_TRACE("command " + std::to_string(id));
+        ASSERT_NO_FATAL_FAILURE(Check(id, state));
+    }
+}
+
+std::vector<std::tuple<DataState, std::size_t>> EveryKindWithEveryGroup() {
+    std::vector<std::tuple<DataState, std::size_t>> cases;
+    const std::size_t groups = CommandGroups().size();
+    for (DataState state : kEveryKind) {
+        for (std::size_t group = 0; group < groups; ++group) {
+            cases.emplace_back(state, group);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, EveryKind, ::testing::ValuesIn(EveryKindWithEveryGroup()),
+                         [](const auto& info) {
+                             const std::vector<int> ids = CommandGroups()[std::get<1>(info.param)];
+                             return DataStateTestName(std::get<0>(info.param)) + "Commands" +
+                                    std::to_string(ids.front()) + "To" + std::to_string(ids.back());
+                         });
+
+}  // namespace
