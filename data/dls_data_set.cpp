@@ -19,6 +19,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/settings_before_light_scattering.h"
 #include "state/solution_params.h"
 
 namespace {
@@ -87,6 +88,14 @@ bool ReadDlsIntoSet(int i, const std::string& path) {
     return true;
 }
 
+// Sets a setting for the records, keeping the value it had for the data
+// loaded next.
+template <typename T, typename V>
+void SetForRecords(T& setting, V value) {
+    SettingsBeforeLightScattering.keep(setting);
+    setting = static_cast<T>(value);
+}
+
 void SetSolutionFromHeaders() {
     float temperature = 0, viscosity = 0;
     for (int i = 1; i <= nScans; ++i) {
@@ -94,18 +103,21 @@ void SetSolutionFromHeaders() {
         viscosity += pDlsHeaders[i].fViscosity;
     }
     const float count = static_cast<float>(nScans);
-    SolutionParams.fTemperature = temperature / count;
-    SolutionParams.fRelViscosity = viscosity / count * kPoisePerRelViscosity;
-    fRT = SolutionParams.fTemperature * kDlsGasConstant;
+    SetForRecords(SolutionParams.fTemperature, temperature / count);
+    SetForRecords(SolutionParams.fRelViscosity, viscosity / count * kPoisePerRelViscosity);
+    SetForRecords(fRT, SolutionParams.fTemperature * kDlsGasConstant);
 }
 
 // Meniscus and bottom mark the first file's lag-time range; limits outside it
 // (or unset) are put on it.
 void SetLagTimeRange(int first) {
-    Meniscus.fValue = ppRadius[first][1];
-    Bottom.fValue = ppRadius[first][pnPoints[first]];
-    ModelParams.pValue[kMeniscusSlot] = Meniscus.fValue;
-    ModelParams.pValue[kBottomSlot] = Bottom.fValue;
+    SetForRecords(Meniscus.fValue, ppRadius[first][1]);
+    SetForRecords(Bottom.fValue, ppRadius[first][pnPoints[first]]);
+    SetForRecords(ModelParams.pValue[kMeniscusSlot], Meniscus.fValue);
+    SetForRecords(ModelParams.pValue[kBottomSlot], Bottom.fValue);
+    // The limits are applied to the records afterwards, which may move them.
+    SettingsBeforeLightScattering.keep(FitLeftLim);
+    SettingsBeforeLightScattering.keep(FitRightLim);
     if (FitLeftLim > Bottom.fValue || FitRightLim < Meniscus.fValue || FitLeftLim == 0 ||
         FitRightLim == 0) {
         FitLeftLim = Meniscus.fValue;
@@ -114,36 +126,27 @@ void SetLagTimeRange(int first) {
 }
 
 void SetModelStateForDls() {
-    bIntensityData = 0;
-    bAbsorbanceData = 0;
-    bInterferenceData = 0;
+    SetForRecords(bIntensityData, 0);
+    SetForRecords(bAbsorbanceData, 0);
+    SetForRecords(bInterferenceData, 0);
     // A fluorescence flag left from earlier scans would label the plots wrongly.
-    bFluorescenceData = 0;
-    bModelSedEq[0] = 0;
-    bConstantInitialDist = 1;
-    bExpInitialDist = 0;
-    FitControl.bFitTINoise = 0;
-    bFitRINoise = 0;
-    Meniscus.bFloated = 0;
-    Bottom.bFloated = 0;
-    ModelParams.pFloated[kMeniscusSlot] = 0;
-    ModelParams.pFloated[kBottomSlot] = 0;
-    Baseline.bFloated = 1;
-    ModelParams.pFloated[kBaselineSlot] = 1;
+    SetForRecords(bFluorescenceData, 0);
+    SetForRecords(bModelSedEq[0], 0);
+    SetForRecords(bConstantInitialDist, 1);
+    SetForRecords(bExpInitialDist, 0);
+    SetForRecords(FitControl.bFitTINoise, 0);
+    SetForRecords(bFitRINoise, 0);
+    SetForRecords(Meniscus.bFloated, 0);
+    SetForRecords(Bottom.bFloated, 0);
+    SetForRecords(ModelParams.pFloated[kMeniscusSlot], 0);
+    SetForRecords(ModelParams.pFloated[kBottomSlot], 0);
+    SetForRecords(Baseline.bFloated, 1);
+    SetForRecords(ModelParams.pFloated[kBaselineSlot], 1);
     // A correlation decay does not depend on s: floated beside a species' D
-    // it would leave the fit a direction that changes nothing. The flags as
-    // the user left them for scans are kept for the scans loaded next; a
-    // load that follows light-scattering records finds them kept already.
-    SFloatedBeforeLightScatteringRecord& kept = SFloatedBeforeLightScattering;
-    if (!kept.bHeld) {
-        kept.bHeld = 1;
-        for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-            kept.pSFloated[i] = DiscreteSpecies.pSFloated[i];
-        }
-    }
+    // it would leave the fit a direction that changes nothing.
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-        DiscreteSpecies.pSFloated[i] = 0;
-        ModelParams.pFloated[4 + i] = 0;
+        SetForRecords(DiscreteSpecies.pSFloated[i], 0);
+        SetForRecords(ModelParams.pFloated[4 + i], 0);
     }
 }
 
@@ -238,6 +241,7 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     BuildCommonRadialGrid();
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
+    SettingsBeforeLightScattering.noteLeft();
     CallHook(LoadHooks.clearFitCurves);
     CallHook(LoadHooks.buildDataPlots);
     CallHook(LoadHooks.redrawDataPlot);
@@ -245,18 +249,6 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
         CallHook(LoadHooks.requestRedraw, window);
     }
     return true;
-}
-
-void GiveBackSFloatedAfterLightScattering() {
-    SFloatedBeforeLightScatteringRecord& kept = SFloatedBeforeLightScattering;
-    if (!kept.bHeld) {
-        return;
-    }
-    for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-        DiscreteSpecies.pSFloated[i] = kept.pSFloated[i];
-        ModelParams.pFloated[4 + i] = kept.pSFloated[i];
-    }
-    kept = SFloatedBeforeLightScatteringRecord{};
 }
 
 bool SaveMeanDlsData(const std::string& path) {

@@ -16,16 +16,10 @@ class TXLAWindow;
 // selection after "LOAD ERROR" with its path, leaving the loaded set as it
 // was. Sets the solution temperature and viscosity from the measurements,
 // meniscus and bottom to the first file's lag-time range (fixed), the
-// baseline floated, the noise fits off and every species' s fixed, keeping
-// the floated s flags for the scans loaded next. True when the set was
-// loaded.
+// baseline floated, the noise fits off and every species' s fixed. Every
+// setting it changes is kept as it was in SettingsBeforeLightScattering, for
+// the data of another kind loaded next. True when the set was loaded.
 bool LoadDlsData(TXLAWindow* window, const FileSelection& selection);
-
-// Scans take the place of light-scattering records, whose load unticked
-// every species' s: the floated s flags come back as they were before that
-// load (before the first of several in a row). Nothing when no load of such
-// records unticked them.
-void GiveBackSFloatedAfterLightScattering();
 
 // Writes the mean g(2)-1 over the loaded measurements on the common grid as
 // one DLSDAT file ("averaged", the mean temperature, the other constants of

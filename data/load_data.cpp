@@ -30,6 +30,7 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "state/settings_before_light_scattering.h"
 
 std::uint8_t bLoadingMultiSpeed = 0;
 
@@ -69,14 +70,13 @@ void ShowNoData(TXLAWindow* window) {
 // the set the user had, with its plots.
 class LoadInPlaceOfSet {
   public:
-    explicit LoadInPlaceOfSet(TXLAWindow* window) : window_(window) {
+    explicit LoadInPlaceOfSet(TXLAWindow* window)
+        : window_(window), recordsSettings_(SettingsBeforeLightScattering.giveBack()) {
         // Light-scattering data leave no meniscus and bottom for scans.
         if (wasDls_) {
             Meniscus.fValue = 0;
             Bottom.fValue = 0;
         }
-        // Their load unticked every species' s, which scans depend on.
-        GiveBackSFloatedAfterLightScattering();
     }
     ~LoadInPlaceOfSet() {
         if (whole_) {
@@ -85,6 +85,8 @@ class LoadInPlaceOfSet {
             return;
         }
         StopRealtimeUpdate();
+        // The records stay, with the settings their load made for them.
+        recordsSettings_.putBack();
         CallHook(LoadHooks.endProgress);
         loaded_->PutBack();
         Redraw(window_);
@@ -100,7 +102,7 @@ class LoadInPlaceOfSet {
         baseline_.Keep();
         params_.Keep();
         species_.Keep();
-        sBeforeLightScattering_.Keep();
+        beforeLightScattering_.Keep();
         fitControl_.Keep();
         riNoise_.Keep();
     }
@@ -113,12 +115,15 @@ class LoadInPlaceOfSet {
     ScopedValue<FitParam> baseline_{Baseline};
     ScopedValue<ModelParamsRecord> params_{ModelParams};
     ScopedValue<DiscreteSpeciesRecord> species_{DiscreteSpecies};
-    ScopedValue<SFloatedBeforeLightScatteringRecord> sBeforeLightScattering_{
-        SFloatedBeforeLightScattering};
+    ScopedValue<SettingsBeforeLightScatteringRecord> beforeLightScattering_{
+        SettingsBeforeLightScattering};
     ScopedValue<FitControlRecord> fitControl_{FitControl};
     ScopedValue<std::uint8_t> riNoise_{bFitRINoise};
     std::unique_ptr<ParkedDataSet> loaded_ =
         std::make_unique<ParkedDataSet>(ParkedDataSet::Parks::ScansOnly);
+    // What a light-scattering load changed for the records loaded before,
+    // given back for the new set: the records' values of what came back.
+    SettingsBeforeLightScatteringRecord recordsSettings_;
     bool whole_ = false;
 };
 

@@ -28,6 +28,7 @@
 #include "fitting/trial_vector.h"
 #include "numerics/random_numbers.h"
 #include "numerics/scoped_value.h"
+#include "numerics/sound_cues.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -180,6 +181,18 @@ void SpreadContiVertices(float** rows, int n, const float* center, int keep) {
 int StartContiFit(TXLAWindow* window) {
     FitControlRecord& f = FitControl;
     bFinalFitRun = 0;
+    // The course is a distribution per time window of averaged records,
+    // which Run computes window by window; a fit of all records at once
+    // would have no window to average and nothing of the course to vary.
+    if (bModelDlsRhTime) {
+        PlayInfoSound();
+        platform::messageBox(
+            "the time course of I(Rh,t) is computed by Run, window by window: Fit has nothing "
+            "to fit",
+            "FIT", {.icon = platform::Icon::Information});
+        EndSound();
+        return -1;
+    }
     if (!CheckFitPrerequisites(window)) {
         return -1;
     }

@@ -31,7 +31,8 @@ bool ContiModelFitsYet();
 // FitControl.bAlgAnnealing and fAnnealT > 0; Marquardt-Levenberg while
 // bAlgML, or as the final fit of an annealing fit (fAnnealT 0) with
 // bAnnealFinalML; the simplex fit otherwise. False when it does not start
-// (CheckFitPrerequisites refused, the distribution run refuses the data or
+// (the I(Rh,t) time course, which Run computes, a box says;
+// CheckFitPrerequisites refused, the distribution run refuses the data or
 // the model (its box shown), the grid could not be set up, the
 // Marquardt-Levenberg arrays could not be had) and when a Marquardt-Levenberg
 // fit was stopped; true otherwise. With nothing floated it computes the

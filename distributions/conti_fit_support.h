@@ -10,7 +10,8 @@ enum class ContiOptimizer { Simplex, Annealing, MarquardtLevenberg };
 extern ContiOptimizer eContiOptimizer;
 
 // The common start, after the caller took its FitRunScope: bFinalFitRun
-// cleared, the prerequisites checked and the grid set up (-1 when either
+// cleared, the I(Rh,t) time course refused (Run computes it, which a box
+// says), the prerequisites checked and the grid set up (-1 when one of them
 // refused), the counters and the stop request cleared, the best rmsd values
 // set to 1e10 and the display drawn. Returns the number of parameters.
 int StartContiFit(TXLAWindow* window);

@@ -12,6 +12,7 @@
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
 #include "distributions/maxent_solver.h"
+#include "distributions/neq_centring.h"
 #include "distributions/nnls.h"
 #include "distributions/prior_weights.h"
 #include "distributions/regularization_stop.h"
@@ -113,7 +114,7 @@ double stopped(double uBest) {
 }  // namespace
 
 double RegularizationDataPoints() {
-    const int sets = bModelDlsRhTime ? iSubsetLast - iSubsetFirst + 1 : nScans;
+    const int sets = bModelDlsRhTime ? LoadedScansOfWindow(iSubsetFirst, iSubsetLast) : nScans;
     return double(iGridFitLast - iGridFitFirst + 1) * sets;
 }
 

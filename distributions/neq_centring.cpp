@@ -51,13 +51,22 @@ void pointMeans(int scans, int points, Value value, double* means) {
     }
 }
 
+int WindowFirstScan(int firstScan) {
+    return std::max(firstScan, 1);
+}
+
 }  // namespace
+
+int LoadedScansOfWindow(int firstScan, int lastScan) {
+    const int last = lastScan < 0 ? nScans : std::min(lastScan, nScans);
+    return std::max(0, last - WindowFirstScan(firstScan) + 1);
+}
 
 CentredProblem::CentredProblem(NEQVariant variant, int n, bool subtractFirstComponent,
                                int firstScan, int lastScan)
     : reduced_(subtractFirstComponent && n >= 1),
-      scanOffset_(firstScan - 1),
-      scans_(std::max(0, (lastScan < 0 ? nScans : lastScan) - firstScan + 1)),
+      scanOffset_(WindowFirstScan(firstScan) - 1),
+      scans_(LoadedScansOfWindow(firstScan, lastScan)),
       first_(iGridFitFirst) {
     const int last = iGridFitLast;
     points_ = last >= first_ && first_ >= 1 ? last - first_ + 1 : 0;

@@ -12,6 +12,11 @@
 
 #include "distributions/normal_equations.h"
 
+// The loaded scans of the window firstScan..lastScan (-1: the last loaded):
+// a window reaching below scan 1 or beyond the last loaded scan (one never
+// set, 0..0) counts only its loaded part, and may hold none.
+int LoadedScansOfWindow(int firstScan, int lastScan);
+
 class CentredProblem {
   public:
     // Computes the means of the variant into the block (and dDataGrandMean)
@@ -19,8 +24,8 @@ class CentredProblem {
     // plain variant subtracts the fixed Baseline from the data and uses the
     // kernel as it is. With subtractFirstComponent the data are first reduced
     // by component 1 with unit weight (a component of fixed amplitude). Only
-    // the scans firstScan..lastScan enter (all loaded scans by default); the
-    // per-scan means are then numbered from 1 for firstScan.
+    // the loaded scans of firstScan..lastScan enter (all loaded scans by
+    // default); the per-scan means are then numbered from 1 for the first.
     CentredProblem(NEQVariant variant, int n, bool subtractFirstComponent = false,
                    int firstScan = 1, int lastScan = -1);
 

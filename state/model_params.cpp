@@ -5,7 +5,6 @@ FitParam Bottom;
 FitParam Baseline;
 ModelParamsRecord ModelParams;
 DiscreteSpeciesRecord DiscreteSpecies;
-SFloatedBeforeLightScatteringRecord SFloatedBeforeLightScattering;
 
 float pExtraValue[5] = {};
 std::int32_t pExtraFloated[5] = {};

@@ -52,16 +52,6 @@ struct DiscreteSpeciesRecord {
 };
 extern DiscreteSpeciesRecord DiscreteSpecies;
 
-// The species' floated s flags as they were before light-scattering records
-// were loaded, whose load unticks them (a correlation decay does not depend
-// on s): held while such records are loaded, given back when scans take
-// their place.
-struct SFloatedBeforeLightScatteringRecord {
-    std::uint8_t bHeld = 0;
-    std::int32_t pSFloated[DiscreteSpeciesRecord::kSpecies + 1] = {};
-};
-extern SFloatedBeforeLightScatteringRecord SFloatedBeforeLightScattering;
-
 // A further parameter with its floated flag, like FitParam.
 struct ExtraPair {
     std::int32_t bFloated = 0;

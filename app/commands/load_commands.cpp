@@ -153,11 +153,13 @@ LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selectio
     return LoadAllData(window, selection);
 }
 
-// The closing steps of every load command, on every path.
+// The closing steps of every load command, on every path. The mark of
+// "Fit M and s" follows the parametrization a load may have given back.
 void FinishLoadCommand() {
     platform::Window& window = platform::mainWindow();
     window.setCursor(platform::Cursor::Arrow);
     UpdateFluorescenceMenu(window);
+    window.checkItem(217, FitControl.bParamsAsM != 0);
 }
 
 // The float as the decimal number it was typed as (1.002f gives 1.002, not

@@ -26,7 +26,9 @@
 #include "plot/residual_histogram.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/settings_before_light_scattering.h"
 
 namespace {
 
@@ -96,9 +98,15 @@ void InstallWindowLoadHooks() {
             window->CmFitMandS();
         }
     };
+    // The records' parametrization by D, with the values it converts and the
+    // species' record it writes them into, is kept as one choice for the
+    // data of another kind loaded next.
     LoadCommandHooks.parameterizeBySandD = [](TXLAWindow* window) {
         if (FitControl.bParamsAsM) {
+            SettingsBeforeLightScattering.keep(FitControl.bParamsAsM, ModelParams.pValue,
+                                               DiscreteSpecies, pExtraValue);
             window->CmFitMandS();
+            SettingsBeforeLightScattering.noteLeft();
         }
     };
 }

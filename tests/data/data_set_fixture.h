@@ -24,6 +24,7 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
+#include "state/settings_before_light_scattering.h"
 #include "tests/support/hook_tables_kept.h"
 
 // What a test scan file holds: type letter, radii first + k step for
@@ -60,7 +61,7 @@ class DataSetTest : public ::testing::Test {
         Baseline = FitParam{};
         ModelParams = ModelParamsRecord{};
         DiscreteSpecies = DiscreteSpeciesRecord{};
-        SFloatedBeforeLightScattering = SFloatedBeforeLightScatteringRecord{};
+        SettingsBeforeLightScattering = SettingsBeforeLightScatteringRecord{};
         FitLeftLim = 0;
         FitRightLim = 0;
         FitControl.bFitTINoise = 0;

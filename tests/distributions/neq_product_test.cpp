@@ -9,6 +9,7 @@
 #include "distributions/neq_centring.h"
 #include "distributions/neq_single_thread.h"
 #include "neq_fixture.h"
+#include "numerics/scoped_value.h"
 
 namespace {
 
@@ -129,6 +130,44 @@ TEST_F(BlockedNormalEquations, WindowAndFixedComponentEqualThePlainForm) {
     EXPECT_LT(WorstGap(Current(), PlainReference(NEQVariant::BothNoises, n, n - 1, 1, true), n - 1),
               1e-12)
         << "fixed component";
+}
+
+// Windows that reach beyond the loaded scans, as a window never set (0..0)
+// does: only their loaded scans enter, and a window without one forms
+// nothing (every element 0) and reads no scan.
+TEST_F(BlockedNormalEquations, WindowBeyondTheLoadedScansTakesItsLoadedPart) {
+    const int n = 40;
+    Build(n, 6, 30, 2, 29);
+    nKernelComponents = n;
+    const ScopedValue first(iSubsetFirst, 0);
+    const ScopedValue last(iSubsetLast, 0);
+    const struct {
+        int first, last;              // the window asked for
+        int loadedFirst, loadedLast;  // its loaded scans (last < first: none)
+    } windows[] = {{0, 0, 1, 0}, {0, 3, 1, 3}, {4, 99, 4, 6}, {7, 9, 7, 6}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::to_string(w.first) + ".." + std::to_string(w.last));
+        iSubsetFirst = w.first;
+        iSubsetLast = w.last;
+        CalcNormalEquationsWindow();
+        const Result built = Current();
+        if (w.loadedLast < w.loadedFirst) {
+            EXPECT_EQ(LoadedScansOfWindow(w.first, w.last), 0);
+            EXPECT_EQ(built.q, 0.0);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(built.r[std::size_t(i)], 0.0);
+                EXPECT_EQ(built.m[std::size_t(i)][std::size_t(i)], 0.0);
+            }
+            continue;
+        }
+        EXPECT_EQ(LoadedScansOfWindow(w.first, w.last), w.loadedLast - w.loadedFirst + 1);
+        EXPECT_LT(WorstGap(built,
+                           PlainReference(NEQVariant::Baseline, n, n, 0, false, w.loadedFirst,
+                                          w.loadedLast),
+                           n),
+                  1e-12);
+        EXPECT_GT(built.q, 0.0);
+    }
 }
 
 // Three blocks of columns over 9 scans: the threaded build on 1, 2, 5 and 8

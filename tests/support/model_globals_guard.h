@@ -21,6 +21,7 @@
 #include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
+#include "state/settings_before_light_scattering.h"
 #include "state/solution_params.h"
 
 namespace modeltest {
@@ -64,8 +65,7 @@ class ModelGlobalsGuard {
     KeepArray<std::int32_t, 5> extraFloated_{pExtraFloated};
     KeepArray<float, 5> loading_{fSpeciesLoading};
     Keep<ContiModelsLeftRecord> modelsLeft_{ContiModelsLeft};
-    Keep<SFloatedBeforeLightScatteringRecord> sBeforeLightScattering_{
-        SFloatedBeforeLightScattering};
+    Keep<SettingsBeforeLightScatteringRecord> beforeLightScattering_{SettingsBeforeLightScattering};
     Keep<FitParam, FitParam, FitParam, ModelParamsRecord, DiscreteSpeciesRecord, ExtraPair,
          ExtraPair, ExtraPair, ExtraPair, float, std::uint8_t, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, FitControlRecord,

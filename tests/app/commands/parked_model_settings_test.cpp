@@ -67,7 +67,7 @@ const std::set<std::string_view> kNotModelSettings = {
     "bNormalizeLoadedDistribution",
     // Set by the loads of light-scattering records and scans, never by the
     // parameter dialogs.
-    "SFloatedBeforeLightScattering",
+    "SettingsBeforeLightScattering",
     // What a run of a continuous model leaves or works with.
     "RegularizationShortfall",
     "bContiForwardSimulation",

@@ -62,6 +62,11 @@ void Change(SolventGradientParamsRecord& record) {
 void Change(std::vector<std::string>& paths) {
     paths.push_back("changed");
 }
+// A byte the record of settings kept before light scattering is made to keep.
+std::uint8_t keptSettingProbe = 0;
+void Change(SettingsBeforeLightScatteringRecord& record) {
+    record.keep(keptSettingProbe);
+}
 // A hook table: one of its hooks set where it was empty, emptied where set.
 template <typename R, typename... A>
 void Toggle(std::function<R(A...)>& hook) {
@@ -100,6 +105,9 @@ std::string Probe(const LocalSolventParamsRecord& record) {
 }
 std::string Probe(const SolventGradientParamsRecord& record) {
     return record.szSedCoefficientFile + " " + std::to_string(record.pCosoluteGrid.size());
+}
+std::string Probe(const SettingsBeforeLightScatteringRecord& record) {
+    return record.covers(&keptSettingProbe, 1) ? "keeps the probe" : "";
 }
 std::string Probe(const std::vector<std::string>& paths) {
     return std::to_string(paths.size());
