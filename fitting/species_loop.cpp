@@ -31,6 +31,7 @@
 #include "numerics/arrays.h"
 #include "numerics/grid_interpolation.h"
 #include "numerics/hydrodynamics.h"
+#include "numerics/scoped_value.h"
 #include "platform/ui.h"
 #include "state/association_params.h"
 #include "state/lamm_option_settings.h"
@@ -401,10 +402,14 @@ void SolveInteractingComponent() {
     p.fDiff1 = static_cast<float>(St().dDiffusion);
     p.fLogKs = ExtraSlot20.fValue;
     p.fLogKd = ExtraSlot21.fValue;
-    bModelNonidealSingle = 1;
-    RunLammAdaptive();
-    UpdateMovingHatGrid();
-    bModelNonidealSingle = 0;
+    {
+        // Cleared again however the solve ends: a numerical failure passes
+        // on to the window, and the fit text, Parameters and the saved
+        // parameter file read the flag as the selected model.
+        const ScopedValue nonideal(bModelNonidealSingle, std::uint8_t{1});
+        RunLammAdaptive();
+        UpdateMovingHatGrid();
+    }
     ResizeLammGrid(St().nGridPoints);
 }
 
@@ -568,9 +573,8 @@ void SolveSlot(TXLAWindow* window, int i, float loading, float fraction) {
     fSpeciesLoading[i] = loading;
     if (InteractingSlot()) {
         // The arrays of the nonideal solver for this slot.
-        bModelNonidealSingle = 1;
+        const ScopedValue nonideal(bModelNonidealSingle, std::uint8_t{1});
         ResizeLammGrid(st.nGridPoints);
-        bModelNonidealSingle = 0;
     }
     SetUpProfile(loading, fraction);
     if (s == 0 && mOrD == 0) {
@@ -627,17 +631,16 @@ void RunSpeciesLoop(TXLAWindow* window) {
             continue;
         }
         // The interacting first component steps on the moving frame, whatever
-        // solver the others take.
-        const bool fixedGrid = bClaverie != 0;
-        const bool switchFrame = i == 1 && bNonidealComponent1 && !bMovingHat;
-        if (switchFrame) {
+        // solver the others take; theirs comes back however the slot ends
+        // (a numerical failure passes on to the window).
+        if (i == 1 && bNonidealComponent1 && !bMovingHat) {
+            const ScopedValue movingHat(bMovingHat);
+            const ScopedValue claverie(bClaverie);
+            const ScopedValue fixedTimeStep(bFixedTimeStep);
             UseMovingHat();
-        }
-        SolveSlot(window, i, loadings[i], fractions[i]);
-        if (switchFrame && fixedGrid) {
-            UseFixedGrid();
-        } else if (switchFrame) {
-            bMovingHat = 0;
+            SolveSlot(window, i, loadings[i], fractions[i]);
+        } else {
+            SolveSlot(window, i, loadings[i], fractions[i]);
         }
         St().pProgressWindow = nullptr;
     }

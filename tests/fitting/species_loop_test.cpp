@@ -19,6 +19,7 @@
 #include "lamm/fixed_grid_solver.h"
 #include "lamm/global_solver_arrays.h"
 #include "lamm/global_solver_hooks.h"
+#include "numerics/arrays.h"
 #include "simulation_fixture.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
@@ -502,6 +503,39 @@ TEST_F(SpeciesLoop, AnInteractingFirstComponentStepsOnTheMovingFrameWithItsNonid
     }
     ASSERT_LT(mid, last.size());
     EXPECT_GT(slowed[nScans][mid], plain[nScans][mid] + 0.05f);
+    bNonidealComponent1 = 0;
+}
+
+// A numerical failure in the interacting component's solve passes on to the
+// window: the nonideal flag and the solver choice it came with are as
+// before, so that the fit text, Parameters and a saved parameter file do not
+// take the model for the nonideal one, and the next Run takes its own solver.
+TEST_F(SpeciesLoop, AFailedInteractingSolveLeavesTheModelAndSolverChoiceAsBefore) {
+    SetSpecies(1, 1, 6, 4.4f);
+    bNonidealComponent1 = 1;
+    ExtraSlot20.fValue = 0;
+    ExtraSlot21.fValue = -8;
+    for (const std::uint8_t fixedTimeStep : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SCOPED_TRACE(int(fixedTimeStep));
+        bClaverie = 1;
+        bMovingHat = 0;
+        bFixedTimeStep = fixedTimeStep;
+        bModelNonidealSingle = 0;
+        bool failedInTheSolve = false;
+        GlobalSolverHooks.showProgress = [&failedInTheSolve](double ri) {
+            ShowSimulationProgress(ri);
+            if (bModelNonidealSingle && LammSolverState.iNextScan == 2) {
+                failedInTheSolve = true;
+                nrerror("singular matrix in the nonideal solve");
+            }
+        };
+        EXPECT_THROW(Simulate(), NumericalFailure);
+        ASSERT_TRUE(failedInTheSolve) << "the failure came from the interacting solve";
+        EXPECT_EQ(bModelNonidealSingle, 0);
+        EXPECT_EQ(bClaverie, 1);
+        EXPECT_EQ(bMovingHat, 0);
+        EXPECT_EQ(bFixedTimeStep, fixedTimeStep);
+    }
     bNonidealComponent1 = 0;
 }
 
