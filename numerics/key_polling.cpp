@@ -69,6 +69,23 @@ bool KeyPressed() {
     return true;
 }
 
+bool KeyPressedSinceLastPoll() {
+    for (auto message = platform::takeMessage(platform::Take::Keyboard, 0); message;
+         message = platform::takeMessage(platform::Take::Keyboard, 0)) {
+        NoteEscape(message);
+        if (message->kind == Msg::KeyDown) {
+            // Its key-up, waited for; the messages other than keyboard
+            // messages stay queued.
+            for (auto key = platform::takeMessage(platform::Take::Keyboard, -1);
+                 key && key->kind != Msg::KeyUp;
+                 key = platform::takeMessage(platform::Take::Keyboard, -1)) {
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MainWindowKeyPressed(platform::Window* mainWindow) {
     if (!mainWindow) {
         return false;

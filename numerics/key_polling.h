@@ -18,6 +18,14 @@ extern std::uint8_t bKeyInterrupt;
 // thread) returns false.
 bool KeyPressed();
 
+// A computation's last look for a key before it hands over its result: takes
+// the pending keyboard messages up to the first key-down, wherever it stands
+// in the queue, then those up to its key-up (waiting for it), and returns
+// true; false when no key-down is pending. Other messages stay queued. The window
+// passes on every input it has received first, so a key pressed after the
+// computation's last KeyPressed still counts.
+bool KeyPressedSinceLastPoll();
+
 // False for a null window. Otherwise removes at most one keyboard message of
 // the main window and returns true when it removed one or bKeyInterrupt was
 // set; bKeyInterrupt is cleared.

@@ -24,6 +24,7 @@
 #include "fitting/rmsd.h"
 #include "fitting/simulation_progress.h"
 #include "numerics/arrays.h"
+#include "numerics/key_polling.h"
 #include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"
 #include "platform/file_as_before.h"
@@ -122,8 +123,13 @@ class ModelRecordsAsBefore {
 // unsaid (its stop flag still set) ended the computation before its result:
 // the stop is said once here and the flag cleared. A Fit stopped by a key
 // keeps the best values it found, which it says itself. A failure passes on
-// to the window after the earlier result is back.
-bool ComputesFitsKeepingEarlierResult(const RunEngineTable::Engine& engine, TXLAWindow* window) {
+// to the window after the earlier result is back. With lastLookForKey (a
+// Run whose engine looks at the queue only from its solvers' polls) the
+// queue is looked at once more when the engine has computed its fits: a key
+// pressed after the solvers' last poll, or one the window had not yet passed
+// to the queue then, stops the Run as a key during the solution does.
+bool ComputesFitsKeepingEarlierResult(const RunEngineTable::Engine& engine, TXLAWindow* window,
+                                      bool lastLookForKey = false) {
     EarlierResult earlier(true);
     ModelRecordsAsBefore records;
     bool computed = false;
@@ -133,6 +139,9 @@ bool ComputesFitsKeepingEarlierResult(const RunEngineTable::Engine& engine, TXLA
         bAbortComputation = 0;
         earlier.PutBack();
         throw;
+    }
+    if (lastLookForKey && computed && !bAbortComputation && KeyPressedSinceLastPoll()) {
+        bAbortComputation = 1;
     }
     if (bAbortComputation && !FitControl.bFitStopped) {
         computed = false;
@@ -240,7 +249,8 @@ void TXLAWindow::CmRun() {
         const ScopedValue interactive(bInteractiveRun, std::uint8_t{1});
         platform::Window& frame = platform::mainWindow();
         frame.setCursor(platform::Cursor::Wait);
-        computed = ComputesFitsKeepingEarlierResult(engine, this);
+        computed =
+            ComputesFitsKeepingEarlierResult(engine, this, &engine == &RunEngines.runDiscreteSed);
         frame.setCursor(platform::Cursor::Arrow);
     }
     bFitInfoPending = computed ? 1 : 0;

@@ -235,9 +235,9 @@ void QtBackend::dispatchOne() {
     handler_->onMessage(*message);
 }
 
-void QtBackend::pumpEvents() {
+void QtBackend::pumpEvents(bool always) {
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastPump_ >= kPumpInterval) {
+    if (always || now - lastPump_ >= kPumpInterval) {
         lastPump_ = now;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -252,7 +252,11 @@ std::optional<Message> QtBackend::takeMessage(Take take, int waitMs) {
         int& busy;
         ~Leave() { --busy; }
     } leave{busy_};
-    pumpEvents();
+    // A look for keyboard messages alone is made where no key may be missed
+    // (the end of a computation, between the sets of a series) and seldom:
+    // it takes every input Qt holds, however recently the events were
+    // processed.
+    pumpEvents(take == Take::Keyboard);
     if (std::optional<Message> message = window_->queue().take(take)) {
         return message;
     }

@@ -67,7 +67,9 @@ class QtBackend : public Backend {
     auto modal(Work&& work);
     void scheduleDispatch();
     void dispatchOne();
-    void pumpEvents();
+    // Lets Qt process its events, at most once in a short interval unless
+    // always is set.
+    void pumpEvents(bool always);
     bool busy() const { return busy_ > 0; }
 
     QObject relay_;  // receives the queued calls of the event loop

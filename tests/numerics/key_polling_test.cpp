@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "numerics/escape_key.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_window.h"
 
@@ -84,6 +85,35 @@ TEST_F(KeyPolling, KeyPressedOnAWorkerThreadIsFalseAndLeavesTheQueue) {
     worker.join();
     EXPECT_FALSE(pressed);
     EXPECT_TRUE(KeyPressed());
+}
+
+// The last look of a computation finds a key pressed behind messages that
+// KeyPressed would take one per call, and leaves those messages queued, as
+// it leaves the mouse's messages between the key's down and up.
+TEST_F(KeyPolling, KeyPressedSinceLastPollFindsAKeyBehindOtherMessagesAndLeavesThem) {
+    bEscapePressed = 0;
+    post({Make(Msg::MouseMove), Make(Msg::Timer, 1), Make(Msg::KeyUp, 'B'),
+          Make(Msg::KeyDown, platform::KeyEscape), Make(Msg::Char, 27), Make(Msg::MouseMove),
+          Make(Msg::KeyUp, platform::KeyEscape), Make(Msg::LButtonDown)});
+    EXPECT_TRUE(KeyPressedSinceLastPoll());
+    EXPECT_EQ(bEscapePressed, 1);
+    bEscapePressed = 0;
+    EXPECT_EQ(remaining(),
+              (std::vector<Msg>{Msg::MouseMove, Msg::Timer, Msg::MouseMove, Msg::LButtonDown}));
+    EXPECT_FALSE(KeyPressedSinceLastPoll());
+}
+
+TEST_F(KeyPolling, KeyPressedSinceLastPollWaitsForTheKeyUpOfAPressStillHeld) {
+    post({Make(Msg::KeyDown, 'X'), Make(Msg::Timer, 1)});
+    session.postAfterPolls(3, Make(Msg::KeyUp, 'X'));
+    EXPECT_TRUE(KeyPressedSinceLastPoll());
+    EXPECT_EQ(remaining(), std::vector<Msg>{Msg::Timer});
+}
+
+TEST_F(KeyPolling, KeyPressedSinceLastPollWithoutAKeyDownIsFalseAndKeepsTheOtherMessages) {
+    post({Make(Msg::MouseMove), Make(Msg::Char, 'a'), Make(Msg::KeyUp, 'A'), Make(Msg::Timer, 1)});
+    EXPECT_FALSE(KeyPressedSinceLastPoll());
+    EXPECT_EQ(remaining(), (std::vector<Msg>{Msg::MouseMove, Msg::Timer}));
 }
 
 TEST_F(KeyPolling, MainWindowKeyPressedIsTrueOnceAfterTheKeyInterrupt) {

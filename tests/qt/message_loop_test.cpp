@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +139,19 @@ TEST_F(MessageLoopTest, KeyboardTakeLeavesOtherMessagesQueued) {
     ASSERT_TRUE(key);
     EXPECT_EQ(key->kind, Msg::Char);
     EXPECT_EQ(seen(drain()), (std::vector<Seen>{{Msg::Timer, 1}}));
+}
+
+// A poll lets Qt process its events only now and then, so that a key Qt
+// already holds can wait past the next polls; a look for keyboard messages
+// takes it at once, however shortly before events were processed.
+TEST_F(MessageLoopTest, KeyboardTakeTakesTheKeyQtHoldsAtOnce) {
+    showWindow();
+    drain();
+    QCoreApplication::postEvent(&window().frame(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    auto key = platform::takeMessage(platform::Take::Keyboard, 0);
+    ASSERT_TRUE(key);
+    EXPECT_EQ((Seen{key->kind, key->code}), (Seen{Msg::KeyDown, 'A'}));
 }
 
 TEST_F(MessageLoopTest, WaitingTakeReturnsNothingWhenTheTimeRunsOut) {

@@ -94,13 +94,19 @@ class QtFixture : public ::testing::Test {
         ASSERT_TRUE(userFolders_.isValid());
         qputenv("XDG_CONFIG_HOME", userFolders_.filePath("config").toLocal8Bit());
         qputenv("XDG_CACHE_HOME", userFolders_.filePath("cache").toLocal8Bit());
-        backend = std::make_unique<platform::qt::QtBackend>();
+        backend = makeBackend();
         platform::installBackend(backend.get());
     }
     void TearDown() override {
         platform::installBackend(nullptr);
         backend.reset();
         QCoreApplication::processEvents();
+    }
+
+    // The back end the test runs on: the program's own, unless a fixture
+    // whose name says so replaces it.
+    virtual std::unique_ptr<platform::qt::QtBackend> makeBackend() {
+        return std::make_unique<platform::qt::QtBackend>();
     }
 
     platform::qt::QtWindow& window() { return backend->window(); }
