@@ -336,5 +336,74 @@ TEST_F(ScansOfTwoFolders, EveryScanIsReadAndWrittenInTheFolderItCameFrom) {
     }
 }
 
+// What names the set's scans by one folder cannot name scans of two: the
+// experiment file of the export and a series that looks for the scans'
+// names in numbered folders refuse, say why, and change nothing.
+TEST_F(ScansOfTwoFolders, WhatNamesOneFolderRefusesScansOfTwo) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* caption;
+        std::function<std::string()> said;
+    };
+    const std::vector<Case> cases = {
+        {"export to the sibling program",
+         [this] {
+             session.choose({runA + "data.xp"});
+             Command(577);
+             EXPECT_FALSE(std::filesystem::exists(runA + "data.xp"));
+         },
+         "EXPORT",
+         [this] {
+             return "the experiment file " + runA +
+                    "data.xp is not written: the loaded scans come from more than one folder (" +
+                    runA + " and " + runB +
+                    "), and an experiment file names its scans in one folder";
+         }},
+        {"series by subdirectory",
+         [this] {
+             session.answer(IdNo, "incremental cell number?")
+                 .answer(IdYes, "incremental highest subdirectory?")
+                 .answer(IdNo, "load xpfile")
+                 .enter("1")
+                 .enter("2")
+                 .answer(IdNo, "fit each set?")
+                 .answer(IdNo, "restore previous params");
+             Command(593);
+         },
+         "SERIALIZE FIT",
+         [this] {
+             return "the series by subdirectory does not start: the loaded scans come from more "
+                    "than one folder (" +
+                    runA + " and " + runB + "); load the scans of one folder";
+         }},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(LoadRunAAndAddRunB("refused" + std::to_string(++number)));
+        const std::map<std::string, std::string> runABefore = FilesIn(runA);
+        const std::map<std::string, std::string> runBBefore = FilesIn(runB);
+        const std::vector<std::string> pathsBefore(ppFilePaths.begin() + 1,
+                                                   ppFilePaths.begin() + 1 + nScans);
+
+        c.act();
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        std::vector<std::string> said;
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            if (box.caption == c.caption && box.buttons == platform::Buttons::Ok) {
+                said.push_back(box.text);
+            }
+        }
+        EXPECT_EQ(said, std::vector<std::string>{c.said()}) << session.transcriptText();
+        EXPECT_EQ(FilesIn(runA), runABefore);
+        EXPECT_EQ(FilesIn(runB), runBBefore);
+        EXPECT_EQ(
+            std::vector<std::string>(ppFilePaths.begin() + 1, ppFilePaths.begin() + 1 + nScans),
+            pathsBefore);
+        session.clearTranscript();
+    }
+}
+
 }  // namespace
 }  // namespace plot_mouse_test
