@@ -14,6 +14,7 @@
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
 #include "numerics/write_failure.h"
+#include "platform/ui.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
@@ -112,6 +113,17 @@ std::string ExperimentDescription(const char* text) {
 
 bool ExportCorvaneExperiment(TXLAWindow*, const char* path) {
     if (nScans < 1) {
+        return false;
+    }
+    // The file names the scans by one folder and their names: scans added
+    // from another folder would be read from the wrong one, or not found.
+    if (const std::string second = SecondFolderAmong(ppFilePaths, nScans); !second.empty()) {
+        platform::messageBox(std::string("the experiment file ") + (path ? path : "") +
+                                 " is not written: the loaded scans come from more than one "
+                                 "folder (" +
+                                 FolderOfPath(ppFilePaths[1]) + " and " + second +
+                                 "), and an experiment file names its scans in one folder",
+                             "EXPORT");
         return false;
     }
     File out(path ? path : "", "could not open %s");

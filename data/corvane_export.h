@@ -42,8 +42,9 @@ struct CorvaneModelSettings {
 // Writes the experiment file of the loaded scans, asking (unless in batch
 // mode or while a series of generated sets is written) the buffer density, viscosity, partial
 // specific volume, and for sedimentation data the path length and the rotor; the answers are kept
-// in SolutionParams. False without scans or when the file cannot be created
-// ("could not open %s").
+// in SolutionParams. False without scans, when the scans come from more than
+// one folder (said in a box captioned "EXPORT", before any question; the file
+// names one folder), or when the file cannot be created ("could not open %s").
 bool ExportCorvaneExperiment(TXLAWindow* window, const char* path);
 // Writes the model parameter file (the configuration path's folder and base
 // name, extension "corvane_PAR") and the configuration file naming it and the

@@ -22,6 +22,7 @@ std::vector<int> piScanOrder;
 std::vector<int> piFitFirst;
 std::vector<int> piFitLast;
 std::vector<std::string> ppFileNames;
+std::vector<std::string> ppFilePaths;
 std::vector<DlsHeader> pDlsHeaders;
 
 std::vector<std::unique_ptr<CVector>> ppRadiusVectors;
@@ -71,6 +72,7 @@ void AllocateScanArrays(int n) {
     Resize(piFitFirst, n);
     Resize(piFitLast, n);
     Resize(ppFileNames, n);
+    Resize(ppFilePaths, n);
     Resize(ppRadiusVectors, n);
     Resize(ppDataVectors, n);
     Resize(ppThirdVectors, n);

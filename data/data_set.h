@@ -33,6 +33,10 @@ extern std::vector<int> piScanOrder;           // element k: index of the k-th s
 extern std::vector<int> piFitFirst;            // first point inside the fitting limits
 extern std::vector<int> piFitLast;             // last point inside the fitting limits
 extern std::vector<std::string> ppFileNames;   // name and extension, without folder
+// The file each scan was read from, folder and name: scans added from
+// another folder keep theirs, so that every reload, write and check of a
+// scan's file reaches the file it came from.
+extern std::vector<std::string> ppFilePaths;
 // Light-scattering sets: one header per measurement [1..nScans] in place of
 // pScanHeaders; ppRadius then holds log10 of the lag time (s) and ppData the
 // correlation values. Empty for scans.

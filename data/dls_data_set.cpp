@@ -169,6 +169,7 @@ void PutSetsInTimeOrder() {
         array = std::move(sorted);
     };
     permute(ppFileNames);
+    permute(ppFilePaths);
     permute(pDlsHeaders);
     permute(pnPoints);
     permute(ppRadius);
@@ -218,6 +219,7 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     for (int i = 1; i <= count; ++i) {
         piScanOrder[i] = i;
         ppFileNames[i] = names[i - 1];
+        ppFilePaths[i] = folder + names[i - 1];
         if (i == 1) {
             szNotesPath = bOldFilenameConvention ? folder + BaseOf(names[0]) + ".not"
                                                  : folder + "notes" + ExtensionOf(names[0]);

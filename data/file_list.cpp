@@ -207,15 +207,24 @@ void FreeFileList() {
 
 void RebuildFileListFromDataSet(int leaveOut) {
     FreeFileList();
-    const std::string folder = WithTrailingSeparator(szDataFolder);
     ppListFiles.emplace_back();
     for (int k = 1; k <= nScans; ++k) {
         const int scan = piScanOrder[k];
         if (scan != leaveOut) {
-            ppListFiles.push_back(folder + ppFileNames[scan]);
+            ppListFiles.push_back(ppFilePaths[scan]);
         }
     }
     nListFiles = static_cast<int>(ppListFiles.size()) - 1;
+}
+
+std::string SecondFolderAmong(const std::vector<std::string>& paths, int count) {
+    const std::string first = count > 0 ? FolderOfPath(paths[1]) : std::string();
+    for (int k = 2; k <= count; ++k) {
+        if (FolderOfPath(paths[k]) != first) {
+            return FolderOfPath(paths[k]);
+        }
+    }
+    return {};
 }
 
 bool WriteCorrectedFileList() {
@@ -228,6 +237,17 @@ bool WriteCorrectedFileList() {
     const std::size_t dot = name.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     const std::string path = folder + "list_corr" + extension;
+    // A list names its scans by one folder: in the folder of the first, the
+    // scans of another would name files of that name beside it, which are
+    // other data or none.
+    if (const std::string second = SecondFolderAmong(ppListFiles, nListFiles); !second.empty()) {
+        platform::messageBox("the list file " + path +
+                                 " is not written: the scans come from more than one folder (" +
+                                 folder + " and " + second +
+                                 "), and a list file names its scans in one folder",
+                             "LIST FILE");
+        return false;
+    }
     if (!folder.empty()) {
         folder.pop_back();
     }
@@ -318,13 +338,6 @@ void SetFileListFolderNumber(int number) {
         const std::size_t separator = LastSeparator(folder);
         folder.erase(separator == std::string::npos ? 0 : separator + 1);
         ppListFiles[k] = folder + std::to_string(number) + '/' + name;
-    }
-}
-
-void SetFileListFolder(const std::string& folder) {
-    const std::string prefix = WithTrailingSeparator(folder);
-    for (int k = 1; k <= nListFiles; ++k) {
-        ppListFiles[k] = prefix + NameOfPath(ppListFiles[k]);
     }
 }
 

@@ -13,21 +13,24 @@ extern int nListFiles;                        // 0 = no list
 extern std::vector<std::string> ppListFiles;  // [1..nListFiles] full paths
 
 void FreeFileList();
-// The loaded scans in time order, each as data folder + file name; the scan
-// with index leaveOut (0 for none) is left out.
+// The loaded scans in time order, each as the file it was read from; the
+// scan with index leaveOut (0 for none) is left out.
 void RebuildFileListFromDataSet(int leaveOut);
+// Among paths[1..count], the folder of the first path that lies in another
+// folder than paths[1]; empty when all lie in one folder. A list file names
+// its files in one folder: a set of files of two cannot be written as one.
+std::string SecondFolderAmong(const std::vector<std::string>& paths, int count);
 // Writes the list as "list_corr" with the extension of its first name in
-// that name's folder, only when it names exactly the loaded scans. The file
-// is replaced whole or left as it was (said in a box); returns whether it was
-// written.
+// that name's folder, only when it names exactly the loaded scans, all in
+// one folder (a list of names from two folders is not written, said in a box
+// captioned "LIST FILE"). The file is replaced whole or left as it was (said
+// in a box); returns whether it was written.
 bool WriteCorrectedFileList();
 // Replaces the last character of every name's extension by the cell digit
 // 0..8; other values change nothing.
 void SetFileListCell(int cell);
 // Replaces the last folder of every name by the decimal number.
 void SetFileListFolderNumber(int number);
-// Replaces the folder of every name by the given one.
-void SetFileListFolder(const std::string& folder);
 // True when every name of the list can be opened for reading.
 bool AllFileListFilesExist();
 

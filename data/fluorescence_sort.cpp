@@ -205,8 +205,7 @@ bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tM
     if (!bFluorescenceData || nScans < 1) {
         return false;
     }
-    RebuildFileListFromDataSet(0);
-    const std::string dataFolder = FolderOfPath(ppListFiles[1]);
+    const std::string dataFolder = WithTrailingSeparator(szDataFolder);
     const bool lists = makeLists && target > 0;
     float spacing = 0;
     if (lists) {
@@ -283,16 +282,14 @@ void SortFluorescenceFiles(TXLAWindow* window) {
     if (!bFluorescenceData || nScans < 1) {
         return;
     }
-    RebuildFileListFromDataSet(0);
-    const std::string sorted = FolderOfPath(ppListFiles[1]) + "sorted/";
+    const std::string sorted = WithTrailingSeparator(szDataFolder) + "sorted/";
     platform::createFolder(sorted);
     for (int p = 1; p <= nScans; ++p) {
         const int i = piScanOrder[p];
         const std::string newPath =
             sorted + SortedFluorescenceName(ppFileNames[i], pScanHeaders[i]);
         DrawLine(window, pScanHeaders[i].iCell, newPath);
-        if (!CopyToSorted(WithTrailingSeparator(szDataFolder) + ppFileNames[i], newPath,
-                          pScanHeaders[i])) {
+        if (!CopyToSorted(ppFilePaths[i], newPath, pScanHeaders[i])) {
             return;
         }
     }

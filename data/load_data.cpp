@@ -175,6 +175,19 @@ void RebuildPlots() {
     CallHook(LoadHooks.redrawDataPlot);
 }
 
+// Whether a file of the list lies in the data folder. A list of the loaded
+// scans (a cell, a time-stamp correction) whose first scan was added from
+// another folder keeps the set's folder for its companion files.
+bool ListsFileInDataFolder() {
+    const std::string data = WithTrailingSeparator(szDataFolder);
+    for (int k = 1; k <= nListFiles; ++k) {
+        if (!data.empty() && FolderOfPath(ppListFiles[k]) == data) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Loads every name of the file list; reload keeps the data folder and the
 // meniscus and bottom confirmation and runs the model afterwards. True when
 // the listed scans were loaded.
@@ -207,7 +220,8 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
     // The listed files are the set's own (a reload, another cell, another
     // selection of the same run): they keep its mark of electrophoresis data.
     const std::uint8_t electrophoresis = bAltScanFormat;
-    const std::string folder = reload ? szDataFolder : FolderOfPath(ppListFiles[1]);
+    const std::string folder =
+        reload || ListsFileInDataFolder() ? szDataFolder : FolderOfPath(ppListFiles[1]);
     LoadInPlaceOfSet load(window);
     bAltScanFormat = electrophoresis;
     szDataFolder = folder;
@@ -461,6 +475,7 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
     }
     pScanHeaders.resize(newCount + 1);
     ppFileNames.resize(newCount + 1);
+    ppFilePaths.resize(newCount + 1);
     nScans = newCount;
 
     bool failed = false;

@@ -37,10 +37,11 @@ enum class LoadResult { Loaded, Refused, Failed };
 // files among several selected names are left out. A single file outside equilibrium mode asks
 // first whether to switch to that mode; No refuses the load.
 LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection);
-// Frees the loaded set and loads every name of the file list (full paths);
-// the data folder becomes the folder of the first name. True when the listed
-// scans were loaded; otherwise the set loaded before stays and the file list
-// is rebuilt from it.
+// Frees the loaded set and loads every name of the file list (full paths); the
+// data folder stays when a listed file lies in it (the loaded scans listed
+// again, some added from another folder) and otherwise becomes the folder of
+// the first name. True when the listed scans were loaded; otherwise the set
+// loaded before stays and the file list is rebuilt from it.
 bool LoadDataSetFromFileList(TXLAWindow* window);
 // The same, keeping the data folder; runs the current model afterwards unless
 // a multi-speed load is under way. True when the listed scans were loaded;

@@ -79,10 +79,8 @@ std::vector<std::string> WithoutCompanionFiles(const std::string& folder,
 }
 
 std::vector<std::string> WithoutLoadedScans(const std::vector<std::string>& paths) {
-    std::vector<std::string> loaded;
-    for (int i = 1; i <= nScans; ++i) {
-        loaded.push_back(WithTrailingSeparator(szDataFolder) + ppFileNames[i]);
-    }
+    const std::vector<std::string> loaded(ppFilePaths.begin() + 1,
+                                          ppFilePaths.begin() + 1 + nScans);
     std::vector<std::string> kept;
     std::vector<std::string> leftOut;
     for (const std::string& path : paths) {

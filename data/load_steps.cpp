@@ -79,6 +79,7 @@ bool ReadScanIntoSet(int i, const std::string& path, float binWidth) {
         return false;
     }
     ppFileNames[i] = NameOfPath(path);
+    ppFilePaths[i] = path;
     if (bIntensityData) {
         // The simulations cannot start from a measured intensity profile, and
         // the analyses read the sample intensity as the data.

@@ -7,9 +7,10 @@
 
 class TXLAWindow;
 
-// Reads the scan file at path into slot i of the allocated data set (name
-// taken from the path), with its fit, component and residual arrays and plot
-// objects. False when the file cannot be read; the slot is then left empty.
+// Reads the scan file at path into slot i of the allocated data set (name taken
+// from the path, which the slot keeps as its file), with its fit, component and
+// residual arrays and plot objects. False when the file cannot be read; the
+// slot is then left empty.
 bool ReadScanIntoSet(int i, const std::string& path, float binWidth);
 
 // Builds the plot views of slot i's arrays (radius, data, fit, residuals and,

@@ -21,9 +21,8 @@ bool IsLoadedScanFile(const std::string& path) {
     if (stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
         return false;  // nothing there to lose
     }
-    const std::string folder = WithTrailingSeparator(szDataFolder);
-    for (int i = 1; i <= nScans && i < static_cast<int>(ppFileNames.size()); ++i) {
-        if (SameLoadedFile(target, folder + ppFileNames[i])) {
+    for (int i = 1; i <= nScans && i < static_cast<int>(ppFilePaths.size()); ++i) {
+        if (SameLoadedFile(target, ppFilePaths[i])) {
             return true;
         }
     }

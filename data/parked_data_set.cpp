@@ -115,6 +115,7 @@ void ParkedDataSet::Swap() {
     swap(piFitFirst, fitFirst_);
     swap(piFitLast, fitLast_);
     swap(ppFileNames, names_);
+    swap(ppFilePaths, paths_);
     swap(pDlsHeaders, dlsHeaders_);
     swap(ppRadiusVectors, radiusVectors_);
     swap(ppDataVectors, dataVectors_);

@@ -39,6 +39,7 @@ class ParkedDataSet {
     std::vector<float*> radius_, data_, third_, fit_, component_, residuals_;
     std::vector<int> order_, fitFirst_, fitLast_;
     std::vector<std::string> names_;
+    std::vector<std::string> paths_;
     std::vector<DlsHeader> dlsHeaders_;
     std::vector<std::unique_ptr<CVector>> radiusVectors_, dataVectors_, thirdVectors_, fitVectors_,
         residualVectors_;

@@ -220,23 +220,28 @@ bool SaveModifiedScans(int scan, int point, bool overwrite) {
     const std::string description = pScanHeaders[scan].szDescription;
     const std::string text = (description.size() > kLongestKeptDescription ? "" : description) +
                              "_modified from " + source;
-    if (!overwrite) {
-        // Overwriting the scan's own file was asked by the caller; a "_mod"
-        // file that is another loaded scan is asked about here.
-        const std::string modified = BaseOfName(source) + "_mod" + ExtensionOfName(source);
-        const std::string path = FolderOfPath(ppListFiles[k]) + modified;
-        if (AskBeforeOverwritingLoadedScan(path) != LoadedScanAnswer::Write) {
-            return false;
-        }
-        ppFileNames[scan] = modified;
-        ppListFiles[k] = path;
+    // The scan's own file, or a "_mod" file beside it; a "_mod" file that is
+    // another loaded scan is asked about here (overwriting the scan's own
+    // file was asked by the caller).
+    const std::string modified = BaseOfName(source) + "_mod" + ExtensionOfName(source);
+    const std::string path =
+        overwrite ? ppFilePaths[scan] : FolderOfPath(ppFilePaths[scan]) + modified;
+    if (!overwrite && AskBeforeOverwritingLoadedScan(path) != LoadedScanAnswer::Write) {
+        return false;
     }
     Points p = ScanPoints(scan, 1, point - 1);
     const Points after = ScanPoints(scan, point + 1, pnPoints[scan]);
     p.radius.insert(p.radius.end(), after.radius.begin() + 1, after.radius.end());
     p.signal.insert(p.signal.end(), after.signal.begin() + 1, after.signal.end());
     p.third.insert(p.third.end(), after.third.begin() + 1, after.third.end());
-    return WritePoints(ppListFiles[k], p, text.c_str(), pScanHeaders[scan]);
+    if (!WritePoints(path, p, text.c_str(), pScanHeaders[scan])) {
+        return false;
+    }
+    // The reload reads the written file in the scan's place.
+    ppFileNames[scan] = NameOfPath(path);
+    ppFilePaths[scan] = path;
+    ppListFiles[k] = path;
+    return true;
 }
 
 bool SaveAlignedScans(const char* path) {
@@ -453,6 +458,7 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
     if (written && rename) {
         for (int i = 1; i <= nScans; ++i) {
             ppFileNames[i] = names[i];
+            ppFilePaths[i] = folder + names[i];
         }
     }
     SetWaitCursor(false);

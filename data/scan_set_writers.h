@@ -30,15 +30,14 @@ bool SaveRawDataSetRenamed(const char* path);
 // The name SaveRawDataSetRenamed gives a scan file name (with extension).
 std::string RenamedScanFileName(const std::string& name, float rpm, float wavelength,
                                 bool wavelengthScan);
-// Writes scan (1..nScans) without its point (1..pnPoints[scan]) to the file
-// it was loaded from, or with overwrite false to that name with "_mod" after
-// its base name, which the scan and the file list then take. The file list is
-// first rebuilt from the loaded scans in time order, so that the entry
-// written is the scan's own and a reload gives the set with the change. The
-// description becomes the scan's own (left out when longer than 49
-// characters) followed by "_modified from " and the file name. The loaded
-// data are not changed. Refuses light-scattering data; returns whether the
-// file was written.
+// Writes scan (1..nScans) without its point (1..pnPoints[scan]) to the file it
+// was loaded from, or with overwrite false to that name with "_mod" after its
+// base name beside it, which the scan and the file list take once it is
+// written. The file list is first rebuilt from the loaded scans in time order,
+// so that a reload gives the set with the change. The description becomes the
+// scan's own (left out when longer than 49 characters) followed by
+// "_modified from " and the file name. The loaded data are not changed.
+// Refuses light-scattering data; returns whether the file was written.
 bool SaveModifiedScans(int scan, int point, bool overwrite);
 // Per scan: folder of path, the scan's base name with its first character
 // replaced by 'a' (old file-name convention: the name of path), radius and
@@ -66,7 +65,7 @@ bool Save6ChannelSubsets(float from, float to);
 // time in whole seconds, to the folder of path (the current folder when path
 // is empty). With maintainField the written rotor speed keeps the field at
 // the mid radius of scan 1, and the speed steps are corrected the same way
-// into "speedsteps.txt" there; with rename the loaded scans take the new names.
+// into "speedsteps.txt" there; with rename the loaded scans take the new files.
 // Interference scans are written on the common grid. Refuses light-scattering
 // data.
 bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename);

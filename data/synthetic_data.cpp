@@ -146,13 +146,14 @@ ScanHeader SyntheticHeader(int i, int m, float rpm, float acceleration, float in
     return header;
 }
 
-void BuildScans(const std::vector<float>& radii, float rpm, float acceleration, float noise,
-                float interval, float start, int n) {
+// One scan a file: scan i is named by and will be written to files[i - 1].
+void BuildScans(const std::vector<std::string>& files, const std::vector<float>& radii, float rpm,
+                float acceleration, float noise, float interval, float start) {
     const int m = static_cast<int>(radii.size()) - 1;
+    const int n = static_cast<int>(files.size());
     for (int i = 1; i <= n; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%05d.ra0", i);
-        ppFileNames[i] = name;
+        ppFilePaths[i] = files[i - 1];
+        ppFileNames[i] = NameOfPath(files[i - 1]);
         pScanHeaders[i] = SyntheticHeader(i, m, rpm, acceleration, interval, start);
         pnPoints[i] = m;
         ppRadius[i] = vector(1, m);
@@ -373,7 +374,7 @@ bool GenerateSyntheticData(TXLAWindow* window, float dr, float rpm, float accele
     AllocateScanArrays(n);
     nScans = n;
     CallHook(LoadHooks.buildHistogramCurves);
-    BuildScans(radii, rpm, acceleration, noise, interval, start, n);
+    BuildScans(files, radii, rpm, acceleration, noise, interval, start);
     // The analysis files of the new set (temporary parameters, sdist vector,
     // notes) belong in its folder, as after loading it; the previous set's
     // paths would write into that set's folder.

@@ -13,6 +13,7 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/file_list.h"
 #include "data/scan_file.h"
 #include "lamm/cosolute_gradient.h"
 #include "lamm/cosolute_scan_output.h"
@@ -198,10 +199,20 @@ void StoreScanSignal(int k) {
 }
 
 // The co-solute's scan files go beside no data: a scan loaded from that
-// folder would be replaced by the co-solute's file of its name.
+// folder (the data folder, or the folder of a scan added from elsewhere)
+// would be replaced by the co-solute's file of its name.
 bool HoldsTheData(const std::string& folder) {
     std::error_code error;
-    return !szDataFolder.empty() && std::filesystem::equivalent(folder, szDataFolder, error);
+    if (!szDataFolder.empty() && std::filesystem::equivalent(folder, szDataFolder, error)) {
+        return true;
+    }
+    for (int i = 1; i <= nScans && i < static_cast<int>(ppFilePaths.size()); ++i) {
+        const std::string scanFolder = FolderOfPath(ppFilePaths[i]);
+        if (!scanFolder.empty() && std::filesystem::equivalent(folder, scanFolder, error)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The co-solute's profile at scan k, with its display option on: while no

@@ -278,7 +278,7 @@ std::string ScanRmsRows() {
         const float rms = std::sqrt(sum / count);
         char value[32];
         std::snprintf(value, sizeof value, "%e", static_cast<double>(rms));
-        rows += szDataFolder + ppFileNames[s] + " \t" + value + "\n";
+        rows += ppFilePaths[s] + " \t" + value + "\n";
         if (rms > worst) {
             worst = rms;
             iWorstRmsScan = s;

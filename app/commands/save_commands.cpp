@@ -162,9 +162,8 @@ void TXLAWindow::CmSaveIntensityAsPseudoAbsorbance() {
 }
 
 void TXLAWindow::CmAverageScans() {
-    RebuildFileListFromDataSet(0);
-    const std::string& first = ppListFiles[1];
-    std::string path = FolderOfPath(first) + "average" + ExtensionOfName(NameOfPath(first));
+    std::string path = WithTrailingSeparator(szDataFolder) + "average" +
+                       ExtensionOfName(ppFileNames[piScanOrder[1]]);
     if (!SaveFileDialog(path, "select filename for averaged scan", nullptr) || nGridPoints < 1) {
         return;
     }
@@ -207,8 +206,8 @@ void TXLAWindow::CmUndoRotorStretch() {
         }
     });
     if (multiSpeed || AskYes("save new data?", "Undo Rotor Stretch")) {
-        RebuildFileListFromDataSet(0);
-        const std::string folder = FolderOfPath(ppListFiles[1]) + "unstretch";
+        const std::string dataFolder = WithTrailingSeparator(szDataFolder);
+        const std::string folder = dataFolder + "unstretch";
         std::error_code error;
         const bool existed = std::filesystem::exists(folder, error);
         const bool made = platform::createFolder(folder);
@@ -222,7 +221,7 @@ void TXLAWindow::CmUndoRotorStretch() {
                 "could not make the folder " + folder + " for the unstretched scans", "ERROR");
             return;
         }
-        target = made ? folder + "/newscandata" : ppListFiles[1];
+        target = made ? folder + "/newscandata" : dataFolder + ppFileNames[piScanOrder[1]];
         if (!multiSpeed && !SaveFileDialog(target, "select save path", nullptr)) {
             return;
         }
@@ -244,8 +243,8 @@ void TXLAWindow::CmUndoRotorStretch() {
             RequestRedraw();
             return;
         }
+        // The loaded scans name the unstretched files now, all in one folder.
         RebuildFileListFromDataSet(0);
-        SetFileListFolder(target.empty() ? CurrentFolder() : FolderOfPath(target));
         if (!WriteCorrectedFileList()) {
             RequestRedraw();
             return;

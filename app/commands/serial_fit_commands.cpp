@@ -189,6 +189,17 @@ void RunCellSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series,
         }
     }
     RebuildFileListFromDataSet(0);
+    // Each set takes the names of the loaded scans in its own numbered folder:
+    // scans of two folders would all be looked for in one.
+    if (const std::string second = SecondFolderAmong(ppListFiles, nListFiles);
+        plan.folderMode && !second.empty()) {
+        serial_series::Say(("the series by subdirectory does not start: the loaded scans come "
+                            "from more than one folder (" +
+                            FolderOfPath(ppListFiles[1]) + " and " + second +
+                            "); load the scans of one folder")
+                               .c_str());
+        return;
+    }
     series.BatchMode(true);
     // Escape ends the series after the set under way, whichever computation
     // took the key.

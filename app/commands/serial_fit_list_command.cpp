@@ -94,7 +94,9 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
         serial_series::AskRangesAndMonteCarlo(plan.ranges, false, 500);
     }
     RebuildFileListFromDataSet(0);
-    const std::string folder = FolderOfPath(ppListFiles[1]);
+    // The set's own folder, where its companion files are: scans added from
+    // another folder do not take the series' files there.
+    const std::string folder = WithTrailingSeparator(szDataFolder);
     summary.summaryPath = folder + "summary.txt";
     summary.idSwPath = folder + "idswsig.txt";
     const std::vector<ListSeriesSet> sets =

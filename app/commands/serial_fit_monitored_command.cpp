@@ -124,7 +124,9 @@ bool StartPylixMonitoring(MonitoredSeries& series, bool* started) {
         return false;
     }
     RebuildFileListFromDataSet(0);
-    series.folder = FolderOfPath(ppListFiles[1]);
+    // The set's own folder, where its companion files are: scans added from
+    // another folder do not take the series' files there.
+    series.folder = WithTrailingSeparator(szDataFolder);
     series.listMode =
         bFluorescenceData ||
         platform::messageBox(

@@ -215,8 +215,6 @@ TEST_F(FileListTest, FolderNumberReplacesTheLastFolder) {
     nListFiles = 1;
     SetFileListFolderNumber(5);
     EXPECT_EQ(ppListFiles[1], "/data/5/a.ra1");
-    SetFileListFolder("/other");
-    EXPECT_EQ(ppListFiles[1], "/other/a.ra1");
 }
 
 TEST_F(FileListTest, RebuildFollowsTheTimeOrderAndLeavesOneOut) {
@@ -253,6 +251,28 @@ TEST_F(FileListTest, CorrectedListIsWrittenOnlyForTheWholeSet) {
     ASSERT_TRUE(ReadListFile(Path("list_corr.ra1"), contents));
     EXPECT_EQ(contents.folder, folder);
     EXPECT_EQ(contents.names, (std::vector<std::string>{"a.ra1", "b.ra1"}));
+}
+
+// A scan added from another folder keeps its own file in the list; a list
+// file, which names one folder, is not written for such a set, and says why.
+TEST_F(FileListTest, ScansOfTwoFoldersAreListedByTheirFilesAndWriteNoList) {
+    LoadScans({"a.ra1", "b.ra1"}, {TestScan{}, TestScan{}});
+    const std::string other = Path("other/");
+    std::filesystem::create_directories(other);
+    TestScan later;
+    later.time = 2000;
+    const std::string added = WriteScan("other/a.ra1", later);
+    AddMoreFiles(nullptr, SelectionFromPaths({added}));
+    ASSERT_EQ(nScans, 3);
+    RebuildFileListFromDataSet(0);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{Path("a.ra1"), Path("b.ra1"), added}));
+    EXPECT_EQ(SecondFolderAmong(ppListFiles, nListFiles), other);
+    EXPECT_FALSE(WriteCorrectedFileList());
+    EXPECT_FALSE(platform::fileExists(Path("list_corr.ra1")));
+    EXPECT_EQ(CaptionOf("the list file " + Path("list_corr.ra1") +
+                        " is not written: the scans come from more than one folder (" + folder_ +
+                        " and " + other + "), and a list file names its scans in one folder"),
+              "LIST FILE");
 }
 
 TEST_F(FileListTest, AnUncreatableCorrectedListIsReported) {

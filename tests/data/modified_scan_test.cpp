@@ -120,7 +120,9 @@ TEST_F(ModifiedScanTest, AFailedOverwriteLeavesTheOriginalScanWholeAndSaysWhy) {
 // nothing and leaves the scan's name as it was.
 TEST_F(ModifiedScanTest, AModifiedNameThatIsALoadedScanIsAskedAbout) {
     std::filesystem::copy_file(Path("c.RA1"), Path("a_mod.RA1"));
-    ppFileNames[3] = "a_mod.RA1";  // b's place: a_mod.RA1 is a loaded scan now
+    // b's place: a_mod.RA1 is a loaded scan now.
+    ppFileNames[3] = "a_mod.RA1";
+    ppFilePaths[3] = Path("a_mod.RA1");
     const std::string before = ReadFileBytes(Path("a_mod.RA1"));
     session_.answer(platform::IdNo, "overwrite the loaded scan a_mod.RA1?");
     EXPECT_FALSE(SaveModifiedScans(2, 1, false));

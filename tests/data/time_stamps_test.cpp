@@ -130,6 +130,7 @@ class TimeStampTest : public ::testing::Test {
                 std::swap(ppData[i], ppThirdColumn[i]);
             }
             ppFileNames[i] = scans[i - 1].name;
+            ppFilePaths[i] = path(scans[i - 1].name);
             piScanOrder[i] = i;
         }
         std::stable_sort(piScanOrder.begin() + 1, piScanOrder.end(), [](int a, int b) {

@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         nListFiles = static_cast<int>(ppListFiles.size()) - 1;
         SetFileListCell(static_cast<int>(size % 10));
         SetFileListFolderNumber(static_cast<int>(size));
-        SetFileListFolder("/fuzz");
     }
     FreeFileList();
     return 0;

@@ -41,6 +41,7 @@ class SyntheticScans : public ::testing::Test {
             pnPoints[s] = n;
             piScanOrder[s] = s;
             ppFileNames[s] = "scan" + std::to_string(s) + ".ra1";
+            ppFilePaths[s] = "/run/" + ppFileNames[s];
             for (auto* arrays :
                  {&ppRadius, &ppData, &ppThirdColumn, &ppFit, &ppComponentSignal, &ppResiduals}) {
                 (*arrays)[s] = vector(1, n);
@@ -182,6 +183,9 @@ TEST_F(SyntheticScans, ResidualsInsideTheFitWindowOnly) {
 
 TEST_F(SyntheticScans, ScanRmsRowsAndTheWorstScan) {
     Load(3, 4, [](int s, int k) { return (k % 2 ? 1.0f : -1.0f) * (s == 2 ? 3.0f : 1.0f); });
+    // The second scan was added from another run's folder: its row names
+    // its own file.
+    ppFilePaths[2] = "/other run/scan2.ra1";
     BuildDataPlots();
     const auto folder = std::filesystem::temp_directory_path() / "velmor_scanrms_test";
     std::filesystem::create_directories(folder);
@@ -193,8 +197,9 @@ TEST_F(SyntheticScans, ScanRmsRowsAndTheWorstScan) {
     std::ifstream file(folder / "ScanRms.dat");
     std::string rows((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(folder);
-    EXPECT_EQ(rows, szDataFolder + "scan1.ra1 \t1.000000e+00\n" + szDataFolder +
-                        "scan2.ra1 \t3.000000e+00\n" + szDataFolder + "scan3.ra1 \t1.000000e+00\n");
+    EXPECT_EQ(rows,
+              "/run/scan1.ra1 \t1.000000e+00\n/other run/scan2.ra1 \t3.000000e+00\n"
+              "/run/scan3.ra1 \t1.000000e+00\n");
     EXPECT_EQ(iWorstRmsScan, 2);
     szDataFolder.clear();
 }

@@ -26,8 +26,10 @@
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
+#include "data/scan_file.h"
 #include "lamm/cosolute_gradient.h"
 #include "lamm/solvent_gradient_factors.h"
+#include "numerics/arrays.h"
 #include "platform/canvas.h"
 #include "state/lamm_option_settings.h"
 #include "state/local_solvent_params.h"
@@ -319,6 +321,43 @@ TEST_F(CosoluteDisplayAtStartup, ScansInTheTempFolderAreNotReplaced) {
         EXPECT_TRUE(after == before[k - 1])
             << ppFileNames[k] << " now begins " << after.substr(0, after.find('\n'));
     }
+}
+
+// A scan added from the temp folder to a set of another folder keeps its
+// data as well: the co-solute's file of its name is not written over it.
+TEST_F(CosoluteDisplayAtStartup, AScanAddedFromTheTempFolderIsNotReplaced) {
+    GenerateScans();
+    // The last generated scan again, 600 s later, in the temp folder.
+    ScanHeader header;
+    int n = 0;
+    float *radius = nullptr, *signal = nullptr, *third = nullptr;
+    ASSERT_EQ(ReadScanFile((folder + ppFileNames[piScanOrder[nScans]]).c_str(), &header, &n,
+                           &radius, &signal, &third, nullptr, 0),
+              1);
+    header.dRecordedTime += 600;
+    header.dW2t *= (header.dRecordedTime) / (header.dRecordedTime - 600);
+    const std::string added = szTempFolder + "00099.ra0";
+    ASSERT_TRUE(WriteScanFile(added.c_str(), n, radius, signal, third, "added", 1, &header));
+    free_vector(radius, 1, n);
+    free_vector(signal, 1, n);
+    free_vector(third, 1, n);
+    session.choose({added});
+    Command(226);
+    ASSERT_EQ(nScans, kGeneratedScans + 1) << session.transcriptText();
+    ASSERT_EQ(ppFilePaths[piScanOrder[nScans]], added);
+    UseInitialScanAndSolver(false);
+    SwitchOnCosolute(true, true);
+    std::ifstream in(added);
+    const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    session.clearTranscript();
+    session.window().clearDirectDrawing();
+    Command(213);
+    EXPECT_EQ(BlueCurves(), SimulatedScans(Solver::FixedGrid));
+    std::ifstream again(added);
+    const std::string after{std::istreambuf_iterator<char>(again),
+                            std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(after == before) << added << " now begins " << after.substr(0, after.find('\n'));
+    std::filesystem::remove(added);
 }
 
 }  // namespace
