@@ -21,6 +21,7 @@
 #include "fitting/fit_driver.h"
 #include "fitting/fit_driver_support.h"
 #include "fitting/fit_prerequisites.h"
+#include "fitting/fitted_drift_values.h"
 #include "fitting/nelder_mead.h"
 #include "fitting/nonlinear_detection.h"
 #include "fitting/simulation_hooks.h"
@@ -210,6 +211,7 @@ int StartContiFit(TXLAWindow* window) {
         bContiKernelsStale = 1;
         return -1;
     }
+    MovePhotophysicsRateOffZero();
     ClearRegularizationShortfall();
     // The same fit from the same values spreads its simplex alike, whenever
     // it runs and whatever drew random numbers before it.

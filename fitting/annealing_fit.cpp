@@ -9,6 +9,7 @@
 #include "fitting/fit_driver_support.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/fit_prerequisites.h"
+#include "fitting/fitted_drift_values.h"
 #include "fitting/tmp_params_file.h"
 #include "fitting/trial_vector.h"
 #include "state/preference_settings.h"
@@ -28,6 +29,7 @@ Schedule AnnealingSchedule(TXLAWindow* window) {
     if (!CheckFitPrerequisites(window)) {
         return Schedule::Refused;
     }
+    MovePhotophysicsRateOffZero();
     RequestFitRedraw(window);
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = 0;

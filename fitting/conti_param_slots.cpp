@@ -116,24 +116,26 @@ std::vector<ContiSlot> Build() {
     s.push_back({[&] { return fl.bExcitationShadow && fl.bFitConeRadius; },
                  [&] { return fl.fShadowConeRadius; },
                  [&](float& x) { fl.fShadowConeRadius = std::clamp(x, 0.01f, 1.0f); }});
-    s.push_back({[&] { return fl.bSignalDrift && fl.bExpDrift && fl.bFitExpRate; },
-                 [&] { return fl.fExpRatePerHour; },
-                 [&](float& x) {
-                     x = HeldDriftValue(DriftValue::ExpRate, x);
-                     fl.fExpRatePerHour = x;
-                 }});
-    s.push_back({[&] { return fl.bSignalDrift && fl.bExpDrift && fl.bFitExpLevel; },
-                 [&] { return fl.fExpLevel; },
-                 [&](float& x) {
-                     x = HeldDriftValue(DriftValue::ExpLevel, x);
-                     fl.fExpLevel = x;
-                 }});
-    s.push_back({[&] { return fl.bSignalDrift && fl.bLinearDrift && fl.bFitLinearDrift; },
-                 [&] { return fl.fLinearDriftPerHour; },
-                 [&](float& x) {
-                     x = HeldDriftValue(DriftValue::LinearDrift, x);
-                     fl.fLinearDriftPerHour = x;
-                 }});
+    // The drift values are mirrored into their ranges for the model alone,
+    // the trial vector keeping its coordinates (fitting/fitted_drift_values.h).
+    // A drift value at 0 is spread as one of 1 (per hour, or 100 %) would be.
+    constexpr double kDriftZeroSpread = 0.1;
+    s.push_back(
+        {.included = [&] { return fl.bSignalDrift && fl.bExpDrift && fl.bFitExpRate; },
+         .pack = [&] { return fl.fExpRatePerHour; },
+         .unpack = [&](float& x) { fl.fExpRatePerHour = DriftValueSeen(DriftValue::ExpRate, x); },
+         .zeroSpread = kDriftZeroSpread});
+    s.push_back(
+        {.included = [&] { return fl.bSignalDrift && fl.bExpDrift && fl.bFitExpLevel; },
+         .pack = [&] { return fl.fExpLevel; },
+         .unpack = [&](float& x) { fl.fExpLevel = DriftValueSeen(DriftValue::ExpLevel, x); },
+         .zeroSpread = kDriftZeroSpread});
+    s.push_back(
+        {.included = [&] { return fl.bSignalDrift && fl.bLinearDrift && fl.bFitLinearDrift; },
+         .pack = [&] { return fl.fLinearDriftPerHour; },
+         .unpack =
+             [&](float& x) { fl.fLinearDriftPerHour = DriftValueSeen(DriftValue::LinearDrift, x); },
+         .zeroSpread = kDriftZeroSpread});
     s.push_back({[&] { return fl.bRadialConvolution && fl.bFitConvolutionWidth; },
                  [&] { return fl.fConvolutionWidth; },
                  [&](float& x) { fl.fConvolutionWidth = x; }});

@@ -26,6 +26,10 @@ struct ContiSlot {
     // The absolute step while the fits are parameterized by mass (0: the
     // same as derivAbs).
     double derivAbsByMass = 0;
+    // The spread of a start simplex's vertices around a value of exactly 0
+    // (0: the absolute step). A start at 0 spread by a step as small as the
+    // derivative's sees a surface too flat for the simplex to leave.
+    double zeroSpread = 0;
 };
 
 // The rows in vector order, built once.

@@ -105,8 +105,11 @@ float ContiSimplexStep(int position) {
 
 float ContiVertexSpread(int position, float value) {
     const ContiSlot* slot = SlotAt(position);
-    const float absoluteStep = slot != nullptr ? float(AbsoluteStep(*slot)) : 0.0f;
-    return VertexSpread(std::fabs(value), ContiSimplexStep(position) * 0.1f, absoluteStep);
+    float zeroSpread = 0;
+    if (slot != nullptr) {
+        zeroSpread = float(slot->zeroSpread != 0 ? slot->zeroSpread : AbsoluteStep(*slot));
+    }
+    return VertexSpread(std::fabs(value), ContiSimplexStep(position) * 0.1f, zeroSpread);
 }
 
 void InitContiDerivativeFactors(MLWorkspace& ws, int n) {

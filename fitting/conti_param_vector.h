@@ -49,8 +49,9 @@ float ContiSimplexStep(int position);
 
 // The standard deviation by which a start or restart simplex spreads a
 // parameter of the given value at position i: ContiSimplexStep(i) x 0.1 x
-// |value|; a parameter at exactly 0 is spread by its absolute derivative
-// step, since a spread proportional to 0 would never let it move.
+// |value|; a parameter at exactly 0 is spread by its row's spread of a zero
+// (the drift values: as a value of 1 would be), else by its absolute
+// derivative step, since a spread proportional to 0 would never let it move.
 float ContiVertexSpread(int position, float value);
 
 // The Marquardt-Levenberg steps of positions 1..n into ws.pDerivRel and

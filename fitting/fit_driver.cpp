@@ -11,6 +11,7 @@
 #include "fitting/fit_driver_support.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/fit_prerequisites.h"
+#include "fitting/fitted_drift_values.h"
 #include "fitting/ml_fit.h"
 #include "fitting/nelder_mead.h"
 #include "fitting/nonlinear_detection.h"
@@ -169,6 +170,7 @@ bool SimplexFitDiscreteModel(TXLAWindow* window) {
     if (!CheckFitPrerequisites(window)) {
         return false;
     }
+    MovePhotophysicsRateOffZero();
     RequestFitRedraw(window);
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = 0;

@@ -10,6 +10,7 @@
 #include "fitting/fit_driver_support.h"
 #include "fitting/fit_info_text.h"
 #include "fitting/fit_prerequisites.h"
+#include "fitting/fitted_drift_values.h"
 #include "fitting/marquardt_levenberg.h"
 #include "fitting/ml_fit_resources.h"
 #include "fitting/ml_workspace.h"
@@ -94,6 +95,7 @@ bool MLOptimize(TXLAWindow* window) {
     if (!CheckFitPrerequisites(window)) {
         return false;
     }
+    MovePhotophysicsRateOffZero();
     RequestFitRedraw(window);
     f.bStopFit = 0;
     f.nFitSteps = f.nFitSims = 0;

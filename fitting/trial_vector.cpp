@@ -29,12 +29,12 @@ namespace {
 // What a row does to a value on its way into the model.
 enum class Rule {
     None,
-    ExpRate,         // the photophysics rate, held within its declared range, also in the vector
-    ExpLevel,        // the photophysics level, held within its declared range, also in the vector
+    ExpRate,         // the photophysics rate, mirrored into its declared range
+    ExpLevel,        // the photophysics level, mirrored into its declared range
     Convolution,     // held in [0.001, 1] before a simulation
     Magnitude,       // buffer M or D
     DetectionPower,  // below kLeastDetectionPower becomes it, also in the vector
-    LinearDrift,     // held within the drift's declared range, also in the vector
+    LinearDrift,     // mirrored into the drift's declared range
 };
 // The fluorescence drift value a rule holds, if any.
 bool HeldDrift(Rule rule, DriftValue* which) {
@@ -70,7 +70,7 @@ enum class BestRepair {
     RelativeConc,           // at or below 0.0001 becomes 0.0001
     ReferenceMOrD,          // magnitude; M at least 10, D in [0.01, 1000]
     DetectionPower,         // below kLeastDetectionPower becomes it, also in the vector
-    HeldByRule,             // held as the row's rule holds it, also in the vector
+    HeldByRule,             // held as the row's rule holds it
 };
 // The forward-difference step of the Marquardt-Levenberg fit: the moved value
 // is rel times the scaled value, or abs where that product is 0. A buffer M
@@ -224,11 +224,11 @@ const std::vector<TrialRow>& Rows() {
 }
 
 // The value a row passes into the model before a simulation, and into the
-// vector where the rule says so.
+// vector where the rule says so. A drift value is mirrored for the model
+// alone: the optimizer keeps its coordinate (fitting/fitted_drift_values.h).
 float RowValueForSimulation(const TrialRow& row, float& x) {
     if (DriftValue which; HeldDrift(row.rule, &which)) {
-        x = HeldDriftValue(which, x);
-        return x;
+        return DriftValueSeen(which, x);
     }
     switch (row.rule) {
         case Rule::Convolution:
@@ -437,8 +437,10 @@ void WriteBackTrialVector(float* vertex, int n) {
         }
         float& x = vertex[position];
         if (DriftValue which; HeldDrift(row.rule, &which)) {
-            x = HeldDriftValue(which, x);
-        } else if (row.rule == Rule::DetectionPower) {
+            row.set(DriftValueSeen(which, x));
+            continue;
+        }
+        if (row.rule == Rule::DetectionPower) {
             x = std::max(x, kLeastDetectionPower);
         }
         row.set(row.rule == Rule::Magnitude ? std::fabs(x) : x);

@@ -31,8 +31,9 @@ int PackFloatingParams(int limit, float* vector);
 int CurrentTrialVector(float* vector);
 
 // Before a simulation: the vector (entries 1..n) into the model with the
-// rules of the objective: a negative photophysics rate or level becomes 0
-// (also in the vector), the convolution width is held in [0.001, 1], buffer
+// rules of the objective: the photophysics rate and level and the linear
+// drift are mirrored into their ranges for the model alone (the vector keeps
+// its coordinates), the convolution width is held in [0.001, 1], buffer
 // M or D values take their magnitude; species slots and the other slots are
 // held to their ranges (meniscus and bottom inside their variation ranges,
 // also in the vector, concentrations and fractions not negative where the
@@ -41,15 +42,17 @@ int CurrentTrialVector(float* vector);
 void UnpackTrialVector(float* vector, int n);
 
 // A best vertex into the model (entries 1..n): the values unchanged, except
-// that buffer M or D values take their magnitude and a negative photophysics
-// rate or level becomes 0 (also in the vertex); slots go to ModelParams'
-// values only.
+// that buffer M or D values take their magnitude, the photophysics rate and
+// level and the linear drift are mirrored into their ranges (the vertex
+// keeping its coordinates) and a detection power below the least becomes it
+// (also in the vertex); slots go to ModelParams' values only.
 void WriteBackTrialVector(float* vertex, int n);
 
 // A best point of an optimizer into the model, with the repairs of a value
-// written back: a negative vbar, photophysics rate or level becomes 0 (also
-// in the vector); the cone radius is held in [0.01, 1], the magnification
-// gradient in [0.5, 2]; a negative convolution width becomes 0.01 and one above 1
+// written back: a negative vbar becomes 0 (also in the vector); the
+// photophysics rate and level and the linear drift are mirrored into their
+// ranges (the vector keeping its coordinates); the cone radius is held in [0.01, 1], the
+// magnification gradient in [0.5, 2]; a negative convolution width becomes 0.01 and one above 1
 // becomes 1; a negative buffer signal becomes 0; buffer M or D values take
 // their magnitude, after which both fields of that component are held (M at
 // least 10, D at most 1000 and at least 0.01); a relative concentration at

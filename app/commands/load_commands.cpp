@@ -8,11 +8,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "app/commands/experiment_file.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/window/menu_changes.h"
 #include "app/window/preference_file.h"
@@ -24,6 +27,7 @@
 #include "data/load_hooks.h"
 #include "data/load_selection.h"
 #include "data/scan_format.h"
+#include "data/set_before_loads.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
 #include "fitting/nonlinear_detection.h"
@@ -394,23 +398,102 @@ class MultiSpeedLoadUnderWay {
     std::uint8_t showBitmap_;
 };
 
+// What a multi-speed load replaces, put back when the scans it loaded do not
+// end corrected for the rotor stretch (the correction was cancelled, its
+// scans could not be written, or a failure ended it): the uncorrected scans
+// would pass for the corrected set the command makes. Once the corrected set
+// is loaded, it stays. Put back after the load's end, when no multi-speed
+// load is under way any more.
+class SetBeforeMultiSpeedLoad {
+  public:
+    explicit SetBeforeMultiSpeedLoad(TXLAWindow& window)
+        : window_(window),
+          failuresBefore_(std::uncaught_exceptions()),
+          title_(platform::mainWindow().title()) {}
+    ~SetBeforeMultiSpeedLoad() {
+        if (!kept_ && std::uncaught_exceptions() != failuresBefore_) {
+            PutBack();
+        }
+        if (kept_ || !putBack_) {
+            listCount_.Keep();
+            list_.Keep();
+            step_.Keep();
+            equilibrium_.Keep();
+        }
+    }
+    SetBeforeMultiSpeedLoad(const SetBeforeMultiSpeedLoad&) = delete;
+    SetBeforeMultiSpeedLoad& operator=(const SetBeforeMultiSpeedLoad&) = delete;
+
+    // The corrected set stays.
+    void Keep() { kept_ = true; }
+    // The set before, with its file list, step, kind, settings, title and
+    // rotor speed profile.
+    void PutBack() {
+        set_.PutBack();
+        settings_.PutBack(window_);
+        listCount_.Set(listCount_.Before());
+        list_.Set(list_.Before());
+        step_.Set(step_.Before());
+        equilibrium_.Set(equilibrium_.Before());
+        platform::mainWindow().setTitle(title_);
+        // The set put back reads its own rotor speed profile again, as its
+        // load did.
+        if (nScans > 0) {
+            LoadSpeedstepsForDataSet(szDataFolder);
+        } else {
+            ReleaseSpeedSteps();
+        }
+        putBack_ = true;
+    }
+
+  private:
+    TXLAWindow& window_;
+    const int failuresBefore_;
+    SetBeforeLoads set_;
+    const ParkedModelSettings settings_;
+    ScopedValue<int> listCount_{nListFiles};
+    ScopedValue<std::vector<std::string>> list_{ppListFiles};
+    ScopedValue<int> step_{nLoadEveryNth};
+    // Every load of new files takes its scans for velocity data first.
+    ScopedValue<std::uint8_t> equilibrium_{bEquilibriumData};
+    const std::string title_;
+    bool kept_ = false;
+    bool putBack_ = false;
+};
+
 }  // namespace
 
 void TXLAWindow::CmLoadRawMultiSpeedData() {
-    const MultiSpeedLoadUnderWay load;
-    // The corrections after the load rewrite the scans they act on: they act
-    // only on a set this command loaded, never on the one loaded before
-    // (after Cancel, a refused file or a failed load nothing is written).
-    if (!LoadNewFiles(*this) || nScans <= 0) {
+    SetBeforeMultiSpeedLoad before(*this);
+    bool corrected = false;
+    {
+        const MultiSpeedLoadUnderWay load;
+        // The corrections after the load rewrite the scans they act on: they
+        // act only on a set this command loaded, never on the one loaded
+        // before (after Cancel, a refused file or a failed load nothing is
+        // written).
+        if (!LoadNewFiles(*this) || nScans <= 0) {
+            before.Keep();
+            return;
+        }
+        if (!bCheckTimeStamps && CheckTimeStampsAsMeasured()) {
+            LoadDataSetFromFileList(this);
+        }
+        if (nScans > 0 && CreateSpeedstepsFromScans(280.0f, 100.0f)) {
+            CallHook(LoadCommandHooks.showRotorSpeedPlot, this);
+        }
+        corrected = LoadCommandHooks.undoRotorStretch && LoadCommandHooks.undoRotorStretch(this);
+    }
+    if (corrected) {
+        before.Keep();
         return;
     }
-    if (!bCheckTimeStamps && CheckTimeStampsAsMeasured()) {
-        LoadDataSetFromFileList(this);
-    }
-    if (nScans > 0 && CreateSpeedstepsFromScans(280.0f, 100.0f)) {
-        CallHook(LoadCommandHooks.showRotorSpeedPlot, this);
-    }
-    CallHook(LoadCommandHooks.undoRotorStretch, this);
+    before.PutBack();
+    RequestRedraw();
+    platform::messageBox(
+        "the multi-speed scans were not loaded: without the rotor stretch corrected they are not "
+        "the set this command makes; the data loaded before are shown",
+        "LOAD ERROR");
 }
 
 void TXLAWindow::CmCheckTimestamps() {

@@ -185,14 +185,18 @@ void TXLAWindow::CmAverageScans() {
 }
 
 void TXLAWindow::CmUndoRotorStretch() {
+    UndoRotorStretchOfSet();
+}
+
+bool TXLAWindow::UndoRotorStretchOfSet() {
     if (nScans < 1) {
-        return;
+        return false;
     }
     ModalMessage modal(*this);
     const bool multiSpeed = bLoadingMultiSpeed != 0;
     float modulus = AskStretchModulus();
     if (modulus == 0) {
-        return;
+        return false;
     }
     std::string target;
     // A folder made for the unstretched scans goes again when nothing was
@@ -219,18 +223,18 @@ void TXLAWindow::CmUndoRotorStretch() {
         if (!made && multiSpeed) {
             platform::messageBox(
                 "could not make the folder " + folder + " for the unstretched scans", "ERROR");
-            return;
+            return false;
         }
         target = made ? folder + "/newscandata" : dataFolder + ppFileNames[piScanOrder[1]];
         if (!multiSpeed && !SaveFileDialog(target, "select save path", nullptr)) {
-            return;
+            return false;
         }
     }
     bool maintainField = true;
     if (!multiSpeed) {
         maintainField = AskYes("maintain field?", "Undo Rotor Stretch");
         if (!AskStretchModulus(&modulus)) {
-            return;
+            return false;
         }
     }
     if (multiSpeed || AskYes("reload stretched data?", "Undo Rotor Stretch")) {
@@ -241,23 +245,28 @@ void TXLAWindow::CmUndoRotorStretch() {
         }
         if (!written) {
             RequestRedraw();
-            return;
+            return false;
         }
         // The loaded scans name the unstretched files now, all in one folder.
         RebuildFileListFromDataSet(0);
         if (!WriteCorrectedFileList()) {
             RequestRedraw();
-            return;
+            return false;
         }
         // The reloaded scans live in the new folder: the companion files and
         // the tools that rebuild the file list from the scans go there too.
         szDataFolder = FolderOfPath(ppListFiles[1]);
-        ReloadDataSet(this);
-    } else {
+        const bool reloaded = ReloadDataSet(this);
+        RequestRedraw();
+        return reloaded;
+    }
+    bool written;
+    {
         MeasuredVersionShown measured;
-        UndoRotorStretch(modulus, target.c_str(), maintainField, false);
+        written = UndoRotorStretch(modulus, target.c_str(), maintainField, false);
     }
     RequestRedraw();
+    return written;
 }
 
 void TXLAWindow::CmSaveNoise() {

@@ -26,8 +26,9 @@ struct LoadCommandHookTable {
     std::function<void(TXLAWindow*)> parameterizeBySandD;
     // Rotor-speed tools: shows the rotor-speed plot of the loaded scans.
     std::function<void(TXLAWindow*)> showRotorSpeedPlot;
-    // Rotor-speed tools: undoes the rotor stretch of the loaded scans.
-    std::function<void(TXLAWindow*)> undoRotorStretch;
+    // Rotor-speed tools: undoes the rotor stretch of the loaded scans; true
+    // when the corrected scans make the set now loaded.
+    std::function<bool(TXLAWindow*)> undoRotorStretch;
 };
 
 extern LoadCommandHookTable LoadCommandHooks;

@@ -361,6 +361,10 @@ class TXLAWindow : public platform::WindowHandler {
     void CmSaveIntensityAsPseudoAbsorbance();
     void CmAverageScans();
     void CmUndoRotorStretch();
+    // The rotor stretch of the loaded scans undone as CmUndoRotorStretch
+    // does; true when the corrected scans were written and, where they are
+    // reloaded, make the set now loaded.
+    bool UndoRotorStretchOfSet();
     void CmSaveNoise();
     void CmSubtractNoiseFromEqData();
     void CmSaveFitData();

@@ -82,7 +82,9 @@ void InstallWindowLoadHooks() {
     };
     DistributionPlotHooks.built = CreateIntegrateButton;
     DistributionPlotHooks.freed = DeleteIntegrateButton;
-    LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) { window->CmUndoRotorStretch(); };
+    LoadCommandHooks.undoRotorStretch = [](TXLAWindow* window) {
+        return window->UndoRotorStretchOfSet();
+    };
     LoadCommandHooks.showRotorSpeedPlot = [](TXLAWindow* window) {
         window->CmShowRotorSpeedPlot();
     };

@@ -47,8 +47,11 @@ inline double DOfMass(double mass) {
 
 // Writes scans "species<k>.ra1" into the folder (ending in '/') at the times
 // (s), radii 6.02 to 7.15 cm every 0.01 cm, loading 1; returns the names.
+// Fluorescence scans ('F') may carry a signal that grows with time as
+// (1 + growthPerHour t/h).
 inline std::vector<std::string> WriteScans(const std::string& folder,
-                                           const std::vector<double>& times) {
+                                           const std::vector<double>& times, char type = 'R',
+                                           double growthPerHour = 0) {
     const double s = SOfMass(kMass) * 1e-13, d = DOfMass(kMass);
     const double omega2 = std::pow(50000 * M_PI / 30, 2);
     constexpr int kPoints = 114;
@@ -56,7 +59,7 @@ inline std::vector<std::string> WriteScans(const std::string& folder,
     for (std::size_t k = 0; k < times.size(); ++k) {
         const double t = times[k];
         const double boundary = kMeniscus * std::exp(s * omega2 * t);
-        const double plateau = std::exp(-2 * s * omega2 * t);
+        const double plateau = std::exp(-2 * s * omega2 * t) * (1 + growthPerHour * t / 3600);
         std::vector<float> radius(kPoints + 1), signal(kPoints + 1), third(kPoints + 1);
         for (int j = 1; j <= kPoints; ++j) {
             const double r = 6.02 + 0.01 * (j - 1);
@@ -68,6 +71,7 @@ inline std::vector<std::string> WriteScans(const std::string& folder,
         ScanHeader header = AbsorbanceScanHeader(t, 1);
         header.dTime = t;
         header.dW2t = omega2 * t;
+        header.cType = type;
         const std::string name = "species" + std::to_string(k + 1) + ".ra1";
         EXPECT_TRUE(WriteScanFile((folder + name).c_str(), kPoints, radius.data(), signal.data(),
                                   third.data(), "one species", 0, &header));

@@ -275,6 +275,7 @@ TEST_F(ContiParamRows, EachRowPacksBoundsAndSteps) {
         float trial, unpacked, vectorAfter;
         int slotWritten;  // 0: none
         double factor, absStep;
+        double zeroSpread = 0;  // a start simplex's spread of a 0 (0: absStep)
     };
     const Case cases[] = {
         {"vbar of the inhomogeneous solvent: 0.01 packed for a negative one, not below 0, kept "
@@ -295,30 +296,45 @@ TEST_F(ContiParamRows, EachRowPacksBoundsAndSteps) {
         {"excitation cone held in [0.01, 1]",
          [&] { fl.bExcitationShadow = fl.bFitConeRadius = 1, fl.fShadowConeRadius = 0.2f; },
          [&] { return fl.fShadowConeRadius; }, 0.2f, 1.5f, 1.0f, 1.5f, 0, 1.0001, 0.0001},
-        {"bleaching rate not below 0",
+        // The drift values are mirrored into the ranges their prompt takes
+        // back for the model; the vector keeps the optimizer's coordinate.
+        {"bleaching rate mirrored at 0",
          [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpRate = 1, fl.fExpRatePerHour = 0.3f; },
-         [&] { return fl.fExpRatePerHour; }, 0.3f, -0.2f, 0.0f, 0.0f, 0, 1.0001, 0.0001},
-        {"limiting level not below 0",
+         [&] { return fl.fExpRatePerHour; }, 0.3f, -0.2f, 0.2f, -0.2f, 0, 1.0001, 0.0001, 0.1},
+        {"limiting level mirrored at 0",
          [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpLevel = 1, fl.fExpLevel = 0.8f; },
-         [&] { return fl.fExpLevel; }, 0.8f, -0.1f, 0.0f, 0.0f, 0, 1.0001, 0.0001},
-        {"bleaching rate held at most 3600 1/h, as its prompt takes it back",
+         [&] { return fl.fExpLevel; }, 0.8f, -0.25f, 0.25f, -0.25f, 0, 1.0001, 0.0001, 0.1},
+        {"bleaching rate mirrored at 3600 1/h",
          [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpRate = 1, fl.fExpRatePerHour = 0.3f; },
-         [&] { return fl.fExpRatePerHour; }, 0.3f, 5000.0f, 3600.0f, 3600.0f, 0, 1.0001, 0.0001},
-        {"limiting level held at most 1000 %, as its prompt takes it back",
+         [&] { return fl.fExpRatePerHour; }, 0.3f, 5000.0f, 2200.0f, 5000.0f, 0, 1.0001, 0.0001,
+         0.1},
+        {"limiting level mirrored at 1000 %",
          [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpLevel = 1, fl.fExpLevel = 0.8f; },
-         [&] { return fl.fExpLevel; }, 0.8f, 177.8448f, 10.0f, 10.0f, 0, 1.0001, 0.0001},
+         [&] { return fl.fExpLevel; }, 0.8f, 12.0f, 8.0f, 12.0f, 0, 1.0001, 0.0001, 0.1},
+        {"limiting level more than the range beyond it, mirrored at both bounds",
+         [&] { fl.bSignalDrift = fl.bExpDrift = fl.bFitExpLevel = 1, fl.fExpLevel = 0.8f; },
+         [&] { return fl.fExpLevel; }, 0.8f, 23.0f, 3.0f, 23.0f, 0, 1.0001, 0.0001, 0.1},
         {"linear drift inside its range",
          [&] {
              fl.bSignalDrift = fl.bLinearDrift = fl.bFitLinearDrift = 1;
              fl.fLinearDriftPerHour = 0.02f;
          },
-         [&] { return fl.fLinearDriftPerHour; }, 0.02f, -0.05f, -0.05f, -0.05f, 0, 1.0001, 0.0001},
-        {"linear drift held within -100..100 %/h, as its prompt takes it back",
+         [&] { return fl.fLinearDriftPerHour; }, 0.02f, -0.05f, -0.05f, -0.05f, 0, 1.0001, 0.0001,
+         0.1},
+        {"linear drift mirrored at 100 %/h",
          [&] {
              fl.bSignalDrift = fl.bLinearDrift = fl.bFitLinearDrift = 1;
              fl.fLinearDriftPerHour = 0.02f;
          },
-         [&] { return fl.fLinearDriftPerHour; }, 0.02f, 1.7512f, 1.0f, 1.0f, 0, 1.0001, 0.0001},
+         [&] { return fl.fLinearDriftPerHour; }, 0.02f, 1.75f, 0.25f, 1.75f, 0, 1.0001, 0.0001,
+         0.1},
+        {"linear drift mirrored at -100 %/h",
+         [&] {
+             fl.bSignalDrift = fl.bLinearDrift = fl.bFitLinearDrift = 1;
+             fl.fLinearDriftPerHour = 0.02f;
+         },
+         [&] { return fl.fLinearDriftPerHour; }, 0.02f, -1.5f, -0.5f, -1.5f, 0, 1.0001, 0.0001,
+         0.1},
         {"convolution width unbounded",
          [&] { fl.bRadialConvolution = fl.bFitConvolutionWidth = 1, fl.fConvolutionWidth = 0.01f; },
          [&] { return fl.fConvolutionWidth; }, 0.01f, 0.03f, 0.03f, 0.03f, 0, 1.0001, 0.0001},
@@ -451,7 +467,8 @@ TEST_F(ContiParamRows, EachRowPacksBoundsAndSteps) {
         InitContiDerivativeFactors(ws, 1);
         EXPECT_DOUBLE_EQ(ws.pDerivRel[1], c.factor);
         EXPECT_DOUBLE_EQ(ws.pDerivAbs[1], c.absStep);
-        EXPECT_FLOAT_EQ(ContiVertexSpread(1, 0), float(c.absStep));
+        EXPECT_FLOAT_EQ(ContiVertexSpread(1, 0),
+                        float(c.zeroSpread != 0 ? c.zeroSpread : c.absStep));
         FreeMLArrays(ws);
         p[1] = c.trial;
         UnpackContiParams(p);

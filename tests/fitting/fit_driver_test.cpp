@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "distributions/linear_fits.h"
@@ -180,19 +181,19 @@ TEST_F(FitDriverTest, UnpackingHoldsValuesTheModelForbids) {
         EXPECT_EQ(z[1], 0.01f) << power;
     }
 
-    // A linear drift is simulated, and kept, within the -100..100 %/h its
-    // prompt takes back.
+    // A linear drift is simulated within the -100..100 %/h its prompt takes
+    // back, mirrored at the bound it passed; the vector keeps the optimizer's
+    // coordinate.
     NonlinearDetectionState.bNonlinearDetection = 0;
     NonlinearDetectionState.bFitNLDPower = 0;
     FluorescenceSignalOptions.bSignalDrift = 1;
     FluorescenceSignalOptions.bLinearDrift = 1;
     FluorescenceSignalOptions.bFitLinearDrift = 1;
-    for (const float drift : {1.7512f, -2.0f}) {
+    for (const auto& [drift, seen] : {std::pair{1.75f, 0.25f}, std::pair{-1.5f, -0.5f}}) {
         float d[2] = {0, drift};
         UnpackTrialVector(d, 1);
-        const float held = drift > 0 ? 1.0f : -1.0f;
-        EXPECT_EQ(FluorescenceSignalOptions.fLinearDriftPerHour, held) << drift;
-        EXPECT_EQ(d[1], held) << drift;
+        EXPECT_EQ(FluorescenceSignalOptions.fLinearDriftPerHour, seen) << drift;
+        EXPECT_EQ(d[1], drift);
     }
 }
 
@@ -229,13 +230,17 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
              FluorescenceSignalOptions.bFitConeRadius = 1;
          },
          1.5f, [] { return FluorescenceSignalOptions.fShadowConeRadius; }, 1.0f, 1.5f},
-        {"negative photophysics rate, also in the vector",
+        // The drift values are mirrored into the ranges the drift prompt and
+        // the fluorescence tools take (a level up to 1000 %, a rate up to
+        // 3600 per hour, a linear drift within -100..100 %/h); the vector
+        // keeps the optimizer's coordinate.
+        {"negative photophysics rate, mirrored at 0",
          [] {
              FluorescenceSignalOptions.bSignalDrift = 1;
              FluorescenceSignalOptions.bExpDrift = 1;
              FluorescenceSignalOptions.bFitExpRate = 1;
          },
-         -0.2f, [] { return FluorescenceSignalOptions.fExpRatePerHour; }, 0.0f, 0.0f},
+         -0.2f, [] { return FluorescenceSignalOptions.fExpRatePerHour; }, 0.2f, -0.2f},
         {"negative vbar, also in the vector",
          [] {
              bInhomogeneousSolvent = 1;
@@ -249,29 +254,27 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
              LocalSolventParams.bDynamicGradient = 1;
          },
          -0.2f, [] { return LocalSolventParams.fBuoyancyVbar; }, 0.0f, 0.0f},
-        {"negative limiting level, also in the vector",
+        {"negative limiting level, mirrored at 0",
          [] {
              FluorescenceSignalOptions.bSignalDrift = 1;
              FluorescenceSignalOptions.bExpDrift = 1;
              FluorescenceSignalOptions.bFitExpLevel = 1;
          },
-         -0.1f, [] { return FluorescenceSignalOptions.fExpLevel; }, 0.0f, 0.0f},
-        // The drift prompt and the fluorescence tools take a level up to
-        // 1000 % and a rate up to 3600 per hour.
-        {"limiting level above 1000 %, also in the vector",
+         -0.25f, [] { return FluorescenceSignalOptions.fExpLevel; }, 0.25f, -0.25f},
+        {"limiting level above 1000 %, mirrored there",
          [] {
              FluorescenceSignalOptions.bSignalDrift = 1;
              FluorescenceSignalOptions.bExpDrift = 1;
              FluorescenceSignalOptions.bFitExpLevel = 1;
          },
-         177.8448f, [] { return FluorescenceSignalOptions.fExpLevel; }, 10.0f, 10.0f},
-        {"photophysics rate above 3600 per hour, also in the vector",
+         12.0f, [] { return FluorescenceSignalOptions.fExpLevel; }, 8.0f, 12.0f},
+        {"photophysics rate above 3600 per hour, mirrored there",
          [] {
              FluorescenceSignalOptions.bSignalDrift = 1;
              FluorescenceSignalOptions.bExpDrift = 1;
              FluorescenceSignalOptions.bFitExpRate = 1;
          },
-         5000.0f, [] { return FluorescenceSignalOptions.fExpRatePerHour; }, 3600.0f, 3600.0f},
+         5000.0f, [] { return FluorescenceSignalOptions.fExpRatePerHour; }, 2200.0f, 5000.0f},
         {"negative convolution width",
          [] {
              FluorescenceSignalOptions.bRadialConvolution = 1;
@@ -302,21 +305,20 @@ TEST_F(FitDriverTest, ABestPointIsRepairedRowByRow) {
              NonlinearDetectionState.bFitNLDPower = 1;
          },
          -0.2f, [] { return NonlinearDetectionState.fNLDPower; }, 0.01f, 0.01f},
-        // The drift prompt and the fluorescence tools take -100..100 %/h.
-        {"linear drift above 100 %/h, also in the vector",
+        {"linear drift above 100 %/h, mirrored there",
          [] {
              FluorescenceSignalOptions.bSignalDrift = 1;
              FluorescenceSignalOptions.bLinearDrift = 1;
              FluorescenceSignalOptions.bFitLinearDrift = 1;
          },
-         1.7512f, [] { return FluorescenceSignalOptions.fLinearDriftPerHour; }, 1.0f, 1.0f},
-        {"linear drift below -100 %/h, also in the vector",
+         1.75f, [] { return FluorescenceSignalOptions.fLinearDriftPerHour; }, 0.25f, 1.75f},
+        {"linear drift below -100 %/h, mirrored there",
          [] {
              FluorescenceSignalOptions.bSignalDrift = 1;
              FluorescenceSignalOptions.bLinearDrift = 1;
              FluorescenceSignalOptions.bFitLinearDrift = 1;
          },
-         -3.0f, [] { return FluorescenceSignalOptions.fLinearDriftPerHour; }, -1.0f, -1.0f},
+         -1.5f, [] { return FluorescenceSignalOptions.fLinearDriftPerHour; }, -0.5f, -1.5f},
         {"linear drift inside its range",
          [] {
              FluorescenceSignalOptions.bSignalDrift = 1;

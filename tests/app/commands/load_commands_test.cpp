@@ -280,7 +280,10 @@ using MultiSpeedLoad = LoadFixture;
 
 TEST_F(MultiSpeedLoad, ResidualBitmapStaysOffOnlyForLargeSets) {
     int undone = 0;
-    LoadCommandHooks.undoRotorStretch = [&](TXLAWindow*) { ++undone; };
+    LoadCommandHooks.undoRotorStretch = [&](TXLAWindow*) {
+        ++undone;
+        return true;
+    };
     bCheckTimeStamps = 1;
     const struct {
         int scans;
@@ -307,7 +310,7 @@ class MultiSpeedLoadWhoseRotorStretchFails : public LoadFixture {
     void SetUp() override {
         LoadFixture::SetUp();
         ASSERT_TRUE(LoadCommandHooks.undoRotorStretch) << "start-up installs the rotor stretch";
-        LoadCommandHooks.undoRotorStretch = [](TXLAWindow*) {
+        LoadCommandHooks.undoRotorStretch = [](TXLAWindow*) -> bool {
             throw NumericalFailure("no convergence in the rotor stretch");
         };
     }
@@ -316,14 +319,15 @@ class MultiSpeedLoadWhoseRotorStretchFails : public LoadFixture {
 // A multi-speed load that a numerical failure ends on its way (the window
 // refuses the command in its box) leaves no load under way: the window paints
 // again, the next commands see no multi-speed load, and the residual bitmap
-// is as it was.
+// is as it was. The scans it loaded, uncorrected, give way to the set before
+// (none).
 TEST_F(MultiSpeedLoadWhoseRotorStretchFails, LeavesNoLoadUnderWay) {
     bShowResidualsBitmap = 1;
     session.choose(NumberedScans(3, "ra1")).enter("1");
     Command(949);
     EXPECT_TRUE(session.shownBox("no convergence in the rotor stretch"))
         << session.transcriptText();
-    EXPECT_EQ(nScans, 3);
+    EXPECT_EQ(nScans, 0);
     EXPECT_EQ(bLoadingData, 0);
     EXPECT_EQ(bLoadingMultiSpeed, 0);
     EXPECT_EQ(bShowResidualsBitmap, 1);
@@ -333,7 +337,10 @@ TEST_F(MultiSpeedLoadWhoseRotorStretchFails, LeavesNoLoadUnderWay) {
 TEST_F(MultiSpeedLoad, InHelpModeShowsTheHelpAndTouchesNothing) {
     LoadDirectly(NumberedScans(2, "ra1"));
     int undone = 0;
-    LoadCommandHooks.undoRotorStretch = [&](TXLAWindow*) { ++undone; };
+    LoadCommandHooks.undoRotorStretch = [&](TXLAWindow*) {
+        ++undone;
+        return true;
+    };
     window->bHelpMode = 1;
     session.answer(IdNo, "On-line help");
     Command(949);
