@@ -69,10 +69,10 @@ std::string_view NextWord(std::string_view line, std::size_t& pos) {
 }
 
 // Why the last read on this thread refused the file for a value, if it did.
-thread_local std::string refusal;
+thread_local std::string dlsRefusal;
 
 bool Refuse(int line, std::string_view word, std::string_view why) {
-    refusal = RefusedValueOnLine(line, word, why);
+    dlsRefusal = RefusedValueOnLine(line, word, why);
     return false;
 }
 
@@ -132,18 +132,18 @@ Row ReadRow(std::string_view line, int lineNumber, double* lag, double* value) {
 
 int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTimes, float** values,
                 std::uint8_t keepG2) {
-    refusal.clear();
+    dlsRefusal.clear();
     if (!path || !header || !nPoints || !lagTimes || !values) {
         return 0;
     }
     const TextFile file = ReadTextFile(path);
     if (!file.read()) {
-        refusal = file.why();
+        dlsRefusal = file.why();
         return 0;
     }
     const std::string_view text = file.text;
     if (TextLines(text).empty()) {
-        refusal = "it is empty";
+        dlsRefusal = "it is empty";
         return 0;
     }
     std::size_t pos = 0;
@@ -155,9 +155,9 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
     std::size_t wordPos = 0;
     const std::string_view letter = NextWord(parameters, wordPos);
     if (letter != "A" && letter != "C") {
-        refusal = letter.empty()
-                      ? std::string("line 2 holds no parameters")
-                      : RefusedValueOnLine(2, letter, "is not the letter of its kind (A or C)");
+        dlsRefusal = letter.empty()
+                         ? std::string("line 2 holds no parameters")
+                         : RefusedValueOnLine(2, letter, "is not the letter of its kind (A or C)");
         return 0;
     }
     bDlsData = 1;
@@ -229,7 +229,7 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
     }
     const int n = static_cast<int>(lags.size());
     if (n == 0) {
-        refusal = "it holds no row of a lag time above 0 and a correlation";
+        dlsRefusal = "it holds no row of a lag time above 0 and a correlation";
         return 0;
     }
     float* x = vector(1, n);
@@ -251,5 +251,5 @@ int ReadDlsFile(const char* path, DlsHeader* header, int* nPoints, float** lagTi
 }
 
 std::string DlsFileRefusal() {
-    return refusal;
+    return dlsRefusal;
 }

@@ -4,8 +4,8 @@
 # leak (under LeakSanitizer), crash in a second round, end the program with
 # status 0 before its results are written, and hang until the test watchdog
 # ends the program (named by the hung test, by the suite whose set-up hangs,
-# by the program's end where its exit hangs, or as the whole program past its
-# own limit) or CTest stops it (said to have timed out); an entry whose filter
+# by the program's end where its exit hangs, or, where a test works without
+# end, as the whole program past its limit of processor time) or CTest stops it (said to have timed out); an entry whose filter
 # selects no test runs beside them, with a script that passes and a program
 # that is not there; a fuzz target passes, another fails, and the report of a
 # third was never written. Every failure is named and counted once, a failed
@@ -89,7 +89,7 @@ red_entries=(
     "set_tests_properties(hangs_in_a_set_up PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=1)"
     "$(entry hangs_at_exit Ends.HangingAtExit)"
     "set_tests_properties(hangs_at_exit PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=1)"
-    "$(entry outlives_the_program_limit Ends.Hanging)"
+    "$(entry outlives_the_program_limit Ends.Spinning)"
     "set_tests_properties(outlives_the_program_limit PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_PROGRAM_TIME_LIMIT=1)"
     "$(entry runs_nothing No.SuchTest)"
     "add_test(script_passes sh -c \"exit 0\")"
@@ -106,7 +106,7 @@ red_expected=(
     "failed: stops (timed out)"
     "failed: hangs_in_a_set_up (the set-up of the suite HangingSetUp has run longer than 1 s)"
     "failed: hangs_at_exit (the program's end (its static destructors and exit) has run longer than 1 s)"
-    "failed: outlives_the_program_limit (the whole program has run longer than 1 s, in Ends.Hanging)"
+    "failed: outlives_the_program_limit (the whole program has used more than 1 s of processor time, in Ends.Spinning)"
     "failed: runs_nothing (ran no test)"
     "failed: not_there (Unable to find executable; it wrote no test results)"
     "failed: fuzz.reader_that_fails (exit 77, input crashes/crash-1 & <more>; its log fuzz.log)"

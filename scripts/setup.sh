@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build ccache g++ clang libclang-rt-14-dev lld
     qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev poppler-utils
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    libopenblas-dev jq
+    libopenblas-dev jq python3
 )
 
 missing=()

@@ -55,16 +55,18 @@ cd "$build"
 rm -rf gtest-results ctest-report.xml
 # A test that hangs (waits for an answer no script gives), or a stretch of a
 # program outside its tests, is ended by the test watchdog after 10 minutes
-# (VELMOR_TEST_TIME_LIMIT), which names it; a whole program after 40 minutes
-# (VELMOR_TEST_PROGRAM_TIME_LIMIT; the slowest took 27 minutes at a load of 20
-# to 30), so that the run ends with its count inside CI's 90 minutes. CTest
-# stops a program still running 5 minutes later. CTest's report lists every entry,
+# (VELMOR_TEST_TIME_LIMIT), which names it; a whole program once it has used
+# 40 minutes of processor time (VELMOR_TEST_PROGRAM_TIME_LIMIT; the slowest
+# uses about 9), which no load makes it use. CTest stops a program still
+# running after 60 minutes of the clock, twice what the slowest took at a load
+# of 13 to 26, so that the run still ends with its count inside CI's 90
+# minutes. CTest's report lists every entry,
 # so that one that crashed or leaked is counted even where it wrote no
 # results; its listing of the entries tells which write results, and its
 # output which it stopped at their limit. Of a long output the start and the
 # end are shown, where a sanitizer's report stands.
 ctest --show-only=json-v1 > "$build/ctest-entries.json"
-ctest --output-on-failure --test-output-truncation middle --timeout 2700 -j "$jobs" \
+ctest --output-on-failure --test-output-truncation middle --timeout 3600 -j "$jobs" \
     --output-junit "$build/ctest-report.xml" | tee "$build/ctest-output.log" || status=$?
 echo "test order: shuffled with seed $seed"
 "$root/scripts/gtest_totals.sh" --entries "$build/ctest-entries.json" \

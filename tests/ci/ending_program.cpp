@@ -69,11 +69,20 @@ void HangForever() {
     }
 }
 
-// Never ends: the watchdog ends the program at its limit for one test or at
-// its limit for the whole program, or CTest stops it at its limit for the
-// program, whichever comes first.
+// Never ends, and waits: the watchdog ends the program at its limit for one
+// test, or CTest stops it at its limit for the program, whichever comes
+// first.
 TEST(Ends, Hanging) {
     HangForever();
+}
+
+// Works without end: the watchdog ends the program when it has used its
+// limit of processor time.
+TEST(Ends, Spinning) {
+    volatile unsigned long turns = 0;
+    for (;;) {
+        turns = turns + 1;
+    }
 }
 
 // Passes, and the program hangs in its exit, after it wrote its results.

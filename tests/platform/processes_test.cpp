@@ -64,7 +64,9 @@ TEST_F(DefaultProcesses, StartedProgramRunsOnItsOwn) {
     ASSERT_TRUE(
         defaults.Backend::startProgram({"/bin/sh", "-c", "echo done > started.txt"}, folder));
     const std::string marker = folder + "/started.txt";
-    for (int i = 0; i < 500 && !fs::exists(marker); ++i) {
+    // Polled until the program has written it; the count of polls (a minute)
+    // is only a backstop against a program that never runs.
+    for (int i = 0; i < 6000 && !fs::exists(marker); ++i) {
         usleep(10000);
     }
     EXPECT_TRUE(fs::exists(marker));

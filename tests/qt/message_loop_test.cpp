@@ -81,9 +81,12 @@ TEST_F(MessageLoopTest, LongCommandTakesTypedKeysWhileOtherMessagesWait) {
             return;
         }
         commandRunning = true;
-        QTimer::singleShot(20, [&] { window().menu().actions(101).front()->trigger(); });
-        QTimer::singleShot(40, [&] { QTest::keyPress(&client(), Qt::Key_Escape); });
-        QTimer::singleShot(60, [&] { QTest::keyRelease(&client(), Qt::Key_Escape); });
+        // Once the command polls: the menu item chosen, then Escape typed.
+        QTimer::singleShot(0, [&] {
+            window().menu().actions(101).front()->trigger();
+            QTest::keyPress(&client(), Qt::Key_Escape);
+            QTest::keyRelease(&client(), Qt::Key_Escape);
+        });
         for (const QDeadlineTimer limit(kWaitLimitMs); !limit.hasExpired();) {
             auto taken = platform::takeMessage(platform::Take::Keyboard, 10);
             if (taken) {

@@ -39,6 +39,7 @@
 #include "app/dialogs/params_dialog.h"
 #include "app/window/plot_mouse_state.h"
 #include "app/window/window_buttons.h"
+#include "app/window/window_paint.h"
 #include "data/common_grid.h"
 #include "data/file_list.h"
 #include "data/synthetic_data.h"
@@ -105,6 +106,27 @@ class CommandsHandled : public platform::WindowHandler {
 
   private:
     TXLAWindow& window_;
+};
+
+// Acts once, when the light-scattering course first waits for a key: the
+// course names the keys it waits for in the window's status text while it
+// waits, and runs the window's events meanwhile, so a poll of that text
+// sees the wait however long the course took to reach it.
+class AtTheFirstWait {
+  public:
+    explicit AtTheFirstWait(std::function<void()> act) : act_(std::move(act)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (!szRunWaitsKeys.empty()) {
+                poll_.stop();
+                act_();
+            }
+        });
+        poll_.start(5);
+    }
+
+  private:
+    std::function<void()> act_;
+    QTimer poll_;
 };
 
 class RunFitQtTest : public AppWindowFixture {
@@ -703,18 +725,13 @@ TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
     dls_course::Select(60, 2);
 
     QImage paused;
-    QTimer atTheFirstPause;
-    atTheFirstPause.setSingleShot(true);
-    QObject::connect(&atTheFirstPause, &QTimer::timeout, [&] {
+    const AtTheFirstWait atTheFirstPause([&] {
         paused = window().frame().grab().toImage();
         QCoreApplication::postEvent(
             &window().frame(), new QKeyEvent(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, "r"));
         QCoreApplication::postEvent(
             &window().frame(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_R, Qt::NoModifier, "r"));
     });
-    // A window's distribution takes well under a second: the course waits
-    // after the first when the timer fires.
-    atTheFirstPause.start(3000);
     QString said;
     ModalScript boxes({AcceptBox(&said)});
     ASSERT_TRUE(Choose(213));
@@ -752,9 +769,7 @@ TEST_F(RunFitQtTest, ScreenSizeTimeCourseWaitsWithItsKeysShown) {
     bFitStoppedByUser = 0;
 
     QImage paused;
-    QTimer atTheFirstPause;
-    atTheFirstPause.setSingleShot(true);
-    QObject::connect(&atTheFirstPause, &QTimer::timeout, [&] {
+    const AtTheFirstWait atTheFirstPause([&] {
         paused = window().frame().grab().toImage();
         const QString escape(QChar(0x1b));
         QCoreApplication::postEvent(
@@ -764,7 +779,6 @@ TEST_F(RunFitQtTest, ScreenSizeTimeCourseWaitsWithItsKeysShown) {
             &window().frame(),
             new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, escape));
     });
-    atTheFirstPause.start(3000);
     QString said;
     ModalScript boxes({AcceptBox(&said)});
     ASSERT_TRUE(Choose(213));

@@ -538,8 +538,10 @@ TEST_F(TemplateDialogTest, NothingIsDispatchedWhileTheDialogIsOpen) {
         }
     };
     ModalScript script({[&](QWidget* dialog) {
+        // OK is pressed after the dialog's loop has handled the posted
+        // message's turn: the events run in the order they were posted.
         window().postMessage(message(platform::Msg::Command, 2));
-        QTimer::singleShot(100, dialog, [dialog] { press(dialog, platform::IdOk); });
+        QTimer::singleShot(0, dialog, [dialog] { press(dialog, platform::IdOk); });
     }});
     window().postMessage(message(platform::Msg::Command, 1));
     ASSERT_TRUE(runUntil(recorder, [&] { return recorder.commands().size() == 2; }));

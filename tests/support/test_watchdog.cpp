@@ -4,9 +4,16 @@
 // prints
 //   [ TIMEOUT  ] <Suite>.<Test> has run longer than <limit> s
 //   [ TIMEOUT  ] <the stretch> has run longer than <limit> s
-//   [ TIMEOUT  ] the whole program has run longer than <limit> s, in <where>
+//   [ TIMEOUT  ] the whole program has used more than <limit> s of processor time, in <where>
 // and ends the program with status 1. scripts/gtest_totals.sh names the
 // hang from that line.
+//
+// A test or stretch that hangs waits, so its limit is one of wall-clock time.
+// The whole program's limit is one of the processor time the program has
+// used (all its threads): a machine however busy slows the program's wall
+// clock, not the work it does, so only a program that works far longer than
+// it should reaches that limit. A program slowed past any sense by load is
+// stopped by CTest's limit of wall-clock time.
 //
 // What it watches is never destroyed and its thread is never joined: the
 // program's exit (also an exit called inside a test) is watched as well,
@@ -14,6 +21,8 @@
 #include "support/test_watchdog.h"
 
 #include <gtest/gtest.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +38,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How often the watch reads the program's processor time.
+constexpr std::chrono::seconds kProcessorTimeReading{1};
 
 constexpr long kDefaultLimitSeconds = 600;
 constexpr long kDefaultProgramLimitSeconds = 2400;
@@ -56,7 +68,7 @@ class Watch {
           programLimitSeconds_(
               SecondsFromEnvironment("VELMOR_TEST_PROGRAM_TIME_LIMIT", kDefaultProgramLimitSeconds)
                   .value_or(kDefaultProgramLimitSeconds)),
-          programDeadline_(Clock::now() + std::chrono::seconds(programLimitSeconds_)) {
+          programLimit_(std::chrono::seconds(programLimitSeconds_)) {
         Enter("the program's start (its static constructors and main)");
         std::thread([this] { Run(); }).detach();
     }
@@ -73,16 +85,24 @@ class Watch {
     [[noreturn]] void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            const Clock::time_point now = Clock::now();
-            if (now >= programDeadline_) {
-                EndProgram("the whole program has run longer than " +
-                           std::to_string(programLimitSeconds_) + " s, in " + where_);
+            if (ProcessorTime() >= programLimit_) {
+                EndProgram("the whole program has used more than " +
+                           std::to_string(programLimitSeconds_) + " s of processor time, in " +
+                           where_);
             }
+            const Clock::time_point now = Clock::now();
             if (now >= deadline_) {
                 EndProgram(where_ + " has run longer than " + std::to_string(limitSeconds_) + " s");
             }
-            changed_.wait_until(lock, std::min(deadline_, programDeadline_));
+            changed_.wait_until(lock, std::min(deadline_, now + kProcessorTimeReading));
         }
+    }
+
+    // The processor time all the program's threads have used so far.
+    static std::chrono::nanoseconds ProcessorTime() {
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
     }
 
     [[noreturn]] static void EndProgram(const std::string& why) {
@@ -96,7 +116,7 @@ class Watch {
 
     const long limitSeconds_;
     const long programLimitSeconds_;
-    const Clock::time_point programDeadline_;
+    const std::chrono::nanoseconds programLimit_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::string where_;

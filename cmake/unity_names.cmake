@@ -1,0 +1,71 @@
+# The check that no two sources of one target define the same file-local name
+# (scripts/check_unity_names.py). Any two sources of a target may share a
+# batch, so the check reads each target's sources as one: the sources a
+# target compiles in batches are listed, one file per target, in
+# <build>/unity_sources, when the whole project has been configured.
+
+# Every build-system target of the folder and of the folders below it.
+function(velmor_targets_below folder out)
+    get_property(_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(_folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(_folder ${_folders})
+        velmor_targets_below(${_folder} _below)
+        list(APPEND _targets ${_below})
+    endforeach()
+    set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# Writes the list of each target with two or more sources of the project that
+# may share a batch (those not compiled apart), and returns the lists written.
+function(velmor_write_unity_source_lists out)
+    set(_folder ${PROJECT_BINARY_DIR}/unity_sources)
+    file(REMOVE_RECURSE ${_folder})
+    velmor_targets_below(${PROJECT_SOURCE_DIR} _targets)
+    set(_lists)
+    foreach(_target ${_targets})
+        get_target_property(_type ${_target} TYPE)
+        if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        get_target_property(_sources ${_target} SOURCES)
+        get_target_property(_source_dir ${_target} SOURCE_DIR)
+        set(_batched)
+        foreach(_source ${_sources})
+            get_filename_component(_path ${_source} ABSOLUTE BASE_DIR ${_source_dir})
+            if(NOT _path MATCHES "\\.(cpp|cc|cxx)$" OR NOT _path MATCHES "^${PROJECT_SOURCE_DIR}/")
+                continue()
+            endif()
+            get_source_file_property(_apart ${_source} TARGET_DIRECTORY ${_target}
+                                     SKIP_UNITY_BUILD_INCLUSION)
+            if(NOT _apart)
+                list(APPEND _batched ${_path})
+            endif()
+        endforeach()
+        list(LENGTH _batched _count)
+        if(_count GREATER 1)
+            list(JOIN _batched "\n" _text)
+            file(WRITE ${_folder}/${_target}.txt "${_target}\n${_text}\n")
+            list(APPEND _lists ${_folder}/${_target}.txt)
+        endif()
+    endforeach()
+    set(${out} ${_lists} PARENT_SCOPE)
+endfunction()
+
+# Registers the check on the project's targets, and on a fixture of two
+# sources that define the same names file-locally, where it must name them.
+function(velmor_add_unity_name_checks)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(_check ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py)
+    velmor_write_unity_source_lists(_lists)
+    add_test(NAME Unity.NoTwoSourcesOfATargetShareAFileLocalName COMMAND ${_check} ${_lists})
+    set(_fixture ${PROJECT_SOURCE_DIR}/tests/unity/fixture)
+    set(_fixture_list ${PROJECT_BINARY_DIR}/unity_fixture_sources.txt)
+    file(WRITE ${_fixture_list} "clashing_target\n${_fixture}/first.cpp\n${_fixture}/second.cpp\n")
+    add_test(NAME Unity.AClashIsNamedAndFails COMMAND ${_check} ${_fixture_list})
+    set(_first "${_fixture}/first.cpp")
+    set(_second "${_fixture}/second.cpp")
+    set_tests_properties(Unity.AClashIsNamedAndFails PROPERTIES PASS_REGULAR_EXPRESSION
+        "clashing_target: Twice is file-local and defined in more than one source: ${_first}:[0-9]+ and ${_second}:[0-9]+.*clashing_target: kLimit is file-local.*clashing_target: refusal is file-local.*3 file-local name")
+    set_tests_properties(Unity.NoTwoSourcesOfATargetShareAFileLocalName
+                         Unity.AClashIsNamedAndFails PROPERTIES LABELS unity)
+endfunction()
