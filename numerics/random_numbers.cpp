@@ -132,6 +132,14 @@ void SeedGaussianDeviate(std::uint32_t seed) {
     GaussianDeviateSource() = GaussianSource(seed);
 }
 
+GaussianSource GaussianDeviateState() {
+    return GaussianDeviateSource();
+}
+
+void SetGaussianDeviateState(const GaussianSource& state) {
+    GaussianDeviateSource() = state;
+}
+
 namespace {
 
 // Any fixed seed serves: what matters is that every fit draws the same spread.

@@ -2,7 +2,8 @@
 // platform, as under CTest, on a screen of 1400 x 1000 or of the size that
 // VELMOR_TEST_SCREEN gives ("1024x700"). The program's settings and scratch
 // files go to a temporary folder of the run, never to the user's own folders.
-// The watchdog names a test that hangs, as in the other test programs.
+// The watchdog names a test that hangs, and every global of the program is
+// kept around each test, as in the other test programs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "support/globals_kept.h"
 #include "support/test_watchdog.h"
 
 namespace {
@@ -57,5 +59,6 @@ int main(int argc, char** argv) {
     if (!InstallTestWatchdog()) {
         return 1;
     }
+    testing::UnitTest::GetInstance()->listeners().Append(new GlobalsKeptAroundEachTest);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,9 @@
 // The globals a header declares, read from its text: every name of every
 // `extern Type name;` line, also where one line declares several
-// (`extern int a, *b, c[4];`). A line that holds `extern` in another form (a
-// function, an initializer, a declaration that goes on over the next line)
+// (`extern int a, *b, c[4];`), also of a type whose template arguments hold
+// parentheses (`extern std::function<bool()> hook;`). A line that holds
+// `extern` in another form (a function, an initializer, a declaration that
+// goes on over the next line)
 // is returned as unreadable, so that a check built on the reading sees every
 // declaration or says which one it could not read.
 #pragma once
@@ -49,17 +51,34 @@ inline std::vector<std::string> SplitDeclarators(const std::string& list) {
     return parts;
 }
 
+// Whether a declaration holds a parenthesis outside a template's argument
+// list: a function, or a pointer to one, which is not read here; a hook's
+// type (`std::function<bool()>`) holds its parentheses inside the brackets.
+inline bool DeclaresAFunction(const std::string& declaration) {
+    int depth = 0;
+    for (char c : declaration) {
+        if (c == '<') {
+            ++depth;
+        } else if (c == '>') {
+            --depth;
+        } else if ((c == '(' || c == ')') && depth == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The names one `extern` line declares, with their type; nothing when the
 // line is in a form not read here.
 inline std::optional<std::vector<Declaration>> ReadExternLine(const std::string& code, int line) {
-    static const std::regex statement(R"(^\s*extern\s+([^;()={}"]+?)\s*;\s*$)");
+    static const std::regex statement(R"(^\s*extern\s+([^;={}"]+?)\s*;\s*$)");
     // The first declarator: the type, then the name with its marks and bounds.
     static const std::regex first(
         R"(^(.*?[\w>])(\s+|\s*[*&][*&\s]*)([A-Za-z_]\w*)\s*(\[[^\]]*\]\s*)*$)");
     // A further declarator: only marks, the name and bounds.
     static const std::regex further(R"(^\s*[*&]*\s*([A-Za-z_]\w*)\s*(\[[^\]]*\]\s*)*$)");
     std::smatch match;
-    if (!std::regex_match(code, match, statement)) {
+    if (!std::regex_match(code, match, statement) || DeclaresAFunction(match[1])) {
         return std::nullopt;
     }
     const std::vector<std::string> parts = SplitDeclarators(match[1]);

@@ -23,34 +23,10 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
+// Every test starts from the program's own settings (the test programs' guard
+// gives back whatever a test changed).
 class SolutionCommands : public LoadFixture {
   protected:
-    void SetUp() override {
-        LoadFixture::SetUp();
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        LoadFixture::TearDown();
-    }
-    static void Reset() {
-        bFlagStrongGradients = 1;
-        fMaxGradient = 500;
-        bExcludeSpikes = 1;
-        fSpikeThreshold = 0.4f;
-        fFluoSpikeThreshold = 100;
-        nInitialPolyOrder = 1;
-        fInitialExtrapFactor = 1;
-        bFitT0 = 0;
-        bTimeOffset = 0;
-        fTimeOffset = 0;
-        bModelContinuous = 0;
-        bModelWormlike = 0;
-        bModelFixFf0FloatVbar = 0;
-        bLsgAreaExtrapolation = 0;
-        iWorstRmsScan = 0;
-        fRadialResolution = 0.001f;
-    }
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
     std::vector<Event> Prompts() const { return session.events(Event::Kind::Prompt); }
 
