@@ -135,6 +135,8 @@ std::string WhyUnloadable(const std::string& path, const std::string& bytes) {
 // Exit ends a group, since it may end the program.
 constexpr std::size_t kCommandsPerProgram = 24;
 constexpr int kExit = 230;
+constexpr int kFit = 215;
+constexpr int kFitPollsBeforeTheKey = 20;
 
 std::vector<std::vector<int>> CommandGroups() {
     std::vector<std::vector<int>> groups(1);
@@ -174,6 +176,16 @@ class EveryKind : public DataStatesFixture,
         const std::string folder = session.programFolder();
         const std::map<std::string, std::string> before = FilesUnder(folder);
         const char* const why = entry.handler ? WhyCommandCannotAct(entry) : nullptr;
+        if (id == kFit && state != DataState::Nothing) {
+            // The user stops the Fit with a key, as one stops a long fit:
+            // the table checks what the Fit is for, not where it converges.
+            platform::Message key;
+            key.code = ' ';
+            for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+                key.kind = kind;
+                session.postAfterPolls(kFitPollsBeforeTheKey, key);
+            }
+        }
         try {
             Run(id);
         } catch (const platform::headless::UnansweredQuestion&) {

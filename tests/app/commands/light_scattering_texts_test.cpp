@@ -59,10 +59,10 @@ void PrintTo(const LightScatteringRefusal& c, std::ostream* os) {
 }
 
 const LightScatteringRefusal kLightScatteringRefusals[] = {
-    {508, "Subtract Calculated TI Noise", kNoNoiseOfDlsData},
-    {509, "Subtract Calculated RI Noise", kNoNoiseOfDlsData},
-    {519, "Subtract All Systematic Noise", kNoNoiseOfDlsData},
-    {607, "Restore Original TI Noise", kNoNoiseOfDlsData},
+    {508, "Subtract Calculated TI Noise From Raw Data", kNoNoiseOfDlsData},
+    {509, "Subtract Calculated RI Noise From Raw Data", kNoNoiseOfDlsData},
+    {519, "Subtract All Systematic Noise From Raw Data", kNoNoiseOfDlsData},
+    {607, "Restore Original TI Noise to Data", kNoNoiseOfDlsData},
     {252, "save Noise in file", kNoNoiseOfDlsData},
     {261, "Copy RI Noise Table", kNoNoiseOfDlsData},
     {262, "Copy TI Noise Table", kNoNoiseOfDlsData},
