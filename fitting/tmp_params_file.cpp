@@ -15,6 +15,7 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/dls_fit_window.h"
 #include "data/load_hooks.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/fit_window_hooks.h"
@@ -363,6 +364,14 @@ const std::vector<Entry>& Table() {
 
 constexpr int kLinearDriftIndex = 177;
 constexpr int kFirstOptionalIndex = 81;
+constexpr int kFitLeftIndex = 41;
+constexpr int kFitRightIndex = 42;
+
+// Why the file's fitting limits cannot be those of the loaded data (a
+// scans' window of radii beside light-scattering records), or empty.
+std::string FitWindowOfFile(const std::vector<float>& values) {
+    return DlsFitWindowRefusal(values[kFitLeftIndex], values[kFitRightIndex]);
+}
 
 void WriteLog(TXLAWindow* window, const std::string& text) {
     CallHook(FitWindowHooks.writeDebugLog, window, text);
@@ -610,9 +619,13 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
     const std::vector<float> values = ReadValues(path);
     const int count = static_cast<int>(values.size());
-    if (count < kTmpParamsMinValues) {
+    if (count < kTmpParamsMinValues || !FitWindowOfFile(values).empty()) {
         return 0;
     }
+    // Light-scattering records keep their measured window of lag times: the
+    // file's is that of the data it was saved with.
+    const float measuredFirst = Meniscus.fValue;
+    const float measuredLast = Bottom.fValue;
     gWindow = window;
     CallHook(FitWindowHooks.resetModelFlags, window);
     const std::vector<Entry>& table = Table();
@@ -627,6 +640,10 @@ int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
         }
     }
     gWindow = nullptr;
+    if (bDlsData) {
+        Meniscus.fValue = measuredFirst;
+        Bottom.fValue = measuredLast;
+    }
     MakeDriftSwitchesConsistent();
     CheckFloatingParams();
     ApplyTimeBase();
@@ -648,7 +665,8 @@ std::string TmpParamsRefusal(const std::string& path) {
     const std::vector<float> values = ReadValues(path, &refusal);
     const int count = static_cast<int>(values.size());
     if (count >= kTmpParamsMinValues) {
-        return {};
+        const std::string window = FitWindowOfFile(values);
+        return window.empty() ? window : path + " was saved with other data: " + window;
     }
     if (refusal.empty()) {
         refusal = path + " holds " + std::to_string(count) + " values, fewer than " +

@@ -28,14 +28,19 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim);
 // A file of the discrete species whose present species holds an s, a molar
 // mass or D, or a concentration no species has (fitting/
 // species_value_ranges.h) is not applied either: its simulation would never
-// end or fill the fits with nan.
+// end or fill the fits with nan. Nor is a file whose fitting limits cannot
+// be fitted on the loaded light-scattering records (data/dls_fit_window.h):
+// it was saved with other data. Beside such records the measured window of
+// lag times (meniscus and bottom) stays the records'.
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
 
 // Why the file at path cannot be read back: it names the file, and the line
 // and value that ended it before kTmpParamsMinValues values (or the count
 // it holds), or the line and value of a species no species has
 // ("<file>, line 6: 1e+30 is out of range: the s of species 1 must be
-// finite, ..."). Empty when the file is missing or can be read back.
+// finite, ..."), or why its fitting limits cannot be the loaded records'
+// ("<file> was saved with other data: first fitted log10 lag time (s) must
+// be ..."). Empty when the file is missing or can be read back.
 std::string TmpParamsRefusal(const std::string& path);
 
 // Offers the previous analysis of the loaded data: "restore previous data?"

@@ -96,11 +96,6 @@ struct FieldContent {
     // Why the range has its low bound, said after the refusal of a number
     // below it where the range alone does not tell; empty: nothing more.
     std::string why;
-    // A value the field holds as the dialog opens is checked at OK as if
-    // typed: set where no fit takes the value beyond its range (a measured
-    // window), so that a value held outside it came from elsewhere and would
-    // be used as it stands.
-    bool heldChecked = false;
 };
 
 // Two number fields whose values must keep their order: the value of lower

@@ -18,6 +18,7 @@
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/dls_fit_window.h"
 #include "distributions/distribution_state.h"
 #include "distributions/earlier_result.h"
 #include "fitting/rmsd.h"
@@ -180,9 +181,13 @@ bool LoadedSpeciesSimulable(const char* notDone, const char* caption) {
 
 // What the Parameters dialog refuses with light-scattering data, Run and Fit
 // refuse with the same text: a parameter file can float a species' s beside
-// its D.
-bool FloatedPairsIndependent() {
-    const std::string refusal = DlsFloatedPairsRefusal(FloatedPairsOfModel());
+// its D. Nor do they take a fitted window of lag times that the dialog's
+// lag-time check refuses or that misses the measured one.
+bool LightScatteringParametersAccepted() {
+    std::string refusal = DlsFloatedPairsRefusal(FloatedPairsOfModel());
+    if (refusal.empty()) {
+        refusal = DlsFitWindowRefusal(FitLeftLim, FitRightLim);
+    }
     if (!refusal.empty()) {
         platform::messageBox(refusal, kFloatedPairsCaption);
     }
@@ -211,8 +216,9 @@ void TXLAWindow::CmRun() {
     // A meniscus or bottom entered since the limits were applied moves them
     // before any solver runs; where they cannot follow, the box says so.
     if (!PassesGradientGuard(*this) || !HasEngine(engine, "This model cannot be run yet.", "RUN") ||
-        !FloatedPairsIndependent() || !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
-        !FitLimitsFollowMeniscusAndBottom() || !LoadedSpeciesSimulable("nothing was run", "RUN")) {
+        !LightScatteringParametersAccepted() || !DlsDataReadyAsFieldAcf(*this) ||
+        !MofSTableReady(*this) || !FitLimitsFollowMeniscusAndBottom() ||
+        !LoadedSpeciesSimulable("nothing was run", "RUN")) {
         return;
     }
     // The values shown from here on are the Run's, not those of a Fit
@@ -288,8 +294,8 @@ void TXLAWindow::CmFit() {
     // The limits follow first, so that the ranges of meniscus and bottom
     // are checked against the window the fit will use.
     if (!HasEngine(engine, "This model cannot be fitted yet.", "FIT") ||
-        !FloatedPairsIndependent() || !DlsDataReadyAsFieldAcf(*this) || !MofSTableReady(*this) ||
-        !FitLimitsFollowMeniscusAndBottom() ||
+        !LightScatteringParametersAccepted() || !DlsDataReadyAsFieldAcf(*this) ||
+        !MofSTableReady(*this) || !FitLimitsFollowMeniscusAndBottom() ||
         !LoadedSpeciesSimulable("nothing was fitted", "FIT")) {
         return;
     }

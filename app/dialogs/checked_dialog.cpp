@@ -101,13 +101,12 @@ const ControlTemplate* ControlOf(const DialogTemplate& dialog, int id) {
     return index < 0 ? nullptr : &dialog.controls[static_cast<std::size_t>(index)];
 }
 
-// Whether the field is checked as typed: changed itself, declared to have
-// its held value checked, used for the first time (its box ticked since the
-// dialog opened: what it holds was kept while nothing read it), or the upper
-// of an order whose lower changed.
+// Whether the field is checked as typed: changed itself, used for the first
+// time (its box ticked since the dialog opened: what it holds was kept while
+// nothing read it), or the upper of an order whose lower changed.
 bool ToCheck(const DialogTemplate& dialog, const Transfer& opened, const Transfer& entered,
              const ControlTemplate& c) {
-    if (c.content.heldChecked || Changed(dialog, opened, entered, c.id)) {
+    if (Changed(dialog, opened, entered, c.id)) {
         return true;
     }
     if (const int box = ShownBoxOf(dialog, c); box >= 0 && !Ticked(dialog, opened, box)) {

@@ -24,9 +24,8 @@ std::vector<int> UndeclaredFields(const platform::DialogTemplate& dialog);
 // refused only when the user changed it to a text that is no finite number.
 // A field whose box was ticked since the dialog opened is checked as if
 // typed now, whatever it held. A field left as it opened keeps the value the
-// program holds and is not refused for its range (unless it declares
-// FieldContent::heldChecked), but a field of a ticked box that holds no
-// finite number is. The larger of an order is refused below the smaller
+// program holds and is not refused for its range, but a field of a ticked
+// box that holds no finite number is. The larger of an order is refused below the smaller
 // whenever the smaller counts and holds a finite number, within its own
 // range or not.
 std::string DeclaredFieldsRefusal(const platform::DialogTemplate& dialog,

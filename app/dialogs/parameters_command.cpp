@@ -288,14 +288,18 @@ void ParseParamsRecord(const platform::Transfer& record, const platform::Transfe
     const float meniscus = Meniscus.fValue;
     const float bottom = Bottom.fValue;
     Meniscus.bFloated = ParamsState(record, 434);
-    Meniscus.fValue = Entered(record, opened, 435, Meniscus.fValue);
     Bottom.bFloated = ParamsState(record, 436);
-    if (bModelDiscreteSpecies && bModelElectrophoresis) {
-        // The column's far end follows the meniscus.
-        fElectrophoresisLength = Entered(record, opened, 437, fElectrophoresisLength);
-        Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
-    } else {
-        Bottom.fValue = Entered(record, opened, 437, Bottom.fValue);
+    // Light-scattering records show their measured window of lag times
+    // there, which no typing changes.
+    if (!bDlsData) {
+        Meniscus.fValue = Entered(record, opened, 435, Meniscus.fValue);
+        if (bModelDiscreteSpecies && bModelElectrophoresis) {
+            // The column's far end follows the meniscus.
+            fElectrophoresisLength = Entered(record, opened, 437, fElectrophoresisLength);
+            Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
+        } else {
+            Bottom.fValue = Entered(record, opened, 437, Bottom.fValue);
+        }
     }
     if (Meniscus.fValue != meniscus || Bottom.fValue != bottom) {
         bDataChanged = 1;

@@ -216,11 +216,14 @@ void ShowDriftInColumn(DialogTemplate& dialog) {
 }
 
 // Light-scattering records hold log10 lag times where scans hold radii: the
-// meniscus and bottom fields hold the first and last lag time of the
-// measured range, which no fit moves. Their floated boxes give way to labels
-// that name what the fields hold; the boxes keep their fields of the record
-// in rows of their own below the shown ones.
+// meniscus and bottom fields show the first and last lag time of the
+// measured range, which no fit moves and no typing changes (the fitted
+// window is set by the fitting limits, as for scans). Their floated boxes
+// give way to labels that name what the fields hold; the boxes keep their
+// fields of the record in rows of their own below the shown ones.
 void ShowLagTimeRange(DialogTemplate& dialog) {
+    ParamsControl(dialog, 435).readOnly = true;
+    ParamsControl(dialog, 437).readOnly = true;
     int hiddenRow = 10;
     const std::pair<const char*, const char*> labels[] = {{"meniscus (cm)", kFirstLagTimeLabel},
                                                           {"bottom (cm)", kLastLagTimeLabel}};

@@ -156,16 +156,12 @@ std::optional<FieldContent> SpeciesRange(std::string_view name) {
     return std::nullopt;
 }
 
-// The lag-time window of light-scattering records is measured and never
-// fitted: a value held outside the range came with a parameter file of other
-// data and is refused at OK as a typed one would be.
+// The lag-time window of light-scattering records, as measured.
 std::optional<FieldContent> LagTimeContent(std::string_view name) {
     if (name != kFirstLagTimeLabel && name != kLastLagTimeLabel) {
         return std::nullopt;
     }
-    FieldContent content = NumberContent(kLogLagTimeRange);
-    content.heldChecked = true;
-    return content;
+    return NumberContent(kLogLagTimeRange);
 }
 
 std::optional<FieldContent> Lookup(std::string_view name) {

@@ -17,6 +17,8 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
+#include "numerics/sound_cues.h"
+#include "platform/ui.h"
 #include "plot/fit_refresh.h"
 #include "state/model_params.h"
 
@@ -45,8 +47,17 @@ void InstallDiscreteFitHooks() {
         return AskRestorePreviousAnalysis(window) != 0;
     };
     LoadHooks.simulateRestoredAnalysis = SimulateRestoredAnalysis;
+    // A file that cannot be taken is said, naming why.
     LoadCommandHooks.loadTemporaryParameters = [](TXLAWindow* window, const std::string& path) {
-        TmpLoadBestParams(window, path);
+        if (TmpLoadBestParams(window, path) != 0) {
+            return;
+        }
+        if (const std::string refusal = TmpParamsRefusal(path); !refusal.empty()) {
+            PlayInfoSound();
+            platform::messageBox("the parameter file is not taken: " + refusal, "DROPPING FILES",
+                                 {.icon = platform::Icon::Exclamation});
+            EndSound();
+        }
     };
     FitWindowHooks.writeDebugLog = [](TXLAWindow* window, const std::string& text) {
         if (window != nullptr) {

@@ -5,15 +5,16 @@
 // speaks of lag times; Generate, which makes sedimentation scans, says at
 // once why it does not act beside such records. The records keep their
 // measured lag-time window where scans keep the meniscus and the bottom: no
-// Parameters dialog of their models offers to fit it, a parameter file of a
-// scans' fit that floats meniscus and bottom floats neither beside them, a
-// Fit leaves the window and the lag times its report gives as measured, and
-// a lag time held outside its field's range is refused at OK as a typed one
-// is. Scans loaded after such records float every species' s as it was
-// before the records' load unticked it.
+// Parameters dialog of their models offers to fit it or to type it, a
+// parameter file saved with scans is refused naming why, and Run and Fit
+// refuse a fitted window the dialog's lag-time check refuses. Scans loaded
+// after such records float every species' s as it was before the records'
+// load unticked it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@
 #include "app/dialogs/entry_refusal.h"
 #include "app/dialogs/model_menu_walk.h"
 #include "app/dialogs/params_dialog.h"
+#include "data/common_grid.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
+#include "numerics/scoped_value.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
@@ -104,14 +107,22 @@ class LightScatteringDefaults : public DataStatesFixture {
         session.dispatchPending(Main());
         session.dropPendingAnswers();
     }
-    // The lag-time window typed as the fixture's measurements span it (1 us
-    // to 100 us), every species' s unticked (a scans' file floats it beside
-    // D).
-    static void TypeMeasuredWindow(Transfer& r) {
-        ParamsText(r, 435) = "-6";
-        ParamsText(r, 437) = "-4";
-        for (int box : {404, 411, 418, 425}) {
-            ParamsState(r, box) = false;
+    // Replaces lines (counted from 0) of a text file.
+    static void SetLines(const std::string& path, const std::map<int, std::string>& lines) {
+        std::vector<std::string> text;
+        {
+            std::ifstream in(path);
+            for (std::string line; std::getline(in, line);) {
+                text.push_back(line);
+            }
+        }
+        for (const auto& [index, line] : lines) {
+            ASSERT_LT(static_cast<std::size_t>(index), text.size());
+            text[static_cast<std::size_t>(index)] = line;
+        }
+        std::ofstream out(path, std::ios::trunc);
+        for (const std::string& line : text) {
+            out << line << "\n";
         }
     }
     static const platform::ControlTemplate& ControlOf(const platform::DialogTemplate& dialog,
@@ -169,18 +180,10 @@ TEST_F(LightScatteringDefaults, RunAndFitTheDecayAlone) {
 }
 
 // A species' s ticked beside its D: the dialog refuses it naming the box;
-// a parameter file that floats both (that of a fit of scans, dropped on the
-// window) is refused with the same text by Run and by Fit, which compute
-// nothing.
+// a parameter file that floats both (one saved with the records, species 1's
+// D and s floated in it) dropped on the window is refused with the same text
+// by Run and by Fit, which compute nothing.
 TEST_F(LightScatteringDefaults, SBesideDRefusedNamingTheBox) {
-    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
-    ASSERT_EQ(ModelParams.pFloated[1], 1);
-    ASSERT_EQ(ModelParams.pFloated[5], 1);
-    // The file a fit of these scans leaves, written by the fit's writer.
-    const std::string scansParams = szTmpParamsPath;
-    ASSERT_TRUE(TmpSaveBestParams(&Main(), false));
-    FreeDataSet();
-
     ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
     const std::vector<Event> refused = ParametersOk([](Transfer& r) {
         ParamsState(r, 403) = true;
@@ -190,7 +193,11 @@ TEST_F(LightScatteringDefaults, SBesideDRefusedNamingTheBox) {
     EXPECT_EQ(refused[0].caption, "Parameter Error");
     EXPECT_EQ(refused[0].text, kSBesideD);
 
-    DropParameterFile(scansParams);
+    const std::string recordsParams = szTmpParamsPath;
+    ASSERT_TRUE(TmpSaveBestParams(&Main(), false));
+    // Lines 5 and 7 of the file: the floated boxes of species 1's D and s.
+    SetLines(recordsParams, {{5, "1.000000"}, {7, "1.000000"}});
+    DropParameterFile(recordsParams);
     ASSERT_EQ(ModelParams.pFloated[1], 1) << session.transcriptText();
     ASSERT_EQ(ModelParams.pFloated[5], 1) << session.transcriptText();
 
@@ -257,83 +264,95 @@ TEST_F(LightScatteringDefaults, NoDialogOffersToFitTheWindow) {
     }
 }
 
-// The file of a scans' fit floats meniscus and bottom: beside light-scattering
-// records it floats neither, and once the window is typed back as measured a
-// Fit leaves it there, and Copy Fit Parameters gives the lag times measured.
-TEST_F(LightScatteringDefaults, AFitLeavesTheMeasuredWindow) {
+// The file of a scans' fit, dropped on the records and the switch to it
+// taken: refused in one box that names the file and why, changing nothing;
+// a Fit then reports fitted lag times inside the measured ones.
+TEST_F(LightScatteringDefaults, AScansParameterFileIsRefusedNamingWhy) {
     const std::string scansParams = ScansParamsFloatingTheCell();
     ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
-    ASSERT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
-    ASSERT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
+    const std::uint8_t byMass = FitControl.bParamsAsM;
+    const float left = FitLeftLim;
+    const float right = FitRightLim;
 
     DropParameterFile(scansParams);
-    ASSERT_GT(Meniscus.fValue, 5.0f) << session.transcriptText();
-    EXPECT_EQ(Meniscus.bFloated, 0);
-    EXPECT_EQ(Bottom.bFloated, 0);
-    EXPECT_EQ(ModelParams.pFloated[kMeniscusSlot], 0);
-    EXPECT_EQ(ModelParams.pFloated[kBottomSlot], 0);
-    ASSERT_EQ(bModelDiscreteSpecies, 1);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[1].caption, "DROPPING FILES");
+    EXPECT_EQ(boxes[1].text, "the parameter file is not taken: " + scansParams +
+                                 " was saved with other data: first fitted log10 lag time (s) "
+                                 "must be finite, at least -10 and at most 3");
+    EXPECT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
+    EXPECT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
+    EXPECT_EQ(FitLeftLim, left);
+    EXPECT_EQ(FitRightLim, right);
+    EXPECT_EQ(FitControl.bParamsAsM, byMass);
 
-    EXPECT_TRUE(ParametersOk(TypeMeasuredWindow).empty()) << session.transcriptText();
-    ASSERT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
-    ASSERT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
     session.clearTranscript();
-    CurrentPlots.bFitCurvesValid = 0;
     Run(215);
     session.dropPendingAnswers();
     ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
-    EXPECT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
-    EXPECT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
-
     session.clearTranscript();
     Run(204);
     const std::vector<Event> copies = session.events(Event::Kind::ClipboardText);
     ASSERT_EQ(copies.size(), 1u) << session.transcriptText();
     EXPECT_NE(copies[0].text.find("measured lag times 1e-06 s to 0.0001 s"), std::string::npos)
         << copies[0].text;
+    EXPECT_NE(copies[0].text.find("fitted lag times 1e-06 s to 0.0001 s"), std::string::npos)
+        << copies[0].text;
 }
 
-// The cell of a scans' file held in the window's fields, in the discrete
-// dialog and carried over to I(Rh): an untouched OK is refused naming the
-// first lag time and its range, as a typed 5.8 would be, and so is the last
-// lag time typed alone, which the first held above it would otherwise let
-// through; the window typed whole is taken.
-TEST_F(LightScatteringDefaults, AHeldLagTimeOutsideItsRangeIsRefusedAtOk) {
-    const std::string scansParams = ScansParamsFloatingTheCell();
+// The lag-time fields of the discrete dialog and of I(Rh) show the measured
+// window and take no typing: OK keeps the window whatever the record holds.
+TEST_F(LightScatteringDefaults, TheLagFieldsShowTheMeasuredWindow) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
-    DropParameterFile(scansParams);
-    const float heldFirst = Meniscus.fValue;
-    const float heldLast = Bottom.fValue;
-    ASSERT_GT(heldFirst, 3.0f) << session.transcriptText();
     for (const int model : {0, 503}) {
         SCOPED_TRACE(model);
         if (model != 0) {
             SelectModel(model);
         }
-        const struct {
-            const char* what;
-            std::function<void(Transfer&)> edit;
-        } refused[] = {
-            {"untouched", [](Transfer&) {}},
-            {"last typed alone", [](Transfer& r) { ParamsText(r, 437) = "0"; }},
-        };
-        for (const auto& r : refused) {
-            SCOPED_TRACE(r.what);
-            const std::vector<Event> boxes = ParametersOk(r.edit);
+        const platform::DialogTemplate dialog = ParametersDialog();
+        EXPECT_TRUE(ControlOf(dialog, 435).readOnly);
+        EXPECT_TRUE(ControlOf(dialog, 437).readOnly);
+        EXPECT_TRUE(ParametersOk([](Transfer& r) {
+                        ParamsText(r, 435) = "-5";
+                        ParamsText(r, 437) = "0";
+                    }).empty())
+            << session.transcriptText();
+        EXPECT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
+        EXPECT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
+    }
+}
+
+// A fitted window held from elsewhere (the cell of scans, limits crossed,
+// a window beside the measured one): Run and Fit refuse it with the
+// dialog's check of a lag time, or naming both windows, and compute nothing.
+TEST_F(LightScatteringDefaults, RunAndFitRefuseAWindowTheDialogWouldRefuse) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    const struct {
+        float left, right;
+        const char* refusal;
+    } windows[] = {
+        {5.99f, 7.03f,
+         "first fitted log10 lag time (s) must be finite, at least -10 and at most 3"},
+        {-4.5f, -5.5f,
+         "last fitted log10 lag time (s) must be finite, above first fitted log10 lag time (s) "
+         "and at most 3"},
+        {-3.0f, -2.0f,
+         "the fitted window of log10 lag times (s), -3 to -2, lies outside the measured one, -6 "
+         "to -4"},
+    };
+    for (const auto& w : windows) {
+        const ScopedValue left(FitLeftLim, w.left);
+        const ScopedValue right(FitRightLim, w.right);
+        for (const int command : {213, 215}) {
+            SCOPED_TRACE(std::string(w.refusal) + ", command " + std::to_string(command));
+            CurrentPlots.bFitCurvesValid = 0;
+            const std::vector<Event> boxes = BoxesOf(command);
             ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-            EXPECT_EQ(boxes[0].caption, "Input Error");
-            EXPECT_EQ(boxes[0].text,
-                      "Invalid Entry\nfirst log10 lag time (s) must be finite, at least -10 and "
-                      "at most 3");
-            EXPECT_EQ(bParamsDialogAccepted, 0);
-            EXPECT_FLOAT_EQ(Meniscus.fValue, heldFirst);
-            EXPECT_FLOAT_EQ(Bottom.fValue, heldLast);
+            EXPECT_EQ(boxes[0].text, w.refusal);
+            EXPECT_EQ(CurrentPlots.bFitCurvesValid, 0);
         }
     }
-    EXPECT_TRUE(ParametersOk(TypeMeasuredWindow).empty()) << session.transcriptText();
-    EXPECT_EQ(bParamsDialogAccepted, 1);
-    EXPECT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);
-    EXPECT_FLOAT_EQ(Bottom.fValue, kMeasuredLast);
 }
 
 // Velocity scans with species 1's s floated and species 2's fixed (as the

@@ -114,22 +114,15 @@ TEST_F(DeclaredDialogFields, ATemplateWithAnUndeclaredFieldIsNotShown) {
 // Two fields "low" and "high" that keep their order, low within 0..10 and
 // high within 0..100, each case with the texts the dialog opened with and
 // the high then entered: a low held beyond its range still bounds a typed
-// high, and held values are refused only where the fields declare them
-// checked.
-TEST_F(DeclaredDialogFields, AnOrderHoldsAgainstTheLowerValueAndHeldValuesDeclaredChecked) {
+// high, and held values are not refused for their range or order.
+TEST_F(DeclaredDialogFields, AnOrderHoldsAgainstTheLowerValueAndHeldValuesStand) {
     constexpr int kLow = 1;
     constexpr int kHigh = 2;
-    const auto ordered = [](bool heldChecked) {
-        platform::DialogTemplate dialog{.id = 1, .title = "Ordered", .controls = {}};
-        dialog.controls.push_back(NumberEdit(EditField(kLow, "low", 0, 0), {0.0, 10.0}));
-        dialog.controls.push_back(NumberEdit(EditField(kHigh, "high", 1, 0), {0.0, 100.0}));
-        for (platform::ControlTemplate& c : dialog.controls) {
-            c.content.heldChecked = heldChecked;
-        }
-        dialog.orders.push_back({kLow, kHigh});
-        AddOkCancel(dialog.controls);
-        return dialog;
-    };
+    platform::DialogTemplate ordered{.id = 1, .title = "Ordered", .controls = {}};
+    ordered.controls.push_back(NumberEdit(EditField(kLow, "low", 0, 0), {0.0, 10.0}));
+    ordered.controls.push_back(NumberEdit(EditField(kHigh, "high", 1, 0), {0.0, 100.0}));
+    ordered.orders.push_back({kLow, kHigh});
+    AddOkCancel(ordered.controls);
     const auto record = [](const char* low, const char* high) {
         platform::Transfer r;
         r.fields.resize(2);
@@ -140,24 +133,19 @@ TEST_F(DeclaredDialogFields, AnOrderHoldsAgainstTheLowerValueAndHeldValuesDeclar
     const std::string highAboveLow = "high must be finite, above low and at most 100";
     const struct {
         const char* what;
-        bool heldChecked;
         const char* openedLow;
         const char* openedHigh;
         const char* enteredHigh;
         std::string refusal;
     } cases[] = {
-        {"high typed below a low held beyond its range", false, "20", "50", "15", highAboveLow},
-        {"high typed above a low held beyond its range", false, "20", "50", "30", ""},
-        {"high typed beside a low that is no number", false, "nan", "50", "5", ""},
-        {"held values out of order, untouched", false, "2", "1", "1", ""},
-        {"held values out of order, checked", true, "2", "1", "1", highAboveLow},
-        {"low held beyond its range, checked", true, "20", "50", "50",
-         "low must be finite, at least 0 and at most 10"},
-        {"held values in range and order, checked", true, "2", "50", "50", ""},
+        {"high typed below a low held beyond its range", "20", "50", "15", highAboveLow},
+        {"high typed above a low held beyond its range", "20", "50", "30", ""},
+        {"high typed beside a low that is no number", "nan", "50", "5", ""},
+        {"held values out of order, untouched", "2", "1", "1", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(DeclaredFieldsRefusal(ordered(c.heldChecked), record(c.openedLow, c.openedHigh),
+        EXPECT_EQ(DeclaredFieldsRefusal(ordered, record(c.openedLow, c.openedHigh),
                                         record(c.openedLow, c.enteredHigh)),
                   c.refusal);
     }
