@@ -16,10 +16,10 @@
 #include "numerics/arrays.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
+#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "state/settings_before_light_scattering.h"
 #include "state/solution_params.h"
 
 namespace {

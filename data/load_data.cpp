@@ -25,12 +25,12 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/lamm_option_settings.h"
+#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
-#include "state/settings_before_light_scattering.h"
 
 std::uint8_t bLoadingMultiSpeed = 0;
 

@@ -25,10 +25,10 @@
 #include "plot/progress_line.h"
 #include "plot/residual_histogram.h"
 #include "state/association_params.h"
+#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "state/settings_before_light_scattering.h"
 
 namespace {
 

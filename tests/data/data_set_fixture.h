@@ -19,12 +19,12 @@
 #include "data/scan_file.h"
 #include "platform/headless/headless.h"
 #include "state/lamm_option_settings.h"
+#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
-#include "state/settings_before_light_scattering.h"
 #include "tests/support/hook_tables_kept.h"
 
 // What a test scan file holds: type letter, radii first + k step for

@@ -16,12 +16,12 @@
 #include "state/fluorescence_options.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
+#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
-#include "state/settings_before_light_scattering.h"
 #include "state/solution_params.h"
 
 namespace modeltest {

@@ -20,9 +20,9 @@
 #include "data/common_grid.h"
 #include "data/scan_file.h"
 #include "data/scan_format.h"
+#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
-#include "state/settings_before_light_scattering.h"
 #include "state/solution_params.h"
 #include "tests/support/model_globals_guard.h"
 

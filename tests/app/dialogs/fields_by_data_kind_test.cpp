@@ -360,10 +360,11 @@ class FieldsHoldingOtherQuantities : public DialogsWithData {
     void Select(int model) { DialogsOf(model, modelmenu::ModelQuestions(model)); }
 };
 
-// With light-scattering records the meniscus and bottom fields hold the
-// first and last log10 lag time (s) of the model's range, and are labelled
-// so, in every model made for those records: negative values are taken and kept, the range and
-// the order are refused by their own names.
+// With light-scattering records the meniscus and bottom fields show the
+// first and last log10 lag time (s) of the records' measured range, and are
+// labelled so, in every model made for those records: they take no typing,
+// so that OK keeps the measured window whatever their text, out of range or
+// out of order alike, and refuses nothing for them.
 TEST_F(FieldsHoldingOtherQuantities, LightScatteringLagTimes) {
     for (const int model : {503, 502, 522, 536, 890}) {
         SCOPED_TRACE(model);
@@ -373,35 +374,28 @@ TEST_F(FieldsHoldingOtherQuantities, LightScatteringLagTimes) {
         ASSERT_EQ(shown.size(), 1u) << session.transcriptText();
         EXPECT_EQ(FieldName(shown[0].dialog, 435), "first log10 lag time (s)");
         EXPECT_EQ(FieldName(shown[0].dialog, 437), "last log10 lag time (s)");
-        const std::vector<Event> taken = ParametersOk([](Transfer& r) {
-            ParamsText(r, 435) = "-6.5";
-            ParamsText(r, 437) = "-0.5";
-        });
-        EXPECT_TRUE(taken.empty()) << session.transcriptText();
-        EXPECT_FLOAT_EQ(Meniscus.fValue, -6.5f);
-        EXPECT_FLOAT_EQ(Bottom.fValue, -0.5f);
+        for (const platform::ControlTemplate& c : shown[0].dialog.controls) {
+            if (c.id == 435 || c.id == 437) {
+                EXPECT_TRUE(c.readOnly) << c.id;
+            }
+        }
+        const float first = Meniscus.fValue;
+        const float last = Bottom.fValue;
+        ASSERT_LT(first, last);
         const struct {
             const char* first;
             const char* last;
-            const char* refusal;
-        } refused[] = {
-            {"-11", "0", "first log10 lag time (s) must be finite, at least -10 and at most 3"},
-            {"-7", "1e30",
-             "last log10 lag time (s) must be finite, above first log10 lag time (s) "
-             "and at most 3"},
-            {"0", "-7",
-             "last log10 lag time (s) must be finite, above first log10 lag time (s) "
-             "and at most 3"},
-        };
-        for (const auto& r : refused) {
-            const std::vector<Event> refusals = ParametersOk([&r](Transfer& record) {
-                ParamsText(record, 435) = r.first;
-                ParamsText(record, 437) = r.last;
-            });
-            ASSERT_EQ(refusals.size(), 1u) << r.first << ' ' << r.last;
-            EXPECT_EQ(refusals[0].text, std::string("Invalid Entry\n") + r.refusal);
+        } texts[] = {{"-6.5", "-0.5"}, {"-11", "0"}, {"-7", "1e30"}, {"0", "-7"}};
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(t.first) + " " + t.last);
+            EXPECT_TRUE(ParametersOk([&t](Transfer& record) {
+                            ParamsText(record, 435) = t.first;
+                            ParamsText(record, 437) = t.last;
+                        }).empty())
+                << session.transcriptText();
+            EXPECT_EQ(Meniscus.fValue, first);
+            EXPECT_EQ(Bottom.fValue, last);
         }
-        EXPECT_FLOAT_EQ(Meniscus.fValue, -6.5f);
         FreeDataSet();
     }
 }

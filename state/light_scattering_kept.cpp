@@ -1,4 +1,4 @@
-#include "state/settings_before_light_scattering.h"
+#include "state/light_scattering_kept.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The record of the settings a light-scattering load changed: what comes
 // back for the data loaded next, in which order, and what a failed load of
 // them puts back again. Its own settings stand in for the program's.
-#include "state/settings_before_light_scattering.h"
+#include "state/light_scattering_kept.h"
 
 #include <gtest/gtest.h>
 
