@@ -198,13 +198,11 @@ TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox)
         const float meniscus = Meniscus.fValue;
         const int evaluations = FitControl.nFitSims;
         session.clearTranscript();
-        if (command == 296) {
-            AnswerMonteCarloOfFourIterations();
-        }
+        // Monte-Carlo refuses the range before its first question: nothing
+        // is answered, and its one box is the refusal.
         Command(command);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         std::vector<Event> boxes = Boxes();
-        std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
         EXPECT_NE(boxes[0].text.find("no boundary of the sedimentation coefficients 0.0030S to "
                                      "0.0200S moves within the fitting limits"),
