@@ -19,6 +19,7 @@
 #include "distributions/distribution_save_2d.h"
 #include "distributions/distribution_state.h"
 #include "distributions/earlier_result.h"
+#include "distributions/floating_species.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/mc_right_hand_side.h"
 #include "distributions/monte_carlo_series.h"
@@ -432,6 +433,8 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
 bool MonteCarloRangeAccepted() {
     EarlierResult shown(true);
     const ScopeExit putBack([&shown] { shown.PutBack(); });
+    // The series makes the grid again and says its notes then.
+    const ScopedValue unsaid(bFloatingMassesUnsaid, true);
     return seriesGridAccepted();
 }
 
