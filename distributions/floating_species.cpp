@@ -31,8 +31,10 @@ void SayForTheSet(const std::string& text, Show show) {
 
 }  // namespace
 
+bool bFloatingMassesUnsaid = false;
+
 void NoteFloatingMasses(const float* mass, int n) {
-    if (!bModelVbarM) {
+    if (!bModelVbarM || bFloatingMassesUnsaid) {
         return;
     }
     // A grid that starts at 0 g/mol has a point the law gives no vbar; its

@@ -10,5 +10,11 @@
 // density, with the law's vbar there, and one error box when the grid holds a
 // mass of 0, which has no vbar; in a series (batch mode) each text goes into
 // the set's error file instead (szSerialSetNote), once for the set. Nothing
-// when every mass above 0 sediments, and for every other model.
+// when every mass above 0 sediments, and for every other model; nothing
+// either while bFloatingMassesUnsaid is set.
 void NoteFloatingMasses(const float* mass, int n);
+
+// Set while a command checks a grid it makes again afterwards (Monte-Carlo
+// checks its range before its first question): the notes are said once,
+// with the grid the command computes on.
+extern bool bFloatingMassesUnsaid;

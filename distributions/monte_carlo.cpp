@@ -19,6 +19,7 @@
 #include "distributions/distribution_save_2d.h"
 #include "distributions/distribution_state.h"
 #include "distributions/earlier_result.h"
+#include "distributions/floating_species.h"
 #include "distributions/grid_arrays.h"
 #include "distributions/mc_right_hand_side.h"
 #include "distributions/monte_carlo_series.h"
@@ -283,6 +284,19 @@ void giveBackEarlierResult() {
         pResultBeforeSeries->PutBack();
         pResultBeforeSeries.reset();
     }
+    // The series' unregularized fit set the rmsd: the fits shown again have
+    // their own.
+    CalculateRmsd();
+}
+
+// The check of the grid's species as the series' inner runs need it (they
+// leave it to the series): a range the Run refuses is refused with its box.
+// Sets up the grid of the selected model.
+bool seriesGridAccepted() {
+    const ScopedValue running(bMonteCarloRunning, std::uint8_t{1});
+    const ScopedValue innerRun(bContiInnerRun, std::uint8_t{1});
+    const ScopedValue forward(bContiForwardSimulation, std::uint8_t{0});
+    return SetupContiGrid() && ContiGridSpeciesObservable(kMonteCarloCaption);
 }
 
 void showSum(MCSeries& series) {
@@ -343,6 +357,11 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
     int done = 0;
     bool unwritten = false;
     {
+        // A range the Run refuses is refused before any iteration.
+        iMCIteration = 0;
+        if (!seriesGridAccepted()) {
+            return false;
+        }
         // The series under way, its runs inner runs without forward simulation,
         // until its iterations end however they end: a numerical failure that
         // passes on to the window leaves no later Run taking itself for one of
@@ -352,12 +371,6 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
         const ScopedValue forward(bContiForwardSimulation, std::uint8_t{0});
         const ScopedValue showBoth(bRegShowBoth);
         const ScopedValue maxEnt(bRegMaxEnt);
-        iMCIteration = 0;
-        // Inner runs leave the run's check of the grid's species to the
-        // series: a range the Run refuses is refused before any iteration.
-        if (!SetupContiGrid() || !ContiGridSpeciesObservable(kMonteCarloCaption)) {
-            return false;
-        }
         try {
             pMCSeries = allocateSeries(iterations, path);
         } catch (const std::bad_alloc&) {
@@ -413,6 +426,14 @@ bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
     return true;
 }
 
+bool MonteCarloRangeAccepted() {
+    EarlierResult shown(true);
+    const ScopeExit putBack([&shown] { shown.PutBack(); });
+    // The series makes the grid again and says its notes then.
+    const ScopedValue unsaid(bFloatingMassesUnsaid, true);
+    return seriesGridAccepted();
+}
+
 bool MonteCarloForSw(TXLAWindow* window, int iterations, float P, float smin, float smax,
                      const std::string& path, bool saveEach) {
     if (!MonteCarloForDistributions(window, iterations, P, path, saveEach)) {
@@ -431,6 +452,10 @@ void EndMonteCarlo(TXLAWindow* window) {
     pResultBeforeSeries.reset();
     bMeasuredRunPending = false;
     FinishContiRun(window);
+    // The rmsd the fit text and a save read is that of the fits now shown,
+    // the measured data's regularized distribution, not the series'
+    // unregularized fit.
+    CalculateRmsd();
 }
 
 void AbandonMonteCarlo() {

@@ -53,6 +53,12 @@ MCPercentileRanks PercentileRanks(long m, float P);
 // iterations is held.
 bool MonteCarloForDistributions(TXLAWindow* window, int iterations, float P,
                                 const std::string& path, bool saveEach);
+// Whether a series may run over the selected model's grid: false, after the
+// box the Run shows for it, where the Run refuses the range (species that do
+// not move within the fitting limits, s beyond what the scans can show). The
+// result shown stays shown. A command asks this before its first question.
+bool MonteCarloRangeAccepted();
+
 // MonteCarloForDistributions, then ReportMCSwConfidence over [smin, smax].
 bool MonteCarloForSw(TXLAWindow* window, int iterations, float P, float smin, float smax,
                      const std::string& path, bool saveEach);

@@ -1,11 +1,17 @@
-// What the user left behind in the continuous models during this session:
-// for each model (by its menu command) its grid range and its slots 3 and 11
-// as it was when another model was chosen, the model left last, and the
+// What the user left behind in the models during this session: for each
+// continuous model (by its menu command) its grid range and its slots 3 and
+// 11 as it was when another model was chosen, the model left last, and the
 // frictional ratio the last model that held one had. A model switch reads
-// them (app/commands/conti_model_switch.h); the start-up begins afresh.
+// them (app/commands/conti_model_switch.h). Beside them, the settings shared
+// by every model that the selected model's selection wrote, as they were
+// before, given back when another model is chosen
+// (app/commands/parked_model_settings.h). The start-up begins afresh.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 struct ContiModelValues {
     int item = 0;  // the model's command; 0: none
@@ -17,8 +23,17 @@ struct ContiModelValues {
     int floated3 = 0;
 };
 
+// A shared setting a model's selection wrote: its name, and what gives back
+// the value it had before.
+struct SettingMovedByModel {
+    std::string name;
+    std::function<void()> putBack;
+};
+
 struct ContiModelsLeftRecord {
     std::map<int, ContiModelValues> kept;
+    // In the order the selection parked them.
+    std::vector<SettingMovedByModel> movedBySelection;
     ContiModelValues lastLeft;  // item 0 before any continuous model was left
     bool frictionalRatioKnown = false;
     float frictionalRatio = 0;

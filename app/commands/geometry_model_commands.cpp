@@ -5,8 +5,10 @@
 // solver, which alone assembles these cells; every parameter starts fixed and
 // every loading at zero.
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
+#include "data/scan_format.h"
 #include "distributions/distribution_display.h"
 #include "fitting/model_params_transfer.h"
 #include "lamm/geometry_fe_integrals.h"
@@ -53,6 +55,14 @@ bool TXLAWindow::SelectCellGeometry(std::uint8_t& geometryFlag, int item) {
         StokesRadiiToDiffusion();
     }
     ResetModelFlags();
+    // From here on the electrophoresis column's end takes the bottom's place
+    // (the parameters applied below and at every later transfer follow the
+    // meniscus): the cell's bottom comes back with the next model, except on
+    // electrophoresis data, whose every model takes the column's end.
+    if (&geometryFlag == &bModelElectrophoresis && !bAltScanFormat) {
+        VELMOR_PARK_FOR_THE_NEXT_MODEL(Bottom);
+        VELMOR_PARK_FOR_THE_NEXT_MODEL(ModelParams.pValue[kBottomSlot]);
+    }
     bModelDiscreteSpecies = 1;
     geometryFlag = 1;
     bAutoFEAlgorithm = 0;

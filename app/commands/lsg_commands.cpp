@@ -6,6 +6,7 @@
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/scan_format.h"
@@ -31,11 +32,13 @@ constexpr float kHybridResolution = 101;
 // "times from w^2t" on, saying so, unless it is on already, a rotor-speed
 // profile gives the times or the data are light-scattering or
 // electrophoresis measurements;
-// true when it was switched on.
+// true when it was switched on. The next model switches it off again and
+// gets back the simulated rotor acceleration, which it replaces.
 bool SwitchOnTimeBase() {
     if (bTimesFromW2t || bUseSpeedSteps || bDlsData || bAltScanFormat) {
         return false;
     }
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bRampRotorSpeed);
     SwitchOnTimesFromW2t();
     platform::messageBox("switching on times from w^2t option", "TIMES FROM W^2T");
     return true;
@@ -135,7 +138,11 @@ void TXLAWindow::CmModelLsgStarPlusDiscrete() {
     if (!tikhonovBefore && !bRegShowBoth) {
         SwitchToTikhonovWithNote(kLsgNoteCaption);
     }
-    SwitchOnTimeBase();
+    // As for ls-g*(s), the time base switched on here is switched off again
+    // when another model is chosen.
+    if (SwitchOnTimeBase()) {
+        bAutoTimesFromW2t = 1;
+    }
     bModelLsgStarPlusDiscrete = 1;
     bModelContinuousInS = 1;
     SetLsgGrid();

@@ -8,6 +8,7 @@
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/modal_message.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -173,7 +174,10 @@ void TXLAWindow::CmModelSedEqBuoyantMass() {
     ResetModelFlags();
     bModelSedEq[0] = 1;
     CheckItem(284, true);
-    // The model eliminates both kinds of systematic noise.
+    // The model eliminates both kinds of systematic noise; the user's choice
+    // comes back with the next model.
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(FitControl.bFitTINoise);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bFitRINoise);
     FitControl.bFitTINoise = 1;
     bFitRINoise = 1;
 }
@@ -201,6 +205,9 @@ bool TXLAWindow::ContinuousBaseStep() {
         bRegMaxEnt = 1;
         CheckItem(295, true);
     }
+    // A continuous model left for another gives back what its selection
+    // moved; the reset below does so for any other model.
+    GiveBackWhatTheModelMoved(*this);
     bContiFloatVbar = 0;
     bContiFloatHydration = 0;
     ModelParams.pFloated[3] = ModelParams.pFloated[4] = 0;

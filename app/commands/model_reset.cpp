@@ -2,6 +2,7 @@
 // before it selects its own model, and the c(M) test of the selection.
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/hooks/model_reset_hooks.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -91,6 +92,7 @@ void TXLAWindow::SwitchOffAutoTimesFromW2t() {
 }
 
 void TXLAWindow::ResetModelFlags() {
+    GiveBackWhatTheModelMoved(*this);
     NoteContiModelLeft();
     SwitchOffAutoTimesFromW2t();
     bDataChanged = 1;

@@ -1,7 +1,8 @@
 // The Monte-Carlo commands of the Statistics menu: the percentile band of a
 // distribution (296) and the confidence interval of the weight-average s over
 // a range (546). Both ask the count and level, the folder of the files and
-// whether every iteration is written, run the series, let the user look at
+// whether every iteration is written (a range the Run refuses is refused
+// before the first question), run the series, let the user look at
 // other levels or limits, and finish with the measured data's distribution.
 // They run for the continuous models and for the van Holde-Weischet
 // transform, whose series is one of c(s) and which is shown again after it.
@@ -48,14 +49,20 @@ bool PlainTransform() {
 // of the van Holde-Weischet transform; without data, such a model or (for
 // the plain transform) the fractions of its last Run the command says which
 // is missing and runs nothing.
-bool DistributionModelLoaded(const char* command) {
+const char* MissingForSeries() {
     if (nScans < 1) {
-        SayCannotAct(command, kNoDataLoaded);
-        return false;
+        return kNoDataLoaded;
     }
     if ((!bModelContinuous && !bModelVanHoldeWeischet) ||
         (PlainTransform() && !FractionArrays.Allocated())) {
-        SayCannotAct(command, kNoDistribution);
+        return kNoDistribution;
+    }
+    return nullptr;
+}
+
+bool DistributionModelLoaded(const char* command) {
+    if (const char* missing = MissingForSeries()) {
+        SayCannotAct(command, missing);
         return false;
     }
     return true;
@@ -123,6 +130,13 @@ void ShowTransformAgain(TXLAWindow& window) {
     bShowLsgExtrapolationPlot = showPlot && bExtrapolationPlotShown;
     SelectedRunEngine()(&window);
     bShowLsgExtrapolationPlot = showPlot;
+}
+
+// A series over a range the Run refuses is refused before anything is asked,
+// on the grid the series takes (that of c(s) in the transform).
+bool SeriesRangeAccepted() {
+    const TransformSeriesAsCofS cofS;
+    return MonteCarloRangeAccepted();
 }
 
 bool AskCount(int* iterations) {
@@ -201,7 +215,7 @@ void RunSeries(TXLAWindow& window, Series series) {
 }  // namespace
 
 void TXLAWindow::CmMonteCarloForDistributions() {
-    if (!DistributionModelLoaded("Monte-Carlo for Distributions")) {
+    if (!DistributionModelLoaded("Monte-Carlo for Distributions") || !SeriesRangeAccepted()) {
         return;
     }
     if (!YesToMonteCarlo(std::string(kScope) + " - continue?", kMonteCarloCaption)) {
@@ -233,7 +247,12 @@ void TXLAWindow::CmMonteCarloForDistributions() {
 }
 
 void TXLAWindow::CmMonteCarloIntegratedSw() {
-    // The explanation comes first, before the data and the model are looked at.
+    // A range the Run refuses is refused before any question; without data
+    // or a distribution model the explanation comes first, then says what
+    // is missing.
+    if (MissingForSeries() == nullptr && !SeriesRangeAccepted()) {
+        return;
+    }
     const std::string explanation =
         std::string(kScope) +
         "It will not optimize at each step non-linear parameters (such as meniscus value) but "

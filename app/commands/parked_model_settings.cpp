@@ -17,6 +17,7 @@
 #include "fitting/meniscus_bottom_limits.h"
 #include "platform/window.h"
 #include "state/association_params.h"
+#include "state/conti_models_left.h"
 #include "state/continuous_model_settings.h"
 #include "state/distribution_plot_axes.h"
 #include "state/lamm_option_settings.h"
@@ -128,6 +129,38 @@ std::vector<std::string_view> ParkedModelSettings::Names() {
 #define VELMOR_SETTING_NAME(global) #global,
     return {VELMOR_PARKED_MODEL_SETTINGS(VELMOR_SETTING_NAME)};
 #undef VELMOR_SETTING_NAME
+}
+
+void ParkForTheNextModel(std::string_view name, FitParam& setting) {
+    ContiModelsLeft.movedBySelection.push_back({std::string(name), PutBackOf(setting)});
+}
+void ParkForTheNextModel(std::string_view name, float& setting) {
+    ContiModelsLeft.movedBySelection.push_back({std::string(name), PutBackOf(setting)});
+}
+void ParkForTheNextModel(std::string_view name, std::uint8_t& setting) {
+    ContiModelsLeft.movedBySelection.push_back({std::string(name), PutBackOf(setting)});
+}
+
+void GiveBackWhatTheModelMoved(TXLAWindow& window) {
+    std::vector<SettingMovedByModel> moved;
+    moved.swap(ContiModelsLeft.movedBySelection);
+    if (moved.empty()) {
+        return;
+    }
+    // Latest first, so that a setting parked twice ends as it was first.
+    for (auto setting = moved.rbegin(); setting != moved.rend(); ++setting) {
+        setting->putBack();
+    }
+    CallHook(LoadHooks.showNoiseButtons, &window, FitControl.bFitTINoise || bFitRINoise);
+    window.RequestRedraw();
+}
+
+std::vector<std::string> SettingsTheModelMoved() {
+    std::vector<std::string> names;
+    for (const SettingMovedByModel& setting : ContiModelsLeft.movedBySelection) {
+        names.push_back(setting.name);
+    }
+    return names;
 }
 
 void ParkedModelSettings::PutBack(TXLAWindow& window) const {

@@ -5,11 +5,21 @@
 // loaded data's meniscus, bottom, fitting limits, variation ranges,
 // parameters, the values the dialogs hold beside the parameter vector and the
 // switches of the parameter dialogs as they were.
+//
+// The settings shared by every model that a model's selection writes beyond
+// its own slots (the bottom the electrophoresis model derives from its
+// column, the noise fits the equilibrium models switch on, ...) are parked
+// the same way, one by one, just before the selection writes them, and given
+// back when another model is chosen.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "state/model_params.h"
 
 class TXLAWindow;
 
@@ -30,3 +40,22 @@ class ParkedModelSettings {
   private:
     std::vector<std::function<void()>> putBack_;
 };
+
+// Parks a shared setting as it is now, under its name, before the selected
+// model's selection writes it; the first value parked of a setting is the
+// one given back.
+void ParkForTheNextModel(std::string_view name, FitParam& setting);
+void ParkForTheNextModel(std::string_view name, float& setting);
+void ParkForTheNextModel(std::string_view name, std::uint8_t& setting);
+// The same under the setting's own name as written.
+#define VELMOR_PARK_FOR_THE_NEXT_MODEL(setting) ParkForTheNextModel(#setting, setting)
+
+// Gives back every setting the selection of the model being left parked,
+// with the noise buttons following the noise fits; called as another model
+// is chosen, by the reset of the model flags and the continuous models' base
+// step, through one of which every model that parks a setting is left.
+void GiveBackWhatTheModelMoved(TXLAWindow& window);
+
+// The names of the settings the selected model's selection parked, in the
+// order it parked them.
+std::vector<std::string> SettingsTheModelMoved();

@@ -4,6 +4,7 @@
 // floats both kinds of systematic noise. Both fill their slots from the
 // stored reacting set and show the complex of the loading mixture.
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
@@ -35,6 +36,10 @@ void TXLAWindow::CmModelHeteroAssociation() {
     platform::mainWindow().checkItem(267, true);
     FixAllParams();
     bModelHeteroAB = 1;
+    // The reacting system fits no linear part; the user's choice comes back
+    // with the next model.
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bLinearBaseline);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bLinearAmplitudes);
     bLinearBaseline = 0;
     bLinearAmplitudes = 0;
     ReactingRecordToSlots();
@@ -52,7 +57,10 @@ void TXLAWindow::CmModelSedEqFromSandD() {
     ResetModelFlags();
     bModelSedEq[1] = 1;
     platform::mainWindow().checkItem(523, true);
-    // The model eliminates both kinds of systematic noise.
+    // The model eliminates both kinds of systematic noise; the user's choice
+    // comes back with the next model.
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(FitControl.bFitTINoise);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bFitRINoise);
     FitControl.bFitTINoise = 1;
     bFitRINoise = 1;
     ReactingRecordToSlots();

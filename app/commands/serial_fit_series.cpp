@@ -28,6 +28,7 @@
 #include "numerics/key_polling.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
+#include "numerics/scope_exit.h"
 #include "numerics/scoped_value.h"
 #include "numerics/write_failure.h"
 #include "platform/system.h"
@@ -366,6 +367,18 @@ std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDi
 
 namespace {
 
+// Whether a file can be written in the folder (one that exists may still be
+// read-only): a probe written and removed again at once.
+bool FolderTakesFiles(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / "testdir";
+    if (!WriteFileWhole(probe.string(), std::string_view{})) {
+        return false;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return true;
+}
+
 // The Monte-Carlo statistics of the loaded set over every range, the series
 // ended afterwards; none when they did not reach every iteration asked for
 // (a key stopped them) or failed: statistics over fewer iterations than
@@ -393,9 +406,15 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, SeriesUnderWay& series,
     const std::filesystem::path folder = MonteCarloFolder(names);
     const std::string file = names.Path("MCintegrals");
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder, error) ||
-        !WriteFileWhole((folder / "testdir").string(), std::string_view{})) {
+    const bool made = std::filesystem::create_directories(folder, error);
+    // A folder made for the engine's files and left empty by it goes again.
+    const ScopeExit emptyFolderGoes([&folder, made] {
+        std::error_code ignored;
+        if (made && std::filesystem::is_empty(folder, ignored)) {
+            std::filesystem::remove(folder, ignored);
+        }
+    });
+    if (!std::filesystem::is_directory(folder, error) || !FolderTakesFiles(folder)) {
         iFitErrorCode = 7;
         series.WithoutStatistics(file);
         return;

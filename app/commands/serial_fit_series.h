@@ -143,7 +143,8 @@ SetRun RunAndFitSet(TXLAWindow& window, bool fitEach);
 std::vector<SerialRangeResult> IntegrateRanges(const RangePlan& plan, bool twoDimensional);
 // The Monte-Carlo statistics of the set over every range, written to
 // "MCintegrals" X; the engine's files go to the folder "MCdata" of the set
-// (failure to make it: error code 7, no statistics). Statistics that did not
+// (failure to make it or to write in it: error code 7, no statistics), which
+// is removed again when it was made for them and they left it empty. Statistics that did not
 // reach every iteration asked for (a key stopped them) or failed are not
 // written: the series is told the set is without them. However they end, the
 // set's own result (distribution, fits, rmsd) is shown after them.

@@ -3,6 +3,7 @@
 // the extrapolation of ls-g*(s) area fractions (293), which sets its grid,
 // fractions and subsets in the parameter vector. Both ask whether the s(app)
 // plot follows; Run then analyses the scans.
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
@@ -77,6 +78,10 @@ void TXLAWindow::CmVanHoldeWeischet() {
     ResetModelFlags();
     AskSedimentationOrFlotation();
     bModelVanHoldeWeischet = 1;
+    // The transform fits no noise; the user's choice comes back with the
+    // next model.
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(FitControl.bFitTINoise);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bFitRINoise);
     FitControl.bFitTINoise = 0;
     bFitRINoise = 0;
     if (!AskResolution()) {
@@ -116,6 +121,8 @@ void TXLAWindow::CmExtrapolateLsgAreas() {
     slot[3] = float(nScansPerSubset);
     fConfidenceLevel = 0.9f;
     platform::mainWindow().checkItem(293, true);
+    // One regularization at a time; both come back with the next model.
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bRegShowBoth);
     bRegShowBoth = 0;
     AskExtrapolationPlot(kAreaExtrapolationCaption);
 }

@@ -110,8 +110,10 @@ TEST_F(LsgCommands, ARotorSpeedProfileKeepsTheRecordedTimes) {
 }
 
 // The discrete component's M goes into slot 10 under either
-// parameterization: its grid point is made from M.
-TEST_F(LsgCommands, LsgStarWithADiscreteComponentKeepsTheTimeBaseOn) {
+// parameterization: its grid point is made from M. The time base it
+// switches on is switched off again, saying so, when another model is
+// chosen, as that of ls-g*(s) is.
+TEST_F(LsgCommands, LsgStarWithADiscreteComponentGivesTheTimeBaseBack) {
     for (const bool byMass : {true, false}) {
         SCOPED_TRACE(byMass ? "M and s" : "s and D");
         fDiscreteM = 350;
@@ -126,9 +128,16 @@ TEST_F(LsgCommands, LsgStarWithADiscreteComponentKeepsTheTimeBaseOn) {
         EXPECT_EQ((std::vector<std::string>{kTikhonovNote, kTimeBaseNote}), BoxTexts());
         EXPECT_EQ(ModelParams.pValue[10], 350.0f);
         EXPECT_FLOAT_EQ(ModelParams.pValue[6], fDiscreteS);
-        EXPECT_EQ(bAutoTimesFromW2t, 0);
+        EXPECT_EQ(bTimesFromW2t, 1);
+        EXPECT_EQ(bAutoTimesFromW2t, 1);
+        EXPECT_NEAR(pScanHeaders[1].dTime, 1000.0, 1e-6);
+        session.clearTranscript();
         Command(275);
-        EXPECT_EQ(bTimesFromW2t, 1) << "the time base of 539 is not switched back";
+        EXPECT_EQ(bTimesFromW2t, 0);
+        EXPECT_EQ(bAutoTimesFromW2t, 0);
+        EXPECT_EQ(pScanHeaders[1].dTime, 1060.0);
+        ASSERT_FALSE(BoxTexts().empty());
+        EXPECT_EQ(BoxTexts().front(), "switching off times from w^2t option");
     }
 }
 

@@ -10,6 +10,7 @@
 // and a Save of the distribution writes the result shown before.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -87,7 +88,7 @@ void RangeOfSpeciesThatDoNotMove() {
 // 4 simulations, the band at 0.68 (for 546 the regularization at 0.68 over
 // 1-10 S), the files in the data folder, none per iteration. A series that
 // ends without statistics asks nothing after it; one with statistics is
-// looked at no further.
+// looked at no further. A refused one asks nothing at all.
 void AnswerTheSeries(Session& session, int id, const std::string& folder, bool statistics) {
     if (id == 296) {
         session.answer(IdYes, "only arising from the distribution and regularization")
@@ -203,9 +204,21 @@ TEST_P(MonteCarloEndingAtStartup, KeepsTheResultShownAndSaysSoOnce) {
         PostEscapeIn(row.ending);
     }
     const bool statistics = row.ending == Ending::KeyInTheMeasuredDataRegularization;
-    AnswerTheSeries(session, row.id, folder, statistics);
+    // A refused range is refused before the first question: nothing is
+    // answered for it.
+    if (row.ending != Ending::Refused) {
+        AnswerTheSeries(session, row.id, folder, statistics);
+    }
     Command(row.id);
     ASSERT_TRUE(session.window().paint(*window));
+    if (row.ending == Ending::Refused) {
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        EXPECT_EQ(boxes.size(), 1u)
+            << "no question, only the refusal: " << session.transcriptText();
+        for (const Event::Kind asked : {Event::Kind::Prompt, Event::Kind::SaveDialog}) {
+            EXPECT_TRUE(session.events(asked).empty()) << session.transcriptText();
+        }
+    }
 
     std::vector<Event> said = SaidBoxes(session);
     // The statistics of 546 are its report, once.
@@ -289,6 +302,38 @@ INSTANTIATE_TEST_SUITE_P(
         MonteCarloEnding{"IntegratedSwFailed", 546, Ending::Failed, nullptr,
                          "failure made at look 1"}),
     [](const ::testing::TestParamInfo<MonteCarloEnding>& info) { return info.param.name; });
+
+// The rmsd of the fits shown, summed here over every scan's fitted points.
+double RmsdOfTheFitsShown() {
+    double sum = 0;
+    long count = 0;
+    for (int i = 1; i <= nScans; ++i) {
+        for (int j = piFitFirst[i]; j <= piFitLast[i]; ++j) {
+            const double d = double(ppData[i][j]) - double(ppFit[i][j]);
+            sum += d * d;
+            ++count;
+        }
+    }
+    return count > 0 ? std::sqrt(sum / double(count)) : 0;
+}
+
+// A finished series shows the measured data's regularized distribution and
+// its fits: the rmsd the fit text and a save read is theirs, not that of the
+// series' unregularized fit (the noise it drew from).
+TEST_F(MonteCarloEndingAtStartup, AFinishedSeriesLeavesTheRmsdOfTheFitsShown) {
+    for (const int id : {296, 546}) {
+        SCOPED_TRACE(id);
+        session.clearTranscript();
+        AnswerTheSeries(session, id, folder, true);
+        Command(id);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_GT(fMCNoiseRmsd, 0.0f);
+        const double shown = RmsdOfTheFitsShown();
+        EXPECT_NEAR(FitControl.fRmsd, shown, 1e-6 * shown);
+        // The regularized fit is a worse fit than the unregularized one.
+        EXPECT_GT(FitControl.fRmsd, fMCNoiseRmsd);
+    }
+}
 
 // The Run and the Fit refuse both ranges as Monte-Carlo does: the Fit's
 // evaluations are inner runs, which skip these checks, so the Fit makes them

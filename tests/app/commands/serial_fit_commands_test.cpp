@@ -227,7 +227,10 @@ TEST_F(SerialFitByCell, CofSCellsLeaveTheirDistributionIntegralsAndStatistics) {
         EXPECT_NEAR(mc[1][2], cell.s, 0.02 * cell.s) << "mean sw of the iterations, " << ext;
         EXPECT_LE(mc[1][4], mc[1][5]) << ext;
     }
-    EXPECT_TRUE(Exists("MCdata/testdir"));
+    // The probe of the statistics' folder goes again, and the folder with it
+    // when the statistics left nothing in it.
+    EXPECT_FALSE(Exists("MCdata/testdir"));
+    EXPECT_FALSE(Exists("MCdata"));
     EXPECT_FALSE(Exists("error.txt"));
 
     fs::remove_all(folder + "MCdata");

@@ -39,16 +39,6 @@ using platform::headless::Event;
 
 class FitOutcomeTextsAtStartup : public GenerateAtStartupFixture {
   protected:
-    // The answers of a Monte-Carlo series (296) of four iterations at a
-    // confidence of 0.68, into mc.dat, without a file per iteration.
-    void AnswerMonteCarloOfFourIterations() {
-        session.answer(platform::IdYes, "only arising from the distribution and regularization")
-            .enter("4")
-            .enter("0.68")
-            .choose({folder + "mc.dat"})
-            .answer(platform::IdNo, "write distribution to file at each iteration?");
-    }
-
     static std::string FitTextLine(int y) {
         for (const FitInfoLine& line : ComposeFitInfoLines()) {
             if (line.y == y) {
@@ -198,13 +188,11 @@ TEST_F(FitOutcomeTextsAtStartup, CofSFf0WithoutAMovingBoundaryIsRefusedInOneBox)
         const float meniscus = Meniscus.fValue;
         const int evaluations = FitControl.nFitSims;
         session.clearTranscript();
-        if (command == 296) {
-            AnswerMonteCarloOfFourIterations();
-        }
+        // Monte-Carlo refuses the range before its first question: nothing
+        // is answered, and its one box is the refusal.
         Command(command);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         std::vector<Event> boxes = Boxes();
-        std::erase_if(boxes, [](const Event& box) { return box.buttons != platform::Buttons::Ok; });
         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
         EXPECT_NE(boxes[0].text.find("no boundary of the sedimentation coefficients 0.0030S to "
                                      "0.0200S moves within the fitting limits"),
@@ -274,14 +262,13 @@ TEST_F(FitOutcomeTextsAtStartup, ARefusedCofSFf0RunLeavesNoKernelBlockOfItsGrid)
     ASSERT_NEAR(shown, 4.0, 0.1 * 4.0);
 
     range("0.003", "0.02");
+    // Monte-Carlo (296) refuses the range before its first question.
     const int commands[] = {213, 296, 213};
     for (const int& command : commands) {
         SCOPED_TRACE(command);
         session.clearTranscript();
-        if (command == 296) {
-            AnswerMonteCarloOfFourIterations();
-        }
         Command(command);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         ASSERT_NO_FATAL_FAILURE(refusedInOneBox());
         EXPECT_EQ(n2DComponents, components);
         if (&command == &commands[0]) {
