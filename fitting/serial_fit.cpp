@@ -236,5 +236,5 @@ void WriteSerialErrorFile(const SerialSetNames& names) {
         text += (text.empty() ? "" : "\n") + SerialFitErrorText(iFitErrorCode);
     }
     szSerialSetNote.clear();
-    WriteFileWhole(names.folder + "error.txt", text);
+    WriteFileWhole(names.ErrorPath(), text);
 }

@@ -32,6 +32,12 @@ struct SerialSetNames {
     std::string UnderscoredPath(const std::string& base, const std::string& extension) const {
         return folder + base + tag + extUnderscore + extension;
     }
+    // The set's notes and error: folder + "error" + tag + ".txt".
+    std::string ErrorPath() const { return folder + "error" + tag + ".txt"; }
+    // The set's best parameters, which "restore previous params" reads back
+    // as the set's own earlier analysis: folder + "~tmppars" + tag + ".RA1",
+    // the name a load of the set gives them where the tag is empty.
+    std::string TmpParamsPath() const { return folder + "~tmppars" + tag + ext; }
 };
 SerialSetNames SerialSetNamesOf(const std::string& firstScanPath, const std::string& tag = {});
 

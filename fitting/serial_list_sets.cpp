@@ -18,15 +18,15 @@ namespace {
 struct ListedScans {
     bool read = false;
     std::vector<std::string> scans;
-    std::set<std::pair<std::string, std::string>> resultNames;
+    SetResultNames resultNames;
     // The list bears the name a load writes for these scans: "list" and the
     // extension of the first name it holds.
     bool loadsName = false;
 };
 
-ListedScans ScansOf(const std::string& folder, const std::string& name) {
+ListedScans ScansOf(const std::string& listPath) {
     ListedScans listed;
-    const TextFile file = ReadTextFile(folder + name);
+    const TextFile file = ReadTextFile(listPath);
     if (!file.read() || file.text.size() > kMaxListFileChars) {
         return listed;
     }
@@ -40,30 +40,55 @@ ListedScans ScansOf(const std::string& folder, const std::string& name) {
     }
     const std::string scanFolder = WithTrailingSeparator(contents.folder);
     for (const std::string& scan : contents.names) {
-        const std::filesystem::path path =
-            std::filesystem::path(scanFolder + scan).lexically_normal();
-        listed.scans.push_back(path.string());
-        listed.resultNames.emplace(path.parent_path().string(), ExtensionOfName(scan));
+        listed.scans.push_back(
+            std::filesystem::path(scanFolder + scan).lexically_normal().string());
     }
+    listed.resultNames = ScanResultNames(listed.scans);
     std::sort(listed.scans.begin(), listed.scans.end());
     listed.scans.erase(std::unique(listed.scans.begin(), listed.scans.end()), listed.scans.end());
-    listed.loadsName = name == "list" + ExtensionOfName(contents.names.front());
+    listed.loadsName = NameOfPath(listPath) == "list" + ExtensionOfName(contents.names.front());
     listed.read = true;
     return listed;
 }
 
-bool ShareResultNames(const ListedScans& a, const ListedScans& b) {
-    return std::any_of(a.resultNames.begin(), a.resultNames.end(),
-                       [&b](const auto& names) { return b.resultNames.count(names) > 0; });
+bool ShareResultNames(const SetResultNames& a, const SetResultNames& b) {
+    return std::any_of(a.begin(), a.end(), [&b](const auto& names) { return b.count(names) > 0; });
 }
 
 }  // namespace
+
+SetResultNames ScanResultNames(const std::vector<std::string>& scanPaths) {
+    SetResultNames names;
+    for (const std::string& scan : scanPaths) {
+        const std::filesystem::path path = std::filesystem::path(scan).lexically_normal();
+        names.emplace(path.parent_path().string(), ExtensionOfName(path.filename().string()));
+    }
+    return names;
+}
+
+SetResultNames ListResultNames(const std::string& listPath) {
+    return ScansOf(listPath).resultNames;
+}
+
+std::vector<std::string> SetFilesTags(const std::vector<SetResultNames>& results,
+                                      const std::vector<std::string>& names) {
+    std::vector<std::string> tags(results.size());
+    for (std::size_t i = 0; i < results.size() && i < names.size(); ++i) {
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            if (k != i && ShareResultNames(results[i], results[k])) {
+                tags[i] = "_" + names[i];
+                break;
+            }
+        }
+    }
+    return tags;
+}
 
 std::vector<ListSeriesSet> ListSeriesSets(const std::string& folder,
                                           const std::vector<std::string>& names) {
     std::vector<ListedScans> listed;
     for (const std::string& name : names) {
-        listed.push_back(ScansOf(folder, name));
+        listed.push_back(ScansOf(folder + name));
     }
     // Of the lists naming one set, one is taken at any time: a later list
     // takes the place of the load's own list of the same scans.
@@ -81,19 +106,19 @@ std::vector<ListSeriesSet> ListSeriesSets(const std::string& folder,
             break;
         }
     }
-    std::vector<ListSeriesSet> sets;
+    // The sets taken are told apart among themselves.
+    std::vector<SetResultNames> results;
+    std::vector<std::string> takenNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!taken[i]) {
-            continue;
+        if (taken[i]) {
+            results.push_back(listed[i].resultNames);
+            takenNames.push_back(names[i]);
         }
-        ListSeriesSet set{folder + names[i], {}};
-        for (std::size_t k = 0; k < names.size() && listed[i].read; ++k) {
-            if (k != i && taken[k] && listed[k].read && ShareResultNames(listed[i], listed[k])) {
-                set.filesTag = "_" + names[i];
-                break;
-            }
-        }
-        sets.push_back(std::move(set));
+    }
+    const std::vector<std::string> tags = SetFilesTags(results, takenNames);
+    std::vector<ListSeriesSet> sets;
+    for (std::size_t i = 0; i < takenNames.size(); ++i) {
+        sets.push_back({folder + takenNames[i], tags[i]});
     }
     return sets;
 }

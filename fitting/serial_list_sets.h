@@ -6,7 +6,9 @@
 // told apart by their list file.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ListSeriesSet {
@@ -25,3 +27,21 @@ struct ListSeriesSet {
 // set of its own, for its load to refuse.
 std::vector<ListSeriesSet> ListSeriesSets(const std::string& folder,
                                           const std::vector<std::string>& names);
+
+// The folders (in their normal form) and extensions under which the result
+// files of a set of scans are written, one pair for each the scans hold.
+using SetResultNames = std::set<std::pair<std::string, std::string>>;
+
+// The result names of the scans at the paths.
+SetResultNames ScanResultNames(const std::vector<std::string>& scanPaths);
+
+// The result names of the scans a list file names; none for a list the load
+// would refuse.
+SetResultNames ListResultNames(const std::string& listPath);
+
+// The tag of each set of a series, in order, to put between a result file's
+// base name and its extension: "_" and the set's name where another set's
+// result names share a folder and extension with its own, so that no set's
+// files replace another's; empty otherwise.
+std::vector<std::string> SetFilesTags(const std::vector<SetResultNames>& results,
+                                      const std::vector<std::string>& names);

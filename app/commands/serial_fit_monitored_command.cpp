@@ -3,7 +3,8 @@
 // folder; the user picks the sets there, and PYLIX writes the file of sets
 // ("listOfLists.txt" naming list files, or "toBeProcessed.txt" naming scan
 // numbers). Each set is fitted as a set of the series by list files and
-// leaves the files PYLIX shows; "distFinis.txt" ends PYLIX's watch.
+// leaves the files PYLIX shows, named by the set where another set's scans
+// share their folder and extension; "distFinis.txt" ends PYLIX's watch.
 #include <algorithm>
 #include <cstddef>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "data/time_stamp_files.h"
 #include "fitting/serial_fit.h"
 #include "fitting/serial_fit_sets.h"
+#include "fitting/serial_list_sets.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "numerics/text_file.h"
@@ -252,8 +254,22 @@ std::string BuildSerialFitList(TXLAWindow& window, const MonitoredSet& set) {
 // f/f0. A set that cannot be loaded (its list, or a damaged scan) is
 // skipped: the set loaded before stays and the series goes on; so is a set
 // whose Run ended without a result of its own.
+// The tag of each set's result files: its name, where another set's scans
+// share their folder and extension (see SetFilesTags).
+std::vector<std::string> MonitoredFilesTags(const MonitoredSeries& series) {
+    std::vector<SetResultNames> results;
+    std::vector<std::string> names;
+    for (const MonitoredSet& set : series.sets) {
+        results.push_back(series.listMode ? ListResultNames(set.listPath)
+                                          : ScanResultNames(set.files));
+        names.push_back(NameOfPath(set.name));
+    }
+    return SetFilesTags(results, names);
+}
+
 void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
              const serial_series::ListSetPlan& plan, MonitoredSeries& series) {
+    const std::vector<std::string> tags = MonitoredFilesTags(series);
     for (std::size_t j = 0; j < series.sets.size(); ++j) {
         series.finished = j;
         MonitoredSet& set = series.sets[j];
@@ -264,7 +280,7 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         const std::string dist = "dist" + name + ".txt";
         std::optional<serial_series::SetResultsUnderWay> results;
         if (list.empty() ||
-            !serial_series::LoadListSet(window, underWay, list, {}, results, {dfr, dist})) {
+            !serial_series::LoadListSet(window, underWay, list, tags[j], results, {dfr, dist})) {
             series.skipped.Add(NameInBox(series, set));
             continue;
         }
@@ -272,7 +288,7 @@ void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
         if (nScans < 1) {
             return;
         }
-        const SerialSetNames names = SerialSetNamesOf(ppListFiles[1]);
+        const SerialSetNames names = SerialSetNamesOf(ppListFiles[1], tags[j]);
         const serial_series::SetRun run = serial_series::FitListSet(window, underWay, plan);
         if (run == serial_series::SetRun::WithoutResult) {
             // What is shown is the previous set's result: the set has no

@@ -130,19 +130,18 @@ SetResultsUnderWay::SetResultsUnderWay(const SerialSetNames& names,
       monteCarloFolder_(MonteCarloFolder(names)),
       failuresBefore_(std::uncaught_exceptions()) {
     // The files a Run writes beside the data go to the folder the set loads
-    // into, under the extension of its scans.
+    // into, under the extension of its scans. Two are each Run's own and no
+    // result of the set: "ScanRms.dat", the rms of each scan, rewritten by
+    // every Run and Fit whatever set is loaded, and "sdist", the s grid a Run
+    // writes from its settings and reads back only when the grid is to come
+    // from that file; the grid of each set's result is in its distribution
+    // file.
     const std::string data = WithTrailingSeparator(szDataFolder);
-    std::vector<std::string> paths = {names.Path("distribution"),
-                                      names.Path("ff0"),
-                                      names.Path("integrals"),
-                                      names.Path("MCintegrals"),
-                                      names.folder + "error.txt",
-                                      ExperimentPath(names),
-                                      ModelPath(names),
-                                      ModelPath(names) + "_PAR",
-                                      data + "ScanRms.dat",
-                                      data + "sdist" + names.ext,
-                                      data + "~tmppars" + names.ext};
+    std::vector<std::string> paths = {
+        names.Path("distribution"), names.Path("ff0"),         names.Path("integrals"),
+        names.Path("MCintegrals"),  names.ErrorPath(),         ExperimentPath(names),
+        ModelPath(names),           ModelPath(names) + "_PAR", data + "ScanRms.dat",
+        data + "sdist" + names.ext, names.TmpParamsPath()};
     for (const std::string& name : more) {
         paths.push_back(names.folder + name);
     }
@@ -503,13 +502,18 @@ bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& 
     if (!LoadListFile(list)) {
         return false;
     }
-    results.emplace(SerialSetNamesOf(ppListFiles[1], filesTag), more);
+    const SerialSetNames names = SerialSetNamesOf(ppListFiles[1], filesTag);
+    results.emplace(names, more);
     series.BatchMode(true);
     const bool loaded = ReloadDataSet(&window);
     if (!loaded) {
         // The set still loaded keeps its folder and its file list.
         szDataFolder = folder;
         nLoadEveryNth = step;
+    } else if (!filesTag.empty()) {
+        // A set that shares its folder and extension keeps its best
+        // parameters apart, where "restore previous params" finds them.
+        szTmpParamsPath = names.TmpParamsPath();
     }
     RebuildFileListFromDataSet(0);
     return loaded;

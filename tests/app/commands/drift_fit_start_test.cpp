@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/data_states_fixture.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/one_species_scans.h"
-#include "app/data_states_fixture.h"
 #include "data/data_set.h"
 #include "numerics/physical_ranges.h"
 #include "state/fluorescence_options.h"
@@ -33,14 +33,14 @@ using platform::IdYes;
 const std::vector<double> kRiseTimes = {600, 1200, 1800, 2400, 3000};  // s
 
 // The optimizers by their menu items.
-struct Optimizer {
+struct DriftOptimizer {
     const char* name;
     int item;
 };
-constexpr Optimizer kOptimizers[] = {{"simplex", 826}, {"Marquardt-Levenberg", 824}};
+constexpr DriftOptimizer kDriftOptimizers[] = {{"simplex", 826}, {"Marquardt-Levenberg", 824}};
 
 // What a Fit left.
-struct DriftFit {
+struct DriftFitResult {
     float value;  // the rate (per hour) or the linear drift (fraction per hour)
     float level;
     float rmsd;
@@ -116,7 +116,8 @@ class DriftFitStart : public DataStatesFixture {
     }
 
     // The optimizer chosen by its menu item, and a Fit.
-    DriftFit Fit(const Optimizer& optimizer, float FluorescenceSignalOptionsRecord::*value) {
+    DriftFitResult Fit(const DriftOptimizer& optimizer,
+                       float FluorescenceSignalOptionsRecord::*value) {
         session.answer(IdNo, "save as default setting?");
         Run(optimizer.item);
         Run(215);
@@ -155,7 +156,7 @@ TEST_F(DriftFitStart, ThePhotophysicsRateLeavesZeroAndFitsAsFromInsideItsRange) 
     ASSERT_EQ(bModelDiscreteSpecies, 1);
     const FluorescenceSignalOptionsRecord& f = FluorescenceSignalOptions;
     bool fromStartup = true;
-    for (const Optimizer& optimizer : kOptimizers) {
+    for (const DriftOptimizer& optimizer : kDriftOptimizers) {
         SCOPED_TRACE(optimizer.name);
         session.clearTranscript();
         FloatPhotophysics("0", "100");
@@ -168,10 +169,12 @@ TEST_F(DriftFitStart, ThePhotophysicsRateLeavesZeroAndFitsAsFromInsideItsRange) 
         }
         ASSERT_EQ(f.fExpRatePerHour, 0.0f);
         ASSERT_EQ(f.fExpLevel, 1.0f);
-        const DriftFit fromZero = Fit(optimizer, &FluorescenceSignalOptionsRecord::fExpRatePerHour);
+        const DriftFitResult fromZero =
+            Fit(optimizer, &FluorescenceSignalOptionsRecord::fExpRatePerHour);
 
         FloatPhotophysics("1", "100");
-        const DriftFit fromOne = Fit(optimizer, &FluorescenceSignalOptionsRecord::fExpRatePerHour);
+        const DriftFitResult fromOne =
+            Fit(optimizer, &FluorescenceSignalOptionsRecord::fExpRatePerHour);
 
         EXPECT_GT(fromZero.value, 0.1f) << session.transcriptText();
         EXPECT_LE(fromZero.value, float(kPhotophysicsRateRange.high));
@@ -202,15 +205,15 @@ TEST_F(DriftFitStart, TheLinearDriftOfCofSLeavesZeroAndFitsAsFromInsideItsRange)
     });
     Run(212);
     ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
-    for (const Optimizer& optimizer : kOptimizers) {
+    for (const DriftOptimizer& optimizer : kDriftOptimizers) {
         SCOPED_TRACE(optimizer.name);
         session.clearTranscript();
         FloatLinearDrift("0");
         ASSERT_EQ(FluorescenceSignalOptions.fLinearDriftPerHour, 0.0f);
-        const DriftFit fromZero =
+        const DriftFitResult fromZero =
             Fit(optimizer, &FluorescenceSignalOptionsRecord::fLinearDriftPerHour);
         FloatLinearDrift("50");
-        const DriftFit fromHalf =
+        const DriftFitResult fromHalf =
             Fit(optimizer, &FluorescenceSignalOptionsRecord::fLinearDriftPerHour);
 
         EXPECT_NEAR(fromZero.value, fromHalf.value, 0.02f * fromHalf.value)

@@ -603,4 +603,82 @@ TEST_F(SerialFitWithPylix, EverySeriesSkipsASetWhoseRunIsRefusedAndGoesOn) {
     }
 }
 
+// Three sets of scans of one folder and extension, by list files and by scan
+// numbers: each set's distribution, frictional ratio and the sibling
+// program's files are its own, named by the set (its list file, or the name
+// of its scans), and hold that set's result: 3 S for the sets of cell 1's
+// scans, 5 S for cell 2's; the two sets of cell 1's scans (all of them, and
+// every second) leave distributions of their own.
+TEST_F(SerialFitWithPylix, EachOfThreeSetsOfOneFolderAndExtensionHasItsOwnFiles) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    CopyCell(1, "a_");
+    CopyCell(2, "b_");
+    CopyCell(1, "c_");
+    const std::string base = folder.substr(0, folder.size() - 1);
+    const auto list = [&](const char* prefix, int step) {
+        std::string text = "newformat n=1\n" + base + "\n";
+        for (int k = 1; k <= 8; k += step) {
+            text += prefix + ("0000" + std::to_string(k)) + ".ra1\n";
+        }
+        return text;
+    };
+    std::ofstream(folder + "list.s1") << list("a_", 1);
+    std::ofstream(folder + "list.s2") << list("b_", 1);
+    std::ofstream(folder + "list.s3") << list("c_", 2);
+    const struct {
+        const char* what;
+        bool listMode;
+        std::string sets;
+        std::vector<std::string> tags;
+    } cases[] = {
+        {"by list files",
+         true,
+         "list.s1\nlist.s2\nlist.s3\n",
+         {"_list.s1", "_list.s2", "_list.s3"}},
+        {"by scan numbers",
+         false,
+         "a_ ra1 1 8 1\nb_ ra1 1 8 1\nc_ ra1 1 8 2\n",
+         {"_a_ra1", "_b_ra1", "_c_ra1"}},
+    };
+    const double meanS[] = {3.0, 5.0, 3.0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(szShippedFolder + "PYLIX");
+        for (const char* name : {"distFinis.txt", "listOfLists.txt", "toBeProcessed.txt"}) {
+            fs::remove(folder + name);
+        }
+        InstallStandIn(c.sets);
+        pauses = 0;
+        runStandInAt = 2;
+        session.clearTranscript();
+        session.answer(IdYes, "Are currently loaded data part of the series")
+            .answer(c.listMode ? IdYes : IdNo, "look for existing series of lists?");
+        RunOnlySeries();
+        Command(923);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(DistFinis().size(), 3u) << Text("distFinis.txt");
+        for (const char* shared :
+             {"distribution.ra1", "ff0.ra1", "data_ra1.xp", "from_velmor_series_ra1.corvane"}) {
+            EXPECT_FALSE(Exists(shared)) << shared;
+        }
+        std::vector<std::string> distributions, experiments;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string& tag = c.tags[k];
+            SCOPED_TRACE(tag);
+            EXPECT_NEAR(MeanSOf("distribution" + tag + ".ra1"), meanS[k], 0.03 * meanS[k]);
+            EXPECT_TRUE(Exists("ff0" + tag + ".ra1"));
+            EXPECT_TRUE(Exists("from_velmor_series" + tag + "_ra1.corvane"));
+            distributions.push_back(Text("distribution" + tag + ".ra1"));
+            experiments.push_back(Text("data" + tag + "_ra1.xp"));
+            EXPECT_FALSE(experiments.back().empty());
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t k = i + 1; k < 3; ++k) {
+                EXPECT_NE(distributions[i], distributions[k]) << i << " " << k;
+                EXPECT_NE(experiments[i], experiments[k]) << i << " " << k;
+            }
+        }
+    }
+}
+
 }  // namespace
