@@ -92,7 +92,8 @@ std::vector<std::string> WithoutLoadedScans(const std::vector<std::string>& path
     if (!leftOut.empty()) {
         std::string text = "already loaded, left out:";
         for (std::size_t k = 0; k < leftOut.size() && k < kNamesShown; ++k) {
-            text += "\n" + NameOfPath(leftOut[k]);
+            text += '\n';
+            text += NameOfPath(leftOut[k]);
         }
         if (leftOut.size() > kNamesShown) {
             text += "\nand " + std::to_string(leftOut.size() - kNamesShown) + " more";

@@ -66,7 +66,7 @@ using ReplaceQuestion = std::function<bool(const std::vector<std::string>& exist
 struct ScanSetSave {
     std::string caption;
     std::string noun = "scan file";
-    ReplaceQuestion ask;
+    ReplaceQuestion ask = {};
     bool everyFile = false;
 };
 

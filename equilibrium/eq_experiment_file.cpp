@@ -54,7 +54,9 @@ std::string EqExperimentFileText(const EqExperimentGroup& group, const EqSortOpt
     Lines out;
     out.Add(f == 1 ? "3 (ExperimentType: SEDEQUILIBRIUM)\n" : "4 (ExperimentType: MULTISEDEQ)\n");
     out.Add("(exported xp file from VELMOR)\n");
-    std::string list = "\"" + (std::filesystem::path(group.folder) / "").string() + "\" \"";
+    std::string list = "\"";
+    list += (std::filesystem::path(group.folder) / "").string();
+    list += "\" \"";
     for (const std::string& file : group.files) {
         list += " " + file;
     }

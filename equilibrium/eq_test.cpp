@@ -184,7 +184,8 @@ void ComputeSeries(EqSeries& s) {
 std::string NumberedPath(const std::string& path, int number) {
     const std::filesystem::path p(path);
     std::filesystem::path numbered = p.parent_path() / p.stem();
-    numbered += "_" + std::to_string(number);
+    numbered += "_";
+    numbered += std::to_string(number);
     numbered += p.extension();
     return numbered.string();
 }

@@ -2,7 +2,6 @@
 // while a command runs, polling during a long command, key-ups on focus
 // loss, Tab for the program, mouse, timers, drops, quitting, and boxes asked
 // for by workers while the window thread waits for them.
-#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFile>
 #include <QFocusEvent>
@@ -87,7 +86,7 @@ TEST_F(MessageLoopTest, LongCommandTakesTypedKeysWhileOtherMessagesWait) {
             QTest::keyPress(&client(), Qt::Key_Escape);
             QTest::keyRelease(&client(), Qt::Key_Escape);
         });
-        for (const QDeadlineTimer limit(kWaitLimitMs); !limit.hasExpired();) {
+        for (const ProcessorTimeLimit limit(kWaitLimitMs); !limit.expired();) {
             auto taken = platform::takeMessage(platform::Take::Keyboard, 10);
             if (taken) {
                 polled.push_back(*taken);
@@ -124,8 +123,8 @@ TEST_F(MessageLoopTest, PollingLetsTheWindowRepaint) {
         }
         commandRunning = true;
         window().invalidate(true);
-        for (const QDeadlineTimer limit(kWaitLimitMs);
-             paintsDuringCommand == 0 && !limit.hasExpired();) {
+        for (const ProcessorTimeLimit limit(kWaitLimitMs);
+             paintsDuringCommand == 0 && !limit.expired();) {
             platform::takeMessage(platform::Take::Any, 10);
         }
         commandRunning = false;

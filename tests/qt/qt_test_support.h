@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -29,10 +31,28 @@
 
 namespace velmor_qt_test {
 
-// How long a test waits for an event before it gives up: far beyond what any
-// event takes on a loaded machine, so that a wait ends on its event and only
-// one that never comes ends by the clock.
+// How long a test waits for an event before it gives up, in the processor
+// time the program uses meanwhile (all its threads), far beyond what any
+// event takes. A busy machine slows the clock, not the program's work, so a
+// wait ends on its event however loaded the machine is; one whose event
+// never comes ends here, or, where the program waits idle, at the
+// watchdog's limit for the test, which names it.
 inline constexpr int kWaitLimitMs = 60000;
+
+// A limit of the processor time the program uses from now on.
+class ProcessorTimeLimit {
+  public:
+    explicit ProcessorTimeLimit(int limitMs) : end_(Used() + std::chrono::milliseconds(limitMs)) {}
+    bool expired() const { return Used() >= end_; }
+
+  private:
+    static std::chrono::nanoseconds Used() {
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+    }
+    std::chrono::nanoseconds end_;
+};
 
 // Runs Qt's events (not the program's message loop) until done holds; false
 // when it did not within the limit.
@@ -40,15 +60,15 @@ inline bool processEventsUntil(const std::function<bool()>& done) {
     if (done()) {
         return true;
     }
+    const ProcessorTimeLimit limit(kWaitLimitMs);
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
+        if (done() || limit.expired()) {
             loop.quit();
         }
     });
     poll.start(5);
-    QTimer::singleShot(kWaitLimitMs, &loop, &QEventLoop::quit);
     loop.exec();
     return done();
 }
@@ -122,17 +142,19 @@ class QtFixture : public ::testing::Test {
     }
 
     // Runs the message loop with the handler until done holds; false when it
-    // did not within the limit.
+    // did not within the limit (milliseconds of processor time).
     bool runUntil(platform::WindowHandler& handler, const std::function<bool()>& done,
                   int limitMs = kWaitLimitMs) {
+        const ProcessorTimeLimit limit(limitMs);
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (done()) {
                 platform::postQuit(0);
+            } else if (limit.expired()) {
+                platform::postQuit(1);
             }
         });
         poll.start(5);
-        QTimer::singleShot(limitMs, &poll, [] { platform::postQuit(1); });
         return platform::runMessageLoop(handler) == 0;
     }
 

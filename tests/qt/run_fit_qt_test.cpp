@@ -154,7 +154,8 @@ class RunFitQtTest : public AppWindowFixture {
         CommandsHandled handled(main());
         QTimer::singleShot(0, items.front(), [action = items.front()] { action->trigger(); });
         // A guard against a command that never ends, generous enough for a
-        // whole fit in a sanitized build on a busy machine.
+        // whole fit in a sanitized build (processor time, which load does
+        // not stretch).
         return runUntil(
             handled, [&] { return handled.done == id; }, 600000);
     }
