@@ -12,8 +12,9 @@
 //   back could hand the program memory the test freed, and dropping one the
 //   test set would lose what it owns. The guard checks that such a global is
 //   as the test found it; a test frees what it allocates. An owner that
-//   cleans up after itself (unique_ptr, a record of them) and that the test
-//   found empty is emptied again, which frees what the test made.
+//   cleans up after itself (unique_ptr, a record of them, a set with its own
+//   Free) and that the test found empty is emptied again, which frees what
+//   the test made.
 #pragma once
 
 #include <array>
@@ -171,9 +172,22 @@ inline void DropCopy<StopFlag>(void* copy) {
 // and for a vector of pointers or owners the elements that point somewhere,
 // by index: a vector emptied again, or grown by null elements, points to
 // nothing new while its own storage may have moved.
+// A set that frees what it owns itself and says whether it is empty (the
+// auxiliary plots' curve sets).
+template <typename T>
+concept FreesItself = requires(T& set, const T& shown) {
+    set.Free();
+    { shown.Empty() } -> std::convertible_to<bool>;
+};
+
 template <typename T>
 struct Fingerprint {
     static std::string Of(const T& global) {
+        if constexpr (FreesItself<T>) {
+            if (global.Empty()) {
+                return std::string();
+            }
+        }
         return std::string(reinterpret_cast<const char*>(&global), sizeof(T));
     }
 };
@@ -198,9 +212,10 @@ std::string FingerprintOf(const void* global) {
 
 // An owner that frees what it holds when a default one is moved in.
 template <typename T>
-inline constexpr bool kEmptiable =
-    !std::is_pointer_v<std::remove_all_extents_t<T>> && !std::is_array_v<T> &&
-    std::is_default_constructible_v<T> && std::is_move_assignable_v<T>;
+inline constexpr bool kEmptiable = FreesItself<T> ||
+                                   (!std::is_pointer_v<std::remove_all_extents_t<T>> &&
+                                    !std::is_array_v<T> && std::is_default_constructible_v<T> &&
+                                    std::is_move_assignable_v<T>);
 
 // The fingerprint of an empty owner, made in zeroed storage as a global is,
 // so that the padding between its members reads as the global's does.
@@ -214,12 +229,20 @@ std::string EmptyFingerprint() {
 }
 template <typename T>
 bool IsEmpty(const void* global) {
-    static const std::string kEmpty = EmptyFingerprint<T>();
-    return FingerprintOf<T>(global) == kEmpty;
+    if constexpr (FreesItself<T>) {
+        return static_cast<const T*>(global)->Empty();
+    } else {
+        static const std::string kEmpty = EmptyFingerprint<T>();
+        return FingerprintOf<T>(global) == kEmpty;
+    }
 }
 template <typename T>
 void Empty(void* global) {
-    *static_cast<T*>(global) = T{};
+    if constexpr (FreesItself<T>) {
+        static_cast<T*>(global)->Free();
+    } else {
+        *static_cast<T*>(global) = T{};
+    }
 }
 
 template <typename T>

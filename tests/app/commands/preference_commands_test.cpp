@@ -9,6 +9,7 @@
 #include "app/wiring/loader_hooks.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
+#include "numerics/sound_cues.h"
 #include "platform/system.h"
 #include "plot/main_plots.h"
 #include "plot/winplot.h"

@@ -14,6 +14,7 @@
 #include "app/shell_fixture.h"
 #include "app/window/preference_file.h"
 #include "app/window/program_paths.h"
+#include "numerics/sound_cues.h"
 #include "state/preference_settings.h"
 #include "tests/support/write_faults.h"
 

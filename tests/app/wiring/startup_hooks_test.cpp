@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/program_startup_fixture.h"
+#include "distributions/distribution_hooks.h"
 
 namespace {
 

@@ -31,6 +31,8 @@
 #include "numerics/sound_cues.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "state/scratch_paths.h"
+#include "state/solvent_gradient_params.h"
 #include "tests/app/model_flag_table.h"
 #include "tests/app/window_messages.h"
 #include "tests/support/generate_single_script.h"
