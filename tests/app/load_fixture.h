@@ -21,6 +21,7 @@
 #include "plot/main_plots.h"
 #include "shell_fixture.h"
 #include "state/model_params.h"
+#include "state/preference_settings.h"
 #include "state/solution_params.h"
 #include "tests/support/absorbance_scan_header.h"
 
