@@ -150,11 +150,17 @@ void AddToFileNameTable(const std::string& path, const std::string& key, float t
         ++nFileNameTables;
     }
     if (nFileNameTables == nMaxFileNameTables) {
-        ErrorBox("\n\aAttention: too many iFileNameTalbes", 0);
+        ErrorBox(
+            "\n\aAttention: the files name more keys than the sorting keeps tables for; "
+            "sort fewer files at once",
+            0);
         return;
     }
     if (piFileNameTableCount[k] >= iMaxFileNameTableSize) {
-        ErrorBox("\n\aAttention: too many in iMaxFileNameTableSize", 0);
+        ErrorBox(
+            "\n\aAttention: a key names more files than its table holds; sort fewer files "
+            "at once",
+            0);
         return;
     }
     pppFileNameTables[k].push_back(path);

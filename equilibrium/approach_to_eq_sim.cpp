@@ -309,7 +309,11 @@ bool CApproachToEqSim::Solve() {
     const bool withProfiles = !initialProfiles.empty();
     if (withProfiles &&
         !tmpl.SetInitialProfile(pointCount, radii.data(), initialProfiles[1].data())) {
-        ErrorBox("\n\aAttention: error loading initial distribution to CLammIdeal", 0);
+        ErrorBox(
+            "\n\aAttention: the initial concentration profile cannot be used: it needs "
+            "at least 5 points reaching from the meniscus to the bottom; load one that "
+            "does",
+            0);
     }
     if (hasSteps && !tmpl.SetSpeedSchedule(stepCount, stepStart.data(), stepRpm.data(),
                                            stepAcc.data(), checkMode)) {

@@ -121,7 +121,9 @@ void CLammIdeal::AssembleMatrices(int last) {
             AddBottomOutflow(L, omega2s);
         } else if (fS < 0 && bInhomogeneousSolvent) {
             ErrorBox(
-                "CLbShutOffBackDiffusion for flotation with inhomogeneous solvent not implemented",
+                "shutting off back-diffusion at the bottom cannot be simulated for "
+                "flotation in an inhomogeneous solvent: switch it off in the Lamm equation "
+                "options",
                 0);
         } else if (fS < 0) {
             const double r = pRadius[1];

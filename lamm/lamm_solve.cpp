@@ -35,16 +35,21 @@ int CLammIdeal::FailureCode() const {
 
 std::string CLammIdeal::SettingsRefusal() const {
     if (CellGeometrySelected()) {
-        return "can't do special geometries in CLammIdeal";
+        return "this simulation solves sector-shaped cells only: choose a model without the "
+               "linear, external-loading or other cell geometry in the Model menu";
     }
     if (!bGeometryValid) {
         static const char* const kGeometryErrors[] = {
-            nullptr, "meniscus or bottom <= 0 loaded in CLammIdeal", "c0 < 0 loaded in CLammIdeal",
-            "diffcoeff < 0 loaded in CLammIdeal"};
-        std::string text = bFitLimitsInside
-                               ? "invalid geometry or s, D parameters loaded in CLammIdeal"
-                               : "meniscus or bottom parameters in conflict with fitting limits in "
-                                 "CLammIdeal";
+            nullptr,
+            "the meniscus or the bottom is at 0 cm or below: change them in the Parameters dialog",
+            "a loading concentration is below 0: change it in the Parameters dialog",
+            "a diffusion coefficient D is below 0: change it in the Parameters dialog"};
+        std::string text =
+            bFitLimitsInside
+                ? "the cell or a species cannot be simulated"
+                : "meniscus or bottom parameters in conflict with fitting limits: move the "
+                  "limits inside the cell, or change the meniscus and bottom in the "
+                  "Parameters dialog";
         if (iGeometryError >= 1 && iGeometryError <= 3) {
             text += std::string("\n") + kGeometryErrors[iGeometryError];
         }
@@ -53,22 +58,24 @@ std::string CLammIdeal::SettingsRefusal() const {
     // A species given after the geometry (the list solvers set each copy's
     // own s and D) is checked here too.
     if (fD < 0) {
-        return "diffcoeff < 0 loaded in CLammIdeal";
+        return "a diffusion coefficient D is below 0: change it in the Parameters dialog";
     }
     if (!bOutputSet) {
-        return "invalid output parameters loaded in CLammIdeal";
+        return "the simulation has no scans to compute: load or generate scans first";
     }
     if (!bModelSet) {
-        return "model not set properly in CLammIdeal";
+        return "the model to simulate is incomplete: choose it again in the Model menu";
     }
     if (!bDiscretizationSet) {
-        return "Lamm discretization parameters not loaded in CLammIdeal";
+        return "the grid of the Lamm equation is not set: check its settings in the Lamm equation "
+               "options";
     }
     if (bScheduleRefused) {
-        return "invalid rotor speed schedule loaded in CLammIdeal";
+        return "the rotor speed steps cannot be simulated: change their speeds and accelerations "
+               "where the steps were given";
     }
     if (!bNonidealLoaded) {
-        return "non-ideality parameters not loaded properly in CLammIdeal";
+        return "the non-ideality parameters cannot be used: change them in the Parameters dialog";
     }
     return {};
 }
@@ -146,7 +153,7 @@ int CLammIdeal::SolveWithDiffusion() {
     } else if (bAltScheme) {
         run = schemes.runAlt;
     } else {
-        ErrorBox("no finite-element scheme selected in CLammIdeal", 0);
+        ErrorBox("no finite-element scheme is chosen: choose one in the Lamm equation options", 0);
         return kLammInvalidSettings;
     }
     bRunning = 1;

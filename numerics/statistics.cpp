@@ -66,8 +66,9 @@ float RunsTest(float** data, float** fit, int first, int last, const int* order,
 double CriticalFRatio(double P, double nu1, double nu2) {
     if (!(P > 0 && P < 1 && nu1 > 0 && nu2 > 0 && std::isfinite(nu1) && std::isfinite(nu2))) {
         ErrorBox(
-            "CriticalFRatio needs a confidence P between 0 and 1 and positive degrees of "
-            "freedom",
+            "the critical F-ratio needs a confidence level between 0 and 1 and positive "
+            "degrees of freedom: change the confidence level (F-ratio) in the Parameters "
+            "dialog",
             0);
         return 1.0;
     }

@@ -453,7 +453,7 @@ void AskListSetPlan(ListSetPlan& plan, bool monitored) {
     if (bSerialRestoreParams && (fluorescence || !monitored)) {
         plan.overwriteFds = AskYes("overwrite FDS-related parameters?");
     }
-    if ((bSerialRestoreParams || !monitored) && AskYes("overwrite FitRightLim?")) {
+    if ((bSerialRestoreParams || !monitored) && AskYes("overwrite the right fitting limit?")) {
         plan.overwriteRightLim = true;
         plan.rightLim = FitRightLim;
         AskValue(&plan.rightLim, FitRightLim, PhysicalField("the right limit", kRadiusRange),

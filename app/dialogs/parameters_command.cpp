@@ -370,15 +370,20 @@ bool bCofSff0() {
         const float ff0Max = ModelParams.pValue[6];
         const float ff0Points = ModelParams.pValue[8];
         if (!(ff0Min > 0.0f)) {
-            ErrorBox("Error in bCofSff0: ff0min must be larger than 0", 0);
+            ErrorBox("f/f0 min must be above 0: change it in the c(s,f/f0) Parameters dialog", 0);
             usable = false;
         }
         if (!(ff0Max > ff0Min)) {
-            ErrorBox("Error in bCofSff0: ff0max must be larger than ff0min", 0);
+            ErrorBox(
+                "f/f0 max must be above f/f0 min: change them in the c(s,f/f0) Parameters dialog",
+                0);
             usable = false;
         }
         if (!(ff0Points > 1.0f)) {
-            ErrorBox("Error in bCofSff0: ff0resolution must be integer > 1", 0);
+            ErrorBox(
+                "f/f0 resolution must be a whole number above 1: change it in the c(s,f/f0) "
+                "Parameters dialog",
+                0);
             usable = false;
         }
     }

@@ -112,7 +112,7 @@ TEST_F(MaxEntRegularizationTest, NoRegularizationKeepsTheNonNegativeSolution) {
         MaxEntRegularization();
         EXPECT_EQ(Solution(c.n), nonNegative) << c.name;
         EXPECT_EQ(session.shownBox(box), c.shown) << c.name;
-        EXPECT_FALSE(session.shownBox("CriticalFRatio")) << c.name;
+        EXPECT_FALSE(session.shownBox("critical F-ratio")) << c.name;
         EXPECT_EQ(dContiChiSquare, dChiSquareMin) << c.name;
     }
 }

@@ -121,7 +121,7 @@ TEST_F(Tikhonov, NoRegularizationLeavesTheBestSolution) {
         EXPECT_EQ(
             session.shownBox("no regularization:  either P < 0.5, P = 1, or to low resolution"),
             c.box);
-        EXPECT_FALSE(session.shownBox("CriticalFRatio"));
+        EXPECT_FALSE(session.shownBox("critical F-ratio"));
         EXPECT_TRUE(ProgressTexts().empty());
         bBatchMode = bContiInnerRun = bMonteCarloRunning = 0;
         session.clearTranscript();

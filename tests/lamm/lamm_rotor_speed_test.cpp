@@ -74,7 +74,8 @@ TEST(LammSpeedSchedule, ZeroAccelerationIsRefused) {
     EXPECT_TRUE(session.shownBox("invalid rotor speed schedule: step 2 has acceleration 0"));
     set.Fill(-1);
     EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
-              "invalid rotor speed schedule loaded in CLammIdeal");
+              "the rotor speed steps cannot be simulated: change their speeds and accelerations "
+              "where the steps were given");
     EXPECT_EQ(set.out[1][1], -1);
     // A valid schedule afterwards is accepted again.
     EXPECT_TRUE(lamm.SetSpeedSchedule(2, kStepStart, kStepRpm, kStepAccel, 0));

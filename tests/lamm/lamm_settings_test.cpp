@@ -57,8 +57,8 @@ TEST(LammGeometry, SolveNamesTheGeometryError) {
     CLammIdeal lamm;
     Prepare(lamm, set, {.D = 0, .c0 = -1});
     EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
-              "invalid geometry or s, D parameters loaded in CLammIdeal\n"
-              "c0 < 0 loaded in CLammIdeal");
+              "the cell or a species cannot be simulated\n"
+              "a loading concentration is below 0: change it in the Parameters dialog");
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
 }
 
@@ -68,8 +68,8 @@ TEST(LammGeometry, NegativeDiffusionIsRefusedBySolve) {
     CLammIdeal lamm;
     Prepare(lamm, set, {.D = -1e-7});
     EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
-              "invalid geometry or s, D parameters loaded in CLammIdeal\n"
-              "diffcoeff < 0 loaded in CLammIdeal");
+              "the cell or a species cannot be simulated\n"
+              "a diffusion coefficient D is below 0: change it in the Parameters dialog");
 }
 
 TEST(LammGeometry, NegativeDiffusionOfALaterSpeciesIsRefusedBySolve) {
@@ -79,7 +79,8 @@ TEST(LammGeometry, NegativeDiffusionOfALaterSpeciesIsRefusedBySolve) {
     Prepare(lamm, set, {.D = 6e-7});
     set.Fill(-7);
     lamm.SetSpecies(4, -1e-7, set.out, set.radii, set.nPoints, nullptr, nullptr);
-    EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }), "diffcoeff < 0 loaded in CLammIdeal");
+    EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
+              "a diffusion coefficient D is below 0: change it in the Parameters dialog");
     EXPECT_EQ(set.out[1][1], -7);
 }
 
@@ -93,7 +94,9 @@ TEST(LammGeometry, SpecialGeometriesAreRefusedBySolve) {
         *flag = 1;
         const std::string text = NumericalFailureText([&] { lamm.Solve(); });
         *flag = 0;
-        EXPECT_EQ(text, "can't do special geometries in CLammIdeal");
+        EXPECT_EQ(text,
+                  "this simulation solves sector-shaped cells only: choose a model without the "
+                  "linear, external-loading or other cell geometry in the Model menu");
     }
 }
 
@@ -131,7 +134,8 @@ TEST(LammNumericalControl, GridSmallerThanThreePointsIsRefused) {
         Prepare(lamm, set, {}, control);
         EXPECT_EQ(lamm.bDiscretizationSet, 0) << points;
         EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
-                  "Lamm discretization parameters not loaded in CLammIdeal")
+                  "the grid of the Lamm equation is not set: check its settings in the Lamm "
+                  "equation options")
             << points;
     }
 }
@@ -150,7 +154,7 @@ TEST(LammOutput, NullOrEmptyCommonRadiiLeaveTheOutputIncomplete) {
         NumericalControl{}.ApplyTo(lamm);
         EXPECT_EQ(lamm.bOutputSet, 0);
         EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
-                  "invalid output parameters loaded in CLammIdeal");
+                  "the simulation has no scans to compute: load or generate scans first");
     }
 }
 

@@ -453,7 +453,7 @@ TEST_F(SpeciesListSolver, ARefusedSpeciesGivesUpOnceOnTheCallingThread) {
         }
         SpeciesRows rows(n, set.nScans, set.nPoints);
         EXPECT_EQ(NumericalFailureText([&] { SolveList(list, rows); }),
-                  "diffcoeff < 0 loaded in CLammIdeal")
+                  "a diffusion coefficient D is below 0: change it in the Parameters dialog")
             << c.name;
         EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
         EXPECT_EQ(bAbortComputation, 1) << c.name;

@@ -233,8 +233,9 @@ TEST_F(NonidealScheme_, NoDiffusionIsRefused) {
         set.Fill(-1);
         CLammIdeal lamm;
         PrepareNonideal(lamm, set, {.s = 4.4, .D = 0}, {});
-        EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
-                  "non-ideality parameters not loaded properly in CLammIdeal");
+        EXPECT_EQ(
+            NumericalFailureText([&] { lamm.Solve(); }),
+            "the non-ideality parameters cannot be used: change them in the Parameters dialog");
         EXPECT_EQ(set.out[1][1], -1);
     }
     {
@@ -244,8 +245,9 @@ TEST_F(NonidealScheme_, NoDiffusionIsRefused) {
         PrepareNonideal(lamm, set, {.s = 4.4, .D = 6e-7}, {});
         lamm.SetNonidealModel(false, false, true, false, true, 2, c, s, zeroD, nullptr, -2, -2,
                               true, true, 1.0, 4.4, 6e-7, 1);
-        EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
-                  "non-ideality parameters not loaded properly in CLammIdeal");
+        EXPECT_EQ(
+            NumericalFailureText([&] { lamm.Solve(); }),
+            "the non-ideality parameters cannot be used: change them in the Parameters dialog");
         EXPECT_EQ(set.out[1][1], -1);
     }
     {

@@ -80,8 +80,8 @@ TEST_F(SolveCodes, NegativeDiffusionIsInvalid) {
     CLammIdeal lamm;
     Prepare(lamm, set, {.s = 4.4, .D = -1e-7});
     EXPECT_EQ(NumericalFailureText([&] { lamm.Solve(); }),
-              "invalid geometry or s, D parameters loaded in CLammIdeal\n"
-              "diffcoeff < 0 loaded in CLammIdeal");
+              "the cell or a species cannot be simulated\n"
+              "a diffusion coefficient D is below 0: change it in the Parameters dialog");
     EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty());
 }
 

@@ -218,7 +218,8 @@ TEST(CriticalFRatio, InvalidArgumentsAreReported) {
                                            {0.9, 3, inf}}) {
         platform::headless::Session session;
         EXPECT_EQ(CriticalFRatio(c.P, c.nu1, c.nu2), 1.0);
-        EXPECT_TRUE(session.shownBox("CriticalFRatio")) << session.transcriptText();
+        EXPECT_TRUE(session.shownBox("the critical F-ratio needs a confidence level"))
+            << session.transcriptText();
     }
 }
 

@@ -528,7 +528,7 @@ void SeriesByCell(Session& session, const std::string&, int) {
 void SeriesByList(Session& session, const std::string&, int) {
     session.answer(IdNo, "fit each set?")
         .answer(IdNo, "restore previous params if available?")
-        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "overwrite the right fitting limit?")
         .answer(IdNo, "PYLIX dfr and c(s)?")
         .answer(IdNo, "with automatic integration?");
 }
@@ -985,7 +985,7 @@ void StopTheSeriesByCell(Session& session, const std::string&, int) {
 void StopTheSeriesByList(Session& session, const std::string&, int) {
     session.answer(IdYes, "fit each set?")
         .answer(IdNo, "restore previous params if available?")
-        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "overwrite the right fitting limit?")
         .answer(IdNo, "PYLIX dfr and c(s)?")
         .answer(IdNo, "with automatic integration?")
         .answer(IdYes, "stop series?");

@@ -119,7 +119,8 @@ TEST_F(RefusedLammSettings, SeveralNonidealSpeciesWithANegativeD) {
 
     const std::vector<Event> boxes = RunWith(kSecondSpeciesDSlot, -4);
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-    EXPECT_EQ(boxes[0].text, "non-ideality parameters not loaded properly in CLammIdeal");
+    EXPECT_EQ(boxes[0].text,
+              "the non-ideality parameters cannot be used: change them in the Parameters dialog");
     ExpectNothingMade();
 
     // A Fit of species 1's s from there ends at its first simulation in the
@@ -129,7 +130,8 @@ TEST_F(RefusedLammSettings, SeveralNonidealSpeciesWithANegativeD) {
     Command(215);
     const std::vector<Event> fitBoxes = session.events(Event::Kind::Box);
     ASSERT_EQ(fitBoxes.size(), 1u) << session.transcriptText();
-    EXPECT_EQ(fitBoxes[0].text, "non-ideality parameters not loaded properly in CLammIdeal");
+    EXPECT_EQ(fitBoxes[0].text,
+              "the non-ideality parameters cannot be used: change them in the Parameters dialog");
     ExpectNothingMade();
     EXPECT_EQ(FitControl.bFitRunning, 0);
     ModelParams.pFloated[5] = 0;

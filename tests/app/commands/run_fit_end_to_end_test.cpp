@@ -199,7 +199,7 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
     EXPECT_NEAR(DiscreteSpecies.pS[1], kTrueS, 0.005 * kTrueS);
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kTrueD, 0.03 * kTrueD);
     EXPECT_EQ(bModelLinearGeometry, 1);
-    EXPECT_FALSE(session.shownBox("CLammIdeal")) << session.transcriptText();
+    EXPECT_FALSE(session.shownBox("sector-shaped cells only")) << session.transcriptText();
 }
 
 // Zone centrifugation (246) as a user reaches it: chosen, species 1 and a
@@ -322,7 +322,7 @@ TEST_F(RunFitEndToEnd, ElectrophoresisFitFindsTheDriftAndDiffusion) {
     EXPECT_NEAR(DiscreteSpecies.pMOrD[1], kDrift, 0.03 * kDrift);
     std::printf("electrophoresis fit: v %.4f um/s, D %.4f e-7 cm^2/s, rmsd %.5f\n",
                 DiscreteSpecies.pS[1], DiscreteSpecies.pMOrD[1], FitControl.fRmsd);
-    EXPECT_FALSE(session.shownBox("CLammIdeal")) << session.transcriptText();
+    EXPECT_FALSE(session.shownBox("sector-shaped cells only")) << session.transcriptText();
 }
 
 // A key pressed while the fit runs stops it; the model keeps the best

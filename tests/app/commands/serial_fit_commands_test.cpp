@@ -86,7 +86,7 @@ class SerialFitByCell : public serialtest::SerialFitFixture {
     void AnswerRunOnlyListSeries(const char* iterations) {
         session.answer(IdNo, "fit each set?")
             .answer(IdNo, "restore previous params if available?")
-            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "overwrite the right fitting limit?")
             .answer(IdNo, "PYLIX dfr and c(s)?")
             .answer(IdYes, "with automatic integration?")
             .enter("1")

@@ -241,7 +241,7 @@ TEST_F(SeriesOnUnloadedSets, AListSeriesAfterLoadingEveryFileOfTheFolder) {
     const Tree before = FilesBelow(folder);
     session.answer(IdNo, "fit each set?")
         .answer(IdNo, "restore previous params if available?")
-        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "overwrite the right fitting limit?")
         .answer(IdNo, "PYLIX dfr and c(s)?")
         .answer(IdNo, "with automatic integration?");
     Command(904);

@@ -249,7 +249,8 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     void ExpectNoSolverBox() {
         for (const platform::headless::Event& e : session.transcript()) {
             if (e.kind == platform::headless::Event::Kind::Box) {
-                EXPECT_EQ(e.text.find("CLammIdeal"), std::string::npos) << e.text;
+                EXPECT_EQ(e.text.find("cannot be simulated"), std::string::npos) << e.text;
+                EXPECT_EQ(e.text.find("sector-shaped cells only"), std::string::npos) << e.text;
                 EXPECT_EQ(e.text.find("error #"), std::string::npos) << e.text;
                 EXPECT_EQ(e.text.find("conflict"), std::string::npos) << e.text;
             }

@@ -1,13 +1,21 @@
-// The texts the program shows name the value to change and where, never a
-// function of its code: a box that says "mass == 0 in function SFromM" tells
-// a user nothing they can act on. Every string literal of the program's
-// sources (comments left out) is read, and one that says "in function" or
-// names a function as code calls it (a CamelCase name followed by "(") fails
-// the test with its file and line. Reading every literal rather than the
-// arguments of the message routines keeps the check simple and catches a
-// text built in one place and shown in another; only the lines the Lamm
-// workers write into their diagnostics log (Log) name their functions, for
-// whoever reads that log, and are left out.
+// The texts the program shows name the value to change and where, never the
+// code: a box that says "mass == 0 in function SFromM" or "too many in
+// iMaxFileNameTableSize" tells a user nothing they can act on. Every string
+// literal of the program's sources (comments left out) is read, and one that
+// says "in function", names a function as code calls it (a CamelCase name
+// followed by "("), names a variable of the code by its type prefix
+// (bCofSff0, iMaxFileNameTableSize, szLastDialogFolder), a class of the code
+// (CLammIdeal) or a function of the code without its "(" (CriticalFRatio)
+// fails the test with its file and line. Reading every literal rather than
+// the arguments of the message routines keeps the check simple and catches
+// a text built in one place and shown in another. Left out are texts no user
+// meets as a message: the lines of the diagnostics logs (written by the
+// routines whose names end in "Log", and the Lamm workers' line
+// kWorkerReleased), a std::logic_error (a fault of the
+// program's own code, for its developer), the names of the program's scratch
+// files, the fields of the export and experiment files (named as the
+// programs that read them expect) and the column heads of the reaction
+// monitor's file.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -15,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,26 +34,44 @@ namespace fs = std::filesystem;
 struct Literal {
     int line;
     std::string text;
-    // The name of the call the literal is the first argument of, if any.
+    // The name of the call the literal is an argument of, or of the constant
+    // it gives its value, if any.
     std::string call;
 };
 
-// The name before the "(" that opens the call whose first argument starts
-// at `at`, or empty.
-std::string CallBefore(const std::string& source, std::size_t at) {
-    std::size_t k = at;
-    while (k > 0 && std::isspace(static_cast<unsigned char>(source[k - 1]))) {
-        --k;
+// The name that ends just before `end`, after any spaces.
+std::string NameBefore(const std::string& source, std::size_t end) {
+    while (end > 0 && std::isspace(static_cast<unsigned char>(source[end - 1]))) {
+        --end;
     }
-    if (k == 0 || source[k - 1] != '(') {
-        return {};
-    }
-    const std::size_t end = --k;
+    std::size_t k = end;
     while (k > 0 &&
            (std::isalnum(static_cast<unsigned char>(source[k - 1])) || source[k - 1] == '_')) {
         --k;
     }
     return source.substr(k, end - k);
+}
+
+// The name of the call whose argument starts at `at` (the "(" left open
+// before it in its statement), else the name of the constant it is the
+// value of ("kName = "), else empty.
+std::string CallBefore(const std::string& source, std::size_t at) {
+    int depth = 0;
+    for (std::size_t k = at; k > 0; --k) {
+        const char c = source[k - 1];
+        if (c == ')') {
+            ++depth;
+        } else if (c == '(' && depth-- == 0) {
+            return NameBefore(source, k - 1);
+        } else if (c == ';' || c == '{' || c == '}') {
+            break;
+        }
+    }
+    std::size_t k = at;
+    while (k > 0 && std::isspace(static_cast<unsigned char>(source[k - 1]))) {
+        --k;
+    }
+    return k > 0 && source[k - 1] == '=' ? NameBefore(source, k - 1) : std::string();
 }
 
 // The string literals of C++ source text, as written between their quotes,
@@ -104,6 +131,58 @@ bool NamesAFunction(const std::string& text) {
     return std::regex_search(text, function);
 }
 
+// The text as it reads: its escapes (\n, \a, \") taken for a space.
+std::string WithoutEscapes(const std::string& text) {
+    static const std::regex escape(R"(\\.)");
+    return std::regex_replace(text, escape, " ");
+}
+
+// Whether the text names an identifier of the code: a variable by its type
+// prefix (b, i, f, d, p, pp, n, sz, then a capital and a small letter or a
+// digit), a class (C, then a capital and a small letter), or a CamelCase name
+// among the functions of the code (the names given).
+bool NamesCode(const std::string& text, const std::set<std::string>& functions) {
+    static const std::regex variableOrClass(
+        R"(\b(?:b|i|f|d|p|pp|n|sz)[A-Z][a-z0-9]\w*|\bC[A-Z][a-z]\w*)");
+    static const std::regex camelCase(R"(\b[A-Z][a-z0-9]+[A-Z]\w*)");
+    const std::string read = WithoutEscapes(text);
+    if (std::regex_search(read, variableOrClass)) {
+        return true;
+    }
+    for (auto word = std::sregex_iterator(read.begin(), read.end(), camelCase);
+         word != std::sregex_iterator(); ++word) {
+        if (functions.count(word->str()) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The CamelCase names the sources call or define as functions ("Name(").
+std::set<std::string> FunctionNames(const std::vector<std::string>& sources) {
+    static const std::regex call(R"(\b([A-Z][a-z0-9]+[A-Z]\w*)\()");
+    std::set<std::string> names;
+    for (const std::string& source : sources) {
+        for (auto m = std::sregex_iterator(source.begin(), source.end(), call);
+             m != std::sregex_iterator(); ++m) {
+            names.insert((*m)[1].str());
+        }
+    }
+    return names;
+}
+
+// Whether a literal is left out of the check (see the top of the file).
+bool NeverShownAsAMessage(const std::string& file, const Literal& literal) {
+    static const std::set<std::string> kFileFormats = {"data/corvane_export.cpp",
+                                                       "equilibrium/eq_experiment_file.cpp",
+                                                       "lamm/reacting_monitor.cpp"};
+    const std::string& call = literal.call;
+    const bool log = (call.size() >= 3 && (call.ends_with("Log") || call.ends_with("log"))) ||
+                     call == "kWorkerReleased";
+    const bool scratchFile = literal.text.ends_with(".dat");
+    return log || call == "logic_error" || scratchFile || kFileFormats.count(file) > 0;
+}
+
 TEST(MessageTexts, TheReaderFindsLiteralsOutsideComments) {
     const std::vector<Literal> literals = StringLiterals(
         "// \"in a comment\"\nint a = 'x'; /* \"also\n one\" */ f(\"shown \\\" text\");\n"
@@ -115,7 +194,12 @@ TEST(MessageTexts, TheReaderFindsLiteralsOutsideComments) {
     EXPECT_EQ(literals[1].text, "raw \"text\"");
     EXPECT_EQ(literals[1].line, 4);
     EXPECT_EQ(literals[1].call, "g");
-    EXPECT_EQ(literals[2].call, "");
+    EXPECT_EQ(literals[2].call, "g");
+    const std::vector<Literal> constant =
+        StringLiterals("const char* const kLine = \"x\";\nint n = f(a, h(b), \"y\");");
+    ASSERT_EQ(constant.size(), 2u);
+    EXPECT_EQ(constant[0].call, "kLine");
+    EXPECT_EQ(constant[1].call, "f");
 }
 
 TEST(MessageTexts, FunctionNamesAreTold) {
@@ -135,11 +219,33 @@ TEST(MessageTexts, FunctionNamesAreTold) {
     }
 }
 
+TEST(MessageTexts, IdentifiersOfTheCodeAreTold) {
+    const std::set<std::string> functions = {"CriticalFRatio", "RunContiSed"};
+    const struct {
+        const char* text;
+        bool namesCode;
+    } cases[] = {
+        {"Error in bCofSff0: ff0min must be larger than 0", true},
+        {"\\n\\aAttention: too many in iMaxFileNameTableSize", true},
+        {"error loading initial distribution to CLammIdeal", true},
+        {"CriticalFRatio needs a confidence P between 0 and 1", true},
+        {"folder szLastDialogFolder", true},
+        {"\\nStarting the fit", false},
+        {"the pH of the buffer, in nM, at 4 C", false},
+        {"needs data of PhotoCor (Version 0.3)", false},
+        {"f/f0 min must be above 0: change it in the c(s,f/f0) Parameters dialog", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NamesCode(c.text, functions), c.namesCode) << c.text;
+    }
+}
+
 TEST(MessageTexts, NoTextOfTheProgramNamesAFunction) {
     const char* const kFolders[] = {"app",     "data",  "distributions", "equilibrium",
                                     "fitting", "lamm",  "models",        "numerics",
                                     "plot",    "state", "platform"};
-    int files = 0;
+    std::vector<std::string> names;
+    std::vector<std::string> sources;
     for (const char* folder : kFolders) {
         const fs::path root = fs::path(VELMOR_SOURCE_DIR) / folder;
         ASSERT_TRUE(fs::is_directory(root)) << root;
@@ -149,20 +255,23 @@ TEST(MessageTexts, NoTextOfTheProgramNamesAFunction) {
                 continue;
             }
             std::ifstream file(path);
-            const std::string source{std::istreambuf_iterator<char>(file), {}};
-            ++files;
-            for (const Literal& literal : StringLiterals(source)) {
-                if (literal.call == "Log") {
-                    continue;
-                }
-                EXPECT_FALSE(NamesAFunction(literal.text))
-                    << fs::relative(path, VELMOR_SOURCE_DIR).string() << ":" << literal.line
-                    << " shows \"" << literal.text
-                    << "\": say which value to change and where, not which function refused it";
-            }
+            names.push_back(fs::relative(path, VELMOR_SOURCE_DIR).string());
+            sources.emplace_back(std::istreambuf_iterator<char>(file),
+                                 std::istreambuf_iterator<char>());
         }
     }
-    EXPECT_GT(files, 100);
+    EXPECT_GT(sources.size(), 100u);
+    const std::set<std::string> functions = FunctionNames(sources);
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        for (const Literal& literal : StringLiterals(sources[k])) {
+            if (NeverShownAsAMessage(names[k], literal)) {
+                continue;
+            }
+            EXPECT_FALSE(NamesAFunction(literal.text) || NamesCode(literal.text, functions))
+                << names[k] << ":" << literal.line << " shows \"" << literal.text
+                << "\": say which value to change and where, not which code refused it";
+        }
+    }
 }
 
 }  // namespace
