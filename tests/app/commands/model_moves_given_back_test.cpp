@@ -28,7 +28,7 @@
 #include "fitting/rmsd.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/app/state_globals_kept.h"
+#include "tests/support/globals_kept_entries.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -240,12 +240,13 @@ std::string BytesOf(const T& value) {
 // fit switch.
 std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> globals;
-    statekept::ForEachStateGlobal([&globals](std::string_view name, auto& global) {
-        using T = std::remove_cvref_t<decltype(global)>;
-        if constexpr (std::is_trivially_copyable_v<T>) {
-            globals[std::string(name)] = BytesOf(global);
+    for (const globalskept::GlobalEntry& global : globalskept::EveryDeclaredGlobal()) {
+        if (global.kind == globalskept::Kind::Bytes &&
+            std::string_view(global.header).starts_with("state/")) {
+            globals[global.name] =
+                std::string(static_cast<const char*>(global.address), global.size);
         }
-    });
+    }
     globals["FitLeftLim"] = BytesOf(FitLeftLim);
     globals["FitRightLim"] = BytesOf(FitRightLim);
     FitControlRecord control = FitControl;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "app/data_states_fixture.h"
-#include "app/state_globals_kept.h"
 #include "data/common_grid.h"
 #include "data/scan_file.h"
 #include "data/scan_format.h"
@@ -24,6 +24,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/solution_params.h"
+#include "tests/support/globals_kept_entries.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -125,13 +126,16 @@ TEST_F(ScansAfterLightScattering, FindWhatTheyLeft) {
     ExpectSameFit(first, Fit());
 }
 
-// Every global of state/ and the settings of the data layer, as they are
+// Every global the headers of state/ declare and the settings of the data layer, as they are
 // now: which of them, and which bytes of a plain one, have changed since.
 class SettingsNow {
   public:
     SettingsNow() {
-        statekept::ForEachStateGlobal(
-            [this](std::string_view name, auto& global) { Take(name, global); });
+        for (const globalskept::GlobalEntry& global : globalskept::EveryDeclaredGlobal()) {
+            if (std::string_view(global.header).starts_with("state/")) {
+                Take(global);
+            }
+        }
         Take("FitLeftLim", FitLeftLim);
         Take("FitRightLim", FitRightLim);
         Take("fRT", fRT);
@@ -176,6 +180,16 @@ class SettingsNow {
         std::string_view name;
         std::function<bool()> changed;
     };
+    void Take(const globalskept::GlobalEntry& global) {
+        if (global.kind == globalskept::Kind::Bytes) {
+            const auto* at = static_cast<const std::byte*>(global.address);
+            plain_.push_back({global.name, at, std::vector<std::byte>(at, at + global.size)});
+        } else if (global.kind == globalskept::Kind::Copy && global.same != nullptr) {
+            std::shared_ptr<void> was(global.copy(global.address), global.drop);
+            other_.push_back(
+                {global.name, [global, was] { return !global.same(global.address, was.get()); }});
+        }
+    }
     template <typename T>
     void Take(std::string_view name, T& global) {
         if constexpr (std::is_trivially_copyable_v<T>) {

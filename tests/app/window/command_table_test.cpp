@@ -12,6 +12,7 @@
 
 #include "app/shell_fixture.h"
 #include "app/window/menu_resource.h"
+#include "numerics/sound_cues.h"
 #include "state/preference_settings.h"
 
 namespace {
