@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/model_run_fixture.h"
+#include "app/window/command_table.h"
 #include "data/data_set.h"
 #include "data/scan_format.h"
 #include "distributions/distribution_state.h"
@@ -186,11 +187,12 @@ CommandRow ZoneDistributionRow(int id, std::uint8_t* flag, Solver solver, int re
 // one that runs the model, runs it as it is.
 CommandRow ModelLeftAloneRow(int id, bool helpTest, std::function<void(Session&)> answers,
                              bool runsModel = false) {
+    // Each works on scans and refuses light-scattering records.
     CommandRow row{id,
                    true,
                    helpTest,
                    nullptr,
-                   false,
+                   true,
                    Solver::Unchanged,
                    Loadings::Untouched,
                    {0, nullptr},
@@ -234,7 +236,7 @@ const CommandRow kRows[] = {
      false,
      false,
      &bModelGeometry282,
-     false,
+     true,
      Solver::FixedGrid,
      Loadings::Zeroed,
      {306, kDiscreteTitle},
@@ -316,7 +318,7 @@ const CommandRow kRows[] = {
      true,
      true,
      &bModelZone,
-     false,
+     true,
      Solver::MovingHat,
      Loadings::Kept,
      {316, kZoneTitle, {{446, "invert band (buffer lamella over sample)"}, kLamella, kFitLamella}},
@@ -687,13 +689,16 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                     const auto boxes = session.events(Event::Kind::Box);
                     if (refused) {
                         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-                        EXPECT_EQ(boxes[0].text, wrongData
-                                                     ? "need electrophoresis data for this model"
-                                                 : notDls ? kNeedsDls
-                                                          : kNotForDls);
-                        EXPECT_EQ(boxes[0].caption,
-                                  wrongData ? "Electrophoresis: c(v) distribution with constant D"
-                                            : "ERROR");
+                        // Light-scattering records are refused for every
+                        // model and tool that is not theirs by the command's
+                        // data kinds, in a box captioned with the command.
+                        EXPECT_EQ(boxes[0].text,
+                                  dls && !row.needsDlsData
+                                      ? (row.flag ? kNotForDls : "not implemented for DLS data")
+                                  : wrongData ? "need electrophoresis data for this model"
+                                  : notDls    ? kNeedsDls
+                                              : kNotForDls);
+                        EXPECT_EQ(boxes[0].caption, CommandCaption(row.id));
                     }
                     if (row.flag) {
                         EXPECT_EQ(*row.flag, 0);
