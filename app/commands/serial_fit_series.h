@@ -202,7 +202,7 @@ struct ListSetPlan {
 };
 // "fit each set?", "restore previous params if available?" (kept in
 // bSerialRestoreParams) and, after Yes to it, "overwrite FDS-related
-// parameters?"; "overwrite FitRightLim?" with its position; the bottom rule.
+// parameters?"; "overwrite the right fitting limit?" with its position; the bottom rule.
 // The monitored series asks the fluorescence question only for fluorescence
 // data and the right limit only after Yes to restoring, and floats the bottom
 // only for fluorescence data. Then the settings of the loaded set are

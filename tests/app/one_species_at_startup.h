@@ -50,12 +50,7 @@ class OneSpeciesAtStartup : public StartedProgramFixture {
         session.choose(paths).enterShown();
         Run(200);
         ASSERT_EQ(nScans, 4) << session.transcriptText();
-        Meniscus.fValue = float(one_species::kMeniscus);
-        Bottom.fValue = float(one_species::kBottom);
-        FitLeftLim = 6.05f;
-        FitRightLim = 7.1f;
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
+        one_species::PlaceCellAndFitLimits();
         session.clearTranscript();
     }
 

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "data/common_grid.h"
 #include "data/scan_file.h"
 #include "data/scan_header.h"
+#include "state/model_params.h"
 #include "tests/support/absorbance_scan_header.h"
 
 namespace one_species {
@@ -78,6 +80,17 @@ inline std::vector<std::string> WriteScans(const std::string& folder,
         names.push_back(name);
     }
     return names;
+}
+
+// Meniscus, bottom and fitting limits placed on the written scans as a user
+// drags them: the cell of the scans, the fit from 6.05 to 7.1 cm.
+inline void PlaceCellAndFitLimits() {
+    Meniscus.fValue = float(kMeniscus);
+    Bottom.fValue = float(kBottom);
+    FitLeftLim = 6.05f;
+    FitRightLim = 7.1f;
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
 }
 
 }  // namespace one_species

@@ -65,6 +65,7 @@ inline double ValueAt(const Snapshot& s, double x) {
 class GlobalSolverTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        arraysAtStart_ = LammSolverArrays;
         FreeLammArrays();
         Meniscus.fValue = static_cast<float>(kMeniscus);
         Bottom.fValue = static_cast<float>(kBottom);
@@ -87,6 +88,17 @@ class GlobalSolverTest : public ::testing::Test {
         MovingHatState = MovingHatStateRecord{};
         FixedGridRange = FixedGridRangeRecord{};
         GlobalSolverHooks.showProgress = [this](double ri) { Record(ri); };
+    }
+    // The work arrays a test allocated go with it, as a Run frees them, and
+    // the record of them is as the test found it: the views it holds into
+    // arrays it does not own (the solvent's factors) included. A record
+    // found holding arrays is left freed, as the guard of every test then
+    // names the test before that left them.
+    void TearDown() override {
+        FreeLammArrays();
+        if (!arraysAtStart_.bArraysAllocated) {
+            LammSolverArrays = arraysAtStart_;
+        }
     }
 
     // The work arrays for n points of the fixed grid or the moving hat.
@@ -202,6 +214,7 @@ class GlobalSolverTest : public ::testing::Test {
     std::vector<Step> steps;
     bool runOn = false;
     HookTablesKept hooks;
+    LammSolverArraysRecord arraysAtStart_;
 };
 
 }  // namespace gstest

@@ -67,6 +67,7 @@ class ScanSet {
           headers(nScans + 1) {
         for (int i = 1; i <= nScans; ++i) {
             ScanHeader& h = headers[i];
+            h.cType = 'R';  // absorbance scans, as a written copy of one says
             h.fRpm = static_cast<float>(rpm);
             h.dTime = times[i - 1];
             h.dRecordedTime = times[i - 1];

@@ -36,7 +36,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
-#include "tests/qt/app_window_fixture.h"
+#include "tests/qt/run_window_fixture.h"
 #include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 
@@ -132,24 +132,13 @@ const LammEngine kLammEngines[] = {
     {"NonidealSpecies", 227, NoSettings},
 };
 
-class LammRunKeyOnQtBackendCountingLooks : public AppWindowFixture,
+class LammRunKeyOnQtBackendCountingLooks : public RunWindowFixture,
                                            public ::testing::WithParamInterface<LammEngine> {
   protected:
     std::unique_ptr<platform::qt::QtBackend> makeBackend() override {
         auto made = std::make_unique<QtBackendCountingLooks>();
         counting_ = made.get();
         return made;
-    }
-    void SetUp() override {
-        AppWindowFixture::SetUp();
-        showWindowAtPictureSize();
-        bWizardMessages = 0;
-        FitControl.bParamsAsM = 0;
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        bWizardMessages = wizard_;
-        AppWindowFixture::TearDown();
     }
 
     // Chooses the menu item and runs the message loop until the window has
@@ -225,9 +214,6 @@ class LammRunKeyOnQtBackendCountingLooks : public AppWindowFixture,
     }
 
     static constexpr int kScans = 6;
-    modeltest::ModelGlobalsGuard guard_;
-    std::uint8_t wizard_ = bWizardMessages;
-    runfittest::RunStateKept runState_;
     // The idle window's key flag and the mark of Escape that the polls set.
     modeltest::Keep<std::uint8_t, std::uint8_t> keyFlags_{bKeyInterrupt, bEscapePressed};
     QtBackendCountingLooks* counting_ = nullptr;

@@ -117,15 +117,10 @@ TEST_F(ParametersDialogQtTest, ContinuousSDistributionDialog) {
 // viscosity (the one shown taken) and its dialog shows each species'
 // intensity and radius, without s.
 TEST_F(ParametersDialogQtTest, StokesRadiiDialog) {
-    bDlsData = 1;
-    FitControl.bParamsAsM = 0;
-    main().DispatchCommand(198);
-    for (int i = 1; i <= 2; ++i) {
-        DiscreteSpecies.pPresent[i] = 1;
-        DiscreteSpecies.pSpeciesConc[i] = 0.5f;
-        DiscreteSpecies.pMOrD[i] = i == 1 ? 4.3f : 0.9f;
-    }
-    CollectModelParams();
+    const std::string folder = programFolder_ + "/dls";
+    std::filesystem::create_directories(folder);
+    dls_data::Load(folder, {{5.0, 1.0}}, 0.0);
+    ASSERT_EQ(bDlsData, 1);
     QString title, radius, radiusLabel;
     bool sShown = true;
     ModalScript script(
@@ -146,6 +141,7 @@ TEST_F(ParametersDialogQtTest, StokesRadiiDialog) {
     EXPECT_EQ(radiusLabel.toStdString(), "Rh (nm)");
     EXPECT_GT(radius.toDouble(), 1.0);
     EXPECT_FALSE(sShown);
+    FreeDataSet();
 }
 
 // The shown label with the text, beside the field: on its left, level with

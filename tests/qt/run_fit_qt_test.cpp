@@ -61,7 +61,7 @@
 #include "state/run_state.h"
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
-#include "tests/qt/app_window_fixture.h"
+#include "tests/qt/run_window_fixture.h"
 #include "tests/qt/screen_fit.h"
 #include "tests/support/dls_course_data.h"
 #include "tests/support/dls_text.h"
@@ -129,20 +129,8 @@ class AtTheFirstWait {
     QTimer poll_;
 };
 
-class RunFitQtTest : public AppWindowFixture {
+class RunFitQtTest : public RunWindowFixture {
   protected:
-    void SetUp() override {
-        AppWindowFixture::SetUp();
-        showWindowAtPictureSize();
-        bWizardMessages = 0;
-        FitControl.bParamsAsM = 0;
-    }
-    void TearDown() override {
-        runfittest::FreeRunArrays();
-        bWizardMessages = wizard_;
-        AppWindowFixture::TearDown();
-    }
-
     // Chooses the menu item and runs the message loop until the window has
     // handled its command (a condition on the command's own flags could hold
     // while a dialog of the command is still open).
@@ -235,10 +223,6 @@ class RunFitQtTest : public AppWindowFixture {
         FitRightLim = 7.1f;
         ApplyRightFitLimit();
     }
-
-    modeltest::ModelGlobalsGuard guard_;
-    std::uint8_t wizard_ = bWizardMessages;
-    runfittest::RunStateKept runState_;
 };
 
 TEST_F(RunFitQtTest, FitFromTheMenuFindsSAndD) {

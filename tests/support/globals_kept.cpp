@@ -117,6 +117,15 @@ GivenBack EveryGlobalKept::giveBack() {
 GlobalsKeptAroundEachTest::GlobalsKeptAroundEachTest()
     : nameGivenBack_(std::getenv("VELMOR_NAME_GLOBALS_GIVEN_BACK") != nullptr) {}
 
+// A program that ends inside a test (std::exit) destroys the listener among
+// the program's static objects, after globals the test's snapshot would give
+// back: the snapshot is then left as it is, reachable for the leak check,
+// and nothing is given back.
+GlobalsKeptAroundEachTest::~GlobalsKeptAroundEachTest() {
+    static globalskept::EveryGlobalKept* volatile endedInsideATest = nullptr;
+    endedInsideATest = kept_.release();
+}
+
 void GlobalsKeptAroundEachTest::OnTestProgramStart(const testing::UnitTest&) {
     InitLinearFitArrays();
 }
@@ -126,7 +135,7 @@ void GlobalsKeptAroundEachTest::OnTestIterationStart(const testing::UnitTest& un
 }
 
 void GlobalsKeptAroundEachTest::OnTestStart(const testing::TestInfo&) {
-    kept_.emplace();
+    kept_ = std::make_unique<globalskept::EveryGlobalKept>();
 }
 
 void GlobalsKeptAroundEachTest::OnTestEnd(const testing::TestInfo& test) {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +60,9 @@ class EveryGlobalKept {
 class GlobalsKeptAroundEachTest : public testing::EmptyTestEventListener {
   public:
     GlobalsKeptAroundEachTest();
+    ~GlobalsKeptAroundEachTest() override;
+    GlobalsKeptAroundEachTest(const GlobalsKeptAroundEachTest&) = delete;
+    GlobalsKeptAroundEachTest& operator=(const GlobalsKeptAroundEachTest&) = delete;
 
     void OnTestProgramStart(const testing::UnitTest& unitTest) override;
     void OnTestIterationStart(const testing::UnitTest& unitTest, int iteration) override;
@@ -67,6 +70,6 @@ class GlobalsKeptAroundEachTest : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo& test) override;
 
   private:
-    std::optional<globalskept::EveryGlobalKept> kept_;
+    std::unique_ptr<globalskept::EveryGlobalKept> kept_;  // while a test runs
     bool nameGivenBack_ = false;
 };

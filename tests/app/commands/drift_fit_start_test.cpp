@@ -82,12 +82,7 @@ class DriftFitStart : public DataStatesFixture {
                         std::exp(-2 * s * omega2 * t) * (1 + growthPerHour * t / 3600), 1e-3)
                 << t;
         }
-        Meniscus.fValue = float(one_species::kMeniscus);
-        Bottom.fValue = float(one_species::kBottom);
-        FitLeftLim = 6.05f;
-        FitRightLim = 7.1f;
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
+        one_species::PlaceCellAndFitLimits();
         session.clearTranscript();
     }
 

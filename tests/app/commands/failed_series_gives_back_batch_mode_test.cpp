@@ -78,7 +78,7 @@ class FailedSeriesAtStartup : public serialtest::SerialFitFixture {
         session.answer(IdNo, "fit each set?")
             .answer(IdYes, "restore previous params if available?")
             .answer(IdNo, "overwrite FDS-related parameters?")
-            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "overwrite the right fitting limit?")
             .answer(IdNo, "PYLIX dfr and c(s)?")
             .answer(IdYes, "with automatic integration?")
             .enter("1")

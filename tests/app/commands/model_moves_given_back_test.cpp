@@ -238,7 +238,7 @@ std::string BytesOf(const T& value) {
 // bytes; the records whose fields belong to different owners by field (the
 // rest of the record under its own name), the cell's parameters by value and
 // fit switch.
-std::map<std::string, std::string> Snapshot() {
+std::map<std::string, std::string> GivenBackSettingsSnapshot() {
     std::map<std::string, std::string> globals;
     for (const globalskept::GlobalEntry& global : globalskept::EveryDeclaredGlobal()) {
         if (global.kind == globalskept::Kind::Bytes &&
@@ -357,14 +357,14 @@ TEST_F(ModelMovesGivenBack, EveryModelParksWhatItWritesBeyondItsSlotsAndItComesB
     bLinearAmplitudes = 1;
     for (const MenuModel& model : MenuModels()) {
         SCOPED_TRACE(model.command);
-        const std::map<std::string, std::string> before = Snapshot();
+        const std::map<std::string, std::string> before = GivenBackSettingsSnapshot();
         session.clearTranscript();
         model.answers(session);
         Command(model.command);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         const std::vector<std::string> parked = SettingsTheModelMoved();
         EXPECT_EQ(parked, model.parks);
-        const std::set<std::string> changed = Changed(before, Snapshot());
+        const std::set<std::string> changed = Changed(before, GivenBackSettingsSnapshot());
         for (const std::string& name : changed) {
             EXPECT_TRUE(kSelectionsOwn.count(name) != 0 || Parked(parked, name))
                 << name << " is written by the selection and not parked for the next model";
@@ -378,7 +378,7 @@ TEST_F(ModelMovesGivenBack, EveryModelParksWhatItWritesBeyondItsSlotsAndItComesB
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         ASSERT_EQ(bModelContinuousInS, 1);
         EXPECT_TRUE(SettingsTheModelMoved().empty());
-        const std::map<std::string, std::string> back = Snapshot();
+        const std::map<std::string, std::string> back = GivenBackSettingsSnapshot();
         for (const auto& [name, bytes] : before) {
             if (Parked(parked, name) && kSelectionsOwn.count(name) == 0) {
                 EXPECT_EQ(back.at(name), bytes) << name << " is not given back";

@@ -71,7 +71,7 @@ class SerialFitByListFile : public serialtest::SerialFitFixture {
     void Series(const std::vector<std::pair<const char*, const char*>>& ranges) {
         session.answer(IdNo, "fit each set?")
             .answer(IdNo, "restore previous params if available?")
-            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "overwrite the right fitting limit?")
             .answer(IdNo, "PYLIX dfr and c(s)?")
             .answer(ranges.empty() ? IdNo : IdYes, "with automatic integration?");
         for (std::size_t k = 0; k < ranges.size(); ++k) {
@@ -134,7 +134,7 @@ TEST_F(SerialFitByListFile, ASetsParameterFileThatCannotBeReadBackIsNamedInItsEr
     session.answer(IdNo, "fit each set?")
         .answer(IdYes, "restore previous params if available?")
         .answer(IdNo, "overwrite FDS-related parameters?")
-        .answer(IdNo, "overwrite FitRightLim?")
+        .answer(IdNo, "overwrite the right fitting limit?")
         .answer(IdNo, "PYLIX dfr and c(s)?")
         .answer(IdNo, "with automatic integration?");
     Command(904);
@@ -179,7 +179,7 @@ TEST_F(SerialFitByListFile, CancelAtARangePromptEndsTheRanges) {
         std::filesystem::remove(folder + "summary.txt");
         session.answer(IdNo, "fit each set?")
             .answer(IdNo, "restore previous params if available?")
-            .answer(IdNo, "overwrite FitRightLim?")
+            .answer(IdNo, "overwrite the right fitting limit?")
             .answer(IdNo, "PYLIX dfr and c(s)?")
             .answer(IdYes, "with automatic integration?");
         for (int k = 0; k < c.given; ++k) {

@@ -518,7 +518,7 @@ TEST_F(SerialFitWithPylix, EverySeriesSkipsASetWhoseRunIsRefusedAndGoesOn) {
          [&] {
              session.answer(IdNo, "fit each set?")
                  .answer(IdNo, "restore previous params if available?")
-                 .answer(IdNo, "overwrite FitRightLim?")
+                 .answer(IdNo, "overwrite the right fitting limit?")
                  .answer(IdNo, "PYLIX dfr and c(s)?");
              integrateOneToTen(session);
          },

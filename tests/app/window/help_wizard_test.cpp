@@ -65,6 +65,13 @@ class HelpWizard : public ModelWindowWithoutStartupFixture {
         }
     }
     std::vector<Event> Messages() { return session.events(Event::Kind::Box); }
+    // The wizard's own boxes, apart from what the command itself says (a Run
+    // on records made up of scans refuses their lag window, for one).
+    std::vector<Event> WizardBoxes() {
+        std::vector<Event> boxes = Messages();
+        std::erase_if(boxes, [](const Event& box) { return box.caption != "Help Wizard"; });
+        return boxes;
+    }
 
     static constexpr int kPoints = 100;
 
@@ -204,7 +211,7 @@ TEST_F(HelpWizard, SilentForLightScatteringDataBatchModeAndWhenSwitchedOff) {
         session.clearTranscript();
         Command(213);
         Command(215);
-        EXPECT_TRUE(Messages().empty()) << c.name;
+        EXPECT_TRUE(WizardBoxes().empty()) << c.name;
         if (c.flag) {
             *c.flag = 0;
         } else {
