@@ -510,7 +510,29 @@ TEST_F(SpeciesLoop, AnInteractingFirstComponentStepsOnTheMovingFrameWithItsNonid
 // window: the nonideal flag and the solver choice it came with are as
 // before, so that the fit text, Parameters and a saved parameter file do not
 // take the model for the nonideal one, and the next Run takes its own solver.
-TEST_F(SpeciesLoop, AFailedInteractingSolveLeavesTheModelAndSolverChoiceAsBefore) {
+// The simulation whose progress hook (the one the program installs, which
+// the fixture's guard gives back) is wrapped to fail within the interacting
+// component's solve, at its second scan, as a singular matrix does there.
+class SpeciesLoopWhoseInteractingSolveFails : public SpeciesLoop {
+  protected:
+    void SetUp() override {
+        SpeciesLoop::SetUp();
+        GlobalSolverHooks.showProgress = [this,
+                                          installed = GlobalSolverHooks.showProgress](double ri) {
+            if (installed) {
+                installed(ri);
+            }
+            if (bModelNonidealSingle && LammSolverState.iNextScan == 2) {
+                failedInTheSolve = true;
+                nrerror("singular matrix in the nonideal solve");
+            }
+        };
+    }
+    bool failedInTheSolve = false;
+};
+
+TEST_F(SpeciesLoopWhoseInteractingSolveFails,
+       AFailedInteractingSolveLeavesTheModelAndSolverChoiceAsBefore) {
     SetSpecies(1, 1, 6, 4.4f);
     bNonidealComponent1 = 1;
     ExtraSlot20.fValue = 0;
@@ -521,14 +543,7 @@ TEST_F(SpeciesLoop, AFailedInteractingSolveLeavesTheModelAndSolverChoiceAsBefore
         bMovingHat = 0;
         bFixedTimeStep = fixedTimeStep;
         bModelNonidealSingle = 0;
-        bool failedInTheSolve = false;
-        GlobalSolverHooks.showProgress = [&failedInTheSolve](double ri) {
-            ShowSimulationProgress(ri);
-            if (bModelNonidealSingle && LammSolverState.iNextScan == 2) {
-                failedInTheSolve = true;
-                nrerror("singular matrix in the nonideal solve");
-            }
-        };
+        failedInTheSolve = false;
         EXPECT_THROW(Simulate(), NumericalFailure);
         ASSERT_TRUE(failedInTheSolve) << "the failure came from the interacting solve";
         EXPECT_EQ(bModelNonidealSingle, 0);

@@ -276,14 +276,23 @@ TEST_F(LoadNewFiles, EquilibriumDataLoadSingleFilesAndSwitchTheParameterization)
     EXPECT_EQ(switched, 2);
 }
 
-using MultiSpeedLoad = LoadFixture;
-
-TEST_F(MultiSpeedLoad, ResidualBitmapStaysOffOnlyForLargeSets) {
+// The started program whose undoing of the rotor stretch (installed by
+// start-up) is replaced by one that counts its calls and succeeds; the
+// fixture's guard gives the start-up hook back.
+class MultiSpeedLoadCountingItsRotorStretch : public LoadFixture {
+  protected:
+    void SetUp() override {
+        LoadFixture::SetUp();
+        ASSERT_TRUE(LoadCommandHooks.undoRotorStretch) << "start-up installs the rotor stretch";
+        LoadCommandHooks.undoRotorStretch = [this](TXLAWindow*) {
+            ++undone;
+            return true;
+        };
+    }
     int undone = 0;
-    LoadCommandHooks.undoRotorStretch = [&](TXLAWindow*) {
-        ++undone;
-        return true;
-    };
+};
+
+TEST_F(MultiSpeedLoadCountingItsRotorStretch, ResidualBitmapStaysOffOnlyForLargeSets) {
     bCheckTimeStamps = 1;
     const struct {
         int scans;
@@ -334,13 +343,8 @@ TEST_F(MultiSpeedLoadWhoseRotorStretchFails, LeavesNoLoadUnderWay) {
     EXPECT_TRUE(session.window().paint(*window, true));
 }
 
-TEST_F(MultiSpeedLoad, InHelpModeShowsTheHelpAndTouchesNothing) {
+TEST_F(MultiSpeedLoadCountingItsRotorStretch, InHelpModeShowsTheHelpAndTouchesNothing) {
     LoadDirectly(NumberedScans(2, "ra1"));
-    int undone = 0;
-    LoadCommandHooks.undoRotorStretch = [&](TXLAWindow*) {
-        ++undone;
-        return true;
-    };
     window->bHelpMode = 1;
     session.answer(IdNo, "On-line help");
     Command(949);
