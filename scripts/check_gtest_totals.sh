@@ -5,7 +5,9 @@
 # status 0 before its results are written, and hang until the test watchdog
 # ends the program (named by the hung test, by the suite whose set-up hangs,
 # by the program's end where its exit hangs, or, where a test works without
-# end, as the whole program past its limit of processor time) or CTest stops it (said to have timed out); an entry whose filter
+# end, as the whole program past its limit of processor time) or CTest stops it (said to have timed out); a test
+# starved of a processor passes within a limit shorter than its wall-clock
+# time; an entry whose filter
 # selects no test runs beside them, with a script that passes and a program
 # that is not there; a fuzz target passes, another fails, and the report of a
 # third was never written. Every failure is named and counted once, a failed
@@ -89,6 +91,8 @@ red_entries=(
     "set_tests_properties(hangs_in_a_set_up PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=1)"
     "$(entry hangs_at_exit Ends.HangingAtExit)"
     "set_tests_properties(hangs_at_exit PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=1)"
+    "$(entry starved Ends.StarvedWithinItsLimit)"
+    "set_tests_properties(starved PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_TIME_LIMIT=4)"
     "$(entry outlives_the_program_limit Ends.Spinning)"
     "set_tests_properties(outlives_the_program_limit PROPERTIES TIMEOUT 120 ENVIRONMENT VELMOR_TEST_PROGRAM_TIME_LIMIT=1)"
     "$(entry runs_nothing No.SuchTest)"
@@ -111,7 +115,7 @@ red_expected=(
     "failed: not_there (Unable to find executable; it wrote no test results)"
     "failed: fuzz.reader_that_fails (exit 77, input crashes/crash-1 & <more>; its log fuzz.log)"
     "failed: the report $work/fuzz/never_written.xml was not written"
-    "tests: 8 passed, 14 failed, 1 skipped"
+    "tests: 9 passed, 14 failed, 1 skipped"
 )
 check_run red 1 red_entries red_fuzz red_expected
 

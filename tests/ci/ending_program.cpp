@@ -2,9 +2,15 @@
 // end, chosen by name (--gtest_filter): for the check of how a test run is
 // counted (scripts/check_gtest_totals.sh). Not a test of the program.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -83,6 +89,73 @@ TEST(Ends, Spinning) {
     for (;;) {
         turns = turns + 1;
     }
+}
+
+// The processor time the calling thread has used, in seconds.
+double ThreadProcessorSeconds() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
+// Processes that keep one processor busy until they are destroyed, or until
+// the program that started them ends.
+class BusyProcesses {
+  public:
+    BusyProcesses(int count, const cpu_set_t& processor) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t child = fork();
+            if (child == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                sched_setaffinity(0, sizeof processor, &processor);
+                volatile unsigned long turns = 0;
+                for (;;) {
+                    turns = turns + 1;
+                }
+            }
+            if (child > 0) {
+                children_.push_back(child);
+            }
+        }
+    }
+    ~BusyProcesses() {
+        for (const pid_t child : children_) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
+    std::size_t Count() const { return children_.size(); }
+
+  private:
+    std::vector<pid_t> children_;
+};
+
+// Works for 1.5 s of processor time on one processor shared with three busy
+// processes, so that its wall clock runs at least four times as long as its
+// work, 6 s and more on a busy machine: it passes under a limit of 4 s,
+// which counts its work and not its waits for the processor.
+TEST(Ends, StarvedWithinItsLimit) {
+    cpu_set_t here;
+    ASSERT_EQ(sched_getaffinity(0, sizeof here, &here), 0);
+    int processor = 0;
+    while (!CPU_ISSET(processor, &here)) {
+        ++processor;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    {
+        const BusyProcesses busy(3, one);
+        ASSERT_EQ(busy.Count(), 3u);
+        volatile unsigned long turns = 0;
+        while (ThreadProcessorSeconds() < 1.5) {
+            turns = turns + 1;
+        }
+    }
+    sched_setaffinity(0, sizeof here, &here);
 }
 
 // Passes, and the program hangs in its exit, after it wrote its results.

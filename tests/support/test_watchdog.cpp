@@ -8,12 +8,16 @@
 // and ends the program with status 1. scripts/gtest_totals.sh names the
 // hang from that line.
 //
-// A test or stretch that hangs waits, so its limit is one of wall-clock time.
-// The whole program's limit is one of the processor time the program has
-// used (all its threads): a machine however busy slows the program's wall
-// clock, not the work it does, so only a program that works far longer than
-// it should reaches that limit. A program slowed past any sense by load is
-// stopped by CTest's limit of wall-clock time.
+// A test or stretch that hangs waits, so its limit is one of wall-clock time,
+// less the time the program was kept waiting for a processor: a busy machine
+// keeps a starved program's threads in the scheduler's queue, and that time
+// is the machine's, not the test's (the kernel counts it for each thread; a
+// thread that sleeps on an answer or a lock is not in the queue, so a hang's
+// clock runs as the wall's). The whole program's limit is one of the processor
+// time the program has used (all its threads): a machine however busy slows
+// the program's wall clock, not the work it does, so only a program that works
+// far longer than it should reaches that limit. A program slowed past any
+// sense by load is stopped by CTest's limit of wall-clock time.
 //
 // What it watches is never destroyed and its thread is never joined: the
 // program's exit (also an exit called inside a test) is watched as well,
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <time.h>
 
 #include <algorithm>
@@ -29,6 +34,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,8 +46,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often the watch reads the program's processor time.
-constexpr std::chrono::seconds kProcessorTimeReading{1};
+// How often the watch reads the program's processor time and its threads'
+// waits for a processor.
+constexpr std::chrono::seconds kReading{1};
 
 constexpr long kDefaultLimitSeconds = 600;
 constexpr long kDefaultProgramLimitSeconds = 2400;
@@ -60,6 +68,48 @@ std::optional<long> SecondsFromEnvironment(const char* variable, long byDefault)
     return seconds;
 }
 
+// How long each thread of the program has waited, runnable, for a processor
+// since it started, by thread id, from the kernel's scheduler statistics
+// (/proc/self/task/<id>/schedstat: time on a processor, time waiting in the
+// queue, time slices). Empty where the kernel keeps no such statistics: the
+// watch then counts wall-clock time alone.
+std::map<long, std::chrono::nanoseconds> WaitsForAProcessor() {
+    std::map<long, std::chrono::nanoseconds> waits;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) {
+        return waits;
+    }
+    while (const dirent* task = readdir(tasks)) {
+        char* end = nullptr;
+        const long id = std::strtol(task->d_name, &end, 10);
+        if (end == task->d_name || *end != '\0') {
+            continue;
+        }
+        std::ifstream statistics(std::string("/proc/self/task/") + task->d_name + "/schedstat");
+        long long running = 0;
+        long long waiting = 0;
+        if (statistics >> running >> waiting) {
+            waits[id] = std::chrono::nanoseconds(waiting);
+        }
+    }
+    closedir(tasks);
+    return waits;
+}
+
+// The longest any one thread waited for a processor between two readings. A
+// thread id found only in the later reading (a thread started, or an id used
+// again) counts its whole wait, which lies in between.
+std::chrono::nanoseconds LongestWaitBetween(const std::map<long, std::chrono::nanoseconds>& before,
+                                            const std::map<long, std::chrono::nanoseconds>& after) {
+    std::chrono::nanoseconds longest{0};
+    for (const auto& [id, waited] : after) {
+        const auto earlier = before.find(id);
+        const bool sameThread = earlier != before.end() && earlier->second <= waited;
+        longest = std::max(longest, sameThread ? waited - earlier->second : waited);
+    }
+    return longest;
+}
+
 class Watch {
   public:
     Watch()
@@ -73,17 +123,20 @@ class Watch {
         std::thread([this] { Run(); }).detach();
     }
 
-    // What the program does from now on, with a deadline of its own.
+    // What the program does from now on, with a limit of its own.
     void Enter(std::string where) {
         std::lock_guard lock(mutex_);
         where_ = std::move(where);
-        deadline_ = Clock::now() + std::chrono::seconds(limitSeconds_);
+        entered_ = Clock::now();
+        elapsed_ = Clock::duration::zero();
         changed_.notify_one();
     }
 
   private:
     [[noreturn]] void Run() {
         std::unique_lock lock(mutex_);
+        Clock::time_point readAt = Clock::now();
+        std::map<long, std::chrono::nanoseconds> waits = WaitsForAProcessor();
         for (;;) {
             if (ProcessorTime() >= programLimit_) {
                 EndProgram("the whole program has used more than " +
@@ -91,10 +144,19 @@ class Watch {
                            where_);
             }
             const Clock::time_point now = Clock::now();
-            if (now >= deadline_) {
+            std::map<long, std::chrono::nanoseconds> nowWaits = WaitsForAProcessor();
+            const Clock::duration sinceReading = now - std::max(readAt, entered_);
+            const auto waited =
+                std::chrono::duration_cast<Clock::duration>(LongestWaitBetween(waits, nowWaits));
+            elapsed_ += sinceReading - std::min(waited, sinceReading);
+            readAt = now;
+            waits = std::move(nowWaits);
+            if (elapsed_ >= std::chrono::seconds(limitSeconds_)) {
                 EndProgram(where_ + " has run longer than " + std::to_string(limitSeconds_) + " s");
             }
-            changed_.wait_until(lock, std::min(deadline_, now + kProcessorTimeReading));
+            changed_.wait_until(
+                lock, now + std::min<Clock::duration>(
+                                kReading, std::chrono::seconds(limitSeconds_) - elapsed_));
         }
     }
 
@@ -120,7 +182,10 @@ class Watch {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::string where_;
-    Clock::time_point deadline_;
+    // When the program entered what it does now, and how long it has done it
+    // since, not counting its waits for a processor.
+    Clock::time_point entered_;
+    Clock::duration elapsed_{};
 };
 
 // The watch of this program, made at its first use and never destroyed.

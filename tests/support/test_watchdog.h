@@ -10,7 +10,7 @@
 
 // Adds the watchdog to GoogleTest's listeners (after InitGoogleTest). The
 // limit of one test or stretch is VELMOR_TEST_TIME_LIMIT seconds, 600 when
-// unset; that of the whole program VELMOR_TEST_PROGRAM_TIME_LIMIT seconds of
+// unset, of wall-clock time less the program's waits for a processor; that of the whole program VELMOR_TEST_PROGRAM_TIME_LIMIT seconds of
 // processor time, 2400 when unset. Returns false, having said why, when either variable
 // holds no positive whole number.
 bool InstallTestWatchdog();
