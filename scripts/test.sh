@@ -55,7 +55,7 @@ cd "$build"
 rm -rf gtest-results ctest-report.xml
 # A test that hangs (waits for an answer no script gives), or a stretch of a
 # program outside its tests, is ended by the test watchdog after 10 minutes
-# (VELMOR_TEST_TIME_LIMIT), which names it; a whole program once it has used
+# (VELMOR_TEST_TIME_LIMIT) not counting its waits for a processor, which names it; a whole program once it has used
 # 40 minutes of processor time (VELMOR_TEST_PROGRAM_TIME_LIMIT; the slowest
 # uses about 9), which no load makes it use. CTest stops a program still
 # running after 60 minutes of the clock, twice what the slowest took at a load
