@@ -34,13 +34,13 @@ std::vector<platform::FileFilter> AllFilesFilter() {
 }  // namespace
 
 void TXLAWindow::InitFileDialogRecords() {
-    platform::FileDialogSpec record;
-    record.title = "select files";
-    record.filters = DataFileFilters();
-    record.filterIndex = 1;
-    record.initialFolder = szInitialDataFolder;
-    record.defaultExt = "*";
-    record.multiSelect = true;
+    const platform::FileDialogSpec record{.title = "select files",
+                                          .filters = DataFileFilters(),
+                                          .filterIndex = 1,
+                                          .initialFolder = szInitialDataFolder,
+                                          .initialName = {},
+                                          .defaultExt = "*",
+                                          .multiSelect = true};
     ofnSelectFiles = record;
     ofnSelectFiles2 = record;
 }
