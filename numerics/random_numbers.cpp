@@ -110,34 +110,37 @@ std::uint32_t TimeSeed() {
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-double UniformDeviate(float a, float b) {
-    static CombinedGenerator generator(TimeSeed());
-    return a + generator.nextUniform() * (static_cast<double>(b) - a);
-}
-
 namespace {
 
-GaussianSource& GaussianDeviateSource() {
-    static GaussianSource source(TimeSeed());
-    return source;
+RandomDeviates& Deviates() {
+    static RandomDeviates deviates{CombinedGenerator(TimeSeed()), GaussianSource(TimeSeed())};
+    return deviates;
 }
 
 }  // namespace
 
+double UniformDeviate(float a, float b) {
+    return a + Deviates().uniform.nextUniform() * (static_cast<double>(b) - a);
+}
+
 float GaussianDeviate(float s) {
-    return GaussianDeviateSource().next(s);
+    return Deviates().gaussian.next(s);
 }
 
 void SeedGaussianDeviate(std::uint32_t seed) {
-    GaussianDeviateSource() = GaussianSource(seed);
+    Deviates().gaussian = GaussianSource(seed);
 }
 
-GaussianSource GaussianDeviateState() {
-    return GaussianDeviateSource();
+void SeedRandomDeviates(std::uint32_t seed) {
+    Deviates() = RandomDeviates{CombinedGenerator(seed), GaussianSource(seed)};
 }
 
-void SetGaussianDeviateState(const GaussianSource& state) {
-    GaussianDeviateSource() = state;
+RandomDeviates RandomDeviatesState() {
+    return Deviates();
+}
+
+void SetRandomDeviatesState(const RandomDeviates& state) {
+    Deviates() = state;
 }
 
 namespace {

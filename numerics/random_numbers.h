@@ -52,11 +52,20 @@ float GaussianDeviate(float s);
 // Restarts GaussianDeviate's generator from the seed, so that a sequence of
 // deviates can be repeated (the tests and the benchmarks use it).
 void SeedGaussianDeviate(std::uint32_t seed);
-// The state of GaussianDeviate's generator, and that state put back: a caller
-// that draws deviates in between (the tests, one after another) leaves the
-// sequence where it found it.
-GaussianSource GaussianDeviateState();
-void SetGaussianDeviateState(const GaussianSource& state);
+
+// The generators of UniformDeviate and GaussianDeviate together.
+struct RandomDeviates {
+    CombinedGenerator uniform;
+    GaussianSource gaussian;
+};
+// Restarts both generators from the seed, so that every deviate drawn after
+// it is repeated by the same seed.
+void SeedRandomDeviates(std::uint32_t seed);
+// The state of both generators, and that state put back: a caller that draws
+// deviates in between (the tests, one after another) leaves both sequences
+// where it found them.
+RandomDeviates RandomDeviatesState();
+void SetRandomDeviatesState(const RandomDeviates& state);
 
 // Normally distributed with mean 0 and standard deviation s, for the spread of
 // the vertices of a fit's simplex: a generator of its own, which every fit

@@ -35,7 +35,7 @@ const ByteLayout& LayoutOfBytes() {
 
 }  // namespace
 
-EveryGlobalKept::EveryGlobalKept() : noise_(GaussianDeviateState()) {
+EveryGlobalKept::EveryGlobalKept() : deviates_(RandomDeviatesState()) {
     const std::vector<GlobalEntry>& entries = EveryDeclaredGlobal();
     const ByteLayout& layout = LayoutOfBytes();
     bytes_.resize(layout.total);
@@ -108,7 +108,7 @@ GivenBack EveryGlobalKept::giveBack() {
                 break;
         }
     }
-    SetGaussianDeviateState(noise_);
+    SetRandomDeviatesState(deviates_);
     return outcome;
 }
 
@@ -117,13 +117,19 @@ GivenBack EveryGlobalKept::giveBack() {
 GlobalsKeptAroundEachTest::GlobalsKeptAroundEachTest()
     : nameGivenBack_(std::getenv("VELMOR_NAME_GLOBALS_GIVEN_BACK") != nullptr) {}
 
+namespace {
+
+// The snapshot of a test inside which the program ended, kept reachable.
+globalskept::EveryGlobalKept* volatile snapshotOfTheEndingTest = nullptr;
+
+}  // namespace
+
 // A program that ends inside a test (std::exit) destroys the listener among
 // the program's static objects, after globals the test's snapshot would give
 // back: the snapshot is then left as it is, reachable for the leak check,
 // and nothing is given back.
 GlobalsKeptAroundEachTest::~GlobalsKeptAroundEachTest() {
-    static globalskept::EveryGlobalKept* volatile endedInsideATest = nullptr;
-    endedInsideATest = kept_.release();
+    snapshotOfTheEndingTest = kept_.release();
 }
 
 void GlobalsKeptAroundEachTest::OnTestProgramStart(const testing::UnitTest&) {
@@ -131,7 +137,7 @@ void GlobalsKeptAroundEachTest::OnTestProgramStart(const testing::UnitTest&) {
 }
 
 void GlobalsKeptAroundEachTest::OnTestIterationStart(const testing::UnitTest& unitTest, int) {
-    SeedGaussianDeviate(static_cast<std::uint32_t>(unitTest.random_seed()));
+    SeedRandomDeviates(static_cast<std::uint32_t>(unitTest.random_seed()));
 }
 
 void GlobalsKeptAroundEachTest::OnTestStart(const testing::TestInfo&) {

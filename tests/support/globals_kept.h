@@ -43,7 +43,7 @@ class EveryGlobalKept {
     std::vector<void*> copies_;     // the copied records, by entry
     std::vector<std::string> fingerprints_;
     std::vector<bool> emptyAtStart_;
-    GaussianSource noise_;
+    RandomDeviates deviates_;
     bool givenBack_ = false;
 };
 
@@ -52,7 +52,7 @@ class EveryGlobalKept {
 // Keeps every global around each test and fails a test that leaves a watched
 // global changed; allocates first what the program's start-up allocates once
 // for the program's life, as a process of the program holds it before any
-// command; seeds the Gaussian noise source from the seed of each
+// command; seeds the uniform and Gaussian deviates from the seed of each
 // iteration's test order, so that the seed that repeats an order
 // (GTEST_RANDOM_SEED, which VELMOR_TEST_SEED sets) repeats the noise too.
 // With VELMOR_NAME_GLOBALS_GIVEN_BACK set, it names, for each test, the kept

@@ -143,25 +143,30 @@ TEST(EveryGlobalKept, EmptiesAgainAnOwnerTheTestFoundEmpty) {
     EXPECT_TRUE(outcome.leftChanged.empty());
 }
 
-// Noise drawn inside the guard leaves the source where it was, and every test
-// starts drawing where the seed of the test order put the source: the seed
-// that repeats an order repeats the noise of every test.
-TEST(EveryGlobalKept, TheNoiseStartsEveryTestFromTheSeedOfTheTestOrder) {
-    GaussianSource fromTheSeed(
-        static_cast<std::uint32_t>(testing::UnitTest::GetInstance()->random_seed()));
-    const GaussianSource atStart = GaussianDeviateState();
+// Deviates drawn inside the guard leave both sources where they were, and
+// every test starts drawing where the seed of the test order put them: the
+// seed that repeats an order repeats the noise and the shuffles of every test.
+TEST(EveryGlobalKept, TheDeviatesStartEveryTestFromTheSeedOfTheTestOrder) {
+    const auto seed = static_cast<std::uint32_t>(testing::UnitTest::GetInstance()->random_seed());
+    GaussianSource gaussianFromTheSeed(seed);
+    CombinedGenerator uniformFromTheSeed(seed);
+    const RandomDeviates atStart = RandomDeviatesState();
     {
         EveryGlobalKept kept;
         for (int k = 0; k < 5; ++k) {
             GaussianDeviate(1.0f);
+            UniformDeviate(0.0f, 1.0f);
         }
     }
     const float first = GaussianDeviate(1.0f);
     const float second = GaussianDeviate(1.0f);
-    EXPECT_EQ(first, fromTheSeed.next(1.0f));
-    EXPECT_EQ(second, fromTheSeed.next(1.0f));
-    SetGaussianDeviateState(atStart);
+    EXPECT_EQ(first, gaussianFromTheSeed.next(1.0f));
+    EXPECT_EQ(second, gaussianFromTheSeed.next(1.0f));
+    const double uniform = UniformDeviate(0.0f, 1.0f);
+    EXPECT_EQ(uniform, uniformFromTheSeed.nextUniform());
+    SetRandomDeviatesState(atStart);
     EXPECT_EQ(GaussianDeviate(1.0f), first);
+    EXPECT_EQ(UniformDeviate(0.0f, 1.0f), uniform);
 }
 
 }  // namespace
