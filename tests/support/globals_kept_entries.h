@@ -236,12 +236,19 @@ bool IsEmpty(const void* global) {
         return FingerprintOf<T>(global) == kEmpty;
     }
 }
+// An owner is emptied by ending it and making it anew in zeroed storage, as
+// its empty fingerprint was made: an assignment of an empty one would free
+// what it owns too, but may copy into the padding between its members
+// whatever bytes the empty temporary held there, and the global would then no
+// longer read as empty at the next test's start.
 template <typename T>
 void Empty(void* global) {
     if constexpr (FreesItself<T>) {
         static_cast<T*>(global)->Free();
     } else {
-        *static_cast<T*>(global) = T{};
+        static_cast<T*>(global)->~T();
+        std::memset(global, 0, sizeof(T));
+        new (global) T();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "data/load_hooks.h"
 #include "distributions/linear_fits.h"
 #include "numerics/random_numbers.h"
+#include "plot/main_plots.h"
 #include "plot/residual_histogram.h"
 #include "state/run_state.h"
 #include "support/globals_kept_entries.h"
@@ -141,6 +143,37 @@ TEST(EveryGlobalKept, EmptiesAgainAnOwnerTheTestFoundEmpty) {
     EXPECT_TRUE(ResidualHistogramState.leftEdges.empty());
     EXPECT_EQ(outcome.givenBack, std::vector<std::string>{"ResidualHistogramState"});
     EXPECT_TRUE(outcome.leftChanged.empty());
+}
+
+// An owner emptied again reads as empty at the next test's start, whatever
+// bytes the test left between its members: the next test that changes it is
+// then given it back, not named for it. (Emptied by assigning an empty one,
+// the padding took whatever the empty temporary held there, and the next test
+// that showed or hid the data failed.)
+TEST(EveryGlobalKept, AnOwnerEmptiedAgainIsEmptyAtTheNextStart) {
+    const GlobalEntry* plots = EntryNamed("CurrentPlots");
+    ASSERT_NE(plots, nullptr);
+    ASSERT_EQ(plots->kind, Kind::Watched);
+    ASSERT_TRUE(plots->isEmpty(&CurrentPlots));
+    char* const record = reinterpret_cast<char*>(&CurrentPlots);
+    char* const padding = reinterpret_cast<char*>(&CurrentPlots.bFitCurvesValid) + 1;
+    ASSERT_LT(padding, reinterpret_cast<char*>(&CurrentPlots.iSoleFittedRecord))
+        << "the record has no padding after its flags to fill";
+    {
+        EveryGlobalKept kept;
+        CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
+        CurrentPlots.bShowData = 0;
+        std::memset(padding, 0xc8, 1);
+    }
+    EXPECT_TRUE(plots->isEmpty(&CurrentPlots)) << "byte " << padding - record << " left";
+    globalskept::GivenBack next;
+    {
+        EveryGlobalKept kept;
+        CurrentPlots.bShowResiduals = 0;
+        next = kept.giveBack();
+    }
+    EXPECT_TRUE(next.leftChanged.empty());
+    EXPECT_EQ(CurrentPlots.bShowResiduals, 1);
 }
 
 // Deviates drawn inside the guard leave both sources where they were, and
