@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -129,34 +128,35 @@ class Watch {
         where_ = std::move(where);
         entered_ = Clock::now();
         elapsed_ = Clock::duration::zero();
-        changed_.notify_one();
     }
 
   private:
+    // Reads the clocks once a second. The scheduler's statistics are read
+    // without the lock, so that the program's own steps (Enter at every
+    // test's start and end) never wait for the reading.
     [[noreturn]] void Run() {
-        std::unique_lock lock(mutex_);
         Clock::time_point readAt = Clock::now();
         std::map<long, std::chrono::nanoseconds> waits = WaitsForAProcessor();
         for (;;) {
+            std::this_thread::sleep_for(kReading);
+            const Clock::time_point now = Clock::now();
+            std::map<long, std::chrono::nanoseconds> nowWaits = WaitsForAProcessor();
+            const auto waited =
+                std::chrono::duration_cast<Clock::duration>(LongestWaitBetween(waits, nowWaits));
+            waits = std::move(nowWaits);
+            std::lock_guard lock(mutex_);
             if (ProcessorTime() >= programLimit_) {
                 EndProgram("the whole program has used more than " +
                            std::to_string(programLimitSeconds_) + " s of processor time, in " +
                            where_);
             }
-            const Clock::time_point now = Clock::now();
-            std::map<long, std::chrono::nanoseconds> nowWaits = WaitsForAProcessor();
-            const Clock::duration sinceReading = now - std::max(readAt, entered_);
-            const auto waited =
-                std::chrono::duration_cast<Clock::duration>(LongestWaitBetween(waits, nowWaits));
+            const Clock::duration sinceReading =
+                std::max(Clock::duration::zero(), now - std::max(readAt, entered_));
             elapsed_ += sinceReading - std::min(waited, sinceReading);
             readAt = now;
-            waits = std::move(nowWaits);
             if (elapsed_ >= std::chrono::seconds(limitSeconds_)) {
                 EndProgram(where_ + " has run longer than " + std::to_string(limitSeconds_) + " s");
             }
-            changed_.wait_until(
-                lock, now + std::min<Clock::duration>(
-                                kReading, std::chrono::seconds(limitSeconds_) - elapsed_));
         }
     }
 
@@ -180,7 +180,6 @@ class Watch {
     const long programLimitSeconds_;
     const std::chrono::nanoseconds programLimit_;
     std::mutex mutex_;
-    std::condition_variable changed_;
     std::string where_;
     // When the program entered what it does now, and how long it has done it
     // since, not counting its waits for a processor.
