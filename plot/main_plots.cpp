@@ -287,10 +287,12 @@ std::string ScanRmsRows() {
     return rows;
 }
 
-// Whether the per-scan rms describes the residuals: the fitting limits are
-// set and every record has a fit.
+// Whether the per-scan rms describes the residuals of a fit: a model has
+// been computed for the loaded data, the fitting limits are set and every
+// record has a fit. Residuals against no fit (a set just loaded) name no
+// worst scan.
 bool ScanRmsApplies(bool windowed) {
-    return windowed && CurrentPlots.iSoleFittedRecord == 0;
+    return windowed && CurrentPlots.bFitCurvesValid && CurrentPlots.iSoleFittedRecord == 0;
 }
 
 }  // namespace
@@ -321,12 +323,13 @@ void WriteScanRms() {
         return;
     }
     const bool windowed = ComputeResiduals();
-    if (!ScanRmsApplies(windowed) || !bWriteScanRms) {
+    if (!ScanRmsApplies(windowed)) {
         return;
     }
+    // The worst scan is the fit's whether or not its file can be written.
     const std::string rows = ScanRmsRows();
     // Data that came from no folder have no file to describe.
-    if (szDataFolder.empty()) {
+    if (!bWriteScanRms || szDataFolder.empty()) {
         return;
     }
     const std::string path = szDataFolder + "ScanRms.dat";

@@ -51,11 +51,12 @@ void SetDataCurveStyles(CWINPlot& plot, int style);
 // Display switches of the residual views.
 extern std::uint8_t bShowResidualsBitmap;
 extern std::uint8_t bShowResidualsHistogram;
-// WriteScanRms writes "ScanRms.dat"; cleared for the rest of the run when
-// the file cannot be opened.
+// WriteScanRms writes "ScanRms.dat"; cleared when the file cannot be
+// opened, for the rest of the loaded set (a new set sets it again).
 extern std::uint8_t bWriteScanRms;
-// Scan with the largest rms of the residuals last computed (inside set
-// fitting limits, every record fitted), 0 when none.
+// Scan with the largest rms of the residuals of the loaded set's fits last
+// computed (inside set fitting limits, every record fitted), 0 when none:
+// residuals against no fit name none, and a new set clears it.
 extern int iWorstRmsScan;
 
 // The y-axis text of light-scattering data: g(1) or g(2)-1.
@@ -87,7 +88,9 @@ void UpdateResidualHistogram();
 // At the end of a computation that gave the fits their values: recomputes
 // the residuals, finds the scan with the largest rms inside the fit window
 // and writes "ScanRms.dat" beside the loaded data (szDataFolder): per scan in
-// time order its file name and that rms. Nothing is written for data loaded
-// from no folder, without a residual plot, without both fitting limits or
-// while one record alone has a fit.
+// time order its file name and that rms. Nothing is found or written
+// without a residual plot, without fits marked current, without both fitting
+// limits or while one record alone has a fit; the worst scan is found but
+// nothing written for data loaded from no folder or while bWriteScanRms is
+// cleared.
 void WriteScanRms();

@@ -20,7 +20,8 @@
 namespace {
 
 // A data set of nScans scans of n points each, radius 6.0 + 0.01 k, data k,
-// fit k - residual(s, k) and the residuals residual(s, k).
+// fit k - residual(s, k) and the residuals residual(s, k), the fits marked
+// as those of a model computed for the set.
 class SyntheticScans : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -63,6 +64,7 @@ class SyntheticScans : public ::testing::Test {
             ppResidualCurves[s] =
                 std::make_unique<CCurve>(ppRadiusVectors[s].get(), ppResidualVectors[s].get());
         }
+        CurrentPlots.bFitCurvesValid = 1;
     }
 
     void Load(int scans, int n = 20) {
@@ -217,7 +219,13 @@ TEST_F(SyntheticScans, AScanRmsFileThatCannotBeWrittenIsNamed) {
     FitRightLim = 6.1f;
     bWriteScanRms = 1;
     WriteScanRms();
+    EXPECT_EQ(iWorstRmsScan, 1) << "the first of equal rms";
+    // The fit moves on: its worst scan is found although no file is written.
+    for (int k = 1; k <= pnPoints[2]; ++k) {
+        ppFit[2][k] = ppData[2][k] - 4.0f;
+    }
     WriteScanRms();
+    EXPECT_EQ(iWorstRmsScan, 2);
     const auto boxes = session.events(platform::headless::Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
@@ -279,6 +287,27 @@ TEST_F(SyntheticScans, ScanRmsFollowsResidualsRecomputedWithoutRescale) {
     szDataFolder.clear();
     EXPECT_EQ(iWorstRmsScan, 3);
     EXPECT_NE(rows.find("scan3.ra1 \t5.000000e+00"), std::string::npos) << rows;
+}
+
+// Residuals against no fit (a set loaded, no model computed for it yet) are
+// the data themselves: they name no worst scan, and no file is written.
+TEST_F(SyntheticScans, ResidualsAgainstNoFitNameNoWorstScan) {
+    Load(3, 4, [](int s, int k) { return (k % 2 ? 1.0f : -1.0f) * (s == 2 ? 3.0f : 1.0f); });
+    BuildDataPlots();
+    CurrentPlots.bFitCurvesValid = 0;
+    const auto folder = std::filesystem::temp_directory_path() / "velmor_scanrms_no_fit";
+    std::filesystem::create_directories(folder);
+    szDataFolder = folder.string() + "/";
+    FitLeftLim = 6.0f;
+    FitRightLim = 6.1f;
+    iWorstRmsScan = 0;
+    bWriteScanRms = 1;
+    UpdateResiduals(true);
+    WriteScanRms();
+    EXPECT_EQ(iWorstRmsScan, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "ScanRms.dat"));
+    std::filesystem::remove_all(folder);
+    szDataFolder.clear();
 }
 
 struct BinCase {
