@@ -48,7 +48,8 @@ struct DataSetHooks {
     std::function<void(TXLAWindow*)> startProgress;
     std::function<void(float)> advanceProgress;
     std::function<void()> endProgress;
-    // Plots: the fit curves no longer belong to the data.
+    // Main window: the fit curves and every other result computed for the
+    // set no longer belong to the data.
     std::function<void()> clearFitCurves;
     // Plots: new data, residual and histogram plots for the loaded set (this
     // also ends an interactive run).

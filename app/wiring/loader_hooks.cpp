@@ -7,6 +7,7 @@
 #include "app/hooks/run_engines.h"
 #include "app/window/integrate_button.h"
 #include "app/window/program_paths.h"
+#include "app/window/set_results.h"
 #include "app/window/txla_window.h"
 #include "app/window/window_buttons.h"
 #include "data/data_tool_hooks.h"
@@ -62,7 +63,7 @@ void InstallPlotLoadHooks() {
     };
     LoadHooks.buildHistogramCurves = [] { BuildHistogramCurves(); };
     LoadHooks.redrawDataPlot = [] { RedrawDataPlot(true); };
-    LoadHooks.clearFitCurves = [] { CurrentPlots.bFitCurvesValid = 0; };
+    LoadHooks.clearFitCurves = EndSetResults;
     DataToolHooks.showDataRange = ShowDataRange;
 }
 

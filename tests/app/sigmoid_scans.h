@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ class TXLAWindow;
 // Writes n scans "scan<k>.ra1" into the folder (ending in '/'): radii 6.0 to
 // 7.2 cm, absorbance 0.05 + 0.9 / (1 + exp(-(r - rb) / 0.04)) with the
 // boundary rb moving from 6.25 cm by 0.6 / n per scan, ten minutes apart;
-// type 'F' writes the same signal as fluorescence scans. Returns the names.
-inline std::vector<std::string> WriteSigmoidScans(const std::string& folder, int n,
-                                                  char type = 'R') {
+// type 'F' writes the same signal as fluorescence scans; `bump` (scan number
+// from 1, radius) is added to the signal. Returns the names.
+inline std::vector<std::string> WriteSigmoidScans(
+    const std::string& folder, int n, char type = 'R',
+    const std::function<float(int, float)>& bump = [](int, float) { return 0.0f; }) {
     constexpr int kPoints = 121;
     std::vector<std::string> names;
     for (int s = 1; s <= n; ++s) {
@@ -33,7 +36,8 @@ inline std::vector<std::string> WriteSigmoidScans(const std::string& folder, int
         const float boundary = 6.25f + 0.6f * static_cast<float>(s - 1) / static_cast<float>(n);
         for (int k = 1; k <= kPoints; ++k) {
             radius[k] = 6.0f + 0.01f * static_cast<float>(k - 1);
-            signal[k] = 0.05f + 0.9f / (1.0f + std::exp(-(radius[k] - boundary) / 0.04f));
+            signal[k] = 0.05f + 0.9f / (1.0f + std::exp(-(radius[k] - boundary) / 0.04f)) +
+                        bump(s, radius[k]);
             third[k] = 0.01f;
         }
         ScanHeader header = AbsorbanceScanHeader(600.0 * s, 1);
