@@ -182,6 +182,29 @@ void KeysAfterWindow(TXLAWindow* window, bool& pause, std::size_t number, std::s
     }
 }
 
+// Where a course stopped: in (whole = false) or after (true) its window
+// numbered `window` (from 1); 0 when it ran to its end.
+struct CourseStop {
+    std::size_t window = 0;
+    bool whole = false;
+};
+
+// One box says where the course stopped and what its files hold (a series
+// in batch mode is told by its stop flag).
+void SayCourseStopped(const CourseStop& stop, std::size_t computed, std::size_t count) {
+    if (bBatchMode) {
+        return;
+    }
+    std::string text = FormatText("time course stopped %s time window %zu of %zu: ",
+                                  stop.whole ? "after" : "during", stop.window, count);
+    text += computed == 0 ? std::string(
+                                "no window was computed, radii.dat, times.dat and sizes.dat are "
+                                "as they were")
+                          : FormatText("times.dat and sizes.dat hold the %zu window%s computed",
+                                       computed, computed == 1 ? "" : "s");
+    platform::messageBox(text, "RUN", {.icon = platform::Icon::Information});
+}
+
 // The three files; each failure is said, and the others are still written.
 void WriteCourse(const std::vector<DlsTimeWindow>& windows,
                  const std::vector<std::vector<float>>& sizes) {
@@ -280,12 +303,15 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
         times[std::size_t(p)] = pDlsHeaders[std::size_t(piScanOrder[p])].dTime;
     }
     const std::vector<DlsTimeWindow> windows = DlsTimeWindows(times, 60.0 * fDlsTimeWindow);
+    // The distributions of the windows computed whole; a stop ends the
+    // course with them, and no window is written that was not computed.
     std::vector<std::vector<float>> sizes;
+    CourseStop stop;
     iSubsetFirst = iSubsetLast = 1;
     {
         const RecordOne kept;
         bEscapePressed = 0;
-        for (std::size_t n = 0; n < windows.size(); ++n) {
+        for (std::size_t n = 0; n < windows.size() && !FitControl.bStopFit; ++n) {
             const DlsTimeWindow& w = windows[n];
             iWindowFirst = w.first;
             iWindowLast = w.last;
@@ -297,26 +323,39 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
             RunContiSedSubset(window);
             const bool keyDuringRun = bRealtimeStop || bAbortComputation;
             bRealtimeStop = stoppedBefore;
-            sizes.emplace_back(ContiArrays[1] + 1, ContiArrays[1] + 1 + nKernelComponents);
-            RedrawDistributionPlot();
             if (keyDuringRun) {
                 bAbortComputation = 0;
                 StopCourse();
+                stop = {n + 1, false};
+                break;
             }
-            if (!FitControl.bStopFit) {
-                KeysAfterWindow(window, pause, n + 1, windows.size());
+            sizes.emplace_back(ContiArrays[1] + 1, ContiArrays[1] + 1 + nKernelComponents);
+            RedrawDistributionPlot();
+            KeysAfterWindow(window, pause, n + 1, windows.size());
+            if (FitControl.bStopFit) {
+                stop = {n + 1, true};
             }
         }
-        if (FitControl.bStopFit) {
-            FitControl.bStopFit = 0;
+        FitControl.bStopFit = 0;
+        if (!sizes.empty()) {
+            WriteCourse({windows.begin(), windows.begin() + std::ptrdiff_t(sizes.size())}, sizes);
         }
-        WriteCourse(windows, sizes);
+    }
+    if (stop.window > 0) {
+        SayCourseStopped(stop, sizes.size(), windows.size());
     }
     FreeKernelArrays(nKernelComponents);
     FreeNormalEquations(nKernelComponents);
     // The fits were those of the windows' averages in record 1, which holds
     // its own data and fit again: the course fitted no record.
     CurrentPlots.bFitCurvesValid = 0;
+    if (sizes.empty()) {
+        // Stopped before its first window: no result, the one shown before
+        // stays.
+        bRunEndedWithoutResult = 1;
+        CallHook(SimulationHooks.requestRedraw, window);
+        return true;
+    }
     RedrawDistributionPlot();
     baseline.Keep();
     params.Keep();

@@ -189,9 +189,9 @@ TEST_F(TimeResolvedDls, SizesFollowTheSpheresWindowByWindow) {
 }
 
 // The keys while the course waits after a window: "r" goes on without
-// waiting again, "s" stops (the later windows keep the values they have, the
-// stop is recorded and the files are still written), space goes on to the
-// next window and waits again, other keys are echoed and waited past.
+// waiting again, "s" stops (the stop is recorded, the files hold the window
+// computed alone and one box says so), space goes on to the next window and
+// waits again, other keys are echoed and waited past.
 TEST_F(TimeResolvedDls, KeysBetweenWindows) {
     // Records at 0, 60, 120 and 180 s in windows of a minute: records 2-3,
     // record 4, record 4 again.
@@ -215,12 +215,18 @@ TEST_F(TimeResolvedDls, KeysBetweenWindows) {
         bRealtimeStop = bFitStoppedByUser = 0;
         std::filesystem::remove(CurrentFolder() + "sizes.dat");
         session.window().clearDirectDrawing();
+        session.clearTranscript();
         KeysBetweenWindows(c.keys, perWindow);
         ASSERT_TRUE(RunTimeResolvedDLS(nullptr));
         const auto sizes = ReadNumberRows(CurrentFolder() + "sizes.dat");
-        ASSERT_EQ(sizes.size(), 3u);
-        EXPECT_EQ(sizes[1] == sizes[0], c.stopped) << "the window after the stop";
-        EXPECT_EQ(sizes[2], sizes[1]);
+        ASSERT_EQ(sizes.size(), c.stopped ? 1u : 3u);
+        if (!c.stopped) {
+            EXPECT_NE(sizes[1], sizes[0]) << "records 2-3, then record 4";
+            EXPECT_EQ(sizes[2], sizes[1]);
+        }
+        EXPECT_EQ(ReadNumberRows(CurrentFolder() + "times.dat").size(), sizes.size());
+        EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), c.stopped ? 1u : 0u)
+            << session.transcriptText();
         EXPECT_EQ(bRealtimeStop, c.stopped ? 1 : 0);
         EXPECT_EQ(bFitStoppedByUser, c.stopped ? 1 : 0);
         EXPECT_EQ(FitControl.bStopFit, 0);

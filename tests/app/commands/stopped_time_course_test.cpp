@@ -1,0 +1,141 @@
+// A light-scattering time course stopped by Escape, from the program's
+// start-up with four records loaded by their command: stopped while its
+// first window is computed it keeps the files of the course before; stopped
+// after a window its files hold that window alone; either way one box says
+// where it stopped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/run_at_startup_fixture.h"
+#include "data/data_set.h"
+#include "data/file_list.h"
+#include "platform/headless/headless.h"
+#include "plot/main_plots.h"
+#include "state/model_flags.h"
+#include "tests/support/dls_course_data.h"
+#include "tests/support/dls_sphere_data.h"
+#include "tests/support/dls_text.h"
+#include "tests/support/number_rows.h"
+
+namespace {
+
+using platform::headless::Event;
+
+class StoppedTimeCourse : public RunAtStartupFixture {
+  protected:
+    // Records at 0, 60, 120 and 180 s of spheres of 5 nm (the first two)
+    // and 10 nm as g(2) - 1, loaded by their command; I(Rh,t) on 20 points
+    // in windows of a minute: records 2-3, record 4, record 4 again.
+    void LoadCourse() {
+        const std::string in = session.programFolder() + "/course/";
+        std::filesystem::create_directories(in);
+        std::vector<std::string> paths;
+        for (int k = 0; k < 4; ++k) {
+            DlsTestFile file;
+            file.time = 60.0 * k;
+            file.refractiveIndex = dls_data::kRefractiveIndex;
+            file.viscosity = dls_data::kWaterViscosity * 10;  // poise
+            file.angle = dls_data::kAngle;
+            file.wavelength = dls_data::kWavelength;
+            file.rows.clear();
+            const double d = dls_data::SphereD(k < 2 ? 5.0 : 10.0);
+            for (int j = 0; j < 120; ++j) {
+                const double tau = 1e-7 * std::pow(10.0, 7.0 * j / 119);
+                const double g1 = std::exp(-1e-4 * d * dls_data::QSquared() * tau);
+                file.rows.push_back({tau, g1 * g1});
+            }
+            paths.push_back(in + "r" + std::to_string(k) + ".dlsdat");
+            file.Write(paths.back());
+        }
+        session.choose(paths);
+        Command(298);
+        ASSERT_EQ(nScans, 4) << session.transcriptText();
+        Command(522);
+        ASSERT_EQ(bModelDlsRhTime, 1);
+        dls_course::Select(20, 1);
+        session.clearTranscript();
+    }
+
+    // The key, posted when the course waits after a window, or at the first
+    // look at the keyboard once the Run is under way (inside the first
+    // window's run).
+    void Key(int code, bool atFirstLook) {
+        const TXLAWindow* main = &window();
+        for (const platform::Msg kind :
+             {platform::Msg::KeyDown, platform::Msg::Char, platform::Msg::KeyUp}) {
+            platform::Message key;
+            key.kind = kind;
+            key.code = code;
+            if (atFirstLook) {
+                session.postWhen([main] { return main->bRunInProgress != 0; }, key);
+            } else {
+                session.postWhen([] { return CurrentPlots.iSoleFittedRecord == 1; }, key);
+            }
+        }
+    }
+
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
+};
+
+TEST_F(StoppedTimeCourse, KeepsTheFilesItHadOrWritesTheWindowsItComputed) {
+    LoadCourse();
+    // The complete course, run on without pausing after its first window.
+    Key('r', false);
+    Command(213);
+    ASSERT_TRUE(Boxes().empty()) << session.transcriptText();
+    const std::string at = CurrentFolder();
+    const std::vector<std::vector<double>> complete = ReadNumberRows(at + "sizes.dat");
+    ASSERT_EQ(complete.size(), 3u);
+    const std::string files[] = {Bytes(at + "radii.dat"), Bytes(at + "times.dat"),
+                                 Bytes(at + "sizes.dat")};
+
+    const struct {
+        const char* name;
+        bool atFirstLook;
+        std::size_t windows;
+        const char* said;
+    } cases[] = {
+        {"Escape at the first look", true, 0,
+         "time course stopped during time window 1 of 3: no window was computed, radii.dat, "
+         "times.dat and sizes.dat are as they were"},
+        {"Escape after the first window", false, 1,
+         "time course stopped after time window 1 of 3: times.dat and sizes.dat hold the 1 "
+         "window computed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.clearTranscript();
+        Key(platform::KeyEscape, c.atFirstLook);
+        Command(213);
+        const std::vector<Event> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].text, c.said);
+        EXPECT_EQ(boxes[0].caption, "RUN");
+        if (c.windows == 0) {
+            EXPECT_EQ(Bytes(at + "radii.dat"), files[0]);
+            EXPECT_EQ(Bytes(at + "times.dat"), files[1]);
+            EXPECT_EQ(Bytes(at + "sizes.dat"), files[2]);
+            continue;
+        }
+        const std::vector<std::vector<double>> sizes = ReadNumberRows(at + "sizes.dat");
+        ASSERT_EQ(sizes.size(), c.windows);
+        ASSERT_EQ(sizes[0].size(), complete[0].size());
+        for (std::size_t j = 0; j < sizes[0].size(); ++j) {
+            EXPECT_NEAR(sizes[0][j], complete[0][j], 1e-3 * (1 + std::fabs(complete[0][j]))) << j;
+        }
+        EXPECT_EQ(ReadNumberRows(at + "times.dat").size(), c.windows);
+    }
+}
+
+}  // namespace
