@@ -1,10 +1,11 @@
 // What a set yields ends with the set, from the program's start-up. After a
 // Run of each kind on one run's scans, Load New Files of another run's scans
 // (not yet Run) leaves nothing of the first set's results: Exclude Worst
-// Scan (591) and Show Last Fit Info Again (517) refuse, and no fit
-// information waits for the next paint. A Run of the new set in a folder
-// where ScanRms.dat cannot be written still finds its worst scan by its own
-// residuals, and 591 removes that one.
+// Scan (591) and Show Last Fit Info Again (517) refuse, no fit information
+// waits for the next paint and the labels of its peaks are gone. A Run of
+// the new set in a folder where ScanRms.dat cannot be written still finds
+// its worst scan by its own residuals, and 591 removes that one; the next
+// set's folder gets its ScanRms.dat again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 
 #include "app/commands/cannot_act.h"
 #include "app/sigmoid_scans_at_startup.h"
+#include "app/window/peak_labels.h"
 #include "data/data_set.h"
 #include "platform/headless/headless.h"
 #include "plot/main_plots.h"
@@ -30,6 +32,8 @@ struct RunKind {
     const char* name;
     // The command that selects the model; 0 keeps the one a load selects.
     int model;
+    // The Run's distribution has peaks to label (Show Peak Mw in c(s)).
+    bool peaks;
 };
 
 class SetResultsEndWithTheSet : public SigmoidScansAtStartup {
@@ -101,7 +105,7 @@ class SetResultsEndWithTheSet : public SigmoidScansAtStartup {
 
 TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstScan) {
     bWizardMessages = 0;
-    const RunKind kinds[] = {{"discrete species", 0}, {"c(s)", 275}};
+    const RunKind kinds[] = {{"discrete species", 0, false}, {"c(s)", 275, true}};
     for (const RunKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const std::string tag = kind.model == 0 ? "discrete" : "cofs";
@@ -118,9 +122,18 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
         ASSERT_NO_FATAL_FAILURE(RunModel());
         ASSERT_EQ(WorstByResiduals(), 4) << "the rippled scan fits worst";
         EXPECT_EQ(iWorstRmsScan, 4);
+        // A folder where the file could not be written before (the kind
+        // before) does not keep this one's from being written.
+        EXPECT_TRUE(std::filesystem::is_regular_file(szDataFolder + "ScanRms.dat"));
+        if (kind.peaks) {
+            Run(608);
+            ASSERT_GT(nPeakLabels, 0) << session.transcriptText();
+        }
 
         ASSERT_NO_FATAL_FAILURE(LoadNewFiles(runB));
         EXPECT_EQ(bFitInfoPending, 0) << "the Run's fit information for the new set";
+        EXPECT_EQ(nPeakLabels, 0) << "labels of the first set's peaks";
+        EXPECT_FALSE(bPeakButtonsValid);
         session.clearTranscript();
         Run(591);
         ASSERT_EQ(Boxes().size(), 1u) << session.transcriptText();
