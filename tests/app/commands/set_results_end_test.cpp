@@ -2,7 +2,8 @@
 // Run of each kind on one run's scans, Load New Files of another run's scans
 // (not yet Run) leaves nothing of the first set's results: Exclude Worst
 // Scan (591) and Show Last Fit Info Again (517) refuse, no fit information
-// waits for the next paint and the labels of its peaks are gone. A Run of
+// waits for the next paint, and the labels of its peaks and the
+// extrapolation plot of its van Holde-Weischet analysis are gone. A Run of
 // the new set in a folder where ScanRms.dat cannot be written still finds
 // its worst scan by its own residuals, and 591 removes that one; the next
 // set's folder gets its ScanRms.dat again.
@@ -18,6 +19,7 @@
 #include "app/window/peak_labels.h"
 #include "data/data_set.h"
 #include "platform/headless/headless.h"
+#include "plot/extrapolation_plot.h"
 #include "plot/main_plots.h"
 #include "plot/residual_histogram.h"
 #include "state/model_flags.h"
@@ -28,13 +30,25 @@ namespace {
 
 using platform::headless::Event;
 
+// What a Run of the kind shows beside its fits, which a load must end.
+enum class Shows { FitsOnly, PeakLabels, ExtrapolationPlot };
+
 struct RunKind {
     const char* name;
-    // The command that selects the model; 0 keeps the one a load selects.
+    // The command that selects the model (0 keeps the one a load selects)
+    // and the answers to its questions.
     int model;
-    // The Run's distribution has peaks to label (Show Peak Mw in c(s)).
-    bool peaks;
+    void (*answers)(platform::headless::Session&);
+    Shows shows;
 };
+
+// van Holde-Weischet of a sedimenting boundary at resolution 6, with its
+// extrapolation plot.
+void VanHoldeWeischetAnswers(platform::headless::Session& session) {
+    session.answer(platform::IdYes, "van Holde-Weischet for sedimentation?")
+        .enter("6")
+        .answer(platform::IdYes, "show plot with extrapolation of s(app)");
+}
 
 class SetResultsEndWithTheSet : public SigmoidScansAtStartup {
   protected:
@@ -105,10 +119,14 @@ class SetResultsEndWithTheSet : public SigmoidScansAtStartup {
 
 TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstScan) {
     bWizardMessages = 0;
-    const RunKind kinds[] = {{"discrete species", 0, false}, {"c(s)", 275, true}};
+    const RunKind kinds[] = {
+        {"discrete species", 0, nullptr, Shows::FitsOnly},
+        {"c(s)", 275, nullptr, Shows::PeakLabels},
+        {"van Holde-Weischet", 292, VanHoldeWeischetAnswers, Shows::ExtrapolationPlot},
+    };
     for (const RunKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        const std::string tag = kind.model == 0 ? "discrete" : "cofs";
+        const std::string tag = "model" + std::to_string(kind.model);
         const std::vector<std::string> runA = WriteRun(tag + "_runA", 4);
         const std::vector<std::string> runB = WriteRun(tag + "_runB", 2);
         // Run B's folder holds a folder of the rms file's name.
@@ -116,6 +134,9 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
                                             "_runB/ScanRms.dat");
 
         ASSERT_NO_FATAL_FAILURE(LoadNewFiles(runA));
+        if (kind.answers) {
+            kind.answers(session);
+        }
         if (kind.model != 0) {
             Run(kind.model);
         }
@@ -125,15 +146,21 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
         // A folder where the file could not be written before (the kind
         // before) does not keep this one's from being written.
         EXPECT_TRUE(std::filesystem::is_regular_file(szDataFolder + "ScanRms.dat"));
-        if (kind.peaks) {
+        if (kind.shows == Shows::PeakLabels) {
             Run(608);
             ASSERT_GT(nPeakLabels, 0) << session.transcriptText();
+        }
+        if (kind.shows == Shows::ExtrapolationPlot) {
+            ASSERT_TRUE(pExtrapolationPlot);
+            ASSERT_EQ(bExtrapolationPlotShown, 1);
         }
 
         ASSERT_NO_FATAL_FAILURE(LoadNewFiles(runB));
         EXPECT_EQ(bFitInfoPending, 0) << "the Run's fit information for the new set";
         EXPECT_EQ(nPeakLabels, 0) << "labels of the first set's peaks";
         EXPECT_FALSE(bPeakButtonsValid);
+        EXPECT_FALSE(pExtrapolationPlot) << "painted in place of the new set's data";
+        EXPECT_EQ(bExtrapolationPlotShown, 0);
         session.clearTranscript();
         Run(591);
         ASSERT_EQ(Boxes().size(), 1u) << session.transcriptText();
