@@ -6,7 +6,8 @@
 // extrapolation plot of its van Holde-Weischet analysis are gone. A Run of
 // the new set in a folder where ScanRms.dat cannot be written still finds
 // its worst scan by its own residuals, and 591 removes that one; the next
-// set's folder gets its ScanRms.dat again.
+// set's folder gets its ScanRms.dat again. A note about the kind of data
+// loaded is said once for each set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -184,6 +185,38 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
         ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1) << session.transcriptText();
         EXPECT_EQ(iWorstRmsScan, WorstByResiduals());
     }
+}
+
+// The note that the buffer-sedimentation model is meant for interference
+// data is said once for each set of other data: switched off and on again
+// the model says nothing more about the same set, and the next set is told.
+TEST_F(SetResultsEndWithTheSet, TheNoteAboutTheKindOfDataIsSaidOnceForEachSet) {
+    const std::string note =
+        "Note: buffer sedimentation model is intended only for interference data";
+    const auto switchBufferSed = [this](bool on) {
+        // The model's switch is the dialog's first control.
+        session.dialog([on](platform::Transfer& r) { r.fields.at(0).checked = on; });
+        Run(552);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    };
+    const auto notes = [&] {
+        int count = 0;
+        for (const Event& box : Boxes()) {
+            count += box.text == note;
+        }
+        return count;
+    };
+    ASSERT_NO_FATAL_FAILURE(LoadNewFiles(WriteRun("notes_runA", 0)));
+    session.clearTranscript();
+    for (const bool on : {true, false, true, false}) {
+        ASSERT_NO_FATAL_FAILURE(switchBufferSed(on));
+    }
+    EXPECT_EQ(notes(), 1) << session.transcriptText();
+    ASSERT_NO_FATAL_FAILURE(LoadNewFiles(WriteRun("notes_runB", 0)));
+    session.clearTranscript();
+    ASSERT_NO_FATAL_FAILURE(switchBufferSed(true));
+    EXPECT_EQ(notes(), 1) << session.transcriptText();
+    ASSERT_NO_FATAL_FAILURE(switchBufferSed(false));
 }
 
 }  // namespace
