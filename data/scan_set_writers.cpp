@@ -13,6 +13,7 @@
 #include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "data/scan_file_set.h"
+#include "data/scan_folders.h"
 #include "data/scan_repair.h"
 #include "data/speed_steps.h"
 #include "numerics/arrays.h"
@@ -269,7 +270,6 @@ bool SaveIntensityAsAbsorbance() {
     if (!bIntensityData) {
         return false;
     }
-    const std::string folder = WithTrailingSeparator(szDataFolder);
     // The headers as written, kept while the set is made.
     std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
     SetOfFiles files;
@@ -288,7 +288,7 @@ bool SaveIntensityAsAbsorbance() {
         }
         ScanHeader& header = headers[i - 1];
         header.cType = header.cType == 'V' ? 'W' : 'R';
-        files.Add(folder + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
+        files.Add(FolderOfScan(i) + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
     }
     const bool written = files.Write();
     if (written) {
@@ -301,7 +301,6 @@ bool SaveIntensityAsPseudoAbsorbance() {
     if (!bIntensityData) {
         return false;
     }
-    const std::string folder = WithTrailingSeparator(szDataFolder);
     // The headers as written (type letter R), kept while the set is made.
     std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
     for (ScanHeader& header : headers) {
@@ -321,8 +320,9 @@ bool SaveIntensityAsPseudoAbsorbance() {
                 p.radius.push_back(ppRadius[i][k]);
                 p.signal.push_back(LogRatio(kPseudoReference, intensity[k]));
             }
-            files.Add(folder + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension, p,
-                      nullptr, headers[i - 1]);
+            files.Add(
+                FolderOfScan(i) + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension,
+                p, nullptr, headers[i - 1]);
         }
     }
     const bool written = files.Write();
@@ -341,7 +341,6 @@ bool Save6ChannelSubsets(float from, float to) {
         return false;
     }
     SetWaitCursor(true);
-    const std::string folder = WithTrailingSeparator(szDataFolder);
     SetOfFiles files;
     for (int i = 1; i <= nScans; ++i) {
         const int n = pnPoints[i];
@@ -365,7 +364,7 @@ bool Save6ChannelSubsets(float from, float to) {
                 AlignInterferenceOffsets(0, alignAt);
             }
             Points p = ScanPoints(i, first, last);
-            files.Add(folder + prefix + name, p, description.c_str(), pScanHeaders[i]);
+            files.Add(FolderOfScan(i) + prefix + name, p, description.c_str(), pScanHeaders[i]);
         };
         if (ja >= 2) {
             description = "inner section of " + name;
@@ -391,7 +390,6 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
     const std::string target = path ? path : "";
     const std::string folder = target.empty() ? CurrentFolder() : FolderOfPath(target);
     const float r0 = 0.5f * (ppRadius[1][1] + ppRadius[1][pnPoints[1]]);
-    PointTmpParamsInto(folder);
     // The headers as written (the speed that keeps the field), kept while
     // the set is made.
     std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
@@ -447,13 +445,27 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
         }
         files.AddOther(speedSteps, pSpeedProfile->StepsText());
     }
-    const bool written = files.Write(correctSteps ? "file" : "scan file");
+    // The scans that take the new files are listed with them, in time
+    // order: a list that cannot be written leaves the scans unwritten and
+    // the set naming its own files.
+    if (rename) {
+        std::vector<std::string> listed(1);
+        for (int p = 1; p <= nScans; ++p) {
+            listed.push_back(folder + names[piScanOrder[p]]);
+        }
+        CorrectedListFile list = CorrectedFileList(listed, nScans);
+        files.AddOther(list.path, std::move(list.text));
+    }
+    const bool written = files.Write(correctSteps || rename ? "file" : "scan file");
     if (correctSteps) {
         if (written) {
             pSpeedProfile->SetFileName(speedSteps.c_str());
         } else {
             std::copy(speedsBefore.begin(), speedsBefore.end(), pSpeedProfile->pStepRpm + 1);
         }
+    }
+    if (written) {
+        PointTmpParamsInto(folder);
     }
     if (written && rename) {
         for (int i = 1; i <= nScans; ++i) {
