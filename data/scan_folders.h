@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The folder (ending in '/') of loaded scan i's file (1..nScans); the data
 // folder for a scan that was read from no folder.
@@ -13,3 +15,11 @@ std::string FolderOfScan(int i);
 // The folders of the loaded scans' files, each once in load order, joined
 // by " and ": what a box names as the place files were written in.
 std::string FoldersOfScans();
+// Before a save writes the file targets[i] made from loaded scan i
+// (1..nScans; an empty target makes none) into a folder the user chose:
+// whether the files of two scans would be written as one path (two scans of
+// one name from two folders, or of one recorded time where the time names
+// the file), the second replacing the first. Then one box,
+// captioned caption, names that path and both scans' files, and the save
+// writes nothing.
+bool RefuseOneFileForTwoScans(const std::vector<std::string>& targets, std::string_view caption);

@@ -120,6 +120,19 @@ void PointTmpParamsInto(const std::string& folder) {
                                              : folder + "~tmppars" + ExtensionOfName(earliest);
 }
 
+// Every loaded scan whole, scan i to targets[i], as one set; nothing when
+// two scans' files would be one (said).
+bool WriteWholeScans(const std::vector<std::string>& targets) {
+    if (RefuseOneFileForTwoScans(targets, kSaveCaption)) {
+        return false;
+    }
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
+        files.AddWholeScan(targets[i], i, nullptr);
+    }
+    return files.Write();
+}
+
 // Characters first..first+count-1 (0-based) of text, as far as it has them.
 std::string Part(const std::string& text, std::size_t first, std::size_t count) {
     return first < text.size() ? text.substr(first, count) : std::string();
@@ -177,12 +190,14 @@ bool SaveRawDataSet(const char* path) {
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
     const std::string prefix = BaseOfName(NameOfPath(path));
-    PointTmpParamsInto(folder);
-    SetOfFiles files;
+    std::vector<std::string> targets(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
-        files.AddWholeScan(folder + prefix + ppFileNames[i], i, nullptr);
+        targets[i] = folder + prefix + ppFileNames[i];
     }
-    const bool written = files.Write();
+    const bool written = WriteWholeScans(targets);
+    if (written) {
+        PointTmpParamsInto(folder);
+    }
     SetWaitCursor(false);
     return written;
 }
@@ -193,15 +208,16 @@ bool SaveRawDataSetRenamed(const char* path) {
     }
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
-    PointTmpParamsInto(folder);
-    SetOfFiles files;
+    std::vector<std::string> targets(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
         const ScanHeader& h = pScanHeaders[i];
-        files.AddWholeScan(
-            folder + RenamedScanFileName(ppFileNames[i], h.fRpm, h.fWavelength, h.cType == 'W'), i,
-            nullptr);
+        targets[i] =
+            folder + RenamedScanFileName(ppFileNames[i], h.fRpm, h.fWavelength, h.cType == 'W');
     }
-    const bool written = files.Write();
+    const bool written = WriteWholeScans(targets);
+    if (written) {
+        PointTmpParamsInto(folder);
+    }
     SetWaitCursor(false);
     return written;
 }
@@ -225,8 +241,7 @@ bool SaveModifiedScans(int scan, int point, bool overwrite) {
     // another loaded scan is asked about here (overwriting the scan's own
     // file was asked by the caller).
     const std::string modified = BaseOfName(source) + "_mod" + ExtensionOfName(source);
-    const std::string path =
-        overwrite ? ppFilePaths[scan] : FolderOfPath(ppFilePaths[scan]) + modified;
+    const std::string path = overwrite ? ppFilePaths[scan] : FolderOfScan(scan) + modified;
     if (!overwrite && AskBeforeOverwritingLoadedScan(path) != LoadedScanAnswer::Write) {
         return false;
     }
@@ -251,15 +266,22 @@ bool SaveAlignedScans(const char* path) {
     }
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
-    SetOfFiles files;
+    std::vector<std::string> targets(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
         const std::string& name = ppFileNames[i];
         const std::string base = bOldFilenameConvention ? BaseOfName(NameOfPath(path))
                                                         : WithFirstCharacter(BaseOfName(name), 'a');
+        targets[i] = folder + base + ExtensionOfName(name);
+    }
+    if (RefuseOneFileForTwoScans(targets, kSaveCaption)) {
+        SetWaitCursor(false);
+        return false;
+    }
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
         Points p = ScanPoints(i, 1, pnPoints[i]);
         p.withThird = false;
-        files.Add(folder + base + ExtensionOfName(name), p, ("aligned " + name).c_str(),
-                  pScanHeaders[i]);
+        files.Add(targets[i], p, ("aligned " + ppFileNames[i]).c_str(), pScanHeaders[i]);
     }
     const bool written = files.Write();
     SetWaitCursor(false);
@@ -430,6 +452,14 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
         } else {
             files.Add(folder + names[i], p, description.c_str(), header);
         }
+    }
+    std::vector<std::string> targets(nScans + 1);
+    for (int i = 1; i <= nScans; ++i) {
+        targets[i] = folder + names[i];
+    }
+    if (RefuseOneFileForTwoScans(targets, kSaveCaption)) {
+        SetWaitCursor(false);
+        return false;
     }
     // The speed steps that keep the field go into the set with the scans; the
     // loaded profile keeps its speeds unless the whole set is written.

@@ -12,20 +12,22 @@
 // only after the question "overwrite the loaded scan <name>?" (No skips it,
 // Cancel ends the save), the other files that exist are asked about once
 // ("overwrite <N> existing scan files in <folder>?"), and a file that cannot
-// be written (said in a box) leaves every file of the set as it was. Each
-// returns whether the save went to its end without a failure, a No or a
-// Cancel.
+// be written (said in a box) leaves every file of the set as it was. The
+// saves into a folder the user chose write nothing when two scans' files
+// would be one path there (RefuseOneFileForTwoScans). Each returns whether
+// the save went to its end without a failure, a No or a Cancel.
 #pragma once
 
 #include <string>
 
 // Per scan: folder of path, the name of path (without extension) followed by
 // the scan's base name, the scan's extension. Points szTmpParamsPath into the
-// folder. Refuses light-scattering data.
+// folder once written. Refuses light-scattering data.
 bool SaveRawDataSet(const char* path);
 // Per scan: folder of path, a name made of the speed in thousands of rpm, the
 // wavelength and the scan's number ("20k280_0012.RA1"). Points
-// szTmpParamsPath into the folder. Refuses light-scattering data.
+// szTmpParamsPath into the folder once written. Refuses light-scattering
+// data.
 bool SaveRawDataSetRenamed(const char* path);
 // The name SaveRawDataSetRenamed gives a scan file name (with extension).
 std::string RenamedScanFileName(const std::string& name, float rpm, float wavelength,

@@ -22,6 +22,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/scan_file.h"
+#include "data/scan_set_writers.h"
 #include "numerics/arrays.h"
 #include "state/preference_settings.h"
 #include "tests/support/absorbance_scan_header.h"
@@ -168,7 +169,7 @@ class ScanWritersOfTwoFolders : public StartedProgramFixture {
 
     // Writes both runs into <case>/runA/ and <case>/runB/.
     void WriteRuns(const std::string& name, Kind kind) {
-        const std::string root = session.programFolder() + "/" + name + "/";
+        root = session.programFolder() + "/" + name + "/";
         runA = root + "runA/";
         runB = root + "runB/";
         WriteRun(runA, 'A', kind);
@@ -195,7 +196,7 @@ class ScanWritersOfTwoFolders : public StartedProgramFixture {
         return {ppFilePaths.begin() + 1, ppFilePaths.begin() + 1 + nScans};
     }
 
-    std::string runA, runB;
+    std::string root, runA, runB;
 };
 
 // The first run's files (the command's earlier output from its own scans
@@ -307,6 +308,60 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
         EXPECT_EQ(said,
                   w.done ? std::vector<std::string>{w.done(folders)} : std::vector<std::string>{})
             << session.transcriptText();
+        session.clearTranscript();
+    }
+}
+
+// A save into one folder the user chose cannot hold both scans of one name:
+// it refuses in one box naming both scans' files and the one path, asks
+// nothing, and writes nothing anywhere.
+TEST_F(ScanWritersOfTwoFolders, ASaveIntoOneFolderRefusesTwoScansOfOneName) {
+    struct Save {
+        const char* name;
+        bool renamed;
+        // The file the save makes from a scan of that name.
+        std::function<std::string(const std::string& name)> made;
+    };
+    const std::vector<Save> saves = {
+        {"Save Raw Data Set", false, [](const std::string& name) { return "run_" + name; }},
+        {"Save Raw Data Set named by speed and wavelength", true,
+         [](const std::string& name) { return RenamedScanFileName(name, 50000, 280, false); }},
+    };
+    int number = 0;
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.name);
+        ASSERT_NO_FATAL_FAILURE(WriteRuns("chosen" + std::to_string(++number), Kind::Absorbance));
+        ASSERT_NO_FATAL_FAILURE(LoadRunAAndAddRunB(Kind::Absorbance));
+        const std::string saved = root + "saved/";
+        std::filesystem::create_directories(saved);
+        const std::map<std::string, std::string> runABefore = FilesUnder(runA);
+        const std::map<std::string, std::string> runBBefore = FilesUnder(runB);
+
+        session.answer(save.renamed ? IdYes : IdNo, "wavelength/speed information")
+            .choose({saved + (save.renamed ? "20k280_001.ra1" : "run_.rxx")});
+        Run(263);
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+
+        std::vector<std::string> said;
+        for (const Event& box : session.events(Event::Kind::Box)) {
+            if (box.buttons == platform::Buttons::Ok) {
+                said.push_back(box.text);
+            }
+        }
+        const std::string name = ScanName(Kind::Absorbance, 3);
+        EXPECT_EQ(said, std::vector<std::string>{"the files made from " + runA + name + " and " +
+                                                 runB + name + " would both be written as " +
+                                                 saved + save.made(name) +
+                                                 ", the second replacing the first - nothing "
+                                                 "written"})
+            << session.transcriptText();
+        EXPECT_TRUE(std::filesystem::is_empty(saved));
+        const std::map<std::string, std::string> runAAfter = FilesUnder(runA);
+        const std::map<std::string, std::string> runBAfter = FilesUnder(runB);
+        EXPECT_EQ(Changed(runABefore, runAAfter), std::vector<std::string>{});
+        EXPECT_EQ(Added(runABefore, runAAfter), std::vector<std::string>{});
+        EXPECT_EQ(Changed(runBBefore, runBAfter), std::vector<std::string>{});
+        EXPECT_EQ(Added(runBBefore, runBAfter), std::vector<std::string>{});
         session.clearTranscript();
     }
 }
