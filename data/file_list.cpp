@@ -227,38 +227,43 @@ std::string SecondFolderAmong(const std::vector<std::string>& paths, int count) 
     return {};
 }
 
+CorrectedListFile CorrectedFileList(const std::vector<std::string>& paths, int count) {
+    if (count < 1) {
+        return {};
+    }
+    const std::string& first = paths[1];
+    const std::string folder = FolderOfPath(first);
+    const std::string name = NameOfPath(first);
+    const std::size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    CorrectedListFile list{folder + "list_corr" + extension, "newformat n=1\n"};
+    list.text += (folder.empty() ? folder : folder.substr(0, folder.size() - 1)) + "\n";
+    for (int k = 1; k <= count; ++k) {
+        list.text += NameOfPath(paths[k]) + "\n";
+    }
+    return list;
+}
+
 bool WriteCorrectedFileList() {
     if (nListFiles != nScans || nListFiles < 1) {
         return false;
     }
-    const std::string& first = ppListFiles[1];
-    std::string folder = FolderOfPath(first);
-    const std::string name = NameOfPath(first);
-    const std::size_t dot = name.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    const std::string path = folder + "list_corr" + extension;
+    const CorrectedListFile list = CorrectedFileList(ppListFiles, nListFiles);
     // A list names its scans by one folder: in the folder of the first, the
     // scans of another would name files of that name beside it, which are
     // other data or none.
     if (const std::string second = SecondFolderAmong(ppListFiles, nListFiles); !second.empty()) {
-        platform::messageBox("the list file " + path +
+        platform::messageBox("the list file " + list.path +
                                  " is not written: the scans come from more than one folder (" +
-                                 folder + " and " + second +
+                                 FolderOfPath(ppListFiles[1]) + " and " + second +
                                  "), and a list file names its scans in one folder",
                              "LIST FILE");
         return false;
     }
-    if (!folder.empty()) {
-        folder.pop_back();
-    }
-    const platform::WriteResult result = platform::replaceFileWhole(path, [&](std::FILE* file) {
-        std::fprintf(file, "newformat n=1\n%s\n", folder.c_str());
-        for (int k = 1; k <= nListFiles; ++k) {
-            std::fprintf(file, "%s\n", NameOfPath(ppListFiles[k]).c_str());
-        }
-    });
+    const platform::WriteResult result = platform::replaceFileWhole(
+        list.path, [&](std::FILE* file) { std::fputs(list.text.c_str(), file); });
     if (!result) {
-        SayWriteFailed("\n\aAttention: could not open " + path, "Error", result);
+        SayWriteFailed("\n\aAttention: could not open " + list.path, "Error", result);
     }
     return result.ok;
 }

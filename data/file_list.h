@@ -20,6 +20,14 @@ void RebuildFileListFromDataSet(int leaveOut);
 // folder than paths[1]; empty when all lie in one folder. A list file names
 // its files in one folder: a set of files of two cannot be written as one.
 std::string SecondFolderAmong(const std::vector<std::string>& paths, int count);
+// The list of the files paths[1..count] (count >= 1), all in the folder of
+// the first: its path, "list_corr" with the extension of the first name in
+// that folder, and its text, the folder line and each file's name.
+struct CorrectedListFile {
+    std::string path;
+    std::string text;
+};
+CorrectedListFile CorrectedFileList(const std::vector<std::string>& paths, int count);
 // Writes the list as "list_corr" with the extension of its first name in
 // that name's folder, only when it names exactly the loaded scans, all in
 // one folder (a list of names from two folders is not written, said in a box

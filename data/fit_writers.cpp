@@ -14,6 +14,7 @@
 #include "data/file_list.h"
 #include "data/scan_file.h"
 #include "data/scan_file_set.h"
+#include "data/scan_folders.h"
 #include "numerics/ccurve.h"
 #include "numerics/number_prompts.h"
 #include "numerics/random_numbers.h"
@@ -179,6 +180,9 @@ void SavePerScan(const char* path, char letter, const char* descriptionStart, co
     std::vector<std::string> paths(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
         paths[i] = PerScanPath(path, i, letter);
+    }
+    if (RefuseOneFileForTwoScans(paths, "ERROR")) {
+        return;
     }
     const auto existing = std::find_if(paths.begin() + 1, paths.end(), platform::fileExists);
     if (existing != paths.end() &&

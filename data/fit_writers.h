@@ -2,7 +2,9 @@
 // residuals of every scan over its fitting range, the time-invariant noise as
 // one scan file, and the radial-invariant noise as a two-column table. The
 // files keep the source scans' header values, file times and time-check
-// marks. An existing file is overwritten only after the user agreed.
+// marks. An existing file is overwritten only after the user agreed; the
+// per-scan files are not written when two scans' files would be one
+// (RefuseOneFileForTwoScans).
 #pragma once
 
 // One file per scan in the folder of path: the scan's name with its first

@@ -9,6 +9,7 @@
 #include "data/file_list.h"
 #include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
+#include "data/scan_folders.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
 #include "numerics/sound_cues.h"
@@ -288,10 +289,12 @@ void SortFluorescenceFiles(TXLAWindow* window) {
     if (!bFluorescenceData || nScans < 1) {
         return;
     }
-    const std::string sorted = WithTrailingSeparator(szDataFolder) + "sorted/";
-    platform::createFolder(sorted);
     for (int p = 1; p <= nScans; ++p) {
         const int i = piScanOrder[p];
+        // Scans of one name from two runs' folders each go into their own
+        // folder's "sorted": in one, the second copy would replace the first.
+        const std::string sorted = FolderOfScan(i) + "sorted/";
+        platform::createFolder(sorted);
         const std::string newPath =
             sorted + SortedFluorescenceName(ppFileNames[i], pScanHeaders[i]);
         DrawLine(window, pScanHeaders[i].iCell, newPath);

@@ -1,5 +1,5 @@
 // Sorting fluorescence scans to disk: copies of the scans in the folder
-// "sorted" of the data folder, each with an extension naming its detector
+// "sorted" beside them, each with an extension naming its detector
 // setting ("00012.FI1_A_PMV500_r2_g3" for A00012.FI1 at 500 V, range 2,
 // gain 3), optionally within a time window, thinned to a target number per
 // setting and without weak or noisy scans, with one list file per setting.
@@ -56,5 +56,6 @@ std::string SortedFluorescenceName(const std::string& name, const ScanHeader& he
 bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tMin, float tMax,
                                     int target, int excludedCell, bool excludeWeak, float rMin,
                                     float rMax, float minSignal, float maxNoise);
-// Copies the loaded scans in time order; stops at the first failed copy.
+// Copies the loaded scans in time order, each into "sorted" in its own
+// file's folder (FolderOfScan); stops at the first failed copy.
 void SortFluorescenceFiles(TXLAWindow* window);

@@ -1,5 +1,6 @@
 #include "data/scan_file_set.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -21,9 +22,22 @@ void ScanFileSet::SayNotWritten(const std::string& path,
 
 bool ScanFileSet::AskBeforeReplacing(const std::vector<std::string>& paths) const {
     int existing = 0;
+    // The folders the replaced files lie in, each once: a set written beside
+    // scans of two folders replaces files in both.
+    std::vector<std::string> folders;
     for (const std::string& path : paths) {
         std::error_code error;
-        existing += std::filesystem::exists(path, error) ? 1 : 0;
+        if (!std::filesystem::exists(path, error)) {
+            continue;
+        }
+        ++existing;
+        std::string folder = FolderOfPath(path);
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
+        }
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+        }
     }
     if (existing == 0) {
         return true;
@@ -34,12 +48,12 @@ bool ScanFileSet::AskBeforeReplacing(const std::vector<std::string>& paths) cons
         iFitErrorCode = kWriteFailedErrorCode;
         return false;
     }
-    std::string folder = FolderOfPath(paths.front());
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
+    std::string where;
+    for (const std::string& folder : folders) {
+        where += (where.empty() ? "" : " and ") + folder;
     }
     const std::string text = "overwrite " + std::to_string(existing) + " existing " + noun_ +
-                             (existing == 1 ? "" : "s") + " in " + folder + "?";
+                             (existing == 1 ? "" : "s") + " in " + where + "?";
     return platform::messageBox(text, caption_,
                                 {platform::Buttons::YesNo, platform::Icon::Exclamation,
                                  platform::Owner::MainWindow, true}) == platform::IdYes;

@@ -27,7 +27,8 @@ class ScanFileSet {
     // a box).
     bool Reserve(const std::vector<std::string>& paths, const std::vector<std::size_t>& bytes);
     // Asks once before those of the paths that exist are replaced
-    // ("overwrite <N> existing <noun>s in <folder>?", No the default). In
+    // ("overwrite <N> existing <noun>s in <folder>?", No the default; the
+    // folders of the existing files, each once, joined by " and "). In
     // batch mode nothing is asked: an existing file refuses the set, and the
     // refusal records the write-failure code. True when the set may go on.
     bool AskBeforeReplacing(const std::vector<std::string>& paths) const;

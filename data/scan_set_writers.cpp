@@ -13,6 +13,7 @@
 #include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
 #include "data/scan_file_set.h"
+#include "data/scan_folders.h"
 #include "data/scan_repair.h"
 #include "data/speed_steps.h"
 #include "numerics/arrays.h"
@@ -119,6 +120,19 @@ void PointTmpParamsInto(const std::string& folder) {
                                              : folder + "~tmppars" + ExtensionOfName(earliest);
 }
 
+// Every loaded scan whole, scan i to targets[i], as one set; nothing when
+// two scans' files would be one (said).
+bool WriteWholeScans(const std::vector<std::string>& targets) {
+    if (RefuseOneFileForTwoScans(targets, kSaveCaption)) {
+        return false;
+    }
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
+        files.AddWholeScan(targets[i], i, nullptr);
+    }
+    return files.Write();
+}
+
 // Characters first..first+count-1 (0-based) of text, as far as it has them.
 std::string Part(const std::string& text, std::size_t first, std::size_t count) {
     return first < text.size() ? text.substr(first, count) : std::string();
@@ -176,12 +190,14 @@ bool SaveRawDataSet(const char* path) {
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
     const std::string prefix = BaseOfName(NameOfPath(path));
-    PointTmpParamsInto(folder);
-    SetOfFiles files;
+    std::vector<std::string> targets(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
-        files.AddWholeScan(folder + prefix + ppFileNames[i], i, nullptr);
+        targets[i] = folder + prefix + ppFileNames[i];
     }
-    const bool written = files.Write();
+    const bool written = WriteWholeScans(targets);
+    if (written) {
+        PointTmpParamsInto(folder);
+    }
     SetWaitCursor(false);
     return written;
 }
@@ -192,15 +208,16 @@ bool SaveRawDataSetRenamed(const char* path) {
     }
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
-    PointTmpParamsInto(folder);
-    SetOfFiles files;
+    std::vector<std::string> targets(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
         const ScanHeader& h = pScanHeaders[i];
-        files.AddWholeScan(
-            folder + RenamedScanFileName(ppFileNames[i], h.fRpm, h.fWavelength, h.cType == 'W'), i,
-            nullptr);
+        targets[i] =
+            folder + RenamedScanFileName(ppFileNames[i], h.fRpm, h.fWavelength, h.cType == 'W');
     }
-    const bool written = files.Write();
+    const bool written = WriteWholeScans(targets);
+    if (written) {
+        PointTmpParamsInto(folder);
+    }
     SetWaitCursor(false);
     return written;
 }
@@ -224,8 +241,7 @@ bool SaveModifiedScans(int scan, int point, bool overwrite) {
     // another loaded scan is asked about here (overwriting the scan's own
     // file was asked by the caller).
     const std::string modified = BaseOfName(source) + "_mod" + ExtensionOfName(source);
-    const std::string path =
-        overwrite ? ppFilePaths[scan] : FolderOfPath(ppFilePaths[scan]) + modified;
+    const std::string path = overwrite ? ppFilePaths[scan] : FolderOfScan(scan) + modified;
     if (!overwrite && AskBeforeOverwritingLoadedScan(path) != LoadedScanAnswer::Write) {
         return false;
     }
@@ -250,15 +266,22 @@ bool SaveAlignedScans(const char* path) {
     }
     SetWaitCursor(true);
     const std::string folder = FolderOfPath(path);
-    SetOfFiles files;
+    std::vector<std::string> targets(nScans + 1);
     for (int i = 1; i <= nScans; ++i) {
         const std::string& name = ppFileNames[i];
         const std::string base = bOldFilenameConvention ? BaseOfName(NameOfPath(path))
                                                         : WithFirstCharacter(BaseOfName(name), 'a');
+        targets[i] = folder + base + ExtensionOfName(name);
+    }
+    if (RefuseOneFileForTwoScans(targets, kSaveCaption)) {
+        SetWaitCursor(false);
+        return false;
+    }
+    SetOfFiles files;
+    for (int i = 1; i <= nScans; ++i) {
         Points p = ScanPoints(i, 1, pnPoints[i]);
         p.withThird = false;
-        files.Add(folder + base + ExtensionOfName(name), p, ("aligned " + name).c_str(),
-                  pScanHeaders[i]);
+        files.Add(targets[i], p, ("aligned " + ppFileNames[i]).c_str(), pScanHeaders[i]);
     }
     const bool written = files.Write();
     SetWaitCursor(false);
@@ -269,7 +292,6 @@ bool SaveIntensityAsAbsorbance() {
     if (!bIntensityData) {
         return false;
     }
-    const std::string folder = WithTrailingSeparator(szDataFolder);
     // The headers as written, kept while the set is made.
     std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
     SetOfFiles files;
@@ -288,7 +310,7 @@ bool SaveIntensityAsAbsorbance() {
         }
         ScanHeader& header = headers[i - 1];
         header.cType = header.cType == 'V' ? 'W' : 'R';
-        files.Add(folder + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
+        files.Add(FolderOfScan(i) + BaseOfName(ppFileNames[i]) + extension, p, nullptr, header);
     }
     const bool written = files.Write();
     if (written) {
@@ -301,7 +323,6 @@ bool SaveIntensityAsPseudoAbsorbance() {
     if (!bIntensityData) {
         return false;
     }
-    const std::string folder = WithTrailingSeparator(szDataFolder);
     // The headers as written (type letter R), kept while the set is made.
     std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
     for (ScanHeader& header : headers) {
@@ -321,8 +342,9 @@ bool SaveIntensityAsPseudoAbsorbance() {
                 p.radius.push_back(ppRadius[i][k]);
                 p.signal.push_back(LogRatio(kPseudoReference, intensity[k]));
             }
-            files.Add(folder + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension, p,
-                      nullptr, headers[i - 1]);
+            files.Add(
+                FolderOfScan(i) + WithFirstCharacter(BaseOfName(ppFileNames[i]), set) + extension,
+                p, nullptr, headers[i - 1]);
         }
     }
     const bool written = files.Write();
@@ -341,7 +363,6 @@ bool Save6ChannelSubsets(float from, float to) {
         return false;
     }
     SetWaitCursor(true);
-    const std::string folder = WithTrailingSeparator(szDataFolder);
     SetOfFiles files;
     for (int i = 1; i <= nScans; ++i) {
         const int n = pnPoints[i];
@@ -365,7 +386,7 @@ bool Save6ChannelSubsets(float from, float to) {
                 AlignInterferenceOffsets(0, alignAt);
             }
             Points p = ScanPoints(i, first, last);
-            files.Add(folder + prefix + name, p, description.c_str(), pScanHeaders[i]);
+            files.Add(FolderOfScan(i) + prefix + name, p, description.c_str(), pScanHeaders[i]);
         };
         if (ja >= 2) {
             description = "inner section of " + name;
@@ -391,7 +412,6 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
     const std::string target = path ? path : "";
     const std::string folder = target.empty() ? CurrentFolder() : FolderOfPath(target);
     const float r0 = 0.5f * (ppRadius[1][1] + ppRadius[1][pnPoints[1]]);
-    PointTmpParamsInto(folder);
     // The headers as written (the speed that keeps the field), kept while
     // the set is made.
     std::vector<ScanHeader> headers(pScanHeaders.begin() + 1, pScanHeaders.begin() + nScans + 1);
@@ -433,6 +453,14 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
             files.Add(folder + names[i], p, description.c_str(), header);
         }
     }
+    std::vector<std::string> targets(nScans + 1);
+    for (int i = 1; i <= nScans; ++i) {
+        targets[i] = folder + names[i];
+    }
+    if (RefuseOneFileForTwoScans(targets, kSaveCaption)) {
+        SetWaitCursor(false);
+        return false;
+    }
     // The speed steps that keep the field go into the set with the scans; the
     // loaded profile keeps its speeds unless the whole set is written.
     const std::string speedSteps = folder + "speedsteps.txt";
@@ -447,13 +475,27 @@ bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename
         }
         files.AddOther(speedSteps, pSpeedProfile->StepsText());
     }
-    const bool written = files.Write(correctSteps ? "file" : "scan file");
+    // The scans that take the new files are listed with them, in time
+    // order: a list that cannot be written leaves the scans unwritten and
+    // the set naming its own files.
+    if (rename) {
+        std::vector<std::string> listed(1);
+        for (int p = 1; p <= nScans; ++p) {
+            listed.push_back(folder + names[piScanOrder[p]]);
+        }
+        CorrectedListFile list = CorrectedFileList(listed, nScans);
+        files.AddOther(list.path, std::move(list.text));
+    }
+    const bool written = files.Write(correctSteps || rename ? "file" : "scan file");
     if (correctSteps) {
         if (written) {
             pSpeedProfile->SetFileName(speedSteps.c_str());
         } else {
             std::copy(speedsBefore.begin(), speedsBefore.end(), pSpeedProfile->pStepRpm + 1);
         }
+    }
+    if (written) {
+        PointTmpParamsInto(folder);
     }
     if (written && rename) {
         for (int i = 1; i <= nScans; ++i) {

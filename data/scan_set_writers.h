@@ -12,20 +12,22 @@
 // only after the question "overwrite the loaded scan <name>?" (No skips it,
 // Cancel ends the save), the other files that exist are asked about once
 // ("overwrite <N> existing scan files in <folder>?"), and a file that cannot
-// be written (said in a box) leaves every file of the set as it was. Each
-// returns whether the save went to its end without a failure, a No or a
-// Cancel.
+// be written (said in a box) leaves every file of the set as it was. The
+// saves into a folder the user chose write nothing when two scans' files
+// would be one path there (RefuseOneFileForTwoScans). Each returns whether
+// the save went to its end without a failure, a No or a Cancel.
 #pragma once
 
 #include <string>
 
 // Per scan: folder of path, the name of path (without extension) followed by
 // the scan's base name, the scan's extension. Points szTmpParamsPath into the
-// folder. Refuses light-scattering data.
+// folder once written. Refuses light-scattering data.
 bool SaveRawDataSet(const char* path);
 // Per scan: folder of path, a name made of the speed in thousands of rpm, the
 // wavelength and the scan's number ("20k280_0012.RA1"). Points
-// szTmpParamsPath into the folder. Refuses light-scattering data.
+// szTmpParamsPath into the folder once written. Refuses light-scattering
+// data.
 bool SaveRawDataSetRenamed(const char* path);
 // The name SaveRawDataSetRenamed gives a scan file name (with extension).
 std::string RenamedScanFileName(const std::string& name, float rpm, float wavelength,
@@ -45,29 +47,33 @@ bool SaveModifiedScans(int scan, int point, bool overwrite);
 bool SaveAlignedScans(const char* path);
 // Intensity data only, scans in load order up to the first whose extension
 // is not an intensity one: the absorbance log10(third / data) (10.0 where
-// either is not positive) beside the unchanged third column, to the data
-// folder with the extension's third character replaced by 'a'.
+// either is not positive) beside the unchanged third column, beside the
+// scan's own file (FolderOfScan) with the extension's third character
+// replaced by 'a'.
 bool SaveIntensityAsAbsorbance();
 // Intensity data only, the same stop rule: a sample set ('S' for the first
 // character of the name) with log10(1000 / data) and a reference set ('R')
-// with log10(1000 / third column), 10.0 for values that are not positive.
+// with log10(1000 / third column), 10.0 for values that are not positive,
+// beside each scan's own file.
 bool SaveIntensityAsPseudoAbsorbance();
 // Whether the cuts at from <= to (cm) lie inside the first scan, each with a
 // point beyond it.
 bool SixChannelCutsInside(float from, float to);
 // Cuts every scan at the radii from < to (cm) into an inner, a middle and an
-// outer file ("i", "m", "o" before the name, in the data folder); neighbouring
-// files share their boundary point. Nothing when the cuts do not lie inside
-// the first scan (SixChannelCutsInside); stops at the first scan that has no
-// point beyond both.
+// outer file ("i", "m", "o" before the name, beside the scan's own file);
+// neighbouring files share their boundary point. Nothing when the cuts do
+// not lie inside the first scan (SixChannelCutsInside); stops at the first
+// scan that has no point beyond both.
 bool Save6ChannelSubsets(float from, float to);
 // Shifts every scan by -k (rpm/1000)^2 cm and writes it named by its recorded
 // time in whole seconds, to the folder of path (the current folder when path
 // is empty). With maintainField the written rotor speed keeps the field at
 // the mid radius of scan 1, and the speed steps are corrected the same way
-// into "speedsteps.txt" there; with rename the loaded scans take the new files.
-// Interference scans are written on the common grid. Refuses light-scattering
-// data.
+// into "speedsteps.txt" there; with rename the corrected list of the new
+// files ("list_corr", CorrectedFileList) is written with them, and the loaded
+// scans take the new files once the whole set is written. Interference scans
+// are written on the common grid. Points szTmpParamsPath into the folder
+// once written. Refuses light-scattering data.
 bool UndoRotorStretch(float k, const char* path, bool maintainField, bool rename);
 // With the time-invariant noise fitted: the scan file at input, less the
 // whole fitted TI noise, over the grid fit range, written to output. Refuses

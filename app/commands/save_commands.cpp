@@ -19,6 +19,7 @@
 #include "data/load_hooks.h"
 #include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
+#include "data/scan_folders.h"
 #include "data/scan_set_writers.h"
 #include "data/time_stamp_files.h"
 #include "fitting/nonlinear_detection.h"
@@ -139,11 +140,12 @@ void TXLAWindow::CmSave6ChannelSubsets() {
     Save6ChannelSubsets(inner, outer);
 }
 
-// The two intensity savers write beside the loaded scans and say where.
+// The two intensity savers write beside each loaded scan's own file and say
+// in which folders.
 void TXLAWindow::CmSaveIntensityAsAbsorbance() {
     MeasuredVersionShown measured;
     if (SaveIntensityAsAbsorbance()) {
-        platform::messageBox("the absorbance scans were saved in " + szDataFolder,
+        platform::messageBox("the absorbance scans were saved in " + FoldersOfScans(),
                              "Save Intensity Data as Absorbance Data",
                              {.icon = platform::Icon::Information});
     }
@@ -155,7 +157,7 @@ void TXLAWindow::CmSaveIntensityAsPseudoAbsorbance() {
         platform::messageBox(
             "the pseudo absorbance scans of the sample (S...) and of the reference (R...) were "
             "saved in " +
-                szDataFolder,
+                FoldersOfScans(),
             "Save Intensity as 2 Pseudo Absorbance data sets",
             {.icon = platform::Icon::Information});
     }
@@ -247,12 +249,9 @@ bool TXLAWindow::UndoRotorStretchOfSet() {
             RequestRedraw();
             return false;
         }
-        // The loaded scans name the unstretched files now, all in one folder.
+        // The loaded scans name the unstretched files now, all in one folder,
+        // whose corrected list was written with them.
         RebuildFileListFromDataSet(0);
-        if (!WriteCorrectedFileList()) {
-            RequestRedraw();
-            return false;
-        }
         // The reloaded scans live in the new folder: the companion files and
         // the tools that rebuild the file list from the scans go there too.
         szDataFolder = FolderOfPath(ppListFiles[1]);

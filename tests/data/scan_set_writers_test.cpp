@@ -14,6 +14,7 @@
 #include "data/scan_set_writers.h"
 #include "data_tools_fixture.h"
 #include "platform/system.h"
+#include "tests/support/file_lines.h"
 
 TEST_F(DataToolsTest, RawSetGoesToTheNewFolderUnderThePrefixAndReloadsAsItWas) {
     LoadScans({"00001.RA1", "00002.RA1"},
@@ -124,6 +125,9 @@ TEST_F(DataToolsTest, RotorStretchShiftsByTheModulusAndKeepsTheField) {
     UndoRotorStretch(9.59e-6f, Path("unstretch/newscandata").c_str(), true, true);
     EXPECT_EQ(ppFileNames[1], "1234.RA1");
     EXPECT_EQ(szTmpParamsPath, Path("unstretch/~tmppars.RA1"));
+    // The corrected list names the new file, written with it.
+    EXPECT_EQ(FileText(Path("unstretch/list_corr.RA1")),
+              "newformat n=1\n" + Path("unstretch") + "\n1234.RA1\n");
     const auto c = ReadBack(Path("unstretch/1234.RA1"));
     ASSERT_TRUE(c.read);
     // 9.59e-6 x 50^2 = 0.023975 cm inward; the field at r0 = 6.5 cm needs 50092 rpm.
