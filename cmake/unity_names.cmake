@@ -51,21 +51,31 @@ function(velmor_write_unity_source_lists out)
     set(${out} ${_lists} PARENT_SCOPE)
 endfunction()
 
-# Registers the check on the project's targets, and on a fixture of two
-# sources that define the same names file-locally, where it must name them.
+# Registers the check on the project's targets (the namespaces a
+# using-directive brings in read from the project's headers too), and on a
+# fixture of three sources that define the same names file-locally, a class
+# and a macro twice, and bring in a namespace whose function another source
+# defines: there the check must name each and fail, and a check that named
+# them but exited with success must be refused.
 function(velmor_add_unity_name_checks)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     set(_check ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py)
     velmor_write_unity_source_lists(_lists)
-    add_test(NAME Unity.NoTwoSourcesOfATargetShareAFileLocalName COMMAND ${_check} ${_lists})
+    add_test(NAME Unity.NoTwoSourcesOfATargetShareAFileLocalName
+             COMMAND ${_check} --headers ${PROJECT_SOURCE_DIR} ${_lists})
     set(_fixture ${PROJECT_SOURCE_DIR}/tests/unity/fixture)
     set(_fixture_list ${PROJECT_BINARY_DIR}/unity_fixture_sources.txt)
-    file(WRITE ${_fixture_list} "clashing_target\n${_fixture}/first.cpp\n${_fixture}/second.cpp\n")
-    add_test(NAME Unity.AClashIsNamedAndFails COMMAND ${_check} ${_fixture_list})
-    set(_first "${_fixture}/first.cpp")
-    set(_second "${_fixture}/second.cpp")
-    set_tests_properties(Unity.AClashIsNamedAndFails PROPERTIES PASS_REGULAR_EXPRESSION
-        "clashing_target: Twice is file-local and defined in more than one source: ${_first}:[0-9]+ and ${_second}:[0-9]+.*clashing_target: kLimit is file-local.*clashing_target: refusal is file-local.*3 file-local name")
+    file(WRITE ${_fixture_list}
+         "clashing_target\n${_fixture}/first.cpp\n${_fixture}/second.cpp\n${_fixture}/third.cpp\n")
+    set(_expect ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/expect_named_failure.py
+                ${_fixture}/clashes.txt)
+    add_test(NAME Unity.AClashIsNamedAndFails COMMAND ${_expect} ${_check} ${_fixture_list})
+    # The same check's words with its exit status replaced by success.
+    add_test(NAME Unity.AClashNamedWithSuccessIsRefused
+             COMMAND ${_expect} sh -c "\"$@\"; exit 0" check ${_check} ${_fixture_list})
+    set_tests_properties(Unity.AClashNamedWithSuccessIsRefused PROPERTIES PASS_REGULAR_EXPRESSION
+        "the check exited with status 0 although it had a fault to name")
     set_tests_properties(Unity.NoTwoSourcesOfATargetShareAFileLocalName
-                         Unity.AClashIsNamedAndFails PROPERTIES LABELS unity)
+                         Unity.AClashIsNamedAndFails Unity.AClashNamedWithSuccessIsRefused
+                         PROPERTIES LABELS unity)
 endfunction()

@@ -24,12 +24,6 @@
 
 namespace {
 
-namespace frame = moving_hat_frame;
-using frame::GridN;
-using frame::Hs;
-using frame::St;
-using frame::X;
-
 using association_block::DiffNode;
 using association_block::kTriples;
 using association_block::Predicted;
@@ -43,17 +37,17 @@ constexpr const int* kK = association_block::kTripleK;
 double hatOmega2e13 = 0;
 
 void SetOmega() {
-    const double w = St().dRpm * 2 * M_PI / 60;
+    const double w = moving_hat_frame::St().dRpm * 2 * M_PI / 60;
     hatOmega2e13 = w * w * 1e-13;
 }
 
 // Row i of M, of the frame transport C = k A and of the fourteen triples on
 // the reference grid as its ends stand.
 void FillRow(int i) {
-    const double* x = X();
-    const int N = GridN();
+    const double* x = moving_hat_frame::X();
+    const int N = moving_hat_frame::GridN();
     const LammSolverArraysRecord& a = LammSolverArrays;
-    MovingHatStateRecord& h = Hs();
+    MovingHatStateRecord& h = moving_hat_frame::Hs();
     const double k = h.dHatRate;
     a.pMassSub[i] = MovingHatElementC(x, N, i, i - 1);
     a.pMassDiag[i] = MovingHatElementC(x, N, i, i);
@@ -66,7 +60,7 @@ void FillRow(int i) {
 
 // The rows that hold an element touching a moving end node.
 void FillEndRows() {
-    const int N = GridN();
+    const int N = moving_hat_frame::GridN();
     for (const int i : {1, 2, N - 1, N}) {
         FillRow(i);
     }
@@ -74,10 +68,10 @@ void FillEndRows() {
 
 // The operator of rows 1..N at 1/e^2 = invE2 into op.
 void BuildOperator(double* sub, double* diag, double* sup, double invE2) {
-    const int N = GridN();
+    const int N = moving_hat_frame::GridN();
     const double* s = SedNode();
     const double* D = DiffNode();
-    const MovingHatStateRecord& h = Hs();
+    const MovingHatStateRecord& h = moving_hat_frame::Hs();
     for (int i = 1; i <= N; ++i) {
         double entry[3] = {-h.pFrameSub[i], -h.pFrameDiag[i], -h.pFrameSup[i]};
         for (int m = 0; m < kTriples; ++m) {
@@ -99,13 +93,13 @@ void BuildOperator(double* sub, double* diag, double* sup, double invE2) {
 // with the end entries of M the mean of the two levels.
 void AssembleAdaptiveSystem(double dt) {
     const LammSolverArraysRecord& a = LammSolverArrays;
-    const int N = GridN();
-    const double tau1 = St().dTime - Hs().dHatT0;
+    const int N = moving_hat_frame::GridN();
+    const double tau1 = moving_hat_frame::St().dTime - moving_hat_frame::Hs().dHatT0;
     const double tau2 = tau1 + dt;
-    const double k = Hs().dHatRate;
+    const double k = moving_hat_frame::Hs().dHatRate;
     const double e1 = std::exp(2 * k * tau1);
     const double e2 = std::exp(2 * k * tau2);
-    frame::SetHatEnds(tau1);
+    moving_hat_frame::SetHatEnds(tau1);
     FillEndRows();
     BuildOperator(a.pOpSub, a.pOpDiag, a.pOpSup, 1 / e1);
     const int ends[4] = {1, 2, N - 1, N};
@@ -115,7 +109,7 @@ void AssembleAdaptiveSystem(double dt) {
         oldMass[p][1] = a.pMassDiag[ends[p]];
         oldMass[p][2] = a.pMassSup[ends[p]];
     }
-    frame::SetHatEnds(tau2);
+    moving_hat_frame::SetHatEnds(tau2);
     FillEndRows();
     BuildOperator(a.pSysSub, a.pSysDiag, a.pSysSup, 1 / e2);
     for (int p = 0; p < 4; ++p) {
@@ -124,7 +118,7 @@ void AssembleAdaptiveSystem(double dt) {
         a.pMassDiag[i] = 0.5 * (a.pMassDiag[i] + oldMass[p][1]);
         a.pMassSup[i] = 0.5 * (a.pMassSup[i] + oldMass[p][2]);
     }
-    frame::SetHatEnds(tau1);
+    moving_hat_frame::SetHatEnds(tau1);
     CombineCrankNicolsonRows(dt, N, {a.pOpSub, a.pOpDiag, a.pOpSup},
                              {a.pSysSub, a.pSysDiag, a.pSysSup});
 }
@@ -142,14 +136,14 @@ void AdaptiveCorrector() {
 }
 
 double AdaptiveStep() {
-    LammSolverStateRecord& s = St();
+    LammSolverStateRecord& s = moving_hat_frame::St();
     if (bFixedTimeStep) {
-        s.dDt = Hs().dHatDt;
+        s.dDt = moving_hat_frame::Hs().dHatDt;
     }
     if (s.nSteps == 0) {
         s.dDt = 1;
     }
-    return frame::StepWithinPeriod(
+    return moving_hat_frame::StepWithinPeriod(
         [](double dt) {
             AdaptivePredictor(dt);
             AdaptiveCorrector();
@@ -174,10 +168,10 @@ void PrepareParameters() {
 }
 
 void InitAdaptiveGrid() {
-    frame::MakeMovingHatGrid();
-    frame::SetMovingHatEndWeights();
+    moving_hat_frame::MakeMovingHatGrid();
+    moving_hat_frame::SetMovingHatEndWeights();
     SetOmega();
-    for (int i = 1; i <= GridN(); ++i) {
+    for (int i = 1; i <= moving_hat_frame::GridN(); ++i) {
         FillRow(i);
     }
 }
@@ -185,13 +179,13 @@ void InitAdaptiveGrid() {
 }  // namespace
 
 void RunLammAdaptive() {
-    LammSolverStateRecord& s = St();
-    MovingHatStateRecord& h = Hs();
+    LammSolverStateRecord& s = moving_hat_frame::St();
+    MovingHatStateRecord& h = moving_hat_frame::Hs();
     const LammSolverArraysRecord& a = LammSolverArrays;
     if (!a.bArraysAllocated || a.pHatBlock[1] == nullptr || a.pAssocBlock[1] == nullptr) {
         return;
     }
-    if (!frame::StartOnUsableGrid()) {
+    if (!moving_hat_frame::StartOnUsableGrid()) {
         return;
     }
     PrepareParameters();
@@ -205,19 +199,19 @@ void RunLammAdaptive() {
     }
     h.fStepChange = 1;
     h.dFactoredDt = 0;
-    frame::BindMovingHatBlock();
+    moving_hat_frame::BindMovingHatBlock();
     InitAdaptiveGrid();
     bFixedTimeStep = 1;
     s.dDt = 1;
     h.dHatDt = dSGrid == 0 ? s.dStepTolerance : s.dStepTolerance * h.dHatPeriod;
     h.dHatDt = std::min(h.dHatDt, h.dHatPeriod);
-    std::copy(a.pConc + 1, a.pConc + GridN() + 1, a.pConcOld + 1);
+    std::copy(a.pConc + 1, a.pConc + moving_hat_frame::GridN() + 1, a.pConcOld + 1);
     const bool stationary = StepUntilStationary(s, AdaptiveStep, [&h](double v, double d) {
         h.fStepChange = static_cast<float>(v / d);
         return h.fStepChange;
     });
     if (stationary && !s.bSolverFailed) {
-        frame::HandOverAfterEarlyEnd();
+        moving_hat_frame::HandOverAfterEarlyEnd();
     }
     FreeSDTable();
 }

@@ -719,35 +719,33 @@ void HandOverAfterEarlyEnd() {
 
 }  // namespace moving_hat_frame
 
-using namespace moving_hat_frame;
-
 void UpdateMovingHatGrid() {
-    const MovingHatStateRecord& h = Hs();
+    const MovingHatStateRecord& h = moving_hat_frame::Hs();
     if (!LammSolverArrays.bArraysAllocated || h.pHatGrid == nullptr ||
         h.pHatGrid != LammSolverArrays.pHatGrid) {
         return;
     }
-    const int N = GridN();
-    const double e = std::exp(h.dHatRate * (St().dTime - h.dHatT0));
+    const int N = moving_hat_frame::GridN();
+    const double e = std::exp(h.dHatRate * (moving_hat_frame::St().dTime - h.dHatT0));
     for (int i = 2; i < N; ++i) {
         LammSolverArrays.pRadius[i] = h.pHatGrid[i] * e;
     }
 }
 
 double HatTotalAmount() {
-    const MovingHatStateRecord& h = Hs();
-    const int N = GridN();
+    const MovingHatStateRecord& h = moving_hat_frame::Hs();
+    const int N = moving_hat_frame::GridN();
     double sum = 0;
     for (int i = 1; i <= N; ++i) {
         sum += LammSolverArrays.pConc[i] * MovingHatElementVec(h.pHatGrid, N, i);
     }
-    const double tau = St().dTime - h.dHatT0;
-    return 1.2 * kSectorAngle * std::exp(2 * h.dHatRate * tau) * sum;
+    const double tau = moving_hat_frame::St().dTime - h.dHatT0;
+    return 1.2 * moving_hat_frame::kSectorAngle * std::exp(2 * h.dHatRate * tau) * sum;
 }
 
 void RunLammMovingHat() {
-    LammSolverStateRecord& s = St();
-    MovingHatStateRecord& h = Hs();
+    LammSolverStateRecord& s = moving_hat_frame::St();
+    MovingHatStateRecord& h = moving_hat_frame::Hs();
     if (bUseSpeedSteps) {
         return;
     }
@@ -755,7 +753,7 @@ void RunLammMovingHat() {
     if (!LammSolverArrays.bArraysAllocated || LammSolverArrays.pHatBlock[1] == nullptr) {
         return;
     }
-    if (!StartOnUsableGrid()) {
+    if (!moving_hat_frame::StartOnUsableGrid()) {
         return;
     }
     if (bAutoSGrid) {
@@ -767,15 +765,15 @@ void RunLammMovingHat() {
     h.fStepChange = 1;
     h.dFactoredDt = 0;
     h.nTolHalvings = 0;
-    BindMovingHatBlock();
+    moving_hat_frame::BindMovingHatBlock();
     if (bInhomogeneousSolvent) {
-        MakeMovingHatGrid();
-        if (!InitSolventGradientFactors(X())) {
+        moving_hat_frame::MakeMovingHatGrid();
+        if (!InitSolventGradientFactors(moving_hat_frame::X())) {
             s.bSolverFailed = 1;
             return;
         }
     }
-    InitMovingHatMatrices();
+    moving_hat_frame::InitMovingHatMatrices();
     s.dDt = 1;
     const bool cosolute = CosoluteGradientInRun();
     if (cosolute && !InitCosoluteGradient()) {
@@ -791,7 +789,7 @@ void RunLammMovingHat() {
     }
     if (h.dHatDt >= h.dHatPeriod) {
         h.dHatDt = h.dHatPeriod;
-        PrefactorPeriodStep();
+        moving_hat_frame::PrefactorPeriodStep();
         h.bWholePeriodMode = 1;
         h.bStartUp = 1;
     } else {
@@ -810,12 +808,12 @@ void RunLammMovingHat() {
         if (cosolute) {
             SolventGradientParams.dCosoluteTime = s.dTime;
         }
-        const double v = MovingHatStep();
+        const double v = moving_hat_frame::MovingHatStep();
         if (cosolute) {
             StepCosoluteGradient();
         }
         if (dynamic && !s.bSolverFailed) {
-            FollowDynamicGradient();
+            moving_hat_frame::FollowDynamicGradient();
         }
         ShowStepProgress(v);
         h.fStepChange = static_cast<float>(v / d);
@@ -828,6 +826,6 @@ void RunLammMovingHat() {
         }
     }
     if (endedEarly && !s.bSolverFailed && !s.bDiscretizationError) {
-        HandOverAfterEarlyEnd();
+        moving_hat_frame::HandOverAfterEarlyEnd();
     }
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-using namespace reacting_block;
-
 constexpr int kLeft = 10;
 constexpr int kRows = 30;
 constexpr int kKeyResume = 114;  // r
@@ -55,12 +53,14 @@ struct RowValues {
 RowValues ValuesAt(int i, double h) {
     const double K = ReactingSystemParams.fEqConstant;
     RowValues v;
-    v.freeA = FreeA()[i];
-    v.oldA = FreeAOld()[i];
-    v.fluxA = ReactionFluxAt(i, FreeA(), FreeAOld(), h, StiffA);
-    v.freeB = FreeB()[i];
-    v.oldB = FreeBOld()[i];
-    v.fluxB = ReactionFluxAt(i, FreeB(), FreeBOld(), h, StiffB);
+    v.freeA = reacting_block::FreeA()[i];
+    v.oldA = reacting_block::FreeAOld()[i];
+    v.fluxA = ReactionFluxAt(i, reacting_block::FreeA(), reacting_block::FreeAOld(), h,
+                             reacting_block::StiffA);
+    v.freeB = reacting_block::FreeB()[i];
+    v.oldB = reacting_block::FreeBOld()[i];
+    v.fluxB = ReactionFluxAt(i, reacting_block::FreeB(), reacting_block::FreeBOld(), h,
+                             reacting_block::StiffB);
     v.complex = K * v.freeA * v.freeB;
     return v;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-using namespace reacting_block;
-
 constexpr int kReactingMinGridPoints = 3;
 
 bool BlockExists() {
@@ -80,10 +78,14 @@ double AdvanceReactingSystem(double fixedStep) {
         s.dDt = fixedStep;
         return 1.0;
     }
-    std::copy(FreeAOld() + 1, FreeAOld() + N + 1, FreeAPrev() + 1);
-    std::copy(FreeBOld() + 1, FreeBOld() + N + 1, FreeBPrev() + 1);
-    std::copy(FreeA() + 1, FreeA() + N + 1, FreeAOld() + 1);
-    std::copy(FreeB() + 1, FreeB() + N + 1, FreeBOld() + 1);
+    std::copy(reacting_block::FreeAOld() + 1, reacting_block::FreeAOld() + N + 1,
+              reacting_block::FreeAPrev() + 1);
+    std::copy(reacting_block::FreeBOld() + 1, reacting_block::FreeBOld() + N + 1,
+              reacting_block::FreeBPrev() + 1);
+    std::copy(reacting_block::FreeA() + 1, reacting_block::FreeA() + N + 1,
+              reacting_block::FreeAOld() + 1);
+    std::copy(reacting_block::FreeB() + 1, reacting_block::FreeB() + N + 1,
+              reacting_block::FreeBOld() + 1);
     std::copy(a.pConc + 1, a.pConc + N + 1, a.pConcOld + 1);
     s.dDt = h;
     if (!StepReactingSystem(h)) {
@@ -139,8 +141,10 @@ void InitReactingSystem() {
     const double freeA = std::max(a - complex, 0.0);
     const double freeB = std::max(b - complex, 0.0);
     for (int i = 1; i <= N; ++i) {
-        FreeA()[i] = FreeAOld()[i] = FreeAPrev()[i] = freeA;
-        FreeB()[i] = FreeBOld()[i] = FreeBPrev()[i] = freeB;
+        reacting_block::FreeA()[i] = reacting_block::FreeAOld()[i] =
+            reacting_block::FreeAPrev()[i] = freeA;
+        reacting_block::FreeB()[i] = reacting_block::FreeBOld()[i] =
+            reacting_block::FreeBPrev()[i] = freeB;
     }
     ReactingSystemSignal();
 }
@@ -154,11 +158,11 @@ void ReactingSystemSignal() {
     double* c = LammSolverArrays.pConc;
     const double K = p.fEqConstant;
     for (int i = 1; i <= N; ++i) {
-        const double complex = K * FreeA()[i] * FreeB()[i];
-        c[i] =
-            p.fExtinctionA * FreeA()[i] + p.fExtinctionB * FreeB()[i] + p.dExtinctionAB * complex;
+        const double complex = K * reacting_block::FreeA()[i] * reacting_block::FreeB()[i];
+        c[i] = p.fExtinctionA * reacting_block::FreeA()[i] +
+               p.fExtinctionB * reacting_block::FreeB()[i] + p.dExtinctionAB * complex;
         if (bPlotComponents) {
-            Complex()[i] = complex;
+            reacting_block::Complex()[i] = complex;
         }
     }
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-using namespace reacting_block;
-
 // The Newton passes end at a change below this fraction of the largest
 // loading total.
 constexpr double kConvergence = 1e-9;
@@ -56,23 +54,25 @@ double LoadingScale() {
 // The old level's part of both constituent equations.
 void BuildExplicitParts(double h) {
     const int N = ReactingGridN();
-    const double* a0 = FreeAOld();
-    const double* b0 = FreeBOld();
+    const double* a0 = reacting_block::FreeAOld();
+    const double* b0 = reacting_block::FreeBOld();
     for (int i = 1; i <= N; ++i) {
         double ea = 0, eb = 0;
         for (int o = FirstOffset(i); o <= LastOffset(i); ++o) {
-            ea += (Mass(o, i) - h / 2 * StiffA(o + 1)[i]) * a0[i + o];
-            eb += (Mass(o, i) - h / 2 * StiffB(o + 1)[i]) * b0[i + o];
+            ea += (Mass(o, i) - h / 2 * reacting_block::StiffA(o + 1)[i]) * a0[i + o];
+            eb += (Mass(o, i) - h / 2 * reacting_block::StiffB(o + 1)[i]) * b0[i + o];
         }
         double complex = 0;
-        for (int m = 0; m < kTriples; ++m) {
-            const int j = i + kTripleJ[m], k = i + kTripleK[m];
+        for (int m = 0; m < reacting_block::kTriples; ++m) {
+            const int j = i + reacting_block::kTripleJ[m], k = i + reacting_block::kTripleK[m];
             if (j >= 1 && j <= N && k >= 1 && k <= N) {
-                complex += (ComplexStorage(m)[i] - h / 2 * ComplexTransport(m)[i]) * a0[j] * b0[k];
+                complex += (reacting_block::ComplexStorage(m)[i] -
+                            h / 2 * reacting_block::ComplexTransport(m)[i]) *
+                           a0[j] * b0[k];
             }
         }
-        ExplicitA()[i] = ea + complex;
-        ExplicitB()[i] = eb + complex;
+        reacting_block::ExplicitA()[i] = ea + complex;
+        reacting_block::ExplicitB()[i] = eb + complex;
     }
 }
 
@@ -83,8 +83,12 @@ void StartGuess(double h) {
     const double h0 = ReactingSystemParams.dLastStep;
     const double w = h0 > 0 ? h / h0 : 0;
     for (int i = 1; i <= N; ++i) {
-        FreeA()[i] = FreeAOld()[i] + w * (FreeAOld()[i] - FreeAPrev()[i]);
-        FreeB()[i] = FreeBOld()[i] + w * (FreeBOld()[i] - FreeBPrev()[i]);
+        reacting_block::FreeA()[i] =
+            reacting_block::FreeAOld()[i] +
+            w * (reacting_block::FreeAOld()[i] - reacting_block::FreeAPrev()[i]);
+        reacting_block::FreeB()[i] =
+            reacting_block::FreeBOld()[i] +
+            w * (reacting_block::FreeBOld()[i] - reacting_block::FreeBPrev()[i]);
     }
 }
 
@@ -97,27 +101,28 @@ struct Block2 {
 // negated residual.
 void AssembleRow(int i, double h, Block2 blocks[3], double rhs[2]) {
     const int N = ReactingGridN();
-    const double* a = FreeA();
-    const double* b = FreeB();
+    const double* a = reacting_block::FreeA();
+    const double* b = reacting_block::FreeB();
     double P[3] = {0, 0, 0}, Q[3] = {0, 0, 0};
-    for (int m = 0; m < kTriples; ++m) {
-        const int j = i + kTripleJ[m], k = i + kTripleK[m];
+    for (int m = 0; m < reacting_block::kTriples; ++m) {
+        const int j = i + reacting_block::kTripleJ[m], k = i + reacting_block::kTripleK[m];
         if (j < 1 || j > N || k < 1 || k > N) {
             continue;
         }
-        const double w = ComplexStorage(m)[i] + h / 2 * ComplexTransport(m)[i];
-        P[kTripleJ[m] + 1] += w * b[k];
-        Q[kTripleK[m] + 1] += w * a[j];
+        const double w =
+            reacting_block::ComplexStorage(m)[i] + h / 2 * reacting_block::ComplexTransport(m)[i];
+        P[reacting_block::kTripleJ[m] + 1] += w * b[k];
+        Q[reacting_block::kTripleK[m] + 1] += w * a[j];
     }
-    double ra = -ExplicitA()[i], rb = -ExplicitB()[i];
+    double ra = -reacting_block::ExplicitA()[i], rb = -reacting_block::ExplicitB()[i];
     for (int o = -1; o <= 1; ++o) {
         Block2& B = blocks[o + 1];
         if (o < FirstOffset(i) || o > LastOffset(i)) {
             B = Block2{};
             continue;
         }
-        const double aa = Mass(o, i) + h / 2 * StiffA(o + 1)[i] + P[o + 1];
-        const double bb = Mass(o, i) + h / 2 * StiffB(o + 1)[i] + Q[o + 1];
+        const double aa = Mass(o, i) + h / 2 * reacting_block::StiffA(o + 1)[i] + P[o + 1];
+        const double bb = Mass(o, i) + h / 2 * reacting_block::StiffB(o + 1)[i] + Q[o + 1];
         B.m[0] = aa;
         B.m[1] = Q[o + 1];
         B.m[2] = P[o + 1];
@@ -140,8 +145,9 @@ void SolveBlock(const Block2& D, double det, const double y[2], double x[2]) {
 // singular pivot block.
 double NewtonPass(double h) {
     const int N = ReactingGridN();
-    double* G[4] = {Factor(0), Factor(1), Factor(2), Factor(3)};
-    double* g[2] = {Update(0), Update(1)};
+    double* G[4] = {reacting_block::Factor(0), reacting_block::Factor(1), reacting_block::Factor(2),
+                    reacting_block::Factor(3)};
+    double* g[2] = {reacting_block::Update(0), reacting_block::Update(1)};
     Block2 blocks[3];
     double r[2];
     for (int i = 1; i <= N; ++i) {
@@ -180,8 +186,8 @@ double NewtonPass(double h) {
         const double db = g[1][i] - (G[2][i] * next[0] + G[3][i] * next[1]);
         next[0] = da;
         next[1] = db;
-        FreeA()[i] += da;
-        FreeB()[i] += db;
+        reacting_block::FreeA()[i] += da;
+        reacting_block::FreeB()[i] += db;
         change = std::max({change, std::fabs(da), std::fabs(db)});
     }
     // A change that is not a number never counts as converged.
@@ -218,14 +224,14 @@ void BuildReactingMatrices() {
         for (int o = -1; o <= 1; ++o) {
             const double diff = HatDiffRange(r, N, i, i + o, N);
             const double sed = HatSedRange(r, N, i, i + o, N);
-            StiffA(o + 1)[i] = p.fMassOrDiffA * diff - w2 * p.fSedA * sed;
-            StiffB(o + 1)[i] = p.fMassOrDiffB * diff - w2 * p.fSedB * sed;
+            reacting_block::StiffA(o + 1)[i] = p.fMassOrDiffA * diff - w2 * p.fSedA * sed;
+            reacting_block::StiffB(o + 1)[i] = p.fMassOrDiffB * diff - w2 * p.fSedB * sed;
         }
-        for (int m = 0; m < kTriples; ++m) {
-            const int j = i + kTripleJ[m], k = i + kTripleK[m];
-            ComplexStorage(m)[i] = K * HatTripleMassR(r, N, i, j, k);
+        for (int m = 0; m < reacting_block::kTriples; ++m) {
+            const int j = i + reacting_block::kTripleJ[m], k = i + reacting_block::kTripleK[m];
+            reacting_block::ComplexStorage(m)[i] = K * HatTripleMassR(r, N, i, j, k);
             const double spread = HatTripleDiffR(r, N, i, j, k) + HatTripleDiffR(r, N, i, k, j);
-            ComplexTransport(m)[i] =
+            reacting_block::ComplexTransport(m)[i] =
                 K * (p.fMassOrDiffAB * spread - w2 * p.fSedAB * HatTripleSedR2(r, N, i, j, k));
         }
     }

@@ -29,7 +29,6 @@
 
 namespace {
 
-using serial_series::AskYes;
 using serial_series::kCaption;
 
 // What the questions of the series by cell or folder settle.
@@ -57,12 +56,13 @@ NumberField Numbers(const char* name, int fewest, int most, const char* lowName 
 
 // The questions of the series; false when they end the command.
 bool AskCellSeriesPlan(CellSeriesPlan& plan) {
-    plan.cellMode = AskYes("incremental cell number?");
-    plan.folderMode = AskYes("incremental highest subdirectory?");
+    plan.cellMode = serial_series::AskYes("incremental cell number?");
+    plan.folderMode = serial_series::AskYes("incremental highest subdirectory?");
     if (plan.folderMode) {
-        plan.xpMode = AskYes("load xpfile with incremental name (xp1.xp, xp2.xp...)?");
+        plan.xpMode =
+            serial_series::AskYes("load xpfile with incremental name (xp1.xp, xp2.xp...)?");
         if (plan.xpMode) {
-            plan.restoreNoise = AskYes("restore TI & RI noise from current model?");
+            plan.restoreNoise = serial_series::AskYes("restore TI & RI noise from current model?");
         }
     }
     if (!plan.cellMode && !plan.folderMode) {
@@ -91,8 +91,8 @@ bool AskCellSeriesPlan(CellSeriesPlan& plan) {
                    "maximum subdir value"))) {
         return false;
     }
-    plan.fitEach = AskYes("fit each set?");
-    bSerialRestoreParams = AskYes("restore previous params if available?") ? 1 : 0;
+    plan.fitEach = serial_series::AskYes("fit each set?");
+    bSerialRestoreParams = serial_series::AskYes("restore previous params if available?") ? 1 : 0;
     if (bModelContinuous && !bModelVanHoldeWeischet) {
         serial_series::AskRangesAndMonteCarlo(plan.ranges, ModelIsTwoDimensional(), 100);
     }

@@ -29,8 +29,6 @@
 
 namespace {
 
-using serial_series::AskYes;
-
 // The summary and id-sw texts of the series, rewritten whole after each set.
 struct ListSeriesSummary {
     std::string summaryPath, idSwPath;
@@ -90,7 +88,7 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
     {
         const ModalMessage modal(window);
         serial_series::AskListSetPlan(plan.set, false);
-        plan.pylix = AskYes("PYLIX dfr and c(s)?");
+        plan.pylix = serial_series::AskYes("PYLIX dfr and c(s)?");
         serial_series::AskRangesAndMonteCarlo(plan.ranges, false, 500);
     }
     RebuildFileListFromDataSet(0);

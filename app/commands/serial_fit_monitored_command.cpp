@@ -42,9 +42,7 @@
 
 namespace {
 
-using serial_series::AskYes;
 using serial_series::kCaption;
-using serial_series::Say;
 
 // The series folder (with its trailing separator), the kind and path of its
 // file of sets, the sets read from it (those whose results were written
@@ -111,18 +109,20 @@ bool StartPylixMonitoring(MonitoredSeries& series, bool* started) {
     if (nScans < 1) {
         return false;
     }
-    if (!AskYes("Are currently loaded data part of the series, and analyzed as the series should "
-                "be?")) {
-        Say("please load first data set and analyze manually, then invoke serialization");
+    if (!serial_series::AskYes(
+            "Are currently loaded data part of the series, and analyzed as the series should "
+            "be?")) {
+        serial_series::Say(
+            "please load first data set and analyze manually, then invoke serialization");
         return false;
     }
     if (!bModelContinuousInS && !bModelContiSPlusDiscrete) {
-        Say("sorry, currently only envisioned for c(s)");
+        serial_series::Say("sorry, currently only envisioned for c(s)");
         return false;
     }
     const std::string program = PylixPath();
     if (!platform::fileExists(program)) {
-        Say(("sorry, could not find PYLIX file at " + program).c_str());
+        serial_series::Say(("sorry, could not find PYLIX file at " + program).c_str());
         return false;
     }
     RebuildFileListFromDataSet(0);
@@ -152,9 +152,11 @@ bool StartPylixMonitoring(MonitoredSeries& series, bool* started) {
         return false;
     }
     *started = true;
-    Say("now please work with PYLIX to select sets and press 'begin', then press OK here");
+    serial_series::Say(
+        "now please work with PYLIX to select sets and press 'begin', then press OK here");
     if (!FileOfSetsAppears(series.setsPath)) {
-        Say(("oops - can't seem to find " + series.setsPath + " ... sorry, stopping here").c_str());
+        serial_series::Say(
+            ("oops - can't seem to find " + series.setsPath + " ... sorry, stopping here").c_str());
         return false;
     }
     return true;

@@ -27,7 +27,7 @@ const std::vector<double> kGrid{0, 6.0, 6.1, 6.25, 6.3, 6.5, 6.55};
 const std::vector<double> kV{0, 1.0, 0.9, 0.95, 0.7, 0.8, 1.1};
 const std::vector<double> kQ{0, 1.0, 0.8, 1.2, 0.9, 0.6, 0.75};
 
-double Hat(int i, int L, double r) {
+double HatValue(int i, int L, double r) {
     const std::vector<double>& x = kGrid;
     if (i > 1 && r >= x[i - 1] && r <= x[i]) {
         return (r - x[i - 1]) / (x[i] - x[i - 1]);
@@ -86,7 +86,7 @@ TEST(SolventElements, AgainstQuadratureOnANonUniformGrid) {
                 });
                 const double sed = Quadrature(L, [&](int k, double r) {
                     return r * r * Linear(kV, k, r) * Linear(kQ, k, r) * HatSlope(i, L, r) *
-                           Hat(j, L, r);
+                           HatValue(j, L, r);
                 });
                 EXPECT_NEAR(SolventDiffElement(kGrid.data(), kV.data(), i, j, L), diff, 1e-11);
                 EXPECT_NEAR(SolventSedElement(kGrid.data(), kV.data(), kQ.data(), i, j, L), sed,

@@ -9,7 +9,7 @@
 namespace {
 
 // 1-based view of a std::vector for the routine's index convention.
-const float* oneBased(const std::vector<float>& v) {
+const float* oneBasedPointer(const std::vector<float>& v) {
     return v.data() - 1;
 }
 
@@ -39,8 +39,8 @@ TEST(Polint, InterpolatesPolynomialsExactly) {
     };
     for (const PolintCase& c : cases) {
         float y = -999, dy = -999;
-        ASSERT_TRUE(
-            polint(oneBased(c.xa), oneBased(c.ya), static_cast<int>(c.xa.size()), c.x, &y, &dy))
+        ASSERT_TRUE(polint(oneBasedPointer(c.xa), oneBasedPointer(c.ya),
+                           static_cast<int>(c.xa.size()), c.x, &y, &dy))
             << c.name;
         EXPECT_NEAR(y, c.y, 1e-5f) << c.name;
         EXPECT_NEAR(dy, c.dy, 1e-5f) << c.name;
@@ -52,7 +52,7 @@ TEST(Polint, CoincidingAbscissaeAreReportedNotFatal) {
     const std::vector<float> xa = {1, 1, 2};
     const std::vector<float> ya = {1, 2, 3};
     float y = -999, dy = -999;
-    EXPECT_FALSE(polint(oneBased(xa), oneBased(ya), 3, 1.5f, &y, &dy));
+    EXPECT_FALSE(polint(oneBasedPointer(xa), oneBasedPointer(ya), 3, 1.5f, &y, &dy));
     EXPECT_TRUE(session.shownBox("Error in routine polint")) << session.transcriptText();
     EXPECT_EQ(y, -999);
     EXPECT_EQ(dy, -999);

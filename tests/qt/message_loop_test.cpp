@@ -86,7 +86,7 @@ TEST_F(MessageLoopTest, LongCommandTakesTypedKeysWhileOtherMessagesWait) {
             QTest::keyPress(&client(), Qt::Key_Escape);
             QTest::keyRelease(&client(), Qt::Key_Escape);
         });
-        for (const ProcessorTimeLimit limit(kWaitLimitMs); !limit.expired();) {
+        for (WaitLimit limit(kWaitLimitMs); !limit.expired();) {
             auto taken = platform::takeMessage(platform::Take::Keyboard, 10);
             if (taken) {
                 polled.push_back(*taken);
@@ -123,8 +123,7 @@ TEST_F(MessageLoopTest, PollingLetsTheWindowRepaint) {
         }
         commandRunning = true;
         window().invalidate(true);
-        for (const ProcessorTimeLimit limit(kWaitLimitMs);
-             paintsDuringCommand == 0 && !limit.expired();) {
+        for (WaitLimit limit(kWaitLimitMs); paintsDuringCommand == 0 && !limit.expired();) {
             platform::takeMessage(platform::Take::Any, 10);
         }
         commandRunning = false;

@@ -18,7 +18,6 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -28,39 +27,38 @@
 #include "platform/canvas.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/template_dialog.h"
+#include "support/test_watchdog.h"
 
 namespace velmor_qt_test {
 
-// How long a test waits for an event before it gives up, in the processor
-// time the program uses meanwhile (all its threads), far beyond what any
-// event takes. A busy machine slows the clock, not the program's work, so a
-// wait ends on its event however loaded the machine is; one whose event
-// never comes ends here, or, where the program waits idle, at the
-// watchdog's limit for the test, which names it.
+// How long a test waits for an event before it gives up, in the time the
+// watchdog counts (wall-clock time less the program's waits for a processor),
+// far beyond what any event takes. A busy machine keeps the program waiting
+// for a processor, which is not counted, so a wait ends on its event however
+// loaded the machine is; one whose event never comes ends here, its test
+// failed alone, long before the watchdog's limit, which would end the whole
+// program.
 inline constexpr int kWaitLimitMs = 60000;
 
-// A limit of the processor time the program uses from now on.
-class ProcessorTimeLimit {
+// A limit of the time the program runs from now on, counted as the
+// watchdog counts a test's time.
+class WaitLimit {
   public:
-    explicit ProcessorTimeLimit(int limitMs) : end_(Used() + std::chrono::milliseconds(limitMs)) {}
-    bool expired() const { return Used() >= end_; }
+    explicit WaitLimit(int limitMs) : limit_(std::chrono::milliseconds(limitMs)) {}
+    bool expired() { return running_.Elapsed() >= limit_; }
 
   private:
-    static std::chrono::nanoseconds Used() {
-        timespec used{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-        return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
-    }
-    std::chrono::nanoseconds end_;
+    RunningTime running_;
+    std::chrono::milliseconds limit_;
 };
 
 // Runs Qt's events (not the program's message loop) until done holds; false
-// when it did not within the limit.
-inline bool processEventsUntil(const std::function<bool()>& done) {
+// when it did not within the limit (milliseconds as WaitLimit counts them).
+inline bool processEventsUntil(const std::function<bool()>& done, int limitMs = kWaitLimitMs) {
     if (done()) {
         return true;
     }
-    const ProcessorTimeLimit limit(kWaitLimitMs);
+    WaitLimit limit(limitMs);
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -142,10 +140,10 @@ class QtFixture : public ::testing::Test {
     }
 
     // Runs the message loop with the handler until done holds; false when it
-    // did not within the limit (milliseconds of processor time).
+    // did not within the limit (milliseconds as WaitLimit counts them).
     bool runUntil(platform::WindowHandler& handler, const std::function<bool()>& done,
                   int limitMs = kWaitLimitMs) {
-        const ProcessorTimeLimit limit(limitMs);
+        WaitLimit limit(limitMs);
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (done()) {

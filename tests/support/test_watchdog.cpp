@@ -13,7 +13,11 @@
 // keeps a starved program's threads in the scheduler's queue, and that time
 // is the machine's, not the test's (the kernel counts it for each thread; a
 // thread that sleeps on an answer or a lock is not in the queue, so a hang's
-// clock runs as the wall's). The whole program's limit is one of the processor
+// clock runs as the wall's). The counts are read once a second, and the
+// kernel forgets a thread's count when it ends: a test whose work runs in
+// threads that start and end between two readings is counted at wall-clock
+// time, as is every test on a kernel that keeps no such counts (said once at
+// the program's start). The whole program's limit is one of the processor
 // time the program has used (all its threads): a machine however busy slows
 // the program's wall clock, not the work it does, so only a program that works
 // far longer than it should reaches that limit. A program slowed past any
@@ -43,7 +47,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ProcessorWaits::Clock;
 
 // How often the watch reads the program's processor time and its threads'
 // waits for a processor.
@@ -67,46 +71,10 @@ std::optional<long> SecondsFromEnvironment(const char* variable, long byDefault)
     return seconds;
 }
 
-// How long each thread of the program has waited, runnable, for a processor
-// since it started, by thread id, from the kernel's scheduler statistics
-// (/proc/self/task/<id>/schedstat: time on a processor, time waiting in the
-// queue, time slices). Empty where the kernel keeps no such statistics: the
-// watch then counts wall-clock time alone.
-std::map<long, std::chrono::nanoseconds> WaitsForAProcessor() {
-    std::map<long, std::chrono::nanoseconds> waits;
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr) {
-        return waits;
-    }
-    while (const dirent* task = readdir(tasks)) {
-        char* end = nullptr;
-        const long id = std::strtol(task->d_name, &end, 10);
-        if (end == task->d_name || *end != '\0') {
-            continue;
-        }
-        std::ifstream statistics(std::string("/proc/self/task/") + task->d_name + "/schedstat");
-        long long running = 0;
-        long long waiting = 0;
-        if (statistics >> running >> waiting) {
-            waits[id] = std::chrono::nanoseconds(waiting);
-        }
-    }
-    closedir(tasks);
-    return waits;
-}
-
-// The longest any one thread waited for a processor between two readings. A
-// thread id found only in the later reading (a thread started, or an id used
-// again) counts its whole wait, which lies in between.
-std::chrono::nanoseconds LongestWaitBetween(const std::map<long, std::chrono::nanoseconds>& before,
-                                            const std::map<long, std::chrono::nanoseconds>& after) {
-    std::chrono::nanoseconds longest{0};
-    for (const auto& [id, waited] : after) {
-        const auto earlier = before.find(id);
-        const bool sameThread = earlier != before.end() && earlier->second <= waited;
-        longest = std::max(longest, sameThread ? waited - earlier->second : waited);
-    }
-    return longest;
+// The folder of the program's threads whose scheduler statistics are read.
+std::string ThreadsFolder() {
+    const char* standIn = std::getenv("VELMOR_TEST_THREAD_STATISTICS");
+    return standIn != nullptr ? standIn : "/proc/self/task";
 }
 
 class Watch {
@@ -119,6 +87,15 @@ class Watch {
                   .value_or(kDefaultProgramLimitSeconds)),
           programLimit_(std::chrono::seconds(programLimitSeconds_)) {
         Enter("the program's start (its static constructors and main)");
+        if (!ProcessorWaits().Kept()) {
+            // Said once, so that a run stopped early on such a machine
+            // explains itself.
+            std::fprintf(stderr,
+                         "[ WATCHDOG ] the kernel keeps no scheduler statistics (%s/*/schedstat): "
+                         "a test's time limit counts wall-clock time, its waits for a processor "
+                         "included\n",
+                         ThreadsFolder().c_str());
+        }
         std::thread([this] { Run(); }).detach();
     }
 
@@ -135,25 +112,18 @@ class Watch {
     // without the lock, so that the program's own steps (Enter at every
     // test's start and end) never wait for the reading.
     [[noreturn]] void Run() {
-        Clock::time_point readAt = Clock::now();
-        std::map<long, std::chrono::nanoseconds> waits = WaitsForAProcessor();
+        ProcessorWaits last;
         for (;;) {
             std::this_thread::sleep_for(kReading);
-            const Clock::time_point now = Clock::now();
-            std::map<long, std::chrono::nanoseconds> nowWaits = WaitsForAProcessor();
-            const auto waited =
-                std::chrono::duration_cast<Clock::duration>(LongestWaitBetween(waits, nowWaits));
-            waits = std::move(nowWaits);
+            ProcessorWaits now;
             std::lock_guard lock(mutex_);
             if (ProcessorTime() >= programLimit_) {
                 EndProgram("the whole program has used more than " +
                            std::to_string(programLimitSeconds_) + " s of processor time, in " +
                            where_);
             }
-            const Clock::duration sinceReading =
-                std::max(Clock::duration::zero(), now - std::max(readAt, entered_));
-            elapsed_ += sinceReading - std::min(waited, sinceReading);
-            readAt = now;
+            elapsed_ += last.RunningTimeTo(now, entered_);
+            last = std::move(now);
             if (elapsed_ >= std::chrono::seconds(limitSeconds_)) {
                 EndProgram(where_ + " has run longer than " + std::to_string(limitSeconds_) + " s");
             }
@@ -230,6 +200,56 @@ class TestWatchdog : public testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+ProcessorWaits::ProcessorWaits() : readAt_(Clock::now()) {
+    const std::string folder = ThreadsFolder();
+    DIR* tasks = opendir(folder.c_str());
+    if (tasks == nullptr) {
+        return;
+    }
+    while (const dirent* task = readdir(tasks)) {
+        char* end = nullptr;
+        const long id = std::strtol(task->d_name, &end, 10);
+        if (end == task->d_name || *end != '\0') {
+            continue;
+        }
+        // Time on a processor, time waiting in the queue, time slices.
+        std::ifstream statistics(folder + "/" + task->d_name + "/schedstat");
+        long long running = 0;
+        long long waiting = 0;
+        if (statistics >> running >> waiting) {
+            waits_[id] = std::chrono::nanoseconds(waiting);
+            kept_ = kept_ || running > 0;
+        }
+    }
+    closedir(tasks);
+}
+
+// A thread id found only in the later reading (a thread started, or an id
+// used again) counts its whole wait, which lies in between.
+ProcessorWaits::Clock::duration ProcessorWaits::RunningTimeTo(const ProcessorWaits& later,
+                                                              Clock::time_point from) const {
+    std::chrono::nanoseconds longest{0};
+    for (const auto& [id, waited] : later.waits_) {
+        const auto earlier = waits_.find(id);
+        const bool sameThread = earlier != waits_.end() && earlier->second <= waited;
+        longest = std::max(longest, sameThread ? waited - earlier->second : waited);
+    }
+    const Clock::duration wall =
+        std::max(Clock::duration::zero(), later.readAt_ - std::max(readAt_, from));
+    return wall - std::min(std::chrono::duration_cast<Clock::duration>(longest), wall);
+}
+
+RunningTime::RunningTime() : start_(ProcessorWaits::Clock::now()) {}
+
+ProcessorWaits::Clock::duration RunningTime::Elapsed() {
+    if (ProcessorWaits::Clock::now() - last_.readAt() >= kReading) {
+        ProcessorWaits now;
+        elapsed_ += last_.RunningTimeTo(now, start_);
+        last_ = std::move(now);
+    }
+    return elapsed_;
+}
 
 bool InstallTestWatchdog() {
     for (const auto& [variable, byDefault] :

@@ -65,7 +65,7 @@ struct SolverSwitches {
 // and 12.
 enum class Loadings { Untouched, Zeroed, Kept, Distribution };
 // The kind of model a command leaves selected.
-enum class Kind { Discrete, Distribution };
+enum class ModelKind { Discrete, Distribution };
 
 // A control the dialog shows, with its caption.
 struct Shown {
@@ -94,7 +94,7 @@ struct CommandRow {
     bool runs;                              // Run then produces fits or a distribution
     // What else the model sets up, beyond the common columns.
     std::function<void()> setUp;
-    Kind kind = Kind::Discrete;
+    ModelKind kind = ModelKind::Discrete;
     std::vector<std::uint8_t*> alsoSet = {};  // further flags the command sets
     int checkedItem = 0;                      // the item checked after it, when not its own
     bool needsElectrophoresisData = false;    // refuses any other data
@@ -175,7 +175,7 @@ CommandRow ZoneDistributionRow(int id, std::uint8_t* flag, Solver solver, int re
             NoAnswers,
             true,
             ExpectLamellaFitted,
-            Kind::Distribution,
+            ModelKind::Distribution,
             std::move(alsoSet),
             0,
             false,
@@ -272,7 +272,7 @@ const CommandRow kRows[] = {
      [](Session& s) { s.choose(gScanFiles).enter("1"); },
      true,
      ExpectColumnEndsAfterMeniscus,
-     Kind::Discrete,
+     ModelKind::Discrete,
      {&bAltScanFormat, &bModelDiscreteSpecies},
      291},
     {513,
@@ -291,7 +291,7 @@ const CommandRow kRows[] = {
          EXPECT_FLOAT_EQ(ModelParams.pValue[3], fCvD);
          EXPECT_EQ(ModelParams.pFloated[3], bCvDFloated);
      },
-     Kind::Distribution,
+     ModelKind::Distribution,
      {&bModelCMInvariantD, &bModelElectrophoresis, &bModelContinuous},
      0,
      true,
@@ -309,7 +309,7 @@ const CommandRow kRows[] = {
      NoAnswers,
      true,
      nullptr,
-     Kind::Distribution,
+     ModelKind::Distribution,
      {&bModelLsGStar},
      0,
      false,
@@ -359,7 +359,7 @@ const CommandRow kRows[] = {
              EXPECT_EQ(DiscreteSpecies.pPresent[i], DiscreteSpecies.pMOrD[i] > 0) << i;
          }
      },
-     Kind::Discrete,
+     ModelKind::Discrete,
      {},
      0,
      false,
@@ -391,7 +391,7 @@ const CommandRow kRows[] = {
              EXPECT_EQ(DiscreteSpecies.pMOrD[i], 0.0f) << i;
          }
      },
-     Kind::Discrete,
+     ModelKind::Discrete,
      {},
      0,
      false,
@@ -527,7 +527,7 @@ void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel
     for (const std::uint8_t* flag : row.alsoSet) {
         EXPECT_EQ(*flag, 1);
     }
-    const bool discrete = row.kind == Kind::Discrete;
+    const bool discrete = row.kind == ModelKind::Discrete;
     EXPECT_EQ(bModelDiscreteSpecies, discrete ? 1 : 0);
     if (discrete) {
         EXPECT_EQ(bModelContinuous, 0);
@@ -731,7 +731,7 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                         << session.transcriptText();
                     EXPECT_EQ(ContiArrays[1], nullptr);
                 } else if (row.runs && (bDlsData != 0) == row.needsDlsData) {
-                    if (row.kind == Kind::Discrete) {
+                    if (row.kind == ModelKind::Discrete) {
                         ExpectRunProducesFits();
                     } else {
                         ExpectRunProducesDistribution();

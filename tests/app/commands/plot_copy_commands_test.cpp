@@ -138,13 +138,12 @@ TEST_F(PlotCopyTest, ARefusedClipboardIsSaid) {
     EXPECT_TRUE(session.shownBox("could not open the clipboard"));
 }
 
-struct RangeCase {
-    const char* xMin;
-    const char* xMax;
-    float lowX, highX;
-};
-
 TEST_F(PlotCopyTest, SetRangeShowsTheRangeInOrderAndKeepsNineLevels) {
+    struct RangeCase {
+        const char* xMin;
+        const char* xMax;
+        float lowX, highX;
+    };
     LoadThreeScans();
     const RangeCase cases[] = {
         {"7.0", "6.0", 6.0f, 7.0f},
