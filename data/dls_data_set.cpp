@@ -120,6 +120,9 @@ void SetModelStateForDls() {
     bInterferenceData = 0;
     // A fluorescence flag left from earlier scans would label the plots wrongly.
     bFluorescenceData = 0;
+    // Records are no equilibrium scans: a mode left from equilibrium scans
+    // would have the analysis of records taken for theirs.
+    bEquilibriumData = 0;
     bModelSedEq[0] = 0;
     bConstantInitialDist = 1;
     bExpInitialDist = 0;

@@ -356,13 +356,8 @@ void KindAnalysis::PutBack(TXLAWindow* window) const {
     for (const std::function<void()>& putBack : putBack_) {
         putBack();
     }
-    if (nScans > 0 && nGridPoints > 0) {
-        if (FitLeftLim != 0) {
-            ApplyLeftFitLimit();
-        }
-        if (FitRightLim != 0) {
-            ApplyRightFitLimit();
-        }
+    if (nScans > 0) {
+        PlaceFitLimits();
     }
     platform::mainWindow().checkItem(kFitMandSItem, FitControl.bParamsAsM != 0);
     CallHook(LoadHooks.showNoiseButtons, window, FitControl.bFitTINoise || bFitRINoise);
@@ -387,6 +382,26 @@ const std::vector<NotPartOfTheAnalysis>& GlobalsNotPartOfTheAnalysis() {
         {"bReactingMonitorKeys", "the reacting solver's developer monitor during a run"},
         {"bReactingMonitorWait", "the reacting solver's developer monitor during a run"},
         {"KindAnalyses", "the analyses themselves, by kind"},
+        {"data/data_set.h",
+         "the loaded set itself (its scans, their order and fitting indexes, its paths and "
+         "folder), which each load replaces; the fitting indexes follow the limits given back"},
+        {"data/common_grid.h",
+         "the common grid of the loaded scans and what it holds, built by each load (the "
+         "fitting limits and the solvent's RT aside)"},
+        {"data/file_list.h", "the list of the loaded set's files"},
+        {"data/scan_file.h",
+         "what the loaded data are (absorbance, interference, intensity, fluorescence, "
+         "equilibrium, light scattering), which each load reads from its files"},
+        {"data/scan_format.h", "the format of the loaded scans, which each load sets"},
+        {"szInitialDataFolder", "the folder the file dialogs open in"},
+        {"bParamsDialogAccepted", "how the last Parameters dialog ended"},
+        {"iWorstRmsScan", "the worst-fitted scan of the last Run, a result"},
+        {"nLinearFitSpecies", "the species the linear fits of a Run work on, set by each Run"},
+        {"piLinearFitSpecies", "the species the linear fits of a Run work on, set by each Run"},
+        {"FixedGridRange", "the solvers' working state during a simulation"},
+        {"MovingHatState", "the solvers' working state during a simulation"},
+        {"dStepRate", "the solvers' working state during a simulation"},
+        {"RetryGrids", "the solvers' working state during a simulation"},
     };
     return kNotPart;
 }
@@ -394,6 +409,13 @@ const std::vector<NotPartOfTheAnalysis>& GlobalsNotPartOfTheAnalysis() {
 void BeginKindAnalyses() {
     KindAnalyses = KindAnalysesRecord{};
     KindAnalyses.startUp.emplace();
+}
+
+OwnAnalysisOfLoad::OwnAnalysisOfLoad(DataKind kind)
+    : kind_(kind), parked_(KindAnalyses.live != kind && KindAnalyses.parked.count(kind) != 0) {}
+
+bool OwnAnalysisOfLoad::CameBack() const {
+    return parked_ && KindAnalyses.live == kind_;
 }
 
 std::unique_ptr<KindChange> BeginKindChange(TXLAWindow* window) {

@@ -67,5 +67,20 @@ extern KindAnalysesRecord KindAnalyses;
 // it is now is the one each kind starts from.
 void BeginKindAnalyses();
 
+// Taken before a load command loads data of the kind: whether the load gave
+// the kind its own analysis back (the kind was parked when another took its
+// place, and the load ended whole). The command then leaves the model and
+// the parametrization that came back as they are, where it would set its
+// kind's start model or parametrization.
+class OwnAnalysisOfLoad {
+  public:
+    explicit OwnAnalysisOfLoad(DataKind kind);
+    bool CameBack() const;
+
+  private:
+    DataKind kind_;
+    bool parked_;
+};
+
 // Begins a load (LoadHooks' beginKindChange).
 std::unique_ptr<KindChange> BeginKindChange(TXLAWindow* window);
