@@ -65,6 +65,9 @@ void FreeCommonGrid(int scanCount);
 // indexes of every scan and of the grid and the fit-range means.
 void ApplyLeftFitLimit();
 void ApplyRightFitLimit();
+// The scans' and the grid's fitting indexes from the limits as they stand,
+// moving neither (a kind's analysis given back with its own limits).
+void PlaceFitLimits();
 // The box shown when the fitting limits cannot follow the meniscus or bottom.
 inline constexpr const char* kFitLimitsConflictText =
     "meniscus or bottom parameters in conflict with fitting limits";

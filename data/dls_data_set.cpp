@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "data/dls_file.h"
 #include "data/file_list.h"
+#include "data/kind_change_of_load.h"
 #include "data/load_hooks.h"
 #include "data/load_selection.h"
 #include "data/load_steps.h"
@@ -16,7 +17,6 @@
 #include "numerics/arrays.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
-#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -88,14 +88,6 @@ bool ReadDlsIntoSet(int i, const std::string& path) {
     return true;
 }
 
-// Sets a setting for the records, keeping the value it had for the data
-// loaded next.
-template <typename T, typename V>
-void SetForRecords(T& setting, V value) {
-    SettingsBeforeLightScattering.keep(setting);
-    setting = static_cast<T>(value);
-}
-
 void SetSolutionFromHeaders() {
     float temperature = 0, viscosity = 0;
     for (int i = 1; i <= nScans; ++i) {
@@ -103,21 +95,18 @@ void SetSolutionFromHeaders() {
         viscosity += pDlsHeaders[i].fViscosity;
     }
     const float count = static_cast<float>(nScans);
-    SetForRecords(SolutionParams.fTemperature, temperature / count);
-    SetForRecords(SolutionParams.fRelViscosity, viscosity / count * kPoisePerRelViscosity);
-    SetForRecords(fRT, SolutionParams.fTemperature * kDlsGasConstant);
+    SolutionParams.fTemperature = temperature / count;
+    SolutionParams.fRelViscosity = viscosity / count * kPoisePerRelViscosity;
+    fRT = SolutionParams.fTemperature * kDlsGasConstant;
 }
 
 // Meniscus and bottom mark the first file's lag-time range; limits outside it
 // (or unset) are put on it.
 void SetLagTimeRange(int first) {
-    SetForRecords(Meniscus.fValue, ppRadius[first][1]);
-    SetForRecords(Bottom.fValue, ppRadius[first][pnPoints[first]]);
-    SetForRecords(ModelParams.pValue[kMeniscusSlot], Meniscus.fValue);
-    SetForRecords(ModelParams.pValue[kBottomSlot], Bottom.fValue);
-    // The limits are applied to the records afterwards, which may move them.
-    SettingsBeforeLightScattering.keep(FitLeftLim);
-    SettingsBeforeLightScattering.keep(FitRightLim);
+    Meniscus.fValue = ppRadius[first][1];
+    Bottom.fValue = ppRadius[first][pnPoints[first]];
+    ModelParams.pValue[kMeniscusSlot] = Meniscus.fValue;
+    ModelParams.pValue[kBottomSlot] = Bottom.fValue;
     if (FitLeftLim > Bottom.fValue || FitRightLim < Meniscus.fValue || FitLeftLim == 0 ||
         FitRightLim == 0) {
         FitLeftLim = Meniscus.fValue;
@@ -126,27 +115,30 @@ void SetLagTimeRange(int first) {
 }
 
 void SetModelStateForDls() {
-    SetForRecords(bIntensityData, 0);
-    SetForRecords(bAbsorbanceData, 0);
-    SetForRecords(bInterferenceData, 0);
+    bIntensityData = 0;
+    bAbsorbanceData = 0;
+    bInterferenceData = 0;
     // A fluorescence flag left from earlier scans would label the plots wrongly.
-    SetForRecords(bFluorescenceData, 0);
-    SetForRecords(bModelSedEq[0], 0);
-    SetForRecords(bConstantInitialDist, 1);
-    SetForRecords(bExpInitialDist, 0);
-    SetForRecords(FitControl.bFitTINoise, 0);
-    SetForRecords(bFitRINoise, 0);
-    SetForRecords(Meniscus.bFloated, 0);
-    SetForRecords(Bottom.bFloated, 0);
-    SetForRecords(ModelParams.pFloated[kMeniscusSlot], 0);
-    SetForRecords(ModelParams.pFloated[kBottomSlot], 0);
-    SetForRecords(Baseline.bFloated, 1);
-    SetForRecords(ModelParams.pFloated[kBaselineSlot], 1);
+    bFluorescenceData = 0;
+    // Records are no equilibrium scans: a mode left from equilibrium scans
+    // would have the analysis of records taken for theirs.
+    bEquilibriumData = 0;
+    bModelSedEq[0] = 0;
+    bConstantInitialDist = 1;
+    bExpInitialDist = 0;
+    FitControl.bFitTINoise = 0;
+    bFitRINoise = 0;
+    Meniscus.bFloated = 0;
+    Bottom.bFloated = 0;
+    ModelParams.pFloated[kMeniscusSlot] = 0;
+    ModelParams.pFloated[kBottomSlot] = 0;
+    Baseline.bFloated = 1;
+    ModelParams.pFloated[kBaselineSlot] = 1;
     // A correlation decay does not depend on s: floated beside a species' D
     // it would leave the fit a direction that changes nothing.
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
-        SetForRecords(DiscreteSpecies.pSFloated[i], 0);
-        SetForRecords(ModelParams.pFloated[4 + i], 0);
+        DiscreteSpecies.pSFloated[i] = 0;
+        ModelParams.pFloated[4 + i] = 0;
     }
 }
 
@@ -207,6 +199,7 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     if (!DlsFilesReadable(folder, names)) {
         return false;
     }
+    KindChangeOfLoad kind(window);
     szDataFolder = folder;
     if (nScans != 0) {
         FreeDataSet();
@@ -231,6 +224,7 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
             return false;
         }
     }
+    kind.KindKnown();
     SetSolutionFromHeaders();
     SetLagTimeRange(1);
     SetModelStateForDls();
@@ -243,7 +237,8 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     BuildCommonRadialGrid();
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
-    SettingsBeforeLightScattering.noteLeft();
+    kind.DefaultsSet();
+    kind.Whole();
     CallHook(LoadHooks.clearFitCurves);
     CallHook(LoadHooks.buildDataPlots);
     CallHook(LoadHooks.redrawDataPlot);

@@ -16,9 +16,10 @@ class TXLAWindow;
 // selection after "LOAD ERROR" with its path, leaving the loaded set as it
 // was. Sets the solution temperature and viscosity from the measurements,
 // meniscus and bottom to the first file's lag-time range (fixed), the
-// baseline floated, the noise fits off and every species' s fixed. Every
-// setting it changes is kept as it was in SettingsBeforeLightScattering, for
-// the data of another kind loaded next. True when the set was loaded.
+// baseline floated, the noise fits off and every species' s fixed, on the
+// start-up analysis the first time records replace data of another kind;
+// records loaded again after another kind get their own analysis back whole
+// instead (data/kind_change.h). True when the set was loaded.
 bool LoadDlsData(TXLAWindow* window, const FileSelection& selection);
 
 // Writes the mean g(2)-1 over the loaded measurements on the common grid as

@@ -92,16 +92,10 @@ void UpdateFitRangeMeans() {
     }
 }
 
-void ApplyLeftFitLimit() {
-    bDataChanged = 1;
-    for (int i = 1; i <= nScans; ++i) {
-        if (FitLeftLim < ppRadius[i][1]) {
-            FitLeftLim = ppRadius[i][1];
-        }
-    }
-    if (!bDlsData && (FitLeftLim < Meniscus.fValue + kLimitMargin || FitLeftLim > Bottom.fValue)) {
-        FitLeftLim = Meniscus.fValue + kLimitMargin;
-    }
+namespace {
+
+// The scans' and the grid's fitting indexes from the left limit as it stands.
+void PlaceLeftFitLimit() {
     if (nInitialPoints > 0) {
         ExtrapolateInitialProfileLeft();
     }
@@ -126,6 +120,41 @@ void ApplyLeftFitLimit() {
     UpdateFitRangeMeans();
 }
 
+// The same from the right limit.
+void PlaceRightFitLimit() {
+    if (nInitialPoints > 0) {
+        ExtrapolateInitialProfileRight();
+    }
+    for (int i = 1; i <= nScans; ++i) {
+        for (int k = pnPoints[i]; k >= 1; --k) {
+            if (ppRadius[i][k] <= FitRightLim) {
+                piFitLast[i] = k;
+                break;
+            }
+        }
+    }
+    if (nGridPoints < 1) {
+        return;
+    }
+    SetLastGridPointInside();
+    UpdateFitRangeMeans();
+}
+
+}  // namespace
+
+void ApplyLeftFitLimit() {
+    bDataChanged = 1;
+    for (int i = 1; i <= nScans; ++i) {
+        if (FitLeftLim < ppRadius[i][1]) {
+            FitLeftLim = ppRadius[i][1];
+        }
+    }
+    if (!bDlsData && (FitLeftLim < Meniscus.fValue + kLimitMargin || FitLeftLim > Bottom.fValue)) {
+        FitLeftLim = Meniscus.fValue + kLimitMargin;
+    }
+    PlaceLeftFitLimit();
+}
+
 void ApplyRightFitLimit() {
     bDataChanged = 1;
     if (!bDlsData) {
@@ -148,22 +177,13 @@ void ApplyRightFitLimit() {
             FitRightLim = Bottom.fValue - kLimitMargin;
         }
     }
-    if (nInitialPoints > 0) {
-        ExtrapolateInitialProfileRight();
-    }
-    for (int i = 1; i <= nScans; ++i) {
-        for (int k = pnPoints[i]; k >= 1; --k) {
-            if (ppRadius[i][k] <= FitRightLim) {
-                piFitLast[i] = k;
-                break;
-            }
-        }
-    }
-    if (nGridPoints < 1) {
-        return;
-    }
-    SetLastGridPointInside();
-    UpdateFitRangeMeans();
+    PlaceRightFitLimit();
+}
+
+void PlaceFitLimits() {
+    bDataChanged = 1;
+    PlaceLeftFitLimit();
+    PlaceRightFitLimit();
 }
 
 bool FitLimitsFollowMeniscusAndBottom() {

@@ -10,6 +10,7 @@
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
+#include "data/kind_change_of_load.h"
 #include "data/load_hooks.h"
 #include "data/load_selection.h"
 #include "data/load_steps.h"
@@ -25,7 +26,6 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "state/lamm_option_settings.h"
-#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -64,20 +64,14 @@ void ShowNoData(TXLAWindow* window) {
 // A load under way: the loaded set is set aside while the new one is read
 // and built, and comes back as it was, with the meniscus, bottom, baseline,
 // parameters, species and noise choices of its analysis, unless the load ends
-// whole.
+// whole. Scans of another kind than the data they replace bring their kind's
+// own analysis (see data/kind_change.h).
 // A file that cannot be read, a set refused on the way, or a numerical
 // failure that passes on to the window (the one box that says why) leaves
 // the set the user had, with its plots.
 class LoadInPlaceOfSet {
   public:
-    explicit LoadInPlaceOfSet(TXLAWindow* window)
-        : window_(window), recordsSettings_(SettingsBeforeLightScattering.giveBack()) {
-        // Light-scattering data leave no meniscus and bottom for scans.
-        if (wasDls_) {
-            Meniscus.fValue = 0;
-            Bottom.fValue = 0;
-        }
-    }
+    explicit LoadInPlaceOfSet(TXLAWindow* window) : window_(window), kind_(window) {}
     ~LoadInPlaceOfSet() {
         if (whole_) {
             // A command that loads set after set may keep the set it began with.
@@ -85,8 +79,6 @@ class LoadInPlaceOfSet {
             return;
         }
         StopRealtimeUpdate();
-        // The records stay, with the settings their load made for them.
-        recordsSettings_.putBack();
         CallHook(LoadHooks.endProgress);
         loaded_->PutBack();
         Redraw(window_);
@@ -94,49 +86,55 @@ class LoadInPlaceOfSet {
     LoadInPlaceOfSet(const LoadInPlaceOfSet&) = delete;
     LoadInPlaceOfSet& operator=(const LoadInPlaceOfSet&) = delete;
 
+    // The scans of the new set are read (their kind is known), and the
+    // load's defaults for a new set are set.
+    void KindKnown() { kind_.KindKnown(); }
+    void DefaultsSet() { kind_.DefaultsSet(); }
+
     // The new set takes the place of the one set aside, which is freed.
     void Whole() {
         whole_ = true;
+        kind_.Whole();
         meniscus_.Keep();
         bottom_.Keep();
         baseline_.Keep();
         params_.Keep();
         species_.Keep();
-        beforeLightScattering_.Keep();
         fitControl_.Keep();
         riNoise_.Keep();
     }
 
   private:
     TXLAWindow* window_;
-    const bool wasDls_ = nScans > 0 && bDlsData;
+    // Declared first, so that a load that fails gives the analysis back last.
+    KindChangeOfLoad kind_;
     ScopedValue<FitParam> meniscus_{Meniscus};
     ScopedValue<FitParam> bottom_{Bottom};
     ScopedValue<FitParam> baseline_{Baseline};
     ScopedValue<ModelParamsRecord> params_{ModelParams};
     ScopedValue<DiscreteSpeciesRecord> species_{DiscreteSpecies};
-    ScopedValue<SettingsBeforeLightScatteringRecord> beforeLightScattering_{
-        SettingsBeforeLightScattering};
     ScopedValue<FitControlRecord> fitControl_{FitControl};
     ScopedValue<std::uint8_t> riNoise_{bFitRINoise};
     std::unique_ptr<ParkedDataSet> loaded_ =
         std::make_unique<ParkedDataSet>(ParkedDataSet::Parks::ScansOnly);
-    // What a light-scattering load changed for the records loaded before,
-    // given back for the new set: the records' values of what came back.
-    SettingsBeforeLightScatteringRecord recordsSettings_;
     bool whole_ = false;
 };
 
 // Steps common to every load once the scans are read: rotor-speed profile,
 // mixed types, companion paths, temperature, time order, grid and limits, and
 // for a new set the defaults of meniscus, bottom, limits and of the kind of
-// data. False when the set was refused (and freed).
-bool FinishScanSet(TXLAWindow* window, bool newSet) {
+// data. A new set (load given) brings the analysis of its kind. False when
+// the set was refused (and freed).
+bool FinishScanSet(TXLAWindow* window, LoadInPlaceOfSet* load) {
+    const bool newSet = load != nullptr;
     LoadSpeedstepsForDataSet(szDataFolder);
     if (RefuseMixedTypes()) {
         return false;
     }
     bDlsData = 0;
+    if (newSet) {
+        load->KindKnown();
+    }
     CallHook(LoadHooks.clearFitCurves);
     SetCompanionPaths();
     SetTemperatureFromScans();
@@ -153,6 +151,7 @@ bool FinishScanSet(TXLAWindow* window, bool newSet) {
     if (newSet) {
         SetDataKindDefaults(window);
         CallHook(LoadHooks.decideLoadingsAsShown);
+        load->DefaultsSet();
     }
     return true;
 }
@@ -210,9 +209,6 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
         return false;
     }
     bDataChanged = 1;
-    if (!reload) {
-        CallHook(LoadHooks.forgetMeniscusBottomLimits);
-    }
     if (nListFiles < 1) {
         CallHook(LoadHooks.endProgress);
         return false;
@@ -223,6 +219,9 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
     const std::string folder =
         reload || ListsFileInDataFolder() ? szDataFolder : FolderOfPath(ppListFiles[1]);
     LoadInPlaceOfSet load(window);
+    if (!reload) {
+        CallHook(LoadHooks.forgetMeniscusBottomLimits);
+    }
     bAltScanFormat = electrophoresis;
     szDataFolder = folder;
     AllocateScanArrays(nListFiles);
@@ -237,7 +236,7 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
             return false;
         }
     }
-    if (!FinishScanSet(window, true)) {
+    if (!FinishScanSet(window, &load)) {
         return false;
     }
     if (!reload) {
@@ -336,8 +335,8 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     CallHook(LoadHooks.startProgress, window);
     WriteLog(window, "\nEnter LoadAllData");
     bDataChanged = 1;
-    CallHook(LoadHooks.forgetMeniscusBottomLimits);
     LoadInPlaceOfSet load(window);
+    CallHook(LoadHooks.forgetMeniscusBottomLimits);
     // A new selection replaces the set: it is electrophoresis data only when
     // the electrophoresis load asked for it. A load refused before this point
     // leaves the set with its mark.
@@ -362,7 +361,7 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         std::snprintf(line, sizeof line, " (%d data points)", pnPoints[i]);
         WriteLog(window, "\n --> " + path + line);
     }
-    if (!FinishScanSet(window, true)) {
+    if (!FinishScanSet(window, &load)) {
         return LoadResult::Failed;
     }
     // The file list names the scans of the new set: one a command left naming
@@ -502,7 +501,7 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
         ShowNoData(window);
         return;
     }
-    if (!FinishScanSet(window, false)) {
+    if (!FinishScanSet(window, nullptr)) {
         return;
     }
     RebuildPlots();

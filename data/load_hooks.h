@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "data/kind_change.h"
 #include "data/parked_analysis.h"
 
 class TXLAWindow;
@@ -67,6 +68,10 @@ struct DataSetHooks {
     // Continuous analysis: takes the distribution shown with the loaded set
     // aside with the set (null: nothing is kept).
     std::function<std::unique_ptr<ParkedAnalysis>()> parkAnalysis;
+    // Analyses of the kinds of data: begins a load that may replace the
+    // loaded data by data of another kind (null: the analysis is not kept by
+    // kind). Taken before the load changes anything.
+    std::function<std::unique_ptr<KindChange>(TXLAWindow*)> beginKindChange;
 
     // Nonlinear detection: frees its per-scan copies, and transforms the data
     // again before the common grid is built.

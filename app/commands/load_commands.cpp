@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/commands/experiment_file.h"
+#include "app/commands/kind_analysis.h"
 #include "app/commands/parked_model_settings.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/window/menu_changes.h"
@@ -301,6 +302,7 @@ void TXLAWindow::CmAddMoreFiles() {
 
 void TXLAWindow::CmLoadEquilibriumData() {
     EndEqTestDisplay(*this);
+    const OwnAnalysisOfLoad own(kEquilibriumData);
     ReadLastDataDirectory(szInitialDataFolder);
     std::vector<std::string> paths;
     if (ChooseFiles(*this, "select files in set 1 to fit", paths)) {
@@ -325,11 +327,14 @@ void TXLAWindow::CmLoadEquilibriumData() {
         }
     }
     FinishLoadCommand();
-    CallHook(LoadCommandHooks.parameterizeByMandS, this);
+    if (!own.CameBack()) {
+        CallHook(LoadCommandHooks.parameterizeByMandS, this);
+    }
 }
 
 void TXLAWindow::CmLoadDlsData() {
     EndEqTestDisplay(*this);
+    const OwnAnalysisOfLoad own(kLightScatteringData);
     ReadLastDataDirectory(szInitialDataFolder);
     const std::vector<platform::FileFilter> standardFilters = ofnSelectFiles.filters;
     const int standardIndex = ofnSelectFiles.filterIndex;
@@ -356,7 +361,9 @@ void TXLAWindow::CmLoadDlsData() {
             // A list loads every name it holds, whatever its step.
             if (LoadDlsData(this, FileSelection{contents.folder, contents.allNames, {}})) {
                 SetCaption(prefix, contents.folder, contents.names.front());
-                CallHook(LoadCommandHooks.parameterizeBySandD, this);
+                if (!own.CameBack()) {
+                    CallHook(LoadCommandHooks.parameterizeBySandD, this);
+                }
             }
         }
         FinishLoadCommand();
@@ -368,7 +375,9 @@ void TXLAWindow::CmLoadDlsData() {
     // set still loaded.
     if (LoadDlsData(this, SelectionFromPaths(paths))) {
         SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
-        CallHook(LoadCommandHooks.parameterizeBySandD, this);
+        if (!own.CameBack()) {
+            CallHook(LoadCommandHooks.parameterizeBySandD, this);
+        }
         WriteSelectionList(paths, 1);
     }
     FinishLoadCommand();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/commands/cannot_act.h"
+#include "app/commands/kind_analysis.h"
 #include "app/dialogs/flo_tools_dialog.h"
 #include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
@@ -108,6 +109,8 @@ TXLAWindow::TXLAWindow(std::string_view title) : szStartTitle(title) {
 void TXLAWindow::SetupWindow() {
     // The continuous models the user leaves are remembered for this session.
     ContiModelsLeft = {};
+    // Each kind of data starts from the analysis the program starts with.
+    BeginKindAnalyses();
     SetCheckMarksFromSettings();
     CheckPlotHelperPrograms(platform::mainWindow());
     CountSoundVariants();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/commands/kind_analysis.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/integrate_button.h"
@@ -26,7 +27,6 @@
 #include "plot/progress_line.h"
 #include "plot/residual_histogram.h"
 #include "state/association_params.h"
-#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -96,20 +96,15 @@ void InstallWindowLoadHooks() {
     LoadHooks.runAfterLoad = [](TXLAWindow* window) { window->RunAfterLoad(); };
     LoadHooks.releaseContinuousAnalysis = ReleaseContinuousAnalysis;
     LoadHooks.parkAnalysis = [] { return std::make_unique<ParkedDistribution>(); };
+    LoadHooks.beginKindChange = BeginKindChange;
     LoadCommandHooks.parameterizeByMandS = [](TXLAWindow* window) {
         if (!FitControl.bParamsAsM) {
             window->CmFitMandS();
         }
     };
-    // The records' parametrization by D, with the values it converts and the
-    // species' record it writes them into, is kept as one choice for the
-    // data of another kind loaded next.
     LoadCommandHooks.parameterizeBySandD = [](TXLAWindow* window) {
         if (FitControl.bParamsAsM) {
-            SettingsBeforeLightScattering.keep(FitControl.bParamsAsM, ModelParams.pValue,
-                                               DiscreteSpecies, pExtraValue);
             window->CmFitMandS();
-            SettingsBeforeLightScattering.noteLeft();
         }
     };
 }

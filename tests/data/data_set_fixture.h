@@ -19,7 +19,6 @@
 #include "data/scan_file.h"
 #include "platform/headless/headless.h"
 #include "state/lamm_option_settings.h"
-#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -61,7 +60,6 @@ class DataSetTest : public ::testing::Test {
         Baseline = FitParam{};
         ModelParams = ModelParamsRecord{};
         DiscreteSpecies = DiscreteSpeciesRecord{};
-        SettingsBeforeLightScattering = SettingsBeforeLightScatteringRecord{};
         FitLeftLim = 0;
         FitRightLim = 0;
         FitControl.bFitTINoise = 0;

@@ -16,7 +16,6 @@
 #include "state/fluorescence_options.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
-#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
@@ -65,7 +64,6 @@ class ModelGlobalsGuard {
     KeepArray<std::int32_t, 5> extraFloated_{pExtraFloated};
     KeepArray<float, 5> loading_{fSpeciesLoading};
     Keep<ContiModelsLeftRecord> modelsLeft_{ContiModelsLeft};
-    Keep<SettingsBeforeLightScatteringRecord> beforeLightScattering_{SettingsBeforeLightScattering};
     Keep<FitParam, FitParam, FitParam, ModelParamsRecord, DiscreteSpeciesRecord, ExtraPair,
          ExtraPair, ExtraPair, ExtraPair, float, std::uint8_t, std::uint8_t, std::uint8_t,
          std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, FitControlRecord,

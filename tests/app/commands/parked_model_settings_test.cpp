@@ -65,9 +65,6 @@ const std::set<std::string_view> kNotModelSettings = {
     "f2DRegularization",
     "bFMNoDiffusion",
     "bNormalizeLoadedDistribution",
-    // Set by the loads of light-scattering records and scans, never by the
-    // parameter dialogs.
-    "SettingsBeforeLightScattering",
     // What a run of a continuous model leaves or works with.
     "RegularizationShortfall",
     "bContiForwardSimulation",

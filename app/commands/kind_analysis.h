@@ -1,0 +1,86 @@
+// Each kind of data (velocity, equilibrium, light scattering, fluorescence,
+// electrophoresis) keeps its own analysis: the model chosen, every model's
+// settings, the parameters, the cell, the fitting limits, the noise and
+// baseline choices, the solvent and the lag window. When a load brings data
+// of another kind, the analysis of the kind left is parked whole, and the
+// kind loaded gets its own parked analysis back whole; a kind met for the
+// first time starts from the program's start-up analysis, on which its load
+// sets its defaults. What the user does with one kind never reaches another.
+// A load of the same kind keeps the analysis, as a reload keeps a typed
+// meniscus. A load that fails leaves the analysis, and what is parked, as it
+// was.
+//
+// This file's source owns what "an analysis" is: the list of its globals,
+// group by group with the reason, and the globals the program's state
+// declares that are not part of it, each with its reason.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/commands/loaded_data_kind.h"
+
+class KindChange;
+class TXLAWindow;
+
+// A copy of the analysis.
+class KindAnalysis {
+  public:
+    // Takes a copy of the analysis as it is now.
+    KindAnalysis();
+
+    // Gives the copy back; the loaded scans' fitting indexes, the menu mark
+    // of the M and s parametrization and the noise buttons follow it.
+    void PutBack(TXLAWindow* window) const;
+
+    // The globals of an analysis, in the order the copy takes them.
+    static std::vector<std::string_view> Names();
+
+  private:
+    std::vector<std::function<void()>> putBack_;
+};
+
+// A global of the program's state that is not part of an analysis (by its
+// name, or every global a header declares, by the header's path), with why.
+struct NotPartOfTheAnalysis {
+    std::string_view global;
+    std::string_view reason;
+};
+const std::vector<NotPartOfTheAnalysis>& GlobalsNotPartOfTheAnalysis();
+
+struct KindAnalysesRecord {
+    // The kind the analysis in the globals belongs to: the kind of the last
+    // load that ended whole (kNothingLoaded before the first).
+    DataKind live = kNothingLoaded;
+    // The analyses of the kinds left, by kind.
+    std::map<unsigned, KindAnalysis> parked;
+    // The analysis the program starts with.
+    std::optional<KindAnalysis> startUp;
+};
+extern KindAnalysesRecord KindAnalyses;
+
+// The program's start-up: no kind has an analysis yet, and the analysis as
+// it is now is the one each kind starts from.
+void BeginKindAnalyses();
+
+// Taken before a load command loads data of the kind: whether the load gave
+// the kind its own analysis back (the kind was parked when another took its
+// place, and the load ended whole). The command then leaves the model and
+// the parametrization that came back as they are, where it would set its
+// kind's start model or parametrization.
+class OwnAnalysisOfLoad {
+  public:
+    explicit OwnAnalysisOfLoad(DataKind kind);
+    bool CameBack() const;
+
+  private:
+    DataKind kind_;
+    bool parked_;
+};
+
+// Begins a load (LoadHooks' beginKindChange).
+std::unique_ptr<KindChange> BeginKindChange(TXLAWindow* window);

@@ -1,0 +1,306 @@
+// Each kind of data keeps its own analysis, from the program's start-up: a
+// kind's analysis comes back as it was left, whatever was done with another
+// kind in between, and its Run gives the first Run again bit for bit. Beside
+// it, the list of what an analysis is, checked against the table of every
+// global the program's headers declare, so that a global added later is
+// either part of the analysis or named as not part of it with its reason.
+#include "app/commands/kind_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/data_states_fixture.h"
+#include "data/data_set.h"
+#include "state/model_flags.h"
+#include "state/preference_settings.h"
+#include "tests/support/globals_kept_entries.h"
+
+namespace {
+
+using globalskept::EveryDeclaredGlobal;
+using globalskept::GlobalEntry;
+
+// Whether the list of globals not part of the analysis names the global by
+// its name, or else by its header (which names the globals of the header that
+// are not part of the analysis).
+bool NamedNotPart(const GlobalEntry& global, bool byHeader) {
+    for (const NotPartOfTheAnalysis& n : GlobalsNotPartOfTheAnalysis()) {
+        if (n.global == global.name || (byHeader && n.global == global.header)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::set<std::string_view> AnalysisNames() {
+    const std::vector<std::string_view> names = KindAnalysis::Names();
+    return {names.begin(), names.end()};
+}
+
+// Every global of state/ is part of the analysis or named as not part of it,
+// never both; every name of both lists is a global a header declares (or a
+// header that declares one).
+TEST(KindAnalysisList, NamesEveryGlobalOfTheStateOnce) {
+    const std::set<std::string_view> part = AnalysisNames();
+    EXPECT_EQ(part.size(), KindAnalysis::Names().size()) << "a global is listed twice";
+    std::set<std::string_view> declared;
+    for (const GlobalEntry& global : EveryDeclaredGlobal()) {
+        declared.insert(global.name);
+        declared.insert(global.header);
+        const bool inAnalysis = part.count(global.name) != 0;
+        if (std::string_view(global.header).starts_with("state/")) {
+            EXPECT_TRUE(inAnalysis || NamedNotPart(global, true))
+                << global.name << " (" << global.header
+                << ") is neither part of the analysis nor named as not part of it: add it to "
+                   "app/commands/kind_analysis.cpp";
+        }
+        EXPECT_FALSE(inAnalysis && NamedNotPart(global, false))
+            << global.name << " is part of the analysis and named as not part of it";
+    }
+    for (std::string_view name : part) {
+        EXPECT_TRUE(declared.count(name)) << name << " is declared in no header";
+    }
+    for (const NotPartOfTheAnalysis& n : GlobalsNotPartOfTheAnalysis()) {
+        EXPECT_TRUE(declared.count(n.global)) << n.global << " is declared in no header";
+        EXPECT_FALSE(n.reason.empty()) << n.global;
+    }
+}
+
+// The analysis as it is now, read through the table of every global: the
+// bytes of a plain global, a copy of a global that compares.
+class AnalysisNow {
+  public:
+    AnalysisNow() {
+        const std::set<std::string_view> part = AnalysisNames();
+        for (const GlobalEntry& global : EveryDeclaredGlobal()) {
+            if (part.count(global.name) == 0) {
+                continue;
+            }
+            if (global.kind == globalskept::Kind::Bytes) {
+                const auto* at = static_cast<const std::byte*>(global.address);
+                values_.push_back({global, std::vector<std::byte>(at, at + global.size), nullptr});
+            } else if (global.kind == globalskept::Kind::Copy && global.same != nullptr) {
+                values_.push_back(
+                    {global, {}, std::shared_ptr<void>(global.copy(global.address), global.drop)});
+            }
+        }
+    }
+    // The globals of the analysis that differ now from what was taken.
+    std::vector<std::string> Changed() const {
+        std::vector<std::string> changed;
+        for (const Value& v : values_) {
+            const bool same =
+                v.copy ? v.global.same(v.global.address, v.copy.get())
+                       : std::memcmp(v.global.address, v.bytes.data(), v.bytes.size()) == 0;
+            if (!same) {
+                changed.emplace_back(v.global.name);
+            }
+        }
+        return changed;
+    }
+
+  private:
+    struct Value {
+        GlobalEntry global;
+        std::vector<std::byte> bytes;
+        std::shared_ptr<void> copy;
+    };
+    std::vector<Value> values_;
+};
+
+enum class Action { Nothing, ParametersOk, Run, Fit, OtherModel };
+
+const char* ActionName(Action action) {
+    switch (action) {
+        case Action::Nothing:
+            return "nothing";
+        case Action::ParametersOk:
+            return "an untouched OK in Parameters";
+        case Action::Run:
+            return "a Run";
+        case Action::Fit:
+            return "a Fit";
+        case Action::OtherModel:
+            return "another model chosen";
+    }
+    return "";
+}
+
+constexpr Action kActions[] = {Action::Nothing, Action::ParametersOk, Action::Run, Action::Fit,
+                               Action::OtherModel};
+constexpr DataState kKinds[] = {DataState::Velocity, DataState::Equilibrium,
+                                DataState::LightScattering, DataState::Fluorescence,
+                                DataState::Electrophoresis};
+
+// What a Run left: its rmsd and every fitted point.
+struct RunResult {
+    float rmsd = 0;
+    std::vector<std::vector<float>> fits;
+    bool operator==(const RunResult&) const = default;
+};
+
+// The program from start-up, with data of every kind loaded and used as a
+// user uses them.
+class KindsInUse : public DataStatesFixture {
+  protected:
+    void SetUp() override {
+        DataStatesFixture::SetUp();
+        bWizardMessages = 0;
+    }
+    RunResult RunModel() {
+        session.clearTranscript();
+        Run(213);
+        session.dropPendingAnswers();
+        ForgetPreviousAnalysis();
+        RunResult result;
+        result.rmsd = FitControl.fRmsd;
+        for (int i = 1; i <= nScans; ++i) {
+            result.fits.emplace_back(ppFit[i] + 1, ppFit[i] + 1 + pnPoints[i]);
+        }
+        session.clearTranscript();
+        return result;
+    }
+    // Another model than the one the kind starts with, one its data run.
+    static int OtherModel(DataState kind) { return kind == DataState::LightScattering ? 503 : 227; }
+    void Do(Action action, DataState kind) {
+        switch (action) {
+            case Action::Nothing:
+                break;
+            case Action::ParametersOk:
+                session.dialog([](platform::Transfer&) {}, platform::IdOk);
+                Run(212);
+                break;
+            case Action::Run:
+                Run(213);
+                break;
+            case Action::Fit:
+                Run(215);
+                break;
+            case Action::OtherModel:
+                Run(OtherModel(kind));
+                break;
+        }
+        session.dropPendingAnswers();
+        ForgetPreviousAnalysis();
+        session.clearTranscript();
+    }
+    // A Run or a Fit leaves the analysis beside the data as a parameter file,
+    // which a load of the same folder offers to take: the loads here are the
+    // user's plain loads, which neither ask nor take it.
+    static void ForgetPreviousAnalysis() {
+        std::error_code ignored;
+        std::filesystem::remove(szTmpParamsPath, ignored);
+    }
+};
+
+class KindAnalysisComesBack : public KindsInUse, public testing::WithParamInterface<DataState> {};
+
+// The first kind loaded from start-up and Run; then, for every other kind and
+// every action, that kind loaded and used, and the first kind loaded again:
+// its analysis is as it was before, and its Run gives the first Run bit for
+// bit. The other kind's own analysis comes back for it as well.
+TEST_P(KindAnalysisComesBack, AfterAnyUseOfAnotherKind) {
+    const DataState first = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Load(first));
+    const RunResult firstRun = RunModel();
+    ASSERT_FALSE(firstRun.fits.empty());
+    const AnalysisNow before;
+    std::map<DataState, std::unique_ptr<AnalysisNow>> othersLeft;
+    for (DataState other : kKinds) {
+        if (other == first) {
+            continue;
+        }
+        for (Action action : kActions) {
+            SCOPED_TRACE(std::string(DataStateName(other)) + ", " + ActionName(action));
+            ASSERT_NO_FATAL_FAILURE(Load(other));
+            if (othersLeft.count(other)) {
+                EXPECT_EQ(othersLeft[other]->Changed(), std::vector<std::string>{})
+                    << DataStateName(other) << " did not get their own analysis back";
+            }
+            ASSERT_NO_FATAL_FAILURE(Do(action, other));
+            othersLeft[other] = std::make_unique<AnalysisNow>();
+            ASSERT_NO_FATAL_FAILURE(Load(first));
+            EXPECT_EQ(before.Changed(), std::vector<std::string>{});
+            // The Run is compared after the actions that leave results of
+            // their own behind.
+            if (action == Action::Fit || action == Action::OtherModel) {
+                EXPECT_TRUE(RunModel() == firstRun) << "the Run differs from the first";
+            }
+        }
+    }
+}
+
+// Every global the program's headers declare that holds a value (a pointer,
+// and an owner of what it points to, hold the data themselves, which each
+// load replaces), as it is now: which of them have changed since.
+class GlobalsNow {
+  public:
+    GlobalsNow() {
+        for (const GlobalEntry& global : EveryDeclaredGlobal()) {
+            if (global.kind == globalskept::Kind::Bytes) {
+                const auto* at = static_cast<const std::byte*>(global.address);
+                values_.push_back({global, std::vector<std::byte>(at, at + global.size), nullptr});
+            } else if (global.kind == globalskept::Kind::Copy && global.same != nullptr) {
+                values_.push_back(
+                    {global, {}, std::shared_ptr<void>(global.copy(global.address), global.drop)});
+            }
+        }
+    }
+    std::vector<GlobalEntry> Changed() const {
+        std::vector<GlobalEntry> changed;
+        for (const Value& v : values_) {
+            const bool same =
+                v.copy ? v.global.same(v.global.address, v.copy.get())
+                       : std::memcmp(v.global.address, v.bytes.data(), v.bytes.size()) == 0;
+            if (!same) {
+                changed.push_back(v.global);
+            }
+        }
+        return changed;
+    }
+
+  private:
+    struct Value {
+        GlobalEntry global;
+        std::vector<std::byte> bytes;
+        std::shared_ptr<void> copy;
+    };
+    std::vector<Value> values_;
+};
+
+// Every global the loads of each kind, a Parameters OK, a Run, a Fit and a
+// model's selection write, from start-up, is part of the analysis or named
+// as not part of it with its reason.
+TEST_F(KindsInUse, EveryGlobalTheLoadsAndModelsWriteIsNamed) {
+    const GlobalsNow atStartUp;
+    for (DataState kind : kKinds) {
+        ASSERT_NO_FATAL_FAILURE(Load(kind));
+        for (Action action : kActions) {
+            ASSERT_NO_FATAL_FAILURE(Do(action, kind));
+        }
+    }
+    const std::set<std::string_view> part = AnalysisNames();
+    for (const GlobalEntry& global : atStartUp.Changed()) {
+        EXPECT_TRUE(part.count(global.name) || NamedNotPart(global, true))
+            << global.name << " (" << global.header
+            << ") is written by a load or a model and is neither part of the analysis nor "
+               "named as not part of it: add it to app/commands/kind_analysis.cpp";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisComesBack, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<DataState>& info) {
+                             return DataStateTestName(info.param);
+                         });
+
+}  // namespace
