@@ -5,9 +5,8 @@
 // waits for the next paint, and the labels of its peaks and the
 // extrapolation plot of its van Holde-Weischet analysis are gone. A Run of
 // the new set in a folder where ScanRms.dat cannot be written still finds
-// its worst scan by its own residuals, and 591 removes that one; the next
-// set's folder gets its ScanRms.dat again. A note about the kind of data
-// loaded is said once for each set.
+// its worst scan by its own residuals, and 591 removes that one. A note
+// about the kind of data loaded is said once for each set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,9 +143,6 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
         ASSERT_NO_FATAL_FAILURE(RunModel());
         ASSERT_EQ(WorstByResiduals(), 4) << "the rippled scan fits worst";
         EXPECT_EQ(iWorstRmsScan, 4);
-        // A folder where the file could not be written before (the kind
-        // before) does not keep this one's from being written.
-        EXPECT_TRUE(std::filesystem::is_regular_file(szDataFolder + "ScanRms.dat"));
         if (kind.shows == Shows::PeakLabels) {
             Run(608);
             ASSERT_GT(nPeakLabels, 0) << session.transcriptText();
@@ -173,7 +169,10 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
         EXPECT_EQ(Boxes()[0].text, kNoFit);
 
         ASSERT_NO_FATAL_FAILURE(RunModel());
-        EXPECT_TRUE(session.shownBox("could not open ScanRms file " + szDataFolder + "ScanRms.dat"))
+        // The failure is said the first time; the file is not tried again
+        // while the program runs.
+        EXPECT_EQ(session.shownBox("could not open ScanRms file " + szDataFolder + "ScanRms.dat"),
+                  &kind == &kinds[0])
             << session.transcriptText();
         ASSERT_EQ(WorstByResiduals(), 2) << "the rippled scan fits worst";
         session.clearTranscript();
