@@ -51,8 +51,8 @@ void SetDataCurveStyles(CWINPlot& plot, int style);
 // Display switches of the residual views.
 extern std::uint8_t bShowResidualsBitmap;
 extern std::uint8_t bShowResidualsHistogram;
-// WriteScanRms writes "ScanRms.dat"; cleared when the file cannot be
-// opened, for the rest of the loaded set (a new set sets it again).
+// WriteScanRms writes "ScanRms.dat"; cleared for the rest of the run when
+// the file cannot be opened.
 extern std::uint8_t bWriteScanRms;
 // Scan with the largest rms of the residuals of the loaded set's fits last
 // computed (inside set fitting limits, every record fitted), 0 when none:

@@ -12,9 +12,6 @@ void EndSetResults() {
     CurrentPlots.iSoleFittedRecord = 0;
     // Exclude Worst Scan reads the worst scan of the set's own fits only.
     iWorstRmsScan = 0;
-    // A folder in which ScanRms.dat could not be written is said once (the
-    // companion-file box keeps its folders); the next set's folder is tried.
-    bWriteScanRms = 1;
     // The fit information of a Run not yet painted would describe this set.
     bFitInfoPending = 0;
     // The labels name this set's peaks; a label's own box, while open, owns

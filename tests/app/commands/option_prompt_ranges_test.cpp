@@ -65,10 +65,6 @@ struct PromptCase {
     std::vector<const char*> bad;
     // The refusal, given the radii of the first scan (for the cuts).
     std::function<std::string()> refusal;
-    // What the command writes as it goes on after the Cancel: Nonlinear
-    // Detection shows the data anew, and with them the rms of each scan's
-    // residuals in "ScanRms.dat".
-    const char* written = nullptr;
 };
 
 std::string PromptText(const char* text) {
@@ -198,8 +194,7 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          {"1e30", "0", "-1", "6"},
          [] {
              return PromptText("the power coefficient must be finite, at least 0.01 and at most 5");
-         },
-         "ScanRms.dat"},
+         }},
         {"detection baseline",
          908,
          [](Session& s) {
@@ -210,8 +205,7 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          {"1e30", "-2e7"},
          [] {
              return PromptText("the baseline must be finite, at least -1e+07 and at most 1e+07");
-         },
-         "ScanRms.dat"},
+         }},
     };
     for (const PromptCase& c : cases) {
         for (const char* bad : c.bad) {
@@ -244,12 +238,10 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
             EXPECT_EQ(FluorescenceSignalOptions.fExpLevel, options.fExpLevel);
             EXPECT_EQ(NonlinearDetectionState.fNLDPower, detection.fNLDPower);
             EXPECT_EQ(NonlinearDetectionState.fNLDBaseline, detection.fNLDBaseline);
-            std::vector<std::string> expected = files;
-            if (c.written && std::find(files.begin(), files.end(), c.written) == files.end()) {
-                expected.push_back(c.written);
-                std::sort(expected.begin(), expected.end());
-            }
-            EXPECT_EQ(DataFiles(), expected);
+            // Nothing is written beside the scans: Nonlinear Detection shows
+            // the data anew, but they have no fit whose rms per scan would
+            // go into "ScanRms.dat".
+            EXPECT_EQ(DataFiles(), files);
         }
     }
 }

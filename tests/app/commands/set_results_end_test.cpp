@@ -1,13 +1,13 @@
 // What a set yields ends with the set, from the program's start-up. After a
-// Run of each kind on one run's scans, Load New Files of another run's scans
-// (not yet Run) leaves nothing of the first set's results: Exclude Worst
+// Run of each kind on one run's scans Exclude Worst Scan (591) removes the
+// scan its residuals make the worst; Load New Files of another run's scans
+// (not yet Run) then leaves nothing of the first set's results: Exclude Worst
 // Scan (591) and Show Last Fit Info Again (517) refuse, no fit information
 // waits for the next paint, and the labels of its peaks and the
 // extrapolation plot of its van Holde-Weischet analysis are gone. A Run of
 // the new set in a folder where ScanRms.dat cannot be written still finds
-// its worst scan by its own residuals, and 591 removes that one; the next
-// set's folder gets its ScanRms.dat again. A note about the kind of data
-// loaded is said once for each set.
+// its worst scan by its own residuals, and 591 removes that one. A note
+// about the kind of data loaded is said once for each set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,9 +144,11 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
         ASSERT_NO_FATAL_FAILURE(RunModel());
         ASSERT_EQ(WorstByResiduals(), 4) << "the rippled scan fits worst";
         EXPECT_EQ(iWorstRmsScan, 4);
-        // A folder where the file could not be written before (the kind
-        // before) does not keep this one's from being written.
-        EXPECT_TRUE(std::filesystem::is_regular_file(szDataFolder + "ScanRms.dat"));
+        session.clearTranscript();
+        Run(591);
+        EXPECT_TRUE(session.shownBox("removing scan4.ra1")) << session.transcriptText();
+        EXPECT_EQ(LoadedNames(),
+                  (std::vector<std::string>{"scan1.ra1", "scan2.ra1", "scan3.ra1", "scan5.ra1"}));
         if (kind.shows == Shows::PeakLabels) {
             Run(608);
             ASSERT_GT(nPeakLabels, 0) << session.transcriptText();
@@ -155,6 +157,8 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
             ASSERT_TRUE(pExtrapolationPlot);
             ASSERT_EQ(bExtrapolationPlotShown, 1);
         }
+
+        ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1) << "the set read again is Run again";
 
         ASSERT_NO_FATAL_FAILURE(LoadNewFiles(runB));
         EXPECT_EQ(bFitInfoPending, 0) << "the Run's fit information for the new set";
@@ -173,7 +177,10 @@ TEST_F(SetResultsEndWithTheSet, ALoadEndsThemAndTheNewSetsRunFindsItsOwnWorstSca
         EXPECT_EQ(Boxes()[0].text, kNoFit);
 
         ASSERT_NO_FATAL_FAILURE(RunModel());
-        EXPECT_TRUE(session.shownBox("could not open ScanRms file " + szDataFolder + "ScanRms.dat"))
+        // The failure is said the first time; the file is not tried again
+        // while the program runs.
+        EXPECT_EQ(session.shownBox("could not open ScanRms file " + szDataFolder + "ScanRms.dat"),
+                  &kind == &kinds[0])
             << session.transcriptText();
         ASSERT_EQ(WorstByResiduals(), 2) << "the rippled scan fits worst";
         session.clearTranscript();
