@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -100,12 +101,21 @@ std::vector<std::string> Changed(const std::map<std::string, std::string>& befor
 }
 
 // The first value of the scan file's signal column; NaN when it cannot be
-// read.
+// read. The reader sets the kind of the loaded data by the file it reads:
+// the loaded set's kind is given back.
 float FirstValue(const std::string& path) {
+    const std::uint8_t absorbance = bAbsorbanceData, interference = bInterferenceData,
+                       intensity = bIntensityData, fluorescence = bFluorescenceData;
     ScanHeader header;
     int n = 0;
     float *radius = nullptr, *signal = nullptr;
-    if (!ReadScanFile(path.c_str(), &header, &n, &radius, &signal, nullptr, nullptr, 0.0f)) {
+    const bool read =
+        ReadScanFile(path.c_str(), &header, &n, &radius, &signal, nullptr, nullptr, 0.0f);
+    bAbsorbanceData = absorbance;
+    bInterferenceData = interference;
+    bIntensityData = intensity;
+    bFluorescenceData = fluorescence;
+    if (!read) {
         return std::nanf("");
     }
     const float first = signal[1];
@@ -130,6 +140,8 @@ struct Writer {
     // The text of the box the command shows when it is done, given the
     // folders it wrote in (empty: none).
     std::function<std::string(const std::string& folders)> done;
+    // Whether the command asks once before it replaces files it made.
+    bool asksBeforeReplacing;
 };
 
 class ScanWritersOfTwoFolders : public StartedProgramFixture {
@@ -212,14 +224,13 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
          [](const std::string& name) {
              return std::vector<std::string>{"i" + name, "m" + name, "o" + name};
          },
-         levelFirst, nullptr},
+         levelFirst, nullptr, true},
         {"Save Intensity Data as Absorbance Data", 231, Kind::Intensity,
          [](platform::headless::Session&) {},
          [](const std::string& name) { return std::vector<std::string>{name.substr(0, 7) + "a1"}; },
          levelFirst,
-         [](const std::string& folders) {
-             return "the absorbance scans were saved in " + folders;
-         }},
+         [](const std::string& folders) { return "the absorbance scans were saved in " + folders; },
+         true},
         {"Save Intensity as 2 Pseudo Absorbance data sets", 289, Kind::Intensity,
          [](platform::headless::Session&) {},
          [](const std::string& name) {
@@ -236,7 +247,8 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
              return "the pseudo absorbance scans of the sample (S...) and of the reference "
                     "(R...) were saved in " +
                     folders;
-         }},
+         },
+         true},
         {"Sort Fluorescence Data of the loaded scans", 903, Kind::Fluorescence,
          [](platform::headless::Session& s) { s.answer(IdNo, "sort all data in this folder?"); },
          [](const std::string& name) {
@@ -245,7 +257,7 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
          [](const std::string& made, const std::string& source, float) {
              EXPECT_EQ(FileText(made), FileText(source)) << made;
          },
-         nullptr},
+         nullptr, false},
     };
 
     int number = 0;
@@ -309,6 +321,28 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
                   w.done ? std::vector<std::string>{w.done(folders)} : std::vector<std::string>{})
             << session.transcriptText();
         session.clearTranscript();
+
+        // Again: the one question names both folders, and No leaves them.
+        if (w.asksBeforeReplacing) {
+            std::size_t made = 0;
+            for (int i = 1; i <= nScans; ++i) {
+                made += w.made(ppFileNames[i]).size();
+            }
+            w.script(session);
+            session.answer(IdNo, "existing");
+            Run(w.command);
+            EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+            EXPECT_TRUE(session.shownBox(
+                "overwrite " + std::to_string(made) + " existing scan files in " +
+                runA.substr(0, runA.size() - 1) + " and " + runB.substr(0, runB.size() - 1) + "?"))
+                << session.transcriptText();
+            for (const auto& [folder, after] : {std::pair{runA, runAAfter}, {runB, runBAfter}}) {
+                const std::map<std::string, std::string> again = FilesUnder(folder);
+                EXPECT_EQ(Changed(after, again), std::vector<std::string>{}) << folder;
+                EXPECT_EQ(Added(after, again), std::vector<std::string>{}) << folder;
+            }
+            session.clearTranscript();
+        }
     }
 }
 
