@@ -1,4 +1,4 @@
-// The right fitting limit moved as a user moves it in the program's window:
+// A fitting limit moved as a user moves it in the program's window:
 // the window painted, the limit's line pressed in the data plot, dragged to
 // the radius and released, and the move confirmed with its button.
 #pragma once
@@ -18,18 +18,26 @@ using windowmessages::PostMouse;
 
 // The window's client area is as wide as the plots' logical width, so plot
 // pixels are window pixels; y lies in the data plot's band.
-inline void DragRightFitLimit(platform::headless::Session& session, TXLAWindow& window, float to) {
+inline void DragFitLimit(platform::headless::Session& session, TXLAWindow& window,
+                         const float& limit, float to) {
     constexpr int kY = 300;
     ASSERT_TRUE(session.window().paint(window));
     ASSERT_TRUE(CurrentPlots.pDataPlot);
     const CWINPlot& plot = *CurrentPlots.pDataPlot;
-    const int from = plot.PixelX(FitRightLim), at = plot.PixelX(to);
+    const int from = plot.PixelX(limit), at = plot.PixelX(to);
     PostMouse(session, window, platform::Msg::LButtonDown, from, kY, platform::ModLButton);
     PostMouse(session, window, platform::Msg::MouseMove, at, kY, platform::ModLButton);
     PostMouse(session, window, platform::Msg::LButtonUp, at, kY, 0);
     ASSERT_TRUE(pConfirmButton) << "no move of the limit offered";
     windowmessages::PressButton(session, window, *pConfirmButton);
-    ASSERT_NEAR(FitRightLim, to, 0.002);
+    ASSERT_NEAR(limit, to, 0.002);
+}
+
+inline void DragRightFitLimit(platform::headless::Session& session, TXLAWindow& window, float to) {
+    DragFitLimit(session, window, FitRightLim, to);
+}
+inline void DragLeftFitLimit(platform::headless::Session& session, TXLAWindow& window, float to) {
+    DragFitLimit(session, window, FitLeftLim, to);
 }
 
 }  // namespace fitlimitdrag

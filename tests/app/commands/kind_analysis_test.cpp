@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -20,10 +21,15 @@
 #include <vector>
 
 #include "app/data_states_fixture.h"
+#include "app/dialogs/params_dialog.h"
+#include "app/fit_limit_drag.h"
+#include "data/common_grid.h"
 #include "data/data_set.h"
 #include "state/model_flags.h"
+#include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/support/globals_kept_entries.h"
+#include "tests/support/run_fit_scenario.h"
 
 namespace {
 
@@ -296,6 +302,68 @@ TEST_F(KindsInUse, EveryGlobalTheLoadsAndModelsWriteIsNamed) {
             << ") is written by a load or a model and is neither part of the analysis nor "
                "named as not part of it: add it to app/commands/kind_analysis.cpp";
     }
+}
+
+// The case of a user: velocity scans analysed by c(s) on a small grid with a
+// meniscus and bottom typed and the left limit dragged near the meniscus,
+// Run; records loaded, the discrete model chosen, an untouched OK, a Run, a
+// Fit and the lag window's end moved; the scans again: their c(s) Run is the
+// first bit for bit, with the user's meniscus, bottom, parametrization and
+// limits. Equilibrium scans in between leave the velocity left limit where
+// it was dragged, and the records get their own analysis back.
+TEST_F(KindsInUse, TheUsersCofSComesBackAfterRecordsAndEquilibriumScans) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+    Run(275);
+    session.dropPendingAnswers();
+    ASSERT_EQ(bModelContinuousInS, 1) << session.transcriptText();
+    char meniscus[16], bottom[16];
+    std::snprintf(meniscus, sizeof meniscus, "%.3f", ppRadius[1][1] - 0.02f);
+    std::snprintf(bottom, sizeof bottom, "%.3f", ppRadius[1][pnPoints[1]] + 0.1f);
+    session.dialog([&](platform::Transfer& record) {
+        runfittest::EnterCofS(record);
+        ParamsText(record, 405) = "20";
+        ParamsText(record, 435) = meniscus;
+        ParamsText(record, 437) = bottom;
+    });
+    Run(212);
+    session.dropPendingAnswers();
+    ASSERT_FLOAT_EQ(Meniscus.fValue, std::stof(meniscus)) << session.transcriptText();
+    ASSERT_FLOAT_EQ(Bottom.fValue, std::stof(bottom));
+    const float left = FitLeftLim + 0.05f;
+    ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragLeftFitLimit(session, Main(), left));
+    session.clearTranscript();
+    const RunResult firstRun = RunModel();
+    ASSERT_GT(firstRun.rmsd, 0);
+    const AnalysisNow scansLeft;
+    const float dragged = FitLeftLim;
+
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    Run(198);
+    for (Action action : {Action::ParametersOk, Action::Run, Action::Fit}) {
+        ASSERT_NO_FATAL_FAILURE(Do(action, DataState::LightScattering));
+    }
+    const float lagEnd = FitRightLim - 0.3f;
+    ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, Main(), lagEnd));
+    session.clearTranscript();
+    const AnalysisNow recordsLeft;
+
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+    EXPECT_EQ(scansLeft.Changed(), std::vector<std::string>{});
+    EXPECT_EQ(Meniscus.fValue, std::stof(meniscus));
+    EXPECT_EQ(Bottom.fValue, std::stof(bottom));
+    EXPECT_EQ(FitControl.bParamsAsM, 1);
+    EXPECT_EQ(bModelContinuousInS, 1);
+    EXPECT_TRUE(RunModel() == firstRun) << "the c(s) Run differs from the first";
+
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Equilibrium));
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+    EXPECT_EQ(FitLeftLim, dragged);
+    EXPECT_EQ(scansLeft.Changed(), std::vector<std::string>{});
+
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    EXPECT_EQ(recordsLeft.Changed(), std::vector<std::string>{});
+    EXPECT_NEAR(FitRightLim, lagEnd, 0.002);
+    EXPECT_EQ(bModelDiscreteSpecies, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisComesBack, testing::ValuesIn(kKinds),

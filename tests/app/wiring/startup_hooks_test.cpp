@@ -118,6 +118,7 @@ std::vector<RecordState> HookRecords() {
               Hook(&DS::deletePlots, "deletePlots"),
               Hook(&DS::releaseContinuousAnalysis, "releaseContinuousAnalysis"),
               Hook(&DS::parkAnalysis, "parkAnalysis"),
+              Hook(&DS::beginKindChange, "beginKindChange"),
               Hook(&DS::freeNonlinearDetectionCopies, "freeNonlinearDetectionCopies"),
               Hook(&DS::refreshNonlinearDetection, "refreshNonlinearDetection")),
         Check("SyntheticDataHooks", SyntheticDataHooks,
