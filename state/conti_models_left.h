@@ -30,11 +30,21 @@ struct SettingMovedByModel {
     std::function<void()> putBack;
 };
 
+// The last conversion of a grid range between sedimentation coefficients
+// and molar masses: the range it took and the range it made.
+struct ConvertedContiRange {
+    bool known = false;
+    bool madeMolarMasses = false;  // s into molar masses, else the reverse
+    float fromMin = 0, fromMax = 0;
+    float madeMin = 0, madeMax = 0;
+};
+
 struct ContiModelsLeftRecord {
     std::map<int, ContiModelValues> kept;
     // In the order the selection parked them.
     std::vector<SettingMovedByModel> movedBySelection;
     ContiModelValues lastLeft;  // item 0 before any continuous model was left
+    ConvertedContiRange lastConversion;
     bool frictionalRatioKnown = false;
     float frictionalRatio = 0;
     int frictionalRatioFloated = 0;

@@ -152,6 +152,29 @@ float SOfMass(float mass) {
     return SFromMandD(mass, CalculateDfromM(mass, t), t);
 }
 
+// The range of the model left converted into the entered model's quantity.
+// A range that is still the one the last conversion made, converted back,
+// gives the values that conversion took, as the user typed them, not their
+// image there and back in single precision.
+void ConvertRange(const ContiModelValues& left, bool intoMolarMasses, float (*convert)(float)) {
+    const ConvertedContiRange& last = ContiModelsLeft.lastConversion;
+    const bool back = last.known && last.madeMolarMasses != intoMolarMasses &&
+                      last.madeMin == left.min && last.madeMax == left.max;
+    if (back) {
+        fContiMin = last.fromMin;
+        fContiMax = last.fromMax;
+    } else {
+        fContiMin = convert(left.min);
+        fContiMax = convert(left.max);
+    }
+    ContiModelsLeft.lastConversion = {.known = true,
+                                      .madeMolarMasses = intoMolarMasses,
+                                      .fromMin = left.min,
+                                      .fromMax = left.max,
+                                      .madeMin = fContiMin,
+                                      .madeMax = fContiMax};
+}
+
 void TakeRange(const ContiSlotMeaning& row, const ContiModelValues& left) {
     const ContiSlotMeaning* leftRow = FindContiSlotMeaning(left.item);
     const Quantity from = leftRow != nullptr ? leftRow->range : Quantity::Own;
@@ -165,13 +188,11 @@ void TakeRange(const ContiSlotMeaning& row, const ContiModelValues& left) {
         // where the solution has a vbar above 0; without one the kept or
         // default range is taken.
         if (from == Quantity::S) {
-            fContiMin = CalculateM(left.min);
-            fContiMax = CalculateM(left.max);
+            ConvertRange(left, true, CalculateM);
             return;
         }
         if (nScans > 0 && !bDlsData) {
-            fContiMin = SOfMass(left.min);
-            fContiMax = SOfMass(left.max);
+            ConvertRange(left, false, SOfMass);
             return;
         }
     }

@@ -4,6 +4,7 @@
 // base step and sets its range and confidence level; Run then computes the distribution from the
 // correlation functions.
 #include "app/commands/conti_model_switch.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "fitting/model_params_transfer.h"
 #include "platform/window.h"
@@ -28,6 +29,7 @@ void TXLAWindow::SelectDlsDistribution(std::uint8_t* flag, int item) {
     main.checkItem(235, false);
     *flag = 1;
     EnterContiModel(left);
+    ParkConfidenceLevelForTheNextModel();
     ModelParams.pValue[2] = kDlsConfidenceLevel;
     fConfidenceLevel = kDlsConfidenceLevel;
     KeepModelSlots();

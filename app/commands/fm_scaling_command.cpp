@@ -4,6 +4,7 @@
 // calibration of the law may be entered at once, and the model is
 // regularized by Tikhonov-Phillips.
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/commands/power_law_calibration.h"
 #include "app/window/txla_window.h"
 #include "platform/ui.h"
@@ -20,6 +21,10 @@ void TXLAWindow::CmModelFMScalingLaw() {
         platform::messageBox("sorry, s(M) power-law calibration failed!", kCaption);
     }
     if (!bRegTikhonov && !bRegShowBoth) {
+        // c(s), entered from this model by a change of flags alone, gets the
+        // regularization back that the model found.
+        VELMOR_PARK_FOR_THE_NEXT_MODEL(bRegTikhonov);
+        VELMOR_PARK_FOR_THE_NEXT_MODEL(bRegMaxEnt);
         SwitchToTikhonovWithNote("f(M) vs M (with scaling law)");
     }
 }

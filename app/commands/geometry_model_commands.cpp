@@ -7,6 +7,7 @@
 #include "app/commands/model_selection.h"
 #include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
+#include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_format.h"
 #include "distributions/distribution_display.h"
@@ -58,10 +59,14 @@ bool TXLAWindow::SelectCellGeometry(std::uint8_t& geometryFlag, int item) {
     // From here on the electrophoresis column's end takes the bottom's place
     // (the parameters applied below and at every later transfer follow the
     // meniscus): the cell's bottom comes back with the next model, except on
-    // electrophoresis data, whose every model takes the column's end.
+    // electrophoresis data, whose every model takes the column's end. The
+    // fitting limits, which the model's Parameters and Run keep inside the
+    // column, come back with the cell's bottom.
     if (&geometryFlag == &bModelElectrophoresis && !bAltScanFormat) {
         VELMOR_PARK_FOR_THE_NEXT_MODEL(Bottom);
         VELMOR_PARK_FOR_THE_NEXT_MODEL(ModelParams.pValue[kBottomSlot]);
+        VELMOR_PARK_FOR_THE_NEXT_MODEL(FitLeftLim);
+        VELMOR_PARK_FOR_THE_NEXT_MODEL(FitRightLim);
     }
     bModelDiscreteSpecies = 1;
     geometryFlag = 1;

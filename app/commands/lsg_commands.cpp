@@ -53,6 +53,10 @@ void PresetLsgDiscreteComponent() {
 }  // namespace
 
 void SetLsgGrid() {
+    // The ls-g*(s) models' own confidence level and resolution; the next
+    // model gets back those they found.
+    ParkConfidenceLevelForTheNextModel();
+    ParkResolutionForTheNextModel();
     ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = kLsgConfidenceLevel;
     ModelParams.pValue[9] = fContiResolution = kLsgResolution;
 }
@@ -173,6 +177,7 @@ void TXLAWindow::CmModelHybridCsLsg() {
         bModelBimodalPlusDiscrete = 0;
         ModelParams.pFloated[6] = 0;
         SwitchToTikhonov();
+        ParkResolutionForTheNextModel();
         ModelParams.pValue[9] = fContiResolution = kHybridResolution;
         bDiscreteMFloated = bDiscreteSFloated = 0;
         DiscreteSpecies.pConcFloated[2] = DiscreteSpecies.pSFloated[2] = 0;

@@ -176,8 +176,7 @@ void TXLAWindow::CmModelSedEqBuoyantMass() {
     CheckItem(284, true);
     // The model eliminates both kinds of systematic noise; the user's choice
     // comes back with the next model.
-    VELMOR_PARK_FOR_THE_NEXT_MODEL(FitControl.bFitTINoise);
-    VELMOR_PARK_FOR_THE_NEXT_MODEL(bFitRINoise);
+    ParkNoiseFitsForTheNextModel();
     FitControl.bFitTINoise = 1;
     bFitRINoise = 1;
 }
@@ -285,6 +284,9 @@ void TXLAWindow::CmModelContiS() {
         EnterContiModel(left);
         return;
     }
+    // The c(M) and c(s) variants left by a change of flags alone give back
+    // what their selection moved, as the base step does for the others.
+    GiveBackWhatTheModelMoved(*this);
     for (int id : {277, 278, 279, 950, 288, 235}) {
         CheckItem(id, false);
     }

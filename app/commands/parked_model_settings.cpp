@@ -30,6 +30,9 @@ namespace {
 
 // The menu item that carries the mark of the M and s parameterization.
 constexpr int kFitMandSItem = 217;
+// The menu items that carry the marks of the two regularizations.
+constexpr int kTikhonovItem = 294;
+constexpr int kMaxEntItem = 295;
 
 // X(global) for every setting the copy holds.
 #define VELMOR_PARKED_MODEL_SETTINGS(X)                                                     \
@@ -131,14 +134,69 @@ std::vector<std::string_view> ParkedModelSettings::Names() {
 #undef VELMOR_SETTING_NAME
 }
 
+namespace {
+
+bool AlreadyParked(std::string_view name) {
+    const std::vector<SettingMovedByModel>& moved = ContiModelsLeft.movedBySelection;
+    return std::any_of(moved.begin(), moved.end(),
+                       [name](const SettingMovedByModel& setting) { return setting.name == name; });
+}
+
+// Parks the setting unless it is parked already: the value it had before
+// the model wrote it first is the one given back, however often the model's
+// dialog or Run writes it again.
+template <typename T>
+void Park(std::string_view name, T& setting) {
+    if (!AlreadyParked(name)) {
+        ContiModelsLeft.movedBySelection.push_back({std::string(name), PutBackOf(setting)});
+    }
+}
+
+// The loaded scans' fitting indexes follow the fitting limits as they are
+// now.
+void FollowFitLimits() {
+    if (nScans > 0) {
+        if (FitLeftLim != 0) {
+            ApplyLeftFitLimit();
+        }
+        if (FitRightLim != 0) {
+            ApplyRightFitLimit();
+        }
+    }
+}
+
+}  // namespace
+
 void ParkForTheNextModel(std::string_view name, FitParam& setting) {
-    ContiModelsLeft.movedBySelection.push_back({std::string(name), PutBackOf(setting)});
+    Park(name, setting);
 }
 void ParkForTheNextModel(std::string_view name, float& setting) {
-    ContiModelsLeft.movedBySelection.push_back({std::string(name), PutBackOf(setting)});
+    Park(name, setting);
 }
 void ParkForTheNextModel(std::string_view name, std::uint8_t& setting) {
-    ContiModelsLeft.movedBySelection.push_back({std::string(name), PutBackOf(setting)});
+    Park(name, setting);
+}
+
+void ParkNoiseFitsForTheNextModel() {
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(FitControl.bFitTINoise);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bFitRINoise);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bLinearBaseline);
+}
+
+// The slots of the continuous models' confidence level and resolution,
+// which their Run reads.
+constexpr int kConfidenceSlot = 2;
+constexpr int kResolutionSlot = 9;
+
+void ParkConfidenceLevelForTheNextModel() {
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(fContiConfidenceLevel);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(fConfidenceLevel);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(ModelParams.pValue[kConfidenceSlot]);
+}
+
+void ParkResolutionForTheNextModel() {
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(fContiResolution);
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(ModelParams.pValue[kResolutionSlot]);
 }
 
 void GiveBackWhatTheModelMoved(TXLAWindow& window) {
@@ -151,6 +209,14 @@ void GiveBackWhatTheModelMoved(TXLAWindow& window) {
     for (auto setting = moved.rbegin(); setting != moved.rend(); ++setting) {
         setting->putBack();
     }
+    const bool limitsMoved = std::any_of(moved.begin(), moved.end(), [](const auto& setting) {
+        return setting.name == "FitLeftLim" || setting.name == "FitRightLim";
+    });
+    if (limitsMoved) {
+        FollowFitLimits();
+    }
+    platform::mainWindow().checkItem(kTikhonovItem, bRegTikhonov != 0);
+    platform::mainWindow().checkItem(kMaxEntItem, bRegMaxEnt != 0);
     CallHook(LoadHooks.showNoiseButtons, &window, FitControl.bFitTINoise || bFitRINoise);
     window.RequestRedraw();
 }
@@ -169,14 +235,7 @@ void ParkedModelSettings::PutBack(TXLAWindow& window) const {
     }
     // Parameters may have moved the limits with the cell: their indexes
     // follow the limits given back.
-    if (nScans > 0) {
-        if (FitLeftLim != 0) {
-            ApplyLeftFitLimit();
-        }
-        if (FitRightLim != 0) {
-            ApplyRightFitLimit();
-        }
-    }
+    FollowFitLimits();
     platform::mainWindow().checkItem(kFitMandSItem, FitControl.bParamsAsM != 0);
     CallHook(LoadHooks.showNoiseButtons, &window, FitControl.bFitTINoise || bFitRINoise);
     window.RequestRedraw();

@@ -42,18 +42,32 @@ class ParkedModelSettings {
 };
 
 // Parks a shared setting as it is now, under its name, before the selected
-// model's selection writes it; the first value parked of a setting is the
-// one given back.
+// model's selection, dialog or Run writes it; the first value parked of a
+// setting is the one given back, and parking it again does nothing. Fitting
+// limits given back take the loaded scans' fitting indexes with them.
 void ParkForTheNextModel(std::string_view name, FitParam& setting);
 void ParkForTheNextModel(std::string_view name, float& setting);
 void ParkForTheNextModel(std::string_view name, std::uint8_t& setting);
 // The same under the setting's own name as written.
 #define VELMOR_PARK_FOR_THE_NEXT_MODEL(setting) ParkForTheNextModel(#setting, setting)
 
+// Parks the noise fits before a model that switches them writes them, with
+// the linear baseline its Parameters and Run derive from them.
+void ParkNoiseFitsForTheNextModel();
+// Parks the confidence level of the regularization and the one the
+// continuous models' dialogs show with its slot, before a model's set-up
+// writes its own.
+void ParkConfidenceLevelForTheNextModel();
+// Parks the continuous models' grid resolution with its slot, before a
+// model's set-up writes its own.
+void ParkResolutionForTheNextModel();
+
 // Gives back every setting the selection of the model being left parked,
-// with the noise buttons following the noise fits; called as another model
-// is chosen, by the reset of the model flags and the continuous models' base
-// step, through one of which every model that parks a setting is left.
+// with the noise buttons following the noise fits and the regularization's
+// menu marks following it; called as another model is chosen, by the reset
+// of the model flags, the continuous models' base step and c(s) entered from
+// c(M) or a c(s) variant by a change of flags, through one of which every
+// model that parks a setting is left.
 void GiveBackWhatTheModelMoved(TXLAWindow& window);
 
 // The names of the settings the selected model's selection parked, in the

@@ -59,8 +59,7 @@ void TXLAWindow::CmModelSedEqFromSandD() {
     platform::mainWindow().checkItem(523, true);
     // The model eliminates both kinds of systematic noise; the user's choice
     // comes back with the next model.
-    VELMOR_PARK_FOR_THE_NEXT_MODEL(FitControl.bFitTINoise);
-    VELMOR_PARK_FOR_THE_NEXT_MODEL(bFitRINoise);
+    ParkNoiseFitsForTheNextModel();
     FitControl.bFitTINoise = 1;
     bFitRINoise = 1;
     ReactingRecordToSlots();

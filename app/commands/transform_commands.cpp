@@ -80,10 +80,12 @@ void TXLAWindow::CmVanHoldeWeischet() {
     bModelVanHoldeWeischet = 1;
     // The transform fits no noise; the user's choice comes back with the
     // next model.
-    VELMOR_PARK_FOR_THE_NEXT_MODEL(FitControl.bFitTINoise);
-    VELMOR_PARK_FOR_THE_NEXT_MODEL(bFitRINoise);
+    ParkNoiseFitsForTheNextModel();
     FitControl.bFitTINoise = 0;
     bFitRINoise = 0;
+    // The transform's resolution is asked into the grid's; the next model
+    // gets back the one it found.
+    ParkResolutionForTheNextModel();
     if (!AskResolution()) {
         return;
     }
@@ -112,6 +114,8 @@ void TXLAWindow::CmExtrapolateLsgAreas() {
     bModelVanHoldeWeischet = 1;
     bLsgAreaExtrapolation = 1;
     bModelContinuous = 1;
+    ParkResolutionForTheNextModel();
+    ParkConfidenceLevelForTheNextModel();
     float* slot = ModelParams.pValue;
     slot[1] = 1.0f;
     slot[5] = 10.0f;

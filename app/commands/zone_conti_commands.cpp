@@ -3,6 +3,7 @@
 // meniscus; the lamella width is fitted with the distribution.
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
@@ -24,7 +25,10 @@ void FitLamellaWidth() {
     ModelParams.pFloated[kLamellaSlot] = 1;
 }
 
+// The zone models' own confidence level; the next model gets back the one
+// they found.
 void SetConfidenceLevel(float level) {
+    ParkConfidenceLevelForTheNextModel();
     ModelParams.pValue[2] = fContiConfidenceLevel = fConfidenceLevel = level;
 }
 

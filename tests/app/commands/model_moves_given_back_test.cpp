@@ -13,19 +13,23 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/commands/parked_model_settings.h"
+#include "app/dialogs/params_dialog.h"
 #include "app/program_startup_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
 #include "fitting/rmsd.h"
+#include "state/lamm_solver_state.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/support/globals_kept_entries.h"
@@ -110,9 +114,6 @@ const std::map<std::string_view, std::string_view> kSelectionsOwn = {
     // The continuous models' grid and the values their slots mirror.
     {"fContiMin", "the grid range"},
     {"fContiMax", "the grid range"},
-    {"fContiResolution", "the grid resolution"},
-    {"fContiConfidenceLevel", "the model's confidence level"},
-    {"fConfidenceLevel", "the model's confidence level"},
     {"fContiFf0", "slot 11"},
     {"bContiFf0Floated", "slot 11"},
     {"bContiFloatVbar", "slot 3's fit switch"},
@@ -137,15 +138,66 @@ const std::map<std::string_view, std::string_view> kSelectionsOwn = {
     {"bContiGridSizeOverride", "the continuous models' grid size"},
     {"LammSolverState", "the continuous models' grid size"},
     // Switched with a box that says so, and switched back by the models
-    // that need the other: the regularization and the time base.
-    {"bRegTikhonov", "switched with a note; the s models' base step switches back, saying so"},
-    {"bRegMaxEnt", "switched with a note; the s models' base step switches back, saying so"},
+    // that need the other: the time base.
     {"bTimesFromW2t", "switched on with a note; switched off by the reset, saying so"},
     {"bAutoTimesFromW2t", "switched on with a note; switched off by the reset, saying so"},
     // The oil of the external loading cell, which 281 asks for.
     {"fOilVolume", "the answer to 281's question"},
     // What the display and the run keep for themselves.
     {"bDataChanged", "the kernels are made again"},
+};
+
+// The regularization, switched with a box that says so by the models that
+// need Tikhonov-Phillips and switched back by the s models' base step,
+// saying so; the f(M) model, left for c(s) by a change of flags alone,
+// parks it.
+const std::set<std::string> kSwitchedWithANote = {"bRegTikhonov", "bRegMaxEnt"};
+
+// The globals that the round trip through a model and back to c(s) leaves
+// other than the first c(s) Run left them, named with why.
+const std::map<std::string, std::string_view> kRoundTripsOwn = {
+    {"ContiModelsLeft", "the record of the models left: it now holds the model left"},
+    // The slots c(s) holds no quantity in and the records of the models'
+    // own parameters: the model left keeps its values there for its next
+    // selection; c(s) neither shows nor reads them.
+    {"ModelParams slot 6", "the discrete component's s of the models that have one"},
+    {"ModelParams slot 8", "a species' value of the discrete and variant models"},
+    {"ModelParams slot 10", "the discrete component's M of the models that have one"},
+    {"ModelParams slot 16", "slots 16-19 of the models that have them"},
+    {"ModelParams slot 17", "slots 16-19 of the models that have them"},
+    {"ModelParams slot 18", "slots 16-19 of the models that have them"},
+    {"ModelParams slot 20", "slot 20 of the models that have it"},
+    {"ModelParams slot 21", "slot 21 of the models that have it"},
+    {"ModelParams slot 23", "the zone models' lamella width"},
+    {"DiscreteSpecies", "the species of the discrete models"},
+    {"pExtraValue", "slots 16-19"},
+    {"ExtraSlot20", "slot 20"},
+    {"ExtraSlot21", "slot 21"},
+    {"LamellaWidth", "the zone models' slot 23"},
+    {"AssocParams", "the association and nonideal models' own set"},
+    {"ReactingSystemParams", "the reacting models' own set"},
+    {"FitControl.bParamsAsM", "the meaning of the discrete models' slots, M or D"},
+    {"dPowerLawA", "the answer to 278's question: its relation"},
+    {"dPowerLawB", "the answer to 278's question: its relation"},
+    {"dVbarOfMOffset", "the answer to 279's question: its relation"},
+    {"dVbarOfMIncrement", "the answer to 279's question: its relation"},
+    // The working values of a computation, which each sets before it reads
+    // them, and what it leaves for its own text; a c(s) Run neither reads
+    // them first nor shows them.
+    {"LammSolverState", "the solver's rotor, time and step state (its settings compared apart)"},
+    {"fSpeciesLoading", "the loadings the last discrete simulation used"},
+    {"dStepRate", "set by the step-function kernel's caller before each species"},
+    {"dStepSpeciesS", "set by the step-function kernel's caller before each species"},
+    {"iCurrentKernelComponent", "set by the kernels' caller before each component"},
+    {"nLinearFitSpecies", "the species of the last linear amplitude fit"},
+    {"piLinearFitSpecies", "the species of the last linear amplitude fit"},
+    {"fRegAlphaAbs", "the alpha the last Tikhonov-Phillips regularization applied"},
+    {"fRatioGap", "the ratio gap of the last Tikhonov-Phillips regularization"},
+    {"fMeanLoading", "the area extrapolation's mean loading"},
+    {"dRodMassPerLength", "the rod and chain mass searches' working value"},
+    {"dRodTargetS", "the rod and chain mass searches' working value"},
+    {"fWormTargetS", "the chain mass search's working value"},
+    {"bWormChainSearch", "the chain mass search's report of an unbracketed root"},
 };
 
 // A model of the Model menu with the answers it asks for on velocity scans
@@ -155,14 +207,31 @@ struct MenuModel {
     int command;
     std::function<void(Session&)> answers = [](Session&) {};
     std::vector<std::string> parks = {};
+    // Whether its Parameters and Run are reached on the scans, with the
+    // answers its Run asks for, and whether Parameters shows a dialog.
+    bool runs = true;
+    std::function<void(Session&)> runAnswers = [](Session&) {};
+    bool parametersDialog = true;
 };
 
 // A model that asks nothing.
 void NothingAsked(Session&) {}
 
-const std::vector<std::string> kNoiseFits = {"FitControl.bFitTINoise", "bFitRINoise"};
-// The time base switched on gives the rotor acceleration back with it.
-const std::vector<std::string> kSimulatedAcceleration = {"bRampRotorSpeed"};
+// The noise fits with the linear baseline derived from them.
+const std::vector<std::string> kNoiseFits = {"FitControl.bFitTINoise", "bFitRINoise",
+                                             "bLinearBaseline"};
+// The confidence level and the resolution of a model's own set-up, with
+// their slots.
+const std::vector<std::string> kConfidence = {"fContiConfidenceLevel", "fConfidenceLevel",
+                                              "ModelParams.pValue[kConfidenceSlot]"};
+const std::vector<std::string> kResolution = {"fContiResolution",
+                                              "ModelParams.pValue[kResolutionSlot]"};
+// The time base switched on gives the rotor acceleration back with it; the
+// ls-g*(s) models' own grid.
+const std::vector<std::string> kLsgGrid = {
+    "bRampRotorSpeed",  "fContiConfidenceLevel",
+    "fConfidenceLevel", "ModelParams.pValue[kConfidenceSlot]",
+    "fContiResolution", "ModelParams.pValue[kResolutionSlot]"};
 
 const std::vector<MenuModel>& MenuModels() {
     static const std::vector<MenuModel> models = {
@@ -170,8 +239,10 @@ const std::vector<MenuModel>& MenuModels() {
         {280},
         {281, [](Session& s) { s.enterShown(); }},
         {282},
-        {291, NothingAsked, {"Bottom", "ModelParams.pValue[kBottomSlot]"}},
-        {501, NothingAsked, kSimulatedAcceleration},
+        {291,
+         NothingAsked,
+         {"Bottom", "ModelParams.pValue[kBottomSlot]", "FitLeftLim", "FitRightLim"}},
+        {501, NothingAsked, kLsgGrid},
         {197},
         {229},
         {520},
@@ -186,11 +257,11 @@ const std::vector<MenuModel>& MenuModels() {
         {277},
         {278, [](Session& s) { s.enterShown().enterShown(); }},
         {279, [](Session& s) { s.enterShown().enterShown().enterShown(); }},
-        {288, NothingAsked, kSimulatedAcceleration},
-        {539, NothingAsked, kSimulatedAcceleration},
-        {950},
-        {511},
-        {510, NothingAsked, kSimulatedAcceleration},
+        {288, NothingAsked, kLsgGrid},
+        {539, NothingAsked, kLsgGrid},
+        {950, NothingAsked, kResolution},
+        {511, NothingAsked, kConfidence},
+        {510, NothingAsked, kLsgGrid},
         {514},
         {548},
         {870},
@@ -198,13 +269,18 @@ const std::vector<MenuModel>& MenuModels() {
         {602},
         {872},
         {887,
-         [](Session& s) { s.answer(platform::IdNo, "enter new s(M) power-law calibration?"); }},
+         [](Session& s) { s.answer(platform::IdNo, "enter new s(M) power-law calibration?"); },
+         {"bRegTikhonov", "bRegMaxEnt"}},
         {603},
         {595},
         {598},
         {585},
         {521},
-        {587},
+        {587,
+         NothingAsked,
+         {},
+         true,
+         [](Session& s) { s.answer(platform::IdNo, "Choose the table file?"); }},
         {526},
         {292,
          [](Session& s) {
@@ -212,17 +288,23 @@ const std::vector<MenuModel>& MenuModels() {
                  .enter("10")
                  .answer(platform::IdNo, "show plot with extrapolation");
          },
-         kNoiseFits},
+         {"FitControl.bFitTINoise", "bFitRINoise", "bLinearBaseline", "fContiResolution",
+          "ModelParams.pValue[kResolutionSlot]"},
+         true,
+         NothingAsked,
+         false},
         {293,
          [](Session& s) { s.answer(platform::IdNo, "show plot with extrapolation"); },
-         {"bRegShowBoth"}},
-        // Light-scattering and electrophoresis models refuse the scans.
-        {513},
-        {503},
-        {522},
-        {502},
-        {536},
-        {890},
+         {"fContiResolution", "ModelParams.pValue[kResolutionSlot]", "fContiConfidenceLevel",
+          "fConfidenceLevel", "ModelParams.pValue[kConfidenceSlot]", "bRegShowBoth"}},
+        // Light-scattering and electrophoresis models refuse the scans: c(s)
+        // stays, and they have no Parameters or Run on them.
+        {513, NothingAsked, {}, false},
+        {503, NothingAsked, {}, false},
+        {522, NothingAsked, {}, false},
+        {502, NothingAsked, {}, false},
+        {536, NothingAsked, {}, false},
+        {890, NothingAsked, {}, false},
     };
     return models;
 }
@@ -306,6 +388,28 @@ class ModelMovesGivenBack : public ProgramStartupFixture {
         session.clearTranscript();
     }
 
+    // The user's c(s): a range, resolution and frictional ratio typed, the
+    // meniscus and bottom typed, the fitting limits dragged inside the cell.
+    void CofSOfTheUser() {
+        session.dialog([](platform::Transfer& r) {
+            ParamsText(r, 406) = "0.5";
+            ParamsText(r, 407) = "15";
+            ParamsText(r, 405) = "30";
+            ParamsText(r, 419) = "1.3";
+            ParamsText(r, 435) = "6.01";
+            ParamsText(r, 437) = "7.19";
+        });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+        ASSERT_EQ(fContiMax, 15.0f);
+        ASSERT_EQ(Bottom.fValue, 7.19f);
+        FitLeftLim = 6.07f;
+        ApplyLeftFitLimit();
+        FitRightLim = 7.1f;
+        ApplyRightFitLimit();
+        session.clearTranscript();
+    }
+
     std::vector<float> Fits() const {
         std::vector<float> fits;
         for (int i = 1; i <= nScans; ++i) {
@@ -330,7 +434,8 @@ TEST_F(ModelMovesGivenBack, CofSAfterTheElectrophoresisModelRunsOnTheCellsBottom
     ASSERT_EQ(bModelElectrophoresis, 1);
     EXPECT_FLOAT_EQ(Bottom.fValue, Meniscus.fValue + fElectrophoresisLength);
     EXPECT_EQ(SettingsTheModelMoved(),
-              (std::vector<std::string>{"Bottom", "ModelParams.pValue[kBottomSlot]"}));
+              (std::vector<std::string>{"Bottom", "ModelParams.pValue[kBottomSlot]", "FitLeftLim",
+                                        "FitRightLim"}));
 
     session.clearTranscript();
     Command(275);
@@ -344,19 +449,98 @@ TEST_F(ModelMovesGivenBack, CofSAfterTheElectrophoresisModelRunsOnTheCellsBottom
     EXPECT_EQ(CalculateRmsd(), rmsd);
 }
 
-// Each model chosen after c(s) and left for c(s) again.
+// Every global of the generated table as it is now: the plain records byte
+// for byte, the records of strings, vectors and hooks by a copy compared with
+// their own ==. The pointers and owners the guard watches are compared
+// through what they hold: the Run's fits.
+class EveryGlobalNow {
+  public:
+    EveryGlobalNow() {
+        const std::vector<globalskept::GlobalEntry>& entries = globalskept::EveryDeclaredGlobal();
+        bytes_.resize(entries.size());
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const globalskept::GlobalEntry& e = entries[k];
+            const bool copied = e.kind == globalskept::Kind::Copy && e.same != nullptr;
+            copies_.emplace_back(copied ? e.copy(e.address) : nullptr, e.drop);
+            if (e.kind == globalskept::Kind::Bytes) {
+                bytes_[k].assign(static_cast<const char*>(e.address), e.size);
+            }
+        }
+    }
+
+    // The globals that differ now, by name; the records whose fields belong
+    // to different owners by field, as GivenBackSettingsSnapshot names them.
+    std::set<std::string> DifferingNow() const {
+        const std::vector<globalskept::GlobalEntry>& entries = globalskept::EveryDeclaredGlobal();
+        std::set<std::string> differing;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const globalskept::GlobalEntry& e = entries[k];
+            if (e.kind == globalskept::Kind::Bytes &&
+                bytes_[k] != std::string_view(static_cast<const char*>(e.address), e.size)) {
+                differing.insert(e.name);
+            } else if (copies_[k] && !e.same(e.address, copies_[k].get())) {
+                differing.insert(e.name);
+            }
+        }
+        const LammSolverStateRecord& solver = LammSolverState;
+        for (const auto& [name, now, then] :
+             {std::tuple<const char*, double, double>{"LammSolverState.nGridPoints",
+                                                      solver.nGridPoints, solver_.nGridPoints},
+              {"LammSolverState.nGridSize", solver.nGridSize, solver_.nGridSize},
+              {"LammSolverState.dMaxDcOverC", solver.dMaxDcOverC, solver_.dMaxDcOverC},
+              {"LammSolverState.bFaxenApproximation", solver.bFaxenApproximation,
+               solver_.bFaxenApproximation}}) {
+            if (now != then) {
+                differing.insert(name);
+            }
+        }
+        if (differing.erase("ModelParams") != 0) {
+            for (int slot = 1; slot <= ModelParamsRecord::kSlots; ++slot) {
+                if (BytesOf(ModelParams.pValue[slot]) != slots_[2 * slot] ||
+                    BytesOf(ModelParams.pFloated[slot]) != slots_[2 * slot + 1]) {
+                    differing.insert("ModelParams slot " + std::to_string(slot));
+                }
+            }
+        }
+        for (const std::string& field : Changed(fields_, GivenBackSettingsSnapshot())) {
+            if (field.find('.') != std::string::npos) {
+                differing.erase(field.substr(0, field.find('.')));
+                differing.insert(field);
+            }
+        }
+        return differing;
+    }
+
+  private:
+    std::vector<std::string> bytes_;
+    std::vector<std::unique_ptr<void, void (*)(void*)>> copies_;
+    std::map<std::string, std::string> fields_ = GivenBackSettingsSnapshot();
+    // The solver's settings among its working state.
+    LammSolverStateRecord solver_ = LammSolverState;
+    std::vector<std::string> slots_ = [] {
+        std::vector<std::string> slots(2 * ModelParamsRecord::kSlots + 2);
+        for (int slot = 1; slot <= ModelParamsRecord::kSlots; ++slot) {
+            slots[2 * slot] = BytesOf(ModelParams.pValue[slot]);
+            slots[2 * slot + 1] = BytesOf(ModelParams.pFloated[slot]);
+        }
+        return slots;
+    }();
+};
+
+// Each model after a c(s) Run with the user's own settings: chosen, its
+// Parameters answered OK untouched and Run, then c(s) chosen and Run again.
+// The selection parks what it writes beyond its slots; after the second Run
+// every global of the table is as after the first, save the selections' own,
+// and the second Run is the first bit for bit.
 TEST_F(ModelMovesGivenBack, EveryModelParksWhatItWritesBeyondItsSlotsAndItComesBack) {
     ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS());
-    // The user's own choices of the fit as the Parameters dialog leaves
-    // them, which models that need others change: the time-invariant noise
-    // fitted and the radial-invariant not (so that a model switching both
-    // on or both off changes one), the linear part of the discrete fits on.
-    FitControl.bFitTINoise = 1;
-    bFitRINoise = 0;
-    bLinearBaseline = 1;
-    bLinearAmplitudes = 1;
+    ASSERT_NO_FATAL_FAILURE(CofSOfTheUser());
+    Command(213);
+    ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
     for (const MenuModel& model : MenuModels()) {
         SCOPED_TRACE(model.command);
+        const std::vector<float> fits = Fits();
+        const EveryGlobalNow afterCofS;
         const std::map<std::string, std::string> before = GivenBackSettingsSnapshot();
         session.clearTranscript();
         model.answers(session);
@@ -366,11 +550,26 @@ TEST_F(ModelMovesGivenBack, EveryModelParksWhatItWritesBeyondItsSlotsAndItComesB
         EXPECT_EQ(parked, model.parks);
         const std::set<std::string> changed = Changed(before, GivenBackSettingsSnapshot());
         for (const std::string& name : changed) {
-            EXPECT_TRUE(kSelectionsOwn.count(name) != 0 || Parked(parked, name))
+            EXPECT_TRUE(kSelectionsOwn.count(name) != 0 || Parked(parked, name) ||
+                        kSwitchedWithANote.count(name) != 0)
                 << name << " is written by the selection and not parked for the next model";
         }
         for (const std::string& name : parked) {
             EXPECT_EQ(kSelectionsOwn.count(name), 0u) << name << " is the model's own";
+        }
+        if (model.runs) {
+            session.clearTranscript();
+            if (model.parametersDialog) {
+                session.dialog([](platform::Transfer&) {});
+            }
+            Command(212);
+            EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+            session.dropPendingAnswers();
+            session.clearTranscript();
+            model.runAnswers(session);
+            Command(213);
+            EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+            session.dropPendingAnswers();
         }
 
         session.clearTranscript();
@@ -384,6 +583,12 @@ TEST_F(ModelMovesGivenBack, EveryModelParksWhatItWritesBeyondItsSlotsAndItComesB
                 EXPECT_EQ(back.at(name), bytes) << name << " is not given back";
             }
         }
+        Command(213);
+        ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+        for (const std::string& name : afterCofS.DifferingNow()) {
+            EXPECT_EQ(kRoundTripsOwn.count(name), 1u) << name << " is not as the first Run left it";
+        }
+        EXPECT_TRUE(Fits() == fits) << "the second Run is not the first";
     }
 }
 
