@@ -24,6 +24,7 @@
 #include "state/preference_settings.h"
 #include "tests/support/boundary_scans.h"
 #include "tests/support/dls_sphere_data.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
