@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands/cannot_act.h"
+#include "app/commands/model_data_kinds.h"
 #include "app/commands/parked_model_settings.h"
 #include "app/commands/series_stopped_text.h"
 #include "app/commands/simulated_species.h"
@@ -18,6 +19,7 @@
 #include "data/corvane_export.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
+#include "data/scan_format.h"
 #include "data/synthetic_data.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "fitting/model_params_transfer.h"
@@ -70,6 +72,15 @@ const NumberField kExtinction = PhysicalField("the extinction coefficient", kExt
 // Loadings from nM to 100 mM.
 const NumberField kMolarConcentration{
     .name = "the total molar concentration", .low = 0, .lowIncluded = false, .high = 1e5};
+
+// The kind of the scans a generated set is loaded as: absorbance scans in
+// the loaded data's mode (electrophoresis, equilibrium or velocity).
+DataKind GeneratedDataKind() {
+    if (bAltScanFormat) {
+        return kElectrophoresisData;
+    }
+    return bEquilibriumData ? kEquilibriumData : kVelocityData;
+}
 
 bool AskGenerateValue(float* value, float def, const NumberField& field, const char* prompt) {
     return EnterCheckedFloat(&platform::mainWindow(), field, value, def, true, prompt,
@@ -261,6 +272,9 @@ bool GenerateSingle(TXLAWindow& window) {
 void TXLAWindow::CmGenerateSingle() {
     if (bDlsData) {
         SayCannotAct("Generate Single", kNoScansBesideDls);
+        return;
+    }
+    if (!SelectedModelRunsOn(GeneratedDataKind(), "Generate Single")) {
         return;
     }
     if (bModelVanHoldeWeischet) {
@@ -562,6 +576,9 @@ void GenerateSets(TXLAWindow& window, const SeriesSettings& s, const std::vector
 void TXLAWindow::CmGenerateSeries() {
     if (bDlsData) {
         SayCannotAct("Generate Series", kNoScansBesideDls);
+        return;
+    }
+    if (!SelectedModelRunsOn(GeneratedDataKind(), "Generate Series")) {
         return;
     }
     if (bModelVanHoldeWeischet || bModelContinuous || !bModelDiscreteSpecies) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/commands/cannot_act.h"
+#include "app/commands/model_data_kinds.h"
 #include "app/hooks/run_engines.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+constexpr const char* kMonteCarloCommand = "Monte-Carlo for Distributions";
 constexpr const char* kMonteCarloCaption = "Monte Carlo for Distributions";
 constexpr const char* kMonteCarloSwCommand = "Monte-Carlo for integrated weight-average s values";
 constexpr const char* kScope =
@@ -215,7 +217,8 @@ void RunSeries(TXLAWindow& window, Series series) {
 }  // namespace
 
 void TXLAWindow::CmMonteCarloForDistributions() {
-    if (!DistributionModelLoaded("Monte-Carlo for Distributions") || !SeriesRangeAccepted()) {
+    if (!SelectedModelRunsOnLoadedData(kMonteCarloCommand) ||
+        !DistributionModelLoaded(kMonteCarloCommand) || !SeriesRangeAccepted()) {
         return;
     }
     if (!YesToMonteCarlo(std::string(kScope) + " - continue?", kMonteCarloCaption)) {
@@ -249,8 +252,9 @@ void TXLAWindow::CmMonteCarloForDistributions() {
 void TXLAWindow::CmMonteCarloIntegratedSw() {
     // A range the Run refuses is refused before any question; without data
     // or a distribution model the explanation comes first, then says what
-    // is missing.
-    if (MissingForSeries() == nullptr && !SeriesRangeAccepted()) {
+    // is missing. A model chosen for data of another kind is refused first.
+    if (!SelectedModelRunsOnLoadedData(kMonteCarloSwCommand) ||
+        (MissingForSeries() == nullptr && !SeriesRangeAccepted())) {
         return;
     }
     const std::string explanation =

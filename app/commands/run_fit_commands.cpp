@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/commands/dls_field_acf_question.h"
+#include "app/commands/model_data_kinds.h"
 #include "app/commands/mofs_table_choice.h"
 #include "app/commands/simulated_species.h"
 #include "app/commands/solution_commands.h"
@@ -220,6 +221,10 @@ void SayFitStopped() {
 }  // namespace
 
 void TXLAWindow::CmRun() {
+    // A model chosen for data of another kind computes nothing on these.
+    if (!SelectedModelRunsOnLoadedData("Run")) {
+        return;
+    }
     bSuppressDistributionPlot = 0;
     const RunEngineTable::Engine& engine = SelectedRunEngine();
     // A meniscus or bottom entered since the limits were applied moves them
@@ -290,6 +295,9 @@ bool TXLAWindow::RepairVariationLimit(float& limit, float newLimit, const char* 
 }
 
 void TXLAWindow::CmFit() {
+    if (!SelectedModelRunsOnLoadedData("Fit")) {
+        return;
+    }
     bSuppressDistributionPlot = 0;
     if (!PassesGradientGuard(*this)) {
         return;

@@ -74,7 +74,7 @@ class RunFit : public ModelWindowFixture {
 struct DispatchCase {
     const char* name;
     std::vector<std::uint8_t*> flags;
-    const char* run;
+    const char* run;                    // none: the model is not for the data loaded
     std::vector<std::string> fitCalls;  // the engines Fit calls, in order
 };
 
@@ -89,16 +89,15 @@ TEST_F(RunFit, EachSelectionReachesExactlyOneEngine) {
          {&bModelContinuous, &bModelContinuousInS},
          "RunContiSed",
          {"FitContiModel", "DisplayBestParams"}},
-        {"I(Rh,t)",
-         {&bModelContinuous, &bModelDlsRhTime},
-         "RunTimeResolvedDLS",
-         {"FitContiModel", "DisplayBestParams"}},
+        // The time course of light-scattering records reaches no engine on
+        // the scan loaded here.
+        {"I(Rh,t) on scans", {&bModelContinuous, &bModelDlsRhTime}, nullptr, {}},
         {"equilibrium, buoyant mass",
-         {&bModelSedEq[0]},
+         {&bModelSedEq[0], &bEquilibriumData},
          "RunSedEqSingle",
          {"FitSedEqSingle", "DisplayBestParams"}},
         {"equilibrium, from s and D",
-         {&bModelSedEq[1]},
+         {&bModelSedEq[1], &bEquilibriumData},
          "RunSedEqSingle",
          {"FitSedEqSingle", "DisplayBestParams"}},
         {"van Holde-Weischet",
@@ -124,7 +123,8 @@ TEST_F(RunFit, EachSelectionReachesExactlyOneEngine) {
         }
         calls.clear();
         Command(213);
-        EXPECT_EQ(calls, std::vector<std::string>{c.run}) << c.name;
+        EXPECT_EQ(calls, c.run ? std::vector<std::string>{c.run} : std::vector<std::string>{})
+            << c.name;
         calls.clear();
         Command(215);
         EXPECT_EQ(calls, c.fitCalls) << c.name;
@@ -197,7 +197,7 @@ TEST_F(RunFit, AModelWithoutEngineSaysItCannotBeFittedYet) {
          &RunEngineTable::fitDiscreteModel,
          "This model cannot be fitted yet."},
         {"equilibrium without its fit",
-         {&bModelSedEq[0]},
+         {&bModelSedEq[0], &bEquilibriumData},
          &RunEngineTable::fitSedEqSingle,
          "This model cannot be fitted yet."},
         {"c(s) with its fit", {&bModelContinuous, &bModelContinuousInS}, nullptr, nullptr},
