@@ -236,8 +236,10 @@ void TXLAWindow::CmChangeCell() {
 }
 
 void TXLAWindow::CmExcludeWorstScan() {
-    // Without a known worst scan there is nothing to remove.
-    if (iWorstRmsScan < 1 || iWorstRmsScan > nScans) {
+    // Without a known worst scan there is nothing to remove, nor with fits
+    // no longer current (a later analysis fitted no scan): the worst scan is
+    // that of fits gone by.
+    if (!CurrentPlots.bFitCurvesValid || iWorstRmsScan < 1 || iWorstRmsScan > nScans) {
         SayCannotAct("Exclude Worst Scan", "no worst scan is known yet: Run or Fit a model first");
         return;
     }

@@ -66,6 +66,7 @@
 #include "tests/support/dls_course_data.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/model_globals_guard.h"
+#include "tests/support/number_rows.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -735,7 +736,7 @@ TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
 // opens on the screen the test runs on: the window's status text names, in
 // red, the keys the course waits for (saved as
 // <screen>_time_course_waiting.png); Escape then stops the course as "s"
-// does, and its files are written.
+// does, its files hold the window computed, and one box says so.
 TEST_F(RunFitQtTest, ScreenSizeTimeCourseWaitsWithItsKeysShown) {
     const modeltest::Keep<float, std::uint8_t, std::string, std::uint8_t> kept{
         fDlsTimeWindow, bModelDlsRhTime, szLastDialogFolder, bFitStoppedByUser};
@@ -767,7 +768,9 @@ TEST_F(RunFitQtTest, ScreenSizeTimeCourseWaitsWithItsKeysShown) {
     QString said;
     ModalScript boxes({AcceptBox(&said)});
     ASSERT_TRUE(Choose(213));
-    EXPECT_EQ(said.toStdString(), "");
+    EXPECT_EQ(said.toStdString(),
+              "time course stopped after time window 1 of 5: times.dat and sizes.dat hold the 1 "
+              "window computed");
     ASSERT_FALSE(paused.isNull()) << "the course did not pause after its first window";
     expectOnScreen(window().frame(), "main window");
     EXPECT_TRUE(saveAtScreenSize(paused, "time_course_waiting.png"));
@@ -782,8 +785,9 @@ TEST_F(RunFitQtTest, ScreenSizeTimeCourseWaitsWithItsKeysShown) {
     }
     EXPECT_GT(red, 100) << "the keys are named in red";
     EXPECT_EQ(bFitStoppedByUser, 1) << "Escape stopped the course";
-    for (const char* name : {"radii.dat", "times.dat", "sizes.dat"}) {
-        EXPECT_TRUE(std::filesystem::exists(CurrentFolder() + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(CurrentFolder() + "radii.dat"));
+    for (const char* name : {"times.dat", "sizes.dat"}) {
+        EXPECT_EQ(ReadNumberRows(CurrentFolder() + name).size(), 1u) << name;
     }
 }
 

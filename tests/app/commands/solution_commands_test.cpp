@@ -12,6 +12,7 @@
 #include "app/load_fixture.h"
 #include "data/initial_profile.h"
 #include "fitting/model_params_transfer.h"
+#include "plot/main_plots.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
@@ -168,6 +169,7 @@ TEST_F(SolutionCommands, ChangeCellWhoseLoadLeavesNoScansEndsWithNothingChanged)
 
 TEST_F(SolutionCommands, ExcludeWorstScanRemovesAndReloads) {
     LoadDirectly(NumberedScans(3, "ra1"));
+    CurrentPlots.bFitCurvesValid = 1;
     iWorstRmsScan = 2;
     Command(591);
     EXPECT_TRUE(session.shownBox("removing 00002.ra1"));
@@ -177,12 +179,18 @@ TEST_F(SolutionCommands, ExcludeWorstScanRemovesAndReloads) {
 
 TEST_F(SolutionCommands, ExcludeWorstScanWithoutAWorstScanChangesNothingAndSaysWhy) {
     LoadDirectly(NumberedScans(3, "ra1"));
-    for (int worst : {0, 4, -1}) {
+    const struct {
+        int worst;
+        bool fitsCurrent;
+    } cases[] = {{0, true}, {4, true}, {-1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.worst);
         session.clearTranscript();
-        iWorstRmsScan = worst;
+        iWorstRmsScan = c.worst;
+        CurrentPlots.bFitCurvesValid = c.fitsCurrent ? 1 : 0;
         Command(591);
-        EXPECT_EQ(nScans, 3) << worst;
-        ASSERT_EQ(Boxes().size(), 1u) << worst;
+        EXPECT_EQ(nScans, 3);
+        ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, "no worst scan is known yet: Run or Fit a model first");
         EXPECT_EQ(Boxes()[0].caption, "Exclude Worst Scan");
     }
