@@ -71,7 +71,13 @@ void ShowNoData(TXLAWindow* window) {
 // the set the user had, with its plots.
 class LoadInPlaceOfSet {
   public:
-    explicit LoadInPlaceOfSet(TXLAWindow* window) : window_(window), kind_(window) {}
+    explicit LoadInPlaceOfSet(TXLAWindow* window) : window_(window), kind_(window) {
+        // Light-scattering data leave no meniscus and bottom for scans.
+        if (wasDls_) {
+            Meniscus.fValue = 0;
+            Bottom.fValue = 0;
+        }
+    }
     ~LoadInPlaceOfSet() {
         if (whole_) {
             // A command that loads set after set may keep the set it began with.
@@ -108,6 +114,7 @@ class LoadInPlaceOfSet {
     TXLAWindow* window_;
     // Declared first, so that a load that fails gives the analysis back last.
     KindChangeOfLoad kind_;
+    const bool wasDls_ = nScans > 0 && bDlsData;
     ScopedValue<FitParam> meniscus_{Meniscus};
     ScopedValue<FitParam> bottom_{Bottom};
     ScopedValue<FitParam> baseline_{Baseline};

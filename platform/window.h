@@ -123,6 +123,8 @@ class Window {
     // Check, enable and remove apply to every item with the id; they return
     // false when no item has it.
     virtual bool checkItem(int id, bool on) = 0;
+    // Whether an item with the id carries a check mark.
+    virtual bool isChecked(int id) const = 0;
     virtual bool enableItem(int id, bool on) = 0;
     virtual bool insertItemBefore(int anchorId, const MenuItem& item) = 0;
     virtual bool deleteItem(int id) = 0;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/commands/model_selection.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -288,7 +289,9 @@ std::function<void()> PutBackOf(T (&global)[N]) {
 
 // One load's change of kind. The analysis as the load found it is taken
 // first; where the new set is of another kind than the analysis belongs to,
-// that analysis is parked under its kind once the load ends whole.
+// that analysis is parked under its kind once the load ends whole. With no
+// data loaded the analysis is the one the user prepares for the data loaded
+// next, as at start-up: it stays with them.
 class LoadOfKind final : public KindChange {
   public:
     explicit LoadOfKind(TXLAWindow* window) : window_(window) {}
@@ -300,7 +303,7 @@ class LoadOfKind final : public KindChange {
 
     void KindKnown() override {
         kind_ = LoadedDataKind();
-        if (KindAnalyses.live == kNothingLoaded || kind_ == KindAnalyses.live) {
+        if (nothingLoaded_ || KindAnalyses.live == kNothingLoaded || kind_ == KindAnalyses.live) {
             return;
         }
         const auto parked = KindAnalyses.parked.find(kind_);
@@ -322,15 +325,16 @@ class LoadOfKind final : public KindChange {
         if (kind_ == kNothingLoaded) {
             return;
         }
-        if (KindAnalyses.live != kNothingLoaded && kind_ != KindAnalyses.live) {
+        if (!nothingLoaded_ && KindAnalyses.live != kNothingLoaded && kind_ != KindAnalyses.live) {
             KindAnalyses.parked.insert_or_assign(KindAnalyses.live, std::move(before_));
-            KindAnalyses.parked.erase(kind_);
         }
+        KindAnalyses.parked.erase(kind_);
         KindAnalyses.live = kind_;
     }
 
   private:
     TXLAWindow* window_;
+    const bool nothingLoaded_ = nScans < 1;
     KindAnalysis before_;
     DataKind kind_ = kNothingLoaded;
     std::optional<KindAnalysis> comesBack_;
@@ -344,6 +348,13 @@ KindAnalysis::KindAnalysis() {
 #define VELMOR_TAKE_GLOBAL(global) putBack_.push_back(PutBackOf(global));
     VELMOR_KIND_ANALYSIS(VELMOR_TAKE_GLOBAL)
 #undef VELMOR_TAKE_GLOBAL
+    // The menu marks the model chosen: they come back with it.
+    platform::Window& menu = platform::mainWindow();
+    for (int id : ModelMenuItems()) {
+        if (menu.isChecked(id)) {
+            checkedModelItems_.push_back(id);
+        }
+    }
 }
 
 std::vector<std::string_view> KindAnalysis::Names() {
@@ -355,6 +366,13 @@ std::vector<std::string_view> KindAnalysis::Names() {
 void KindAnalysis::PutBack(TXLAWindow* window) const {
     for (const std::function<void()>& putBack : putBack_) {
         putBack();
+    }
+    platform::Window& menu = platform::mainWindow();
+    for (int id : ModelMenuItems()) {
+        menu.checkItem(id, false);
+    }
+    for (int id : checkedModelItems_) {
+        menu.checkItem(id, true);
     }
     if (nScans > 0) {
         PlaceFitLimits();
@@ -412,7 +430,8 @@ void BeginKindAnalyses() {
 }
 
 OwnAnalysisOfLoad::OwnAnalysisOfLoad(DataKind kind)
-    : kind_(kind), parked_(KindAnalyses.live != kind && KindAnalyses.parked.count(kind) != 0) {}
+    : kind_(kind),
+      parked_(nScans > 0 && KindAnalyses.live != kind && KindAnalyses.parked.count(kind) != 0) {}
 
 bool OwnAnalysisOfLoad::CameBack() const {
     return parked_ && KindAnalyses.live == kind_;

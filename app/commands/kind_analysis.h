@@ -7,8 +7,9 @@
 // first time starts from the program's start-up analysis, on which its load
 // sets its defaults. What the user does with one kind never reaches another.
 // A load of the same kind keeps the analysis, as a reload keeps a typed
-// meniscus. A load that fails leaves the analysis, and what is parked, as it
-// was.
+// meniscus, and so does a load while no data are loaded (the analysis is then
+// the one prepared for the data loaded next). A load that fails leaves the analysis, and what is
+// parked, as it was.
 //
 // This file's source owns what "an analysis" is: the list of its globals,
 // group by group with the reason, and the globals the program's state
@@ -33,8 +34,9 @@ class KindAnalysis {
     // Takes a copy of the analysis as it is now.
     KindAnalysis();
 
-    // Gives the copy back; the loaded scans' fitting indexes, the menu mark
-    // of the M and s parametrization and the noise buttons follow it.
+    // Gives the copy back with the model items' check marks; the loaded
+    // scans' fitting indexes, the menu mark of the M and s parametrization
+    // and the noise buttons follow it.
     void PutBack(TXLAWindow* window) const;
 
     // The globals of an analysis, in the order the copy takes them.
@@ -42,6 +44,7 @@ class KindAnalysis {
 
   private:
     std::vector<std::function<void()>> putBack_;
+    std::vector<int> checkedModelItems_;  // the model items the menu marks
 };
 
 // A global of the program's state that is not part of an analysis (by its

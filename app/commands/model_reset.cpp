@@ -124,6 +124,10 @@ void TXLAWindow::ResetModelFlags() {
     RequestRedraw();
 }
 
+std::span<const int> ModelMenuItems() {
+    return kModelItems;
+}
+
 bool CofMModelSelected() {
     const bool sVariant = bModelConformational || bModelLinearRods || bModelContiSInvariantD ||
                           bModelContiSPlusDiscrete || bDiscreteComponentByMass ||

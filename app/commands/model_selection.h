@@ -2,6 +2,8 @@
 // is selected, and the hooks through which the other subsystems ask for it.
 #pragma once
 
+#include <span>
+
 // The selected model is the c(M) distribution itself: a continuous model over
 // molar masses that is none of the c(s) variants.
 bool CofMModelSelected();
@@ -12,6 +14,8 @@ void InstallModelSelectionHooks();
 
 // The check mark of menu item id in the main window's menu.
 void CheckItem(int id, bool on);
+// The menu items of the models, whose check marks show the model chosen.
+std::span<const int> ModelMenuItems();
 
 // The info sound and the message in an "ERROR" box: a model command refused.
 void RefuseModel(const char* message);

@@ -44,7 +44,7 @@ class HeadlessWindow : public Window {
 
     // --- for tests ----------------------------------------------------------------
     // The first item with the id is checked / not grayed; false when none has it.
-    bool isChecked(int id) const;
+    bool isChecked(int id) const override;
     bool isEnabled(int id) const;
     bool contains(int id) const;
     std::vector<MenuItem> menu() const;

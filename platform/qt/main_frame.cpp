@@ -66,6 +66,13 @@ bool QtWindow::checkItem(int id, bool on) {
     return onGuiThread([&] { return menu_->check(id, on); });
 }
 
+bool QtWindow::isChecked(int id) const {
+    return onGuiThread([&] {
+        const std::vector<QAction*> found = menu_->actions(id);
+        return !found.empty() && found.front()->isChecked();
+    });
+}
+
 bool QtWindow::enableItem(int id, bool on) {
     return onGuiThread([&] { return menu_->enable(id, on); });
 }

@@ -55,6 +55,7 @@ class QtWindow : public Window {
     std::string title() const override;
     void setMenu(std::vector<MenuItem> menu, std::vector<Accel> accelerators) override;
     bool checkItem(int id, bool on) override;
+    bool isChecked(int id) const override;
     bool enableItem(int id, bool on) override;
     bool insertItemBefore(int anchorId, const MenuItem& item) override;
     bool deleteItem(int id) override;

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands/kind_analysis.h"
 #include "app/model_run_fixture.h"
 #include "app/window/command_table.h"
 #include "data/data_set.h"
@@ -432,8 +433,6 @@ class GeometryCommandsTable : public ModelRunFixture {
     void SetUp() override {
         ModelRunFixture::SetUp();
         szSdistPath = folder + "sdist.dat";
-        bCvDFloated = 1;
-        bContiFf0Floated = 0;
     }
 
     // The velocity scans, with their files kept for the electrophoresis load.
@@ -457,6 +456,10 @@ class GeometryCommandsTable : public ModelRunFixture {
     // The start model chosen by its command, every species on with a
     // loading, every parameter floated, the solver on the automatic choice.
     void StartFrom(const StartModel& from) {
+        // Set with the data loaded: a load of another kind brings that
+        // kind's own analysis.
+        bCvDFloated = 1;
+        bContiFf0Floated = 0;
         for (const NamedFlag& f : AllModelFlags()) {
             *f.flag = 0;
         }
@@ -661,6 +664,10 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                                                 : " with velocity data"));
                 FreeDataSet();
                 bDlsData = 0;
+                // Each case starts from its own model, with no kind's
+                // analysis parked by the cases before to come back.
+                KindAnalyses.parked.clear();
+                KindAnalyses.live = kNothingLoaded;
                 if (dls) {
                     LoadLightScattering();
                 } else if (electrophoresis) {
