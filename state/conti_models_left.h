@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "state/model_params.h"
+
 struct ContiModelValues {
     int item = 0;  // the model's command; 0: none
     float min = 0, max = 0;
@@ -39,12 +41,25 @@ struct ConvertedContiRange {
     float madeMin = 0, madeMax = 0;
 };
 
+// The discrete species and the slots that hold them (1-12) as the
+// continuous models found them when they were entered from another model:
+// the continuous models write their grid and solution values there, and the
+// model chosen after them gets the species back.
+struct DiscreteSpeciesLeft {
+    static constexpr int kSpeciesSlots = 12;
+    bool known = false;
+    DiscreteSpeciesRecord species;
+    float value[kSpeciesSlots + 1] = {};
+    std::int32_t floated[kSpeciesSlots + 1] = {};
+};
+
 struct ContiModelsLeftRecord {
     std::map<int, ContiModelValues> kept;
     // In the order the selection parked them.
     std::vector<SettingMovedByModel> movedBySelection;
     ContiModelValues lastLeft;  // item 0 before any continuous model was left
     ConvertedContiRange lastConversion;
+    DiscreteSpeciesLeft discreteSpecies;
     bool frictionalRatioKnown = false;
     float frictionalRatio = 0;
     int frictionalRatioFloated = 0;

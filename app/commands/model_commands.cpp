@@ -233,7 +233,13 @@ bool TXLAWindow::ContinuousBaseStep() {
         CheckItem(275, false);
         platform::mainWindow().invalidate(true);
     } else {
+        // The species are kept as diffusion coefficients, which the models
+        // after the continuous ones read.
+        if (bModelDlsStokesRadii) {
+            StokesRadiiToDiffusion();
+        }
         ResetModelFlags();
+        KeepDiscreteSpeciesForAfterTheContinuousModels();
         bModelContinuous = 1;
         bModelContinuousInS = 0;
         CheckItem(235, true);

@@ -94,6 +94,11 @@ void TXLAWindow::SwitchOffAutoTimesFromW2t() {
 void TXLAWindow::ResetModelFlags() {
     GiveBackWhatTheModelMoved(*this);
     NoteContiModelLeft();
+    // The next model reads the species, not the grid a continuous model
+    // left in their slots.
+    if (bModelContinuous) {
+        GiveBackDiscreteSpecies();
+    }
     SwitchOffAutoTimesFromW2t();
     bDataChanged = 1;
     bAutoFEAlgorithm = 1;

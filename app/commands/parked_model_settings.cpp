@@ -199,6 +199,28 @@ void ParkResolutionForTheNextModel() {
     VELMOR_PARK_FOR_THE_NEXT_MODEL(ModelParams.pValue[kResolutionSlot]);
 }
 
+void KeepDiscreteSpeciesForAfterTheContinuousModels() {
+    DiscreteSpeciesLeft& kept = ContiModelsLeft.discreteSpecies;
+    kept.known = true;
+    kept.species = DiscreteSpecies;
+    for (int slot = 1; slot <= DiscreteSpeciesLeft::kSpeciesSlots; ++slot) {
+        kept.value[slot] = ModelParams.pValue[slot];
+        kept.floated[slot] = ModelParams.pFloated[slot];
+    }
+}
+
+void GiveBackDiscreteSpecies() {
+    const DiscreteSpeciesLeft& kept = ContiModelsLeft.discreteSpecies;
+    if (!kept.known) {
+        return;
+    }
+    DiscreteSpecies = kept.species;
+    for (int slot = 1; slot <= DiscreteSpeciesLeft::kSpeciesSlots; ++slot) {
+        ModelParams.pValue[slot] = kept.value[slot];
+        ModelParams.pFloated[slot] = kept.floated[slot];
+    }
+}
+
 void GiveBackWhatTheModelMoved(TXLAWindow& window) {
     std::vector<SettingMovedByModel> moved;
     moved.swap(ContiModelsLeft.movedBySelection);

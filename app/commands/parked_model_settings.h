@@ -62,6 +62,13 @@ void ParkConfidenceLevelForTheNextModel();
 // model's set-up writes its own.
 void ParkResolutionForTheNextModel();
 
+// Keeps the discrete species and their slots as a continuous model entered
+// from another model finds them, before it writes its grid there.
+void KeepDiscreteSpeciesForAfterTheContinuousModels();
+// Gives them back as a continuous model is left (the continuous models take
+// theirs by the switch rule after it); nothing when none were kept.
+void GiveBackDiscreteSpecies();
+
 // Gives back every setting the selection of the model being left parked,
 // with the noise buttons following the noise fits and the regularization's
 // menu marks following it; called as another model is chosen, by the reset

@@ -24,11 +24,14 @@
 #include "app/dialogs/params_dialog.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "distributions/distribution_state.h"
 #include "fitting/tmp_params_file.h"
+#include "numerics/hydrodynamics.h"
 #include "numerics/scoped_value.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
+#include "state/solution_params.h"
 #include "tests/support/model_globals_guard.h"
 
 namespace {
@@ -395,6 +398,38 @@ TEST_F(LightScatteringDefaults, ScansAfterTheRecordsFloatSAsBefore) {
     ASSERT_EQ(shown.size(), 1u) << session.transcriptText();
     EXPECT_TRUE(ParamsState(shown[0].before, 404));
     EXPECT_FALSE(ParamsState(shown[0].before, 411));
+}
+
+// I(Rh) Run on the records, then the discrete Stokes radii: the species
+// start from the records' own species, each D turned into its radius, not
+// from the grid and solution values the distribution wrote into their
+// slots; going through the Stokes radii into I(Rh) and back gives them the
+// same radii again.
+TEST_F(LightScatteringDefaults, StokesRadiiAfterADistributionStartFromTheSpecies) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    const DiscreteSpeciesRecord loaded = DiscreteSpecies;
+    const float celsius = SolutionParams.fTemperature - 273.15f;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        SelectModel(503);
+        ASSERT_EQ(bModelDlsRh, 1) << session.transcriptText();
+        Run(213);
+        ASSERT_TRUE(pContiDistPlot) << session.transcriptText();
+        SelectModel(536);
+        ASSERT_EQ(bModelDlsStokesRadii, 1) << session.transcriptText();
+        for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
+            SCOPED_TRACE("species " + std::to_string(i));
+            EXPECT_EQ(DiscreteSpecies.pSpeciesConc[i], loaded.pSpeciesConc[i]);
+            if (loaded.pMOrD[i] > 0) {
+                const float radius = StokesRadiusFromD(loaded.pMOrD[i] * 1e-7f, celsius) * 1e9f;
+                EXPECT_FLOAT_EQ(DiscreteSpecies.pMOrD[i], radius);
+                EXPECT_EQ(ModelParams.pValue[i], DiscreteSpecies.pMOrD[i]);
+                EXPECT_EQ(DiscreteSpecies.pPresent[i], loaded.pPresent[i]);
+            } else {
+                EXPECT_EQ(DiscreteSpecies.pPresent[i], 0);
+            }
+        }
+    }
 }
 
 }  // namespace

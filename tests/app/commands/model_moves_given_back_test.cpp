@@ -1,12 +1,15 @@
-// What a model's selection writes beyond its own slots comes back when
-// another model is chosen: from the program's start-up with velocity scans
-// loaded by Load New Files, every model of the Model menu is chosen after
-// c(s) and left for c(s) again. Every global that a selection changes is the
+// What a model's selection, dialog and Run write beyond its own slots comes
+// back when another model is chosen: from the program's start-up with
+// velocity scans loaded by Load New Files and a c(s) Run with the user's own
+// range, resolution, frictional ratio, cell and fitting limits, every model
+// of the Model menu is chosen, its Parameters answered OK untouched and Run,
+// and left for c(s) again. Every global that a selection changes is the
 // selection's own (its flags, slots, grid and solver, named below with the
-// reason) or a setting it parked for the next model, and each parked setting
-// is as before once c(s) is chosen again. The user's path through the
-// electrophoresis model: c(s) Run, 291, c(s) Run gives the bottom back and
-// the same Run.
+// reason) or a setting it parked for the next model; after the second c(s)
+// Run every global of the generated table is as after the first, save the
+// round trip's own (named with the reason), and the Run is the first bit for
+// bit. The user's path through the electrophoresis model: c(s) Run, 291,
+// c(s) Run gives the bottom back and the same Run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
