@@ -26,6 +26,12 @@ struct FitWindowHookTable {
     // for a prior not read from a file), nothing while it uses none. Left
     // empty, the fit information names no prior.
     std::function<std::optional<std::string>()> priorInUse;
+    // The kind of the data loaded, as one DataKind bit of
+    // app/commands/loaded_data_kind.h (0 when no data are loaded), and the
+    // name of a kind ("DLS data"). Left empty, the parameter file records no
+    // kind.
+    std::function<unsigned()> loadedDataKind;
+    std::function<std::string(unsigned)> dataKindName;
 };
 
 extern FitWindowHookTable FitWindowHooks;

@@ -73,6 +73,11 @@ int Truncated(float x) {
     return static_cast<int>(x);
 }
 
+// The kind of the data loaded as a DataKind bit, 0 when none are loaded.
+unsigned LoadedKindBit() {
+    return FitWindowHooks.loadedDataKind ? FitWindowHooks.loadedDataKind() : 0u;
+}
+
 Entry F(float& v, Missing m = Missing::Required) {
     return {Kind::Float, [&v] { return v; }, [&v](float x) { v = x; }, m};
 }
@@ -353,7 +358,10 @@ std::vector<Entry> BuildTable() {
         {Kind::Float, [] { return flu.fJOD * 1e7f; }, [](float x) { flu.fJOD = x * 1e-7f; }, U});
     t.push_back(F(flu.fJOAmplitude, U));
     t.push_back(F(flu.fJOLog10Ks, U));
-    t.push_back({Kind::Float, [] { return 0.0f; }, [](float) {}, U});  // 187, not read
+    // 187: the kind of the data the file was saved with (a DataKind bit), 0
+    // in older files, which were saved with whatever kind; the reader
+    // compares it with the data loaded (KindRefusal) and sets nothing.
+    t.push_back({Kind::Int, [] { return static_cast<float>(LoadedKindBit()); }, [](float) {}, U});
     return t;
 }
 
@@ -363,6 +371,9 @@ const std::vector<Entry>& Table() {
 }
 
 constexpr int kLinearDriftIndex = 177;
+constexpr int kDataKindIndex = 187;
+// Past the last kind's bit.
+constexpr int kKindsEnd = 1 << 5;
 constexpr int kFirstOptionalIndex = 81;
 constexpr int kFitLeftIndex = 41;
 constexpr int kFitRightIndex = 42;
@@ -371,6 +382,24 @@ constexpr int kFitRightIndex = 42;
 // scans' window of radii beside light-scattering records), or empty.
 std::string FitWindowOfFile(const std::vector<float>& values) {
     return DlsFitWindowRefusal(values[kFitLeftIndex], values[kFitRightIndex]);
+}
+
+// Why a file saved with data of one kind is not taken for the data of
+// another kind loaded now, naming both; empty for a file that records no
+// kind (an older one) and when no data are loaded.
+std::string KindRefusal(const std::string& path, const std::vector<float>& values) {
+    if (static_cast<int>(values.size()) <= kDataKindIndex || !FitWindowHooks.dataKindName) {
+        return {};
+    }
+    // A value that is no single kind is read as none recorded.
+    const int value = Truncated(values[kDataKindIndex]);
+    const unsigned saved = value > 0 && value < kKindsEnd ? static_cast<unsigned>(value) : 0u;
+    const unsigned loaded = LoadedKindBit();
+    if (saved == 0 || (saved & (saved - 1)) != 0 || loaded == 0 || saved == loaded) {
+        return {};
+    }
+    return path + " was saved with " + FitWindowHooks.dataKindName(saved) + " and is not for the " +
+           FitWindowHooks.dataKindName(loaded) + " loaded";
 }
 
 void WriteLog(TXLAWindow* window, const std::string& text) {
@@ -619,7 +648,8 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
     const std::vector<float> values = ReadValues(path);
     const int count = static_cast<int>(values.size());
-    if (count < kTmpParamsMinValues || !FitWindowOfFile(values).empty()) {
+    if (count < kTmpParamsMinValues || !KindRefusal(path, values).empty() ||
+        !FitWindowOfFile(values).empty()) {
         return 0;
     }
     // Light-scattering records keep their measured window of lag times: the
@@ -665,6 +695,9 @@ std::string TmpParamsRefusal(const std::string& path) {
     const std::vector<float> values = ReadValues(path, &refusal);
     const int count = static_cast<int>(values.size());
     if (count >= kTmpParamsMinValues) {
+        if (std::string kind = KindRefusal(path, values); !kind.empty()) {
+            return kind;
+        }
         const std::string window = FitWindowOfFile(values);
         return window.empty() ? window : path + " was saved with other data: " + window;
     }
@@ -684,7 +717,10 @@ constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
 
 int AskRestorePreviousAnalysis(TXLAWindow* window) {
     const std::vector<float> values = ReadValues(szTmpParamsPath);
-    if (static_cast<int>(values.size()) < kTmpParamsMinValues) {
+    // A file saved with data of another kind (the same scans loaded in
+    // another mode) is not offered either.
+    if (static_cast<int>(values.size()) < kTmpParamsMinValues ||
+        !KindRefusal(szTmpParamsPath, values).empty()) {
         // A file there that cannot serve is said, not passed over.
         if (const std::string refusal = TmpParamsRefusal(szTmpParamsPath); !refusal.empty()) {
             if (bBatchMode) {

@@ -1,10 +1,11 @@
 // The temporary best-parameter file beside the data (szTmpParamsPath): every
 // fit leaves its best parameters there together with the model choice and
 // the numerical and fitting options, and a later load of the same data may
-// continue from it. The file is 188 lines of "%f", one value per line, in
-// the order of one table that both the writer and the reader use; files of
-// 95 values or more are accepted, the entries past their end taking their
-// "missing" rule.
+// continue from it; the file names the kind of data it was saved with, and
+// is taken only for data of that kind. The file is 188 lines of "%f", one
+// value per line, in the order of one table that both the writer and the
+// reader use; files of 95 values or more are accepted, the entries past
+// their end taking their "missing" rule.
 #pragma once
 
 #include <string>
@@ -30,8 +31,10 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim);
 // species_value_ranges.h) is not applied either: its simulation would never
 // end or fill the fits with nan. Nor is a file whose fitting limits cannot
 // be fitted on the loaded light-scattering records (data/dls_fit_window.h):
-// it was saved with other data. Beside such records the measured window of
-// lag times (meniscus and bottom) stays the records'.
+// it was saved with other data; nor a file saved with data of another kind
+// than those loaded (a file that records no kind, as older ones, is taken
+// for any). Beside such records the measured window of lag times (meniscus
+// and bottom) stays the records'.
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
 
 // Why the file at path cannot be read back: it names the file, and the line
@@ -40,7 +43,9 @@ int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
 // ("<file>, line 6: 1e+30 is out of range: the s of species 1 must be
 // finite, ..."), or why its fitting limits cannot be the loaded records'
 // ("<file> was saved with other data: first fitted log10 lag time (s) must
-// be ..."). Empty when the file is missing or can be read back.
+// be ..."), or the kind of data it was saved with beside the kind loaded
+// ("<file> was saved with DLS data and is not for the sedimentation velocity
+// data loaded"). Empty when the file is missing or can be read back.
 std::string TmpParamsRefusal(const std::string& path);
 
 // Offers the previous analysis of the loaded data: "restore previous data?"

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "app/commands/loaded_data_kind.h"
 #include "app/hooks/load_command_hooks.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "data/data_tool_hooks.h"
 #include "data/load_hooks.h"
 #include "distributions/distribution_state.h"
@@ -50,6 +52,17 @@ void InstallDiscreteFitHooks() {
     // A file that cannot be taken is said, naming why.
     LoadCommandHooks.loadTemporaryParameters = [](TXLAWindow* window, const std::string& path) {
         if (TmpLoadBestParams(window, path) != 0) {
+            // The file taken gives back what the load's restore of it gives
+            // back: the analysis simulated on the loaded data (which solves
+            // the loadings shown), and on electrophoresis scans the
+            // electrophoresis model the load of such scans selects.
+            if (nScans > 0) {
+                SimulateRestoredAnalysis(window);
+            }
+            if (LoadedDataKind() == kElectrophoresisData) {
+                window->CmModelElectrophoresisLamm();
+            }
+            window->RequestRedraw();
             return;
         }
         if (const std::string refusal = TmpParamsRefusal(path); !refusal.empty()) {
@@ -58,6 +71,13 @@ void InstallDiscreteFitHooks() {
                                  {.icon = platform::Icon::Exclamation});
             EndSound();
         }
+    };
+    FitWindowHooks.loadedDataKind = [] {
+        const DataKind kind = LoadedDataKind();
+        return kind == kNothingLoaded ? 0u : static_cast<unsigned>(kind);
+    };
+    FitWindowHooks.dataKindName = [](unsigned kind) {
+        return std::string(DataKindName(static_cast<DataKind>(kind)));
     };
     FitWindowHooks.writeDebugLog = [](TXLAWindow* window, const std::string& text) {
         if (window != nullptr) {

@@ -74,8 +74,9 @@ class DataStatesFixture : public StartedProgramFixture {
     // Files, Load Equilibrium Data, load DLS Data or Load Electrophoresis
     // Data; the transcript is cleared after it. The fluorescence scans are
     // velocity scans; the electrophoresis scans are the velocity scans loaded
-    // as electrophoresis data.
-    void Load(DataState state) {
+    // as electrophoresis data. With restorePrevious the load's offer of the
+    // previous analysis is taken.
+    void Load(DataState state, bool restorePrevious = false) {
         const std::string folder = session.programFolder() + "/data/";
         std::filesystem::create_directories(folder);
         std::vector<std::string> paths;
@@ -87,6 +88,9 @@ class DataStatesFixture : public StartedProgramFixture {
                 file.Write(paths.back());
             }
             session.choose(paths);
+            if (restorePrevious) {
+                session.answer(platform::IdYes, "load previous analysis?");
+            }
             Run(298);
         } else if (state != DataState::Nothing) {
             const bool velocity = state != DataState::Equilibrium;
@@ -99,6 +103,9 @@ class DataStatesFixture : public StartedProgramFixture {
             session.choose(paths);
             if (velocity) {
                 session.enterShown();
+            }
+            if (restorePrevious) {
+                session.answer(platform::IdYes, "load previous analysis?");
             }
             Run(state == DataState::Electrophoresis ? 290 : velocity ? 200 : 515);
         }

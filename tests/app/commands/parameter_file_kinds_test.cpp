@@ -1,0 +1,194 @@
+// A parameter file names the kind of data it was saved with. From the
+// program's start-up, the file of every kind dropped on the window with data
+// of every kind loaded is refused in one box naming both kinds, or, on its
+// own kind, gives back what "load previous analysis?" gives back with the
+// same file, the model included; a file that names no kind (an older one)
+// is taken as before.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/commands/loaded_data_kind.h"
+#include "app/commands/model_data_kinds.h"
+#include "app/data_states_fixture.h"
+#include "data/data_set.h"
+#include "fitting/tmp_params_file.h"
+#include "state/model_flags.h"
+#include "state/model_params.h"
+
+// Named, so that its file-local names stay apart from those of the test
+// files built with it in one unit.
+namespace parameter_file_kinds_test {
+
+using platform::headless::Event;
+
+// The light-scattering records are loaded before the equilibrium scans: the
+// records' load leaves the equilibrium mode as it was.
+constexpr DataState kEveryKind[] = {DataState::Velocity, DataState::LightScattering,
+                                    DataState::Equilibrium, DataState::Fluorescence,
+                                    DataState::Electrophoresis};
+
+DataKind KindOf(DataState state) {
+    switch (state) {
+        case DataState::Nothing:
+            break;
+        case DataState::Velocity:
+            return kVelocityData;
+        case DataState::Equilibrium:
+            return kEquilibriumData;
+        case DataState::LightScattering:
+            return kLightScatteringData;
+        case DataState::Fluorescence:
+            return kFluorescenceData;
+        case DataState::Electrophoresis:
+            return kElectrophoresisData;
+    }
+    return kNothingLoaded;
+}
+
+// What a restored analysis is: the model flags and the parameter record.
+struct Analysis {
+    std::vector<std::uint8_t> flags;
+    ModelParamsRecord params;
+
+    static Analysis Now() {
+        Analysis analysis{{}, ModelParams};
+        for (const NamedFlag& f : AllModelFlags()) {
+            analysis.flags.push_back(*f.flag);
+        }
+        return analysis;
+    }
+    bool operator==(const Analysis& other) const {
+        return flags == other.flags &&
+               std::memcmp(&params, &other.params, sizeof(ModelParamsRecord)) == 0;
+    }
+};
+
+// The parameter is the kind of data the file is saved with.
+class ParameterFileOfEveryKind : public DataStatesFixture,
+                                 public ::testing::WithParamInterface<DataState> {
+  protected:
+    void SetUp() override {
+        DataStatesFixture::SetUp();
+        bWizardMessages = 0;
+    }
+
+    // The kind's data loaded and their analysis saved as a Fit saves it,
+    // kept under a name of its own in the program folder.
+    std::string SaveWith(DataState state) {
+        Forget();
+        Load(state);
+        EXPECT_TRUE(TmpSaveBestParams(&Main(), false));
+        savedModel_ = SelectedModel() ? SelectedModel()->id : 0;
+        const std::string kept =
+            session.programFolder() + "/~kept_" + DataStateTestName(state) + ".params";
+        std::filesystem::copy_file(szTmpParamsPath, kept,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return kept;
+    }
+
+    // The file dropped on the window, the switch to it taken.
+    void Drop(const std::string& path) {
+        session.clearTranscript();
+        session.answer(platform::IdYes, "switch to parameter file");
+        platform::Message drop;
+        drop.kind = platform::Msg::DropFiles;
+        drop.files = {path};
+        session.post(drop);
+        session.dispatchPending(Main());
+        session.dropPendingAnswers();
+    }
+
+    // No file of an earlier analysis beside the data.
+    void Forget() {
+        std::error_code error;
+        for (const auto& file :
+             std::filesystem::directory_iterator(session.programFolder() + "/data", error)) {
+            if (file.path().filename().string().starts_with("~tmppars")) {
+                std::filesystem::remove(file.path(), error);
+            }
+        }
+    }
+
+    int savedModel_ = 0;
+};
+
+TEST_P(ParameterFileOfEveryKind, IsRefusedNamingBothKindsOrGivesBackTheRestore) {
+    const DataState saved = GetParam();
+    const std::string file = SaveWith(saved);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const DataState loaded : kEveryKind) {
+        SCOPED_TRACE(std::string("dropped onto ") + DataStateName(loaded));
+        Forget();
+        ASSERT_NO_FATAL_FAILURE(Load(loaded));
+        const Analysis before = Analysis::Now();
+        Drop(file);
+        const std::vector<Event> boxes = session.events(Event::Kind::Box);
+        if (loaded != saved) {
+            // The question, then the refusal naming both kinds.
+            ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+            EXPECT_EQ(boxes[1].caption, "DROPPING FILES");
+            EXPECT_NE(boxes[1].text.find(std::string("was saved with ") +
+                                         DataKindName(KindOf(saved)) + " and is not for the " +
+                                         DataKindName(KindOf(loaded)) + " loaded"),
+                      std::string::npos)
+                << boxes[1].text;
+            EXPECT_TRUE(Analysis::Now() == before);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        const Analysis dropped = Analysis::Now();
+        const int droppedModel = SelectedModel() ? SelectedModel()->id : 0;
+        EXPECT_EQ(droppedModel, savedModel_);
+        if (loaded == DataState::LightScattering) {
+            // The load of records offers no previous analysis.
+            continue;
+        }
+        // The same file restored by a load of the same data.
+        Forget();
+        ASSERT_NO_FATAL_FAILURE(Load(loaded));
+        std::filesystem::copy_file(file, szTmpParamsPath,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_NO_FATAL_FAILURE(Load(loaded, true));
+        EXPECT_EQ(SelectedModel() ? SelectedModel()->id : 0, droppedModel);
+        EXPECT_TRUE(Analysis::Now() == dropped);
+    }
+}
+
+// A file of an older version holds 0 where the kind is now written: it is
+// taken for the data loaded, whatever their kind, as before.
+TEST_F(ParameterFileOfEveryKind, AFileThatNamesNoKindIsTakenForAnyKind) {
+    const std::string file = SaveWith(DataState::Velocity);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
+    EXPECT_NE(lines.back(), "0.000000") << "the file names the kind it was saved with";
+    lines.back() = "0.000000";
+    {
+        std::ofstream out(file, std::ios::trunc);
+        for (const std::string& line : lines) {
+            out << line << "\n";
+        }
+    }
+    Forget();
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Equilibrium));
+    Drop(file);
+    EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u) << session.transcriptText();
+    EXPECT_EQ(SelectedModel() ? SelectedModel()->id : 0, savedModel_);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, ParameterFileOfEveryKind, ::testing::ValuesIn(kEveryKind),
+                         [](const auto& info) { return DataStateTestName(info.param); });
+
+}  // namespace parameter_file_kinds_test
