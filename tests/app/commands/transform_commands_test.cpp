@@ -24,6 +24,7 @@
 #include "state/preference_settings.h"
 #include "tests/support/boundary_scans.h"
 #include "tests/support/dls_sphere_data.h"
+#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ TEST_F(TransformCommands, VanHoldeWeischetWarnsForInterferenceAndRefusesLightSca
     EXPECT_FALSE(bShowLsgExtrapolationPlot);
 
     bModelVanHoldeWeischet = 0;
+    LoadHeaders({20.0f});
     bDlsData = 1;
     session.clearTranscript();
     Command(292);
