@@ -125,10 +125,6 @@ void TXLAWindow::CmShowRotorSpeedPlot() {
 }
 
 void TXLAWindow::CmShowResidualsHistogram() {
-    if (bDlsData) {
-        SayCannotAct("Show Residuals Histogram", kNoHistogramOfDlsData);
-        return;
-    }
     const char* question = bShowResidualsHistogram ? "switch default histogram display off?"
                                                    : "switch default histogram display on?";
     if (AskAuxiliaryPreference(question)) {

@@ -18,10 +18,6 @@ void SayCannotAct(std::string_view command, std::string_view why) {
     EndSound();
 }
 
-const char* NoNoiseReason(const char* notFitted) {
-    return bDlsData ? kNoNoiseOfDlsData : notFitted;
-}
-
 const char* UnmetNeed(unsigned needs) {
     const struct {
         CommandNeed need;

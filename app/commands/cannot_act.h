@@ -37,10 +37,6 @@ inline constexpr const char* kNoMstarDisplay =
 inline constexpr const char* kSoundsOff =
     "sounds are switched off: switch them on with Sound in the Options menu";
 
-// Why a noise command cannot act with the data loaded: light-scattering data
-// (whose dialogs offer no noise), or else the given lack of fitted noise.
-const char* NoNoiseReason(const char* notFitted);
-
 // What a command needs before it can act beyond the kinds of data it is
 // for (which the command table's declaration of data kinds names), as bits
 // of CommandEntry::needs.

@@ -123,7 +123,7 @@ void TXLAWindow::CmCopyResidualsTable() {
 void TXLAWindow::CmCopyRiNoiseTable() {
     FitLimitsOrMeniscusToBottom();
     if (!bFitRINoise || !pRINoise) {
-        SayCannotAct("Copy RI Noise Table", NoNoiseReason(kNoRiNoise));
+        SayCannotAct("Copy RI Noise Table", kNoRiNoise);
         return;
     }
     std::vector<float> time(nScans + 1), noise(nScans + 1);
@@ -139,7 +139,7 @@ void TXLAWindow::CmCopyRiNoiseTable() {
 void TXLAWindow::CmCopyTiNoiseTable() {
     FitLimitsOrMeniscusToBottom();
     if (!FitControl.bFitTINoise || nGridPoints < 1 || !pTINoise) {
-        SayCannotAct("Copy TI Noise Table", NoNoiseReason(kNoTiNoise));
+        SayCannotAct("Copy TI Noise Table", kNoTiNoise);
         return;
     }
     const float* columns[] = {nullptr, pTINoise};

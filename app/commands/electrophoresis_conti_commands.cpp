@@ -32,11 +32,6 @@ void ClearDistributionOfContinuousModel() {
 }  // namespace
 
 void TXLAWindow::CmModelElectrophoresisCv() {
-    if (!bAltScanFormat) {
-        platform::messageBox("need electrophoresis data for this model",
-                             "Electrophoresis: c(v) distribution with constant D");
-        return;
-    }
     ClearDistributionOfContinuousModel();
     if (bModelContiV) {
         return;

@@ -98,10 +98,6 @@ void AskXpValues(EqSortOptions& options) {
 }  // namespace
 
 void TXLAWindow::CmSortEqData() {
-    if (nScans < 1) {
-        platform::messageBox("please load data first", "Sort SE data");
-        return;
-    }
     if (!ResolutionAccepted(*this)) {
         return;
     }

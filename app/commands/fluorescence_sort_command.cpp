@@ -58,10 +58,6 @@ const NumberField kFluorescenceSortNoise{.name = "the noise", .low = 0, .high = 
 }  // namespace
 
 void TXLAWindow::CmSortFluorescenceData() {
-    if (!bFluorescenceData || nScans < 1) {
-        platform::messageBox("please load data", "Sort Fluorescence AUC data");
-        return;
-    }
     if (!AskSortYes("sort all data in this folder?")) {
         SortFluorescenceFiles(this);
         PlayOkSound();

@@ -51,10 +51,6 @@ constexpr float kWaterDensity = 0.99823f;
 // The generator simulates sedimentation scans and loads them: with
 // light-scattering records loaded, their lag times and correlation model
 // would be taken for a cell and its species.
-constexpr const char* kNoScansBesideDls =
-    "light-scattering data are loaded, and the data generated are sedimentation scans: load "
-    "sedimentation scans first";
-
 // What a generated set is simulated with: every value a real scanner, rotor
 // and sample give, and none that leaves the set without points or scans. The
 // radial step spans the finest camera pitch (7 um) to a tenth of a cell's
@@ -270,10 +266,6 @@ bool GenerateSingle(TXLAWindow& window) {
 }  // namespace
 
 void TXLAWindow::CmGenerateSingle() {
-    if (bDlsData) {
-        SayCannotAct("Generate Single", kNoScansBesideDls);
-        return;
-    }
     if (!SelectedModelRunsOn(GeneratedDataKind(), "Generate Single")) {
         return;
     }
@@ -574,10 +566,6 @@ void GenerateSets(TXLAWindow& window, const SeriesSettings& s, const std::vector
 }  // namespace
 
 void TXLAWindow::CmGenerateSeries() {
-    if (bDlsData) {
-        SayCannotAct("Generate Series", kNoScansBesideDls);
-        return;
-    }
     if (!SelectedModelRunsOn(GeneratedDataKind(), "Generate Series")) {
         return;
     }

@@ -113,6 +113,12 @@ bool RefusedForDlsData() {
     return false;
 }
 
+void RemindOfEquilibriumData() {
+    if (!bEquilibriumData) {
+        platform::messageBox("please load equilibrium data", "Equilibrium Analysis");
+    }
+}
+
 void FillSolutionSlots() {
     ModelParams.pValue[7] = SolutionParams.fBufferDensity;
     ModelParams.pValue[12] = SolutionParams.fRelViscosity * kWaterViscosityPoise;
@@ -171,6 +177,7 @@ void TXLAWindow::CmModelSedEqBuoyantMass() {
     if (bModelSedEq[0]) {
         return;
     }
+    RemindOfEquilibriumData();
     ResetModelFlags();
     bModelSedEq[0] = 1;
     CheckItem(284, true);

@@ -22,6 +22,9 @@ void RefuseModel(const char* message);
 // Light-scattering data take only the light-scattering continuous models:
 // true, after saying so, when another model is chosen for them.
 bool RefusedForDlsData();
+// The equilibrium models are chosen with any data: without equilibrium
+// scans they remind the user to load them, and go on.
+void RemindOfEquilibriumData();
 // The global solvers' arrays, when allocated, made again for the newly
 // selected model.
 void ReallocateLammArrays();

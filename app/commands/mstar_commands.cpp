@@ -55,11 +55,6 @@ bool CopiesPossible() {
 }  // namespace
 
 void TXLAWindow::CmTransformEquilibriumMStar() {
-    // A failed equilibrium load leaves the flag without scans: nothing to show.
-    if (!bEquilibriumData || nScans < 1) {
-        platform::messageBox("equilibrium data set must be loaded for MSTAR", "ERROR");
-        return;
-    }
     EnterMstarDisplay(*this);
 }
 

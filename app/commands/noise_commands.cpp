@@ -45,17 +45,11 @@ void ShowNoiseNote(const char* text) {
     }
 }
 
-// Why a subtraction cannot act: nothing loaded, or the reason of the noise
-// not fitted.
-const char* WhyNoNoise(const char* notFitted) {
-    return nScans < 1 ? kNoDataLoaded : notFitted;
-}
-
 }  // namespace
 
 void TXLAWindow::CmSubtractTiNoise() {
-    if (nScans < 1 || !FitControl.bFitTINoise) {
-        SayCannotAct("Subtract Calculated TI Noise", WhyNoNoise(kNoTiNoise));
+    if (!FitControl.bFitTINoise) {
+        SayCannotAct("Subtract Calculated TI Noise", kNoTiNoise);
         return;
     }
     ShowNoiseNote(
@@ -67,8 +61,8 @@ void TXLAWindow::CmSubtractTiNoise() {
 }
 
 void TXLAWindow::CmRestoreTiNoise() {
-    if (nScans < 1 || !FitControl.bFitTINoise) {
-        SayCannotAct("Restore Original TI Noise", WhyNoNoise(kNoTiNoise));
+    if (!FitControl.bFitTINoise) {
+        SayCannotAct("Restore Original TI Noise", kNoTiNoise);
         return;
     }
     RestoreTINoise();
@@ -76,8 +70,8 @@ void TXLAWindow::CmRestoreTiNoise() {
 }
 
 void TXLAWindow::CmSubtractRiNoise() {
-    if (nScans < 1 || !bFitRINoise) {
-        SayCannotAct("Subtract Calculated RI Noise", WhyNoNoise(kNoRiNoise));
+    if (!bFitRINoise) {
+        SayCannotAct("Subtract Calculated RI Noise", kNoRiNoise);
         return;
     }
     ShowNoiseNote(
@@ -93,7 +87,7 @@ void TXLAWindow::CmSubtractAllNoise() {
         // The real-time update subtracts after each reload: no noise, no word.
         if (!bRealtimeUpdate) {
             const char* const notFitted = FitControl.bFitTINoise ? kNoRiNoise : kNoNoise;
-            SayCannotAct("Subtract All Systematic Noise", WhyNoNoise(notFitted));
+            SayCannotAct("Subtract All Systematic Noise", notFitted);
         }
         return;
     }

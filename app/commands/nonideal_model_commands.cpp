@@ -1,6 +1,7 @@
 // The model commands of nonideal sedimentation: one species (227) or several
-// (893) whose s and D depend on the local concentration. Both refuse
-// light-scattering and equilibrium data, take D and s, fix every parameter
+// (893) whose s and D depend on the local concentration. Both are for
+// sedimentation scans other than equilibrium scans (their data kinds refuse
+// light-scattering and equilibrium data), take D and s, fix every parameter
 // and put the stored log10 ks and log10 kd into slots 10 and 11 and
 // species 1's s and D into the nonideal set; the several species also get
 // the ks/kd law and their stored further parameters in slots 25-34.
@@ -23,17 +24,9 @@ namespace {
 constexpr int kFirstExtraSlot = 25;
 constexpr int kExtraPairs = 10;
 
-// The steps before a nonideal model is set: the refusals and the release of
-// a distribution. False when the command ends there, or when the model is
-// already selected.
+// The step before a nonideal model is set: the release of a distribution.
+// False when the model is already selected.
 bool StartNonideal(std::uint8_t flag) {
-    if (RefusedForDlsData()) {
-        return false;
-    }
-    if (bEquilibriumData) {
-        RefuseModel("this model is not implemented for equilibrium data");
-        return false;
-    }
     if (bModelContinuous || bModelVanHoldeWeischet) {
         ClearDistribution();
     }

@@ -69,12 +69,6 @@ void TXLAWindow::CmCopyResidualsPlot() {
 }
 
 void TXLAWindow::CmCopyResidualsHistogram() {
-    // Light-scattering data have no histogram that the Display menu could
-    // switch on.
-    if (bDlsData) {
-        SayCannotAct("Copy Residuals Histogram", kNoHistogramOfDlsData);
-        return;
-    }
     if (!bShowResidualsHistogram) {
         platform::messageBox("sorry, needs to be switched on in Display menu first",
                              "Copy Residuals Histogram to Clipboard", {platform::Buttons::Ok});

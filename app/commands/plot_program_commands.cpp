@@ -161,7 +161,7 @@ bool CofSFamily() {
 // data ("--dls" for the field autocorrelation, else "--idls"), equilibrium
 // data ("--sedfr") or velocity scans ("--svdfr").
 void PylixDataFitResiduals() {
-    if (nScans < 1 || !CurrentPlots.pDataPlot) {
+    if (!CurrentPlots.pDataPlot) {
         SayCannotAct("PYLIX data-fit-residuals plot", kNoDataLoaded);
         return;
     }
@@ -189,7 +189,7 @@ void PylixDataFitResiduals() {
 
 void PylixDistribution() {
     constexpr const char* kCommand = "PYLIX c(s) plot";
-    if (nScans < 1 || !CurrentPlots.pDataPlot) {
+    if (!CurrentPlots.pDataPlot) {
         SayCannotAct(kCommand, kNoDataLoaded);
         return;
     }

@@ -51,9 +51,7 @@ void TXLAWindow::CmModelSedEqFromSandD() {
     if (bModelSedEq[1]) {
         return;
     }
-    if (!bEquilibriumData) {
-        platform::messageBox("please load equilibrium data", "Equilibrium Analysis");
-    }
+    RemindOfEquilibriumData();
     ResetModelFlags();
     bModelSedEq[1] = 1;
     platform::mainWindow().checkItem(523, true);

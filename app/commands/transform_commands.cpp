@@ -52,21 +52,9 @@ void AskExtrapolationPlot(const char* caption) {
     }
 }
 
-bool RefusedTransformForDlsData() {
-    if (bDlsData) {
-        PlayInfoSound();
-        platform::messageBox("this model is not implemented for DLS data", "ERROR");
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void TXLAWindow::CmVanHoldeWeischet() {
-    if (RefusedTransformForDlsData()) {
-        return;
-    }
     if (bModelVanHoldeWeischet && !bLsgAreaExtrapolation) {
         AskSedimentationOrFlotation();
         if (AskResolution()) {
@@ -100,7 +88,7 @@ void TXLAWindow::CmVanHoldeWeischet() {
 }
 
 void TXLAWindow::CmExtrapolateLsgAreas() {
-    if (RefusedTransformForDlsData() || bLsgAreaExtrapolation) {
+    if (bLsgAreaExtrapolation) {
         return;
     }
     platform::messageBox(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/calculators/calculator_boxes.h"
 #include "app/commands/cannot_act.h"
@@ -16,18 +18,42 @@ constexpr unsigned kScansOrNothing = kAnyScans | kNothingLoaded;
 
 constexpr const char* kModelNotForDls = "this model is not implemented for DLS data";
 constexpr const char* kNeedsDlsData = "need DLS data for this analysis";
+constexpr const char* kNonidealNotForEquilibrium =
+    "this model is not implemented for equilibrium data";
 constexpr const char* kSwNotOfDls =
     "integrated s values need sedimentation data: light-scattering data have no sedimentation "
     "coefficients";
+constexpr const char* kNoScansBesideDls =
+    "light-scattering data are loaded, and the data generated are sedimentation scans: load "
+    "sedimentation scans first";
+
+// The command's own words for some of the kinds it refuses, and the caption
+// they are shown under where the command names one of its own (else the
+// command's caption).
+struct KindRefusal {
+    unsigned kinds = 0;  // DataKind bits
+    const char* why = nullptr;
+    const char* caption = nullptr;
+};
+
+// The words for light-scattering records.
+constexpr KindRefusal ForDls(const char* why) {
+    return {kLightScatteringData, why};
+}
+
+// The words for every kind the command refuses, nothing loaded included.
+constexpr KindRefusal ForOthers(const char* why, const char* caption = nullptr) {
+    return {kAnyState, why, caption};
+}
 
 struct KindDeclaration {
     int id;
     unsigned kinds;  // DataKind bits
-    // What the refusal says in the command's own words, in place of the
-    // general reason; with nothing loaded only for a command that is for
-    // light-scattering records alone (the others say that no data are
-    // loaded).
-    const char* why = nullptr;
+    // The command's own words, the first whose kinds hold the loaded kind;
+    // a refused kind without words of its own is refused in the general
+    // words (NotForKind).
+    KindRefusal said{};
+    KindRefusal alsoSaid{};
 };
 
 // In the order of the command table.
@@ -45,7 +71,7 @@ constexpr KindDeclaration kDeclarations[] = {
     {200, kAnyState},  // the loads replace whatever is loaded
     {949, kAnyState},
     {226, kAnyState},
-    {577, kScansOrNothing},
+    {577, kAnyState},  // records too: their experiment file has the light-scattering type
     {540, kAnyScans},
     {645, kAnyScans},
     {541, kAnyState},
@@ -58,10 +84,11 @@ constexpr KindDeclaration kDeclarations[] = {
     {927, kAnyScans},
     {928, kAnyState},
     {535, kAnyScans},
-    {896, kScansOrNothing},
-    {579, kScansOrNothing},
+    {896, kEquilibriumData, ForOthers("equilibrium data set must be loaded for MSTAR")},
+    {579, kAnyScans, {kNothingLoaded, "please load data first", "Sort SE data"}},
     {915, kScansOrNothing},
-    {903, kScansOrNothing},  // the fluorescence tools ask before they act on other scans
+    {903, kFluorescenceData, ForOthers("please load data", "Sort Fluorescence AUC data")},
+    // The fluorescence tools ask before they act on other scans.
     {905, kScansOrNothing},
     {907, kScansOrNothing},
     {906, kScansOrNothing},
@@ -73,11 +100,11 @@ constexpr KindDeclaration kDeclarations[] = {
     {913, kScansOrNothing},
     {914, kScansOrNothing},
     {925, kScansOrNothing},
-    {611, kScansOrNothing},
+    {611, kAnyState},  // settings, chosen with any data or none
     {225, kAnyScans},
-    {252, kScansOrNothing, kNoNoiseOfDlsData},
-    {253, kScansOrNothing, kNoNoiseOfDlsData},
-    {634, kAnyScans},
+    {252, kScansOrNothing, ForDls(kNoNoiseOfDlsData)},
+    {253, kScansOrNothing, ForDls(kNoNoiseOfDlsData)},
+    {634, kAnyData},
     {576, kAnyScans},
     {271, kAnyState},
     {234, kAnyState},
@@ -94,22 +121,22 @@ constexpr KindDeclaration kDeclarations[] = {
     {260, kAnyData},
     {274, kAnyData},
     {632, kAnyData},
-    {261, kAnyData},
-    {262, kAnyData},
+    {261, kAnyScans, ForDls(kNoNoiseOfDlsData)},
+    {262, kAnyScans, ForDls(kNoNoiseOfDlsData)},
     {918, kAnyData},
     {919, kAnyData},
     {920, kAnyData},
     {504, kAnyState},
-    {943, kAnyState},
+    {943, kScansOrNothing, ForDls(kNoHistogramOfDlsData)},
     {537, kAnyData},
     {946, kAnyData},
     {592, kAnyState},
     {505, kAnyState},
     {506, kAnyState},
     {507, kAnyData},
-    {945, kAnyState},
+    {945, kScansOrNothing, ForDls(kNoHistogramOfDlsData)},
     {517, kAnyData},
-    {518, kAnyState},
+    {518, kAnyData},
     {609, kAnyState},
     {644, kAnyState},
     {952, kAnyState},
@@ -129,61 +156,68 @@ constexpr KindDeclaration kDeclarations[] = {
     {202, kScansOrNothing},
     {212, kAnyState},
     {198, kAnyState},  // discrete species are fitted to light-scattering records too
-    {893, kScansOrNothing, kModelNotForDls},
-    {227, kScansOrNothing, kModelNotForDls},
-    {197, kScansOrNothing, kModelNotForDls},
-    {229, kScansOrNothing, kModelNotForDls},
-    {520, kScansOrNothing, kModelNotForDls},
-    {228, kScansOrNothing, kModelNotForDls},
-    {246, kScansOrNothing, kModelNotForDls},
-    {511, kScansOrNothing, kModelNotForDls},
-    {510, kScansOrNothing, kModelNotForDls},
-    {513, kScansOrNothing, kModelNotForDls},
-    {514, kScansOrNothing, kModelNotForDls},
-    {548, kScansOrNothing, kModelNotForDls},
-    {870, kScansOrNothing, kModelNotForDls},
-    {531, kScansOrNothing, kModelNotForDls},
-    {602, kScansOrNothing, kModelNotForDls},
-    {872, kScansOrNothing, kModelNotForDls},
-    {887, kScansOrNothing, kModelNotForDls},
-    {603, kScansOrNothing, kModelNotForDls},
-    {595, kScansOrNothing, kModelNotForDls},
-    {598, kScansOrNothing, kModelNotForDls},
-    {585, kScansOrNothing, kModelNotForDls},
-    {521, kScansOrNothing, kModelNotForDls},
-    {587, kScansOrNothing, kModelNotForDls},
-    {526, kScansOrNothing, kModelNotForDls},
-    {267, kScansOrNothing, kModelNotForDls},
-    {292, kScansOrNothing, kModelNotForDls},
-    {293, kScansOrNothing, kModelNotForDls},
-    {235, kScansOrNothing, kModelNotForDls},
-    {275, kScansOrNothing, kModelNotForDls},
-    {277, kScansOrNothing, kModelNotForDls},
-    {278, kScansOrNothing, kModelNotForDls},
-    {279, kScansOrNothing, kModelNotForDls},
-    {288, kScansOrNothing, kModelNotForDls},
-    {539, kScansOrNothing, kModelNotForDls},
-    {950, kScansOrNothing, kModelNotForDls},
-    {503, kLightScatteringData, kNeedsDlsData},
-    {522, kLightScatteringData, kNeedsDlsData},
-    {502, kLightScatteringData, kNeedsDlsData},
-    {536, kLightScatteringData, kNeedsDlsData},
-    {890, kLightScatteringData, kNeedsDlsData},
+    {893,
+     kScansOrNothing & ~kEquilibriumData,
+     ForDls(kModelNotForDls),
+     {kEquilibriumData, kNonidealNotForEquilibrium}},
+    {227,
+     kScansOrNothing & ~kEquilibriumData,
+     ForDls(kModelNotForDls),
+     {kEquilibriumData, kNonidealNotForEquilibrium}},
+    {197, kScansOrNothing, ForDls(kModelNotForDls)},
+    {229, kScansOrNothing, ForDls(kModelNotForDls)},
+    {520, kScansOrNothing, ForDls(kModelNotForDls)},
+    {228, kScansOrNothing, ForDls(kModelNotForDls)},
+    {246, kAnyState},
+    {511, kScansOrNothing, ForDls(kModelNotForDls)},
+    {510, kScansOrNothing, ForDls(kModelNotForDls)},
+    {513, kElectrophoresisData, ForOthers("need electrophoresis data for this model")},
+    {514, kScansOrNothing, ForDls(kModelNotForDls)},
+    {548, kScansOrNothing, ForDls(kModelNotForDls)},
+    {870, kScansOrNothing, ForDls(kModelNotForDls)},
+    {531, kScansOrNothing, ForDls(kModelNotForDls)},
+    {602, kScansOrNothing, ForDls(kModelNotForDls)},
+    {872, kScansOrNothing, ForDls(kModelNotForDls)},
+    {887, kScansOrNothing, ForDls(kModelNotForDls)},
+    {603, kScansOrNothing, ForDls(kModelNotForDls)},
+    {595, kScansOrNothing, ForDls(kModelNotForDls)},
+    {598, kScansOrNothing, ForDls(kModelNotForDls)},
+    {585, kScansOrNothing, ForDls(kModelNotForDls)},
+    {521, kScansOrNothing, ForDls(kModelNotForDls)},
+    {587, kScansOrNothing, ForDls(kModelNotForDls)},
+    {526, kScansOrNothing, ForDls(kModelNotForDls)},
+    {267, kScansOrNothing, ForDls(kModelNotForDls)},
+    {292, kScansOrNothing, ForDls(kModelNotForDls)},
+    {293, kScansOrNothing, ForDls(kModelNotForDls)},
+    {235, kScansOrNothing, ForDls(kModelNotForDls)},
+    {275, kScansOrNothing, ForDls(kModelNotForDls)},
+    {277, kScansOrNothing, ForDls(kModelNotForDls)},
+    {278, kScansOrNothing, ForDls(kModelNotForDls)},
+    {279, kScansOrNothing, ForDls(kModelNotForDls)},
+    {288, kScansOrNothing, ForDls(kModelNotForDls)},
+    {539, kScansOrNothing, ForDls(kModelNotForDls)},
+    {950, kScansOrNothing, ForDls(kModelNotForDls)},
+    {503, kLightScatteringData, ForOthers(kNeedsDlsData)},
+    {522, kLightScatteringData, ForOthers(kNeedsDlsData)},
+    {502, kLightScatteringData, ForOthers(kNeedsDlsData)},
+    {536, kLightScatteringData, ForOthers(kNeedsDlsData)},
+    {890, kLightScatteringData, ForOthers(kNeedsDlsData)},
     {894, kAnyState},
     {589, kAnyState},
-    {280, kScansOrNothing, kModelNotForDls},
-    {281, kScansOrNothing, kModelNotForDls},
-    {291, kScansOrNothing, kModelNotForDls},
-    {501, kScansOrNothing, kModelNotForDls},
-    {282, kScansOrNothing, kModelNotForDls},
+    {280, kScansOrNothing, ForDls(kModelNotForDls)},
+    {281, kScansOrNothing, ForDls(kModelNotForDls)},
+    {291, kScansOrNothing, ForDls(kModelNotForDls)},
+    {501, kScansOrNothing, ForDls(kModelNotForDls)},
+    {282, kAnyState},
     {530, kAnyScans},
-    {284, kScansOrNothing, kModelNotForDls},
-    {523, kScansOrNothing, kModelNotForDls},
+    {284, kAnyState},
+    {523, kAnyState},
     {213, kAnyData},
-    {214, kAnyState},  // Generate replaces what is loaded by its own scans
-    {647, kAnyState},
+    // Generate replaces what is loaded by its own scans.
+    {214, kScansOrNothing, {kLightScatteringData, kNoScansBesideDls, "Generate Single"}},
+    {647, kScansOrNothing, {kLightScatteringData, kNoScansBesideDls, "Generate Series"}},
     {223, kAnyState},
-    {215, kAnyState},
+    {215, kAnyData, {kNothingLoaded, "load data first"}},
     {216, kAnyState},
     {217, kAnyState},
     {290, kAnyState},
@@ -207,20 +241,20 @@ constexpr KindDeclaration kDeclarations[] = {
     {247, kAnyState},
     {868, kAnyState},
     {524, kAnyScans},
-    {581, kAnyScans},
+    {581, kAnyData},
     {287, kAnyScans},
     {265, kAnyState},
     {283, kAnyScans},
     {459, kAnyScans},
-    {551, kAnyScans},
-    {240, kScansOrNothing, "light-scattering data have no meniscus or bottom"},
-    {218, kScansOrNothing},
-    {219, kScansOrNothing},
+    {551, kAnyData},  // records are noised and scaled as scans are
+    {240, kAnyScans, ForDls("light-scattering data have no meniscus or bottom")},
+    {218, kAnyState},  // settings, chosen with any data or none
+    {219, kAnyState},
     {220, kAnyScans},
-    {508, kScansOrNothing, kNoNoiseOfDlsData},
-    {509, kScansOrNothing, kNoNoiseOfDlsData},
-    {519, kScansOrNothing, kNoNoiseOfDlsData},
-    {607, kScansOrNothing, kNoNoiseOfDlsData},
+    {508, kAnyScans, ForDls(kNoNoiseOfDlsData)},
+    {509, kAnyScans, ForDls(kNoNoiseOfDlsData)},
+    {519, kAnyScans, ForDls(kNoNoiseOfDlsData)},
+    {607, kAnyScans, ForDls(kNoNoiseOfDlsData)},
     {264, kAnyScans},
     {826, kAnyState},
     {825, kAnyState},
@@ -235,7 +269,7 @@ constexpr KindDeclaration kDeclarations[] = {
     {244, kAnyScans},
     {245, kAnyScans},
     {296, kAnyData},
-    {546, kScansOrNothing, kSwNotOfDls},
+    {546, kScansOrNothing, ForDls(kSwNotOfDls)},
     {243, kAnyState},
     {922, kAnyScans},
     {947, kAnyScans},
@@ -255,11 +289,11 @@ constexpr KindDeclaration kDeclarations[] = {
     {547, kAnyState},
     {582, kAnyState},
     {874, kAnyState},
-    {461, kAnyScans, kNeedsSedimentationScans},
-    {463, kAnyScans, kNeedsSedimentationScans},
+    {461, kAnyScans, ForDls(kNeedsSedimentationScans)},
+    {463, kAnyScans, ForDls(kNeedsSedimentationScans)},
     {606, kAnyState},
-    {462, kAnyScans, kNeedsSedimentationScans},
-    {545, kAnyScans, kNeedsSedimentationScans},
+    {462, kAnyScans, ForDls(kNeedsSedimentationScans)},
+    {545, kAnyScans, ForDls(kNeedsSedimentationScans)},
     {272, kAnyState},
     {276, kAnyState},
     {895, kAnyState},
@@ -294,7 +328,7 @@ constexpr KindDeclaration kDeclarations[] = {
     {881, kAnyData},
     {882, kAnyState},
     {883, kAnyState},
-    {899, kAnyState},
+    {899, kAnyData},
     {900, kAnyData},
     {901, kAnyState},
 };
@@ -325,17 +359,15 @@ const char* NotForKind(DataKind kind) {
     return kNoDataLoaded;
 }
 
-// Why the declared kinds refuse the loaded data; null when they take it.
-const char* UnsuitedData(const KindDeclaration& declaration) {
-    const DataKind loaded = LoadedDataKind();
-    if (declaration.kinds & loaded) {
-        return nullptr;
+// The words the declaration gives for the loaded kind; null when it has
+// none of its own.
+const KindRefusal* OwnWords(const KindDeclaration& declaration, DataKind loaded) {
+    for (const KindRefusal* said : {&declaration.said, &declaration.alsoSaid}) {
+        if (said->why && (said->kinds & loaded)) {
+            return said;
+        }
     }
-    const bool dlsAlone = declaration.kinds == kLightScatteringData;
-    if (declaration.why && (loaded != kNothingLoaded || dlsAlone)) {
-        return declaration.why;
-    }
-    return dlsAlone ? kNoDlsData : NotForKind(loaded);
+    return nullptr;
 }
 
 }  // namespace
@@ -345,11 +377,36 @@ std::optional<unsigned> DeclaredDataKinds(int id) {
     return declaration ? std::optional<unsigned>(declaration->kinds) : std::nullopt;
 }
 
-const char* WhyCommandCannotAct(const CommandEntry& entry) {
-    if (const KindDeclaration* declaration = FindDeclaration(entry.id)) {
-        if (const char* why = UnsuitedData(*declaration)) {
-            return why;
+CommandRefusal WhyCommandCannotAct(const CommandEntry& entry) {
+    const KindDeclaration* declaration = FindDeclaration(entry.id);
+    const DataKind loaded = LoadedDataKind();
+    if (declaration && !(declaration->kinds & loaded)) {
+        if (const KindRefusal* said = OwnWords(*declaration, loaded)) {
+            return {said->why, said->caption ? said->caption : CommandCaption(entry.id)};
+        }
+        const bool dlsAlone = declaration->kinds == kLightScatteringData;
+        return {dlsAlone ? kNoDlsData : NotForKind(loaded), CommandCaption(entry.id)};
+    }
+    if (const char* why = UnmetNeed(entry.needs)) {
+        return {why, CommandCaption(entry.id)};
+    }
+    return {};
+}
+
+std::vector<std::string> DataKindRefusalWords() {
+    std::vector<std::string> words = {kNoDlsData};
+    for (const DataKind kind : {kVelocityData, kEquilibriumData, kLightScatteringData,
+                                kFluorescenceData, kElectrophoresisData, kNothingLoaded}) {
+        words.emplace_back(NotForKind(kind));
+    }
+    for (const KindDeclaration& declaration : kDeclarations) {
+        for (const KindRefusal* said : {&declaration.said, &declaration.alsoSaid}) {
+            if (said->why) {
+                words.emplace_back(said->why);
+            }
         }
     }
-    return UnmetNeed(entry.needs);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 struct CommandEntry;
 
@@ -13,6 +15,17 @@ struct CommandEntry;
 // command has no declaration.
 std::optional<unsigned> DeclaredDataKinds(int id);
 
-// Why the command cannot act with the data loaded (its declared kinds), or
-// else in the program's present state (its needs); null when it can act.
-const char* WhyCommandCannotAct(const CommandEntry& entry);
+// Why a command cannot act, and the caption of the box that says it.
+struct CommandRefusal {
+    const char* why = nullptr;  // null when the command can act
+    std::string caption;        // the command's, or the one its refusal names
+};
+
+// Why the command cannot act with the data loaded (its declared kinds, in
+// its own words where it has them), or else in the program's present state
+// (its needs).
+CommandRefusal WhyCommandCannotAct(const CommandEntry& entry);
+
+// Every text in which the declaration refuses a kind of data, sorted, each
+// once: no command says one of them with data its declaration takes.
+std::vector<std::string> DataKindRefusalWords();

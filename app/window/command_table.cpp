@@ -282,14 +282,46 @@ constexpr CommandEntry kCommands[] = {
     {901, kHelpTest, &TXLAWindow::CmPylixPlot},
 };
 
-// The names of the commands that have needs but no item in the main menu:
-// their refusals are captioned with these. The equilibrium copies are
-// inserted into the menu while the M* transformation is shown, under these
-// names.
+// The names of the commands that have no item in the main menu: their
+// refusals are captioned with these. The equilibrium copies are inserted
+// into the menu while the M* transformation is shown, and FloTools while
+// fluorescence data are loaded, under these names.
 constexpr struct {
     int id;
     const char* name;
 } kUnlistedNames[] = {
+    {940, "Load Speed Profile Parameters"},
+    {941, "Save Speed Profile Parameters"},
+    {929, "Load Rotor Speed Profile"},
+    {936, "Save Speed Profile Results"},
+    {933, "Speed Profile Parameters"},
+    {934, "Run Speed Profile"},
+    {938, "Run Constant Speed"},
+    {932, "Optimize Speed Profile"},
+    {935, "Plot Speed Profile Scans"},
+    {877, "Export Matrices"},
+    {210, "Mouse Readout"},
+    {223, "Simulate to Equilibrium"},
+    {216, "Notepad"},
+    {290, "Load Electrophoresis Data"},
+    {528, "Format CD Data"},
+    {224, "Simplex Randomization"},
+    {837, "Mouse Sliding"},
+    {249, "Help"},
+    {901, "PYLIX plot"},
+    {197, "monomer-dimer self-association"},
+    {228, "self-association 1-2-4"},
+    {229, "monomer-trimer self-association"},
+    {267, "hetero-association A + B <-> AB"},
+    {278, "c(M) with power-law s(M)"},
+    {282, "third cell geometry"},
+    {284, "sedimentation equilibrium with buoyant mass"},
+    {520, "self-association 1-4-8"},
+    {521, "c(s) of linear rods"},
+    {523, "sedimentation equilibrium from s and D"},
+    {585, "c(s) with discrete species from estimates"},
+    {915, "FloTools"},
+    {925, "Johnston-Ogston Signal Depletion"},
     {225, "save equilibrium data"},
     {241, "s and M Contour"},
     {244, "s1,s2 Contour"},
@@ -302,6 +334,14 @@ constexpr struct {
     {919, "Copy M* Data"},
     {920, "Copy Mavg Data"},
 };
+
+// Ids without a menu item that issue the command of one (the fluorescence
+// options reached by their keys, the other id of the speed-step
+// conversion): they take its name.
+constexpr struct {
+    int id;
+    int item;
+} kKeyTwins[] = {{905, 907}, {906, 908}, {909, 910}, {911, 912}, {913, 914}, {199, 928}};
 
 const platform::MenuItem* FindItem(const std::vector<platform::MenuItem>& items, int id) {
     for (const platform::MenuItem& item : items) {
@@ -332,7 +372,16 @@ bool IsCommandBuilt(int id) {
     return entry && entry->handler;
 }
 
+bool InMainMenu(int id) {
+    return FindItem(MainMenu(), id) != nullptr;
+}
+
 std::string CommandCaption(int id) {
+    for (const auto& twin : kKeyTwins) {
+        if (twin.id == id) {
+            return CommandCaption(twin.item);
+        }
+    }
     const std::vector<platform::MenuItem> menu = MainMenu();
     if (const platform::MenuItem* item = FindItem(menu, id)) {
         // A mnemonic mark stands before the letter it marks; an ampersand

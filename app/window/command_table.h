@@ -25,6 +25,8 @@ std::span<const CommandEntry> CommandTable();
 const CommandEntry* FindCommand(int id);
 // Whether the id has an entry with a handler.
 bool IsCommandBuilt(int id);
+// Whether the main menu, as the program starts, has an item of the id.
+bool InMainMenu(int id);
 // The command's name as its menu item shows it (without the mnemonic mark
 // and the accelerator), or the name of a command without a menu item;
 // empty for a command that has neither.

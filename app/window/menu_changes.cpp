@@ -54,7 +54,8 @@ void UpdateFluorescenceMenu(platform::Window& window) {
     }
     if (bFluorescenceData) {
         if (!bFloToolsItemInserted) {
-            bFloToolsItemInserted = window.insertItemBefore(552, CommandItem("FloTools", 915));
+            bFloToolsItemInserted =
+                window.insertItemBefore(552, CommandItem(CommandCaption(915), 915));
         }
     } else if (bFloToolsItemInserted && window.deleteItem(915)) {
         bFloToolsItemInserted = false;

@@ -201,8 +201,8 @@ void TXLAWindow::DispatchCommand(int id) {
     }
     // A command that is not for the data loaded, or cannot act in the
     // present state, says why in one line.
-    if (const char* why = WhyCommandCannotAct(*entry)) {
-        SayCannotAct(CommandCaption(id), why);
+    if (const CommandRefusal refusal = WhyCommandCannotAct(*entry); refusal.why) {
+        SayCannotAct(refusal.caption, refusal.why);
         return;
     }
     (this->*entry->handler)();

@@ -42,7 +42,8 @@ TEST_F(MstarDisplay, WithoutEquilibriumScansTheCommandRefuses) {
         const auto boxes = session.events(Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0].text, "equilibrium data set must be loaded for MSTAR") << c.name;
-        EXPECT_EQ(boxes[0].caption, "ERROR") << c.name;
+        // Under the command's caption, as every refusal of a data kind.
+        EXPECT_EQ(boxes[0].caption, "transform equilibrium data and calculate M*") << c.name;
         EXPECT_FALSE(bEqDisplayActive) << c.name;
         EXPECT_FALSE(bMstarView) << c.name;
     }

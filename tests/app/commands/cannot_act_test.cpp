@@ -74,7 +74,7 @@ const NoOpCase kNoOps[] = {
     {"RadialDilution", 461, false, "calculate radial dilution", kNoDataLoaded},
     {"SubtractTiNoise", 508, true, "Subtract Calculated TI Noise", kNoTiNoise},
     {"SubtractRiNoise", 509, true, "Subtract Calculated RI Noise", kNoRiNoise},
-    {"SubtractAllNoise", 519, false, "Subtract All Systematic Noise", kNoDataLoaded},
+    {"SubtractAllNoise", 519, false, "Subtract All Systematic Noise From Raw Data", kNoDataLoaded},
     {"SubtractAllNoiseWithoutNoise", 519, true, "Subtract All Systematic Noise", kNoNoise},
     {"RestoreTiNoise", 607, true, "Restore Original TI Noise", kNoTiNoise},
     {"SaveMeanDlsData", 500, true, "save mean DLS Data in velmor format", kNoDlsData},
@@ -168,7 +168,8 @@ TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
         setting = s.command == entry.id ? &s : setting;
     }
     const int settingBefore = setting ? setting->read() : 0;
-    const char* const why = WhyCommandCannotAct(entry);
+    const CommandRefusal refusal = WhyCommandCannotAct(entry);
+    const char* const why = refusal.why;
     bool asked = false;
     try {
         Run(entry.id);
@@ -178,8 +179,8 @@ TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
     if (why) {
         const std::vector<Event> boxes = session.events(Event::Kind::Box);
         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-        EXPECT_FALSE(CommandCaption(entry.id).empty());
-        EXPECT_EQ(boxes[0].caption, CommandCaption(entry.id));
+        EXPECT_FALSE(refusal.caption.empty());
+        EXPECT_EQ(boxes[0].caption, refusal.caption);
         EXPECT_EQ(boxes[0].text, why);
         EXPECT_EQ(boxes[0].text.find('\n'), std::string::npos);
         EXPECT_FALSE(asked);
@@ -187,7 +188,7 @@ TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
     }
     // The program took the item of a missing plotting program out of the
     // menu: the user cannot issue the command.
-    if (!session.window().contains(entry.id) && !CommandCaption(entry.id).empty()) {
+    if (!session.window().contains(entry.id) && InMainMenu(entry.id)) {
         return;
     }
     const bool acted =

@@ -46,6 +46,14 @@ TEST(CommandDataKinds, OnlyCommandsOfTheTableAreDeclared) {
     }
 }
 
+// Every refusal is captioned with its command: a command without a menu
+// item has a name of its own.
+TEST(CommandDataKinds, EveryCommandOfTheTableHasACaption) {
+    for (const CommandEntry& entry : CommandTable()) {
+        EXPECT_FALSE(CommandCaption(entry.id).empty()) << "command " << entry.id;
+    }
+}
+
 // The kind each data state of the fixture loads.
 DataKind KindOf(DataState state) {
     switch (state) {
@@ -175,7 +183,9 @@ class EveryKind : public DataStatesFixture,
         const CommandEntry& entry = *FindCommand(id);
         const std::string folder = session.programFolder();
         const std::map<std::string, std::string> before = FilesUnder(folder);
-        const char* const why = entry.handler ? WhyCommandCannotAct(entry) : nullptr;
+        const CommandRefusal refusal =
+            entry.handler ? WhyCommandCannotAct(entry) : CommandRefusal{};
+        const char* const why = refusal.why;
         if (id == kFit && state != DataState::Nothing) {
             // The user stops the Fit with a key, as one stops a long fit:
             // the table checks what the Fit is for, not where it converges.
@@ -192,10 +202,20 @@ class EveryKind : public DataStatesFixture,
             // The command asked: it acts.
             EXPECT_FALSE(why) << session.transcriptText();
         }
+        if (!why) {
+            // The declaration takes the data: no box of the command refuses
+            // them in the words it refuses a kind of data with.
+            for (const Event& box : session.events(Event::Kind::Box)) {
+                EXPECT_FALSE(
+                    std::binary_search(kindRefusals_.begin(), kindRefusals_.end(), box.text))
+                    << "the handler refuses " << DataStateName(state) << ": " << box.text;
+            }
+        }
         if (why) {
             const std::vector<Event> boxes = session.events(Event::Kind::Box);
             ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-            EXPECT_EQ(boxes[0].caption, CommandCaption(id));
+            EXPECT_FALSE(boxes[0].caption.empty());
+            EXPECT_EQ(boxes[0].caption, refusal.caption);
             EXPECT_EQ(boxes[0].text, why);
             EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
             EXPECT_TRUE(session.events(Event::Kind::Dialog).empty());
@@ -226,6 +246,7 @@ class EveryKind : public DataStatesFixture,
         }
     }
     bool refusedBefore_ = false;
+    const std::vector<std::string> kindRefusals_ = DataKindRefusalWords();
     // A Run leaves its fit information pending for the next paint.
     modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bFitInfoPending, bWizardMessages};
 };

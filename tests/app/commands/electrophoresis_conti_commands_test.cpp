@@ -77,6 +77,7 @@ TEST_F(ElectrophoresisContiCommands, CofVOnOtherDataIsRefusedAndChangesNothing) 
 }
 
 TEST_F(ElectrophoresisContiCommands, CofVOnElectrophoresisDataSelectsTheFixedGridAndItsD) {
+    LoadHeaders({20.0f});
     bAltScanFormat = 1;
     Command(198);
     Command(513);
@@ -163,6 +164,7 @@ TEST_F(ElectrophoresisContiCommands, TheirDialogsShowVAndCofVItsD) {
          true},
         {501, 323, "least-squares g*(s) for linear force (electrophoresis)", false},
     };
+    LoadHeaders({20.0f});
     bAltScanFormat = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.resource);

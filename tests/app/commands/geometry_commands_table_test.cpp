@@ -237,7 +237,7 @@ const CommandRow kRows[] = {
      false,
      false,
      &bModelGeometry282,
-     true,
+     false,
      Solver::FixedGrid,
      Loadings::Zeroed,
      {306, kDiscreteTitle},
@@ -319,7 +319,7 @@ const CommandRow kRows[] = {
      true,
      true,
      &bModelZone,
-     true,
+     false,
      Solver::MovingHat,
      Loadings::Kept,
      {316, kZoneTitle, {{446, "invert band (buffer lamella over sample)"}, kLamella, kFitLamella}},
@@ -696,15 +696,17 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
                     const auto boxes = session.events(Event::Kind::Box);
                     if (refused) {
                         ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
-                        // Light-scattering records are refused for every
-                        // model and tool that is not theirs by the command's
-                        // data kinds, in a box captioned with the command.
+                        // A command for electrophoresis data alone asks
+                        // for them whatever else is loaded; light-scattering
+                        // records are refused for every other model and
+                        // tool that is not theirs by the command's data
+                        // kinds, in a box captioned with the command.
                         EXPECT_EQ(boxes[0].text,
-                                  dls && !row.needsDlsData
+                                  wrongData ? "need electrophoresis data for this model"
+                                  : dls && !row.needsDlsData
                                       ? (row.flag ? kNotForDls : "not implemented for DLS data")
-                                  : wrongData ? "need electrophoresis data for this model"
-                                  : notDls    ? kNeedsDls
-                                              : kNotForDls);
+                                  : notDls ? kNeedsDls
+                                           : kNotForDls);
                         EXPECT_EQ(boxes[0].caption, CommandCaption(row.id));
                     }
                     if (row.flag) {

@@ -33,11 +33,12 @@ class NonidealModelCommands : public ModelWindowFixture {
 struct NonidealModelCommand {
     int id;
     std::uint8_t* flag;
+    const char* caption;  // the menu item's
 };
 
 const NonidealModelCommand kNonidealCommands[] = {
-    {227, &bModelNonidealSingle},
-    {893, &bModelNonidealMultiple},
+    {227, &bModelNonidealSingle, "Single Species"},
+    {893, &bModelNonidealMultiple, "Multiple Species"},
 };
 
 TEST_F(NonidealModelCommands, LightScatteringAndEquilibriumDataAreRefused) {
@@ -50,6 +51,8 @@ TEST_F(NonidealModelCommands, LightScatteringAndEquilibriumDataAreRefused) {
         {false, true, "this model is not implemented for equilibrium data"},
         {true, true, "this model is not implemented for DLS data"},
     };
+    // The data are loaded: their kind is refused, not their absence.
+    LoadHeaders({20.0f});
     for (const NonidealModelCommand& c : kNonidealCommands) {
         for (const Row& row : rows) {
             bDlsData = row.dls;
@@ -63,7 +66,7 @@ TEST_F(NonidealModelCommands, LightScatteringAndEquilibriumDataAreRefused) {
             const auto boxes = session.events(Event::Kind::Box);
             ASSERT_EQ(boxes.size(), 1u) << c.id;
             EXPECT_EQ(boxes[0].text, row.text) << c.id;
-            EXPECT_EQ(boxes[0].caption, "ERROR") << c.id;
+            EXPECT_EQ(boxes[0].caption, c.caption) << c.id;
         }
     }
 }

@@ -127,6 +127,7 @@ TEST_F(TransformCommands, VanHoldeWeischetWarnsForInterferenceAndRefusesLightSca
     EXPECT_FALSE(bShowLsgExtrapolationPlot);
 
     bModelVanHoldeWeischet = 0;
+    LoadHeaders({20.0f});
     bDlsData = 1;
     session.clearTranscript();
     Command(292);
