@@ -24,12 +24,10 @@ ScanHeader InitialProfileHeader;
 int nInitialPolyOrder = 1;
 float fInitialExtrapFactor = 1.0f;
 
-namespace {
-
-// Points of pInitialData that the last extension on each side wrote: 1..left
-// and right..nInitialPoints; 0 when that side is not extended.
 int iLeftExtended = 0;
 int iRightExtended = 0;
+
+namespace {
 
 // Mean radius and signal of consecutive bins of the measured profile.
 struct Bins {

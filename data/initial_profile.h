@@ -17,6 +17,10 @@ extern float* pInitialThird;     // [1..nInitialPoints] third column of the file
 extern ScanHeader InitialProfileHeader;
 extern int nInitialPolyOrder;       // order of the extending polynomial, default 1
 extern float fInitialExtrapFactor;  // left reference width / (left limit - meniscus), default 1
+// Points of pInitialData that the last extension on each side wrote: 1..left
+// and right..nInitialPoints; 0 when that side is not extended.
+extern int iLeftExtended;
+extern int iRightExtended;
 
 // Reads the profile from a scan file and extends it; 1 on success, 0 when no
 // scans are loaded or the file cannot be read (nothing is kept then).

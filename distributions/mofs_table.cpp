@@ -13,10 +13,9 @@
 #include "state/scratch_paths.h"
 #include "state/solution_params.h"
 
-namespace {
+std::vector<std::pair<double, double>> MofSTableRows;
 
-// Rows in ascending s: s20,w (S) and M (kDa).
-std::vector<std::pair<double, double>> table;
+namespace {
 
 double interpolate(const std::pair<double, double>& low, const std::pair<double, double>& high,
                    double s) {
@@ -38,41 +37,41 @@ bool LoadMofSTable() {
         return false;
     }
     for (int i = 1; i <= rows; ++i) {
-        table.emplace_back(columns[1][i], columns[2][i]);
+        MofSTableRows.emplace_back(columns[1][i], columns[2][i]);
     }
     free_matrix(columns, 1, 2, 1, rows);
-    if (table.empty()) {
+    if (MofSTableRows.empty()) {
         const std::string text = "the M(s) table " + path + " holds no rows";
         ErrorBox(text.c_str(), 0);
         return false;
     }
     // A file written out of order still gives each s the rows around it.
-    std::stable_sort(table.begin(), table.end(),
+    std::stable_sort(MofSTableRows.begin(), MofSTableRows.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return true;
 }
 
 double MassFromMofSTable(double s) {
-    if (table.empty()) {
+    if (MofSTableRows.empty()) {
         return 1;
     }
     const SolutionParamsRecord& solution = SolutionParams;
     const double s20 = s * solution.fRelViscosity * (1 - double(solution.fVbar) * STANDARDDENSITY) /
                        (1 - double(solution.fVRho));
     const std::pair<double, double> origin{0, 0};
-    if (s20 < table.front().first || table.size() == 1) {
-        return interpolate(origin, table.front(), s20);
+    if (s20 < MofSTableRows.front().first || MofSTableRows.size() == 1) {
+        return interpolate(origin, MofSTableRows.front(), s20);
     }
     // The first row whose s exceeds s20; s20 at or beyond the last s uses the
     // last interval.
-    auto upper = std::upper_bound(table.begin(), table.end(), s20,
+    auto upper = std::upper_bound(MofSTableRows.begin(), MofSTableRows.end(), s20,
                                   [](double x, const auto& row) { return x < row.first; });
-    if (upper == table.end()) {
-        upper = table.end() - 1;
+    if (upper == MofSTableRows.end()) {
+        upper = MofSTableRows.end() - 1;
     }
     return interpolate(*(upper - 1), *upper, s20);
 }
 
 void FreeMofSTable() {
-    table.clear();
+    MofSTableRows.clear();
 }

@@ -4,6 +4,9 @@
 // conditions (S) and M (kDa). Loaded by the grid set-up of that model.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 // Reads szMofsFile, replacing a table loaded before, with its rows in
 // ascending s. False (after a box) when the file cannot be
 // read or holds no rows; then no table is loaded.
@@ -15,6 +18,10 @@ bool LoadMofSTable();
 // and along the last two rows above the last. 1 without a table, and when the
 // two rows have the same s.
 double MassFromMofSTable(double s);
+
+// The table's rows in ascending s: s20,w (S) and M (kDa); empty while none is
+// loaded.
+extern std::vector<std::pair<double, double>> MofSTableRows;
 
 // Releases the table.
 void FreeMofSTable();

@@ -48,19 +48,12 @@ int nMCIterations = 0;
 float fMCNoiseRmsd = 0;
 float MCIntegralStats[8] = {};
 std::unique_ptr<MCSeries> pMCSeries;
+bool bMeasuredRunPending = false;
+std::unique_ptr<EarlierResult> pResultBeforeSeries;
 
 namespace {
 
 constexpr const char* kMonteCarloCaption = "Monte Carlo for Distributions";
-
-// The normal equations of the measured data wait in the blocks for
-// EndMonteCarlo to finish the run with them.
-bool bMeasuredRunPending = false;
-
-// The result shown before the series, shown again when the series ends
-// without a result of its own: refused, stopped or failed before its
-// statistics, or without the measured data's distribution to finish with.
-std::unique_ptr<EarlierResult> pResultBeforeSeries;
 
 // The synthetic data: the best fit plus noise on every scan's radii, and the
 // rows of the grid they give (rows of their own; the grid rows of the

@@ -10,7 +10,10 @@
 // limits, then EndMonteCarlo.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "distributions/earlier_result.h"
 
 class CCurve;
 class TXLAWindow;
@@ -21,6 +24,14 @@ extern float fMCNoiseRmsd;  // rmsd of the best fit: the standard deviation of t
 // Results of ReportMCSwConfidence in batch mode: mean, standard deviation,
 // lower and upper limit of sw, then the same of the signal c.
 extern float MCIntegralStats[8];
+
+// The normal equations of the measured data wait in the blocks for
+// EndMonteCarlo to finish the run with them.
+extern bool bMeasuredRunPending;
+// The result shown before the series, shown again when the series ends
+// without a result of its own: refused, stopped or failed before its
+// statistics, or without the measured data's distribution to finish with.
+extern std::unique_ptr<EarlierResult> pResultBeforeSeries;
 
 // The ranks of the lower and upper percentile of m values at level P:
 // floor(m (1 - P)/2) and floor(m ((1 - P)/2 + P)), formed in double from the

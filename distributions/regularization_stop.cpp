@@ -23,16 +23,17 @@ bool RegularizationStopRequested() {
     return false;
 }
 
+std::chrono::steady_clock::time_point RegularizationLastStopPoll;
+
 bool RegularizationStopThrottled() {
     using Clock = std::chrono::steady_clock;
-    static Clock::time_point lastPoll;
     if (bAbortComputation) {
         return true;
     }
     const Clock::time_point now = Clock::now();
-    if (now - lastPoll < kPollInterval) {
+    if (now - RegularizationLastStopPoll < kPollInterval) {
         return false;
     }
-    lastPoll = now;
+    RegularizationLastStopPoll = now;
     return RegularizationStopRequested();
 }

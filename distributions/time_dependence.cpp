@@ -20,22 +20,13 @@
 #include "state/preference_settings.h"
 
 int nTimeDepScansPerSet = 4;
+TimeDependenceState TimeDependenceRun;
 
 namespace {
 
 constexpr const char* kTimeDependenceCaption = "time dependence analysis";
 
-enum class Series { Increasing, Moving };
-
-struct TimeDependenceState {
-    Series series = Series::Increasing;
-    int n = 0;
-    std::vector<float> t, M, s;  // 1-based
-    std::unique_ptr<CVector> x, y;
-    std::unique_ptr<CCurve> curve;
-    std::unique_ptr<CWINPlot> plot;
-};
-TimeDependenceState g;
+using Series = TimeDependenceSeries;
 
 // What a series changes and gives back: the model parameters each set
 // starts from and the user's choice of writing the temporary parameter file.
@@ -50,11 +41,11 @@ double ScanTimeAt(int position) {
 
 SeriesStart Begin(Series series) {
     FreeTimeDependenceArrays();
-    g.series = series;
-    g.n = nScans - 1;
-    g.t.assign(std::size_t(g.n) + 1, 0.0f);
-    g.M.assign(std::size_t(g.n) + 1, 0.0f);
-    g.s.assign(std::size_t(g.n) + 1, 0.0f);
+    TimeDependenceRun.series = series;
+    TimeDependenceRun.n = nScans - 1;
+    TimeDependenceRun.t.assign(std::size_t(TimeDependenceRun.n) + 1, 0.0f);
+    TimeDependenceRun.M.assign(std::size_t(TimeDependenceRun.n) + 1, 0.0f);
+    TimeDependenceRun.s.assign(std::size_t(TimeDependenceRun.n) + 1, 0.0f);
     FitControl.fRestartTolerance = 0.001f;
     const SeriesStart start{ModelParams, FitControl.bSaveTmpParams};
     FitControl.bSaveTmpParams = 0;
@@ -72,9 +63,9 @@ void FitSet(TXLAWindow* window, const SeriesStart& start, int first, int last, i
     iRmsdLastScan = last;
     FitDiscreteModel(window);
     FitDiscreteModel(window);
-    g.t[std::size_t(index)] = static_cast<float>(t);
-    g.M[std::size_t(index)] = ModelParams.pValue[1];
-    g.s[std::size_t(index)] = ModelParams.pValue[5];
+    TimeDependenceRun.t[std::size_t(index)] = static_cast<float>(t);
+    TimeDependenceRun.M[std::size_t(index)] = ModelParams.pValue[1];
+    TimeDependenceRun.s[std::size_t(index)] = ModelParams.pValue[5];
 }
 
 void End(const SeriesStart& start) {
@@ -139,29 +130,30 @@ bool FitTimeDependenceMovingSets(TXLAWindow* window) {
 }
 
 void PlotTimeDependence() {
-    if (g.n < 1) {
+    if (TimeDependenceRun.n < 1) {
         return;
     }
-    g.x = std::make_unique<CVector>();
-    g.y = std::make_unique<CVector>();
-    g.x->Attach(g.t.data(), g.n, 1);
-    g.y->Attach(g.M.data(), g.n, 1);
-    g.curve = std::make_unique<CCurve>(g.x.get(), g.y.get());
-    WriteTimeDependenceFiles(g.t.data(), g.M.data(), g.s.data(), g.n);
-    g.plot = std::make_unique<CWINPlot>();
+    TimeDependenceRun.x = std::make_unique<CVector>();
+    TimeDependenceRun.y = std::make_unique<CVector>();
+    TimeDependenceRun.x->Attach(TimeDependenceRun.t.data(), TimeDependenceRun.n, 1);
+    TimeDependenceRun.y->Attach(TimeDependenceRun.M.data(), TimeDependenceRun.n, 1);
+    TimeDependenceRun.curve = std::make_unique<CCurve>(TimeDependenceRun.x.get(), TimeDependenceRun.y.get());
+    WriteTimeDependenceFiles(TimeDependenceRun.t.data(), TimeDependenceRun.M.data(),
+                             TimeDependenceRun.s.data(), TimeDependenceRun.n);
+    TimeDependenceRun.plot = std::make_unique<CWINPlot>();
     const CurrentPlotsRecord& c = CurrentPlots;
-    g.plot->Place(c.iPlotTop, c.iPlotLeft, c.iPlotBottom, c.iPlotRight);
-    g.plot->AddCurve(g.curve.get());
-    g.plot->nSymbolSize = 8;
-    g.plot->SetCurveStyle(0, 6);
-    g.plot->SetXLabel("time [sec]");
-    g.plot->SetYLabel("MWapp [Da]");
-    g.plot->ToggleYFromZero();
-    g.plot->ToggleConnectPoints();
+    TimeDependenceRun.plot->Place(c.iPlotTop, c.iPlotLeft, c.iPlotBottom, c.iPlotRight);
+    TimeDependenceRun.plot->AddCurve(TimeDependenceRun.curve.get());
+    TimeDependenceRun.plot->nSymbolSize = 8;
+    TimeDependenceRun.plot->SetCurveStyle(0, 6);
+    TimeDependenceRun.plot->SetXLabel("time [sec]");
+    TimeDependenceRun.plot->SetYLabel("MWapp [Da]");
+    TimeDependenceRun.plot->ToggleYFromZero();
+    TimeDependenceRun.plot->ToggleConnectPoints();
 }
 
 bool WriteTimeDependenceFiles(float* t, float* M, float* s, int n) {
-    const bool increasing = g.series == Series::Increasing;
+    const bool increasing = TimeDependenceRun.series == Series::Increasing;
     const std::string mPath = ResultPath(increasing ? "MW(t).dat" : "MWdcdt.dat");
     const std::string sPath = ResultPath(increasing ? "S(t).dat" : "Sdcdt.dat");
     CVector tv, mv, sv;
@@ -176,28 +168,29 @@ bool WriteTimeDependenceFiles(float* t, float* M, float* s, int n) {
 }
 
 PlotMetafile DrawTimeDependencePlot() {
-    if (!g.plot) {
+    if (!TimeDependenceRun.plot) {
         return nullptr;
     }
-    g.plot->Rescale();
-    g.plot->Draw();
-    return g.plot->hMetafile;
+    TimeDependenceRun.plot->Rescale();
+    TimeDependenceRun.plot->Draw();
+    return TimeDependenceRun.plot->hMetafile;
 }
 
 void FreeTimeDependenceArrays() {
-    g.plot.reset();
-    g.curve.reset();
-    g.x.reset();
-    g.y.reset();
-    g.t.clear();
-    g.M.clear();
-    g.s.clear();
-    g.n = 0;
+    TimeDependenceRun.plot.reset();
+    TimeDependenceRun.curve.reset();
+    TimeDependenceRun.x.reset();
+    TimeDependenceRun.y.reset();
+    TimeDependenceRun.t.clear();
+    TimeDependenceRun.M.clear();
+    TimeDependenceRun.s.clear();
+    TimeDependenceRun.n = 0;
 }
 
 TimeDependenceResults TimeDependenceResultsView() {
-    if (g.n < 1) {
+    if (TimeDependenceRun.n < 1) {
         return {};
     }
-    return {g.n, g.t.data(), g.M.data(), g.s.data()};
+    return {TimeDependenceRun.n, TimeDependenceRun.t.data(), TimeDependenceRun.M.data(),
+            TimeDependenceRun.s.data()};
 }

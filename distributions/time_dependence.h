@@ -8,13 +8,29 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "numerics/ccurve.h"
+#include "numerics/cvector.h"
 #include "plot/winplot.h"
 
 class TXLAWindow;
 
 // The set size k of the moving series (default 4).
 extern int nTimeDepScansPerSet;
+
+// The series under way or last run: its kind, its n sets, each set's time,
+// M and s (1-based), and the plot of M against time with its curve and views.
+enum class TimeDependenceSeries { Increasing, Moving };
+struct TimeDependenceState {
+    TimeDependenceSeries series = TimeDependenceSeries::Increasing;
+    int n = 0;
+    std::vector<float> t, M, s;  // 1-based
+    std::unique_ptr<CVector> x, y;
+    std::unique_ptr<CCurve> curve;
+    std::unique_ptr<CWINPlot> plot;
+};
+extern TimeDependenceState TimeDependenceRun;
 
 // True when at least two scans are loaded; otherwise says that the analysis
 // needs them.

@@ -14,6 +14,9 @@
 
 std::uint8_t bEqTestHighlight = 0;
 int iEqTestSeries = 0;
+std::unique_ptr<CWINPlot> pEqTestPlot;
+std::vector<std::unique_ptr<CCurve>> EqTestCurves;
+std::vector<std::unique_ptr<CVector>> EqTestVectors;
 
 namespace {
 
@@ -22,11 +25,6 @@ constexpr int kInsetTop = 60;
 constexpr int kInsetLeft = 650;
 constexpr int kInsetBottom = 300;
 constexpr int kInsetRight = 965;
-
-std::unique_ptr<CWINPlot> pEqTestPlot;
-// Views and curves of the three plots; the arrays are the series'.
-std::vector<std::unique_ptr<CVector>> EqTestVectors;
-std::vector<std::unique_ptr<CCurve>> EqTestCurves;
 
 CCurve* NewCurve(std::vector<float>& x, std::vector<float>& y) {
     const int n = static_cast<int>(std::min(x.size(), y.size())) - 1;

@@ -5,6 +5,12 @@
 // place of the data plots; the inset is this module's.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "numerics/ccurve.h"
+#include "numerics/cvector.h"
 #include "plot/winplot.h"
 
 // Replaces the data and residual plots by the two empty EQ TEST plots and
@@ -31,3 +37,9 @@ CWINPlot* EqTestInsetPlot();
 // that plot.
 extern std::uint8_t bEqTestHighlight;
 extern int iEqTestSeries;
+
+// The inset plot, and the curves and views of the three plots; the arrays
+// they view are the series'.
+extern std::unique_ptr<CWINPlot> pEqTestPlot;
+extern std::vector<std::unique_ptr<CCurve>> EqTestCurves;
+extern std::vector<std::unique_ptr<CVector>> EqTestVectors;

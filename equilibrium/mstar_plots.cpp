@@ -14,6 +14,11 @@
 #include "plot/main_plots.h"
 #include "state/model_params.h"
 
+std::unique_ptr<CWINPlot> pMstarSavedDataPlot;
+int iMstarSavedPlotTop = 0;
+int iMstarSavedDataPlotBottom = 0;
+bool bMstarDataPlotSaved = false;
+
 namespace {
 
 constexpr int kMstarPlotCurvePoints = 100;
@@ -47,12 +52,6 @@ CurveList signalCurves, mstarCurves, lncCurves, mwappCurves;
 
 // The two intervals as shaded bands: views of elements 1 and 2.
 CVector meniscusBand, bottomBand;
-
-// What the signal plot displaced in the main window.
-std::unique_ptr<CWINPlot> savedDataPlot;
-int savedPlotTop = 0;
-int savedDataPlotBottom = 0;
-bool dataPlotSaved = false;
 
 // Adds one group of curves (one per scan) to the plot.
 void AddGroup(CWINPlot& plot, CurveList& list, MstarArrays& x, MstarArrays& y, int style,
@@ -266,10 +265,10 @@ bool BuildMstarSignalPlot() {
     SetTexts(*plot, "radius (cm)", bInterferenceData ? "signal (fringes)" : "signal (OD)");
     plot->nSymbolSize = 3;
     pMstarSignalPlot = plot.get();
-    savedDataPlot = std::move(CurrentPlots.pDataPlot);
-    savedPlotTop = CurrentPlots.iPlotTop;
-    savedDataPlotBottom = CurrentPlots.iDataPlotBottom;
-    dataPlotSaved = true;
+    pMstarSavedDataPlot = std::move(CurrentPlots.pDataPlot);
+    iMstarSavedPlotTop = CurrentPlots.iPlotTop;
+    iMstarSavedDataPlotBottom = CurrentPlots.iDataPlotBottom;
+    bMstarDataPlotSaved = true;
     CurrentPlots.pDataPlot = std::move(plot);
     CurrentPlots.iPlotTop = 50;
     CurrentPlots.iDataPlotBottom = 450;
@@ -337,11 +336,11 @@ void FreeMstarSignalPlot() {
     }
     pMstarSignalPlot = nullptr;
     signalCurves.clear();
-    if (dataPlotSaved) {
-        CurrentPlots.pDataPlot = std::move(savedDataPlot);
-        CurrentPlots.iPlotTop = savedPlotTop;
-        CurrentPlots.iDataPlotBottom = savedDataPlotBottom;
-        dataPlotSaved = false;
+    if (bMstarDataPlotSaved) {
+        CurrentPlots.pDataPlot = std::move(pMstarSavedDataPlot);
+        CurrentPlots.iPlotTop = iMstarSavedPlotTop;
+        CurrentPlots.iDataPlotBottom = iMstarSavedDataPlotBottom;
+        bMstarDataPlotSaved = false;
     }
     FreeMstarData();
 }

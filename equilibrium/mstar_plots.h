@@ -3,6 +3,10 @@
 // release of each with what it owns.
 #pragma once
 
+#include <memory>
+
+#include "plot/winplot.h"
+
 // Builds the signal plot: prepares the working copies (false, building
 // nothing, when that fails), sets the baseline line, the two intervals and
 // the markers, and puts the plot in the main window's data-plot slot, saving
@@ -20,6 +24,13 @@ void FreeMstarSignalPlot();
 void FreeMstarPlot();
 void FreeLncPlot();
 void FreeMwappPlot();
+
+// The data plot the signal plot displaced from the main window, with the two
+// layout integers of its band, while bMstarDataPlotSaved is set.
+extern std::unique_ptr<CWINPlot> pMstarSavedDataPlot;
+extern int iMstarSavedPlotTop;
+extern int iMstarSavedDataPlotBottom;
+extern bool bMstarDataPlotSaved;
 
 // Attaches every plot view again to the current arrays (after they were
 // re-created).

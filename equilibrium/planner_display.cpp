@@ -22,16 +22,15 @@
 
 PlannerHookTable PlannerHooks;
 
+std::unique_ptr<CAdHocPlot> pPlannerProgressPlot;
+float fPlannerPlottedValue = 0;
+
 namespace {
 
 constexpr platform::Rgb kMagenta = platform::rgb(255, 0, 255);
 constexpr platform::Rgb kBlue = platform::rgb(0, 0, 240);
 constexpr platform::Rgb kGrey = platform::rgb(100, 100, 100);
 constexpr platform::Rgb kLightGreen = platform::rgb(200, 255, 200);
-
-std::unique_ptr<CAdHocPlot> pProgressPlot;
-// The objective value of the programme the progress plot shows.
-float fPlottedValue = 0;
 
 float* NewArray(const std::vector<float>& values) {
     const int n = static_cast<int>(values.size()) - 1;
@@ -77,12 +76,14 @@ void BuildProgressPlot() {
         return;
     }
     ReleasePlannerProgressPlot();
-    pProgressPlot = std::make_unique<CAdHocPlot>();
-    CWINPlot& plot = *pProgressPlot->pPlot;
-    pProgressPlot->AddCurve(sim->scanCount, NewArray(sim->scanTimeHours), NewArray(sim->rmsdCurve));
+    pPlannerProgressPlot = std::make_unique<CAdHocPlot>();
+    CWINPlot& plot = *pPlannerProgressPlot->pPlot;
+    pPlannerProgressPlot->AddCurve(sim->scanCount, NewArray(sim->scanTimeHours),
+                                   NewArray(sim->rmsdCurve));
     std::vector<float> t, r;
     if (sim->GetProgrammeCurve(t, r)) {
-        pProgressPlot->AddCurve(static_cast<int>(t.size()) - 1, NewArray(t), NewArray(Scaled(r)));
+        pPlannerProgressPlot->AddCurve(static_cast<int>(t.size()) - 1, NewArray(t),
+                                       NewArray(Scaled(r)));
     }
     PlaceOverPlots(plot);
     plot.SetRanges(0, p.simDuration / 3600, 0, p.plotScale);
@@ -132,17 +133,17 @@ void ReleasePlannerProgressPlot() {
     if (PlannerHooks.keepPlannerPlot) {
         PlannerHooks.keepPlannerPlot(nullptr);
     }
-    pProgressPlot.reset();
+    pPlannerProgressPlot.reset();
 }
 
 void ShowOptimizationProgress(float x, const float* p, TXLAWindow* window) {
     // The plot shows the best programme so far: rebuilt when the value
     // improved on the plotted one (the simulation then evaluated is that
     // programme's).
-    if (x <= FitControl.fRmsdBest && (!pProgressPlot || x < fPlottedValue)) {
+    if (x <= FitControl.fRmsdBest && (!pPlannerProgressPlot || x < fPlannerPlottedValue)) {
         std::vector<float> copy(p, p + TimeToEqParams.profileParamCount + 1);
         ApproachToEqSimplexSim(copy.data(), window);
-        fPlottedValue = x;
+        fPlannerPlottedValue = x;
         BuildProgressPlot();
     }
     platform::mainWindow().clientCanvas()->textOut({50, 10}, ProgressText(x, p));

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "plot/adhoc_plot.h"
 
 class TXLAWindow;
 
@@ -58,6 +61,10 @@ void ShowOptimizationProgress(float x, const float* p, TXLAWindow* window);
 void BuildPlannerResultPlots();
 // Frees the progress plot after telling the window to forget it.
 void ReleasePlannerProgressPlot();
+// The progress plot while the search runs, and the objective value of the
+// programme it shows.
+extern std::unique_ptr<CAdHocPlot> pPlannerProgressPlot;
+extern float fPlannerPlottedValue;
 
 // Evaluations of the current simplex run and whether a refinement runs
 // (the objective adds its penalties then).

@@ -342,10 +342,11 @@ bool ErrorSurfaceK(TXLAWindow* window, const std::string& path, const SurfaceRan
     return WriteRows(rows, 2, path);
 }
 
+int iErrorSurfaceTextLine = 0;
+
 void ShowErrorSurfacePoint(TXLAWindow*, float x, float y, float rmsd, int index) {
-    static int line = 0;
-    line = line % kPointLines + 1;
+    iErrorSurfaceTextLine = iErrorSurfaceTextLine % kPointLines + 1;
     char text[200];
     std::snprintf(text, sizeof text, "%d: (%.2f , %.2f) %f", index, x, y, rmsd);
-    platform::mainWindow().clientCanvas()->textOut({350, 20 * line + 10}, text);
+    platform::mainWindow().clientCanvas()->textOut({350, 20 * iErrorSurfaceTextLine + 10}, text);
 }

@@ -47,3 +47,5 @@ bool ErrorSurfaceK(TXLAWindow* window, const std::string& path, const SurfaceRan
 // Writes "%d: (%.2f , %.2f) %f" (index, x, y, rmsd) into the main window at
 // column 350, on lines 1, 2, ... 15 (y = 20 line + 10) and then again from 1.
 void ShowErrorSurfacePoint(TXLAWindow* window, float x, float y, float rmsd, int index);
+// The line the last point was written on, which the next one follows.
+extern int iErrorSurfaceTextLine;

@@ -12,6 +12,8 @@
 #include "state/model_flags.h"
 #include "state/solvent_gradient_params.h"
 
+std::vector<SDTableRow> SDTableRows;
+
 namespace {
 
 // The series table: monomer concentration, total concentration, s and D of
@@ -19,11 +21,6 @@ namespace {
 constexpr int kTableRows = 1000;
 constexpr double kTableMinMonomer = 1e-5;
 constexpr double kTableMaxMonomer = 100;
-
-struct SDTableRow {
-    double c1, total, s, D;
-};
-std::vector<SDTableRow> sdTable;
 
 enum class Law { None, Dimer, Trimer, Nonideal, Table };
 
@@ -37,7 +34,7 @@ Law SelectedLaw() {
     if (bModelNonidealSingle) {
         return Law::Nonideal;
     }
-    return sdTable.empty() ? Law::None : Law::Table;
+    return SDTableRows.empty() ? Law::None : Law::Table;
 }
 
 // The stoichiometries of the two oligomers of the selected series; none
@@ -157,28 +154,28 @@ double OligomerDiff(double c1) {
 }
 
 void BuildSDTable() {
-    sdTable.resize(kTableRows);
+    SDTableRows.resize(kTableRows);
     const double ratio = std::pow(kTableMaxMonomer / kTableMinMonomer, 1.0 / (kTableRows - 1));
     double c1 = kTableMinMonomer;
-    for (SDTableRow& row : sdTable) {
+    for (SDTableRow& row : SDTableRows) {
         row = {c1, OligomerTotalConc(c1), OligomerSed(c1), OligomerDiff(c1)};
         c1 *= ratio;
     }
 }
 
 NodeCoefficients LookupSDTable(double c) {
-    if (sdTable.empty()) {
+    if (SDTableRows.empty()) {
         return {0, 0};
     }
-    const SDTableRow& first = sdTable.front();
-    const SDTableRow& last = sdTable.back();
+    const SDTableRow& first = SDTableRows.front();
+    const SDTableRow& last = SDTableRows.back();
     if (c <= first.total) {
         return {first.s, first.D};
     }
     if (c >= last.total) {
         return {last.s, last.D};
     }
-    const auto hi = std::lower_bound(sdTable.begin(), sdTable.end(), c,
+    const auto hi = std::lower_bound(SDTableRows.begin(), SDTableRows.end(), c,
                                      [](const SDTableRow& row, double v) { return row.total < v; });
     const auto lo = hi - 1;
     const double w = (c - lo->total) / (hi->total - lo->total);
@@ -186,12 +183,12 @@ NodeCoefficients LookupSDTable(double c) {
 }
 
 void FreeSDTable() {
-    sdTable.clear();
-    sdTable.shrink_to_fit();
+    SDTableRows.clear();
+    SDTableRows.shrink_to_fit();
 }
 
 bool SDTableBuilt() {
-    return !sdTable.empty();
+    return !SDTableRows.empty();
 }
 
 void PrepareAssociationRun() {

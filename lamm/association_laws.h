@@ -11,6 +11,8 @@
 // as 0: the square roots and denominators of the laws hold for c >= 0 only.
 #pragma once
 
+#include <vector>
+
 struct NodeCoefficients {
     double s;  // S
     double D;  // cm^2/s
@@ -40,6 +42,14 @@ double OligomerDiff(double c1);
 // monomer concentrations from 1e-5 to 100 in equal ratios), built for a run
 // and released after it; the look-up interpolates linearly in the total
 // concentration and clamps to the first and the last row.
+// A row of the series table, and the table: monomer concentration, total
+// concentration, s and D of each row, in rising total concentration; empty
+// while none is built. A built table is the law of a model without one of its
+// own.
+struct SDTableRow {
+    double c1, total, s, D;
+};
+extern std::vector<SDTableRow> SDTableRows;
 void BuildSDTable();
 NodeCoefficients LookupSDTable(double c);
 void FreeSDTable();

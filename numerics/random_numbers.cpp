@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+Ran1ShuffleTable Ran1Shuffle;
+
 namespace {
 
 constexpr std::uint32_t kCongruentialMultiplier = 2891336453u;
@@ -31,17 +33,10 @@ constexpr int kModulus = 2147483647;  // 2^31 - 1
 constexpr int kMultiplier = 16807;
 constexpr int kSchrageQuotient = 127773;  // kModulus / kMultiplier
 constexpr int kSchrageRemainder = 2836;   // kModulus % kMultiplier
-constexpr int kTableSize = 32;
+constexpr int kTableSize = Ran1ShuffleTable::kSize;
 constexpr int kWarmUpSteps = 8;
 constexpr int kTableDivisor = 1 + (kModulus - 1) / kTableSize;
 constexpr float kLargestUniform = 1.0f - 1.2e-7f;
-
-struct ShuffleTable {
-    int entries[kTableSize] = {};
-    int lastOutput = 0;
-    bool initialized = false;
-};
-ShuffleTable shuffleTable;
 
 // seed = 16807 seed mod (2^31 - 1), without overflow (Schrage's method).
 void minimalStandardStep(int* seed) {
@@ -164,7 +159,7 @@ void RestartFitSpreadDeviate() {
 }
 
 float ran1(int* seed) {
-    ShuffleTable& table = shuffleTable;
+    Ran1ShuffleTable& table = Ran1Shuffle;
     if (*seed <= 0 || !table.initialized) {
         *seed = std::max(-*seed, 1);
         for (int j = kTableSize + kWarmUpSteps - 1; j >= 0; --j) {

@@ -83,6 +83,15 @@ void RestartFitSpreadDeviate();
 // very first call) restarts the table from max(-seed, 1), so the same
 // negative seed repeats the sequence.
 float ran1(int* seed);
+// The shuffle table of ran1, which goes on with the caller's seed from one
+// call to the next.
+struct Ran1ShuffleTable {
+    static constexpr int kSize = 32;
+    int entries[kSize] = {};
+    int lastOutput = 0;
+    bool initialized = false;
+};
+extern Ran1ShuffleTable Ran1Shuffle;
 
 // Exchanges floor(hi * fraction) random pairs of values[lo..hi]. False, with
 // nothing changed, when values is null, lo <= 0 or hi < lo.

@@ -14,6 +14,8 @@ thread_local UnwrittenFiles* unwrittenFiles = nullptr;
 
 }  // namespace
 
+std::set<std::string> CompanionWriteFoldersSaid;
+
 UnwrittenFiles::UnwrittenFiles() : outer_(unwrittenFiles) {
     unwrittenFiles = this;
 }
@@ -53,9 +55,8 @@ void SayCompanionWriteFailed(std::string_view text, std::string_view caption, st
                              const platform::WriteResult& result) {
     // A failure while a series runs is recorded, not said: the folder is
     // still to be named to the user.
-    static std::set<std::string> named;
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (!bBatchMode && !named.insert(folder).second) {
+    if (!bBatchMode && !CompanionWriteFoldersSaid.insert(folder).second) {
         return;
     }
     SayWriteRefused(std::string(text) + "\n" + result.reason +

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ void SayWriteFailed(std::string_view text, std::string_view caption,
 // writes are still tried).
 void SayCompanionWriteFailed(std::string_view text, std::string_view caption, std::string_view path,
                              const platform::WriteResult& result);
+// The folders SayCompanionWriteFailed has named while the program runs.
+extern std::set<std::string> CompanionWriteFoldersSaid;
 
 // Replaces the file whole (platform::replaceFileWhole) and says a failure
 // with SayWriteFailed. Returns whether the file was written.

@@ -9,14 +9,13 @@
 
 std::unique_ptr<CWINPlot> pExtrapolationPlot;
 
-namespace {
+SAppPlotValues ExtrapolationPlotValues;
+std::vector<std::unique_ptr<CCurve>> ExtrapolationCurves;
+std::vector<std::unique_ptr<CVector>> ExtrapolationVectors;
+std::vector<std::vector<float>> ExtrapolationTimeX, ExtrapolationTimeS, ExtrapolationFractionX,
+    ExtrapolationFractionLine;
 
-SAppPlotValues Values;
-// The plot views these arrays: per time point its n x copies and n s-values,
-// per fraction its m + 1 x values and line values (all 1-based).
-std::vector<std::vector<float>> TimeX, TimeS, FractionX, FractionLine;
-std::vector<std::unique_ptr<CVector>> Vectors;
-std::vector<std::unique_ptr<CCurve>> Curves;
+namespace {
 
 // Style of the measured points and of the joined lines.
 constexpr int kPointStyle = 2;
@@ -29,10 +28,10 @@ void addCurve(std::vector<float>& x, std::vector<float>& y, int count, platform:
     auto vy = std::make_unique<CVector>();
     vx->Attach(x.data(), count, 1);
     vy->Attach(y.data(), count, 1);
-    Curves.push_back(std::make_unique<CCurve>(vx.get(), vy.get()));
-    Vectors.push_back(std::move(vx));
-    Vectors.push_back(std::move(vy));
-    pExtrapolationPlot->AddCurve(Curves.back().get());
+    ExtrapolationCurves.push_back(std::make_unique<CCurve>(vx.get(), vy.get()));
+    ExtrapolationVectors.push_back(std::move(vx));
+    ExtrapolationVectors.push_back(std::move(vy));
+    pExtrapolationPlot->AddCurve(ExtrapolationCurves.back().get());
     const int index = pExtrapolationPlot->nCurves - 1;
     pExtrapolationPlot->SetCurveColor(index, color);
     pExtrapolationPlot->SetCurveStyle(index, style);
@@ -41,18 +40,18 @@ void addCurve(std::vector<float>& x, std::vector<float>& y, int count, platform:
 }  // namespace
 
 const SAppPlotValues& SAppPlotTable() {
-    return Values;
+    return ExtrapolationPlotValues;
 }
 
 void FreeGsExtrapolationArrays() {
     pExtrapolationPlot.reset();
-    Curves.clear();
-    Vectors.clear();
-    TimeX.clear();
-    TimeS.clear();
-    FractionX.clear();
-    FractionLine.clear();
-    Values = SAppPlotValues{};
+    ExtrapolationCurves.clear();
+    ExtrapolationVectors.clear();
+    ExtrapolationTimeX.clear();
+    ExtrapolationTimeS.clear();
+    ExtrapolationFractionX.clear();
+    ExtrapolationFractionLine.clear();
+    ExtrapolationPlotValues = SAppPlotValues{};
 }
 
 void BuildSAppPlot(const float* t, const float* const* s, int m, const float* intercepts,
@@ -61,20 +60,20 @@ void BuildSAppPlot(const float* t, const float* const* s, int m, const float* in
     if (m < 1 || n < 1) {
         return;
     }
-    Values.m = m;
-    Values.n = n;
-    Values.x.assign(std::size_t(m) + 2, 0.0f);
+    ExtrapolationPlotValues.m = m;
+    ExtrapolationPlotValues.n = n;
+    ExtrapolationPlotValues.x.assign(std::size_t(m) + 2, 0.0f);
     for (int k = 1; k <= m; ++k) {
-        Values.x[k] = static_cast<float>(1.0 / std::sqrt(double(t[k])));
+        ExtrapolationPlotValues.x[k] = static_cast<float>(1.0 / std::sqrt(double(t[k])));
     }
-    Values.measuredValues.assign(std::size_t(m + 1) * (n + 1), 0.0f);
-    Values.lineValues.assign(std::size_t(m + 2) * (n + 1), 0.0f);
+    ExtrapolationPlotValues.measuredValues.assign(std::size_t(m + 1) * (n + 1), 0.0f);
+    ExtrapolationPlotValues.lineValues.assign(std::size_t(m + 2) * (n + 1), 0.0f);
     for (int j = 1; j <= n; ++j) {
         for (int k = 1; k <= m + 1; ++k) {
-            Values.lineValues[std::size_t(k) * (n + 1) + j] =
-                intercepts[j] + slopes[j] * Values.x[k];
+            ExtrapolationPlotValues.lineValues[std::size_t(k) * (n + 1) + j] =
+                intercepts[j] + slopes[j] * ExtrapolationPlotValues.x[k];
             if (k <= m) {
-                Values.measuredValues[std::size_t(k) * (n + 1) + j] = s[k][j];
+                ExtrapolationPlotValues.measuredValues[std::size_t(k) * (n + 1) + j] = s[k][j];
             }
         }
     }
@@ -82,27 +81,28 @@ void BuildSAppPlot(const float* t, const float* const* s, int m, const float* in
     const CurrentPlotsRecord& c = CurrentPlots;
     pExtrapolationPlot->Place(c.iPlotTop, c.iPlotLeft, c.iPlotBottom, c.iPlotRight);
     pExtrapolationPlot->nSymbolSize = kSymbolSize;
-    TimeX.assign(std::size_t(m) + 1, {});
-    TimeS.assign(std::size_t(m) + 1, {});
+    ExtrapolationTimeX.assign(std::size_t(m) + 1, {});
+    ExtrapolationTimeS.assign(std::size_t(m) + 1, {});
     for (int k = 1; k <= m; ++k) {
-        TimeX[k].assign(std::size_t(n) + 1, Values.x[k]);
-        TimeS[k].assign(std::size_t(n) + 1, 0.0f);
+        ExtrapolationTimeX[k].assign(std::size_t(n) + 1, ExtrapolationPlotValues.x[k]);
+        ExtrapolationTimeS[k].assign(std::size_t(n) + 1, 0.0f);
         for (int j = 1; j <= n; ++j) {
-            TimeS[k][j] = Values.measured(k, j);
+            ExtrapolationTimeS[k][j] = ExtrapolationPlotValues.measured(k, j);
         }
-        addCurve(TimeX[k], TimeS[k], n, ScanColor(k), kPointStyle);
+        addCurve(ExtrapolationTimeX[k], ExtrapolationTimeS[k], n, ScanColor(k), kPointStyle);
     }
     // The lines take the colour the plot gives its second curve.
     const platform::Rgb lineColor = pExtrapolationPlot->PaletteColor(1);
-    FractionX.assign(std::size_t(n) + 1, {});
-    FractionLine.assign(std::size_t(n) + 1, {});
+    ExtrapolationFractionX.assign(std::size_t(n) + 1, {});
+    ExtrapolationFractionLine.assign(std::size_t(n) + 1, {});
     for (int j = 1; j <= n; ++j) {
-        FractionX[j] = Values.x;
-        FractionLine[j].assign(std::size_t(m) + 2, 0.0f);
+        ExtrapolationFractionX[j] = ExtrapolationPlotValues.x;
+        ExtrapolationFractionLine[j].assign(std::size_t(m) + 2, 0.0f);
         for (int k = 1; k <= m + 1; ++k) {
-            FractionLine[j][k] = Values.line(k, j);
+            ExtrapolationFractionLine[j][k] = ExtrapolationPlotValues.line(k, j);
         }
-        addCurve(FractionX[j], FractionLine[j], m + 1, lineColor, kLineStyle);
+        addCurve(ExtrapolationFractionX[j], ExtrapolationFractionLine[j], m + 1, lineColor,
+                 kLineStyle);
     }
     pExtrapolationPlot->Rescale();
     pExtrapolationPlot->Draw();

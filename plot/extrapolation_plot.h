@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "numerics/ccurve.h"
+#include "numerics/cvector.h"
 #include "plot/winplot.h"
 
 // The plot, null when none.
@@ -28,6 +30,15 @@ struct SAppPlotValues {
     float line(int k, int j) const { return lineValues[std::size_t(k) * (n + 1) + j]; }
 };
 const SAppPlotValues& SAppPlotTable();
+
+// The values the plot shows, its curves, the views they draw and the arrays
+// the views read: per time point its n x copies and n s-values, per fraction
+// its m + 1 x values and line values (all 1-based).
+extern SAppPlotValues ExtrapolationPlotValues;
+extern std::vector<std::unique_ptr<CCurve>> ExtrapolationCurves;
+extern std::vector<std::unique_ptr<CVector>> ExtrapolationVectors;
+extern std::vector<std::vector<float>> ExtrapolationTimeX, ExtrapolationTimeS;
+extern std::vector<std::vector<float>> ExtrapolationFractionX, ExtrapolationFractionLine;
 
 // Builds the plot (freeing a previous one) from the times t[1..m] in seconds
 // (all positive), the s-values s[k][j] (k = 1..m, j = 1..n) and the lines'

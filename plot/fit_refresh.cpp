@@ -8,11 +8,10 @@
 
 FitRefreshHookTable FitRefreshHooks;
 
-namespace {
+bool bFitRefreshed = false;
+std::uint32_t nLastFitRefreshMs = 0;
 
-// The tick count of the last refresh; none before the first.
-bool gRefreshed = false;
-std::uint32_t gLastRefreshMs = 0;
+namespace {
 
 void Replay(const std::function<void(TXLAWindow*)>& replay, TXLAWindow* window) {
     if (replay) {
@@ -33,11 +32,11 @@ void RefreshDuringFit(TXLAWindow* window) {
     const float ms = std::floor(fMaxUpdateInterval * 1000.0f);
     const auto interval = ms > 0 ? static_cast<std::uint32_t>(std::fmin(ms, 4.0e9f)) : 0u;
     // Compared as unsigned, as the tick count wraps.
-    if (gRefreshed && !(now > gLastRefreshMs + interval)) {
+    if (bFitRefreshed && !(now > nLastFitRefreshMs + interval)) {
         return;
     }
-    gRefreshed = true;
-    gLastRefreshMs = now;
+    bFitRefreshed = true;
+    nLastFitRefreshMs = now;
     if (bUpdateDataPlotDuringFit) {
         Replay(FitRefreshHooks.replayDataPlot, window);
     }
@@ -53,6 +52,6 @@ void RefreshDuringFit(TXLAWindow* window) {
 }
 
 void ForgetLastFitRefresh() {
-    gRefreshed = false;
-    gLastRefreshMs = 0;
+    bFitRefreshed = false;
+    nLastFitRefreshMs = 0;
 }

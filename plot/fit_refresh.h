@@ -4,6 +4,7 @@
 // fMaxUpdateInterval seconds, as the four update preferences ask.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 class TXLAWindow;
@@ -17,6 +18,10 @@ struct FitRefreshHookTable {
     std::function<void(TXLAWindow*)> replayDistributionPlot;
 };
 extern FitRefreshHookTable FitRefreshHooks;
+
+// The tick count of the last refresh; none before the first.
+extern bool bFitRefreshed;
+extern std::uint32_t nLastFitRefreshMs;
 
 // Nothing while no update preference is set. The first call refreshes at
 // once; a later one only when more than fMaxUpdateInterval seconds (whole

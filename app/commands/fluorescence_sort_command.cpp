@@ -1,6 +1,7 @@
 // "Sort Fluorescence Data To Disk": copies the fluorescence scans of the data
 // folder (or only the loaded ones) into "sorted" by detector setting, with
 // the time window, thinning and signal filters the user asks for.
+#include "app/commands/fluorescence_sort_settings.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/fluorescence_sort.h"
@@ -10,23 +11,9 @@
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 
-namespace {
-
-// The cell of the fluorescence reference, left out unless another is named.
-constexpr int kReferenceCell = 4;
-
-// The settings keep their answers between runs of the command.
-struct FluorescenceSortSettings {
-    float tMin = 0;
-    float tMax = 0;
-    int target = 100;
-    int excludedCell = kReferenceCell;
-    float rMin = 6.5f;
-    float rMax = 7.0f;
-    float minSignal = 0;
-    float maxNoise = 100;
-};
 FluorescenceSortSettings SortSettings;
+
+namespace {
 
 constexpr const char* kFluorescenceSortCaption = "SORT FLUORESCENCE AUC DATA";
 
@@ -81,8 +68,8 @@ void TXLAWindow::CmSortFluorescenceData() {
     }
     // A walk stopped at an unreadable scan has said so: no ok sound then.
     if (SortFluorescenceFilesWithLists(this, makeLists, s.tMin, s.tMax, s.target,
-                                       makeLists ? s.excludedCell : kReferenceCell, excludeWeak,
-                                       s.rMin, s.rMax, s.minSignal, s.maxNoise)) {
+                                       makeLists ? s.excludedCell : kFluorescenceReferenceCell,
+                                       excludeWeak, s.rMin, s.rMax, s.minSignal, s.maxNoise)) {
         PlayOkSound();
     }
 }

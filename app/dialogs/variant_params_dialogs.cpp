@@ -23,6 +23,9 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
+SizeAndShapePlotChoices SizeAndShapeChoicesBefore{};
+bool bScalingCalibrationAsked = false;
+
 namespace {
 
 using platform::ControlTemplate;
@@ -222,17 +225,9 @@ void TakeSecondDiscrete(float m, bool mFloated, float s, bool sFloated) {
     bDiscreteSFloated = sFloated ? 1 : 0;
 }
 
-struct PlotChoices {
-    std::uint8_t dVsS, ff0VsM, mVsS, rhVsS;
-    bool operator==(const PlotChoices&) const = default;
-};
-
-PlotChoices CurrentPlotChoices() {
+SizeAndShapePlotChoices CurrentPlotChoices() {
     return {b2DPlotDvsS, b2DPlotFf0vsM, b2DPlotMvsS, b2DPlotRhvsS};
 }
-
-// The plot choices of the size-and-shape dialogs when they were filled.
-PlotChoices gChoicesBefore{};
 
 void ParseSizeAndShape(const Transfer& entered) {
     fRegWeight2D = VariantEntry(entered, 419);
@@ -246,15 +241,12 @@ void ParseSizeAndShape(const Transfer& entered) {
     }
 }
 
-// "calibrate" of the c(M) scaling law as the user left it.
-bool gCalibrationAsked = false;
-
 // After the c(M) scaling-law dialog: the calibration asked for runs (on
 // success Ks is no longer fitted); without diffusional deconvolution (slot
 // 10's flag) Ks cannot be fitted nor calibrated; fitting Ks is noted to
 // undo a calibration. False when the calibration failed.
 bool FinishScalingLawOfM(TXLAWindow& window) {
-    bool calibrate = std::exchange(gCalibrationAsked, false);
+    bool calibrate = std::exchange(bScalingCalibrationAsked, false);
     bool usable = true;
     if (calibrate) {
         if (CalibrateCofMPowerLaw(window)) {
@@ -358,7 +350,7 @@ void FillVariantParams(int resource, Transfer& record) {
     switch (resource) {
         case 596:
         case 599:
-            gChoicesBefore = CurrentPlotChoices();
+            SizeAndShapeChoicesBefore = CurrentPlotChoices();
             ParamsText(record, 419) = FieldText("%.5f", fRegWeight2D);
             ParamsState(record, 429) = b2DPlotDvsS;
             ParamsState(record, 430) = b2DPlotFf0vsM;
@@ -444,7 +436,7 @@ void ParseVariantParams(int resource, const Transfer& entered) {
             return;
         case 888:
             TakeScalingExponent(entered, false);
-            gCalibrationAsked = ParamsState(entered, 425);
+            bScalingCalibrationAsked = ParamsState(entered, 425);
             return;
         case 586:
             AssocParams.bLogKsFloated = ExtraSlot20.bFloated = ParamsState(entered, 410);
@@ -460,7 +452,8 @@ void ParseVariantParams(int resource, const Transfer& entered) {
 }
 
 bool FinishVariantParams(int resource, TXLAWindow& window) {
-    if ((resource == 596 || resource == 599) && !(CurrentPlotChoices() == gChoicesBefore)) {
+    if ((resource == 596 || resource == 599) &&
+        !(CurrentPlotChoices() == SizeAndShapeChoicesBefore)) {
         ReplotDistribution2D(CurrentDistributionPlotArrays());
         window.RequestRedraw();
     }

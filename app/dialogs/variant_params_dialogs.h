@@ -6,6 +6,7 @@
 // before the standard reading of the record.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/ui.h"
@@ -31,3 +32,15 @@ void ParseVariantParams(int resource, const platform::Transfer& entered);
 // changed plot choice; the power-law calibration asked for in the dialog
 // runs. False when the dialog must open again.
 bool FinishVariantParams(int resource, TXLAWindow& window);
+
+// The 2-D plot choices of the size-and-shape dialogs.
+struct SizeAndShapePlotChoices {
+    std::uint8_t dVsS, ff0VsM, mVsS, rhVsS;
+    bool operator==(const SizeAndShapePlotChoices&) const = default;
+};
+// The plot choices when the size-and-shape dialog was filled, which its end
+// compares with those entered.
+extern SizeAndShapePlotChoices SizeAndShapeChoicesBefore;
+// "calibrate" of the c(M) scaling law as the user left it, taken by the end
+// of its dialog.
+extern bool bScalingCalibrationAsked;

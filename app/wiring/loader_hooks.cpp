@@ -31,12 +31,7 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 
-namespace {
-
-// The progress line of the load under way, at (10, 10) in the main window.
 std::unique_ptr<CProgressLine> LoadProgress;
-
-}  // namespace
 
 void InstallPlotLoadHooks() {
     LoadHooks.startProgress = [](TXLAWindow*) {

@@ -1,11 +1,17 @@
 // The calls of the data loaders into the main window and its plots.
 #pragma once
 
+#include <memory>
+
+#include "plot/progress_line.h"
+
 // Installs the plot hooks of the loaders: a load shows its progress line at
 // (10, 10) in the window, deletes and builds the data, residual and histogram
 // plots and draws the data plot, and forgets the fit curves of the previous
 // data; the data tools show their results in the data plot.
 void InstallPlotLoadHooks();
+// The progress line of the load under way, at (10, 10) in the main window.
+extern std::unique_ptr<CProgressLine> LoadProgress;
 
 // Installs the window hooks of the loaders: their diagnostics go to the
 // window's debug log, a load asks the window to be painted again, a load that

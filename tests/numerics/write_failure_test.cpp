@@ -79,4 +79,25 @@ TEST_F(WriteFailure, WriteFileWholeSaysAFailureAndWritesOtherwise) {
     EXPECT_EQ(boxes[0].text, "could not write " + blocked + ": Not a directory");
 }
 
+// Two tests that fail to write beside the data in one folder: each is the
+// first to do so in its own run, and each is told once, in whichever order
+// they run (the folders already said are given back after each test).
+class CompanionWriteInOneFolder : public WriteFailure,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CompanionWriteInOneFolder, IsSaidOnceInTheFirstTestAsInTheSecond) {
+    const std::string path = std::string("/velmor-unwritable/run/") + GetParam();
+    const platform::WriteResult denied{false, "Permission denied"};
+    SayCompanionWriteFailed("could not write " + path, "Error", path, denied);
+    SayCompanionWriteFailed("could not write " + path, "Error", path, denied);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "could not write " + path +
+                                 "\nPermission denied\nthe program's files beside the data are "
+                                 "not written in /velmor-unwritable/run: this is said once");
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoTests, CompanionWriteInOneFolder,
+                         ::testing::Values("ScanList.txt", "ScanRms.dat"));
+
 }  // namespace
