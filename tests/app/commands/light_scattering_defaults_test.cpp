@@ -272,6 +272,9 @@ TEST_F(LightScatteringDefaults, NoDialogOffersToFitTheWindow) {
 // a Fit then reports fitted lag times inside the measured ones.
 TEST_F(LightScatteringDefaults, AScansParameterFileIsRefusedNamingWhy) {
     const std::string scansParams = ScansParamsFloatingTheCell();
+    // A file of an older version, which names no kind of data: its window of
+    // radii is what refuses it beside records.
+    ASSERT_NO_FATAL_FAILURE(SetLines(scansParams, {{187, "0.000000"}}));
     ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
     const std::uint8_t byMass = FitControl.bParamsAsM;
     const float left = FitLeftLim;

@@ -128,7 +128,7 @@ TEST_F(TmpParamsFileTest, TheFileIs188LinesOfFixedPointValuesWithIndex0MarkingAn
         EXPECT_TRUE(std::regex_match(line, fixedPoint)) << line;
     }
     EXPECT_EQ(lines[0], "1.000000");
-    EXPECT_EQ(lines[187], "0.000000");
+    EXPECT_EQ(lines[187], "1.000000");    // saved with sedimentation velocity data
     EXPECT_EQ(lines[4], "50000.000000");  // species 1's M, six decimals
     Save(true);
     EXPECT_EQ(Lines()[0], "0.000000");
