@@ -381,6 +381,10 @@ void KindAnalysis::PutBack(TXLAWindow* window) const {
     CallHook(LoadHooks.showNoiseButtons, window, FitControl.bFitTINoise || bFitRINoise);
 }
 
+// The name of a global as written (the list test checks that a header
+// declares it).
+#define VELMOR_GLOBAL_NAMED(global) #global
+
 const std::vector<NotPartOfTheAnalysis>& GlobalsNotPartOfTheAnalysis() {
     static const std::vector<NotPartOfTheAnalysis> kNotPart = {
         {"state/preference_settings.h",
@@ -394,12 +398,16 @@ const std::vector<NotPartOfTheAnalysis>& GlobalsNotPartOfTheAnalysis() {
         {"state/lamm_solver_state.h", "the solvers' working state during a simulation"},
         {"state/nonlinear_detection.h",
          "the transform of the loaded scans, held with their own copies of the data"},
-        {"RegularizationShortfall", "what the last regularization reached, a result of a Run"},
-        {"bExtrapolationPlotShown", "whether the extrapolation plot is on screen now"},
-        {"bPlotComponents", "the reacting solver's drawing during a run"},
-        {"bReactingMonitorKeys", "the reacting solver's developer monitor during a run"},
-        {"bReactingMonitorWait", "the reacting solver's developer monitor during a run"},
-        {"KindAnalyses", "the analyses themselves, by kind"},
+        {VELMOR_GLOBAL_NAMED(RegularizationShortfall),
+         "what the last regularization reached, a result of a Run"},
+        {VELMOR_GLOBAL_NAMED(bExtrapolationPlotShown),
+         "whether the extrapolation plot is on screen now"},
+        {VELMOR_GLOBAL_NAMED(bPlotComponents), "the reacting solver's drawing during a run"},
+        {VELMOR_GLOBAL_NAMED(bReactingMonitorKeys),
+         "the reacting solver's developer monitor during a run"},
+        {VELMOR_GLOBAL_NAMED(bReactingMonitorWait),
+         "the reacting solver's developer monitor during a run"},
+        {VELMOR_GLOBAL_NAMED(KindAnalyses), "the analyses themselves, by kind"},
         {"data/data_set.h",
          "the loaded set itself (its scans, their order and fitting indexes, its paths and "
          "folder), which each load replaces; the fitting indexes follow the limits given back"},
@@ -411,18 +419,21 @@ const std::vector<NotPartOfTheAnalysis>& GlobalsNotPartOfTheAnalysis() {
          "what the loaded data are (absorbance, interference, intensity, fluorescence, "
          "equilibrium, light scattering), which each load reads from its files"},
         {"data/scan_format.h", "the format of the loaded scans, which each load sets"},
-        {"szInitialDataFolder", "the folder the file dialogs open in"},
-        {"bParamsDialogAccepted", "how the last Parameters dialog ended"},
-        {"iWorstRmsScan", "the worst-fitted scan of the last Run, a result"},
-        {"nLinearFitSpecies", "the species the linear fits of a Run work on, set by each Run"},
-        {"piLinearFitSpecies", "the species the linear fits of a Run work on, set by each Run"},
-        {"FixedGridRange", "the solvers' working state during a simulation"},
-        {"MovingHatState", "the solvers' working state during a simulation"},
-        {"dStepRate", "the solvers' working state during a simulation"},
-        {"RetryGrids", "the solvers' working state during a simulation"},
+        {VELMOR_GLOBAL_NAMED(szInitialDataFolder), "the folder the file dialogs open in"},
+        {VELMOR_GLOBAL_NAMED(bParamsDialogAccepted), "how the last Parameters dialog ended"},
+        {VELMOR_GLOBAL_NAMED(iWorstRmsScan), "the worst-fitted scan of the last Run, a result"},
+        {VELMOR_GLOBAL_NAMED(nLinearFitSpecies),
+         "the species the linear fits of a Run work on, set by each Run"},
+        {VELMOR_GLOBAL_NAMED(piLinearFitSpecies),
+         "the species the linear fits of a Run work on, set by each Run"},
+        {VELMOR_GLOBAL_NAMED(FixedGridRange), "the solvers' working state during a simulation"},
+        {VELMOR_GLOBAL_NAMED(MovingHatState), "the solvers' working state during a simulation"},
+        {VELMOR_GLOBAL_NAMED(dStepRate), "the solvers' working state during a simulation"},
+        {VELMOR_GLOBAL_NAMED(RetryGrids), "the solvers' working state during a simulation"},
     };
     return kNotPart;
 }
+#undef VELMOR_GLOBAL_NAMED
 
 void BeginKindAnalyses() {
     KindAnalyses = KindAnalysesRecord{};
