@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/loaded_data_kind.h"
 #include "app/sigmoid_scans.h"
 #include "app/started_program_fixture.h"
 #include "data/data_set.h"
@@ -27,6 +28,25 @@ enum class DataState {
     Fluorescence,
     Electrophoresis
 };
+
+// The kind of data each data state loads.
+inline DataKind KindOf(DataState state) {
+    switch (state) {
+        case DataState::Nothing:
+            break;
+        case DataState::Velocity:
+            return kVelocityData;
+        case DataState::Equilibrium:
+            return kEquilibriumData;
+        case DataState::LightScattering:
+            return kLightScatteringData;
+        case DataState::Fluorescence:
+            return kFluorescenceData;
+        case DataState::Electrophoresis:
+            return kElectrophoresisData;
+    }
+    return kNothingLoaded;
+}
 
 inline const char* DataStateName(DataState state) {
     switch (state) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -23,6 +24,33 @@
 #include "tests/support/dls_text.h"
 
 namespace dls_course {
+
+// Writes the records of a short course into folder (made if missing) and
+// returns their paths: records at 0, 60, 120 and 180 s of spheres of 5 nm
+// (the first two) and 10 nm, as g(2) - 1 on 120 lags (1e-7 to 1 s), to be
+// loaded by the load command.
+inline std::vector<std::string> WriteTwoSizeCourse(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int k = 0; k < 4; ++k) {
+        DlsTestFile file;
+        file.time = 60.0 * k;
+        file.refractiveIndex = dls_data::kRefractiveIndex;
+        file.viscosity = dls_data::kWaterViscosity * 10;  // poise
+        file.angle = dls_data::kAngle;
+        file.wavelength = dls_data::kWavelength;
+        file.rows.clear();
+        const double d = dls_data::SphereD(k < 2 ? 5.0 : 10.0);
+        for (int j = 0; j < 120; ++j) {
+            const double tau = 1e-7 * std::pow(10.0, 7.0 * j / 119);
+            const double g1 = std::exp(-1e-4 * d * dls_data::QSquared() * tau);
+            file.rows.push_back({tau, g1 * g1});
+        }
+        paths.push_back(folder + "r" + std::to_string(k) + ".dlsdat");
+        file.Write(paths.back());
+    }
+    return paths;
+}
 
 // `count` records of g(1) on 120 lags (1e-7 to 1 s), record k (from 0)
 // recorded at start + k x interval seconds, of a sphere of radius(k) nm.

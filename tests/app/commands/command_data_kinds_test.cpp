@@ -54,25 +54,6 @@ TEST(CommandDataKinds, EveryCommandOfTheTableHasACaption) {
     }
 }
 
-// The kind each data state of the fixture loads.
-DataKind KindOf(DataState state) {
-    switch (state) {
-        case DataState::Nothing:
-            break;
-        case DataState::Velocity:
-            return kVelocityData;
-        case DataState::Equilibrium:
-            return kEquilibriumData;
-        case DataState::LightScattering:
-            return kLightScatteringData;
-        case DataState::Fluorescence:
-            return kFluorescenceData;
-        case DataState::Electrophoresis:
-            return kElectrophoresisData;
-    }
-    return kNothingLoaded;
-}
-
 constexpr DataState kEveryKind[] = {DataState::Nothing,      DataState::Velocity,
                                     DataState::Equilibrium,  DataState::LightScattering,
                                     DataState::Fluorescence, DataState::Electrophoresis};

@@ -319,25 +319,7 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
     // records 2-3, record 4, record 4 again.
     void LightScatteringCourse() {
         const std::string in = folder + "course/";
-        std::filesystem::create_directories(in);
-        std::vector<std::string> paths;
-        for (int k = 0; k < 4; ++k) {
-            DlsTestFile file;
-            file.time = 60.0 * k;
-            file.refractiveIndex = dls_data::kRefractiveIndex;
-            file.viscosity = dls_data::kWaterViscosity * 10;  // poise
-            file.angle = dls_data::kAngle;
-            file.wavelength = dls_data::kWavelength;
-            file.rows.clear();
-            const double d = dls_data::SphereD(k < 2 ? 5.0 : 10.0);
-            for (int j = 0; j < 120; ++j) {
-                const double tau = 1e-7 * std::pow(10.0, 7.0 * j / 119);
-                const double g1 = std::exp(-1e-4 * d * dls_data::QSquared() * tau);
-                file.rows.push_back({tau, g1 * g1});
-            }
-            paths.push_back(in + "r" + std::to_string(k) + ".dlsdat");
-            file.Write(paths.back());
-        }
+        const std::vector<std::string> paths = dls_course::WriteTwoSizeCourse(in);
         session.choose(paths);
         Command(298);
         ASSERT_EQ(nScans, 4) << session.transcriptText();

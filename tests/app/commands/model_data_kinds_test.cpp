@@ -123,24 +123,6 @@ constexpr DataState kEveryKind[] = {DataState::Velocity, DataState::LightScatter
                                     DataState::Equilibrium, DataState::Fluorescence,
                                     DataState::Electrophoresis};
 
-DataKind KindOf(DataState state) {
-    switch (state) {
-        case DataState::Nothing:
-            break;
-        case DataState::Velocity:
-            return kVelocityData;
-        case DataState::Equilibrium:
-            return kEquilibriumData;
-        case DataState::LightScattering:
-            return kLightScatteringData;
-        case DataState::Fluorescence:
-            return kFluorescenceData;
-        case DataState::Electrophoresis:
-            return kElectrophoresisData;
-    }
-    return kNothingLoaded;
-}
-
 // The Run and Fit of every model on its own sedimentation scans are the
 // model suites' (they compute a result there); the table computes them on
 // the records and on the electrophoresis scans, which the models of

@@ -33,24 +33,6 @@ constexpr DataState kEveryKind[] = {DataState::Velocity, DataState::LightScatter
                                     DataState::Equilibrium, DataState::Fluorescence,
                                     DataState::Electrophoresis};
 
-DataKind KindOf(DataState state) {
-    switch (state) {
-        case DataState::Nothing:
-            break;
-        case DataState::Velocity:
-            return kVelocityData;
-        case DataState::Equilibrium:
-            return kEquilibriumData;
-        case DataState::LightScattering:
-            return kLightScatteringData;
-        case DataState::Fluorescence:
-            return kFluorescenceData;
-        case DataState::Electrophoresis:
-            return kElectrophoresisData;
-    }
-    return kNothingLoaded;
-}
-
 // What a restored analysis is: the model flags and the parameter record.
 struct Analysis {
     std::vector<std::uint8_t> flags;
