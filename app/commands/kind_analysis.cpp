@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -37,9 +38,6 @@
 KindAnalysesRecord KindAnalyses;
 
 namespace {
-
-// The menu item that carries the mark of the M and s parameterization.
-constexpr int kFitMandSItem = 217;
 
 // The analysis, group by group:
 // - The model chosen, with the switches its selection and its dialogs set: a
@@ -377,8 +375,7 @@ void KindAnalysis::PutBack(TXLAWindow* window) const {
     if (nScans > 0) {
         PlaceFitLimits();
     }
-    platform::mainWindow().checkItem(kFitMandSItem, FitControl.bParamsAsM != 0);
-    CallHook(LoadHooks.showNoiseButtons, window, FitControl.bFitTINoise || bFitRINoise);
+    MarkParametrizationAndNoise(window);
 }
 
 // The name of a global as written (the list test checks that a header

@@ -258,7 +258,11 @@ void ParkedModelSettings::PutBack(TXLAWindow& window) const {
     // Parameters may have moved the limits with the cell: their indexes
     // follow the limits given back.
     FollowFitLimits();
-    platform::mainWindow().checkItem(kFitMandSItem, FitControl.bParamsAsM != 0);
-    CallHook(LoadHooks.showNoiseButtons, &window, FitControl.bFitTINoise || bFitRINoise);
+    MarkParametrizationAndNoise(&window);
     window.RequestRedraw();
+}
+
+void MarkParametrizationAndNoise(TXLAWindow* window) {
+    platform::mainWindow().checkItem(kFitMandSItem, FitControl.bParamsAsM != 0);
+    CallHook(LoadHooks.showNoiseButtons, window, FitControl.bFitTINoise || bFitRINoise);
 }

@@ -41,6 +41,10 @@ class ParkedModelSettings {
     std::vector<std::function<void()>> putBack_;
 };
 
+// The marks that follow settings given back: the M and s parameterization's
+// menu item and the noise buttons.
+void MarkParametrizationAndNoise(TXLAWindow* window);
+
 // Parks a shared setting as it is now, under its name, before the selected
 // model's selection, dialog or Run writes it; the first value parked of a
 // setting is the one given back, and parking it again does nothing. Fitting

@@ -23,6 +23,9 @@ constexpr const char* kNonidealNotForEquilibrium =
 constexpr const char* kSwNotOfDls =
     "integrated s values need sedimentation data: light-scattering data have no sedimentation "
     "coefficients";
+constexpr const char* kNoScansAddedToDls =
+    "light-scattering data are loaded: scans are not added to them; load the scans with Load "
+    "New Files";
 constexpr const char* kNoScansBesideDls =
     "light-scattering data are loaded, and the data generated are sedimentation scans: load "
     "sedimentation scans first";
@@ -70,7 +73,9 @@ constexpr KindDeclaration kDeclarations[] = {
     {877, kAnyState},
     {200, kAnyState},  // the loads replace whatever is loaded
     {949, kAnyState},
-    {226, kAnyState},
+    // Scans added to light-scattering records would make one set of two
+    // kinds, read as neither: the records are replaced by a load instead.
+    {226, kScansOrNothing, ForDls(kNoScansAddedToDls)},
     {577, kAnyState},  // records too: their experiment file has the light-scattering type
     {540, kAnyScans},
     {645, kAnyScans},

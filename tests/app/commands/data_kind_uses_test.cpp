@@ -77,7 +77,7 @@ class MeantUses : public DataStatesFixture, public ::testing::WithParamInterface
 
 // The first event the command showed, sounds aside; none when it showed
 // nothing.
-std::vector<Event> Shown(const std::vector<Event>& transcript) {
+std::vector<Event> ShownEvents(const std::vector<Event>& transcript) {
     std::vector<Event> shown;
     for (const Event& e : transcript) {
         if (e.kind != Event::Kind::Sound && e.kind != Event::Kind::Beep) {
@@ -103,7 +103,7 @@ TEST_P(MeantUses, TheCommandDoesWhatItIsFor) {
         // A question after the first: the first is in the transcript.
     }
     session.dropPendingAnswers();
-    const std::vector<Event> shown = Shown(session.transcript());
+    const std::vector<Event> shown = ShownEvents(session.transcript());
     if (!use.text) {
         EXPECT_TRUE(shown.empty()) << session.transcriptText();
     } else {

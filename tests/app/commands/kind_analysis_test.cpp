@@ -144,9 +144,9 @@ const char* ActionName(Action action) {
 
 constexpr Action kActions[] = {Action::Nothing, Action::ParametersOk, Action::Run, Action::Fit,
                                Action::OtherModel};
-constexpr DataState kKinds[] = {DataState::Velocity, DataState::Equilibrium,
-                                DataState::LightScattering, DataState::Fluorescence,
-                                DataState::Electrophoresis};
+constexpr DataState kKindsOfData[] = {DataState::Velocity, DataState::Equilibrium,
+                                      DataState::LightScattering, DataState::Fluorescence,
+                                      DataState::Electrophoresis};
 
 // What a Run left: its rmsd and every fitted point.
 struct RunResult {
@@ -222,7 +222,7 @@ TEST_P(KindAnalysisComesBack, AfterAnyUseOfAnotherKind) {
     ASSERT_FALSE(firstRun.fits.empty());
     const AnalysisNow before;
     std::map<DataState, std::unique_ptr<AnalysisNow>> othersLeft;
-    for (DataState other : kKinds) {
+    for (DataState other : kKindsOfData) {
         if (other == first) {
             continue;
         }
@@ -289,7 +289,7 @@ class GlobalsNow {
 // as not part of it with its reason.
 TEST_F(KindsInUse, EveryGlobalTheLoadsAndModelsWriteIsNamed) {
     const GlobalsNow atStartUp;
-    for (DataState kind : kKinds) {
+    for (DataState kind : kKindsOfData) {
         ASSERT_NO_FATAL_FAILURE(Load(kind));
         for (Action action : kActions) {
             ASSERT_NO_FATAL_FAILURE(Do(action, kind));
@@ -366,7 +366,7 @@ TEST_F(KindsInUse, TheUsersCofSComesBackAfterRecordsAndEquilibriumScans) {
     EXPECT_EQ(bModelDiscreteSpecies, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisComesBack, testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisComesBack, testing::ValuesIn(kKindsOfData),
                          [](const testing::TestParamInfo<DataState>& info) {
                              return DataStateTestName(info.param);
                          });

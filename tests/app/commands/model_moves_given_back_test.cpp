@@ -189,6 +189,9 @@ const std::map<std::string, std::string_view> kRoundTripsOwn = {
     // them first nor shows them.
     {"LammSolverState", "the solver's rotor, time and step state (its settings compared apart)"},
     {"fSpeciesLoading", "the loadings the last discrete simulation used"},
+    {"RegularizationLastStopPoll", "the clock of the regularization's last look for a key"},
+    {"bFitRefreshed", "whether the fits were drawn since the last refresh of the clock"},
+    {"nLastFitRefreshMs", "the clock of the last drawing of the fits during a fit"},
     {"dStepRate", "set by the step-function kernel's caller before each species"},
     {"dStepSpeciesS", "set by the step-function kernel's caller before each species"},
     {"iCurrentKernelComponent", "set by the kernels' caller before each component"},

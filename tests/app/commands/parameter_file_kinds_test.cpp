@@ -170,6 +170,33 @@ TEST_F(ParameterFileOfEveryKind, AFileThatNamesNoKindIsTakenForAnyKind) {
     EXPECT_EQ(SelectedModel() ? SelectedModel()->id : 0, savedModel_);
 }
 
+// Scans are not added to loaded light-scattering records: one box captioned
+// with the command, and the records, their cell and their analysis as they
+// were (added, the scans got the records' log10 lag times as their meniscus
+// and bottom, and every Parameters OK after said they conflicted).
+TEST_F(DataStatesFixture, ScansAreNotAddedToRecords) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    const int records = nScans;
+    const float meniscus = Meniscus.fValue;
+    const float bottom = Bottom.fValue;
+    const std::string folder = session.programFolder() + "/scans/";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (const std::string& name : WriteSigmoidScans(folder, 2, 'R')) {
+        paths.push_back(folder + name);
+    }
+    session.choose(paths);
+    Run(226);
+    const auto boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Add More Files");
+    EXPECT_NE(boxes[0].text.find("Load New Files"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(LoadedDataKind(), kLightScatteringData);
+    EXPECT_EQ(nScans, records);
+    EXPECT_EQ(Meniscus.fValue, meniscus);
+    EXPECT_EQ(Bottom.fValue, bottom);
+}
+
 INSTANTIATE_TEST_SUITE_P(StartedProgram, ParameterFileOfEveryKind, ::testing::ValuesIn(kEveryKind),
                          [](const auto& info) { return DataStateTestName(info.param); });
 

@@ -39,7 +39,7 @@ constexpr int kScansPerRun = 6;
 constexpr int kPointsPerScan = 41;
 
 // What the scans of a run were measured as.
-enum class Kind { Absorbance, Intensity, Fluorescence };
+enum class ScanKind { Absorbance, Intensity, Fluorescence };
 
 // Scan n of run A was recorded at 600 n s, scan n of run B half-way between
 // run A's, at 600 n + 300 s.
@@ -53,18 +53,18 @@ float LevelAt(double time) {
     return static_cast<float>(0.1 + time / 3000.0);
 }
 
-std::string ScanName(Kind kind, int n) {
+std::string ScanName(ScanKind kind, int n) {
     char name[32];
     std::snprintf(name, sizeof name,
-                  kind == Kind::Absorbance  ? "%05d.RA1"
-                  : kind == Kind::Intensity ? "%05d.RI1"
-                                            : "A%05d.FI1",
+                  kind == ScanKind::Absorbance  ? "%05d.RA1"
+                  : kind == ScanKind::Intensity ? "%05d.RI1"
+                                                : "A%05d.FI1",
                   n);
     return name;
 }
 
 // Every file under the folder, by its path relative to it, with its bytes.
-std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+std::map<std::string, std::string> FilesByRelativePath(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) {
@@ -88,8 +88,8 @@ std::vector<std::string> Added(const std::map<std::string, std::string>& before,
 }
 
 // The files of before that after does not hold byte-equal.
-std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after) {
+std::vector<std::string> FilesNotKept(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
     std::vector<std::string> changed;
     for (const auto& [path, bytes] : before) {
         const auto kept = after.find(path);
@@ -125,10 +125,10 @@ float FirstValue(const std::string& path) {
 }
 
 // A writer of files made from the loaded scans.
-struct Writer {
+struct TwoFolderWriter {
     const char* name;
     int command;
-    Kind kind;
+    ScanKind kind;
     // Answers the command's questions.
     std::function<void(platform::headless::Session&)> script;
     // The files (relative to the scan's folder) the command makes from the
@@ -146,7 +146,7 @@ struct Writer {
 
 class ScanWritersOfTwoFolders : public StartedProgramFixture {
   protected:
-    void WriteRun(const std::string& run, char letter, Kind kind) const {
+    void WriteRun(const std::string& run, char letter, ScanKind kind) const {
         std::filesystem::create_directories(run);
         for (int n = 1; n <= kScansPerRun; ++n) {
             std::vector<float> radius(kPointsPerScan + 1), signal(kPointsPerScan + 1),
@@ -157,12 +157,14 @@ class ScanWritersOfTwoFolders : public StartedProgramFixture {
                 radius[k] = 6.0f + 0.02f * static_cast<float>(k - 1);
                 // Intensity scans: the sample's intensity 10^level times
                 // the reference's, an absorbance of the level.
-                signal[k] = kind == Kind::Intensity ? 100.0f * std::pow(10.0f, level) : level;
-                third[k] = kind == Kind::Intensity ? 100.0f : 0.01f;
+                signal[k] = kind == ScanKind::Intensity ? 100.0f * std::pow(10.0f, level) : level;
+                third[k] = kind == ScanKind::Intensity ? 100.0f : 0.01f;
             }
             ScanHeader header = AbsorbanceScanHeader(time, 0);
-            header.cType = kind == Kind::Absorbance ? 'R' : kind == Kind::Intensity ? 'I' : 'F';
-            const char* description = kind == Kind::Fluorescence
+            header.cType = kind == ScanKind::Absorbance  ? 'R'
+                           : kind == ScanKind::Intensity ? 'I'
+                                                         : 'F';
+            const char* description = kind == ScanKind::Fluorescence
                                           ? "test scan Voltage: 500 Gain: 3 Range: 2"
                                           : "test scan";
             ASSERT_TRUE(WriteScanFile((run + ScanName(kind, n)).c_str(), kPointsPerScan,
@@ -180,7 +182,7 @@ class ScanWritersOfTwoFolders : public StartedProgramFixture {
     }
 
     // Writes both runs into <case>/runA/ and <case>/runB/.
-    void WriteRuns(const std::string& name, Kind kind) {
+    void WriteRuns(const std::string& name, ScanKind kind) {
         root = session.programFolder() + "/" + name + "/";
         runA = root + "runA/";
         runB = root + "runB/";
@@ -191,7 +193,7 @@ class ScanWritersOfTwoFolders : public StartedProgramFixture {
     // Loads scans 1 to 4 of run A with Load New Files and adds run B's 00003
     // and 00005 with Add More Files: the set holds a scan of one name from
     // each run.
-    void LoadRunAAndAddRunB(Kind kind) {
+    void LoadRunAAndAddRunB(ScanKind kind) {
         std::vector<std::string> first;
         for (int n = 1; n <= 4; ++n) {
             first.push_back(runA + ScanName(kind, n));
@@ -218,20 +220,20 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
     const auto levelFirst = [](const std::string& made, const std::string&, float level) {
         EXPECT_NEAR(FirstValue(made), level, 1e-5) << made;
     };
-    const std::vector<Writer> writers = {
-        {"Save 6-channel Raw Data in 3 Subsets", 524, Kind::Absorbance,
+    const std::vector<TwoFolderWriter> writers = {
+        {"Save 6-channel Raw Data in 3 Subsets", 524, ScanKind::Absorbance,
          [](platform::headless::Session& s) { s.enter("6.2").enter("6.5"); },
          [](const std::string& name) {
              return std::vector<std::string>{"i" + name, "m" + name, "o" + name};
          },
          levelFirst, nullptr, true},
-        {"Save Intensity Data as Absorbance Data", 231, Kind::Intensity,
+        {"Save Intensity Data as Absorbance Data", 231, ScanKind::Intensity,
          [](platform::headless::Session&) {},
          [](const std::string& name) { return std::vector<std::string>{name.substr(0, 7) + "a1"}; },
          levelFirst,
          [](const std::string& folders) { return "the absorbance scans were saved in " + folders; },
          true},
-        {"Save Intensity as 2 Pseudo Absorbance data sets", 289, Kind::Intensity,
+        {"Save Intensity as 2 Pseudo Absorbance data sets", 289, ScanKind::Intensity,
          [](platform::headless::Session&) {},
          [](const std::string& name) {
              return std::vector<std::string>{"S" + name.substr(1, 6) + "a1",
@@ -249,7 +251,7 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
                     folders;
          },
          true},
-        {"Sort Fluorescence Data of the loaded scans", 903, Kind::Fluorescence,
+        {"Sort Fluorescence Data of the loaded scans", 903, ScanKind::Fluorescence,
          [](platform::headless::Session& s) { s.answer(IdNo, "sort all data in this folder?"); },
          [](const std::string& name) {
              return std::vector<std::string>{"sorted/" + name.substr(1) + "_A_PMV500_r2_g3"};
@@ -261,7 +263,7 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
     };
 
     int number = 0;
-    for (const Writer& w : writers) {
+    for (const TwoFolderWriter& w : writers) {
         SCOPED_TRACE(w.name);
         ASSERT_NO_FATAL_FAILURE(WriteRuns("case" + std::to_string(++number), w.kind));
         // The command's earlier output in run A's folder, from run A's own
@@ -276,24 +278,25 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
             }
         }
         ASSERT_NO_FATAL_FAILURE(LoadRunAAndAddRunB(w.kind));
-        const std::map<std::string, std::string> runABefore = FilesUnder(runA);
-        const std::map<std::string, std::string> runBBefore = FilesUnder(runB);
+        const std::map<std::string, std::string> runABefore = FilesByRelativePath(runA);
+        const std::map<std::string, std::string> runBBefore = FilesByRelativePath(runB);
         const std::vector<std::string> pathsBefore = LoadedPaths();
 
         w.script(session);
         Run(w.command);
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
 
-        const std::map<std::string, std::string> runAAfter = FilesUnder(runA);
-        const std::map<std::string, std::string> runBAfter = FilesUnder(runB);
-        EXPECT_EQ(Changed(runABefore, runAAfter), std::vector<std::string>{}) << runA;
-        EXPECT_EQ(Changed(runBBefore, runBAfter), std::vector<std::string>{}) << runB;
+        const std::map<std::string, std::string> runAAfter = FilesByRelativePath(runA);
+        const std::map<std::string, std::string> runBAfter = FilesByRelativePath(runB);
+        EXPECT_EQ(FilesNotKept(runABefore, runAAfter), std::vector<std::string>{}) << runA;
+        EXPECT_EQ(FilesNotKept(runBBefore, runBAfter), std::vector<std::string>{}) << runB;
         // Each scan's files in its own folder, made from its own values.
         std::map<std::string, std::map<std::string, std::string>> expected{{runA, {}}, {runB, {}}};
         for (int i = 1; i <= nScans; ++i) {
             const std::string folder = FolderOfPath(ppFilePaths[i]);
             const char run = folder == runA ? 'A' : 'B';
-            const int n = std::stoi(ppFileNames[i].substr(w.kind == Kind::Fluorescence ? 1 : 0, 5));
+            const int n =
+                std::stoi(ppFileNames[i].substr(w.kind == ScanKind::Fluorescence ? 1 : 0, 5));
             for (const std::string& made : w.made(ppFileNames[i])) {
                 expected[folder][made] = ppFilePaths[i];
                 w.check(folder + made, ppFilePaths[i], LevelAt(RecordedTime(run, n)));
@@ -337,8 +340,8 @@ TEST_F(ScanWritersOfTwoFolders, EveryFileMadeFromAScanGoesBesideThatScan) {
                 runA.substr(0, runA.size() - 1) + " and " + runB.substr(0, runB.size() - 1) + "?"))
                 << session.transcriptText();
             for (const auto& [folder, after] : {std::pair{runA, runAAfter}, {runB, runBAfter}}) {
-                const std::map<std::string, std::string> again = FilesUnder(folder);
-                EXPECT_EQ(Changed(after, again), std::vector<std::string>{}) << folder;
+                const std::map<std::string, std::string> again = FilesByRelativePath(folder);
+                EXPECT_EQ(FilesNotKept(after, again), std::vector<std::string>{}) << folder;
                 EXPECT_EQ(Added(after, again), std::vector<std::string>{}) << folder;
             }
             session.clearTranscript();
@@ -364,12 +367,13 @@ TEST_F(ScanWritersOfTwoFolders, ASaveIntoOneFolderRefusesTwoScansOfOneName) {
     int number = 0;
     for (const Save& save : saves) {
         SCOPED_TRACE(save.name);
-        ASSERT_NO_FATAL_FAILURE(WriteRuns("chosen" + std::to_string(++number), Kind::Absorbance));
-        ASSERT_NO_FATAL_FAILURE(LoadRunAAndAddRunB(Kind::Absorbance));
+        ASSERT_NO_FATAL_FAILURE(
+            WriteRuns("chosen" + std::to_string(++number), ScanKind::Absorbance));
+        ASSERT_NO_FATAL_FAILURE(LoadRunAAndAddRunB(ScanKind::Absorbance));
         const std::string saved = root + "saved/";
         std::filesystem::create_directories(saved);
-        const std::map<std::string, std::string> runABefore = FilesUnder(runA);
-        const std::map<std::string, std::string> runBBefore = FilesUnder(runB);
+        const std::map<std::string, std::string> runABefore = FilesByRelativePath(runA);
+        const std::map<std::string, std::string> runBBefore = FilesByRelativePath(runB);
 
         session.answer(save.renamed ? IdYes : IdNo, "wavelength/speed information")
             .choose({saved + (save.renamed ? "20k280_001.ra1" : "run_.rxx")});
@@ -382,7 +386,7 @@ TEST_F(ScanWritersOfTwoFolders, ASaveIntoOneFolderRefusesTwoScansOfOneName) {
                 said.push_back(box.text);
             }
         }
-        const std::string name = ScanName(Kind::Absorbance, 3);
+        const std::string name = ScanName(ScanKind::Absorbance, 3);
         EXPECT_EQ(said, std::vector<std::string>{"the files made from " + runA + name + " and " +
                                                  runB + name + " would both be written as " +
                                                  saved + save.made(name) +
@@ -390,11 +394,11 @@ TEST_F(ScanWritersOfTwoFolders, ASaveIntoOneFolderRefusesTwoScansOfOneName) {
                                                  "written"})
             << session.transcriptText();
         EXPECT_TRUE(std::filesystem::is_empty(saved));
-        const std::map<std::string, std::string> runAAfter = FilesUnder(runA);
-        const std::map<std::string, std::string> runBAfter = FilesUnder(runB);
-        EXPECT_EQ(Changed(runABefore, runAAfter), std::vector<std::string>{});
+        const std::map<std::string, std::string> runAAfter = FilesByRelativePath(runA);
+        const std::map<std::string, std::string> runBAfter = FilesByRelativePath(runB);
+        EXPECT_EQ(FilesNotKept(runABefore, runAAfter), std::vector<std::string>{});
         EXPECT_EQ(Added(runABefore, runAAfter), std::vector<std::string>{});
-        EXPECT_EQ(Changed(runBBefore, runBAfter), std::vector<std::string>{});
+        EXPECT_EQ(FilesNotKept(runBBefore, runBAfter), std::vector<std::string>{});
         EXPECT_EQ(Added(runBBefore, runBAfter), std::vector<std::string>{});
         session.clearTranscript();
     }
@@ -405,12 +409,12 @@ TEST_F(ScanWritersOfTwoFolders, ASaveIntoOneFolderRefusesTwoScansOfOneName) {
 // says so, and the set, the files it names, its companion paths and every
 // file are as they were, no unstretched scan written.
 TEST_F(ScanWritersOfTwoFolders, UndoRotorStretchWhoseListCannotBeWrittenLeavesTheSet) {
-    ASSERT_NO_FATAL_FAILURE(WriteRuns("stretch", Kind::Absorbance));
-    ASSERT_NO_FATAL_FAILURE(LoadRunAAndAddRunB(Kind::Absorbance));
+    ASSERT_NO_FATAL_FAILURE(WriteRuns("stretch", ScanKind::Absorbance));
+    ASSERT_NO_FATAL_FAILURE(LoadRunAAndAddRunB(ScanKind::Absorbance));
     const std::string list = runA + "unstretch/list_corr.RA1";
     std::filesystem::create_directories(list);
-    const std::map<std::string, std::string> runABefore = FilesUnder(runA);
-    const std::map<std::string, std::string> runBBefore = FilesUnder(runB);
+    const std::map<std::string, std::string> runABefore = FilesByRelativePath(runA);
+    const std::map<std::string, std::string> runBBefore = FilesByRelativePath(runB);
     const std::vector<std::string> paths = LoadedPaths();
     const std::vector<std::string> names(ppFileNames.begin() + 1, ppFileNames.begin() + 1 + nScans);
     const std::vector<std::string> listed(ppListFiles.begin(),
@@ -438,11 +442,11 @@ TEST_F(ScanWritersOfTwoFolders, UndoRotorStretchWhoseListCannotBeWrittenLeavesTh
     }
     ASSERT_EQ(said.size(), 1u) << session.transcriptText();
     EXPECT_NE(said[0].find(list), std::string::npos) << said[0];
-    const std::map<std::string, std::string> runAAfter = FilesUnder(runA);
-    const std::map<std::string, std::string> runBAfter = FilesUnder(runB);
-    EXPECT_EQ(Changed(runABefore, runAAfter), std::vector<std::string>{});
+    const std::map<std::string, std::string> runAAfter = FilesByRelativePath(runA);
+    const std::map<std::string, std::string> runBAfter = FilesByRelativePath(runB);
+    EXPECT_EQ(FilesNotKept(runABefore, runAAfter), std::vector<std::string>{});
     EXPECT_EQ(Added(runABefore, runAAfter), std::vector<std::string>{});
-    EXPECT_EQ(Changed(runBBefore, runBAfter), std::vector<std::string>{});
+    EXPECT_EQ(FilesNotKept(runBBefore, runBAfter), std::vector<std::string>{});
     EXPECT_EQ(Added(runBBefore, runBAfter), std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::is_directory(list) && std::filesystem::is_empty(list));
     EXPECT_EQ(LoadedPaths(), paths);
