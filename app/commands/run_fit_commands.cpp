@@ -15,6 +15,7 @@
 #include "app/commands/solution_commands.h"
 #include "app/dialogs/dls_floated_pairs.h"
 #include "app/hooks/run_engines.h"
+#include "app/window/command_table.h"
 #include "app/window/marker_lines.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
@@ -373,6 +374,10 @@ void TXLAWindow::CmToggleSimulateEquilibrium() {
 // each species in place of its Lamm solution; the switch holds for this Run
 // only, whatever the Run does.
 void TXLAWindow::CmSimulateFaxen() {
+    // Refused under this command's own caption, before the Run it calls.
+    if (!SelectedModelRunsOnLoadedData(CommandCaption(530))) {
+        return;
+    }
     const ScopedValue approximate(LammSolverState.bFaxenApproximation, std::uint8_t{1});
     CmRun();
 }

@@ -339,6 +339,20 @@ TEST_P(ModelOnEveryKind, EveryModelActsOrRefusesInOneBoxNamingIt) {
     }
 }
 
+// The Run with the Faxen approximation refuses a model not for the loaded
+// data under its own caption, not under the Run's or the engine's.
+TEST_F(DataStatesFixture, TheFaxenRunRefusesUnderItsOwnCaption) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Electrophoresis));
+    Run(275);
+    ASSERT_EQ(bModelContinuous, 1) << session.transcriptText();
+    session.clearTranscript();
+    Run(530);
+    const auto boxes = session.events(platform::headless::Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, CommandCaption(530));
+    EXPECT_NE(boxes[0].text.find("electrophoresis"), std::string::npos) << boxes[0].text;
+}
+
 INSTANTIATE_TEST_SUITE_P(StartedProgram, ModelOnEveryKind, ::testing::ValuesIn(kEveryKind),
                          [](const auto& info) { return DataStateTestName(info.param); });
 
