@@ -25,7 +25,6 @@
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
 #include "state/preference_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -226,8 +225,6 @@ class EveryKind : public DataStatesFixture,
         }
     }
     bool refusedBefore_ = false;
-    // A Run leaves its fit information pending for the next paint.
-    modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bFitInfoPending, bWizardMessages};
 };
 
 TEST_P(EveryKind, CommandsActOrRefuseInOneBoxAndWriteNoUnloadableFile) {
